@@ -100,10 +100,12 @@ int32_t python_item_list(char* name) {
 }
 
 // Python, its exit routine (a changed script offered for saving) registered first; its scripts
-// of examination mode are chosen in the Program application's list.
+// of examination mode are chosen in the Program application's list. An entry that returns has
+// ended the application and run its exit already, so the routine is taken back.
 void python_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(pyapp_app_exit);
     pyapp_app_entry(mode, sub_index, python_item_list);
+    app_set_exit_handler(nullptr);
 }
 
 struct EntryRow {

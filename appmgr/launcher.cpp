@@ -147,6 +147,9 @@ void app_restart_child_start() {
     s.strip_state = 2;
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
     app_clear_before_start(s.current.index != APP_NOTEBOOK_INDEX ? 1 : 0, s.child_record.sub_index);
+    // An application whose entry returned has ended: the main menu has nothing to go back to,
+    // and choosing it again starts it afresh.
+    if (s.current.index != APP_NOTEBOOK_INDEX) s.current.sub_index = APP_NO_RETURN;
 }
 
 // ---- The areas --------------------------------------------------------------------------------

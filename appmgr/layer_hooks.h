@@ -89,8 +89,8 @@
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
 //    line documents in older memory files will.
-//  - pyvm_nlr_set_fatal: a raise with no open frame; nothing sets it yet, the Python
-//    application will put its fatal-error exit (the default aborts).
+//  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
+//    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
 //    file, and a file's text); set by the Python application's interpreter start to the script
 //    storage (without them imports find only the built-in modules).

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct LanguageRecord;
+
 #include "sysui/base/app_settings.h"
 
 // AppSettings and app_settings: sysui/base/app_settings.h.

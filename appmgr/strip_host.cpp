@@ -166,6 +166,17 @@ int strip_kind_start(const LinedocStripKind* kind) {
     return app_addin_start(&entry, 1);
 }
 
+// The add-in list's icon of the kind (the default icon for a kind no longer listed).
+const uint8_t* strip_kind_icon(const LinedocStripKind* kind) {
+    static_assert(APP_STRIP_ICON_WIDTH == NOTEBOOK_STRIP_ICON_WIDTH &&
+                  APP_STRIP_ICON_HEIGHT == NOTEBOOK_STRIP_ICON_HEIGHT);
+    AddinEntry entry{};
+    entry.name = kind->folder;
+    entry.sub_index = kind->sub_index;
+    (void)app_addin_find(&entry);
+    return entry.icon;
+}
+
 bool hosting_room(uint32_t& room) {
     if (host.page == 0 || launcher_state.strip_state != 2) return false;
     room = host.room;
@@ -402,7 +413,7 @@ void app_strip_reset() {
 
 void app_strip_install_hooks() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
-                                            app_strip_reset};
+                                            app_strip_reset, strip_kind_icon};
     notebook_set_strip_source(&source);
     static const StorageAppHooks storage_hooks = {hosting_room, nullptr};
     storage_set_app_hooks(&storage_hooks);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "eval/eval_apply.h"
+#include "eval/eval_memo.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
 #include "sysui/base/busy.h"
@@ -66,11 +67,46 @@ bool is_variable_operand(const uint8_t* token) {
            b == TOKEN_R || b == TOKEN_THETA;
 }
 
+// eval_apply_unary through the kept results.
+int apply_unary(EvalOperand& operand, const uint8_t* op) {
+    if (!eval_memo_unary_kept(op)) return eval_apply_unary(operand, op);
+    const EvalOperand in = operand;
+    if (eval_memo_find(op, nullptr, in, operand)) return 1;
+    const int ok = eval_apply_unary(operand, op);
+    if (ok != 0) eval_memo_keep(op, nullptr, in, operand);
+    return ok;
+}
+
+// eval_apply_binary through the kept results: the left operand popped here as it does, and what
+// is not a binary operator applied as it applies it (the structure codes are not kept).
+int apply_binary(EvalOperand& operand, EvalContext& context, const uint8_t* op, int at_finish) {
+    if (tok_is_binary_op(op) == 0) {
+        // A prefix function reduced by the operator that follows it.
+        if (eval_memo_unary_kept(op)) return apply_unary(operand, op);
+        return eval_apply_binary(operand, context, op, at_finish);
+    }
+    if (!eval_memo_binary_kept(op) || context.entry_count == 0) {
+        return eval_apply_binary(operand, context, op, at_finish);
+    }
+    EvalOperand left{};
+    if (eval_pop_operand(left, context) == 0) {
+        eval_operand_release(operand);
+        return eval_fail(operand, CALC_ERR_SYNTAX);
+    }
+    const EvalOperand right = operand;
+    if (eval_memo_find(op, &left, right, operand)) return 1;
+    const EvalOperand kept_left = left;
+    const int ok = eval_apply_binary_value(op, operand, left);
+    if (ok != 0) eval_memo_keep(op, &kept_left, right, operand);
+    return ok;
+}
+
 int replay(const PreparedProgram& program, EvalContext& context, EvalOperand& operand,
            uint32_t flags) {
     ++eval_runs_started;
     operand = EvalOperand{};
     if (busy_check_break_paced() != 0) return eval_fail(operand, CALC_ERR_BREAK);
+    eval_memo_begin();
     const uint8_t saved_count = context.entry_count;
     int ok = 1;
     for (int i = 0; i < program.count && ok != 0; ++i) {
@@ -96,10 +132,10 @@ int replay(const PreparedProgram& program, EvalContext& context, EvalOperand& op
                 }
                 break;
             case PREPARED_BINARY:
-                ok = eval_apply_binary(operand, context, step.token, step.at_finish);
+                ok = apply_binary(operand, context, step.token, step.at_finish);
                 break;
             case PREPARED_UNARY:
-                ok = eval_apply_unary(operand, step.token);
+                ok = apply_unary(operand, step.token);
                 break;
             default:
                 ok = eval_fail(operand, CALC_ERR_SYNTAX);

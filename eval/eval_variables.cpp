@@ -14,6 +14,7 @@
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/block_slots.h"
 #include "storage/fmem.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/graph_funcs.h"
@@ -28,6 +29,7 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"
 #include "value/value_jet.h"
 
@@ -486,15 +488,36 @@ int eval_op_fin_value(EvalOperand& operand, uint8_t* token) {
 }
 
 int eval_op_equation_result(EvalOperand& operand, uint8_t* token) {
-    // Sim Coef, Ply Coef, Sim Result and Ply Result: the Equation application's matrix items,
-    // copied into a new matrix (No Data while absent).
-    static constexpr int kItems[4] = {ITEM_MATRIX_SIMLCOEF, ITEM_MATRIX_POLYCOEF,
-                                      ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX_POLYRSLT};
-    // F Result and R Result are made by the table applications, not built yet.
-    if (token[1] < 0x60 || token[1] > 0x63) return unavailable(operand);
+    // Sim Coef, Ply Coef, Sim Result and Ply Result: the Equation application's matrix items;
+    // F Result and R Result: the tables of the graph functions and of the recursion formulas.
+    // Each is copied into a new matrix (No Data while absent).
+    static constexpr int kEquationItems[4] = {ITEM_MATRIX_SIMLCOEF, ITEM_MATRIX_POLYCOEF,
+                                              ITEM_MATRIX_SIMLRSLT, ITEM_MATRIX_POLYRSLT};
+    constexpr uint8_t kFResult = 0x90;
+    constexpr uint8_t kRResult = 0x94;
+    const bool table = token[1] == kFResult || token[1] == kRResult;
+    int item = 0;
+    if (token[1] == kFResult) {
+        item = ITEM_MATRIX_GRAPHTBL;
+    } else if (token[1] == kRResult) {
+        item = ITEM_MATRIX_RECURTBL;
+    } else if (token[1] >= 0x60 && token[1] <= 0x63) {
+        item = kEquationItems[token[1] - 0x60];
+    } else {
+        return unavailable(operand);
+    }
     CalcValue v{};
-    if (eval_fetch_matrix(kItems[token[1] - 0x60], ITEM_MATRIX, v) == 0) {
+    if (eval_fetch_matrix(item, ITEM_MATRIX, v) == 0) {
         return eval_fail(operand, value_error_code(v));
+    }
+    // A table keeps the points where a function failed as error elements; their rows are left
+    // out, and a table of nothing else has no result.
+    if (table) {
+        CalcValue rows{};
+        const int ok = mat_rows_without_errors(v, rows);
+        mcs_block_free(value_ref(v).handle);
+        if (ok == 0) return eval_fail(operand, value_error_code(rows));
+        v = rows;
     }
     set_value(operand, v);
     return 1;

@@ -19,7 +19,9 @@
 #include "devtools/keylog/user_paths.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "python/port/pyapp_app.h"
 #include "shell/keylog_files.h"
+#include "shell/mcs_dump.h"
 #include "shell/product.h"
 #include "shell/qel_view.h"
 #include "shell/shell_folders.h"
@@ -135,6 +137,10 @@ bool CqelView::OnKeylogCommand(int32_t id) {
         case CMD_SHOW_MAKER_LOGO:
             // Drawn by the calculator thread at its key wait, never beside its own drawing.
             key_queue_post_work([] { testmode_show_logo_screen(); });
+            return true;
+        case CMD_EXPORT_PYTHON_ITEMS:
+            // Main memory is the calculator thread's: the items are read at its key wait.
+            key_queue_post_work([] { (void)pyapp_export_mcs_scripts(shell_mcs_dump); });
             return true;
         case CMD_APP_NAME_LOG_CONVERT:
             keylog_.app_name_conversion = keylog_.app_name_conversion == 0 ? 1 : 0;

@@ -53,6 +53,7 @@ enum ViewCommand : int32_t {
     CMD_FMENU_COUNT_OUTPUT = 32863,
     CMD_SHOW_MAKER_LOGO = 32864,
     CMD_APP_NAME_LOG_CONVERT = 32835,
+    CMD_EXPORT_PYTHON_ITEMS = 32825,
 };
 
 // The shared words as the view sets them at creation: examination off (state 0, type 1), the

@@ -82,6 +82,7 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
                  item(CMD_MESSAGE_COUNT_OUTPUT, "Write message use counts", "", false),
                  item(CMD_FMENU_COUNT_OUTPUT, "Write label use counts", "", false),
                  item(CMD_SHOW_MAKER_LOGO, "Logo screen", "", false),
+                 item(CMD_EXPORT_PYTHON_ITEMS, "Export Python items", "", false),
                  dev(CMD_APP_NAME_LOG_CONVERT, "Application-name log conversion",
                      s.app_name_conversion)}));
     }

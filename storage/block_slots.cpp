@@ -27,6 +27,8 @@ struct MainRef {
 
 std::array<BlockSlot, MCS_BLOCK_SLOTS> slots{};
 std::array<MainRef, MCS_MAIN_REFS> main_refs{};
+// Counts the changes of the reference table (see mcs_main_refs_generation).
+uint32_t refs_generation = 0;
 
 static_assert(MCS_MAIN_AREA_SIZE == MCS_AREA_SIZE);
 
@@ -155,11 +157,16 @@ int mcs_block_count() {
     return n;
 }
 
+uint32_t mcs_main_refs_generation() {
+    return refs_generation;
+}
+
 uint8_t* mcs_main_area() {
     return reinterpret_cast<uint8_t*>(&mcs_area());
 }
 
 McsHandle mcs_main_ref_make(uint32_t offset, size_t size) {
+    ++refs_generation;
     if (!fits_area(offset, size)) {
         return MCS_HANDLE_NONE;
     }
@@ -173,6 +180,7 @@ McsHandle mcs_main_ref_make(uint32_t offset, size_t size) {
 }
 
 int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size) {
+    ++refs_generation;
     MainRef* r = live_ref(handle);
     if (r == nullptr || !fits_area(offset, size)) {
         return 1;
@@ -183,12 +191,14 @@ int mcs_main_ref_move(McsHandle handle, uint32_t offset, size_t size) {
 }
 
 void mcs_main_ref_release(McsHandle handle) {
+    ++refs_generation;
     if (MainRef* r = held_ref(handle)) {
         *r = MainRef{false, false, 0, 0};
     }
 }
 
 void mcs_main_refs_opened(uint32_t place, uint32_t count) {
+    ++refs_generation;
     for (MainRef& r : main_refs) {
         if (!r.live || r.orphaned) {
             continue;
@@ -202,6 +212,7 @@ void mcs_main_refs_opened(uint32_t place, uint32_t count) {
 }
 
 void mcs_main_refs_closed(uint32_t place, uint32_t count) {
+    ++refs_generation;
     const uint64_t cut_end = static_cast<uint64_t>(place) + count;
     // Where a byte position lands once [place, cut_end) is gone.
     const auto land = [&](uint64_t pos) -> uint64_t {
@@ -224,6 +235,7 @@ void mcs_main_refs_closed(uint32_t place, uint32_t count) {
 }
 
 void mcs_main_refs_moved(uint32_t begin, uint32_t end, int64_t delta) {
+    ++refs_generation;
     for (MainRef& r : main_refs) {
         if (r.live && !r.orphaned && r.offset >= begin && r.offset < end) {
             r.offset = static_cast<uint32_t>(static_cast<int64_t>(r.offset) + delta);
@@ -232,6 +244,7 @@ void mcs_main_refs_moved(uint32_t begin, uint32_t end, int64_t delta) {
 }
 
 void mcs_main_refs_orphan_all() {
+    ++refs_generation;
     for (MainRef& r : main_refs) {
         if (r.live) {
             r = MainRef{true, true, 0, 0};
@@ -240,6 +253,7 @@ void mcs_main_refs_orphan_all() {
 }
 
 void mcs_block_slots_reset() {
+    ++refs_generation;
     mcs_block_free_all();
     slots.fill(BlockSlot{nullptr, 0, 0});
     main_refs.fill(MainRef{false, false, 0, 0});

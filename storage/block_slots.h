@@ -81,6 +81,10 @@ void mcs_main_refs_closed(uint32_t place, uint32_t count);
 void mcs_main_refs_moved(uint32_t begin, uint32_t end, int64_t delta);
 // Every live reference is orphaned (main memory was cleared).
 void mcs_main_refs_orphan_all();
+// A count that changes whenever any reference may have changed (made, moved, released,
+// orphaned, or carried along by a move of the area's bytes): while it stays the same, every
+// reference names the same address as before, so a caller may keep what mcs_handle_data answered.
+uint32_t mcs_main_refs_generation();
 
 // Every slot freed and cleared, every main-memory reference released and the area zeroed, for
 // tests.

@@ -396,6 +396,26 @@ int catalog_history_screen(uint16_t* code, int32_t* message, int math_input) {
 
 // ---- List screen ----------------------------------------------------------------------------
 
+void catalog_category_draw(int32_t* rows, uint32_t mask, int32_t cursor_line, int table,
+                           int math_input) {
+    const bool commands = table == CATALOG_TABLE_COMMANDS;
+    const uint32_t list_mask = commands ? CATALOG_ALL : mask;
+    const int32_t count = commands ? catalog_command_count : catalog_category_count;
+    int32_t index = std::max<int32_t>(rows[0], 0);
+    for (int32_t l = 1; l <= kLines; ++l) {
+        while (index < count && !selectable(index, list_mask, math_input)) ++index;
+        uint8_t text[2 * TEXT_COLUMNS + TOKEN_TEXT_BUFFER + 2] = {};
+        const bool filled = index < count;
+        rows[l - 1] = filled ? index : -1;
+        if (filled) {
+            command_text(row_code(index, list_mask), row_description(index, list_mask), text,
+                         TEXT_COLUMNS);
+            ++index;
+        }
+        draw_line(l, text, l == cursor_line && filled);
+    }
+}
+
 uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
     const KeyMask saved_mask = key_mask;
     key_mask = kCatalogMask;
@@ -473,16 +493,11 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
             text_locate(19, 0);
             text_print(kClose, COLOR_BLACK);
         }
-        for (int32_t l = 1; l <= kLines; ++l) {
-            uint8_t text[2 * TEXT_COLUMNS + TOKEN_TEXT_BUFFER + 2] = {};
-            const int32_t at = top + l - 1;
-            if (at < rows.count) {
-                const int32_t index = rows.index[at];
-                command_text(row_code(index, mask), row_description(index, mask), text,
-                             TEXT_COLUMNS);
-            }
-            draw_line(l, text, l == line && at < rows.count);
-        }
+        int32_t shown[kLines] = {};
+        shown[0] = top < rows.count ? rows.index[top]
+                                    : (all ? catalog_command_count : catalog_category_count);
+        catalog_category_draw(shown, mask, line,
+                              all ? CATALOG_TABLE_COMMANDS : CATALOG_TABLE_CATEGORIES, math_input);
         const bool with_qr = rows.count > 0 && row_help(rows.index[top + line - 1], mask)[0] != 0;
         if (with_qr != menu_with_qr) {
             menu_with_qr = with_qr;

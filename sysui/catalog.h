@@ -107,6 +107,16 @@ void catalog_app_table_id(char* out);
 // the character-select screen back on its first list.
 void catalog_position_reset();
 
+// The tables a list's rows index.
+constexpr int CATALOG_TABLE_COMMANDS = 0;    // the list of all commands
+constexpr int CATALOG_TABLE_CATEGORIES = 1;  // the rows of the categories
+// Fills the six list lines (text rows 1-6) from the selectable rows of the mask in the table,
+// starting at table index rows[0], and records in rows[0..5] the table index shown on each
+// line (-1 for a blank line after the last row). The line cursor_line (1-6) is reversed when it
+// shows a row. math_input: the math-input catalogue, which hides some commands.
+void catalog_category_draw(int32_t* rows, uint32_t mask, int32_t cursor_line, int table,
+                           int math_input);
+
 // The character-select screen. Kind CATALOG_CHAR_PYTHON (the Python editors) shows the plain
 // list alone without function keys; any other kind (the line-document and program editors)
 // lists 1..5 on F1..F5, starting with the one chosen last. Answers the chosen character code

@@ -91,10 +91,25 @@ void draw_mini(int32_t x, int32_t y, const uint8_t* text) {
 
 }  // namespace
 
+void disp_checker_fill(int32_t y1, int32_t y2, int32_t x1, int32_t x2, int colour) {
+    for (int32_t y = y1; y <= y2; ++y) {
+        for (int32_t x = x1; x <= x2; ++x)
+            fill(x, y, x, y, ((x ^ y) & 1) == 0 ? colour : COLOR_WHITE);
+    }
+}
+
 void disp_checker_clear_even(int32_t y1, int32_t y2, int32_t x1, int32_t x2) {
     for (int32_t y = y1; y <= y2; ++y) {
         for (int32_t x = x1; x <= x2; ++x) {
             if (((x + y) & 1) == 0) fill(x, y, x, y, COLOR_WHITE);
+        }
+    }
+}
+
+void disp_checker_clear_odd(int32_t y1, int32_t y2, int32_t x1, int32_t x2) {
+    for (int32_t y = y1; y <= y2; ++y) {
+        for (int32_t x = x1; x <= x2; ++x) {
+            if (((x + y) & 1) != 0) fill(x, y, x, y, COLOR_WHITE);
         }
     }
 }
@@ -118,11 +133,7 @@ void popup_color_entry_draw(int32_t x, int32_t y, int32_t w, uint8_t code, int c
         msg_copy_text(name, code == COLOR_CHOICE_CLEAR ? MSG_CLEAR_NAME : MSG_MIX_NAME);
         draw_mini(x + (w - text_width_mini(name)) / 2, y + 1, name);
     } else if (checker != 0) {
-        for (int32_t yy = y + 1; yy <= y + 17; ++yy) {
-            for (int32_t xx = x + 1; xx <= x + w - 1; ++xx) {
-                fill(xx, yy, xx, yy, ((xx ^ yy) & 1) == 0 ? int{code} : int{COLOR_WHITE});
-            }
-        }
+        disp_checker_fill(y + 1, y + 17, x + 1, x + w - 1, code);
     } else if (code == COLOR_CHOICE_AUTO) {
         constexpr uint8_t stripes[7] = {1, 4, 5, 2, 3, 6, 7};
         const int32_t stripe = (w - 2) / 7;
@@ -221,4 +232,19 @@ int popup_choose_color(PopupSize n, uint8_t* code, int kind, uint32_t mask, int 
     restore_shift_state(&entry);
     *code = chosen;
     return key;
+}
+
+uint8_t popup_choose_color_8(uint8_t code) {
+    (void)popup_choose_color(0, &code, COLOR_LIST_8, 0, 1);
+    return code;
+}
+
+uint8_t popup_choose_color_masked(uint32_t mask, uint8_t code) {
+    (void)popup_choose_color(0, &code, COLOR_LIST_8, mask, 1);
+    return code;
+}
+
+uint8_t popup_choose_color_10(uint32_t mask, uint8_t code) {
+    (void)popup_choose_color(0, &code, COLOR_LIST_10, mask, 1);
+    return code;
 }

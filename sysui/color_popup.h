@@ -29,6 +29,13 @@ constexpr int COLOR_LIST_10 = 1;
 // entries whose mask bit is set (low 16 bits) are disabled. Answers the key that ended it.
 int popup_choose_color(PopupSize n, uint8_t* code, int kind, uint32_t mask, int own_popup);
 
+// The popup_choose_color shorthands, each in a popup of its own: the 8-colour list without a
+// mask, the 8-colour list with a mask, and the 10-entry list with a mask. code is the current
+// code; each answers the chosen code, or 255 when cancelled.
+uint8_t popup_choose_color_8(uint8_t code);
+uint8_t popup_choose_color_masked(uint32_t mask, uint8_t code);
+uint8_t popup_choose_color_10(uint32_t mask, uint8_t code);
+
 // Draws the list with the cursor moved by step (0 none, -1 up, +1 down, -d left, +d right, d
 // the rows of a column) from the entry of the current code; answers the code under the cursor.
 uint8_t popup_color_list_draw(uint8_t current, int step, int kind, uint32_t mask);
@@ -37,6 +44,10 @@ uint8_t popup_color_list_draw(uint8_t current, int step, int kind, uint32_t mask
 void popup_color_entry_draw(int32_t x, int32_t y, int32_t w, uint8_t code, int checker);
 // The 24 x 18 picture that stands for "Clear".
 void popup_color_swatch_draw(int32_t y, int32_t x);
-// Sets the pixels whose x + y is even to white over rows y1..y2, x x1..x2, greying what is
-// there.
+// Checkers over rows y1..y2, x x1..x2 (content coordinates; the parity is that of the signed
+// values). disp_checker_fill: pixels whose x and y have the same parity take the colour code,
+// the others white. disp_checker_clear_even and disp_checker_clear_odd: the pixels whose x + y
+// is even (or odd) become white, greying what is there.
+void disp_checker_fill(int32_t y1, int32_t y2, int32_t x1, int32_t x2, int colour);
 void disp_checker_clear_even(int32_t y1, int32_t y2, int32_t x1, int32_t x2);
+void disp_checker_clear_odd(int32_t y1, int32_t y2, int32_t x1, int32_t x2);

@@ -167,6 +167,26 @@ TEST_F(FileScreens, ThreeLevelsDeepAndNoFurther) {
     EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
 }
 
+// Leaving a folder puts the cursor back on it in its parent's list, found by its name.
+TEST_F(FileScreens, LeavingAFolderPutsTheCursorOnIt) {
+    file("A/a.txt", 1);
+    file("B/b.txt", 1);
+    file("C/c.txt", 1);
+    file("D/d.txt", 1);
+    open();
+    ASSERT_TRUE(calc->type("DOWN DOWN EXE"));  // into C
+    png("inside_c");
+    EXPECT_EQ(browse_case.list.count, 1);
+    EXPECT_STREQ(entry(0).short_name, "c.txt");
+    ASSERT_TRUE(calc->type("EXIT"));  // back to the root, on C
+    png("back_on_c");
+    ASSERT_EQ(browse_case.list.count, 4);
+    EXPECT_EQ(browse_case.list.cursor, 2);
+    EXPECT_STREQ(entry(browse_case.list.cursor).short_name, "C");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+}
+
 TEST_F(FileScreens, AStartFolderTwoLevelsDownLeavesOneLevel) {
     file("A/B/C/D/x.txt", 1);
     browse_case.start = "\\\\fls0\\A\\B";

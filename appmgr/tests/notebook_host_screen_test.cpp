@@ -22,6 +22,7 @@
 #include "storage/mcs_area.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -212,6 +213,49 @@ TEST_F(NotebookHost, TypingOnAStripLineEditsItsTitle) {
     calc->save_png(test_output_path("notebook_host_strip_title_edit.png"));
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(linedoc_state.modified, 1);
+}
+
+// A strip line shows its application's icon right of the line at x 305; the current strip has
+// its blue frame and a cyan checker over its title's place.
+TEST_F(NotebookHost, StripLineShowsItsIconAndTheCurrentOneItsChecker) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    calc->save_png(test_output_path("notebook_host_strip_current.png"));
+    // Screen rows of the strip: the content y of the current line plus the status bar.
+    const int32_t top = linedoc_state.current_y + 24;
+    const uint16_t cyan = 0x07FF;
+    EXPECT_GT(headless_count(*calc, 7, top + 4, 304, top + 27, cyan), 1000) << "the checker";
+    // The icon's 24 x 18 place at x 328, row 8 of the strip holds more than white.
+    const int white = headless_count(*calc, 328, top + 8, 351, top + 25, RGB565_WHITE);
+    EXPECT_LT(white, 24 * 18) << "the icon";
+    EXPECT_GT(headless_count(*calc, 2, top + 0, 375, top + 3, disp_palette_color(COLOR_BLUE)),
+              370 * 4 - 10)
+        << "the blue frame";
+}
+
+// Moving to a line of another kind brings that kind's menus back at their base: a submenu of the
+// text line's menus does not stay on the bar over a strip line.
+TEST_F(NotebookHost, ASubmenuGoesWhenTheLineKindChanges) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("7 EXE F2 EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    ASSERT_TRUE(calc->type("UP"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(linedoc_state.current_line)), LINE_TEXT);
+    const int32_t base = fkey_current_menu();
+    // The MEMO submenu of the text line's third page.
+    ASSERT_TRUE(calc->type("F6 F6 F3"));
+    const int32_t memo_menu = fkey_current_menu();
+    ASSERT_NE(memo_menu, base);
+    ASSERT_TRUE(calc->type("DOWN"));
+    calc->save_png(test_output_path("notebook_host_strip_menus_back.png"));
+    EXPECT_EQ(linedoc_state.current_line, strip);
+    EXPECT_NE(fkey_current_menu(), memo_menu);
+    EXPECT_EQ(fkey_current_menu(), base);
 }
 
 TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {

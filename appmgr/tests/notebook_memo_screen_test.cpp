@@ -12,8 +12,11 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_status.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -104,6 +107,80 @@ TEST_F(NotebookMemo, SavedDocumentIsWrittenAsJn3AndOpensAgain) {
     EXPECT_FALSE(find_file(user, "NOTES.jn3").empty());
     EXPECT_TRUE(find_file(user, "NOTES.jn2").empty());
     EXPECT_EQ(linedoc_state.path[std::string("\\\\fls0\\NOTES.jn").size()], '3');
+}
+
+TEST_F(NotebookMemo, MemoDetailEditsTheMemoAndTheStatusBarShowsItsIcon) {
+    ASSERT_TRUE(calc->type("7 8"));
+    // INSERT a green memo "123", then DETAIL from the field's menu: the full-screen editor
+    // starts with the cursor at the memo's start.
+    ASSERT_TRUE(calc->type("F6 F6 F3 F1 2 1 2 3 F3"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 0x37Bu) << "the editor's status word";
+    ASSERT_TRUE(calc->type("4 5 RIGHT 9"));
+    calc->save_png(test_output_path("notebook_memo_detail.png"));
+    EXPECT_GT(headless_count(*calc, 0, 25, 120, 40, RGB565_BLACK), 20) << "the memo's first row";
+    // EXIT stores the memo and goes back to the card's field; EXIT there leaves the card.
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    ASSERT_TRUE(has_memo(1));
+    LineMemo memo{};
+    linedoc_load_memo(1, &memo);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memo.text)), "451923");
+    EXPECT_EQ(memo.colour, 2);
+    EXPECT_EQ(text(1), "78");
+    // The document drawn again with the memo line current: its green memo icon is in the
+    // status bar.
+    calc->save_png(test_output_path("notebook_memo_status_icon.png"));
+    EXPECT_EQ(status_user_icons[0].picture, linedoc_status_memo_picture(2));
+    EXPECT_GT(headless_count(*calc, 0, 0, 383, 21, disp_palette_color(COLOR_GREEN)), 30);
+}
+
+TEST_F(NotebookMemo, UpIntoAWrappedTextLineLandsOnItsLastRow) {
+    // Line 1: 25 digits, wrapped after 21; EXE starts line 2, which gets "5".
+    std::string keys;
+    for (int i = 0; i < 25; ++i) keys += "1 ";
+    ASSERT_TRUE(calc->type(keys + "EXE 5"));
+    ASSERT_EQ(text(1), std::string(25, '1'));
+    ASSERT_EQ(text(2), "5");
+    // UP goes into line 1 at the start of its last row: a digit typed there stands at 21.
+    ASSERT_TRUE(calc->type("UP 9"));
+    calc->save_png(test_output_path("notebook_up_into_wrapped_line.png"));
+    EXPECT_EQ(linedoc_state.current_line, 1);
+    EXPECT_EQ(text(1), std::string(21, '1') + "9" + std::string(4, '1'));
+    EXPECT_EQ(text(2), "5");
+}
+
+// Five memos: the catalogue shows four cards, DOWN from the fourth scrolls by one card, and
+// EXE jumps to the selected memo's line; DELETE with Yes removes the memo of the selected card.
+TEST_F(NotebookMemo, CatalogueScrollsJumpsAndDeletes) {
+    for (int i = 1; i <= 5; ++i) {
+        const std::string digit = std::to_string(i);
+        // The line's text, then INSERT a green memo holding the same digit; EXE stores it and
+        // EXIT brings the text line's menus back to their first page.
+        ASSERT_TRUE(calc->type(digit));
+        // The third page of the text line's menus (the pages follow one another with F6).
+        for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+        ASSERT_EQ(fkey_current_menu(), 2);
+        // MEMO, INSERT, green, the digit, stored with EXE; EXIT closes the MEMO submenu.
+        ASSERT_TRUE(calc->type("F3 F1 2 " + digit + " EXE EXIT"));
+        ASSERT_TRUE(has_memo(i)) << i;
+        if (i < 5) {
+            ASSERT_TRUE(calc->type("EXE"));
+        }
+    }
+    ASSERT_EQ(linedoc_state.line_count, 6);
+    // Catalog from the MEMO submenu; DOWN four times selects the fifth memo.
+    for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_TRUE(calc->type("F3 F3 DOWN DOWN DOWN DOWN"));
+    calc->save_png(test_output_path("notebook_memo_catalog_scrolled.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(linedoc_state.current_line, 5) << "jumped to the fifth memo's line";
+    // Back on the document with the MEMO submenu: Catalog again; DELETE (F4) with Yes removes
+    // the first memo.
+    ASSERT_TRUE(calc->type("F3 F4 F1"));
+    calc->save_png(test_output_path("notebook_memo_catalog_deleted.png"));
+    EXPECT_FALSE(has_memo(1));
+    EXPECT_TRUE(has_memo(2));
+    EXPECT_EQ(linedoc_state.modified, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "storage/list_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 
@@ -105,8 +106,10 @@ TEST_F(Notebook, CalculationLineInsertedAboveAndExecuted) {
 TEST_F(Notebook, ListKeyOpensTheStatisticsListEditor) {
     ASSERT_TRUE(calc->type("F6 F3 F2"));
     ASSERT_EQ(type(1), LINE_CALC);
-    // EXIT closes the insert menu: the calculation line's menu with LIST on F4.
-    ASSERT_TRUE(calc->type("EXIT"));
+    // The new line is of another kind: its menus come in at their first page, and F6 turns
+    // to the page with LIST on F4.
+    EXPECT_EQ(fkey_current_menu(), 0);
+    ASSERT_TRUE(calc->type("F6"));
     png_named("calc_line_menu");
     const int32_t lines = linedoc_state.line_count;
     for (const char* leave : {"EXIT", "SHIFT EXIT"}) {

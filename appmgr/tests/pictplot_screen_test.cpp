@@ -18,6 +18,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/pictplot_app_fixture.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
@@ -33,97 +34,9 @@
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using testnum::num;
-
-constexpr int32_t kMsgPictPlot = 1689;
-
-int app_index() {
-    for (int i = 0; i < app_count(); ++i) {
-        if (app_table_message[i] == kMsgPictPlot) return i;
-    }
-    return -1;
-}
-
-BcdNumber element(int list, uint32_t n) {
-    CalcValue v{};
-    BcdNumber out{};
-    if (item_list_read_pair(v, ITEM_LIST_CODE_PGRAPH, list, n) == 0) {
-        std::memcpy(out.bytes, v.bytes, sizeof out.bytes);
-    }
-    return out;
-}
-
-bool same(const BcdNumber& a, const BcdNumber& b) {
-    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
-}
-
-std::string hex(const BcdNumber& n) {
-    std::string s;
-    char b[4];
-    for (uint8_t byte : n.bytes) {
-        std::snprintf(b, sizeof b, "%02X ", byte);
-        s += b;
-    }
-    return s;
-}
-
-class PictPlotApp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        user = fs::temp_directory_path() / ("qel_pictplot_" + std::to_string(::getpid()));
-        fs::remove_all(user);
-        fs::create_directories(user / "FLASH_Folder");
-        calc = std::make_unique<HeadlessCalculator>(user);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        if (calc->running()) png(info->name());
-        calc.reset();
-        fs::remove_all(user);
-    }
-    void png(const std::string& name) {
-        calc->save_png(test_output_path("pictplot_" + name + ".png"));
-    }
-    // From the main menu to the application.
-    void launch() {
-        const int index = app_index();
-        ASSERT_GE(index, 0);
-        std::string keys;
-        for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
-        for (int i = 0; i < index % 4; ++i) keys += "RIGHT ";
-        keys += "EXE";
-        ASSERT_TRUE(calc->type(keys));
-        ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPictPlot);
-    }
-    // A 384 x 192 full-colour picture in the storage root, opened from the file selection.
-    void open_picture() {
-        bool ok = false;
-        (void)write_test_picture("PP.jq3", PICTURE_FORMAT_RGB565, 384, 192, &ok);
-        ASSERT_TRUE(ok);
-        launch();
-        png("file_selection");
-        ASSERT_TRUE(calc->type("EXE"));
-        ASSERT_NE(pictplot_state, nullptr);
-        ASSERT_EQ(pictplot_state->pict_kind, PICT_KIND_SINGLE);
-    }
-    uint16_t length(int list) { return item_list_length(ITEM_LIST_CODE_PGRAPH, list); }
-    int magenta(int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) n += calc->pixel(x, y) == 0xF81F ? 1 : 0;
-        }
-        return n;
-    }
-
-    fs::path user;
-    std::unique_ptr<HeadlessCalculator> calc;
-};
+using namespace pictplot_test;
 
 TEST_F(PictPlotApp, PictureOpensWithItsPixelsAndCounts) {
     open_picture();

@@ -19,9 +19,13 @@
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"
+#include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
+#include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 
@@ -734,6 +738,233 @@ TEST_F(PythonApp, ACollectionDuringARunKeepsTheLiveObjects) {
     ASSERT_TRUE(calc->type("F4"));
     line("k = [str(i) for i in range(3000)]; t = [s * 2 for s in k]; print(t[2999], len(t))");
     EXPECT_EQ(rows().back(), "29992999 3000");
+}
+
+}  // namespace
+
+namespace {
+
+// No room for the interpreter's heap: the box " Fatal ERROR", then the main menu with no way back
+// to the application; choosing Python again starts it afresh.
+TEST_F(PythonApp, NoRoomForTheInterpreterEndsTheApplication) {
+    open();
+    // The calculator waits in the script list: the heap is filled from here meanwhile.
+    std::vector<void*> taken;
+    while (void* block = heap_alloc(0x10000)) taken.push_back(block);
+    ASSERT_FALSE(taken.empty());
+    ASSERT_TRUE(calc->type("F4"));  // SHELL: the interpreter finds no room
+    png("fatal_error");
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("UP DOWN"));  // other keys leave the box up
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("fatal_error_left");
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    EXPECT_EQ(launcher_state.current.sub_index, APP_NO_RETURN);
+    ASSERT_TRUE(calc->type("MENU"));  // nothing to go back to: the menu stays
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    // The application's start empties the heap: it runs again.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(6 * 7)");
+    EXPECT_EQ(rows().front(), "Python v1.0");
+    EXPECT_EQ(rows().back(), "42");
+}
+
+}  // namespace
+
+namespace {
+
+// The name screen of a new script in examination mode edits where its cursor stands: characters
+// go in at the cursor, DEL removes the one before it, AC empties the field; five at most.
+TEST_F(PythonApp, ExaminationNameScreenEditsAtTheCursor) {
+    model_region.store(MODEL_FRANCE);
+    ASSERT_TRUE(calc->start());
+    exam_state.store(1);
+    ASSERT_EQ(pyport_script_write("ab.py", "x = 1"), PYPORT_STORAGE_OK);
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    ASSERT_TRUE(calc->type("F3"));
+    chars("qq");
+    ASSERT_TRUE(calc->type("AC"));  // emptied
+    chars("abd");
+    ASSERT_TRUE(calc->type("LEFT"));
+    chars("c");                            // abcd
+    ASSERT_TRUE(calc->type("RIGHT DEL"));  // abc
+    ASSERT_TRUE(calc->type("LEFT LEFT LEFT LEFT"));
+    chars("x");   // xabc
+    chars("yz");  // xyabc: the z finds no room
+    png("exam_name_edited");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(pyport_script_exists("xyabc.py"));
+    EXPECT_FALSE(pyport_script_exists("xabc.py"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Saving needs room for the new text, less what the old script gives back: with the storage
+// memory full a script may keep its size but not grow ("Storage Memory Full", the old script
+// kept).
+TEST_F(PythonApp, SavingRefusesATextTheStorageMemoryCannotHold) {
+    std::vector<std::string> lines(100, "#" + std::string(77, 'c'));
+    const auto joined = [](const std::vector<std::string>& l) {
+        std::string out;
+        for (size_t i = 0; i < l.size(); ++i) out += (i > 0 ? "\r\n" : "") + l[i];
+        return out;
+    };
+    const std::string old_text = joined(lines);
+    write_host("a.py", old_text);
+    open();
+    write_host("fill.bin", std::string(pyport_file_free_space(), 'f'));
+    ASSERT_EQ(pyport_file_free_space(), 0u);
+    ASSERT_TRUE(calc->type("F2 F1"));  // the space warning: open anyway
+    chars("a");                        // one byte more
+    ASSERT_TRUE(calc->type("F1 F1"));  // save
+    png("save_no_room");
+    EXPECT_EQ(read_host("a.py"), old_text);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the box, then the nearly-full popup
+    ASSERT_TRUE(calc->type("RIGHT DEL"));  // the "#" goes: the old size again
+    ASSERT_TRUE(calc->type("F1 F1 EXIT"));
+    lines[0][0] = 'a';
+    EXPECT_EQ(read_host("a.py"), joined(lines));
+    EXPECT_EQ(pyapp_pending_script(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// EXIT in the script list ends the application: the main menu, from which Python starts again
+// (with its banner: the history went with the application).
+TEST_F(PythonApp, ExitFromTheListEndsTheApplicationAndItStartsAgain) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(1)");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then the list
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    EXPECT_EQ(launcher_state.current.sub_index, APP_NO_RETURN);
+    EXPECT_EQ(pyport_history.count, 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    png("list_again");
+    ASSERT_TRUE(calc->type("F4"));
+    EXPECT_EQ(rows().front(), "Python v1.0");
+}
+
+}  // namespace
+
+namespace {
+
+// In the editor a catalogue template goes in whole: the text after the cursor moves to a line
+// below it, and the cursor stays behind the text before it.
+TEST_F(PythonApp, EditorCatalogueTemplateMovesTheRestOfTheLine) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("t");
+    ASSERT_TRUE(calc->type("EXE"));
+    chars("ab");
+    ASSERT_TRUE(calc->type("LEFT SHIFT 4"));
+    chars("for:");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("editor_catalogue_template");
+    chars("x");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("t.py"), "afor i in x:\r\n  \r\nb");
+}
+
+}  // namespace
+
+namespace {
+
+// A script that went away after the list was drawn: RUN and OPEN say "Invalid file name or
+// folder name." and stay in the list.
+TEST_F(PythonApp, AScriptThatIsGoneIsNotRunOrOpened) {
+    write_host("a.py", "print(1)");
+    open();
+    fs::remove(flash / "a.py");
+    ASSERT_TRUE(calc->type("F1"));  // RUN
+    png("run_missing_script");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pyport_history.count, 0);  // no shell ran
+    EXPECT_EQ(app_table_message[launcher_state.current.index], kMsgPython);
+}
+
+}  // namespace
+
+namespace {
+
+// A folder of the storage memory is a package: its modules import by dotted names.
+TEST_F(PythonApp, AFolderIsAPackage) {
+    fs::create_directories(flash / "pkg");
+    write_host("pkg/__init__.py", "");
+    write_host("pkg/m.py", "v = 5\n");
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("from pkg.m import v");
+    line("print(v * 2)");
+    EXPECT_EQ(rows().back(), "10");
+    line("import pkg.none");
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+    png("package_import");
+}
+
+}  // namespace
+
+namespace {
+
+// AC/ON breaks a script that never ends: "KeyboardInterrupt" in red, what it had printed on its
+// unfinished line dropped, and the shell takes lines again.
+TEST_F(PythonApp, ACOnBreaksARunningScript) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    chars("print('abc', end=''); exec('while True: pass')");
+    ASSERT_TRUE(queue_control_keys({KEY_CTRL_EXE}));
+    // AC/ON once the line runs (break checking armed and the line in the history).
+    bool running = false;
+    for (int i = 0; i < 30000 && !running; ++i) {
+        running = break_check_enabled.load() == 1 && pyport_history.count > 0 &&
+                  pyport_history.lines[pyport_history.count - 1].prompt == 1;
+        if (!running) ::usleep(1000);
+    }
+    ASSERT_TRUE(running);
+    ASSERT_EQ(key_queue_host_put(1, 1, 0), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    png("break");
+    const std::vector<std::string> got = rows();
+    EXPECT_EQ(got.back().rfind("KeyboardInterrupt", 0), 0u) << got.back();
+    EXPECT_EQ(pyport_history.lines[pyport_history.count - 1].error, 1);
+    for (int32_t i = 0; i < pyport_history.count; ++i) {
+        const ShellHistoryLine& l = pyport_history.lines[i];
+        if (l.prompt == 0) {
+            EXPECT_EQ(l.text.find("abc"), std::string::npos) << l.text;
+        }
+    }
+    line("print(2 + 2)");
+    EXPECT_EQ(rows().back(), "4");
+}
+
+}  // namespace
+
+namespace {
+
+// The clipboard starts empty in the application, and what was copied in it goes when it ends.
+TEST_F(PythonApp, TheClipboardIsEmptiedAtTheStartAndTheEnd) {
+    ASSERT_TRUE(calc->start());
+    const std::string before = "from elsewhere";
+    ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>(before.c_str()),
+                              static_cast<uint32_t>(before.size()), CLIP_FORM_LINEAR),
+              0);
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
+    EXPECT_EQ(item_clip_text_length(), 0u);
+    ASSERT_TRUE(item_clip_store(reinterpret_cast<const uint8_t*>("x"), 1, CLIP_FORM_LINEAR) == 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // the list is left: the application ends
+    EXPECT_EQ(item_clip_text_length(), 0u);
 }
 
 }  // namespace

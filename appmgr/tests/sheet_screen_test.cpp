@@ -1160,4 +1160,42 @@ TEST_F(SheetCsv, AFieldThatIsNoNumberShowsWhereAndKeepsTheSheet) {
     EXPECT_FALSE(has_value(2, 1));
 }
 
+// FORMAT of a linked Pie chart of cells with a conditional format: the answer No to the question
+// about those cells leaves the cells and the sectors' colours as they were, but the pie keeps
+// the border chosen in the same popup (it lives in the graph's style, not in the cells).
+TEST_F(SheetApp, PieBorderStaysWhenTheConditionalCellsAreKept) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    extensions[1].colours[0] = 0x11;  // Color Link on, over the pie's data cells
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    const uint8_t border_before = static_cast<uint8_t>(extensions[1].colours[5] >> 4);
+    ASSERT_NE(border_before, COLOR_RED);
+    // A1:A3 the categories 1, 2, 3; B1:B3 the data 1, 1, 2 with the condition "> 0" (text red).
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("UP UP UP SHIFT 8 DOWN DOWN F6 F5"));
+    ASSERT_TRUE(calc->type("F3 F5 EXIT DOWN DOWN 0 EXE F4 F1 1 3 EXIT EXIT"));
+    png("pie_linked_condition");
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_NE(sheet_cond_cell_used(2, 1, sheet_current.name), 0);
+    uint8_t cells_before[3] = {};
+    for (int r = 1; r <= 3; ++r) cells_before[r - 1] = sheet_cell_colour(2, r);
+    // The block A1:C3, GRAPH1 (the menu stays on the page with CONDIT and GRAPH); FORMAT: Area
+    // Color green, Border Color red, OK; the question: No.
+    ASSERT_TRUE(calc->type("LEFT UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F1 F1"));
+    png("pie_linked_cells");
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("pie_linked_format");
+    ASSERT_TRUE(calc->type("1 5 2 3 EXIT"));
+    png("pie_linked_question");
+    ASSERT_TRUE(calc->type("F6"));
+    png("pie_linked_kept");
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(sheet_cell_colour(2, r), cells_before[r - 1]) << r;
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(extensions[1].colours[5] >> 4, COLOR_RED) << "the border is kept";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 }  // namespace

@@ -8,7 +8,10 @@
 #include "apps/graph/engine/graph_draw.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_scroll.h"
+#include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_zoom.h"
+#include "apps/pictplot/pictplot_commands.h"
 #include "apps/pictplot/pictplot_edit.h"
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_graph.h"
@@ -17,6 +20,7 @@
 #include "apps/pictplot/pictplot_play.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
@@ -26,6 +30,7 @@
 #include "apps/stat/sgraph/sgraph_yeq.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_folder.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_folders.h"
 #include "sysui/base/display.h"
@@ -214,6 +219,8 @@ bool start(PictPlotState& s) {
     s.gctx = &app.ctx;
     app.ctx.plane = graph_planes;
     app.ctx.funcs = &app.table;
+    // The engine's loops show the picture and its points under the graphs.
+    app.ctx.compose = pictplot_context_compose;
     pictplot_defaults(s);
     setup_bytes_save(s);
     graph_settings_load(app.ctx);
@@ -243,13 +250,20 @@ bool start(PictPlotState& s) {
     return open_now;
 }
 
+// The 16-bit draw switch of the statistical-graph slot in the kept slot table.
+void draw_switch_set(PictPlotState& s, int slot, uint16_t on) {
+    uint8_t* entry = s.sg_draw + static_cast<size_t>(slot) * sizeof(StatGraphListRecord);
+    entry[0] = static_cast<uint8_t>(on);
+    entry[1] = static_cast<uint8_t>(on >> 8);
+}
+
 // The graph functions chosen with DefG drawn into the sketch layer over the picture.
 void functions_draw(PictPlotState& s) {
     app.ctx.view = s.pict_view;
     app.ctx.screen_flags = 0;
     const int rc = graph_draw_all_funcs(app.ctx);
     if (rc != 0 && rc != 1) (void)err_box(rc, 1);
-    s.sg_draw[4 * 14] = 1;
+    draw_switch_set(s, SGRAPH_FUNCTIONS_SLOT, 1);
 }
 
 }  // namespace
@@ -264,8 +278,13 @@ int pictplot_screen_refresh(GraphContext& ctx, PictPlotState& s, int full) {
         }
         return rc;
     }
-    pictplot_axes_redraw(s);
-    if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    if (s.reg_drawn != 0) {
+        // The regression with its data graph (and the DefG functions) over the picture.
+        if (pictplot_stat_graphs_redraw(s, ctx) != 0) pictplot_graph_reset(s);
+    } else {
+        pictplot_axes_redraw(s);
+        if (s.yeq_drawn != 0 && pictplot_overlay_table(s, ctx) > 0) functions_draw(s);
+    }
     pictplot_points_show(s);
     return rc;
 }
@@ -346,6 +365,14 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             s.mode = PICT_MODE_PICTURE;
             pictplot_lengths_update(s);
             if (s.pict_kind == PICT_KIND_SERIES && s.point_count > 1) show_frame_of_points(s);
+            if (r == PICT_REGRESSION_DRAWN) {
+                // The regression drawn from the List screen stays over the picture.
+                s.reg_drawn = 1;
+                menus_to_base();
+                shift_family_set(s);
+                redraw_all(s);
+                return 0;
+            }
             pictplot_graph_reset(s);
             if (r == PICT_CMD_PLOT || r == PICT_CMD_TX || r == PICT_CMD_TY) return r;
             if (r == PICT_RESULT_QUIT) {
@@ -426,6 +453,15 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             }
             return 0;
         case PICT_CMD_DEFG: {
+            // Allowed while graphs are drawn over the points or their statistics can be prepared.
+            StatGraphSet graphs{};
+            if (s.reg_drawn == 0 && s.yeq_drawn == 0 &&
+                pictplot_stat_graphs_prepare(s, graphs) != 0) {
+                return 0;
+            }
+            if (s.has_points == 0) {
+                for (int slot = 0; slot < SGRAPH_DRAWN_SLOTS; ++slot) draw_switch_set(s, slot, 0);
+            }
             int changed = 0;
             status_display_mode = STATUS_DISPLAY_MODE_PENDING;
             const int32_t r = sgraph_yeq_edit(changed, app.ctx);
@@ -434,26 +470,22 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
                 back_to_picture(s);
                 return 0;
             }
-            if (r == 0 || r == kYeqExit) {
-                const uint8_t kept = s.yeq_drawn;
-                s.yeq_drawn = 1;
+            if (r != 0 && r != kYeqExit) {
                 pictplot_graph_reset(s);
-                s.yeq_drawn = 1;
-                if (pictplot_overlay_table(s, app.ctx) > 0) {
-                    functions_draw(s);
-                } else {
-                    s.yeq_drawn = kept;
-                }
+                redraw_all(s);
+                return 0;
+            }
+            // The functions chosen are drawn over the picture with a drawn regression.
+            const bool selected = graph_func_table_load(app.ctx, GFUNC_SELECT_STAT) > 0;
+            if (selected || s.yeq_drawn != 0) {
+                s.yeq_drawn = selected ? 1 : 0;
+                draw_switch_set(s, SGRAPH_FUNCTIONS_SLOT, s.yeq_drawn);
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
+                return 0;
             }
             redraw_all(s);
             return 0;
         }
-        case PICT_CMD_MODIFY:
-            if (s.yeq_drawn == 0) {
-                (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
-                redraw_all(s);
-            }
-            return 0;
         case PICT_CMD_FADE: {
             if (s.pict_blit.pixel_type != BITMAP_RGB565) return 0;
             redraw_all(s);
@@ -529,6 +561,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         default:
             break;
     }
+    if (pictplot_picture_command_is(key)) return pictplot_picture_command(s, key);
     if (key >= kFirstRegression && key <= kLastRegression) {
         if (s.len_t < s.len_x || s.len_t < s.len_y) {
             (void)err_box(CALC_ERR_DIMENSION, 1);
@@ -544,6 +577,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         if (r == PICT_REGRESSION_DRAWN) {
             s.reg_drawn = 1;
             menus_to_base();
+            pictplot_status_reset();
             pictplot_draw_background(s);
             pictplot_screen_redraw(s);
         } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) {
@@ -573,6 +607,11 @@ void picture_screen(PictPlotState& s) {
         (void)err_raise(CALC_ERR_MEMORY);
         return;
     }
+    StatGraphSet graphs{};
+    if (pictplot_stat_graphs_prepare(s, graphs) != 0) {
+        pictplot_path_item_delete();
+        return;
+    }
     redraw_all(s);
     int32_t pending = 0;
     int32_t previous_menu = 0;
@@ -589,7 +628,8 @@ void picture_screen(PictPlotState& s) {
             previous_menu = current;
             KeyCode k = 0;
             const int kind = key_wait(&k);
-            if (kind == 1 && k != '+' && k != '-') continue;
+            // Of the character keys only '+' and '-' (the zoom keys) count here.
+            if (kind == 1 && k != GRAPH_ZOOM_KEY_IN && k != GRAPH_ZOOM_KEY_OUT) continue;
             key = k;
         }
         bool reopen = false;

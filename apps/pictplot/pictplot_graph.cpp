@@ -12,14 +12,19 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/pictplot/pictplot_edit.h"
+#include "apps/pictplot/pictplot_graph_cmds.h"
 #include "apps/pictplot/pictplot_menu_items.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_screens.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "apps/stat/sgraph/sgraph_records.h"
 #include "storage/graph/pictplot_items.h"
+#include "storage/list_attrs.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
@@ -32,6 +37,9 @@
 namespace {
 
 constexpr KeyMask kMask = 199;
+// The calculator's '+' and '-' characters, the zoom keys of the time graph.
+constexpr KeyCode KEY_CHAR_PLUS = 0x89;
+constexpr KeyCode KEY_CHAR_MINUS = 0x99;
 constexpr int32_t KEY_CTRL_GT = 30039;
 constexpr int32_t kScrollDots = 36;
 constexpr int32_t KEY_CTRL_VWIN = 30030;
@@ -45,6 +53,8 @@ constexpr int16_t LABEL_SWITCH = 1181;
 constexpr int16_t LABEL_CUTOUT = 1182;
 constexpr int16_t LABEL_LIST = 876;
 constexpr int16_t LABEL_PLINK = 1156;
+constexpr int16_t LABEL_REG = 22;
+constexpr int32_t kRegressionMenu = 3;  // 3..6
 
 uint8_t half_buffer[PICT_HALF_BYTES];
 
@@ -59,9 +69,11 @@ std::array<FkeyMenu, kMenus> menus_made() {
     m[1].items[0] = ctl(LABEL_SWITCH, PICT_CMD_SWITCH);
     m[1].items[1] = ctl(LABEL_CUTOUT, PICT_CMD_CUTOUT);
     m[1].items[2] = ctl(LABEL_LIST, PICT_CMD_LIST);
+    m[1].items[3] = opens(LABEL_REG, kRegressionMenu);
     m[1].items[4] = ctl(LABEL_PLINK, PICT_CMD_PLINK);
     m[2] = m[1];
     m[2].items[1] = kBlank;
+    regression_menus(&m[kRegressionMenu], kRegressionMenu);
     return m;
 }
 
@@ -155,6 +167,17 @@ void pictplot_graph_screen_draw(PictPlotState& s) {
     (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(),
                                GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
     pictplot_draw_background(s);
+    if (const int code = pictplot_regression_curve_draw(s)) {
+        // The regression's lists are gone or broken: it is no longer drawn.
+        s.reg_drawn = 0;
+        for (int k = 0; k < SGRAPH_DRAWN_SLOTS; ++k) sgraph_slot_temps_delete(k);
+        sgraph_common_temps_delete();
+        item_dclist_delete_all();
+        ctx.screen_flags = 0;
+        ctx.view = s.pict_view;
+        pictplot_graph_compose(s);
+        (void)err_box(code, 1);
+    }
     ctx.screen_flags = 0;
     ctx.view = s.pict_view;
     pictplot_graph_compose(s);
@@ -237,12 +260,23 @@ int pictplot_graph_screen(PictPlotState& s) {
     (void)pictplot_vwin_set_graph(s);
 
     int result = PICT_CMD_LIST;
+    int32_t pending = 0;
     for (;;) {
         const bool open = fkey_effective_menu() > 0;
-        if (open) fkey_draw_bar();
-        KeyCode key = 0;
-        if (key_wait(&key) == 1) continue;
-        if (key == KEY_CTRL_OPTN) {
+        KeyCode key = pending;
+        pending = 0;
+        if (key == 0) {
+            if (open) fkey_draw_bar();
+            if (key_wait(&key) == 1 && key != KEY_CHAR_PLUS && key != KEY_CHAR_MINUS) continue;
+        }
+        if (pictplot_graph_command_is(key)) {
+            const int32_t r = pictplot_graph_command(s, key);
+            if (r == PICT_RESULT_QUIT || r == PICT_CMD_LIST) {
+                result = r;
+                break;
+            }
+            pending = r;
+        } else if (key == KEY_CTRL_OPTN) {
             base_menu(s);
         } else if (key == KEY_CTRL_EXIT) {
             if (!open) break;

@@ -6,16 +6,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_menu_items.h"
 #include "apps/pictplot/pictplot_plot.h"
+#include "apps/pictplot/pictplot_points.h"
+#include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_screens.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
 #include "apps/pictplot/pictplot_store.h"
+#include "apps/pictplot/pictplot_views.h"
 #include "eval/format_cells.h"
+#include "eval/format_number.h"
+#include "eval/format_reformat.h"
+#include "eval/number_writers.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/color_popup.h"
@@ -25,6 +33,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -33,6 +42,10 @@ constexpr uint32_t kIndicators = 0x373;
 constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr int32_t KEY_CTRL_GT = 30039;
 constexpr int32_t KEY_CTRL_SETUP = 30037;
+constexpr int32_t KEY_CTRL_VWIN = 30030;
+// The OPTN menu of the value-format commands and the SHIFT menu with G<->T.
+constexpr int32_t kOptnFamily = 6;
+constexpr int32_t kShiftFamily = 5;
 constexpr int kErrFinishPlotting = 74;
 constexpr int kMenus = 11;
 constexpr int32_t kRowY[PICT_LIST_ROWS] = {54, 78, 102, 126};
@@ -59,44 +72,31 @@ enum : int16_t {
     LABEL_TX = 1180,
     LABEL_TOP = 393,
     LABEL_BOTTOM = 394,
-    LABEL_X = 580,
-    LABEL_MED = 32,
-    LABEL_X2 = 33,
-    LABEL_X3 = 34,
-    LABEL_X4 = 35,
-    LABEL_LOG = 36,
-    LABEL_EXP = 1064,
-    LABEL_POWER = 38,
-    LABEL_SIN = 39,
-    LABEL_LOGISTIC = 40,
-    LABEL_AXB = 1072,
-    LABEL_ABX = 1073,
-    LABEL_AEBX = 1074,
-    LABEL_ABPX = 1075,
 };
 
 using namespace pictplot_menu;
 
-constexpr std::array<FkeyMenu, kMenus> kMenusStart = {
-    menu(opens(LABEL_AXTRNS, 4), ctl(LABEL_EDIT, PICT_CMD_EDIT),
-         ctl(LABEL_DEL_BTM, PICT_CMD_DEL_BOTTOM), ctl(LABEL_DEL_ALL, PICT_CMD_DEL_ALL),
-         ctl(LABEL_SET, PICT_CMD_SET), page(1)),
-    menu(opens(LABEL_JUMP, 5), ctl(LABEL_PLOT, PICT_CMD_PLOT), opens(LABEL_REG, 7),
-         ctl(LABEL_STORE, PICT_CMD_STORE), ctl(LABEL_RECALL, PICT_CMD_RECALL), page(0)),
-    menu(ctl(0, 0), ctl(LABEL_EDIT, PICT_CMD_EDIT), ctl(LABEL_DEL_BTM, PICT_CMD_DEL_BOTTOM), kBlank,
-         ctl(LABEL_SET, PICT_CMD_SET), page(3)),
-    menu(opens(LABEL_JUMP, 5), ctl(LABEL_PLOT, PICT_CMD_PLOT), kBlank, kBlank,
-         ctl(LABEL_RECALL, PICT_CMD_RECALL), page(2)),
-    menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
-    menu(ctl(LABEL_TOP, PICT_CMD_TOP), ctl(LABEL_BOTTOM, PICT_CMD_BOTTOM)),
-    menu(kBlank),
-    menu(opens(LABEL_X, 9), ctl(LABEL_MED, 15), ctl(LABEL_X2, 16), ctl(LABEL_X3, 17),
-         ctl(LABEL_X4, 18), page(8)),
-    menu(ctl(LABEL_LOG, 19), opens(LABEL_EXP, 10), ctl(LABEL_POWER, 21), ctl(LABEL_SIN, 22),
-         ctl(LABEL_LOGISTIC, 23), page(7)),
-    menu(ctl(LABEL_AXB, 14), ctl(LABEL_ABX, 24)),
-    menu(ctl(LABEL_AEBX, 20), ctl(LABEL_ABPX, 25)),
-};
+constexpr int32_t kRegressionMenu = 7;  // 7..10
+
+constexpr std::array<FkeyMenu, kMenus> kMenusStart = [] {
+    std::array<FkeyMenu, kMenus> m = {
+        menu(opens(LABEL_AXTRNS, 4), ctl(LABEL_EDIT, PICT_CMD_EDIT),
+             ctl(LABEL_DEL_BTM, PICT_CMD_DEL_BOTTOM), ctl(LABEL_DEL_ALL, PICT_CMD_DEL_ALL),
+             ctl(LABEL_SET, PICT_CMD_SET), page(1)),
+        menu(opens(LABEL_JUMP, 5), ctl(LABEL_PLOT, PICT_CMD_PLOT),
+             opens(LABEL_REG, kRegressionMenu), ctl(LABEL_STORE, PICT_CMD_STORE),
+             ctl(LABEL_RECALL, PICT_CMD_RECALL), page(0)),
+        menu(ctl(0, 0), ctl(LABEL_EDIT, PICT_CMD_EDIT), ctl(LABEL_DEL_BTM, PICT_CMD_DEL_BOTTOM),
+             kBlank, ctl(LABEL_SET, PICT_CMD_SET), page(3)),
+        menu(opens(LABEL_JUMP, 5), ctl(LABEL_PLOT, PICT_CMD_PLOT), kBlank, kBlank,
+             ctl(LABEL_RECALL, PICT_CMD_RECALL), page(2)),
+        menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
+        menu(ctl(LABEL_TOP, PICT_CMD_TOP), ctl(LABEL_BOTTOM, PICT_CMD_BOTTOM)),
+        menu(kBlank),
+    };
+    regression_menus(&m[kRegressionMenu], kRegressionMenu);
+    return m;
+}();
 
 std::array<FkeyMenu, kMenus> menus;
 
@@ -243,6 +243,68 @@ void delete_bottom(PictPlotState& s, PictListCursor& c) {
     pictplot_lengths_update(s);
     menus_for_points(s);
     pictplot_list_jump(s, c, PICT_CMD_BOTTOM, 0);
+}
+
+bool value_format_key(int32_t key) {
+    return key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL || key == FMT_CMD_DMS ||
+           key == FMT_CMD_EXP_STEP_DOWN || key == FMT_CMD_EXP_STEP_UP;
+}
+
+// The cursor's value in another form on line 7 (the cell itself keeps its value): true when a
+// value was shown. Each further press takes the next step of the form.
+bool value_reformat(const PictListCursor& c, int32_t key) {
+    BcdNumber v{};
+    if (pictplot_list_get(list_of(c.column), static_cast<uint32_t>(index_of(c)), v) != 0) {
+        return false;
+    }
+    CalcValue value{};
+    std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
+    std::array<char, FMT_TEXT_SIZE> out{};
+    const char* shown = nullptr;
+    switch (key) {
+        case FMT_KEY_MIXED_IMPROPER:
+            shown = fmt_value_convert_a(value, out);
+            break;
+        case FMT_KEY_FRACTION_DECIMAL:
+            shown = fmt_value_convert_b(value, out);
+            break;
+        case FMT_CMD_DMS:
+            shown = fmt_value_text(value, out, FMT_OPTION_DMS);
+            break;
+        default:
+            shown = fmt_value_convert_c(value, out,
+                                        key == FMT_CMD_EXP_STEP_DOWN ? FMT_STEP_DOWN : FMT_STEP_UP);
+            break;
+    }
+    while (*shown == ' ') ++shown;
+    std::array<char, 32> padded{};
+    disp_fill_content_clipped(0, kValueLineY, 383, kValueLineY + 23, COLOR_WHITE);
+    text_draw(0, kValueLineY, text(fmt_pad_left(shown, 21, padded)), 0, -1,
+              disp_palette_color(COLOR_BLACK), disp_palette_color(COLOR_WHITE), 1);
+    disp_dirty_all();
+    return true;
+}
+
+// A regression of the points from the List screen, over X and Y of the picture:
+// PICT_REGRESSION_DRAWN when it was drawn, V-Window or SETUP for the screen to run next, else 0
+// (the table is drawn again).
+int32_t list_regression(PictPlotState& s, int32_t command) {
+    if (s.len_t < s.len_x || s.len_t < s.len_y) {
+        (void)err_box(CALC_ERR_DIMENSION, 1);
+        return 0;
+    }
+    const KeyMask saved = key_mask;
+    key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_OPTN);
+    busy_show_first_frame();
+    s.axis_mode = PICT_AXIS_PICTURE;
+    int32_t r = 0;
+    // The engine's drawing takes a function table of its own; the application keeps its.
+    GraphFuncTable* const functions = s.gctx != nullptr ? s.gctx->funcs : nullptr;
+    if (pictplot_stat_conditions_set(s) == 0) r = pictplot_regression_command(command);
+    if (s.gctx != nullptr) s.gctx->funcs = functions;
+    key_mask = saved;
+    if (r == PICT_REGRESSION_DRAWN) s.reg_drawn = 1;
+    return r;
 }
 
 }  // namespace
@@ -490,6 +552,8 @@ int pictplot_list_screen(PictPlotState& s) {
     pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);
     key_mask = kMask;
+    fkey_build_family(FKEY_FAMILY_OPTN, kOptnFamily);
+    fkey_build_family(FKEY_FAMILY_SHIFT, kShiftFamily);
     int result = 0;
     if (pictplot_lists_ensure() != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
@@ -499,11 +563,19 @@ int pictplot_list_screen(PictPlotState& s) {
         PictListCursor c{};
         s.flags |= PICT_FLAG_LIST_SEEN;
         if (s.point_count == 0) s.has_points = 0;
+        int32_t pending = 0;
+        bool keep_value_line = false;
         for (;;) {
-            pictplot_list_draw(s, c);
-            fkey_draw_bar();
-            KeyCode key = 0;
-            const int kind = key_wait(&key);
+            KeyCode key = pending;
+            int kind = 0;
+            if (pending == 0) {
+                // A reformatted value stays on its line until another key is pressed.
+                if (!keep_value_line) pictplot_list_draw(s, c);
+                keep_value_line = false;
+                fkey_draw_bar();
+                kind = key_wait(&key);
+            }
+            pending = 0;
             if (kind == 1) {
                 if (index_of(c) > s.capacity) {
                     (void)err_box(kErrFinishPlotting, 1);
@@ -583,7 +655,22 @@ int pictplot_list_screen(PictPlotState& s) {
                     }
                 }
             } else if (key >= kFirstRegression && key <= kLastRegression) {
-                if (s.len_t < s.len_x || s.len_t < s.len_y) (void)err_box(CALC_ERR_DIMENSION, 1);
+                const int32_t r = list_regression(s, key);
+                if (r == PICT_REGRESSION_DRAWN) {
+                    result = PICT_REGRESSION_DRAWN;
+                    break;
+                }
+                if (r == KEY_CTRL_VWIN || r == KEY_CTRL_SETUP) pending = r;
+            } else if (key == KEY_CTRL_VWIN) {
+                disp_fill_content(COLOR_WHITE);
+                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+                    // The picture's new window, and the points drawn in it.
+                    (void)pictplot_views_from_vwin(s);
+                    if (s.gctx != nullptr) s.gctx->screen_flags = 0;
+                    pictplot_draw_background(s);
+                }
+            } else if (value_format_key(key)) {
+                keep_value_line = value_reformat(c, key);
             } else if (key == PICT_CMD_PLOT || key == PICT_CMD_TY || key == PICT_CMD_TX) {
                 result = key;
                 break;

@@ -6,6 +6,7 @@
 #include "apps/pictplot/pictplot_screen.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -41,6 +42,7 @@ int32_t play_auto(PictPlotState& s) {
     advance(s);
     int32_t ended = 0;
     for (;;) {
+        const uint8_t shift = system_state.shift_state;
         KeyCode key = 0;
         (void)key_wait(&key);
         if (key == KEY_CTRL_AC) {
@@ -48,12 +50,15 @@ int32_t play_auto(PictPlotState& s) {
             break;
         }
         if (key != PICT_KEY_TICK) continue;
+        // SHIFT pressed between two frames does not stay on.
+        if (system_state.shift_state != shift) (void)status_set_shift_state(shift);
         if (s.play_passes >= PICT_PLAY_PASSES) {
             ended = key;
             break;
         }
-        // AC/ON breaks off the frame that is being read.
+        // AC/ON breaks off the frame that is being read; the busy indicator turns meanwhile.
         (void)busy_arm_break();
+        busy_show_first_frame();
         if (busy_tick_check_break() != 0) {
             ended = KEY_CTRL_AC;
             break;

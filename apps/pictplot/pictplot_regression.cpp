@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/stat/sgraph/sgraph_app_screen.h"
 #include "apps/stat/sgraph/sgraph_calc_graph.h"
+#include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
 #include "storage/graph/graph_vwin.h"
@@ -54,6 +56,13 @@ bool window_ready(const PictPlotState& state) {
 }
 
 }  // namespace
+
+int pictplot_regression_type_of(int graph_type) {
+    for (int i = 0; i < kCommandCount; ++i) {
+        if (kTypes[i] == graph_type) return i;
+    }
+    return -1;
+}
 
 int pictplot_regression_type(int32_t command) {
     const int32_t i = command - kFirstCommand;
@@ -117,12 +126,29 @@ int32_t pictplot_regression_command(int32_t command) {
     curve.type = static_cast<uint16_t>(type);
     keep_draw_entries(state, graph);
     state.reg_drawn = 1;
-    if (state.gctx == nullptr) return PICT_REGRESSION_DRAWN;
+    // On a time graph the curve belongs to the right pane beside the picture, which the graph
+    // screen draws itself (pictplot_regression_curve_draw); the engine's redraw would cover the
+    // whole screen.
+    if (state.gctx == nullptr || state.axis_mode != PICT_AXIS_PICTURE) {
+        return PICT_REGRESSION_DRAWN;
+    }
     if (state.yeq_drawn == 0) {
         sgraph_setup_save_restore(graph, 0);
         (void)sgraph_view_redraw(*state.gctx);
         sgraph_setup_save_restore(graph, 1);
     }
-    const int code = sgraph_redraw_graphs(*state.gctx, graph, gext);
+    // The points of the data graph are plotted from copies the engine's preparation makes.
+    int code = pictplot_plot_copies_prepare(graph, gext);
+    if (code == 0) code = sgraph_redraw_graphs(*state.gctx, graph, gext);
     return code == 0 ? PICT_REGRESSION_DRAWN : code;
+}
+
+int pictplot_regression_curve_draw(PictPlotState& state) {
+    if (state.reg_drawn == 0 || state.gctx == nullptr) return 0;
+    StatGraphListRecord curve{};
+    std::memcpy(&curve, state.sg_draw, sizeof curve);
+    if (curve.draw != 1 || pictplot_regression_type_of(curve.type) < 0) return 0;
+    // The curve in the colour the picture screen's engine drawing gives it.
+    const StatGraphListExt ext{};
+    return sgraph_curve_draw(*state.gctx, kRegressionSlot, curve, ext);
 }

@@ -9,6 +9,7 @@
 #include "apps/graph/engine/graph_utils.h"
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/screen/graph_compose.h"
+#include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "number/number_utils.h"
 #include "storage/graph/pictplot_items.h"
@@ -82,6 +83,16 @@ void pictplot_screen_redraw(PictPlotState& state) {
 void pictplot_points_show(PictPlotState& state) {
     pictplot_draw_background(state);
     pictplot_screen_redraw(state);
+}
+
+void pictplot_context_compose(GraphContext&) {
+    PictPlotState* state = pictplot_state;
+    if (state == nullptr) return;
+    if (state->axis_mode != PICT_AXIS_PICTURE) {
+        pictplot_graph_compose(*state);
+        return;
+    }
+    pictplot_points_show(*state);
 }
 
 void pictplot_graph_reset(PictPlotState& state) {

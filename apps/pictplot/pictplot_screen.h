@@ -39,6 +39,10 @@ struct PictPatch {
 void pictplot_screen_redraw(PictPlotState& state);
 // Points drawn into the plane copy again, then the screen redrawn.
 void pictplot_points_show(PictPlotState& state);
+// The composition the graph engine uses for the application's context while its loops run
+// (GraphContext::compose): on the picture screen the points drawn again in the context's window
+// and the picture screen redrawn; on the graph screen its panes composed.
+void pictplot_context_compose(GraphContext& ctx);
 // Empties the planes, clears reg_drawn, yeq_drawn and the stat-graph draw switches, puts the
 // picture view into the context and draws the axes and grid of the setup into the axes layer;
 // resets the statistics items of the application.

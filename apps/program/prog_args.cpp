@@ -147,6 +147,8 @@ int prog_parse_list_target(int& number, const uint8_t*& cursor, uint8_t* token) 
 }
 
 int prog_arg_real_check(CalcValue& value, int complex_is_syntax) {
+    // A plain real number is what the checks and the conversion below would leave.
+    if (value_is_plain_real(value)) return 1;
     if (value_is_list_or_matrix(value) != 0) return prog_set_error(value, CALC_ERR_INVALID_TYPE);
     if (value_is_complex(value) != 0) {
         return prog_set_error(value,

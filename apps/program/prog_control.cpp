@@ -2,6 +2,7 @@
 #include "apps/program/prog_control.h"
 
 #include "apps/program/prog_args.h"
+#include "apps/program/prog_prepared.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_strings.h"
 #include "eval/eval_core.h"
@@ -55,7 +56,7 @@ void set_token(uint8_t* token, uint8_t t) {
 int eval_into(CalcValue& value, const uint8_t*& cursor, uint8_t* token) {
     eval_value_release(value);
     value = CalcValue{};
-    return eval_at_cursor(token, value, cursor, 1);
+    return prog_eval_prepared(token, value, cursor);
 }
 
 // A condition: 1 true, 0 false (also a value that cannot be compared), -1 failed (error set).
@@ -238,23 +239,24 @@ int leave_loop(uint16_t opener, uint16_t closer, const uint8_t*& cursor, uint8_t
     }
 }
 
-// Whether the loop has passed its end: the distance left (end - current) over the step is below
-// zero. When both are plain decimals whose exponents are close enough that the quotient can
-// neither overflow nor fall below the smallest number, that is just whether their signs differ,
-// and the division, the dearest step of a pass, is skipped; any other pair is divided as it
-// stands, so the answer is the same either way.
+// Whether the loop has passed its end: the distance left (end - current) and the step point
+// opposite ways. The signs decide it, never their quotient, which for an end and a step far apart
+// in size would overflow or fall to zero. No distance left is not past the end; a zero step or an
+// error value leaves the test without an answer.
 RelationResult loop_passed_end(const BcdNumber& remaining, const BcdNumber& step) {
     if (number_is_plain_canonical(remaining) && number_is_plain_canonical(step)) {
-        const int32_t gap = number_exponent_stored(remaining) - number_exponent_stored(step);
-        if (gap > -90 && gap < 90) {
-            const bool remaining_negative = (remaining.bytes[0] >> 4) >= 5;
-            const bool step_negative = (step.bytes[0] >> 4) >= 5;
-            return remaining_negative != step_negative ? RELATION_TRUE : RELATION_FALSE;
-        }
+        const bool remaining_negative = (remaining.bytes[0] >> 4) >= 5;
+        const bool step_negative = (step.bytes[0] >> 4) >= 5;
+        return remaining_negative != step_negative ? RELATION_TRUE : RELATION_FALSE;
     }
-    BcdNumber steps{};
-    number_binop(step, steps, NUMOP_DIV, remaining);
-    return number_compare_op(steps, BcdNumber{}, NUMOP_GT);
+    const CmpCode remaining_sign = number_sign_stored(remaining);
+    const CmpCode step_sign = number_sign_stored(step);
+    if (remaining_sign == CMP_NOT_COMPARABLE || step_sign == CMP_NOT_COMPARABLE ||
+        step_sign == CMP_EQUAL) {
+        return RELATION_UNDECIDED;
+    }
+    if (remaining_sign == CMP_EQUAL) return RELATION_FALSE;
+    return remaining_sign != step_sign ? RELATION_TRUE : RELATION_FALSE;
 }
 
 // The loop test shared by For and Next: the body runs with the variable at current, or the

@@ -13,6 +13,7 @@
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_listmat.h"
 #include "apps/program/prog_locate.h"
+#include "apps/program/prog_prepared.h"
 #include "apps/program/prog_stat.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
@@ -48,6 +49,16 @@ namespace {
 constexpr uint8_t EMPTY_TEXT[2] = {0, 0};
 uint32_t last_offset = 0;
 
+// The last look at the current frame's text (current_text): the nesting depth and the
+// generation of the main-memory references then, and the text's start.
+struct LookState {
+    bool valid;
+    uint8_t depth;
+    uint32_t generation;
+    const uint8_t* text;
+};
+LookState last_look{};
+
 ProgStatementHook statement_hooks[PROG_KIND_END + 1] = {};
 
 bool is_program_frame(const ProgFrame& frame) {
@@ -61,9 +72,23 @@ void release_frame(ProgFrame& frame) {
     frame.caller_text = nullptr;
 }
 
+// The start of the current frame's text now (null when its item is gone). The answer of the last
+// look is kept while the nesting depth and the main-memory references stay the same: a frame
+// changes its text only through Prog and Return, which make and release references, and the
+// run's start forgets the last look. So the many looks of a statement that moved nothing cost
+// next to nothing.
+const uint8_t* current_text() {
+    const uint8_t depth = prog_depth();
+    const uint32_t generation = mcs_main_refs_generation();
+    if (!last_look.valid || depth != last_look.depth || generation != last_look.generation) {
+        last_look = LookState{true, depth, generation, prog_frame_text(prog_current_frame())};
+    }
+    return last_look.text;
+}
+
 // Re-anchors the cursor on the current frame after a change of frame.
 void anchor_on_current() {
-    const uint8_t* text = prog_frame_text(prog_current_frame());
+    const uint8_t* text = current_text();
     prog_run_state.anchor = text != nullptr ? text : EMPTY_TEXT;
 }
 
@@ -255,7 +280,7 @@ const uint8_t* prog_frame_text(const ProgFrame& frame) {
 
 void prog_sync_cursor(const uint8_t*& cursor) {
     if (prog_run_state.active == 0) return;
-    const uint8_t* now = prog_frame_text(prog_current_frame());
+    const uint8_t* now = current_text();
     const uint8_t* before = prog_run_state.anchor;
     if (now == nullptr) {  // the program item is gone: nothing more to read
         cursor = EMPTY_TEXT;
@@ -430,7 +455,7 @@ int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* toke
                          ProgTextScreen& screen, int32_t kind_before) {
     eval_value_release(value);
     value = CalcValue{};
-    if (eval_at_cursor(token, value, cursor, 1) == 0) return 0;
+    if (prog_eval_prepared(token, value, cursor) == 0) return 0;
     if (value_kind(value) == VALUE_KIND_LIST) screen.output_kind = OUTPUT_LIST;
     if (value_kind(value) == VALUE_KIND_MATRIX) screen.output_kind = OUTPUT_MATRIX;
     bool stored = false;
@@ -640,6 +665,8 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     for (ProgFrame& frame : prog_run_state.frames) frame = ProgFrame{};
     prog_run_state.active = 1;
     prog_run_state.screen = &screen;
+    last_look.valid = false;
+    prog_prepared_reset();
     const uint8_t* cursor = *cursor_io;
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
     int ok = 1;

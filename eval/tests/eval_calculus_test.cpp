@@ -21,6 +21,7 @@
 
 #include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
+#include "eval/eval_memo.h"
 #include "eval/eval_syntax.h"
 #include "eval/tests/expression_fixture.h"
 #include "eval/token_cursor.h"
@@ -320,6 +321,54 @@ TEST_F(Calculus, PreparedFormsGiveWhatTheTextGives) {
             }
         }
     }
+}
+
+// Expressions that share costly parts (sin X, X^2, √) find each other's results while they are
+// replayed, and still give exactly what a parse of their texts gives: under another angle unit or
+// complex mode the results kept before are not used.
+TEST_F(Calculus, SharedPartsGiveWhatTheTextGivesUnderEverySetting) {
+    const char* texts[] = {"sin X+X^2", "2sin X-X^2", "√(X)+cos X", "√(X)×X^2"};
+    const char* points[] = {"0", "1.5", "-2", "30", "-0.25", "1E-5"};
+    struct Setting {
+        uint8_t angle_unit;  // 0 degrees, 1 radians, 2 grads
+        uint8_t complex_mode;
+    };
+    const Setting settings[] = {{1, 0}, {0, 0}, {2, 0}, {1, 1}, {0, 1}};
+    std::vector<std::vector<uint8_t>> bytes;
+    std::vector<CalcExpr> exprs(std::size(texts));
+    for (size_t k = 0; k < std::size(texts); ++k) {
+        bytes.push_back(tokens(texts[k]));
+        const uint8_t* start = bytes[k].data();
+        uint8_t first[TOKEN_BUFFER_SIZE] = {};
+        tok_first(start, first);
+        calc_expr_begin(exprs[k], start, first);
+    }
+    eval_memo_clear();
+    for (const Setting& setting : settings) {
+        system_state.angle_unit = setting.angle_unit;
+        system_state.complex_mode = setting.complex_mode;
+        // Point by point across the expressions, as graphs drawn together are.
+        for (const char* p : points) {
+            const CalcValue x = number_value(p);
+            for (size_t k = 0; k < std::size(texts); ++k) {
+                CalcValue prepared{}, parsed{};
+                const uint8_t* c1 = nullptr;
+                uint8_t t1[TOKEN_BUFFER_SIZE] = {};
+                const int ok1 = calc_expr_eval_at(exprs[k], value_real_part(x), 'X', prepared, c1,
+                                                  t1, nullptr, 0x890000);
+                const uint8_t* c2 = bytes[k].data();
+                uint8_t t2[TOKEN_BUFFER_SIZE] = {};
+                const int ok2 = eval_at_cursor_opts(t2, c2, parsed, 1, 0x890000);
+                const std::string where = std::string(texts[k]) + " at " + p + ", unit " +
+                                          std::to_string(setting.angle_unit) + ", complex " +
+                                          std::to_string(setting.complex_mode);
+                EXPECT_EQ(ok1, ok2) << where;
+                EXPECT_EQ(std::memcmp(prepared.bytes, parsed.bytes, sizeof parsed.bytes), 0)
+                    << where;
+            }
+        }
+    }
+    EXPECT_GT(eval_memo_hits(), 0u);
 }
 
 // --- Break ------------------------------------------------------------------------------------

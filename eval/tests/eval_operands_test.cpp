@@ -118,12 +118,64 @@ TEST_F(OperandTables, RowsWithoutAnOperandGiveSyntaxError) {
     }
 }
 
-TEST_F(OperandTables, OperandsOfMissingSubsystemsAnswerTheirError) {
-    EvalOperand op{};
-    // The result tables of the table applications (F Result, R Result) are not made yet.
-    for (auto bytes : {std::initializer_list<uint8_t>{0x7F, 0x90}, {0x7F, 0x94}}) {
-        EXPECT_EQ(dispatch(bytes, op, 0), 0);
-        EXPECT_EQ(error_of(op), EVAL_OPERAND_UNAVAILABLE_ERROR);
+// F Result and R Result copy the table of the graph functions and that of the recursion
+// formulas, leaving out the rows where a function failed; a table of such rows only has no
+// result. The stored table stays as it was.
+TEST_F(OperandTables, TableResultsLeaveOutRowsWithErrorElements) {
+    const struct {
+        uint8_t token;
+        int item;
+    } tables[] = {{0x90, ITEM_MATRIX_GRAPHTBL}, {0x94, ITEM_MATRIX_RECURTBL}};
+    const CalcValue failed = [] {
+        CalcValue v{};
+        value_set_error(v, CALC_ERR_MATH);
+        return v;
+    }();
+    auto write = [](int item, uint32_t row, uint32_t column, const CalcValue& v) {
+        return item_matrix_write_element(item, row, column, v, ITEM_MATRIX) <= 2;
+    };
+    auto number = [](const char* text) {
+        CalcValue v{};
+        std::memcpy(v.bytes, stored(text).bytes, 12);
+        return v;
+    };
+    for (const auto& t : tables) {
+        EvalOperand op{};
+        EXPECT_EQ(dispatch({0x7F, t.token}, op, 0), 0) << int(t.token);
+        EXPECT_EQ(error_of(op), CALC_ERR_NO_DATA) << int(t.token);
+        // x, f(x): the function fails at rows 2 and 4.
+        ASSERT_EQ(item_matrix_create(t.item, 4, 2, ITEM_MATRIX), 0);
+        const char* xs[4] = {"1", "2", "3", "4"};
+        const char* ys[4] = {"-1", nullptr, "-3", nullptr};
+        for (uint32_t r = 0; r < 4; ++r) {
+            ASSERT_TRUE(write(t.item, r + 1, 1, number(xs[r])));
+            ASSERT_TRUE(write(t.item, r + 1, 2, ys[r] != nullptr ? number(ys[r]) : failed));
+        }
+        ASSERT_EQ(dispatch({0x7F, t.token}, op, 0), 1) << int(t.token);
+        CalcValue v{};
+        std::memcpy(v.bytes, op.slot[0].bytes, 12);
+        std::memcpy(v.bytes + 12, op.slot[1].bytes, 12);
+        ASSERT_EQ(value_kind(v), VALUE_KIND_MATRIX) << int(t.token);
+        const ValueRef ref = value_ref(v);
+        EXPECT_EQ(ref.count, 2);
+        EXPECT_EQ(ref.columns, 2);
+        const auto* e = reinterpret_cast<const BcdNumber*>(mcs_handle_data(ref.handle));
+        EXPECT_TRUE(same(e[0], stored("1")));
+        EXPECT_TRUE(same(e[1], stored("-1")));
+        EXPECT_TRUE(same(e[2], stored("3")));
+        EXPECT_TRUE(same(e[3], stored("-3")));
+        mcs_block_free(ref.handle);
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        ASSERT_EQ(item_matrix_dims(t.item, rows, columns, ITEM_MATRIX), 0);
+        EXPECT_EQ(rows, 4);
+        // Every row failed: Improper Number of Elements, and no block is left behind.
+        ASSERT_TRUE(write(t.item, 1, 2, failed));
+        ASSERT_TRUE(write(t.item, 3, 1, failed));
+        const int blocks = mcs_block_count();
+        EXPECT_EQ(dispatch({0x7F, t.token}, op, 0), 0) << int(t.token);
+        EXPECT_EQ(error_of(op), CALC_ERR_ELEMENT_COUNT) << int(t.token);
+        EXPECT_EQ(mcs_block_count(), blocks);
     }
 }
 

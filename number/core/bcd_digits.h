@@ -270,8 +270,9 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0);
 // (rotation untouched) when a nibble of theta is no decimal digit or a value would leave the 24
 // nibbles, where the packed digits wrap and the binary integers would not.
 bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
-// The same pair as binary limbs, for callers that go on with binary integers.
-bool bcd_rotate_binary_limbs(BcdDigits theta, int k0, BcdLimbs& x, BcdLimbs& y);
+// The same pair as binary limbs, for callers that go on with binary integers, from theta as
+// the integer the angle's 24 nibbles read as (below 10^23, as nibble 0 is clear).
+bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLimbs& y);
 
 // The sine, cosine and tangent kernels as they were first built, every step a full operation
 // on the extended form: the reference the fused kernels are checked against.

@@ -43,6 +43,9 @@ constexpr uint64_t power_of_ten(int n) {
     return p;
 }
 
+constexpr uint64_t SMALL_POWERS[9] = {1,      10,      100,      1000,     10000,
+                                      100000, 1000000, 10000000, 100000000};
+
 constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
 
 Fixed fixed_from_digits(BcdDigits v) {
@@ -60,8 +63,11 @@ Fixed shift_right(Fixed a) {
     if constexpr (D == 0) {
         return a;
     } else if constexpr (D <= 12) {
+        // (a.h mod P) 10^12 / P, as a.h 10^12 / P - (a.h / P) 10^12 modulo 2^64: the two
+        // products start together instead of the second waiting for the remainder.
         constexpr uint64_t P = power_of_ten(D);
-        return {a.h / P, a.h % P * (LIMB / P) + a.l / P};
+        const uint64_t h = a.h / P;
+        return {h, a.h * (LIMB / P) - h * LIMB + a.l / P};
     } else {
         return {0, a.h / power_of_ten(D - 12)};
     }
@@ -98,54 +104,98 @@ template <int K>
     failed |= overflow != 0;
 }
 
-// The turns of position k, below SHIFTING_STEPS, with the shift a constant.
-[[gnu::always_inline]] inline void turns(int k, unsigned q, Fixed& a, Fixed& x, bool& failed) {
-    switch (k) {
-        case 0:
-            turn<0>(q, a, x, failed);
-            break;
-        case 1:
-            turn<1>(q, a, x, failed);
-            break;
-        case 2:
-            turn<2>(q, a, x, failed);
-            break;
-        case 3:
-            turn<3>(q, a, x, failed);
-            break;
-        case 4:
-            turn<4>(q, a, x, failed);
-            break;
-        case 5:
-            turn<5>(q, a, x, failed);
-            break;
-        case 6:
-            turn<6>(q, a, x, failed);
-            break;
-        case 7:
-            turn<7>(q, a, x, failed);
-            break;
-        case 8:
-            turn<8>(q, a, x, failed);
-            break;
-        case 9:
-            turn<9>(q, a, x, failed);
-            break;
-        case 10:
-            turn<10>(q, a, x, failed);
-            break;
-        default:
-            turn<11>(q, a, x, failed);
-            break;
+// From this step on the cuts of one position are small beside 10^2K, and its turns are taken
+// at once when that gives the same values (turns_at_once).
+constexpr int AT_ONCE_FROM = 7;
+
+// q >= 1 turns by atan(10^-K), K from AT_ONCE_FROM on, without one waiting for the last:
+// false, with nothing changed, when they must be taken one by one.
+//
+// With u_i = a_0 + i x_0, turn i cuts c_i = floor((u_i - S_i) / 10^2K), where
+// T_i = c_0 + ... + c_(i-1) is what x has lost and S_i = T_0 + ... + T_(i-1) what a has
+// lost beside u_i. Each candidate floor(u_i / 10^2K) is computed from u_i alone; where every
+// remainder u_i mod 10^2K is at least S_i, the candidates are the cuts (by induction on i: S_i
+// depends on the cuts before i only), and the turns end at x_0 - T_q and u_q - S_q. The cuts
+// are below 10^10 here, so S stays below one limb; a sum that does not is handed back too. As
+// a only grows while x stays positive and x only falls, the range checks of the last turn
+// cover the others.
+template <int K>
+[[gnu::always_inline]] inline bool turns_at_once(unsigned q, Fixed& a_ref, Fixed& x_ref,
+                                                 bool& failed) {
+    static_assert(K >= AT_ONCE_FROM && K < SHIFTING_STEPS);
+    constexpr uint64_t P = power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
+    const Fixed x = x_ref;
+    Fixed u = a_ref;
+    uint64_t lost_x = 0;  // T_i
+    uint64_t lost_a = 0;  // S_i
+    bool agree = true;
+    for (unsigned i = 0; i < q; ++i) {
+        // u_i from a_0 and x_0 directly, so that no u waits for the one before.
+        const uint64_t wide_l = u.l + i * x.l;  // below 10^13
+        const uint64_t carry = wide_l / LIMB;
+        const uint64_t h = u.h + i * x.h + carry;
+        const uint64_t l = wide_l - carry * LIMB;
+        const uint64_t c = h / P;
+        // The remainder is (h - c P) 10^12 + l, and S_i is below 10^12.
+        agree &= h != c * P || l >= lost_a;
+        lost_a += lost_x;
+        lost_x += c;
+    }
+    {
+        const uint64_t wide_l = u.l + q * x.l;
+        const uint64_t carry = wide_l / LIMB;
+        u = {u.h + q * x.h + carry, wide_l - carry * LIMB};
+    }
+    if (!agree || lost_a >= LIMB || lost_x >= LIMB) return false;
+    // a = u - S and x = x_0 - T, both subtrahends below one limb.
+    const uint64_t borrow_a = u.l < lost_a;
+    const Fixed a{u.h - borrow_a, u.l + (LIMB & (0 - borrow_a)) - lost_a};
+    const uint64_t borrow_x = x.l < lost_x;
+    const uint64_t h = x.h - borrow_x;
+    failed |= (a.h >= LIMB) | (h >> 63);
+    a_ref = a;
+    x_ref = {h, x.l + (LIMB & (0 - borrow_x)) - lost_x};
+    return true;
+}
+
+template <int K>
+[[gnu::always_inline]] inline void turns_of(unsigned q, Fixed& a, Fixed& x, bool& failed) {
+    if constexpr (K >= AT_ONCE_FROM) {
+        if (q > 1 && turns_at_once<K>(q, a, x, failed)) return;
+    }
+    turn<K>(q, a, x, failed);
+}
+
+// The positions from step K down to step k0, each with its shift a constant: a moves one
+// digit down, then the turns of the position's count. leading holds the counts as
+// rotate_fixed reads them.
+template <int K>
+[[gnu::always_inline]] inline void positions_from(int k0, uint64_t leading, Fixed& a, Fixed& x,
+                                                  bool& failed) {
+    if constexpr (K >= 0) {
+        if (K < k0) return;
+        a = tenth(a);
+        const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
+        if (q != 0) turns_of<K>(q, a, x, failed);
+        positions_from<K - 1>(k0, leading, a, x, failed);
     }
 }
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
 // bits of a value, and floor(2^107 / step) for the counts of single positions.
+//
+// The positions below the constant step divide the angle scaled by 10^(13 - k0) by the steps
+// scaled by 10^(13 - k), which leaves the remainders where the steps times 10^(k - k0) leave
+// them once multiplied by 10 at each position, without the multiplications between one count
+// and the next. A scaled step is near 2^(shift + 27.5): its count comes from the remainder's
+// 32 bits from the shift on and a 32-bit reciprocal.
 struct WideSteps {
     Wide step[CONSTANT_STEP + 1];
     double inverse[CONSTANT_STEP + 1];
-    uint64_t reciprocal[CONSTANT_STEP + 1];
+    Wide scaled[CONSTANT_STEP];
+    int shift[CONSTANT_STEP];
+    uint64_t scaled_reciprocal[CONSTANT_STEP];
+    uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
 };
 
 const WideSteps& wide_steps() {
@@ -154,7 +204,16 @@ const WideSteps& wide_steps() {
         for (int k = 0; k <= CONSTANT_STEP; ++k) {
             t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
             t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
-            t.reciprocal[k] = static_cast<uint64_t>((Wide(1) << 107) / t.step[k]);
+            t.scale[k] = power_of_ten(CONSTANT_STEP - k);
+        }
+        for (int k = 0; k < CONSTANT_STEP; ++k) {
+            t.scaled[k] = t.step[k] * power_of_ten(CONSTANT_STEP - k);
+            int bits = 0;
+            while (bits < 128 && (t.scaled[k] >> bits) != 0) ++bits;
+            t.shift[k] = bits - 28;
+            // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
+            t.scaled_reciprocal[k] =
+                (uint64_t{1} << 59) / (static_cast<uint64_t>(t.scaled[k] >> t.shift[k]) + 1);
         }
         return t;
     }();
@@ -181,28 +240,31 @@ uint64_t divide(Wide& v, Wide step, double inverse) {
 // The counts of the pseudo-division as packed digits, count p in nibble p + 1: the positions
 // below the constant step one by one, the others as the digits of one long division. False
 // when a count reaches 10 (a packed digit could not hold it).
-bool pseudo_divide(BcdDigits theta, int k0, BcdDigits& counts) {
+bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     const WideSteps& steps = wide_steps();
     const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
-    Wide rest = bcd_digits_to_binary(theta);
-    counts = 0;
+    // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
+    // steps (each scaled step is below 10 of the next), and at the constant step it is the
+    // remainder of the long division that follows.
+    Wide rest = constant_from > 0 ? theta * steps.scale[k0] : theta;
+    // The counts of these positions gather in one word, a nibble each, the last in the lowest.
+    uint64_t leading = 0;
     int p = 0;
     for (; p < constant_from && rest != 0; ++p) {
         const int k = k0 + p;
-        // rest below 10 steps (below 2^80) and every step at least 2^75 (0.5 10^23): the count
-        // from the top 32 bits of rest and a 32-bit reciprocal, never above the true count and
-        // at most one below it.
-        const Wide step = steps.step[k];
-        uint64_t q = (static_cast<uint64_t>(rest >> 48) * steps.reciprocal[k]) >> 59;
+        // The count from 32 bits of rest, never above the true count and at most one below it.
+        const Wide step = steps.scaled[k];
+        uint64_t q =
+            (static_cast<uint64_t>(rest >> steps.shift[k]) * steps.scaled_reciprocal[k]) >> 59;
         rest -= static_cast<Wide>(q) * step;
         if (rest >= step) {
             rest -= step;
             ++q;
         }
         if (q > 9 || rest >= step) return false;
-        counts |= bcd_digits_at(static_cast<unsigned>(q), p + 1);
-        rest *= 10;  // below 10 steps, and every step is below 1: it stays inside 24 nibbles
+        leading = leading << 4 | q;
     }
+    counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
     if (p < constant_from || rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
     // floor(rest 10^(22 - p) / step), the first on its own, then up to eight at a time.
@@ -213,7 +275,7 @@ bool pseudo_divide(BcdDigits theta, int k0, BcdDigits& counts) {
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
     for (int next = p + 1; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
-        rest *= power_of_ten(digits);
+        rest *= SMALL_POWERS[digits];
         const uint64_t group = divide(rest, step, inverse);  // below 10^digits
         const int last = next + digits;                      // its nibble
         counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(group)))
@@ -258,10 +320,10 @@ BcdRotation bcd_rotate_serial(BcdDigits theta, int k0) {
 
 namespace {
 
-// The rotation on the two limbs of base 10^12.
-bool rotate_fixed(BcdDigits theta, int k0, Fixed& x_out, Fixed& a_out) {
+// The rotation on the two limbs of base 10^12, for theta the integer the angle's nibbles read
+// as (below 10^23: nibble 0 clear).
+bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     assert(k0 >= 0);
-    if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
     BcdDigits counts;
     if (!pseudo_divide(theta, k0, counts)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
@@ -271,11 +333,9 @@ bool rotate_fixed(BcdDigits theta, int k0, Fixed& x_out, Fixed& a_out) {
     Fixed a = fixed_from_digits(tail);
     Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
     bool failed = false;
-    for (int p = shifting_below - 1; p >= 0; --p) {
-        a = tenth(a);
-        const unsigned q = bcd_digits_nibble(counts, p + 1);
-        if (q != 0) turns(k0 + p, q, a, x, failed);
-    }
+    // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
+    const auto leading = static_cast<uint64_t>(counts >> 32);
+    positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
     if (failed) return false;
     x_out = x;
     a_out = a;
@@ -292,14 +352,16 @@ BcdLimbs limbs_of(Fixed f) {
 }  // namespace
 
 bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation) {
+    if (!bcd_digits_all_decimal(theta) || bcd_digits_nibble(theta, 0) != 0) return false;
     Fixed x;
     Fixed a;
-    if (!rotate_fixed(theta, k0, x, a)) return false;
+    if (!rotate_fixed(bcd_digits_to_binary(theta), k0, x, a)) return false;
     rotation = {fixed_to_digits(x), fixed_to_digits(a)};
     return true;
 }
 
-bool bcd_rotate_binary_limbs(BcdDigits theta, int k0, BcdLimbs& x, BcdLimbs& y) {
+bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLimbs& y) {
+    if (theta >= Wide(LIMB / 10) * LIMB) return false;
     Fixed fx;
     Fixed fa;
     if (!rotate_fixed(theta, k0, fx, fa)) return false;

@@ -4,6 +4,8 @@
 // themselves come from rotations by the steps of AtanTable, with shifts and additions only.
 // Range checks, the conversion of inverse results to the angle unit, the final rounding and
 // packing belong to the checked operations.
+#include <array>
+
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 
@@ -87,13 +89,22 @@ unsigned quadrant_of(const BcdExtNumber& n) {
     return (tens * 10 + units) % 4;
 }
 
+// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
+struct Normal {
+    BcdLimbs m;
+    int e;
+};
+
 // The argument reduced to a right angle: |x| = n right angles + or - phi (below when minus),
-// phi in quarter turns from 0 to 0.5.
+// phi in quarter turns from 0 to 0.5. The reduction on binary limbs leaves a phi that is not
+// zero in limbs only (phi_limbs set), for the rotation on binary integers to take as it is.
 struct Reduced {
     BcdExtNumber phi;
     unsigned quadrant;  // n modulo 4
     bool below;
     bool negative;  // x itself
+    bool phi_limbs = false;
+    Normal phi_normal;
 };
 
 // Reduces x for fn; false when the result is already settled in x (a zero argument, or the
@@ -191,12 +202,6 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
 
 constexpr uint64_t TEN_7 = 10000000ULL;
 constexpr uint64_t TEN_8 = 100000000ULL;
-
-// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
-struct Normal {
-    BcdLimbs m;
-    int e;
-};
 
 constexpr uint64_t ten_to(int n) {
     uint64_t p = 1;
@@ -324,13 +329,23 @@ constexpr int DEEPEST_SCALE = 400;
 // The result of finish_stepwise on binary integers; false when the pair leaves the binary
 // road, which finish_stepwise then takes.
 bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
-    BcdExtNumber phi = r.phi;
-    if (bcd_zero_test_ext(phi)) return false;
-    const int k0 = -1 - bcd_exponent_to_int(phi.exp);
-    if (k0 > DEEPEST_SCALE) return false;
+    int k0;
+    unsigned __int128 theta;
+    if (r.phi_limbs) {
+        k0 = -1 - r.phi_normal.e;
+        theta = bcd_limbs_value(r.phi_normal.m);
+    } else {
+        BcdExtNumber phi = r.phi;
+        if (bcd_zero_test_ext(phi)) return false;
+        const BcdDigits digits = bcd_ext_digits(phi);
+        if (!bcd_digits_all_decimal(digits)) return false;
+        k0 = -1 - bcd_exponent_to_int(phi.exp);
+        theta = bcd_digits_to_binary(digits);
+    }
+    if (k0 < 0 || k0 > DEEPEST_SCALE) return false;
     BcdLimbs rx;
     BcdLimbs ry;
-    if (!bcd_rotate_binary_limbs(bcd_ext_digits(phi), k0, rx, ry)) return false;
+    if (!bcd_rotate_binary_limbs(theta, k0, rx, ry)) return false;
     Normal x;
     Normal y;
     if (!normal_from_fixed(rx, 0, x) || !normal_from_fixed(ry, k0, y)) return false;
@@ -375,30 +390,36 @@ Normal times(const Normal& x, const Normal& c) {
     return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
 }
 
-// The factor from the unit to grads and back; false for grads, which needs none.
-bool unit_factors(int unit, Normal& to, Normal& from) {
+// The factor from the unit to grads and back; false for grads, which needs none. factor is the
+// first one in double precision (1 for grads).
+bool unit_factors(int unit, Normal& to, Normal& from, double& factor) {
     if (unit == ANGLE_DEGREES) {
         to = DEGREES_TO_GRADS_N;
         from = GRADS_TO_DEGREES_N;
+        factor = 10.0 / 9.0;
         return true;
     }
     if (unit == ANGLE_RADIANS) {
         to = RADIANS_TO_GRADS_N;
         from = GRADS_TO_RADIANS_N;
+        factor = 200.0 / 3.14159265358979323846;
         return true;
     }
+    factor = 1.0;
     return false;
 }
 
 // A positive integer below 10^11 as a normalised number.
+constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
+    std::array<uint64_t, 12> p{};
+    for (int i = 0; i < 12; ++i) p[i] = ten_to(i);
+    return p;
+}();
+
 Normal normal_from_integer(uint64_t v) {
     int digits = 1;
-    uint64_t scaled = v;
-    while (scaled >= 10) {
-        scaled /= 10;
-        ++digits;
-    }
-    const uint64_t w = v * ten_to(11 - digits);  // v 10^(23 - digits) = w 10^12
+    for (int i = 1; i < 11; ++i) digits += v >= POWERS_OF_TEN[i] ? 1 : 0;
+    const uint64_t w = v * POWERS_OF_TEN[11 - digits];  // v 10^(23 - digits) = w 10^12
     return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
 }
 
@@ -412,30 +433,40 @@ Normal shifted_up(BcdLimbs m, int e) {
     return {m, e};
 }
 
-// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
-// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
-bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
-    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
-    const BcdDigits digits = bcd_ext_digits(x);
-    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
-        !bcd_digits_all_decimal(digits)) {
-        return false;
+// round(v / 10^f) for v below 10^12 and f from 1 to 12, halves rounded up, by a multiplication
+// instead of a division: with 2^s <= 10^f < 2^(s + 1) and m = floor(2^(64 + s) / 10^f) + 1,
+// m / 2^(64 + s) exceeds 1 / 10^f by at most 2^-(64 + s), which adds less than 10^-f to the
+// quotient of a numerator below 2^63 and so moves none across an integer.
+struct Reciprocal {
+    uint64_t half;  // 10^f / 2
+    uint64_t multiplier;
+    int shift;
+};
+
+consteval std::array<Reciprocal, 13> decimal_reciprocals() {
+    std::array<Reciprocal, 13> table{};
+    for (int f = 1; f <= 12; ++f) {
+        const uint64_t divisor = ten_to(f);
+        int s = 0;
+        while ((uint64_t{2} << s) <= divisor) ++s;
+        const unsigned __int128 scaled = (static_cast<unsigned __int128>(1) << (64 + s)) / divisor;
+        table[f] = {divisor / 2, static_cast<uint64_t>(scaled) + 1, s};
     }
-    const int e = bcd_exponent_to_int(x.exp);
-    if (e < -900 || e > 12) return false;
-    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
-    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
-    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
+    return table;
+}
 
-    Normal to;
-    Normal from;
-    const bool convert = unit_factors(unit, to, from);
-    const Normal g = convert ? times(angle, to) : angle;
-    // The sine of a tiny angle, and angles near it, take the stepwise road.
-    if (g.e <= -8) return false;
-    r.negative = bcd_word_is_negative(x.exp);
+constexpr std::array<Reciprocal, 13> DECIMAL_RECIPROCALS = decimal_reciprocals();
 
-    // n: g rounded to 12 digits, in right angles, rounded to an integer.
+uint64_t rounded_quotient(uint64_t v, int f) {
+    const Reciprocal& r = DECIMAL_RECIPROCALS[f];
+    const uint64_t n = v + r.half;
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(n) * r.multiplier) >> 64) >>
+           r.shift;
+}
+
+// The count of right angles in g, a positive angle in grads: g rounded to 12 digits, in right
+// angles, rounded to an integer. False when g has too few digits after the point for it.
+bool right_angles(const Normal& g, uint64_t& count) {
     BcdLimbs n = g.m;
     n.middle += 500;
     n.low = 0;
@@ -446,17 +477,36 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
     n.middle -= n.middle % 1000;
     const Normal rounded = carried(n, g.e);
     const int n_exponent = rounded.e - 2;
-    uint64_t count = 0;
+    count = 0;
     if (n_exponent >= -1) {
         // 12 digits: the value is d 10^(n_exponent - 11) with d below 10^12.
         const uint64_t d = rounded.m.high * 100000 + rounded.m.middle / 1000;
         const int fraction = 11 - n_exponent;  // digits after the point, 1 to 12
         if (fraction < 1) return false;
-        const uint64_t unit_step = ten_to(fraction);
-        count = (d + unit_step / 2) / unit_step;
+        count = rounded_quotient(d, fraction);
     }
-    r.quadrant = static_cast<unsigned>(count % 4);
+    return true;
+}
 
+// The count of right_angles from the angle in double precision, before the product g is
+// formed: the same count unless g / 100 lies within a few units of 10^-12 of a half.
+uint64_t guessed_right_angles(const Normal& angle, double factor) {
+    // 10^(e - 24) for e from -1 to 12: the angle's digits m times it are its right angles in
+    // grads.
+    static constexpr double SCALE[] = {1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,
+                                       1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12};
+    if (angle.e < -1) return 0;  // below 0.1: below half a right angle in any unit
+    const double m =
+        (static_cast<double>(angle.m.high) * 1e8 + static_cast<double>(angle.m.middle)) * 1e8 +
+        static_cast<double>(angle.m.low);
+    return static_cast<uint64_t>(m * SCALE[angle.e + 1] * factor + 0.5);
+}
+
+// The rest of reduce_binary for a count of right angles; false hands x to reduce.
+bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool convert, const Normal& to,
+               const Normal& from, Reduced& r) {
+    r.phi_limbs = false;
+    r.quadrant = static_cast<unsigned>(count % 4);
     Normal phi = angle;
     r.below = false;
     if (count != 0) {
@@ -506,20 +556,70 @@ bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
         }
         r.below = turns_larger;
     }
-    if (convert) phi = times(phi, to);
+    // Without whole right angles phi is the angle itself, whose product is g.
+    if (convert) phi = count != 0 ? times(phi, to) : g;
     phi.e -= 2;
-    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(phi.m.high, phi.m.middle, phi.m.low));
-    r.phi.exp = bcd_word_from_int(1000 + phi.e);
+    r.phi_normal = phi;
+    r.phi_limbs = true;
     return true;
+}
+
+// What reduce does, on binary limbs, for normalised arguments of plain digits with exponents
+// far inside the range, whose angle in grads is not tiny; false hands x to reduce.
+//
+// The count of right angles is guessed from double precision so that the turns taken off the
+// angle need not wait for g; the count from g settles it, and a wrong guess (which takes an
+// angle within about 10^-12 of an odd multiple of half a right angle) is reduced again.
+bool reduce_binary(int unit, const BcdExtNumber& x, Reduced& r) {
+    if (x.exp == 0 || x.exp == BCD_EXP_NEGATIVE) return false;
+    const BcdDigits digits = bcd_ext_digits(x);
+    if (bcd_digits_nibble(digits, 0) != 0 || bcd_digits_nibble(digits, 1) == 0 ||
+        !bcd_digits_all_decimal(digits)) {
+        return false;
+    }
+    const int e = bcd_exponent_to_int(x.exp);
+    if (e < -900 || e > 12) return false;
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(digits >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(digits));
+    const Normal angle{{high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, e};
+
+    Normal to;
+    Normal from;
+    double factor;
+    const bool convert = unit_factors(unit, to, from, factor);
+    const Normal g = convert ? times(angle, to) : angle;
+    r.negative = bcd_word_is_negative(x.exp);
+    const uint64_t guess = guessed_right_angles(angle, factor);
+    bool reduced = reduce_by(guess, angle, g, convert, to, from, r);
+    uint64_t count;
+    // The sine of a tiny angle, and angles near it, take the stepwise road.
+    if (g.e <= -8 || !right_angles(g, count)) {
+        r.phi_limbs = false;
+        return false;
+    }
+    if (count != guess) reduced = reduce_by(count, angle, g, convert, to, from, r);
+    return reduced;
+}
+
+// The reduced angle in the extended form, for the steps on it.
+void phi_to_extended(Reduced& r) {
+    if (!r.phi_limbs) return;
+    const BcdLimbs& m = r.phi_normal.m;
+    bcd_ext_set_digits(r.phi, bcd_digits_from_limbs(m.high, m.middle, m.low));
+    r.phi.exp = bcd_word_from_int(1000 + r.phi_normal.e);
+    r.phi_limbs = false;
 }
 
 void trig(TrigFn fn, int unit, BcdExtNumber& x) {
     Reduced r;
     if (!reduce_binary(unit, x, r) && !reduce(fn, unit, x, r)) return;
-    BcdExtNumber result;
-    if (!finish_binary(fn, r, result)) result = finish_stepwise(fn, r);
-    if (result_is_negative(fn, r) && (result.digits[0] & 0xF0) == 0) bcd_negate_exp(result.exp);
-    x = result;
+    // The argument is not read again: the result goes straight into x, which spares a copy
+    // whose reads would wait for the stores just made.
+    if (!finish_binary(fn, r, x)) {
+        phi_to_extended(r);
+        x = finish_stepwise(fn, r);
+    }
+    if (result_is_negative(fn, r) && (x.digits[0] & 0xF0) == 0) bcd_negate_exp(x.exp);
 }
 
 void trig_stepwise(TrigFn fn, int unit, BcdExtNumber& x) {

@@ -323,7 +323,16 @@ TEST(BcdTrigRotation, BinaryRoadEdges) {
     const struct {
         BcdDigits theta;
         int k0;
-    } cases[] = {{half, 0}, {nines, 1}, {nines, 11}, {nines, 12}, {tiny, 0}, {half, 29}};
+    } cases[] = {{half, 0},
+                 {nines, 1},
+                 {nines, 11},
+                 {nines, 12},
+                 {tiny, 0},
+                 {half, 29},
+                 // A remainder of a step-7 candidate cut below what a has lost: those turns
+                 // are taken one by one.
+                 {(BcdDigits(0x0182041710196379ULL) << 32) | 0x35458320U, 5},
+                 {(BcdDigits(0x0937232745479529ULL) << 32) | 0x46280595U, 1}};
     for (const auto& c : cases) {
         ASSERT_TRUE(bcd_rotate_binary(c.theta, c.k0, r)) << c.k0;
         const BcdRotation want = bcd_rotate_serial(c.theta, c.k0);
@@ -387,6 +396,14 @@ TEST(BcdTrigKernels, EdgesMatchTheStepwiseKernels) {
         {GRAD, "1E-8"},
         {GRAD, "0.000001"},
         {GRAD, "99.9999999999999"},
+        // Just below an odd multiple of half a right angle, where the count of right angles
+        // rounds up only after the angle in grads is rounded to 12 digits.
+        {GRAD, "49.9999999999999"},
+        {GRAD, "149.999999999999"},
+        {DEG, "44.9999999999999"},
+        {DEG, "134.999999999999"},
+        {RAD, "0.785398163397447"},
+        {RAD, "2.35619449019234"},
     };
     const Forward fast[] = {bcd_sin, bcd_cos, bcd_tan};
     const Forward stepwise[] = {bcd_sin_stepwise, bcd_cos_stepwise, bcd_tan_stepwise};

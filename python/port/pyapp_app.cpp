@@ -1,16 +1,23 @@
 // The application entry and the script list.
 #include "python/port/pyapp_app.h"
 
+#include <cassert>
+#include <cstdlib>
+
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_dialogs.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
+#include "python/port/pyport_exec.h"
+#include "python/port/pyport_files.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
+#include "storage/clip.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
@@ -24,9 +31,35 @@ enum : int32_t {
     CMD_SHELL = 948,
 };
 
+enum : int32_t {
+    MSG_PRESS_EXIT = 2,
+    MSG_FATAL_ERROR = 3142,
+    MSG_APP_WILL = 3143,
+    MSG_BE_TERMINATED = 3144,
+};
+
+// True while pyapp_app_entry runs: the fatal-error exit unwinds to it.
+bool entry_running = false;
+
+// Thrown by the fatal-error exit, caught only by the application entry. Every frame between
+// holds only what its unwinding gives back; the entry puts the system words back itself.
+struct FatalExit {};
+
 // Enough room for editing a script: otherwise the warning (or, for items, "Memory ERROR").
 bool item_room() {
     return pyapp_space_check(PYAPP_SPACE_BEFORE_OPEN) == KEY_CTRL_EXE;
+}
+
+// A script chosen to open or run must open for reading: otherwise "Invalid file name or folder
+// name." for a name that is none, "Memory ERROR" for any other failure.
+bool readable(const std::string& name) {
+    const int32_t handle = pyport_file_open(PYPORT_OPEN_READ, name.c_str());
+    if (handle < 0) {
+        (void)err_raise(handle == PYPORT_FILE_BAD ? CALC_ERR_BAD_NAME : CALC_ERR_MEMORY);
+        return false;
+    }
+    (void)pyport_file_close(handle);
+    return true;
 }
 
 // Examination mode: the scripts are main-memory items, chosen in the item list.
@@ -53,9 +86,11 @@ void item_list_loop(PyAppItemListFn item_list) {
 }  // namespace
 
 void pyapp_app_exit() {
-    pyapp_editor_close();
+    pyport_file_close_all();
     pyport_history_free();
-    pyport_folder_set("");
+    pyapp_editor_close();
+    pyport_interp_stop();
+    pyport_storage_reset();
 }
 
 std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
@@ -65,12 +100,12 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
     return name;
 }
 
-void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_list) {
-    pyport_shell_reset();
-    pyapp_catalog_reset();
+namespace {
+
+// The script list until it is left with EXIT or QUIT.
+void script_list(PyAppItemListFn item_list) {
     if (pyport_items_in_use() && item_list != nullptr) {
         item_list_loop(item_list);
-        pyport_history_free();
         return;
     }
     pyport_folder_set("");
@@ -93,17 +128,49 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_
                 (void)err_raise(CALC_ERR_DATA);
                 continue;
             }
-            if (!pyport_script_exists(name) &&
-                pyport_script_write(name, std::string()) != PYPORT_STORAGE_OK) {
-                (void)err_raise(CALC_ERR_STORAGE_FULL);
+            if (!pyport_script_exists(name) && pyport_file_create_new(name.c_str()) < 0) {
+                (void)err_raise(CALC_ERR_MEMORY);
                 continue;
             }
             (void)pyapp_editor_loop(name);
-        } else if (command == FILESEL_CMD_OPEN) {
-            if (item_room()) (void)pyapp_editor_loop(pyapp_name_of_path(narrow, false));
-        } else if (command == FILESEL_CMD_RUN || command == KEY_CTRL_EXE) {
-            (void)pyport_run_shell(pyapp_name_of_path(narrow, false).c_str());
+        } else if (command == FILESEL_CMD_OPEN || command == FILESEL_CMD_RUN ||
+                   command == KEY_CTRL_EXE) {
+            const std::string name = pyapp_name_of_path(narrow, false);
+            if (!readable(name)) continue;
+            if (command != FILESEL_CMD_OPEN) {
+                (void)pyport_run_shell(name.c_str());
+            } else if (item_room()) {
+                (void)pyapp_editor_loop(name);
+            }
         }
     }
-    pyport_history_free();
+}
+
+}  // namespace
+
+void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_list) {
+    pyapp_catalog_reset();
+    pyport_storage_reset();
+    pyport_shell_reset();
+    const KeyMask saved_mask = key_mask;
+    entry_running = true;
+    try {
+        script_list(item_list);
+    } catch (const FatalExit&) {
+        // The screens that were left half-way did not put back what they changed.
+        key_mask = saved_mask;
+        pyport_set_input_reader(nullptr);
+    }
+    entry_running = false;
+    // The application ends here: its exit runs now rather than when another one starts (the
+    // application manager takes the exit routine back when the entry returns).
+    pyapp_app_exit();
+}
+
+void pyapp_fatal_error() {
+    (void)item_clip_store(nullptr, 0, CLIP_FORM_LINEAR);
+    (void)pyapp_message_box(MSG_FATAL_ERROR, MSG_APP_WILL, MSG_BE_TERMINATED, MSG_PRESS_EXIT);
+    assert(entry_running);
+    if (!entry_running) std::abort();
+    throw FatalExit{};
 }

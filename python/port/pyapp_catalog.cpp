@@ -220,6 +220,10 @@ int32_t pyapp_catalog_search(uint32_t category, const std::string& typed) {
     return -1;
 }
 
+int32_t pyapp_catalog_lines(const std::string& text) {
+    return static_cast<int32_t>(std::count(text.begin(), text.end(), '\r'));
+}
+
 void pyapp_catalog_reset() {
     remembered = Remembered{PYCAT_ALL, 1, 1};
 }

@@ -38,6 +38,8 @@ int32_t pyapp_catalog_count_or_index(uint32_t category, int32_t n);
 // (letters without regard to case); a typed text starting with a blank finds the first entry not
 // starting with a letter; -1 when none, 0 for an empty text.
 int32_t pyapp_catalog_search(uint32_t category, const std::string& typed);
+// The number of line breaks (byte 13) in a catalogue text: the lines a template entry adds.
+int32_t pyapp_catalog_lines(const std::string& text);
 // The remembered state: category All, first row 1, selected row 1.
 void pyapp_catalog_reset();
 

@@ -83,6 +83,22 @@ int32_t pyapp_yes_no_keys(bool exit_cancels, bool ac_cancels) {
     }
 }
 
+int32_t pyapp_message_box(int32_t first, int32_t second, int32_t third, int32_t fourth) {
+    text_cursor_hide();
+    constexpr int32_t kTop = 9;
+    popup_frame_draw(27, kTop, 357, 129);
+    const int32_t lines[] = {first, second, third, fourth};
+    for (int32_t i = 0; i < 4; ++i) popup_line(kTop, i, lines[i]);
+    for (;;) {
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT ||
+            k == KEY_CTRL_QUIT) {
+            return 0;
+        }
+    }
+}
+
 int32_t pyapp_jump_to_line() {
     const uint8_t saved_state = system_state.shift_state;
     (void)status_set_shift_state(KEY_STATE_NONE);

@@ -20,6 +20,10 @@ int32_t pyapp_search_dialog(std::string* word);
 // The keys of a yes/no popup: F1 gives KEY_CTRL_EXE, F6 KEY_CTRL_EXIT; EXIT and QUIT (with
 // exit_cancels) and AC (with ac_cancels) give KEY_CTRL_AC; other keys are waited past.
 int32_t pyapp_yes_no_keys(bool exit_cancels, bool ac_cancels);
+// The four-line message box: a popup frame from (27, 9) to (357, 129) with the four messages on
+// its lines, until EXIT, AC, left, right or QUIT is pressed; answers 0. The box stays drawn (the
+// area under it is not put back): the caller decides what follows.
+int32_t pyapp_message_box(int32_t first, int32_t second, int32_t third, int32_t fourth);
 
 // Results of pyapp_space_check.
 constexpr int32_t PYAPP_SPACE_BEFORE_OPEN = 0;

@@ -8,9 +8,12 @@
 #include "python/port/pyapp_app.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_dialogs.h"
+#include "python/port/pyport_files.h"
+#include "python/port/pyport_items.h"
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "storage/clip.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
@@ -146,6 +149,7 @@ PyEditText* open_text = nullptr;
 std::string open_name;
 
 bool load(const std::string& name, PyEditText* text) {
+    busy_show_first_frame();
     std::string bytes;
     if (pyport_script_read(name, &bytes) != PYPORT_STORAGE_OK) return false;
     if (!pyedit_load(bytes, text)) {
@@ -209,12 +213,39 @@ std::string pyapp_editor_status(const std::string& name, const PyEditText& text)
     return label + "  " + numbers + (marks.empty() ? "" : " " + marks);
 }
 
-bool pyapp_save_script(const std::string& name, const PyEditText& text) {
-    if (pyport_script_write(name, pyedit_bytes(text)) != PYPORT_STORAGE_OK) {
-        (void)err_raise(CALC_ERR_STORAGE_FULL);
+namespace {
+
+// The bytes of the script as it stands now (0 when there is none).
+uint32_t existing_size(const std::string& name) {
+    const int32_t handle = pyport_file_open(PYPORT_OPEN_READ, name.c_str());
+    if (handle < 0) return 0;
+    const int32_t size = pyport_file_size(handle);
+    (void)pyport_file_close(handle);
+    return size > 0 ? static_cast<uint32_t>(size) : 0;
+}
+
+// Writes the text when there is room for it: the free room and what the old script gives back
+// (an item takes its name's entry and a word boundary more). Without silent, a refusal shows
+// "Memory ERROR" in examination mode and "Storage Memory Full" otherwise.
+bool save_with_room(const std::string& name, const PyEditText& text, bool silent) {
+    const std::string bytes = pyedit_bytes(text);
+    const bool items = pyport_items_in_use();
+    const CalcErrorCode full = items ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
+    uint64_t needed = bytes.size();
+    if (items) needed = (needed + 27) & ~uint64_t{3};
+    const uint64_t available = uint64_t{pyport_file_free_space()} + existing_size(name);
+    if (available >= needed) busy_show_first_frame();
+    if (available < needed || pyport_script_write(name, bytes) != PYPORT_STORAGE_OK) {
+        if (!silent) (void)err_raise(full);
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool pyapp_save_script(const std::string& name, const PyEditText& text) {
+    return save_with_room(name, text, false);
 }
 
 int pyapp_pending_script() {
@@ -223,10 +254,7 @@ int pyapp_pending_script() {
 
 int32_t pyapp_pending_save() {
     if (open_text == nullptr) return KEY_CTRL_EXE;
-    if (pyport_script_write(open_name, pyedit_bytes(*open_text)) != PYPORT_STORAGE_OK) {
-        return KEY_CTRL_EXIT;
-    }
-    return KEY_CTRL_EXE;
+    return save_with_room(open_name, *open_text, true) ? KEY_CTRL_EXE : KEY_CTRL_EXIT;
 }
 
 void pyapp_pending_clear() {
@@ -417,14 +445,10 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 if (pyapp_catalog(&before, &after, true) == 1) {
                     if (after.find_first_of("\r\b") == std::string::npos) {
                         (void)pyedit_insert(&text, before, after);
-                    } else if (pyedit_type(&text, before)) {
-                        // A template: the cursor stays behind the text before it.
-                        const int32_t line = text.line;
-                        const int32_t column = text.column;
-                        (void)pyedit_type(&text, after);
-                        text.line = line;
-                        text.column = column;
-                        pyedit_follow(&text);
+                    } else {
+                        // A template: typed as the block templates are.
+                        (void)pyedit_insert_template(&text, before, after,
+                                                     pyapp_catalog_lines(after));
                     }
                 }
                 disp_fill_content(COLOR_WHITE);

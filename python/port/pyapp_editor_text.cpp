@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -350,28 +351,36 @@ bool pyedit_type(PyEditText* text, const std::string& typed) {
     return true;
 }
 
+bool pyedit_insert_template(PyEditText* text, const std::string& before, const std::string& after,
+                            int32_t lines) {
+    const auto before_size = static_cast<int32_t>(before.size());
+    if (text->column + before_size >= PYEDIT_MAX_COLUMNS + 1) return false;
+    if (static_cast<int32_t>(text->lines.size()) + lines >= PYEDIT_MAX_LINES) return false;
+    // Typing stops at the first refusal: it works on a copy, kept only when all of it went in.
+    PyEditText work = *text;
+    // The text after the cursor goes to a line of its own first; the template is typed before it.
+    const int32_t line = work.line;
+    const int32_t column = work.column;
+    if (column <= length_of(work, line)) {
+        if (!pyedit_new_line(&work, true)) return false;
+        work.line = line;
+        work.column = column;
+    }
+    if (!pyedit_type(&work, before)) return false;
+    const int32_t end_line = work.line;
+    const int32_t end_column = work.column;
+    if (!pyedit_type(&work, after)) return false;
+    work.line = end_line;
+    work.column = end_column;
+    pyedit_follow(&work);
+    *text = std::move(work);
+    return true;
+}
+
 bool pyedit_template(PyEditText* text, int32_t command) {
     if (command < 10 || command > 15) return false;
     const Template& t = kTemplates[command - 10];
-    const auto before = static_cast<int32_t>(std::strlen(t.before));
-    if (text->column + before >= PYEDIT_MAX_COLUMNS + 1) return false;
-    if (static_cast<int32_t>(text->lines.size()) + t.lines >= PYEDIT_MAX_LINES) return false;
-    // The text after the cursor goes to a line of its own first; the template is typed before it.
-    const int32_t line = text->line;
-    const int32_t column = text->column;
-    if (column <= length_of(*text, line)) {
-        if (!pyedit_new_line(text, true)) return false;
-        text->line = line;
-        text->column = column;
-    }
-    if (!pyedit_type(text, t.before)) return false;
-    const int32_t end_line = text->line;
-    const int32_t end_column = text->column;
-    if (!pyedit_type(text, t.after)) return false;
-    text->line = end_line;
-    text->column = end_column;
-    pyedit_follow(text);
-    return true;
+    return pyedit_insert_template(text, t.before, t.after, t.lines);
 }
 
 bool pyedit_overwrite(PyEditText* text, const std::string& before, const std::string& after) {

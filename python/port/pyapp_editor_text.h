@@ -61,6 +61,13 @@ void pyedit_delete(PyEditText* text);
 void pyedit_move(PyEditText* text, int32_t dline, int32_t dcolumn);
 // The block templates by command (10 to 15): false when they do not fit.
 bool pyedit_template(PyEditText* text, int32_t command);
+// A template text (a block template's, or a catalogue entry's whose after text holds byte 13):
+// the text after the cursor moves to a new indented line, then before and after are typed
+// (byte 13 a new line with indentation, byte 8 a deletion) and the cursor ends behind before.
+// Refused, nothing changed, when the column plus before reaches 256, when the line count plus
+// lines reaches 300, or when any of it does not fit.
+bool pyedit_insert_template(PyEditText* text, const std::string& before, const std::string& after,
+                            int32_t lines);
 // Types a catalogue or template text: byte 13 a new line with indentation, byte 8 a deletion.
 bool pyedit_type(PyEditText* text, const std::string& typed);
 // Keeps the cursor inside the 7 x 21 view.

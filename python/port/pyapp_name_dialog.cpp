@@ -4,6 +4,7 @@
 #include "number/number_forms.h"
 #include "python/port/pyapp_app.h"
 #include "python/port/pyapp_dialogs.h"
+#include "python/port/pyport_files.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
 #include "sysui/base/display.h"
@@ -24,7 +25,7 @@ constexpr size_t kStorageNameChars = 8;
 // F5 of the save-as screen: the case of the letters typed.
 constexpr KeyCode CMD_NAME_CASE = 1;
 
-void draw(const std::string& typed, size_t chars) {
+void draw(const std::string& typed, size_t chars, size_t cursor) {
     disp_fill_content(COLOR_WHITE);
     (void)text_draw_msg_font(MSG_FILE_NAME, 0, 0, COLOR_BLUE);
     std::string field = "[" + typed;
@@ -33,7 +34,7 @@ void draw(const std::string& typed, size_t chars) {
     (void)text_locate(0, 1);
     text_print_black(reinterpret_cast<const uint8_t*>(field.c_str()));
     fkey_draw_bar();
-    text_cursor_goto(static_cast<int32_t>(typed.size()) + 2, 2);
+    text_cursor_goto(static_cast<int32_t>(cursor) + 2, 2);
     key_set_cursor_for_state();
 }
 
@@ -51,27 +52,52 @@ void keep_alpha_state(bool upper) {
 }
 
 // The name field: answers KEY_CTRL_EXE with a non-empty name, or EXIT / QUIT. upper_allowed
-// lets A to Z in and F5 switch the case.
+// lets A to Z in and F5 switch the case. Characters go in at the cursor while the field has
+// room; left and right move the cursor, DEL removes the character before it, AC empties the
+// field (and goes back to lower case).
 int32_t name_field(std::string* typed, size_t chars, bool upper_allowed) {
     bool upper = false;
+    size_t cursor = typed->size();
     for (;;) {
         keep_alpha_state(upper);
-        draw(*typed, chars);
+        draw(*typed, chars, cursor);
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
             const bool allowed = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') ||
                                  (upper_allowed && key >= 'A' && key <= 'Z');
-            if (allowed && typed->size() < chars) *typed += static_cast<char>(key);
+            if (allowed && typed->size() < chars) {
+                typed->insert(cursor, 1, static_cast<char>(key));
+                ++cursor;
+            }
             continue;
         }
-        if (key == KEY_CTRL_AC) {
-            typed->clear();
-            upper = false;
+        switch (key) {
+            case KEY_CTRL_AC:
+                typed->clear();
+                cursor = 0;
+                upper = false;
+                break;
+            case KEY_CTRL_LEFT:
+                if (cursor > 0) --cursor;
+                break;
+            case KEY_CTRL_RIGHT:
+                if (cursor < typed->size()) ++cursor;
+                break;
+            case KEY_CTRL_DEL:
+                if (cursor > 0) typed->erase(--cursor, 1);
+                break;
+            case CMD_NAME_CASE:
+                if (upper_allowed) upper = !upper;
+                break;
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_QUIT:
+                return key;
+            case KEY_CTRL_EXE:
+                if (!typed->empty()) return KEY_CTRL_EXE;
+                break;
+            default:
+                break;
         }
-        if (key == CMD_NAME_CASE && upper_allowed) upper = !upper;
-        if (key == KEY_CTRL_DEL && !typed->empty()) typed->pop_back();
-        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) return key;
-        if (key == KEY_CTRL_EXE && !typed->empty()) return KEY_CTRL_EXE;
     }
 }
 
@@ -88,8 +114,7 @@ int32_t pyapp_new_name_dialog(std::string* name) {
         answer = name_field(&typed, kNameChars, false);
         if (answer != KEY_CTRL_EXE) break;
         const std::string file = typed + ".py";
-        if (!pyport_script_exists(file) &&
-            pyport_script_write(file, std::string()) != PYPORT_STORAGE_OK) {
+        if (!pyport_script_exists(file) && pyport_file_create(file.c_str()) < 0) {
             (void)err_raise(CALC_ERR_MEMORY);
             answer = 0;
             continue;

@@ -15,6 +15,7 @@
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_types.h"
+#include "python/port/pyapp_app.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_kavroplot.h"
 #include "python/port/pyport_random.h"
@@ -36,6 +37,11 @@ void write_error(void* /*data*/, const char* bytes, uint32_t len) {
 const PyVmPrint normal_print{nullptr, write_normal};
 const PyVmPrint error_print{nullptr, write_error};
 
+// A raise that no frame catches ends the application.
+[[noreturn]] void fatal_raise(PyVmObj /*exc*/) {
+    pyapp_fatal_error();
+}
+
 void read_input(std::string* typed) {
     if (input_reader != nullptr) input_reader(typed);
 }
@@ -49,6 +55,7 @@ bool pyport_interp_init(const void* stack_top) {
     pyvm_set_stdout(&normal_print);
     pyvm_set_import_hooks(pyport_import_stat, pyport_import_read);
     pyvm_set_input_hook(read_input);
+    pyvm_nlr_set_fatal(fatal_raise);
     const PyVmObj failed = pyvm_nlr_run([] {
         pyport_random_module_install();
         pyport_kavroplot_module_install();
@@ -65,6 +72,7 @@ void pyport_interp_stop() {
     pyvm_set_stdout(nullptr);
     pyvm_set_import_hooks(nullptr, nullptr);
     pyvm_set_input_hook(nullptr);
+    pyvm_nlr_set_fatal(nullptr);
     pyvm_interp_stop();
     running = false;
 }
@@ -89,6 +97,8 @@ int pyport_report_exception(PyVmObj exc) {
         if (pyvm_get_int_maybe(value, &n)) return PYPORT_RUN_EXIT | (n & 0xFF);
         return PYPORT_RUN_EXIT | 1;
     }
+    // A break drops what the interrupted script had printed on its unfinished line.
+    if (pyvm_exception_matches(exc, pyvm_exc.KeyboardInterrupt)) pyport_output_clear();
     const PyVmObj again = pyvm_nlr_run([&] { pyvm_print_exception(&error_print, exc); });
     (void)again;
     // A traceback that could not be finished must not leave half a line for the next output.

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "python/port/pyport_files.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
+#include "storage/files/be_bytes.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -32,43 +34,52 @@ bool pyport_items_in_use() {
 int32_t pyport_item_read(const std::string& name, std::string* text) {
     text->clear();
     if (!good_name(name)) return PYPORT_STORAGE_BAD_NAME;
+    char lower[16];
+    pyport_item_name_lower(lower, name.c_str());
     uint32_t size = 0;
     uint32_t data = 0;
-    if (mcs_data_in_folder(FOLDER_PYTHON, name.c_str(), size, data) != MCS_OK) {
+    if (mcs_data_in_folder(FOLDER_PYTHON, lower, size, data) != MCS_OK) {
         return PYPORT_STORAGE_NOT_FOUND;
     }
-    if (size > PYPORT_SCRIPT_MAX) return PYPORT_STORAGE_TOO_BIG;
-    const auto* bytes = reinterpret_cast<const char*>(mcs_at(data));
-    uint32_t length = size;
-    while (length > 0 && bytes[length - 1] == 0) --length;  // the padding
-    text->assign(bytes, length);
+    // The length word first; one that claims more than the item holds is malformed.
+    if (size < 4) return PYPORT_STORAGE_FAILED;
+    const uint8_t* bytes = mcs_at(data);
+    const uint32_t length = be_get32(bytes);
+    if (length > size - 4) return PYPORT_STORAGE_FAILED;
+    if (length > PYPORT_SCRIPT_MAX) return PYPORT_STORAGE_TOO_BIG;
+    text->assign(reinterpret_cast<const char*>(bytes + 4), length);
     return PYPORT_STORAGE_OK;
 }
 
 int32_t pyport_item_write(const std::string& name, const std::string& text) {
     if (!good_name(name)) return PYPORT_STORAGE_BAD_NAME;
     if (text.size() > PYPORT_SCRIPT_MAX) return PYPORT_STORAGE_TOO_BIG;
+    char lower[16];
+    pyport_item_name_lower(lower, name.c_str());
+    // The length word, the text and zeros up to a word boundary.
     const auto length = static_cast<uint32_t>(text.size());
+    std::vector<uint8_t> content(4 + ((length + 3) & ~3u), 0);
+    be_put32(content.data(), length);
+    std::memcpy(content.data() + 4, text.data(), length);
     uint32_t size = 0;
-    if (mcs_find_in_folder(FOLDER_PYTHON, name.c_str(), size) != MCS_OK) {
-        // A new item (in a folder made when missing); an empty text still takes one zero word.
+    if (mcs_find_in_folder(FOLDER_PYTHON, lower, size) != MCS_OK) {
         (void)mcs_folder_create(FOLDER_PYTHON, nullptr);  // the create below reports failures
-        const uint8_t created =
-            mcs_create_in_folder(FOLDER_PYTHON, name.c_str(), length == 0 ? 4 : length,
-                                 length == 0 ? nullptr : text.data());
-        return created == MCS_OK ? PYPORT_STORAGE_OK : PYPORT_STORAGE_FAILED;
+        const uint8_t created = mcs_create_in_folder(
+            FOLDER_PYTHON, lower, static_cast<uint32_t>(content.size()), content.data());
+        return created <= 2 ? PYPORT_STORAGE_OK : PYPORT_STORAGE_FAILED;
     }
-    // The whole new content in one write: the text, then zeros over the rest of the old item.
-    // The item grows when the text is longer; a failed write leaves it as it was.
-    std::vector<char> content(text.begin(), text.end());
+    // The whole new content in one write, zeros over the rest of a longer old item; the item
+    // grows when the text is longer, and a failed write leaves it as it was.
     if (content.size() < size) content.resize(size, 0);
-    if (content.empty()) return PYPORT_STORAGE_OK;
     const uint8_t written = mcs_write_in_folder(static_cast<uint32_t>(content.size()),
-                                                FOLDER_PYTHON, name.c_str(), content.data(), 0);
+                                                FOLDER_PYTHON, lower, content.data(), 0);
     return mcs_write_ok(written) ? PYPORT_STORAGE_OK : PYPORT_STORAGE_FAILED;
 }
 
 bool pyport_item_exists(const std::string& name) {
+    if (!good_name(name)) return false;
+    char lower[16];
+    pyport_item_name_lower(lower, name.c_str());
     uint32_t size = 0;
-    return good_name(name) && mcs_find_in_folder(FOLDER_PYTHON, name.c_str(), size) == MCS_OK;
+    return mcs_find_in_folder(FOLDER_PYTHON, lower, size) == MCS_OK;
 }

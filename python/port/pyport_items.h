@@ -1,6 +1,7 @@
 // Python scripts kept as main-memory items of the folder "@PYTHON", which stand in for the
-// storage memory's files in examination mode. Item names are at most 8 characters ("abcde.py");
-// a text is stored as it is, padded with zero bytes to the item's size, which reading drops.
+// storage memory's files in examination mode. Item names are at most 8 characters ("abcde.py")
+// and kept in lower case; an item holds the text's length as a big-endian word, the text, and
+// zero bytes up to a multiple of 4 (pyport_files.h). Whole texts are read and written here.
 //
 // Calculator thread only. Results are those of pyport_storage.h.
 #pragma once

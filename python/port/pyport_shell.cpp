@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/port/pyapp_app.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
+#include "python/port/pyport_files.h"
 #include "python/port/pyport_kavroplot.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
@@ -222,6 +224,10 @@ void run_edit_line(EditLine& edit) {
     pyport_history_append(edit.text, 1, 0);
     break_check_enabled.store(1);
     break_requested.store(0);
+    // The indicator shows from the start of the run; the interpreter's polls turn it.
+    busy_show_first_frame();
+    busy_phase = 0;
+    status_dirty = 1;
     // The picture of earlier lines comes back while the line runs.
     screen_copy_restore();
     pyport_drawn_by_script = false;
@@ -366,6 +372,7 @@ int shell_loop(const char* script) {
                 ++h.cursor_row;
             }
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
+            pyport_file_close_all();
             text_cursor_hide();
             return k == KEY_CTRL_EXIT ? PYPORT_SHELL_EXIT : PYPORT_SHELL_QUIT;
         } else if (on_input) {
@@ -427,12 +434,12 @@ int pyport_run_shell(const char* script) {
                                     KEY_MASK_PRGM);
     int result = PYPORT_SHELL_EXIT;
     int top = 0;
-    if (pyport_interp_init(&top)) {
-        pyport_set_input_reader(read_input_line);
-        result = shell_loop(script);
-        pyport_set_input_reader(nullptr);
-        pyport_interp_stop();
-    }
+    // No room for the interpreter's heap ends the application.
+    if (!pyport_interp_init(&top)) pyapp_fatal_error();
+    pyport_set_input_reader(read_input_line);
+    result = shell_loop(script);
+    pyport_set_input_reader(nullptr);
+    pyport_interp_stop();
     key_mask = saved_mask;
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);

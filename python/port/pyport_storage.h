@@ -1,7 +1,8 @@
-// Python scripts in the storage memory: .py files in its current folder read whole and written
-// whole (a new text goes to a temporary file first and replaces the old one only when it was
-// written completely), and the file access behind import. Names are 8-bit texts such as "a.py".
-// In examination mode the scripts are main-memory items instead (pyport_items.h).
+// Python scripts in the storage memory: .py files in its current folder read whole (behind a
+// byte-order mark) and written whole (a new text goes to a copy that takes the script's place
+// only when it was written completely), and the file access behind import. Names are 8-bit
+// texts such as "a.py". In examination mode the scripts are main-memory items instead
+// (pyport_items.h). Both are built on the numbered file calls of pyport_files.h.
 //
 // Calculator thread only. Does not own the script list screen or the editor.
 #pragma once

@@ -178,9 +178,9 @@ TEST(KeyLogMenu, TheDeveloperSubmenuOnlyWhenAskedFor) {
     EXPECT_TRUE(find_item(menu, CMD_EVALTOOL_RECORD_APP_NAMES)->checked);
     EXPECT_FALSE(find_item(menu, CMD_EVALTOOL_PLAY)->checked);
     EXPECT_TRUE(find_item(menu, CMD_START_KEY_SCRIPT)->enabled);
-    for (const int32_t id :
-         {CMD_KEYLOG_WINDOW, CMD_MESSAGE_COUNT_RESET, CMD_MESSAGE_COUNT_OUTPUT,
-          CMD_FMENU_COUNT_OUTPUT, CMD_SHOW_MAKER_LOGO, CMD_APP_NAME_LOG_CONVERT}) {
+    for (const int32_t id : {CMD_KEYLOG_WINDOW, CMD_MESSAGE_COUNT_RESET, CMD_MESSAGE_COUNT_OUTPUT,
+                             CMD_FMENU_COUNT_OUTPUT, CMD_SHOW_MAKER_LOGO, CMD_APP_NAME_LOG_CONVERT,
+                             CMD_EXPORT_PYTHON_ITEMS}) {
         EXPECT_NE(find_item(menu, id), nullptr) << id;
     }
 }

@@ -147,6 +147,33 @@ TEST_F(BlockSlotsTest, MainReferencesStayInsideTheArea) {
     EXPECT_EQ(mcs_main_ref_make(0, 0), refs[5]);
 }
 
+// Every change of the reference table moves the generation on; reads leave it alone, so a
+// caller may keep an address it read while the generation stays.
+TEST_F(BlockSlotsTest, ReferenceChangesMoveTheGenerationOn) {
+    const McsHandle ref = mcs_main_ref_make(100, 20);
+    ASSERT_NE(ref, MCS_HANDLE_NONE);
+    const struct {
+        const char* what;
+        void (*change)(McsHandle);
+    } changes[] = {
+        {"made", [](McsHandle) { mcs_main_ref_release(mcs_main_ref_make(300, 4)); }},
+        {"moved to a new place", [](McsHandle r) { EXPECT_EQ(mcs_main_ref_move(r, 120, 20), 0); }},
+        {"bytes opened below", [](McsHandle) { mcs_main_refs_opened(10, 8); }},
+        {"bytes closed below", [](McsHandle) { mcs_main_refs_closed(10, 8); }},
+        {"bytes moved", [](McsHandle) { mcs_main_refs_moved(0, 1000, 16); }},
+        {"orphaned", [](McsHandle) { mcs_main_refs_orphan_all(); }},
+        {"released", [](McsHandle r) { mcs_main_ref_release(r); }},
+    };
+    for (const auto& c : changes) {
+        const uint32_t before = mcs_main_refs_generation();
+        (void)mcs_handle_data(ref);
+        (void)mcs_pointer_where(ref);
+        EXPECT_EQ(mcs_main_refs_generation(), before) << c.what;
+        c.change(ref);
+        EXPECT_NE(mcs_main_refs_generation(), before) << c.what;
+    }
+}
+
 TEST_F(BlockSlotsTest, EmptyingTheHeapEmptiesTheSlots) {
     const McsHandle h = mcs_block_alloc(1000);
     heap_free_all();

@@ -168,7 +168,9 @@ void draw_row(const FileselSession* s, int row, uint16_t index) {
     }
 }
 
-void draw_scrollbar(const FileselSession* s) {
+}  // namespace
+
+void filesel_scrollbar(const FileselSession* s) {
     const BrowseList* list = s->list;
     int32_t top = 0;
     for (int32_t i = 0; i < list->count; ++i)
@@ -188,8 +190,6 @@ void draw_scrollbar(const FileselSession* s) {
                               SCROLL_WIDTH};
     (void)disp_scrollbar_draw(&bar);
 }
-
-}  // namespace
 
 // ---- Hook --------------------------------------------------------------------------------------
 
@@ -361,11 +361,9 @@ void filesel_path_append(char* out, const FlsChar* path) {
 
 // ---- Scan --------------------------------------------------------------------------------------
 
-namespace {
-
 // The entry still exists with its kind and is not listed yet.
-bool entry_qualifies(const FlsChar* folder_path, const char* name, bool folder,
-                     const BrowseList* list, int used) {
+bool filesel_entry_qualifies(const FlsChar* folder_path, const char* name, bool folder,
+                             const BrowseList* list, int used) {
     FlsChar path[FLS_PATH_BUFFER];
     if (!filesel_wpath_in_folder(path, folder_path, name)) return false;
     FlsFileInfo info{};
@@ -376,6 +374,8 @@ bool entry_qualifies(const FlsChar* folder_path, const char* name, bool folder,
         if (std::strcmp(entries[i].long_name, name) == 0) return false;
     return true;
 }
+
+namespace {
 
 int collate_short(const FileListEntry& a, const FileListEntry& b) {
     return fls_name_collate(a.short_name, b.short_name);
@@ -405,7 +405,7 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
     // answers the spare entry, which the caller does not keep).
     FileListEntry spare{};
     const auto take = [&](const char* name, bool folder) -> FileListEntry* {
-        if (!entry_qualifies(path, name, folder, list, used)) return nullptr;
+        if (!filesel_entry_qualifies(path, name, folder, list, used)) return nullptr;
         const bool room = mode == BROWSE_SAVE_FOLDER ? used < capacity : used < capacity - 1;
         if (!room) {
             result = -1;
@@ -544,10 +544,7 @@ void filesel_header_draw(const FileselSession* s) {
 
 void filesel_register_menus(FileselSession* s) {
     if (s->mode == BROWSE_SAVE_FOLDER) {
-        const BrowseList* list = s->list;
-        const int32_t command = list->cursor == 0 ? FILESEL_CMD_SAVE : FILESEL_CMD_OPEN;
-        const int32_t keys[6] = {command, 0, 0, 0, 0, 0};
-        s->menus[0] = menu_of(keys);
+        filesel_save_menu_by_entry(s);
     } else {
         const bool deep = s->type == FILE_TYPE_STORAGE && s->depth >= FILESEL_MAX_DEPTH;
         s->menus[0] = menu_of(deep ? kStorageDeepKeys : type_row(s->type)->keys);
@@ -583,18 +580,40 @@ void filesel_register_menus(FileselSession* s) {
     fkey_register_menu(1, &s->menus[1]);
 }
 
-void filesel_redraw(FileselSession* s) {
+void filesel_list_draw(FileselSession* s) {
     disp_fill_content(COLOR_WHITE);
     filesel_header_draw(s);
-    BrowseList* list = s->list;
-    if (list->count == 0) {
-        (void)text_draw_msg(-1, FILESEL_MSG_NO_DATA, 0, EMPTY_Y, 0, COLOR_BLACK);
+    for (int row = 0; row < FILESEL_VISIBLE_ROWS; ++row) draw_row(s, row, s->list->rows[row]);
+    memmgr_free_status(s->list->free_bytes);
+    filesel_scrollbar(s);
+}
+
+void filesel_empty_screen(FileselSession* s) {
+    disp_fill_content(COLOR_WHITE);
+    filesel_header_draw(s);
+    (void)text_draw_msg(-1, FILESEL_MSG_NO_DATA, 0, EMPTY_Y, 0, COLOR_BLACK);
+    memmgr_free_status(s->list->free_bytes);
+    filesel_scrollbar(s);
+}
+
+void filesel_redraw(FileselSession* s) {
+    if (s->list->count == 0) {
+        filesel_empty_screen(s);
     } else {
-        for (int row = 0; row < FILESEL_VISIBLE_ROWS; ++row) draw_row(s, row, list->rows[row]);
+        filesel_list_draw(s);
     }
-    draw_scrollbar(s);
-    memmgr_free_status(list->free_bytes);
     filesel_register_menus(s);
+}
+
+void filesel_rows_by_name(const char* name, BrowseList* list) {
+    memmgr_list_build(name, list, nullptr);
+}
+
+void filesel_save_menu_by_entry(FileselSession* s) {
+    const int32_t command = s->list->cursor == 0 ? FILESEL_CMD_SAVE : FILESEL_CMD_OPEN;
+    const int32_t keys[6] = {command, 0, 0, 0, 0, 0};
+    s->menus[0] = menu_of(keys);
+    fkey_register_menu(0, &s->menus[0]);
 }
 
 void filesel_rescan(FileselSession* s, int at) {
@@ -626,7 +645,26 @@ void invalid_name_popup() {
                          MEMMGR_MSG_INVALID_NAME_3, MEMMGR_MSG_PRESS_EXIT);
 }
 
-void open_folder(FileselSession* s) {
+void go_up(FileselSession* s) {
+    --s->depth;
+    // Cut the pattern and the folder left: "...\parent\left\*.*" -> "...\parent\" + pattern.
+    filesel_wpath_cut(s->current);
+    const int32_t length = fls_wstrlen(s->current);
+    if (length > 0) s->current[length - 1] = FLS_END;
+    filesel_wpath_cut(s->current);
+    (void)filesel_wpath_append(s->current, type_row(s->type)->patterns[0]);
+    BrowseList* list = s->list;
+    char left[13];
+    std::memcpy(left, list->open_name, sizeof left);
+    filesel_list_free(list, BROWSE_KIND_FILES);
+    (void)filesel_scan_folder(s->current, list, 0, s->type, s->depth, s->mode);
+    filesel_rows_by_name(left, list);
+    filesel_path_append(list->open_name, s->current);
+}
+
+}  // namespace
+
+void filesel_open_folder(FileselSession* s) {
     BrowseList* list = s->list;
     const FileListEntry& e = filesel_entries(list)[list->cursor];
     const bool selected = memmgr_entry_field_get(e.word, ENTRY_SELECTED) != 0;
@@ -654,25 +692,6 @@ void open_folder(FileselSession* s) {
     if (selected) memmgr_select_all(list);
 }
 
-void go_up(FileselSession* s) {
-    --s->depth;
-    // Cut the pattern and the folder left: "...\parent\left\*.*" -> "...\parent\" + pattern.
-    filesel_wpath_cut(s->current);
-    const int32_t length = fls_wstrlen(s->current);
-    if (length > 0) s->current[length - 1] = FLS_END;
-    filesel_wpath_cut(s->current);
-    (void)filesel_wpath_append(s->current, type_row(s->type)->patterns[0]);
-    BrowseList* list = s->list;
-    char left[13];
-    std::memcpy(left, list->open_name, sizeof left);
-    filesel_list_free(list, BROWSE_KIND_FILES);
-    (void)filesel_scan_folder(s->current, list, 0, s->type, s->depth, s->mode);
-    memmgr_list_build(left, list, nullptr);
-    filesel_path_append(list->open_name, s->current);
-}
-
-}  // namespace
-
 void filesel_go_start(FileselSession* s) {
     s->depth = 0;
     fls_wstr_copy(s->start, s->current);
@@ -698,7 +717,7 @@ int32_t choose(FileselSession* s, int32_t command) {
                               FILESEL_MSG_TOO_DEEP_3, FILESEL_MSG_TOO_DEEP_4);
             return 0;
         }
-        open_folder(s);
+        filesel_open_folder(s);
         return 0;
     }
     if (command == KEY_CTRL_EXE && (s->type == FILE_TYPE_STORAGE || s->type == FILE_TYPE_TRANSMIT))

@@ -43,7 +43,9 @@ void print_line(int32_t message, int32_t row, bool highlight, bool right) {
     }
 }
 
-void settings_draw(int32_t setting, int32_t row) {
+}  // namespace
+
+void mated_csv_settings_draw(int32_t setting, int32_t row) {
     disp_fill_content(COLOR_WHITE);
     uint8_t title[MSG_TEXT_SIZE];
     (void)msg_copy_text(title, kMsgTitle);
@@ -54,8 +56,6 @@ void settings_draw(int32_t setting, int32_t row) {
     print_line(kMsgDecimal, 3, row == 1, false);
     print_line(setting == MATED_CSV_SEMICOLON_COMMA ? kMsgComma : kMsgPeriod, 4, row == 1, true);
 }
-
-}  // namespace
 
 void mated_csv_apply_setting(int32_t setting) {
     switch (setting) {
@@ -88,7 +88,7 @@ int32_t mated_csv_menu() {
     int32_t row = 0;
     int32_t key = 0;
     for (;;) {
-        settings_draw(setting, row);
+        mated_csv_settings_draw(setting, row);
         fkey_draw_bar();
         KeyCode code = 0;
         if (key_wait(&code) != 0) continue;

@@ -18,6 +18,11 @@ enum MatedCsvSetting : int32_t {
 void mated_csv_apply_setting(int32_t setting);
 // The setting the CSV service's settings stand for (1 for anything unexpected).
 int32_t mated_csv_setting_code();
+// Draws the "Set CSV Format" screen for a setting: the title reversed on row 0, "CSV
+// Separator" and its value (right-aligned) on rows 1-2, "CSV Decimal Symbol" and its value on
+// rows 3-4; the two rows of the item being set (row 0 the separator, 1 the decimal symbol) are
+// reversed.
+void mated_csv_settings_draw(int32_t setting, int32_t row);
 // The "Set CSV Format" screen: answers the key that left it (EXIT, EXE or QUIT). Every change
 // applies at once.
 int32_t mated_csv_menu();

@@ -28,6 +28,13 @@ int wait_answer(int wait) {
 
 }  // namespace
 
+int mated_wait_yes_no(const TextPrintState* print) {
+    const int answer = wait_answer(MATED_POPUP_YES_NO);
+    (void)popup_close();
+    text_state_restore(print);
+    return answer;
+}
+
 int mated_text_popup(const uint8_t* const* lines, int32_t count, int wait) {
     TextPrintState print{};
     if (popup_open_saving_state(&print, count, nullptr) == 0) return 0;
@@ -37,6 +44,7 @@ int mated_text_popup(const uint8_t* const* lines, int32_t count, int wait) {
         }
     }
     // The key wait leaves the function keys to a popup's caller only while they are suspended.
+    if (wait == MATED_POPUP_YES_NO) return mated_wait_yes_no(&print);
     const int answer = wait_answer(wait);
     (void)popup_close();
     text_state_restore(&print);

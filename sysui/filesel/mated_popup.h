@@ -10,6 +10,12 @@ enum MatedPopupWait : int {
     MATED_POPUP_PRESS = 1,   // EXIT, F1, F6, AC, LEFT, RIGHT or QUIT close it; answers 0
 };
 
+struct TextPrintState;
+
+// The yes/no answer of an open popup: F1 answers 1; EXIT, F6 and QUIT answer 0; other keys are
+// ignored. The popup is closed and the print state put back from *print before the answer is
+// returned.
+int mated_wait_yes_no(const TextPrintState* print);
 // A popup of `count` lines (3..6) showing the messages (0 leaves a line empty); the print state
 // is saved and put back, the screen beneath restored.
 int mated_message_popup(const int32_t* messages, int32_t count, int wait);

@@ -348,4 +348,43 @@ TEST_F(Catalog, CharacterSelectScreensForReview) {
     save("chars_symbols");
 }
 
+TEST_F(Catalog, CategoryDrawFillsSixLinesFromTheSelectableRows) {
+    // A category's rows by the table's own masks, outside the math-input catalogue.
+    const uint32_t mask = catalog_categories[0].mask;
+    std::vector<int32_t> expected;
+    for (int32_t i = 0; i < catalog_category_count; ++i) {
+        if ((catalog_categories[i].mask & mask) != 0) expected.push_back(i);
+    }
+    ASSERT_GE(expected.size(), 8u);
+    struct Case {
+        size_t start;  // position among the category's rows of the first line
+        int32_t cursor;
+    };
+    const Case cases[] = {{0, 1}, {2, 6}, {expected.size() - 3, 2}};
+    for (const Case& c : cases) {
+        disp_fill_content(COLOR_WHITE);
+        int32_t rows[6] = {expected[c.start]};
+        catalog_category_draw(rows, mask, c.cursor, CATALOG_TABLE_CATEGORIES, 0);
+        for (size_t l = 0; l < 6; ++l) {
+            const int32_t want =
+                c.start + l < expected.size() ? expected[c.start + l] : int32_t{-1};
+            EXPECT_EQ(rows[l], want) << c.start << " line " << l + 1;
+        }
+        // The cursor line is reversed (mostly black), the others are not.
+        for (int32_t l = 1; l <= 6; ++l) {
+            int black = 0;
+            for (int32_t y = 24 * l; y < 24 * l + 24; ++y) {
+                for (int32_t x = 0; x < 378; ++x) black += disp_get_pixel(y, x) == RGB565_BLACK;
+            }
+            const bool shown = rows[l - 1] >= 0;
+            EXPECT_EQ(black > 378 * 12, l == c.cursor && shown) << c.start << " line " << l;
+        }
+    }
+    // The list of all commands: rows index the command table, from the first one on.
+    int32_t rows[6] = {0};
+    catalog_category_draw(rows, CATALOG_ALL, 1, CATALOG_TABLE_COMMANDS, 0);
+    for (int32_t l = 0; l < 6; ++l) EXPECT_EQ(rows[l], l);
+    save("category_draw");
+}
+
 }  // namespace

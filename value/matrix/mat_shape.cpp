@@ -69,3 +69,39 @@ int mat_augment(CalcValue& out, const CalcValue& left, const CalcValue& right) {
     out = result;
     return 1;
 }
+
+namespace {
+
+bool row_has_error(const MatBlock& block, size_t row) {
+    for (size_t c = 0; c < block.columns; ++c) {
+        const size_t i = row * block.columns + c;
+        if (number_is_error(*mat_real_slot(block, i))) return true;
+        if (block.complex && number_is_error(*mat_imag_slot(block, i))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int mat_rows_without_errors(const CalcValue& src, CalcValue& out) {
+    MatBlock s;
+    if (!mat_open(src, s)) return mat_fail(out, CALC_ERR_MEMORY);
+    uint16_t kept = 0;
+    for (size_t r = 0; r < s.rows; ++r) {
+        if (!row_has_error(s, r)) ++kept;
+    }
+    if (kept == 0) return mat_fail(out, CALC_ERR_ELEMENT_COUNT);
+    CalcValue result{};
+    MatBlock d;
+    if (!mat_new(kept, s.columns, s.complex, result, d)) return mat_fail(out, CALC_ERR_MEMORY);
+    size_t to = 0;
+    for (size_t r = 0; r < s.rows; ++r) {
+        if (row_has_error(s, r)) continue;
+        for (size_t c = 0; c < s.columns; ++c) {
+            copy_element(s, r * s.columns + c, d, to * s.columns + c);
+        }
+        ++to;
+    }
+    out = result;
+    return 1;
+}

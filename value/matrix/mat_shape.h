@@ -20,3 +20,8 @@ int mat_transpose(const CalcValue& src, CalcValue& out);
 // the row counts differ, 78 when the result would be wider than 999 columns, 4 when no block
 // can be had.
 int mat_augment(CalcValue& out, const CalcValue& left, const CalcValue& right);
+
+// out = the rows of src that hold no error element (neither part of any element an error value),
+// in their order. 1, or 0 with an error in out: 78 when no row is left, 4 when no block can be
+// had or src's data lies in no known place.
+int mat_rows_without_errors(const CalcValue& src, CalcValue& out);

@@ -87,6 +87,58 @@ TEST_F(MatrixTest, JoinChecksRowsAndWidthAndMakesComplexStorage) {
     EXPECT_EQ(std::memcmp(data + (4 + 2) * 12, zero, 12), 0);
 }
 
+// Rows holding an error element, in either part of an element, are left out; the others keep
+// their order and their storage kind.
+TEST_F(MatrixTest, RowsWithErrorElementsAreLeftOut) {
+    struct Case {
+        const char* what;
+        uint16_t rows;
+        uint16_t columns;
+        std::initializer_list<const char*> elements;
+        std::initializer_list<int> error_elements;  // real parts made error values
+        int imag_error_element;                     // -1: none
+        uint16_t kept;
+        std::initializer_list<const char*> expected;
+    };
+    const Case cases[] = {
+        {"errors in rows 2 and 4",
+         4,
+         2,
+         {"1", "10", "2", "20", "3", "30", "4", "40"},
+         {3, 6},
+         -1,
+         2,
+         {"1", "10", "3", "30"}},
+        {"no error", 2, 2, {"1", "2", "3", "4"}, {}, -1, 2, {"1", "2", "3", "4"}},
+        {"the first row only", 3, 1, {"5", "6", "7"}, {0}, -1, 2, {"6", "7"}},
+        {"an imaginary part", 3, 1, {"1+i", "2+i", "3"}, {}, 0, 2, {"2+i", "3"}},
+    };
+    for (const Case& c : cases) {
+        CalcValue m = mat(c.rows, c.columns, c.elements);
+        MatBlock b;
+        ASSERT_TRUE(mat_open(m, b)) << c.what;
+        for (int i : c.error_elements) *mat_real_slot(b, i) = value_real_part(err(CALC_ERR_MATH));
+        if (c.imag_error_element >= 0) {
+            ASSERT_TRUE(b.complex) << c.what;
+            *mat_imag_slot(b, c.imag_error_element) = value_real_part(err(CALC_ERR_MATH));
+        }
+        CalcValue out{};
+        ASSERT_EQ(mat_rows_without_errors(m, out), 1) << c.what;
+        EXPECT_TRUE(same_matrix(out, c.kept, c.columns, c.expected)) << c.what;
+        EXPECT_EQ((out.bytes[0] & VALUE_MARK_COMPLEX) != 0, b.complex) << c.what;
+    }
+    CalcValue all = mat(2, 1, {"1", "2"});
+    MatBlock b;
+    ASSERT_TRUE(mat_open(all, b));
+    *mat_real_slot(b, 0) = value_real_part(err(CALC_ERR_MATH));
+    *mat_real_slot(b, 1) = value_real_part(err(CALC_ERR_DOMAIN));
+    const int blocks = mcs_block_count();
+    CalcValue out{};
+    EXPECT_EQ(mat_rows_without_errors(all, out), 0);
+    EXPECT_EQ(value_error_code(out), CALC_ERR_ELEMENT_COUNT);
+    EXPECT_EQ(mcs_block_count(), blocks);
+}
+
 TEST_F(MatrixTest, ShapesLeaveTheOperandsAndMainMemoryAlone) {
     const CalcValue stored = main_copy(mat(2, 3, {"1", "2", "3", "4", "5", "6"}), 2000);
     uint8_t before[72];

@@ -65,6 +65,21 @@ void system_app_dim_area(int32_t first_row, int32_t end_x, int32_t start_x, int3
 
 // Languages.
 void system_app_language();
+// The window of a language list: the first shown entry and the cursor row 0..4.
+struct LanguageWindow {
+    int32_t offset;
+    int32_t row;
+};
+// Draws text rows 1-6 of the Language screen (the current language in brackets, five entries
+// with the cursor mark, the arrows of a longer list) and the preview. kind 0 the message list,
+// 1 the menu list of count entries. *reload set: the names of the shown entries are read anew;
+// *name_flag set: the current language's name is read anew, and on the message list without
+// *reload the menu language is matched to the message language first. Both flags are cleared.
+void system_app_language_list(LanguageWindow* window, int kind, int32_t count, int* reload,
+                              int* name_flag);
+// The background and the title of the list kind, then system_app_language_list.
+void system_app_language_redraw(LanguageWindow* window, int kind, int32_t count, int* reload,
+                                int* name_flag);
 // The own name of message language index (entry 1 of its record, else entry 0) into out
 // (MSG_TEXT_SIZE bytes) with its code page; false when the language cannot be selected.
 [[nodiscard]] bool system_language_name(int32_t index, uint8_t* out, uint16_t* code_page);

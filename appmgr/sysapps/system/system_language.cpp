@@ -24,10 +24,7 @@ constexpr int32_t POPUP_NAME_Y = 48;
 
 enum : int32_t { CODE_SELECT = 1, CODE_MENU_LIST = 2, CODE_MESSAGE_LIST = 3 };
 
-struct Window {
-    int32_t offset;
-    int32_t row;
-};
+using Window = LanguageWindow;
 
 // Display position p of the menu list shows label set p with 1 and 2 exchanged.
 int32_t set_of_position(int32_t p) {
@@ -63,18 +60,17 @@ Window window_at(int32_t position) {
     return position < WINDOW_ROWS ? Window{0, position} : Window{position, 0};
 }
 
-void list_draw(int kind, const Window& w, int32_t count) {
-    disp_fill_content(COLOR_WHITE);
-    system_draw_line(kind == 0 ? TITLE_MESSAGES : TITLE_MENUS, 0, COLOR_BLUE, false);
-    // The current language between brackets.
-    const Name current = kind == 0 ? entry_name(0, msg_current_language()) : [] {
-        Name n{};
-        if (!system_label_set_name(msg_current_label_set(), n.text, &n.code_page))
-            std::memcpy(n.text, "?????", 6);
-        return n;
-    }();
+// The names of the shown entries and of the list's current language, refreshed when the
+// window moves or a list is opened (reload) and after a choice (name).
+struct EntryCache {
+    Name shown[WINDOW_ROWS];
+    Name current;
+};
+EntryCache cache;
+
+void draw_rows(int kind, const Window& w, int32_t count) {
     (void)text_draw_at(0, reinterpret_cast<const uint8_t*>("["), COLOR_BLACK, 24, 0);
-    const int32_t end = draw_name(current, TEXT_CELL_WIDTH, 24);
+    const int32_t end = draw_name(cache.current, TEXT_CELL_WIDTH, 24);
     (void)text_draw_at(end, reinterpret_cast<const uint8_t*>("]"), COLOR_BLACK, 24, 0);
     const uint8_t mark[] = {0xE6, 0x9B, 0};
     for (int row = 0; row < WINDOW_ROWS; ++row) {
@@ -82,7 +78,7 @@ void list_draw(int kind, const Window& w, int32_t count) {
         if (index >= count) break;
         const int32_t y = (2 + row) * TEXT_CELL_HEIGHT;
         if (row == w.row) text_draw_at_colors(0, COLOR_MAGENTA, COLOR_WHITE, mark, y, 0);
-        (void)draw_name(entry_name(kind, index), TEXT_CELL_WIDTH, y);
+        (void)draw_name(cache.shown[row], TEXT_CELL_WIDTH, y);
     }
     if (count > WINDOW_ROWS) {
         const uint8_t up[] = {0xE6, 0x92, 0};
@@ -91,8 +87,12 @@ void list_draw(int kind, const Window& w, int32_t count) {
         if (w.offset + WINDOW_ROWS < count)
             (void)text_draw_at(20 * TEXT_CELL_WIDTH, down, COLOR_BLACK, 144, 0);
     }
-    // The preview: "Hello" in the language under the cursor; for a language file of the menu
-    // list, its language name as read from the file ("?????" when it cannot be read).
+    (void)kind;
+}
+
+// The preview: "Hello" in the language under the cursor; for a language file of the menu list,
+// its language name as read from the file ("?????" when it cannot be read).
+void draw_preview(int kind, const Window& w) {
     const int32_t chosen = w.offset + w.row;
     if (kind == 1 && set_of_position(chosen) >= MSG_LABEL_SET_COUNT) {
         const Name file = entry_name(1, chosen);
@@ -145,41 +145,15 @@ void result_popup(const Name& name) {
 }  // namespace
 
 bool system_language_name(int32_t index, uint8_t* out, uint16_t* code_page) {
-    const LanguageRecord* record = msg_builtin_record(0, index);
-    if (record == nullptr) return false;
-    const uint8_t* text = nullptr;
-    uint32_t page = 0;
-    if (msg_lookup_in_record(record, 1, &page, &text) == 0 || text == nullptr ||
-        (page != 0 && page != 932 && page != 936)) {
-        if (msg_lookup_in_record(record, 0, &page, &text) == 0 || text == nullptr) return false;
-    }
-    std::strncpy(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(text),
-                 MSG_TEXT_SIZE - 1);
-    out[MSG_TEXT_SIZE - 1] = 0;
-    *code_page = static_cast<uint16_t>(page);
-    return true;
+    const uint8_t* name = app_language_name(index, 0, code_page);
+    std::memcpy(out, name, MSG_TEXT_SIZE);
+    return name[0] != 0;
 }
 
 bool system_label_set_name(int32_t index, uint8_t* out, uint16_t* code_page) {
-    if (index >= 0 && index < MSG_LABEL_SET_COUNT) {
-        const LanguageRecord* record = msg_builtin_record(1, index);
-        const uint8_t* text = nullptr;
-        uint32_t page = 0;
-        if (record == nullptr || msg_lookup_in_record(record, 0, &page, &text) == 0 ||
-            text == nullptr)
-            return false;
-        std::strncpy(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(text),
-                     MSG_TEXT_SIZE - 1);
-        out[MSG_TEXT_SIZE - 1] = 0;
-        *code_page = static_cast<uint16_t>(record->code_page);
-        return true;
-    }
-    uint32_t page = 0;
-    uint8_t name[17] = {};
-    if (msg_language_file_name(&page, index, name) == 0) return false;
-    std::memcpy(out, name, sizeof name);
-    *code_page = static_cast<uint16_t>(page);
-    return true;
+    const uint8_t* name = app_language_name(index, 1, code_page);
+    std::memcpy(out, name, MSG_TEXT_SIZE);
+    return name[0] != 0;
 }
 
 int32_t system_label_set_count() {
@@ -207,6 +181,38 @@ void system_match_menu_language(int32_t language) {
     (void)msg_select_label_set(0);
 }
 
+void system_app_language_list(LanguageWindow* window, int kind, int32_t count, int* reload,
+                              int* name_flag) {
+    const bool reloading = *reload != 0;
+    if (reloading) {
+        for (int row = 0; row < WINDOW_ROWS; ++row) {
+            const int32_t index = window->offset + row;
+            cache.shown[row] = index < count ? entry_name(kind, index) : Name{};
+        }
+        *reload = 0;
+    }
+    if (*name_flag != 0) {
+        // After a choice on the message list the menu language follows it.
+        if (!reloading && kind == 0) system_match_menu_language(msg_current_language());
+        int32_t index = 0;
+        app_language_current(&index, cache.current.text, &cache.current.code_page, kind);
+        if (cache.current.text[0] == 0) std::memcpy(cache.current.text, "?????", 6);
+        *name_flag = 0;
+    }
+    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT, DISP_WIDTH - 1, 7 * TEXT_CELL_HEIGHT - 1,
+                              COLOR_WHITE);
+    draw_rows(kind, *window, count);
+    draw_preview(kind, *window);
+}
+
+void system_app_language_redraw(LanguageWindow* window, int kind, int32_t count, int* reload,
+                                int* name_flag) {
+    // The screen's background is plain white; the title over it.
+    disp_fill_content(COLOR_WHITE);
+    system_draw_line(kind == 0 ? TITLE_MESSAGES : TITLE_MENUS, 0, COLOR_BLUE, false);
+    system_app_language_list(window, kind, count, reload, name_flag);
+}
+
 void system_app_language() {
     FkeyMenu menus[2];
     const int16_t l0[6] = {55, 0, 0, 0, 0, 396};
@@ -219,10 +225,12 @@ void system_app_language() {
     system_screen_enter(&screen, SCREEN_MASK, menus, 0, 1);
     int kind = 0;
     Window windows[2] = {window_at(msg_current_language()), {0, 0}};
+    int reload = 1;
+    int name_flag = 1;
     for (;;) {
         const int32_t count = kind == 0 ? MSG_LANGUAGE_COUNT : system_label_set_count();
         Window& w = windows[kind];
-        list_draw(kind, w, count);
+        system_app_language_redraw(&w, kind, count, &reload, &name_flag);
         fkey_draw_bar();
         KeyCode code = 0;
         if (key_wait_ex(&code, 0, nullptr, 0, 0) != 0) continue;
@@ -233,11 +241,13 @@ void system_app_language() {
                 const int32_t chosen = w.offset + w.row;
                 if (kind == 0) {
                     system_language_choose(chosen);
-                    system_match_menu_language(chosen);
                 } else {
                     (void)msg_select_label_set(set_of_position(chosen));
                 }
-                list_draw(kind, w, count);
+                // The redraw with the name flag matches the menu language to a new message
+                // language.
+                name_flag = 1;
+                system_app_language_redraw(&w, kind, count, &reload, &name_flag);
                 fkey_draw_bar();
                 result_popup(entry_name(kind, chosen));
                 break;
@@ -246,14 +256,17 @@ void system_app_language() {
                 kind = 1;
                 const int32_t set = msg_current_label_set();
                 windows[1] = window_at(set_of_position(set < 0 ? 0 : set));
+                reload = name_flag = 1;
                 system_screen_switch(1);
                 break;
             }
             case CODE_MESSAGE_LIST:
                 kind = 0;
+                reload = name_flag = 1;
                 system_screen_switch(0);
                 break;
             case KEY_CTRL_UP:
+                reload = 1;
                 if (count <= WINDOW_ROWS) {
                     w.row = w.row == 0 ? count - 1 : w.row - 1;
                 } else if (w.row > 0) {
@@ -263,6 +276,7 @@ void system_app_language() {
                 }
                 break;
             case KEY_CTRL_DOWN:
+                reload = 1;
                 if (count <= WINDOW_ROWS) {
                     w.row = w.row + 1 >= count ? 0 : w.row + 1;
                 } else {

@@ -253,10 +253,21 @@ struct GraphContext {
     uint8_t sketch_style;
     uint8_t sketch_colour;  // 1..7, 0 the default colour
     uint8_t table_matrix;   // code of the table matrix item (35 GRAPHTBL)
+    // Set for one call on a graph of values against time (the point-plotting graph screen's
+    // right pane): GRAPH_TIME_AXIS_Y or _X names the readouts "T=" and "Y=" or "X="; 0 elsewhere.
+    uint8_t time_axis;
     uint32_t screen_flags;  // GRAPH_SCREEN_ bits
     uint32_t screen_state[8];
+    // The owner's own composition of the screen under the planes (an application that keeps a
+    // picture and its marks outside the planes), which graph_redraw calls in place of the planes
+    // over white or the setup's background; null for that usual composition. Set by the
+    // application that owns the context, for as long as its screens run.
+    void (*compose)(GraphContext& ctx);
     const GraphConicHandlers* conic;  // the Conics application's graph screen; null elsewhere
 };
+
+constexpr uint8_t GRAPH_TIME_AXIS_Y = 1;
+constexpr uint8_t GRAPH_TIME_AXIS_X = 2;
 
 // The screen_state word that trace sets when it scrolled the view: the graphs' point records
 // then cover what was drawn before, and the graph selection draws the graphs again first.

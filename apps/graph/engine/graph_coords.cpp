@@ -1,6 +1,9 @@
 // Pixel conversions of the graph area.
 #include "apps/graph/engine/graph_coords.h"
 
+#include <array>
+#include <cstring>
+
 #include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 
@@ -26,33 +29,67 @@ const BcdNumber& x_dot(const GraphView& view, uint32_t flags) {
     return (flags & GRAPH_SCREEN_SPLIT) != 0 ? view.xdot_half : view.xdot;
 }
 
-uint16_t x_to_column(const BcdNumber& x, const GraphView& view, int32_t& out, uint32_t flags,
-                     bool wide) {
-    const BcdNumber q = gnum_clean(gnum_div(gnum_sub(x, view.xmin), x_dot(view, flags)));
-    if (number_is_error(q)) return GRAPH_RANGE_X_NAN;
-    int32_t n = 0;
+// Where a quotient (value - low) / dot of a conversion lies: its nearest integer in n with 0, or
+// the flag of a quotient that is not a number (nan) or is too large (before, beyond).
+uint16_t quotient_to_int(const BcdNumber& q, int32_t& n, uint16_t nan, uint16_t low_side,
+                         uint16_t high_side) {
+    if (number_is_error(q)) return nan;
     const int whole = graph_number_to_int(q, n);
-    if (whole < 0) return GRAPH_RANGE_LEFT;
-    if (whole > 0) return GRAPH_RANGE_RIGHT;
-    out = n + GRAPH_FIRST_COLUMN;
-    const Limits limits = column_limits(flags, wide);
-    if (out > limits.high) return GRAPH_RANGE_RIGHT;
-    if (out < limits.low) return GRAPH_RANGE_LEFT;
+    if (whole < 0) return low_side;
+    if (whole > 0) return high_side;
     return GRAPH_RANGE_IN;
 }
 
-uint16_t y_to_row(const GraphView& view, int32_t& out, const BcdNumber& y, bool wide) {
-    const BcdNumber q = gnum_clean(gnum_div(gnum_sub(y, view.ymin), view.ydot));
-    if (number_is_error(q)) return GRAPH_RANGE_Y_NAN;
+// The narrow and the wide flag of a column of an x, from one division.
+struct ColumnFlags {
+    uint16_t narrow;
+    uint16_t wide;
+};
+
+ColumnFlags x_to_columns(const BcdNumber& x, const GraphView& view, int32_t& out, uint32_t flags) {
+    const BcdNumber q = gnum_clean(gnum_div(gnum_sub(x, view.xmin), x_dot(view, flags)));
     int32_t n = 0;
-    const int whole = graph_number_to_int(q, n);
-    if (whole > 0) return GRAPH_RANGE_ABOVE;
-    if (whole < 0) return GRAPH_RANGE_BELOW;
+    const uint16_t flag =
+        quotient_to_int(q, n, GRAPH_RANGE_X_NAN, GRAPH_RANGE_LEFT, GRAPH_RANGE_RIGHT);
+    if (flag != GRAPH_RANGE_IN) return {flag, flag};
+    out = n + GRAPH_FIRST_COLUMN;
+    auto within = [&](bool wide) {
+        const Limits limits = column_limits(flags, wide);
+        if (out > limits.high) return GRAPH_RANGE_RIGHT;
+        if (out < limits.low) return GRAPH_RANGE_LEFT;
+        return GRAPH_RANGE_IN;
+    };
+    return {within(false), within(true)};
+}
+
+ColumnFlags y_to_rows(const GraphView& view, int32_t& out, const BcdNumber& y) {
+    const BcdNumber q = gnum_clean(gnum_div(gnum_sub(y, view.ymin), view.ydot));
+    int32_t n = 0;
+    const uint16_t flag =
+        quotient_to_int(q, n, GRAPH_RANGE_Y_NAN, GRAPH_RANGE_BELOW, GRAPH_RANGE_ABOVE);
+    if (flag != GRAPH_RANGE_IN) return {flag, flag};
     out = GRAPH_LAST_ROW - n;
-    const Limits limits = row_limits(wide);
-    if (out < limits.low) return GRAPH_RANGE_ABOVE;
-    if (out > limits.high) return GRAPH_RANGE_BELOW;
-    return GRAPH_RANGE_IN;
+    auto within = [&](bool wide) {
+        const Limits limits = row_limits(wide);
+        if (out < limits.low) return GRAPH_RANGE_ABOVE;
+        if (out > limits.high) return GRAPH_RANGE_BELOW;
+        return GRAPH_RANGE_IN;
+    };
+    return {within(false), within(true)};
+}
+
+// The x of the columns worked out for the view with this Xmin and dot (the last column, Xmax,
+// is not kept: it is read from the view).
+struct ColumnXs {
+    BcdNumber xmin;
+    BcdNumber dot;
+    std::array<uint8_t, GRAPH_PLANE_WIDTH> known;
+    std::array<BcdNumber, GRAPH_PLANE_WIDTH> x;
+};
+ColumnXs column_xs{};
+
+bool same_bytes(const BcdNumber& a, const BcdNumber& b) {
+    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
 }
 
 // Digit k (0..14) of a working number's mantissa.
@@ -66,13 +103,33 @@ int digit(const BcdWorkNumber& w, int k) {
 
 void graph_column_to_x(BcdNumber& out, int32_t pixel, const GraphView& view, uint32_t flags) {
     const int32_t n = pixel - GRAPH_FIRST_COLUMN;
-    const int32_t last = (flags & GRAPH_SCREEN_SPLIT) != 0 ? GRAPH_X_STEPS_SPLIT : GRAPH_X_STEPS;
+    const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
+    const int32_t last = split ? GRAPH_X_STEPS_SPLIT : GRAPH_X_STEPS;
     if (n == last) {
         out = view.xmax;
         return;
     }
+    // Every graph of a drawing asks for the same columns: the x of each is kept while the view's
+    // Xmin and dot stay as they were.
+    const bool kept_column = pixel >= 0 && pixel < GRAPH_PLANE_WIDTH;
+    if (kept_column) {
+        if (!same_bytes(column_xs.xmin, view.xmin) ||
+            !same_bytes(column_xs.dot, x_dot(view, flags))) {
+            column_xs.xmin = view.xmin;
+            column_xs.dot = x_dot(view, flags);
+            column_xs.known.fill(0);
+        }
+        if (column_xs.known[static_cast<size_t>(pixel)] != 0) {
+            out = column_xs.x[static_cast<size_t>(pixel)];
+            return;
+        }
+    }
     const BcdNumber offset = gnum_clean(gnum_mul(gnum_int(n), x_dot(view, flags)));
     out = gnum_clean(gnum_add(view.xmin, offset));
+    if (kept_column) {
+        column_xs.x[static_cast<size_t>(pixel)] = out;
+        column_xs.known[static_cast<size_t>(pixel)] = 1;
+    }
 }
 
 void graph_row_to_y(BcdNumber& out, int32_t row, const GraphView& view) {
@@ -82,20 +139,34 @@ void graph_row_to_y(BcdNumber& out, int32_t row, const GraphView& view) {
 
 uint16_t graph_x_to_column(const BcdNumber& x, const GraphView& view, int32_t& out_column,
                            uint32_t flags) {
-    return x_to_column(x, view, out_column, flags, false);
+    return x_to_columns(x, view, out_column, flags).narrow;
 }
 
 uint16_t graph_x_to_column_wide(const BcdNumber& x, const GraphView& view, int32_t& out_column,
                                 uint32_t flags) {
-    return x_to_column(x, view, out_column, flags, true);
+    return x_to_columns(x, view, out_column, flags).wide;
 }
 
 uint16_t graph_y_to_row(const GraphView& view, int32_t& out_row, const BcdNumber& y) {
-    return y_to_row(view, out_row, y, false);
+    return y_to_rows(view, out_row, y).narrow;
 }
 
 uint16_t graph_y_to_row_wide(const GraphView& view, int32_t& out_row, const BcdNumber& y) {
-    return y_to_row(view, out_row, y, true);
+    return y_to_rows(view, out_row, y).wide;
+}
+
+uint16_t graph_x_to_column_both(const BcdNumber& x, const GraphView& view, int32_t& out_column,
+                                uint32_t flags, uint16_t& out_narrow) {
+    const ColumnFlags f = x_to_columns(x, view, out_column, flags);
+    out_narrow = f.narrow;
+    return f.wide;
+}
+
+uint16_t graph_y_to_row_both(const GraphView& view, int32_t& out_row, const BcdNumber& y,
+                             uint16_t& out_narrow) {
+    const ColumnFlags f = y_to_rows(view, out_row, y);
+    out_narrow = f.narrow;
+    return f.wide;
 }
 
 int graph_number_to_int(const BcdNumber& number, int32_t& out_int) {

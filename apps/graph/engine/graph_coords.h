@@ -6,7 +6,8 @@
 // Narrow conversions use the area's limits; wide ones allow 384 columns (187 in split screen)
 // and 192 rows beyond the edges, so that segments that leave the area keep their slope and are
 // clipped pixel by pixel. Every product and sum is followed by the round-off-tail removal.
-// Stateless. Calculator thread only.
+// The x of a column is kept once worked out (every graph of a drawing asks for the same columns)
+// and worked out again when the view's Xmin or dot changes. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,12 @@ uint16_t graph_y_to_row(const GraphView& view, int32_t& out_row, const BcdNumber
 uint16_t graph_x_to_column_wide(const BcdNumber& x, const GraphView& view, int32_t& out_column,
                                 uint32_t flags);
 uint16_t graph_y_to_row_wide(const GraphView& view, int32_t& out_row, const BcdNumber& y);
+// The wide and the narrow conversion of one value with one division (a sample needs both): the
+// wide flag, out_column or out_row as the wide conversion writes it, the narrow flag in out_narrow.
+uint16_t graph_x_to_column_both(const BcdNumber& x, const GraphView& view, int32_t& out_column,
+                                uint32_t flags, uint16_t& out_narrow);
+uint16_t graph_y_to_row_both(const GraphView& view, int32_t& out_row, const BcdNumber& y,
+                             uint16_t& out_narrow);
 // The nearest integer of a number, halves rounded upward (floor(v + 0.5)), for |v| < 1000:
 // 0 with out_int. 1 (too large and positive, or not a number) or -1 (too large and negative)
 // leave out_int unchanged.

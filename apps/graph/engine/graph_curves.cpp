@@ -118,10 +118,8 @@ int sample_column(GraphContext& ctx, int n, int element, int32_t column, bool fu
                           : graph_func_eval_quick(x, y, ctx, n, element);
     if (code != 0) return code;
     int32_t row = 0;
-    s.wide = graph_y_to_row_wide(ctx.view, row, y);
+    s.wide = graph_y_to_row_both(ctx.view, row, y, s.narrow);
     s.row = static_cast<int16_t>(row);
-    int32_t narrow_row = 0;
-    s.narrow = graph_y_to_row(ctx.view, narrow_row, y);
     return 0;
 }
 
@@ -138,10 +136,8 @@ int sample_row(GraphContext& ctx, int n, int element, int32_t row, bool full, Gr
                           : graph_func_eval_quick(y, x, ctx, n, element);
     if (code != 0) return code;
     int32_t column = 0;
-    s.wide = graph_x_to_column_wide(x, ctx.view, column, ctx.screen_flags);
+    s.wide = graph_x_to_column_both(x, ctx.view, column, ctx.screen_flags, s.narrow);
     s.column = static_cast<int16_t>(column);
-    int32_t narrow_column = 0;
-    s.narrow = graph_x_to_column(x, ctx.view, narrow_column, ctx.screen_flags);
     return 0;
 }
 
@@ -272,8 +268,21 @@ void graph_line_hooked(int32_t column1, int32_t column2, int32_t row1, int32_t r
     const bool of_y = (e.flags & GRAPH_F_OF_Y) != 0;
     const bool hooked = has_hooks(e);
     int32_t last_hooked = of_x ? column1 : row1;
+    // Without hooks nothing is drawn between the points, so each point may leave out what the
+    // one before it drew.
+    bool first = true;
+    int32_t previous_column = 0;
+    int32_t previous_row = 0;
     graph_bresenham(column1, row1, column2, row2, [&](int32_t c, int32_t r) {
-        graph_plot_point_styled(c, r, style, area_flags, colour, ctx.plane);
+        if (hooked || first) {
+            graph_plot_point_styled(c, r, style, area_flags, colour, ctx.plane);
+        } else {
+            graph_plot_point_step(c, r, previous_column, previous_row, style, area_flags, colour,
+                                  ctx.plane);
+        }
+        first = false;
+        previous_column = c;
+        previous_row = r;
         if (!hooked) return;
         if (of_x && c != last_hooked) {
             column_hooks(ctx, n, c, r, row_flags(r), colour);

@@ -1,6 +1,8 @@
 // Plane pixels, styled points, lines and marks.
 #include "apps/graph/engine/graph_plane.h"
 
+#include <algorithm>
+
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_app.h"
 #include "storage/app_folders.h"
@@ -126,13 +128,61 @@ void masked_checker(int32_t column, int32_t row, uint32_t flags, uint8_t colour,
     second(column, row, odd(column, row) ? colour : GRAPH_TRANSPARENT, flags, plane);
 }
 
+// The Vram pixels a drawer wrote, reported as one changed area when it is done.
+struct DirtyBox {
+    int32_t left = DISP_WIDTH;
+    int32_t top = DISP_HEIGHT;
+    int32_t right = -1;
+    int32_t bottom = -1;
+    void add(int32_t x, int32_t y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    void report() const {
+        if (right >= left) disp_dirty_add(left, top, right - left + 1, bottom - top + 1);
+    }
+};
+
+// graph_plane_set_pixel with the shown pixel's Vram write added to box instead of reported.
+uint8_t set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8_t mode, uint32_t area_flags,
+                  uint8_t colour, DirtyBox& box) {
+    column = area_column(row, column, area_flags);
+    if (column < 0) return GRAPH_TRANSPARENT;
+    const int32_t offset = offset_of(row, column);
+    uint8_t* second_plane = plane + GRAPH_PLANE_BYTES;
+    if ((mode & GRAPH_PIXEL_ERASE) != 0) {
+        if ((mode & GRAPH_PIXEL_FIRST) != 0) nibble_put(plane, offset, column, GRAPH_TRANSPARENT);
+        if ((mode & GRAPH_PIXEL_SECOND) != 0) {
+            nibble_put(second_plane, offset, column, GRAPH_TRANSPARENT);
+        }
+    } else if ((mode & GRAPH_PIXEL_SECOND) != 0) {
+        nibble_put(second_plane, offset, column, colour);
+    } else {
+        nibble_put(plane, offset, column, colour);
+    }
+    uint8_t shown = nibble_at(plane, offset, column);
+    if (shown == GRAPH_TRANSPARENT && (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
+        shown = nibble_at(graph_background_plane, offset, column);
+    }
+    if (shown == GRAPH_TRANSPARENT) shown = nibble_at(second_plane, offset, column);
+    if ((area_flags & GRAPH_SCREEN_NO_DISPLAY) == 0 && shown != GRAPH_TRANSPARENT) {
+        disp_vram_put_raw(column, row + DISP_STATUS_ROWS, disp_palette[shown & 0x0F]);
+        box.add(column, row + DISP_STATUS_ROWS);
+    }
+    return shown;
+}
+
 void block(int32_t column, int32_t row, int32_t half, uint32_t flags, uint8_t colour,
            uint8_t* plane) {
+    DirtyBox box{};
     for (int32_t r = row - half; r <= row + half; ++r) {
         for (int32_t c = column - half; c <= column + half; ++c) {
-            graph_plane_set_pixel(r, c, plane, GRAPH_PIXEL_FIRST, flags, colour);
+            set_pixel(r, c, plane, GRAPH_PIXEL_FIRST, flags, colour, box);
         }
     }
+    box.report();
 }
 
 // 9 x 9 and 19 x 19 mark images, one string a row ('X' a pixel of the mark's colour).
@@ -156,29 +206,28 @@ constexpr const char* MARK_CROSS[19] = {
 
 uint8_t graph_plane_set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8_t mode,
                               uint32_t area_flags, uint8_t colour) {
-    column = area_column(row, column, area_flags);
-    if (column < 0) return GRAPH_TRANSPARENT;
-    const int32_t offset = offset_of(row, column);
-    uint8_t* second_plane = plane + GRAPH_PLANE_BYTES;
-    if ((mode & GRAPH_PIXEL_ERASE) != 0) {
-        if ((mode & GRAPH_PIXEL_FIRST) != 0) nibble_put(plane, offset, column, GRAPH_TRANSPARENT);
-        if ((mode & GRAPH_PIXEL_SECOND) != 0) {
-            nibble_put(second_plane, offset, column, GRAPH_TRANSPARENT);
-        }
-    } else if ((mode & GRAPH_PIXEL_SECOND) != 0) {
-        nibble_put(second_plane, offset, column, colour);
-    } else {
-        nibble_put(plane, offset, column, colour);
-    }
-    uint8_t shown = nibble_at(plane, offset, column);
-    if (shown == GRAPH_TRANSPARENT && (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
-        shown = nibble_at(graph_background_plane, offset, column);
-    }
-    if (shown == GRAPH_TRANSPARENT) shown = nibble_at(second_plane, offset, column);
-    if ((area_flags & GRAPH_SCREEN_NO_DISPLAY) == 0 && shown != GRAPH_TRANSPARENT) {
-        disp_vram_put(column, row + DISP_STATUS_ROWS, disp_palette_color(shown));
-    }
+    DirtyBox box{};
+    const uint8_t shown = set_pixel(row, column, plane, mode, area_flags, colour, box);
+    box.report();
     return shown;
+}
+
+void graph_plot_point_step(int32_t column, int32_t row, int32_t from_column, int32_t from_row,
+                           uint8_t style, uint32_t area_flags, uint8_t colour, uint8_t* plane) {
+    if (style != GRAPH_STYLE_NORMAL && style != 4) {
+        graph_plot_point_styled(column, row, style, area_flags, colour, plane);
+        return;
+    }
+    ++graph_style_counter;
+    const auto near = [](int32_t a, int32_t b) { return a - b <= 1 && b - a <= 1; };
+    DirtyBox box{};
+    for (int32_t r = row - 1; r <= row + 1; ++r) {
+        for (int32_t c = column - 1; c <= column + 1; ++c) {
+            if (near(r, from_row) && near(c, from_column)) continue;
+            set_pixel(r, c, plane, GRAPH_PIXEL_FIRST, area_flags, colour, box);
+        }
+    }
+    box.report();
 }
 
 void graph_plot_point_styled(int32_t column, int32_t row, uint8_t style, uint32_t area_flags,

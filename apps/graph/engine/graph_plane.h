@@ -32,6 +32,12 @@ uint8_t graph_plane_set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8
 // A point in the style (GRAPH_STYLE_ codes); counts graph_style_counter once.
 void graph_plot_point_styled(int32_t column, int32_t row, uint8_t style, uint32_t area_flags,
                              uint8_t colour, uint8_t* plane);
+// The same for the next point of a line, one pixel step (at most one column and one row) after
+// a point at (from_column, from_row) drawn with the same style, area and colour and nothing drawn
+// since: the 3 x 3 block of the normal styles writes only its pixels that the block before did
+// not cover (writing the others again would change nothing); other styles as above.
+void graph_plot_point_step(int32_t column, int32_t row, int32_t from_column, int32_t from_row,
+                           uint8_t style, uint32_t area_flags, uint8_t colour, uint8_t* plane);
 // The pixels after (column1, row1) up to and including (column2, row2), each a styled point.
 // Style GRAPH_STYLE_NONE draws nothing.
 void graph_line_pixels(int32_t column1, int32_t row1, int32_t column2, int32_t row2, uint8_t* plane,

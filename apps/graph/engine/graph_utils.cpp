@@ -366,16 +366,35 @@ int graph_func_replay(GraphContext& ctx, int n, int element, uint8_t colour) {
 void graph_compose_rows(const uint8_t* plane, int32_t first, int32_t last) {
     const uint8_t* second = plane + GRAPH_PLANE_BYTES;
     const bool background = (graph_background.flags & GRAPH_BG_PRESENT) != 0;
+    constexpr int32_t PLANE_ROWS = static_cast<int32_t>(GRAPH_PLANE_BYTES / GRAPH_PLANE_ROW_BYTES);
     for (int32_t row = first; row <= last; ++row) {
-        for (int32_t column = 0; column < GRAPH_PLANE_WIDTH; ++column) {
-            uint8_t code = graph_plane_get_pixel(row, column, plane);
-            if (code == GRAPH_TRANSPARENT && background) {
-                code = graph_plane_get_pixel(row, column, graph_background_plane);
+        if (row < 0 || row >= PLANE_ROWS) {
+            // Outside the planes every layer reads 0xFF, which shows palette entry 15.
+            for (int32_t column = 0; column < GRAPH_PLANE_WIDTH; ++column) {
+                disp_vram_put(column, row + DISP_STATUS_ROWS, disp_palette_color(0xFF));
             }
-            if (code == GRAPH_TRANSPARENT) code = graph_plane_get_pixel(row, column, second);
-            const uint16_t colour =
-                code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette_color(code);
-            disp_vram_put(column, row + DISP_STATUS_ROWS, colour);
+            continue;
         }
+        // A row of the planes at a time, two pixels a byte, straight into Vram: this runs for
+        // the label band before every graph's label, thousands of pixels a graph.
+        const int32_t base = row * GRAPH_PLANE_ROW_BYTES;
+        uint8_t* out = Vram + static_cast<size_t>(row + DISP_STATUS_ROWS) * VRAM_ROW_BYTES;
+        for (int32_t i = 0; i < GRAPH_PLANE_ROW_BYTES; ++i) {
+            const int32_t offset = base + i;
+            const uint8_t front = plane[offset];
+            const uint8_t picture = background ? graph_background_plane[offset] : 0xFF;
+            const uint8_t back = second[offset];
+            for (const int shift : {4, 0}) {
+                uint8_t code = (front >> shift) & 0x0F;
+                if (code == GRAPH_TRANSPARENT) code = (picture >> shift) & 0x0F;
+                if (code == GRAPH_TRANSPARENT) code = (back >> shift) & 0x0F;
+                const uint16_t colour =
+                    code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette[code];
+                out[0] = static_cast<uint8_t>(colour >> 8);
+                out[1] = static_cast<uint8_t>(colour);
+                out += 2;
+            }
+        }
+        disp_dirty_add(0, row + DISP_STATUS_ROWS, GRAPH_PLANE_WIDTH, 1);
     }
 }

@@ -184,13 +184,35 @@ void gsolve_integral_error_show(const BcdNumber& a, const BcdNumber& b) {
     gsolve_integral_readout(gnum_error(CALC_ERR_MATH), nullptr, a, b, 1, 1);
 }
 
-void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
+namespace {
+
+void readout_named(const BcdNumber& x, const BcdNumber& y, const char* x_name, const char* y_name) {
     char text[TEXT_SIZE] = {};
     graph_readout_value_text(x, text);
-    labelled(0, GRAPH_READOUT_LOWER_ROW, "X=", text);
+    labelled(0, GRAPH_READOUT_LOWER_ROW, x_name, text);
     graph_readout_value_text(y, text);
-    labelled(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "Y=", text);
+    labelled(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, y_name, text);
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+}  // namespace
+
+void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y) {
+    readout_named(x, y, "X=", "Y=");
+}
+
+void graph_coord_readout_axes(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y) {
+    switch (ctx.time_axis) {
+        case GRAPH_TIME_AXIS_Y:
+            readout_named(x, y, "T=", "Y=");
+            return;
+        case GRAPH_TIME_AXIS_X:
+            readout_named(x, y, "T=", "X=");
+            return;
+        default:
+            readout_named(x, y, "X=", "Y=");
+            return;
+    }
 }
 
 namespace {

@@ -39,6 +39,9 @@ void graph_readout_short_text(const BcdNumber& value, char* out);
 
 // "X=" x at (0, 174) and "Y=" y at (192, 174).
 void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y);
+// The same with the labels of the context's axes: "X=" and "Y=", or on a time graph
+// (GraphContext::time_axis) "T=" with "Y=" or "X=".
+void graph_coord_readout_axes(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y);
 // Clears the band to white and draws the readouts of the record by its kind: 1 Y=, X= and
 // inequalities (the strict kinds use ":" instead of "="); 2 polar ("r=", "θ=", with derivatives
 // "dr/dθ=" and "dY/dX=" above); 3 parametric (X and Y, and "T=" above when show_t is 1; with

@@ -522,7 +522,9 @@ void graph_work_areas_take() {
 }
 
 void graph_redraw(GraphContext& ctx) {
-    if (beside_table(ctx)) {
+    if (ctx.compose != nullptr) {
+        ctx.compose(ctx);
+    } else if (beside_table(ctx)) {
         graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
     } else {
         graph_planes_compose(0, ctx.plane);

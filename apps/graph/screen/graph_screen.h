@@ -67,5 +67,6 @@ int graph_draw_start(GraphContext& ctx, int part);
 // application: 1 when they changed something (the graph work records are then discarded).
 int graph_vwindow_screen(const GraphContext& ctx);
 int graph_setup_screen();
-// Recomposes the screen for the context's graph kind with the stored points.
+// Recomposes the screen for the context's graph kind (through the context's own composition
+// when it has one) with the stored points.
 void graph_redraw(GraphContext& ctx);

@@ -71,6 +71,40 @@ TEST_F(GraphConversions, ColumnsToXAreExactAtBothEnds) {
     EXPECT_TRUE(same(x, gnum_int(10)));
 }
 
+// The x of every column is Xmin + n dots whatever was asked before: views with another Xmin,
+// another dot, the split screen's dot, and the first view again.
+TEST_F(GraphConversions, ColumnsFollowEveryChangeOfTheView) {
+    struct View {
+        const char* xmin;
+        const char* xmax;
+        uint32_t flags;
+    };
+    const View views[] = {{"-10", "10", 0}, {"-5", "15", 0},
+                          {"-10", "30", 0}, {"-10", "30", GRAPH_SCREEN_SPLIT},
+                          {"-10", "10", 0}, {"0.1", "0.2", GRAPH_SCREEN_SPLIT}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const View& v : views) {
+            set_window(v.xmin, v.xmax, "-10", "10");
+            ASSERT_EQ(build(), 0);
+            const bool split = (v.flags & GRAPH_SCREEN_SPLIT) != 0;
+            const BcdNumber& dot = split ? ctx.view.xdot_half : ctx.view.xdot;
+            const int32_t last = split ? 189 : 381;
+            int wrong = 0;
+            for (int32_t column = GRAPH_FIRST_COLUMN; column <= last; ++column) {
+                BcdNumber x{};
+                graph_column_to_x(x, column, ctx.view, v.flags);
+                const BcdNumber expected =
+                    column == last
+                        ? gnum_text(v.xmax)
+                        : gnum_clean(gnum_add(gnum_text(v.xmin),
+                                              gnum_clean(gnum_mul(gnum_int(column - 3), dot))));
+                if (!same(x, expected)) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0) << v.xmin << ".." << v.xmax << " flags " << v.flags;
+        }
+    }
+}
+
 TEST_F(GraphConversions, ValuesToPixelsWithRangeFlags) {
     struct Case {
         const char* x;

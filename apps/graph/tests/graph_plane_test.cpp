@@ -2,6 +2,7 @@
 // utilities.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "apps/graph/engine/graph_plane.h"
@@ -143,6 +144,143 @@ TEST_F(GraphPlane, PixelsReachTheDisplayUnlessAsked) {
     graph_plane_set_pixel(60, 60, plane, GRAPH_PIXEL_SECOND, 0, COLOR_RED);
     EXPECT_EQ(graph_plane_get_pixel(60, 60, second), COLOR_RED);
     EXPECT_EQ(graph_plane_get_pixel(60, 60, plane), GRAPH_TRANSPARENT);
+}
+
+// What a pixel of the composed display shows, read from the plane bytes themselves: the first
+// plane, else the background picture (when there is one), else the second plane, else white.
+uint16_t composed(int32_t row, int32_t column, bool background) {
+    const auto nibble = [&](const uint8_t* p) {
+        const uint8_t b = p[row * GRAPH_PLANE_ROW_BYTES + column / 2];
+        return (column % 2 == 0 ? b >> 4 : b) & 0x0F;
+    };
+    int code = nibble(graph_planes);
+    if (code == GRAPH_TRANSPARENT && background) code = nibble(graph_background_plane);
+    if (code == GRAPH_TRANSPARENT) code = nibble(graph_planes + GRAPH_PLANE_BYTES);
+    return code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette[code];
+}
+
+// Composed rows show exactly what the planes hold, and the changed area is those rows across the
+// whole width; a styled point changes exactly the pixels it shows.
+TEST_F(GraphPlane, ComposedRowsAndPointsReportWhatChanged) {
+    for (const bool background : {false, true}) {
+        uint32_t seed = 12345;
+        const auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<uint8_t>(seed >> 16);
+        };
+        // Mostly transparent planes, so that every layer shows somewhere.
+        for (size_t i = 0; i < GRAPH_PLANE_BYTES; ++i) {
+            plane[i] = next() < 160 ? 0xFF : next();
+            second[i] = next() < 80 ? 0xFF : next();
+            graph_background_plane[i] = next();
+        }
+        graph_background.flags = background ? GRAPH_BG_PRESENT : 0;
+        disp_fill_content(COLOR_YELLOW);
+        disp_dirty_clear();
+        graph_compose_rows(plane, 5, 25);
+        const DispDirtyRect rect = disp_dirty_rect();
+        EXPECT_EQ(rect.x, 0);
+        EXPECT_EQ(rect.y, 5 + DISP_STATUS_ROWS);
+        EXPECT_EQ(rect.width, GRAPH_PLANE_WIDTH);
+        EXPECT_EQ(rect.height, 21);
+        int wrong = 0;
+        for (int32_t row = 4; row <= 26; ++row) {
+            for (int32_t column = 0; column < GRAPH_PLANE_WIDTH; ++column) {
+                const uint16_t want = row >= 5 && row <= 25 ? composed(row, column, background)
+                                                            : disp_palette_color(COLOR_YELLOW);
+                if (disp_vram_get(column, row + DISP_STATUS_ROWS) != want) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "background " << background;
+    }
+    graph_background.flags = 0;
+    graph_planes_clear();
+    // A normal point is a 3 x 3 block; at the area's corner only its inner part is drawn.
+    struct PointCase {
+        int32_t column, row;
+        DispDirtyRect changed;  // screen rows
+    };
+    const PointCase points[] = {
+        {100, 50, {99, 49 + DISP_STATUS_ROWS, 3, 3}},
+        {GRAPH_FIRST_COLUMN, GRAPH_FIRST_ROW, {3, 3 + DISP_STATUS_ROWS, 2, 2}},
+        {GRAPH_LAST_COLUMN + 1, GRAPH_LAST_ROW, {381, 188 + DISP_STATUS_ROWS, 1, 2}},
+    };
+    for (const PointCase& c : points) {
+        disp_dirty_clear();
+        graph_plot_point_styled(c.column, c.row, GRAPH_STYLE_NORMAL, 0, COLOR_BLUE, plane);
+        const DispDirtyRect rect = disp_dirty_rect();
+        EXPECT_EQ(rect.x, c.changed.x) << c.column;
+        EXPECT_EQ(rect.y, c.changed.y) << c.column;
+        EXPECT_EQ(rect.width, c.changed.width) << c.column;
+        EXPECT_EQ(rect.height, c.changed.height) << c.column;
+        EXPECT_EQ(disp_vram_get(c.changed.x, c.changed.y), disp_palette_color(COLOR_BLUE));
+    }
+    // Drawn with the display left alone: nothing changed.
+    disp_dirty_clear();
+    graph_plot_point_styled(200, 100, GRAPH_STYLE_NORMAL, GRAPH_SCREEN_NO_DISPLAY, COLOR_RED,
+                            plane);
+    EXPECT_EQ(disp_dirty_rect().width, 0);
+    EXPECT_EQ(graph_plane_get_pixel(100, 200, plane), COLOR_RED);
+}
+
+// A line whose points leave out what the point before drew gives exactly the planes, display
+// pixels, changed area and style count of the line drawn a whole point at every pixel.
+TEST_F(GraphPlane, LinePointsAfterTheFirstDrawOnlyWhatIsNew) {
+    struct LineCase {
+        int32_t column1, row1, column2, row2;
+        uint8_t style;
+        uint32_t flags;
+    };
+    const LineCase lines[] = {
+        {10, 180, 30, 5, GRAPH_STYLE_NORMAL, 0},    // steep
+        {5, 100, 380, 120, GRAPH_STYLE_NORMAL, 0},  // shallow
+        {50, 50, 90, 90, GRAPH_STYLE_NORMAL, 0},    // diagonal
+        {370, 10, 385, 0, GRAPH_STYLE_NORMAL, 0},   // leaving the area
+        {100, 20, 200, 150, GRAPH_STYLE_THICK, 0},  // another style: whole points
+        {20, 30, 180, 60, GRAPH_STYLE_NORMAL, GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF},
+        {40, 150, 60, 10, GRAPH_STYLE_NORMAL, GRAPH_SCREEN_NO_DISPLAY},
+    };
+    struct Picture {
+        std::vector<uint8_t> planes;
+        std::vector<uint8_t> vram;
+        DispDirtyRect changed;
+        uint32_t count;
+    };
+    const auto draw = [&](const LineCase& l, bool stepwise) {
+        graph_planes_clear();
+        second[40 * GRAPH_PLANE_ROW_BYTES + 30] = 0x3F;  // a second-plane pixel under the lines
+        disp_fill_content(COLOR_YELLOW);
+        disp_dirty_clear();
+        graph_style_counter = 0;
+        bool first = true;
+        int32_t pc = 0;
+        int32_t pr = 0;
+        graph_bresenham(l.column1, l.row1, l.column2, l.row2, [&](int32_t c, int32_t r) {
+            if (stepwise && !first) {
+                graph_plot_point_step(c, r, pc, pr, l.style, l.flags, COLOR_MAGENTA, plane);
+            } else {
+                graph_plot_point_styled(c, r, l.style, l.flags, COLOR_MAGENTA, plane);
+            }
+            first = false;
+            pc = c;
+            pr = r;
+        });
+        return Picture{std::vector<uint8_t>(plane, plane + 2 * GRAPH_PLANE_BYTES),
+                       std::vector<uint8_t>(Vram, Vram + VRAM_BYTES), disp_dirty_rect(),
+                       graph_style_counter};
+    };
+    for (const LineCase& l : lines) {
+        const Picture whole = draw(l, false);
+        const Picture stepwise = draw(l, true);
+        const std::string name = std::to_string(l.column1) + "," + std::to_string(l.row1);
+        EXPECT_TRUE(whole.planes == stepwise.planes) << name;
+        EXPECT_TRUE(whole.vram == stepwise.vram) << name;
+        EXPECT_EQ(whole.changed.x, stepwise.changed.x) << name;
+        EXPECT_EQ(whole.changed.y, stepwise.changed.y) << name;
+        EXPECT_EQ(whole.changed.width, stepwise.changed.width) << name;
+        EXPECT_EQ(whole.changed.height, stepwise.changed.height) << name;
+        EXPECT_EQ(whole.count, stepwise.count) << name;
+    }
 }
 
 TEST_F(GraphPlane, StyledPoints) {

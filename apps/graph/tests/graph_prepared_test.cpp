@@ -1,17 +1,24 @@
 // The graph engine's prepared forms give exactly what parsing the texts gives: full drawings
-// (planes and trace records) and the values at chosen points, byte for byte, for every kind of
-// graph text, with forms kept from an earlier drawing, after a function is edited and after
-// the angle unit changes. The parsing road (prepared forms off) is the reference.
+// (planes and trace records), the values at chosen points, the numeric table and the graph-
+// solving searches, byte for byte, for every kind of graph text, with forms kept from an earlier
+// drawing, after a function is edited and after the angle unit changes. The parsing road
+// (prepared forms off) is the reference.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_prepared.h"
+#include "apps/graph/screen/gsolve_search.h"
+#include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "eval/eval_memo.h"
 #include "storage/alpha.h"
+#include "storage/matrix_items.h"
+#include "sysui/key_wait.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -47,6 +54,7 @@ class GraphPrepared : public GraphDrawTest {
     std::vector<uint8_t> run_all() {
         std::vector<uint8_t> log;
         const int drawn = draw();
+        EXPECT_EQ(drawn, 0);
         put(log, &drawn, sizeof drawn);
         put(log, graph_planes, 2 * GRAPH_PLANE_BYTES);
         put(log, graph_point_store, graph_point_cursor * sizeof(GraphPointRecord));
@@ -80,7 +88,63 @@ class GraphPrepared : public GraphDrawTest {
                 }
             }
         }
+        log_table(log);
+        log_solutions(log);
         return log;
+    }
+
+    // Whether every entry is a Y= graph (the table and the searches below take those).
+    bool all_of_x() const {
+        int n = 0;
+        for (; n < GRAPH_TABLE_ENTRIES && table.entries[n].style != GRAPH_STYLE_END; ++n) {
+            if ((table.entries[n].flags & GRAPH_F_OF_X) == 0) return false;
+        }
+        return n > 0;
+    }
+
+    // The numeric table over its default range: its code and every cell.
+    void log_table(std::vector<uint8_t>& log) {
+        if (!all_of_x()) return;
+        ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+        const int code = gtable_compute(ctx);
+        put(log, &code, sizeof code);
+        int rows = 0;
+        int columns = 0;
+        gtable_size(ctx, rows, columns);
+        put(log, &rows, sizeof rows);
+        put(log, &columns, sizeof columns);
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= columns; ++c) {
+                const BcdNumber cell = gtable_cell(ctx, r, c);
+                put(log, cell.bytes, sizeof cell.bytes);
+            }
+        }
+        EXPECT_EQ(build(), 0);
+    }
+
+    // Roots, a maximum and the first two graphs' intersections, from the left end onward.
+    void log_solutions(std::vector<uint8_t>& log) {
+        if (!all_of_x()) return;
+        const bool two = table.entries[1].style != GRAPH_STYLE_END;
+        const GraphSolveSel first{0, 1, -1, 0};
+        const GraphSolveSel both{0, 1, 1, 1};
+        for (const int32_t command : {GSOLVE_ROOT, GSOLVE_MAX, GSOLVE_INTSECT}) {
+            if (command == GSOLVE_INTSECT && !two) continue;
+            const GraphSolveSel& sel = command == GSOLVE_INTSECT ? both : first;
+            BcdNumber pos{};
+            int code = gsolve_search_end(ctx, command, sel, KEY_CTRL_LEFT, pos);
+            put(log, &code, sizeof code);
+            BcdNumber result = gnum_error(GSOLVE_NONE);
+            const GsolveTarget target{command, gnum_int(0)};
+            for (int i = 0; i < 3 && code == 0; ++i) {
+                code = command == GSOLVE_MAX
+                           ? gsolve_extremum(ctx, sel, command, KEY_CTRL_RIGHT, pos, result)
+                           : gsolve_scan(target, ctx, sel, KEY_CTRL_RIGHT, pos, result);
+                put(log, &code, sizeof code);
+                put(log, result.bytes, sizeof result.bytes);
+                put(log, pos.bytes, sizeof pos.bytes);
+            }
+        }
     }
 
     void store_case(const Case& c) {
@@ -90,18 +154,24 @@ class GraphPrepared : public GraphDrawTest {
     }
 
     // The parsed reference, then two runs through prepared forms (recorded, then kept).
-    void expect_same_as_parsing(const char* name) {
+    // Answers how many results the replays found kept.
+    uint32_t expect_same_as_parsing(const char* name) {
         graph_prepared_set_enabled(false);
         const std::vector<uint8_t> parsed = run_all();
         graph_prepared_set_enabled(true);
+        eval_memo_clear();
         for (int round = 1; round <= 2; ++round) {
             const std::vector<uint8_t> prepared = run_all();
-            ASSERT_EQ(prepared.size(), parsed.size()) << name << " round " << round;
+            EXPECT_EQ(prepared.size(), parsed.size()) << name << " round " << round;
             size_t first = 0;
-            while (first < parsed.size() && parsed[first] == prepared[first]) ++first;
+            while (first < parsed.size() && first < prepared.size() &&
+                   parsed[first] == prepared[first]) {
+                ++first;
+            }
             EXPECT_EQ(first, parsed.size())
                 << name << " round " << round << ": differs at byte " << first;
         }
+        return eval_memo_hits();
     }
 };
 
@@ -122,6 +192,39 @@ TEST_F(GraphPrepared, EveryKindOfGraphTextGivesWhatParsingGives) {
           {"2sin T\\xF62cos T", GFUNC_TYPE_PARAM}},
          1},
         {"degrees", {{"sin x", GFUNC_TYPE_Y}, {"tan (x+30)", GFUNC_TYPE_Y}}, 0},
+        // Graphs that share parts at every column, where replays find results kept by others.
+        {"shared parts",
+         {{"sin x+x^2", GFUNC_TYPE_Y},
+          {"sin x-x^2/4", GFUNC_TYPE_Y},
+          {"2sin x", GFUNC_TYPE_Y},
+          {"√(x^2+1)", GFUNC_TYPE_Y},
+          {"ln (x^2+1)-e^(x÷3)", GFUNC_TYPE_Y},
+          {"√(x^2+1)cos x", GFUNC_TYPE_Y}},
+         1},
+        {"shared parts in degrees",
+         {{"10sin (30x)", GFUNC_TYPE_Y}, {"10sin (30x)-cos (30x)", GFUNC_TYPE_Y}},
+         0},
+        {"lists beside shared parts",
+         {{"{1,2,3}sin x", GFUNC_TYPE_Y},
+          {"sin x+{(-)1,1}", GFUNC_TYPE_Y},
+          {"x^{1,2}", GFUNC_TYPE_Y}},
+         1},
+        {"conditions",
+         {{"(x>0)x^2+(x<=0)sin x", GFUNC_TYPE_Y}, {"(x>0)x^2-(x<(-)2)", GFUNC_TYPE_Y}},
+         1},
+        {"piecewise by domains",
+         {{"x^2,[(-)10,0]", GFUNC_TYPE_Y},
+          {"sin x,[0,10]", GFUNC_TYPE_Y},
+          {"x^2,[0,3]", GFUNC_TYPE_Y}},
+         1},
+        {"errors inside the range",
+         {{"√(4-x^2)", GFUNC_TYPE_Y},
+          {"ln x+ln (-x)", GFUNC_TYPE_Y},
+          {"1/(x-2)+tan x", GFUNC_TYPE_Y},
+          {"(x-1)^(1/2)", GFUNC_TYPE_Y}},
+         1},
+        {"Ans and variables", {{"Ans sin x+A", GFUNC_TYPE_Y}, {"sin Ans+x^A", GFUNC_TYPE_Y}}, 1},
+        {"integrals", {{"sin x+∫(x^2,0,1)", GFUNC_TYPE_Y}, {"∫(sin x,0,x)", GFUNC_TYPE_Y}}, 1},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -130,7 +233,11 @@ TEST_F(GraphPrepared, EveryKindOfGraphTextGivesWhatParsingGives) {
         ASSERT_EQ(item_alpha_set(valuetest::num("2"), 'A'), 0);
         ASSERT_EQ(item_alpha_set(valuetest::num("-1.5"), ALPHA_CODE_ANS), 0);
         store_case(c);
-        expect_same_as_parsing(c.name);
+        const uint32_t found = expect_same_as_parsing(c.name);
+        // The graphs of these cases share costly parts: replays find results other graphs made.
+        if (std::string_view(c.name).starts_with("shared")) {
+            EXPECT_GT(found, 0u) << c.name;
+        }
     }
 }
 

@@ -62,10 +62,10 @@ TEST_F(ProgControl, ForLoops) {
     });
 }
 
-// The loop test asks whether the distance left over the step is above zero. Steps and ends of
-// either sign and far apart in size count as the division says, and where that quotient would
-// overflow or fall below the smallest number the loop does what the division makes of it: an
-// overflow leaves the test without an answer, an underflow reads as zero, so one pass runs.
+// The loop test asks whether the distance left and the step point opposite ways. Steps and ends
+// of either sign and far apart in size count by their signs alone: where the distance over the
+// step would overflow or fall below the smallest number, a start past the end still runs no
+// pass, and a start before the end runs its passes.
 TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
     run_cases({
         {"For 0.1->I To 0.35 Step 0.1\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "0.3"}}},
@@ -77,8 +77,14 @@ TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
         {"For 1Exp-40->I To 3Exp-40 Step 1Exp-40\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "3E-40"}}},
         {"For 1->I To -1Exp80 Step 1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
         {"For 1Exp-80->I To 0 Step 1Exp5\nA+1->A\nNext", 0, {{'A', "0"}}},
-        {"For 1->I To -1Exp95 Step 1Exp-5\nA+1->A\nNext", CALC_ERR_SYNTAX, {{'A', "0"}}},
-        {"For 1Exp-95->I To 0 Step 1Exp10\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-95"}}},
+        {"For 1->I To -1Exp95 Step 1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1"}}},
+        {"For 1Exp-95->I To 0 Step 1Exp10\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "1E-95"}}},
+        {"For -1Exp-95->I To 0 Step -1Exp10\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "-1E-95"}}},
+        {"For -1->I To 1Exp95 Step -1Exp-5\nA+1->A\nNext", 0, {{'A', "0"}, {'I', "-1"}}},
+        // Far apart in size and not past the end: the passes run as usual.
+        {"For 0->I To 1Exp99 Step 5Exp98\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E99"}}},
+        {"For -1Exp-95->I To 1Exp-95 Step 1Exp-95\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E-95"}}},
+        {"For 1Exp-99->I To 2Exp-99 Step 1Exp90\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-99"}}},
     });
 }
 
@@ -120,6 +126,51 @@ TEST_F(ProgControl, BreakStopsTheLoopAtTheNextStatement) {
     const auto stopped_at = std::strtoul(text, nullptr, 10);
     EXPECT_GE(stopped_at, break_asked_at);
     EXPECT_LE(stopped_at, break_asked_at + 1);
+}
+
+// Statements that a loop runs again and again are evaluated from the form kept from their first
+// pass; every pass must still give what the text gives. The loops below leave early (Goto, Break),
+// nest, fail part way, change the variables they read, count with Isz and Dsz, read lists and Ans,
+// and change the angle unit and the Base-N base between passes. The results are worked out by hand.
+TEST_F(ProgControl, RepeatedStatementsGiveWhatTheirTextGives) {
+    run_cases({
+        // Goto out of a For loop once the sum passes 20 (1, 3, 6, 10, 15, 21).
+        {"0->A\nFor 1->I To 10\nA+I->A\nA>20=>Goto 1\nNext\nLbl 1\nA*2->B",
+         0,
+         {{'A', "21"}, {'B', "42"}, {'I', "6"}}},
+        {"0->A\nFor 1->I To 10\nA+I->A\nIf A>10\nThen Break\nIfEnd\nNext\nA+100->B",
+         0,
+         {{'A', "15"}, {'I', "5"}, {'B', "115"}}},
+        // The sum over i of i times (1 + ... + i): 1 + 6 + 18 + 40.
+        {"0->A\nFor 1->I To 4\nFor 1->J To I\nA+I*J->A\nNext\nNext", 0, {{'A', "65"}}},
+        // 1/(3-I) fails at the third pass, after 1/2 and 1.
+        {"0->A\nFor 1->I To 5\nA+1/(3-I)->A\nNext", CALC_ERR_MATH, {{'A', "1.5"}, {'I', "3"}}},
+        {"1->B\nFor 1->I To 5\nB*2->B\nB+I->C\nNext", 0, {{'B', "32"}, {'C', "37"}}},
+        {"0->A\n5->N\nLbl 1\nA+N->A\nDsz N\nGoto 1\nA+1->B",
+         0,
+         {{'A', "15"}, {'N', "0"}, {'B', "16"}}},
+        {"-3->N\n0->A\nLbl 2\nA+1->A\nIsz N\nGoto 2", 0, {{'A', "3"}, {'N', "0"}}},
+        {"{1,2,3}->List 1\n0->B\nFor 1->I To 3\nB+List 1[I]->B\nList 1+I->List 2\nNext\n"
+         "List 2[3]->C",
+         0,
+         {{'B', "6"}, {'C', "6"}}},
+        {"2\nFor 1->I To 3\nAns*2\nNext\nAns->A", 0, {{'A', "16"}}},
+        {"0->A\nWhile A<10\nA+3->A\nWhileEnd", 0, {{'A', "12"}}},
+        {"0->A\nDo\nA+4->A\nLpWhile A<10", 0, {{'A', "12"}}},
+        // Degrees in the first pass (sin 90 = 1), radians in the second: Int (10000 sin 90) is
+        // 8939.
+        {"Deg\n0->B\nFor 1->I To 2\nInt (10000sin 90)->A\nB+A->B\nRad\nNext",
+         0,
+         {{'A', "8939"}, {'B', "18939"}}},
+    });
+    // A Base-N program reads 10 as ten, and as sixteen once &H has set the base.
+    reset_calculator_state();
+    ASSERT_TRUE(store_program("MAIN", "0->A\nFor 1->I To 2\nA+10->A\n&H\nNext", true));
+    system_state.base_n_mode = 9;
+    const ProgRunResult r = run_program_stored();
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(variable_is('A', "26"));
+    system_state.base_n_mode = 0;
 }
 
 TEST_F(ProgControl, IfWhileDoAndBreak) {

@@ -580,7 +580,10 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             case LINEDOC_PAGE_DOWN: {
                 int32_t column = wanted;
                 linedoc_cursor_move(key, &column);
-                if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN) wanted = column;
+                if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN || key == LINEDOC_PAGE_UP ||
+                    key == LINEDOC_PAGE_DOWN) {
+                    wanted = column;
+                }
                 if (key == LINEDOC_MOVE_UP && type_of(linedoc_state.current_line) == LINE_TITLE) {
                     // Nothing above the first line of a notebook: stay.
                     linedoc_cursor_move(LINEDOC_MOVE_DOWN, &column);

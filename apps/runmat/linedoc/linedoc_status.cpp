@@ -24,7 +24,46 @@ constexpr BaseIcon kIcons[4] = {{1, "Bin", COLOR_BLUE},
 uint8_t pictures[4][kPictureBytes];
 bool drawn = false;
 
+// The memo colours that have an icon; the icon is framed and labelled in that colour.
+constexpr uint8_t kMemoColours[4] = {COLOR_GREEN, COLOR_CYAN, COLOR_MAGENTA, COLOR_YELLOW};
+uint8_t memo_pictures[4][kPictureBytes];
+bool memo_drawn = false;
+
+// Puts picture (null: none) into the status bar's picture place; the bar is marked for redraw
+// when it changes.
+void show_picture(const uint8_t* picture) {
+    const StatusUserIcon icon =
+        picture == nullptr
+            ? StatusUserIcon{}
+            : StatusUserIcon{LINEDOC_STATUS_ICON_WIDTH, LINEDOC_STATUS_ICON_HEIGHT, picture, 1, 0};
+    StatusUserIcon& shown = status_user_icons[0];
+    if (shown.picture != icon.picture || shown.width != icon.width || shown.mode != icon.mode) {
+        shown = icon;
+        status_dirty = 1;
+    }
+}
+
 }  // namespace
+
+const uint8_t* linedoc_status_memo_picture(uint8_t colour) {
+    if (!memo_drawn) {
+        for (int i = 0; i < 4; ++i) {
+            status_label_icon_draw(memo_pictures[i], LINEDOC_STATUS_ICON_WIDTH,
+                                   LINEDOC_STATUS_ICON_HEIGHT, "Memo", kMemoColours[i]);
+        }
+        memo_drawn = true;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (kMemoColours[i] == colour) return memo_pictures[i];
+    }
+    return nullptr;
+}
+
+int linedoc_status_memo_icon(uint8_t colour) {
+    const uint8_t* picture = linedoc_status_memo_picture(colour);
+    show_picture(picture);
+    return picture != nullptr ? 1 : 0;
+}
 
 const uint8_t* linedoc_status_base_picture(uint8_t mode) {
     if (!drawn) {
@@ -42,15 +81,7 @@ const uint8_t* linedoc_status_base_picture(uint8_t mode) {
 
 int linedoc_status_base_icon() {
     const uint8_t* picture = linedoc_status_base_picture(system_state.base_n_mode);
-    const StatusUserIcon icon =
-        picture == nullptr
-            ? StatusUserIcon{}
-            : StatusUserIcon{LINEDOC_STATUS_ICON_WIDTH, LINEDOC_STATUS_ICON_HEIGHT, picture, 1, 0};
-    StatusUserIcon& shown = status_user_icons[0];
-    if (shown.picture != icon.picture || shown.width != icon.width || shown.mode != icon.mode) {
-        shown = icon;
-        status_dirty = 1;
-    }
+    show_picture(picture);
     return picture != nullptr ? 1 : 0;
 }
 

@@ -19,8 +19,6 @@ constexpr int32_t kCell = 18;
 constexpr int32_t kRowHeight = 24;
 constexpr int32_t kCursorHeight = 22;
 constexpr int32_t kMaxRows = 260;
-// Room for 21 display characters of two bytes each and the terminator.
-constexpr int32_t kRowBytes = 49;
 constexpr uint8_t kClipState = 2;
 
 uint16_t code_at(const uint8_t* p) {
@@ -31,31 +29,6 @@ int32_t chars_between(const uint8_t* text, int32_t from, int32_t to) {
     int32_t n = 0;
     for (int32_t q = from; q < to && text[q] != 0; q += mathed_token_bytes(text + q)) ++n;
     return n;
-}
-
-// The display text of the characters [start, end) with one attribute per display byte, cut at
-// 21 columns.
-void row_display(const uint8_t* text, const uint8_t* attrs, int32_t start, int32_t end,
-                 uint8_t* out, uint8_t* out_attrs) {
-    std::memset(out_attrs, LINEDOC_DEFAULT_ATTR, kRowBytes);
-    int32_t at = 0;
-    int32_t columns = 0;
-    for (int32_t q = start; q < end && text[q] != 0; q += mathed_token_bytes(text + q)) {
-        uint8_t shown[TOKEN_TEXT_BUFFER] = {};
-        linedoc_char_shown(text + q, shown);
-        for (const uint8_t* s = shown; *s != 0 && columns < LINEDOC_TEXT_COLUMNS;) {
-            const int bytes = mathed_token_bytes(s);
-            if (at + bytes >= kRowBytes) break;
-            for (int b = 0; b < bytes; ++b) {
-                out[at] = s[b];
-                out_attrs[at] = attrs != nullptr ? attrs[q] : LINEDOC_DEFAULT_ATTR;
-                ++at;
-            }
-            s += bytes;
-            ++columns;
-        }
-    }
-    out[at] = 0;
 }
 
 // Draws the display text's characters from column first to column last (inclusive) starting at
@@ -89,9 +62,9 @@ void blanks(int32_t x, int32_t y, int32_t to_column) {
     }
 }
 
-// One row by its selection kind.
-void row_draw(int32_t end_column, const uint8_t* shown, int32_t y, int kind, int32_t start_column,
-              int colour_mode, uint8_t colour, const uint8_t* attrs) {
+// One row's display text by its selection kind.
+void draw_shown_row(int32_t end_column, const uint8_t* shown, int32_t y, int kind,
+                    int32_t start_column, int colour_mode, uint8_t colour, const uint8_t* attrs) {
     const int32_t n = columns_of(shown);
     int32_t x = 0;
     switch (kind) {
@@ -120,7 +93,49 @@ void row_draw(int32_t end_column, const uint8_t* shown, int32_t y, int kind, int
                               COLOR_WHITE);
 }
 
+// Walks the display texts of a row's characters, cut at 21 columns and at the room of the
+// 49-byte display buffer; visit(byte, source offset) is called for each display byte.
+template <typename Visit>
+void walk_row_display(const uint8_t* row_text, Visit visit) {
+    int32_t at = 0;
+    int32_t columns = 0;
+    for (int32_t q = 0; row_text[q] != 0 && columns < LINEDOC_TEXT_COLUMNS;
+         q += mathed_token_bytes(row_text + q)) {
+        uint8_t shown[TOKEN_TEXT_BUFFER] = {};
+        linedoc_char_shown(row_text + q, shown);
+        for (const uint8_t* s = shown; *s != 0 && columns < LINEDOC_TEXT_COLUMNS;) {
+            const int bytes = mathed_token_bytes(s);
+            if (at + bytes >= LINEDOC_ROW_DISPLAY_BYTES) return;
+            for (int b = 0; b < bytes; ++b) visit(at++, s[b], q);
+            s += bytes;
+            ++columns;
+        }
+    }
+}
+
 }  // namespace
+
+void linedoc_text_row_display(uint8_t* out, const uint8_t* row_text) {
+    std::memset(out, 0, LINEDOC_ROW_DISPLAY_BYTES);
+    walk_row_display(row_text, [out](int32_t at, uint8_t byte, int32_t) { out[at] = byte; });
+}
+
+void linedoc_text_row_colours(const uint8_t* row_text, const uint8_t* attributes, uint8_t* out) {
+    std::memset(out, LINEDOC_DEFAULT_ATTR, LINEDOC_ROW_DISPLAY_BYTES);
+    walk_row_display(row_text, [attributes, out](int32_t at, uint8_t, int32_t source) {
+        out[at] = attributes != nullptr ? attributes[source] : LINEDOC_DEFAULT_ATTR;
+    });
+}
+
+void linedoc_text_row_draw(int32_t end_column, const uint8_t* row_text, int32_t y, int kind,
+                           int32_t start_column, int colour_mode, uint8_t colour,
+                           const uint8_t* attributes) {
+    uint8_t shown[LINEDOC_ROW_DISPLAY_BYTES];
+    uint8_t shown_attrs[LINEDOC_ROW_DISPLAY_BYTES];
+    linedoc_text_row_display(shown, row_text);
+    linedoc_text_row_colours(row_text, attributes, shown_attrs);
+    draw_shown_row(end_column, shown, y, kind, start_column, colour_mode, colour, shown_attrs);
+}
 
 void linedoc_char_shown(const uint8_t* p, uint8_t* out) {
     const int bytes = mathed_token_bytes(p);
@@ -255,12 +270,19 @@ int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t 
     for (int32_t r = 0; r < count; ++r) {
         const int32_t row_y = y + kRowHeight * r;
         if (row_y + kRowHeight <= 0 || row_y > 167) continue;
-        uint8_t shown[kRowBytes] = {};
-        uint8_t shown_attrs[kRowBytes];
-        row_display(text, attrs, rows[r].start, rows[r].end, shown, shown_attrs);
+        // The row's characters and their attribute bytes, as a text of their own.
+        uint8_t row_text[LINEDOC_ROW_TEXT_BYTES] = {};
+        uint8_t row_attrs[LINEDOC_ROW_TEXT_BYTES];
+        std::memset(row_attrs, LINEDOC_DEFAULT_ATTR, sizeof row_attrs);
+        const int32_t length =
+            std::min<int32_t>(rows[r].end - rows[r].start, LINEDOC_ROW_TEXT_BYTES - 1);
+        for (int32_t i = 0; i < length && text[rows[r].start + i] != 0; ++i) {
+            row_text[i] = text[rows[r].start + i];
+            if (attrs != nullptr) row_attrs[i] = attrs[rows[r].start + i];
+        }
         const int kind = linedoc_text_row_selection(line_kind, &bounds, r);
-        row_draw(bounds.end_column, shown, row_y, kind, bounds.start_column, colour_mode, colour,
-                 shown_attrs);
+        linedoc_text_row_draw(bounds.end_column, row_text, row_y, kind, bounds.start_column,
+                              colour_mode, colour, row_attrs);
     }
     if (cursor_flag != 0) {
         lcd_cursor.colour_code.store(COLOR_BLACK);
@@ -271,13 +293,19 @@ int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t 
             const uint8_t marker = attrs != nullptr ? (attrs[cursor] >> 4) & 7 : COLOR_WHITE;
             if (marker != COLOR_WHITE) lcd_cursor.back_colour_code.store(marker);
         } else {
-            if (system_state.shift_state == kClipState && attrs != nullptr && cursor < length) {
+            if (system_state.shift_state == kClipState) {
                 const bool backward = linedoc_state.anchor_line > linedoc_state.current_line ||
                                       (linedoc_state.anchor_line == linedoc_state.current_line &&
                                        cursor < linedoc_state.anchor_offset);
+                // The marker colour of the character under the cursor.
+                const uint8_t marker = attrs != nullptr && cursor < length
+                                           ? static_cast<uint8_t>((attrs[cursor] >> 4) & 7)
+                                           : uint8_t{COLOR_WHITE};
                 if (colour_mode == 0 && backward) {
-                    lcd_cursor.colour_code.store((attrs[cursor] >> 4) & 7);
-                } else if ((colour_mode == 1 || colour_mode == 2) && colour != COLOR_WHITE) {
+                    lcd_cursor.colour_code.store(marker);
+                } else if (colour_mode == 1 && colour != COLOR_WHITE) {
+                    lcd_cursor.colour_code.store(backward ? marker : colour);
+                } else if (colour_mode == 2 && colour != COLOR_WHITE) {
                     lcd_cursor.colour_code.store(colour);
                 }
             }

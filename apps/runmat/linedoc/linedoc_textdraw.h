@@ -28,6 +28,26 @@ struct LinedocSelBounds {
     int32_t end_row;
 };
 
+// Room for 21 display characters of two bytes each and the terminator.
+constexpr int32_t LINEDOC_ROW_DISPLAY_BYTES = 49;
+// Room for the characters of one row (21 of at most two bytes, a swallowed space) and the
+// terminator.
+constexpr int32_t LINEDOC_ROW_TEXT_BYTES = 48;
+
+// The display text of one row's characters (row_text, zero-terminated): each character replaced
+// by its display text, stopping when 21 columns are filled; a display text that does not fit in
+// the remaining columns is cut to them. out holds LINEDOC_ROW_DISPLAY_BYTES bytes.
+void linedoc_text_row_display(uint8_t* out, const uint8_t* row_text);
+// The attribute bytes that go with linedoc_text_row_display: one per display byte, taken from
+// the attribute of the character shown (null attributes: all default), the default for the
+// rest of the LINEDOC_ROW_DISPLAY_BYTES bytes.
+void linedoc_text_row_colours(const uint8_t* row_text, const uint8_t* attributes, uint8_t* out);
+// Draws one row from x 0 at content row y by its row selection kind (0 none, 4 to the end
+// column, 5 start to end column, 6 from the start column, 7 whole), padded with blanks to 21
+// columns; then x 382-383 are painted white beside it. attributes go with row_text byte by byte.
+void linedoc_text_row_draw(int32_t end_column, const uint8_t* row_text, int32_t y, int kind,
+                           int32_t start_column, int colour_mode, uint8_t colour,
+                           const uint8_t* attributes);
 // The display text of the character at p into out (TOKEN_TEXT_BUFFER bytes): a printable
 // character shows itself, a command token its token text.
 void linedoc_char_shown(const uint8_t* p, uint8_t* out);

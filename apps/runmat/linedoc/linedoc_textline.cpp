@@ -270,7 +270,11 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
                 const bool up = result == LINEDOC_TEXT_UP_OUT;
                 if ((up && n > first_line()) || (!up && n < last)) {
                     (void)store(t);
-                    if (wanted_column != nullptr) *wanted_column = t.cursor;
+                    // The column within the cursor's row goes on to the next text line.
+                    if (wanted_column != nullptr) {
+                        int32_t row = 0;
+                        (void)linedoc_text_cursor_row(t.work.text, t.cursor, wanted_column, &row);
+                    }
                     linedoc_state.ans_prefix = 0;
                     text_cursor_hide();
                     return up ? LINEDOC_MOVE_UP : LINEDOC_MOVE_DOWN;

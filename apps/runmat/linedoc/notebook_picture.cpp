@@ -7,6 +7,9 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
+#include "storage/files/zip.h"
+#include "storage/memfile/item_byte_order.h"
+#include "storage/notebook/nbpack.h"
 #include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
@@ -73,25 +76,65 @@ void copy_rows(const uint8_t* pixels, bool full_colour, int32_t first_row, int32
 
 }  // namespace
 
-int notebook_picture_read(LinePictureRecord* record, FlsHandle handle, uint8_t* pixels,
-                          uint32_t room, int32_t n) {
-    if (pixels == nullptr) return NOTEBOOK_PICTURE_NO_BUFFER;
+int linedoc_picture_read(LinePictureRecord* record, FlsHandle handle, uint8_t* pixels,
+                         uint32_t room, int32_t n) {
+    if (pixels == nullptr) return LINEDOC_PICTURE_NO_BUFFER;
     PictureHeader header{};
-    if (memfile_pict_header_read(&header, handle) != 0) return NOTEBOOK_PICTURE_BAD;
-    if ((header.flags & PICTURE_SECTION_IMAGE) == 0) return NOTEBOOK_PICTURE_NO_IMAGE;
+    if (memfile_pict_header_read(&header, handle) != 0) return LINEDOC_PICTURE_BAD;
+    if ((header.flags & PICTURE_SECTION_IMAGE) == 0) return LINEDOC_PICTURE_NO_IMAGE;
     PictureImageRecord image{};
-    if (memfile_pict_image_head(handle, &image) != 0) return NOTEBOOK_PICTURE_BAD;
+    if (memfile_pict_image_head(handle, &image) != 0) return LINEDOC_PICTURE_BAD;
     // Only 16-bit and 3-bit pictures have a place in the record; others are refused.
-    if (!supported_depth(image.format)) return NOTEBOOK_PICTURE_BAD;
+    if (!supported_depth(image.format)) return LINEDOC_PICTURE_BAD;
     LineHeader line{};
     if (linedoc_picture_store(image.width, record, n, &line, record->path, image.height,
                               static_cast<int32_t>(image.data_size),
                               image.format == PICTURE_FORMAT_RGB565 ? 1 : 0, 0) != 0) {
-        return NOTEBOOK_PICTURE_BAD;
+        return LINEDOC_PICTURE_BAD;
     }
     const int32_t read = memfile_pict_image_data(handle, pixels, room);
-    if (read == -3) return NOTEBOOK_PICTURE_DAMAGED;
-    return read == 0 ? NOTEBOOK_PICTURE_READ : NOTEBOOK_PICTURE_BAD;
+    if (read == -3) return LINEDOC_PICTURE_DAMAGED;
+    return read == 0 ? LINEDOC_PICTURE_READ : LINEDOC_PICTURE_BAD;
+}
+
+int linedoc_picture_inflate(uint32_t expected, FlsHandle handle, int32_t* start, uint8_t* pixels) {
+    // The storage's compression wrapper reads the file piece by piece straight into the buffer.
+    return zip_inflate_from_file(expected, handle, start, pixels);
+}
+
+int linedoc_picture_read_carried(const LinePictureRecord* record, uint8_t* pixels) {
+    if (record->width != kWidth || (record->height != 216 && record->height != 192)) return -1;
+    const FlsHandle handle = fls_open(linedoc_state.path, FLS_OPEN_READ);
+    if (handle < 0) return -1;
+    ContainerHeader header{};
+    NbpackRecord packing{};
+    int result = -1;
+    const int32_t size = fls_size(handle);
+    if (size > 0 && fls_read_at(handle, 0, &header, sizeof header) == sizeof header &&
+        fls_read_at(handle, sizeof header, &packing, sizeof packing) == sizeof packing) {
+        nbpack_record_swap(reinterpret_cast<uint8_t*>(&packing));
+        if (nbpack_header_check(header, packing, static_cast<uint32_t>(size)) == NBPACK_OK) {
+            // The carried pixels follow the packed block.
+            int32_t at = static_cast<int32_t>(record->data_offset + packing.total);
+            const uint32_t expected = static_cast<uint32_t>(record->width) * record->height * 2;
+            result = linedoc_picture_inflate(expected, handle, &at, pixels);
+        }
+    }
+    (void)fls_close(handle);
+    return result;
+}
+
+void linedoc_picture_frame_line(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int colour) {
+    disp_fill_content_clipped(std::min(x1, x2), std::max<int32_t>(std::min(y1, y2), 0),
+                              std::max(x1, x2), std::min<int32_t>(std::max(y1, y2), kAreaRows - 1),
+                              colour);
+}
+
+void linedoc_picture_frame_box(int32_t x1, int32_t x2, int32_t y1, int32_t y2, int colour) {
+    linedoc_picture_frame_line(x1, x2, y1, y1, colour);
+    linedoc_picture_frame_line(x1, x2, y2, y2, colour);
+    linedoc_picture_frame_line(x1, x1, y1, y2, colour);
+    linedoc_picture_frame_line(x2, x2, y1, y2, colour);
 }
 
 void notebook_picture_frame(const LinePictureRecord& record, int32_t y, int selected) {
@@ -115,12 +158,16 @@ void notebook_picture_frame(const LinePictureRecord& record, int32_t y, int sele
         const int32_t x2 = kFrameRight - i;
         const int32_t y1 = top + i;
         const int32_t y2 = bottom - i;
+        if (!top_cut && !bottom_cut) {
+            linedoc_picture_frame_box(x1, x2, y1, y2, colour);
+            continue;
+        }
         const int32_t v1 = std::max<int32_t>(y1, 0);
         const int32_t v2 = std::min<int32_t>(y2, kAreaRows - 1);
-        disp_fill_content_clipped(x1, v1, x1, v2, colour);
-        disp_fill_content_clipped(x2, v1, x2, v2, colour);
-        if (!top_cut) disp_fill_content_clipped(x1, y1, x2, y1, colour);
-        if (!bottom_cut) disp_fill_content_clipped(x1, y2, x2, y2, colour);
+        linedoc_picture_frame_line(x1, x1, v1, v2, colour);
+        linedoc_picture_frame_line(x2, x2, v1, v2, colour);
+        if (!top_cut) linedoc_picture_frame_line(x1, x2, y1, y1, colour);
+        if (!bottom_cut) linedoc_picture_frame_line(x1, x2, y2, y2, colour);
     }
 }
 
@@ -134,10 +181,14 @@ int linedoc_draw_picture_line(int32_t n, int32_t y, int selected) {
     if (record.carried == 0) {
         const FlsHandle handle = fls_open(record.path, 1);
         if (handle >= 0) {
-            read = notebook_picture_read(&record, handle, picture_pixels, kPixelBytes, n) ==
-                   NOTEBOOK_PICTURE_READ;
+            read = linedoc_picture_read(&record, handle, picture_pixels, kPixelBytes, n) ==
+                   LINEDOC_PICTURE_READ;
             (void)fls_close(handle);
         }
+    } else {
+        // Pixels carried by a notebook file are always 16-bit.
+        read = linedoc_picture_read_carried(&record, picture_pixels) == 0;
+        record.depth16 = 1;
     }
     const int32_t first = std::max<int32_t>(y, 0);
     const int32_t cut_top = std::max<int32_t>(-y, 0);

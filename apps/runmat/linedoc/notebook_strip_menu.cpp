@@ -114,6 +114,15 @@ int notebook_strip_menu(LinedocStripKind* out) {
     return result;
 }
 
+const uint8_t* notebook_strip_icon(const uint8_t* record) {
+    if (record == nullptr || source.icon == nullptr) return nullptr;
+    LinedocStripKind kind{};
+    std::memcpy(kind.folder, record, 8);
+    std::memcpy(&kind.index, record + 12, 2);
+    std::memcpy(&kind.sub_index, record + 14, 2);
+    return source.icon(&kind);
+}
+
 int notebook_strip_open(int32_t n) {
     const uint8_t* record = linedoc_line_record(n);
     if (record == nullptr || line_type_byte(linedoc_line_type(n)) != LINE_STRIP) return -1;

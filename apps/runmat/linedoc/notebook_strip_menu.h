@@ -18,12 +18,19 @@
 // kind's application in the open strip (linedoc_state.strip_line) and answers 0 when control
 // came back to the document, or the code of the failure (the box was shown). reset forgets the
 // strip application that could be resumed. Missing members: no kinds, no start, no reset.
+// icon answers the kind's strip icon: NOTEBOOK_STRIP_ICON_WIDTH x NOTEBOOK_STRIP_ICON_HEIGHT
+// RGB565 pixels, high byte first (null: none).
 struct NotebookStripSource {
     int (*count)();
     int (*entry)(int32_t index, LinedocStripKind* out);
     int (*start)(const LinedocStripKind* kind);
     void (*reset)();
+    const uint8_t* (*icon)(const LinedocStripKind* kind);
 };
+constexpr int32_t NOTEBOOK_STRIP_ICON_WIDTH = 24;
+constexpr int32_t NOTEBOOK_STRIP_ICON_HEIGHT = 18;
+// The icon of the strip kind a strip line's record names; null without a source or an icon.
+const uint8_t* notebook_strip_icon(const uint8_t* record);
 // Installs the source (copied); null removes it. The application manager calls it at start-up.
 void notebook_set_strip_source(const NotebookStripSource* source);
 // Number of strip kinds offered (0 without a source).

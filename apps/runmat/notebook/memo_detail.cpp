@@ -12,6 +12,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -53,73 +54,37 @@ void draw_chars(const uint8_t* text, int32_t from, int32_t to, int32_t y) {
     }
 }
 
-struct Detail {
-    uint8_t* text;
-    int32_t cursor = 0;
-    int32_t top_row = 0;  // first shown row
+constexpr int32_t kCursorLimitX = 370;
+constexpr int32_t kLastRowY = 147;
+constexpr uint32_t kStatusWord = 0x37B;
+constexpr int32_t kCmdChar = 19;
+
+struct Rows {
+    int32_t starts[kMaxRows];
+    int32_t count;
+    int32_t length;
 };
 
-int32_t row_of(const uint8_t* text, int32_t cursor, int32_t* x) {
-    int32_t starts[kMaxRows];
-    const int32_t rows = std::min(memo_wrap_rows(text, starts, kMaxRows), kMaxRows);
-    int32_t r = 0;
-    while (r + 1 < rows && starts[r + 1] <= cursor && !(starts[r + 1] == cursor && cursor == 0)) {
-        ++r;
-    }
-    int32_t w = 0;
-    for (int32_t p = starts[r]; p < cursor; p += mathed_token_bytes(text + p)) {
-        w += char_width(text + p);
-    }
-    if (w > 370 && r + 1 < rows) {
-        ++r;
-        w = 0;
-    }
-    *x = w;
+Rows rows_of(const uint8_t* text) {
+    Rows r{};
+    r.count = std::min(memo_wrap_rows(text, r.starts, kMaxRows), kMaxRows);
+    r.length = mathed_text_length(text);
     return r;
 }
 
-// The offset in row r nearest to pixel x.
-int32_t offset_in_row(const uint8_t* text, int32_t r, int32_t x) {
-    int32_t starts[kMaxRows];
-    const int32_t rows = std::min(memo_wrap_rows(text, starts, kMaxRows), kMaxRows);
-    r = std::clamp(r, 0, rows - 1);
-    const int32_t end = r + 1 < rows ? starts[r + 1] : mathed_text_length(text);
-    int32_t w = 0;
-    int32_t p = starts[r];
-    while (p < end && text[p] != 0) {
-        const int32_t cw = char_width(text + p);
-        if (w + cw > x) break;
-        w += cw;
-        p += mathed_token_bytes(text + p);
-    }
-    // Never on the blank that ends a row.
-    if (p == end && p > starts[r] && r + 1 < rows && text[p - 1] == ' ') --p;
-    return p;
+// The row whose start is the offset (the last row starting at or before it).
+int32_t row_at(const Rows& r, int32_t offset) {
+    int32_t row = 0;
+    while (row + 1 < r.count && r.starts[row + 1] <= offset) ++row;
+    return row;
 }
 
-void draw(const Detail& d) {
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 167, COLOR_WHITE);
-    int32_t starts[kMaxRows];
-    const int32_t rows = std::min(memo_wrap_rows(d.text, starts, kMaxRows), kMaxRows);
-    const int32_t length = mathed_text_length(d.text);
-    for (int32_t i = 0; i < kShownRows && d.top_row + i < rows; ++i) {
-        const int32_t r = d.top_row + i;
-        draw_chars(d.text, starts[r], r + 1 < rows ? starts[r + 1] : length, 1 + kRowStep * i);
-    }
-    const ScrollBarRecord bar{0, kRowStep * (rows + 1) - 1, 168, kRowStep * d.top_row, 378, 0, 168,
-                              6};
-    (void)disp_scrollbar_draw(&bar);
-    int32_t x = 0;
-    const int32_t r = row_of(d.text, d.cursor, &x);
-    const int32_t y = 1 + kRowStep * (r - d.top_row);
-    lcd_set_cursor(x, y, y, 16);
+int32_t row_end(const Rows& r, int32_t row) {
+    return row + 1 < r.count ? r.starts[row + 1] : r.length;
 }
 
-void keep_cursor_seen(Detail& d) {
-    int32_t x = 0;
-    const int32_t r = row_of(d.text, d.cursor, &x);
-    if (r < d.top_row) d.top_row = r;
-    if (r >= d.top_row + kShownRows) d.top_row = r - kShownRows + 1;
+int32_t before(const uint8_t* text, int32_t offset) {
+    return static_cast<int32_t>(mathed_token_before(text, text + offset) - text);
 }
 
 }  // namespace
@@ -161,6 +126,89 @@ int32_t memo_wrap_rows(const uint8_t* text, int32_t* starts, int32_t max) {
     return rows;
 }
 
+int32_t memo_wrap_locate(const uint8_t* text, int32_t* row_y, int32_t first, int32_t cursor,
+                         int32_t* cursor_x, int32_t* row) {
+    const Rows r = rows_of(text);
+    const int32_t top = row_at(r, first);
+    int32_t at = row_at(r, cursor);
+    int32_t x = 0;
+    for (int32_t p = r.starts[at]; p < cursor && text[p] != 0; p += mathed_token_bytes(text + p)) {
+        x += char_width(text + p);
+    }
+    if (x > kCursorLimitX) {
+        ++at;
+        x = 0;
+    }
+    *cursor_x = x;
+    *row = at - top;
+    *row_y = 1 + kRowStep * (at - top);
+    return r.count - top;
+}
+
+int memo_wrap_break_blank(const uint8_t* text, int32_t first, int32_t cursor) {
+    (void)first;  // rows are the same from any row start
+    if (cursor < 0 || text[cursor] != ' ') return 0;
+    const Rows r = rows_of(text);
+    for (int32_t row = 1; row < r.count; ++row) {
+        if (r.starts[row] == cursor + 1) return 1;
+    }
+    return 0;
+}
+
+void memo_wrap_vertical(const uint8_t* text, int32_t* cursor, int32_t first, int32_t cursor_x,
+                        int32_t target_y, KeyCode key) {
+    const Rows r = rows_of(text);
+    const int32_t target = row_at(r, first) + (target_y - 1) / kRowStep;
+    if (target < 0 || target >= r.count) return;
+    const int32_t start = r.starts[target];
+    const int32_t end = row_end(r, target);
+    const bool last_row = target + 1 >= r.count;
+    // The last place of the row: its end for the last row, else before its last character.
+    const int32_t last = last_row || end <= start ? end : before(text, end);
+    int32_t result = last;
+    int32_t left = 0;
+    for (int32_t p = start; p < end && text[p] != 0; p += mathed_token_bytes(text + p)) {
+        const int32_t right = left + char_width(text + p);
+        if (right >= cursor_x) {
+            const bool after = key == KEY_CTRL_UP ? cursor_x != 0 && right - cursor_x < 3
+                                                  : cursor_x != 0 && cursor_x - left > 4;
+            result = after ? std::min(p + mathed_token_bytes(text + p), last) : p;
+            break;
+        }
+        left = right;
+    }
+    while (result > start && memo_wrap_break_blank(text, first, result) != 0) {
+        result = before(text, result);
+    }
+    *cursor = result;
+}
+
+void memo_wrap_scroll(int32_t target_y, const uint8_t* text, int32_t* first, int32_t cursor,
+                      int32_t cursor_x, KeyCode key) {
+    (void)target_y;
+    (void)cursor;
+    (void)cursor_x;
+    const Rows r = rows_of(text);
+    const int32_t top = row_at(r, *first);
+    if (key == KEY_CTRL_DOWN && top + 1 < r.count) *first = r.starts[top + 1];
+    if (key == KEY_CTRL_UP && top > 0) *first = r.starts[top - 1];
+}
+
+void memo_detail_draw(int32_t first, int32_t cursor, int32_t cursor_x, int32_t row_y,
+                      int key_was_char, const uint8_t* text) {
+    (void)cursor;
+    (void)key_was_char;  // the whole screen is drawn after every key
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 167, COLOR_WHITE);
+    const Rows r = rows_of(text);
+    const int32_t top = row_at(r, first);
+    for (int32_t i = 0; i < kShownRows && top + i < r.count; ++i) {
+        draw_chars(text, r.starts[top + i], row_end(r, top + i), 1 + kRowStep * i);
+    }
+    const ScrollBarRecord bar{0, kRowStep * (r.count + 1) - 1, 168, kRowStep * top, 378, 0, 168, 6};
+    (void)disp_scrollbar_draw(&bar);
+    lcd_set_cursor(cursor_x, row_y, row_y, 16);
+}
+
 int32_t memo_detail_edit(LineHeader* header, LineMemo* memo, int32_t n) {
     const FkeyMenu* saved_menu[1] = {};
     fkey_save_app_menus(0, 0, saved_menu);
@@ -170,65 +218,109 @@ int32_t memo_detail_edit(LineHeader* header, LineMemo* memo, int32_t n) {
     fkey_open_level(0);
     const KeyMask saved_mask = key_mask;
     key_mask = kDetailMask;
+    const uint32_t saved_word = status_flags_op(0, nullptr, nullptr, 2);
     status_clear_text(1);
     status_set_text_style(kMsgTitle, 1, COLOR_WHITE, 0);
+    (void)status_flags_op(kStatusWord, nullptr, nullptr, 3);
     status_dirty = 1;
-    Detail d{memo->text};
+    uint8_t* text = memo->text;
+    int32_t cursor = 0;
+    int32_t first = 0;
     (void)linedoc_line_read(1, header, n);
+    const auto changed = [&] {
+        memo->changed = 1;
+        linedoc_state.modified = 1;
+    };
+    // The cursor's row y and x from the first shown offset.
+    const auto locate = [&](int32_t* x, int32_t* y) {
+        int32_t row = 0;
+        return memo_wrap_locate(text, y, first, cursor, x, &row);
+    };
+    const auto insert = [&](KeyCode code) {
+        const int32_t at = input_insert_char(cursor, text, kMemoLimit, code);
+        if (at == cursor) return;
+        cursor = at;
+        changed();
+        int32_t x = 0;
+        int32_t y = 0;
+        (void)locate(&x, &y);
+        if (y > kLastRowY) memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_DOWN);
+    };
+    int key_was_char = 0;
     for (;;) {
-        keep_cursor_seen(d);
-        draw(d);
+        int32_t x = 0;
+        int32_t y = 0;
+        (void)locate(&x, &y);
+        memo_detail_draw(first, cursor, x, y, key_was_char, text);
         fkey_draw_bar();
         KeyCode code = 0;
-        if (key_wait(&code) != 0) {
-            if (code == 0) continue;
-            const int32_t at = input_insert_char(d.cursor, d.text, kMemoLimit, code);
-            if (at != d.cursor) {
-                d.cursor = at;
-                memo->changed = 1;
-                linedoc_state.modified = 1;
-            }
+        key_was_char = key_wait(&code);
+        if (key_was_char != 0) {
+            if (code != 0) insert(code);
             continue;
         }
-        const int32_t length = mathed_text_length(d.text);
+        const int32_t length = mathed_text_length(text);
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_QUIT) break;
         if (code == kCmdAlphaCase) {
             linedoc_alpha_case_toggle(system_state.shift_state);
+        } else if (code == kCmdChar) {
+            const uint16_t chosen = catalog_char_select(0);
+            if (chosen != 0) insert(chosen);
         } else if (code == KEY_CTRL_AC) {
             if (length > 0) {
-                std::memset(d.text, 0, 256);
-                d.cursor = 0;
-                d.top_row = 0;
-                memo->changed = 1;
-                linedoc_state.modified = 1;
+                std::memset(text, 0, 256);
+                cursor = 0;
+                first = 0;
+                changed();
             }
         } else if (code == KEY_CTRL_DEL) {
             if (length > 0) {
-                const int32_t at =
-                    d.cursor == 0 ? 0
-                                  : static_cast<int32_t>(
-                                        mathed_token_before(d.text, d.text + d.cursor) - d.text);
-                const int bytes = mathed_token_bytes(d.text + at);
-                std::memmove(d.text + at, d.text + at + bytes,
+                const int32_t at = cursor == 0 ? 0 : before(text, cursor);
+                const int bytes = mathed_token_bytes(text + at);
+                std::memmove(text + at, text + at + bytes,
                              static_cast<size_t>(length - at - bytes) + 1);
-                d.cursor = at;
-                memo->changed = 1;
-                linedoc_state.modified = 1;
+                cursor = at;
+                changed();
+                (void)locate(&x, &y);
+                if (y < 1 && first > 0) memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_UP);
             }
         } else if (code == KEY_CTRL_LEFT) {
-            if (d.cursor > 0) {
-                d.cursor =
-                    static_cast<int32_t>(mathed_token_before(d.text, d.text + d.cursor) - d.text);
+            if (cursor > 0) {
+                const bool row_start = y == 1 && x == 0;
+                cursor = before(text, cursor);
+                if (cursor > 0 && memo_wrap_break_blank(text, first, cursor) != 0) {
+                    cursor = before(text, cursor);
+                }
+                if (row_start && first > 0) {
+                    memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_UP);
+                }
             }
         } else if (code == KEY_CTRL_RIGHT) {
-            if (d.cursor < length) d.cursor += mathed_token_bytes(d.text + d.cursor);
-        } else if (code == KEY_CTRL_UP || code == KEY_CTRL_DOWN) {
-            int32_t x = 0;
-            const int32_t r = row_of(d.text, d.cursor, &x);
-            int32_t starts[kMaxRows];
-            const int32_t rows = std::min(memo_wrap_rows(d.text, starts, kMaxRows), kMaxRows);
-            if (code == KEY_CTRL_UP && r > 0) d.cursor = offset_in_row(d.text, r - 1, x);
-            if (code == KEY_CTRL_DOWN && r + 1 < rows) d.cursor = offset_in_row(d.text, r + 1, x);
+            if (cursor < length) {
+                cursor += mathed_token_bytes(text + cursor);
+                if (memo_wrap_break_blank(text, first, cursor) != 0) {
+                    cursor += mathed_token_bytes(text + cursor);
+                }
+                (void)locate(&x, &y);
+                if (y > kLastRowY) memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_DOWN);
+            }
+        } else if (code == KEY_CTRL_UP) {
+            if (y > 1) {
+                memo_wrap_vertical(text, &cursor, first, x, y - kRowStep, KEY_CTRL_UP);
+            } else if (first > 0) {
+                memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_UP);
+                memo_wrap_vertical(text, &cursor, first, x, 1, KEY_CTRL_UP);
+            }
+        } else if (code == KEY_CTRL_DOWN) {
+            const int32_t rows = locate(&x, &y);
+            if (y < kLastRowY) {
+                if ((y - 1) / kRowStep + 1 < rows) {
+                    memo_wrap_vertical(text, &cursor, first, x, y + kRowStep, KEY_CTRL_DOWN);
+                }
+            } else if (rows > kShownRows) {
+                memo_wrap_scroll(y, text, &first, cursor, x, KEY_CTRL_DOWN);
+                memo_wrap_vertical(text, &cursor, first, x, kLastRowY + 1, KEY_CTRL_DOWN);
+            }
         }
     }
     LineHeader h{};
@@ -245,6 +337,7 @@ int32_t memo_detail_edit(LineHeader* header, LineMemo* memo, int32_t n) {
     fkey_restore_app_menus(0, 0, saved_menu);
     key_mask = saved_mask;
     status_clear_text(1);
+    (void)status_flags_op(saved_word, nullptr, nullptr, 3);
     status_dirty = 1;
-    return 0;
+    return static_cast<int32_t>(saved_word);
 }

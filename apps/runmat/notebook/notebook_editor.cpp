@@ -139,6 +139,9 @@ constexpr TypeMenus kTypeMenus[] = {
 };
 
 constexpr int32_t kCmdStrip = 5;
+// The editor's menu id 4 stands over id 1 on the stack; when the menus change it is put back
+// over the new id 1.
+constexpr int32_t kMenuOverFirst = 4;
 constexpr int32_t kCmdPicture = 28;
 constexpr int32_t kCatalogLevel = 13;
 // Room a new strip line takes: header, empty title, data-size word and entry.
@@ -160,9 +163,31 @@ void register_notebook_menus() {
 void notebook_line_menus(uint32_t type_word) {
     if (!is_notebook()) return;
     const uint8_t type = line_type_byte(type_word);
+    // The menu that tells whether the menus change: id 0 on strip, picture and text lines, else
+    // id 1.
+    const bool by_first =
+        type == LINE_STRIP || type == LINE_PICTURE || type == LINE_TEXT || type == LINE_TEXT_MATH;
+    const int32_t noted_id = by_first ? 0 : 1;
+    FkeyMenu noted{};
+    (void)fkey_get_menu_items(noted_id, &noted);
+    bool registered = false;
     for (const TypeMenus& row : kTypeMenus) {
         if (row.type != type) continue;
         for (int32_t id = 0; id < 3; ++id) fkey_register_menu(id, &kTable[row.ids[id]]);
+        registered = true;
+    }
+    FkeyMenu now{};
+    (void)fkey_get_menu_items(noted_id, &now);
+    if (registered && std::memcmp(&noted, &now, sizeof now) != 0) {
+        // Other menus now: a submenu of the old ones must not stay on the bar.
+        const int32_t current = fkey_current_menu();
+        if (current == kMenuOverFirst) {
+            fkey_clear_menu_stack();
+            fkey_push_menu(1);
+            fkey_push_menu(kMenuOverFirst);
+        } else if (current >= 0 && current < FKEY_OPTN_FIRST) {
+            fkey_reset_level_to_base();
+        }
     }
     KeyMask mask = kEditorKeyMask;
     if (type == LINE_RESULT || type == LINE_SEPARATOR || type == LINE_PICTURE) {

@@ -15,6 +15,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/token_text.h"
+#include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -99,20 +100,6 @@ LineMemo memo_of(int32_t n) {
     return m;
 }
 
-// Rewrites line n with the memo (the memo flag set); false after the Memory ERROR box.
-bool store_memo(int32_t n, LineMemo* memo, uint8_t colour) {
-    LineHeader header{};
-    MathEditRecord record{};
-    LineMemo unused{};
-    linedoc_load_line(n, &record, &header, &unused, LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT);
-    header.type |= LINE_MEMO_FLAG;
-    memo->colour = colour;
-    memo->changed = 1;
-    if (linedoc_line_replace(memo, n, &header, &record) != 0) return true;
-    (void)err_raise(CALC_ERR_MEMORY);
-    return false;
-}
-
 void remove_memo(int32_t n) {
     LineHeader header{};
     MathEditRecord record{};
@@ -121,68 +108,13 @@ void remove_memo(int32_t n) {
     linedoc_memo_remove(&memo, &header, n, &record);
 }
 
-// Edits the memo text of line n in the field of a card of that kind; stores it on EXIT, EXE or
-// QUIT. redraw repaints what lies under the card.
-template <typename Redraw>
-void inline_edit(int32_t n, LineMemo* memo, int kind, Redraw&& redraw) {
-    const KeyMask saved_mask = key_mask;
-    key_mask = kFieldMask;
-    fkey_open_level(kFieldMenuLevel);
-    const uint8_t colour = memo->colour;
-    const int32_t y = card_top(kind) + 6;
-    int32_t cursor = 0;
-    int32_t first = 0;
-    for (;;) {
-        first = memo_field_draw(memo->text, first, cursor, kFieldX, y, kFieldWidth, 8);
-        fkey_draw_bar();
-        system_state.insert_mode = 2;
-        key_set_cursor_for_state();
-        KeyCode code = 0;
-        if (key_wait(&code) != 0) {
-            if (code == 0) continue;
-            const int32_t at = input_insert_char(cursor, memo->text, kMemoLimit, code);
-            if (at != cursor) {
-                cursor = at;
-                memo->changed = 1;
-                linedoc_state.modified = 1;
-            }
-            continue;
-        }
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_QUIT) {
-            (void)store_memo(n, memo, colour);
-            break;
-        }
-        if (code == kCmdAlphaCase) {
-            linedoc_alpha_case_toggle(system_state.shift_state);
-        } else if (code == MEMO_CMD_DETAIL) {
-            LineHeader header{};
-            (void)memo_detail_edit(&header, memo, n);
-            redraw();
-        } else if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL || code == KEY_CTRL_LEFT ||
-                   code == KEY_CTRL_RIGHT) {
-            int32_t scroll = 0;
-            input_cursor_key(code, kMemoLimit + 1, memo->text, &cursor, &scroll, 0);
-            if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) {
-                memo->changed = 1;
-                linedoc_state.modified = 1;
-            }
-            if (first != 0 && first >= cursor) {
-                first = static_cast<int32_t>(mathed_token_before(memo->text, memo->text + first) -
-                                             memo->text);
-            }
-            disp_fill_content_clipped(kFieldX, y - 4, 312, y + 18, COLOR_WHITE);
-        } else if (code == kKeyRedraw) {
-            redraw();
-        }
+// The number (1-based, in line order) of the memo of line n among the document's memos.
+int32_t memo_number(int32_t n) {
+    int32_t k = 0;
+    for (int32_t line = 1; line <= n && line < linedoc_state.line_count; ++line) {
+        k += has_memo(line) ? 1 : 0;
     }
-    text_cursor_hide();
-    key_mask = saved_mask;
-    fkey_close_level();
-}
-
-void draw_single_card(const LineMemo* memo) {
-    memo_card_draw(kCardRight, kCardLeft, kSingleTop, kSingleTop + kCardHeight, memo,
-                   MEMO_CARD_SINGLE, 1);
+    return k;
 }
 
 // ---- The catalogue ----------------------------------------------------------------------------
@@ -211,26 +143,7 @@ void fill_slots(Catalog& c, int32_t top) {
 }
 
 void catalog_draw(const Catalog& c) {
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 167, COLOR_WHITE);
-    uint8_t title[9] = {};
-    const uint8_t* name = linedoc_line_text(0);
-    if (name != nullptr)
-        std::memcpy(title, name,
-                    std::min<size_t>(8, std::strlen(reinterpret_cast<const char*>(name))));
-    const DispArea band{0, 0, DISP_WIDTH - 1, 23};
-    (void)text_draw_title_banner(&band, 0, title);
-    for (int i = 0; i < 4 && c.slots[i] != 0; ++i) {
-        const LineMemo m = memo_of(c.slots[i]);
-        const int kind = (i + 1 == c.slot ? 6 : 2) + i;
-        memo_card_draw(kCardRight, kCardLeft, kSlotTops[i], kSlotTops[i] + kCardHeight, &m, kind,
-                       1);
-    }
-    if (c.count > 4) {
-        const ScrollBarRecord bar{0, kCardStep * c.count - 1, 124, c.scroll, 378, 24, 144, 6};
-        (void)disp_scrollbar_draw(&bar);
-    } else {
-        disp_fill_content_clipped(378, 24, 383, 167, COLOR_WHITE);
-    }
+    memo_catalog_draw(c.count, c.selected, c.slots, c.slot);
 }
 
 // Places the view so that line n is current and seen.
@@ -317,6 +230,123 @@ void memo_card_draw(int32_t right, int32_t left, int32_t top, int32_t bottom, co
     }
 }
 
+void memo_card_redraw(int kind, const LineMemo* memo, int draw_text) {
+    const int32_t top = card_top(kind);
+    memo_card_draw(kCardRight, kCardLeft, top, top + kCardHeight, memo, kind, draw_text);
+}
+
+void memo_catalog_draw(int32_t count, int32_t selected, const int32_t* slots, int32_t slot) {
+    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 167, COLOR_WHITE);
+    uint8_t title[9] = {};
+    const uint8_t* name = linedoc_line_text(0);
+    if (name != nullptr)
+        std::memcpy(title, name,
+                    std::min<size_t>(8, std::strlen(reinterpret_cast<const char*>(name))));
+    const DispArea band{0, 0, DISP_WIDTH - 1, 23};
+    (void)text_draw_title_banner(&band, 0, title);
+    for (int i = 0; i < 4 && slots[i] != 0; ++i) {
+        const LineMemo m = memo_of(slots[i]);
+        memo_card_redraw((i + 1 == slot ? 6 : 2) + i, &m, 1);
+    }
+    if (count > 4) {
+        // The memos above slot 1 are the ones scrolled away.
+        const int32_t above = std::max<int32_t>(selected - slot, 0);
+        const ScrollBarRecord bar{0, kCardStep * count - 1, 124, kCardStep * above, 378, 24, 144,
+                                  6};
+        (void)disp_scrollbar_draw(&bar);
+    } else {
+        disp_fill_content_clipped(378, 24, 383, 167, COLOR_WHITE);
+    }
+}
+
+void memo_field_key(KeyCode key, int32_t* first, uint8_t* text, int32_t* cursor, int32_t x,
+                    int32_t y) {
+    int32_t scroll = 0;
+    input_cursor_key(key, kMemoLimit + 1, text, cursor, &scroll, 0);
+    // AC empties the text: the field then shows from its start.
+    if (*first > *cursor) *first = *cursor;
+    // The cursor is kept off the field's left edge while text is hidden there.
+    if (*first != 0 && *first == *cursor) {
+        *first = static_cast<int32_t>(mathed_token_before(text, text + *first) - text);
+    }
+    *first = memo_field_draw(text, *first, *cursor, x, y, kFieldWidth, 8);
+}
+
+void memo_inline_edit(MathEditRecord* work, LineMemo* memo, LineHeader* header,
+                      const int32_t* slots, int32_t n, int kind) {
+    const KeyMask saved_mask = key_mask;
+    key_mask = kFieldMask;
+    fkey_open_level(kFieldMenuLevel);
+    const uint8_t colour = memo->colour;
+    const int32_t y = card_top(kind) + 6;
+    int32_t cursor = 0;
+    int32_t first = 0;
+    // Everything under the field again: the document and the card, or the catalogue.
+    const auto redraw_all = [&] {
+        if (kind == MEMO_CARD_SINGLE || slots == nullptr) {
+            linedoc_redraw(0);
+            memo_card_redraw(MEMO_CARD_SINGLE, memo, 0);
+        } else {
+            status_clear_text(1);
+            (void)status_flags_op(MEMO_STATUS_WORD_FIELD, nullptr, nullptr, 3);
+            status_dirty = 1;
+            memo_catalog_draw(memo_count(), memo_number(n), slots, kind - 1);
+            disp_fill_content_clipped(kFieldX, y - 4, 312, y + 18, COLOR_WHITE);
+        }
+    };
+    const auto insert = [&](KeyCode code) {
+        const int32_t at = input_insert_char(cursor, memo->text, kMemoLimit, code);
+        if (at == cursor) return;
+        cursor = at;
+        memo->changed = 1;
+        linedoc_state.modified = 1;
+    };
+    for (;;) {
+        first = memo_field_draw(memo->text, first, cursor, kFieldX, y, kFieldWidth, 8);
+        fkey_draw_bar();
+        system_state.insert_mode = 2;
+        key_set_cursor_for_state();
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) {
+            if (code != 0) insert(code);
+            continue;
+        }
+        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_QUIT) {
+            LineMemo unused{};
+            linedoc_load_line(n, work, header, &unused, LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT);
+            header->type |= LINE_MEMO_FLAG;
+            memo->colour = colour;
+            if (linedoc_line_replace(memo, n, header, work) == 0) (void)err_raise(CALC_ERR_MEMORY);
+            break;
+        }
+        if (code == kCmdAlphaCase) {
+            linedoc_alpha_case_toggle(system_state.shift_state);
+        } else if (code == MEMO_CMD_CHAR) {
+            const uint16_t chosen = catalog_char_select(0);
+            redraw_all();
+            if (chosen != 0) insert(chosen);
+        } else if (code == MEMO_CMD_DETAIL) {
+            LineHeader detail_header{};
+            (void)memo_detail_edit(&detail_header, memo, n);
+            redraw_all();
+        } else if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL || code == KEY_CTRL_LEFT ||
+                   code == KEY_CTRL_RIGHT) {
+            if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) {
+                memo->changed = 1;
+                linedoc_state.modified = 1;
+            } else {
+                disp_fill_content_clipped(kFieldX, y - 4, 312, y + 18, COLOR_WHITE);
+            }
+            memo_field_key(code, &first, memo->text, &cursor, kFieldX, y);
+        } else if (code == kKeyRedraw) {
+            redraw_all();
+        }
+    }
+    text_cursor_hide();
+    key_mask = saved_mask;
+    fkey_close_level();
+}
+
 int memo_colour_choose() {
     const KeyMask saved_mask = key_mask;
     key_mask = kChooserMask;
@@ -378,11 +408,14 @@ int memo_insert(LineMemo* memo, const uint8_t* text, LineHeader* header) {
     *memo = LineMemo{};
     memo->colour = MEMO_COLOURS[choice - 1];
     memo->changed = 1;
-    draw_single_card(memo);
-    inline_edit(n, memo, MEMO_CARD_SINGLE, [&] {
-        linedoc_redraw(0);
-        draw_single_card(memo);
-    });
+    // The card and its field are drawn over the document with the print state kept aside.
+    PopupEntry entry{};
+    save_print_and_cursor(&entry);
+    (void)linedoc_line_read(1, header, n);
+    memo_card_redraw(MEMO_CARD_SINGLE, memo, 0);
+    MathEditRecord work{};
+    memo_inline_edit(&work, memo, header, nullptr, n, MEMO_CARD_SINGLE);
+    restore_print_and_cursor(&entry);
     (void)linedoc_line_read(1, header, n);
     linedoc_redraw(0);
     return 0;
@@ -391,12 +424,13 @@ int memo_insert(LineMemo* memo, const uint8_t* text, LineHeader* header) {
 void memo_view(LineMemo* memo, LineHeader* header) {
     const int32_t n = linedoc_state.current_line;
     if (!has_memo(n)) return;
+    PopupEntry entry{};
+    save_print_and_cursor(&entry);
     *memo = memo_of(n);
-    draw_single_card(memo);
-    inline_edit(n, memo, MEMO_CARD_SINGLE, [&] {
-        linedoc_redraw(0);
-        draw_single_card(memo);
-    });
+    memo_card_redraw(MEMO_CARD_SINGLE, memo, 1);
+    MathEditRecord work{};
+    memo_inline_edit(&work, memo, header, nullptr, n, MEMO_CARD_SINGLE);
+    restore_print_and_cursor(&entry);
     (void)linedoc_line_read(1, header, n);
     linedoc_redraw(0);
 }
@@ -419,6 +453,7 @@ int memo_catalog(int from_file_list) {
     const KeyMask saved_mask = key_mask;
     key_mask = kChooserMask;
     status_clear_text(1);
+    status_dirty = 1;
     fill_slots(c, 1);
     int32_t top = 1;  // memo number in slot 1
     int result = 1;
@@ -459,7 +494,9 @@ int memo_catalog(int from_file_list) {
             case KEY_CTRL_RIGHT: {
                 const int32_t n = c.slots[c.slot - 1];
                 LineMemo m = memo_of(n);
-                inline_edit(n, &m, c.slot + 1, [&] { catalog_draw(c); });
+                MathEditRecord work{};
+                LineHeader header{};
+                memo_inline_edit(&work, &m, &header, c.slots, n, c.slot + 1);
                 break;
             }
             case MEMO_CMD_DETAIL: {
@@ -526,6 +563,8 @@ bool memo_catalog_open(MathEditRecord* work, LineMemo* memo) {
         (void)err_raise(MEMO_ERR_NO_MEMO);
         return false;
     }
+    (void)status_flags_op(MEMO_STATUS_WORD_CATALOG, nullptr, nullptr, 3);
+    status_dirty = 1;
     fkey_open_level(kCatalogMenuLevel);
     PopupEntry entry{};
     save_print_and_cursor(&entry);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "sysui/base/key_queue.h"
 
 // Command codes of the memo menus.
 constexpr int32_t MEMO_CMD_INSERT = 33;
@@ -18,6 +19,11 @@ constexpr int32_t MEMO_CMD_DETAIL = 38;
 constexpr int32_t MEMO_CMD_JUMP = 39;
 constexpr int32_t MEMO_CMD_EDIT = 40;
 constexpr int32_t MEMO_CMD_DELETE_ALL = 41;
+constexpr int32_t MEMO_CMD_CHAR = 19;
+// Status flag words: the catalogue opened from the editor, and the catalogue redrawn under a
+// memo being edited in it.
+constexpr uint32_t MEMO_STATUS_WORD_CATALOG = 0x7B;
+constexpr uint32_t MEMO_STATUS_WORD_FIELD = 0x37B;
 
 // Error codes of the memo screens.
 constexpr int32_t MEMO_ERR_NO_MEMO = 57;
@@ -53,6 +59,25 @@ int32_t memo_count();
 // cursor when flags has 8; answers the first shown position, advanced so the cursor is seen.
 int32_t memo_field_draw(const uint8_t* text, int32_t first, int32_t cursor, int32_t x, int32_t y,
                         int32_t width, int flags);
+// Draws the card of a kind at its place: the single card at y 66, catalogue slots 1-4 (kinds 2-5,
+// selected 6-9) at y 25, 62, 99 and 136; each 26 pixels high.
+void memo_card_redraw(int kind, const LineMemo* memo, int draw_text);
+// Draws the catalogue screen: the title band with the document's title (cut to 8 bytes), the
+// cards of the filled slots (slot lines, 0 an empty slot; the selected slot 1-4 inverted), and
+// the scroll bar while there are more than 4 memos (position: the memos above slot 1, from the
+// selected memo number and slot), else a white column.
+void memo_catalog_draw(int32_t count, int32_t selected, const int32_t* slots, int32_t slot);
+// AC, LEFT, RIGHT and DEL on a memo field through the line-editing service (at most 256 bytes),
+// keeping the cursor off the field's left edge while text is hidden there, then the field drawn
+// again at (x, y). first: the field's first shown position, in and out.
+void memo_field_key(KeyCode key, int32_t* first, uint8_t* text, int32_t* cursor, int32_t x,
+                    int32_t y);
+// Edits the memo of line n in the field of a card: kind 1 the single card over the document,
+// kinds 2-5 catalogue slots 1-4 (slots: the catalogue's four slot lines, null for kind 1).
+// EXIT, EXE and QUIT store it: work and header receive the line's text and header, and the line
+// is rewritten with the memo (error box 4 when memory is short, the line left as it was).
+void memo_inline_edit(MathEditRecord* work, LineMemo* memo, LineHeader* header,
+                      const int32_t* slots, int32_t n, int kind);
 // Draws a memo card between x left..right and rows top..bottom (see the kinds above).
 void memo_card_draw(int32_t right, int32_t left, int32_t top, int32_t bottom, const LineMemo* memo,
                     int kind, int draw_text);

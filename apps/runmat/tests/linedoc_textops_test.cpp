@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
 #include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -357,6 +358,43 @@ TEST_F(TextOps, ColourUndoBuffersKeepToTheHostedStripsRoom) {
     EXPECT_EQ(colour_undo_prepare(nullptr, 15, COLOUR_UNDO_BUF2), 0);
     storage_set_app_hooks(&saved);
     EXPECT_EQ(colour_undo_prepare(nullptr, 200, COLOUR_UNDO_TEMP), 0) << "no hosting, no limit";
+}
+
+// Page moves over text lines: the line just above the area comes to its bottom (page up), the
+// line at its bottom edge to its top (page down); a wrapped line is entered at the row shown.
+TEST_F(TextOps, PageMovesEnterTextLinesByRows) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 12; ++i) lines.push_back("L" + std::to_string(i));
+    lines[5] = std::string(60, 'A');  // three rows: 21, 21 and 18 letters
+    document(lines);
+    ASSERT_EQ(linedoc_line_height(5), 72);
+    struct Case {
+        int32_t current, y, key;
+        int32_t new_current, new_y, wanted;
+    };
+    const Case cases[] = {
+        // From the bottom line: lines 10..6 and the long line's first rows lie above; its
+        // second row comes to the bottom (row y 144), the line's top at 120.
+        {11, 144, LINEDOC_PAGE_UP, 5, 120, 21},
+        // From line 0 at the top: the long line (top 120) reaches past the bottom edge; it comes
+        // up by one area height, its third row at the top.
+        {0, 0, LINEDOC_PAGE_DOWN, 5, -48, 42},
+        {0, 24, LINEDOC_PAGE_DOWN, 5, -24, 21},
+        // From line 4 at the top: line 9 starts at the bottom edge and comes to the top.
+        {4, 0, LINEDOC_PAGE_DOWN, 9, 0, 0},
+        // Nothing above the first line, nothing below the last.
+        {0, 0, LINEDOC_PAGE_UP, 0, 0, 0},
+        {11, 144, LINEDOC_PAGE_DOWN, 11, 144, 0},
+    };
+    for (const Case& c : cases) {
+        linedoc_state.current_line = c.current;
+        linedoc_state.current_y = c.y;
+        int32_t wanted = 0;
+        linedoc_cursor_move(c.key, &wanted);
+        EXPECT_EQ(linedoc_state.current_line, c.new_current) << c.current << " " << c.key;
+        EXPECT_EQ(linedoc_state.current_y, c.new_y) << c.current << " " << c.key;
+        EXPECT_EQ(wanted, c.wanted) << c.current << " " << c.key;
+    }
 }
 
 }  // namespace

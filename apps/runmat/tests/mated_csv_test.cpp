@@ -14,6 +14,7 @@
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/display.h"
 #include "sysui/base/headless_host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/filesel/mated_csv.h"
@@ -133,6 +134,29 @@ TEST_F(MatedCsv, ErrorLinesKeepTheNumberApart) {
         }
     }
     msg_select_language(MSG_LANG_ENGLISH);
+}
+
+TEST_F(MatedCsv, SettingsScreenReversesTheItemBeingSet) {
+    // Black pixels of text row r (18-pixel cells, x 0-377): a reversed row is mostly black.
+    const auto reversed = [](int32_t r) {
+        int black = 0;
+        for (int32_t y = 24 * r; y < 24 * r + 24; ++y) {
+            for (int32_t x = 0; x < 378; ++x) black += disp_get_pixel(y, x) == RGB565_BLACK;
+        }
+        return black > 378 * 12;
+    };
+    struct Case {
+        int32_t setting, row;
+        bool rows[5];  // text rows 1-4 (row 0 is the title)
+    };
+    const Case cases[] = {
+        {MATED_CSV_COMMA_POINT, 0, {false, true, true, false, false}},
+        {MATED_CSV_SEMICOLON_COMMA, 1, {false, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        mated_csv_settings_draw(c.setting, c.row);
+        for (int32_t r = 1; r < 5; ++r) EXPECT_EQ(reversed(r), c.rows[r]) << c.setting << " " << r;
+    }
 }
 
 }  // namespace

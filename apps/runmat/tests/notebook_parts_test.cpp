@@ -3,21 +3,28 @@
 // frames, the strip menu over 22 and 26 kinds, the storage-space rule and the memo wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/memo_detail.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "apps/runmat/notebook/notebook_memo.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
+#include "storage/files/zip.h"
+#include "storage/memfile/item_byte_order.h"
+#include "storage/notebook/nbpack.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/display.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/key_wait.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/picture_files.h"
@@ -84,9 +91,9 @@ TEST_F(NotebookParts, PictureDepthsOtherThanSixteenAndThreeAreRefused) {
     const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_READ);
     ASSERT_GE(handle, 0);
     std::vector<uint8_t> pixels(kWidth * 216 * 2);
-    EXPECT_EQ(notebook_picture_read(&record, handle, pixels.data(),
-                                    static_cast<uint32_t>(pixels.size()), 1),
-              NOTEBOOK_PICTURE_BAD);
+    EXPECT_EQ(linedoc_picture_read(&record, handle, pixels.data(),
+                                   static_cast<uint32_t>(pixels.size()), 1),
+              LINEDOC_PICTURE_BAD);
     EXPECT_EQ(fls_close(handle), FLS_OK);
 }
 
@@ -116,6 +123,135 @@ TEST_F(NotebookParts, GoneFileLeavesTheLineBlankWithItsFrame) {
     EXPECT_EQ(stored_record().width, kWidth);
 }
 
+// A storage file of the given bytes.
+FlsWidePath write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const FlsWidePath file(std::string("\\\\fls0\\") + name);
+    EXPECT_EQ(fls_create(file.c_str(), nullptr, 1), FLS_OK);
+    const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_WRITE);
+    EXPECT_GE(handle, 0);
+    EXPECT_EQ(fls_write(handle, bytes.data(), static_cast<int32_t>(bytes.size())),
+              static_cast<int32_t>(bytes.size()));
+    EXPECT_EQ(fls_close(handle), FLS_OK);
+    return file;
+}
+
+// 384 x 192 16-bit pixels whose rows have row_colour, high byte first, and their zlib stream.
+std::vector<uint8_t> test_pixels() {
+    std::vector<uint8_t> pixels(kWidth * 192 * 2);
+    for (int32_t r = 0; r < 192; ++r) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            pixels[2 * (r * kWidth + x)] = static_cast<uint8_t>(row_colour(r) >> 8);
+            pixels[2 * (r * kWidth + x) + 1] = static_cast<uint8_t>(row_colour(r));
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> deflated(const std::vector<uint8_t>& in) {
+    std::vector<uint8_t> out(in.size() + 1024);
+    uint32_t length = static_cast<uint32_t>(out.size());
+    EXPECT_EQ(zip_compress_buffer(out.data(), &length, in.data(), static_cast<uint32_t>(in.size())),
+              ZIP_OK);
+    out.resize(length);
+    return out;
+}
+
+TEST_F(NotebookParts, PictureInflateReadsFromTheOffsetIntoTheBuffer) {
+    const std::vector<uint8_t> pixels = test_pixels();
+    const std::vector<uint8_t> stream = deflated(pixels);
+    std::vector<uint8_t> bytes(100, 0x55);  // bytes before the stream
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    const FlsWidePath file = write_bytes("Z.bin", bytes);
+    struct Case {
+        uint32_t expected;
+        int damage;  // offset into the stream of a byte spoiled, -1 none
+        int result;
+    };
+    const Case cases[] = {
+        {static_cast<uint32_t>(pixels.size()), -1, LINEDOC_PICTURE_READ},
+        {static_cast<uint32_t>(pixels.size() / 2), -1, LINEDOC_PICTURE_FULL},
+        {static_cast<uint32_t>(pixels.size()), 40, LINEDOC_PICTURE_DAMAGED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        std::vector<uint8_t> spoiled = bytes;
+        if (c.damage >= 0) {
+            spoiled.resize(100 + 60);  // the stream cut short
+        }
+        const FlsWidePath f = write_bytes("Z" + std::to_string(c.result + 9) + ".bin", spoiled);
+        const FlsHandle handle = fls_open(f.c_str(), FLS_OPEN_READ);
+        ASSERT_GE(handle, 0);
+        std::vector<uint8_t> out(pixels.size(), 0);
+        int32_t at = 100;
+        EXPECT_EQ(linedoc_picture_inflate(c.expected, handle, &at, out.data()), c.result);
+        if (c.result == LINEDOC_PICTURE_READ) {
+            EXPECT_EQ(out, pixels);
+            EXPECT_EQ(at, static_cast<int32_t>(bytes.size())) << "advanced by the bytes read";
+        }
+        EXPECT_EQ(fls_close(handle), FLS_OK);
+    }
+    (void)file;
+}
+
+TEST_F(NotebookParts, PixelsCarriedByTheNotebookFileAreDrawn) {
+    // A notebook file: header, the packing record (its total: header and record, 48 bytes), 16
+    // bytes more, then the carried pixels at 48 + 16.
+    const std::vector<uint8_t> stream = deflated(test_pixels());
+    const uint32_t size = static_cast<uint32_t>(64 + stream.size());
+    ContainerHeader header{};
+    nbpack_header_build(size, header);
+    NbpackRecord record{48, 0, 0, NBPACK_VERSION, {0x80, 0x03, 0, 0}};
+    nbpack_record_swap(reinterpret_cast<uint8_t*>(&record));
+    std::vector<uint8_t> bytes(64, 0);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + 32, &record, sizeof record);
+    bytes.insert(bytes.end(), stream.begin(), stream.end());
+    const FlsWidePath notebook = write_bytes("DOC.jn3", bytes);
+    std::fill(std::begin(linedoc_state.path), std::end(linedoc_state.path), 0);
+    std::copy(notebook.c_str(), notebook.c_str() + notebook.size(), linedoc_state.path);
+    // The line names a picture file that is gone: only the carried pixels can show.
+    picture_line(FlsWidePath("\\\\fls0\\GONE.jq3"), 192, 1);
+    uint8_t* stored = linedoc_line_record(1);
+    LinePictureRecord r = stored_record();
+    r.carried = 1;
+    r.data_offset = 16;
+    std::memcpy(stored, &r, sizeof r);
+    disp_fill_content(COLOR_WHITE);
+    EXPECT_EQ(linedoc_draw_picture_line(1, 10, 0), 1);
+    EXPECT_EQ(disp_get_pixel(10, 100), row_colour(0));
+    EXPECT_EQ(disp_get_pixel(110, 200), row_colour(100));
+    EXPECT_EQ(disp_get_pixel(5, 100), RGB565_WHITE);
+    // A record whose offset misses the stream shows no pixels.
+    r.data_offset = 3;
+    std::memcpy(stored, &r, sizeof r);
+    disp_fill_content(COLOR_WHITE);
+    EXPECT_EQ(linedoc_draw_picture_line(1, 10, 0), 0);
+    EXPECT_EQ(disp_get_pixel(110, 200), RGB565_WHITE);
+}
+
+TEST_F(NotebookParts, FrameLinesAndBoxesAreClippedToTheArea) {
+    disp_fill_content(COLOR_WHITE);
+    linedoc_picture_frame_box(10, 20, -5, 200, COLOR_BLUE);
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    EXPECT_EQ(disp_get_pixel(0, 10), blue);
+    EXPECT_EQ(disp_get_pixel(167, 20), blue);
+    EXPECT_EQ(disp_get_pixel(168, 10), RGB565_WHITE) << "the function-key bar's rows untouched";
+    EXPECT_EQ(disp_get_pixel(0, 15), RGB565_WHITE) << "the top edge lies above the area";
+    EXPECT_EQ(disp_get_pixel(50, 15), RGB565_WHITE);
+    linedoc_picture_frame_box(30, 40, 5, 9, COLOR_RED);
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    for (int32_t x = 30; x <= 40; ++x) {
+        EXPECT_EQ(disp_get_pixel(5, x), red);
+        EXPECT_EQ(disp_get_pixel(9, x), red);
+    }
+    EXPECT_EQ(disp_get_pixel(7, 30), red);
+    EXPECT_EQ(disp_get_pixel(7, 35), RGB565_WHITE);
+    // Lines given either way round.
+    linedoc_picture_frame_line(60, 50, 100, 100, COLOR_RED);
+    EXPECT_EQ(disp_get_pixel(100, 50), red);
+    EXPECT_EQ(disp_get_pixel(100, 60), red);
+}
+
 TEST_F(NotebookParts, PictureStoreRefusesOtherSizes) {
     LinePictureRecord record{};
     LineHeader header{};
@@ -140,7 +276,7 @@ int test_entry(int32_t index, LinedocStripKind* out) {
 }
 
 TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
-    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr};
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, nullptr};
     notebook_set_strip_source(&source);
     struct Case {
         int count;
@@ -169,6 +305,90 @@ TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
     notebook_set_strip_source(nullptr);
 }
 
+// A strip box with an icon of one colour: the icon centred right of the line at x 305, the
+// current strip framed in blue with a cyan checker, another one outlined in black.
+const uint8_t* red_icon(const LinedocStripKind*) {
+    static uint8_t icon[NOTEBOOK_STRIP_ICON_WIDTH * NOTEBOOK_STRIP_ICON_HEIGHT * 2];
+    for (size_t i = 0; i < sizeof icon; i += 2) {
+        icon[i] = 0xF8;
+        icon[i + 1] = 0x00;
+    }
+    return icon;
+}
+
+TEST_F(NotebookParts, StripBoxShowsItsIconFrameAndChecker) {
+    const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, red_icon};
+    notebook_set_strip_source(&source);
+    uint8_t record[48] = {'@', 'R', 'U', 'N', 'M', 'A', 'T'};
+    const auto count = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+        int n = 0;
+        for (int32_t y = y1; y <= y2; ++y) {
+            for (int32_t x = x1; x <= x2; ++x) n += disp_get_pixel(y, x) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    struct Case {
+        int32_t y;
+        int current;
+    };
+    for (const Case& c : {Case{40, 1}, Case{40, 0}, Case{-10, 1}}) {
+        SCOPED_TRACE(c.y);
+        disp_fill_content(COLOR_WHITE);
+        linedoc_draw_strip_box(record, c.y, c.current);
+        const int32_t first = std::max<int32_t>(c.y + 8, 0);
+        const int32_t icon_rows = c.y + 25 - first + 1;
+        EXPECT_EQ(count(328, first, 351, c.y + 25, 0xF800), 24 * icon_rows) << "the icon";
+        // The line before the icon; the current strip's frame covers its first and last row.
+        const int32_t line_top = std::max<int32_t>(c.y + (c.current != 0 ? 4 : 3), 0);
+        const int32_t line_bottom = c.y + (c.current != 0 ? 27 : 28);
+        EXPECT_EQ(count(305, line_top, 305, line_bottom, RGB565_BLACK), line_bottom - line_top + 1);
+        const int checker = count(7, std::max<int32_t>(c.y + 4, 0), 304, c.y + 27, 0x07FF);
+        const int rows = c.y + 27 - std::max<int32_t>(c.y + 4, 0) + 1;
+        if (c.current != 0) {
+            EXPECT_EQ(checker, 149 * rows) << "every other pixel of x 7-304";
+            EXPECT_EQ(disp_get_pixel(c.y + 29, 100), disp_palette_color(COLOR_BLUE));
+        } else {
+            EXPECT_EQ(checker, 0);
+            EXPECT_EQ(count(6, c.y + 3, 371, c.y + 3, RGB565_BLACK), 366) << "outline";
+            EXPECT_EQ(count(7, c.y + 29, 372, c.y + 29, RGB565_BLACK), 366) << "shadow";
+        }
+        EXPECT_EQ(count(0, 0, 383, std::max<int32_t>(c.y - 1, -1), RGB565_WHITE),
+                  c.y > 0 ? 384 * c.y : 0)
+            << "nothing above the strip";
+    }
+    notebook_set_strip_source(nullptr);
+}
+
+// The memo field's keys: the first shown position never stands at the cursor while text is
+// hidden to the left (it steps back by one character, two bytes for a two-byte one), and AC
+// shows the emptied field from its start.
+TEST_F(NotebookParts, MemoFieldKeysKeepTheCursorOffTheLeftEdge) {
+    struct Case {
+        std::string text;
+        int32_t first, cursor;
+        KeyCode key;
+        int32_t new_first, new_cursor;
+    };
+    std::string pairs;
+    for (int i = 0; i < 20; ++i) pairs += "\x7F\x50";
+    const Case cases[] = {
+        {std::string(100, 'A'), 50, 51, KEY_CTRL_LEFT, 49, 50},
+        {std::string(100, 'A'), 50, 60, KEY_CTRL_LEFT, 50, 59},
+        {pairs, 20, 22, KEY_CTRL_LEFT, 18, 20},
+        {std::string(100, 'A'), 50, 60, KEY_CTRL_AC, 0, 0},
+        {std::string(100, 'A'), 0, 0, KEY_CTRL_LEFT, 0, 0},
+    };
+    for (const Case& c : cases) {
+        uint8_t text[257] = {};
+        std::memcpy(text, c.text.data(), c.text.size());
+        int32_t first = c.first;
+        int32_t cursor = c.cursor;
+        memo_field_key(c.key, &first, text, &cursor, 40, 72);
+        EXPECT_EQ(cursor, c.new_cursor) << c.first << " " << c.key;
+        EXPECT_EQ(first, c.new_first) << c.first << " " << c.key;
+    }
+}
+
 TEST(NotebookRules, StorageWarningBelowTheThreshold) {
     EXPECT_EQ(notebook_storage_enough(64047), 0);
     EXPECT_EQ(notebook_storage_enough(64048), 1);
@@ -186,6 +406,95 @@ TEST(NotebookRules, MemoRowsBreakAfterBlanksOrAtTheWidth) {
     const std::string words = std::string(30, 'A') + " " + std::string(30, 'B');
     (void)memo_wrap_rows(reinterpret_cast<const uint8_t*>(words.c_str()), starts, 16);
     EXPECT_EQ(starts[1], 31);
+}
+
+// The wrap walkers of the memo detail editor on "A" x 30, a blank, "B" x 30: the blank reaches
+// the row's width, so row 1 starts at offset 31. Widths come from the mini font.
+class MemoWrap : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        text = std::string(30, 'A') + " " + std::string(30, 'B');
+        const uint8_t a[2] = {'A', 0};
+        wa = text_width_mini(a);
+        int32_t starts[4] = {};
+        ASSERT_EQ(memo_wrap_rows(u(), starts, 4), 2);
+        ASSERT_EQ(starts[1], 31);
+    }
+    const uint8_t* u() const { return reinterpret_cast<const uint8_t*>(text.c_str()); }
+    std::string text;
+    int32_t wa = 0;
+};
+
+TEST_F(MemoWrap, LocateGivesRowYAndX) {
+    struct Case {
+        int32_t first, cursor;
+        int32_t row, x, rows;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 2},   {0, 5, 0, -5, 2},  {0, 31, 1, 0, 2},
+        {0, 34, 1, -3, 2}, {31, 31, 0, 0, 1}, {31, 61, 0, -30, 1},
+    };
+    for (const Case& c : cases) {
+        int32_t y = -1;
+        int32_t x = -1;
+        int32_t row = -1;
+        EXPECT_EQ(memo_wrap_locate(u(), &y, c.first, c.cursor, &x, &row), c.rows) << c.cursor;
+        EXPECT_EQ(row, c.row) << c.cursor;
+        EXPECT_EQ(y, 1 + 21 * c.row) << c.cursor;
+        // Negative x in the table: that many characters' widths.
+        EXPECT_EQ(x, c.x <= 0 ? -c.x * wa : c.x) << c.cursor;
+    }
+}
+
+TEST_F(MemoWrap, OnlyTheRowEndingBlankIsSteppedOver) {
+    EXPECT_EQ(memo_wrap_break_blank(u(), 0, 30), 1);
+    EXPECT_EQ(memo_wrap_break_blank(u(), 0, 29), 0);
+    EXPECT_EQ(memo_wrap_break_blank(u(), 0, 31), 0);
+    const uint8_t inner[] = "AB CD";
+    EXPECT_EQ(memo_wrap_break_blank(inner, 0, 2), 0) << "a blank inside a row";
+}
+
+TEST_F(MemoWrap, VerticalMovesLandByThePixelRules) {
+    struct Case {
+        int32_t cursor_x;
+        int32_t target_y;
+        KeyCode key;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        // At the right edge of the third character: after it, both ways.
+        {3 * wa, 1, KEY_CTRL_UP, 3},
+        {3 * wa, 22, KEY_CTRL_DOWN, 34},
+        // Two pixels into the third character: up lands before it (its right edge lies far
+        // past), down too (not more than 4 pixels past its left edge).
+        {2 * wa + 2, 1, KEY_CTRL_UP, 2},
+        {2 * wa + 2, 22, KEY_CTRL_DOWN, 33},
+        // x 0 always lands at the row's start.
+        {0, 1, KEY_CTRL_UP, 0},
+        {0, 22, KEY_CTRL_DOWN, 31},
+        // Past the row's end: the last row gives the text's end; the first row its last place,
+        // never the blank that ends it.
+        {376, 22, KEY_CTRL_DOWN, 61},
+        {376, 1, KEY_CTRL_UP, 29},
+    };
+    for (const Case& c : cases) {
+        int32_t cursor = -1;
+        memo_wrap_vertical(u(), &cursor, 0, c.cursor_x, c.target_y, c.key);
+        EXPECT_EQ(cursor, c.expected) << c.cursor_x << " " << c.target_y;
+    }
+}
+
+TEST_F(MemoWrap, ScrollMovesTheFirstShownOffsetByOneRow) {
+    int32_t first = 0;
+    memo_wrap_scroll(169, u(), &first, 40, 0, KEY_CTRL_DOWN);
+    EXPECT_EQ(first, 31);
+    memo_wrap_scroll(169, u(), &first, 61, 0, KEY_CTRL_DOWN);
+    EXPECT_EQ(first, 31) << "no row below the last";
+    memo_wrap_scroll(1, u(), &first, 31, 0, KEY_CTRL_UP);
+    EXPECT_EQ(first, 0);
+    memo_wrap_scroll(1, u(), &first, 0, 0, KEY_CTRL_UP);
+    EXPECT_EQ(first, 0);
 }
 
 }  // namespace

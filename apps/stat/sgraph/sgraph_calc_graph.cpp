@@ -13,6 +13,7 @@
 #include "apps/stat/sgraph/stat_calc.h"
 #include "eval/stest_commands.h"
 #include "storage/app_folders.h"
+#include "storage/graph/pictplot_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
@@ -177,9 +178,18 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
                 if (first < lines - (PAGE_LINES - 1)) ++first;
                 break;
             case KEY_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) ending = keys.changed;
+                // The point-plotting application runs its own V-Window and SETUP.
+                if (in_folder(FOLDER_PICTPLT)) {
+                    ending = KEY_VWINDOW;
+                } else if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+                    ending = keys.changed;
+                }
                 break;
             case KEY_SETUP: {
+                if (in_folder(FOLDER_PICTPLT)) {
+                    ending = KEY_SETUP;
+                    break;
+                }
                 int changed = 0;
                 (void)setup_app_screen(running_app_folder, &changed);
                 if (changed != 0) ending = keys.changed;
@@ -206,6 +216,15 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
 }  // namespace
 
 int sgraph_records_store_app(const StatGraphListRecord* graph) {
+    if (in_folder(FOLDER_PICTPLT)) {
+        // The point-plotting application keeps its own records over its point lists: only slot
+        // 0's switch and type follow the screen's.
+        StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
+        if (pictplot_sg_cnd_read(records, nullptr) != 0) return CALC_ERR_MEMORY;
+        records[REGRESSION_SLOT].draw = graph[REGRESSION_SLOT].draw;
+        records[REGRESSION_SLOT].graph_type = graph[REGRESSION_SLOT].type;
+        return pictplot_sg_cnd_write(records, nullptr) == 0 ? 0 : int{CALC_ERR_MEMORY};
+    }
     if (in_folder(FOLDER_SSHEET)) {
         // The sheet keeps its own records over cell ranges: only slot 0's switch and type
         // follow the screen's.
@@ -223,6 +242,16 @@ int sgraph_records_store_app(const StatGraphListRecord* graph) {
 
 int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
                                 int bar) {
+    if (in_folder(FOLDER_PICTPLT)) {
+        // The point-plotting application's calculation settings name its point lists, which
+        // the graph's temporary lists were copied from: they are written back as they are.
+        StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
+        StatCalcCond cond{};
+        if (pictplot_sg_cnd_read(records, nullptr) != 0 || pictplot_sc_cnd_read(cond) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        return pictplot_sc_cnd_write(cond) == 0 ? 0 : int{CALC_ERR_MEMORY};
+    }
     if (!in_folder(FOLDER_SSHEET)) {
         return item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) == ITEM_STAT_COND_OK
                    ? 0

@@ -244,11 +244,11 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         if (linked && ext[slot].sheet_marker == 1) {
             const int code = sgraph_sheet_cells_recolour(slot, graph, ext);
             if (code == SGRAPH_SHEET_CELLS_KEPT) {
-                // No to the conditional formats: the lists take back the colours they had.
+                // No to the conditional formats: the lists take back the colours they had. A
+                // pie keeps its new border, which lives in its style, not in the cells.
                 sgraph_link_restore_all(graph, ext);
-                return SGRAPH_FORMAT_LEFT;
-            }
-            if (code != 0) {
+                if (g.type != SGRAPH_PIE) return SGRAPH_FORMAT_LEFT;
+            } else if (code != 0) {
                 err_raise(code);
                 return SGRAPH_FORMAT_SHEET_SAVE_FAILED;
             }

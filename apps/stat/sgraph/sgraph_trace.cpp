@@ -1,6 +1,7 @@
 // Trace over the statistical graphs (see sgraph_trace.h).
 #include "apps/stat/sgraph/sgraph_trace.h"
 
+#include <cstring>
 #include <memory>
 
 #include "apps/graph/engine/graph_coords.h"
@@ -25,11 +26,14 @@
 #include "apps/stat/sgraph/sgraph_sheet.h"
 #include "apps/stat/sgraph/sgraph_trace_bar.h"
 #include "apps/stat/sgraph/sgraph_view_cmds.h"
+#include "number/calc_value.h"
+#include "number/number_utils.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_temps.h"
 #include "sysui/color_popup.h"
@@ -60,6 +64,25 @@ constexpr int32_t CURVE_STEP = 3;
 constexpr int32_t CURVE_FIRST_COLUMN = 3;
 constexpr int32_t CURVE_LAST_COLUMN = 381;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
+// On a half-width pane (the split screen of the point-plotting graph screen) the curves' cursor
+// starts on the pane's middle column and stops at its last column.
+constexpr int32_t HALF_START_COLUMN = 96;
+constexpr int32_t HALF_LAST_COLUMN = 189;
+
+bool half_pane(const GraphContext& ctx) {
+    return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
+}
+int32_t start_column(const GraphContext& ctx) {
+    return half_pane(ctx) ? HALF_START_COLUMN : CURVE_START_COLUMN;
+}
+int32_t last_column(const GraphContext& ctx) {
+    return half_pane(ctx) ? HALF_LAST_COLUMN : CURVE_LAST_COLUMN;
+}
+// Columns of the right half lie this far right on the display.
+int32_t display_shift(const GraphContext& ctx) {
+    return half_pane(ctx) && (ctx.screen_flags & GRAPH_SCREEN_RIGHT_HALF) != 0 ? GRAPH_SPLIT_SHIFT
+                                                                               : 0;
+}
 constexpr int MAX_COEFFICIENTS = 5;
 
 bool is_curve(int type) {
@@ -309,10 +332,10 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
         graph_readout_value_text(x, text);
         graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label != nullptr ? label : "X=", text);
     } else {
-        graph_coord_readout_xy(x, y);
+        graph_coord_readout_axes(t.ctx, x, y);
     }
     if (column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW) {
-        graph_cursor_show(column, row, 5, CMD_TRACE);
+        graph_cursor_show(column + display_shift(t.ctx), row, 5, CMD_TRACE);
     }
     graph_display_flush();
     return 0;
@@ -454,8 +477,39 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
     return redrawn(ctx, graph, ext);
 }
 
+// The point-plotting application: its points keep their colours in the list "PGRAPH3".
+constexpr int PLOTTED_COLOUR_LIST = 3;
+constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
+
+bool in_point_plotting() {
+    return graph_app_is(FOLDER_PICTPLT) != 0;
+}
+
+// FORMAT on point k of the point-plotting application's Scatter graph: the point's own colour,
+// which the application's points layer (redrawn with the screen) shows. 0 to go on.
+int32_t plotted_point_format(Trace& t) {
+    const auto k = static_cast<uint32_t>(t.stop);
+    int32_t code = PLOTTED_DEFAULT_COLOUR;
+    CalcValue v{};
+    BcdNumber stored{};
+    if (item_list_read_pair(v, ITEM_LIST_CODE_PGRAPH, PLOTTED_COLOUR_LIST, k) == 0) {
+        std::memcpy(stored.bytes, v.bytes, sizeof stored.bytes);
+        if (graph_number_to_int(stored, code) != 0) code = PLOTTED_DEFAULT_COLOUR;
+    }
+    uint8_t colour = static_cast<uint8_t>(code);
+    if (!colour_pick(colour)) return 0;
+    CalcValue written{};
+    const BcdNumber number = number_stored_small_int(colour);
+    std::memcpy(written.bytes, number.bytes, sizeof number.bytes);
+    if (item_list_write_element(ITEM_LIST_CODE_PGRAPH, PLOTTED_COLOUR_LIST, k, written) != 0) {
+        err_raise(CALC_ERR_MEMORY);
+    }
+    return 0;
+}
+
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
+    if (in_point_plotting() && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
     if (t.ext == nullptr) return 0;
     // The linked colours as they are, so that the answer No can put them back.
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
@@ -580,8 +634,8 @@ int32_t trace_loop(Trace& t) {
                 break;
             case KEY_CTRL_RIGHT:
                 if (is_curve(type)) {
-                    t.column = t.column + CURVE_STEP > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
-                                                                         : t.column + CURVE_STEP;
+                    const int32_t last = last_column(t.ctx);
+                    t.column = t.column + CURVE_STEP > last ? last : t.column + CURVE_STEP;
                 } else if (t.stop < t.count) {
                     ++t.stop;
                 }
@@ -594,6 +648,11 @@ int32_t trace_loop(Trace& t) {
                 if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
+                // The point-plotting application runs F1, V-Window, SETUP and G<->T itself.
+                if (in_point_plotting()) {
+                    if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
+                    if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;
+                }
                 int32_t result = 0;
                 if (sgraph_trace_common_key(t.ctx, key, result)) return result;
                 break;
@@ -699,7 +758,7 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
     // The starting x: the first datum of the graph, or the middle column of a curve.
     const StatGraphListRecord& g = graph[first];
     if (is_curve(g.type)) {
-        graph_column_to_x(t.x, CURVE_START_COLUMN, ctx.view, ctx.screen_flags);
+        graph_column_to_x(t.x, start_column(ctx), ctx.view, ctx.screen_flags);
     } else {
         const int list = g.type == SGRAPH_SCATTER || g.type == SGRAPH_XYLINE ? 5 : 0;
         if (stat_list_element_read(1, t.x, sgraph_slot_list(first, list)) != 0) {
@@ -713,11 +772,11 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
             BcdNumber x = t.x;
             if (gnum_lt(x, ctx.view.xmin)) x = ctx.view.xmin;
             if (gnum_gt(x, ctx.view.xmax)) x = ctx.view.xmax;
-            int32_t column = CURVE_START_COLUMN;
+            int32_t column = start_column(ctx);
             if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) == GRAPH_RANGE_IN) {
-                t.column = column < CURVE_FIRST_COLUMN  ? CURVE_FIRST_COLUMN
-                           : column > CURVE_LAST_COLUMN ? CURVE_LAST_COLUMN
-                                                        : column;
+                t.column = column < CURVE_FIRST_COLUMN ? CURVE_FIRST_COLUMN
+                           : column > last_column(ctx) ? last_column(ctx)
+                                                       : column;
             }
         } else {
             if (sgraph_trace_stop_count(current, t.slot, t.count) != 0 || t.count == 0 ||

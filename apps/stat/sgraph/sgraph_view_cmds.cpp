@@ -5,6 +5,7 @@
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_view.h"
+#include "apps/graph/graph_app.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/screen/graph_trace.h"
@@ -13,6 +14,7 @@
 #include "apps/graph/screen/gsolve_search.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_trace.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
@@ -100,6 +102,8 @@ int32_t engine_result(GraphContext& ctx, const StatGraphListRecord* graph,
                       const StatGraphListExt* ext, int r) {
     switch (r) {
         case 0:
+            // The point-plotting application draws its graphs over its picture itself.
+            if (graph_app_is(FOLDER_PICTPLT) != 0) return SGRAPH_TRACE_AGAIN;
             if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
                 sgraph_temp_clear_all();
                 err_raise(code);

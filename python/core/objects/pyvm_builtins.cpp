@@ -475,8 +475,9 @@ PyVmObj f_exec(uint32_t n_args, const PyVmObj* args) {
     return pyvm_none;
 }
 
+// Scripts open no files: open takes any arguments and answers None.
 PyVmObj f_open(uint32_t /*n_args*/, const PyVmObj* /*args*/, PyVmMap* /*kw*/) {
-    pyvm_raise_oserror(2);
+    return pyvm_none;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyapp_editor_text.h"
 
@@ -107,6 +108,49 @@ TEST(EditorText, Templates) {
         EXPECT_EQ(t.line, c.line) << c.command;
         EXPECT_EQ(t.column, c.column) << c.command;
     }
+}
+
+// Catalogue templates go in as the block templates do: the rest of the line moves below them,
+// and a template that does not fit changes nothing.
+TEST(EditorText, CatalogueTemplates) {
+    struct Case {
+        std::string start;  // the line, the cursor after its first three characters
+        std::string before;
+        std::string after;
+        bool fits;
+        std::vector<std::string> lines;
+        int32_t column;
+    };
+    const Case cases[] = {
+        {"abcdef", "for i in ", ":\r", true, {"abcfor i in :", "  ", "def"}, 13},
+        {"abc", "if ", " and :\r\r\b\belse:\r", true, {"abcif  and :", "  ", "else:", "  "}, 7},
+    };
+    for (const Case& c : cases) {
+        PyEditText t{};
+        ASSERT_TRUE(pyedit_load(c.start, &t));
+        t.column = 4;
+        const std::vector<std::string> old_lines = t.lines;
+        EXPECT_EQ(pyedit_insert_template(&t, c.before, c.after, pyapp_catalog_lines(c.after)),
+                  c.fits)
+            << c.before;
+        EXPECT_EQ(t.lines, c.fits ? c.lines : old_lines) << c.before;
+        EXPECT_EQ(t.line, 1);
+        EXPECT_EQ(t.column, c.column) << c.before;
+    }
+    // Near the end of a long line the text before the cursor would pass 255 characters.
+    PyEditText wide{};
+    ASSERT_TRUE(pyedit_load(std::string(253, 'x'), &wide));
+    wide.column = 250;
+    EXPECT_FALSE(pyedit_insert_template(&wide, "for i in range(", ",,):\r", 1));
+    EXPECT_EQ(wide.lines, std::vector<std::string>{std::string(253, 'x')});
+    // 297 lines and a template of three: 300 would be reached.
+    PyEditText full{};
+    ASSERT_TRUE(pyedit_load(std::string(296, '\n'), &full));
+    ASSERT_EQ(full.lines.size(), 297u);
+    EXPECT_FALSE(pyedit_insert_template(&full, "if ", ":\r\r\b\belse:\r", 3));
+    EXPECT_EQ(full.lines.size(), 297u);
+    EXPECT_TRUE(pyedit_insert_template(&full, "if ", ":\r", 1));
+    EXPECT_EQ(full.lines.size(), 298u);
 }
 
 TEST(EditorText, ColourClasses) {

@@ -100,6 +100,8 @@ TEST_F(Console, ShellLinesAndTheirResults) {
         {"raise SystemExit(-1)", 0x1FF, ""},
         {"raise SystemExit('bye')", 0x101, ""},
         {"1/0", PYPORT_RUN_EXCEPTION, "ZeroDivisionError: division by zero"},
+        {"print(open('a.py'), open('b.py', 'w', buffering=0))", PYPORT_RUN_OK, "None None"},
+        {"if 1:", PYPORT_RUN_EXCEPTION, "SyntaxError: invalid syntax"},  // a block alone
     };
     for (const Case& c : cases) {
         pyport_shell_reset();
@@ -124,6 +126,26 @@ TEST_F(Console, AnExceptionIsRedAndAnOverlongLineIsAMemoryError) {
     pyport_shell_reset();
     EXPECT_EQ(pyport_exec_line("print('c' * 509)"), PYPORT_RUN_OK);
     EXPECT_EQ(lines().back(), std::string(509, 'c'));
+}
+
+// A break drops the unfinished output line; other exceptions keep it before their report.
+TEST_F(Console, ABreakDropsTheUnfinishedLine) {
+    const struct {
+        std::string line;
+        bool kept;
+    } cases[] = {
+        {"print('abc', end=''); raise KeyboardInterrupt", false},
+        {"print('abc', end=''); raise ValueError", true},
+    };
+    for (const auto& c : cases) {
+        pyport_shell_reset();
+        EXPECT_EQ(pyport_exec_line(c.line), PYPORT_RUN_EXCEPTION) << c.line;
+        bool seen = false;
+        for (const std::string& l : lines()) seen = seen || l.find("abc") != std::string::npos;
+        EXPECT_EQ(seen, c.kept) << c.line;
+        EXPECT_NE(lines().back().find(c.kept ? "ValueError" : "KeyboardInterrupt"),
+                  std::string::npos);
+    }
 }
 
 TEST(ScriptLine, TheModuleNameWithoutItsExtension) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "python/port/pyapp_app.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
@@ -64,6 +67,26 @@ TEST_F(ScriptItems, RefusalsLeaveTheOldText) {
     EXPECT_EQ(read("ab.py"), "kept");
     EXPECT_EQ(pyport_script_write("cd.py", huge), PYPORT_STORAGE_FAILED);
     EXPECT_FALSE(pyport_script_exists("cd.py"));
+}
+
+// The export hands each item over whole, as main memory keeps it.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> exported;
+
+TEST_F(ScriptItems, TheExportHandsOverEveryItem) {
+    exported.clear();
+    const auto collect = [](const char* name, const uint8_t* bytes, uint32_t count) {
+        exported.emplace_back(name, std::vector<uint8_t>(bytes, bytes + count));
+    };
+    EXPECT_EQ(pyapp_export_mcs_scripts(collect), 0);  // no folder yet
+    ASSERT_EQ(pyport_script_write("ab.py", "x=1"), PYPORT_STORAGE_OK);
+    ASSERT_EQ(pyport_script_write("cd.py", ""), PYPORT_STORAGE_OK);
+    EXPECT_EQ(pyapp_export_mcs_scripts(collect), 2);
+    using Bytes = std::vector<uint8_t>;
+    const std::vector<std::pair<std::string, Bytes>> expected = {
+        {"ab.py", Bytes{0, 0, 0, 3, 'x', '=', '1', 0}},
+        {"cd.py", Bytes{0, 0, 0, 0}},
+    };
+    EXPECT_EQ(exported, expected);
 }
 
 }  // namespace

@@ -86,6 +86,21 @@ void mated_list_rows_build(MatListState* state, int32_t mode);
 // New dimensions for the selected entry: 1 applied or unchanged, 0 refused (a box was shown,
 // or the item services failed without one). The old item stays until the new one has room.
 int mated_dim_apply(int32_t mode, MatListState* state, int32_t rows, int32_t columns);
+// Draws the list screen: the background picture of the mode, the title "Matrix" or "Vector" in
+// blue on text row 0, entries top..top+5 on rows 1-6 (the selected one reversed, "None" after
+// the ':' of an entry without an item).
+void mated_list_draw(const MatListState* state, int32_t mode);
+// Selects list index 1..27 (nothing when it is selected already); an index outside the shown
+// rows becomes the top row (22 at most). The list is drawn again in mated_mode.
+void mated_list_select_letter(MatListState* state, int32_t index);
+// UP selects the index above (from 1 to 27), DOWN the one below (from 27 to 1); top follows so
+// that the selection is shown. The list is drawn again in mated_mode.
+void mated_list_move(MatListState* state, int32_t key);
+// The deletion questions: "Delete Matrix?" or "Delete Vector?", "Delete All Matrices?" or "...
+// Vectors?", and the single-matrix question (matrices only). 1 yes (F1), 0 no (EXIT, F6, QUIT).
+int mated_delete_confirm(int32_t mode);
+int mated_delete_all_confirm(int32_t mode);
+int mated_delete_one_confirm();
 // Deletes the entry at index 1..27, or all 27 with 0; absent items are no error.
 void mated_delete_entries(int32_t start_index, MatListState* state, int32_t mode);
 // Result of the item services that create a matrix: 0 for 0..2, else the result, after the

@@ -148,7 +148,7 @@ void dims_text(int32_t rows, int32_t columns, char* out) {
                   std::clamp(columns, 0, MATED_MAX_DIM));
 }
 
-void list_draw(const MatListState* s, int32_t mode) {
+void list_draw_rows(const MatListState* s, int32_t mode) {
     // The list's background picture; the screen stays white when there is none.
     disp_fill_content(COLOR_WHITE);
     (void)capture_draw_picture_by_index(
@@ -174,26 +174,6 @@ void list_draw(const MatListState* s, int32_t mode) {
             text_print_padded_transparent(bytes(text), TEXT_COLUMNS, COLOR_BLACK);
         }
     }
-}
-
-void select_index(MatListState* s, int32_t index) {
-    if (index == s->selected) return;
-    if (index < s->top || index >= s->top + MATED_LIST_ROWS) {
-        s->top = std::min(index, kLastTop);
-    }
-    s->selected = index;
-}
-
-void list_move(MatListState* s, int32_t key) {
-    int32_t index = s->selected;
-    if (key == KEY_CTRL_UP) {
-        index = index == 1 ? MATED_ENTRIES : index - 1;
-    } else {
-        index = index == MATED_ENTRIES ? 1 : index + 1;
-    }
-    if (index < s->top) s->top = index;
-    if (index >= s->top + MATED_LIST_ROWS) s->top = index - (MATED_LIST_ROWS - 1);
-    s->selected = index;
 }
 
 // ---- The dimension dialog -------------------------------------------------------------------
@@ -371,6 +351,36 @@ int mated_delete_confirm(int32_t mode) {
     return mated_message_popup(lines, 4, MATED_POPUP_YES_NO);
 }
 
+int mated_delete_one_confirm() {
+    return mated_delete_confirm(MATED_MODE_MATRIX);
+}
+
+void mated_list_draw(const MatListState* state, int32_t mode) {
+    list_draw_rows(state, mode);
+}
+
+void mated_list_select_letter(MatListState* state, int32_t index) {
+    if (index == state->selected) return;
+    if (index < state->top || index >= state->top + MATED_LIST_ROWS) {
+        state->top = std::min(index, kLastTop);
+    }
+    state->selected = index;
+    mated_list_draw(state, mated_mode);
+}
+
+void mated_list_move(MatListState* state, int32_t key) {
+    int32_t index = state->selected;
+    if (key == KEY_CTRL_UP) {
+        index = index == 1 ? MATED_ENTRIES : index - 1;
+    } else {
+        index = index == MATED_ENTRIES ? 1 : index + 1;
+    }
+    if (index < state->top) state->top = index;
+    if (index >= state->top + MATED_LIST_ROWS) state->top = index - (MATED_LIST_ROWS - 1);
+    state->selected = index;
+    mated_list_draw(state, mated_mode);
+}
+
 int mated_delete_all_confirm(int32_t mode) {
     const int32_t* m = kMsgDeleteAll[mode == MATED_MODE_VECTOR ? 1 : 0];
     const int32_t lines[] = {m[0], m[1], m[2], kMsgYes, kMsgNo};
@@ -379,15 +389,15 @@ int mated_delete_all_confirm(int32_t mode) {
 
 int mated_list_key_loop(int32_t* mode, MatListState* s) {
     for (;;) {
-        list_draw(s, *mode);
+        mated_list_draw(s, *mode);
         fkey_draw_bar();
         KeyCode code = 0;
         const int character = key_wait(&code);
         int32_t key = code;
         if (character != 0) {
             key = key_selection_letter(code);
-            if (key >= 'A' && key <= 'Z') select_index(s, key - 'A' + 1);
-            if (key == kTokenAns) select_index(s, MATED_INDEX_ANS);
+            if (key >= 'A' && key <= 'Z') mated_list_select_letter(s, key - 'A' + 1);
+            if (key == kTokenAns) mated_list_select_letter(s, MATED_INDEX_ANS);
             if (key >= '0' && key <= '9' && mated_dim_dialog(*mode, s, key) == 1) return 1;
             continue;
         }
@@ -438,7 +448,7 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
                 break;
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-                list_move(s, key);
+                mated_list_move(s, key);
                 break;
             case kKeySetup: {
                 int changed = 0;
