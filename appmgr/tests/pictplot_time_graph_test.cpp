@@ -257,7 +257,9 @@ TEST_F(PictPlotTimeGraph, ListVWindowChangesThePicturesWindow) {
     const PictPlotState& s = *pictplot_state;
     EXPECT_EQ(s.mode, PICT_MODE_LIST);
     EXPECT_TRUE(same(s.pict_view.xmin, testnum::num("-10"))) << hex(s.pict_view.xmin);
-    ASSERT_TRUE(calc->type("EXIT"));
+    // G<->T from the List screen's SHIFT menu ends it as EXIT does.
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    EXPECT_EQ(pictplot_state->mode, PICT_MODE_PICTURE);
     EXPECT_TRUE(same(pictplot_state->pict_view.xmin, testnum::num("-10")));
 }
 
