@@ -5,6 +5,8 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/graph_app.h"
+#include "apps/graph/screen/graph_readout.h"
+#include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/recur_graph.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -17,6 +19,7 @@ uint8_t graph_guide_switch = 1;
 namespace {
 
 constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t KEY_GUIDES_ON = 30052;  // SHIFT+up
 
 bool split(const GraphContext& ctx) {
     return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
@@ -245,4 +248,14 @@ bool graph_menu_id_test() {
     if (id < FKEY_SHIFT_FIRST || id > FKEY_SHIFT_LAST) return false;
     FkeyMenu menu{};
     return fkey_get_menu_items(id, &menu) != 0 && menu.items[0].label == kLabelCls;
+}
+
+void graph_redraw_after_command(GraphContext& ctx, const BcdNumber& x, const BcdNumber& y,
+                                int32_t column, int32_t row, int readout, int32_t key, int index) {
+    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return;
+    graph_guide_switch = key == KEY_GUIDES_ON ? 1 : 0;
+    if (graph_guide_switch != 0) graph_cursor_point_draw(ctx, column, row, x, y, nullptr);
+    graph_redraw(ctx);
+    graph_labels_redraw(ctx, index, -1);
+    if (readout != 0) graph_coord_readout_xy(x, y);
 }

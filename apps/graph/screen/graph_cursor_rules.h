@@ -16,6 +16,14 @@
 // SHIFT+down inside trace.
 extern uint8_t graph_guide_switch;
 
+// SHIFT+up and SHIFT+down in a cursor loop whose permission test allowed them: nothing beside
+// the table (graph kind 2). Key 30052 turns the guide-line switch on and draws the guide lines of
+// (x, y) from the cursor (column, row) into the display, any other key turns it off; then the
+// screen is redrawn, the label of graph `index` drawn again when the label band is on and, with
+// readout non-zero, the coordinate readout of (x, y).
+void graph_redraw_after_command(GraphContext& ctx, const BcdNumber& x, const BcdNumber& y,
+                                int32_t column, int32_t row, int readout, int32_t key, int index);
+
 // ---- Permission tests ---------------------------------------------------------------------
 
 // Guide lines of graph solving: 0 in "@PICTPLT", when not forced and the switch is off, for

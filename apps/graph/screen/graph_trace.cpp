@@ -787,7 +787,8 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
             case KEY_SHIFT_UP:
             case KEY_SHIFT_DOWN:
                 if (graph_guides_allowed(1, graph_context_kind(ctx)) != 0) {
-                    graph_guide_switch = key == KEY_SHIFT_UP ? 1 : 0;
+                    graph_redraw_after_command(ctx, t.x, t.y, display_column(t), t.row, 0, key,
+                                               t.index);
                 }
                 break;
             case KEY_CTRL_UNDO:

@@ -679,7 +679,8 @@ int loop(Solve& s) {
             case KEY_SHIFT_UP:
             case KEY_SHIFT_DOWN:
                 if (graph_solve_guides_allowed(s.menu, s.command, ctx, 1) != 0) {
-                    graph_guide_switch = key == KEY_SHIFT_UP ? 1 : 0;
+                    graph_redraw_after_command(ctx, s.x, s.y, display_column(s), s.row, 0, key,
+                                               s.sel.index1);
                 }
                 break;
             case CMD_IGNORED:

@@ -181,6 +181,36 @@ TEST_F(GraphCursorRules, GuideLinesFollowTheSwitchTheApplicationAndTheGraphMode)
     EXPECT_EQ(graph_trace_coord_allowed(ctx, 30210), 0);
 }
 
+// SHIFT+up and SHIFT+down in a cursor loop set the guide-line switch and redraw the screen;
+// beside the table (graph kind 2) nothing changes.
+TEST_F(GraphCursorRules, RedrawAfterShiftUpOrDownSetsTheGuideSwitch) {
+    constexpr int32_t KEY_SHIFT_UP = 30052;
+    constexpr int32_t KEY_SHIFT_DOWN = 30053;
+    const BcdNumber x = gnum_text("-1");
+    const BcdNumber y = gnum_text("1");
+    const int32_t c = column_of("-1");
+    const int32_t r = row_of("1");
+    const struct {
+        int kind;
+        uint8_t before;
+        int32_t key;
+        uint8_t after;
+    } cases[] = {
+        {GRAPH_KIND_SINGLE, 1, KEY_SHIFT_DOWN, 0},
+        {GRAPH_KIND_SINGLE, 0, KEY_SHIFT_UP, 1},
+        {GRAPH_KIND_SINGLE, 1, KEY_SHIFT_UP, 1},
+        {GRAPH_KIND_GRAPH_TABLE, 1, KEY_SHIFT_DOWN, 1},
+        {GRAPH_KIND_GRAPH_TABLE, 0, KEY_SHIFT_UP, 0},
+    };
+    for (const auto& k : cases) {
+        ctx.mode = static_cast<uint8_t>((ctx.mode & ~GRAPH_MODE_KIND_MASK) |
+                                        (k.kind << GRAPH_MODE_KIND_SHIFT));
+        graph_guide_switch = k.before;
+        graph_redraw_after_command(ctx, x, y, c, r, 1, k.key, 0);
+        EXPECT_EQ(graph_guide_switch, k.after) << k.kind << " " << k.key;
+    }
+}
+
 TEST_F(GraphCursorRules, DigitsPlaceThePointOnAThreeByThreeGrid) {
     struct Case {
         char ch;
