@@ -262,6 +262,18 @@ TEST_F(SystemApps, MenuAndOsUpdateDrawTheirPictures) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_FALSE(popup_open());
     EXPECT_GT(tinted(282, 118, 292, 130), 60) << "the menu again";
+    // The white settings screens put the display back to normal colours; the language screen
+    // keeps the menu's full colour.
+    struct Case {
+        const char* keys;
+        uint8_t full_colour;
+    };
+    for (const Case c : {Case{"F6 F1", 0}, Case{"F2", 0}, Case{"F4", 0}, Case{"F3", 1}}) {
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(status_full_colour_mode, c.full_colour) << c.keys;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(status_full_colour_mode, 1) << "back in the menu after " << c.keys;
+    }
 }
 
 TEST_F(SystemApps, BatteryTypeAfterTheWarning) {

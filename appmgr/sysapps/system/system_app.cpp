@@ -83,6 +83,8 @@ void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* men
     if (menus != nullptr)
         for (int32_t id = first; id <= last; ++id) fkey_register_menu(id, &menus[id - first]);
     fkey_open_level(first);
+    // The screens are white: the status bar goes back to its normal colours.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
 }
 
 void system_screen_leave(const SystemScreen* screen) {
@@ -170,6 +172,7 @@ void system_app_entry(int mode, uint16_t sub_index) {
     menus[1] = system_menu(kPage2Labels, kPage2Codes);
     SystemScreen screen{};
     system_screen_enter(&screen, SYSTEM_KEY_MASK, menus, 0, 1);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     // A file name a notebook left for the next start is not wanted once System runs.
     (void)mcs_delete_by_kind(MCS_KIND_SYSTEM_APP, "FNAME");
     int page = 0;
