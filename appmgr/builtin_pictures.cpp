@@ -14,6 +14,10 @@ extern const uint8_t background_capture_mode[];
 extern const uint32_t background_capture_mode_size;
 extern const uint8_t background_equation_menu[];
 extern const uint32_t background_equation_menu_size;
+extern const uint8_t background_system_menu[];
+extern const uint32_t background_system_menu_size;
+extern const uint8_t background_os_update[];
+extern const uint32_t background_os_update_size;
 
 namespace {
 
@@ -21,7 +25,8 @@ constexpr uint16_t kWidth = 384;
 constexpr uint16_t kHeight = 168;
 constexpr int32_t kCount = BUILTIN_PICTURE_VECTOR_LIST + 1;
 static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE < kCount);
-static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount);
+static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount && BUILTIN_PICTURE_SYSTEM_MENU < kCount &&
+              BUILTIN_PICTURE_OS_UPDATE < kCount);
 
 PictureRecord table[kCount];
 
@@ -41,5 +46,8 @@ void app_builtin_pictures_install() {
         background(background_capture_mode, background_capture_mode_size);
     table[BUILTIN_PICTURE_EQUATION_MENU] =
         background(background_equation_menu, background_equation_menu_size);
+    table[BUILTIN_PICTURE_SYSTEM_MENU] =
+        background(background_system_menu, background_system_menu_size);
+    table[BUILTIN_PICTURE_OS_UPDATE] = background(background_os_update, background_os_update_size);
     capture_set_builtin_pictures(table, kCount);
 }

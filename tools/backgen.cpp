@@ -5,7 +5,8 @@
 // The pictures are pale so that black text stays readable over them: a soft wash that fades
 // to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
 // for matrices, a column of arrows for vectors, a padlock for the examination menu, a camera
-// for the capture-mode screen, a parabola and its roots for the Equation menu). Nothing here is
+// for the capture-mode screen, a parabola and its roots for the Equation menu, a gear wheel for
+// the System application's menu, an arrow into a tray for its OS-update wait). Nothing here is
 // read from any file.
 //
 // Usage: backgen <output.cpp>
@@ -250,6 +251,47 @@ Picture equation_menu_background() {
     return p;
 }
 
+// The System application's menu: a gear wheel.
+Picture system_menu_background() {
+    Picture p(hex(0xE2E8F2));
+    const Rgb ink = hex(0x8C9CB8);
+    constexpr double cx = 318, cy = 100;
+    p.paint(
+        [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d < 14) return false;  // the hub's hole
+            if (d < 30) return true;
+            // Eight teeth, each a sector 18 degrees wide out to radius 40.
+            const double a = std::atan2(y - cy, x - cx) * 180 / 3.14159265358979;
+            const double within = std::fmod(a + 360 + 11.25, 45.0);
+            return d < 40 && within < 22.5;
+        },
+        ink, 0.4);
+    return p;
+}
+
+// The System application's OS-update wait: an arrow down into a tray.
+Picture os_update_background() {
+    Picture p(hex(0xE0EEE4));
+    const Rgb ink = hex(0x86B495);
+    constexpr double cx = 318;
+    p.paint(
+        [&](double x, double y) {
+            const bool shaft = in_box(x, y, cx - 7, 46, cx + 7, 94);
+            const bool head = y >= 94 && y <= 118 && std::fabs(x - cx) <= (118 - y);
+            return shaft || head;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            return in_box(x, y, cx - 44, 128, cx + 44, 134) ||
+                   in_box(x, y, cx - 44, 112, cx - 38, 134) ||
+                   in_box(x, y, cx + 38, 112, cx + 44, 134);
+        },
+        ink, 0.35);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -281,6 +323,8 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_vector_list", vector_background()) &&
                     write_picture(out, "background_exam_menu", exam_menu_background()) &&
                     write_picture(out, "background_capture_mode", capture_mode_background()) &&
-                    write_picture(out, "background_equation_menu", equation_menu_background());
+                    write_picture(out, "background_equation_menu", equation_menu_background()) &&
+                    write_picture(out, "background_system_menu", system_menu_background()) &&
+                    write_picture(out, "background_os_update", os_update_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

@@ -233,6 +233,49 @@ TEST_F(SystemApps, SystemMenuPagesAndDisplaySettings) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The menu and the OS-update wait draw their background pictures under the texts: the emblem
+// at the right of the content area is neither white nor black, and the display runs in full
+// colour while they show.
+TEST_F(SystemApps, MenuAndOsUpdateDrawTheirPictures) {
+    const auto tinted = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        int n = 0;
+        for (int32_t y = y1; y <= y2; ++y) {
+            for (int32_t x = x1; x <= x2; ++x) {
+                const uint16_t p = calc->pixel(x, y);
+                n += p != 0xFFFF && p != 0x0000 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    launch(system_app_entry);
+    // The gear's ring around (318, 100) of the content area, screen row 124.
+    EXPECT_GT(tinted(282, 118, 292, 130), 60) << "page 1";
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_GT(tinted(282, 118, 292, 130), 60) << "page 2";
+    // OS update: nothing arrives, so the Receive ERROR box stands over the picture; the tray
+    // below the box's bottom edge (content rows 130-134) shows.
+    ASSERT_TRUE(calc->type("F5"));
+    png("system_os_update_error");
+    EXPECT_TRUE(popup_open());
+    EXPECT_GT(tinted(280, 154, 356, 158), 100);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(popup_open());
+    EXPECT_GT(tinted(282, 118, 292, 130), 60) << "the menu again";
+    // The white settings screens put the display back to normal colours; the language screen
+    // keeps the menu's full colour.
+    struct Case {
+        const char* keys;
+        uint8_t full_colour;
+    };
+    for (const Case c : {Case{"F6 F1", 0}, Case{"F2", 0}, Case{"F4", 0}, Case{"F3", 1}}) {
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(status_full_colour_mode, c.full_colour) << c.keys;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(status_full_colour_mode, 1) << "back in the menu after " << c.keys;
+    }
+}
+
 TEST_F(SystemApps, BatteryTypeAfterTheWarning) {
     launch(system_app_entry);
     system_battery_type = 0;

@@ -3,12 +3,14 @@
 
 #include <cstring>
 
+#include "appmgr/builtin_pictures.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
@@ -53,7 +55,7 @@ constexpr int32_t kOsUpdateScreen[7] = {391, 0, 382, 0, 0, 0, 0};
 
 // The OS-update wait: nothing is ever received.
 void os_update_wait() {
-    disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_OS_UPDATE, 1);
     link_screen_draw(kOsUpdateScreen, 1);
     lcd_request_full_update();
     (void)busy_arm_break();
@@ -81,6 +83,8 @@ void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* men
     if (menus != nullptr)
         for (int32_t id = first; id <= last; ++id) fkey_register_menu(id, &menus[id - first]);
     fkey_open_level(first);
+    // The screens are white: the status bar goes back to its normal colours.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
 }
 
 void system_screen_leave(const SystemScreen* screen) {
@@ -151,7 +155,8 @@ int32_t system_app_wait_key() {
 // ---- The menu -------------------------------------------------------------------------------
 
 void system_app_menu_draw(int page) {
-    disp_fill_content(COLOR_WHITE);
+    // The texts go over the picture; a picture that does not decode leaves the area white.
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_SYSTEM_MENU, 1);
     const int32_t* lines = page == 0 ? kPage1Lines : kPage2Lines;
     for (int line = 0; line < 7; ++line)
         if (lines[line] != 0)
@@ -167,6 +172,7 @@ void system_app_entry(int mode, uint16_t sub_index) {
     menus[1] = system_menu(kPage2Labels, kPage2Codes);
     SystemScreen screen{};
     system_screen_enter(&screen, SYSTEM_KEY_MASK, menus, 0, 1);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     // A file name a notebook left for the next start is not wanted once System runs.
     (void)mcs_delete_by_kind(MCS_KIND_SYSTEM_APP, "FNAME");
     int page = 0;

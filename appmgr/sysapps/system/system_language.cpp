@@ -223,6 +223,8 @@ void system_app_language() {
     menus[1] = system_menu(l1, c1);
     SystemScreen screen{};
     system_screen_enter(&screen, SCREEN_MASK, menus, 0, 1);
+    // The language screen keeps the full-colour mode of the menu beneath.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     int kind = 0;
     Window windows[2] = {window_at(msg_current_language()), {0, 0}};
     int reload = 1;
