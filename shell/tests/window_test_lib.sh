@@ -25,8 +25,10 @@ wait_for() {
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# Every call into the X server is bounded: on a loaded machine a query can stall, and a stalled
+# query must fail the poll it is part of rather than hang the test until ctest kills it.
 windows_of() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+    timeout 10 xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
 }
 window_count() { windows_of "$1" | wc -l; }
 # (sed, not head: a reader that stops early would fail the pipe under pipefail.)
@@ -36,11 +38,11 @@ has_window() { [ -n "$(window_of "$1")" ]; }
 # The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh): lcd_picture WINDOW OUT.
 lcd_picture() {
     local wid=$1 out=$2
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    eval "$(timeout 10 xdotool getwindowgeometry --shell "$wid")"
     local crop
     crop=$(awk -v w="$WIDTH" 'BEGIN { k = w / 996
         printf "%dx%d+%d+%d", 2 * int(384 * k), 2 * int(216 * k), 2 * int(57 * k), 2 * int(130 * k) }')
-    import -window "$wid" "$out.full.png" 2>/dev/null || return 1
+    timeout 30 import -window "$wid" "$out.full.png" 2>/dev/null || return 1
     convert "$out.full.png" -crop "$crop" +repage "$out"
 }
 spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
@@ -102,7 +104,7 @@ record_test_start() {
     menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
     wait_for 90 menu_shown || fail "the main menu did not show"
     sleep 2
-    xdotool windowfocus "$wid" 2>/dev/null || true
+    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
     sleep 0.5
 }
 
@@ -110,7 +112,7 @@ record_test_start() {
 # a key log is recorded.
 press() {
     for key in "$@"; do
-        xdotool key "$key"
+        timeout 10 xdotool key "$key"
         sleep 1
     done
 }
@@ -119,7 +121,7 @@ press() {
 # without ".log".
 record_test_close() {
     sleep 1
-    xdotool key ctrl+q
+    timeout 10 xdotool key ctrl+q
     wait_for 60 ended "$pid" || fail "the window did not close"
     local logs="$XDG_DATA_HOME/Qel/KeyLogs"
     log=$(ls "$logs"/rec_*.log 2>/dev/null | sed -n 1p)

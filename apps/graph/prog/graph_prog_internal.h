@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "apps/graph/engine/graph_context.h"
+#include "apps/graph/prog/graph_prog.h"
 #include "number/calc_value.h"
 
 // Graph modes that only program commands leave.
