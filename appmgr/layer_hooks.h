@@ -11,11 +11,11 @@
 // eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
 // line-document engine's). Where the caller knows the service, it passes it with the call
 // instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
-// statement, the Program list with the Python entry, the natural-display layout with a measuring
-// byte-order conversion). Each hook is listed below with its setter, the layers it joins (lower
-// <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook is
-// missing from this list, when a hook listed as installed is not reached from app_install_hooks,
-// or when a listed name is no hook.
+// statement, the shell's line reader with the interpreter's start, the Program list with the
+// Python entry, the natural-display layout with a measuring byte-order conversion). Each hook is
+// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
+// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
+// listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
 //  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
@@ -93,8 +93,6 @@
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
 //    file, and a file's text); set by the Python application's interpreter start to the script
 //    storage (without them imports find only the built-in modules).
-//  - pyport_set_input_reader: the shell's line reader behind input(); set by the Python shell
-//    while it shows.
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
 #pragma once
