@@ -11,10 +11,11 @@
 // eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
 // line-document engine's). Where the caller knows the service, it passes it with the call
 // instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
-// statement, the Program list with the Python entry). Each hook is listed below with its setter,
-// the layers it joins (lower <- upper) and why it stays. The ctest "hook_list"
-// (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook listed as
-// installed is not reached from app_install_hooks, or when a listed name is no hook.
+// statement, the shell's line reader with the interpreter's start, the Program list with the
+// Python entry, the natural-display layout with a measuring byte-order conversion). Each hook is
+// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
+// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
+// listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
 //  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
@@ -25,8 +26,8 @@
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip (the strip host's
-//    screen store, its second slot, is not filled yet).
+//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
+//    screen store that a snapshot of a strip's user interface keeps the screen in.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
@@ -87,15 +88,11 @@
 //  - app_set_exit_handler: set by each application's entry while it runs.
 //  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
-//  - memfile_set_measure_hooks: nothing sets it yet; the natural-display measurement of the
-//    line documents in older memory files will.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
 //    file, and a file's text); set by the Python application's interpreter start to the script
 //    storage (without them imports find only the built-in modules).
-//  - pyport_set_input_reader: the shell's line reader behind input(); set by the Python shell
-//    while it shows.
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
 #pragma once

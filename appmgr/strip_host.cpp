@@ -1,6 +1,7 @@
 // Notebook-strip hosting (see strip_host.h): the start and end of hosting, the start of a
 // strip, the two switches, the strip menu over a running strip and the kept state of each side.
 #include "appmgr/strip_host.h"
+#include "appmgr/strip_screen_store.h"
 #include "appmgr/strip_snapshot.h"
 
 #include <cstdio>
@@ -415,7 +416,7 @@ void app_strip_install_hooks() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
                                             app_strip_reset, strip_kind_icon};
     notebook_set_strip_source(&source);
-    static const StorageAppHooks storage_hooks = {hosting_room, nullptr};
+    static const StorageAppHooks storage_hooks = {hosting_room, app_strip_screen_keep};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();
 }

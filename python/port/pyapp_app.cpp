@@ -159,7 +159,6 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_
     } catch (const FatalExit&) {
         // The screens that were left half-way did not put back what they changed.
         key_mask = saved_mask;
-        pyport_set_input_reader(nullptr);
     }
     entry_running = false;
     // The application ends here: its exit runs now rather than when another one starts (the

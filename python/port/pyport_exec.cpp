@@ -48,10 +48,11 @@ void read_input(std::string* typed) {
 
 }  // namespace
 
-bool pyport_interp_init(const void* stack_top) {
+bool pyport_interp_init(const void* stack_top, PyPortInputFn reader) {
     pyport_interp_stop();
     if (!pyvm_interp_start(stack_top)) return false;
     running = true;
+    input_reader = reader;
     pyvm_set_stdout(&normal_print);
     pyvm_set_import_hooks(pyport_import_stat, pyport_import_read);
     pyvm_set_input_hook(read_input);
@@ -68,6 +69,7 @@ bool pyport_interp_init(const void* stack_top) {
 }
 
 void pyport_interp_stop() {
+    input_reader = nullptr;
     if (!running) return;
     pyvm_set_stdout(nullptr);
     pyvm_set_import_hooks(nullptr, nullptr);
@@ -104,8 +106,4 @@ int pyport_report_exception(PyVmObj exc) {
     // A traceback that could not be finished must not leave half a line for the next output.
     pyport_output_flush();
     return PYPORT_RUN_EXCEPTION;
-}
-
-void pyport_set_input_reader(PyPortInputFn reader) {
-    input_reader = reader;
 }

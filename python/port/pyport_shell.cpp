@@ -435,10 +435,8 @@ int pyport_run_shell(const char* script) {
     int result = PYPORT_SHELL_EXIT;
     int top = 0;
     // No room for the interpreter's heap ends the application.
-    if (!pyport_interp_init(&top)) pyapp_fatal_error();
-    pyport_set_input_reader(read_input_line);
+    if (!pyport_interp_init(&top, read_input_line)) pyapp_fatal_error();
     result = shell_loop(script);
-    pyport_set_input_reader(nullptr);
     pyport_interp_stop();
     key_mask = saved_mask;
     fkey_close_level();

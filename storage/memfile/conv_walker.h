@@ -16,7 +16,7 @@
 
 class ConvWalker {
   public:
-    // measure: the pass that converts the item itself, in which the measuring hooks run.
+    // measure: the pass that converts the item itself, in which the measuring services run.
     ConvWalker(uint8_t* data, uint32_t size, int direction, ItemConvContext& context, bool measure,
                bool& failed)
         : data_(data),
@@ -34,8 +34,12 @@ class ConvWalker {
     uint8_t* data() const { return data_; }
     int direction() const { return direction_; }
     ItemConvContext& context() const { return context_; }
-    // The measuring hooks may run: the item itself is converted in a measuring context.
-    bool measuring() const { return measure_ && (context_.flags & ITEM_CONV_MEASURE) != 0; }
+    // The measuring services of the context, when they may run (the item itself is converted in
+    // a measuring context that carries them); null otherwise.
+    const ItemConvMeasure* measuring() const {
+        const bool on = measure_ && (context_.flags & ITEM_CONV_MEASURE) != 0;
+        return on ? context_.measure : nullptr;
+    }
     bool swapping() const { return (context_.flags & ITEM_CONV_SWAP) != 0; }
     bool failed() const { return failed_; }
     // Notes a failure; the walk goes on harmlessly (every access is bounded) and is refused.
@@ -92,5 +96,3 @@ void conv_walk_sheet(ConvWalker& w);
 void conv_walk_folders(ConvWalker& w, uint64_t offset, uint32_t folders);
 // The packed block of a strip at offset; answers its length (0 after a failure).
 uint64_t conv_walk_strip_block(ConvWalker& w, uint64_t offset);
-// The measuring hooks (may be null members).
-const MemfileMeasureHooks& conv_measure_hooks();

@@ -19,8 +19,6 @@ constexpr uint8_t FORM_MATRIX = 3;
 constexpr uint8_t COMPLEX_MARK = 0x80;
 constexpr uint8_t ERROR_MARK = 0xF0;
 
-MemfileMeasureHooks measure_hooks{};
-
 void reverse(uint8_t* p, int n) {
     std::reverse(p, p + n);
 }
@@ -358,10 +356,6 @@ void conv_walk_item(ConvWalker& w, ItemConvKind kind) {
     }
 }
 
-const MemfileMeasureHooks& conv_measure_hooks() {
-    return measure_hooks;
-}
-
 // ---- The checked conversion
 // ----------------------------------------------------------------------
 
@@ -438,8 +432,4 @@ void memfile_swap16_array(uint8_t* data, uint32_t count) {
 
 void memfile_swap32_array(uint8_t* data, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) reverse(data + 4 * i, 4);
-}
-
-void memfile_set_measure_hooks(const MemfileMeasureHooks* hooks) {
-    measure_hooks = hooks != nullptr ? *hooks : MemfileMeasureHooks{};
 }

@@ -32,6 +32,19 @@ constexpr int ITEM_CONV_TO_MEMORY = 0;  // from file order to memory order
 constexpr int ITEM_CONV_TO_FILE = 1;    // from memory order to file order
 
 // The context of one conversion, passed by address (a work record, never stored).
+// The natural-display layout that a measuring conversion (flag ITEM_CONV_MEASURE) runs: it
+// belongs to the expression and line-document layers above, so the line-document code that asks
+// for the measuring passes it in the context. A missing member leaves those stored sizes as they
+// are.
+struct ItemConvMeasure {
+    // Lays the token text out in natural display (width limit 360 dots) and gives its width
+    // (377 when it exceeds 376) and height.
+    void (*measure_text)(const uint8_t* text, uint16_t& width, uint16_t& height);
+    // Lays out the result value of a result record (the record's bytes, of record_size) and
+    // refreshes its stored display block.
+    void (*refresh_result)(uint8_t* record, uint32_t record_size);
+};
+
 struct ItemConvContext {
     uint32_t flags = ITEM_CONV_SWAP;
     // Set to 1 by the checks of the conversion: an item refused because a count, size or offset
@@ -40,6 +53,8 @@ struct ItemConvContext {
     // 1 for this model's item layouts, 0 for the older layouts of graph memories; the notebook
     // conversion sets it per strip.
     uint8_t layout = 1;
+    // The layout services of a measuring context (null: no sizes are measured again).
+    const ItemConvMeasure* measure = nullptr;
 };
 
 // Converts the item of `size` bytes at data in place, as its kind says, in the direction
@@ -65,20 +80,6 @@ bool memfile_convert_complexes(uint8_t* data, const ItemConvContext& context, ui
 // Every 16- or 32-bit word of an array swapped.
 void memfile_swap16_array(uint8_t* data, uint32_t count);
 void memfile_swap32_array(uint8_t* data, uint32_t count);
-
-// ---- Upward services for the measuring context (flag ITEM_CONV_MEASURE) -------------------------
-
-// The natural-display layout belongs to the expression and line-document layers, which install
-// these at start-up. Without them a measuring conversion leaves the stored sizes as they are.
-struct MemfileMeasureHooks {
-    // Lays the token text out in natural display (width limit 360 dots) and gives its width
-    // (377 when it exceeds 376) and height.
-    void (*measure_text)(const uint8_t* text, uint16_t& width, uint16_t& height);
-    // Lays out the result value of a result record (the record's bytes, of record_size) and
-    // refreshes its stored display block.
-    void (*refresh_result)(uint8_t* record, uint32_t record_size);
-};
-void memfile_set_measure_hooks(const MemfileMeasureHooks* hooks);
 
 // ---- Notebook files -----------------------------------------------------------------------------
 

@@ -44,8 +44,9 @@ uint64_t round4(uint64_t n) {
 void display_size(ConvWalker& w, uint64_t offset, uint64_t text) {
     const bool to_file = w.direction() == ITEM_CONV_TO_FILE;
     if (!to_file) w.words16(offset, offset + 2);
-    const auto measure = conv_measure_hooks().measure_text;
-    if (w.measuring() && measure != nullptr && w.fits(offset, 4)) {
+    const ItemConvMeasure* services = w.measuring();
+    const auto measure = services != nullptr ? services->measure_text : nullptr;
+    if (measure != nullptr && w.fits(offset, 4)) {
         uint16_t size[2] = {};
         measure(w.data() + text, size[0], size[1]);
         std::copy_n(reinterpret_cast<const uint8_t*>(size), 4, w.data() + offset);
@@ -66,8 +67,9 @@ uint64_t walk_result(ConvWalker& w) {
     w.words16(24, 38);
     w.numbers(RESULT_HEAD, elements);
     const uint64_t length = RESULT_HEAD + NUMBER * elements;
-    const auto refresh = conv_measure_hooks().refresh_result;
-    if (w.measuring() && refresh != nullptr && w.fits(0, length)) {
+    const ItemConvMeasure* services = w.measuring();
+    const auto refresh = services != nullptr ? services->refresh_result : nullptr;
+    if (refresh != nullptr && w.fits(0, length)) {
         refresh(w.data(), static_cast<uint32_t>(length));
     }
     return length;

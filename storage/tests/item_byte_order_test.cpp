@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "storage/fuzz/byte_order_entry.h"
@@ -450,5 +451,73 @@ TEST(ItemByteOrder, EveryKindRoundTripsOrIsRefusedUnchanged) {
             input[3 + at] ^= static_cast<uint8_t>(rng() | 1);
             byte_order_fuzz_one(input.data(), input.size());
         }
+    }
+}
+
+namespace {
+
+// The layout services of a measuring context: what they were handed, and fixed sizes back.
+struct MeasureLog {
+    std::string text;
+    size_t record_at = 0;
+    uint32_t record_size = 0;
+};
+MeasureLog measure_log;
+const uint8_t* measure_base = nullptr;
+
+const ItemConvMeasure MEASURE_SERVICES = {
+    [](const uint8_t* text, uint16_t& width, uint16_t& height) {
+        measure_log.text = reinterpret_cast<const char*>(text);
+        width = 377;
+        height = 24;
+    },
+    [](uint8_t* record, uint32_t record_size) {
+        measure_log.record_at = static_cast<size_t>(record - measure_base);
+        measure_log.record_size = record_size;
+        record[24] = 0x5A;  // the refreshed display block
+    }};
+
+}  // namespace
+
+TEST(ItemByteOrder, MeasuringContextRunsTheServicesItCarries) {
+    // A history of a natural-display line (sizes 1 x 2, text "12") and a result line.
+    Image h;
+    h.u32(0, 2);
+    h.u32(4, 0x82000010).u32(8, 0x04000018).u32(12, 68);
+    h.u16(16, 1).u16(18, 2).text(20, "12");
+    h.bytes(24, bytes_of(number(7)));
+    h.grow(68);
+    struct Case {
+        uint32_t flags;
+        const ItemConvMeasure* services;
+        bool measured;
+    };
+    const Case cases[] = {
+        {ITEM_CONV_MEASURE, &MEASURE_SERVICES, true},
+        {ITEM_CONV_MEASURE, nullptr, false},  // no services: the sizes stay
+        {0, &MEASURE_SERVICES, false},        // not a measuring context
+    };
+    for (const Case& c : cases) {
+        Bytes item = h.b;
+        measure_log = {};
+        measure_base = item.data();
+        ItemConvContext context;
+        context.flags = c.flags;
+        context.measure = c.services;
+        EXPECT_EQ(memfile_convert_item(item.data(), static_cast<uint32_t>(item.size()), CONV_RUNMAT,
+                                       ITEM_CONV_TO_MEMORY, context),
+                  0u);
+        if (!c.measured) {
+            EXPECT_EQ(item, h.b) << c.flags;
+            EXPECT_TRUE(measure_log.text.empty());
+            continue;
+        }
+        Image expected = h;
+        expected.u16(16, 377).u16(18, 24);
+        expected.b[24 + 24] = 0x5A;
+        EXPECT_EQ(item, expected.b);
+        EXPECT_EQ(measure_log.text, "12");
+        EXPECT_EQ(measure_log.record_at, 24u);
+        EXPECT_EQ(measure_log.record_size, 44u);
     }
 }
