@@ -73,7 +73,28 @@ struct Params {
 };
 
 // The model over the points: A_i = a·e^(−b·x_i), f_i = c/(1 + A_i) (A_i = 9.99999999999999E+99
-// and f_i = 0 where the exponential would overflow), and the residual sum of squares.
+// and f_i = 0 where the exponential would overflow). error becomes 3 when a division fails, else
+// stays 0.
+void lstat_logistic_model(const N* x, const N& b, const N& a, const N& c, N* f, N* big_a, int32_t n,
+                          uint16_t& error) {
+    error = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const N t = -(b * x[i]);
+        if (t > overflow_guard()) {
+            big_a[i] = N("9.99999999999999E+99");
+            f[i] = N(0);
+        } else {
+            big_a[i] = a * exp_of(t);
+            f[i] = c / (N(1) + big_a[i]);
+            if (f[i].error()) {
+                error = CALC_ERR_MATH;
+                return;
+            }
+        }
+    }
+}
+
+// The model over the points with the residual sum of squares.
 struct Model {
     const N* x;
     const N* y;
@@ -83,17 +104,11 @@ struct Model {
 
     // 0, or the code of a failure.
     uint16_t evaluate(const Params& p, N& sum) const {
+        uint16_t error = 0;
+        lstat_logistic_model(x, p.b, p.a, p.c, f, big_a, n, error);
+        if (error != 0) return error;
         sum = N(0);
         for (int32_t i = 0; i < n; ++i) {
-            const N t = -(p.b * x[i]);
-            if (t > overflow_guard()) {
-                big_a[i] = N("9.99999999999999E+99");
-                f[i] = N(0);
-            } else {
-                big_a[i] = p.a * exp_of(t);
-                f[i] = p.c / (N(1) + big_a[i]);
-                if (f[i].error()) return CALC_ERR_MATH;
-            }
             const N r = y[i] - f[i];
             sum = sum + r * r;
         }
