@@ -92,6 +92,12 @@ TEST_F(NonlinearRegression, MedMedStatedCases) {
         EXPECT_TRUE(stattest::same(
             four.v[i], std::vector<const char*>{"1", "1", "2.5", "3.5", "4", "4"}[i - 2]));
     }
+    // n = 5 (n mod 3 = 2): groups of 2, 1 and 2; a run split evenly by the first cut then goes
+    // to the middle group.
+    EXPECT_TRUE(exactly(medmed(list({"1", "2", "3", "4", "5"}), list({"2", "1", "9", "3", "9"})),
+                        {"1.5", "1", "1.5", "1.5", "3", "9", "4.5", "6"}));
+    EXPECT_TRUE(exactly(medmed(list({"1", "2", "2", "3", "4"}), list({"1", "2", "2", "3", "4"})),
+                        {"1", "0", "1", "1", "2", "2", "3.5", "3.5"}));
     // The run {2, 2} straddles the first cut evenly with n mod 3 = 0: it stays in group 1.
     EXPECT_TRUE(
         exactly(medmed(list({"1", "2", "2", "3", "4", "5"}), list({"1", "2", "3", "4", "5", "6"})),
