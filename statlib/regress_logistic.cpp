@@ -73,7 +73,28 @@ struct Params {
 };
 
 // The model over the points: A_i = a·e^(−b·x_i), f_i = c/(1 + A_i) (A_i = 9.99999999999999E+99
-// and f_i = 0 where the exponential would overflow), and the residual sum of squares.
+// and f_i = 0 where the exponential would overflow). error becomes 3 when a division fails, else
+// stays 0.
+void lstat_logistic_model(const N* x, const N& b, const N& a, const N& c, N* f, N* big_a, int32_t n,
+                          uint16_t& error) {
+    error = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const N t = -(b * x[i]);
+        if (t > overflow_guard()) {
+            big_a[i] = N("9.99999999999999E+99");
+            f[i] = N(0);
+        } else {
+            big_a[i] = a * exp_of(t);
+            f[i] = c / (N(1) + big_a[i]);
+            if (f[i].error()) {
+                error = CALC_ERR_MATH;
+                return;
+            }
+        }
+    }
+}
+
+// The model over the points with the residual sum of squares.
 struct Model {
     const N* x;
     const N* y;
@@ -83,17 +104,11 @@ struct Model {
 
     // 0, or the code of a failure.
     uint16_t evaluate(const Params& p, N& sum) const {
+        uint16_t error = 0;
+        lstat_logistic_model(x, p.b, p.a, p.c, f, big_a, n, error);
+        if (error != 0) return error;
         sum = N(0);
         for (int32_t i = 0; i < n; ++i) {
-            const N t = -(p.b * x[i]);
-            if (t > overflow_guard()) {
-                big_a[i] = N("9.99999999999999E+99");
-                f[i] = N(0);
-            } else {
-                big_a[i] = p.a * exp_of(t);
-                f[i] = p.c / (N(1) + big_a[i]);
-                if (f[i].error()) return CALC_ERR_MATH;
-            }
             const N r = y[i] - f[i];
             sum = sum + r * r;
         }
@@ -118,7 +133,7 @@ uint16_t solve3(const std::array<N, 9>& m, const std::array<N, 3>& g, std::array
 }
 
 // Levenberg–Marquardt on the sorted points (x and y are work copies it may rescale).
-uint16_t fit_lm(N* x, N* y, N* big_a, N* f, int32_t n, Params& out) {
+uint16_t lstat_logistic_lm(N* x, N* y, N* big_a, N* f, int32_t n, Params& out) {
     N ymax = y[0], ymin = y[0], xmax = x[0], xmin = x[0];
     for (int32_t i = 1; i < n; ++i) {
         if (y[i] > ymax) ymax = y[i];
@@ -229,7 +244,7 @@ uint16_t fit_lm(N* x, N* y, N* big_a, N* f, int32_t n, Params& out) {
 }
 
 // Start values from the integral form y − y_1 = b·∫y dx − (b/c)·∫y² dx.
-uint16_t logistic_start(const N* x, const N* y, int32_t n, Params& p, N& s) {
+uint16_t lstat_logistic_start(const N* x, const N* y, int32_t n, Params& p, N& s) {
     N i1(0), i2(0);
     N s11(0), s12(0), s22(0), s1y(0), s2y(0);
     for (int32_t i = 1; i < n; ++i) {
@@ -277,8 +292,8 @@ uint16_t logistic_start(const N* x, const N* y, int32_t n, Params& p, N& s) {
 }
 
 // The gradient and Hessian of S = Σ (f − y)² in (c, a, b), from the exact derivatives of f.
-uint16_t newton_system(const N* x, const N* y, int32_t n, const Params& p, std::array<N, 3>& g,
-                       std::array<N, 9>& h) {
+uint16_t lstat_logistic_newton_system(const N* x, const N* y, int32_t n, const Params& p,
+                                      std::array<N, 3>& g, std::array<N, 9>& h) {
     g = {};
     h = {};
     for (int32_t i = 0; i < n; ++i) {
@@ -310,21 +325,21 @@ uint16_t newton_system(const N* x, const N* y, int32_t n, const Params& p, std::
 }
 
 // S at the parameters plus t times the step (in the order c, a, b).
-uint16_t trial_sum(const Model& model, const Params& p, const std::array<N, 3>& step, const N& t,
-                   Params& moved, N& s) {
+uint16_t lstat_logistic_trial(const Model& model, const Params& p, const std::array<N, 3>& step,
+                              const N& t, Params& moved, N& s) {
     if (lstat_break()) return CALC_ERR_BREAK;
     moved = Params{p.a + t * step[1], p.b + t * step[2], p.c + t * step[0]};
     return model.evaluate(moved, s);
 }
 
-uint16_t fit_newton(const N* x, const N* y, N* big_a, N* f, int32_t n, Params& p, N s) {
+uint16_t lstat_logistic_newton(const N* x, const N* y, N* big_a, N* f, int32_t n, Params& p, N s) {
     const Model model{x, y, big_a, f, n};
     const std::array<const char*, 6> factors = {"1", "0.1", "0.01", "0.001", "0.0001", "0.00001"};
     const N tolerance = sqrt_of(N("5E-11"));
     for (int iteration = 0; iteration < NEWTON_ITERATION_LIMIT; ++iteration) {
         std::array<N, 3> g{};
         std::array<N, 9> h{};
-        uint16_t code = newton_system(x, y, n, p, g, h);
+        uint16_t code = lstat_logistic_newton_system(x, y, n, p, g, h);
         if (code != 0) return code;
         std::array<N, 3> d{};
         code = solve3(h, g, d);
@@ -348,7 +363,7 @@ uint16_t fit_newton(const N* x, const N* y, N* big_a, N* f, int32_t n, Params& p
                 for (size_t u = 0; u < 3; ++u) step[u] = -(length * g[u]);
             }
             for (const char* factor : factors) {
-                code = trial_sum(model, p, step, N(factor), moved, s_moved);
+                code = lstat_logistic_trial(model, p, step, N(factor), moved, s_moved);
                 if (code == CALC_ERR_BREAK) return code;
                 if (code == 0 && !(s_moved > s)) {
                     found = true;
@@ -408,13 +423,13 @@ int lstat_regression_logistic(const CalcValue& x, CalcValue& out, const CalcValu
     Params p;
     uint16_t code = 0;
     if (n <= LM_POINT_LIMIT) {
-        code = fit_lm(x_n, y_n, a_n, f_n, n, p);
+        code = lstat_logistic_lm(x_n, y_n, a_n, f_n, n, p);
         if (code != 0 && code != CALC_ERR_MEMORY && code != CALC_ERR_BREAK) code = CALC_ERR_MATH;
         if (code == 0 && lstat_break()) code = CALC_ERR_BREAK;
     } else {
         N s;
-        code = logistic_start(x_n, y_n, n, p, s);
-        if (code == 0) code = fit_newton(x_n, y_n, a_n, f_n, n, p, s);
+        code = lstat_logistic_start(x_n, y_n, n, p, s);
+        if (code == 0) code = lstat_logistic_newton(x_n, y_n, a_n, f_n, n, p, s);
         if (code != 0 && code != CALC_ERR_MEMORY && code != CALC_ERR_BREAK) code = CALC_ERR_MATH;
     }
     if (code != 0) return lstat_fail(out, code);

@@ -4,6 +4,7 @@
 // intercept from all three.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "number/number_dispatch.h"
@@ -15,15 +16,21 @@
 namespace {
 
 constexpr size_t RESULT_COUNT = 8;
+// Sign, exponent and the 15 digits of a stored number; the guard digits follow.
+constexpr size_t RUN_COMPARED_BYTES = 9;
+
+// Two values belong to one run when their plain-decimal forms agree in sign, exponent and 15
+// digits (a fraction and its 15-digit decimal are the same x).
+bool lstat_same_run_value(const BcdNumber& a, const BcdNumber& b) {
+    const BcdNumber da = lstat_to_decimal(a);
+    const BcdNumber db = lstat_to_decimal(b);
+    return std::memcmp(da.bytes, db.bytes, RUN_COMPARED_BYTES) == 0;
+}
 
 // A failure of the cutting or median steps: the code, 0 for none.
 struct MedmedError {
     uint16_t code = 0;
 };
-
-bool same_x(const BcdNumber& a, const BcdNumber& b) {
-    return cn_rel(lstat_to_decimal(a), NUMOP_EQ, lstat_to_decimal(b)) == 1;
-}
 
 // The sorted points with their weights (counts on the integer path, normalised weights
 // otherwise; none without frequencies).
@@ -35,42 +42,40 @@ struct Points {
     int32_t n;
 };
 
-// The run of values equal to x[k]: its first and last index.
-void run_of(const Points& p, int32_t k, int32_t& first, int32_t& last) {
-    first = k;
-    while (first > 0 && same_x(p.x[first - 1], p.x[k])) --first;
-    last = k;
-    while (last + 1 < p.n && same_x(p.x[last + 1], p.x[k])) ++last;
-}
-
 // The cuts without frequencies: K (first index of group 2) and J (first index of group 3).
 uint16_t cut_plain(const Points& p, int32_t& k, int32_t& j) {
     const int32_t n = p.n;
     const int32_t r = n % 3;
     const int32_t l = n / 3 + (r == 2 ? 1 : 0);
-    int32_t first = 0, last = 0;
-    run_of(p, l, first, last);
-    if (last == n - 1) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
-    const int32_t u = first - 1;
-    const int32_t t = last + 1;
+    int32_t u = 0, t = 0;
+    uint16_t code = lstat_run_start_below(u, l, p.x, 1);
+    if (code == 0) code = lstat_run_end_above(l, p.x, t, 1, n);
+    if (code != 0) return code;
     const int32_t v = (l - u - 1) - (t - l);
     k = (v < 0 || (v == 0 && r == 2)) ? u + 1 : t;
-    run_of(p, n - l, first, last);
-    if (first == 0) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
-    const int32_t g = first - 1;
-    const int32_t h = last + 1;
+    int32_t g = 0, h = 0;
+    code = lstat_run_start_below(g, n - l, p.x, 0);
+    if (code == 0) code = lstat_run_end_above(n - l, p.x, h, 0, n);
+    if (code != 0) return code;
     const int32_t i = (n - l - g - 1) - (h - (n - l));
     j = (i < 0 || (i == 0 && r != 2)) ? g + 1 : h;
     return 0;
 }
 
 // The examination of a run that straddles a cut with counts: before and after grow by the
-// counts of its other equal entries; the run's bounds come back.
-void counted_run(const Points& p, int32_t k, int64_t& before, int64_t& after, int32_t& first,
-                 int32_t& last) {
-    run_of(p, k, first, last);
-    for (int32_t i = first; i < k; ++i) before += p.count[i];
-    for (int32_t i = k + 1; i <= last; ++i) after += p.count[i];
+// counts of its other equal entries; the run's bounds come back. flag_below and flag_above say
+// which end the run may reach (the searches' flags).
+uint16_t counted_run(const Points& p, int32_t k, int64_t& before, int64_t& after, int32_t& first,
+                     int32_t& last, int32_t flag_below, int32_t flag_above) {
+    int32_t below = 0, above = 0;
+    uint16_t code =
+        lstat_run_start_below_counted(below, k, p.x, p.count.data(), before, flag_below);
+    if (code == 0) {
+        code = lstat_run_end_above_counted(k, p.x, p.count.data(), after, above, flag_above, p.n);
+    }
+    first = below + 1;
+    last = above - 1;
+    return code;
 }
 
 uint16_t cut_counted(const Points& p, int32_t& k, int32_t& j) {
@@ -83,7 +88,7 @@ uint16_t cut_counted(const Points& p, int32_t& k, int32_t& j) {
     while (g < p.n && total < w) total += p.count[g++];
     int32_t first = 0, last = 0;
     int64_t before = 0, after = 0;
-    if (total == w && (g >= p.n || !same_x(p.x[g], p.x[g - 1]))) {
+    if (total == w && (g >= p.n || !lstat_same_run_value(p.x[g], p.x[g - 1]))) {
         k = g;
     } else {
         int32_t at = g;
@@ -94,15 +99,15 @@ uint16_t cut_counted(const Points& p, int32_t& k, int32_t& j) {
             before = w + p.count[at] - total;
             after = total - w;
         }
-        counted_run(p, at, before, after, first, last);
-        if (last == p.n - 1) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
+        const uint16_t code = counted_run(p, at, before, after, first, last, 1, 1);
+        if (code != 0) return code;
         k = (before < after || (before == after && r == 2)) ? first : last + 1;
     }
     total = 0;
     int32_t l = p.n;
     while (l > 0 && total < w) total += p.count[--l];
     before = after = 0;
-    if (total == w && (l == 0 || !same_x(p.x[l], p.x[l - 1]))) {
+    if (total == w && (l == 0 || !lstat_same_run_value(p.x[l], p.x[l - 1]))) {
         j = l;
     } else {
         int32_t at = l;
@@ -114,10 +119,10 @@ uint16_t cut_counted(const Points& p, int32_t& k, int32_t& j) {
             before = total - w;
         }
         int64_t b2 = 0, a2 = 0;
-        counted_run(p, at, b2, a2, first, last);
+        const uint16_t code = counted_run(p, at, b2, a2, first, last, 0, 0);
+        if (code != 0) return code;
         before += b2;
         after += a2;
-        if (first == 0) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
         j = (before < after || (before == after && r != 2)) ? first : last + 1;
     }
     return 0;
@@ -154,17 +159,60 @@ uint16_t cut_weighted(const Points& p, int32_t& k, int32_t& j) {
     return 0;
 }
 
-BcdNumber half_sum(const BcdNumber& a, const BcdNumber& b) {
-    return cn_div(cn_add(a, b), cn_from_int(2));
+}  // namespace
+
+BcdNumber lstat_mean_of_pair(const BcdNumber& a, const BcdNumber& b) {
+    return cn_mul(cn_add(a, b), cn_from_text("0.5"));
 }
 
-}  // namespace
+uint16_t lstat_run_start_below(int32_t& index, int32_t n, const BcdNumber* values, int32_t flag) {
+    for (int32_t j = n - 1; j >= 0; --j) {
+        if (lstat_break()) return CALC_ERR_BREAK;
+        if (!lstat_same_run_value(values[j], values[n])) {
+            index = j;
+            return 0;
+        }
+    }
+    if (flag != 1) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
+    index = -1;
+    return 0;
+}
+
+uint16_t lstat_run_end_above(int32_t n, const BcdNumber* values, int32_t& index, int32_t flag,
+                             int32_t count) {
+    for (int32_t i = n + 1; i < count; ++i) {
+        if (lstat_break()) return CALC_ERR_BREAK;
+        if (!lstat_same_run_value(values[i], values[n])) {
+            index = i;
+            return 0;
+        }
+    }
+    if (flag == 1) return CALC_ERR_NOT_ENOUGH_ELEMENTS;
+    index = count;
+    return 0;
+}
+
+uint16_t lstat_run_start_below_counted(int32_t& index, int32_t n, const BcdNumber* values,
+                                       const int32_t* counts, int64_t& total, int32_t flag) {
+    const uint16_t code = lstat_run_start_below(index, n, values, flag);
+    if (code != 0) return code;
+    for (int32_t j = index + 1; j < n; ++j) total += counts[j];
+    return 0;
+}
+
+uint16_t lstat_run_end_above_counted(int32_t n, const BcdNumber* values, const int32_t* counts,
+                                     int64_t& total, int32_t& index, int32_t flag, int32_t count) {
+    const uint16_t code = lstat_run_end_above(n, values, index, flag, count);
+    if (code != 0) return code;
+    for (int32_t i = n + 1; i < index; ++i) total += counts[i];
+    return 0;
+}
 
 // The median of sorted values[first..end-1]: the middle value or the mean of the middle two.
 BcdNumber lstat_run_median(int32_t first, const BcdNumber* values, int32_t end) {
     const int32_t n = end - first;
     const int32_t m = first + n / 2;
-    return n % 2 != 0 ? values[m] : cn_mul(cn_add(values[m - 1], values[m]), cn_from_text("0.5"));
+    return n % 2 != 0 ? values[m] : lstat_mean_of_pair(values[m - 1], values[m]);
 }
 
 // The weighted median of sorted values[first..end-1]: half the weight is used up going
@@ -184,7 +232,7 @@ uint16_t lstat_run_median_weighted(const BcdNumber* weights, BcdNumber& out,
             return 0;
         }
         if (cn_is_zero(half)) {
-            out = i + 1 < end ? half_sum(values[i], values[i + 1]) : values[i];
+            out = i + 1 < end ? lstat_mean_of_pair(values[i], values[i + 1]) : values[i];
             return 0;
         }
     }

@@ -8,9 +8,9 @@
 
 #include "number/number_dispatch.h"
 #include "statlib/list_sort.h"
-#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "statlib/regression.h"
+#include "value/list_stats.h"
 #include "value/value_convert.h"
 
 namespace {
@@ -132,7 +132,7 @@ namespace {
 
 // The linear step at a fixed b: the 3 × 3 normal equations for y ≈ d0 + B·cos + A·sin, solved;
 // the gradient g(b) = Σ r·x·(B·S − A·C). 0, or the code of the failure.
-uint16_t fit_at(SinFit& f, const BcdNumber& b, BcdNumber& gradient) {
+uint16_t lstat_sin_fit_at(SinFit& f, const BcdNumber& b, BcdNumber& gradient) {
     if (lstat_break()) return CALC_ERR_BREAK;
     lstat_sin_cos_lists(f.s, f.x, f.c, b, f.h, f.n);
     BcdNumber sc = cn_zero(), ss = cn_zero(), scc = cn_zero(), scs = cn_zero(), sss = cn_zero();
@@ -176,7 +176,7 @@ uint16_t fit_at(SinFit& f, const BcdNumber& b, BcdNumber& gradient) {
 
 // Brent's root search of g over [a, b] (g(a), g(b) of opposite signs or one zero); the root in
 // b. 0 or the code of a failure.
-uint16_t brent(SinFit& f, BcdNumber a, BcdNumber fa, BcdNumber& b, BcdNumber fb) {
+uint16_t lstat_sin_brent(SinFit& f, BcdNumber a, BcdNumber fa, BcdNumber& b, BcdNumber fb) {
     BcdNumber c = a, fc = fa;
     BcdNumber d = cn_sub(b, a), e = d;
     const BcdNumber half = num("0.5");
@@ -240,7 +240,7 @@ uint16_t brent(SinFit& f, BcdNumber a, BcdNumber fa, BcdNumber& b, BcdNumber fb)
         } else {
             b = cn_rel(c, NUMOP_LT, b) == 1 ? cn_sub(b, tol1) : cn_add(b, tol1);
         }
-        const uint16_t code = fit_at(f, b, fb);
+        const uint16_t code = lstat_sin_fit_at(f, b, fb);
         if (code != 0) return code;
     }
     return CALC_ERR_MATH;
@@ -271,7 +271,7 @@ struct StallGuard {
 // The frequency b at which the gradient vanishes. 0 or the code of a failure.
 uint16_t search(SinFit& f, const BcdNumber& b0, BcdNumber& b) {
     BcdNumber g{};
-    uint16_t code = fit_at(f, b0, g);
+    uint16_t code = lstat_sin_fit_at(f, b0, g);
     if (code != 0) return code;
     StallGuard guard;
     guard.see(g);
@@ -284,7 +284,7 @@ uint16_t search(SinFit& f, const BcdNumber& b0, BcdNumber& b) {
             other = b;
             g_other = g;
             b = cn_sub(b, f.step);
-            if ((code = fit_at(f, b, g)) != 0 || (code = guard.see(g)) != 0) return code;
+            if ((code = lstat_sin_fit_at(f, b, g)) != 0 || (code = guard.see(g)) != 0) return code;
             if (++steps > WALK_LIMIT) return CALC_ERR_MATH;
         } while (positive(g) && cn_rel(b, NUMOP_GE, f.step) == 1);
         if (positive(g)) {
@@ -296,11 +296,11 @@ uint16_t search(SinFit& f, const BcdNumber& b0, BcdNumber& b) {
             other = b;
             g_other = g;
             b = cn_add(b, f.step);
-            if ((code = fit_at(f, b, g)) != 0 || (code = guard.see(g)) != 0) return code;
+            if ((code = lstat_sin_fit_at(f, b, g)) != 0 || (code = guard.see(g)) != 0) return code;
             if (++steps > WALK_LIMIT) return CALC_ERR_MATH;
         } while (negative(g));
     }
-    return brent(f, other, g_other, b, g);
+    return lstat_sin_brent(f, other, g_other, b, g);
 }
 
 }  // namespace
@@ -356,7 +356,7 @@ int lstat_regression_sin(const CalcValue& y, const CalcValue& x, CalcValue& out)
         if (code != 0) return lstat_fail(out, code);
     }
     BcdNumber g{};
-    code = fit_at(f, b, g);
+    code = lstat_sin_fit_at(f, b, g);
     if (code != 0) return lstat_fail(out, code);
     const BcdNumber& bb = f.coef[1];
     const BcdNumber& aa = f.coef[2];

@@ -77,3 +77,25 @@ int lstat_power_of(const BcdNumber& x, BcdNumber& out, int k);
 BcdNumber lstat_run_median(int32_t first, const BcdNumber* values, int32_t end);
 uint16_t lstat_run_median_weighted(const BcdNumber* weights, BcdNumber& out,
                                    const BcdNumber* values, int32_t first, int32_t end);
+// (a + b)·0.5: the median of an even number of values.
+BcdNumber lstat_mean_of_pair(const BcdNumber& a, const BcdNumber& b);
+
+// The runs of equal values around index n of sorted values, equality meaning the same sign,
+// exponent and 15 digits of the plain-decimal forms (guard digits ignored). Each answers 0, 1
+// on Break, or 79 (Not Enough Elements) where a run may not reach that end.
+// The largest index below n whose value differs from values[n]; when there is none, -1 with
+// flag 1, else 79.
+[[nodiscard]] uint16_t lstat_run_start_below(int32_t& index, int32_t n, const BcdNumber* values,
+                                             int32_t flag);
+// The smallest index above n (of count values) whose value differs from values[n]; when there
+// is none, 79 with flag 1, else count.
+[[nodiscard]] uint16_t lstat_run_end_above(int32_t n, const BcdNumber* values, int32_t& index,
+                                           int32_t flag, int32_t count);
+// The same over entries with whole counts: the count of every equal entry passed (values[n]
+// itself not included) is added to total.
+[[nodiscard]] uint16_t lstat_run_start_below_counted(int32_t& index, int32_t n,
+                                                     const BcdNumber* values, const int32_t* counts,
+                                                     int64_t& total, int32_t flag);
+[[nodiscard]] uint16_t lstat_run_end_above_counted(int32_t n, const BcdNumber* values,
+                                                   const int32_t* counts, int64_t& total,
+                                                   int32_t& index, int32_t flag, int32_t count);

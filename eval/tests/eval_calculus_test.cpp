@@ -129,6 +129,19 @@ TEST_F(Calculus, SigmaAndSeqStatedCases) {
     EXPECT_EQ(list("Seq(X,X,1,999,1)").size(), 999u);
 }
 
+// A step lost against the range underflows; Seq( takes only real bounds and steps.
+TEST_F(Calculus, SigmaAndSeqRefuseLostStepsAndComplexArguments) {
+    const struct {
+        const char* text;
+        uint16_t code;
+    } cases[] = {
+        {"Σ(X,X,0,1ᴇ20,1)", CALC_ERR_UNDERFLOW},      {"Σ(X,X,1ᴇ20,2ᴇ20,1)", CALC_ERR_UNDERFLOW},
+        {"Seq(X,X,i,2,1)", CALC_ERR_NOT_REAL_NUMBER}, {"Seq(X,X,1,2i,1)", CALC_ERR_NOT_REAL_NUMBER},
+        {"Seq(X,X,1,2,i)", CALC_ERR_NOT_REAL_NUMBER},
+    };
+    for (const auto& c : cases) EXPECT_EQ(error(c.text), c.code) << c.text;
+}
+
 // --- FMin( and FMax( ---------------------------------------------------------------------------
 
 TEST_F(Calculus, ExtremaAgreeWithBrent) {

@@ -63,6 +63,12 @@ Fit logistic(const CalcValue& x, const CalcValue& y) {
     return ::testing::AssertionSuccess();
 }
 
+std::vector<BcdNumber> numbers(std::vector<const char*> texts) {
+    std::vector<BcdNumber> v;
+    for (const char* t : texts) v.push_back(cn_from_text(t));
+    return v;
+}
+
 // The caller of every worker clears the exact-result flag.
 class NonlinearRegression : public stattest::StatTest {
   protected:
@@ -86,6 +92,12 @@ TEST_F(NonlinearRegression, MedMedStatedCases) {
         EXPECT_TRUE(stattest::same(
             four.v[i], std::vector<const char*>{"1", "1", "2.5", "3.5", "4", "4"}[i - 2]));
     }
+    // n = 5 (n mod 3 = 2): groups of 2, 1 and 2; a run split evenly by the first cut then goes
+    // to the middle group.
+    EXPECT_TRUE(exactly(medmed(list({"1", "2", "3", "4", "5"}), list({"2", "1", "9", "3", "9"})),
+                        {"1.5", "1", "1.5", "1.5", "3", "9", "4.5", "6"}));
+    EXPECT_TRUE(exactly(medmed(list({"1", "2", "2", "3", "4"}), list({"1", "2", "2", "3", "4"})),
+                        {"1", "0", "1", "1", "2", "2", "3.5", "3.5"}));
     // The run {2, 2} straddles the first cut evenly with n mod 3 = 0: it stays in group 1.
     EXPECT_TRUE(
         exactly(medmed(list({"1", "2", "2", "3", "4", "5"}), list({"1", "2", "3", "4", "5", "6"})),
@@ -285,6 +297,57 @@ TEST_F(NonlinearRegression, LogisticOfManyPointsTakesTheNewtonRoad) {
     EXPECT_NEAR(f.at(0), 4, 1e-3);
     EXPECT_NEAR(f.at(1), 1.1, 1e-4);
     EXPECT_NEAR(f.at(2), 6, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// The run searches around an index of sorted values, with both flag settings; -2 marks an
+// answer that is an error code instead of an index.
+TEST_F(NonlinearRegression, RunSearchesAroundACut) {
+    const std::vector<BcdNumber> v = numbers({"1", "2", "2", "2", "3", "3"});
+    struct Case {
+        int32_t n, flag;
+        uint16_t below_code;
+        int32_t below;
+        uint16_t above_code;
+        int32_t above;
+    };
+    const Case cases[] = {
+        {2, 1, 0, 0, 0, 4},                              // inside the run 1..3
+        {0, 1, 0, -1, 0, 1},                             // nothing below: -1
+        {0, 0, CALC_ERR_NOT_ENOUGH_ELEMENTS, -2, 0, 1},  // nothing below: 79
+        {4, 1, 0, 3, CALC_ERR_NOT_ENOUGH_ELEMENTS, -2},  // run to the end: 79
+        {5, 0, 0, 3, 0, 6},                              // run to the end: count
+    };
+    for (const Case& c : cases) {
+        int32_t below = -2, above = -2;
+        EXPECT_EQ(lstat_run_start_below(below, c.n, v.data(), c.flag), c.below_code) << c.n;
+        if (c.below_code == 0) {
+            EXPECT_EQ(below, c.below) << c.n;
+        }
+        EXPECT_EQ(lstat_run_end_above(c.n, v.data(), above, c.flag, 6), c.above_code) << c.n;
+        if (c.above_code == 0) {
+            EXPECT_EQ(above, c.above) << c.n;
+        }
+    }
+    // The counted searches add the counts of the equal entries they pass, not the start's own.
+    const int32_t counts[] = {5, 1, 2, 4, 1, 1};
+    int64_t before = 0, after = 0;
+    int32_t below = 0, above = 0;
+    ASSERT_EQ(lstat_run_start_below_counted(below, 2, v.data(), counts, before, 1), 0);
+    ASSERT_EQ(lstat_run_end_above_counted(2, v.data(), counts, after, above, 1, 6), 0);
+    EXPECT_EQ(below, 0);
+    EXPECT_EQ(above, 4);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 4);
+    // Values equal in 15 digits are one run: 1/3 and its 15-digit decimal.
+    const std::vector<BcdNumber> w = {cn_from_text("0.1"), cn_div(cn_from_int(1), cn_from_int(3)),
+                                      cn_from_text("0.333333333333333")};
+    EXPECT_EQ(lstat_run_start_below(below, 2, w.data(), 0), 0);
+    EXPECT_EQ(below, 0);
+    EXPECT_TRUE(stattest::same(lstat_mean_of_pair(cn_from_text("2"), cn_from_text("5")), "3.5"));
 }
 
 }  // namespace
