@@ -3,19 +3,24 @@
 // their conversions and fix-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/container_header.h"
 #include "storage/fuzz/byte_image.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
 #include "storage/memfile/memfile_fixup.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_groups.h"
@@ -287,6 +292,85 @@ TEST_F(MemGroups, PathEndingInABackslashTakesTheFirstItemsName) {
     ASSERT_GE(handle, 0);
     EXPECT_EQ(memfile_finish(handle), 0);
     EXPECT_EQ(bytes("ALPHAMEM.jm1").size(), 32u + 20 + 24 + 696);
+}
+
+// The converters one by one, each on an item of its own: the copy's bytes in the older form,
+// the source untouched, and an item too small for its conversion left as it is.
+TEST_F(MemGroups, EachConverterMakesItsOlderCopy) {
+    using Converter = int (*)(const MemGroupItem&, MemfileOlderCopy*);
+    Bytes stat_before(5 * 84, 0xFF);
+    Bytes stat_after = stat_before;
+    for (size_t base = 0; base < 5 * 84; base += 84) {
+        std::fill(stat_after.begin() + static_cast<ptrdiff_t>(base + 40),
+                  stat_after.begin() + static_cast<ptrdiff_t>(base + 54), 0);
+        stat_after[base + 54] = 0x0F;
+    }
+    struct Case {
+        const char* folder;
+        const char* name;
+        Converter convert;
+        Bytes before;
+        int expected;
+        Bytes after;
+    };
+    const Case cases[] = {
+        {"main",
+         "3",
+         memfile_conv_graph_fn,
+         {0, 0, 0, 18, 0x90, '+', '1', 0},
+         MEMFILE_COPY_MADE,
+         {0, 0, 0, 2, 'X', '+', '1', 0}},
+        {"main",
+         "4",
+         memfile_conv_graph_fn,
+         {0, 0, 0, 5, 0x90, 0, 0, 0},
+         MEMFILE_COPY_MADE,
+         {0, 0, 0, 5, 'X', 0, 0, 0}},
+        {"main",
+         "STR2",
+         memfile_conv_text,
+         {0x90, 'A', 0x7F, 0x90},
+         MEMFILE_COPY_MADE,
+         {'X', 'A', 0x7F, 0x90}},  // a two-byte character keeps its second byte
+        {"main",
+         "STR3",
+         memfile_conv_fmem,
+         {'A', 0x90, 0, 0x90},
+         MEMFILE_COPY_MADE,
+         {'A', 'X', 0, 0x90}},  // the text ends at its 0 byte
+        {FOLDER_STAT, "G_CNDEX", memfile_conv_stat_cond, stat_before, MEMFILE_COPY_MADE,
+         stat_after},
+        {"main", "5", memfile_conv_graph_fn, {0, 0, 18, 0}, MEMFILE_COPY_MADE, {0, 0, 18, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.name);
+        ASSERT_EQ(mcs_item_write(c.folder, c.name, 0xC8, static_cast<uint32_t>(c.before.size()),
+                                 c.before.data()),
+                  0);
+        MemGroupItem item{};
+        std::snprintf(item.folder, sizeof item.folder, "%s", c.folder);
+        std::snprintf(item.item, sizeof item.item, "%s", c.name);
+        uint32_t size = 0;
+        uint32_t data = 0;
+        ASSERT_EQ(mcs_data_in_folder(c.folder, c.name, size, data), 0);
+        item.size = size;
+        item.data_pos = data;
+        MemfileOlderCopy copy{};
+        ASSERT_EQ(c.convert(item, &copy), c.expected);
+        ASSERT_NE(copy.data, nullptr);
+        EXPECT_EQ(Bytes(copy.data, copy.data + copy.item.size), c.after);
+        memfile_copy_free(copy);
+        EXPECT_EQ(Bytes(mcs_at(data), mcs_at(data) + size), c.before);
+    }
+    // Three bytes hold no colour byte and no text: the item goes as it is.
+    ASSERT_EQ(mcs_item_write("main", "6", 0xC8, 4, nullptr), 0);
+    MemGroupItem small{};
+    std::snprintf(small.folder, sizeof small.folder, "main");
+    std::snprintf(small.item, sizeof small.item, "6");
+    small.size = 3;
+    MemfileOlderCopy copy{};
+    EXPECT_EQ(memfile_conv_graph_fn(small, &copy), MEMFILE_COPY_UNCHANGED);
+    EXPECT_EQ(copy.data, nullptr);
 }
 
 // A generation-2 file: what the older model does not know stays out, the rest is rewritten.
