@@ -145,6 +145,52 @@ TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
     EXPECT_EQ(get("SAVE-F/PCFOLDER/.keep.jm3"), "x");
 }
 
+// Usage counts a cluster per folder and whole clusters per file; the need adds the folders a
+// save will make and the program texts it keeps.
+TEST_F(MemMirror, UsageAndNeedCountWholeClusters) {
+    put("T/a.txt", "x");
+    put("T/b.txt", std::string(5000, 'b'));
+    put("T/sub/c.txt", std::string(4096, 'c'));
+    uint32_t bytes = 7;
+    ASSERT_EQ(memfile_folder_usage("\\\\fls0\\T", &bytes), 0);
+    EXPECT_EQ(bytes, 7u + 4096 + 4096 + 8192 + 4096);
+    // A folder with no entries, or none at all, adds nothing.
+    const uint32_t before = bytes;
+    EXPECT_EQ(memfile_folder_usage("\\\\fls0\\Absent", &bytes), 0);
+    EXPECT_EQ(bytes, before);
+
+    struct Case {
+        std::vector<MemGroupEntry> list;
+        bool rescue_folder;
+        bool program_folder;
+        uint32_t added;
+    };
+    const MemGroupEntry list3 = entry("LISTFILE", "LIST 3");
+    const MemGroupEntry list4 = entry("LISTFILE", "LIST 4");
+    const MemGroupEntry setup = entry("SETUP", "SETUP");
+    const MemGroupEntry program = entry("PROGRAM", "A");
+    const Case cases[] = {
+        {{}, false, false, 2 * 4096},                 // the root and the rescue folder
+        {{setup}, true, false, 4096},                 // a file in the root: no folder
+        {{list3, list4}, true, false, 2 * 4096},      // LISTFILE once
+        {{setup}, true, true, 4096 + 4096 + 8192},    // PROGRAM and one text of 5000
+        {{program}, true, true, 4096 + 4096 + 8192},  // PROGRAM counted by its entry
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(pc("SAVE-F"));
+        std::filesystem::remove_all(pc("@MainMem"));
+        if (c.rescue_folder) std::filesystem::create_directories(pc("SAVE-F"));
+        if (c.program_folder) {
+            put("@MainMem/PROGRAM/Notes.txt", std::string(5000, 'n'));
+            put("@MainMem/PROGRAM/Old.jm3", "not a text");
+        }
+        uint32_t estimate = 100;
+        ASSERT_EQ(memfile_mirror_need(static_cast<int>(c.list.size()), &estimate, c.list.data()),
+                  0);
+        EXPECT_EQ(estimate, 100 + c.added) << c.list.size() << c.rescue_folder << c.program_folder;
+    }
+}
+
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
     put("@MainMem", "a file");
     ASSERT_EQ(memfile_mirror_save(), 0);
@@ -176,6 +222,9 @@ TEST_F(MemMirror, RescueAroundWhatIsInTheWay) {
 }
 
 TEST_F(MemMirror, RescueFolderBlockedByAFile) {
+    std::string rescue;
+    memfile_rescue_folder_path(rescue);
+    EXPECT_EQ(rescue, "\\\\fls0\\SAVE-F");
     put("SAVE-F", "in the way");
     put("@MainMem/D.jm3", "d");
     ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\D.jm3"), 0);
