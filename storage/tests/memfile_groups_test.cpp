@@ -373,6 +373,62 @@ TEST_F(MemGroups, EachConverterMakesItsOlderCopy) {
     EXPECT_EQ(copy.data, nullptr);
 }
 
+// A memory file with a damaged header is refused with the header's code before anything of it
+// is read: main memory and the setup bytes stay exactly as they were.
+TEST_F(MemGroups, DamagedHeadersChangeNothing) {
+    ASSERT_EQ(item_list_create(1, 2, 3), MCS_OK);
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\GOOD.jm3").c_str()), 0);
+    const std::string good = get("GOOD.jm3");
+    ASSERT_EQ(item_list_delete(1, 2), MCS_OK);
+    ASSERT_EQ(item_list_create(1, 5, 1), MCS_OK);
+    system_state.list_file = 4;
+    const McsArea area_before = mcs_area();
+    const SystemState setup_before = system_state;
+
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        bool reseal;
+        int length_change;  // bytes added (or removed) at the end
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"no magic", 0, 'Y', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"unknown type byte", 8, 'z', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"byte 12 altered", 12, 0x11, false, 0, FLS_ERR_HEADER_FIXED},
+        {"wrong check byte", CONTAINER_CHECK_A, 0xFF, false, 0, FLS_ERR_HEADER_CHECK},  // flipped
+        {"item count 0", 31, 0, true, 0, FLS_ERR_HEADER_SIZE},
+        {"one byte short", 0, 0, false, -1, FLS_ERR_HEADER_SIZE},
+        {"one byte more", 0, 0, false, 1, FLS_ERR_HEADER_SIZE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = good;
+        ContainerHeader header{};
+        std::memcpy(header.bytes, file.data(), CONTAINER_HEADER_SIZE);
+        fls_header_invert(header);
+        if (c.length_change == 0) {
+            header.bytes[c.at] = c.at == CONTAINER_CHECK_A ? header.bytes[c.at] ^ c.value : c.value;
+        }
+        if (c.reseal) {
+            const uint8_t count_low = header.bytes[31];
+            fls_header_seal(header);
+            header.bytes[31] = c.at == 31 ? c.value : count_low;
+            if (c.at == 30) header.bytes[30] = c.value;
+        }
+        if (c.at == 31) header.bytes[30] = 0;
+        fls_header_invert(header);
+        std::memcpy(file.data(), header.bytes, CONTAINER_HEADER_SIZE);
+        if (c.length_change < 0) file.resize(file.size() - 1);
+        if (c.length_change > 0) file.push_back('x');
+        put("BAD.jm3", file);
+        EXPECT_EQ(memfile_read(path("\\\\fls0\\BAD.jm3").c_str(), 0, nullptr, 0), c.expected);
+        EXPECT_EQ(std::memcmp(&mcs_area(), &area_before, sizeof area_before), 0);
+        EXPECT_EQ(std::memcmp(&system_state, &setup_before, sizeof setup_before), 0);
+    }
+}
+
 // A generation-2 file: what the older model does not know stays out, the rest is rewritten.
 TEST_F(MemGroups, SecondGenerationFileConvertsItems) {
     // Graph function 1: type word, style, colour byte 3 = 18, then "0x90" (the X variable).
