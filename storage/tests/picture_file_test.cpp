@@ -493,6 +493,26 @@ TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR);
     EXPECT_EQ(status_full_colour_mode, 1);
     EXPECT_EQ(heap_block_count(), 0u);
+
+    // A black capture whose stream breaks off halfway (every size agreeing with the cut file):
+    // refused, and the screen keeps what it showed, also where the half stream would reach.
+    const Bytes black = oracle_deflate(Bytes(384 * 216 * 2, 0x00));
+    const Bytes half(black.begin(), black.begin() + static_cast<ptrdiff_t>(black.size() / 2));
+    const uint32_t cut_section = static_cast<uint32_t>(20 + 4 + half.size());
+    Bytes cut = stored_container(32 + 152 + cut_section);
+    const Bytes cut_header = stored_picture_header(152 + cut_section, 0x0001, {cut_section});
+    cut.insert(cut.end(), cut_header.begin(), cut_header.end());
+    const Bytes cut_record =
+        stored_record(static_cast<uint32_t>(4 + half.size()), 1, 384, 216, 16, true);
+    cut.insert(cut.end(), cut_record.begin(), cut_record.end());
+    be32(cut, static_cast<uint32_t>(half.size()));
+    cut.insert(cut.end(), half.begin(), half.end());
+    put("Capt/Capt06.jq3", std::string(cut.begin(), cut.end()));
+    EXPECT_EQ(memfile_pict_load_screen(6), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(disp_vram_get(0, 0), 0xF800);
+    EXPECT_EQ(disp_vram_get(1, 0), 0xFFFF);
+    EXPECT_EQ(disp_vram_get(0, 1), 0xFFFF);
+    EXPECT_EQ(heap_block_count(), 0u);
 }
 
 }  // namespace
