@@ -263,6 +263,53 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     EXPECT_EQ(system_state.list_file, 1);
 }
 
+// The steps of the restore one by one: the counting walk stops at its depth limit, the setup
+// phase reads the setup back or, for a damaged file, moves it aside and keeps the setup as it
+// was, and add-ins go to the storage root unless a folder of their name is in the way.
+TEST_F(MemMirror, RestoreStepsOneByOne) {
+    put("T/a.jm3", "a");
+    put("T/.h.jm3", "h");
+    put("T/X1/b.jm3", "b");
+    put("T/X1/X2/c.jm3", "c");
+    put("T/X1/X2/X3/d.jm3", "d");
+    for (const auto& [limit, files] : {std::pair{0, 2}, {1, 3}, {2, 4}, {3, 5}}) {
+        int32_t count = 10;
+        ASSERT_EQ(memfile_mirror_count_files("\\\\fls0\\T", limit, 0, &count), 0);
+        EXPECT_EQ(count, 10 + files) << limit;
+    }
+
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    system_state.list_file = 5;
+    MemfileRestoreState state;
+    state.total = 3;
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(system_state.list_file, 1);
+    EXPECT_EQ(state.done, 1);
+    EXPECT_EQ(state.error, 0);
+
+    put("@MainMem/SETUP.jm3", "not a memory file");
+    system_state.list_file = 5;
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(system_state.list_file, 5);
+    EXPECT_EQ(state.done, 2);
+    EXPECT_EQ(state.error, MEMFILE_MIRROR_FAILED);
+    EXPECT_EQ(get("SAVE-F/SETUP.jm3"), "not a memory file");
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/SETUP.jm3")));
+    // Without the file the phase has nothing to do.
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(state.done, 2);
+
+    put("@MainMem/Game.ja3", "add-in");
+    EXPECT_EQ(memfile_move_addin("\\\\fls0\\Game.ja3", "\\\\fls0\\@MainMem\\Game.ja3"), 0);
+    EXPECT_EQ(get("Game.ja3"), "add-in");
+    std::filesystem::create_directories(pc("Tool.ja3"));
+    put("@MainMem/Tool.ja3", "tool");
+    EXPECT_EQ(memfile_move_addin("\\\\fls0\\Tool.ja3", "\\\\fls0\\@MainMem\\Tool.ja3"), 0);
+    EXPECT_EQ(get("SAVE-F/Tool.ja3"), "tool");
+    EXPECT_TRUE(std::filesystem::is_directory(pc("Tool.ja3")));
+}
+
 TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR4", 4, "abc"), MCS_OK);
     ASSERT_EQ(memfile_mirror_save(), 0);
