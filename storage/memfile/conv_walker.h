@@ -91,6 +91,6 @@ void conv_walk_sheet(ConvWalker& w);
 // each item converted by the kind its names give.
 void conv_walk_folders(ConvWalker& w, uint64_t offset, uint32_t folders);
 // The packed block of a strip at offset; answers its length (0 after a failure).
-uint64_t conv_walk_strip_block(ConvWalker& w, uint64_t offset);
+uint64_t memfile_convert_strip_items(ConvWalker& w, uint64_t offset);
 // The measuring hooks (may be null members).
 const MemfileMeasureHooks& conv_measure_hooks();
