@@ -318,11 +318,17 @@ int memfile_mirror_save() {
     if (rc != 0) {
         if (memfile_rescue_program_texts() == 0)
             (void)memfile_delete_with_shadow(MEMFILE_MIRROR_ROOT);
+        // MENU stays with the box until EXIT closes it.
+        const MemfileHooks& hooks = memfile_hooks();
+        const bool box = rc != MEMFILE_MIRROR_BREAK;
+        const int menu =
+            box && hooks.menu_lock != nullptr ? hooks.menu_lock(MEMFILE_MENU_LOCKED) : 0;
         if (rc == MEMFILE_MIRROR_NO_ROOM) {
             storage_error_box(MEMFILE_MIRROR_NO_ROOM);
-        } else if (rc != MEMFILE_MIRROR_BREAK && memfile_hooks().mirror_failed_box != nullptr) {
-            memfile_hooks().mirror_failed_box();
+        } else if (box && hooks.mirror_failed_box != nullptr) {
+            hooks.mirror_failed_box();
         }
+        if (box && hooks.menu_lock != nullptr) (void)hooks.menu_lock(menu);
         memfile_mirror_failed = 1;
     }
     return rc == MEMFILE_MIRROR_BREAK ? 1 : 0;

@@ -19,6 +19,7 @@
 #include "storage/memfile/memfile_mirror_save.h"
 #include "storage/memfile/memfile_rescue.h"
 #include "storage/memfile/memfile_write.h"
+#include "storage/storage_hooks.h"
 #include "storage/tests/memfile_fixture.h"
 
 namespace {
@@ -366,6 +367,46 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     EXPECT_EQ(calls.back(), std::make_pair(0, 0)) << "closed";
     EXPECT_EQ(lock_seen, MEMFILE_MENU_LOCKED);
     EXPECT_EQ(lock, 0) << "MENU given back";
+}
+
+// A save without room shows its error box with MENU locked and gives MENU back afterwards; the
+// failure is remembered for the next restore.
+TEST_F(MemMirror, AFailedSaveShowsItsBoxWithMenuLocked) {
+    // A sparse file takes nearly all of the storage memory.
+    std::ofstream(pc("BIG.bin"), std::ios::binary).put(0);
+    std::filesystem::resize_file(pc("BIG.bin"), 0x1006000);
+    static int lock = 0;
+    static std::vector<std::pair<int32_t, int>> boxes;  // code and the lock while it showed
+    lock = 0;
+    boxes.clear();
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.menu_lock = [](int level) {
+            const int previous = lock;
+            lock = level;
+            return previous;
+        };
+        h.mirror_failed_box = [] { boxes.emplace_back(MEMFILE_MIRROR_FAILED, lock); };
+        return h;
+    }();
+    static const StorageUiHooks ui = [] {
+        StorageUiHooks h{};
+        h.error_box = [](int32_t code) {
+            boxes.emplace_back(code, lock);
+            return 0;
+        };
+        return h;
+    }();
+    memfile_set_hooks(&hooks);
+    storage_set_ui_hooks(&ui);
+    EXPECT_EQ(memfile_mirror_save(), 0);
+    storage_set_ui_hooks(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::make_pair(int32_t{MEMFILE_MIRROR_NO_ROOM}, MEMFILE_MENU_LOCKED));
+    EXPECT_EQ(lock, 0) << "MENU given back";
+    EXPECT_EQ(memfile_mirror_failed, 1u);
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem")));
+    memfile_mirror_failed = 0;
 }
 
 // Program texts in "PROGRAM": the program interpreter's part is played by a reader that makes
