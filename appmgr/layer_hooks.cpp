@@ -98,7 +98,7 @@ int memfile_menu_lock(int level) {
 }
 
 // "Data conversion failed." over the screen, until EXIT.
-void memfile_mirror_failed_box() {
+void memfile_conversion_failed_box() {
     constexpr int32_t SIZE = 4;
     constexpr int32_t LINES[] = {MSG_MIRROR_DATA, MSG_MIRROR_CONVERSION, MSG_MIRROR_FAILED,
                                  ERR_MSG_PRESS_EXIT};
@@ -163,10 +163,10 @@ void app_install_hooks() {
     mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
-    static const MemfileHooks memfile = {memfile_overwrite_popup,   memfile_progress,
-                                         memfile_mirror_failed_box, memfile_mirror_progress,
-                                         memfile_menu_lock,         prog_mirror_text_read,
-                                         prog_mirror_name_ask};
+    static const MemfileHooks memfile = {
+        memfile_overwrite_popup, memfile_progress,  memfile_conversion_failed_box,
+        memfile_mirror_progress, memfile_menu_lock, prog_mirror_text_read,
+        prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
     static const LinedocHostHooks linedoc_host = {notebook_command,        notebook_line_menus,

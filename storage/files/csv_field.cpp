@@ -64,14 +64,10 @@ std::string without_leading_zeros(std::string digits) {
 
 // ---- Decimal -------------------------------------------------------------------------------
 
-struct DecimalParts {
-    bool negative = false;
-    std::string integer;   // without leading zeros; "0" when none is left
-    std::string fraction;  // without trailing zeros; "0" when none is left
-    int exponent = 0;
-};
+}  // namespace
 
-bool parse_decimal(std::string_view text, DecimalParts& parts) {
+int csv_parse_decimal(std::string_view text, CsvDecimal& parts) {
+    parts = CsvDecimal{};
     size_t pos = 0;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         parts.negative = text[pos++] == '-';
@@ -85,28 +81,26 @@ bool parse_decimal(std::string_view text, DecimalParts& parts) {
         fraction = last == std::string::npos ? std::string("0") : fraction.substr(0, last + 1);
         parts.fraction = fraction.substr(0, DIGIT_KEEP);
     }
-    if (pos == text.size()) return true;
-    if (text[pos] != 'E' && text[pos] != 'e') return false;
+    if (pos == text.size()) return 1;
+    if (text[pos] != 'E' && text[pos] != 'e') return 0;
     ++pos;
     bool negative_exponent = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         negative_exponent = text[pos++] == '-';
     }
     const std::string digits = digit_run(text, pos);
-    if (digits.empty() || pos != text.size()) return false;
+    if (digits.empty() || pos != text.size()) return 0;
     const std::string significant = without_leading_zeros(digits);
-    if (significant.size() > 2) return false;
+    if (significant.size() > 2) return 0;
     const int value = std::stoi(significant);
     parts.exponent = negative_exponent ? -value : value;
-    return true;
+    return 1;
 }
 
-bool build_decimal(const DecimalParts& parts, BcdNumber& value) {
-    std::memset(value.bytes, 0, sizeof value.bytes);
-    if (parts.integer == "0" && parts.fraction == "0") return true;  // zero
+void csv_mantissa_digits(const CsvDecimal& parts, std::string& mantissa, int& exponent) {
     // The digits from the first significant one, and that digit's decimal exponent.
     std::string digits = parts.integer == "0" ? parts.fraction : parts.integer + parts.fraction;
-    int exponent = static_cast<int>(parts.integer.size()) - 1;
+    exponent = static_cast<int>(parts.integer.size()) - 1;
     if (parts.integer == "0") {
         const size_t zeros = digits.find_first_not_of('0');
         exponent = -static_cast<int>(zeros) - 1;
@@ -131,8 +125,17 @@ bool build_decimal(const DecimalParts& parts, BcdNumber& value) {
         }
     }
     digits.resize(MANTISSA, '0');
+    mantissa = digits;
+}
+
+int csv_decimal_value(const CsvDecimal& parts, BcdNumber& value) {
+    std::memset(value.bytes, 0, sizeof value.bytes);
+    if (parts.integer == "0" && parts.fraction == "0") return 1;  // zero
+    std::string digits;
+    int exponent = 0;
+    csv_mantissa_digits(parts, digits, exponent);
     exponent += parts.exponent;
-    if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT) return false;
+    if (exponent < -EXPONENT_LIMIT || exponent > EXPONENT_LIMIT) return 0;
     uint8_t nibbles[18] = {};
     nibbles[0] = static_cast<uint8_t>((exponent >= 0 ? 1 : 0) + (parts.negative ? 5 : 0));
     const int biased = (exponent + 100) % 100;
@@ -142,48 +145,43 @@ bool build_decimal(const DecimalParts& parts, BcdNumber& value) {
     for (size_t i = 0; i < 9; ++i) {
         value.bytes[i] = static_cast<uint8_t>(nibbles[2 * i] << 4 | nibbles[2 * i + 1]);
     }
-    return true;
+    return 1;
 }
 
 // ---- Fractions -----------------------------------------------------------------------------
 
-struct FractionText {
-    bool negative = false;
-    std::string whole = "0";
-    std::string numerator;
-    std::string denominator;
-};
-
-bool parse_fraction(std::string_view text, FractionText& parts) {
+int csv_parse_fraction(std::string_view text, CsvFraction& parts) {
+    parts = CsvFraction{};
+    if (!text.starts_with('=')) return 0;
     size_t pos = 1;  // after "="
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         parts.negative = text[pos++] == '-';
     }
     std::string digits = without_leading_zeros(digit_run(text, pos));
-    if (pos >= text.size()) return false;
+    if (pos >= text.size()) return 0;
     if (text[pos] == '/') {
         parts.numerator = digits;
     } else if (text[pos] == '+' || text[pos] == '-') {
-        if ((text[pos] == '-') != parts.negative) return false;  // the signs must agree
+        if ((text[pos] == '-') != parts.negative) return 0;  // the signs must agree
         parts.whole = digits;
         ++pos;
         parts.numerator = without_leading_zeros(digit_run(text, pos));
-        if (pos >= text.size() || text[pos] != '/') return false;
+        if (pos >= text.size() || text[pos] != '/') return 0;
     } else {
-        return false;
+        return 0;
     }
     ++pos;  // the "/"
     parts.denominator = without_leading_zeros(digit_run(text, pos));
-    if (pos != text.size() || parts.denominator == "0") return false;
+    if (pos != text.size() || parts.denominator == "0") return 0;
     parts.whole = parts.whole.substr(0, FRACTION_PART);
     parts.numerator = parts.numerator.substr(0, FRACTION_PART);
     parts.denominator = parts.denominator.substr(0, FRACTION_PART);
-    return true;
+    return 1;
 }
 
 // Moves whole units of the numerator into the whole part and reduces the rest by the greatest
 // common divisor. Parts beyond 31 bits stay as they are.
-void reduce_fraction(FractionText& parts) {
+void csv_fraction_reduce(CsvFraction& parts) {
     constexpr uint64_t LIMIT = 0x7FFFFFFF;
     const uint64_t whole = std::stoull(parts.whole);
     uint64_t numerator = std::stoull(parts.numerator);
@@ -205,24 +203,41 @@ void reduce_fraction(FractionText& parts) {
     parts.denominator = std::to_string(denominator);
 }
 
+namespace {
+
 bool to_work(const std::string& digits, BcdWorkNumber& x) {
     return number_from_text(digits, x) == 0;
 }
 
-bool build_fraction(const FractionText& parts, BcdNumber& value) {
+// The text of a fraction value; empty when it is malformed.
+std::string fraction_text(const BcdNumber& value);
+
+}  // namespace
+
+int csv_fraction_value(const CsvFraction& parts, BcdNumber& value) {
     size_t nibbles = parts.numerator.size() + parts.denominator.size() + 1;
     if (parts.whole != "0") nibbles += parts.whole.size() + 1;
-    if (nibbles > FRACTION_NIBBLES) return false;
+    if (nibbles > FRACTION_NIBBLES) return 0;
     FractionParts fraction{};
     fraction.sign = parts.negative ? -1 : 1;
     if (!to_work(parts.whole, fraction.integer) || !to_work(parts.numerator, fraction.numerator) ||
         !to_work(parts.denominator, fraction.denominator)) {
-        return false;
+        return 0;
     }
     BcdWorkNumber work{};
-    if (number_fraction_build(fraction, work) != 0) return false;
+    if (number_fraction_build(fraction, work) != 0) return 0;
     number_from_work(work, value);
-    return !number_is_error(value);
+    return number_is_error(value) ? 0 : 1;
+}
+
+namespace {
+
+// text into out (CSV_TEXT_BUFFER bytes), cut to fit; its length.
+int32_t copy_text(const std::string& text, char* out) {
+    const size_t length = std::min(text.size(), CSV_TEXT_BUFFER - 1);
+    std::memcpy(out, text.data(), length);
+    out[length] = 0;
+    return static_cast<int32_t>(length);
 }
 
 // The text of a fraction value; empty when it is malformed.
@@ -336,14 +351,14 @@ int csv_parse_value(const char* field, BcdNumber& value) {
     BcdNumber result{};
     bool ok = false;
     if (text.starts_with('=')) {
-        FractionText parts;
-        if (parse_fraction(text, parts)) {
-            reduce_fraction(parts);
-            ok = build_fraction(parts, result);
+        CsvFraction parts;
+        if (csv_parse_fraction(text, parts) != 0) {
+            csv_fraction_reduce(parts);
+            ok = csv_fraction_value(parts, result) != 0;
         }
     } else {
-        DecimalParts parts;
-        ok = parse_decimal(text, parts) && build_decimal(parts, result);
+        CsvDecimal parts;
+        ok = csv_parse_decimal(text, parts) != 0 && csv_decimal_value(parts, result) != 0;
     }
     if (!ok) return 0;
     value = result;
@@ -364,12 +379,19 @@ int32_t csv_format_value(const BcdNumber& value, char* out) {
         return 0;  // an error, a list or matrix reference
     }
     number_unop_b(number, number, NUMOP_ROOT_PI_TO_DECIMAL);
+    if ((number.bytes[0] & 0x0F) == FRACTION_MARK) return csv_fraction_text(number, out);
+    return csv_value_text(number, out);
+}
+
+int32_t csv_fraction_text(const BcdNumber& value, char* out) {
+    return copy_text(fraction_text(value), out);
+}
+
+int32_t csv_value_text(const BcdNumber& value, char* out) {
     std::string text;
-    if ((number.bytes[0] & 0x0F) == FRACTION_MARK) {
-        text = fraction_text(number);
-    } else if (number_text != nullptr) {
+    if (number_text != nullptr) {
         char calc[CSV_TEXT_BUFFER] = {};
-        number_text(number, calc, sizeof calc);
+        number_text(value, calc, sizeof calc);
         calc[sizeof calc - 1] = 0;
         if (std::string_view(calc) != "ERROR") {
             for (const char* p = calc; *p != 0; ++p) {
@@ -382,8 +404,5 @@ int32_t csv_format_value(const BcdNumber& value, char* out) {
             }
         }
     }
-    const size_t length = std::min(text.size(), CSV_TEXT_BUFFER - 1);
-    std::memcpy(out, text.data(), length);
-    out[length] = 0;
-    return static_cast<int32_t>(length);
+    return copy_text(text, out);
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "number/number_forms.h"
 #include "storage/files/text_file.h"
@@ -73,6 +75,42 @@ enum CsvFieldCode : int32_t {
 // stay within -99 to 99.
 [[nodiscard]] int csv_parse_value(const char* field, BcdNumber& value);
 
+// The steps of csv_parse_value. A decimal field in parts: the sign, the integer digits without
+// leading zeros and the fraction digits without trailing zeros (each "0" when none is left,
+// each cut to 63 digits), and the field's own exponent.
+struct CsvDecimal {
+    bool negative = false;
+    std::string integer = "0";
+    std::string fraction = "0";
+    int exponent = 0;
+};
+// Splits a decimal field under the decimal character of the setting: 1, or 0 when the field
+// is no decimal (also an exponent of more than two significant digits).
+[[nodiscard]] int csv_parse_decimal(std::string_view field, CsvDecimal& parts);
+// The 15 mantissa digits of a decimal that is not zero, rounded half up at the 16th digit (a
+// carry out of all nines gives 1 and zeros), and the decimal exponent of the first
+// significant digit, the field's own exponent not yet added.
+void csv_mantissa_digits(const CsvDecimal& parts, std::string& mantissa, int& exponent);
+// The stored number of a decimal: 1, or 0 when its exponent leaves -99 to 99.
+[[nodiscard]] int csv_decimal_value(const CsvDecimal& parts, BcdNumber& value);
+
+// An exact fraction field in parts: the sign, the whole part ("0" without one), numerator and
+// denominator, as decimal digits without leading zeros, each cut to 10 digits.
+struct CsvFraction {
+    bool negative = false;
+    std::string whole = "0";
+    std::string numerator;
+    std::string denominator;
+};
+// Splits "=n/d", "=+n/d", "=-n/d", "=w+n/d" or "=-w-n/d": 1, or 0 when the field is none of
+// these (a whole part whose sign disagrees, a denominator of 0, anything after it).
+[[nodiscard]] int csv_parse_fraction(std::string_view field, CsvFraction& parts);
+// Moves whole units of the numerator into the whole part and divides numerator and
+// denominator by their greatest common divisor. Parts beyond 31 bits stay unreduced.
+void csv_fraction_reduce(CsvFraction& parts);
+// The stored exact fraction of the parts: 1, or 0 when it needs more than 10 digit nibbles.
+[[nodiscard]] int csv_fraction_value(const CsvFraction& parts, BcdNumber& value);
+
 // The number text of the calculator with 10 significant digits in its normal form (fixed
 // notation for exponents -9 to 9, else mantissa, the exponent character 0x0F and a signed
 // two-digit exponent; negative numbers begin with 0x87; an error gives "ERROR"), ended by 0.
@@ -87,3 +125,9 @@ constexpr size_t CSV_TEXT_BUFFER = 64;
 // "=n/d" and the like, other values as the calculator's text in ASCII with the decimal
 // character of the setting. Errors, list and matrix references and "ERROR" give an empty text.
 int32_t csv_format_value(const BcdNumber& value, char* out);
+// The steps of csv_format_value, on a value already normalised. The text of an exact fraction
+// ("=n/d", "=-n/d", "=w+n/d", "=-w-n/d"; empty when its sign or digits are malformed), and the
+// calculator's text of any other value in ASCII with the decimal character of the setting
+// (empty for "ERROR"); both into out (CSV_TEXT_BUFFER bytes) and answer the length.
+int32_t csv_fraction_text(const BcdNumber& value, char* out);
+int32_t csv_value_text(const BcdNumber& value, char* out);

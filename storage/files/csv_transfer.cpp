@@ -42,36 +42,13 @@ int32_t append(BufferedFile* file, ProgressCounter* progress, const char* bytes,
     return written < 0 ? -1 : 0;
 }
 
-// Writes (or, without a file, counts) the rows of the target: 0, CSV_WRITE_FAILED or
-// CSV_BROKEN_OFF.
-int32_t write_rows(const CsvTarget& target, int32_t rows, int32_t columns, BufferedFile* file,
-                   ProgressCounter* progress) {
-    const char separator[1] = {csv_settings.separator_char};
-    for (int32_t row = 1; row <= rows; ++row) {
-        for (int32_t column = 1; column <= columns; ++column) {
-            CplxPair value{};
-            if (csv_fetch_value(target, row, column, value) == 0) {
-                char text[CSV_TEXT_BUFFER];
-                const int32_t length = csv_format_value(value.re, text);
-                if (append(file, progress, text, length) != 0) return CSV_WRITE_FAILED;
-            }
-            if (column < columns && append(file, progress, separator, 1) != 0) {
-                return CSV_WRITE_FAILED;
-            }
-        }
-        if (append(file, progress, "\r\n", 2) != 0) return CSV_WRITE_FAILED;
-        if (csv_progress_poll(1) != 0) return CSV_BROKEN_OFF;
-    }
-    return CSV_DONE;
-}
-
 // The bytes an export of the target writes, or CSV_BROKEN_OFF.
 int32_t count_bytes(const CsvTarget& target, int32_t rows, int32_t columns, uint32_t* size) {
     BufferedFile counter;
     csv_file_init(&counter, 0, 1);
     ProgressCounter quiet;
     csv_progress_start(&quiet, nullptr, 0);
-    const int32_t result = write_rows(target, rows, columns, &counter, &quiet);
+    const int32_t result = csv_write_rows(target, rows, columns, &counter, &quiet);
     *size = counter.total;
     return result;
 }
@@ -108,6 +85,27 @@ struct FieldReader {
 };
 
 }  // namespace
+
+int32_t csv_write_rows(const CsvTarget& target, int32_t rows, int32_t columns, BufferedFile* file,
+                       ProgressCounter* progress) {
+    const char separator[1] = {csv_settings.separator_char};
+    for (int32_t row = 1; row <= rows; ++row) {
+        for (int32_t column = 1; column <= columns; ++column) {
+            CplxPair value{};
+            if (csv_fetch_value(target, row, column, value) == 0) {
+                char text[CSV_TEXT_BUFFER];
+                const int32_t length = csv_format_value(value.re, text);
+                if (append(file, progress, text, length) != 0) return CSV_WRITE_FAILED;
+            }
+            if (column < columns && append(file, progress, separator, 1) != 0) {
+                return CSV_WRITE_FAILED;
+            }
+        }
+        if (append(file, progress, "\r\n", 2) != 0) return CSV_WRITE_FAILED;
+        if (csv_progress_poll(1) != 0) return CSV_BROKEN_OFF;
+    }
+    return CSV_DONE;
+}
 
 void csv_set_target_access(int32_t kind, const CsvTargetAccess* access) {
     if (kind >= 1 && kind < TARGET_KINDS) accesses[kind] = access;
@@ -174,7 +172,7 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     csv_file_init(&file, handle, 1);
     ProgressCounter progress;
     csv_progress_start(&progress, storage_progress_popup, size);
-    int32_t result = write_rows(target, rows, columns, &file, &progress);
+    int32_t result = csv_write_rows(target, rows, columns, &file, &progress);
     if (result == CSV_DONE && csv_file_flush(&file) != 0) result = CSV_WRITE_FAILED;
     csv_progress_end(&progress);
     if (result != CSV_DONE) fls_discard_on_close(handle);

@@ -12,6 +12,7 @@
 
 #include "number/number_forms.h"
 #include "storage/files/fls_types.h"
+#include "storage/files/text_file.h"
 
 enum CsvResult : int32_t {
     CSV_DONE = 0,              // also: nothing to transfer
@@ -80,6 +81,12 @@ void csv_set_target_access(int32_t kind, const CsvTargetAccess* access);
 // Stores into a cell that takes part; a cell that does not is skipped (0).
 [[nodiscard]] int32_t csv_store_value(const CsvTarget& target, int32_t row, int32_t column,
                                       const BcdNumber& value);
+
+// Writes rows 1 to rows, columns 1 to columns of the target through file (a buffered file
+// without a handle only counts the bytes in its total), advancing progress by each append;
+// polls the break key after each row: 0, CSV_WRITE_FAILED or CSV_BROKEN_OFF.
+[[nodiscard]] int32_t csv_write_rows(const CsvTarget& target, int32_t rows, int32_t columns,
+                                     BufferedFile* file, ProgressCounter* progress);
 
 // Writes the target as CSV to a new file at path (an existing file answers CSV_OPEN_FAILED;
 // the editors delete it first when the user agrees).

@@ -95,4 +95,4 @@ void conv_walk_sheet(ConvWalker& w);
 // each item converted by the kind its names give.
 void conv_walk_folders(ConvWalker& w, uint64_t offset, uint32_t folders);
 // The packed block of a strip at offset; answers its length (0 after a failure).
-uint64_t conv_walk_strip_block(ConvWalker& w, uint64_t offset);
+uint64_t memfile_convert_strip_items(ConvWalker& w, uint64_t offset);

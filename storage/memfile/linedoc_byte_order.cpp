@@ -83,7 +83,7 @@ uint64_t walk_strip(ConvWalker& w, bool folv) {
     const uint64_t block = round4(STRIP_NAME + w.text_length(STRIP_NAME) + 1);
     const uint8_t layout = w.context().layout;
     if (folv) w.context().layout = w.byte(STRIP_LAYOUT_BYTE);
-    const uint64_t length = conv_walk_strip_block(w, block);
+    const uint64_t length = memfile_convert_strip_items(w, block);
     w.context().layout = layout;
     return block + length;
 }

@@ -66,76 +66,74 @@ bool is_folder(const std::string& path) {
     return memfile_path_exists(&file, path) != 0 && file == 0;
 }
 
-struct Restore {
-    int error = 0;      // 13 memory full, 22 another read failure
-    int32_t done = 0;   // files handled so far
-    int32_t total = 0;  // files the counting walk found
+// One more file handled: the progress popup follows.
+void advance(MemfileRestoreState& r) {
+    ++r.done;
+    const auto progress = memfile_hooks().progress_mirror;
+    if (progress != nullptr) progress(r.total, r.done);
+}
 
-    // One more file handled: the progress popup follows.
-    void advance() {
-        ++done;
-        const auto progress = memfile_hooks().progress_mirror;
-        if (progress != nullptr) progress(total, done);
+// Reads a memory file with the overwrite question on. → true when it was read.
+bool read_file(MemfileRestoreState& r, const std::string& path) {
+    const int32_t result = memfile_read(FlsWidePath(path).c_str(), 1, nullptr, 0);
+    if (result == 0 || result == FLS_ERR_EXISTS) return true;
+    if (result == FLS_ERR_NO_SPACE) {
+        r.error = MEMORY_FULL;
+    } else if (r.error == 0) {
+        r.error = MEMFILE_MIRROR_FAILED;
     }
+    return false;
+}
 
-    // Reads a memory file with the overwrite question on. → true when it was read.
-    bool read(const std::string& path) {
-        const int32_t result = memfile_read(FlsWidePath(path).c_str(), 1, nullptr, 0);
-        if (result == 0 || result == FLS_ERR_EXISTS) return true;
-        if (result == FLS_ERR_NO_SPACE) {
-            error = MEMORY_FULL;
-        } else if (error == 0) {
-            error = MEMFILE_MIRROR_FAILED;
-        }
-        return false;
-    }
-    // Reads; a failure moves the file to the rescue folder. Either way the file is handled.
-    // → 0 or 22 (the rescue failed).
-    int read_or_rescue(const std::string& path) {
-        const int result = read(path) ? 0 : memfile_rescue(path);
-        advance();
-        return result;
-    }
-    // Moves the entry to the rescue folder as handled. → 0 or 22.
-    int rescue(const std::string& path) {
-        if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
-        advance();
-        return 0;
-    }
-};
+// Reads; a failure moves the file to the rescue folder. Either way the file is handled.
+// → 0 or 22 (the rescue failed).
+int read_or_rescue(MemfileRestoreState& r, const std::string& path) {
+    const int result = read_file(r, path) ? 0 : memfile_rescue(path);
+    advance(r);
+    return result;
+}
+
+// Moves the entry to the rescue folder as handled. → 0 or 22.
+int rescue_entry(MemfileRestoreState& r, const std::string& path) {
+    if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+    advance(r);
+    return 0;
+}
 
 bool companion_gone(const std::string& path) {
     return memfile_is_shadow(path) != 0 && memfile_shadow_owner_exists(path) == 0;
 }
 
-// The files the restore will handle below folder: a companion whose owner is gone, every file
-// and every hidden entry; folders within the depth limit are walked and do not count.
-int count_files(const std::string& folder, int depth, int32_t& count) {
+}  // namespace
+
+int memfile_mirror_count_files(const std::string& folder, int depth_limit, int depth,
+                               int32_t* count) {
     std::vector<Entry> entries;
     if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0) {
-            if (companion_gone(path)) ++count;
+            if (companion_gone(path)) ++*count;
         } else if (e.folder() && !e.hidden()) {
-            if (depth < DEPTH_LIMIT && count_files(path, depth + 1, count) != 0) {
+            if (depth < depth_limit &&
+                memfile_mirror_count_files(path, depth_limit, depth + 1, count) != 0) {
                 return MEMFILE_MIRROR_FAILED;
             }
         } else {
-            ++count;
+            ++*count;
         }
     }
     return 0;
 }
 
-int phase_setup(Restore& r) {
+int memfile_mirror_restore_setup(MemfileRestoreState& r) {
     const std::string path = std::string(MEMFILE_MIRROR_ROOT) + "\\SETUP.jm3";
     int file = 0;
     if (memfile_path_exists(&file, path) == 0 || file == 0) return 0;
-    return r.read_or_rescue(path);
+    return read_or_rescue(r, path);
 }
 
-int phase_lists(Restore& r) {
+int memfile_mirror_restore_lists(MemfileRestoreState& r) {
     const std::string folder = std::string(MEMFILE_MIRROR_ROOT) + "\\LISTFILE";
     if (!is_folder(folder)) return 0;
     std::vector<Entry> files;
@@ -143,7 +141,7 @@ int phase_lists(Restore& r) {
     for (const Entry& e : files) {
         const std::string path = folder + "\\" + e.name;
         if (e.folder() || e.hidden() || memfile_mirror_name_valid(path, 1) == 0) continue;
-        if (r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        if (read_or_rescue(r, path) != 0) return MEMFILE_MIRROR_FAILED;
     }
     // A list file brought back its lists: a list's own file is read only when a PC changed it.
     const int capacity = memfile_group_count();
@@ -164,31 +162,32 @@ int phase_lists(Restore& r) {
             }
         }
         if (unchanged) {
-            r.advance();
-        } else if (r.read_or_rescue(path) != 0) {
+            advance(r);
+        } else if (read_or_rescue(r, path) != 0) {
             return MEMFILE_MIRROR_FAILED;
         }
     }
     return 0;
 }
 
-int phase_files(Restore& r, const std::string& folder, int depth) {
+int memfile_mirror_restore_files(const std::string& folder, int depth_limit, int depth,
+                                 MemfileRestoreState& r) {
     const std::string root = MEMFILE_MIRROR_ROOT;
     std::vector<Entry> entries;
     if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0) {
-            if (companion_gone(path) && r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            if (companion_gone(path) && rescue_entry(r, path) != 0) return MEMFILE_MIRROR_FAILED;
             continue;
         }
         if (e.hidden()) {
-            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            if (rescue_entry(r, path) != 0) return MEMFILE_MIRROR_FAILED;
             continue;
         }
         if (e.folder()) {
-            if (depth < DEPTH_LIMIT && memfile_mirror_name_valid(path, 0) != 0) {
-                const int result = phase_files(r, path, depth + 1);
+            if (depth < depth_limit && memfile_mirror_name_valid(path, 0) != 0) {
+                const int result = memfile_mirror_restore_files(path, depth_limit, depth + 1, r);
                 if (result != 0) return result;
             }
             continue;
@@ -199,27 +198,29 @@ int phase_files(Restore& r, const std::string& folder, int depth) {
             strcasecmp(path.c_str(), (root + "\\SETUP.jm3").c_str()) == 0) {
             continue;
         }
-        if (r.read_or_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+        if (read_or_rescue(r, path) != 0) return MEMFILE_MIRROR_FAILED;
     }
     return 0;
 }
 
-int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid) {
+int memfile_mirror_restore_strays(const std::string& folder, int depth_limit, int depth,
+                                  int in_valid, MemfileRestoreState& r) {
     std::vector<Entry> entries;
     if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0 && !companion_gone(path)) continue;
         if (companion_gone(path) || e.hidden()) {
-            if (memfile_path_exists(nullptr, path) != 0 && r.rescue(path) != 0) {
+            if (memfile_path_exists(nullptr, path) != 0 && rescue_entry(r, path) != 0) {
                 return MEMFILE_MIRROR_FAILED;
             }
             continue;
         }
         if (e.folder()) {
-            if (depth < DEPTH_LIMIT) {
-                const bool valid = memfile_mirror_name_valid(path, 0) != 0;
-                const int result = phase_strays(r, path, depth + 1, valid);
+            if (depth < depth_limit) {
+                const int valid = memfile_mirror_name_valid(path, 0) != 0 ? 1 : 0;
+                const int result =
+                    memfile_mirror_restore_strays(path, depth_limit, depth + 1, valid, r);
                 if (result != 0) return result;
                 if (!valid && in_valid && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
             } else if (in_valid && memfile_rescue(path) != 0) {
@@ -231,27 +232,26 @@ int phase_strays(Restore& r, const std::string& folder, int depth, bool in_valid
         if (ends_with(e.name, ".ja3") || ends_with(e.name, ".jl3")) {
             // Add-ins and languages belong in the storage root; a folder of that name there
             // sends the file to the rescue folder instead.
-            const std::string target = "\\\\fls0\\" + e.name;
-            const int moved =
-                is_folder(target) ? memfile_rescue(path) : memfile_move_with_shadow(target, path);
-            if (moved == 0) {
-                r.advance();
+            if (memfile_move_addin("\\\\fls0\\" + e.name, path) == 0) {
+                advance(r);
                 continue;
             }
         }
         const uint16_t type = e.word & 0x0F;
         const int error = r.error;
-        if (!r.read(path) && (type == FLS_TYPE_NOTEBOOK || type == FLS_TYPE_PICTURE ||
-                              type == FLS_TYPE_OTHER_PICTURE)) {
+        if (!read_file(r, path) && (type == FLS_TYPE_NOTEBOOK || type == FLS_TYPE_PICTURE ||
+                                    type == FLS_TYPE_OTHER_PICTURE)) {
             r.error = error;  // files the reader does not take fail quietly
         }
         if (in_valid && memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
-        r.advance();
+        advance(r);
     }
     return 0;
 }
 
 // ---- Phase 5: program texts ----------------------------------------------------------------
+
+namespace {
 
 constexpr const char* PROGRAM_FOLDER = "system";
 constexpr uint8_t PROGRAM_TYPE = 0xC7;
@@ -267,11 +267,13 @@ uint32_t program_text_length(const uint8_t* item, uint32_t size) {
     return n;
 }
 
+}  // namespace
+
 // What a program text file is against main memory: 0 the same program is there; 1 the file
 // name is no program name; 2 no program of that name; 4-6 the file cannot be read (the hook's
 // codes); 7 or 8 the texts differ. name and item receive what the file holds.
-int program_text_differs(const std::string& path, char* name, std::vector<uint8_t>& item,
-                         bool& protected_program) {
+int memfile_program_text_differs(const std::string& path, char* name, std::vector<uint8_t>& item,
+                                 bool& protected_program) {
     protected_program = false;
     int name_ok = 0;
     const int read =
@@ -297,11 +299,11 @@ int program_text_differs(const std::string& path, char* name, std::vector<uint8_
 // Imports a program text file as the program of its file name. → 0 done or nothing to do; 44
 // done after the user named the program; 13 main memory too full (also into error); 4 no
 // memory; 22 any other failure.
-int import_program_text(const std::string& path, Restore& r) {
+int memfile_import_program_text(const std::string& path, MemfileRestoreState& r) {
     char name[9] = {};
     std::vector<uint8_t> item;
     bool protected_program = false;
-    int differs = program_text_differs(path, name, item, protected_program);
+    int differs = memfile_program_text_differs(path, name, item, protected_program);
     if (differs == 0) return 0;
     int answer = 0;
     if (differs == 1) {
@@ -338,7 +340,7 @@ int import_program_text(const std::string& path, Restore& r) {
     return answer;
 }
 
-int phase_programs(Restore& r) {
+int memfile_mirror_restore_programs(MemfileRestoreState& r) {
     const std::string folder = std::string(MEMFILE_MIRROR_ROOT) + "\\PROGRAM";
     if (!is_folder(folder) || memfile_hooks().program_text_read == nullptr) return 0;
     std::vector<Entry> entries;
@@ -347,26 +349,32 @@ int phase_programs(Restore& r) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0 && !companion_gone(path)) continue;
         if (companion_gone(path) || e.hidden()) {
-            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            if (rescue_entry(r, path) != 0) return MEMFILE_MIRROR_FAILED;
             continue;
         }
         if (e.folder() || !ends_with(e.name, ".txt")) continue;
-        const int imported = import_program_text(path, r);
+        const int imported = memfile_import_program_text(path, r);
         if (imported == 0) {
-            r.advance();
+            advance(r);
         } else if (imported == IMPORT_NAMED) {
             const auto progress = memfile_hooks().progress_mirror;
             if (progress != nullptr) progress(r.total, 0);
-            r.advance();
+            advance(r);
         } else if (imported == MEMORY_FULL) {
             if (memfile_rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
         } else {
-            (void)r.read(path);
-            if (r.rescue(path) != 0) return MEMFILE_MIRROR_FAILED;
+            (void)read_file(r, path);
+            if (rescue_entry(r, path) != 0) return MEMFILE_MIRROR_FAILED;
         }
     }
     return 0;
 }
+
+int memfile_move_addin(const std::string& target, const std::string& source) {
+    return is_folder(target) ? memfile_rescue(source) : memfile_move_with_shadow(target, source);
+}
+
+namespace {
 
 void failure_box() {
     if (memfile_hooks().mirror_failed_box != nullptr) memfile_hooks().mirror_failed_box();
@@ -381,8 +389,8 @@ int restore_locked() {
     }
     const std::string root = MEMFILE_MIRROR_ROOT;
     if (!is_folder(root)) return 0;
-    Restore r;
-    if (count_files(root, 0, r.total) != 0) {
+    MemfileRestoreState r;
+    if (memfile_mirror_count_files(root, DEPTH_LIMIT, 0, &r.total) != 0) {
         (void)memfile_rescue_all();
         failure_box();
         return MEMFILE_MIRROR_FAILED;
@@ -390,11 +398,11 @@ int restore_locked() {
     const auto progress = memfile_hooks().progress_mirror;
     if (progress != nullptr) progress(r.total, 0);
     memfile_mirror_clear_items();
-    int result = phase_setup(r);
-    if (result == 0) result = phase_lists(r);
-    if (result == 0) result = phase_files(r, root, 0);
-    if (result == 0) result = phase_strays(r, root, 0, true);
-    if (result == 0) result = phase_programs(r);
+    int result = memfile_mirror_restore_setup(r);
+    if (result == 0) result = memfile_mirror_restore_lists(r);
+    if (result == 0) result = memfile_mirror_restore_files(root, DEPTH_LIMIT, 0, r);
+    if (result == 0) result = memfile_mirror_restore_strays(root, DEPTH_LIMIT, 0, 1, r);
+    if (result == 0) result = memfile_mirror_restore_programs(r);
     if (progress != nullptr) progress(0, 0);
     if (result != 0) {
         (void)memfile_rescue_all();

@@ -88,22 +88,39 @@ bool broke_off() {
     return busy_tick_check_break() != 0;
 }
 
-int folder_usage(const std::string& folder, uint32_t& bytes) {
+int write_entry(const std::string& path, const MemGroupEntry& entry) {
+    const MemGroupRef ref = ref_of(entry);
+    uint32_t size = 0;
+    const std::vector<MemGroupItem> items = entry_items(ref, size);
+    if (memfile_path_exists(nullptr, path) != 0) {
+        if (memfile_mirror_unchanged(path, entry) != 0) return 0;
+        if (memfile_delete(path) != 0) return MEMFILE_MIRROR_FAILED;
+    }
+    const FlsHandle handle =
+        memfile_write(FlsWidePath(path).c_str(), ref, static_cast<uint16_t>(items.size()), size);
+    if (handle < 0) return MEMFILE_MIRROR_FAILED;
+    return memfile_finish(handle) == 0 ? 0 : MEMFILE_MIRROR_FAILED;
+}
+
+}  // namespace
+
+int memfile_folder_usage(const std::string& folder, uint32_t* bytes) {
     std::vector<Entry> entries;
     if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
         if (e.folder) {
-            bytes += CLUSTER;
-            if (folder_usage(folder + "\\" + e.name, bytes) != 0) return MEMFILE_MIRROR_FAILED;
+            *bytes += CLUSTER;
+            if (memfile_folder_usage(folder + "\\" + e.name, bytes) != 0) {
+                return MEMFILE_MIRROR_FAILED;
+            }
         } else {
-            bytes += clusters(e.size);
+            *bytes += clusters(e.size);
         }
     }
     return 0;
 }
 
-// The allowances for folders and the program texts that stay.
-uint32_t need(const MemGroupEntry* list, int count) {
+int memfile_mirror_need(int count, uint32_t* estimate, const MemGroupEntry* list) {
     const std::string root = MEMFILE_MIRROR_ROOT;
     uint32_t bytes = CLUSTER;
     if (!is_folder(MEMFILE_RESCUE_ROOT)) bytes += CLUSTER;
@@ -125,35 +142,20 @@ uint32_t need(const MemGroupEntry* list, int count) {
     if (is_folder(programs)) {
         if (!program) bytes += CLUSTER;
         std::vector<Entry> texts;
-        (void)list_folder(programs, "*.txt", texts);
+        if (!list_folder(programs, "*.txt", texts)) return MEMFILE_MIRROR_FAILED;
         for (const Entry& e : texts) {
             if (!e.folder) bytes += clusters(e.size);
         }
     }
-    return bytes;
+    *estimate += bytes;
+    return 0;
 }
-
-int write_entry(const std::string& path, const MemGroupEntry& entry) {
-    const MemGroupRef ref = ref_of(entry);
-    uint32_t size = 0;
-    const std::vector<MemGroupItem> items = entry_items(ref, size);
-    if (memfile_path_exists(nullptr, path) != 0) {
-        if (memfile_mirror_unchanged(path, entry) != 0) return 0;
-        if (memfile_delete(path) != 0) return MEMFILE_MIRROR_FAILED;
-    }
-    const FlsHandle handle =
-        memfile_write(FlsWidePath(path).c_str(), ref, static_cast<uint16_t>(items.size()), size);
-    if (handle < 0) return MEMFILE_MIRROR_FAILED;
-    return memfile_finish(handle) == 0 ? 0 : MEMFILE_MIRROR_FAILED;
-}
-
-}  // namespace
 
 int memfile_mirror_usage(uint32_t* bytes) {
     *bytes = 0;
     if (!is_folder(MEMFILE_MIRROR_ROOT)) return 0;
     *bytes = CLUSTER;
-    return folder_usage(MEMFILE_MIRROR_ROOT, *bytes);
+    return memfile_folder_usage(MEMFILE_MIRROR_ROOT, bytes);
 }
 
 int memfile_mirror_unchanged(const std::string& path, const MemGroupEntry& entry) {
@@ -284,7 +286,7 @@ int memfile_mirror_write() {
         if (pruned == MEMFILE_MIRROR_BREAK) return finish(pruned);
         if (pruned != 0 || memfile_mirror_usage(&used) != 0) return finish(MEMFILE_MIRROR_FAILED);
     }
-    estimate += need(list.data(), n);
+    if (memfile_mirror_need(n, &estimate, list.data()) != 0) return finish(MEMFILE_MIRROR_FAILED);
     if (broke_off()) return finish(MEMFILE_MIRROR_BREAK);
     uint32_t free_bytes = 0;
     const int32_t status = fls_free_space(FlsWidePath("\\\\fls0\\").c_str(), &free_bytes);
@@ -316,11 +318,17 @@ int memfile_mirror_save() {
     if (rc != 0) {
         if (memfile_rescue_program_texts() == 0)
             (void)memfile_delete_with_shadow(MEMFILE_MIRROR_ROOT);
+        // MENU stays with the box until EXIT closes it.
+        const MemfileHooks& hooks = memfile_hooks();
+        const bool box = rc != MEMFILE_MIRROR_BREAK;
+        const int menu =
+            box && hooks.menu_lock != nullptr ? hooks.menu_lock(MEMFILE_MENU_LOCKED) : 0;
         if (rc == MEMFILE_MIRROR_NO_ROOM) {
             storage_error_box(MEMFILE_MIRROR_NO_ROOM);
-        } else if (rc != MEMFILE_MIRROR_BREAK && memfile_hooks().mirror_failed_box != nullptr) {
-            memfile_hooks().mirror_failed_box();
+        } else if (box && hooks.mirror_failed_box != nullptr) {
+            hooks.mirror_failed_box();
         }
+        if (box && hooks.menu_lock != nullptr) (void)hooks.menu_lock(menu);
         memfile_mirror_failed = 1;
     }
     return rc == MEMFILE_MIRROR_BREAK ? 1 : 0;

@@ -35,3 +35,12 @@ int memfile_mirror_prune(const std::string& folder, const MemGroupEntry* list, i
                          int* emptied);
 // The bytes the mirror takes (4096 for the root and for each folder, files rounded up to 4096).
 int memfile_mirror_usage(uint32_t* bytes);
+// Adds to *bytes what folder holds: 4096 for each subfolder, each file rounded up to 4096, the
+// subfolders' contents too. → 0, or 22 when a folder cannot be listed.
+int memfile_folder_usage(const std::string& folder, uint32_t* bytes);
+// Adds to *estimate the room a save of the count entries of list needs beyond their files: 4096
+// for the root, 4096 unless the rescue folder exists, 4096 for each folder of the mirror the
+// entries lead to, and, while the mirror's PROGRAM folder exists, 4096 for it unless an entry
+// is a PROGRAM group and every program text in it rounded up to 4096. → 0, or 22 when the
+// program texts cannot be listed.
+int memfile_mirror_need(int count, uint32_t* estimate, const MemGroupEntry* list);

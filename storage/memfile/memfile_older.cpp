@@ -98,6 +98,8 @@ enum class Rule {
     TEXT_FROM_0,  // function memories, strings, the equation solver's expression
     LIST,
     VWIN,
+    VMEM,
+    FMEM,
     STAT_COND,
     GMEM,
     SHEET,
@@ -230,16 +232,17 @@ Rule rule_of(const MemGroupItem& item) {
         }
         if (decimal(name, 1, 20, 2) > 0 || is_any(name, {"AN", "BN", "CN"})) return Rule::GRAPH_FN;
         if (std::strncmp(name, "FMEM", 4) == 0 && name[4] >= 1 && name[4] <= 20 && name[5] == 0) {
-            return Rule::TEXT_FROM_0;
+            return Rule::FMEM;
         }
         if ((std::strncmp(name, "STR", 3) == 0 && decimal(name + 3, 1, 20, 2) > 0) ||
             is(name, "EQU_SOLV")) {
             return Rule::TEXT_FROM_0;
         }
         if (list_name(name)) return Rule::LIST;
-        if (is(name, "VWIN") || is(name, "VWINR") ||
+        if (is(name, "VWIN")) return Rule::VWIN;
+        if (is(name, "VWINR") ||
             (std::strncmp(name, "VMEM", 4) == 0 && decimal(name + 4, 1, 6, 1) > 0)) {
-            return Rule::VWIN;
+            return Rule::VMEM;
         }
         return Rule::UNCHANGED;
     }
@@ -334,6 +337,7 @@ bool fits(const MemGroupItem& item, Rule rule) {
         case Rule::GRAPH_FN:
             return item.size >= 4;
         case Rule::VWIN:
+        case Rule::VMEM:
             return item.size >= VWIN_RECORD_SIZE;
         case Rule::GMEM:
             return item.size >= 264 + 100 + GMEM_SHRINK;
@@ -344,67 +348,142 @@ bool fits(const MemGroupItem& item, Rule rule) {
     }
 }
 
+// Starts the converted copy of source by its rule: the copy's bytes on the heap (the source's
+// bytes as far as they reach, zeros after them) and the source's bytes in in. A
+// MemfileCopyResult: MEMFILE_COPY_MADE when out is ready for the rule's changes;
+// MEMFILE_COPY_UNCHANGED for an item too small for its rule, which goes into the file as it is.
+int start_copy(const MemGroupItem& source, Rule rule, uint8_t* scratch, const uint8_t*& in,
+               uint8_t*& out, MemfileOlderCopy* dst) {
+    if (!fits(source, rule)) return MEMFILE_COPY_UNCHANGED;
+    in = memfile_item_bytes(source, scratch);
+    if (in == nullptr) return MEMFILE_COPY_LEFT_OUT;
+    const uint32_t size = older_size(source, rule);
+    out = static_cast<uint8_t*>(heap_alloc(size));
+    if (out == nullptr) return MEMFILE_COPY_NO_ROOM;
+    std::memset(out, 0, size);
+    if (rule != Rule::SETUP && rule != Rule::GMEM)
+        std::memcpy(out, in, std::min(size, source.size));
+    dst->item = source;
+    dst->item.size = size;
+    dst->data = out;
+    return MEMFILE_COPY_MADE;
+}
+
+// The converters share one frame: start the copy, then change it in place.
+template <typename Change>
+int convert(const MemGroupItem& source, MemfileOlderCopy* dst, Rule rule, Change change) {
+    uint8_t scratch[MEMFILE_ALPHAMEM_SIZE];
+    const uint8_t* in = nullptr;
+    uint8_t* out = nullptr;
+    const int started = start_copy(source, rule, scratch, in, out, dst);
+    if (started != MEMFILE_COPY_MADE) return started;
+    change(in, out, dst->item.size);
+    return MEMFILE_COPY_MADE;
+}
+
 }  // namespace
+
+int memfile_conv_setup(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::SETUP,
+                   [](const uint8_t* in, uint8_t* out, uint32_t) { older_setup(out, in); });
+}
+
+int memfile_conv_system(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::TEXT_FROM_10,
+                   [](const uint8_t*, uint8_t* out, uint32_t size) {
+                       memfile_text_to_older(out + PROGRAM_HEAD, size - PROGRAM_HEAD);
+                   });
+}
+
+int memfile_conv_graph_fn(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::GRAPH_FN, [](const uint8_t*, uint8_t* out, uint32_t size) {
+        if (out[3] == 18) out[3] = 2;
+        memfile_text_to_older(out + 4, size - 4);
+    });
+}
+
+int memfile_conv_fmem(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::FMEM, [](const uint8_t*, uint8_t* out, uint32_t size) {
+        memfile_text_to_older(out, size);
+    });
+}
+
+int memfile_conv_text(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::TEXT_FROM_0, [](const uint8_t*, uint8_t* out, uint32_t size) {
+        memfile_text_to_older(out, size);
+    });
+}
+
+int memfile_conv_list(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::LIST, [](const uint8_t*, uint8_t* out, uint32_t size) {
+        memfile_text_to_older(out, std::min<uint32_t>(size, 8));
+    });
+}
+
+int memfile_conv_vwin(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::VWIN,
+                   [](const uint8_t*, uint8_t* out, uint32_t) { memfile_vwin_dots(out, 0); });
+}
+
+int memfile_conv_vmem(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::VMEM,
+                   [](const uint8_t*, uint8_t* out, uint32_t) { memfile_vwin_dots(out, 0); });
+}
+
+int memfile_conv_stat_cond(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::STAT_COND, [](const uint8_t*, uint8_t* out, uint32_t size) {
+        for (uint32_t base = 0; base + 84 <= size && base < 5 * 84; base += 84) {
+            std::memset(out + base + 40, 0, 14);
+            out[base + 54] &= 0x0F;
+        }
+    });
+}
+
+int memfile_conv_gmem(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    const uint32_t in_size = source.size;
+    return convert(source, dst, Rule::GMEM,
+                   [in_size](const uint8_t* in, uint8_t* out, uint32_t size) {
+                       older_gmem(out, in, in_size, size);
+                   });
+}
+
+int memfile_conv_sheet(const MemGroupItem& source, MemfileOlderCopy* dst) {
+    return convert(source, dst, Rule::SHEET,
+                   [](const uint8_t*, uint8_t* out, uint32_t size) { older_sheet(out, size); });
+}
 
 int memfile_copy_item(const MemGroupItem& source, MemfileOlderCopy* copy, int size_only) {
     Rule rule = rule_of(source);
     if (rule != Rule::LEFT_OUT && !fits(source, rule)) rule = Rule::UNCHANGED;
     if (size_only != 0) return static_cast<int>(older_size(source, rule));
-    if (rule == Rule::LEFT_OUT) return MEMFILE_COPY_LEFT_OUT;
-    if (rule == Rule::UNCHANGED) return MEMFILE_COPY_UNCHANGED;
-
-    uint8_t scratch[MEMFILE_ALPHAMEM_SIZE];
-    const uint8_t* in = memfile_item_bytes(source, scratch);
-    if (in == nullptr) return MEMFILE_COPY_LEFT_OUT;
-    const uint32_t size = older_size(source, rule);
-    auto* out = static_cast<uint8_t*>(heap_alloc(size));
-    if (out == nullptr) return MEMFILE_COPY_NO_ROOM;
-    std::memset(out, 0, size);
-    copy->item = source;
-    copy->item.size = size;
-    copy->data = out;
     switch (rule) {
+        case Rule::LEFT_OUT:
+            return MEMFILE_COPY_LEFT_OUT;
         case Rule::SETUP:
-            older_setup(out, in);
-            break;
-        case Rule::GMEM:
-            older_gmem(out, in, source.size, size);
-            break;
-        case Rule::SHEET:
-            std::memcpy(out, in, size);
-            older_sheet(out, size);
-            break;
-        default:
-            std::memcpy(out, in, size);
-            break;
-    }
-    switch (rule) {
+            return memfile_conv_setup(source, copy);
         case Rule::TEXT_FROM_10:
-            memfile_text_to_older(out + PROGRAM_HEAD, size - PROGRAM_HEAD);
-            break;
+            return memfile_conv_system(source, copy);
         case Rule::GRAPH_FN:
-            if (out[3] == 18) out[3] = 2;
-            memfile_text_to_older(out + 4, size - 4);
-            break;
+            return memfile_conv_graph_fn(source, copy);
+        case Rule::FMEM:
+            return memfile_conv_fmem(source, copy);
         case Rule::TEXT_FROM_0:
-            memfile_text_to_older(out, size);
-            break;
+            return memfile_conv_text(source, copy);
         case Rule::LIST:
-            memfile_text_to_older(out, std::min<uint32_t>(size, 8));
-            break;
+            return memfile_conv_list(source, copy);
         case Rule::VWIN:
-            memfile_vwin_dots(out, 0);
-            break;
+            return memfile_conv_vwin(source, copy);
+        case Rule::VMEM:
+            return memfile_conv_vmem(source, copy);
         case Rule::STAT_COND:
-            for (uint32_t base = 0; base + 84 <= size && base < 5 * 84; base += 84) {
-                std::memset(out + base + 40, 0, 14);
-                out[base + 54] &= 0x0F;
-            }
-            break;
+            return memfile_conv_stat_cond(source, copy);
+        case Rule::GMEM:
+            return memfile_conv_gmem(source, copy);
+        case Rule::SHEET:
+            return memfile_conv_sheet(source, copy);
         default:
-            break;
+            return MEMFILE_COPY_UNCHANGED;
     }
-    return MEMFILE_COPY_MADE;
 }
 
 void memfile_copy_free(MemfileOlderCopy& copy) {

@@ -39,6 +39,26 @@ struct MemfileOlderCopy {
 // With 0: a MemfileCopyResult, the copy in *copy for MEMFILE_COPY_MADE.
 int memfile_copy_item(const MemGroupItem& source, MemfileOlderCopy* copy, int size_only);
 void memfile_copy_free(MemfileOlderCopy& copy);
+// The converters memfile_copy_item chooses by folder and name, each callable on its own: the
+// copy in *dst in the older form. A MemfileCopyResult: MEMFILE_COPY_MADE, MEMFILE_COPY_NO_ROOM
+// when the heap is full, MEMFILE_COPY_UNCHANGED when the item is too small for its conversion
+// (it goes into the file as it is), MEMFILE_COPY_LEFT_OUT when its bytes cannot be reached.
+// Setup (100 bytes of the setup record), programs of "system" (text from byte 10), graph
+// functions and recursion formulas (byte 3: 18 becomes 2; text from byte 4), function memories
+// and strings (text from byte 0), lists (the sub-name), the View Window and its memories
+// (older dot values), the statistics conditions, graph memories (552 bytes fewer) and sheets
+// (trailer dropped, texts of text and formula cells converted).
+[[nodiscard]] int memfile_conv_setup(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_system(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_graph_fn(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_fmem(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_text(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_list(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_vwin(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_vmem(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_stat_cond(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_gmem(const MemGroupItem& source, MemfileOlderCopy* dst);
+[[nodiscard]] int memfile_conv_sheet(const MemGroupItem& source, MemfileOlderCopy* dst);
 
 // A text of the calculator's character set in the older form: every one-byte character 0x90
 // becomes 'X'. Ends at its 0 byte or after size bytes.

@@ -9,6 +9,11 @@
 
 constexpr char MEMFILE_RESCUE_ROOT[] = "\\\\fls0\\SAVE-F";
 
+// The path of the rescue folder into out.
+inline void memfile_rescue_folder_path(std::string& out) {
+    out = MEMFILE_RESCUE_ROOT;
+}
+
 // Moves path (below the mirror root) into the rescue folder. → 0 (also when nothing is there),
 // MEMFILE_MIRROR_FAILED (22) on failure.
 int memfile_rescue(const std::string& path);

@@ -68,7 +68,7 @@ void conv_walk_folders(ConvWalker& w, uint64_t offset, uint32_t folders) {
     }
 }
 
-uint64_t conv_walk_strip_block(ConvWalker& w, uint64_t offset) {
+uint64_t memfile_convert_strip_items(ConvWalker& w, uint64_t offset) {
     const uint32_t first = w.take32(offset);
     if (first == 0) return 4;
     const uint64_t record = offset + 4;

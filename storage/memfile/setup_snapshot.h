@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sysui/base/system_state.h"
+
 using SnapshotPartMask = uint16_t;
 
 // The masks the callers use.
@@ -73,6 +75,13 @@ static_assert(SNAPSHOT_UI_ROWS == 50);
 void memfile_snapshot_bind(int ui_row, void* state);
 // The size of a user-interface row's block; 0 for no such row.
 uint32_t memfile_snapshot_row_size(int ui_row);
+
+// The default of setup byte n (0 for n of 200 or more), as the import fix-ups and older files
+// ask for it: the settings block's own table (system_state_setup_default), with its regional
+// and examination exceptions.
+inline uint8_t memfile_setup_default(int n) {
+    return system_state_setup_default(n);
+}
 
 // Sets all 200 setup bytes to their defaults and deletes the background-picture link
 // ("BACKGROU" of main; its absence is no error).

@@ -27,8 +27,8 @@ void column_block(ConvWalker& w, uint64_t at, uint32_t length, bool sixteen_bits
     w.numbers(at + ROW_BITMAP, numbers);
 }
 
-// A cell block of section C: a 32-bit count of 16-bit words.
-void cell_block(ConvWalker& w, uint64_t at, uint32_t length) {
+// A cell block of section C: a 32-bit count of 16-bit words (the conversion of one cell block).
+void memfile_convert_sheet(ConvWalker& w, uint64_t at, uint32_t length) {
     if (!w.fits(at, length)) return;
     const uint32_t words = w.take32(at);
     if (4 + 2 * uint64_t{words} > length) {
@@ -66,7 +66,7 @@ void conv_walk_sheet(ConvWalker& w) {
         if (i < uint64_t{p} + q) {
             column_block(w, at, length, i >= p);
         } else {
-            cell_block(w, at, length);
+            memfile_convert_sheet(w, at, length);
         }
         at += length;
     }

@@ -300,6 +300,106 @@ TEST_F(CsvTest, FractionFields) {
     }
 }
 
+// The steps under csv_parse_value, each on its own: the parts a field splits into, the
+// rounded mantissa and its exponent, and the reduction of a fraction.
+TEST_F(CsvTest, NumberSteps) {
+    struct DecimalCase {
+        const char* field;
+        int ok;
+        bool negative;
+        const char* integer;
+        const char* fraction;
+        int exponent;
+        const char* mantissa;
+        int first_exponent;
+    };
+    const DecimalCase decimals[] = {
+        {"-0012.500", 1, true, "12", "5", 0, "125000000000000", 1},
+        {"+0.0025e-3", 1, false, "0", "0025", -3, "250000000000000", -3},
+        {"7E+002", 1, false, "7", "0", 2, "700000000000000", 0},
+        {"1234567890123456", 1, false, "1234567890123456", "0", 0, "123456789012346", 15},
+        {"9999999999999999", 1, false, "9999999999999999", "0", 0, "100000000000000", 16},
+        {"0.99999999999999999", 1, false, "0", "99999999999999999", 0, "100000000000000", 0},
+        {"1E100", 0, false, "1", "0", 0, "", 0},  // three significant exponent digits
+        {"1.5.2", 0, false, "1", "5", 0, "", 0},
+        {"1E", 0, false, "1", "0", 0, "", 0},
+    };
+    for (const DecimalCase& c : decimals) {
+        SCOPED_TRACE(c.field);
+        CsvDecimal parts;
+        ASSERT_EQ(csv_parse_decimal(c.field, parts), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(parts.negative, c.negative);
+        EXPECT_EQ(parts.integer, c.integer);
+        EXPECT_EQ(parts.fraction, c.fraction);
+        EXPECT_EQ(parts.exponent, c.exponent);
+        std::string mantissa;
+        int exponent = 0;
+        csv_mantissa_digits(parts, mantissa, exponent);
+        EXPECT_EQ(mantissa, c.mantissa);
+        EXPECT_EQ(exponent, c.first_exponent);
+        BcdNumber value{};
+        ASSERT_EQ(csv_decimal_value(parts, value), 1);
+        // The table's rounded mantissa and exponent, read by the number layer's parser.
+        const std::string rounded = std::string(c.negative ? "-" : "") + c.mantissa[0] + "." +
+                                    (c.mantissa + 1) + "E" +
+                                    std::to_string(c.first_exponent + c.exponent);
+        EXPECT_EQ(hex(value), hex(from_text(rounded)));
+    }
+    // 9.9...9E99 rounds up past the largest exponent.
+    CsvDecimal over;
+    ASSERT_EQ(csv_parse_decimal("9.9999999999999999E99", over), 1);
+    BcdNumber value{};
+    EXPECT_EQ(csv_decimal_value(over, value), 0);
+
+    struct FractionCase {
+        const char* field;
+        int ok;
+        bool negative;
+        const char* whole;
+        const char* numerator;
+        const char* denominator;
+        const char* reduced;  // whole numerator denominator after the reduction
+    };
+    const FractionCase fractions[] = {
+        {"=6/4", 1, false, "0", "6", "4", "1 1 2"},
+        {"=-2-10/4", 1, true, "2", "10", "4", "4 1 2"},
+        {"=12/4", 1, false, "0", "12", "4", "3 0 4"},  // a numerator of 0 keeps its denominator
+        {"=0012345678901/3", 1, false, "0", "1234567890", "3", "411522630 0 3"},
+        {"=3000000000/7", 1, false, "0", "3000000000", "7", "0 3000000000 7"},  // beyond 31 bits
+        {"=1-1/2", 0, false, "", "", "", ""},
+        {"=1/0", 0, false, "", "", "", ""},
+        {"6/4", 0, false, "", "", "", ""},
+    };
+    for (const FractionCase& c : fractions) {
+        SCOPED_TRACE(c.field);
+        CsvFraction parts;
+        ASSERT_EQ(csv_parse_fraction(c.field, parts), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(parts.negative, c.negative);
+        EXPECT_EQ(parts.whole, c.whole);
+        EXPECT_EQ(parts.numerator, c.numerator);
+        EXPECT_EQ(parts.denominator, c.denominator);
+        csv_fraction_reduce(parts);
+        EXPECT_EQ(parts.whole + " " + parts.numerator + " " + parts.denominator, c.reduced);
+    }
+    CsvFraction half{false, "1", "1", "2"};
+    ASSERT_EQ(csv_fraction_value(half, value), 1);
+    EXPECT_EQ(hex(value), hex(fraction(1, 1, 1, 2)));
+    CsvFraction wide{false, "12", "345", "6789"};  // 12 nibbles
+    EXPECT_EQ(csv_fraction_value(wide, value), 0);
+
+    // The two texts of csv_format_value.
+    char text[CSV_TEXT_BUFFER];
+    EXPECT_EQ(csv_fraction_text(fraction(-1, 1, 1, 2), text), 7);
+    EXPECT_STREQ(text, "=-1-1/2");
+    BcdNumber bad_sign = fraction(1, 0, 1, 4);
+    bad_sign.bytes[0] = static_cast<uint8_t>(0x20 | (bad_sign.bytes[0] & 0x0F));
+    EXPECT_EQ(csv_fraction_text(bad_sign, text), 0);  // neither sign 1 nor 6
+    EXPECT_EQ(csv_value_text(from_text("-2.5E-20"), text), 8);
+    EXPECT_STREQ(text, "-2.5E-20");
+}
+
 TEST_F(CsvTest, DecimalCommaNeedsTheSemicolon) {
     csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
     BcdNumber value{};

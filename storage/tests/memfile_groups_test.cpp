@@ -3,19 +3,24 @@
 // their conversions and fix-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/container_header.h"
 #include "storage/fuzz/byte_image.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
 #include "storage/memfile/memfile_fixup.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_groups.h"
@@ -287,6 +292,141 @@ TEST_F(MemGroups, PathEndingInABackslashTakesTheFirstItemsName) {
     ASSERT_GE(handle, 0);
     EXPECT_EQ(memfile_finish(handle), 0);
     EXPECT_EQ(bytes("ALPHAMEM.jm1").size(), 32u + 20 + 24 + 696);
+}
+
+// The converters one by one, each on an item of its own: the copy's bytes in the older form,
+// the source untouched, and an item too small for its conversion left as it is.
+TEST_F(MemGroups, EachConverterMakesItsOlderCopy) {
+    using Converter = int (*)(const MemGroupItem&, MemfileOlderCopy*);
+    Bytes stat_before(5 * 84, 0xFF);
+    Bytes stat_after = stat_before;
+    for (size_t base = 0; base < 5 * 84; base += 84) {
+        std::fill(stat_after.begin() + static_cast<ptrdiff_t>(base + 40),
+                  stat_after.begin() + static_cast<ptrdiff_t>(base + 54), 0);
+        stat_after[base + 54] = 0x0F;
+    }
+    struct Case {
+        const char* folder;
+        const char* name;
+        Converter convert;
+        Bytes before;
+        int expected;
+        Bytes after;
+    };
+    const Case cases[] = {
+        {"main",
+         "3",
+         memfile_conv_graph_fn,
+         {0, 0, 0, 18, 0x90, '+', '1', 0},
+         MEMFILE_COPY_MADE,
+         {0, 0, 0, 2, 'X', '+', '1', 0}},
+        {"main",
+         "4",
+         memfile_conv_graph_fn,
+         {0, 0, 0, 5, 0x90, 0, 0, 0},
+         MEMFILE_COPY_MADE,
+         {0, 0, 0, 5, 'X', 0, 0, 0}},
+        {"main",
+         "STR2",
+         memfile_conv_text,
+         {0x90, 'A', 0x7F, 0x90},
+         MEMFILE_COPY_MADE,
+         {'X', 'A', 0x7F, 0x90}},  // a two-byte character keeps its second byte
+        {"main",
+         "STR3",
+         memfile_conv_fmem,
+         {'A', 0x90, 0, 0x90},
+         MEMFILE_COPY_MADE,
+         {'A', 'X', 0, 0x90}},  // the text ends at its 0 byte
+        {FOLDER_STAT, "G_CNDEX", memfile_conv_stat_cond, stat_before, MEMFILE_COPY_MADE,
+         stat_after},
+        {"main", "5", memfile_conv_graph_fn, {0, 0, 18, 0}, MEMFILE_COPY_MADE, {0, 0, 18, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.name);
+        ASSERT_EQ(mcs_item_write(c.folder, c.name, 0xC8, static_cast<uint32_t>(c.before.size()),
+                                 c.before.data()),
+                  0);
+        MemGroupItem item{};
+        std::snprintf(item.folder, sizeof item.folder, "%s", c.folder);
+        std::snprintf(item.item, sizeof item.item, "%s", c.name);
+        uint32_t size = 0;
+        uint32_t data = 0;
+        ASSERT_EQ(mcs_data_in_folder(c.folder, c.name, size, data), 0);
+        item.size = size;
+        item.data_pos = data;
+        MemfileOlderCopy copy{};
+        ASSERT_EQ(c.convert(item, &copy), c.expected);
+        ASSERT_NE(copy.data, nullptr);
+        EXPECT_EQ(Bytes(copy.data, copy.data + copy.item.size), c.after);
+        memfile_copy_free(copy);
+        EXPECT_EQ(Bytes(mcs_at(data), mcs_at(data) + size), c.before);
+    }
+    // Three bytes hold no colour byte and no text: the item goes as it is.
+    ASSERT_EQ(mcs_item_write("main", "6", 0xC8, 4, nullptr), 0);
+    MemGroupItem small{};
+    std::snprintf(small.folder, sizeof small.folder, "main");
+    std::snprintf(small.item, sizeof small.item, "6");
+    small.size = 3;
+    MemfileOlderCopy copy{};
+    EXPECT_EQ(memfile_conv_graph_fn(small, &copy), MEMFILE_COPY_UNCHANGED);
+    EXPECT_EQ(copy.data, nullptr);
+}
+
+// A memory file with a damaged header is refused with the header's code before anything of it
+// is read: main memory and the setup bytes stay exactly as they were.
+TEST_F(MemGroups, DamagedHeadersChangeNothing) {
+    ASSERT_EQ(item_list_create(1, 2, 3), MCS_OK);
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\GOOD.jm3").c_str()), 0);
+    const std::string good = get("GOOD.jm3");
+    ASSERT_EQ(item_list_delete(1, 2), MCS_OK);
+    ASSERT_EQ(item_list_create(1, 5, 1), MCS_OK);
+    system_state.list_file = 4;
+    const McsArea area_before = mcs_area();
+    const SystemState setup_before = system_state;
+
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t value;
+        bool reseal;
+        int length_change;  // bytes added (or removed) at the end
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"no magic", 0, 'Y', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"unknown type byte", 8, 'z', true, 0, FLS_ERR_NOT_STORED_FILE},
+        {"byte 12 altered", 12, 0x11, false, 0, FLS_ERR_HEADER_FIXED},
+        {"wrong check byte", CONTAINER_CHECK_A, 0xFF, false, 0, FLS_ERR_HEADER_CHECK},  // flipped
+        {"item count 0", 31, 0, true, 0, FLS_ERR_HEADER_SIZE},
+        {"one byte short", 0, 0, false, -1, FLS_ERR_HEADER_SIZE},
+        {"one byte more", 0, 0, false, 1, FLS_ERR_HEADER_SIZE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = good;
+        ContainerHeader header{};
+        std::memcpy(header.bytes, file.data(), CONTAINER_HEADER_SIZE);
+        fls_header_invert(header);
+        if (c.length_change == 0) {
+            header.bytes[c.at] = c.at == CONTAINER_CHECK_A ? header.bytes[c.at] ^ c.value : c.value;
+        }
+        if (c.reseal) {
+            const uint8_t count_low = header.bytes[31];
+            fls_header_seal(header);
+            header.bytes[31] = c.at == 31 ? c.value : count_low;
+            if (c.at == 30) header.bytes[30] = c.value;
+        }
+        if (c.at == 31) header.bytes[30] = 0;
+        fls_header_invert(header);
+        std::memcpy(file.data(), header.bytes, CONTAINER_HEADER_SIZE);
+        if (c.length_change < 0) file.resize(file.size() - 1);
+        if (c.length_change > 0) file.push_back('x');
+        put("BAD.jm3", file);
+        EXPECT_EQ(memfile_read(path("\\\\fls0\\BAD.jm3").c_str(), 0, nullptr, 0), c.expected);
+        EXPECT_EQ(std::memcmp(&mcs_area(), &area_before, sizeof area_before), 0);
+        EXPECT_EQ(std::memcmp(&system_state, &setup_before, sizeof setup_before), 0);
+    }
 }
 
 // A generation-2 file: what the older model does not know stays out, the rest is rewritten.

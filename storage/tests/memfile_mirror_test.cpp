@@ -19,6 +19,7 @@
 #include "storage/memfile/memfile_mirror_save.h"
 #include "storage/memfile/memfile_rescue.h"
 #include "storage/memfile/memfile_write.h"
+#include "storage/storage_hooks.h"
 #include "storage/tests/memfile_fixture.h"
 
 namespace {
@@ -145,6 +146,52 @@ TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
     EXPECT_EQ(get("SAVE-F/PCFOLDER/.keep.jm3"), "x");
 }
 
+// Usage counts a cluster per folder and whole clusters per file; the need adds the folders a
+// save will make and the program texts it keeps.
+TEST_F(MemMirror, UsageAndNeedCountWholeClusters) {
+    put("T/a.txt", "x");
+    put("T/b.txt", std::string(5000, 'b'));
+    put("T/sub/c.txt", std::string(4096, 'c'));
+    uint32_t bytes = 7;
+    ASSERT_EQ(memfile_folder_usage("\\\\fls0\\T", &bytes), 0);
+    EXPECT_EQ(bytes, 7u + 4096 + 4096 + 8192 + 4096);
+    // A folder with no entries, or none at all, adds nothing.
+    const uint32_t before = bytes;
+    EXPECT_EQ(memfile_folder_usage("\\\\fls0\\Absent", &bytes), 0);
+    EXPECT_EQ(bytes, before);
+
+    struct Case {
+        std::vector<MemGroupEntry> list;
+        bool rescue_folder;
+        bool program_folder;
+        uint32_t added;
+    };
+    const MemGroupEntry list3 = entry("LISTFILE", "LIST 3");
+    const MemGroupEntry list4 = entry("LISTFILE", "LIST 4");
+    const MemGroupEntry setup = entry("SETUP", "SETUP");
+    const MemGroupEntry program = entry("PROGRAM", "A");
+    const Case cases[] = {
+        {{}, false, false, 2 * 4096},                 // the root and the rescue folder
+        {{setup}, true, false, 4096},                 // a file in the root: no folder
+        {{list3, list4}, true, false, 2 * 4096},      // LISTFILE once
+        {{setup}, true, true, 4096 + 4096 + 8192},    // PROGRAM and one text of 5000
+        {{program}, true, true, 4096 + 4096 + 8192},  // PROGRAM counted by its entry
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(pc("SAVE-F"));
+        std::filesystem::remove_all(pc("@MainMem"));
+        if (c.rescue_folder) std::filesystem::create_directories(pc("SAVE-F"));
+        if (c.program_folder) {
+            put("@MainMem/PROGRAM/Notes.txt", std::string(5000, 'n'));
+            put("@MainMem/PROGRAM/Old.jm3", "not a text");
+        }
+        uint32_t estimate = 100;
+        ASSERT_EQ(memfile_mirror_need(static_cast<int>(c.list.size()), &estimate, c.list.data()),
+                  0);
+        EXPECT_EQ(estimate, 100 + c.added) << c.list.size() << c.rescue_folder << c.program_folder;
+    }
+}
+
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
     put("@MainMem", "a file");
     ASSERT_EQ(memfile_mirror_save(), 0);
@@ -176,6 +223,9 @@ TEST_F(MemMirror, RescueAroundWhatIsInTheWay) {
 }
 
 TEST_F(MemMirror, RescueFolderBlockedByAFile) {
+    std::string rescue;
+    memfile_rescue_folder_path(rescue);
+    EXPECT_EQ(rescue, "\\\\fls0\\SAVE-F");
     put("SAVE-F", "in the way");
     put("@MainMem/D.jm3", "d");
     ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\D.jm3"), 0);
@@ -212,6 +262,53 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     EXPECT_NE(item_size("main", "STR2"), 0u);
     EXPECT_EQ(item_size("main", "STR3"), 0u);
     EXPECT_EQ(system_state.list_file, 1);
+}
+
+// The steps of the restore one by one: the counting walk stops at its depth limit, the setup
+// phase reads the setup back or, for a damaged file, moves it aside and keeps the setup as it
+// was, and add-ins go to the storage root unless a folder of their name is in the way.
+TEST_F(MemMirror, RestoreStepsOneByOne) {
+    put("T/a.jm3", "a");
+    put("T/.h.jm3", "h");
+    put("T/X1/b.jm3", "b");
+    put("T/X1/X2/c.jm3", "c");
+    put("T/X1/X2/X3/d.jm3", "d");
+    for (const auto& [limit, files] : {std::pair{0, 2}, {1, 3}, {2, 4}, {3, 5}}) {
+        int32_t count = 10;
+        ASSERT_EQ(memfile_mirror_count_files("\\\\fls0\\T", limit, 0, &count), 0);
+        EXPECT_EQ(count, 10 + files) << limit;
+    }
+
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_mirror_save(), 0);
+    system_state.list_file = 5;
+    MemfileRestoreState state;
+    state.total = 3;
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(system_state.list_file, 1);
+    EXPECT_EQ(state.done, 1);
+    EXPECT_EQ(state.error, 0);
+
+    put("@MainMem/SETUP.jm3", "not a memory file");
+    system_state.list_file = 5;
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(system_state.list_file, 5);
+    EXPECT_EQ(state.done, 2);
+    EXPECT_EQ(state.error, MEMFILE_MIRROR_FAILED);
+    EXPECT_EQ(get("SAVE-F/SETUP.jm3"), "not a memory file");
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/SETUP.jm3")));
+    // Without the file the phase has nothing to do.
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(state.done, 2);
+
+    put("@MainMem/Game.ja3", "add-in");
+    EXPECT_EQ(memfile_move_addin("\\\\fls0\\Game.ja3", "\\\\fls0\\@MainMem\\Game.ja3"), 0);
+    EXPECT_EQ(get("Game.ja3"), "add-in");
+    std::filesystem::create_directories(pc("Tool.ja3"));
+    put("@MainMem/Tool.ja3", "tool");
+    EXPECT_EQ(memfile_move_addin("\\\\fls0\\Tool.ja3", "\\\\fls0\\@MainMem\\Tool.ja3"), 0);
+    EXPECT_EQ(get("SAVE-F/Tool.ja3"), "tool");
+    EXPECT_TRUE(std::filesystem::is_directory(pc("Tool.ja3")));
 }
 
 TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
@@ -270,6 +367,46 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     EXPECT_EQ(calls.back(), std::make_pair(0, 0)) << "closed";
     EXPECT_EQ(lock_seen, MEMFILE_MENU_LOCKED);
     EXPECT_EQ(lock, 0) << "MENU given back";
+}
+
+// A save without room shows its error box with MENU locked and gives MENU back afterwards; the
+// failure is remembered for the next restore.
+TEST_F(MemMirror, AFailedSaveShowsItsBoxWithMenuLocked) {
+    // A sparse file takes nearly all of the storage memory.
+    std::ofstream(pc("BIG.bin"), std::ios::binary).put(0);
+    std::filesystem::resize_file(pc("BIG.bin"), 0x1006000);
+    static int lock = 0;
+    static std::vector<std::pair<int32_t, int>> boxes;  // code and the lock while it showed
+    lock = 0;
+    boxes.clear();
+    static const MemfileHooks hooks = [] {
+        MemfileHooks h{};
+        h.menu_lock = [](int level) {
+            const int previous = lock;
+            lock = level;
+            return previous;
+        };
+        h.mirror_failed_box = [] { boxes.emplace_back(MEMFILE_MIRROR_FAILED, lock); };
+        return h;
+    }();
+    static const StorageUiHooks ui = [] {
+        StorageUiHooks h{};
+        h.error_box = [](int32_t code) {
+            boxes.emplace_back(code, lock);
+            return 0;
+        };
+        return h;
+    }();
+    memfile_set_hooks(&hooks);
+    storage_set_ui_hooks(&ui);
+    EXPECT_EQ(memfile_mirror_save(), 0);
+    storage_set_ui_hooks(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::make_pair(int32_t{MEMFILE_MIRROR_NO_ROOM}, MEMFILE_MENU_LOCKED));
+    EXPECT_EQ(lock, 0) << "MENU given back";
+    EXPECT_EQ(memfile_mirror_failed, 1u);
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem")));
+    memfile_mirror_failed = 0;
 }
 
 // Program texts in "PROGRAM": the program interpreter's part is played by a reader that makes

@@ -457,6 +457,20 @@ TEST_F(PictureFiles, DamagedFilesAreRefused) {
     EXPECT_EQ(fls_close(handle), FLS_OK);
 }
 
+// A capture file of the whole screen in full colour around a compressed stream.
+Bytes full_screen_capture(const Bytes& stream) {
+    const uint32_t section = static_cast<uint32_t>(20 + 4 + stream.size());
+    Bytes file = stored_container(32 + 152 + section);
+    const Bytes header = stored_picture_header(152 + section, 0x0001, {section});
+    file.insert(file.end(), header.begin(), header.end());
+    const Bytes record =
+        stored_record(static_cast<uint32_t>(4 + stream.size()), 1, 384, 216, 16, true);
+    file.insert(file.end(), record.begin(), record.end());
+    be32(file, static_cast<uint32_t>(stream.size()));
+    file.insert(file.end(), stream.begin(), stream.end());
+    return file;
+}
+
 TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     status_display_mode = 0;
     status_full_colour_mode = 0;
@@ -474,16 +488,7 @@ TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     Bytes image(384 * 216 * 2, 0xFF);
     image[0] = 0xF8;
     image[1] = 0x00;
-    const Bytes stream = oracle_deflate(image);
-    const uint32_t section = static_cast<uint32_t>(20 + 4 + stream.size());
-    Bytes file = stored_container(32 + 152 + section);
-    const Bytes header = stored_picture_header(152 + section, 0x0001, {section});
-    file.insert(file.end(), header.begin(), header.end());
-    const Bytes record =
-        stored_record(static_cast<uint32_t>(4 + stream.size()), 1, 384, 216, 16, true);
-    file.insert(file.end(), record.begin(), record.end());
-    be32(file, static_cast<uint32_t>(stream.size()));
-    file.insert(file.end(), stream.begin(), stream.end());
+    const Bytes file = full_screen_capture(oracle_deflate(image));
     put("Capt/Capt05.jq3", std::string(file.begin(), file.end()));
     EXPECT_EQ(memfile_pict_load_screen(5), 0);
     EXPECT_EQ(disp_vram_get(0, 0), 0xF800);
@@ -492,6 +497,18 @@ TEST_F(PictureFiles, LoadingACaptureOntoTheScreen) {
     // The status bar is asked for the picture's full-colour mode.
     EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR);
     EXPECT_EQ(status_full_colour_mode, 1);
+    EXPECT_EQ(heap_block_count(), 0u);
+
+    // A black capture whose stream breaks off halfway (every size agreeing with the cut file):
+    // refused, and the screen keeps what it showed, also where the half stream would reach.
+    const Bytes black = oracle_deflate(Bytes(384 * 216 * 2, 0x00));
+    const Bytes half(black.begin(), black.begin() + static_cast<ptrdiff_t>(black.size() / 2));
+    const Bytes cut = full_screen_capture(half);
+    put("Capt/Capt06.jq3", std::string(cut.begin(), cut.end()));
+    EXPECT_EQ(memfile_pict_load_screen(6), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(disp_vram_get(0, 0), 0xF800);
+    EXPECT_EQ(disp_vram_get(1, 0), 0xFFFF);
+    EXPECT_EQ(disp_vram_get(0, 1), 0xFFFF);
     EXPECT_EQ(heap_block_count(), 0u);
 }
 

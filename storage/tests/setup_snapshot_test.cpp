@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "storage/alpha.h"
 #include "storage/tests/item_test_support.h"
 
@@ -30,6 +32,26 @@ class SetupSnapshotTest : public ItemFixture {
 };
 
 }  // namespace
+
+// Byte 92 depends on the regional model; past the 200 bytes every default is 0.
+TEST_F(SetupSnapshotTest, DefaultOfOneByteFollowsTheRegionalModel) {
+    const int32_t region = model_region.load();
+    struct Case {
+        int32_t model;
+        int byte;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {MODEL_FRANCE, 92, 1},  {MODEL_GENERAL, 92, 0}, {MODEL_CHINA, 92, 0},
+        {MODEL_FRANCE, 200, 0}, {MODEL_FRANCE, 255, 0},
+    };
+    for (const Case& c : cases) {
+        model_region.store(c.model);
+        EXPECT_EQ(memfile_setup_default(c.byte), c.expected) << c.model << " " << c.byte;
+    }
+    model_region.store(region);
+    EXPECT_EQ(memfile_setup_default(offsetof(SystemState, list_file)), 1);
+}
 
 TEST_F(SetupSnapshotTest, DefaultsOfAFreshMemoryAndTheBackgroundLink) {
     for (int n = 0; n < SETUP_BYTE_COUNT; ++n) system_state_byte(n) = 0x33;
