@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
+#include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "eval/format_number.h"
