@@ -41,6 +41,9 @@ uint32_t misses = 0;
 uint32_t sampled = 0;
 SystemState settings_seen{};
 bool settings_valid = false;
+// Whether the settings record has been compared since the replay began: a replay that looks up
+// nothing (a program's plain arithmetic) never pays for the comparison.
+bool settings_checked = false;
 
 bool plain_number(const EvalOperand& operand) {
     if (operand.tag != EVAL_TAG_PLAIN) return false;
@@ -72,9 +75,8 @@ bool same_operand(const uint8_t* kept, const EvalOperand& operand) {
     return std::memcmp(kept, operand.slot, VALUE_BYTES) == 0;
 }
 
-}  // namespace
-
-void eval_memo_begin() {
+void check_settings() {
+    settings_checked = true;
     // The graph engine's evaluation bits (which variable a graph is in, list elements) change
     // between the graphs of one drawing; only the evaluator's operand readers look at them, never
     // the kept operations.
@@ -90,6 +92,12 @@ void eval_memo_begin() {
     settings_seen = system_state;
     settings_seen.graph_eval_mode = 0;
     settings_valid = true;
+}
+
+}  // namespace
+
+void eval_memo_begin() {
+    settings_checked = false;
 }
 
 bool eval_memo_unary_kept(const uint8_t* op) {
@@ -125,6 +133,7 @@ bool eval_memo_binary_kept(const uint8_t* op) {
 bool eval_memo_find(const uint8_t* op, const EvalOperand* left, const EvalOperand& right,
                     EvalOperand& result, uint32_t& slot) {
     slot = EVAL_MEMO_NO_SLOT;
+    if (!settings_checked) check_settings();
     if (right.tag != EVAL_TAG_PLAIN || (left != nullptr && left->tag != EVAL_TAG_PLAIN)) {
         return false;
     }

@@ -6,8 +6,8 @@
 //
 // A kept result is exactly what the operation gave for the same operand bytes under the same
 // settings record; the whole record (but the graph engine's evaluation bits, which only the
-// operand readers look at) is compared when a replay starts, and every kept result is forgotten
-// when any byte of it differs. Only plain numbers (no list or matrix blocks, no
+// operand readers look at) is compared at the first look of a replay, and every kept result is
+// forgotten when any byte of it differs. Only plain numbers (no list or matrix blocks, no
 // derivative-carrying operands, no errors) are kept. Not here: the evaluation itself. Calculator
 // thread only.
 #pragma once
@@ -16,8 +16,8 @@
 
 #include "value/eval_operand.h"
 
-// At the start of a replay: forgets the kept results when the settings record has changed since
-// they were made.
+// At the start of a replay: the replay's first look (eval_memo_find) forgets the kept results when
+// the settings record has changed since they were made.
 void eval_memo_begin();
 
 // Whether results of the operator token are kept (unary: a prefix function; binary: an operator

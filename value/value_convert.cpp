@@ -76,6 +76,14 @@ bool copied_as_plain(const CalcValue& v, CalcValue& out) {
     return true;
 }
 
+// The last four mantissa digits (d11-d14, stored bytes 7 and 8) of a plain real number are a
+// round-off tail that the clean-up rounds away: 0001-0009 or 9991-9999. Any other plain real
+// number comes out of the clean-up byte for byte as it went in.
+bool has_round_off_tail(const CalcValue& v) {
+    const unsigned tail = (unsigned{v.bytes[7]} << 8) | v.bytes[8];
+    return (tail >= 0x0001 && tail <= 0x0009) || (tail >= 0x9991 && tail <= 0x9999);
+}
+
 auto unop_b(NumOp op) {
     return [op](const BcdNumber& x, BcdNumber& r) { number_unop_b(x, r, op); };
 }
@@ -92,6 +100,10 @@ bool value_is_plain_real(const CalcValue& v) {
 // ---------------------------------------------------------------------
 
 CalcValue& value_clean_tail(const CalcValue& v, CalcValue& out) {
+    if (value_is_plain_real(v) && !has_round_off_tail(v)) {
+        out = v;
+        return out;
+    }
     return elementwise(v, out, NUMOP_CLEAN_TAIL, 0, unop_b(NUMOP_CLEAN_TAIL));
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -210,6 +212,57 @@ TEST_F(ValueConvertTest, CleanTail) {
     value_split_complex(out, parts);
     EXPECT_TRUE(same_bytes(parts.re, stored("3")));
     EXPECT_TRUE(same_bytes(parts.im, stored("-1")));
+}
+
+// The clean-up of a real number gives what the number layer's clean-up gives on its own, for
+// every tail of the last four digits around the rounded ones and for mantissas of every
+// length, signs and exponents; the real result has no imaginary part.
+TEST_F(ValueConvertTest, CleanTailOfRealsAsTheNumberLayer) {
+    std::vector<std::string> texts = {"0.300000000000001",
+                                      "2.99999999999999",
+                                      "1",
+                                      "-1",
+                                      "1E-99",
+                                      "9.99999999999999E99",
+                                      "0.1",
+                                      "123"};
+    const char* heads[] = {"1.2345678901", "-9.8765432109", "5.0000000000", "9.9999999999"};
+    const char* exponents[] = {"", "E-50", "E12", "E-99", "E99"};
+    for (const char* head : heads) {
+        for (const char* exponent : exponents) {
+            // Tails 0000-0020, 0990-1010, 4995-5005, 9980-9999.
+            for (int tail = 0; tail <= 9999; ++tail) {
+                if (tail > 20 && !(tail >= 990 && tail <= 1010) &&
+                    !(tail >= 4995 && tail <= 5005) && tail < 9980) {
+                    continue;
+                }
+                char digits[8];
+                std::snprintf(digits, sizeof digits, "%04d", tail);
+                texts.push_back(std::string(head) + digits + exponent);
+            }
+        }
+    }
+    std::mt19937 random(20261218);
+    for (int k = 0; k < 2000; ++k) {
+        std::string text = (random() % 2 != 0) ? "-" : "";
+        text += static_cast<char>('1' + random() % 9);
+        text += '.';
+        const int more = static_cast<int>(random() % 15);
+        for (int d = 0; d < more; ++d) text += static_cast<char>('0' + random() % 10);
+        text += "E" + std::to_string(static_cast<int>(random() % 199) - 99);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const CalcValue v = num(text);
+        BcdNumber real{};
+        number_unop_b(value_real_part(v), real, NUMOP_CLEAN_TAIL);
+        CalcValue expected{};
+        std::memcpy(expected.bytes, real.bytes, sizeof real.bytes);
+        CalcValue out{};
+        std::memset(out.bytes, 0xA5, sizeof out.bytes);
+        value_clean_tail(v, out);
+        EXPECT_EQ(std::memcmp(out.bytes, expected.bytes, sizeof out.bytes), 0) << text;
+    }
 }
 
 TEST_F(ValueConvertTest, MixedAndImproper) {
