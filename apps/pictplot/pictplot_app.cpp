@@ -85,20 +85,6 @@ enum : int16_t {
     LABEL_SAVE = 1168,
     LABEL_TY = 1160,
     LABEL_TX = 1180,
-    LABEL_X = 580,
-    LABEL_MED = 32,
-    LABEL_X2 = 33,
-    LABEL_X3 = 34,
-    LABEL_X4 = 35,
-    LABEL_LOG = 36,
-    LABEL_EXP = 1064,
-    LABEL_POWER = 38,
-    LABEL_SIN = 39,
-    LABEL_LOGISTIC = 40,
-    LABEL_AXB = 1072,
-    LABEL_ABX = 1073,
-    LABEL_AEBX = 1074,
-    LABEL_ABPX = 1075,
     LABEL_AUTO = 53,
     LABEL_MANUAL = 54,
 };
@@ -112,32 +98,39 @@ enum : int32_t {
 
 using namespace pictplot_menu;
 
-// The menus of the picture screen; 3 and 6 are patched before each pass.
-constexpr std::array<FkeyMenu, kMenus> kMenusStart = {
-    menu(kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty),
-    menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
-         ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(2)),
-    menu(ctl(0, 0), kBlank, kBlank, kBlank, ctl(LABEL_PAN, PICT_CMD_PAN), page(3)),
-    menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
-         kBlank, page(1)),
-    menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
-         ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(5)),
-    menu(opens(LABEL_AXTRNS, 9), opens(LABEL_REG, 10), ctl(LABEL_EDIT, PICT_CMD_EDIT),
-         ctl(LABEL_DELETE, PICT_CMD_DELETE), ctl(LABEL_PAN, PICT_CMD_PAN), page(6)),
-    menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
-         kBlank, page(4)),
-    menu(ctl(LABEL_PICT_MEMORY, PICT_CMD_PICT_MEMORY), ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_PICTURE)),
-    menu(ctl(LABEL_OPEN, PICT_CMD_OPEN_FILE), ctl(LABEL_SAVE, PICT_CMD_SAVE),
-         ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_AS)),
-    menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
-    menu(opens(LABEL_X, 12), ctl(LABEL_MED, 15), ctl(LABEL_X2, 16), ctl(LABEL_X3, 17),
-         ctl(LABEL_X4, 18), page(11)),
-    menu(ctl(LABEL_LOG, 19), opens(LABEL_EXP, 13), ctl(LABEL_POWER, 21), ctl(LABEL_SIN, 22),
-         ctl(LABEL_LOGISTIC, 23), page(10)),
-    menu(ctl(LABEL_AXB, 14), ctl(LABEL_ABX, 24)),
-    menu(ctl(LABEL_AEBX, 20), ctl(LABEL_ABPX, 25)),
-    menu(ctl(LABEL_AUTO, PICT_CMD_AUTO), ctl(LABEL_MANUAL, PICT_CMD_MANUAL)),
-};
+// The menus of the picture screen; 3 and 6 are patched before each pass, 10..13 are the
+// regression models' menus the list and graph screens share.
+constexpr FkeyMenu kEmptyMenu = menu(kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty);
+
+constexpr std::array<FkeyMenu, kMenus> menus_start() {
+    std::array<FkeyMenu, kMenus> m = {
+        menu(kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty),
+        menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+             ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(2)),
+        menu(ctl(0, 0), kBlank, kBlank, kBlank, ctl(LABEL_PAN, PICT_CMD_PAN), page(3)),
+        menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+             kBlank, page(1)),
+        menu(opens(LABEL_FILE, 8), ctl(LABEL_PLOT, PICT_CMD_PLOT), ctl(LABEL_LIST, PICT_CMD_LIST),
+             ctl(LABEL_DEFG, PICT_CMD_DEFG), ctl(LABEL_MODIFY, PICT_CMD_MODIFY), page(5)),
+        menu(opens(LABEL_AXTRNS, 9), opens(LABEL_REG, 10), ctl(LABEL_EDIT, PICT_CMD_EDIT),
+             ctl(LABEL_DELETE, PICT_CMD_DELETE), ctl(LABEL_PAN, PICT_CMD_PAN), page(6)),
+        menu(opens(LABEL_PICTURE, 7), opens(LABEL_PLAY, 14), ctl(LABEL_FADE, PICT_CMD_FADE), kBlank,
+             kBlank, page(4)),
+        menu(ctl(LABEL_PICT_MEMORY, PICT_CMD_PICT_MEMORY),
+             ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_PICTURE)),
+        menu(ctl(LABEL_OPEN, PICT_CMD_OPEN_FILE), ctl(LABEL_SAVE, PICT_CMD_SAVE),
+             ctl(LABEL_SAVE_AS, PICT_CMD_SAVE_AS)),
+        menu(ctl(LABEL_TY, PICT_CMD_TY), ctl(LABEL_TX, PICT_CMD_TX)),
+        kEmptyMenu,
+        kEmptyMenu,
+        kEmptyMenu,
+        kEmptyMenu,
+        menu(ctl(LABEL_AUTO, PICT_CMD_AUTO), ctl(LABEL_MANUAL, PICT_CMD_MANUAL)),
+    };
+    regression_menus(&m[10], 10);
+    return m;
+}
+constexpr std::array<FkeyMenu, kMenus> kMenusStart = menus_start();
 
 // Everything the application keeps while it runs, outside the entry's frame (the restart jump
 // of MENU skips that frame).
