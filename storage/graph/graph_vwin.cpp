@@ -159,10 +159,12 @@ void set_range(VWindow& r, int first, const Range3& range) {
     r.value[first + 2] = gnum_text(range.scale);
 }
 
-// The half turn of the angle unit: 180, 200, or π (exact while exact results are on).
+// The half turn of the angle unit: 180, 200, or π: the exact π-multiple while exact results are
+// on, else the fourteen-digit decimal (not the full-precision constant).
 BcdNumber half_turn() {
     switch (angle_unit()) {
         case 1: {
+            if (system_state.exact_results == 0) return gnum_text("3.1415926535898");
             BcdWorkNumber w{};
             number_b_pi(w);
             BcdNumber pi{};

@@ -104,6 +104,16 @@ TEST_F(GraphVwin, PresetsByAngleUnitAndPolarRanges) {
     EXPECT_TRUE(is(r.value[VWIN_TMIN], "-200"));
     EXPECT_TRUE(is(r.value[VWIN_TPITCH], "4"));
 
+    // Radians without exact results: the half turn is the decimal 3.1415926535898.
+    system_state.angle_unit = 1;
+    system_state.exact_results = 0;
+    graph_vwin_preset(r, 324);
+    EXPECT_TRUE(is(r.value[VWIN_TMIN], "0"));
+    EXPECT_TRUE(is(r.value[VWIN_TMAX], "3.1415926535898"));
+    EXPECT_TRUE(is(r.value[VWIN_TPITCH], "0.031415926535898"));
+    graph_vwin_preset(r, 336);
+    EXPECT_TRUE(is(r.value[VWIN_TMAX], "10.9955742875643"));
+
     const VWindow before = r;
     graph_vwin_preset(r, 999);
     EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
