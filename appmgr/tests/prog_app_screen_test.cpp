@@ -174,6 +174,21 @@ TEST_F(ProgramApp, TheShownValueTogglesItsFormAndOpensTheViewWindow) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The result of a Base-N program keeps its form: F<>D and SHIFT F3 change nothing.
+TEST_F(ProgramApp, ABaseNResultIgnoresTheFormKeys) {
+    ASSERT_TRUE(store_program("A", "5", true));
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew
+    ASSERT_TRUE(calc->type("F1"));
+    shot("result");
+    const std::vector<uint16_t> shown = headless_snapshot(*calc);
+    EXPECT_GT(headless_count(*calc, 0, 24, 383, 47, 0x0000), 0);  // the value on the first row
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_TRUE(headless_snapshot(*calc) == shown);
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    EXPECT_TRUE(headless_snapshot(*calc) == shown);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(ProgramApp, RenameAndDelete) {
     ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
     ASSERT_TRUE(calc->type("F6 F2"));            // RENAME: the field holds A
