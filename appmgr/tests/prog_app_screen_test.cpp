@@ -149,6 +149,46 @@ TEST_F(ProgramApp, DisplayWaitOpensTheViewWindow) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// After a run the shown value answers F<>D (a fraction, then the decimal again) and SHIFT F3
+// opens the View Window; leaving it brings back the same result screen.
+TEST_F(ProgramApp, TheShownValueTogglesItsFormAndOpensTheViewWindow) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));
+    ASSERT_TRUE(store_program("A", "0.5"));
+    ASSERT_TRUE(calc->type("F1"));
+    shot("decimal");
+    const std::vector<uint16_t> decimal = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("FD"));
+    shot("fraction");
+    const std::vector<uint16_t> fraction = headless_snapshot(*calc);
+    EXPECT_FALSE(fraction == decimal);
+    // Only the first text row, where the value stands, changed.
+    constexpr uint16_t WHITE = 0xFFFF;
+    EXPECT_EQ(headless_count(*calc, 0, 48, 383, 191, WHITE), 384 * 144);
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_TRUE(headless_snapshot(*calc) == decimal);
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    shot("vwindow");
+    EXPECT_GT(headless_count(*calc, 0, 48, 120, 180, 0x0000), 200);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(headless_snapshot(*calc) == decimal);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The result of a Base-N program keeps its form: F<>D and SHIFT F3 change nothing.
+TEST_F(ProgramApp, ABaseNResultIgnoresTheFormKeys) {
+    ASSERT_TRUE(store_program("A", "5", true));
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew
+    ASSERT_TRUE(calc->type("F1"));
+    shot("result");
+    const std::vector<uint16_t> shown = headless_snapshot(*calc);
+    EXPECT_GT(headless_count(*calc, 0, 24, 383, 47, 0x0000), 0);  // the value on the first row
+    ASSERT_TRUE(calc->type("FD"));
+    EXPECT_TRUE(headless_snapshot(*calc) == shown);
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    EXPECT_TRUE(headless_snapshot(*calc) == shown);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(ProgramApp, RenameAndDelete) {
     ASSERT_TRUE(calc->type("F3 XTT EXE EXIT"));  // program A
     ASSERT_TRUE(calc->type("F6 F2"));            // RENAME: the field holds A

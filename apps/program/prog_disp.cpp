@@ -153,6 +153,30 @@ int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
 
 }  // namespace
 
+int prog_value_reformat(int32_t key, const CalcValue& value, int32_t conversion, bool basen,
+                        uint8_t& form_class, std::span<char> out) {
+    const int option = option_for(conversion);
+    if (key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) {
+        if (basen) return 0;
+        if (key == FMT_KEY_MIXED_IMPROPER) {
+            fmt_value_cell_convert_a(form_class, out, value, option);
+        } else {
+            fmt_value_cell_convert_b(form_class, out, value, option);
+        }
+        return 1;
+    }
+    if (key < FMT_CMD_DMS || key > FMT_CMD_EXP_STEP_UP) return 0;
+    const bool plain = value_is_nonnegative_real(value) != 0;
+    if (!plain && (conversion == CONVERT_POLAR || system_state.complex_mode >= 2)) return 0;
+    if (key == FMT_CMD_DMS) {
+        fmt_value_text_mode(form_class, out, value, FMT_OPTION_DMS);
+    } else {
+        fmt_value_cell_convert_c(form_class, out, value,
+                                 key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+    }
+    return 1;
+}
+
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows) {
     const bool basen = system_state.base_n_mode != 0;
     const bool shows_value = screen.output_kind == OUTPUT_VALUE;
@@ -196,25 +220,7 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
         if (!shows_value || printed_rows == 0) continue;
         // The format keys show the value again in another form.
         std::array<char, FMT_TEXT_SIZE> text{};
-        const int option = option_for(screen.conversion);
-        if ((key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) && !basen) {
-            if (key == FMT_KEY_MIXED_IMPROPER) {
-                fmt_value_cell_convert_a(form_class, text, value, option);
-            } else {
-                fmt_value_cell_convert_b(form_class, text, value, option);
-            }
-        } else if (format_command) {
-            const bool plain = value_is_nonnegative_real(value) != 0;
-            if (!plain && (screen.conversion == CONVERT_POLAR || system_state.complex_mode >= 2)) {
-                continue;
-            }
-            if (key == FMT_CMD_DMS) {
-                fmt_value_text_mode(form_class, text, value, FMT_OPTION_DMS);
-            } else {
-                fmt_value_cell_convert_c(form_class, text, value,
-                                         key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
-            }
-        } else {
+        if (prog_value_reformat(key, value, screen.conversion, basen, form_class, text) == 0) {
             continue;  // characters, EXIT, QUIT and the other keys change nothing
         }
         prog_print_value_right(text.data(), screen, printed_rows);

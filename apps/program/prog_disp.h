@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "apps/program/prog_screen.h"
 #include "number/calc_value.h"
@@ -21,6 +22,12 @@ void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, 
 // goes on, AC stops, the format keys show the value again, G<>T and the graph screen's control
 // codes show the graph. 1 to continue, 0 with Break or the graph screen's error in value.
 int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_rows);
+// The shown value in another form for a format key or command (F<>D, SHIFT F<>D, and the DMS
+// and exponent-step commands) into out: 1 when a text was made, 0 when the key does not apply
+// (the fraction keys in Base-N, the commands on a negative or complex value in polar display).
+// form_class carries the form shown between presses.
+int prog_value_reformat(int32_t key, const CalcValue& value, int32_t conversion, bool basen,
+                        uint8_t& form_class, std::span<char> out);
 // Shows the result screen of the output kind (3 or more) and waits for its key; token is the
 // run's token buffer (0 at the end of the program). 1 to go on, 0 with the error in value.
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token);

@@ -547,7 +547,13 @@ int prog_exec_statement(CalcValue& value, const uint8_t*& cursor, uint8_t* token
         case 58:
         case 61:
             ok = run_hooked(kind, cursor, token, value, screen);
-            if (kind != 1) busy_arm_break();
+            if (kind == 1) {
+                // A setting may change what the status bar shows.
+                status_redraw();
+                lcd_request_rows_update(0, 24);
+            } else {
+                busy_arm_break();
+            }
             break;
         case PROG_KIND_EXPRESSION:
             ok = prog_exec_expression(value, cursor, token, screen, kind_before);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -100,6 +101,37 @@ TEST(TokenNames, EveryGroupHasItsNamedCodes) {
         EXPECT_EQ(named, expected[g]) << "group " << g;
     }
     EXPECT_EQ(tok_name_table(7, false), nullptr);
+}
+
+TEST(TokenNames, EmptyNamesUniqueNamesAndTheAsciiCharacters) {
+    int empty = 0;
+    std::map<std::string, int> uses;  // every non-empty name in either form
+    for (int g = 0; g < TOKEN_NAME_GROUPS; ++g) {
+        for (int c = 0; c < 256; ++c) {
+            const std::string name = tok_name_table(g, false)[c];
+            const std::string twin = tok_name_table(g, true)[c];
+            if (name.empty()) {
+                ++empty;
+                continue;
+            }
+            ++uses[name];
+            if (twin != name) ++uses[twin];
+        }
+    }
+    EXPECT_EQ(empty, 66);
+    for (const auto& [name, count] : uses) EXPECT_EQ(count, 1) << name;
+    // Each printable ASCII character names exactly one one-byte token: itself, except the six
+    // operators, whose characters name the operator tokens.
+    const std::map<char, int> operators = {{'!', 0xAB}, {'*', 0xA9}, {'+', 0x89},
+                                           {'-', 0x99}, {'/', 0xB9}, {'^', 0xA8}};
+    for (int ch = 0x20; ch <= 0x7E; ++ch) {
+        const auto op = operators.find(static_cast<char>(ch));
+        const int code = op != operators.end() ? op->second : ch;
+        EXPECT_EQ(std::string(tok_name_table(0, false)[code]),
+                  std::string(1, static_cast<char>(ch)))
+            << ch;
+        EXPECT_EQ(uses.count(std::string(1, static_cast<char>(ch))), 1u) << ch;
+    }
 }
 
 }  // namespace

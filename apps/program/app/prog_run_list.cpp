@@ -1,6 +1,7 @@
 // Running a program from the list (see prog_app.h): the program runs as the statement
 // Prog "name"; its last value or "Done" stays on the text screen until a key; an error shows its
 // box and opens the editor at the token where the run stopped.
+#include <array>
 #include <cstring>
 
 #include "apps/graph/prog/graph_prog.h"
@@ -9,6 +10,9 @@
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_screen.h"
+#include "eval/format_number.h"
+#include "eval/format_reformat.h"
+#include "eval/number_writers.h"
 #include "eval/token_cursor.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
@@ -18,6 +22,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 #include "value/value.h"
 
 namespace {
@@ -26,6 +31,12 @@ constexpr uint8_t TOKEN_PROG = 0xED;
 constexpr KeyMask KEY_MASK_RUN = 0xC6;  // VARS, PRGM, ALPHA menu and catalogue off
 constexpr KeyMask KEY_MASK_BASEN = 0xE7;
 constexpr KeyMask KEY_MASK_OPTN_OFF = 0x01;
+constexpr KeyCode KEY_VWINDOW = 30030;
+// The scroll-bar strip at the right of the content area, cleared before the V-Window screen.
+constexpr int32_t SCROLL_STRIP_LEFT = 378;
+constexpr int32_t SCROLL_STRIP_TOP = 24;
+constexpr int32_t SCROLL_STRIP_RIGHT = 383;
+constexpr int32_t SCROLL_STRIP_BOTTOM = 191;
 constexpr int32_t MENU_RUN = 8;
 constexpr FkeyMenu EMPTY_MENU = {};
 
@@ -81,6 +92,28 @@ bool show_graph(int32_t command, ProgTextScreen& screen) {
     return key != KEY_CTRL_QUIT;
 }
 
+bool is_format_key(KeyCode key) {
+    return key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER ||
+           (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP);
+}
+
+// A format key on the shown value: the value again in the other form over the rows it used.
+// Nothing for a Base-N run, a result that is not a value, or "No Solution".
+void reformat_shown_value(KeyCode key, const CalcValue& value, ProgTextScreen& screen, bool basen,
+                          uint8_t& form_class, int& rows) {
+    if (basen || screen.output_kind != OUTPUT_VALUE || rows == 0 ||
+        value_error_code(value) == CALC_ERR_NO_SOLUTION) {
+        return;
+    }
+    std::array<char, FMT_TEXT_SIZE> text{};
+    if (prog_value_reformat(key, value, screen.conversion, basen, form_class, text) == 0) return;
+    screen.output_row -= rows;
+    if (screen.output_row < 1) screen.output_row = 1;
+    rows = 0;  // printed afresh, without the "- Disp -" mark of a stop
+    prog_print_value_right(text.data(), screen, rows);
+    prog_textscreen_redraw(screen);
+}
+
 }  // namespace
 
 void prog_run_from_list(ProgramListWindow* window) {
@@ -118,6 +151,7 @@ void prog_run_from_list(ProgramListWindow* window) {
     if (ok != 0) {
         int rows = 0;
         show_result(screen, value, rows);
+        uint8_t form_class = fmt_value_form_class(value);
         for (bool stay = true; stay;) {
             fkey_draw_bar();
             KeyCode key = 0;
@@ -136,9 +170,19 @@ void prog_run_from_list(ProgramListWindow* window) {
                     window->row = 1;
                     stay = false;
                     break;
+                case KEY_VWINDOW:
+                    if (basen) break;
+                    disp_fill_content_clipped(SCROLL_STRIP_LEFT, SCROLL_STRIP_TOP,
+                                              SCROLL_STRIP_RIGHT, SCROLL_STRIP_BOTTOM, COLOR_WHITE);
+                    (void)vwin_screen(VWIN_SCREEN_NORMAL);
+                    disp_fill_content(COLOR_WHITE);
+                    prog_textscreen_redraw(screen);
+                    break;
                 default:
-                    if (!basen &&
-                        (key == GRAPH_PROG_KEY_GRAPH_TEXT || key >= GRAPH_PROG_FIRST_COMMAND)) {
+                    if (is_format_key(key)) {
+                        reformat_shown_value(key, value, screen, basen, form_class, rows);
+                    } else if (!basen && (key == GRAPH_PROG_KEY_GRAPH_TEXT ||
+                                          key >= GRAPH_PROG_FIRST_COMMAND)) {
                         if (!show_graph(key, screen)) {
                             prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
                             window->current = window->top = window->head;

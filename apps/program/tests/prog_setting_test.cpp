@@ -16,6 +16,7 @@
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/system_state.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -173,6 +174,15 @@ TEST_F(ProgSettings, RndRoundsTheAnswerByTheFormat) {
     system_state.display_format = 0x00;
 }
 
+// A setting command redraws the status bar at once; an expression statement leaves it alone.
+TEST_F(ProgSettings, SettingCommandRedrawsTheStatusBar) {
+    status_dirty = 1;
+    ASSERT_EQ(run_program("1+1").ok, 1);
+    EXPECT_EQ(status_dirty, 1);
+    ASSERT_EQ(run_program("Deg").ok, 1);
+    EXPECT_EQ(status_dirty, 0);
+}
+
 TEST_F(ProgCommunication, NoPartnerAnswers) {
     const struct {
         const char* program;
@@ -192,6 +202,24 @@ TEST_F(ProgCommunication, NoPartnerAnswers) {
     for (const auto& c : cases) EXPECT_EQ(run_program(c.program).error, c.error) << c.program;
     EXPECT_EQ(run_program("Send38k 5:Ans+1->B").error, 0);
     EXPECT_TRUE(variable_is('B', "6"));
+}
+
+// Receive38k with a quoted name renames the list and leaves its elements; Send38k of a list
+// makes it the list answer.
+TEST_F(ProgCommunication, Receive38kRenamesAndSend38kAnswers) {
+    ProgRunResult r = run_program("{7,8,9}->List 3\nReceive38k List 3\"NEW\"");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    uint8_t name[9] = {};
+    item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, 3);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "NEW");
+    r = run_program("List 3[1]->A\nList 3[3]->B\nDim List 3->C");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('A', "7"));
+    EXPECT_TRUE(variable_is('B', "9"));
+    EXPECT_TRUE(variable_is('C', "3"));
+    r = run_program("Send38k {4,5}\nList Ans[2]->D");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_TRUE(variable_is('D', "5"));
 }
 
 TEST_F(ProgCommunication, ExamModeRefusesEveryCommand) {
