@@ -247,6 +247,21 @@ TEST_F(Capture, DialogStoresTheTypedNumber) {
     EXPECT_FALSE(std::filesystem::exists(pc("Capt/Capt08.bmp")));
 }
 
+TEST_F(Capture, DialogClearsAndPutsBackTheShiftAlphaState) {
+    // A pending SHIFT or ALPHA of the screen does not act on the dialog's keys: the 5 typed is
+    // the digit, and capture 5 is stored. The screen gets its state back afterwards.
+    app_settings.link_capture = 1;
+    for (const uint8_t before : {uint8_t{KEY_STATE_SHIFT}, uint8_t{KEY_STATE_ALPHA}}) {
+        std::filesystem::remove(pc("Capt/Capt05.bmp"));
+        status_set_shift_state(before);
+        script({'5', KEY_CTRL_EXE});
+        capture_on_key();
+        EXPECT_EQ(system_state.shift_state, before) << int{before};
+        EXPECT_EQ(bytes("Capt/Capt05.bmp").size(), 41590u) << int{before};
+        EXPECT_EQ(capture_nesting, 0);
+    }
+}
+
 TEST_F(Capture, LastDialogResumesItsFunctionKeyBit) {
     // A nested dialog leaves the bit to the outer one; the last one to end clears it and no
     // other bit.
