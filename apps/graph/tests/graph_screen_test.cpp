@@ -1015,6 +1015,56 @@ TEST_F(GraphScreen, FormatDuringTangentColoursTheLine) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// The clipped form of a tangent or normal: the segment between the crossings with the view's
+// border; a line that misses the view, or a point without a y, draws nothing.
+TEST_F(GraphScreen, ClippedLinesDrawOnlyTheSegmentInsideTheView) {
+    GraphContext ctx{};
+    graph_settings_load(ctx);
+    ASSERT_EQ(graph_view_setup(ctx, 1), 0);  // x -6.3..6.3, y -3.1..3.1
+    ctx.sketch_colour = COLOR_RED;
+    const struct {
+        const char* x0;
+        const char* slope;  // nullptr: the infinite slope
+        const char* y0;
+        int32_t command;
+        const char* on_x;  // a point on the segment, or nullptr when nothing is drawn
+        const char* on_y;
+    } cases[] = {
+        {"0", "1", "0", GRAPH_CMD_TANGENT, "2", "2"},
+        {"0", "2", "0", GRAPH_CMD_NORMAL, "2", "-1"},           // slope -1/2
+        {"2", "0", "1", GRAPH_CMD_NORMAL, "2", "-2"},           // vertical through x = 2
+        {"-1", nullptr, "0", GRAPH_CMD_TANGENT, "-1", "2.5"},   // vertical through x = -1
+        {"0", "1", "20", GRAPH_CMD_TANGENT, nullptr, nullptr},  // misses the view
+        {"9", "0", "1", GRAPH_CMD_NORMAL, nullptr, nullptr},    // vertical left of the view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x0) + " " + (c.slope != nullptr ? c.slope : "inf"));
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        const BcdNumber slope =
+            c.slope != nullptr ? gnum_text(c.slope) : gnum_error(CALC_ERR_UNDEFINED);
+        graph_line_draw_clipped(gnum_text(c.x0), slope, gnum_text(c.y0), c.command, ctx);
+        if (c.on_x == nullptr) {
+            EXPECT_EQ(colour_pixels(COLOR_RED, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), 0);
+            continue;
+        }
+        int32_t column = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_text(c.on_x), ctx.view, column, 0), 0);
+        const int32_t row = row_of(c.on_y);
+        int red = 0;
+        for (int32_t r = row - 1; r <= row + 1; ++r) {
+            for (int32_t k = column - 1; k <= column + 1; ++k) {
+                red += disp_get_pixel(r, k) == disp_palette_color(COLOR_RED) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(red, 0);
+    }
+    // A point without a y draws nothing.
+    disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+    graph_line_draw_clipped(gnum_int(0), gnum_int(1), gnum_error(CALC_ERR_MATH), GRAPH_CMD_TANGENT,
+                            ctx);
+    EXPECT_EQ(colour_pixels(COLOR_RED, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), 0);
+}
+
 // Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
 // sketch colour; Cls takes it away.
 TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
