@@ -539,6 +539,38 @@ TEST_F(GraphScreen, GraphBesideTheTableTraceAddsRows) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// R-DEL on the table under the graph removes the cursor's row and only the point stored with it;
+// the other rows keep their marked points.
+TEST_F(GraphScreen, DeletingATableRowDropsOnlyItsStoredPoint) {
+    system_state.graph_dual_screen = 1;  // Graph to Table
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    press({KEY_CTRL_EXE});       // x = 0
+    press({'1', KEY_CTRL_EXE});  // the cursor to x = 1, a point inside the view
+    press({KEY_CTRL_EXE});
+    press({30210});  // trace ends
+    ASSERT_EQ(graph_coordval_count(), 2);
+    press({KEY_CTRL_AC});
+    const int row = gtable_cursor.first_row + gtable_cursor.cursor_row - 1;
+    ASSERT_TRUE(row == 1 || row == 2);
+    press_code(352);  // R-DEL
+    save("graph_beside_table_row_deleted");
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(c, rows, columns);
+    ASSERT_EQ(rows, 1);
+    const char* kept = row == 1 ? "1" : "0";
+    EXPECT_TRUE(gnum_eq(gtable_cell(c, 1, 1), gnum_text(kept)));
+    ASSERT_EQ(graph_coordval_count(), 1);
+    CoordValEntry e{};
+    ASSERT_TRUE(graph_coordval_get(1, e));
+    EXPECT_TRUE(gnum_eq(e.x, gnum_text(kept)));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // The Table application with its dual screen on: the table beside an empty graph area, EXE draws
 // the table's points on the left.
 TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
