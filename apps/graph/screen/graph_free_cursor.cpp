@@ -416,6 +416,12 @@ int run(Cursor& c) {
         const int kind = key_wait_opt2(&key, 0, &repeat);
         graph_cursor_hide(c.command);
         graph_band_restore(band);
+        // SKETCH opened while the cursor is out ends the command: the screen's key loop takes
+        // the menu.
+        if (graph_menu_id_test()) {
+            leave(c);
+            return GRAPH_NOTHING;
+        }
         int32_t k = key;
         if (kind != 1 && k == KEY_CTRL_XTT) {
             const uint8_t mode = system_state.func_type;

@@ -1193,6 +1193,24 @@ TEST_F(GraphScreen, SketchMenuEndsTheChoice) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// SKETCH (SHIFT F4) while the free cursor of Plot is out ends the command: the cursor goes and
+// the sketch menu stays for the screen's key loop, whose F1 (Cls) takes it back to the root.
+TEST_F(GraphScreen, SketchMenuEndsTheFreeCursor) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30224});  // Plot
+    ASSERT_EQ(graph_cursor_shown, 1);
+    press({KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    save("free_cursor_sketch_menu");
+    EXPECT_TRUE(graph_menu_id_test());
+    EXPECT_EQ(graph_cursor_shown, 0);
+    press({KEY_CTRL_F1});
+    EXPECT_FALSE(graph_menu_id_test());
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
 // the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
 TEST_F(GraphScreen, SketchMenuEndsTrace) {
