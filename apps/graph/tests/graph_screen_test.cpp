@@ -1211,6 +1211,23 @@ TEST_F(GraphScreen, SketchMenuEndsTheFreeCursor) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// Text over the web graph clears the status prompt first; over other graphs it stays.
+TEST_F(GraphScreen, TextOverTheWebGraphClearsTheStatusPrompt) {
+    for (const uint8_t mode : {uint8_t{GRPMODE_WEB}, uint8_t{7}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        ASSERT_EQ(graph_grpmode_write(mode), 0);
+        status_set_text_style(2146, 1, 15, 0);  // "Press [EXE]"
+        press({30230});                         // Text
+        uint32_t style[3] = {};
+        uint8_t status[STATUS_TEXT_BYTES] = {};
+        (void)status_get_text(status, style);
+        EXPECT_EQ(style[1] == 2146u, mode != GRPMODE_WEB);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    }
+}
+
 // SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
 // the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
 TEST_F(GraphScreen, SketchMenuEndsTrace) {
