@@ -163,6 +163,21 @@ TEST_F(GraphList, ExitPutsTheFunctionBack) {
     EXPECT_EQ(gfunc_has_text(2), 0);
 }
 
+// Clearing the row while editing deletes the function but keeps its line style, so that the
+// text typed next is stored with the style the row had.
+TEST_F(GraphList, ClearingTheRowWhileEditingKeepsItsLineStyle) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
+    ASSERT_TRUE(calc->type("F4 F1 F2 EXIT EXIT EXIT"));  // TOOL, STYLE, thick
+    ASSERT_EQ(header_of(1).style, 3);
+    ASSERT_TRUE(calc->type("LEFT AC"));
+    EXPECT_EQ(gfunc_has_text(1), 0) << "the item follows the typing";
+    EXPECT_EQ(header_of(1).style, 3);
+    ASSERT_TRUE(calc->type("5 EXE"));
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>{'5'});
+    EXPECT_EQ(header_of(1).style, 3);
+    EXPECT_EQ(header_of(1).flags, 0xA0);
+}
+
 TEST_F(GraphList, DefaultTypeDecidesTheTypeOfANewFunction) {
     ASSERT_TRUE(calc->type("F3 F2"));  // TYPE r=
     EXPECT_EQ(system_state.func_type, 1);

@@ -165,7 +165,7 @@ int yt_part_of(const GfuncListCursor& cursor) {
 }
 
 // After a key: the item holds the text on the screen (keep kind), or is deleted when the text
-// became empty (its line style put back).
+// became empty (its line style put back, so that the text typed next keeps it).
 int store_typed(const uint8_t* text, GfuncListCursor& cursor, uint8_t style) {
     const int n = cursor.function;
     if (text[0] == 0) {
@@ -175,7 +175,7 @@ int store_typed(const uint8_t* text, GfuncListCursor& cursor, uint8_t style) {
         } else if (gfunc_has_text(n) != 0) {
             gfunc_delete_keep(n);
         }
-        (void)style;
+        if (gfunc_has_text(n) == 0) (void)gfunc_style_write(n, style, 0);
         return 0;
     }
     return gfunc_store_text(text, n, yt_part_of(cursor), 1, 1);

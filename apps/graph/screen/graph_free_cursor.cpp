@@ -26,6 +26,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -365,6 +366,8 @@ int enter(Cursor& c) {
     c.right = split(ctx) ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
     c.h = split(ctx) ? START_COLUMN_SPLIT : START_COLUMN;
     c.l = START_ROW;
+    // Text over the web graph: its "Press [EXE]" would stand over the typed text.
+    if (c.command == GRAPH_CMD_TEXT && graph_grpmode_read() == GRPMODE_WEB) status_clear_text(1);
     if (c.command == GRAPH_CMD_PLOT_LINE) {
         GraphPlotPoint points[2]{};
         if (graph_plot_read(points) != 2 || points[0].x < 0 || points[1].x < 0) {
@@ -416,6 +419,12 @@ int run(Cursor& c) {
         const int kind = key_wait_opt2(&key, 0, &repeat);
         graph_cursor_hide(c.command);
         graph_band_restore(band);
+        // SKETCH opened while the cursor is out ends the command: the screen's key loop takes
+        // the menu.
+        if (graph_menu_id_test()) {
+            leave(c);
+            return GRAPH_NOTHING;
+        }
         int32_t k = key;
         if (kind != 1 && k == KEY_CTRL_XTT) {
             const uint8_t mode = system_state.func_type;

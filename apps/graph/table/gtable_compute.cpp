@@ -6,6 +6,7 @@
 #include "apps/graph/engine/graph_eval.h"
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
+#include "apps/graph/screen/graph_coordval.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
@@ -258,7 +259,8 @@ int gtable_row_edit(GraphContext& ctx, int command) {
     const int r = c.first_row + c.cursor_row - 1;
     if (command == 352) {
         if (rows <= 1) return 0;
-        graph_coordval_clear();
+        // The point stored with the row goes with it; the others stay.
+        graph_coordval_remove(r);
         if (item_matrix_delete_row(ctx.table_matrix, r, ITEM_MATRIX) != 0) return 0;
         if (r == rows) {
             if (c.cursor_row > 1) {

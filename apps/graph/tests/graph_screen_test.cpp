@@ -539,6 +539,38 @@ TEST_F(GraphScreen, GraphBesideTheTableTraceAddsRows) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// R-DEL on the table under the graph removes the cursor's row and only the point stored with it;
+// the other rows keep their marked points.
+TEST_F(GraphScreen, DeletingATableRowDropsOnlyItsStoredPoint) {
+    system_state.graph_dual_screen = 1;  // Graph to Table
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    press({KEY_CTRL_EXE});       // x = 0
+    press({'1', KEY_CTRL_EXE});  // the cursor to x = 1, a point inside the view
+    press({KEY_CTRL_EXE});
+    press({30210});  // trace ends
+    ASSERT_EQ(graph_coordval_count(), 2);
+    press({KEY_CTRL_AC});
+    const int row = gtable_cursor.first_row + gtable_cursor.cursor_row - 1;
+    ASSERT_TRUE(row == 1 || row == 2);
+    press_code(352);  // R-DEL
+    save("graph_beside_table_row_deleted");
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    int rows = 0;
+    int columns = 0;
+    gtable_size(c, rows, columns);
+    ASSERT_EQ(rows, 1);
+    const char* kept = row == 1 ? "1" : "0";
+    EXPECT_TRUE(gnum_eq(gtable_cell(c, 1, 1), gnum_text(kept)));
+    ASSERT_EQ(graph_coordval_count(), 1);
+    CoordValEntry e{};
+    ASSERT_TRUE(graph_coordval_get(1, e));
+    EXPECT_TRUE(gnum_eq(e.x, gnum_text(kept)));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // The Table application with its dual screen on: the table beside an empty graph area, EXE draws
 // the table's points on the left.
 TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
@@ -1015,6 +1047,56 @@ TEST_F(GraphScreen, FormatDuringTangentColoursTheLine) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// The clipped form of a tangent or normal: the segment between the crossings with the view's
+// border; a line that misses the view, or a point without a y, draws nothing.
+TEST_F(GraphScreen, ClippedLinesDrawOnlyTheSegmentInsideTheView) {
+    GraphContext ctx{};
+    graph_settings_load(ctx);
+    ASSERT_EQ(graph_view_setup(ctx, 1), 0);  // x -6.3..6.3, y -3.1..3.1
+    ctx.sketch_colour = COLOR_RED;
+    const struct {
+        const char* x0;
+        const char* slope;  // nullptr: the infinite slope
+        const char* y0;
+        int32_t command;
+        const char* on_x;  // a point on the segment, or nullptr when nothing is drawn
+        const char* on_y;
+    } cases[] = {
+        {"0", "1", "0", GRAPH_CMD_TANGENT, "2", "2"},
+        {"0", "2", "0", GRAPH_CMD_NORMAL, "2", "-1"},           // slope -1/2
+        {"2", "0", "1", GRAPH_CMD_NORMAL, "2", "-2"},           // vertical through x = 2
+        {"-1", nullptr, "0", GRAPH_CMD_TANGENT, "-1", "2.5"},   // vertical through x = -1
+        {"0", "1", "20", GRAPH_CMD_TANGENT, nullptr, nullptr},  // misses the view
+        {"9", "0", "1", GRAPH_CMD_NORMAL, nullptr, nullptr},    // vertical left of the view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.x0) + " " + (c.slope != nullptr ? c.slope : "inf"));
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        const BcdNumber slope =
+            c.slope != nullptr ? gnum_text(c.slope) : gnum_error(CALC_ERR_UNDEFINED);
+        graph_line_draw_clipped(gnum_text(c.x0), slope, gnum_text(c.y0), c.command, ctx);
+        if (c.on_x == nullptr) {
+            EXPECT_EQ(colour_pixels(COLOR_RED, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), 0);
+            continue;
+        }
+        int32_t column = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_text(c.on_x), ctx.view, column, 0), 0);
+        const int32_t row = row_of(c.on_y);
+        int red = 0;
+        for (int32_t r = row - 1; r <= row + 1; ++r) {
+            for (int32_t k = column - 1; k <= column + 1; ++k) {
+                red += disp_get_pixel(r, k) == disp_palette_color(COLOR_RED) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(red, 0);
+    }
+    // A point without a y draws nothing.
+    disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+    graph_line_draw_clipped(gnum_int(0), gnum_int(1), gnum_error(CALC_ERR_MATH), GRAPH_CMD_TANGENT,
+                            ctx);
+    EXPECT_EQ(colour_pixels(COLOR_RED, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), 0);
+}
+
 // Inverse of the one graph drawn (no choice to make): Y = X^2 drawn again as X = Y^2 in the
 // sketch colour; Cls takes it away.
 TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
@@ -1109,6 +1191,41 @@ TEST_F(GraphScreen, SketchMenuEndsTheChoice) {
     EXPECT_NE(style[1], 1912u);
     EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// SKETCH (SHIFT F4) while the free cursor of Plot is out ends the command: the cursor goes and
+// the sketch menu stays for the screen's key loop, whose F1 (Cls) takes it back to the root.
+TEST_F(GraphScreen, SketchMenuEndsTheFreeCursor) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30224});  // Plot
+    ASSERT_EQ(graph_cursor_shown, 1);
+    press({KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    save("free_cursor_sketch_menu");
+    EXPECT_TRUE(graph_menu_id_test());
+    EXPECT_EQ(graph_cursor_shown, 0);
+    press({KEY_CTRL_F1});
+    EXPECT_FALSE(graph_menu_id_test());
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// Text over the web graph clears the status prompt first; over other graphs it stays.
+TEST_F(GraphScreen, TextOverTheWebGraphClearsTheStatusPrompt) {
+    for (const uint8_t mode : {uint8_t{GRPMODE_WEB}, uint8_t{7}}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        ASSERT_EQ(graph_grpmode_write(mode), 0);
+        status_set_text_style(2146, 1, 15, 0);  // "Press [EXE]"
+        press({30230});                         // Text
+        uint32_t style[3] = {};
+        uint8_t status[STATUS_TEXT_BYTES] = {};
+        (void)status_get_text(status, style);
+        EXPECT_EQ(style[1] == 2146u, mode != GRPMODE_WEB);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    }
 }
 
 // SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
