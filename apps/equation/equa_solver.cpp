@@ -12,7 +12,6 @@
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
 #include "eval/calculus/solve.h"
-#include "eval/mathed_insert.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
@@ -75,8 +74,6 @@ struct SolverList {
 constexpr int32_t kRowHeight = 24;
 constexpr int32_t kListHeight = 168;
 constexpr int32_t kEquationX = 54;  // behind "Eq:"
-constexpr uint16_t kKeyMixedFraction = 30054;
-constexpr int kTokenMixedFraction = 0x7F5F;
 constexpr KeyMask kNaturalEditMask = 0x60;
 constexpr int32_t kSetupSwitched = EQUA_KEY_SETUP;
 
@@ -410,18 +407,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;
         mathed_state.cursor = pos;
-        if (kind == 0 && key == KEY_CTRL_XTT) {
-            key = static_cast<KeyCode>(key_xthetat_char());
-            kind = 1;
-        }
-        if (kind == 0 && key == kKeyMixedFraction) {
-            key = static_cast<KeyCode>(kTokenMixedFraction);
-            kind = 1;
-        }
-        if (kind == 1) {
-            uint8_t work[MATHED_TEXT_BYTES];
-            uint8_t work_colours[MATHED_TEXT_BYTES];
-            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
+        if (mathed_type_key(key, kind, key_xthetat_char())) {
             pos = mathed_state.cursor;
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             if (system_state.insert_mode == 1) {
@@ -817,11 +803,11 @@ int32_t list_screen(bool natural) {
         clip = false;
         fkey_close_level();
         int32_t back = 0;
-        if (is_char != 0 || k == KEY_CTRL_XTT || k == kKeyMixedFraction) {
+        if (is_char != 0 || k == KEY_CTRL_XTT || k == MATHED_KEY_MIXED_FRACTION) {
             KeyCode c = k;
             if (is_char == 0) {
                 c = k == KEY_CTRL_XTT ? static_cast<KeyCode>(key_xthetat_char())
-                                      : static_cast<KeyCode>(kTokenMixedFraction);
+                                      : static_cast<KeyCode>(MATHED_HEAD_MIXED);
             }
             if (s.cursor == 0) {
                 back = edit_row0(c, 1);

@@ -5,7 +5,6 @@
 
 #include "apps/recur/recur_app.h"
 #include "apps/recur/recur_list_draw.h"
-#include "eval/mathed_insert.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
@@ -178,19 +177,8 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;
         mathed_state.cursor = pos;
-        if (kind == 0 && key == KEY_CTRL_XTT) {
-            key = static_cast<KeyCode>(key_xthetat_char());
-            kind = 1;
-        }
-        if (kind == 0 && key == RECUR_KEY_MIXED_FRACTION) {
-            key = static_cast<KeyCode>(RECUR_TOKEN_MIXED_FRACTION);
-            kind = 1;
-        }
-        if (kind == 1) {
-            if (key == 0x0D || key == 0x0E) continue;
-            uint8_t work[MATHED_TEXT_BYTES];
-            uint8_t work_colours[MATHED_TEXT_BYTES];
-            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
+        if (kind == 1 && (key == 0x0D || key == 0x0E)) continue;
+        if (mathed_type_key(key, kind, key_xthetat_char())) {
             pos = mathed_state.cursor;
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             if (system_state.insert_mode == 1) {

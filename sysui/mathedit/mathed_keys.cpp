@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/mathed_insert.h"
 #include "eval/mathed_layout.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
@@ -825,4 +826,18 @@ int mathed_edit_key_text(uint16_t* cursor, int key, uint8_t* text_in) {
     S().undo_text = saved_undo_text;
     S().undo_colours = saved_undo_colours;
     return result;
+}
+
+bool mathed_type_key(int key, int kind, int xtt_char) {
+    if (kind == 0 && key == KEY_CTRL_XTT) {
+        key = xtt_char;
+    } else if (kind == 0 && key == MATHED_KEY_MIXED_FRACTION) {
+        key = MATHED_HEAD_MIXED;
+    } else if (kind != 1) {
+        return false;
+    }
+    uint8_t work[MATHED_TEXT_BYTES];
+    uint8_t work_colours[MATHED_TEXT_BYTES];
+    mathed_insert_token({key, 1, work, work_colours});
+    return true;
 }

@@ -37,6 +37,15 @@ struct MathEditKeyRequest {
     int* colour_mode;
 };
 
+// The mixed-fraction key (SHIFT a b/c), which types the mixed-fraction template.
+constexpr int MATHED_KEY_MIXED_FRACTION = 30054;
+
+// A key of a one-row math editor's loop: a character key (kind 1) is inserted at the cursor of
+// mathed_state with template building on, and so are X,θ,T (as the character xtt_char, the
+// row's variable) and the mixed-fraction key (as its template head). Answers true when the key
+// was typed that way (inserted or refused), false for every other key, which the host handles.
+bool mathed_type_key(int key, int kind, int xtt_char);
+
 // One edit key on the request's record (see the results above).
 int mathed_edit_key(const MathEditKeyRequest& request);
 // The same on a plain 256-byte text without colours (its own work record and undo).

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "apps/graph/graph_app.h"
-#include "eval/mathed_insert.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
@@ -31,9 +30,6 @@ namespace {
 
 constexpr KeyMask kEditKeyMask = 0x60;
 constexpr int32_t kMathTextLimit = 255;
-// SHIFT with the fraction key: the mixed-fraction template.
-constexpr KeyCode kKeyMixedFraction = 30054;
-constexpr uint16_t kTokenMixedFraction = 0x7F5F;
 // The CLIP family's word for copy and cut.
 constexpr int32_t kClipCopyAndCut = 1;
 
@@ -243,18 +239,7 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;
         mathed_state.cursor = pos;
-        if (kind == 0 && key == KEY_CTRL_XTT) {
-            key = static_cast<KeyCode>(gfunc_variable_char(cursor.function));
-            kind = 1;
-        }
-        if (kind == 0 && key == kKeyMixedFraction) {
-            key = static_cast<KeyCode>(kTokenMixedFraction);
-            kind = 1;
-        }
-        if (kind == 1) {
-            uint8_t work[MATHED_TEXT_BYTES];
-            uint8_t work_colours[MATHED_TEXT_BYTES];
-            mathed_insert_token({static_cast<int>(key), 1, work, work_colours});
+        if (mathed_type_key(key, kind, gfunc_variable_char(cursor.function))) {
             pos = mathed_state.cursor;
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             if (system_state.insert_mode == 1) {
