@@ -49,10 +49,6 @@ constexpr uint16_t kTokenMat = 0x7F40;
 constexpr uint16_t kTokenMatrixTemplate = 0x7F5D;
 constexpr uint16_t kTokenMixedFraction = 0x7F5F;
 constexpr int32_t kCmdMatrixSize = 12;
-constexpr int32_t kMsgDeleteLine = 548;
-constexpr int32_t kMsgDeleteAll = 634;
-constexpr int32_t kMsgYes = 3;
-constexpr int32_t kMsgNo = 4;
 // Key mask of the editor: PRGM, the SHIFT menu and the ALPHA menu are off.
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
 // Matrix template sizes of the commands 10, 11 and 44-47 (low byte rows, high byte columns).

@@ -27,7 +27,6 @@ constexpr uint16_t kXVariable = 0x90;
 constexpr int32_t kKeySetup = 30037;
 constexpr int32_t kKeyRedraw = 30102;
 constexpr int32_t kCmdIgnored = 32;
-constexpr int32_t kCursorRowLimit = 144;
 
 uint8_t type_of(int32_t n) {
     return line_type_byte(linedoc_line_type(n));
