@@ -311,6 +311,9 @@ int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     }
     BcdNumber next{};
     number_binop(frame.block.step, next, NUMOP_ADD, current);
+    // A step that overflows is reported as the arithmetic error it is; the variable keeps its
+    // last value.
+    if (number_is_error(next)) return prog_set_error(value, next.bytes[1]);
     return for_test(next, cursor, token, value, screen, frame);
 }
 
