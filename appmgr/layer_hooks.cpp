@@ -44,7 +44,6 @@
 #include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
-#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -160,7 +159,6 @@ void app_install_hooks() {
     graph_prog_set_stat_screen_hook(sgraph_screen);
     fin_set_list_editor(stat_list_editor_hosted);
     runmat_set_line_runner(runmat_run_line);
-    mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
     static const MemfileHooks memfile = {

@@ -12,10 +12,11 @@
 // line-document engine's). Where the caller knows the service, it passes it with the call
 // instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
 // statement, the shell's line reader with the interpreter's start, the Program list with the
-// Python entry, the natural-display layout with a measuring byte-order conversion). Each hook is
-// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
-// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
-// listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
+// Python entry, the natural-display layout with a measuring byte-order conversion and with the
+// display's canvas on each call). Each hook is listed below with its setter, the layers it joins
+// (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
+// is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
+// or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
 //  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
@@ -43,7 +44,6 @@
 //  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
 //    the open document.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
-//  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.

@@ -1129,7 +1129,7 @@ int eval_expr_to_natural(uint8_t* text, int single, uint32_t flags) {
         const int rest = mathed_text_length(source) - consumed;
         result.put(source + consumed, rest);
         if (result.overflowed()) return 0;
-    } else if (!eval_fits_natural(result.b, nullptr)) {
+    } else if (!eval_fits_natural(result.b, nullptr, nullptr)) {  // fitting needs no widths
         return 0;
     }
     std::memset(text, 0, CONVERT_STRING_BYTES);

@@ -6,6 +6,7 @@
 
 #include "eval/mathed_insert.h"
 #include "eval/mathed_layout.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
@@ -456,11 +457,11 @@ int key_up_down(int dir) {
     s.font = MATHED_FONT_NORMAL;
     s.layout_mode = MATHED_LOCATE;
     LayoutBox box{};
-    mathed_measure(s.text, &box, 0, 0);
+    mathed_measure(s.text, &box, 0, 0, mathed_display_canvas());
     s.layout_mode = MATHED_NEAREST;
     s.nearest_first = static_cast<uint16_t>(first);
     s.nearest_last = static_cast<uint16_t>(last);
-    mathed_measure(s.text, &box, 0, 0);
+    mathed_measure(s.text, &box, 0, 0, mathed_display_canvas());
     s.layout_mode = saved_mode;
     s.font = saved_font;
     s.cursor = static_cast<uint16_t>(s.nearest_position >= 0 ? s.nearest_position : first);

@@ -33,6 +33,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -507,7 +508,8 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     if (fmt_value_math(value, std::span<char>(math, sizeof math), form) == FMT_MATH_WRITTEN &&
         std::strlen(math) < 256) {
         LayoutBox box{};
-        if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box)) {
+        if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box,
+                              mathed_display_canvas())) {
             std::memcpy(text, math, std::strlen(math) + 1);
             // The evaluation tool's answer capture reads results as linear text.
             uint8_t linear[FMT_MATH_TEXT_SIZE] = {};

@@ -32,7 +32,6 @@ class MathKeys : public ::testing::Test {
         system_state_reset();
         mathed_state_reset();
         mcs_reset();
-        mathed_display_install();
         item_clip_set_converters(eval_clip_converters());
         record = MathEditRecord{};
         mathed_state_use(record);
@@ -295,12 +294,14 @@ TEST_F(MathKeys, RandomKeySequencesLeaveALineThatLaysOut) {
             ASSERT_LE(length, MATHED_TEXT_MAX) << "seed " << seed << ": " << keys;
             ASSERT_LE(cursor, length) << "seed " << seed << ": " << keys;
             ASSERT_TRUE(on_boundary()) << "seed " << seed << ": " << keys;
-            ASSERT_TRUE(eval_fits_natural(record.text, &box)) << "seed " << seed << ": " << keys;
+            ASSERT_TRUE(eval_fits_natural(record.text, &box, mathed_display_canvas()))
+                << "seed " << seed << ": " << keys;
             uint8_t back[256] = {};
             mathed_to_linear_text(back, record.text);
             ASSERT_LE(mathed_text_length(back), MATHED_TEXT_MAX);
             if (eval_expr_to_natural(back, 0, 0) > 0) {
-                EXPECT_TRUE(eval_fits_natural(back, &box)) << "seed " << seed << ": " << keys;
+                EXPECT_TRUE(eval_fits_natural(back, &box, mathed_display_canvas()))
+                    << "seed " << seed << ": " << keys;
             }
         }
     }
