@@ -35,8 +35,6 @@
 //  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
 //    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
-//  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
-//    and their derivatives.
 //  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
 //    layer above.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs

@@ -8,7 +8,6 @@
 
 namespace {
 
-ValueStatHooks stat_hooks{};
 ValueEvalHooks eval_hooks{};
 
 // Simplified while simplification is automatic, then improper in Real mode when improper
@@ -36,14 +35,6 @@ void element_read_adjust(CalcValue& v) {
 }
 
 }  // namespace
-
-void value_set_stat_hooks(const ValueStatHooks* hooks) {
-    stat_hooks = hooks != nullptr ? *hooks : ValueStatHooks{};
-}
-
-const ValueStatHooks& value_stat_hooks() {
-    return stat_hooks;
-}
 
 void value_set_eval_hooks(const ValueEvalHooks* hooks) {
     eval_hooks = hooks != nullptr ? *hooks : ValueEvalHooks{};
