@@ -8,11 +8,12 @@
 // planes are storage/graph/; the settings record, the running application's folder and the
 // display-mode words are sysui/base/), and so does code that only needs lower layers (the
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
-// eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
-// line-document engine's). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
-// statement, the shell's line reader with the interpreter's start, the Program list with the
-// Python entry, the natural-display layout with a measuring byte-order conversion and with the
+// eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
+// normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
+// matrix editor the line-document engine's). Where the caller knows the service, it passes it with
+// the call instead (the Conics handlers in the graph context, the interpreter's readers with each
+// drawing statement, the shell's line reader with the interpreter's start, the Program list with
+// the Python entry, the natural-display layout with a measuring byte-order conversion and with the
 // display's canvas on each call). Each hook is listed below with its setter, the layers it joins
 // (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
 // is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
@@ -39,8 +40,6 @@
 //    layer above.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on.
-//  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
-//    the open document.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.

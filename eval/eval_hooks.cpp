@@ -43,18 +43,6 @@ void csv_number_text(const BcdNumber& number, char* out, size_t size) {
 
 }  // namespace
 
-namespace {
-EvalLinedocAnswerHooks linedoc_answer_hooks{};
-}  // namespace
-
-void eval_set_linedoc_answer_hooks(const EvalLinedocAnswerHooks* hooks) {
-    linedoc_answer_hooks = hooks != nullptr ? *hooks : EvalLinedocAnswerHooks{};
-}
-
-const EvalLinedocAnswerHooks& eval_linedoc_answer_hooks() {
-    return linedoc_answer_hooks;
-}
-
 void eval_set_stack_room_hook(int (*stack_room)()) {
     stack_room_hook = stack_room;
 }
