@@ -25,7 +25,6 @@
 #include "apps/stat/stat_app.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
-#include "storage/csv_item_targets.h"
 #include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -146,7 +145,6 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
 }  // namespace
 
 void app_install_hooks() {
-    csv_install_item_targets();
     value_install_hooks();
     eval_install_hooks();
     sysui_install_hooks();

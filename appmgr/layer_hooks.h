@@ -20,9 +20,6 @@
 // or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
-//    spreadsheet's cells through the item access of storage/csv_item_targets.cpp; the tests and
-//    the fuzz target put a grid of their own in its place.
 //  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
 //    operation of the layer above.
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
@@ -32,7 +29,6 @@
 //    screen store that a snapshot of a strip's user interface keeps the screen in.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
-//  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
 //  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
 //    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.

@@ -16,7 +16,6 @@
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
 #include "storage/clip.h"
-#include "storage/files/csv_field.h"
 #include "value/value.h"
 #include "value/value_hooks.h"
 
@@ -32,13 +31,6 @@ void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) 
     uint8_t form_class = 0;
     fmt_value_text_mode(form_class, out, value, FMT_OPTION_PLAIN);
     fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
-}
-
-// The number text of CSV exports: the formatter's normal form with 10 digits.
-void csv_number_text(const BcdNumber& number, char* out, size_t size) {
-    CalcValue value{};
-    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-    fmt_value_norm(value, 2, std::span<char>(out, size));
 }
 
 }  // namespace
@@ -81,5 +73,4 @@ void eval_install_hooks() {
     static const ValueEvalHooks hooks = {format_value};
     value_set_eval_hooks(&hooks);
     item_clip_set_converters(eval_clip_converters());
-    csv_set_number_text(csv_number_text);
 }
