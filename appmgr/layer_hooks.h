@@ -20,8 +20,6 @@
 // or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
-//    operation of the layer above.
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.

@@ -29,6 +29,7 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"
 #include "value/value_jet.h"

@@ -19,6 +19,7 @@
 #include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value_convert.h"
 
 namespace {

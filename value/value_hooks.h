@@ -3,8 +3,8 @@
 // distribution behind P(, Q(, R( is the value layer's own (value/dist/dist_normal_direct.h), the
 // kept statistics results main memory's (storage/stat_results.h). The application manager calls
 // every installer (appmgr/layer_hooks.h), the tests' main does the same. Downward:
-// value_install_hooks gives main memory the value operations it applies when an alpha variable
-// or a list or matrix element is read.
+// value_install_hooks gives main memory the value operation it applies when a list or matrix
+// element is read; an alpha variable is read by the value layer itself (value/alpha_read.h).
 //
 // A value operation whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -30,6 +30,6 @@ const ValueEvalHooks& value_eval_hooks();
 
 // ---- Into main memory -----------------------------------------------------------------------
 
-// Installs the read adjustments of the alpha variables and of list and matrix elements
-// (item_alpha_set_read_adjust, item_set_element_read_adjust).
+// Installs the read adjustment of list and matrix elements (item_set_element_read_adjust). The
+// alpha variables' reader is the value layer's own (item_alpha_get, value/alpha_read.h).
 void value_install_hooks();
