@@ -26,7 +26,6 @@
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
 //    screen store that a snapshot of a strip's user interface keeps the screen in.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
 //    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.

@@ -15,7 +15,6 @@
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
-#include "storage/clip.h"
 #include "value/value.h"
 #include "value/value_hooks.h"
 
@@ -72,5 +71,4 @@ int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
 void eval_install_hooks() {
     static const ValueEvalHooks hooks = {format_value};
     value_set_eval_hooks(&hooks);
-    item_clip_set_converters(eval_clip_converters());
 }

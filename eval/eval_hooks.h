@@ -1,10 +1,10 @@
 // The evaluator's hooks across the layers. Upward: the room left on the stack area, which the math
 // input editor's layout reads (the application manager installs it). The answers of the open line
 // document are data the document writes (eval/linedoc_answers.h). Downward: eval_install_hooks
-// gives the value layer the number formatting (value/value_hooks.h) and the clipboard readers of
-// storage their text converters (storage/clip.h); the CSV exports take their number text with
-// the call (fmt_csv_number_text, eval/number_writers.h). The application manager calls every
-// installer at start-up (appmgr/layer_hooks.h).
+// gives the value layer the number formatting (value/value_hooks.h); the CSV exports take their
+// number text with the call (fmt_csv_number_text, eval/number_writers.h), and the clipboard's
+// readers that convert are the evaluator's own (eval/clip_text.h). The application manager calls
+// every installer at start-up (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -49,6 +49,5 @@ int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
 
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks and the text
-// converters of the clipboard readers in storage.
+// Installs the formatter and eval_core as the value layer's evaluator hooks.
 void eval_install_hooks();

@@ -15,7 +15,6 @@
 #include "eval/mathed_text.h"
 #include "eval/token_arg_counts.h"
 #include "storage/alpha.h"
-#include "storage/clip.h"
 #include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
@@ -1136,9 +1135,4 @@ int eval_expr_to_natural(uint8_t* text, int single, uint32_t flags) {
     std::memset(text, 0, CONVERT_STRING_BYTES);
     std::memcpy(text, result.b, static_cast<size_t>(result.n));
     return consumed;
-}
-
-const ClipConverters* eval_clip_converters() {
-    static const ClipConverters converters = {mathed_to_linear_text, eval_expr_to_natural};
-    return &converters;
 }

@@ -19,6 +19,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
+#include "eval/clip_text.h"
 #include "eval/format_math.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/clip_text.h"
 #include "eval/mathed_insert.h"
 #include "eval/mathed_layout.h"
-#include "sysui/mathedit/mathed_draw.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
@@ -14,6 +14,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/status_bar.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // rules, undo, up and down through slots, the CLIP selection with copy, cut and paste through the
 // clipboard item, and applying a colour.
 #include "sysui/mathedit/mathed_keys.h"
+#include "eval/clip_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,12 @@ class MathKeys : public ::testing::Test {
         system_state_reset();
         mathed_state_reset();
         mcs_reset();
-        item_clip_set_converters(eval_clip_converters());
         record = MathEditRecord{};
         mathed_state_use(record);
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;
         cursor = 0;
     }
-    void TearDown() override { item_clip_set_converters(nullptr); }
     void set(const Bytes& bytes, uint16_t at) {
         std::memset(record.text, 0, sizeof record.text);
         if (!bytes.empty()) std::memcpy(record.text, bytes.data(), bytes.size());
