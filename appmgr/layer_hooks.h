@@ -20,7 +20,10 @@
 // or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
+//  - item_set_element_read_adjust: storage <- value. A list or matrix element is read with its
+//    exact forms simplified and its fractions mixed, by the value layer's conversions; main
+//    memory's own readers (the sheet's columns, the statistics lists, the CSV access) read
+//    elements so too.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
@@ -29,11 +32,12 @@
 //  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
 //    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
-//  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
-//    layer above.
+//  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
+//    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
-//    on.
-//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
+//    on: the areas are the application manager's; tests put exact rooms to reach the guards.
+//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
+//    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
