@@ -9,6 +9,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/program/prog_strings.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "eval/eval_core.h"
@@ -237,24 +238,25 @@ TEST_F(MathFace, SimpKeepsItsFactorWithTheResult) {
     EXPECT_EQ(system_state.manual_simplify, 0) << "the layout puts the setting back";
 }
 
-// A stand-in solver: the document's Ans hook raises the warning that more solutions may exist.
-int ans_raising_the_warning(CalcValue& out) {
+// A stand-in solver: the string evaluator behind StrLen( raises the warning that more solutions
+// may exist, then reads its argument as the program's own does.
+int string_raising_the_warning(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                               CalcValue& value) {
     eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
-    return linedoc_answer_lookup(out);
+    return prog_eval_string(out, cursor, token, value);
 }
 
 TEST_F(MathFace, AWarningRaisedByTheEvaluationShowsBeforeTheResult) {
-    static const EvalLinedocAnswerHooks raising{ans_raising_the_warning, nullptr, nullptr};
     ASSERT_TRUE(calc->type("2 EXE"));
-    eval_set_linedoc_answer_hooks(&raising);
-    ASSERT_TRUE(chars({0xC0}));  // Ans
+    eval_set_string_hook(string_raising_the_warning);
+    ASSERT_TRUE(chars({0xF931, '"', 'A', 'B', '"', ')'}));  // StrLen("AB")
     ASSERT_TRUE(calc->type("EXE"));
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_warning47.png")));
     EXPECT_GT(headless_count(*calc, 40, 40, 340, 100, disp_palette_color(COLOR_RED)), 50)
         << "the WARNING title";
     EXPECT_EQ(linedoc_state.line_count, 3) << "the result waits for the box";
     ASSERT_TRUE(calc->type("EXIT"));
-    linedoc_install_hooks();
+    eval_set_string_hook(prog_eval_string);
     ASSERT_EQ(linedoc_state.line_count, 5);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(3)), 2);
 }

@@ -35,6 +35,7 @@
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/alpha_read.h"
 
 namespace fs = std::filesystem;
 using namespace valuetest;

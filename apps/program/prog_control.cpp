@@ -10,6 +10,7 @@
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "sysui/choice_popup.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 

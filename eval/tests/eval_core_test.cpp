@@ -23,6 +23,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "value/alpha_read.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/error_box.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "value/value.h"
 
 LineDocState linedoc_state{};
@@ -726,7 +727,7 @@ void linedoc_measure_line(const uint8_t* text, LineHeader* header) {
         if (text[0] == 0) {
             header->width = LINEDOC_EMPTY_WIDTH;
             header->height = LINEDOC_ROW_HEIGHT;
-        } else if (eval_fits_natural(text, &box)) {
+        } else if (eval_fits_natural(text, &box, mathed_display_canvas())) {
             header->width = static_cast<int16_t>(box.width);
             header->height = static_cast<int16_t>(std::max<int>(box.height, LINEDOC_ROW_HEIGHT));
         } else {

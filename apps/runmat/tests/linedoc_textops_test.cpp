@@ -13,6 +13,7 @@
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
