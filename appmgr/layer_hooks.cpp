@@ -15,12 +15,9 @@
 #include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
-#include "apps/runmat/frcalc/calcapp_catalog.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
-#include "apps/runmat/notebook/notebook_editor.h"
-#include "apps/runmat/notebook/notebook_files.h"
 #include "apps/stat/sgraph/sgraph_screen.h"
 #include "apps/stat/stat_app.h"
 #include "devtools/keylog/key_log.h"
@@ -169,10 +166,7 @@ void app_install_hooks() {
         prog_mirror_name_ask};
     memfile_set_hooks(&memfile);
     linedoc_install_hooks();
-    static const LinedocHostHooks linedoc_host = {notebook_command,        notebook_line_menus,
-                                                  notebook_save,           calcapp_catalog_run,
-                                                  runmat_run_history_line, stat_list_editor_hosted};
-    linedoc_set_host_hooks(&linedoc_host);
+    linedoc_set_list_editor(stat_list_editor_hosted);
     capture_set_picture_browser(filesel_choose_picture);
     exam_set_enter_hook(app_strip_exam_enter);
     filesel_set_memo_check(notebook_file_has_memo);

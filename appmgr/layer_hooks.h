@@ -10,9 +10,10 @@
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
 // eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
 // line-document engine's). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
-// statement, the shell's line reader with the interpreter's start, the Program list with the
-// Python entry, the natural-display layout with a measuring byte-order conversion). Each hook is
+// instead (the Conics handlers in the graph context, the calculation applications' services
+// with the line-document editor loop, the interpreter's readers with each drawing statement,
+// the shell's line reader with the interpreter's start, the Program list with the Python entry,
+// the natural-display layout with a measuring byte-order conversion). Each hook is
 // listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
 // "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
 // listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
@@ -64,10 +65,9 @@
 //    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
-//    applications. The applications' services a line document calls: the notebook's commands,
-//    menus and saving, the calculation application's catalogue and math-history runner, and the
-//    STAT list editor that the notebook's LIST opens.
+//  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
+//    that a document's LIST opens; the applications that show documents hand the engine their
+//    other services with the editor loop, but they cannot name another application.
 //  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
 //    hosting.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
