@@ -13,7 +13,8 @@
 // instead (the Conics handlers in the graph context, the calculation applications' services
 // with the line-document editor loop, the interpreter's readers with each drawing statement,
 // the shell's line reader with the interpreter's start, the Program list with the Python entry,
-// the natural-display layout with a measuring byte-order conversion). Each hook is
+// the natural-display layout with a measuring byte-order conversion, the memory files' questions,
+// popups, MENU lock and program texts with each reading, save and restore). Each hook is
 // listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
 // "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
 // listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
@@ -32,8 +33,6 @@
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
-//  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
-//    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
 //    and their derivatives.
