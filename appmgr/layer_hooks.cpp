@@ -104,7 +104,6 @@ void app_install_hooks() {
     linedoc_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     capture_set_picture_browser(filesel_choose_picture);
-    exam_set_enter_hook(app_strip_exam_enter);
     filesel_set_memo_check(notebook_file_has_memo);
     key_queue_set_taken_hook(keylog_taken_key);
 }

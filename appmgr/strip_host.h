@@ -59,7 +59,8 @@ int app_strip_exam_end();
 // As the examination mode begins: the changed script open in the Python editor is saved without
 // asking; 1 when it was written (the mark is cleared) or nothing was pending, else 0.
 int app_pending_prompt();
-// The examination mode begins (exam_set_enter_hook): hosting ends, a pending script is offered.
+// The examination mode begins (the start-up's exam_request): hosting ends, a pending script is
+// offered.
 void app_strip_exam_enter();
 
 // The error box of a failed packing; 23 restarts the calculator side (with the status bar off
