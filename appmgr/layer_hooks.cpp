@@ -48,12 +48,6 @@
 
 namespace {
 
-// The browser's memo check: a file that cannot be read is let through, so that opening it
-// shows its own error.
-int notebook_file_has_memo(const FlsChar* path) {
-    return notebook_has_memo(path) == -1 ? 0 : 1;
-}
-
 // A line of the calculation screen's linear face runs as a one-line program on a text screen
 // that starts as a copy of the calculation screen's rows and colours and is copied back after.
 int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows, RunMatRun& run) {
@@ -104,6 +98,5 @@ void app_install_hooks() {
     linedoc_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     capture_set_picture_browser(filesel_choose_picture);
-    filesel_set_memo_check(notebook_file_has_memo);
     key_queue_set_taken_hook(keylog_taken_key);
 }

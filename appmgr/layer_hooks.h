@@ -15,7 +15,8 @@
 // the shell's line reader with the interpreter's start, the Program list with the Python entry,
 // the natural-display layout with a measuring byte-order conversion, the memory files' questions,
 // popups, MENU lock and program texts with each reading, save and restore, the strip host's part
-// of entering the examination with the start-up's request). Each hook is
+// of entering the examination with the start-up's request, the notebook's memo check with its
+// file browser). Each hook is
 // listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
 // "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
 // listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
@@ -55,8 +56,6 @@
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - capture_set_picture_browser: sysui <- file browser. The background link's picture
 //    browser, in a library above sysui.
-//  - filesel_set_memo_check: file browser <- line-document engine. Whether a notebook file
-//    holds a memo, which only loading the document tells.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.

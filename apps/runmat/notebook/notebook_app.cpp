@@ -79,6 +79,12 @@ int existing_file(const FlsChar* path) {
     return 0;
 }
 
+// The browser's memo check: a file that cannot be read is let through, so that opening it
+// shows its own error.
+int file_has_memo(const FlsChar* path) {
+    return notebook_has_memo(path) == -1 ? 0 : 1;
+}
+
 // One pass of the browser loop: choose, load, edit, clean up.
 void browse_once() {
     status_clear();
@@ -87,8 +93,7 @@ void browse_once() {
     std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
 
     FlsChar path[FLS_PATH_BUFFER] = {};
-    const int chosen =
-        filesel_browse(nullptr, nullptr, path, FILE_TYPE_NOTEBOOK, BROWSE_CHOOSE, 1, nullptr, 0);
+    const int chosen = filesel_browse_notebooks(path, file_has_memo);
     int error = 0;
     if (chosen == FILESEL_CMD_NEW) {
         error = new_file(path);
