@@ -16,7 +16,7 @@
 // the natural-display layout with a measuring byte-order conversion, the memory files' questions,
 // popups, MENU lock and program texts with each reading, save and restore, the strip host's part
 // of entering the examination with the start-up's request, the notebook's memo check with its
-// file browser). Each hook is
+// file browser, the strip kinds with the notebook's entry). Each hook is
 // listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
 // "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
 // listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
@@ -66,8 +66,6 @@
 //  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
 //    that a document's LIST opens; the applications that show documents hand the engine their
 //    other services with the editor loop, but they cannot name another application.
-//  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
-//    hosting.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put

@@ -8,8 +8,8 @@
 #include "apps/runmat/notebook/notebook_files.h"
 
 const LinedocHost& runmat_linedoc_host() {
-    static const LinedocHost host = {notebook_command, notebook_line_menus, notebook_save,
-                                     calcapp_catalog_run, runmat_run_history_line};
+    static const LinedocHost host = {notebook_command,    notebook_line_menus,     notebook_save,
+                                     calcapp_catalog_run, runmat_run_history_line, nullptr};
     return host;
 }
 

@@ -6,8 +6,9 @@
 
 #include "apps/runmat/linedoc/linedoc_host.h"
 
-// The services record every document of these applications runs with. The notebook's parts
-// act only on the notebook's document, the catalogue only in the French model's application.
+// The services record every document of these applications runs with (without strip kinds,
+// which the notebook's entry is handed). The notebook's parts act only on the notebook's
+// document, the catalogue only in the French model's application.
 const LinedocHost& runmat_linedoc_host();
 // Opens "RUN2D1" with its menus and runs the editor loop. 1.
 int linedoc_runmat_editor();

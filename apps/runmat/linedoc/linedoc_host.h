@@ -1,8 +1,9 @@
 // What an application that shows a line document gives the line-document engine: the
 // notebook's commands, line menus and saving, the French model's catalogue and the calculation
 // application's math-history runner. (The matrix editor and the answer viewers are the engine's
-// own: mated/, ansview/.) Those live in the applications above the engine, so the application
-// hands its record to the editor loop it runs (linedoc_editor_loop); the loop keeps it in the
+// own: mated/, ansview/.) And a notebook's strip kinds, which come from the application manager.
+// Those live above the engine, so the application hands its record to the editor loop it runs
+// (linedoc_editor_loop) or puts it in the document's state as it opens it; the loop keeps it in the
 // open document's state (LineDocState::host) while it runs, and the engine's parts read it from
 // there (linedoc_host). A missing record or member takes the quiet road its field names.
 // Also the statistics application's list editor, which the LIST command opens: that is another
@@ -13,6 +14,8 @@
 #include <cstdint>
 
 #include "number/calc_value.h"
+
+struct NotebookStripSource;
 
 struct LinedocHost {
     // A command of the notebook's menus that the editor loop does not handle itself, with the
@@ -32,6 +35,10 @@ struct LinedocHost {
     // (runmat_run_history_line): 1 with the value, 0 with an error value and *cursor where the
     // run stopped. Missing: System ERROR.
     int (*run_history_line)(const uint8_t** cursor, CalcValue& value);
+    // A notebook document's strip kinds and their hosting (notebook_strip_menu.h), which the
+    // application manager's strip host hands to the notebook application's entry. Missing: no
+    // kinds, no start, no reset.
+    const NotebookStripSource* strips;
 };
 
 // The record of the open document's application (LineDocState::host); an empty record when it

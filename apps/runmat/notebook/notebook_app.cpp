@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_editor.h"
@@ -85,8 +86,9 @@ int file_has_memo(const FlsChar* path) {
     return notebook_has_memo(path) == -1 ? 0 : 1;
 }
 
-// One pass of the browser loop: choose, load, edit, clean up.
-void browse_once() {
+// One pass of the browser loop: choose, load, edit, clean up. The document runs with host.
+void browse_once(const LinedocHost* host) {
+    linedoc_state.host = host;
     status_clear();
     notebook_strip_reset();
     linedoc_state.modified = 0;
@@ -110,17 +112,17 @@ void browse_once() {
     std::memcpy(linedoc_state.path, path, sizeof linedoc_state.path);
     linedoc_state.path[LINEDOC_PATH_UNITS - 1] = 0;
     if (notebook_storage_check(0) == KEY_CTRL_EXIT) return;
-    (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0);
+    (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0, host);
     delete_work_items();
     mcs_current_clear();
 }
 
 }  // namespace
 
-void notebook_app_entry(int mode, uint16_t sub_index) {
+void notebook_app_entry(int mode, uint16_t sub_index, const LinedocHost* host) {
     (void)mode;
     (void)sub_index;
     text_cursor_hide();
     // Left only through MENU.
-    for (;;) browse_once();
+    for (;;) browse_once(host);
 }
