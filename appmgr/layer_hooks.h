@@ -11,10 +11,14 @@
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
 // matrix editor the line-document engine's). Where the caller knows the service, it passes it with
-// the call instead (the Conics handlers in the graph context, the interpreter's readers with each
-// drawing statement, the shell's line reader with the interpreter's start, the Program list with
-// the Python entry, the natural-display layout with a measuring byte-order conversion and with the
-// display's canvas on each call). Each hook is listed below with its setter, the layers it joins
+// the call instead (the Conics handlers in the graph context, the calculation applications'
+// services with the line-document editor loop, the interpreter's readers with each drawing
+// statement, the shell's line reader with the interpreter's start, the Program list with the
+// Python entry, the natural-display layout with a measuring byte-order conversion and with the
+// display's canvas on each call, the memory files' questions, popups, MENU lock and program texts
+// with each reading, save and restore, the strip host's part of entering the examination with the
+// start-up's request, the notebook's memo check with its file browser, the strip kinds with the
+// notebook's entry). Each hook is listed below with its setter, the layers it joins
 // (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
 // is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
 // or when a listed name is no hook.
@@ -29,8 +33,6 @@
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
 //    screen store that a snapshot of a strip's user interface keeps the screen in.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
-//    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
 //    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
@@ -48,9 +50,6 @@
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - capture_set_picture_browser: sysui <- file browser. The background link's picture
 //    browser, in a library above sysui.
-//  - exam_set_enter_hook: sysui <- appmgr. The strip host's part of entering the examination.
-//  - filesel_set_memo_check: file browser <- line-document engine. Whether a notebook file
-//    holds a memo, which only loading the document tells.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
@@ -58,12 +57,9 @@
 //    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
-//    applications. The applications' services a line document calls: the notebook's commands,
-//    menus and saving, the calculation application's catalogue and math-history runner, and the
-//    STAT list editor that the notebook's LIST opens.
-//  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
-//    hosting.
+//  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
+//    that a document's LIST opens; the applications that show documents hand the engine their
+//    other services with the editor loop, but they cannot name another application.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put

@@ -305,7 +305,7 @@ int app_addin_start(const AddinEntry* entry, int from_document) {
 
 int app_restart_strip() {
     LinedocStripKind kind{};
-    if (notebook_strip_menu(&kind) == 0) return 0;
+    if (notebook_strip_menu_of(&app_strip_source(), &kind) == 0) return 0;
     AddinEntry entry{};
     entry.name = kind.folder;
     entry.sub_index = kind.sub_index;
@@ -412,10 +412,13 @@ void app_strip_reset() {
     if (launcher_state.strip_state >= 2) launcher_state.strip_state = 1;
 }
 
-void app_strip_install_hooks() {
+const NotebookStripSource& app_strip_source() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
                                             app_strip_reset, strip_kind_icon};
-    notebook_set_strip_source(&source);
+    return source;
+}
+
+void app_strip_install_hooks() {
     static const StorageAppHooks storage_hooks = {hosting_room, app_strip_screen_keep};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();

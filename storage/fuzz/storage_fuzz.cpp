@@ -395,7 +395,7 @@ void fuzz_memfile(const uint8_t* data, size_t size) {
     // Whatever the file held, main memory must still pass its own check.
     if (mcs_check(nullptr) != 0) std::abort();
     mcs_reset();
-    (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1);
+    (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1, nullptr);
     if (mcs_check(nullptr) != 0) std::abort();
 }
 

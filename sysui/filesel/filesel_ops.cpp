@@ -605,7 +605,7 @@ namespace {
 // Loads one memory file: 0 go on, or the result that ends the copy.
 int32_t load_file(const FlsChar* path) {
     for (;;) {
-        const int32_t r = memfile_read(path, 1, nullptr, 0);
+        const int32_t r = memfile_read(path, 1, nullptr, 0, &memmgr_memfile_ui());
         if (r == 0) return 0;
         if (r == FLS_ERR_EXISTS) return r;
         if (r == MEMFILE_READ_STOPPED) {

@@ -176,7 +176,7 @@ int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
     const bool same = std::strcmp(reinterpret_cast<const char*>(linear),
                                   reinterpret_cast<const char*>(text)) == 0;
     const uint8_t* at = linear;
-    const auto run = linedoc_host_hooks().run_history_line;
+    const auto run = linedoc_host().run_history_line;
     int ok = 0;
     if (run != nullptr) {
         ok = run(&at, out);

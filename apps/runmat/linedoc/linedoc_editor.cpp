@@ -114,17 +114,17 @@ const FkeyMenu kNotesMenus[6] = {
 // The OPTN key of the French model's calculation application opens its command catalogue.
 // The hosting applications' services (linedoc_host.h), each with its quiet road when missing.
 int catalog_run(int32_t* chosen) {
-    const auto run = linedoc_host_hooks().catalog_run;
+    const auto run = linedoc_host().catalog_run;
     return run != nullptr ? run(chosen) : 0;
 }
 
 int host_save(int32_t code) {
-    const auto save = linedoc_host_hooks().save;
+    const auto save = linedoc_host().save;
     return save != nullptr ? save(code) : 0;
 }
 
 int host_command(int32_t command, int32_t* wanted_column) {
-    const auto run = linedoc_host_hooks().command;
+    const auto run = linedoc_host().command;
     return run != nullptr ? run(command, wanted_column) : 0;
 }
 
@@ -442,7 +442,9 @@ void convert_line() {
 
 }  // namespace
 
-int32_t linedoc_editor_loop(int32_t first_key) {
+namespace {
+
+int32_t editor_loop(int32_t first_key) {
     int32_t key = first_key;
     bool pending = true;
     int is_character = 0;
@@ -465,7 +467,7 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             linedoc_view_fit(1);
         }
         const uint8_t type = type_of(n);
-        if (const auto menus = linedoc_host_hooks().line_menus; menus != nullptr) {
+        if (const auto menus = linedoc_host().line_menus; menus != nullptr) {
             menus(linedoc_line_type(n));
         }
         // Editable lines are edited at once: text lines always, calculation lines when empty.
@@ -692,14 +694,28 @@ int32_t linedoc_editor_loop(int32_t first_key) {
     }
 }
 
+}  // namespace
+
+int32_t linedoc_editor_loop(int32_t first_key, const LinedocHost* host) {
+    // The loop runs for the application that hands in its services; a loop run inside it (a
+    // strip's document) puts its own in and the outer one's back when it ends.
+    const LinedocHost* const outer = linedoc_state.host;
+    linedoc_state.host = host;
+    const int32_t key = editor_loop(first_key);
+    linedoc_state.host = outer;
+    return key;
+}
+
 const FkeyMenu* linedoc_runmat_menus() {
     return kRunMenus;
 }
 
-namespace {
+const FkeyMenu* linedoc_notes_menus() {
+    return kNotesMenus;
+}
 
-// Opens the document of "@RUNMAT" and edits it with its menus until the loop returns.
-int run_document(const char* item, const FkeyMenu* menus, int32_t count) {
+int linedoc_run_document(const char* item, const FkeyMenu* menus, int32_t count,
+                         const LinedocHost* host) {
     fkey_reset_menus();
     const int first = linedoc_open(item);
     linedoc_state.modified = 1;
@@ -708,17 +724,7 @@ int run_document(const char* item, const FkeyMenu* menus, int32_t count) {
     fkey_build_family(FKEY_FAMILY_OPTN, 9);
     fkey_build_family(FKEY_FAMILY_VARS, 1);
     fkey_push_base_menu(0);
-    (void)linedoc_editor_loop(first);
+    (void)linedoc_editor_loop(first, host);
     key_mask = 0;
     return 1;
-}
-
-}  // namespace
-
-int linedoc_runmat_editor() {
-    return run_document("RUN2D1", kRunMenus, 7);
-}
-
-int notebook_notes_strip() {
-    return run_document("TEXT1", kNotesMenus, 6);
 }

@@ -266,7 +266,7 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
     }
 }
 
-int32_t notebook_editor_open(int memo_list) {
+int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     const FkeyMenu* saved_menus[kAppMenus] = {};
     fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
     FkeyFamilyState families{};
@@ -287,7 +287,7 @@ int32_t notebook_editor_open(int memo_list) {
         fkey_close_level();
         (void)text_cursor_set_kind(0);
     }
-    if (edit) key = linedoc_editor_loop(first);
+    if (edit) key = linedoc_editor_loop(first, host);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);
