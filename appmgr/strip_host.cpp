@@ -97,8 +97,11 @@ void status_bar_follow_side() {
                               : STATUS_DISPLAY_MODE_PENDING;
 }
 
-// The document as the user left it, after a failed packing.
+// The document as the user left it, after a failed packing: the status bar's indicators as
+// they are in their plain colours, the lines and the function keys.
 void document_redraw() {
+    uint8_t plain = COLOR_WHITE;
+    (void)status_flags_op(status_flags_op(0, nullptr, nullptr, 2), &plain, &plain, 3);
     linedoc_redraw(1);
     fkey_draw_bar();
 }

@@ -20,6 +20,7 @@
 #include "storage/alpha.h"
 #include "storage/files/picture_file.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
@@ -440,5 +441,32 @@ TEST_F(NotebookHost, AReplacedStripApplicationLeavesNoSimplificationMark) {
     EXPECT_EQ(launcher_state.child_flag, 1);
     EXPECT_EQ(app_current_is("@RUNMAT"), 1);
     EXPECT_EQ(system_state.manual_simplify, 0);
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// A strip that cannot be prepared (main memory too full to pack the document) shows the
+// memory error over the document, whose status bar goes back to its plain colours; the
+// document stays open.
+TEST_F(NotebookHost, AStripThatCannotBePreparedLeavesTheDocumentPlain) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));  // the strip line, not opened yet
+    for (int n = 0; mcs_free_room() > 24; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 4;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
+    uint8_t first = COLOR_BLUE;
+    uint8_t second = COLOR_RED;
+    const uint32_t word = status_flags_op(0, nullptr, nullptr, 2);
+    (void)status_flags_op(word, &first, &second, 3);
+    ASSERT_TRUE(calc->type("EXE"));
+    calc->save_png(test_output_path("notebook_host_strip_not_prepared.png"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(launcher_state.strip_state, 1);
+    EXPECT_EQ(status_flags_op(0, &first, &second, 2), word);
+    EXPECT_EQ(first, COLOR_WHITE);
+    EXPECT_EQ(second, COLOR_WHITE);
+    ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_TRUE(calc->type("MENU 1 F6"));
 }
