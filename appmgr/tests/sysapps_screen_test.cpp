@@ -259,6 +259,22 @@ TEST_F(SystemApps, MemoryManagerDeleteKeepsTheCursorInTheOpenGroup) {
     EXPECT_EQ(dark(36, 24 + 48, 250, 24 + 71), 0) << "row 2";
 }
 
+// In the Memory Manager's Search screen the X,θ,T key types X also outside the alpha lock;
+// the search looks through the open group and puts the cursor on what it finds.
+TEST_F(SystemApps, MemoryManagerSearchTakesXThetaTAsX) {
+    launch(memmgr_app_entry);
+    for (const char* name : {"AB", "XA"}) ASSERT_TRUE(store_program(name, "1"));
+    ASSERT_TRUE(calc->type("F1 DOWN EXE F3"));  // the PROGRAM group, Search
+    ASSERT_TRUE(calc->type("ALPHA XTT"));       // the lock off: X,θ,T gives its own code
+    png("memmgr_search_x");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("memmgr_search_found");
+    // XA on the top row with the cursor bar, nothing after it.
+    EXPECT_GT(dark(36, 24 + 24, 250, 24 + 47), 400) << "the cursor bar on row 1";
+    EXPECT_EQ(dark(36, 24 + 48, 250, 24 + 71), 0) << "row 2";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 TEST_F(SystemApps, MemoryManagerStorageScreen) {
     file("PROGRAMMING1.txt", 50000);
     launch(memmgr_app_entry);

@@ -207,7 +207,7 @@ void memmgr_backup_draw() {
 
 void memmgr_search(BrowseList* list) {
     // The file browser's Search screen serves: it visits the cursor's level by name.
-    if (filesel_search_screen(list) == KEY_CTRL_EXE && list->open_name[0] != 0)
+    if (filesel_search_screen(list, 1) == KEY_CTRL_EXE && list->open_name[0] != 0)
         memmgr_list_build(at(list, list->cursor).name, list, list->open_name);
 }
 
