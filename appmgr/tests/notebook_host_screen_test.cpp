@@ -20,6 +20,8 @@
 #include "storage/alpha.h"
 #include "storage/files/picture_file.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -372,3 +374,99 @@ TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens a new strip of the first kind (Run) on a new notebook "A" and starts its application.
+void open_run_strip(HeadlessCalculator& calc) {
+    ASSERT_TRUE(calc.type("F2 EXE EXE"));
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+}
+
+}  // namespace
+
+// A new strip starts in math input whatever the document uses; the document finds its own
+// setting again when the user switches back to it.
+TEST_F(NotebookHost, ANewStripStartsInMathInput) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    system_state.linear_input = 1;  // the document is edited in linear input
+    open_run_strip(*calc);
+    calc->save_png(test_output_path("notebook_host_new_strip_math_input.png"));
+    EXPECT_EQ(system_state.linear_input, 0);
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(system_state.linear_input, 1);
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// Each switch between the document and the strip application gives the status bar the
+// colours of the side that shows, whatever the other side left in it; going back to the
+// document shows the busy indicator at once while the document's items are unpacked.
+TEST_F(NotebookHost, TheStatusBarFollowsTheSideThatShows) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    const uint16_t document_colour = disp_state_color;
+    open_run_strip(*calc);
+    struct Case {
+        const char* name;
+        int child_flag;
+    };
+    for (const Case& c : {Case{"document", 0}, Case{"strip", 1}, Case{"document_again", 0}}) {
+        SCOPED_TRACE(c.name);
+        disp_state_color = 0x1234;  // as a full-colour screen of the other side left it
+        const uint32_t drawn = busy_state.draw_count;
+        ASSERT_TRUE(calc->type("SHIFT STORE"));
+        calc->save_png(test_output_path(std::string("notebook_host_status_") + c.name + ".png"));
+        EXPECT_EQ(launcher_state.child_flag, c.child_flag);
+        EXPECT_EQ(disp_state_color, document_colour);
+        if (c.child_flag == 0) {
+            EXPECT_GT(busy_state.draw_count, drawn) << "the indicator on the way back";
+        }
+    }
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// The strip menu over a running strip replaces its application; the manual-simplification
+// mark of the one replaced does not reach the next.
+TEST_F(NotebookHost, AReplacedStripApplicationLeavesNoSimplificationMark) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    open_run_strip(*calc);
+    system_state.manual_simplify = 1;
+    ASSERT_TRUE(calc->type("SHIFT COMMA"));
+    calc->save_png(test_output_path("notebook_host_strip_menu_replace.png"));
+    ASSERT_TRUE(calc->type("EXE"));  // the first kind again: Run, started afresh
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(app_current_is("@RUNMAT"), 1);
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// A strip that cannot be prepared (main memory too full to pack the document) shows the
+// memory error over the document, whose status bar goes back to its plain colours; the
+// document stays open.
+TEST_F(NotebookHost, AStripThatCannotBePreparedLeavesTheDocumentPlain) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));  // the strip line, not opened yet
+    for (int n = 0; mcs_free_room() > 24; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 4;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
+    uint8_t first = COLOR_BLUE;
+    uint8_t second = COLOR_RED;
+    const uint32_t word = status_flags_op(0, nullptr, nullptr, 2);
+    (void)status_flags_op(word, &first, &second, 3);
+    ASSERT_TRUE(calc->type("EXE"));
+    calc->save_png(test_output_path("notebook_host_strip_not_prepared.png"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(launcher_state.strip_state, 1);
+    EXPECT_EQ(status_flags_op(0, &first, &second, 2), word);
+    EXPECT_EQ(first, COLOR_WHITE);
+    EXPECT_EQ(second, COLOR_WHITE);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
