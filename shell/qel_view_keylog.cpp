@@ -24,7 +24,6 @@
 #include "shell/mcs_dump.h"
 #include "shell/product.h"
 #include "shell/qel_view.h"
-#include "shell/settings_files.h"
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
 #include "sysui/base/busy.h"
@@ -89,8 +88,6 @@ void CqelView::OnKeylogState(int32_t state) {
 }
 
 void CqelView::OnKeylogWindowClosed() {
-    // The shell's profile notes that the window is closed, by either road.
-    (void)shell_profile_int(shell_backup_folder(), SHELL_PROFILE_SECTION, "LOGDIALOG", 0, true, 0);
     keylog_window_.reset();
 }
 
