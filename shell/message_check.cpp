@@ -165,7 +165,8 @@ int shell_message_check_read_number(const std::string& text) {
         value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 31);
     }
     if (negative) value = -value;
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    // Kept within -INT32_MAX..INT32_MAX, so that the number can always be negated.
+    return static_cast<int>(std::clamp<int64_t>(value, -INT32_MAX, INT32_MAX));
 }
 
 void shell_message_check_set_occurrence_count(MessageCheckDialogState* state, int count) {

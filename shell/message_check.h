@@ -111,7 +111,8 @@ struct MessageCheckDialogState {
 };
 
 // The number the dialog's edit box gives: optional blanks, an optional sign, decimal digits up
-// to the first other character; text that starts with no number gives 0. Clamped to 32 bits.
+// to the first other character; text that starts with no number gives 0. Clamped to
+// -2147483647..2147483647, so that its negation (function-key-menu mode) is a number too.
 int shell_message_check_read_number(const std::string& text);
 
 // The spin's range becomes 1..count with the position 1; the occurrence controls are shown when

@@ -194,7 +194,7 @@ TEST(MessageCheckDialogLogic, NumberTexts) {
                  {"007", 7},
                  {"\t40 ", 40},
                  {"99999999999", 2147483647},
-                 {"-99999999999", -2147483647 - 1}};
+                 {"-99999999999", -2147483647}};
     for (const auto& c : cases) {
         EXPECT_EQ(shell_message_check_read_number(c.text), c.number) << c.text;
     }
@@ -248,6 +248,10 @@ TEST(MessageCheckDialogLogic, PressesCountOnceAndThenPlayTheSpinsOccurrence) {
     EXPECT_EQ(counted.back(), 13);
     EXPECT_EQ(runs.size(), played);
     EXPECT_FALSE(state.occurrence_shown);
+
+    // The most negative number typed is negated without overflow in function-key-menu mode.
+    shell_message_check_press(&state, "-2147483648", MSGCHECK_MODE_FUNCTION, true, count, run);
+    EXPECT_EQ(counted.back(), 2147483647);
 }
 
 }  // namespace
