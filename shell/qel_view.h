@@ -111,6 +111,9 @@ class CqelView final : public PlatformView,
     int StartDroppedKeyLog(const std::filesystem::path& file);
     // Starts the internal evaluation tool on a log and key-name file that can be played.
     void StartLogConversion(const std::filesystem::path& log, const std::filesystem::path& keys);
+    // A key or capture-end answer of the evaluation tool (message 32885); a wrong capture end
+    // is told in a box.
+    void OnEvalToolKey(const uint8_t* bytes, size_t length);
     // The next log the tool plays (message 32892): the application-name log conversion.
     void OnAppNameLog(const std::filesystem::path& log);
     int32_t KeyLogState() const { return keylog_.state; }

@@ -330,15 +330,24 @@ void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
     if (answer == EVALTOOL_RUN_PASSED || answer == EVALTOOL_RUN_FAILED) EndPlayback(answer);
 }
 
+void CqelView::OnEvalToolKey(const uint8_t* bytes, size_t length) {
+    keylog_.OnEvalToolKey(bytes, length);
+    if (keylog_.wrong_capture_answer == 0) return;
+    // The capture stays pending; the developer is told once per wrong answer.
+    keylog_.wrong_capture_answer = 0;
+    platform_message_box(SHELL_CAPTURE_END_WRONG, SHELL_PRODUCT_TITLE, MessageBoxIcon::NONE,
+                         frame());
+}
+
 // ---- EvalToolOwner ---------------------------------------------------------------------------
 
 void CqelView::eval_send_key(const uint8_t* packet, size_t length) {
     if (OnWindowThread()) {
-        keylog_.OnEvalToolKey(packet, length);
+        OnEvalToolKey(packet, length);
         return;
     }
     post([this, bytes = std::vector<uint8_t>(packet, packet + length)] {
-        keylog_.OnEvalToolKey(bytes.data(), bytes.size());
+        OnEvalToolKey(bytes.data(), bytes.size());
     });
 }
 
