@@ -25,6 +25,10 @@ constexpr char MSGCHECK_RESET_TEXT[] = "Reset";
 constexpr int MSGCHECK_RESET_NUMBER = -1;
 // The box shown when the table has no log for the number, or the log is missing.
 constexpr char SHELL_MESSAGE_CHECK_NO_LOG[] = "No Log File";
+// The box shown instead of a run when the calculator's memory could not be kept over the
+// restart that a run begins with.
+constexpr char SHELL_MESSAGE_CHECK_NOT_KEPT[] =
+    "The calculator's memory cannot be saved, so the message check cannot start it afresh.";
 // Modes: the logs of messages or of function-key menus.
 constexpr int MSGCHECK_MODE_FUNCTION = 0;
 constexpr int MSGCHECK_MODE_MESSAGE = 1;

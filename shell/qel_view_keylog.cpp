@@ -304,6 +304,13 @@ int CqelView::OnMessageCheckSame(int signed_number, int occurrence) {
         SendKey(1, 1, 0);
         return 0;
     }
+    // The fresh calculator reads main memory back from its image: where the image cannot be
+    // written, the restart would lose it.
+    if (memory_not_kept_told_ || !shell_user_folders_writable(nullptr)) {
+        platform_message_box(SHELL_MESSAGE_CHECK_NOT_KEPT, SHELL_PRODUCT_TITLE,
+                             MessageBoxIcon::ERROR, frame());
+        return 0;
+    }
     // The calculator as at start: a new calculator thread loads the settings and main memory.
     // The tool starts once it first waits for a key (key_queue_empty).
     if (!RestartCalculator(play)) return 0;

@@ -8,7 +8,8 @@
 # play. The run writes its play list and its result log, the display shows the computation, and
 # the window stays open when the run ends (a dropped log's run closes it). The calculator then
 # takes keys from the PC keyboard again: Page Down (MENU) brings back the main menu it started
-# with. Ctrl+Q closes the window.
+# with. With BackupUserData made unwritable, a second check is refused with a box and leaves the
+# display alone. Ctrl+Q closes the window.
 #
 # Usage: message_check_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool or
 # ImageMagick are missing or no virtual display can be started.
@@ -93,6 +94,32 @@ menu_again() {
 }
 wait_for 30 menu_again || fail "Page Down did not bring the main menu back after the run"
 
+# Where main memory can no longer be saved, a check does not start the calculator afresh (it
+# would lose the memory): a box says so, and the display stays as it is.
+backup="$XDG_DATA_HOME/Qel/BackupUserData"
+mv "$backup" "$backup.kept"
+: >"$backup"
+timeout 10 xdotool windowfocus "$dialog" 2>/dev/null || true
+sleep 0.5
+timeout 10 xdotool mousemove --window "$dialog" 130 58 click 1
+sleep 0.5
+timeout 10 xdotool key Return
+box_shown() { [ "$(window_count "$pid")" -ge 3 ]; }
+wait_for 30 box_shown || fail "no box when the memory cannot be saved"
+box=$(windows_of "$pid" | grep -v -x -e "$wid" -e "$dialog" | sed -n 1p)
+timeout 10 xdotool windowfocus "$box" 2>/dev/null || true
+sleep 0.5
+timeout 10 xdotool key Return
+box_gone() { [ "$(window_count "$pid")" -eq 2 ]; }
+wait_for 30 box_gone || fail "the box did not close"
+lcd_picture "$wid" "$work/kept.png" || fail "no picture of the display after the refusal"
+! above "$(difference "$work/menu.png" "$work/kept.png")" 0.01 ||
+    fail "the display changed although the check was refused"
+rm "$backup"
+mv "$backup.kept" "$backup"
+
+timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
+sleep 0.5
 timeout 10 xdotool key ctrl+q
 wait_for 60 ended "$pid" || fail "the window did not close"
 exit 0
