@@ -228,6 +228,30 @@ TEST_F(EvalCore, MalformedTextsGiveTheirErrorCodes) {
     }
 }
 
+// Functions whose arguments are evaluated behind the integral marker cannot stand inside such
+// an argument; other functions, and brackets, can.
+TEST_F(EvalCore, MarkedArgumentsDoNotNest) {
+    for (const char* text : {"Pol(Rec(1,2),3)", "RndFix(Pol(1,2),3)"}) {
+        SCOPED_TRACE(text);
+        const Outcome out = eval(text);
+        EXPECT_EQ(out.ok, 0);
+        EXPECT_EQ(error_of(out.value), CALC_ERR_SYNTAX);
+    }
+    const ValueCase cases[] = {
+        {"MOD(GCD(4,6),4)", "2"},
+        {"RndFix(2/3,2)+1", "1.67"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    EXPECT_EQ(mcs_block_count(), 0) << "the failed calls left no temporary blocks";
+    const Outcome pol = eval("Pol((1),2)");
+    EXPECT_EQ(pol.ok, 1) << "error " << int(error_of(pol.value));
+}
+
 // 1+(2+(3+...+(n+(n+1)))): n additions wait, each with its left operand on the value stack.
 std::string pending_additions(int n) {
     std::string text;
