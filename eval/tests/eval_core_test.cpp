@@ -252,6 +252,24 @@ TEST_F(EvalCore, MarkedArgumentsDoNotNest) {
     EXPECT_EQ(pol.ok, 1) << "error " << int(error_of(pol.value));
 }
 
+// With the open-bracket flag the text may end with the ')' that closes it (a graph function's
+// argument read from inside a call); without it that ')' has no partner.
+TEST_F(EvalCore, OpenBracketFlagTakesOneUnmatchedClose) {
+    const uint32_t open = EVAL_FLAGS_ANY_RESULT | EVAL_FLAG_OPEN_BRACKET;
+    const ValueCase cases[] = {{"2+3)", "5"}, {"2+3", "5"}, {"(2+3))*2", "10"}};
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text, open);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    const Outcome plain = eval("2+3)");
+    EXPECT_EQ(plain.ok, 0);
+    EXPECT_EQ(error_of(plain.value), CALC_ERR_SYNTAX);
+    const Outcome twice = eval("2+3))", open);
+    EXPECT_EQ(twice.ok, 0) << "only one ')' finds the bracket";
+}
+
 // 1+(2+(3+...+(n+(n+1)))): n additions wait, each with its left operand on the value stack.
 std::string pending_additions(int n) {
     std::string text;
