@@ -221,10 +221,6 @@ TEST_F(NaturalConvert, StructureCodesAndTemplatesAreFound) {
     EXPECT_FALSE(mathed_has_templates(plain));
 }
 
-}  // namespace
-
-namespace {
-
 // A value of the evaluator for a token text (linear or natural); false on an error.
 bool value_of(const Bytes& text, CalcValue& out) {
     std::vector<uint8_t> t(text);
@@ -290,6 +286,31 @@ TEST_F(NaturalConvert, SubstitutedValuesKeepTheirMeaning) {
         EXPECT_EQ(number_compare_stored(value_real_part(got), value_real_part(want)), CMP_EQUAL);
     }
     mcs_reset();
+}
+
+// Natural to linear: brackets around a slot unless it is one operand (signs included), never
+// around the power's slot without them, the function-like templates as calls.
+TEST_F(NaturalConvert, NaturalToLinearBySlotRules) {
+    const std::pair<Bytes, Bytes> cases[] = {
+        {{'X', 0xA8, 0x1A, '3', 0x1B}, {'X', POW, '(', '3', ')'}},
+        {{'X', 0xA8, 0x1A, 0x99, '1', 0x1B}, {'X', 0x9B}},  // the reciprocal
+        {{0x86, 0x1D, 0x1A, 'X', 0x1B, 0x1E}, {'(', 0x86, 'X', ')'}},
+        {{0x86, 0x1D, 0x1A, 0x87, 'X', 0x1B, 0x1E}, {'(', 0x86, 0x87, 'X', ')'}},
+        {{0x97, 0x1D, 0x1A, 'X', PLUS, '1', 0x1B, 0x1E},
+         {'(', 0x97, '(', 'X', PLUS, '1', ')', ')'}},
+        {{0xA5, 0x1D, 0x1A, 'X', 0x1B, 0x1E}, {'(', 0xA5, 'X', ')'}},
+        // A prefix function alone in a stacked slot is no operand.
+        {{0xBB, 0x1D, 0x1A, 0x81, 0x1B, 0x1A, '2', 0x1B, 0x1E},
+         {'(', '(', 0x81, ')', FRAC, '2', ')'}},
+        {{0xBB, 0x1D, 0x1A, '1', PLUS, '2', 0x1B, 0x1A, '3', 0x1B, 0x1E},
+         {'(', '(', '1', PLUS, '2', ')', FRAC, '3', ')'}},
+        {{0xB8, 0x1D, 0x1A, '4', 0x1B, 0x1A, '8', 0x1B, 0x1E}, {'(', '4', 0xB8, '8', ')'}},
+        {{0x7F, 0x26, 0x1A, 'X', 0x1C, '2', 0x1B}, {0x7F, 0x26, 'X', ',', '2', ')'}},
+        {{0x8D, 0x1A, 'X', 0x1C, '0', 0x1C, '1', 0x1B}, {0x8D, 'X', ',', '0', ',', '1', ')'}},
+    };
+    for (const auto& [natural, linear] : cases) {
+        EXPECT_EQ(to_linear(natural), linear) << "from " << natural.size() << " bytes";
+    }
 }
 
 }  // namespace
