@@ -270,6 +270,29 @@ TEST_F(EvalCore, OpenBracketFlagTakesOneUnmatchedClose) {
     EXPECT_EQ(twice.ok, 0) << "only one ')' finds the bracket";
 }
 
+// A unit, Conv and a second unit convert the operand; tighter operators apply first, looser ones
+// after. Factors: 1 km = 1000 m, 1 h = 60 min.
+TEST_F(EvalCore, UnitConversionFollowsItsOperand) {
+    const ValueCase cases[] = {
+        {"1[km]Conv[m]", "1000"},   {"2[h]Conv[min]", "120"},
+        {"2+1[km]Conv[m]", "1002"},  // + binds looser than a unit
+        {"2^2[km]Conv[m]", "4000"},  // ^ binds tighter
+        {"3[km]Conv[m]+1", "3001"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    for (const char* text : {"1[km]", "1[km]Conv2", "1[km]+2"}) {
+        SCOPED_TRACE(text);
+        const Outcome out = eval(text);
+        EXPECT_EQ(out.ok, 0);
+        EXPECT_EQ(error_of(out.value), CALC_ERR_SYNTAX);
+    }
+}
+
 // 1+(2+(3+...+(n+(n+1)))): n additions wait, each with its left operand on the value stack.
 std::string pending_additions(int n) {
     std::string text;
