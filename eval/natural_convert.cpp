@@ -304,6 +304,12 @@ bool Converter::reduce_top(Str& operand, uint8_t& kind) {
             return true;
         case TOK_IMPLIED_MUL_TIGHT:
         case TOK_IMPLIED_MUL_LOOSE: {
+            // A substituted value that begins with a digit would run into the operand before
+            // it (2A would read 23, (1)A a digit behind a bracket): it keeps its own brackets.
+            if ((ctx_.flags & CONVERT_SUBSTITUTE) != 0 && left.n > 0 && right.n > 0 &&
+                tok_is_number_char(right.b) != 0) {
+                wrap(right);
+            }
             Str t = left;
             if ((left.n == 0 || all_digits(left)) &&
                 begins_with(right, {TPL_FRACTION, TPL_MIXED})) {
