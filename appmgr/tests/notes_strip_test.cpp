@@ -69,4 +69,15 @@ TEST_F(NotesStrip, MenuInsertsATextLineAndChangesTheLetterCase) {
     EXPECT_EQ(text(1), "Aa");
 }
 
+// QUIT in the Notes strip goes back to its first line (the history goes to its newest).
+TEST_F(NotesStrip, QuitGoesBackToTheFirstLine) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3"));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_EQ(text(0), "1");
+    EXPECT_EQ(text(2), "3");
+}
+
 }  // namespace

@@ -88,6 +88,22 @@ TEST_F(MathFace, SumGivesCalculationResultAndANewLine) {
 // The ×10 key: the input line holds the exponent token, the result is 2 × 10 to the 20th in
 // natural display (the pictures of its signs are checked against the arrow heads they once
 // showed as in sysui's glyph tests). Both screens are saved for review.
+// A unit category of the OPTN menu reaches the line as a virtual key: its pad opens over the
+// history and the unit picked with a digit goes into the line as if typed.
+TEST_F(MathFace, UnitPadPutsTheChosenUnitIntoTheLine) {
+    constexpr int16_t kFirstUnitCategory = 31070;
+    ASSERT_TRUE(calc->type("2"));
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, kFirstUnitCategory), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_unit_pad.png")));
+    ASSERT_TRUE(calc->type("1"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_unit_typed.png")));
+    const std::string line = text(0);
+    ASSERT_GE(line.size(), 3u) << "2 and a unit token";
+    EXPECT_EQ(line[0], '2');
+    EXPECT_EQ(static_cast<uint8_t>(line[1]), 0xE7) << "a unit token follows the 2";
+}
+
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     ASSERT_TRUE(calc->type("2 EXP 2 0"));
     EXPECT_EQ(text(0),
