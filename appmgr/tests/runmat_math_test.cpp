@@ -104,6 +104,21 @@ TEST_F(MathFace, UnitPadPutsTheChosenUnitIntoTheLine) {
     EXPECT_EQ(static_cast<uint8_t>(line[1]), 0xE7) << "a unit token follows the 2";
 }
 
+// A matrix template chosen on an earlier calculation line that is not being edited is typed
+// like a key: it takes the line's place, as a character would.
+TEST_F(MathFace, MatrixTemplateOnAChosenLineReplacesIt) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    ASSERT_TRUE(calc->type("F4 F1 F1"));  // MATH, MAT/VCT, 2x2
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_matrix_on_old_line.png")));
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_NE(text(0), "1\x89"
+                       "2");
+    EXPECT_EQ(linedoc_has_template(linedoc_line_text(0)) != 0 ||
+                  text(0).find("\x7F\x5D") != std::string::npos,
+              true);
+}
+
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     ASSERT_TRUE(calc->type("2 EXP 2 0"));
     EXPECT_EQ(text(0),

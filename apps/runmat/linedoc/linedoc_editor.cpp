@@ -74,13 +74,21 @@ constexpr uint8_t kFrameDefaultStyle = 2;
 constexpr uint32_t kFrameColourMask = 0x8000;
 // Key mask of the editor: PRGM, the SHIFT menu and the ALPHA menu are off.
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
-// Matrix template sizes of the commands 10, 11 and 44-47 (low byte rows, high byte columns).
+// The matrix pages' template commands with a fixed size: 2x2, 3x3, the columns of 2 and 3 and
+// the rows of 2 and 3 (low byte rows, high byte columns).
+constexpr int32_t kCmdMatrix2x2 = 10;
+constexpr int32_t kCmdMatrix3x3 = 11;
+constexpr int32_t kCmdColumnVector2 = 44;
+constexpr int32_t kCmdColumnVector3 = 45;
+constexpr int32_t kCmdRowVector2 = 46;
+constexpr int32_t kCmdRowVector3 = 47;
 struct TemplateSize {
     int32_t command;
     uint16_t dims;
 };
-constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x0102},
-                                           {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
+constexpr TemplateSize kTemplateSizes[] = {
+    {kCmdMatrix2x2, 0x0202},  {kCmdMatrix3x3, 0x0303},     {kCmdColumnVector2, 0x0102},
+    {kCmdColumnVector3, 0x0103}, {kCmdRowVector2, 0x0201}, {kCmdRowVector3, 0x0301}};
 
 const FkeyMenu kRunMenus[7] = {
     {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1),
@@ -197,6 +205,29 @@ bool store(int32_t n, LineMemo* memo, LineHeader* header, MathEditRecord& work) 
     fkey_draw_bar();
     (void)err_raise(CALC_ERR_MEMORY);
     return false;
+}
+
+// Commands 10-12 and 44-47 of the matrix pages: the size of the matrix template (12 asks for it
+// in the dimension dialog). kTemplateType when the template token is to be typed, kTemplateNone
+// when the dialog was left, kNoTemplate for other keys.
+constexpr int kNoTemplate = 0;
+constexpr int kTemplateType = 1;
+constexpr int kTemplateNone = 2;
+int matrix_template_command(int32_t key) {
+    if (key == kCmdMatrixSize) {
+        int32_t rows = mathed_state.matrix_dims & 0xFF;
+        int32_t columns = mathed_state.matrix_dims >> 8;
+        if (linedoc_matrix_dim_dialog(&rows, &columns) == 0) return kTemplateNone;
+        mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
+        return kTemplateType;
+    }
+    for (const TemplateSize& t : kTemplateSizes) {
+        if (t.command == key) {
+            mathed_state.matrix_dims = t.dims;
+            return kTemplateType;
+        }
+    }
+    return kNoTemplate;
 }
 
 // The answer continuation: an operator typed first on the fresh line after a result.
@@ -331,24 +362,11 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                 }
             } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN ||
                        (key > 0 && key < 30000 && key != 32)) {
-                bool template_key = false;
-                if (key == kCmdMatrixSize) {
-                    int32_t rows = mathed_state.matrix_dims & 0xFF;
-                    int32_t columns = mathed_state.matrix_dims >> 8;
-                    if (linedoc_matrix_dim_dialog(&rows, &columns) != 0) {
-                        mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
-                        insert_token(work, &cursor, kTokenMatrixTemplate);
-                    }
-                    template_key = true;
+                const int template_key = matrix_template_command(key);
+                if (template_key == kTemplateType) {
+                    insert_token(work, &cursor, kTokenMatrixTemplate);
                 }
-                for (const TemplateSize& t : kTemplateSizes) {
-                    if (t.command == key) {
-                        mathed_state.matrix_dims = t.dims;
-                        insert_token(work, &cursor, kTokenMatrixTemplate);
-                        template_key = true;
-                    }
-                }
-                if (!template_key) {
+                if (template_key == kNoTemplate) {
                     measure(work, &cursor, linedoc_state.current_y, &header, 0);
                     (void)store(n, &memo, &header, work);
                     return leave(key);
@@ -789,6 +807,22 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                 break;
             case kKeyFormat:
                 if (type == LINE_PICTURE) picture_frame_popup(n);
+                break;
+            case kCmdMatrix2x2:
+            case kCmdMatrix3x3:
+            case kCmdMatrixSize:
+            case kCmdRowVector2:
+            case kCmdRowVector3:
+            case kCmdColumnVector2:
+            case kCmdColumnVector3:
+                // A matrix template from a line that is not being edited (a text line hands
+                // these back): typed as if its key had been pressed.
+                if (is_edit_type(type) && matrix_template_command(key) == kTemplateType) {
+                    key = kTokenMatrixTemplate;
+                    is_character = 1;
+                    pending = true;
+                    continue;
+                }
                 break;
             case LINEDOC_CMD_CHAR_SELECT: {
                 const uint16_t chosen = catalog_char_select(0);
