@@ -13,6 +13,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
+#include "storage/clip.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
@@ -112,11 +113,30 @@ TEST_F(MathFace, MatrixTemplateOnAChosenLineReplacesIt) {
     ASSERT_TRUE(calc->type("F4 F1 F1"));  // MATH, MAT/VCT, 2x2
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_matrix_on_old_line.png")));
     EXPECT_EQ(linedoc_state.current_line, 0);
-    EXPECT_NE(text(0), "1\x89"
-                       "2");
+    EXPECT_NE(text(0),
+              "1\x89"
+              "2");
     EXPECT_EQ(linedoc_has_template(linedoc_line_text(0)) != 0 ||
                   text(0).find("\x7F\x5D") != std::string::npos,
               true);
+}
+
+// CLIP on an earlier calculation line starts a selection in it at its end: the selection
+// arrows mark tokens and COPY puts them on the clipboard.
+TEST_F(MathFace, ClipOnAChosenLineSelectsAndCopies) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line.png")));
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)),
+              "\x89"
+              "2");
+    EXPECT_EQ(text(0),
+              "1\x89"
+              "2");
 }
 
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {

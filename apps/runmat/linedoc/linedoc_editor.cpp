@@ -86,9 +86,9 @@ struct TemplateSize {
     int32_t command;
     uint16_t dims;
 };
-constexpr TemplateSize kTemplateSizes[] = {
-    {kCmdMatrix2x2, 0x0202},  {kCmdMatrix3x3, 0x0303},     {kCmdColumnVector2, 0x0102},
-    {kCmdColumnVector3, 0x0103}, {kCmdRowVector2, 0x0201}, {kCmdRowVector3, 0x0301}};
+constexpr TemplateSize kTemplateSizes[] = {{kCmdMatrix2x2, 0x0202},     {kCmdMatrix3x3, 0x0303},
+                                           {kCmdColumnVector2, 0x0102}, {kCmdColumnVector3, 0x0103},
+                                           {kCmdRowVector2, 0x0201},    {kCmdRowVector3, 0x0301}};
 
 const FkeyMenu kRunMenus[7] = {
     {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1),
@@ -660,7 +660,8 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             is_character != 0 || key == LINEDOC_KEY_EDIT || key == KEY_CTRL_AC ||
             key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
             key == kKeyMixedFraction ||
-            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) && type == LINE_CALC);
+            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP) &&
+             type == LINE_CALC);
         if (line_key && is_edit_type(type)) {
             key = linedoc_edit_line(key, is_character, &wanted);
             is_character = 0;
