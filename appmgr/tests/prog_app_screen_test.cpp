@@ -122,6 +122,24 @@ TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
     shot("done");
 }
 
+// A program that ends on a command shows "Done" at the right end of the output row; when its
+// texts filled all seven rows the screen first moves up by one row, so "Done" is on the last
+// row and the seventh text on the sixth.
+TEST_F(ProgramApp, DoneAfterAFullScreenMovesItUpByOneRow) {
+    ASSERT_TRUE(store_program("A", "\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\n\"7\"\nClrGraph"));
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    shot("done_scrolled");
+    // Text row r is screen rows 24 + 24 r .. 47 + 24 r.
+    const auto ink = [this](int32_t row, int32_t x1, int32_t x2) {
+        return headless_count(*calc, x1, 24 + 24 * row, x2, 47 + 24 * row, RGB565_BLACK);
+    };
+    EXPECT_GT(ink(6, 300, 377), 20) << "Done on the last row";
+    EXPECT_GT(ink(5, 0, 17), 10) << "the 7 one row higher";
+    EXPECT_EQ(ink(5, 300, 377), 0);
+    EXPECT_GT(ink(0, 0, 17), 10) << "the 2 on the first row";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(ProgramApp, LeavingTheApplicationEndsManualSimplification) {
     system_state.manual_simplify = 1;           // as a program's manual simplification leaves it
     ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
