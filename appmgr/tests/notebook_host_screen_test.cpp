@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
@@ -314,6 +315,7 @@ TEST_F(NotebookHost, MemoListFromTheFileList) {
     ASSERT_TRUE(calc->type("F5"));
     calc->save_png(test_output_path("notebook_host_memo_list.png"));
     EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the memo's card";
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 0x37Bu) << "every setting shows";
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(linedoc_state.path[0], 0) << "back at the file list";
 }
@@ -355,6 +357,39 @@ TEST_F(NotebookHost, PictureInsertedFromTheFileListWithItsPreview) {
     const std::string expected = "\\\\fls0\\P.jq3";
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(record.path[i], expected[i]);
     EXPECT_EQ(linedoc_state.modified, 1);
+}
+
+// FORMAT (SHIFT 5) on a picture line opens the style popup of its frame: the colour item
+// chooses Red and the frame shows; Clear takes the frame away again.
+TEST_F(NotebookHost, FormatKeySetsThePictureFrame) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("P.jq3", PICTURE_FORMAT_RGB565, 384, 216, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXE"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    const auto frame = [] {
+        LinePictureRecord record{};
+        std::memcpy(&record, linedoc_line_record(1), sizeof record);
+        return std::make_pair(record.frame_style, record.frame_colour);
+    };
+    EXPECT_EQ(frame().first, 0);
+    linedoc_state.modified = 0;
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    calc->save_png(test_output_path("notebook_host_picture_frame_popup.png"));
+    ASSERT_TRUE(calc->type("2 3 EXIT"));  // the colour item, Red; leaving keeps it
+    calc->save_png(test_output_path("notebook_host_picture_framed.png"));
+    EXPECT_EQ(frame().first, 2) << "Norm";
+    EXPECT_EQ(frame().second, COLOR_RED);
+    EXPECT_EQ(linedoc_state.modified, 1);
+    EXPECT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    ASSERT_TRUE(calc->type("SHIFT 5 2 XTT EXIT"));  // Clear
+    EXPECT_EQ(frame().first, 0);
+    EXPECT_EQ(frame().second, 254);
+    ASSERT_TRUE(calc->type("SHIFT 5 AC"));  // AC leaves the popup without a change
+    EXPECT_EQ(frame().first, 0);
 }
 
 TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {

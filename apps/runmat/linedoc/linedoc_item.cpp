@@ -590,10 +590,9 @@ void linedoc_line_remove(int32_t n) {
         linedoc_state.modified = 1;
         return;
     }
-    int16_t removed = result_after_calc ? linedoc_line_height(n - 1) : linedoc_line_height(n);
-    if (deleted == 2)
-        removed = static_cast<int16_t>(
-            removed + (result_after_calc ? linedoc_line_height(n) : linedoc_line_height(n + 1)));
+    // The cursor's line moves up by what stood above it: the calculation line of a result, or
+    // line n itself when the cursor was below it.
+    const int16_t removed = result_after_calc ? linedoc_line_height(n - 1) : linedoc_line_height(n);
     if (result_after_calc) {
         linedoc_line_delete(n - 1);
         --n;
