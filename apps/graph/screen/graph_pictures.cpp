@@ -137,9 +137,12 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
         graph_planes_compose(0, planes);
     }
-    const bool full_colour = graph_app_is(FOLDER_PICTPLT) == 0 &&
-                             (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
-                             graph_background_picture.kind == 2;
+    // The picture-plot application says itself whether its screen is in full colour; elsewhere a
+    // background picture with a fade level makes it so.
+    const bool full_colour = graph_app_is(FOLDER_PICTPLT) != 0
+                                 ? (options & GRAPH_PICTURE_FULL_COLOUR) != 0
+                                 : (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
+                                       graph_background_picture.kind == 2;
     (void)capture(full_colour);
 
     if (exists(path) && (options & GRAPH_PICTURE_OVERWRITE) == 0) {

@@ -93,6 +93,42 @@ TEST_F(GraphPictures, MemorySaveWritesTheComposedScreenAndItsWindow) {
     EXPECT_EQ(data[50 * 192 + 55] >> 4, 4);
 }
 
+// The pixel type of section 0 of a saved picture: 3 for 4-bit codes, 16 for RGB565.
+uint16_t saved_pixel_type(const Bytes& b) {
+    return static_cast<uint16_t>(b.at(184 + 14) << 8 | b.at(184 + 15));
+}
+
+int running_picture_plot(const char* name) {
+    return std::strcmp(name, "@PICTPLT") == 0 ? 1 : 0;
+}
+
+// The picture-plot application tells whether its screen is in full colour; elsewhere the option
+// is not looked at (a background picture with a fade level decides).
+TEST_F(GraphPictures, FullColourWhenThePicturePlotSaysSo) {
+    const struct {
+        bool picture_plot;
+        int options;
+        uint16_t type;
+    } cases[] = {
+        {true, GRAPH_PICTURE_COMPOSED | GRAPH_PICTURE_FULL_COLOUR, 16},
+        {true, GRAPH_PICTURE_COMPOSED, 3},
+        {false, GRAPH_PICTURE_COMPOSED | GRAPH_PICTURE_FULL_COLOUR, 3},
+    };
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    wide("\\\\fls0\\Shot.jq3", path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture_plot << " " << c.options);
+        KeyWaitHooks hooks{};
+        hooks.current_is = running_picture_plot;
+        if (c.picture_plot) key_queue_set_hooks(&hooks);
+        int kept = 0;
+        ASSERT_EQ(
+            graph_picture_save(path, graph_planes, &kept, c.options | GRAPH_PICTURE_OVERWRITE), 0);
+        key_queue_set_hooks(nullptr);
+        EXPECT_EQ(saved_pixel_type(file("Shot.jq3")), c.type);
+    }
+}
+
 TEST_F(GraphPictures, RefusedNumbersAndMissingFiles) {
     int kept = 0;
     EXPECT_EQ(graph_picture_memory_save(21, &kept, graph_planes), 16);
