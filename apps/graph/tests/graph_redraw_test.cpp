@@ -6,6 +6,7 @@
 
 #include "apps/graph/screen/graph_blink.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_sketch.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "storage/graph/graph_work.h"
@@ -135,6 +136,30 @@ TEST_F(GraphScreen, BlinkTicksSwapTheHighlightOfTheOfferedGraph) {
     EXPECT_EQ(colour_pixels(COLOR_YELLOW, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), highlighted);
     EXPECT_GT(title_ink(), 20);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// Inverse of a graph of the table's points: the curve of its function with X and Y exchanged.
+TEST_F(GraphScreen, InverseOfATableGraphDrawsItsFunctionExchanged) {
+    system_state.sketch_colour = 4;  // red
+    store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE_PLOT);
+    press_code(350);  // G-CON
+    press({GRAPH_CMD_INVERSE});
+    save("sketch_inverse_table");
+    // (4, 2) and (4, -2) lie on X = Y^2: column 192 + 4 * 30.
+    const auto red_near = [&](const char* y) {
+        int red = 0;
+        for (int32_t r = row_of(y) - 1; r <= row_of(y) + 1; ++r) {
+            for (int32_t c = 311; c <= 313; ++c) {
+                red += disp_get_pixel(r, c) == disp_palette_color(COLOR_RED) ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    EXPECT_GT(red_near("2"), 0);
+    EXPECT_GT(red_near("-2"), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
 }  // namespace
