@@ -134,8 +134,6 @@ SimulGraph* simul_graphs() {
 
 // ---- Labels ----
 
-namespace {
-
 // Forms of the recursion graphs: the terms a(n), a(n+1), a(n+2), and a phase plot of two terms.
 constexpr uint8_t FORM_TERM_N = 9;
 constexpr uint8_t FORM_TERM_N1 = 10;
@@ -157,8 +155,6 @@ int phase_subscript() {
     if (type == 0) return 0;
     return type == 3 || type == 4 ? 2 : 1;
 }
-
-}  // namespace
 
 void append_text(uint8_t* out, const char* text) {
     std::strcat(reinterpret_cast<char*>(out), text);
