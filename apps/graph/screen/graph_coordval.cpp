@@ -8,6 +8,7 @@
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "storage/graph/graph_records.h"
 #include "storage/graph/graph_work.h"
@@ -372,6 +373,10 @@ int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane) {
             continue;
         }
         graph_point_marker_draw(plane, column, row, e.marker);
+        // With the guide lines on, the point keeps its dotted lines to the axes.
+        if (graph_guide_switch == 1 && graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) {
+            graph_cursor_point_draw(ctx, column, row, e.x, e.y, plane);
+        }
     }
     return static_cast<int>(entries.size());
 }

@@ -101,8 +101,8 @@ void graph_point_label_corner(int p, int32_t column, int32_t row, int32_t width,
 // "(x,y)" of a point in 6-character cells without leading blanks; false when either value
 // formats as "ERROR" (no label). out holds at least 40 bytes.
 [[nodiscard]] bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out);
-// Every stored point in the view: its marker into the first plane. Answers the number of
-// entries.
+// Every stored point in the view: its marker into the plane, and with the guide lines on (not
+// beside the table) its dotted lines to the axes. Answers the number of entries.
 int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane);
 // The labels of the stored points in the view at their stored positions, onto the display,
 // unless the screen is the graph beside the table.

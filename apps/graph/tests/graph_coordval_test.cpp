@@ -7,8 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_plane.h"
 #include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/engine/graph_view.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
@@ -298,6 +301,44 @@ TEST_F(GraphCoordVal, RecordBytesInMainMemory) {
     CoordValEntry second = point("3", "4");
     second.area = 1;
     EXPECT_EQ(std::memcmp(bytes + sizeof(CoordValEntry), &second, sizeof second), 0);
+}
+
+// A stored point redrawn keeps the dotted guide lines to the axes while they are on; beside the
+// table it has its marker alone.
+TEST_F(GraphCoordVal, MarkersCarryTheGuideLinesWhileTheyAreOn) {
+    const struct {
+        uint8_t guides;
+        int kind;
+        bool lines;
+    } cases[] = {{1, GRAPH_KIND_SINGLE, true},
+                 {0, GRAPH_KIND_SINGLE, false},
+                 {1, GRAPH_KIND_GRAPH_TABLE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.guides} << " " << c.kind);
+        reset_calculator_state();
+        graph_planes_reset();
+        PointContext p(GRAPH_F_OF_X, 0);
+        graph_settings_load(p.ctx);
+        ASSERT_EQ(graph_view_setup(p.ctx, 1), 0);
+        p.ctx.mode = static_cast<uint8_t>((p.ctx.mode & ~GRAPH_MODE_KIND_MASK) |
+                                          c.kind << GRAPH_MODE_KIND_SHIFT);
+        graph_guide_switch = c.guides;
+        ASSERT_EQ(graph_coordval_append(point("-2", "1")), 0);
+        EXPECT_EQ(graph_coordval_markers_draw(p.ctx, graph_planes), 1);
+        int32_t column = 0;
+        int32_t row = 0;
+        int32_t axis = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_text("-2"), p.ctx.view, column, 0), 0);
+        ASSERT_EQ(graph_y_to_row(p.ctx.view, row, gnum_text("1")), 0);
+        ASSERT_EQ(graph_x_to_column(gnum_text("0"), p.ctx.view, axis, 0), 0);
+        EXPECT_EQ(graph_plane_get_pixel(row, column, graph_planes), COLOR_RED);
+        int dots = 0;
+        for (int32_t x = column + 5; x < axis; ++x) {
+            dots += graph_plane_get_pixel(row, x, graph_planes) == COLOR_BLACK ? 1 : 0;
+        }
+        EXPECT_EQ(dots > 0, c.lines) << dots;
+    }
+    graph_guide_switch = 1;
 }
 
 }  // namespace
