@@ -294,46 +294,51 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
     }
 }
 
-}  // namespace
-
 struct BitCase {
     const char* picture;
     const char* line;
     const char* want;  // decimal, for val()
 };
 
+struct BitMode {
+    const char* setup;  // the SETUP keys that choose the mode
+    uint8_t mode_byte;
+    std::vector<BitCase> cases;
+};
+
 // The bitwise operators in Base-N mode: 32-bit words in Dec mode, 16-bit words in Bin mode,
-// both two's complement (the results a machine integer of that width gives).
+// both two's complement (the results a machine integer of that width gives). The negative sign
+// is refused on a Base-N line, so -1 is written 0-1.
 TEST_F(ValueOpsScreen, BaseNBitOperationsInBothWordSizes) {
-    ASSERT_TRUE(calc->type("SHIFT MENU DOWN F2 EXIT"));  // SETUP: Mode Dec
-    ASSERT_EQ(system_state.base_n_mode, 9);
-    // (The negative sign is refused on a Base-N line: -1 is written 0-1.)
-    const BitCase dec[] = {
-        {"dec_not_five", "Not 5", "-6"},
-        {"dec_not_zero", "Not 0", "-1"},
-        {"dec_minus_one_and", "(0-1) and 255", "255"},
-        {"dec_xnor_equal", "1234 xnor 1234", "-1"},
-        {"dec_xor_largest", "2147483647 xor (0-1)", "-2147483648"},
-        {"dec_or", "12 or 3", "15"},
+    const BitMode modes[] = {
+        {"SHIFT MENU DOWN F2 EXIT",  // Dec
+         9,
+         {
+             {"dec_not_five", "Not 5", "-6"},
+             {"dec_not_zero", "Not 0", "-1"},
+             {"dec_minus_one_and", "(0-1) and 255", "255"},
+             {"dec_xnor_equal", "1234 xnor 1234", "-1"},
+             {"dec_xor_largest", "2147483647 xor (0-1)", "-2147483648"},
+             {"dec_or", "12 or 3", "15"},
+         }},
+        {"SHIFT MENU DOWN F4 EXIT",  // Bin; 16 ones is -1
+         1,
+         {
+             {"bin_xor_largest", "1111111111111111 xor 111111111111111", "-32768"},
+             {"bin_or_largest", "111111111111111 or 1", "32767"},
+             {"bin_not_zero", "Not 0", "-1"},
+         }},
     };
-    for (const BitCase& c : dec) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        EXPECT_TRUE(same_number(ans(), val(c.want)));
-        done();
-    }
-    ASSERT_TRUE(calc->type("SHIFT MENU DOWN F4 EXIT"));  // SETUP: Mode Bin
-    ASSERT_EQ(system_state.base_n_mode, 1);
-    const BitCase bin[] = {
-        // 16 ones is -1; -1 xor 32767 is -32768, 32767 or 1 is 32767.
-        {"bin_xor_largest", "1111111111111111 xor 111111111111111", "-32768"},
-        {"bin_or_largest", "111111111111111 or 1", "32767"},
-        {"bin_not_zero", "Not 0", "-1"},
-    };
-    for (const BitCase& c : bin) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        EXPECT_TRUE(same_number(ans(), val(c.want)));
-        done();
+    for (const BitMode& m : modes) {
+        ASSERT_TRUE(calc->type(m.setup));
+        ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
+        for (const BitCase& c : m.cases) {
+            SCOPED_TRACE(c.line);
+            enter(c.line, c.picture);
+            EXPECT_TRUE(same_number(ans(), val(c.want)));
+            done();
+        }
     }
 }
+
+}  // namespace
