@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "appmgr/tests/runmat_linear_fixture.h"
@@ -189,6 +190,25 @@ TEST_F(ValueOpsScreen, NumberResultsBecomeAns) {
         } else {
             EXPECT_NEAR(valuetest::to_double(value_real_part(a)), std::stod(c.want), c.tolerance);
         }
+        done();
+    }
+}
+
+// The derivative evaluates its expression with the point stored in X; X is given back after.
+TEST_F(ValueOpsScreen, DerivativeGivesXBack) {
+    enter("5->X", "x_stored");
+    done();
+    const std::pair<const char*, const char*> lines[] = {
+        {"d/dx(X^3,2)", "x_after_derivative"},
+        {"d2/dx2(X^3,2)", "x_after_second_derivative"},
+        {"d/dx(√X,0)", "x_after_failed_derivative"},
+    };
+    for (const auto& [line, picture] : lines) {
+        SCOPED_TRACE(line);
+        enter(line, picture);
+        CalcValue x{};
+        ASSERT_EQ(mcs_alpha_fetch(x, 'X'), MCS_OK);
+        EXPECT_TRUE(same_number(x, num("5")));
         done();
     }
 }
