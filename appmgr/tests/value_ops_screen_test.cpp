@@ -246,6 +246,39 @@ TEST_F(ValueOpsScreen, ListResultsBecomeListAns) {
     }
 }
 
+// Operations on a stored list read its elements in place and put their results in List Ans:
+// the stored list itself never changes.
+TEST_F(ValueOpsScreen, StoredListsAreOnlyRead) {
+    enter("{0,5}->List 1", "stored_list");
+    done();
+    const ListCase cases[] = {
+        {"stored_list_root", "√List 1", {"0", "2.2360679774998"}, 0},
+        {"stored_list_times", "List 1×2", {"0", "10"}, 0},
+        {"stored_list_negated", "(-)List 1", {"0", "-5"}, 0},
+        {"stored_list_conjugate", "Conjg List 1", {"0", "5"}, 0},
+        {"stored_list_probability", "P(List 1)", {"0.5", "0.99999971334843"}, 0},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        enter(c.line, c.picture);
+        const std::vector<CalcValue> got = list_ans();
+        ASSERT_EQ(got.size(), c.want.size());
+        // √5 and P(5) = (1 + erf(5/√2)) / 2 to 14 digits (Python: math.sqrt(5),
+        // 0.5 * (1 + math.erf(5 / math.sqrt(2)))).
+        for (size_t k = 0; k < got.size(); ++k) {
+            const double want = std::stod(c.want[k]);
+            EXPECT_NEAR(valuetest::to_double(value_real_part(got[k])), want, 1e-13)
+                << "element " << k + 1;
+        }
+        for (uint16_t k = 1; k <= 2; ++k) {
+            CalcValue v{};
+            ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 1, k), 0);
+            EXPECT_TRUE(same_number(v, num(k == 1 ? "0" : "5"))) << "List 1 element " << k;
+        }
+        done();
+    }
+}
+
 // Pol(3, 4) in degrees: r = 5 and θ = atan2(4, 3) (Python: math.degrees(math.atan2(4, 3))).
 // P( of a list: P(1) = (1 + erf(1/√2)) / 2 (Python: 0.5 * (1 + math.erf(1 / math.sqrt(2)))).
 TEST_F(ValueOpsScreen, ListResultsOfPolarCoordinatesAndProbabilities) {
