@@ -12,6 +12,7 @@
 #include "apps/program/prog_strings.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "eval/clip_text.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "storage/clip.h"
