@@ -16,6 +16,7 @@
 #include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"

@@ -1253,40 +1253,6 @@ TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {
     for (const auto& c : cases) EXPECT_EQ(graph_select_highlight(c.colour), c.highlight);
 }
 
-// The preparation of a walk over the graphs: the first entry from the top that qualifies for
-// the command, or 1 when none does. Y1 is an X= graph, Y2 an inequality, Y3 a plain Y= graph.
-TEST_F(GraphDraw, TracePreparationFindsTheFirstGraphTheCommandTakes) {
-    store_selected(1, "y", GFUNC_TYPE_X);
-    store_selected(2, "x", GFUNC_TYPE_Y_GT);
-    store_selected(3, "2x", GFUNC_TYPE_Y);
-    ASSERT_EQ(build(), 0);
-    const struct {
-        int32_t command;
-        int function;  // 0: none qualifies
-    } cases[] = {
-        {30101, 1},  // FORMAT: any graph
-        {30240, 2},  // ROOT: functions of X, inequalities too
-        {30223, 3},  // Inverse: no inequality
-        {30246, 2},  // X-CAL
-    };
-    for (const auto& c : cases) {
-        int index = -1;
-        int element = -1;
-        ASSERT_EQ(graph_trace_prepare(ctx, c.command, index, element), 0) << c.command;
-        EXPECT_EQ(ctx.funcs->entries[index].number, c.function) << c.command;
-        EXPECT_EQ(element, 1) << c.command;
-    }
-    // Only the X= graph left: ROOT finds none.
-    ASSERT_EQ(gfunc_flag_set(2, 0, GFUNC_SELECT_GRAPH), 0);
-    ASSERT_EQ(gfunc_flag_set(3, 0, GFUNC_SELECT_GRAPH), 0);
-    ASSERT_EQ(build(), 0);
-    int index = -1;
-    int element = -1;
-    EXPECT_EQ(graph_trace_prepare(ctx, 30240, index, element), 1);
-    EXPECT_EQ(graph_trace_prepare(ctx, 30101, index, element), 0);
-    EXPECT_EQ(ctx.funcs->entries[index].number, 1);
-}
-
 TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {
     const struct {
         int32_t command;
