@@ -16,7 +16,8 @@
 // the natural-display layout with a measuring byte-order conversion, the memory files' questions,
 // popups, MENU lock and program texts with each reading, save and restore, the strip host's part
 // of entering the examination with the start-up's request, the notebook's memo check with its
-// file browser, the strip kinds with the notebook's entry). Each hook is
+// file browser, the strip kinds with the notebook's entry, the open strip with notebook
+// packing's strip mode). Each hook is
 // listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
 // "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
 // listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
@@ -35,7 +36,6 @@
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
-//  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
 //    and their derivatives.
 //  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the

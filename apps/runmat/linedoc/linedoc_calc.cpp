@@ -346,9 +346,6 @@ int linedoc_last_answer_matrix(CalcValue& out, int flag) {
 void linedoc_install_hooks() {
     static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
     eval_set_linedoc_answer_hooks(&hooks);
-    // Notebook packing reaches the open strip of the notebook document through these.
-    static const NbpackHooks strip{notebook_strip_data_offset, notebook_offsets_shift};
-    nbpack_set_hooks(&strip);
 }
 
 int linedoc_is_operator_token(uint16_t code) {
