@@ -31,8 +31,9 @@
 //  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
-//    screen store that a snapshot of a strip's user interface keeps the screen in.
+//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip: whether a strip is
+//    hosted, and the room then, is the strip host's state, which the clipboard and the colour
+//    buffers ask about deep inside editing.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
 //  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.

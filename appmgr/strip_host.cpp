@@ -419,7 +419,7 @@ const NotebookStripSource& app_strip_source() {
 }
 
 void app_strip_install_hooks() {
-    static const StorageAppHooks storage_hooks = {hosting_room, app_strip_screen_keep};
+    static const StorageAppHooks storage_hooks = {hosting_room};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();
 }
