@@ -97,6 +97,5 @@ void app_install_hooks() {
     app_strip_install_hooks();
     linedoc_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
-    capture_set_picture_browser(filesel_choose_picture);
     key_queue_set_taken_hook(keylog_taken_key);
 }

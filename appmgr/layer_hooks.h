@@ -55,8 +55,6 @@
 //  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;
 //    tests put their own.
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
-//  - capture_set_picture_browser: sysui <- file browser. The background link's picture
-//    browser, in a library above sysui.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
