@@ -21,8 +21,6 @@
 #include "apps/stat/stat_app.h"
 #include "devtools/keylog/key_log.h"
 #include "eval/eval_hooks.h"
-#include "statlib/statlib_hooks.h"
-#include "storage/csv_item_targets.h"
 #include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -38,7 +36,6 @@
 #include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
-#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/qr_code.h"
@@ -80,9 +77,7 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
 }  // namespace
 
 void app_install_hooks() {
-    csv_install_item_targets();
     value_install_hooks();
-    statlib_install_hooks();
     eval_install_hooks();
     sysui_install_hooks();
     fkey_label_pictures_install();
@@ -92,10 +87,8 @@ void app_install_hooks() {
     graph_prog_set_stat_screen_hook(sgraph_screen);
     fin_set_list_editor(stat_list_editor_hosted);
     runmat_set_line_runner(runmat_run_line);
-    mathed_display_install();
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
-    linedoc_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     key_queue_set_taken_hook(keylog_taken_key);
 }

@@ -8,45 +8,40 @@
 // planes are storage/graph/; the settings record, the running application's folder and the
 // display-mode words are sysui/base/), and so does code that only needs lower layers (the
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
-// eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
-// line-document engine's). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, the calculation applications' services
-// with the line-document editor loop, the interpreter's readers with each drawing statement,
-// the shell's line reader with the interpreter's start, the Program list with the Python entry,
-// the natural-display layout with a measuring byte-order conversion, the memory files' questions,
-// popups, MENU lock and program texts with each reading, save and restore, the strip host's part
-// of entering the examination with the start-up's request, the notebook's memo check with its
-// file browser, the strip kinds with the notebook's entry, the open strip with notebook
-// packing's strip mode). Each hook is
-// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
-// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
-// listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
+// eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
+// normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
+// matrix editor the line-document engine's). Where the caller knows the service, it passes it with
+// the call instead (the Conics handlers in the graph context, the calculation applications'
+// services with the line-document editor loop, the interpreter's readers with each drawing
+// statement, the shell's line reader with the interpreter's start, the Program list with the
+// Python entry, the natural-display layout with a measuring byte-order conversion and with the
+// display's canvas on each call, the memory files' questions, popups, MENU lock and program texts
+// with each reading, save and restore, the strip host's part of entering the examination with the
+// start-up's request, the notebook's memo check with its file browser, the strip kinds with the
+// notebook's entry, the open strip with notebook packing's strip mode, the strip host's keeping of
+// the screen with a settings snapshot, the file browser with the SETUP screen's background choice,
+// which is in the same library). Each hook is listed below with its setter, the layers it joins
+// (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
+// is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
+// or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
-//    spreadsheet's cells through the item access of storage/csv_item_targets.cpp; the tests and
-//    the fuzz target put a grid of their own in its place.
-//  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
-//    operation of the layer above.
-//  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
+//  - item_set_element_read_adjust: storage <- value. A list or matrix element is read with its
+//    exact forms simplified and its fractions mixed, by the value layer's conversions; main
+//    memory's own readers (the sheet's columns, the statistics lists, the CSV access) read
+//    elements so too.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip: whether a strip is
 //    hosted, and the room then, is the strip host's state, which the clipboard and the colour
 //    buffers ask about deep inside editing.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
-//  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
-//  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
-//    and their derivatives.
-//  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
-//    layer above.
+//  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
+//    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
-//    on.
-//  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
-//    the open document.
-//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
-//  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
+//    on: the areas are the application manager's; tests put exact rooms to reach the guards.
+//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
+//    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.

@@ -59,7 +59,7 @@ uint16_t test_series_frame_colour(int32_t n) {
 }
 
 FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t width,
-                              uint16_t height, bool* ok) {
+                              uint16_t height, bool* ok, bool screen_image) {
     const size_t size = static_cast<size_t>(width) * height * 2;
     std::vector<std::vector<uint8_t>> images;
     for (int32_t n = 1; n <= frames; ++n) {
@@ -73,8 +73,9 @@ FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t
     }
     PictureHeader header{};
     memfile_pict_header_init(&header);
-    header.flags = PICTURE_SECTION_IMAGE | PICTURE_SECTION_LAYERS;
-    header.sizes[0] = 20 + static_cast<uint32_t>(size);
+    header.flags =
+        screen_image ? PICTURE_SECTION_IMAGE | PICTURE_SECTION_LAYERS : PICTURE_SECTION_LAYERS;
+    header.sizes[0] = screen_image ? 20 + static_cast<uint32_t>(size) : 0;
     header.sizes[1] = 20 + static_cast<uint32_t>(size) * frames;
     header.total = 152 + header.sizes[0] + header.sizes[1];
     ContainerHeader container{};
@@ -92,8 +93,10 @@ FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t
         record.height = height;
         record.compressed = 0;
         record.data_size = static_cast<uint32_t>(size);
-        good = good && memfile_pict_image_head_write(&record, handle) == 0;
-        good = good && memfile_pict_image_data_write(&record, handle, images[0].data()) == 0;
+        if (screen_image) {
+            good = good && memfile_pict_image_head_write(&record, handle) == 0;
+            good = good && memfile_pict_image_data_write(&record, handle, images[0].data()) == 0;
+        }
         PictureImageRecord layers = record;
         layers.count = frames;
         layers.data_size = static_cast<uint32_t>(size) * frames;

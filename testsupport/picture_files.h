@@ -21,6 +21,7 @@ uint16_t test_series_frame_colour(int32_t n);
 
 // Writes "\\fls0\<name>" as a frame series of `frames` uncompressed width x height RGB565
 // images, frame n filled with test_series_frame_colour(n) (the first frame also as section 0's
-// image). Answers the file's path; false in *ok (when given) when a step failed.
+// image unless screen_image is false: then the file holds the frames alone). Answers the file's
+// path; false in *ok (when given) when a step failed.
 FlsWidePath write_test_series(const std::string& name, uint16_t frames, uint16_t width,
-                              uint16_t height, bool* ok = nullptr);
+                              uint16_t height, bool* ok = nullptr, bool screen_image = true);

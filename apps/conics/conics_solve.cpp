@@ -250,7 +250,8 @@ void show(Solve& s) {
 // EXE: the point kept as a stored coordinate with its mark, once per result.
 int store_point(Solve& s) {
     if (!point_command(s.index) || !s.inside || s.memo != 0) return 0;
-    if (graph_coord_store_point(s.ctx, 0, s.point.x, s.point.y, s.column, s.row, s.kept) != 0) {
+    if (graph_coord_store_point(s.ctx, 0, -1, s.command, s.point.x, s.point.y, s.column, s.row,
+                                s.kept) != 0) {
         return kBackToGraph;
     }
     s.memo = 1;

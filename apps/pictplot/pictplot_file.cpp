@@ -473,7 +473,10 @@ void pictplot_picture_store_memory(PictPlotState& state) {
 }
 
 void pictplot_picture_save_file(PictPlotState& state) {
-    constexpr int kScreenAsShown = GRAPH_PICTURE_COMPOSED;
+    // The screen as it is shown, in full colour when the picture is.
+    const int screen_as_shown =
+        GRAPH_PICTURE_COMPOSED |
+        (state.pict_blit.pixel_type == BITMAP_RGB565 ? GRAPH_PICTURE_FULL_COLOUR : 0);
     fkey_reset_level_to_base();
     for (;;) {
         std::array<FlsChar, FLS_PATH_BUFFER> chosen{};
@@ -486,7 +489,7 @@ void pictplot_picture_save_file(PictPlotState& state) {
         int kept = 0;
         const int rc =
             graph_picture_save(target.c_str(), state.gctx != nullptr ? state.gctx->plane : nullptr,
-                               &kept, kScreenAsShown);
+                               &kept, screen_as_shown);
         if (rc == 0) break;
         (void)err_raise(rc);
     }

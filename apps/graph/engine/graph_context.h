@@ -272,6 +272,11 @@ constexpr uint8_t GRAPH_TIME_AXIS_X = 2;
 // The screen_state word that trace sets when it scrolled the view: the graphs' point records
 // then cover what was drawn before, and the graph selection draws the graphs again first.
 constexpr int GRAPH_STATE_VIEW_CHANGED = 7;
+// The two switch words of single-graph drawing: the screen was entered for MODIFY, and MODIFY's
+// pass that draws the old shape of its graph runs. With both set a drawing pass draws only the
+// first entry marked GRAPH_F_SINGLE.
+constexpr int GRAPH_STATE_MODIFY = 5;
+constexpr int GRAPH_STATE_MODIFY_TRACE = 6;
 
 // Matrix code of the Graph and Table applications' table ("GRAPHTBL").
 constexpr uint8_t GRAPH_TABLE_MATRIX_CODE = 35;

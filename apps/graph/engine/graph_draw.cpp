@@ -12,6 +12,7 @@
 #include "apps/graph/engine/graph_table.h"
 #include "apps/graph/engine/graph_table_prep.h"
 #include "apps/graph/engine/graph_utils.h"
+#include "apps/graph/flist/gfunc_edit.h"
 #include "apps/graph/graph_app.h"
 #include "eval/token_cursor.h"
 #include "storage/app_folders.h"
@@ -19,6 +20,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
@@ -130,7 +132,29 @@ SimulGraph* simul_graphs() {
     return static_cast<SimulGraph*>(heap_alloc(sizeof(SimulGraph) * MAX_GRAPHS));
 }
 
-// ---- Labels -----------------------------------------------------------------------------------
+// ---- Labels ----
+
+// Forms of the recursion graphs: the terms a(n), a(n+1), a(n+2), and a phase plot of two terms.
+constexpr uint8_t FORM_TERM_N = 9;
+constexpr uint8_t FORM_TERM_N1 = 10;
+constexpr uint8_t FORM_TERM_N2 = 11;
+constexpr uint8_t FORM_PHASE = 14;
+// The subscripts n, n+1 and n+2 in the calculator's subscript characters.
+constexpr const char* TERM_SUBSCRIPTS[3] = {"\xE5\xDE", "\xE5\xDE\xE5\xDB\xE5\xD1",
+                                            "\xE5\xDE\xE5\xDB\xE5\xD2"};
+
+// The sequence letter a, b or c of a 0-based term index (by threes).
+uint8_t term_letter(int index) {
+    return static_cast<uint8_t>('a' + (index % 3 + 3) % 3);
+}
+
+// The subscript of a phase plot's terms by the recursion type: n for an, n+2 for the two-step
+// types, else n+1.
+int phase_subscript() {
+    const uint8_t type = system_state.recursion_type;
+    if (type == 0) return 0;
+    return type == 3 || type == 4 ? 2 : 1;
+}
 
 void append_text(uint8_t* out, const char* text) {
     std::strcat(reinterpret_cast<char*>(out), text);
@@ -169,11 +193,29 @@ int graph_expr_is_number(const uint8_t* text) {
     return 1;
 }
 
+// Single-graph drawing: both switch words set.
+bool single_graph_only(const GraphContext& ctx) {
+    return ctx.screen_state[GRAPH_STATE_MODIFY] != 0 &&
+           ctx.screen_state[GRAPH_STATE_MODIFY_TRACE] != 0;
+}
+
+// The entry a single-graph pass draws: the first marked GRAPH_F_SINGLE; -1 none.
+int single_graph_entry(const GraphContext& ctx) {
+    const int entries = entry_count(ctx);
+    for (int n = 0; n < entries; ++n) {
+        if ((ctx.funcs->entries[n].flags & GRAPH_F_SINGLE) != 0) return n;
+    }
+    return -1;
+}
+
 // ---- Dispatchers ------------------------------------------------------------------------------
 
 int graph_draw_sequential(GraphContext& ctx) {
     const int entries = entry_count(ctx);
+    const int only = single_graph_only(ctx) ? single_graph_entry(ctx) : -2;
+    if (only == -1) return 0;
     for (int n = 0; n < entries; ++n) {
+        if (only >= 0 && n != only) continue;
         GraphFuncEntry& e = ctx.funcs->entries[n];
         if (((ctx.mode & GRAPH_MODE_LABEL_MASK) >> GRAPH_MODE_LABEL_SHIFT) == 1) {
             graph_compose_rows(ctx.plane, 0, LABEL_BAND_ROWS);
@@ -330,10 +372,25 @@ int graph_draw_simul_tparam(GraphContext& ctx) {
 int graph_draw_simul(GraphContext& ctx) {
     const uint8_t label = ctx.mode & GRAPH_MODE_LABEL_MASK;
     ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
+    // A single-graph pass draws with a table that holds only the chosen entry (its texts and
+    // numbers stay where its offsets point); the entry, with its point records, goes back after.
+    static GraphFuncTable single;
+    GraphFuncTable* const table = ctx.funcs;
+    const int only = single_graph_only(ctx) ? single_graph_entry(ctx) : -2;
+    if (only != -2) {
+        single = *table;
+        if (only >= 0) single.entries[0] = table->entries[only];
+        single.entries[only >= 0 ? 1 : 0].style = GRAPH_STYLE_END;
+        ctx.funcs = &single;
+    }
     int code = graph_draw_simul_yfuncs(ctx);
     if (code == 0) code = graph_draw_simul_xfuncs(ctx);
     if (code == 0) code = graph_draw_simul_table(ctx);
     if (code == 0) code = graph_draw_simul_tparam(ctx);
+    if (ctx.funcs != table) {
+        if (only >= 0) table->entries[only] = single.entries[0];
+        ctx.funcs = table;
+    }
     ctx.mode = static_cast<uint8_t>(ctx.mode | label);
     return code;
 }
@@ -432,7 +489,7 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
         return ctx.conic->label(e.number, e.colour, 0, 0);
     }
     const uint8_t form = e.form & ~GRAPH_FORM_TEMPORARY;
-    uint8_t name[16] = {};
+    uint8_t name[32] = {};
     switch (form) {
         case 1:
         case 5:
@@ -450,12 +507,23 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
         case 8:
             append_text(name, "r");
             break;
-        case 9:
-        case 10:
-        case 11: {
-            static const char* const subscripts[3] = {"n", "n+1", "n+2"};
-            append_byte(name, static_cast<uint8_t>('a' + ((e.number - 1) % 3 + 3) % 3));
-            append_text(name, subscripts[form - 9]);
+        case FORM_TERM_N:
+        case FORM_TERM_N1:
+        case FORM_TERM_N2:
+            append_byte(name, term_letter(e.number - 1));
+            append_text(name, TERM_SUBSCRIPTS[form - FORM_TERM_N]);
+            break;
+        case FORM_PHASE: {
+            // "{" and the two terms of the phase plot, each with the subscript of the recursion
+            // type, then "}".
+            const char* subscript = TERM_SUBSCRIPTS[phase_subscript()];
+            append_byte(name, '{');
+            append_byte(name, term_letter((e.number - 1) / 3));
+            append_text(name, subscript);
+            append_byte(name, ',');
+            append_byte(name, term_letter(e.number - 1));
+            append_text(name, subscript);
+            append_byte(name, '}');
             break;
         }
         case 13:
@@ -483,12 +551,26 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
     uint8_t tokens[GFUNC_TEXT_MAX + 2] = {};
     if (form >= 1 && form <= 4) {
         (void)gfunc_expr_copy(e.number, tokens);
+    } else if (form >= FORM_TERM_N && form <= FORM_TERM_N2) {
+        (void)recur_formula_copy(term_letter(e.number - 1) - 'a' + 1, tokens);
+    } else if (form == FORM_PHASE) {
+        // The two formulas joined by ",".
+        uint8_t second[GFUNC_TEXT_MAX + 2] = {};
+        (void)recur_formula_copy(term_letter((e.number - 1) / 3) - 'a' + 1, tokens);
+        (void)recur_formula_copy(term_letter(e.number - 1) - 'a' + 1, second);
+        const size_t a = std::strlen(reinterpret_cast<char*>(tokens));
+        const size_t b = std::strlen(reinterpret_cast<char*>(second));
+        if (a + 1 + b < GFUNC_TEXT_MAX) {
+            tokens[a] = ',';
+            std::memcpy(tokens + a + 1, second, b + 1);
+        }
     } else {
         std::memcpy(tokens, graph_entry_text(ctx, n), GFUNC_TEXT_MAX);
         tokens[GFUNC_TEXT_MAX] = 0;
     }
-    const int32_t columns = (wide != 0 ? LABEL_COLUMNS_WIDE : LABEL_COLUMNS) -
-                            static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(name)));
+    // Texts typed in natural display are shown in their linear form.
+    gfunc_convert_text_mode(tokens);
+    const int32_t columns = (wide != 0 ? LABEL_COLUMNS_WIDE : LABEL_COLUMNS) - str_char_count(name);
     uint8_t text[2 * LABEL_COLUMNS_WIDE + 2 * TOKEN_TEXT_BUFFER] = {};
     tok_string_to_text_fit(text, tokens, columns);
 

@@ -117,6 +117,9 @@ void graph_background_draw(uint32_t flags) {
     const GraphBackgroundPicture& p = graph_background_picture;
     if ((graph_background.flags & GRAPH_BG_PRESENT) != 0 && p.pixels != nullptr) {
         const bool faded = p.kind == 2;
+        // A full-colour picture puts the display into full-colour mode before the next key.
+        status_display_mode = static_cast<uint16_t>(STATUS_DISPLAY_MODE_PENDING |
+                                                    (faded ? STATUS_DISPLAY_MODE_FULL_COLOUR : 0));
         graph_picture_under_graph = faded;
         graph_image_blit_centered(p.height, p.width, p.pixels, faded ? graph_background.fade : 0);
     } else {

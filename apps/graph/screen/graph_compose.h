@@ -34,7 +34,8 @@ void graph_planes_compose_split(uint32_t flags, uint8_t* planes);
 // Every non-15 nibble of src replaces dest's; with the split flag only columns 0..191.
 void graph_plane_merge(uint8_t* dest, const uint8_t* src, uint32_t flags);
 // White (the half of a split screen and the band below it), then the background picture unless
-// split. Sets graph_picture_under_graph.
+// split. Sets graph_picture_under_graph, and with a picture the display-mode request (full
+// colour for a picture with a fade level).
 void graph_background_draw(uint32_t flags);
 
 // Fade of a 6-bit channel value v at level 0..100: v + (63 - v) * level / 100, halves upward.

@@ -6,9 +6,17 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_plane.h"
+#include "apps/graph/engine/graph_planes.h"
+#include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "storage/graph/graph_records.h"
+#include "storage/graph/graph_work.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/error_box.h"
 #include "sysui/text.h"
 
 namespace {
@@ -16,6 +24,12 @@ namespace {
 constexpr const char* COORDVAL = "COORDVAL";
 constexpr int32_t OUTSIDE_COUNT = 0x12000;
 constexpr uint32_t FONT_MINIMINI = 0x300;
+// A label on a split screen keeps this many pixels clear of the middle.
+constexpr int32_t SPLIT_LABEL_ROOM = 12;
+// A saved code outside the plane.
+constexpr uint8_t NO_CODE = 255;
+// The intersection command of graph solving.
+constexpr int32_t GRAPH_CMD_INTERSECTION = 30244;
 
 // The marker: 15 transparent, 4 the red disc, 7 the ring's white inside.
 constexpr uint8_t kFilled[9][9] = {{15, 15, 4, 4, 4, 4, 4, 15, 15}, {15, 4, 4, 4, 4, 4, 4, 4, 15},
@@ -73,7 +87,45 @@ void halo_text(int32_t x, int32_t y, const uint8_t* text) {
                              nullptr);
 }
 
+bool in_graph_area(int32_t x, int32_t y) {
+    return x >= GRAPH_FIRST_COLUMN && x <= GRAPH_LAST_COLUMN && y >= GRAPH_FIRST_ROW &&
+           y <= GRAPH_LAST_ROW;
+}
+
+// A strict inequality (> or <): its stored point gets a ring.
+bool strict_graph(uint32_t type) {
+    return (type & GRAPH_F_INEQUALITY) != 0 && (type & GRAPH_F_OR_EQUAL) == 0;
+}
+
+// The 81 display pixels around (column, row), row after row; 0 outside the content area.
+void save_display_under(int32_t column, int32_t row, uint16_t* out) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int32_t x = column - 4 + c;
+            const int32_t y = row - 4 + r;
+            const bool inside = x >= 0 && x < DISP_WIDTH && y >= 0 && y < GRAPH_PLANE_HEIGHT;
+            out[r * 9 + c] = inside ? disp_get_pixel(y, x) : 0;
+        }
+    }
+}
+
+// The marker straight onto the display, clipped to the graph area.
+void marker_to_display(int32_t column, int32_t row, int filled) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const uint8_t code = marker_code(filled, r, c);
+            const int32_t x = column - 4 + c;
+            const int32_t y = row - 4 + r;
+            if (code == GRAPH_TRANSPARENT || !in_graph_area(x, y)) continue;
+            disp_vram_put_raw(x, y + DISP_STATUS_ROWS, disp_palette_color(code));
+        }
+    }
+    disp_dirty_add(column - 4, row - 4 + DISP_STATUS_ROWS, 9, 9);
+}
+
 }  // namespace
+
+GraphMarkerShown graph_marker_shown{};
 
 int graph_coordval_append(CoordValEntry entry) {
     entry.area = 1;
@@ -164,6 +216,18 @@ int graph_point_label_choose(const uint8_t* planes, int32_t column, int32_t row,
                 }
             }
             count = counts[0] > counts[1] ? counts[0] : counts[1];
+            if ((graph_background.flags & GRAPH_BG_PRESENT) != 0) {
+                int32_t under = 0;
+                for (int32_t r = y; r < y + 10; ++r) {
+                    for (int32_t c = x; c < x + width; ++c) {
+                        if (graph_plane_get_pixel(r, c, graph_background_plane) !=
+                            GRAPH_TRANSPARENT) {
+                            ++under;
+                        }
+                    }
+                }
+                if (under > count) count = under;
+            }
         }
         if (best_count < 0 || count < best_count) {
             best = p;
@@ -190,20 +254,96 @@ bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out) {
     return true;
 }
 
-void graph_point_label_show(const uint8_t* planes, int32_t column, int32_t row, const BcdNumber& x,
-                            const BcdNumber& y, uint32_t flags, bool beside) {
+void graph_point_label_draw(const MarkerPos& pos, CoordValEntry& entry, GraphContext& ctx,
+                            const CoordValEntry& source, int mode) {
+    if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return;
     char text[40] = {};
-    if (!graph_point_label_text(x, y, text)) return;
+    if (!graph_point_label_text(source.x, source.y, text)) return;
     const auto* t = reinterpret_cast<const uint8_t*>(text);
     const int32_t width = text_width(t, FONT_MINIMINI);
-    int32_t left = column + 9;
-    int32_t top = row + 2;
-    if (!beside) {
-        const int p = graph_point_label_choose(planes, column, row, width, flags);
-        graph_point_label_corner(p, column, row, width, left, top);
+    if ((ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0 &&
+        pos.column + width + SPLIT_LABEL_ROOM > GRAPH_SPLIT_SHIFT) {
+        return;
+    }
+    int32_t left = pos.column + 9;
+    int32_t top = pos.row + 2;
+    if (mode == 1) {
+        if (pos.offscreen != 0) return;
+    } else {
+        const int p =
+            graph_point_label_choose(ctx.plane, pos.column, pos.row, width, ctx.screen_flags);
+        entry.label_position = static_cast<uint8_t>(p);
+        graph_point_label_corner(p, pos.column, pos.row, width, left, top);
     }
     halo_text(left, top, t);
     disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
+}
+
+int graph_coordval_write(const MarkerPos& pos, const CoordValEntry& source, GraphContext& ctx,
+                         int a, int b, int32_t command) {
+    CoordValEntry entry{};
+    entry.x = source.x;
+    entry.y = source.y;
+    entry.third = source.third;
+    entry.fourth = source.fourth;
+    entry.area = 1;
+    entry.kind = source.kind;
+    if (pos.offscreen != 0) return CALC_ERR_RANGE;
+    graph_marker_shown = GraphMarkerShown{pos.column, pos.row, true};
+    const GraphFuncEntry* entries = ctx.funcs->entries;
+    const bool strict_a = strict_graph(entries[a].flags);
+    bool filled = !strict_a;
+    if (command == GRAPH_CMD_INTERSECTION && b >= 0 && b < GRAPH_TABLE_ENTRIES) {
+        const bool have_b = entries[b].style != GRAPH_STYLE_END;
+        const bool strict_b = have_b && strict_graph(entries[b].flags);
+        filled = system_state.ineq_fill != 0 ? !strict_a || (have_b && !strict_b)
+                                             : !strict_a && !strict_b;
+    }
+    entry.marker = filled ? 1 : 0;
+    if (graph_coordval_count() > 0) {
+        if (pos.saved != nullptr) save_display_under(pos.column, pos.row, pos.saved);
+        marker_to_display(pos.column, pos.row, entry.marker);
+    }
+    graph_point_label_draw(pos, entry, ctx, source, 0);
+    if (graph_coordval_append(entry) != 0) {
+        graph_cursor_hide();
+        err_raise(CALC_ERR_MEMORY);
+        return CALC_ERR_MEMORY;
+    }
+    return 0;
+}
+
+void graph_cursor_save_under(int32_t row, int32_t column, uint8_t out[81], const uint8_t* plane) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int32_t x = column - 4 + c;
+            const int32_t y = row - 4 + r;
+            const bool in_plane =
+                x >= 0 && x < GRAPH_PLANE_WIDTH && y >= 0 && y < GRAPH_PLANE_HEIGHT;
+            out[r * 9 + c] = in_plane ? graph_plane_get_pixel(y, x, plane) : NO_CODE;
+        }
+    }
+}
+
+void graph_cursor_restore_under(const uint8_t saved[81], int32_t column, int32_t row) {
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const uint8_t code = saved[r * 9 + c];
+            const int32_t x = column - 4 + c;
+            const int32_t y = row - 4 + r;
+            if (code == NO_CODE || !in_graph_area(x, y)) continue;
+            disp_vram_put_raw(x, y + DISP_STATUS_ROWS, disp_palette_color(code & 0x0F));
+        }
+    }
+    disp_dirty_add(column - 4, row - 4 + DISP_STATUS_ROWS, 9, 9);
+    graph_marker_shown.shown = false;
+}
+
+const uint8_t* graph_coordval_ptr() {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_APPL_WORK, COORDVAL, size, data) != MCS_OK) return nullptr;
+    return mcs_at(data);
 }
 
 void graph_coordval_mark_both() {
@@ -233,6 +373,10 @@ int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane) {
             continue;
         }
         graph_point_marker_draw(plane, column, row, e.marker);
+        // With the guide lines on, the point keeps its dotted lines to the axes.
+        if (graph_guide_switch == 1 && graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) {
+            graph_cursor_point_draw(ctx, column, row, e.x, e.y, plane);
+        }
     }
     return static_cast<int>(entries.size());
 }

@@ -28,6 +28,49 @@ static_assert(sizeof(CoordValEntry) == 60);
 static_assert(offsetof(CoordValEntry, area) == 48);
 static_assert(offsetof(CoordValEntry, label_position) == 56);
 
+// Where the marker of a point being fixed stands: its pixel (column already shifted in the right
+// half of a split screen), non-zero when it lies off the screen, and room for the 81 display
+// pixels (RGB565) under the marker; null saves nothing.
+struct MarkerPos {
+    int32_t column;
+    int32_t row;
+    int32_t offscreen;
+    uint16_t* saved;
+};
+
+// The marker the graph screen shows on the display: its pixel and whether it is shown.
+struct GraphMarkerShown {
+    int32_t column;
+    int32_t row;
+    bool shown;
+};
+extern GraphMarkerShown graph_marker_shown;
+
+// Stores the point that trace, graph solving or the Conics readouts fixed: x, y, the third and
+// fourth values and the kind from source; the marker a ring when graph a is a strict inequality
+// (for the intersection command 30244 with a graph b, by both graphs and the inequality fill
+// setting); on a screen that holds stored points already, the pixels under the marker saved into
+// pos.saved and the marker drawn on the display; the label drawn where it fits best (not beside
+// the table) and its position kept. 0; 28 (nothing stored) when the marker is off the screen; 4
+// after the Memory ERROR box when the record cannot grow.
+[[nodiscard]] int graph_coordval_write(const MarkerPos& pos, const CoordValEntry& source,
+                                       GraphContext& ctx, int a, int b, int32_t command);
+// The label "(x,y)" of one point (source's x and y) onto the display: nothing beside the table
+// (graph kind 2), when either value formats as "ERROR", or on a split screen when it would pass
+// column 192 - 12. Mode 1 draws it at column + 9, row + 2 (when the marker is on screen); any
+// other mode at the candidate place with the fewest drawn pixels beneath, which goes into
+// entry.label_position.
+void graph_point_label_draw(const MarkerPos& pos, CoordValEntry& entry, GraphContext& ctx,
+                            const CoordValEntry& source, int mode);
+// The 81 codes of the 4-bit plane around (column, row), row after row, 255 outside the plane.
+void graph_cursor_save_under(int32_t row, int32_t column, uint8_t out[81], const uint8_t* plane);
+// The saved codes back onto the display through the 16-colour palette (255 skipped), clipped to
+// the graph area; the marker is no longer shown.
+void graph_cursor_restore_under(const uint8_t saved[81], int32_t column, int32_t row);
+
+// The record's bytes in main memory (entries of 60 bytes, oldest first); null when there is
+// none. Valid until main memory changes.
+const uint8_t* graph_coordval_ptr();
 // Appends an entry with its area flags set to 1: 0 or 4 (no room).
 [[nodiscard]] int graph_coordval_append(CoordValEntry entry);
 // Number of entries (0 when the record is missing).
@@ -58,13 +101,8 @@ void graph_point_label_corner(int p, int32_t column, int32_t row, int32_t width,
 // "(x,y)" of a point in 6-character cells without leading blanks; false when either value
 // formats as "ERROR" (no label). out holds at least 40 bytes.
 [[nodiscard]] bool graph_point_label_text(const BcdNumber& x, const BcdNumber& y, char* out);
-// The "(x,y)" label of the point under a cursor at (column, row) onto the display: at the
-// candidate position with the fewest drawn pixels beneath it, or with beside set at column + 9,
-// row + 2. Nothing when either value formats as "ERROR".
-void graph_point_label_show(const uint8_t* planes, int32_t column, int32_t row, const BcdNumber& x,
-                            const BcdNumber& y, uint32_t flags, bool beside);
-// Every stored point in the view: its marker into the first plane. Answers the number of
-// entries.
+// Every stored point in the view: its marker into the plane, and with the guide lines on (not
+// beside the table) its dotted lines to the axes. Answers the number of entries.
 int graph_coordval_markers_draw(GraphContext& ctx, uint8_t* plane);
 // The labels of the stored points in the view at their stored positions, onto the display,
 // unless the screen is the graph beside the table.

@@ -285,7 +285,7 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
         entries[i].colour = TRACE_COLOUR;
     }
     ctx.mode = static_cast<uint8_t>(ctx.mode & ~GRAPH_MODE_LABEL_MASK);
-    ctx.screen_state[6] = 1;
+    ctx.screen_state[GRAPH_STATE_MODIFY_TRACE] = 1;
     code = graph_modify_value_store(ctx, letter, old_value);
     if (code == 0) {
         graph_planes_compose(0, ctx.plane);
@@ -296,7 +296,7 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
         entries[i].colour = colours[i - index];
     }
     ctx.mode = mode;
-    ctx.screen_state[6] = 0;
+    ctx.screen_state[GRAPH_STATE_MODIFY_TRACE] = 0;
     if (code == 0) code = graph_modify_value_store(ctx, letter, new_value);
     if (code == 0 && conic) {
         // The conic is drawn only with coefficients its form accepts (the MODIFY loop has
@@ -471,6 +471,6 @@ int graph_modify_command(GraphContext& ctx) {
         const int drawn = graph_draw_start(ctx, 0);
         if (drawn != 0) r = drawn == GRAPH_ERROR_SHOWN ? GRAPH_AC : drawn;
     }
-    ctx.screen_state[5] = 0;
+    ctx.screen_state[GRAPH_STATE_MODIFY] = 0;
     return r;
 }

@@ -2,6 +2,7 @@
 #include "apps/graph/screen/graph_pictures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "apps/graph/engine/graph_planes.h"
@@ -15,6 +16,8 @@
 #include "storage/files/fls_path.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
 #include "sysui/base/display.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
@@ -29,6 +32,7 @@ namespace {
 constexpr int32_t CONTENT_TOP = DISP_STATUS_ROWS;
 constexpr uint32_t FULL_COLOUR_BYTES = 384 * 192 * 2;
 constexpr uint32_t FULL_SCREEN_BYTES = 384 * 216 * 2;
+constexpr const char* MAIN_FOLDER = "main";
 
 // The display while a picture is made, and the image data read or written.
 uint8_t display_backup[VRAM_BYTES];
@@ -133,9 +137,12 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
         graph_planes_compose(0, planes);
     }
-    const bool full_colour = graph_app_is(FOLDER_PICTPLT) == 0 &&
-                             (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
-                             graph_background_picture.kind == 2;
+    // The picture-plot application says itself whether its screen is in full colour; elsewhere a
+    // background picture with a fade level makes it so.
+    const bool full_colour = graph_app_is(FOLDER_PICTPLT) != 0
+                                 ? (options & GRAPH_PICTURE_FULL_COLOUR) != 0
+                                 : (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
+                                       graph_background_picture.kind == 2;
     (void)capture(full_colour);
 
     if (exists(path) && (options & GRAPH_PICTURE_OVERWRITE) == 0) {
@@ -202,15 +209,30 @@ int graph_picture_file_show(const FlsChar* path, GraphPictureRecord& record) {
     PictureHeader header{};
     int result = CALC_ERR_DATA;
     PictureImageRecord image{};
-    if (read_headers(handle, container, header) && (header.flags & PICTURE_SECTION_IMAGE) != 0 &&
-        memfile_pict_image_head(handle, &image) == 0 && image.width <= 384 && image.height <= 216 &&
-        memfile_pict_image_data(handle, image_buffer, sizeof image_buffer) == 0) {
+    // The first image section the file holds: the screen (0), a further layer (1) or a plot (2).
+    const bool headers = read_headers(handle, container, header);
+    const int section = !headers                                       ? -1
+                        : (header.flags & PICTURE_SECTION_IMAGE) != 0  ? 0
+                        : (header.flags & PICTURE_SECTION_LAYERS) != 0 ? 1
+                        : (header.flags & PICTURE_SECTION_PLOT) != 0   ? 2
+                                                                       : -1;
+    const int32_t head = section == 0   ? memfile_pict_image_head(handle, &image)
+                         : section == 1 ? memfile_pict_layer_head(handle, &image)
+                         : section == 2 ? memfile_pict_plot_head(handle, &image)
+                                        : -1;
+    // Every section is read through the buffer of a full screen: larger pictures are refused.
+    const int32_t data =
+        head != 0 || image.width > 384 || image.height > 216 ? -1
+        : section == 0 ? memfile_pict_image_data(handle, image_buffer, sizeof image_buffer)
+        : section == 1 ? memfile_pict_layer_data(handle, 1, image_buffer, sizeof image_buffer)
+                       : memfile_pict_plot_data(handle, image_buffer, sizeof image_buffer);
+    if (data == 0) {
         const int32_t kind = image.format == PICTURE_FORMAT_RGB565 ? 2
                              : image.format == PICTURE_FORMAT_MONO ? 3
                                                                    : 1;
-        // Bytes of a row; a taller picture keeps its bottom 192 rows.
+        // Bytes of a row; a taller screen picture keeps its bottom 192 rows.
         const uint32_t row_bytes = kind == 2 ? image.width * 2u : (image.width + 1u) / 2u;
-        const int32_t rows = std::min<int32_t>(image.height, 192);
+        const int32_t rows = section == 0 ? std::min<int32_t>(image.height, 192) : image.height;
         const int32_t first = image.height - rows;
         const uint32_t bytes = row_bytes * static_cast<uint32_t>(rows);
         if (kind != 3 && record.data != nullptr && bytes <= record.room) {
@@ -336,24 +358,60 @@ int ask_number(int32_t title, int32_t& n) {
 }  // namespace
 
 void graph_picture_set_background(const GraphPictureRecord& record) {
-    const int32_t w = std::min(record.width, 384);
-    const int32_t h = std::min(record.height, 192);
-    for (int32_t r = 0; r < h; ++r) {
-        for (int32_t c = 0; c < w; ++c) {
-            uint16_t colour = 0;
-            if (record.kind == 2) {
+    int32_t w = std::min(record.width, 384);
+    int32_t h = std::min(record.height, 192);
+    if (record.kind == 2) {
+        for (int32_t r = 0; r < h; ++r) {
+            for (int32_t c = 0; c < w; ++c) {
                 const uint8_t* p = record.data + (r * record.width + c) * 2;
-                colour = static_cast<uint16_t>(p[0] << 8 | p[1]);
-            } else {
-                const uint8_t b = record.data[r * ((record.width + 1) / 2) + c / 2];
-                colour = disp_palette_color((c & 1) == 0 ? b >> 4 : b & 0x0F);
+                background_pixels[r * w + c] = static_cast<uint16_t>(p[0] << 8 | p[1]);
             }
-            background_pixels[r * w + c] = colour;
         }
+    } else {
+        // A 4-bit picture becomes full colour: drawn centred over white in the content area,
+        // which is taken whole; the display is as before afterwards.
+        std::memcpy(display_backup, Vram, VRAM_BYTES);
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        graph_picture_blit_centered(record.width, record.height, record.data, record.kind, 0);
+        for (int32_t r = 0; r < 192; ++r) {
+            for (int32_t c = 0; c < 384; ++c) background_pixels[r * 384 + c] = disp_get_pixel(r, c);
+        }
+        std::memcpy(Vram, display_backup, VRAM_BYTES);
+        w = 384;
+        h = 192;
     }
     graph_background_picture = GraphBackgroundPicture{background_pixels, record.kind, w, h};
     graph_background.fade = record.kind == 2 ? record.fade : 0;
     graph_background.flags |= GRAPH_BG_PRESENT;
+}
+
+void graph_picture_blit_centered(int32_t width, int32_t height, const uint8_t* data, int32_t kind,
+                                 int32_t fade) {
+    if (data == nullptr || width <= 0 || height <= 0) return;
+    BitmapRecord bitmap{};
+    bitmap.x = (384 - std::min(width, 384)) / 2;
+    bitmap.y = (192 - std::min(height, 192)) / 2 + CONTENT_TOP;
+    bitmap.source_x = 0;
+    bitmap.source_y = std::max(height, 192) - 192;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixel_type = static_cast<uint8_t>(kind);
+    bitmap.data = data;
+    bitmap.colour_pair = 0x0101;
+    bitmap.transparent = COLOR_NONE;
+    bitmap.effect = BITMAP_EFFECT_NONE;
+    bitmap.combine = COMBINE_SET;
+    bitmap.blend = fade;
+    disp_bitmap_draw(&bitmap, BITMAP_TO_VRAM);
+}
+
+const uint8_t* graph_pict_item_find(int n) {
+    char name[12] = {};
+    std::snprintf(name, sizeof name, "PICT%d", n);
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_in_folder(MAIN_FOLDER, name, size, data) != MCS_OK) return nullptr;
+    return mcs_at(data);
 }
 
 int graph_picture_memory_popup(int32_t command, GraphContext& ctx) {

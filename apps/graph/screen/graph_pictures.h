@@ -33,6 +33,9 @@ constexpr uint32_t GRAPH_PICTURE_OVERHEAD = 348;
 // Options of graph_picture_save.
 constexpr int GRAPH_PICTURE_OVERWRITE = 1;  // do not ask before replacing a file
 constexpr int GRAPH_PICTURE_COMPOSED = 2;   // the display already shows the graph
+// The display shows a full-colour picture that the graph screen's own background does not tell
+// (the picture-plot application's screen): the picture is saved in full colour.
+constexpr int GRAPH_PICTURE_FULL_COLOUR = 4;
 
 // The storage path of picture memory n.
 void graph_picture_memory_path(int n, FlsChar* out);
@@ -66,5 +69,15 @@ int graph_path_equal_nocase(const FlsChar* a, const FlsChar* b);
 // as picture memory 1..20, "Recall From" (30261) shows picture memory n under the graphs. 0 done
 // or cancelled; -6 refused (split screen) or after an error box.
 int graph_picture_memory_popup(int32_t command, GraphContext& ctx);
-// Makes a picture record the background of the graph screen (4-bit pictures become full colour).
+// Makes a picture record the background of the graph screen (4-bit pictures become full colour:
+// drawn centred over white and the whole content area taken).
 void graph_picture_set_background(const GraphPictureRecord& record);
+// Draws a picture centred in the display's content area (below the status bar): kind is the
+// display's BitmapPixelType (1 4-bit codes, 2 RGB565, 3 one bit a pixel), fade 0..100 the share
+// of what lies under it. A picture taller than 192 rows shows its bottom 192, one wider than 384
+// columns its left 384; nothing is transparent.
+void graph_picture_blit_centered(int32_t width, int32_t height, const uint8_t* data, int32_t kind,
+                                 int32_t fade);
+// The data of the picture item "PICT" + n of folder "main" (items that memory files carry);
+// null when there is none. Valid until main memory changes.
+const uint8_t* graph_pict_item_find(int n);

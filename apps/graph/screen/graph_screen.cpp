@@ -32,6 +32,7 @@
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "eval/clip_text.h"
 #include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
@@ -246,7 +247,7 @@ int draw_beside_table(GraphContext& ctx, int first_key) {
 }
 
 int draw_functions(GraphContext& ctx, int first_key) {
-    const bool modify = ctx.screen_state[5] == 1;
+    const bool modify = ctx.screen_state[GRAPH_STATE_MODIFY] == 1;
     if (!modify && graph_grpmode_read() == GRPMODE_GRAPH_APP && planes_hold_drawing) {
         return GRAPH_APP_RESUME;
     }
@@ -519,6 +520,40 @@ void graph_work_areas_take() {
     graph_planes_reserved();
 }
 
+namespace {
+
+// Frame colours of the box of the last BOX zoom of a dual screen: over the composed screen, and
+// over the screen that shares a table.
+constexpr uint8_t BOXZOOM_FRAME = 5;
+constexpr uint8_t BOXZOOM_FRAME_TABLE_SIDE = 4;
+
+// The box that BOX zoom left in a dual screen ("BOXZOOM"), framed on the display.
+void boxzoom_frame_draw(uint8_t colour) {
+    int32_t box[4] = {};
+    if (graph_boxzoom_read(box) != 0) return;
+    graph_screen_frame_box(box[0], box[2], box[1], box[3], colour);
+}
+
+// The stored points over the screen: markers, then (not beside the table) labels.
+void stored_points_draw(GraphContext& ctx) {
+    if (graph_coordval_count() == 0) return;
+    static uint8_t marks[GRAPH_PLANE_BYTES];
+    std::memset(marks, 0xFF, sizeof marks);
+    (void)graph_coordval_markers_draw(ctx, marks);
+    graph_plane_to_display(beside_table(ctx) ? GRAPH_SCREEN_SPLIT : 0, marks);
+    if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) graph_coordval_labels_draw(ctx);
+}
+
+// The table on the right half, without its cursor.
+void table_half_draw(GraphContext& ctx) {
+    int rows = 0;
+    int columns = 0;
+    gtable_size(ctx, rows, columns);
+    if (rows > 0) gtable_draw(ctx, 2);
+}
+
+}  // namespace
+
 void graph_redraw(GraphContext& ctx) {
     if (ctx.compose != nullptr) {
         ctx.compose(ctx);
@@ -526,22 +561,26 @@ void graph_redraw(GraphContext& ctx) {
         graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
     } else {
         graph_planes_compose(0, ctx.plane);
+        if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) boxzoom_frame_draw(BOXZOOM_FRAME);
     }
-    // The stored points over the composed screen: markers, then (not beside the table) labels.
-    if (graph_coordval_count() > 0) {
-        static uint8_t marks[GRAPH_PLANE_BYTES];
-        std::memset(marks, 0xFF, sizeof marks);
-        (void)graph_coordval_markers_draw(ctx, marks);
-        graph_plane_to_display(beside_table(ctx) ? GRAPH_SCREEN_SPLIT : 0, marks);
-        if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE) graph_coordval_labels_draw(ctx);
+    stored_points_draw(ctx);
+    if (beside_table(ctx)) table_half_draw(ctx);
+    graph_display_flush();
+}
+
+void graph_redraw_table_side(GraphContext& ctx) {
+    if (ctx.compose != nullptr) {
+        ctx.compose(ctx);
+    } else if (beside_table(ctx)) {
+        // The graph half stays as it is; only the table is drawn again.
+        table_half_draw(ctx);
+    } else {
+        graph_planes_compose(0, ctx.plane);
+        if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+            boxzoom_frame_draw(BOXZOOM_FRAME_TABLE_SIDE);
+        }
     }
-    // The table on the right half, without its cursor.
-    if (beside_table(ctx)) {
-        int rows = 0;
-        int columns = 0;
-        gtable_size(ctx, rows, columns);
-        if (rows > 0) gtable_draw(ctx, 2);
-    }
+    stored_points_draw(ctx);
     graph_display_flush();
 }
 
@@ -576,7 +615,8 @@ int graph_draw_start(GraphContext& ctx, int part) {
         graph_redraw(ctx);
         err_raise(code);
         if (graph_app_is(FOLDER_PICTPLT) != 0) return GRAPH_CHANGED;
-        return ctx.screen_state[5] == 1 && code == 1 ? GRAPH_AC : GRAPH_ERROR_SHOWN;
+        return ctx.screen_state[GRAPH_STATE_MODIFY] == 1 && code == 1 ? GRAPH_AC
+                                                                      : GRAPH_ERROR_SHOWN;
     }
     planes_hold_drawing = true;
     graph_redraw(ctx);
@@ -778,7 +818,7 @@ int graph_app_main(int mode, int* error) {
     int first_key = 0;
     if (mode == GRAPH_APP_MODIFY) {
         // Drawn anew, then straight into MODIFY.
-        ctx.screen_state[5] = 1;
+        ctx.screen_state[GRAPH_STATE_MODIFY] = 1;
         mode = GRAPH_APP_DRAW;
         first_key = GRAPH_CMD_MODIFY;
     }

@@ -80,3 +80,7 @@ int graph_dual_right_takes_left();
 // Recomposes the screen for the context's graph kind (through the context's own composition
 // when it has one) with the stored points.
 void graph_redraw(GraphContext& ctx);
+// The redraw of a screen that shares the display with the table: beside the table (graph kinds
+// 2 and 3) only the table and the stored points are drawn again over the graph half as it is;
+// the other kinds as graph_redraw, the box of a dual screen's BOX zoom framed in red.
+void graph_redraw_table_side(GraphContext& ctx);

@@ -39,8 +39,10 @@ constexpr int32_t CMD_INTSECT = 30244;
 constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
 constexpr int32_t CMD_SECOND_GRAPH = 345;
 // Trace (and trace with the derivative) and the sketch commands, Cls to Plot Change.
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t CMD_TRACE_DERIVATIVE = 30211;
+constexpr int32_t CMD_FREE_LINE_END = 301;
+// Second steps of Circle, Tangent and Normal.
+constexpr int32_t CMD_CIRCLE_POINT = 355;
+constexpr int32_t CMD_NORMAL_POINT = 357;
 constexpr int32_t CMD_SKETCH_FIRST = 30220;
 constexpr int32_t CMD_SKETCH_LAST = 30234;
 // The column whose x the choice over the statistical graphs stores.
@@ -149,14 +151,15 @@ struct Labelled {
     int first;
 };
 
-// Whether a blink tick draws the title again: not for trace and the sketch commands beside the
-// table (graph kinds 2 and 3).
+// Whether a blink tick draws the title again: not for the sketch commands (and the second steps
+// of Free Line, Circle, Tangent and Normal) beside the table (graph kinds 2 and 3).
 bool title_on_tick(int32_t title, const GraphContext& ctx) {
     const int kind = graph_context_kind(ctx);
     if (kind != GRAPH_KIND_GRAPH_TABLE && kind != GRAPH_KIND_TABLE_GRAPH) return true;
-    const bool trace = title == CMD_TRACE || title == CMD_TRACE_DERIVATIVE;
-    const bool sketch = title >= CMD_SKETCH_FIRST && title <= CMD_SKETCH_LAST;
-    return !trace && !sketch;
+    const bool second_step =
+        title == CMD_FREE_LINE_END || (title >= CMD_CIRCLE_POINT && title <= CMD_NORMAL_POINT);
+    const bool sketch = title > CMD_SKETCH_FIRST && title <= CMD_SKETCH_LAST;
+    return !second_step && !sketch;
 }
 
 // The screen with the offered graph in its highlight colour (or without it); tick: the swap of a
@@ -201,10 +204,19 @@ void highlight(GraphContext& ctx, int index, int element, int first_index, int f
     ctx.plane = planes;
 }
 
+}  // namespace
+
+void graph_select_blink_swap(GraphBlinkState& state) {
+    state.highlighted = !state.highlighted;
+    show(*state.ctx, state.highlighted, state.title, Labelled{state.offered, state.first}, true);
+}
+
+namespace {
+
 // Waits for a key while the offered graph blinks. Answers the key.
 KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) {
-    bool highlighted = true;
-    show(ctx, highlighted, title, labels, false);
+    GraphBlinkState blink{&ctx, true, title, labels.offered, labels.first};
+    show(ctx, blink.highlighted, title, labels, false);
     for (;;) {
         // A blink tick is no key press: SHIFT pressed before it stays on, its menu with it.
         const uint8_t state = system_state.shift_state;
@@ -217,8 +229,7 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
                 (void)status_set_shift_state(state);
                 if (state == KEY_STATE_SHIFT) fkey_open_shift_menu();
             }
-            highlighted = !highlighted;
-            show(ctx, highlighted, title, labels, true);
+            graph_select_blink_swap(blink);
             continue;
         }
         if (kind == 1) continue;  // characters do nothing here

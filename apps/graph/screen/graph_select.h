@@ -27,10 +27,25 @@ struct GraphSelection {
 // outside 30000..30199 for the screen's key loop. The entries' line styles are as before on
 // every exit. In the statistics and spreadsheet screens ext_xmin of the view (the stored x, where
 // the trace of the functions over the statistical graphs starts) becomes the x of column 192.
-// The title is drawn whenever the offered graph blinks, except that of trace and the sketch
-// commands beside the table (graph kinds 2 and 3).
+// The title is drawn whenever the offered graph blinks, except that of the sketch commands beside
+// the table (graph kinds 2 and 3).
 int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command,
                       int32_t title_command, int32_t start_key);
+
+// What the blink of the offered graph swaps between: the screen with the graphs as drawn and the
+// same with the offered graph in its highlight colour; the command whose title is drawn; the
+// graphs whose labels are shown (the offered one, and the first of two once chosen, -1 none).
+struct GraphBlinkState {
+    GraphContext* ctx;
+    bool highlighted;  // the highlighted screen is shown
+    int32_t title;
+    int offered;
+    int first;
+};
+// One blink tick: shows the other of the two screens, the title of the command again (not for
+// the sketch commands beside the table), the graph labels when the label band is on, and the
+// function-key bar unless the menu is the base menu.
+void graph_select_blink_swap(GraphBlinkState& state);
 
 // Scans element `element` of entry `index` for a defined point: 0 when a point inside the view
 // was found (its column and row given) or at least one defined point lies outside it; 1 when no

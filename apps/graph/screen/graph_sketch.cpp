@@ -17,6 +17,7 @@
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
@@ -31,6 +32,9 @@ namespace {
 uint8_t sketch_colour_record[4] = {};
 
 constexpr uint8_t ANGLE_RADIANS = 1;  // angle-unit code of the context's mode bits
+
+// The type of the inverse of a table graph: a plain X= graph of its function's text.
+constexpr uint32_t INVERSE_OF_TABLE_TYPE = GRAPH_F_OF_Y | GRAPH_F_PLAIN | GRAPH_F_POLAR;  // 522
 
 // The one-entry table a line or an inverse is drawn from.
 GraphFuncTable sketch_table;
@@ -207,7 +211,15 @@ int graph_draw_inverse(GraphContext& ctx, int index, uint8_t colour) {
               GRAPH_F_OF_Y | GRAPH_F_POLAR;
     e.form = GRAPH_FORM_X | GRAPH_FORM_TEMPORARY;
     e.expr = 0;
-    if ((source.flags & GRAPH_F_NATIVE) != 0) {
+    if ((source.flags & GRAPH_F_TABLE) != 0) {
+        // A graph of the table's points: the curve of its function, X= of the function's text.
+        e.flags = INVERSE_OF_TABLE_TYPE;
+        uint8_t function[GFUNC_TEXT_MAX + 2] = {};
+        if (gfunc_expr_copy(source.number, function) != 0 ||
+            graph_func_table_set_text(sketch_table, 0, function) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    } else if ((source.flags & GRAPH_F_NATIVE) != 0) {
         sketch_table.native[0] = ctx.funcs->native[source.expr];
     } else if (graph_func_table_set_text(sketch_table, 0, text) != 0) {
         return CALC_ERR_MEMORY;

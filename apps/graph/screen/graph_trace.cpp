@@ -502,8 +502,12 @@ int show(Trace& t, GraphReadoutBand& band) {
         // The point's label beside the cursor where EXE would store it (not beside the table).
         if (graph_coord_store_allowed(t.command, t.ctx) != 0 &&
             graph_context_kind(t.ctx) != GRAPH_KIND_GRAPH_TABLE) {
-            graph_point_label_show(t.ctx.plane, display_column(t), t.row, t.x, t.y,
-                                   t.ctx.screen_flags, t.walk == Walk::X || t.walk == Walk::Points);
+            const MarkerPos at{display_column(t), t.row, 0, nullptr};
+            CoordValEntry point{};
+            point.x = t.x;
+            point.y = t.y;
+            graph_point_label_draw(at, point, t.ctx, point,
+                                   t.walk == Walk::X || t.walk == Walk::Points ? 1 : 0);
         }
     }
     // The bar only when the menu changed: the band under it carries the readouts, and the bar
@@ -519,8 +523,8 @@ int show(Trace& t, GraphReadoutBand& band) {
 // The cursor's point into "COORDVAL" with its marker style and label position. 0, or 4 after
 // the Memory ERROR box.
 int store_point(Trace& t) {
-    const int code =
-        graph_coord_store_point(t.ctx, t.index, t.x, t.y, t.column, t.row, t.last_stored);
+    const int code = graph_coord_store_point(t.ctx, t.index, -1, t.command, t.x, t.y, t.column,
+                                             t.row, t.last_stored);
     if (code == 0) t.undo_state = 1;
     return code;
 }
@@ -685,27 +689,16 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
     }
 }
 
-int graph_coord_store_point(GraphContext& ctx, int index, const BcdNumber& x, const BcdNumber& y,
-                            int32_t column, int32_t row, CoordValEntry& stored) {
-    CoordValEntry entry{};
-    entry.x = x;
-    entry.y = y;
-    const uint32_t type = ctx.funcs->entries[index].flags;
-    const bool strict = (type & GRAPH_F_INEQUALITY) != 0 && (type & GRAPH_F_OR_EQUAL) == 0;
-    entry.marker = strict ? 0 : 1;
-    char text[40] = {};
-    if (graph_context_kind(ctx) != GRAPH_KIND_GRAPH_TABLE && graph_point_label_text(x, y, text)) {
-        const int32_t width = text_width(reinterpret_cast<const uint8_t*>(text), 0x300);
-        entry.label_position = static_cast<uint8_t>(
-            graph_point_label_choose(ctx.plane, column, row, width, ctx.screen_flags));
-    }
-    if (graph_coordval_append(entry) != 0) {
-        graph_cursor_hide();
-        err_raise(CALC_ERR_MEMORY);
-        return CALC_ERR_MEMORY;
-    }
-    stored = entry;
-    return 0;
+int graph_coord_store_point(GraphContext& ctx, int a, int b, int32_t command, const BcdNumber& x,
+                            const BcdNumber& y, int32_t column, int32_t row,
+                            CoordValEntry& stored) {
+    CoordValEntry point{};
+    point.x = x;
+    point.y = y;
+    const int code =
+        graph_coordval_write(MarkerPos{column, row, 0, nullptr}, point, ctx, a, b, command);
+    if (code == 0) (void)graph_coordval_get(graph_coordval_count(), stored);
+    return code;
 }
 
 int graph_trace(GraphContext& ctx, int32_t command) {

@@ -77,8 +77,8 @@ int graph_trace_next_func(const GraphContext& ctx, int& element, int& index, int
 // the control range (for the screen's key loop).
 int graph_cursor_common_key(GraphContext& ctx, int32_t key);
 
-// The point (x, y) of entry `index` at the cursor (column, row) into "COORDVAL": the marker of
-// its kind (a ring for strict inequalities) and the label position where its text fits. 0 with
-// the entry kept in stored, or 4 after the Memory ERROR box.
-int graph_coord_store_point(GraphContext& ctx, int index, const BcdNumber& x, const BcdNumber& y,
-                            int32_t column, int32_t row, CoordValEntry& stored);
+// The point (x, y) of graph a (and b, for the intersection command) at the cursor (column, row)
+// stored through graph_coordval_write; the stored entry read back into stored. 0, or 4 after
+// the Memory ERROR box.
+int graph_coord_store_point(GraphContext& ctx, int a, int b, int32_t command, const BcdNumber& x,
+                            const BcdNumber& y, int32_t column, int32_t row, CoordValEntry& stored);

@@ -411,7 +411,8 @@ int store(Solve& s) {
     GraphContext& ctx = s.ctx;
     if (in_picture_plot() || graph_context_kind(ctx) == GRAPH_KIND_DUAL) return 0;
     if (graph_coord_store_allowed(s.command, ctx) != 0 && inside(s)) {
-        if (graph_coord_store_point(ctx, s.sel.index1, s.x, s.y, s.column, s.row, s.kept) != 0) {
+        if (graph_coord_store_point(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1, s.command,
+                                    s.x, s.y, s.column, s.row, s.kept) != 0) {
             return GRAPH_EXIT;
         }
         s.memo = 1;

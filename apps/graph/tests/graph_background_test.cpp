@@ -141,6 +141,38 @@ TEST_F(GraphBackground, TheLinkedPictureLiesUnderTheGraphAndItsFadeIsKept) {
     EXPECT_EQ(shown_middle(), (16 << 11) | (32 << 5) | 24);
 }
 
+// The background under the graph asks for full-colour display when it is a picture with a
+// fade level, for the plain mode otherwise; without a picture nothing is asked.
+TEST_F(GraphBackground, PictureUnderTheGraphRequestsItsDisplayMode) {
+    static const uint16_t pixels[4] = {kNavy, kNavy, kNavy, kNavy};
+    const struct {
+        uint32_t flags;
+        int32_t kind;
+        uint16_t request;
+        bool under;
+    } cases[] = {
+        {GRAPH_BG_PRESENT, 2, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR, true},
+        {GRAPH_BG_PRESENT, 1, STATUS_DISPLAY_MODE_PENDING, false},
+        {0, 2, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        status_display_mode = 0;
+        graph_background.flags = c.flags;
+        graph_background_picture = GraphBackgroundPicture{pixels, c.kind, 2, 2};
+        graph_background_draw(0);
+        EXPECT_EQ(status_display_mode, c.request);
+        EXPECT_EQ(graph_picture_under_graph, c.under);
+        // A split screen draws no picture and asks nothing.
+        status_display_mode = 0;
+        graph_background_draw(GRAPH_COMPOSE_SPLIT);
+        EXPECT_EQ(status_display_mode, 0);
+    }
+    graph_background = ::GraphBackground{};
+    graph_background_picture = GraphBackgroundPicture{};
+    status_display_mode = 0;
+}
+
 TEST_F(GraphBackground, WithoutABackgroundTheCommandsAreRefused) {
     EXPECT_EQ(shown_middle(), RGB565_WHITE);
     EXPECT_EQ(graph_background_fade_adjust(ctx_), GRAPH_EXIT);

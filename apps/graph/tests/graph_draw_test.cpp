@@ -20,6 +20,7 @@
 #include "apps/graph/screen/graph_select.h"
 #include "apps/graph/screen/graph_zoom.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
@@ -29,6 +30,15 @@
 #include "sysui/key_wait.h"
 
 namespace {
+
+// The label band's pixels (content rows 0..40).
+std::vector<uint16_t> band_pixels() {
+    std::vector<uint16_t> out;
+    for (int32_t y = 0; y <= 40; ++y) {
+        for (int32_t x = 0; x < 384; ++x) out.push_back(disp_get_pixel(y, x));
+    }
+    return out;
+}
 
 class GraphDraw : public GraphDrawTest {
   protected:
@@ -273,6 +283,49 @@ TEST_F(GraphDraw, SimultaneousAndSequentialDrawTheSamePixels) {
     EXPECT_GE(table.entries[1].run.count, run_seq.count);
 }
 
+// MODIFY's pass over the old shape (both switch words set) draws only the graph marked for it,
+// through either dispatcher, and gives that entry its point records; with one word set every
+// graph is drawn.
+TEST_F(GraphDraw, SingleGraphPassDrawsOnlyTheMarkedGraph) {
+    const struct {
+        uint8_t simul_setting;  // 0 Simul Graph On
+        int modify;
+        int trace_pass;
+        bool only_marked;
+    } cases[] = {{1, 1, 1, true}, {0, 1, 1, true}, {1, 1, 0, false}, {0, 0, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.simul_setting} << c.modify << c.trace_pass);
+        reset_calculator_state();
+        system_state.grid = 1;
+        system_state.axes = 1;
+        system_state.label = 1;
+        system_state.simul_graph = c.simul_setting;
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        store_selected(2, "(-)x", GFUNC_TYPE_Y);
+        ASSERT_EQ(build(), 0);
+        table.entries[1].flags |= GRAPH_F_SINGLE;
+        ctx.screen_state[GRAPH_STATE_MODIFY] = c.modify;
+        ctx.screen_state[GRAPH_STATE_MODIFY_TRACE] = c.trace_pass;
+        ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+        ASSERT_NE(graph_func_colour(1), graph_func_colour(2));
+        // The rows of Y1 = x and Y2 = -x at one column right of the origin.
+        const int32_t column = 192 + 90;
+        int32_t up = 0;
+        int32_t down = 0;
+        BcdNumber x{};
+        graph_column_to_x(x, column, ctx.view, ctx.screen_flags);
+        ASSERT_EQ(graph_y_to_row(ctx.view, up, x), GRAPH_RANGE_IN);
+        ASSERT_EQ(graph_y_to_row(ctx.view, down, gnum_negate(x)), GRAPH_RANGE_IN);
+        EXPECT_EQ(shown_pixel(down, column), graph_func_colour(2));
+        if (c.only_marked) {
+            EXPECT_EQ(shown_pixel(up, column), GRAPH_TRANSPARENT);
+            EXPECT_GT(table.entries[1].run.count, 0u);
+        } else {
+            EXPECT_EQ(shown_pixel(up, column), graph_func_colour(1));
+        }
+    }
+}
+
 TEST_F(GraphDraw, MeasuringPassOnlyCollectsExtents) {
     set_window("-2", "2", "-1", "1");
     store_selected(1, "x^2", GFUNC_TYPE_Y);
@@ -395,6 +448,49 @@ TEST_F(GraphDraw, LabelOfTheGraphBeingDrawn) {
             ink += disp_get_pixel(y, x) == disp_palette_color(COLOR_GREEN) ? 1 : 0;
     }
     EXPECT_GT(ink, 20);
+    dump_display_for_review();
+}
+
+// The labels of recursion graphs: a term with its subscript in the calculator's subscript
+// characters and its formula; a phase plot with its two terms in braces and both formulas.
+TEST_F(GraphDrawTest, RecursionLabelsNameTheTermsWithSubscripts) {
+    const std::vector<uint8_t> an = tokens("12");
+    const std::vector<uint8_t> bn = tokens("34");
+    ASSERT_EQ(recur_formula_write(1, an.data()), 0);
+    ASSERT_EQ(recur_formula_write(2, bn.data()), 0);
+    system_state.recursion_type = 1;  // a(n+1)
+    ASSERT_EQ(build(), 0);
+    const struct {
+        uint8_t form;
+        int number;
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {10, 2, "b\xE5\xDE\xE5\xDB\xE5\xD1=", "34"},
+        {14, 2, "{a\xE5\xDE\xE5\xDB\xE5\xD1,b\xE5\xDE\xE5\xDB\xE5\xD1}=", "12,34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        GraphFuncEntry& e = table.entries[0];
+        e = GraphFuncEntry{};
+        e.flags = GFUNC_TYPE_RECURSION;
+        e.form = c.form;
+        e.number = c.number;
+        e.style = GRAPH_STYLE_NORMAL;
+        e.colour = COLOR_MAGENTA;
+        table.entries[1].style = GRAPH_STYLE_END;
+        disp_fill_content_clipped(0, 0, 383, 40, COLOR_WHITE);
+        ASSERT_EQ(graph_draw_labels(0, ctx, 1, 0), 0);
+        const std::vector<uint16_t> drawn = band_pixels();
+        disp_fill_content_clipped(0, 0, 383, 40, COLOR_WHITE);
+        graph_draw_func_name_text(reinterpret_cast<const uint8_t*>(c.name),
+                                  reinterpret_cast<const uint8_t*>(c.text), COLOR_MAGENTA,
+                                  COLOR_MAGENTA, 1);
+        EXPECT_TRUE(drawn == band_pixels());
+        int ink = 0;
+        for (const uint16_t p : drawn) ink += p == disp_palette_color(COLOR_MAGENTA) ? 1 : 0;
+        EXPECT_GT(ink, 20);
+    }
     dump_display_for_review();
 }
 

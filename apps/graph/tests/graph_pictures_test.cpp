@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,11 +23,13 @@
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/display.h"
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/picture_files.h"
 
 namespace {
 
@@ -87,6 +91,42 @@ TEST_F(GraphPictures, MemorySaveWritesTheComposedScreenAndItsWindow) {
     EXPECT_EQ(record.height, 192);
     EXPECT_EQ(record.flags & 1u, 1u);
     EXPECT_EQ(data[50 * 192 + 55] >> 4, 4);
+}
+
+// The pixel type of section 0 of a saved picture: 3 for 4-bit codes, 16 for RGB565.
+uint16_t saved_pixel_type(const Bytes& b) {
+    return static_cast<uint16_t>(b.at(184 + 14) << 8 | b.at(184 + 15));
+}
+
+int running_picture_plot(const char* name) {
+    return std::strcmp(name, "@PICTPLT") == 0 ? 1 : 0;
+}
+
+// The picture-plot application tells whether its screen is in full colour; elsewhere the option
+// is not looked at (a background picture with a fade level decides).
+TEST_F(GraphPictures, FullColourWhenThePicturePlotSaysSo) {
+    const struct {
+        bool picture_plot;
+        int options;
+        uint16_t type;
+    } cases[] = {
+        {true, GRAPH_PICTURE_COMPOSED | GRAPH_PICTURE_FULL_COLOUR, 16},
+        {true, GRAPH_PICTURE_COMPOSED, 3},
+        {false, GRAPH_PICTURE_COMPOSED | GRAPH_PICTURE_FULL_COLOUR, 3},
+    };
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    wide("\\\\fls0\\Shot.jq3", path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture_plot << " " << c.options);
+        KeyWaitHooks hooks{};
+        hooks.current_is = running_picture_plot;
+        if (c.picture_plot) key_queue_set_hooks(&hooks);
+        int kept = 0;
+        ASSERT_EQ(
+            graph_picture_save(path, graph_planes, &kept, c.options | GRAPH_PICTURE_OVERWRITE), 0);
+        key_queue_set_hooks(nullptr);
+        EXPECT_EQ(saved_pixel_type(file("Shot.jq3")), c.type);
+    }
 }
 
 TEST_F(GraphPictures, RefusedNumbersAndMissingFiles) {
@@ -199,6 +239,115 @@ TEST_F(GraphPictures, PictureMemoryPopupStoresAndRecalls) {
     // A split screen refuses the popup.
     ctx.screen_flags = GRAPH_SCREEN_SPLIT;
     EXPECT_EQ(graph_picture_memory_popup(30261, ctx), -6);
+}
+
+// A picture is drawn centred in the content area whatever its kind; a taller one shows its
+// bottom rows, a wider one its left columns. Each source pixel is coded by its row and column
+// so that the pixel shown tells where it came from.
+TEST(GraphPictureCentred, PlacedInTheContentAreaByItsSize) {
+    const struct {
+        int32_t width, height, kind;
+        int32_t left, top, first_row;  // where the picture lands, its first row shown
+    } cases[] = {
+        {10, 6, BITMAP_CODES4, 187, 93, 0},   {10, 6, BITMAP_RGB565, 187, 93, 0},
+        {384, 216, BITMAP_RGB565, 0, 0, 24},  {400, 10, BITMAP_RGB565, 0, 91, 0},
+        {384, 400, BITMAP_CODES4, 0, 0, 208},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " kind " << c.kind);
+        reset_calculator_state();
+        disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+        const uint16_t status = disp_get_pixel_screen(23, 200);
+        // 4-bit: code (row + column) % 7 (never white); RGB565: row * 512 + column, high first.
+        const bool codes = c.kind == BITMAP_CODES4;
+        const int32_t stride = codes ? (c.width + 1) / 2 : c.width * 2;
+        std::vector<uint8_t> data(static_cast<size_t>(stride) * c.height, 0);
+        const auto expected = [&](int32_t r, int32_t col) -> uint16_t {
+            if (codes) return disp_palette_color((r + col) % 7);
+            return static_cast<uint16_t>((r * 512 + col) & 0xFFFF);
+        };
+        for (int32_t r = 0; r < c.height; ++r) {
+            for (int32_t col = 0; col < c.width; ++col) {
+                if (codes) {
+                    uint8_t& b = data[r * stride + col / 2];
+                    const uint8_t v = static_cast<uint8_t>((r + col) % 7);
+                    b = (col & 1) == 0 ? static_cast<uint8_t>((b & 0x0F) | v << 4)
+                                       : static_cast<uint8_t>((b & 0xF0) | v);
+                } else {
+                    const uint16_t v = expected(r, col);
+                    data[r * stride + col * 2] = static_cast<uint8_t>(v >> 8);
+                    data[r * stride + col * 2 + 1] = static_cast<uint8_t>(v & 0xFF);
+                }
+            }
+        }
+        graph_picture_blit_centered(c.width, c.height, data.data(), c.kind, 0);
+        EXPECT_EQ(disp_get_pixel(c.top, c.left), expected(c.first_row, 0));
+        const int32_t shown_w = std::min(c.width, 384);
+        const int32_t shown_h = std::min(c.height, 192);
+        EXPECT_EQ(disp_get_pixel(c.top + shown_h - 1, c.left + shown_w - 1),
+                  expected(c.first_row + shown_h - 1, shown_w - 1));
+        if (c.left > 0) {
+            EXPECT_EQ(disp_get_pixel(c.top, c.left - 1), RGB565_WHITE);
+        }
+        if (c.top > 0) {
+            EXPECT_EQ(disp_get_pixel(c.top - 1, c.left), RGB565_WHITE);
+        }
+        // The status bar above the content area is never drawn into.
+        EXPECT_EQ(disp_get_pixel_screen(23, 200), status);
+    }
+}
+
+// A 4-bit picture made the background becomes a full 384 x 192 picture: itself centred over
+// white. The display is left as it was.
+TEST(GraphPictureCentred, FourBitBackgroundBecomesTheWholeContentArea) {
+    reset_calculator_state();
+    disp_fill_content_clipped(0, 0, 383, 191, COLOR_GREEN);
+    std::vector<uint8_t> data(5 * 6, 0x44);  // 10 x 6 red
+    GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 1, 1, 10, 6, 0};
+    graph_picture_set_background(record);
+    EXPECT_EQ(graph_background_picture.width, 384);
+    EXPECT_EQ(graph_background_picture.height, 192);
+    const uint16_t* p = graph_background_picture.pixels;
+    EXPECT_EQ(p[93 * 384 + 187], disp_palette_color(COLOR_RED));
+    EXPECT_EQ(p[98 * 384 + 196], disp_palette_color(COLOR_RED));
+    EXPECT_EQ(p[92 * 384 + 187], RGB565_WHITE);
+    EXPECT_EQ(p[93 * 384 + 186], RGB565_WHITE);
+    EXPECT_EQ(p[0], RGB565_WHITE);
+    EXPECT_EQ(disp_get_pixel(93, 187), disp_palette_color(COLOR_GREEN));
+    graph_background = {};
+    graph_background_picture = {};
+}
+
+// The picture items "PICT"n of "main" that memory files carry are found by number.
+TEST(GraphPictItems, FoundByNumberInMain) {
+    reset_calculator_state();
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ASSERT_EQ(mcs_create_in_folder("main", "PICT7", sizeof bytes, bytes), MCS_OK);
+    const uint8_t* found = graph_pict_item_find(7);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::memcmp(found, bytes, sizeof bytes), 0);
+    EXPECT_EQ(graph_pict_item_find(8), nullptr);
+    EXPECT_EQ(graph_pict_item_find(70), nullptr);
+}
+
+// A file without the screen image shows its first frame of further layers.
+TEST_F(GraphPictures, FileWithoutTheScreenImageShowsItsFirstLayer) {
+    bool ok = false;
+    const FlsWidePath path = write_test_series("Frames.jq3", 2, 8, 4, &ok, false);
+    ASSERT_TRUE(ok);
+    std::vector<uint8_t> data(8 * 4 * 2, 0);
+    GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0, 0, 0};
+    ASSERT_EQ(graph_picture_file_show(path.c_str(), record), 0);
+    EXPECT_EQ(record.kind, 2);
+    EXPECT_EQ(record.width, 8);
+    EXPECT_EQ(record.height, 4);
+    EXPECT_EQ(record.flags & 1u, 1u);
+    const uint16_t c = test_series_frame_colour(1);
+    EXPECT_EQ(data[0], c >> 8);
+    EXPECT_EQ(data[1], c & 0xFF);
+    // Too small a record for it: Data ERROR.
+    GraphPictureRecord small{data.data(), 10, 0, 0, 0, 0, 0};
+    EXPECT_EQ(graph_picture_file_show(path.c_str(), small), 43);
 }
 
 TEST(GraphPicturePaths, EqualUpToCase) {

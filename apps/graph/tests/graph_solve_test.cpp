@@ -339,6 +339,34 @@ TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
     }
 }
 
+// EXE stores the intersection of a strict inequality with a plain graph: a filled marker with
+// union fill (the plain graph's point is on the drawn set), a ring with intersection fill.
+TEST_F(GraphSolveScreen, IntersectionMarkerFollowsTheInequalityFill) {
+    const struct {
+        uint8_t fill;
+        uint8_t marker;
+    } cases[] = {{1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.fill});
+        system_state.ineq_fill = c.fill;
+        store_selected(1, "x^2", GFUNC_TYPE_Y_GT);
+        store_selected(2, "x+2", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_INTSECT});
+        press({KEY_CTRL_EXE});
+        save("gsolve_intsect_marker_" + std::to_string(c.fill));
+        ASSERT_EQ(graph_coordval_count(), 1);
+        CoordValEntry e{};
+        ASSERT_TRUE(graph_coordval_get(1, e));
+        EXPECT_TRUE(gnum_eq(e.x, gnum_text("-1")));
+        EXPECT_EQ(e.marker, c.marker);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
 // Y-ICEPT on a graph with a domain part: x = 0 inside the domain gives the point, outside it the
 // " Not Found" box and the screen is left.
 TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {

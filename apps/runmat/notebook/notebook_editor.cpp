@@ -144,6 +144,9 @@ constexpr int32_t kCmdStrip = 5;
 constexpr int32_t kMenuOverFirst = 4;
 constexpr int32_t kCmdPicture = 28;
 constexpr int32_t kCatalogLevel = 13;
+// The status indicators over the memo list opened from the file list: every setting, the text
+// and the icons.
+constexpr uint32_t kMemoListStatusItems = 0x37B;
 // Room a new strip line takes: header, empty title, data-size word and entry.
 constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
@@ -282,6 +285,7 @@ int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     bool edit = true;
     if (memo_list != 0) {
         // Opened at the memo list: leaving the list ends the document, JUMP edits at the memo.
+        status_set_indicators(kMemoListStatusItems);
         fkey_open_level(kCatalogLevel);
         edit = memo_catalog(1) == 0;
         fkey_close_level();
