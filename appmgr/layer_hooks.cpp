@@ -89,8 +89,6 @@ void app_install_hooks() {
     runmat_set_line_runner(runmat_run_line);
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
-    linedoc_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
-    capture_set_picture_browser(filesel_choose_picture);
     key_queue_set_taken_hook(keylog_taken_key);
 }

@@ -18,7 +18,9 @@
 // display's canvas on each call, the memory files' questions, popups, MENU lock and program texts
 // with each reading, save and restore, the strip host's part of entering the examination with the
 // start-up's request, the notebook's memo check with its file browser, the strip kinds with the
-// notebook's entry). Each hook is listed below with its setter, the layers it joins
+// notebook's entry, the open strip with notebook packing's strip mode, the strip host's keeping of
+// the screen with a settings snapshot, the file browser with the SETUP screen's background choice,
+// which is in the same library). Each hook is listed below with its setter, the layers it joins
 // (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
 // is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
 // or when a listed name is no hook.
@@ -30,10 +32,10 @@
 //    elements so too.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
-//    screen store that a snapshot of a strip's user interface keeps the screen in.
+//  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip: whether a strip is
+//    hosted, and the room then, is the strip host's state, which the clipboard and the colour
+//    buffers ask about deep inside editing.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
 //  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
 //    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
@@ -48,8 +50,6 @@
 //  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;
 //    tests put their own.
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
-//  - capture_set_picture_browser: sysui <- file browser. The background link's picture
-//    browser, in a library above sysui.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.

@@ -271,7 +271,7 @@ void app_strip_host_close() {
         // A strip application runs: its items go back into the document's strip line first.
         const LineDocState strip_linedoc = linedoc_state;
         linedoc_state = host.document.linedoc;
-        document = nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0) == NBPACK_OK &&
+        document = nbpack_store_strip(notebook_nbpack_strip()) == NBPACK_OK &&
                    nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0) == NBPACK_OK;
         if (!document) linedoc_state = strip_linedoc;
     }
@@ -337,7 +337,7 @@ int app_strip_start() {
     if (offset >= 0)
         (void)mcs_notebook_read_bytes("FOLV1", static_cast<uint32_t>(offset), 4, &word);
     int packed = nbpack_store_default(NBPACK_MODE_EDIT);
-    if (packed == NBPACK_OK) packed = nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0);
+    if (packed == NBPACK_OK) packed = nbpack_restore_strip(notebook_nbpack_strip());
     if (packed != NBPACK_OK) {
         document_redraw();
         app_strip_error_refresh(packed);
@@ -358,7 +358,7 @@ int app_strip_restore(int flag) {
     // The strip's data goes behind the document's open strip line.
     const LineDocState strip_linedoc = linedoc_state;
     linedoc_state = host.document.linedoc;
-    const int packed = nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0);
+    const int packed = nbpack_store_strip(notebook_nbpack_strip());
     if (packed != NBPACK_OK) {
         linedoc_state = strip_linedoc;
         app_strip_error_refresh(packed);
@@ -387,7 +387,7 @@ int app_strip_menu_return() {
     if (app_stack_depth() <= APP_STRIP_STACK_ROOM) return 0;
     side_save(host.document);
     int packed = nbpack_store_default(NBPACK_MODE_EDIT);
-    if (packed == NBPACK_OK) packed = nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0);
+    if (packed == NBPACK_OK) packed = nbpack_restore_strip(notebook_nbpack_strip());
     if (packed != NBPACK_OK) {
         shift_off();
         document_redraw();
@@ -442,7 +442,7 @@ const NotebookStripSource& app_strip_source() {
 }
 
 void app_strip_install_hooks() {
-    static const StorageAppHooks storage_hooks = {hosting_room, app_strip_screen_keep};
+    static const StorageAppHooks storage_hooks = {hosting_room};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();
 }

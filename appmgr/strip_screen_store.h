@@ -1,5 +1,5 @@
 // The strip host's screen store: the screen and the popup save areas a notebook strip keeps
-// across a settings snapshot of its user interface (memfile_snapshot with keep_screen 0).
+// across a settings snapshot of its user interface (memfile_snapshot with this keeping).
 //
 // Calculator thread.
 #pragma once

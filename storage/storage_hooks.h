@@ -31,10 +31,6 @@ struct StorageAppHooks {
     // While an application runs hosted inside a notebook strip: true with the room recorded
     // when the hosting began. false otherwise.
     bool (*hosting_room)(uint32_t& room);
-    // After the user-interface part of a settings snapshot was saved: keeps the screen and the
-    // popup save areas in the strip host's screen store, copied when the current strip's first
-    // data word is 0, else exchanged with what the store holds.
-    void (*strip_screen_keep)();
 };
 void storage_set_app_hooks(const StorageAppHooks* hooks);
 const StorageAppHooks& storage_app_hooks();

@@ -23,6 +23,7 @@
 #include "sysui/catalog.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -38,8 +39,6 @@ namespace {
 
 // Whether the main menu was on screen at the first press of the running dialog.
 int first_press_main_menu = 0;
-
-CapturePictureBrowser picture_browser = nullptr;
 
 std::array<uint8_t, CAPTURE_PACKED_BYTES> packed{};
 
@@ -382,12 +381,7 @@ int32_t capture_picture_number_from_name(const FlsChar* name) {
 
 int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command) {
     std::fill_n(path_out, FLS_PATH_BUFFER, FLS_END);
-    if (picture_browser == nullptr) return KEY_CTRL_EXIT;
-    return picture_browser(path_out, command);
-}
-
-void capture_set_picture_browser(CapturePictureBrowser browser) {
-    picture_browser = browser;
+    return filesel_choose_picture(path_out, command);
 }
 
 // ---- Stored pictures --------------------------------------------------------------------------

@@ -115,19 +115,13 @@ int32_t capture_background_name_text(uint8_t* out);
 
 // The picture chooser of the background link: the file browser over picture files (".jq3"),
 // opened on the picture folder "\\fls0\Pict" for command CAPTURE_CHOOSE_PICTURE_FOLDER and on
-// the storage root for any other command. path_out (FLS_PATH_BUFFER characters) is cleared
-// first and takes the chosen file's path. Answers the key that ended the browser:
-// CAPTURE_PICTURE_OPEN (the browser's Open command) or KEY_CTRL_EXE when a file was chosen,
-// another code when none was; KEY_CTRL_EXIT when no browser is installed.
+// the storage root for any other command (filesel_choose_picture). path_out (FLS_PATH_BUFFER
+// characters) is cleared first and takes the chosen file's path. Answers the key that ended the
+// browser: CAPTURE_PICTURE_OPEN (the browser's Open command) or KEY_CTRL_EXE when a file was
+// chosen, another code when none was.
 constexpr int32_t CAPTURE_CHOOSE_PICTURE_FOLDER = 31084;
 constexpr int32_t CAPTURE_PICTURE_OPEN = 945;
 int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command);
-
-// The browser behind capture_choose_picture_file, called with the cleared path and the command.
-// The file selector sits above this library and installs it at start-up
-// (filesel_choose_picture); null removes it.
-using CapturePictureBrowser = int32_t (*)(FlsChar* path_out, int32_t command);
-void capture_set_picture_browser(CapturePictureBrowser browser);
 
 // Puts the module's state back as at program start.
 void capture_reset();

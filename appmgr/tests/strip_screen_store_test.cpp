@@ -70,7 +70,9 @@ class StripScreenStore : public ::testing::Test {
     void TearDown() override { reset_calculator_state(); }
 
     void snapshot(int direction, int keep_screen) {
-        (void)memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), direction, 1, keep_screen);
+        // keep_screen 0 asks for the strip host's keeping of the screen, 1 leaves it out.
+        (void)memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), direction, 1,
+                               keep_screen == 0 ? app_strip_screen_keep : nullptr);
     }
     void set_strip_word(uint32_t word) {
         const int32_t offset = notebook_strip_data_offset();

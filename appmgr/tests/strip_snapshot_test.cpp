@@ -83,7 +83,8 @@ TEST_F(StripSnapshot, BoundRowsAreSavedBigEndianAndRestored) {
     ASSERT_EQ(size, offset_of(SNAPSHOT_UI_ROWS));
     set_state(0);
     std::vector<uint8_t> buffer(size, 0xCC);
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), SNAPSHOT_SAVE, 1, 1), size);
+    ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), SNAPSHOT_SAVE, 1, nullptr),
+              size);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&buffer[offset_of(SNAPSHOT_UI_FOLDER_NAME)])),
               "@RUNMAT");
     EXPECT_EQ(be32(buffer, offset_of(SNAPSHOT_UI_POPUP_LEVEL)), 0u);
@@ -105,8 +106,9 @@ TEST_F(StripSnapshot, BoundRowsAreSavedBigEndianAndRestored) {
     EXPECT_EQ(be32(buffer, offset_of(SNAPSHOT_UI_FKEY_APP_MENUS)), 0u);
 
     set_state(1);
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), SNAPSHOT_RESTORE, 1, 1),
-              size);
+    ASSERT_EQ(
+        memfile_snapshot(SNAPSHOT_USER_INTERFACE, buffer.data(), SNAPSHOT_RESTORE, 1, nullptr),
+        size);
     EXPECT_STREQ(running_app_folder, "@RUNMAT");
     EXPECT_EQ(popup_stack.level, 0);
     EXPECT_EQ(popup_stack.rects[1].x1, 1);

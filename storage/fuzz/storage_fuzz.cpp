@@ -342,10 +342,8 @@ void notebook_memory() {
     (void)mcs_create_by_kind(MCS_KIND_TEXT, "STR1", 8, "HELLO\0\0");
     (void)mcs_folder_create("MYFOLDER", nullptr);
     (void)mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH");
-    static const NbpackHooks hooks{template_strip_data, template_lines_shift};
-    nbpack_set_hooks(&hooks);
-    (void)nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0);
-    nbpack_set_hooks(nullptr);
+    static const NbpackStrip strip{template_strip_data, template_lines_shift};
+    (void)nbpack_store_strip(strip);
     (void)item_matrix_create('A', 2, 2, 1);
 }
 

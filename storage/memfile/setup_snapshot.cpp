@@ -305,7 +305,7 @@ uint32_t memfile_snapshot_reserve(SnapshotPartMask mask) {
 }
 
 uint32_t memfile_snapshot(SnapshotPartMask mask, uint8_t* buffer, int direction, int all_setup,
-                          int keep_screen) {
+                          void (*keep_screen)()) {
     uint32_t at = 0;
     for (const Row& row : kRows) {
         if (!takes_part(row, mask)) continue;
@@ -324,10 +324,9 @@ uint32_t memfile_snapshot(SnapshotPartMask mask, uint8_t* buffer, int direction,
                 break;
         }
     }
-    const auto keep = storage_app_hooks().strip_screen_keep;
-    if (direction == SNAPSHOT_SAVE && (mask & SNAPSHOT_USER_INTERFACE) != 0 && keep_screen == 0 &&
-        keep != nullptr) {
-        keep();
+    if (direction == SNAPSHOT_SAVE && (mask & SNAPSHOT_USER_INTERFACE) != 0 &&
+        keep_screen != nullptr) {
+        keep_screen();
     }
     return at;
 }

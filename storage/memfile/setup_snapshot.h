@@ -96,11 +96,12 @@ uint32_t memfile_snapshot_size(SnapshotPartMask mask);
 uint32_t memfile_snapshot_reserve(SnapshotPartMask mask);
 // Saves the state into the buffer (direction SNAPSHOT_SAVE) or restores it from the buffer
 // (SNAPSHOT_RESTORE). all_setup 0 marks a setup part of the first 100 setup bytes only (older
-// notebook files): restoring one first resets every setup byte to its default. keep_screen 0
-// asks, after a save of the user-interface part, for the screen of the current strip to be kept
-// in the strip host's store (StorageAppHooks::strip_screen_keep). → the bytes written or read.
+// notebook files): restoring one first resets every setup byte to its default. keep_screen
+// (null: nothing) is called after a save of the user-interface part: the strip host's keeping of
+// the current strip's screen in its store (app_strip_screen_keep), which a caller above passes.
+// → the bytes written or read.
 uint32_t memfile_snapshot(SnapshotPartMask mask, uint8_t* buffer, int direction, int all_setup,
-                          int keep_screen);
+                          void (*keep_screen)());
 
 // Replaces every byte '+' of the text (at most 256 bytes, up to its end byte) by the
 // calculator's plus character 0x89; the byte after a lead byte of a two-byte code is passed

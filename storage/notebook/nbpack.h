@@ -149,11 +149,13 @@ void nbpack_clear_alpha();
 // in examination mode.
 int nbpack_mode_pending();
 
-// ---- Hooks of the line-document layer -------------------------------------------------------
+// ---- The open strip ------------------------------------------------------------------------
 
-// The strip mode reaches the open strip of "FOLV1" through the line-document layer, which
-// installs these at start-up. Missing: the strip mode answers NBPACK_FAILED.
-struct NbpackHooks {
+// The strip mode reaches the open strip of "FOLV1" through the line-document layer, which knows
+// which line is open: the strip host passes its record with each strip-mode call
+// (nbpack_store_strip, nbpack_restore_strip). Without it (nbpack_store or nbpack_restore with
+// NBPACK_MODE_STRIP, or a missing member) the strip mode answers NBPACK_FAILED.
+struct NbpackStrip {
     // The offset in "FOLV1" of the data word of the document's open strip (the word behind the
     // strip's title); -1 when the open line is no strip or the document is missing.
     int32_t (*strip_data_offset)();
@@ -161,8 +163,10 @@ struct NbpackHooks {
     // into or cut from the strip's data).
     void (*offsets_shift)(int32_t delta);
 };
-void nbpack_set_hooks(const NbpackHooks* hooks);
-const NbpackHooks& nbpack_hooks();
+// nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0) on the open strip that strip names.
+[[nodiscard]] int nbpack_store_strip(const NbpackStrip& strip);
+// nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0) on the open strip that strip names.
+[[nodiscard]] int nbpack_restore_strip(const NbpackStrip& strip);
 
 // Creates "PACKDUMY" in "@FOLV" (type 0xCE, 1,712 bytes + the strip snapshot's reserve), the
 // room kept for the next packing while a state is parked in "EDIT_PAC". → 0 or NBPACK_NO_ROOM.

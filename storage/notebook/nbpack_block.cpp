@@ -24,8 +24,8 @@ uint32_t nbpack_estimate(NbpackMode mode) {
 void nbpack_block_begin(NbpackMode mode, uint16_t version, std::vector<uint8_t>& block) {
     block.assign(NBPACK_RECORD_SIZE + memfile_snapshot_reserve(mode), 0);
     const int all_setup = version == NBPACK_VERSION ? 1 : 0;
-    const uint32_t snapshot =
-        memfile_snapshot(mode, block.data() + NBPACK_RECORD_SIZE, SNAPSHOT_SAVE, all_setup, 1);
+    const uint32_t snapshot = memfile_snapshot(mode, block.data() + NBPACK_RECORD_SIZE,
+                                               SNAPSHOT_SAVE, all_setup, nullptr);
     block.resize(NBPACK_RECORD_SIZE + snapshot);
     NbpackRecord record{};
     record.snapshot = snapshot;
@@ -63,7 +63,7 @@ void nbpack_block_apply_snapshot(NbpackMode mode, const uint8_t* block, const Nb
     // never makes the restore read past it.
     std::vector<uint8_t> snapshot(std::max(record.snapshot, memfile_snapshot_reserve(mode)), 0);
     std::copy_n(block + NBPACK_RECORD_SIZE, record.snapshot, snapshot.data());
-    (void)memfile_snapshot(mode, snapshot.data(), SNAPSHOT_RESTORE, all_setup, 1);
+    (void)memfile_snapshot(mode, snapshot.data(), SNAPSHOT_RESTORE, all_setup, nullptr);
 }
 
 int nbpack_block_unpack(const uint8_t* block, const NbpackRecord& record, uint32_t size) {

@@ -53,7 +53,7 @@ int nbpack_save_image() {
     const uint32_t used = mcs_area().header.top_of_used;
     const uint32_t reserve = memfile_snapshot_reserve(IMAGE_SNAPSHOT);
     std::vector<uint8_t> snapshot(reserve, 0);
-    (void)memfile_snapshot(IMAGE_SNAPSHOT, snapshot.data(), SNAPSHOT_SAVE, 1, 1);
+    (void)memfile_snapshot(IMAGE_SNAPSHOT, snapshot.data(), SNAPSHOT_SAVE, 1, nullptr);
     if (used > MCS_AREA_SIZE || !write_whole(mcs_at(0), used, MODE_TEXT_SIZE) ||
         !write_whole(snapshot.data(), reserve, MODE_TEXT_SIZE + used)) {
         return NBPACK_STORAGE_FULL;
@@ -88,7 +88,7 @@ int nbpack_restore_image() {
     // The work pages of the session that parked are not in the image.
     mcs_page_release_all();
     if (mcs_area().header.top_of_used != used || mcs_check(nullptr) != 0) return restore_failed();
-    (void)memfile_snapshot(IMAGE_SNAPSHOT, snapshot.data(), SNAPSHOT_RESTORE, 1, 1);
+    (void)memfile_snapshot(IMAGE_SNAPSHOT, snapshot.data(), SNAPSHOT_RESTORE, 1, nullptr);
 
     if (nbpack_folder_clear(FOLDER_REV2) != 0) return restore_failed();
     if (keep_rev2 &&

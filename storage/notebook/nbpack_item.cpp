@@ -24,15 +24,20 @@ constexpr uint32_t DUMMY_BASE = 1712;
 constexpr uint32_t STRIP_MARGIN = 256;
 constexpr uint32_t EDIT_MARGIN = 1988;
 
-NbpackHooks installed{};
+// The open strip of the strip-mode call that runs (nbpack_store_strip, nbpack_restore_strip);
+// null outside one.
+const NbpackStrip* strip_of_call = nullptr;
 
-// The data word's offset of the open strip; -1 without a hook or a strip.
+// The data word's offset of the open strip; -1 without a record or a strip.
 int32_t strip_data() {
-    return installed.strip_data_offset != nullptr ? installed.strip_data_offset() : -1;
+    if (strip_of_call == nullptr || strip_of_call->strip_data_offset == nullptr) return -1;
+    return strip_of_call->strip_data_offset();
 }
 
 void shift_lines(int32_t delta) {
-    if (installed.offsets_shift != nullptr) installed.offsets_shift(delta);
+    if (strip_of_call != nullptr && strip_of_call->offsets_shift != nullptr) {
+        strip_of_call->offsets_shift(delta);
+    }
 }
 
 bool document_exists() {
@@ -90,12 +95,18 @@ int first_unpacking(int32_t data) {
 
 }  // namespace
 
-void nbpack_set_hooks(const NbpackHooks* hooks) {
-    installed = hooks != nullptr ? *hooks : NbpackHooks{};
+int nbpack_store_strip(const NbpackStrip& strip) {
+    strip_of_call = &strip;
+    const int result = nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0);
+    strip_of_call = nullptr;
+    return result;
 }
 
-const NbpackHooks& nbpack_hooks() {
-    return installed;
+int nbpack_restore_strip(const NbpackStrip& strip) {
+    strip_of_call = &strip;
+    const int result = nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0);
+    strip_of_call = nullptr;
+    return result;
 }
 
 int nbpack_reserve_dummy() {

@@ -53,10 +53,9 @@ class Clip : public ::testing::Test {
 bool g_hosted = false;
 uint32_t g_hosting_room = 0;
 const StorageAppHooks HOSTING_HOOKS = {[](uint32_t& room) {
-                                           room = g_hosting_room;
-                                           return g_hosted;
-                                       },
-                                       nullptr};
+    room = g_hosting_room;
+    return g_hosted;
+}};
 
 TEST_F(Clip, NothingStoredReadsAsNothing) {
     uint8_t form = 0;

@@ -348,15 +348,10 @@ uint32_t word_at(const Bytes& b, size_t at) {
 
 class NbpackStripTest : public NbpackTest {
   protected:
-    void SetUp() override {
-        NbpackTest::SetUp();
-        static const NbpackHooks hooks{test_strip_data_offset, test_offsets_shift};
-        nbpack_set_hooks(&hooks);
-    }
-    void TearDown() override {
-        nbpack_set_hooks(nullptr);
-        NbpackTest::TearDown();
-    }
+    // The strip mode on the test's open strip.
+    static int store_strip() { return nbpack_store_strip(kStrip); }
+    static int restore_strip() { return nbpack_restore_strip(kStrip); }
+    static constexpr NbpackStrip kStrip{test_strip_data_offset, test_offsets_shift};
 
     void fill_strip_session() {
         const Bytes doc = strip_document();
@@ -376,7 +371,7 @@ class NbpackStripTest : public NbpackTest {
 
 TEST_F(NbpackStripTest, FirstUnpackingMarksTheStrip) {
     fill_strip_session();
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    ASSERT_EQ(restore_strip(), NBPACK_OK);
     EXPECT_EQ(word_at(folv1(), STRIP_DATA), 0xABCDEF89u);
     EXPECT_EQ(folv1().size(), strip_document().size());
     EXPECT_EQ(system_state.list_file, 1) << "a new strip starts from the default settings";
@@ -390,7 +385,7 @@ TEST_F(NbpackStripTest, StripRoundTripKeepsTheFoldersAndTheLinesBehind) {
     const Bytes doc_before = folv1();
     const FolderImage main_before = folder_image("main");
     const FolderImage mine_before = folder_image("MYFOLDER");
-    ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
+    ASSERT_EQ(store_strip(), NBPACK_OK);
     const Bytes doc = folv1();
     const uint32_t total = word_at(doc, STRIP_DATA + 4);
     EXPECT_EQ(doc.size(), doc_before.size() + total);
@@ -405,7 +400,7 @@ TEST_F(NbpackStripTest, StripRoundTripKeepsTheFoldersAndTheLinesBehind) {
     ASSERT_EQ(nbpack_restore(nb("S.jn3"), NBPACK_MODE_FILE, 0), NBPACK_OK);
     EXPECT_EQ(folv1(), doc);
 
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    ASSERT_EQ(restore_strip(), NBPACK_OK);
     EXPECT_EQ(folv1(), doc_before);
     EXPECT_EQ(folder_image("main"), main_before);
     EXPECT_EQ(folder_image("MYFOLDER"), mine_before);
@@ -434,8 +429,8 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
     ASSERT_EQ(graph_vmem_write(memory6, 6), 0);
     (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWINR");  // the right-hand window stays missing
 
-    ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    ASSERT_EQ(store_strip(), NBPACK_OK);
+    ASSERT_EQ(restore_strip(), NBPACK_OK);
     const auto hex = [](const BcdNumber& x) { return testnum::hex(&x, sizeof x); };
     VWindow converted{};
     ASSERT_EQ(graph_vwin_read(converted), 0);
@@ -458,8 +453,8 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
     EXPECT_EQ(folv1()[24 + 11], 1) << "the strip carries the converted mark";
 
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM1", 0xD4, 4, "gmem"), 0);
-    ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    ASSERT_EQ(store_strip(), NBPACK_OK);
+    ASSERT_EQ(restore_strip(), NBPACK_OK);
     ASSERT_EQ(graph_vwin_read(converted), 0);
     EXPECT_EQ(hex(converted.value[VWIN_XDOT]), hex(testnum::num("0.1")));
     EXPECT_TRUE(exists("@GRAPH", "GMEM1"));
@@ -467,7 +462,6 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
 
 TEST_F(NbpackStripTest, WithoutTheLineDocumentLayerStripsFail) {
     fill_strip_session();
-    nbpack_set_hooks(nullptr);
     const FolderImage main_before = folder_image("main");
     EXPECT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_FAILED);
     EXPECT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_FAILED);

@@ -24,7 +24,7 @@ class SetupSnapshotTest : public ItemFixture {
 
     static Bytes save(SnapshotPartMask mask, int all_setup = 1) {
         Bytes b(memfile_snapshot_reserve(mask), 0xEE);
-        const uint32_t n = memfile_snapshot(mask, b.data(), SNAPSHOT_SAVE, all_setup, 1);
+        const uint32_t n = memfile_snapshot(mask, b.data(), SNAPSHOT_SAVE, all_setup, nullptr);
         EXPECT_EQ(n, all_setup != 0 ? memfile_snapshot_size(mask) : n);
         b.resize(n);
         return b;
@@ -86,15 +86,16 @@ TEST_F(SetupSnapshotTest, AlphaPartImage) {
 
     mcs_alpha_reset();
     ASSERT_EQ(mcs_alpha_store(real(5), 'Z'), MCS_OK);
-    EXPECT_EQ(
-        memfile_snapshot(SNAPSHOT_STRIP, const_cast<uint8_t*>(b.data()), SNAPSHOT_RESTORE, 1, 1),
-        b.size());
+    EXPECT_EQ(memfile_snapshot(SNAPSHOT_STRIP, const_cast<uint8_t*>(b.data()), SNAPSHOT_RESTORE, 1,
+                               nullptr),
+              b.size());
     EXPECT_EQ(std::memcmp(mcs_alpha_slot_value(0).bytes, real(2).bytes, 24), 0);
     EXPECT_EQ(std::memcmp(mcs_alpha_slot_value(28).bytes, list.bytes, 24), 0);
     EXPECT_EQ(std::memcmp(mcs_alpha_slot_value(25).bytes, CalcValue{}.bytes, 24), 0);
 
     // Restoring the empty part clears every slot.
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_STRIP, empty.data(), SNAPSHOT_RESTORE, 1, 1), empty.size());
+    ASSERT_EQ(memfile_snapshot(SNAPSHOT_STRIP, empty.data(), SNAPSHOT_RESTORE, 1, nullptr),
+              empty.size());
     for (int slot = 0; slot < MCS_ALPHA_SLOTS; ++slot) {
         EXPECT_EQ(mcs_alpha_slot_value(slot).bytes[0], 0) << slot;
     }
@@ -114,7 +115,7 @@ TEST_F(SetupSnapshotTest, SetupPartImage) {
 
     // A byte that was 0 comes back 0 even when its default differs.
     system_state_reset();
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_STRIP, b.data(), SNAPSHOT_RESTORE, 1, 1), b.size());
+    ASSERT_EQ(memfile_snapshot(SNAPSHOT_STRIP, b.data(), SNAPSHOT_RESTORE, 1, nullptr), b.size());
     EXPECT_EQ(system_state.angle_unit, 0);
     EXPECT_EQ(system_state_byte(0), 7);
     EXPECT_EQ(system_state_byte(199), 9);
@@ -125,7 +126,8 @@ TEST_F(SetupSnapshotTest, OlderSnapshotsHoldTheFirstHundredBytes) {
     system_state_byte(150) = 77;
     Bytes b = save(SNAPSHOT_NOTEBOOK_FILE, 0);
     for (int n = 0; n < SETUP_BYTE_COUNT; ++n) system_state_byte(n) = 0x55;
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_NOTEBOOK_FILE, b.data(), SNAPSHOT_RESTORE, 0, 1), b.size());
+    ASSERT_EQ(memfile_snapshot(SNAPSHOT_NOTEBOOK_FILE, b.data(), SNAPSHOT_RESTORE, 0, nullptr),
+              b.size());
     EXPECT_EQ(system_state_byte(5), 1);
     EXPECT_EQ(system_state.angle_unit, 1);
     for (int n = 100; n < SETUP_BYTE_COUNT; ++n) {
@@ -162,7 +164,7 @@ TEST_F(SetupSnapshotTest, BoundUserInterfaceRows) {
     level = 0;
     mask = 0;
     folder[0] = 0;
-    ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, b.data(), SNAPSHOT_RESTORE, 1, 1),
+    ASSERT_EQ(memfile_snapshot(SNAPSHOT_USER_INTERFACE, b.data(), SNAPSHOT_RESTORE, 1, nullptr),
               b.size());
     EXPECT_EQ(level, 0x01020304u);
     EXPECT_EQ(mask, 0xA1B2);

@@ -94,8 +94,7 @@ int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int typ
 int filesel_browse_plain(FlsChar* path, int type);
 // The background link's picture chooser (capture_choose_picture_file, which clears the path
 // first): the browser over picture files, in the picture folder "\\fls0\Pict" for
-// CAPTURE_CHOOSE_PICTURE_FOLDER, else from the root. Installed by the application manager with
-// capture_set_picture_browser.
+// CAPTURE_CHOOSE_PICTURE_FOLDER, else from the root.
 int32_t filesel_choose_picture(FlsChar* path, int32_t command);
 // Clears the path; in examination state 1 shows the examination-mode box and answers 30002;
 // otherwise browses in mode 1.

@@ -269,10 +269,9 @@ TEST_F(InputLine, ClipSelection) {
 TEST_F(InputLine, AFailedCopyLeavesEverything) {
     ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);
     static const StorageAppHooks no_room = {[](uint32_t& room) {
-                                                room = 0;
-                                                return true;
-                                            },
-                                            nullptr};
+        room = 0;
+        return true;
+    }};
     storage_set_app_hooks(&no_room);
     script({KEY_CTRL_CLIP_RIGHT, KEY_CTRL_CUT, KEY_CTRL_EXIT});  // EXIT closes the error box
     uint8_t buffer[16] = "1234";

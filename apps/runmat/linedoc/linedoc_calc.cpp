@@ -353,12 +353,6 @@ int linedoc_last_answer_matrix(CalcValue& out, int flag) {
         nearest_result([flag](const CalcValue& c) { return is_matrix(c, flag); }, false), out);
 }
 
-void linedoc_install_hooks() {
-    // Notebook packing reaches the open strip of the notebook document through these.
-    static const NbpackHooks strip{notebook_strip_data_offset, notebook_offsets_shift};
-    nbpack_set_hooks(&strip);
-}
-
 int linedoc_is_operator_token(uint16_t code) {
     if (code <= 0xFF) {
         const uint8_t c = static_cast<uint8_t>(code);

@@ -57,5 +57,3 @@ int linedoc_last_answer(CalcValue& out);
 int linedoc_last_answer_matrix(CalcValue& out, int flag);
 // 1 when the token needs a left operand.
 int linedoc_is_operator_token(uint16_t code);
-// Installs the open strip's accessors in notebook packing.
-void linedoc_install_hooks();

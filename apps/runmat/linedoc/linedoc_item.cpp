@@ -2,6 +2,8 @@
 // Drawing and evaluation live elsewhere; this file only keeps the bytes consistent.
 #include "apps/runmat/linedoc/linedoc_item.h"
 
+#include "storage/notebook/nbpack.h"
+
 #include <cstring>
 #include <vector>
 
@@ -909,6 +911,11 @@ void notebook_offsets_shift(int32_t delta) {
         }
         return 0;
     });
+}
+
+const NbpackStrip& notebook_nbpack_strip() {
+    static const NbpackStrip strip{notebook_strip_data_offset, notebook_offsets_shift};
+    return strip;
 }
 
 int notebook_any_memo() {

@@ -22,6 +22,7 @@
 #include "number/calc_value.h"
 
 struct LinedocHost;
+struct NbpackStrip;
 
 // Line types: the type byte of an entry word.
 enum LineType : uint8_t {
@@ -241,6 +242,9 @@ void notebook_title_from_path(uint8_t* out);
 int32_t notebook_strip_data_offset();
 // Adds delta to every entry after the strip line (the records behind it moved by delta bytes).
 void notebook_offsets_shift(int32_t delta);
+// The two above as the record notebook packing's strip mode takes with each call
+// (storage/notebook/nbpack.h).
+const NbpackStrip& notebook_nbpack_strip();
 // 1 when a line of "FOLV1" carries a memo, else 0 (also without the item).
 int notebook_any_memo();
 

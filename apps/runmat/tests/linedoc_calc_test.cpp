@@ -23,7 +23,6 @@ class LineDocAnswers : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_calculator_state();
-        linedoc_install_hooks();
         ASSERT_EQ(linedoc_open("RUN2D1"), LINEDOC_OPEN_CREATED);
     }
     // Evaluates the text on the current line of the document.

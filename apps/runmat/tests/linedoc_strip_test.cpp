@@ -1,5 +1,5 @@
 // The notebook document's open strip as notebook packing reaches it: the strip's data word found
-// behind its title, and a strip's state packed into the document and back through the hooks the
+// behind its title, and a strip's state packed into the document and back through the record the
 // start-up installs, with the lines behind the strip still found where their entries point.
 #include <gtest/gtest.h>
 
@@ -57,16 +57,16 @@ TEST_F(NotebookStrip, DataWordLiesBehindThePaddedTitle) {
 
 TEST_F(NotebookStrip, StripStatePacksIntoTheDocumentAndBack) {
     ASSERT_EQ(mcs_item_write("main", "KEEPME", 0xD4, 8, "12345678"), 0);
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);  // first opening
+    ASSERT_EQ(nbpack_restore_strip(notebook_nbpack_strip()), NBPACK_OK);  // first opening
     ASSERT_EQ(mcs_item_write("main", "STRIPV", 0xD4, 8, "abcdefgh"), 0);
     const std::vector<uint8_t> before = item_bytes("@FOLV", "FOLV1");
 
-    ASSERT_EQ(nbpack_store(nullptr, NBPACK_MODE_STRIP, nullptr, 0), NBPACK_OK);
+    ASSERT_EQ(nbpack_store_strip(notebook_nbpack_strip()), NBPACK_OK);
     EXPECT_GT(item_bytes("@FOLV", "FOLV1").size(), before.size());
     EXPECT_TRUE(item_bytes("main", "STRIPV").empty());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(linedoc_line_text(3))), "AFTER");
 
-    ASSERT_EQ(nbpack_restore(nullptr, NBPACK_MODE_STRIP, 0), NBPACK_OK);
+    ASSERT_EQ(nbpack_restore_strip(notebook_nbpack_strip()), NBPACK_OK);
     EXPECT_EQ(item_bytes("@FOLV", "FOLV1"), before);
     EXPECT_EQ(item_bytes("main", "STRIPV"),
               std::vector<uint8_t>({'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}));

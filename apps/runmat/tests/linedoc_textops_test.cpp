@@ -403,7 +403,7 @@ bool hosting_with_room(uint32_t& room) {
 TEST_F(TextOps, ColourUndoBuffersKeepToTheHostedStripsRoom) {
     document({"ABC"});
     const StorageAppHooks saved = storage_app_hooks();
-    const StorageAppHooks hosted = {hosting_with_room, nullptr};
+    const StorageAppHooks hosted = {hosting_with_room};
     storage_set_app_hooks(&hosted);
     const uint32_t rev2 = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
     // 16 bytes of buffer and its 20-byte entry just fit below the room.
