@@ -51,14 +51,6 @@ void copy_path(const FlsChar* from, FlsChar* to) {
     to[i] = FLS_END;
 }
 
-// 0, or 45 when the file exists but may not be written.
-int writable(const FlsChar* path) {
-    const FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
-    if (handle == FLS_ERR_ACCESS) return CALC_ERR_PROTECTED;
-    if (handle >= 0) fls_close(handle);
-    return 0;
-}
-
 bool exists(const FlsChar* path) {
     FlsFileInfo info{};
     return fls_stat(path, &info) == 0;
@@ -190,7 +182,7 @@ int graph_background_vwin_save() {
     if (code != 0) return code;
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (graph_background_path(system_state.background_picture, path) != 0) return CALC_ERR_MEMORY;
-    if (writable(path) != 0) return CALC_ERR_PROTECTED;
+    if (graph_picture_writable(path) != 0) return CALC_ERR_PROTECTED;
     return graph_picture_vwin_write(path, window);
 }
 
@@ -254,7 +246,7 @@ int graph_background_vwin_store() {
     FlsChar target[FLS_PATH_BUFFER] = {};
     if (ask_save_path(target) != 0) return 0;
     if (exists(target)) {
-        if (writable(target) != 0) return CALC_ERR_PROTECTED;
+        if (graph_picture_writable(target) != 0) return CALC_ERR_PROTECTED;
         if (popup_confirm_file(target) != 1) return 0;
     }
     if (graph_path_equal_nocase(current, target) == 0) {

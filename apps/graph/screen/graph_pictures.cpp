@@ -14,6 +14,7 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
+#include "storage/files/fls_space.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_area.h"
@@ -145,11 +146,18 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
                                        graph_background_picture.kind == 2;
     (void)capture(full_colour);
 
-    if (exists(path) && (options & GRAPH_PICTURE_OVERWRITE) == 0) {
-        restore();
-        if (popup_confirm_file(path) == 0) {
-            if (kept != nullptr) *kept = 1;
-            return 0;
+    if (exists(path)) {
+        // A file that may not be written is refused before anything is asked or written.
+        if (graph_picture_writable(path) != 0) {
+            restore();
+            return CALC_ERR_PROTECTED;
+        }
+        if ((options & GRAPH_PICTURE_OVERWRITE) == 0) {
+            restore();
+            if (popup_confirm_file(path) == 0) {
+                if (kept != nullptr) *kept = 1;
+                return 0;
+            }
         }
     }
     // The new picture is written whole under a temporary name, then put in place of the old.
@@ -186,6 +194,11 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
         return CALC_ERR_STORAGE_FULL;
     }
     return 0;
+}
+
+int graph_picture_writable(const FlsChar* path) {
+    // An open for writing works on a copy and would not tell; the access word does.
+    return (fls_access_rights(path) & FLS_ACCESS_NO_WRITE) != 0 ? CALC_ERR_PROTECTED : 0;
 }
 
 int graph_picture_memory_save(int n, int* kept, uint8_t* planes) {

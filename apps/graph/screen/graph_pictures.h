@@ -43,8 +43,11 @@ void graph_picture_memory_path(int n, FlsChar* out);
 // Saves the graph screen (composed from the planes, or the display as it is with
 // GRAPH_PICTURE_COMPOSED) with "VWIN" as a picture file. 0 written; 0 with *kept = 1 when the
 // user declined to replace the file (nothing written); 42 Storage Memory Full (also any write
-// failure), 44 an invalid name, 45 a read-only file, 4 other failures. The display is as before.
+// failure), 44 an invalid name, 45 a file that may not be written (before anything is asked),
+// 4 other failures. The display is as before.
 [[nodiscard]] int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options);
+// 0, or 45 (Data is protected) when the file exists but may not be written.
+int graph_picture_writable(const FlsChar* path);
 // Picture memory n (1..20, else 16): graph_picture_save with options 0.
 [[nodiscard]] int graph_picture_memory_save(int n, int* kept, uint8_t* planes);
 // For commands that must tell whether a picture was written (StoPict): as

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <vector>
 
+#include <unistd.h>
+
 #include "apps/graph/engine/graph_planes.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "storage/files/container_header.h"
@@ -163,6 +165,28 @@ TEST_F(GraphPictures, DecliningTheOverwriteWritesNothing) {
     EXPECT_EQ(graph_picture_memory_store(1, graph_planes), GRAPH_PICTURE_NOT_WRITTEN);
     host_->script_keys(key_script({KEY_CTRL_F1}));
     EXPECT_EQ(graph_picture_memory_store(1, graph_planes), 0);
+}
+
+// A read-only picture file is refused with 45 before the overwrite question, with or without
+// asking; it stays as it was.
+TEST_F(GraphPictures, AReadOnlyFileIsRefusedBeforeAsking) {
+    int kept = 0;
+    ASSERT_EQ(graph_picture_memory_save(2, &kept, graph_planes), 0);
+    const Bytes before = file("Pict/Pict02.jq3");
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+    std::filesystem::permissions(flash_ / "Pict" / "Pict02.jq3",
+                                 std::filesystem::perms::owner_read);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    graph_picture_memory_path(2, path);
+    // Were the question asked, F6 (No) would answer 0 with the kept flag set.
+    host_->script_keys(key_script({KEY_CTRL_F6}));
+    for (const int options : {0, GRAPH_PICTURE_OVERWRITE}) {
+        SCOPED_TRACE(options);
+        kept = 0;
+        EXPECT_EQ(graph_picture_save(path, graph_planes, &kept, options), 45);
+        EXPECT_EQ(kept, 0);
+    }
+    EXPECT_EQ(file("Pict/Pict02.jq3"), before);
 }
 
 TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
