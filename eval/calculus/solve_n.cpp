@@ -3,8 +3,12 @@
 // defined region, a Newton finder and the acceptance of roots with snapping to simple values.
 #include "eval/calculus/solve_n.h"
 
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "eval/calculus/integer_scan.h"
 #include "eval/calculus/solve.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
@@ -36,6 +40,12 @@ void trace(const char* text) {
     debug_trace_text(reinterpret_cast<const uint8_t*>(text));
 }
 
+void trace_number(const BcdNumber& n) {
+    std::array<char, VALUE_TEXT_SIZE> text{};
+    calc_debug_number_text(text, n);
+    trace(text.data());
+}
+
 enum class Kind { Finite, Undefined, Infinite, Hard };
 
 struct Sample {
@@ -44,7 +54,8 @@ struct Sample {
     uint16_t code = 0;
 };
 
-enum class Accept { Rejected = 0, Accepted = 1, Full = 3 };
+// Restart: the forward pass gives way to the reverse pass (the restart point is set).
+enum class Accept { Rejected = 0, Accepted = 1, Restart = 2, Full = 3 };
 
 class SolveN {
   public:
@@ -92,6 +103,22 @@ class SolveN {
     SolveNRootList& roots_;
     CalcExpr expr_{};
     int steps_ = 0;
+    bool in_finder_ = false;
+    // The forward pass stops at its fifth root when a reverse pass follows, so that both
+    // directions share the ten places of the list; the search later goes on forward from there.
+    bool restart_allowed_ = false;
+    bool restart_set_ = false;
+    BcdNumber restart_{};
+    BcdNumber start_{};
+    // Where the current step of the scan began: the restart point, so that the search goes on
+    // with the whole step in which the fifth root was found (a long step is walked again when
+    // it held more than one root).
+    BcdNumber step_from_{};
+
+  public:
+    // Evaluations of the scan and of the Newton finder, for the closing trace.
+    int scan_evals = 0;
+    int finder_evals = 0;
 };
 
 bool close_to(const BcdNumber& a, const BcdNumber& b, int exponent) {
@@ -106,6 +133,7 @@ bool positive(const BcdNumber& n) {
 }
 
 Sample SolveN::eval(const BcdNumber& x) {
+    ++(in_finder_ ? finder_evals : scan_evals);
     Sample s;
     const SetupOverride exact(&SystemState::exact_results, 0);
     const uint8_t* cursor = expr_.start;
@@ -201,6 +229,12 @@ uint16_t SolveN::bracket(BcdNumber a, BcdNumber b, Sample fa, BcdNumber& root, b
 // Newton's method inside [lo, hi]; mode 1 from start only, mode 0 through a list of starts.
 uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, const BcdNumber& start,
                         BcdNumber& root) {
+    struct Counting {
+        bool& flag;
+        const bool was;
+        explicit Counting(bool& f) : flag(f), was(f) { flag = true; }
+        ~Counting() { flag = was; }
+    } counting(in_finder_);
     const BcdNumber two_thirds = cn_from_text("0.666666666666666");
     const char* wide[] = {"1E-5", "-1E-5", "1E-50", "-1E-50", "1",
                           "-1",   "1E3",   "-1E3",  "1E7",    "-1E7"};
@@ -392,6 +426,9 @@ Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
         if (fm.kind == Kind::Hard) {
             // accepted unchanged
         } else if (fm.kind != Kind::Finite) {
+            trace("Is f(");
+            trace_number(m);
+            trace(") undefined?\n");
             return Accept::Rejected;
         } else if (cn_is_zero(fm.value) && close_to(x, m, -3)) {
             x = m;
@@ -462,7 +499,20 @@ Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
     }
     if (roots_.count >= SOLVE_N_MAX_ROOTS) return Accept::Accepted;
     roots_.roots[roots_.count++] = x;
-    return roots_.count >= SOLVE_N_MAX_ROOTS ? Accept::Full : Accept::Accepted;
+    trace("\nroot:");
+    trace_number(x);
+    trace("\n");
+    if (restart_allowed_ && !restart_set_) {
+        const int fifth = cn_rel(roots_.roots[0], NUMOP_EQ, start_) == 1 ? 6 : 5;
+        if (roots_.count == fifth) {
+            restart_ = step_from_;
+            restart_set_ = true;
+            return Accept::Restart;
+        }
+    }
+    if (roots_.count < SOLVE_N_MAX_ROOTS) return Accept::Accepted;
+    trace("Too many roots\n");
+    return Accept::Full;
 }
 
 // One pass from x in the direction (+1 forward, -1 reverse). full: ten roots were listed.
@@ -475,10 +525,12 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
     uint16_t hard = 0;
     auto offer = [&](const BcdNumber& r) {
         const Accept a = accept_root(r, hard);
-        if (a == Accept::Full) full = true;
+        // Either ends the pass; search() tells the two apart.
+        if (a == Accept::Full || a == Accept::Restart) full = true;
     };
 
     BcdNumber h = base;
+    step_from_ = x;
     Sample fx = eval(x);
     if (fx.kind == Kind::Hard) return fx.code;
     if (fx.kind == Kind::Finite && cn_is_zero(fx.value)) offer(x);
@@ -495,6 +547,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
         const BcdNumber p = x;
+        step_from_ = p;
         const Sample fp = fx;
         const BcdNumber sp = sx;
         x = direction > 0 ? cn_add(p, h) : cn_sub(p, h);
@@ -519,7 +572,9 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         if (fx.kind != Kind::Finite) {
             // The edge of the defined region: step out with growing steps, then bisect back.
             if (fp.kind == Kind::Finite) {
-                trace("Lost real number:\n");
+                trace("Lost real number:");
+                trace_number(x);
+                trace("\n");
                 if (++lost >= LOST_LIMIT) break;
             }
             BcdNumber step = cn_is_zero(x) ? small : cn_mul(cn_abs(x), small);
@@ -548,7 +603,9 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             BcdNumber at{};
             Sample fat{};
             if (const uint16_t e = edge(probe, x, at, fat)) return e;
-            trace("Find real number:\n");
+            trace("Find real number:");
+            trace_number(at);
+            trace("\n");
             if (fat.kind == Kind::Finite &&
                 (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
                 offer(at);
@@ -773,11 +830,17 @@ uint16_t SolveN::search(const BcdNumber& start) {
     uint16_t code = 0;
     const bool upper_negative = upper_.given && cn_is_negative(upper_.value);
     const bool lower_negative = !lower_.given || cn_is_negative(lower_.value);
+    start_ = start;
+    restart_allowed_ = !upper_negative && lower_negative;
     if (!upper_negative) code = pass(start, +1, full);
+    restart_allowed_ = false;
+    // A forward pass that stopped at its restart point has not filled the list.
+    if (restart_set_) full = roots_.count >= SOLVE_N_MAX_ROOTS;
     if (code == 0 && !full && lower_negative) {
         trace("---------------Reverse--------------\n");
         code = pass(start, -1, full);
     }
+    if (code == 0 && !full && restart_set_) code = pass(restart_, +1, full);
     return code;
 }
 
@@ -791,33 +854,61 @@ uint16_t SolveN::integer_scan() {
         const int32_t l = value_to_int32(cv_of(lower_.value));
         if (l >= 0) lo = l;
     }
-    BcdNumber best_x{}, best = cn_from_int(1000);
-    bool any = false;
-    for (int n = lo; n <= hi; ++n) {
-        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
-        const BcdNumber x = cn_from_int(n);
-        const Sample s = eval(x);
-        if (s.kind == Kind::Hard) return s.code;
-        if (s.kind != Kind::Finite) continue;
-        if (cn_is_zero(s.value)) {
-            roots_.roots[0] = x;
-            roots_.count = 1;
-            return 0;
+    // The value tried is the expression itself: a root needs exactly 0, a candidate a value of
+    // decimal exponent below -9, the smallest winning.
+    struct Trier : CalcIntegerTrier {
+        SolveN& solver;
+        BcdNumber best_x{}, best = cn_from_int(1000), root{};
+        bool any = false;
+        uint16_t code = 0;
+        explicit Trier(SolveN& s) : solver(s) {}
+        int try_integer(int n, BcdNumber& d) override {
+            if (busy_tick_check_break() != 0) {
+                code = CALC_ERR_BREAK;
+                return CALC_INT_ABORT;
+            }
+            char line[24];
+            std::snprintf(line, sizeof line, "i = %d\n", n);
+            trace(line);
+            const BcdNumber x = cn_from_int(n);
+            const Sample s = solver.eval(x);
+            if (s.kind == Kind::Hard) {
+                code = s.code;
+                return CALC_INT_ABORT;
+            }
+            if (s.kind != Kind::Finite) return CALC_INT_FAILED;
+            d = s.value;
+            if (cn_is_zero(s.value)) {
+                root = x;
+                return CALC_INT_ROOT;
+            }
+            if (cn_exponent(s.value) >= -9) return CALC_INT_FAR;
+            if (cn_rel(cn_abs(s.value), NUMOP_LT, best) == 1) {
+                best = cn_abs(s.value);
+                best_x = x;
+                any = true;
+            }
+            return CALC_INT_CANDIDATE;
         }
-        if (cn_exponent(s.value) < -9 && cn_rel(cn_abs(s.value), NUMOP_LT, best) == 1) {
-            best = cn_abs(s.value);
-            best_x = x;
-            any = true;
-        }
-    }
-    if (any) {
-        roots_.roots[0] = best_x;
+        // The trace titles of the two stages, in Japanese (Shift-JIS): "integers one by one"
+        // and "integer scan".
+        void linear_run() override { trace("\x90\xAE\x90\x94\x92\x80\x8E\x9F\x91\x7D\x93\xFC\n"); }
+        void scan_begins() override { trace("\x90\xAE\x90\x94\x82\xD4\x82\xBF\x8D\x9E\x82\xDD\n"); }
+    } trier(*this);
+    const int scanned = calc_solve_integer_scan(trier, lo, hi);
+    if (scanned == CALC_INT_ABORT) return trier.code;
+    if (scanned == CALC_INT_ROOT || trier.any) {
+        roots_.roots[0] = scanned == CALC_INT_ROOT ? trier.root : trier.best_x;
         roots_.count = 1;
     }
     return 0;
 }
 
 }  // namespace
+
+void calc_debug_number_text(std::span<char, VALUE_TEXT_SIZE> out, const BcdNumber& number) {
+    value_to_text_plain(cv_of(number), out);
+}
 
 uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const uint8_t* text,
                       uint8_t variable, const SolveNBound& lower, uint8_t angle_unit,
@@ -853,6 +944,13 @@ uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const ui
     if (code == 0 && roots.count == 0 && integer_scan) code = solver.integer_scan();
     // The variable was read from its slot above.
     if (value_error_code(saved) == 0) (void)mcs_alpha_store(saved, variable);
+    char counts[160];
+    std::snprintf(counts, sizeof counts,
+                  "\nExpression substitute %d times.\n\nExpression substitute num solve %d "
+                  "times.\n\nExpression substitute total %d times.\n",
+                  solver.scan_evals, solver.finder_evals, solver.scan_evals + solver.finder_evals);
+    trace(counts);
+    trace(("\n" + std::string(55, '=') + "\n").c_str());
     if (code != 0) return code;
     if (roots.count == 0) return CALC_ERR_NO_SOLUTION;
     // Ascending order (insertion sort: at most ten roots).
