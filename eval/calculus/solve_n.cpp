@@ -528,6 +528,26 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         // Either ends the pass; search() tells the two apart.
         if (a == Accept::Full || a == Accept::Restart) full = true;
     };
+    // A sign change between lo and hi (f_lo the value at lo): ten bisections, then Newton's
+    // method from the last midpoint. 0, or the hard error that ends the search.
+    auto crossing = [&](const BcdNumber& lo, const BcdNumber& hi, const Sample& f_lo) -> uint16_t {
+        BcdNumber root{};
+        bool exact = false;
+        const uint16_t code = bracket(lo, hi, f_lo, root, exact);
+        if (code == 0 && exact) {
+            offer(root);
+        } else if (code == CALC_ERR_CANT_SOLVE) {
+            const uint16_t n = newton(1, lo, hi, root, root);
+            if (n == 0) {
+                offer(root);
+            } else if (!calc_solve_error_recoverable(n) && n != CALC_ERR_CANT_SOLVE) {
+                return n;
+            }
+        } else if (code != 0 && !calc_solve_error_recoverable(code)) {
+            return code;
+        }
+        return 0;
+    };
 
     BcdNumber h = base;
     step_from_ = x;
@@ -585,12 +605,30 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                 if (++steps_ >= STEP_GUARD) return 0;
                 if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
                 probe = direction > 0 ? cn_add(probe, step) : cn_sub(probe, step);
-                if (beyond(probe, direction)) {
-                    trace("Cannot find real edge\n");
-                    return hard;
-                }
-                if (cn_exponent(probe) > (trig_ ? 7 : 10)) {
-                    trace("No solution\n");
+                const bool past_bound = beyond(probe, direction);
+                if (past_bound || cn_exponent(probe) > (trig_ ? 7 : 10)) {
+                    trace(past_bound ? "Cannot find real edge\n" : "No solution\n");
+                    // Nothing is defined ahead: the edge lies back between p and x, and a root
+                    // may stand on it (the square root of 1 - X at 1).
+                    if (fp.kind == Kind::Finite) {
+                        BcdNumber at{};
+                        Sample fat{};
+                        if (const uint16_t e = edge(p, x, at, fat)) return e;
+                        trace("Find real number:");
+                        trace_number(at);
+                        trace("\n");
+                        if (fat.kind == Kind::Finite &&
+                            (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
+                            offer(at);
+                        } else if (fat.kind == Kind::Finite && !cn_is_zero(fp.value) &&
+                                   positive(fp.value) != positive(fat.value)) {
+                            // The curve crossed the axis on its way to the edge.
+                            trace("Single ");
+                            const uint16_t e =
+                                direction > 0 ? crossing(p, at, fp) : crossing(at, p, fat);
+                            if (e != 0) return e;
+                        }
+                    }
                     return hard;
                 }
                 fprobe = eval(probe);
@@ -632,6 +670,22 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         bool defined = false;
         sx = slope(x, fx, direction, defined);
+        if (fp.kind == Kind::Undefined) {
+            // Into the defined region (from an undefined start, or past a gap): its edge lies
+            // between p and x, and a root may stand on it or between it and x (ln X + 5).
+            BcdNumber at{};
+            Sample fat{};
+            if (const uint16_t e = edge(x, p, at, fat)) return e;
+            if (fat.kind == Kind::Finite &&
+                (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
+                offer(at);
+            } else if (fat.kind == Kind::Finite && !cn_is_zero(fx.value) &&
+                       positive(fx.value) != positive(fat.value)) {
+                trace("Single ");
+                const uint16_t e = direction > 0 ? crossing(at, x, fat) : crossing(x, at, fx);
+                if (e != 0) return e;
+            }
+        }
         if (fp.kind != Kind::Finite) continue;
         const bool f_p = positive(fp.value), f_x = positive(fx.value);
         const bool s_p = positive(sp), s_x = positive(sx);
@@ -654,23 +708,9 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             // A sign change between p and x.
             trace("Single ");
             const int32_t listed = roots_.count;
-            BcdNumber root{};
-            bool exact = false;
             const BcdNumber lo = direction > 0 ? from : x;
             const BcdNumber hi = direction > 0 ? x : from;
-            const uint16_t code = bracket(lo, hi, direction > 0 ? f_from : fx, root, exact);
-            if (code == 0 && exact) {
-                offer(root);
-            } else if (code == CALC_ERR_CANT_SOLVE) {
-                const uint16_t n = newton(1, lo, hi, root, root);
-                if (n == 0) {
-                    offer(root);
-                } else if (!calc_solve_error_recoverable(n) && n != CALC_ERR_CANT_SOLVE) {
-                    return n;
-                }
-            } else if (code != 0 && !calc_solve_error_recoverable(code)) {
-                return code;
-            }
+            if (const uint16_t e = crossing(lo, hi, direction > 0 ? f_from : fx)) return e;
             if (roots_.count > listed && !full && cn_rel(step, NUMOP_GT, base) == 1) {
                 // A long step may hold three crossings, or five: after a new root the step is
                 // walked again from p with the base step (the root found is not listed twice).

@@ -4,9 +4,11 @@
 // ends failed or lie on the same side, halved when they lie on opposite sides). Then the scan end
 // to end through Solve( and SolveN( with a discrete distribution, checked against exact binomial
 // probabilities; SolveN('s sharing of its ten places between the two directions; and the debug
-// trace of SolveN( through the headless host.
+// trace of SolveN( through the headless host. Also SolveN('s roots at the edge of the region where
+// the expression is defined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -162,6 +164,33 @@ TEST_F(IntegerScanEndToEnd, SolveNSharesTheTenPlacesBetweenBothDirections) {
     // With fewer roots every one of them is listed, in order.
     EXPECT_EQ(list("SolveN((X+2)(X+1)(X-1)(X-2)(X-3)(X-4)(X-5)(X-6))"),
               (std::vector<double>{-2, -1, 1, 2, 3, 4, 5, 6}));
+}
+
+// Roots on the edge of the region where the expression is defined, or between that edge and
+// the samples the scan took: the edge is searched back from the first undefined sample, and
+// forward into the region from an undefined start. Expected roots: the closed forms.
+TEST_F(IntegerScanEndToEnd, SolveNFindsRootsAtTheEdgeOfTheDefinedRegion) {
+    struct Case {
+        const char* text;
+        std::vector<double> roots;
+    };
+    const Case cases[] = {
+        {"SolveN(√(1-X))", {1}},
+        {"SolveN(√(2-X))", {2}},
+        {"SolveN(√(100-X)-2)", {96}},
+        {"SolveN(√(4-X^2))", {-2, 2}},
+        {"SolveN(√(X+7))", {-7}},
+        {"SolveN(ln X+5)", {std::exp(-5.0)}},
+        {"SolveN(√(X^2-4)-1)", {-std::sqrt(5.0), std::sqrt(5.0)}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = list(c.text);
+        ASSERT_EQ(got.size(), c.roots.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.roots[i], 1e-12 * std::max(1.0, std::fabs(c.roots[i]))) << c.text;
+        }
+    }
+    EXPECT_EQ(error("SolveN(1/X)"), CALC_ERR_NO_SOLUTION);
 }
 
 TEST(DebugNumberText, WritesPlainDecimals) {
