@@ -419,7 +419,24 @@ uint16_t SolveN::edge(BcdNumber defined, BcdNumber undefined, BcdNumber& at, Sam
 }
 
 Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
+    const BcdNumber found = x;
     bool replaced = false;
+    // x rounded to 6, then 11 significant digits, where it lies that close and f is exactly 0.
+    const auto round_snap = [&](BcdNumber& v) {
+        for (const auto& [digits, exponent] : {std::pair{6, -7}, std::pair{11, -12}}) {
+            const BcdNumber r = cn_round_digits(v, digits);
+            if (close_to(v, r, exponent) && exactly_zero_at(r, hard)) {
+                v = r;
+                return;
+            }
+        }
+    };
+    const auto listed = [&](const BcdNumber& v) {
+        for (int i = 0; i < roots_.count; ++i) {
+            if (close_to(roots_.roots[i], v, -12)) return true;
+        }
+        return false;
+    };
     const BcdNumber m = cn_exponent(x) < -7 ? cn_zero() : cn_round_digits(x, 3);
     if (cn_is_zero(m) || close_to(x, m, -7)) {
         const Sample fm = eval(m);
@@ -485,18 +502,15 @@ Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
             }
         }
     }
-    if (!replaced) {
-        for (const auto& [digits, exponent] : {std::pair{6, -7}, std::pair{11, -12}}) {
-            const BcdNumber r = cn_round_digits(x, digits);
-            if (close_to(x, r, exponent) && exactly_zero_at(r, hard)) {
-                x = r;
-                break;
-            }
-        }
+    if (!replaced) round_snap(x);
+    // A snap never turns a new root into one listed before: with roots at 1000 and 1001, 1001
+    // rounds to 1000 at three digits, where f is 0 as well. Such a root keeps its own value.
+    if (listed(x) && !listed(found)) {
+        x = found;
+        round_snap(x);
+        if (listed(x)) x = found;
     }
-    for (int i = 0; i < roots_.count; ++i) {
-        if (close_to(roots_.roots[i], x, -12)) return Accept::Rejected;
-    }
+    if (listed(x)) return Accept::Rejected;
     if (roots_.count >= SOLVE_N_MAX_ROOTS) return Accept::Accepted;
     roots_.roots[roots_.count++] = x;
     trace("\nroot:");

@@ -5,7 +5,7 @@
 // to end through Solve( and SolveN( with a discrete distribution, checked against exact binomial
 // probabilities; SolveN('s sharing of its ten places between the two directions; and the debug
 // trace of SolveN( through the headless host. Also SolveN('s roots at the edge of the region where
-// the expression is defined.
+// the expression is defined, and close roots kept apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +191,14 @@ TEST_F(IntegerScanEndToEnd, SolveNFindsRootsAtTheEdgeOfTheDefinedRegion) {
         }
     }
     EXPECT_EQ(error("SolveN(1/X)"), CALC_ERR_NO_SOLUTION);
+}
+
+// Close roots whose three-digit rounding is the other root, where the expression is 0 too: the
+// snap to simple values must not make the second root a copy of the first and lose it.
+TEST_F(IntegerScanEndToEnd, SolveNKeepsARootThatASnapWouldMakeACopy) {
+    EXPECT_EQ(list("SolveN((X-1000)(X-1001))"), (std::vector<double>{1000, 1001}));
+    EXPECT_EQ(list("SolveN((X-100)(X-100.05))"), (std::vector<double>{100, 100.05}));
+    EXPECT_EQ(list("SolveN((X-0.5)(X-0.5004))"), (std::vector<double>{0.5, 0.5004}));
 }
 
 TEST(DebugNumberText, WritesPlainDecimals) {
