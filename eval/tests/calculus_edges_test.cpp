@@ -1,0 +1,44 @@
+// Stated edge cases of ∫(, FMin( and FMax( evaluated from token texts, against closed forms:
+// an integrand with Abs that starts from the left half, an integrand positive on one side and
+// negative on the other (the two sums kept apart), and extrema at an end of the interval, where
+// the refining passes look only inside [a, b].
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eval/tests/expression_fixture.h"
+
+namespace {
+
+class CalculusEdges : public ExpressionTest {};
+
+TEST_F(CalculusEdges, IntegralsWithAbsAndWithBothSigns) {
+    struct Case {
+        const char* text;
+        double value;      // the closed form
+        double tolerance;  // a kink inside a node converges only to the tolerance of Abs, 1E-7
+    };
+    const Case cases[] = {
+        {"∫(Abs X,(-)1,1)", 1, 1e-12},      // two triangles of area 1/2
+        {"∫(X^3,(-)2,1)", -3.75, 1e-12},    // (1 - 16) / 4
+        {"∫(X,(-)1,1)", 0, 1e-12},          // the halves cancel
+        {"∫(Abs (X-2),0,3)", 2.5, 2.5e-7},  // 2 + 1/2
+        {"∫(X^2-1,(-)1,2)", 0, 1e-12},      // 8/3 - 2 - (-1/3 + 1)
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(real(c.text), c.value, c.tolerance) << c.text;
+    }
+}
+
+TEST_F(CalculusEdges, ExtremaAtAnEndStayInsideTheInterval) {
+    // The best point is a or b after every pass: the refinement around a looks only to the
+    // right of a, around b only to the left.
+    EXPECT_EQ(list("FMin(X,0,1)"), (std::vector<double>{0, 0}));
+    EXPECT_EQ(list("FMin(X,0,1,9)"), (std::vector<double>{0, 0}));
+    EXPECT_EQ(list("FMax(X,0,1,9)"), (std::vector<double>{1, 1}));
+    EXPECT_EQ(list("FMax(X^2,(-)3,2,9)"), (std::vector<double>{-3, 9}));
+    EXPECT_EQ(list("FMin(X^2,(-)3,2,9)"), (std::vector<double>{0, 0}));
+}
+
+}  // namespace
