@@ -1,7 +1,7 @@
 // Stated edge cases of ∫(, FMin( and FMax( evaluated from token texts, against closed forms:
 // an integrand with Abs that starts from the left half, an integrand positive on one side and
 // negative on the other (the two sums kept apart), and extrema at an end of the interval, where
-// the refining passes look only inside [a, b].
+// the refining passes look only inside [a, b]; and an integrand unbounded at an end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,15 @@ TEST_F(CalculusEdges, IntegralsWithAbsAndWithBothSigns) {
     for (const Case& c : cases) {
         EXPECT_NEAR(real(c.text), c.value, c.tolerance) << c.text;
     }
+}
+
+// An integrand that grows without bound at the lower end: the nodes beside 0 are halved down to
+// the depth limit, where a node's share decides. Their ends must keep their width all the way
+// down (2^-47 of the interval); the closed form is 2.
+TEST_F(CalculusEdges, IntegralOfAnUnboundedIntegrandReachesTheDepthLimit) {
+    EXPECT_NEAR(real("∫(1/√X,0,1)"), 2, 1e-8);
+    EXPECT_NEAR(real("∫(1/√X,0,4)"), 4, 2e-8);
+    EXPECT_NEAR(real("∫(1/√X,1ᴇ-10,1)"), 2 - 2e-5, 1e-12);
 }
 
 TEST_F(CalculusEdges, ExtremaAtAnEndStayInsideTheInterval) {
