@@ -1,6 +1,6 @@
-// SolveN( on the calculation screen through the headless calculator: the command typed from the
-// OPTN calculus menu, the roots it lists in List Ans, and the screen saved as a PNG in the build
-// folder for review.
+// SolveN( and ∫( on the calculation screen through the headless calculator: the commands typed
+// from the OPTN calculus menu, the roots SolveN( lists in List Ans, the integral in Ans, and each
+// screen saved as a PNG in the build folder for review.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appmgr/headless_calc.h"
+#include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
@@ -59,6 +60,17 @@ TEST_F(CalculusScreen, SolveNListsTenOfElevenRootsFromBothSides) {
     for (int a = 1; a <= 8; ++a) keys += factor('-', a);
     ASSERT_TRUE(calc->type(keys + ") EXE"));
     EXPECT_EQ(list_ans(), (std::vector<double>{-3, -2, -1, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+// An integrand unbounded at the lower limit, typed into the integral's template (integrand, then
+// the lower and the upper limit): the closed form is 2.
+TEST_F(CalculusScreen, IntegralOfOneOverTheSquareRootFromZero) {
+    ASSERT_TRUE(calc->type("OPTN F4 F4 1 / SHIFT SQUARE XTT RIGHT RIGHT 0 RIGHT 1"));
+    calc->save_png(test_output_path("calculus_screen_integral_typed.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    CalcValue ans{};
+    ASSERT_EQ(item_alpha_get(ALPHA_CODE_ANS, ans), 0);
+    EXPECT_NEAR(valuetest::to_double(value_real_part(ans)), 2, 1e-8);
 }
 
 }  // namespace
