@@ -114,6 +114,9 @@ class SolveN {
     // with the whole step in which the fifth root was found (a long step is walked again when
     // it held more than one root).
     BcdNumber step_from_{};
+    // A root found by Newton's method after a periodic stretch: the search starts again here.
+    bool periodic_restart_ = false;
+    BcdNumber periodic_from_{};
 
   public:
     // Evaluations of the scan and of the Newton finder, for the closing trace.
@@ -864,11 +867,32 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         if (turns > TURN_LIMIT) {
             trace("Periodic function\n");
-            if (roots_.count > 0 || !ahead.given) break;
+            if (roots_.count > 0) break;
+            // No root in all those periods: Newton's method looks for one anywhere ahead (up to
+            // the largest stored number when no bound is given); one found restarts the whole
+            // search from here, with the roots kept.
+            const BcdNumber far = ahead.given     ? ahead.value
+                                  : direction > 0 ? cn_from_text("9E99")
+                                                  : cn_from_text("-9E99");
             BcdNumber r{};
-            const BcdNumber lo = direction > 0 ? x : ahead.value;
-            const BcdNumber hi = direction > 0 ? ahead.value : x;
-            if (newton(0, lo, hi, x, r) == 0) offer(r);
+            const BcdNumber lo = direction > 0 ? x : far;
+            const BcdNumber hi = direction > 0 ? far : x;
+            // Newton's method stops on a small relative step alone, which a minimum above the
+            // axis gives too: the point counts only where the expression is close to 0.
+            const auto near_axis = [&](const BcdNumber& v) {
+                const Sample fv = eval(v);
+                return fv.kind == Kind::Finite &&
+                       (cn_is_zero(fv.value) || cn_exponent(fv.value) < -5);
+            };
+            if (newton(0, lo, hi, x, r) == 0 && cn_exponent(r) <= 19 && near_axis(r)) {
+                const int32_t listed = roots_.count;
+                offer(r);
+                if (roots_.count > listed && !full) {
+                    trace("Restart\n");
+                    periodic_restart_ = true;
+                    periodic_from_ = x;
+                }
+            }
             break;
         }
     }
@@ -884,17 +908,25 @@ uint16_t SolveN::search(const BcdNumber& start) {
     uint16_t code = 0;
     const bool upper_negative = upper_.given && cn_is_negative(upper_.value);
     const bool lower_negative = !lower_.given || cn_is_negative(lower_.value);
-    start_ = start;
-    restart_allowed_ = !upper_negative && lower_negative;
-    if (!upper_negative) code = pass(start, +1, full);
-    restart_allowed_ = false;
-    // A forward pass that stopped at its restart point has not filled the list.
-    if (restart_set_) full = roots_.count >= SOLVE_N_MAX_ROOTS;
-    if (code == 0 && !full && lower_negative) {
-        trace("---------------Reverse--------------\n");
-        code = pass(start, -1, full);
+    BcdNumber from = start;
+    for (;;) {
+        start_ = from;
+        restart_allowed_ = !restart_set_ && !upper_negative && lower_negative;
+        if (!upper_negative) code = pass(from, +1, full);
+        restart_allowed_ = false;
+        // A forward pass that stopped at its restart point has not filled the list.
+        if (restart_set_) full = roots_.count >= SOLVE_N_MAX_ROOTS;
+        if (code == 0 && !full && !periodic_restart_ && lower_negative) {
+            trace("---------------Reverse--------------\n");
+            code = pass(from, -1, full);
+        }
+        if (code == 0 && !full && !periodic_restart_ && restart_set_) {
+            code = pass(restart_, +1, full);
+        }
+        if (code != 0 || full || !periodic_restart_ || steps_ >= STEP_GUARD) break;
+        periodic_restart_ = false;
+        from = periodic_from_;
     }
-    if (code == 0 && !full && restart_set_) code = pass(restart_, +1, full);
     return code;
 }
 

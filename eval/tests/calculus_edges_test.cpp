@@ -1,13 +1,16 @@
 // Stated edge cases of ∫(, FMin( and FMax( evaluated from token texts, against closed forms:
 // an integrand with Abs that starts from the left half, an integrand positive on one side and
 // negative on the other (the two sums kept apart), and extrema at an end of the interval, where
-// the refining passes look only inside [a, b]; and an integrand unbounded at an end.
+// the refining passes look only inside [a, b]; an integrand unbounded at an end; and SolveN( on
+// a periodic curve that stays away from the axis for many periods.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "eval/tests/expression_fixture.h"
+#include "sysui/base/system_state.h"
 
 namespace {
 
@@ -48,6 +51,22 @@ TEST_F(CalculusEdges, ExtremaAtAnEndStayInsideTheInterval) {
     EXPECT_EQ(list("FMax(X,0,1,9)"), (std::vector<double>{1, 1}));
     EXPECT_EQ(list("FMax(X^2,(-)3,2,9)"), (std::vector<double>{-3, 9}));
     EXPECT_EQ(list("FMin(X^2,(-)3,2,9)"), (std::vector<double>{0, 0}));
+}
+
+// A periodic curve that keeps away from the axis for many periods: the scan gives up on it and
+// Newton's method looks further ahead. A point where it stops must be a root (checked with the
+// closed expression), and a curve that never meets the axis has none.
+TEST_F(CalculusEdges, SolveNAfterAPeriodicStretchListsOnlyRoots) {
+    system_state.angle_unit = 1;  // radians
+    const std::vector<double> roots = list("SolveN(sin X+2-X/100)");
+    ASSERT_FALSE(roots.empty()) << "sin X = X/100 - 2 between 100 and 300";
+    for (double r : roots) {
+        EXPECT_NEAR(std::sin(r) + 2 - r / 100, 0, 1e-9) << r;
+        EXPECT_GE(r, 100);
+        EXPECT_LE(r, 300);
+    }
+    EXPECT_EQ(error("SolveN(cos X+1.5)"), CALC_ERR_NO_SOLUTION);
+    EXPECT_EQ(error("SolveN(cos X+1.5,X,0,2000)"), CALC_ERR_NO_SOLUTION);
 }
 
 }  // namespace
