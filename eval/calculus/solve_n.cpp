@@ -565,6 +565,25 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         return 0;
     };
+    // The edge of the defined region between a defined point d (value fd) and an undefined
+    // point u, bisected into at (value fat); a root standing on it, or a crossing of the axis
+    // between d and it, is offered. 0, or the hard error that ends the search.
+    auto edge_roots = [&](const BcdNumber& d, const Sample& fd, const BcdNumber& u, BcdNumber& at,
+                          Sample& fat) -> uint16_t {
+        if (const uint16_t e = edge(d, u, at, fat)) return e;
+        trace("Find real number:");
+        trace_number(at);
+        trace("\n");
+        if (fat.kind != Kind::Finite) return 0;
+        if (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2) {
+            offer(at);
+        } else if (fd.kind == Kind::Finite && !cn_is_zero(fd.value) &&
+                   positive(fd.value) != positive(fat.value)) {
+            trace("Single ");
+            return cn_rel(d, NUMOP_LT, at) == 1 ? crossing(d, at, fd) : crossing(at, d, fat);
+        }
+        return 0;
+    };
 
     BcdNumber h = base;
     step_from_ = x;
@@ -630,21 +649,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                     if (fp.kind == Kind::Finite) {
                         BcdNumber at{};
                         Sample fat{};
-                        if (const uint16_t e = edge(p, x, at, fat)) return e;
-                        trace("Find real number:");
-                        trace_number(at);
-                        trace("\n");
-                        if (fat.kind == Kind::Finite &&
-                            (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
-                            offer(at);
-                        } else if (fat.kind == Kind::Finite && !cn_is_zero(fp.value) &&
-                                   positive(fp.value) != positive(fat.value)) {
-                            // The curve crossed the axis on its way to the edge.
-                            trace("Single ");
-                            const uint16_t e =
-                                direction > 0 ? crossing(p, at, fp) : crossing(at, p, fat);
-                            if (e != 0) return e;
-                        }
+                        if (const uint16_t e = edge_roots(p, fp, x, at, fat)) return e;
                     }
                     return hard;
                 }
@@ -657,14 +662,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             }
             BcdNumber at{};
             Sample fat{};
-            if (const uint16_t e = edge(probe, x, at, fat)) return e;
-            trace("Find real number:");
-            trace_number(at);
-            trace("\n");
-            if (fat.kind == Kind::Finite &&
-                (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
-                offer(at);
-            }
+            if (const uint16_t e = edge_roots(probe, fprobe, x, at, fat)) return e;
             // Resume from the defined end of the stretch with the base step.
             x = at;
             fx = fat;
@@ -692,16 +690,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             // between p and x, and a root may stand on it or between it and x (ln X + 5).
             BcdNumber at{};
             Sample fat{};
-            if (const uint16_t e = edge(x, p, at, fat)) return e;
-            if (fat.kind == Kind::Finite &&
-                (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
-                offer(at);
-            } else if (fat.kind == Kind::Finite && !cn_is_zero(fx.value) &&
-                       positive(fx.value) != positive(fat.value)) {
-                trace("Single ");
-                const uint16_t e = direction > 0 ? crossing(at, x, fat) : crossing(x, at, fx);
-                if (e != 0) return e;
-            }
+            if (const uint16_t e = edge_roots(x, fx, p, at, fat)) return e;
         }
         if (fp.kind != Kind::Finite) continue;
         const bool f_p = positive(fp.value), f_x = positive(fx.value);
