@@ -778,7 +778,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             h = base;
             ++turns;
         } else if (defined && !zero_p && !zero_x && s_p == s_x &&
-                   !cn_is_zero(cn_sub(fx.value, fp.value)) &&
+                   !(cn_is_zero(sp) && cn_is_zero(sx)) && !cn_is_zero(cn_sub(fx.value, fp.value)) &&
                    positive(cn_sub(fx.value, fp.value)) != s_p &&
                    cn_rel(step, NUMOP_GT, base) == 1) {
             // The curve fell (or rose) at both ends yet rose (or fell) over the step: it turned
@@ -809,6 +809,12 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                     h = cn_mul(h, four);
                     if (away > 20) h = cn_mul(h, four);
                 }
+            }
+            if (cn_is_zero(sx) && cn_is_zero(sp) && cn_exponent(h) < 100) {
+                // Flat to all fifteen digits over the step (a curve levelling off towards a
+                // constant, 1/X + 1 far out): no slope to go by, and no root can hide where the
+                // value keeps its sign, so the step grows.
+                h = cn_mul(h, four);
             }
             // The bending: how much the slope changed over the step, relative to the slopes.
             // While its sign stays, its size sets the next step (a flat curve lets the step grow,

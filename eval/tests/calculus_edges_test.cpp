@@ -2,7 +2,7 @@
 // an integrand with Abs that starts from the left half, an integrand positive on one side and
 // negative on the other (the two sums kept apart), and extrema at an end of the interval, where
 // the refining passes look only inside [a, b]; an integrand unbounded at an end; and SolveN( on
-// a periodic curve that stays away from the axis for many periods.
+// a periodic curve that stays away from the axis for many periods, and on curves that level off.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,6 +67,29 @@ TEST_F(CalculusEdges, SolveNAfterAPeriodicStretchListsOnlyRoots) {
     }
     EXPECT_EQ(error("SolveN(cos X+1.5)"), CALC_ERR_NO_SOLUTION);
     EXPECT_EQ(error("SolveN(cos X+1.5,X,0,2000)"), CALC_ERR_NO_SOLUTION);
+}
+
+// Curves that level off towards a constant away from the axis: far out their slope is 0 to all
+// fifteen digits, and the scan must still get on to the bound and do its other pass.
+TEST_F(CalculusEdges, SolveNGetsPastACurveThatLevelsOff) {
+    struct Case {
+        const char* text;
+        std::vector<double> roots;  // closed forms
+    };
+    const Case cases[] = {
+        {"SolveN(1/X+1)", {-1}},
+        {"SolveN(2-1/X^2)", {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0)}},
+        {"SolveN(3-1/X^2)", {-1 / std::sqrt(3.0), 1 / std::sqrt(3.0)}},
+        {"SolveN(1/(1+X^2)-0.5)", {-1, 1}},
+        {"SolveN(e^(-X^2)-0.5)", {-std::sqrt(std::log(2.0)), std::sqrt(std::log(2.0))}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = list(c.text);
+        ASSERT_EQ(got.size(), c.roots.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.roots[i], 1e-13) << c.text;
+        }
+    }
 }
 
 }  // namespace
