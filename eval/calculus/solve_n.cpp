@@ -32,6 +32,7 @@ constexpr int NEWTON_STEPS_LOCAL = 40;
 constexpr int NEWTON_STEPS_WIDE = 100;
 constexpr int NEWTON_RECOVERIES = 9;
 constexpr int DAMP_STEPS = 29;
+constexpr int DAMPING_LIMIT = 50;
 constexpr int LOST_LIMIT = 7;
 constexpr int AWAY_LIMIT = 10;
 
@@ -257,6 +258,7 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
         if (fx.kind == Kind::Hard) return fx.code;
         if (fx.kind != Kind::Finite) continue;
         int recoveries = 0;
+        int damped = 0;
         bool converged = false;
         for (int step = 0; step < limit && !converged; ++step) {
             if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
@@ -264,8 +266,11 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
                 converged = true;
                 break;
             }
-            BcdNumber h =
-                cn_is_zero(x) ? cn_from_text("1E-7") : cn_mul(cn_abs(x), cn_from_text("1E-7"));
+            // The relative step 1E-7; 1E-7 at 0, and 1E-93 where |x| × 1E-7 would leave the range.
+            BcdNumber h = cn_is_zero(x) ? cn_from_text("1E-7")
+                          : cn_rel(cn_abs(x), NUMOP_LT, cn_from_text("1E-93")) == 1
+                              ? cn_from_text("1E-93")
+                              : cn_mul(cn_abs(x), cn_from_text("1E-7"));
             BcdNumber d{};
             bool ok = false;
             for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -290,7 +295,12 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
                 if (fn.kind == Kind::Hard) return fn.code;
             }
             if (fn.kind != Kind::Finite) break;
-            // Damping: back two thirds of the way while the step made things worse.
+            // Damping: back two thirds of the way while the step made things worse; at most 50
+            // damped steps for a start, after which it counts as not converging.
+            if (cn_rel(cn_abs(fn.value), NUMOP_GE, cn_abs(fx.value)) == 1 &&
+                !cn_is_zero(fn.value) && ++damped > DAMPING_LIMIT) {
+                break;
+            }
             for (int damp = 0;
                  damp < DAMP_STEPS && cn_rel(cn_abs(fn.value), NUMOP_GE, cn_abs(fx.value)) == 1 &&
                  !cn_is_zero(fn.value);

@@ -92,4 +92,11 @@ TEST_F(CalculusEdges, SolveNGetsPastACurveThatLevelsOff) {
     }
 }
 
+// Roots next to the smallest stored magnitudes, where the Newton finder's relative step would
+// leave the range and takes 1E-93 instead.
+TEST_F(CalculusEdges, SolveNFindsRootsOfTinyMagnitude) {
+    EXPECT_EQ(list("SolveN(X-5ᴇ-95)"), (std::vector<double>{5e-95}));
+    EXPECT_EQ(list("SolveN(X+5ᴇ-95)"), (std::vector<double>{-5e-95}));
+}
+
 }  // namespace
