@@ -132,9 +132,11 @@ uint16_t Integrator::eval(const BcdNumber& x, BcdNumber& fx) {
     return number_is_error(fx) ? fx.bytes[1] : 0;
 }
 
-// a + w·(index + offset − den)/den.
+// a + w·(index + offset − den)/den. The heap index and den are integers of up to 15 digits:
+// their sums and differences are exact (the subtraction that clears round-off tails would take
+// index + 1 − den for 0 once den has 14 digits, and the node would lose its width).
 BcdNumber Integrator::end_at(const BcdNumber& index_offset) const {
-    const BcdNumber steps = cn_sub(index_offset, den_);
+    const BcdNumber steps = cn_op(index_offset, NUMOP_SUB, den_);
     return cn_add(a_, cn_div(cn_mul(w_, steps), den_));
 }
 
@@ -241,7 +243,7 @@ uint16_t Integrator::run(bool has_abs, BcdNumber& out) {
                     accept = true;
                 } else {
                     index_ = cn_mul(index_, wt.two);
-                    right_ = end_at(cn_add(index_, wt.one));
+                    right_ = end_at(cn_op(index_, NUMOP_ADD, wt.one));
                     continue;
                 }
             } else {
@@ -265,13 +267,13 @@ uint16_t Integrator::run(bool has_abs, BcdNumber& out) {
             if (value_is_odd_integer(index_) != 1) break;
             --depth;
             den_ = cn_div(den_, wt.two);
-            index_ = cn_div(cn_sub(index_, wt.one), wt.two);
+            index_ = cn_div(cn_op(index_, NUMOP_SUB, wt.one), wt.two);
             left_ = end_at(index_);
         }
         if (done) break;
-        index_ = cn_add(index_, wt.one);
+        index_ = cn_op(index_, NUMOP_ADD, wt.one);
         left_ = right_;
-        right_ = end_at(cn_add(index_, wt.one));
+        right_ = end_at(cn_op(index_, NUMOP_ADD, wt.one));
     }
     out = cn_clean(cn_add(sum_pos, sum_neg));
     return number_is_error(out) ? out.bytes[1] : 0;

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "eval/calculus/integer_scan.h"
+
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/token_cursor.h"
@@ -390,7 +392,8 @@ int Solver::try_integer(int n, BcdNumber& best_x, BcdNumber& best) {
     return 2;
 }
 
-// The integers from the lower to the upper bound, clipped to 0..300, one after the other.
+// The integers from the lower to the upper bound, clipped to 0..300, in blocks
+// (integer_scan.h).
 Outcome Solver::integer_scan(uint16_t& error) {
     BcdNumber best_x = cn_from_int(1);
     BcdNumber best = cn_from_int(1000);
@@ -404,16 +407,29 @@ Outcome Solver::integer_scan(uint16_t& error) {
         const int32_t l = value_to_int32(cv_of(lower_));
         if (l >= 0) lo = l;
     }
-    for (int n = lo; n <= hi; ++n) {
-        if (busy_tick_check_break() != 0) {
-            error = CALC_ERR_BREAK;
-            return Outcome::Fail;
+    struct Trier : CalcIntegerTrier {
+        Solver& solver;
+        BcdNumber& best_x;
+        BcdNumber& best;
+        bool broken = false;
+        Trier(Solver& s, BcdNumber& bx, BcdNumber& b) : solver(s), best_x(bx), best(b) {}
+        int try_integer(int n, BcdNumber& d) override {
+            if (busy_tick_check_break() != 0) {
+                broken = true;
+                return CALC_INT_ABORT;
+            }
+            const int result = solver.try_integer(n, best_x, best);
+            d = solver.difference();
+            return result;
         }
-        if (try_integer(n, best_x, best) == 1) {
-            if (!in_bounds(x_)) break;
-            return accept(error);
-        }
+    } trier(*this, best_x, best);
+    const int scanned = calc_solve_integer_scan(trier, lo, hi);
+    if (trier.broken) {
+        error = CALC_ERR_BREAK;
+        return Outcome::Fail;
     }
+    // A root outside the bounds (they were truncated for the scan) leaves the best candidate.
+    if (scanned == CALC_INT_ROOT && in_bounds(x_)) return accept(error);
     if (cn_exponent(best) >= -9) {
         error = CALC_ERR_CANT_SOLVE;
         restore_variable_ = true;

@@ -3,8 +3,12 @@
 // defined region, a Newton finder and the acceptance of roots with snapping to simple values.
 #include "eval/calculus/solve_n.h"
 
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "eval/calculus/integer_scan.h"
 #include "eval/calculus/solve.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
@@ -29,12 +33,19 @@ constexpr int NEWTON_STEPS_LOCAL = 40;
 constexpr int NEWTON_STEPS_WIDE = 100;
 constexpr int NEWTON_RECOVERIES = 9;
 constexpr int DAMP_STEPS = 29;
+constexpr int DAMPING_LIMIT = 50;
 constexpr int LOST_LIMIT = 7;
 constexpr int AWAY_LIMIT = 10;
 
 // The search's debug trace (the host's debug output).
 void trace(const char* text) {
     debug_trace_text(reinterpret_cast<const uint8_t*>(text));
+}
+
+void trace_number(const BcdNumber& n) {
+    std::array<char, VALUE_TEXT_SIZE> text{};
+    calc_debug_number_text(text, n);
+    trace(text.data());
 }
 
 enum class Kind { Finite, Undefined, Infinite, Hard };
@@ -45,7 +56,8 @@ struct Sample {
     uint16_t code = 0;
 };
 
-enum class Accept { Rejected = 0, Accepted = 1, Full = 3 };
+// Restart: the forward pass gives way to the reverse pass (the restart point is set).
+enum class Accept { Rejected = 0, Accepted = 1, Restart = 2, Full = 3 };
 
 class SolveN {
   public:
@@ -93,6 +105,25 @@ class SolveN {
     SolveNRootList& roots_;
     CalcExpr expr_{};
     int steps_ = 0;
+    bool in_finder_ = false;
+    // The forward pass stops at its fifth root when a reverse pass follows, so that both
+    // directions share the ten places of the list; the search later goes on forward from there.
+    bool restart_allowed_ = false;
+    bool restart_set_ = false;
+    BcdNumber restart_{};
+    BcdNumber start_{};
+    // Where the current step of the scan began: the restart point, so that the search goes on
+    // with the whole step in which the fifth root was found (a long step is walked again when
+    // it held more than one root).
+    BcdNumber step_from_{};
+    // A root found by Newton's method after a periodic stretch: the search starts again here.
+    bool periodic_restart_ = false;
+    BcdNumber periodic_from_{};
+
+  public:
+    // Evaluations of the scan and of the Newton finder, for the closing trace.
+    int scan_evals = 0;
+    int finder_evals = 0;
 };
 
 bool close_to(const BcdNumber& a, const BcdNumber& b, int exponent) {
@@ -107,6 +138,7 @@ bool positive(const BcdNumber& n) {
 }
 
 Sample SolveN::eval(const BcdNumber& x) {
+    ++(in_finder_ ? finder_evals : scan_evals);
     Sample s;
     const SetupOverride exact(&SystemState::exact_results, 0);
     const uint8_t* cursor = expr_.start;
@@ -202,6 +234,12 @@ uint16_t SolveN::bracket(BcdNumber a, BcdNumber b, Sample fa, BcdNumber& root, b
 // Newton's method inside [lo, hi]; mode 1 from start only, mode 0 through a list of starts.
 uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, const BcdNumber& start,
                         BcdNumber& root) {
+    struct Counting {
+        bool& flag;
+        const bool was;
+        explicit Counting(bool& f) : flag(f), was(f) { flag = true; }
+        ~Counting() { flag = was; }
+    } counting(in_finder_);
     const BcdNumber two_thirds = cn_from_text("0.666666666666666");
     const char* wide[] = {"1E-5", "-1E-5", "1E-50", "-1E-50", "1",
                           "-1",   "1E3",   "-1E3",  "1E7",    "-1E7"};
@@ -221,6 +259,7 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
         if (fx.kind == Kind::Hard) return fx.code;
         if (fx.kind != Kind::Finite) continue;
         int recoveries = 0;
+        int damped = 0;
         bool converged = false;
         for (int step = 0; step < limit && !converged; ++step) {
             if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
@@ -228,8 +267,11 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
                 converged = true;
                 break;
             }
-            BcdNumber h =
-                cn_is_zero(x) ? cn_from_text("1E-7") : cn_mul(cn_abs(x), cn_from_text("1E-7"));
+            // The relative step 1E-7; 1E-7 at 0, and 1E-93 where |x| × 1E-7 would leave the range.
+            BcdNumber h = cn_is_zero(x) ? cn_from_text("1E-7")
+                          : cn_rel(cn_abs(x), NUMOP_LT, cn_from_text("1E-93")) == 1
+                              ? cn_from_text("1E-93")
+                              : cn_mul(cn_abs(x), cn_from_text("1E-7"));
             BcdNumber d{};
             bool ok = false;
             for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
@@ -254,7 +296,12 @@ uint16_t SolveN::newton(int mode, const BcdNumber& lo, const BcdNumber& hi, cons
                 if (fn.kind == Kind::Hard) return fn.code;
             }
             if (fn.kind != Kind::Finite) break;
-            // Damping: back two thirds of the way while the step made things worse.
+            // Damping: back two thirds of the way while the step made things worse; at most 50
+            // damped steps for a start, after which it counts as not converging.
+            if (cn_rel(cn_abs(fn.value), NUMOP_GE, cn_abs(fx.value)) == 1 &&
+                !cn_is_zero(fn.value) && ++damped > DAMPING_LIMIT) {
+                break;
+            }
             for (int damp = 0;
                  damp < DAMP_STEPS && cn_rel(cn_abs(fn.value), NUMOP_GE, cn_abs(fx.value)) == 1 &&
                  !cn_is_zero(fn.value);
@@ -386,13 +433,33 @@ uint16_t SolveN::edge(BcdNumber defined, BcdNumber undefined, BcdNumber& at, Sam
 }
 
 Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
+    const BcdNumber found = x;
     bool replaced = false;
+    // x rounded to 6, then 11 significant digits, where it lies that close and f is exactly 0.
+    const auto round_snap = [&](BcdNumber& v) {
+        for (const auto& [digits, exponent] : {std::pair{6, -7}, std::pair{11, -12}}) {
+            const BcdNumber r = cn_round_digits(v, digits);
+            if (close_to(v, r, exponent) && exactly_zero_at(r, hard)) {
+                v = r;
+                return;
+            }
+        }
+    };
+    const auto listed = [&](const BcdNumber& v) {
+        for (int i = 0; i < roots_.count; ++i) {
+            if (close_to(roots_.roots[i], v, -12)) return true;
+        }
+        return false;
+    };
     const BcdNumber m = cn_exponent(x) < -7 ? cn_zero() : cn_round_digits(x, 3);
     if (cn_is_zero(m) || close_to(x, m, -7)) {
         const Sample fm = eval(m);
         if (fm.kind == Kind::Hard) {
             // accepted unchanged
         } else if (fm.kind != Kind::Finite) {
+            trace("Is f(");
+            trace_number(m);
+            trace(") undefined?\n");
             return Accept::Rejected;
         } else if (cn_is_zero(fm.value) && close_to(x, m, -3)) {
             x = m;
@@ -449,21 +516,31 @@ Accept SolveN::accept_root(BcdNumber x, uint16_t& hard) {
             }
         }
     }
-    if (!replaced) {
-        for (const auto& [digits, exponent] : {std::pair{6, -7}, std::pair{11, -12}}) {
-            const BcdNumber r = cn_round_digits(x, digits);
-            if (close_to(x, r, exponent) && exactly_zero_at(r, hard)) {
-                x = r;
-                break;
-            }
-        }
+    if (!replaced) round_snap(x);
+    // A snap never turns a new root into one listed before: with roots at 1000 and 1001, 1001
+    // rounds to 1000 at three digits, where f is 0 as well. Such a root keeps its own value.
+    if (listed(x) && !listed(found)) {
+        x = found;
+        round_snap(x);
+        if (listed(x)) x = found;
     }
-    for (int i = 0; i < roots_.count; ++i) {
-        if (close_to(roots_.roots[i], x, -12)) return Accept::Rejected;
-    }
+    if (listed(x)) return Accept::Rejected;
     if (roots_.count >= SOLVE_N_MAX_ROOTS) return Accept::Accepted;
     roots_.roots[roots_.count++] = x;
-    return roots_.count >= SOLVE_N_MAX_ROOTS ? Accept::Full : Accept::Accepted;
+    trace("\nroot:");
+    trace_number(x);
+    trace("\n");
+    if (restart_allowed_ && !restart_set_) {
+        const int fifth = cn_rel(roots_.roots[0], NUMOP_EQ, start_) == 1 ? 6 : 5;
+        if (roots_.count == fifth) {
+            restart_ = step_from_;
+            restart_set_ = true;
+            return Accept::Restart;
+        }
+    }
+    if (roots_.count < SOLVE_N_MAX_ROOTS) return Accept::Accepted;
+    trace("Too many roots\n");
+    return Accept::Full;
 }
 
 // One pass from x in the direction (+1 forward, -1 reverse). full: ten roots were listed.
@@ -476,10 +553,51 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
     uint16_t hard = 0;
     auto offer = [&](const BcdNumber& r) {
         const Accept a = accept_root(r, hard);
-        if (a == Accept::Full) full = true;
+        // Either ends the pass; search() tells the two apart.
+        if (a == Accept::Full || a == Accept::Restart) full = true;
+    };
+    // A sign change between lo and hi (f_lo the value at lo): ten bisections, then Newton's
+    // method from the last midpoint. 0, or the hard error that ends the search.
+    auto crossing = [&](const BcdNumber& lo, const BcdNumber& hi, const Sample& f_lo) -> uint16_t {
+        BcdNumber root{};
+        bool exact = false;
+        const uint16_t code = bracket(lo, hi, f_lo, root, exact);
+        if (code == 0 && exact) {
+            offer(root);
+        } else if (code == CALC_ERR_CANT_SOLVE) {
+            const uint16_t n = newton(1, lo, hi, root, root);
+            if (n == 0) {
+                offer(root);
+            } else if (!calc_solve_error_recoverable(n) && n != CALC_ERR_CANT_SOLVE) {
+                return n;
+            }
+        } else if (code != 0 && !calc_solve_error_recoverable(code)) {
+            return code;
+        }
+        return 0;
+    };
+    // The edge of the defined region between a defined point d (value fd) and an undefined
+    // point u, bisected into at (value fat); a root standing on it, or a crossing of the axis
+    // between d and it, is offered. 0, or the hard error that ends the search.
+    auto edge_roots = [&](const BcdNumber& d, const Sample& fd, const BcdNumber& u, BcdNumber& at,
+                          Sample& fat) -> uint16_t {
+        if (const uint16_t e = edge(d, u, at, fat)) return e;
+        trace("Find real number:");
+        trace_number(at);
+        trace("\n");
+        if (fat.kind != Kind::Finite) return 0;
+        if (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2) {
+            offer(at);
+        } else if (fd.kind == Kind::Finite && !cn_is_zero(fd.value) &&
+                   positive(fd.value) != positive(fat.value)) {
+            trace("Single ");
+            return cn_rel(d, NUMOP_LT, at) == 1 ? crossing(d, at, fd) : crossing(at, d, fat);
+        }
+        return 0;
     };
 
     BcdNumber h = base;
+    step_from_ = x;
     Sample fx = eval(x);
     if (fx.kind == Kind::Hard) return fx.code;
     if (fx.kind == Kind::Finite && cn_is_zero(fx.value)) offer(x);
@@ -496,6 +614,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
         const BcdNumber p = x;
+        step_from_ = p;
         const Sample fp = fx;
         const BcdNumber sp = sx;
         x = direction > 0 ? cn_add(p, h) : cn_sub(p, h);
@@ -520,7 +639,9 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         if (fx.kind != Kind::Finite) {
             // The edge of the defined region: step out with growing steps, then bisect back.
             if (fp.kind == Kind::Finite) {
-                trace("Lost real number:\n");
+                trace("Lost real number:");
+                trace_number(x);
+                trace("\n");
                 if (++lost >= LOST_LIMIT) break;
             }
             BcdNumber step = cn_is_zero(x) ? small : cn_mul(cn_abs(x), small);
@@ -531,12 +652,16 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                 if (++steps_ >= STEP_GUARD) return 0;
                 if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
                 probe = direction > 0 ? cn_add(probe, step) : cn_sub(probe, step);
-                if (beyond(probe, direction)) {
-                    trace("Cannot find real edge\n");
-                    return hard;
-                }
-                if (cn_exponent(probe) > (trig_ ? 7 : 10)) {
-                    trace("No solution\n");
+                const bool past_bound = beyond(probe, direction);
+                if (past_bound || cn_exponent(probe) > (trig_ ? 7 : 10)) {
+                    trace(past_bound ? "Cannot find real edge\n" : "No solution\n");
+                    // Nothing is defined ahead: the edge lies back between p and x, and a root
+                    // may stand on it (the square root of 1 - X at 1).
+                    if (fp.kind == Kind::Finite) {
+                        BcdNumber at{};
+                        Sample fat{};
+                        if (const uint16_t e = edge_roots(p, fp, x, at, fat)) return e;
+                    }
                     return hard;
                 }
                 fprobe = eval(probe);
@@ -548,12 +673,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             }
             BcdNumber at{};
             Sample fat{};
-            if (const uint16_t e = edge(probe, x, at, fat)) return e;
-            trace("Find real number:\n");
-            if (fat.kind == Kind::Finite &&
-                (cn_is_zero(fat.value) || cn_exponent(fat.value) < -2)) {
-                offer(at);
-            }
+            if (const uint16_t e = edge_roots(probe, fprobe, x, at, fat)) return e;
             // Resume from the defined end of the stretch with the base step.
             x = at;
             fx = fat;
@@ -576,6 +696,13 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         bool defined = false;
         sx = slope(x, fx, direction, defined);
+        if (fp.kind == Kind::Undefined) {
+            // Into the defined region (from an undefined start, or past a gap): its edge lies
+            // between p and x, and a root may stand on it or between it and x (ln X + 5).
+            BcdNumber at{};
+            Sample fat{};
+            if (const uint16_t e = edge_roots(x, fx, p, at, fat)) return e;
+        }
         if (fp.kind != Kind::Finite) continue;
         const bool f_p = positive(fp.value), f_x = positive(fx.value);
         const bool s_p = positive(sp), s_x = positive(sx);
@@ -598,23 +725,9 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             // A sign change between p and x.
             trace("Single ");
             const int32_t listed = roots_.count;
-            BcdNumber root{};
-            bool exact = false;
             const BcdNumber lo = direction > 0 ? from : x;
             const BcdNumber hi = direction > 0 ? x : from;
-            const uint16_t code = bracket(lo, hi, direction > 0 ? f_from : fx, root, exact);
-            if (code == 0 && exact) {
-                offer(root);
-            } else if (code == CALC_ERR_CANT_SOLVE) {
-                const uint16_t n = newton(1, lo, hi, root, root);
-                if (n == 0) {
-                    offer(root);
-                } else if (!calc_solve_error_recoverable(n) && n != CALC_ERR_CANT_SOLVE) {
-                    return n;
-                }
-            } else if (code != 0 && !calc_solve_error_recoverable(code)) {
-                return code;
-            }
+            if (const uint16_t e = crossing(lo, hi, direction > 0 ? f_from : fx)) return e;
             if (roots_.count > listed && !full && cn_rel(step, NUMOP_GT, base) == 1) {
                 // A long step may hold three crossings, or five: after a new root the step is
                 // walked again from p with the base step (the root found is not listed twice).
@@ -676,7 +789,7 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
             h = base;
             ++turns;
         } else if (defined && !zero_p && !zero_x && s_p == s_x &&
-                   !cn_is_zero(cn_sub(fx.value, fp.value)) &&
+                   !(cn_is_zero(sp) && cn_is_zero(sx)) && !cn_is_zero(cn_sub(fx.value, fp.value)) &&
                    positive(cn_sub(fx.value, fp.value)) != s_p &&
                    cn_rel(step, NUMOP_GT, base) == 1) {
             // The curve fell (or rose) at both ends yet rose (or fell) over the step: it turned
@@ -707,6 +820,12 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
                     h = cn_mul(h, four);
                     if (away > 20) h = cn_mul(h, four);
                 }
+            }
+            if (cn_is_zero(sx) && cn_is_zero(sp) && cn_exponent(h) < 100) {
+                // Flat to all fifteen digits over the step (a curve levelling off towards a
+                // constant, 1/X + 1 far out): no slope to go by, and no root can hide where the
+                // value keeps its sign, so the step grows.
+                h = cn_mul(h, four);
             }
             // The bending: how much the slope changed over the step, relative to the slopes.
             // While its sign stays, its size sets the next step (a flat curve lets the step grow,
@@ -754,11 +873,32 @@ uint16_t SolveN::pass(BcdNumber x, int direction, bool& full) {
         }
         if (turns > TURN_LIMIT) {
             trace("Periodic function\n");
-            if (roots_.count > 0 || !ahead.given) break;
+            if (roots_.count > 0) break;
+            // No root in all those periods: Newton's method looks for one anywhere ahead (up to
+            // the largest stored number when no bound is given); one found restarts the whole
+            // search from here, with the roots kept.
+            const BcdNumber far = ahead.given     ? ahead.value
+                                  : direction > 0 ? cn_from_text("9E99")
+                                                  : cn_from_text("-9E99");
             BcdNumber r{};
-            const BcdNumber lo = direction > 0 ? x : ahead.value;
-            const BcdNumber hi = direction > 0 ? ahead.value : x;
-            if (newton(0, lo, hi, x, r) == 0) offer(r);
+            const BcdNumber lo = direction > 0 ? x : far;
+            const BcdNumber hi = direction > 0 ? far : x;
+            // Newton's method stops on a small relative step alone, which a minimum above the
+            // axis gives too: the point counts only where the expression is close to 0.
+            const auto near_axis = [&](const BcdNumber& v) {
+                const Sample fv = eval(v);
+                return fv.kind == Kind::Finite &&
+                       (cn_is_zero(fv.value) || cn_exponent(fv.value) < -5);
+            };
+            if (newton(0, lo, hi, x, r) == 0 && cn_exponent(r) <= 19 && near_axis(r)) {
+                const int32_t listed = roots_.count;
+                offer(r);
+                if (roots_.count > listed && !full) {
+                    trace("Restart\n");
+                    periodic_restart_ = true;
+                    periodic_from_ = x;
+                }
+            }
             break;
         }
     }
@@ -774,10 +914,24 @@ uint16_t SolveN::search(const BcdNumber& start) {
     uint16_t code = 0;
     const bool upper_negative = upper_.given && cn_is_negative(upper_.value);
     const bool lower_negative = !lower_.given || cn_is_negative(lower_.value);
-    if (!upper_negative) code = pass(start, +1, full);
-    if (code == 0 && !full && lower_negative) {
-        trace("---------------Reverse--------------\n");
-        code = pass(start, -1, full);
+    BcdNumber from = start;
+    for (;;) {
+        start_ = from;
+        restart_allowed_ = !restart_set_ && !upper_negative && lower_negative;
+        if (!upper_negative) code = pass(from, +1, full);
+        restart_allowed_ = false;
+        // A forward pass that stopped at its restart point has not filled the list.
+        if (restart_set_) full = roots_.count >= SOLVE_N_MAX_ROOTS;
+        if (code == 0 && !full && !periodic_restart_ && lower_negative) {
+            trace("---------------Reverse--------------\n");
+            code = pass(from, -1, full);
+        }
+        if (code == 0 && !full && !periodic_restart_ && restart_set_) {
+            code = pass(restart_, +1, full);
+        }
+        if (code != 0 || full || !periodic_restart_ || steps_ >= STEP_GUARD) break;
+        periodic_restart_ = false;
+        from = periodic_from_;
     }
     return code;
 }
@@ -792,33 +946,61 @@ uint16_t SolveN::integer_scan() {
         const int32_t l = value_to_int32(cv_of(lower_.value));
         if (l >= 0) lo = l;
     }
-    BcdNumber best_x{}, best = cn_from_int(1000);
-    bool any = false;
-    for (int n = lo; n <= hi; ++n) {
-        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
-        const BcdNumber x = cn_from_int(n);
-        const Sample s = eval(x);
-        if (s.kind == Kind::Hard) return s.code;
-        if (s.kind != Kind::Finite) continue;
-        if (cn_is_zero(s.value)) {
-            roots_.roots[0] = x;
-            roots_.count = 1;
-            return 0;
+    // The value tried is the expression itself: a root needs exactly 0, a candidate a value of
+    // decimal exponent below -9, the smallest winning.
+    struct Trier : CalcIntegerTrier {
+        SolveN& solver;
+        BcdNumber best_x{}, best = cn_from_int(1000), root{};
+        bool any = false;
+        uint16_t code = 0;
+        explicit Trier(SolveN& s) : solver(s) {}
+        int try_integer(int n, BcdNumber& d) override {
+            if (busy_tick_check_break() != 0) {
+                code = CALC_ERR_BREAK;
+                return CALC_INT_ABORT;
+            }
+            char line[24];
+            std::snprintf(line, sizeof line, "i = %d\n", n);
+            trace(line);
+            const BcdNumber x = cn_from_int(n);
+            const Sample s = solver.eval(x);
+            if (s.kind == Kind::Hard) {
+                code = s.code;
+                return CALC_INT_ABORT;
+            }
+            if (s.kind != Kind::Finite) return CALC_INT_FAILED;
+            d = s.value;
+            if (cn_is_zero(s.value)) {
+                root = x;
+                return CALC_INT_ROOT;
+            }
+            if (cn_exponent(s.value) >= -9) return CALC_INT_FAR;
+            if (cn_rel(cn_abs(s.value), NUMOP_LT, best) == 1) {
+                best = cn_abs(s.value);
+                best_x = x;
+                any = true;
+            }
+            return CALC_INT_CANDIDATE;
         }
-        if (cn_exponent(s.value) < -9 && cn_rel(cn_abs(s.value), NUMOP_LT, best) == 1) {
-            best = cn_abs(s.value);
-            best_x = x;
-            any = true;
-        }
-    }
-    if (any) {
-        roots_.roots[0] = best_x;
+        // The trace titles of the two stages, in Japanese (Shift-JIS): "integers one by one"
+        // and "integer scan".
+        void linear_run() override { trace("\x90\xAE\x90\x94\x92\x80\x8E\x9F\x91\x7D\x93\xFC\n"); }
+        void scan_begins() override { trace("\x90\xAE\x90\x94\x82\xD4\x82\xBF\x8D\x9E\x82\xDD\n"); }
+    } trier(*this);
+    const int scanned = calc_solve_integer_scan(trier, lo, hi);
+    if (scanned == CALC_INT_ABORT) return trier.code;
+    if (scanned == CALC_INT_ROOT || trier.any) {
+        roots_.roots[0] = scanned == CALC_INT_ROOT ? trier.root : trier.best_x;
         roots_.count = 1;
     }
     return 0;
 }
 
 }  // namespace
+
+void calc_debug_number_text(std::span<char, VALUE_TEXT_SIZE> out, const BcdNumber& number) {
+    value_to_text_plain(cv_of(number), out);
+}
 
 uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const uint8_t* text,
                       uint8_t variable, const SolveNBound& lower, uint8_t angle_unit,
@@ -854,6 +1036,13 @@ uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const ui
     if (code == 0 && roots.count == 0 && integer_scan) code = solver.integer_scan();
     // The variable was read from its slot above.
     if (value_error_code(saved) == 0) (void)mcs_alpha_store(saved, variable);
+    char counts[160];
+    std::snprintf(counts, sizeof counts,
+                  "\nExpression substitute %d times.\n\nExpression substitute num solve %d "
+                  "times.\n\nExpression substitute total %d times.\n",
+                  solver.scan_evals, solver.finder_evals, solver.scan_evals + solver.finder_evals);
+    trace(counts);
+    trace(("\n" + std::string(55, '=') + "\n").c_str());
     if (code != 0) return code;
     if (roots.count == 0) return CALC_ERR_NO_SOLUTION;
     // Ascending order (insertion sort: at most ten roots).

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "eval/calculus/calc_expr.h"
 #include "number/number_forms.h"
+#include "value/value_convert.h"
 
 constexpr int SOLVE_N_MAX_ROOTS = 10;
 
@@ -35,3 +37,7 @@ uint16_t calc_solve_n(const BcdNumber& start, const SolveNBound& upper, const ui
                       uint8_t variable, const SolveNBound& lower, uint8_t angle_unit,
                       uint8_t complex_mode, SolveNRootList& roots, const BcdNumber& tolerance,
                       bool trig, bool integer_scan);
+
+// A number as the debug traces of the root searches write it: plain decimal, no exact forms
+// (value_to_text_plain).
+void calc_debug_number_text(std::span<char, VALUE_TEXT_SIZE> out, const BcdNumber& number);

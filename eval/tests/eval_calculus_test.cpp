@@ -88,7 +88,9 @@ TEST_F(Calculus, IntegralSpecialCasesAndErrors) {
     EXPECT_EQ(real("∫(X,0,1"), 0.5);  // the closing bracket may be left out
     EXPECT_EQ(real("2∫(X,0,1)+1"), 2);
     EXPECT_EQ(x_now(), 7);  // X is put back
-    EXPECT_EQ(error("∫(1/X,0,1)"), CALC_ERR_MATH);
+    // Divergent at 0: the nodes beside 0 are halved down to the depth limit, where a node's
+    // share still exceeds the tolerance.
+    EXPECT_EQ(error("∫(1/X,0,1)"), CALC_ERR_TIME_OUT);
     EXPECT_EQ(x_now(), 7);  // also after a failure
 }
 
