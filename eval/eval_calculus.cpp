@@ -13,6 +13,7 @@
 #include "eval/eval_syntax.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
+#include "statlib/dist_discrete_inv.h"
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
@@ -354,6 +355,7 @@ int eval_op_solve(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     // X always has a slot.
     (void)mcs_alpha_store(initial, CALC_VARIABLE_X);
     CalcValue result{}, left{}, right{};
+    const DistInvSecondKeep second_result;
     const int ok =
         calc_solve(result, left, upper, lower, CALC_VARIABLE_X, right, cursor, token, &context, 1);
     if (ok == 0) {
@@ -487,6 +489,7 @@ int eval_op_solven(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     SolveNRootList roots{};
     uint16_t code = 0;
     {
+        const DistInvSecondKeep second_result;
         SetupOverride graph_mode(&SystemState::graph_eval_mode);
         graph_mode.restore_as(static_cast<uint8_t>(graph_mode.saved() & ~GRAPH_MODE_CLEAR_BIT));
         code = calc_solve_n(cn_zero(), upper, text, variable, lower, system_state.angle_unit,

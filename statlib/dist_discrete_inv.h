@@ -32,6 +32,19 @@ extern DistInvSecondResult dist_inv_second_result;
 // and restore the whole record around their repeated evaluations).
 void dist_inv_second_reset();
 
+// Keeps the record across a repeated evaluation: saves it when made, puts it back when it goes
+// out of scope (Solve( and SolveN( hold one around their search).
+class DistInvSecondKeep {
+  public:
+    DistInvSecondKeep() : saved_(dist_inv_second_result) {}
+    ~DistInvSecondKeep() { dist_inv_second_result = saved_; }
+    DistInvSecondKeep(const DistInvSecondKeep&) = delete;
+    DistInvSecondKeep& operator=(const DistInvSecondKeep&) = delete;
+
+  private:
+    DistInvSecondResult saved_;
+};
+
 // The inverse cores; mode 1 hands the record to the family's list-data handler (the flag is
 // then not used). Parameters that are no finite numbers: 62 (or their error codes); bad
 // probabilities 16; binomial 0 < p < 1E-15: 3, n not a positive integer: 16 or 64; Poisson

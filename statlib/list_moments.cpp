@@ -2,9 +2,9 @@
 #include "statlib/list_moments.h"
 
 #include "number/number_dispatch.h"
-#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
 #include "sysui/base/system_state.h"
+#include "value/list_stats.h"
 
 namespace {
 
@@ -83,7 +83,9 @@ int lstat_mean_sd(BcdNumber& mean, BcdNumber& sum, BcdNumber& sx, const CalcValu
     sum = cn_clean(s);
     sum_squares = cn_clean(s2);
     if (number_is_error(sum)) {
-        mean = sum;
+        // Every moment depends on the sum: the deviations carry its error too rather than
+        // whatever the caller's slots held before (Σx² keeps its own value).
+        mean = sigma_x = sx = pop_var = sample_var = sum;
         return 1;
     }
     mean = cn_clean(cn_div(sum, n));

@@ -239,6 +239,33 @@ TEST_F(EvalDistCommands, SecondResultOfTheDiscreteInverse) {
     EXPECT_EQ(number_compare_stored(dist_inv_second_result.area, stored("0.2")), CMP_EQUAL);
 }
 
+TEST_F(EvalDistCommands, SolveKeepsTheSecondResultOfTheDiscreteInverse) {
+    // Inside the search InvBinomialCD(0.5,3,0.5) would clear the record and
+    // InvBinomialCD(0.2,3,0.5) would store 0.2 / 1 / 0; after Solve( and SolveN( the record is
+    // the one stored before them.
+    struct Case {
+        const char* before;  // sets the record first
+        const char* solve;   // X - 4 + InvBinomialCD(...) - 1 has its root at 4
+        int valid;
+    };
+    const Case cases[] = {
+        {"InvBinomialCD(0.2,3,0.5)", "Solve(X-5+InvBinomialCD(0.5,3,0.5),1)", 1},
+        {"InvBinomialCD(0.5,3,0.5)", "Solve(X-5+InvBinomialCD(0.2,3,0.5),1)", 0},
+        {"InvBinomialCD(0.2,3,0.5)", "SolveN(X-5+InvBinomialCD(0.5,3,0.5))", 1},
+        {"InvBinomialCD(0.5,3,0.5)", "SolveN(X-5+InvBinomialCD(0.2,3,0.5))", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.solve);
+        dist_inv_second_reset();
+        EXPECT_TRUE(is_exactly(eval(c.before), "1"));
+        const DistInvSecondResult before = dist_inv_second_result;
+        const CalcValue root = eval(c.solve);
+        EXPECT_EQ(value_error_code(root), 0);
+        EXPECT_EQ(dist_inv_second_result.valid, c.valid);
+        EXPECT_EQ(std::memcmp(&before, &dist_inv_second_result, sizeof before), 0);
+    }
+}
+
 namespace {
 
 // A list of one element 1 (its header kind 0) as list n of the code.

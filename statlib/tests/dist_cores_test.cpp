@@ -103,6 +103,14 @@ TEST(DistNormalInverse, EndsLimitsAndErrors) {
     r.tail = DIST_TAIL_LEFT;
     ASSERT_EQ(dist_inv_normal(0, r), 0);
     EXPECT_TRUE(same(r.inv1, "-9.99E99"));
+    // Central, both bounds far below the range (mu = -9.995E99, delta = 1.96): each bound takes
+    // the limit on its own side, so the upper bound is -9.99E99 and not +9.99E99.
+    r = normal("1", "-9.995E99");
+    r.area = S("0.95");
+    r.tail = DIST_TAIL_CENTRAL;
+    ASSERT_EQ(dist_inv_normal(0, r), 0);
+    EXPECT_TRUE(same(r.inv1, "-9.99E99"));
+    EXPECT_TRUE(same(r.inv2, "-9.99E99"));
 
     r = normal("0", "0");
     r.area = S("0.5");

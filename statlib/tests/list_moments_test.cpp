@@ -8,8 +8,8 @@
 #include <cmath>
 #include <random>
 
-#include "value/list_stats.h"
 #include "statlib/tests/statlib_test_support.h"
+#include "value/list_stats.h"
 
 namespace {
 
@@ -56,6 +56,20 @@ TEST_F(ListMoments, StatedOneVariableResults) {
     EXPECT_TRUE(same(one.sigma_x, "0"));
     EXPECT_TRUE(is_error(one.sx, CALC_ERR_NOT_ENOUGH_ELEMENTS));
     EXPECT_TRUE(is_error(one.sample_var, CALC_ERR_NOT_ENOUGH_ELEMENTS));
+}
+
+TEST_F(ListMoments, AnOverflowingSumReachesEveryMoment) {
+    // 9E99 + 9E99 leaves the number range: the mean and all four deviations carry the sum's
+    // error instead of the caller's earlier slot contents.
+    const OneVar r = plain(list({"9E99", "9E99"}));
+    EXPECT_EQ(r.answer, 1);
+    ASSERT_TRUE(number_is_error(r.sum));
+    const uint16_t code = r.sum.bytes[1];
+    EXPECT_NE(code, 0);
+    for (const BcdNumber* slot : {&r.mean, &r.sigma_x, &r.sx, &r.pop_var, &r.sample_var}) {
+        EXPECT_TRUE(is_error(*slot, code));
+    }
+    EXPECT_TRUE(same(r.n, "2"));
 }
 
 TEST_F(ListMoments, FrequencyCases) {
