@@ -85,6 +85,9 @@ TEST_F(ProgBlockSteps, ForChecksItsValuesAndTokens) {
         {"For 1->I To 3\nImaginary->I\nNext", CALC_ERR_SYNTAX, {}},
         // A fraction start counts as its decimal value.
         {"For 1/2->I To 2\nA+1->A\nNext", 0, {{'A', "2"}, {'I', "1.5"}}},
+        // A step too small to change the start is refused like a zero step.
+        {"For 1->I To 2 Step 1Exp-20\nNext", CALC_ERR_INVALID_SETTING, {}},
+        {"For 1Exp20->I To 2Exp20 Step 1\nNext", CALC_ERR_INVALID_SETTING, {}},
         // r and Theta are loop variables too.
         {"For 1-><r> To 3\nA+<r>->A\nNext", 0, {{'A', "6"}}},
         // The skipped body ends at its own Next; a second Next has no loop left.
