@@ -99,4 +99,15 @@ TEST_F(ProgEditorSearch, TextNotInTheProgramIsNotFound) {
     EXPECT_EQ(text_of("A"), "8" + kProgram);
 }
 
+// A<->a turns ALPHA into lower-case ALPHA and back, ALPHA lock likewise: the letter key then
+// types a small or a capital letter.
+TEST_F(ProgEditorSearch, CaseKeyTurnsTheAlphaStates) {
+    ASSERT_TRUE(calc->type("F2 ALPHA F5 XTT"));  // BOTTOM, ALPHA, A<->a, then a
+    shot("small_a");
+    EXPECT_EQ(text_of("A"), kProgram + "a");
+    ASSERT_TRUE(calc->type("SHIFT ALPHA F5 XTT LOG F5 LN"));  // lock, small a b, capital C
+    shot("lock");
+    EXPECT_EQ(text_of("A"), kProgram + "aabC");
+}
+
 }  // namespace
