@@ -84,4 +84,21 @@ TEST_F(ProgStoreSteps, LiteralAndJoinLengths) {
     });
 }
 
+// The closing ']' of an element store may be left off at the end of the text; a colour before a
+// string allows no store; a colour before a list needs the list and, with an index, the element.
+TEST_F(ProgStoreSteps, OpenElementStoreAndColouredTargets) {
+    run_cases({
+        {"{1,2}->List 1\n5->List 1[2", 0, {}},
+        {"Red \"A\"->Str 1", CALC_ERR_SYNTAX, {}},
+        {"StrMid(\"ABC\",1,-1)->Str 1", CALC_ERR_DOMAIN, {}},
+        {"Red List 9", CALC_ERR_NO_DATA, {}},
+        {"{1,2}->List 1\nRed List 1[3]", CALC_ERR_ELEMENT_COUNT, {}},
+        {"{1,2}->List 1\nRed List 1\nBlue List 1[2]\n7->A", 0, {{'A', "7"}}},
+    });
+    reset_calculator_state();
+    ASSERT_EQ(run_program("{1,2}->List 1\n5->List 1[2").ok, 1);
+    ASSERT_EQ(run_program("List 1[2]->A").ok, 1);
+    EXPECT_TRUE(variable_is('A', "5"));
+}
+
 }  // namespace
