@@ -14,36 +14,12 @@
 
 namespace {
 
-struct Expect {
-    char variable;
-    const char* value;
-};
-
-struct Case {
-    const char* program;
-    uint8_t error;  // 0: the run ends normally
-    std::vector<Expect> variables;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        reset_calculator_state();
-        const ProgRunResult r = run_program(c.program);
-        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
-        EXPECT_EQ(r.error, c.error) << c.program;
-        for (const Expect& e : c.variables) {
-            EXPECT_TRUE(variable_is(static_cast<uint8_t>(e.variable), e.value)) << c.program;
-        }
-        EXPECT_EQ(prog_depth(), 0) << c.program;
-    }
-}
-
 using ProgBlockSteps = ProgTest;
 
 // Conditions: lists and matrices are refused everywhere, complex values by While and the jump
 // code.
 TEST_F(ProgBlockSteps, ConditionsRefuseWhatIsNotANumber) {
-    run_cases({
+    run_prog_cases({
         {"If {1}\nThen 1->A\nIfEnd", CALC_ERR_INVALID_TYPE, {}},
         {"While {1}\nWhileEnd", CALC_ERR_INVALID_TYPE, {}},
         {"Do\nA+1->A\nLpWhile {1}", CALC_ERR_INVALID_TYPE, {{'A', "1"}}},
@@ -55,7 +31,7 @@ TEST_F(ProgBlockSteps, ConditionsRefuseWhatIsNotANumber) {
 
 // If, Else and IfEnd: the partner checks and the scans over nested blocks.
 TEST_F(ProgBlockSteps, IfElseAndTheirPartners) {
-    run_cases({
+    run_prog_cases({
         {"If 1:Then", CALC_ERR_SYNTAX, {}},   // nothing after Then
         {"If 0:Then 1->A", 0, {{'A', "0"}}},  // the text ends while skipping: the run ends
         {"While A<1\nA+1->A\nElse\nWhileEnd", CALC_ERR_SYNTAX, {{'A', "1"}}},
@@ -72,7 +48,7 @@ TEST_F(ProgBlockSteps, IfElseAndTheirPartners) {
 
 // For: the checks on its three values, its tokens and its variable, and the read-back at Next.
 TEST_F(ProgBlockSteps, ForChecksItsValuesAndTokens) {
-    run_cases({
+    run_prog_cases({
         {"For Imaginary->I To 3\nNext", CALC_ERR_NOT_REAL_NUMBER, {}},
         {"For 1->I To Imaginary\nNext", CALC_ERR_NOT_REAL_NUMBER, {}},
         {"For 1->I To 3 Step Imaginary\nNext", CALC_ERR_NOT_REAL_NUMBER, {}},
@@ -98,7 +74,7 @@ TEST_F(ProgBlockSteps, ForChecksItsValuesAndTokens) {
 
 // Break: the family table of the innermost loop and the nesting it counts.
 TEST_F(ProgBlockSteps, BreakCountsTheLoopsItPasses) {
-    run_cases({
+    run_prog_cases({
         {"For 1->I To 3\nBreak\nWhile 0\nWhileEnd\nNext\n5->A", 0, {{'A', "5"}, {'I', "1"}}},
         {"While 1\nBreak\nWhile 0\nWhileEnd\nWhileEnd\n5->A", 0, {{'A', "5"}}},
         {"Do\nBreak\nFor 1->I To 2\nNext\nLpWhile 1\n5->A", 0, {{'A', "5"}, {'I', "0"}}},
@@ -114,7 +90,7 @@ TEST_F(ProgBlockSteps, BreakCountsTheLoopsItPasses) {
 // Goto and Lbl: the search rebuilds the blocks it passes and the frame keeps those around the
 // label.
 TEST_F(ProgBlockSteps, GotoRebuildsTheBlocksAroundItsLabel) {
-    run_cases({
+    run_prog_cases({
         {"Lbl +", CALC_ERR_INVALID_TYPE, {}},
         {"Lbl A\n5->B", 0, {{'B', "5"}}},
         {"Goto 1\nWhile A<3\nLbl 1\nA+1->A\nWhileEnd", 0, {{'A', "3"}}},
@@ -130,7 +106,7 @@ TEST_F(ProgBlockSteps, GotoRebuildsTheBlocksAroundItsLabel) {
 
 // Menu's argument checks before it shows anything.
 TEST_F(ProgBlockSteps, MenuChecksItsItems) {
-    run_cases({
+    run_prog_cases({
         {"Menu \"T\",\"A\" 1,\"B\",2", CALC_ERR_SYNTAX, {}},
         {"Menu \"T\",\"A\",+,\"B\",2", CALC_ERR_INVALID_TYPE, {}},
         {"Menu \"T\"\"A\",1,\"B\",2", CALC_ERR_SYNTAX, {}},
@@ -139,7 +115,7 @@ TEST_F(ProgBlockSteps, MenuChecksItsItems) {
 
 // Dsz and Isz keep fractions; the skip of the next statement.
 TEST_F(ProgBlockSteps, CountersAndTheSkippedStatement) {
-    run_cases({
+    run_prog_cases({
         {"1/2->A\nDsz A\n5->B", 0, {{'B', "5"}}},
         {"-1/2->A\nIsz A\nA->C\n5->B", 0, {{'C', "0.5"}, {'B', "5"}}},
         {"1->A\nDsz A:5->B:6->C", 0, {{'B', "0"}, {'C', "6"}}},

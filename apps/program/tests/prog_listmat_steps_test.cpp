@@ -11,33 +11,10 @@
 
 namespace {
 
-struct Expect {
-    char variable;
-    const char* value;
-};
-
-struct Case {
-    const char* program;
-    uint8_t error;  // 0: the run ends normally
-    std::vector<Expect> variables;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        reset_calculator_state();
-        const ProgRunResult r = run_program(c.program);
-        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
-        EXPECT_EQ(r.error, c.error) << c.program;
-        for (const Expect& e : c.variables) {
-            EXPECT_TRUE(variable_is(static_cast<uint8_t>(e.variable), e.value)) << c.program;
-        }
-    }
-}
-
 using ProgListMatSteps = ProgTest;
 
 TEST_F(ProgListMatSteps, RowOperations) {
-    run_cases({
+    run_prog_cases({
         {"[[1,2][3,4]]->Mat A\nSwap Mat A,1,1\nMat A[1,1]->B\nMat A[2,1]->C",
          0,
          {{'B', "1"}, {'C', "3"}}},
@@ -54,7 +31,7 @@ TEST_F(ProgListMatSteps, RowOperations) {
 }
 
 TEST_F(ProgListMatSteps, FillSetsEveryElement) {
-    run_cases({
+    run_prog_cases({
         {"Fill(5,Mat A)", CALC_ERR_ELEMENT_COUNT, {}},
         {"[[1,2][3,4]]->Mat A\nFill(7,Mat A)\nMat A[2,2]->B\nMat A[1,1]->C",
          0,
@@ -69,7 +46,7 @@ TEST_F(ProgListMatSteps, FillSetsEveryElement) {
 }
 
 TEST_F(ProgListMatSteps, SortsTakeTheOrderOfTheFirstList) {
-    run_cases({
+    run_prog_cases({
         {"{3,1,2}->List 1\n{1,2,3}->List 2\nSortA(List 1,List 2)\nList 2[1]->B\nList 1[3]->C",
          0,
          {{'B', "2"}, {'C', "3"}}},

@@ -10,33 +10,10 @@
 
 namespace {
 
-struct Expect {
-    char variable;
-    const char* value;
-};
-
-struct Case {
-    std::string program;
-    uint8_t error;  // 0: the run ends normally
-    std::vector<Expect> variables;
-};
-
-void run_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        reset_calculator_state();
-        const ProgRunResult r = run_program(c.program);
-        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
-        EXPECT_EQ(r.error, c.error) << c.program;
-        for (const Expect& e : c.variables) {
-            EXPECT_TRUE(variable_is(static_cast<uint8_t>(e.variable), e.value)) << c.program;
-        }
-    }
-}
-
 using ProgStoreSteps = ProgTest;
 
 TEST_F(ProgStoreSteps, ElementAndDimensionStores) {
-    run_cases({
+    run_prog_cases({
         {"3->Dim List 1\nList 1[3]->A\nDim List 1->B", 0, {{'A', "0"}, {'B', "3"}}},
         {"{1,2}->Dim List 1", CALC_ERR_SYNTAX, {}},
         {"5->List 9[1]\nList 9[1]->B\nDim List 9->C", 0, {{'B', "5"}, {'C', "1"}}},
@@ -56,7 +33,7 @@ TEST_F(ProgStoreSteps, ElementAndDimensionStores) {
 }
 
 TEST_F(ProgStoreSteps, SimplificationFactorForms) {
-    run_cases({
+    run_prog_cases({
         {"Imaginary>Simp", CALC_ERR_NOT_REAL_NUMBER, {}},
         {"1/2>Simp 0", CALC_ERR_INVALID_TYPE, {}},
         {"1/2>Simp Imaginary", CALC_ERR_NOT_REAL_NUMBER, {}},
@@ -70,7 +47,7 @@ TEST_F(ProgStoreSteps, SimplificationFactorForms) {
 TEST_F(ProgStoreSteps, LiteralAndJoinLengths) {
     const std::string b255(255, 'B');
     const std::string b128(128, 'B');
-    run_cases({
+    run_prog_cases({
         {"\"" + b255 + "\"->Str 1\nStrLen(Str 1)->A", 0, {{'A', "255"}}},
         {"\"" + b255 + "B\"->Str 1", CALC_ERR_OUT_OF_RANGE, {}},
         {"\"" + b128 + "\"->Str 1\nStr 1+Str 1->Str 2", CALC_ERR_MEMORY, {}},
@@ -87,7 +64,7 @@ TEST_F(ProgStoreSteps, LiteralAndJoinLengths) {
 // The closing ']' of an element store may be left off at the end of the text; a colour before a
 // string allows no store; a colour before a list needs the list and, with an index, the element.
 TEST_F(ProgStoreSteps, OpenElementStoreAndColouredTargets) {
-    run_cases({
+    run_prog_cases({
         {"{1,2}->List 1\n5->List 1[2", 0, {}},
         {"Red \"A\"->Str 1", CALC_ERR_SYNTAX, {}},
         {"StrMid(\"ABC\",1,-1)->Str 1", CALC_ERR_DOMAIN, {}},
