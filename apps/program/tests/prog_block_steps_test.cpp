@@ -84,6 +84,10 @@ TEST_F(ProgBlockSteps, BreakCountsTheLoopsItPasses) {
         {"For 1->I To 3\nBreak\n\"Next\"\n'Next\nNext\n5->A", 0, {{'A', "5"}}},
         {"If 1\nThen Break\nIfEnd", CALC_ERR_SYNTAX, {}},
         {"For 1->I To 3\nBreak\nNext 5->A", CALC_ERR_SYNTAX, {}},
+        // A nested loop end of the same family needs its statement end too.
+        {"For 1->I To 3\nBreak\nFor 1->J To 2\nNext 5\nNext\n5->A", CALC_ERR_SYNTAX, {{'A', "0"}}},
+        {"While 1\nBreak\nWhile 0\nWhileEnd 5\nWhileEnd\n5->A", CALC_ERR_SYNTAX, {{'A', "0"}}},
+        {"Do\nBreak\nDo\nLpWhile {1}\nLpWhile 1\n5->A", CALC_ERR_INVALID_TYPE, {{'A', "0"}}},
     });
 }
 
