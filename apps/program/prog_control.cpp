@@ -404,16 +404,18 @@ int exec_break(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTex
             --level;
             continue;
         }
-        if (level > 0) {
-            --level;
-            continue;
-        }
+        // A loop end of the family: LpWhile's condition is read past, and a statement end must
+        // follow, whether it closes a nested loop or the one being left.
         if (code == TOKEN_LPWHILE) {
             if (condition(value, cursor, token, false) < 0) return 0;
         } else {
             tok_next(cursor, token);
         }
         if (tok_is_statement_end(token) == 0) return prog_set_error(value, CALC_ERR_SYNTAX);
+        if (level > 0) {
+            --level;
+            continue;
+        }
         prog_block_pop(frame);
         return 1;
     }

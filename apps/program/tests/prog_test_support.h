@@ -120,6 +120,32 @@ inline ::testing::AssertionResult variable_is(uint8_t code, const char* expected
            << "variable " << static_cast<char>(code) << " is " << text << ", not " << expected;
 }
 
+// A program with the error it stops with and the variables it leaves.
+struct ProgVariableIs {
+    char variable;
+    const char* value;
+};
+struct ProgCase {
+    std::string program;
+    uint8_t error;  // 0: the run ends normally
+    std::vector<ProgVariableIs> variables;
+};
+
+// Runs each program from a fresh calculator: its error, its variables, and no program left
+// running.
+inline void run_prog_cases(const std::vector<ProgCase>& cases) {
+    for (const ProgCase& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.ok, c.error == 0 ? 1 : 0) << c.program;
+        EXPECT_EQ(r.error, c.error) << c.program;
+        for (const ProgVariableIs& e : c.variables) {
+            EXPECT_TRUE(variable_is(static_cast<uint8_t>(e.variable), e.value)) << c.program;
+        }
+        EXPECT_EQ(prog_depth(), 0) << c.program;
+    }
+}
+
 // Row r (1..7) of the text screen as text, trailing blanks removed.
 inline std::string screen_row(const ProgTextScreen& screen, int row) {
     char text[2 * PROG_SCREEN_COLUMNS + 2] = {};
