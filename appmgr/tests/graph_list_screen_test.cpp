@@ -27,8 +27,10 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/key_names.h"
+#include "sysui/popup.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
@@ -531,6 +533,98 @@ TEST_F(GraphList, ModifyCopiesTheGraphIntoAnotherFunction) {
 
 TEST_F(GraphListLinearEdit, ModifyCopiesTheGraphIntoAnotherFunction) {
     modify_copies_the_graph(*calc, "linear");
+}
+
+// The list's menu families: OPTN 16 and CLIP in natural display, OPTN 2 in linear input; the
+// SHIFT family offers G<->T (6) only after a graph was drawn and kept.
+TEST_F(GraphList, MenuFamiliesFollowTheFormAndTheDrawnGraph) {
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), 16);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_VARS), 2);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 2);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 2);
+    ASSERT_TRUE(calc->type("XTT X2 EXE F6 EXIT"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 6);
+    // An edit discards the drawn graph: G<->T is gone again.
+    ASSERT_TRUE(calc->type("UP F1"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 2);
+}
+
+TEST_F(GraphListLinearEdit, LinearListTakesTheOptnFamilyOfLinearInput) {
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), 2);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_VARS), 2);
+}
+
+// In the examination variant that forbids inequalities, TYPE and CONVERT refuse every
+// inequality with the examination box; Y= stays allowed.
+TEST_F(GraphList, ExaminationModeRefusesInequalityTypes) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
+    exam_state.store(1);
+    exam_variant.store(3);
+    struct Case {
+        const char* keys;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"F3 F6 F1", "type_y_greater"},     // TYPE, page 2, Y>
+        {"F3 F6 F6 F4", "type_x_less_eq"},  // TYPE, page 3, X<=
+        {"F3 F5 F2", "convert_y_greater"},  // TYPE, CONVERT, ▶Y>
+        {"F3 F5 F5", "convert_y_less_eq"},  // TYPE, CONVERT, ▶Y<=
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_GE(popup_stack.level, 0) << "the examination box";
+        calc->save_png(test_output_path(std::string("graph_list_exam_") + c.name + ".png"));
+        ASSERT_TRUE(calc->type("EXIT EXIT EXIT EXIT"));
+        EXPECT_EQ(system_state.func_type, 0);
+        EXPECT_EQ(header_of(1).type, GFUNC_TYPE_Y);
+    }
+    // ▶Y= is no inequality: allowed (the function is a Y= already, so it stays one).
+    ASSERT_TRUE(calc->type("F3 F5 F1"));
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(header_of(1).type, GFUNC_TYPE_Y);
+    exam_state.store(0);
+    exam_variant.store(0);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT F3 F6 F1"));
+    EXPECT_EQ(system_state.func_type, 4) << "outside the examination Y> is a type again";
+}
+
+// CLIP on the list (no edit running) selects the cursor row; COPY puts its text on the
+// clipboard and leaves the function and the list as they were.
+TEST_F(GraphList, ClipOnTheListCopiesTheCursorRow) {
+    ASSERT_TRUE(calc->type("XTT + 3 EXE UP"));
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    EXPECT_EQ(system_state.shift_state, 2);
+    calc->save_png(test_output_path("graph_list_clip_menu.png"));
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(clip_text(), std::string("\x90\x89"
+                                       "3"));
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(text_of(1), bytes({0x90, 0x89, '3'})) << "COPY keeps the function";
+    EXPECT_EQ(reversed_bands(), std::vector<int>{1});
+}
+
+// The mixed-fraction key on the list starts an edit of the cursor row with its template.
+TEST_F(GraphList, MixedFractionKeyOnTheListStartsAnEdit) {
+    ASSERT_TRUE(calc->type("SHIFT FRAC 1 RIGHT 2 RIGHT 3 EXE"));
+    const std::vector<uint8_t> text = text_of(1);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text[0], 0x7F);
+    EXPECT_EQ(text[1], 0x5F);
+    calc->save_png(test_output_path("graph_list_mixed_fraction_from_list.png"));
+}
+
+// The function-memory list of linear input opened from the list (no edit running): its third
+// key starts an edit of the cursor row with the memory token.
+TEST_F(GraphListLinearEdit, FunctionMemoryListStartsAnEdit) {
+    ASSERT_TRUE(calc->type("XTT + 3"));
+    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(calc->type("1 EXE EXIT EXE"));
+    ASSERT_NE(item_fmem_text(1), nullptr);
+    ASSERT_TRUE(command(*calc, FMEM_CMD_LIST));
+    calc->save_png(test_output_path("graph_list_linear_fmem_list.png"));
+    ASSERT_TRUE(calc->type("F3 1 EXE"));
+    EXPECT_EQ(text_of(2), bytes({0xF9, 0x1B, '1'}));
 }
 
 }  // namespace

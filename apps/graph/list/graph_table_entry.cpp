@@ -12,6 +12,7 @@
 #include "apps/graph/table/gtable_screen.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
+#include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_work.h"
@@ -19,11 +20,13 @@
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 
@@ -63,6 +66,25 @@ constexpr KeyCode kKeyGraphTable = 30039;
 constexpr KeyCode kKeyFormat = 30101;
 constexpr KeyCode kKeyPageUp = 30052;
 constexpr KeyCode kKeyPageDown = 30053;
+constexpr KeyCode kKeyFractionToken = 30054;
+constexpr KeyCode kTokenFraction = 0x7F5F;
+constexpr KeyCode kTokenFmem = 0xF91B;  // "fn"
+
+// Menu families of the list.
+constexpr int32_t kOptnNatural = 16;
+constexpr int32_t kOptnLinear = 2;
+constexpr int32_t kVarsList = 2;
+constexpr int32_t kClipNatural = 2;
+constexpr int32_t kShiftList = 2;
+constexpr int32_t kShiftResumable = 6;  // G<->T offered: a drawn graph may be shown again
+
+// The examination variant in which the inequalities are refused.
+constexpr uint32_t kExamActive = 1;
+constexpr uint32_t kExamVariantNoInequalities = 3;
+
+bool exam_refuses_inequalities() {
+    return exam_state.load() == kExamActive && exam_variant.load() == kExamVariantNoInequalities;
+}
 
 constexpr uint16_t kConvertTypes[10] = {
     GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE_Y_LT, GFUNC_TYPE_Y_GE, GFUNC_TYPE_Y_LE,
@@ -206,6 +228,25 @@ struct ListScreen {
         if (linear) gfunc_list_move_cursor(cursor, page, 0, 1);
     }
 
+    // The function-memory list of linear input: its third key starts an edit with "fn".
+    void fmem_list() {
+        disp_fill_content_clipped(378, 24, 383, 191, COLOR_WHITE);
+        if (popup_fmem_list_choose() != FMEM_LIST_INSERT) return;
+        if (edit(kTokenFmem, 1)) resume = false;
+        relayout_keep();
+    }
+
+    // The SHIFT family: G<->T once a drawn graph may be shown again (in the Table application
+    // only while the graph mode is kept and the table is not shown alone).
+    void shift_family() const {
+        bool resumable = resume;
+        if (table) {
+            resumable =
+                resumable && graph_grpmode_read() != 0 && system_state.table_dual_screen != 1;
+        }
+        fkey_build_family(FKEY_FAMILY_SHIFT, resumable ? kShiftResumable : kShiftList);
+    }
+
     void select() {
         const int n = cursor.function;
         if (gfunc_has_text(n) == 0) return;
@@ -245,10 +286,18 @@ struct ListScreen {
         } else if (k == CMD_DELETE || k == KEY_CTRL_DEL) {
             remove();
         } else if (k >= CMD_TYPE_FIRST && k <= CMD_TYPE_LAST) {
+            if (k >= CMD_TYPE_FIRST + 4 && exam_refuses_inequalities()) {
+                (void)err_raise(CALC_ERR_EXAM_MODE);
+                return 0;
+            }
             gfunc_set_default_type(k - CMD_TYPE_FIRST);
             relayout();
         } else if (k >= CMD_CONVERT_FIRST && k <= CMD_CONVERT_LAST) {
             const int index = k - CMD_CONVERT_FIRST;
+            if (index != 0 && index != 5 && exam_refuses_inequalities()) {
+                (void)err_raise(CALC_ERR_EXAM_MODE);
+                return 0;
+            }
             if (gfunc_change_type(cursor.function, kConvertTypes[index]) != 0) {
                 resume = false;
                 fkey_back_to_level_root();
@@ -314,6 +363,16 @@ struct ListScreen {
         } else if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ||
                    (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
             move(k);
+        } else if (!linear && k == KEY_CTRL_CLIP) {
+            gfunc_cursor_edit_layout(cursor);
+            (void)status_set_shift_state(KEY_STATE_CLIP);
+            fkey_open_clip_menu();
+        } else if (!linear && k == KEY_CTRL_COPY) {
+            (void)gfunc_cursor_copy(cursor);
+            (void)status_set_shift_state(KEY_STATE_NONE);
+            fkey_back_to_level_root();
+        } else if (linear && k == FMEM_CMD_LIST) {
+            fmem_list();
         } else if (k == KEY_CTRL_QUIT) {
             gfunc_cursor_init(cursor);
             relayout();
@@ -332,6 +391,11 @@ int list_screen(int mode, bool linear) {
     register_menus(s.table);
     fkey_clear_menu_stack();
     fkey_push_base_menu(0);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    fkey_build_family(FKEY_FAMILY_OPTN, linear ? kOptnLinear : kOptnNatural);
+    fkey_build_family(FKEY_FAMILY_VARS, kVarsList);
+    if (!linear) fkey_build_family(FKEY_FAMILY_CLIP, kClipNatural);
     graph_table_delete();
     graph_coordval_clear();
     gfunc_cursor_init(s.cursor);
@@ -358,13 +422,17 @@ int list_screen(int mode, bool linear) {
             continue;
         }
         first = false;
+        s.shift_family();
         s.draw();
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
-            (!linear && (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE))) {
+            (!linear && (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE || k == kKeyFractionToken))) {
             int is_char = kind;
-            if (kind == 0 && k == KEY_CTRL_XTT) {
+            if (kind == 0 && k == kKeyFractionToken) {
+                k = kTokenFraction;
+                is_char = 1;
+            } else if (kind == 0 && k == KEY_CTRL_XTT) {
                 k = static_cast<KeyCode>(gfunc_variable_char(s.cursor.function));
                 is_char = 1;
             }
@@ -378,6 +446,7 @@ int list_screen(int mode, bool linear) {
         }
     }
     fkey_pop_base_menu();
+    fkey_restore_family_state(&families);
     key_mask = saved_mask;
     return result;
 }
