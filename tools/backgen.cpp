@@ -314,6 +314,36 @@ Picture memory_menu_background() {
     return p;
 }
 
+// The Link application's Communication screen: two plugs joined by a cable, with the arrows of
+// both directions above it.
+Picture link_menu_background() {
+    Picture p(hex(0xE4ECF4));
+    const Rgb ink = hex(0x8AA2C0);
+    constexpr double left = 262, right = 374, cable_y = 118;
+    p.paint(
+        [&](double x, double y) {
+            const bool plugs =
+                in_rounded_box(x, y, left - 14, cable_y - 12, left + 10, cable_y + 12, 3) ||
+                in_rounded_box(x, y, right - 10, cable_y - 12, right + 14, cable_y + 12, 3);
+            const bool cable = in_box(x, y, left + 10, cable_y - 3, right - 10, cable_y + 3);
+            return plugs || cable;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            // To the right on y 62, to the left on y 86: shafts with triangular heads.
+            const bool out_shaft = in_box(x, y, left, 59, right - 18, 65);
+            const bool out_head =
+                x >= right - 18 && x <= right && std::fabs(y - 62) <= (right - x) * 0.6;
+            const bool in_shaft = in_box(x, y, left + 18, 83, right, 89);
+            const bool in_head =
+                x >= left && x <= left + 18 && std::fabs(y - 86) <= (x - left) * 0.6;
+            return out_shaft || out_head || in_shaft || in_head;
+        },
+        ink, 0.35);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -348,6 +378,7 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_equation_menu", equation_menu_background()) &&
                     write_picture(out, "background_system_menu", system_menu_background()) &&
                     write_picture(out, "background_os_update", os_update_background()) &&
-                    write_picture(out, "background_memory_menu", memory_menu_background());
+                    write_picture(out, "background_memory_menu", memory_menu_background()) &&
+                    write_picture(out, "background_link_menu", link_menu_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

@@ -348,6 +348,8 @@ TEST_F(SystemApps, MenuAndOsUpdateDrawTheirPictures) {
         EXPECT_EQ(status_full_colour_mode, c.full_colour) << c.keys;
         ASSERT_TRUE(calc->type("EXIT"));
         EXPECT_EQ(status_full_colour_mode, 1) << "back in the menu after " << c.keys;
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 3u)
+            << "the leading and SHIFT indicators after " << c.keys;
     }
 }
 
@@ -637,6 +639,29 @@ TEST_F(SystemApps, LinkScreensStandOnTheirPictures) {
         EXPECT_GT(blue, 50);
         ASSERT_TRUE(calc->type("EXIT"));
     }
+}
+
+// The Communication screen stands on the application's picture (plugs and a cable on the
+// right) with the status bar in its full-colour form and only the leading and SHIFT
+// indicators; the setting lines stay readable over it, and the picture comes back after a
+// setting menu.
+TEST_F(SystemApps, LinkCommunicationScreenStandsOnItsPicture) {
+    launch(link_app_entry);
+    png("link_communication_picture");
+    for (const char* keys : {"", "F4 F1"}) {
+        SCOPED_TRACE(keys);
+        if (*keys != 0) ASSERT_TRUE(calc->type(keys));
+        EXPECT_NE(calc->pixel(383, 24 + 30), 0xFFFF) << "the tint of the picture";
+        EXPECT_NE(calc->pixel(300, 24 + 118), calc->pixel(300, 24 + 140)) << "the cable";
+        EXPECT_NE(status_full_colour_mode, 0);
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 3u) << "leading and SHIFT icons";
+        EXPECT_GT(dark(0, 24 + 48, 240, 24 + 71), 40) << "Cable Type:USB";
+        EXPECT_GT(dark(0, 24 + 96, 240, 24 + 119), 40) << "Capture:...";
+        // The text is written transparently: the picture's tint stays in the blank top row
+        // of the letters' cells.
+        EXPECT_NE(calc->pixel(10, 24 + 49), 0xFFFF);
+    }
+    png("link_communication_after_setting");
 }
 
 TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {
