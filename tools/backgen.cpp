@@ -344,6 +344,27 @@ Picture link_menu_background() {
     return p;
 }
 
+// The System application's Language screen: a globe with its meridians and parallels, below
+// the greeting preview on the right.
+Picture language_background() {
+    Picture p(hex(0xE6EEE6));
+    const Rgb ink = hex(0x8CB092);
+    constexpr double cx = 300, cy = 110, r = 34;
+    p.paint(
+        [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d > r) return false;
+            if (d > r - 4) return true;  // the rim
+            const double dx = std::fabs(x - cx);
+            // Meridians: the axis and two ellipses; parallels: three lines.
+            const double ellipse = std::hypot((x - cx) / (r * 0.5), (y - cy) / r);
+            return dx < 1.5 || std::fabs(ellipse - 1) < 0.06 || std::fabs(y - cy) < 1.5 ||
+                   std::fabs(std::fabs(y - cy) - r * 0.55) < 1.5;
+        },
+        ink, 0.45);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -379,6 +400,7 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_system_menu", system_menu_background()) &&
                     write_picture(out, "background_os_update", os_update_background()) &&
                     write_picture(out, "background_memory_menu", memory_menu_background()) &&
-                    write_picture(out, "background_link_menu", link_menu_background());
+                    write_picture(out, "background_link_menu", link_menu_background()) &&
+                    write_picture(out, "background_language", language_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

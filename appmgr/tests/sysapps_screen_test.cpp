@@ -397,6 +397,28 @@ TEST_F(SystemApps, ChoosingALanguageChangesTheTextsAndTheLabels) {
     EXPECT_EQ(msg_current_label_set(), 0);
 }
 
+// The Language screen stands on its picture (a globe on the right, below the preview) in full
+// colour; the list rows are written over it, and the globe is still there after the cursor
+// moved and after the other list opened.
+TEST_F(SystemApps, LanguageScreenStandsOnItsPicture) {
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F3"));
+    png("system_language_picture");
+    for (const char* keys : {"", "DOWN", "F6"}) {
+        SCOPED_TRACE(keys);
+        if (*keys != 0) ASSERT_TRUE(calc->type(keys));
+        EXPECT_NE(calc->pixel(300, 24 + 110), 0xFFFF) << "the globe's axis";
+        EXPECT_NE(calc->pixel(300, 24 + 110), calc->pixel(300, 24 + 160)) << "the globe";
+        EXPECT_NE(calc->pixel(200, 24 + 30), 0xFFFF) << "the tint beside the current name";
+        EXPECT_EQ(status_full_colour_mode, 1);
+        EXPECT_GT(dark(18, 24 + 48, 200, 24 + 71), 40) << "the first entry";
+        // The rows are written transparently: the tint stays in the blank top row of a cell.
+        EXPECT_NE(calc->pixel(30, 24 + 49), 0xFFFF);
+    }
+    png("system_language_picture_menus");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(SystemApps, ALanguageFilePreviewsItsOwnName) {
     // A language file whose name "Dansk" can be read, and one too short to hold a name.
     std::string readable(3772, '\0');
