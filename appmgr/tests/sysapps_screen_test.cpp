@@ -406,7 +406,9 @@ TEST_F(SystemApps, LanguageScreenStandsOnItsPicture) {
     png("system_language_picture");
     for (const char* keys : {"", "DOWN", "F6"}) {
         SCOPED_TRACE(keys);
-        if (*keys != 0) ASSERT_TRUE(calc->type(keys));
+        if (*keys != 0) {
+            ASSERT_TRUE(calc->type(keys));
+        }
         EXPECT_NE(calc->pixel(300, 24 + 110), 0xFFFF) << "the globe's axis";
         EXPECT_NE(calc->pixel(300, 24 + 110), calc->pixel(300, 24 + 160)) << "the globe";
         EXPECT_NE(calc->pixel(200, 24 + 30), 0xFFFF) << "the tint beside the current name";
@@ -672,7 +674,9 @@ TEST_F(SystemApps, LinkCommunicationScreenStandsOnItsPicture) {
     png("link_communication_picture");
     for (const char* keys : {"", "F4 F1"}) {
         SCOPED_TRACE(keys);
-        if (*keys != 0) ASSERT_TRUE(calc->type(keys));
+        if (*keys != 0) {
+            ASSERT_TRUE(calc->type(keys));
+        }
         EXPECT_NE(calc->pixel(383, 24 + 30), 0xFFFF) << "the tint of the picture";
         EXPECT_NE(calc->pixel(300, 24 + 118), calc->pixel(300, 24 + 140)) << "the cable";
         EXPECT_NE(status_full_colour_mode, 0);
