@@ -319,7 +319,7 @@ Picture memory_menu_background() {
 Picture link_menu_background() {
     Picture p(hex(0xE4ECF4));
     const Rgb ink = hex(0x8AA2C0);
-    constexpr double left = 262, right = 374, cable_y = 118;
+    constexpr double left = 278, right = 372, cable_y = 118;
     p.paint(
         [&](double x, double y) {
             const bool plugs =
