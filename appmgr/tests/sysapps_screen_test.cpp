@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +29,10 @@
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/strings.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -703,6 +706,46 @@ TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {
     EXPECT_GE(waited, 1900u);
     EXPECT_LT(waited, 2500u);
     EXPECT_TRUE(popup_open());  // "Transmit ERROR"
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The busy indicator's hook as the next test installs it: every poll draws a frame, and once
+// break checking is on, a frame drawn stands for AC pressed while the transmission waits.
+std::atomic<bool> ac_while_transmitting{false};
+int press_ac_while_transmitting(int frame) {
+    busy_state.second_mark = 61;
+    if (ac_while_transmitting.load() && break_check_enabled.load() != 0) break_requested.store(1);
+    return busy_draw_frame(frame);
+}
+
+// AC during "Transmitting..." ends the wait at once with "Terminated!" in place of the error:
+// the popup differs from the error box of a transmission left to run out.
+TEST_F(SystemApps, LinkTransmissionCancelledWithAC) {
+    const auto popup_pixels = [this] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24 + 9; y <= 24 + 153; ++y)
+            for (int32_t x = 27; x <= 357; ++x) pixels.push_back(calc->pixel(x, y));
+        return pixels;
+    };
+    launch(link_app_entry);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F1 F6 F1"));  // main memory, SETUP, transmit, Yes
+    ASSERT_TRUE(popup_open());
+    const std::vector<uint16_t> error_box = popup_pixels();
+    ASSERT_TRUE(calc->type("EXIT F1 F1 F1 F6"));  // the same choice again, up to the question
+    ASSERT_TRUE(popup_open());
+    busy_set_draw_hook(press_ac_while_transmitting);
+    ac_while_transmitting = true;
+    busy_state.frame = 1;
+    busy_state.second_mark = 61;
+    const uint64_t before = calc->host().clock_ms();
+    ASSERT_TRUE(calc->type("F1"));
+    const uint64_t waited = calc->host().clock_ms() - before;
+    ac_while_transmitting = false;
+    busy_set_draw_hook(busy_draw_frame);
+    png("link_terminated");
+    EXPECT_TRUE(popup_open());
+    EXPECT_LT(waited, 1900u) << "the wait did not run out";
+    EXPECT_NE(popup_pixels(), error_box) << "\"Terminated!\", not \"Transmit ERROR\"";
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
