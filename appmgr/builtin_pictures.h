@@ -2,7 +2,8 @@
 // the backgrounds of the matrix list (0), the vector list (19), the Link application's
 // capture-mode screen (14), the examination menu (EXAM_MENU_PICTURE), the Equation menu
 // (EQUA_MENU_PICTURE), the System application's menu (2) and OS-update wait (3), and the Memory
-// Manager's top screen (4). The pictures
+// Manager's top screen (4), the Link application's Communication screen (1) and the System
+// application's Language screen (5). The pictures
 // are drawn at build time by tools/backgen; numbers without a picture decode as a white area.
 // Installed once at start-up (app_install_hooks). Calculator thread only.
 #pragma once
@@ -20,6 +21,8 @@ constexpr int32_t BUILTIN_PICTURE_EQUATION_MENU = EQUA_MENU_PICTURE;
 constexpr int32_t BUILTIN_PICTURE_SYSTEM_MENU = 2;
 constexpr int32_t BUILTIN_PICTURE_OS_UPDATE = 3;
 constexpr int32_t BUILTIN_PICTURE_MEMORY_MENU = 4;
+constexpr int32_t BUILTIN_PICTURE_LINK_MENU = 1;
+constexpr int32_t BUILTIN_PICTURE_LANGUAGE = 5;
 
 // Hands the table to the picture drawer of sysui/capture.h.
 void app_builtin_pictures_install();

@@ -314,6 +314,57 @@ Picture memory_menu_background() {
     return p;
 }
 
+// The Link application's Communication screen: two plugs joined by a cable, with the arrows of
+// both directions above it.
+Picture link_menu_background() {
+    Picture p(hex(0xE4ECF4));
+    const Rgb ink = hex(0x8AA2C0);
+    constexpr double left = 278, right = 372, cable_y = 118;
+    p.paint(
+        [&](double x, double y) {
+            const bool plugs =
+                in_rounded_box(x, y, left - 14, cable_y - 12, left + 10, cable_y + 12, 3) ||
+                in_rounded_box(x, y, right - 10, cable_y - 12, right + 14, cable_y + 12, 3);
+            const bool cable = in_box(x, y, left + 10, cable_y - 3, right - 10, cable_y + 3);
+            return plugs || cable;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            // To the right on y 62, to the left on y 86: shafts with triangular heads.
+            const bool out_shaft = in_box(x, y, left, 59, right - 18, 65);
+            const bool out_head =
+                x >= right - 18 && x <= right && std::fabs(y - 62) <= (right - x) * 0.6;
+            const bool in_shaft = in_box(x, y, left + 18, 83, right, 89);
+            const bool in_head =
+                x >= left && x <= left + 18 && std::fabs(y - 86) <= (x - left) * 0.6;
+            return out_shaft || out_head || in_shaft || in_head;
+        },
+        ink, 0.35);
+    return p;
+}
+
+// The System application's Language screen: a globe with its meridians and parallels, below
+// the greeting preview on the right.
+Picture language_background() {
+    Picture p(hex(0xE6EEE6));
+    const Rgb ink = hex(0x8CB092);
+    constexpr double cx = 300, cy = 110, r = 34;
+    p.paint(
+        [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d > r) return false;
+            if (d > r - 4) return true;  // the rim
+            const double dx = std::fabs(x - cx);
+            // Meridians: the axis and two ellipses; parallels: three lines.
+            const double ellipse = std::hypot((x - cx) / (r * 0.5), (y - cy) / r);
+            return dx < 1.5 || std::fabs(ellipse - 1) < 0.06 || std::fabs(y - cy) < 1.5 ||
+                   std::fabs(std::fabs(y - cy) - r * 0.55) < 1.5;
+        },
+        ink, 0.45);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -348,6 +399,8 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_equation_menu", equation_menu_background()) &&
                     write_picture(out, "background_system_menu", system_menu_background()) &&
                     write_picture(out, "background_os_update", os_update_background()) &&
-                    write_picture(out, "background_memory_menu", memory_menu_background());
+                    write_picture(out, "background_memory_menu", memory_menu_background()) &&
+                    write_picture(out, "background_link_menu", link_menu_background()) &&
+                    write_picture(out, "background_language", language_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,8 +29,10 @@
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/strings.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -348,6 +351,8 @@ TEST_F(SystemApps, MenuAndOsUpdateDrawTheirPictures) {
         EXPECT_EQ(status_full_colour_mode, c.full_colour) << c.keys;
         ASSERT_TRUE(calc->type("EXIT"));
         EXPECT_EQ(status_full_colour_mode, 1) << "back in the menu after " << c.keys;
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 3u)
+            << "the leading and SHIFT indicators after " << c.keys;
     }
 }
 
@@ -393,6 +398,30 @@ TEST_F(SystemApps, ChoosingALanguageChangesTheTextsAndTheLabels) {
     ASSERT_TRUE(calc->type("F6 UP UP F1 EXIT EXIT"));
     EXPECT_EQ(msg_current_language(), MSG_LANG_ENGLISH);
     EXPECT_EQ(msg_current_label_set(), 0);
+}
+
+// The Language screen stands on its picture (a globe on the right, below the preview) in full
+// colour; the list rows are written over it, and the globe is still there after the cursor
+// moved and after the other list opened.
+TEST_F(SystemApps, LanguageScreenStandsOnItsPicture) {
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F3"));
+    png("system_language_picture");
+    for (const char* keys : {"", "DOWN", "F6"}) {
+        SCOPED_TRACE(keys);
+        if (*keys != 0) {
+            ASSERT_TRUE(calc->type(keys));
+        }
+        EXPECT_NE(calc->pixel(300, 24 + 110), 0xFFFF) << "the globe's axis";
+        EXPECT_NE(calc->pixel(300, 24 + 110), calc->pixel(300, 24 + 160)) << "the globe";
+        EXPECT_NE(calc->pixel(200, 24 + 30), 0xFFFF) << "the tint beside the current name";
+        EXPECT_EQ(status_full_colour_mode, 1);
+        EXPECT_GT(dark(18, 24 + 48, 200, 24 + 71), 40) << "the first entry";
+        // The rows are written transparently: the tint stays in the blank top row of a cell.
+        EXPECT_NE(calc->pixel(30, 24 + 49), 0xFFFF);
+    }
+    png("system_language_picture_menus");
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(SystemApps, ALanguageFilePreviewsItsOwnName) {
@@ -639,6 +668,31 @@ TEST_F(SystemApps, LinkScreensStandOnTheirPictures) {
     }
 }
 
+// The Communication screen stands on the application's picture (plugs and a cable on the
+// right) with the status bar in its full-colour form and only the leading and SHIFT
+// indicators; the setting lines stay readable over it, and the picture comes back after a
+// setting menu.
+TEST_F(SystemApps, LinkCommunicationScreenStandsOnItsPicture) {
+    launch(link_app_entry);
+    png("link_communication_picture");
+    for (const char* keys : {"", "F4 F1"}) {
+        SCOPED_TRACE(keys);
+        if (*keys != 0) {
+            ASSERT_TRUE(calc->type(keys));
+        }
+        EXPECT_NE(calc->pixel(383, 24 + 30), 0xFFFF) << "the tint of the picture";
+        EXPECT_NE(calc->pixel(300, 24 + 118), calc->pixel(300, 24 + 140)) << "the cable";
+        EXPECT_NE(status_full_colour_mode, 0);
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 3u) << "leading and SHIFT icons";
+        EXPECT_GT(dark(0, 24 + 48, 240, 24 + 71), 40) << "Cable Type:USB";
+        EXPECT_GT(dark(0, 24 + 96, 240, 24 + 119), 40) << "Capture:...";
+        // The text is written transparently: the picture's tint stays in the blank top row
+        // of the letters' cells.
+        EXPECT_NE(calc->pixel(10, 24 + 49), 0xFFFF);
+    }
+    png("link_communication_after_setting");
+}
+
 TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {
     launch(link_app_entry);
     ASSERT_TRUE(calc->type("F1 F1 F1"));  // data type, main memory, select
@@ -652,6 +706,46 @@ TEST_F(SystemApps, LinkTransmitFailsAfterAboutTwoSeconds) {
     EXPECT_GE(waited, 1900u);
     EXPECT_LT(waited, 2500u);
     EXPECT_TRUE(popup_open());  // "Transmit ERROR"
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The busy indicator's hook as the next test installs it: every poll draws a frame, and once
+// break checking is on, a frame drawn stands for AC pressed while the transmission waits.
+std::atomic<bool> ac_while_transmitting{false};
+int press_ac_while_transmitting(int frame) {
+    busy_state.second_mark = 61;
+    if (ac_while_transmitting.load() && break_check_enabled.load() != 0) break_requested.store(1);
+    return busy_draw_frame(frame);
+}
+
+// AC during "Transmitting..." ends the wait at once with "Terminated!" in place of the error:
+// the popup differs from the error box of a transmission left to run out.
+TEST_F(SystemApps, LinkTransmissionCancelledWithAC) {
+    const auto popup_pixels = [this] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24 + 9; y <= 24 + 153; ++y)
+            for (int32_t x = 27; x <= 357; ++x) pixels.push_back(calc->pixel(x, y));
+        return pixels;
+    };
+    launch(link_app_entry);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F1 F6 F1"));  // main memory, SETUP, transmit, Yes
+    ASSERT_TRUE(popup_open());
+    const std::vector<uint16_t> error_box = popup_pixels();
+    ASSERT_TRUE(calc->type("EXIT F1 F1 F1 F6"));  // the same choice again, up to the question
+    ASSERT_TRUE(popup_open());
+    busy_set_draw_hook(press_ac_while_transmitting);
+    ac_while_transmitting = true;
+    busy_state.frame = 1;
+    busy_state.second_mark = 61;
+    const uint64_t before = calc->host().clock_ms();
+    ASSERT_TRUE(calc->type("F1"));
+    const uint64_t waited = calc->host().clock_ms() - before;
+    ac_while_transmitting = false;
+    busy_set_draw_hook(busy_draw_frame);
+    png("link_terminated");
+    EXPECT_TRUE(popup_open());
+    EXPECT_LT(waited, 1900u) << "the wait did not run out";
+    EXPECT_NE(popup_pixels(), error_box) << "\"Terminated!\", not \"Transmit ERROR\"";
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

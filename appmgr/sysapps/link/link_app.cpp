@@ -32,6 +32,8 @@ constexpr int32_t LINK_TRANSMIT_MENU = 12;
 constexpr int32_t ERR_TRANSMIT = 11;
 constexpr int32_t ERR_EXAM_MODE = 95;
 constexpr int32_t FIELD_RIGHT = 377;
+// The status bar's indicators while the application runs: the leading and SHIFT icons only.
+constexpr uint32_t LINK_STATUS_INDICATORS = STATUS_LEADING_ICON | STATUS_SHIFT_ICON;
 
 enum : int32_t {
     MSG_CABLE = 554,
@@ -110,18 +112,26 @@ int two_choice(int16_t label1, int32_t code1, int16_t label2, int32_t code2, int
     return result;
 }
 
+// The Communication screen stands on the application's picture: the title bar goes over it,
+// the three setting lines are written transparently so that the picture shows around them.
 void communication_draw() {
     disp_fill_content(COLOR_WHITE);
-    link_screen_draw(kCommunication, 1);
+    // A 16-bit picture turns the full-colour mode on; the status bar follows it.
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_LINK_MENU, 1);
+    if (status_full_colour_mode != 0)
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    constexpr int32_t kTitleOnly[7] = {kCommunication[0], 0, 0, 0, 0, 0, 0};
+    link_screen_draw(kTitleOnly, 1);
     const int32_t values[3] = {app_settings.link_cable == 1 ? MSG_3PIN : MSG_USB,
                                app_settings.link_wakeup == 1 ? MSG_ON : MSG_OFF,
                                app_settings.link_capture == 1 ? MSG_BITMAP : MSG_MEMORY};
     for (int i = 0; i < 3; ++i) {
         const int32_t y = (2 + i) * TEXT_CELL_HEIGHT;
-        const int32_t x = text_draw_msg(-1, kCommunication[2 + i], 0, y, 0, COLOR_BLACK);
-        const int32_t colon =
-            text_draw_at(x, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK, y, 0);
-        (void)text_draw_msg(-1, values[i], colon, y, 0, COLOR_BLACK);
+        const int32_t x =
+            text_draw_msg(-1, kCommunication[2 + i], 0, y, TEXT_TRANSPARENT, COLOR_BLACK);
+        const int32_t colon = text_draw_at(x, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK, y,
+                                           TEXT_TRANSPARENT);
+        (void)text_draw_msg(-1, values[i], colon, y, TEXT_TRANSPARENT, COLOR_BLACK);
     }
 }
 
@@ -247,6 +257,8 @@ void link_caution_draw() {
 void link_app_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
+    disp_fill_content(COLOR_WHITE);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     static FkeyMenu base;
     const int16_t labels[6] = {141, 0, 1229, 1230, 1231, 45};
     const int32_t codes[6] = {LINK_TRANSMIT, 0, LINK_EXAM, LINK_CABLE, LINK_WAKEUP, LINK_CAPTURE};
@@ -254,10 +266,15 @@ void link_app_entry(int mode, uint16_t sub_index) {
     fkey_register_menu(LINK_BASE_MENU, &base);
     fkey_push_base_menu(LINK_BASE_MENU);
     key_mask = LINK_KEY_MASK;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    status_set_indicators(LINK_STATUS_INDICATORS);
     BrowseList items{};
     memmgr_list_clear(&items, BROWSE_KIND_MAIN_MEMORY);
     for (;;) {
+        // Every return to the Communication screen: the status text cleared, the plain
+        // indicators, the picture and the screen again.
         status_clear_text(1);
+        status_set_indicators(LINK_STATUS_INDICATORS);
         communication_draw();
         fkey_draw_bar();
         lcd_request_full_update();

@@ -178,7 +178,9 @@ void system_app_entry(int mode, uint16_t sub_index) {
     int page = 0;
     int open_page = 0;
     for (;;) {
+        // The status area cleared: no text, the leading and SHIFT indicators only.
         status_clear_text(1);
+        status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
         system_app_menu_draw(page);
         if (page != open_page) {
             system_screen_switch(page);

@@ -2,9 +2,11 @@
 // menu language after a message language is chosen, and the result popup.
 #include <cstring>
 
+#include "appmgr/builtin_pictures.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "sysui/base/display.h"
+#include "sysui/capture.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/language_choice.h"
@@ -53,7 +55,7 @@ int32_t draw_name(const Name& name, int32_t x, int32_t y) {
     MessageText record{};
     record.code_page = name.code_page;
     std::memcpy(record.text, name.text, sizeof record.text);
-    return text_draw_msg_record(&record, x, y);
+    return text_draw_msg_record_ex(-1, TEXT_TRANSPARENT, COLOR_BLACK, x, y, &record);
 }
 
 Window window_at(int32_t position) {
@@ -69,9 +71,10 @@ struct EntryCache {
 EntryCache cache;
 
 void draw_rows(int kind, const Window& w, int32_t count) {
-    (void)text_draw_at(0, reinterpret_cast<const uint8_t*>("["), COLOR_BLACK, 24, 0);
+    (void)text_draw_at(0, reinterpret_cast<const uint8_t*>("["), COLOR_BLACK, 24, TEXT_TRANSPARENT);
     const int32_t end = draw_name(cache.current, TEXT_CELL_WIDTH, 24);
-    (void)text_draw_at(end, reinterpret_cast<const uint8_t*>("]"), COLOR_BLACK, 24, 0);
+    (void)text_draw_at(end, reinterpret_cast<const uint8_t*>("]"), COLOR_BLACK, 24,
+                       TEXT_TRANSPARENT);
     const uint8_t mark[] = {0xE6, 0x9B, 0};
     for (int row = 0; row < WINDOW_ROWS; ++row) {
         const int32_t index = w.offset + row;
@@ -83,9 +86,10 @@ void draw_rows(int kind, const Window& w, int32_t count) {
     if (count > WINDOW_ROWS) {
         const uint8_t up[] = {0xE6, 0x92, 0};
         const uint8_t down[] = {0xE6, 0x93, 0};
-        if (w.offset > 0) (void)text_draw_at(20 * TEXT_CELL_WIDTH, up, COLOR_BLACK, 48, 0);
+        if (w.offset > 0)
+            (void)text_draw_at(20 * TEXT_CELL_WIDTH, up, COLOR_BLACK, 48, TEXT_TRANSPARENT);
         if (w.offset + WINDOW_ROWS < count)
-            (void)text_draw_at(20 * TEXT_CELL_WIDTH, down, COLOR_BLACK, 144, 0);
+            (void)text_draw_at(20 * TEXT_CELL_WIDTH, down, COLOR_BLACK, 144, TEXT_TRANSPARENT);
     }
     (void)kind;
 }
@@ -199,16 +203,16 @@ void system_app_language_list(LanguageWindow* window, int kind, int32_t count, i
         if (cache.current.text[0] == 0) std::memcpy(cache.current.text, "?????", 6);
         *name_flag = 0;
     }
-    disp_fill_content_clipped(0, TEXT_CELL_HEIGHT, DISP_WIDTH - 1, 7 * TEXT_CELL_HEIGHT - 1,
-                              COLOR_WHITE);
+    // The rows go over what lies beneath them: the background picture the redraw laid down.
     draw_rows(kind, *window, count);
     draw_preview(kind, *window);
 }
 
 void system_app_language_redraw(LanguageWindow* window, int kind, int32_t count, int* reload,
                                 int* name_flag) {
-    // The screen's background is plain white; the title over it.
-    disp_fill_content(COLOR_WHITE);
+    // The screen stands on its picture (a globe on the right); the title and the list go over
+    // it. A picture that does not decode leaves the area white.
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_LANGUAGE, 1);
     system_draw_line(kind == 0 ? TITLE_MESSAGES : TITLE_MENUS, 0, COLOR_BLUE, false);
     system_app_language_list(window, kind, count, reload, name_flag);
 }
