@@ -141,6 +141,20 @@ TEST_F(MathFace, ClipOnAChosenLineSelectsAndCopies) {
               "2");
 }
 
+// CATALOG follows the line under the cursor as in the notebook: off on a result line, on again
+// on a calculation line; CLIP stays on for both.
+TEST_F(MathFace, CatalogIsOffOnAResultLine) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP"));
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    EXPECT_NE(key_mask & KEY_MASK_CATALOG, 0);
+    EXPECT_EQ(key_mask & KEY_MASK_CLIP, 0);
+    ASSERT_TRUE(calc->type("UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    EXPECT_EQ(key_mask & KEY_MASK_CATALOG, 0);
+    EXPECT_EQ(key_mask & KEY_MASK_CLIP, 0);
+}
+
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     ASSERT_TRUE(calc->type("2 EXP 2 0"));
     EXPECT_EQ(text(0),

@@ -1,6 +1,7 @@
 // The notebook's menus, the menus by line type and the notebook commands of the editor loop.
 #include "apps/runmat/notebook/notebook_editor.h"
 
+#include <strings.h>
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_editor.h"
@@ -152,7 +153,7 @@ constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
 
 bool is_notebook() {
-    return std::strcmp(linedoc_state.item, "FOLV1") == 0;
+    return strcasecmp(linedoc_state.item, "FOLV1") == 0;
 }
 
 void register_notebook_menus() {
@@ -164,8 +165,19 @@ void register_notebook_menus() {
 }  // namespace
 
 void notebook_line_menus(uint32_t type_word) {
-    if (!is_notebook()) return;
     const uint8_t type = line_type_byte(type_word);
+    // CATALOG and CLIP follow the line in every document; the menus change in the notebook only.
+    KeyMask mask = key_mask & static_cast<KeyMask>(~(KEY_MASK_CATALOG | KEY_MASK_CLIP));
+    if (type == LINE_RESULT || type == LINE_SEPARATOR || type == LINE_PICTURE) {
+        mask |= KEY_MASK_CATALOG;
+    }
+    if (type == LINE_STRIP || type == LINE_PICTURE) mask |= KEY_MASK_CLIP;
+    key_mask = mask;
+    if (type != LINE_PICTURE) {
+        fkey_set_family_word(FKEY_FAMILY_CLIP,
+                             static_cast<int16_t>(type == LINE_STRIP || type == LINE_TEXT ? 1 : 2));
+    }
+    if (!is_notebook()) return;
     // The menu that tells whether the menus change: id 0 on strip, picture and text lines, else
     // id 1.
     const bool by_first =
@@ -191,16 +203,6 @@ void notebook_line_menus(uint32_t type_word) {
         } else if (current >= 0 && current < FKEY_OPTN_FIRST) {
             fkey_reset_level_to_base();
         }
-    }
-    KeyMask mask = kEditorKeyMask;
-    if (type == LINE_RESULT || type == LINE_SEPARATOR || type == LINE_PICTURE) {
-        mask |= KEY_MASK_CATALOG;
-    }
-    if (type == LINE_STRIP || type == LINE_PICTURE) mask |= KEY_MASK_CLIP;
-    key_mask = mask;
-    if (type != LINE_PICTURE) {
-        fkey_set_family_word(FKEY_FAMILY_CLIP,
-                             static_cast<int16_t>(type == LINE_STRIP || type == LINE_TEXT ? 1 : 2));
     }
 }
 
