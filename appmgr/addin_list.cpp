@@ -5,7 +5,7 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
-#include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/runmat_documents.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"

@@ -6,6 +6,7 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/launcher.h"
+#include "appmgr/strip_host.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
@@ -23,6 +24,7 @@
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/frcalc/calcapp_app.h"
 #include "apps/runmat/notebook/notebook_app.h"
+#include "apps/runmat/runmat_documents.h"
 #include "apps/sheet/sheet_app.h"
 #include "apps/stat/stat_app.h"
 #include "python/port/pyapp_app.h"
@@ -44,6 +46,17 @@ void simcalc_entry(int mode, uint16_t sub_index) {
 void runmat_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(runmat_exit);
     runmat_app_entry(mode, sub_index);
+}
+
+// The notebook, whose documents run with the calculation applications' services and the strip
+// host's strip kinds.
+void notebook_entry(int mode, uint16_t sub_index) {
+    static const LinedocHost host = [] {
+        LinedocHost services = runmat_linedoc_host();
+        services.strips = &app_strip_source();
+        return services;
+    }();
+    notebook_app_entry(mode, sub_index, &host);
 }
 
 // Program, its exit routine registered first.
@@ -117,7 +130,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_RUNMAT, runmat_entry},
     {FOLDER_SIMCALC, simcalc_entry},
     {FOLDER_STAT, stat_entry},
-    {FOLDER_FOLV, notebook_app_entry},
+    {FOLDER_FOLV, notebook_entry},
     {FOLDER_SSHEET, sheet_entry},
     {FOLDER_GRAPH, graph_table_entry},
     {FOLDER_DYNA, dyna_app_entry},

@@ -18,6 +18,8 @@ extern const uint8_t background_system_menu[];
 extern const uint32_t background_system_menu_size;
 extern const uint8_t background_os_update[];
 extern const uint32_t background_os_update_size;
+extern const uint8_t background_memory_menu[];
+extern const uint32_t background_memory_menu_size;
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr uint16_t kHeight = 168;
 constexpr int32_t kCount = BUILTIN_PICTURE_VECTOR_LIST + 1;
 static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE < kCount);
 static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount && BUILTIN_PICTURE_SYSTEM_MENU < kCount &&
-              BUILTIN_PICTURE_OS_UPDATE < kCount);
+              BUILTIN_PICTURE_OS_UPDATE < kCount && BUILTIN_PICTURE_MEMORY_MENU < kCount);
 
 PictureRecord table[kCount];
 
@@ -49,5 +51,7 @@ void app_builtin_pictures_install() {
     table[BUILTIN_PICTURE_SYSTEM_MENU] =
         background(background_system_menu, background_system_menu_size);
     table[BUILTIN_PICTURE_OS_UPDATE] = background(background_os_update, background_os_update_size);
+    table[BUILTIN_PICTURE_MEMORY_MENU] =
+        background(background_memory_menu, background_memory_menu_size);
     capture_set_builtin_pictures(table, kCount);
 }

@@ -8,42 +8,38 @@
 // planes are storage/graph/; the settings record, the running application's folder and the
 // display-mode words are sysui/base/), and so does code that only needs lower layers (the
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
-// eval/stat_result_vars.h, the recursion table the graph engine's, the matrix editor the
-// line-document engine's). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, the interpreter's readers with each drawing
+// eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
+// normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
+// matrix editor the line-document engine's). Where the caller knows the service, it passes it with
+// the call instead (the Conics handlers in the graph context, the calculation applications'
+// services with the line-document editor loop, the interpreter's readers with each drawing
 // statement, the shell's line reader with the interpreter's start, the Program list with the
-// Python entry, the natural-display layout with a measuring byte-order conversion). Each hook is
-// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
-// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook
-// listed as installed is not reached from app_install_hooks, or when a listed name is no hook.
+// Python entry, the natural-display layout with a measuring byte-order conversion and with the
+// display's canvas on each call, the memory files' questions, popups, MENU lock and program texts
+// with each reading, save and restore, the strip host's part of entering the examination with the
+// start-up's request, the notebook's memo check with its file browser, the strip kinds with the
+// notebook's entry). Each hook is listed below with its setter, the layers it joins
+// (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
+// is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
+// or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
-//  - csv_set_target_access: storage <- storage. The CSV transfer reaches lists, matrices and the
-//    spreadsheet's cells through the item access of storage/csv_item_targets.cpp; the tests and
-//    the fuzz target put a grid of their own in its place.
-//  - item_alpha_set_read_adjust: storage <- value. Reading an alpha variable applies a value
-//    operation of the layer above.
-//  - item_set_element_read_adjust: storage <- value. The same for list and matrix elements.
+//  - item_set_element_read_adjust: storage <- value. A list or matrix element is read with its
+//    exact forms simplified and its fractions mixed, by the value layer's conversions; main
+//    memory's own readers (the sheet's columns, the statistics lists, the CSV access) read
+//    elements so too.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip, and the strip host's
 //    screen store that a snapshot of a strip's user interface keeps the screen in.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - item_clip_set_converters: storage <- eval. The natural and linear forms of clipboard text.
-//  - csv_set_number_text: storage <- eval. The formatter's number text of CSV exports.
-//  - memfile_set_hooks: storage <- sysui, appmgr, program. The memory manager's questions, the
-//    progress popups, the mirror's box, the MENU lock and the program text files.
 //  - nbpack_set_hooks: storage <- line-document engine. The open strip of the notebook.
-//  - value_set_stat_hooks: value <- statlib. The normal-distribution cores behind P(, Q(, R(
-//    and their derivatives.
-//  - value_set_eval_hooks: value <- eval. The display text of a value, by the formatter of the
-//    layer above.
+//  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
+//    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
-//    on.
-//  - eval_set_linedoc_answer_hooks: eval <- line-document engine. Ans, List Ans and Mat Ans of
-//    the open document.
-//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter.
-//  - mathed_set_canvas: eval <- sysui. The canvas the natural-display layout draws on.
+//    on: the areas are the application manager's; tests put exact rooms to reach the guards.
+//  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
+//    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
 //  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
@@ -54,9 +50,6 @@
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - capture_set_picture_browser: sysui <- file browser. The background link's picture
 //    browser, in a library above sysui.
-//  - exam_set_enter_hook: sysui <- appmgr. The strip host's part of entering the examination.
-//  - filesel_set_memo_check: file browser <- line-document engine. Whether a notebook file
-//    holds a memo, which only loading the document tells.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
@@ -64,12 +57,9 @@
 //    and conditions, which the evaluator's cell operands reach.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
-//  - linedoc_set_host_hooks: line-document engine <- notebook, calculation and STAT
-//    applications. The applications' services a line document calls: the notebook's commands,
-//    menus and saving, the calculation application's catalogue and math-history runner, and the
-//    STAT list editor that the notebook's LIST opens.
-//  - notebook_set_strip_source: line-document engine <- appmgr. The strip kinds and their
-//    hosting.
+//  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
+//    that a document's LIST opens; the applications that show documents hand the engine their
+//    other services with the editor loop, but they cannot name another application.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
 //  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put

@@ -10,6 +10,7 @@
 #include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
+#include "appmgr/strip_host.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "storage/alpha.h"
 #include "storage/files/csv_field.h"
@@ -227,7 +228,7 @@ int app_os_startup() {
 
     // Examination mode asked for on the command line: the entering dialogue decides.
     if (exam_state.load() == 3) {
-        exam_request();
+        exam_request(app_strip_exam_enter);
         if (exam_state.load() == 1) {
             app_settings.link_cable = 1;
             app_settings.exam_start_time = host_calendar_time_s();

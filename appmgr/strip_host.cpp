@@ -20,12 +20,14 @@
 #include "storage/notebook/nbpack.h"
 #include "storage/notebook/nbpack_folders.h"
 #include "storage/storage_hooks.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -87,8 +89,19 @@ void shift_off() {
     (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_SHIFT), 0);
 }
 
-// The document as the user left it, after a failed packing.
+// The side that gets the screen asks for the status bar of its own screen: full-colour colours
+// when its full-colour mode byte (restored with its settings) is set, else the plain ones.
+void status_bar_follow_side() {
+    status_display_mode = status_full_colour_mode != 0
+                              ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                              : STATUS_DISPLAY_MODE_PENDING;
+}
+
+// The document as the user left it, after a failed packing: the status bar's indicators as
+// they are in their plain colours, the lines and the function keys.
 void document_redraw() {
+    uint8_t plain = COLOR_WHITE;
+    (void)status_flags_op(status_flags_op(0, nullptr, nullptr, 2), &plain, &plain, 3);
     linedoc_redraw(1);
     fkey_draw_bar();
 }
@@ -294,6 +307,8 @@ int app_addin_start(const AddinEntry* entry, int from_document) {
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
     s.child_exit = nullptr;
     if (from_document == 0) {
+        // The replaced application's manual-simplification mark does not pass to the next one.
+        system_state.manual_simplify = 0;
         std::strncpy(running_app_folder, entry->name, 8);
         running_app_folder[8] = '\0';
         app_jump_child_point(RESTART_CHILD_START);
@@ -305,7 +320,7 @@ int app_addin_start(const AddinEntry* entry, int from_document) {
 
 int app_restart_strip() {
     LinedocStripKind kind{};
-    if (notebook_strip_menu(&kind) == 0) return 0;
+    if (notebook_strip_menu_of(&app_strip_source(), &kind) == 0) return 0;
     AddinEntry entry{};
     entry.name = kind.folder;
     entry.sub_index = kind.sub_index;
@@ -332,12 +347,14 @@ int app_strip_start() {
         // A new strip: its application starts with no timers of the document's.
         host.timers_ran = 0;
         (void)timer_stop_all();
+        // A new strip starts in math input; the document's own setting comes back with its
+        // settings when the user switches back to it.
+        system_state.linear_input = 0;
     }
     return 1;
 }
 
 int app_strip_restore(int flag) {
-    (void)flag;
     // The strip's data goes behind the document's open strip line.
     const LineDocState strip_linedoc = linedoc_state;
     linedoc_state = host.document.linedoc;
@@ -349,6 +366,9 @@ int app_strip_restore(int flag) {
     }
     side_save(host.strip);
     host.strip.linedoc = strip_linedoc;
+    // Unpacking the document's items can take a while: the indicator says so at once, unless
+    // long work that shows it already is under way.
+    if (break_check_enabled.load() == 0) busy_draw_first_frame();
     const int unpacked = nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0);
     if (unpacked != NBPACK_OK) {
         app_strip_error_refresh(unpacked);
@@ -358,6 +378,8 @@ int app_strip_restore(int flag) {
     key_queue_clear();
     side_restore(host.document);
     shift_off();
+    // When hosting ends (flag 1) the main menu follows and sets the status bar itself.
+    if (flag == 0) status_bar_follow_side();
     return 1;
 }
 
@@ -375,6 +397,7 @@ int app_strip_menu_return() {
     side_restore(host.strip);
     if (host.timers_ran != 0) timer_start_all();
     shift_off();
+    status_bar_follow_side();
     return 1;
 }
 
@@ -412,10 +435,13 @@ void app_strip_reset() {
     if (launcher_state.strip_state >= 2) launcher_state.strip_state = 1;
 }
 
-void app_strip_install_hooks() {
+const NotebookStripSource& app_strip_source() {
     static const NotebookStripSource source{strip_kind_count, strip_kind_entry, strip_kind_start,
                                             app_strip_reset, strip_kind_icon};
-    notebook_set_strip_source(&source);
+    return source;
+}
+
+void app_strip_install_hooks() {
     static const StorageAppHooks storage_hooks = {hosting_room, app_strip_screen_keep};
     storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();

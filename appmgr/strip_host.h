@@ -16,6 +16,8 @@
 
 #include "appmgr/addin_list.h"
 
+struct NotebookStripSource;
+
 // The error codes the hosting answers beside the selection's.
 constexpr int APP_STRIP_START_FAILED = 6;
 // Room the main area must have beyond this to start or resume a strip.
@@ -59,7 +61,8 @@ int app_strip_exam_end();
 // As the examination mode begins: the changed script open in the Python editor is saved without
 // asking; 1 when it was written (the mark is cleared) or nothing was pending, else 0.
 int app_pending_prompt();
-// The examination mode begins (exam_set_enter_hook): hosting ends, a pending script is offered.
+// The examination mode begins (the start-up's exam_request): hosting ends, a pending script is
+// offered.
 void app_strip_exam_enter();
 
 // The error box of a failed packing; 23 restarts the calculator side (with the status bar off
@@ -69,7 +72,10 @@ void app_strip_error_refresh(int code);
 
 // The strip-reset flag: the strip application can no longer be resumed (strip state 1).
 void app_strip_reset();
-// Installs the notebook's strip source and the storage hooks of the hosting.
+// The strip kinds of the add-in list and their hosting, which the notebook application's entry
+// is handed (notebook_strip_menu.h).
+const NotebookStripSource& app_strip_source();
+// Installs the storage hooks of the hosting.
 void app_strip_install_hooks();
 
 // Tests: forgets the hosting state.

@@ -17,6 +17,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

@@ -28,7 +28,6 @@ struct Line {
 void prepare() {
     system_state_reset();
     mathed_state_reset();
-    mathed_display_install();
 }
 
 // One key as a screen handles it: the insertion, then the redraw of the line.

@@ -15,6 +15,7 @@
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/program_text.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 

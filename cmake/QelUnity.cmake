@@ -389,21 +389,17 @@ set(QEL_UNITY_BATCHED
     shell/tests/window_services_test.cpp
     shell/view_commands.cpp
     shell/view_menu.cpp
-    statlib/dist_checks.cpp
     statlib/dist_chi_f.cpp
     statlib/dist_discrete.cpp
     statlib/dist_entries.cpp
-    statlib/dist_erf.cpp
     statlib/dist_gamma.cpp
     statlib/dist_hypergeo.cpp
     statlib/dist_normal.cpp
-    statlib/dist_records.cpp
     statlib/list_mode.cpp
     statlib/list_sort.cpp
     statlib/lstat_support.cpp
     statlib/regress_sin.cpp
     statlib/stat_lists.cpp
-    statlib/statlib_hooks.cpp
     statlib/stest_anova.cpp
     statlib/stest_checks.cpp
     statlib/stest_chi_f.cpp

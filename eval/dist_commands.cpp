@@ -11,12 +11,12 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
-#include "statlib/dist_records.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "storage/stat_temps.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "value/dist/dist_records.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 

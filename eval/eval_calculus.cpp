@@ -16,6 +16,7 @@
 #include "storage/alpha.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value_apply_binary.h"
 
 namespace {

@@ -15,8 +15,6 @@
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
-#include "storage/clip.h"
-#include "storage/files/csv_field.h"
 #include "value/value.h"
 #include "value/value_hooks.h"
 
@@ -34,26 +32,7 @@ void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) 
     fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
 }
 
-// The number text of CSV exports: the formatter's normal form with 10 digits.
-void csv_number_text(const BcdNumber& number, char* out, size_t size) {
-    CalcValue value{};
-    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-    fmt_value_norm(value, 2, std::span<char>(out, size));
-}
-
 }  // namespace
-
-namespace {
-EvalLinedocAnswerHooks linedoc_answer_hooks{};
-}  // namespace
-
-void eval_set_linedoc_answer_hooks(const EvalLinedocAnswerHooks* hooks) {
-    linedoc_answer_hooks = hooks != nullptr ? *hooks : EvalLinedocAnswerHooks{};
-}
-
-const EvalLinedocAnswerHooks& eval_linedoc_answer_hooks() {
-    return linedoc_answer_hooks;
-}
 
 void eval_set_stack_room_hook(int (*stack_room)()) {
     stack_room_hook = stack_room;
@@ -92,6 +71,4 @@ int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
 void eval_install_hooks() {
     static const ValueEvalHooks hooks = {format_value};
     value_set_eval_hooks(&hooks);
-    item_clip_set_converters(eval_clip_converters());
-    csv_set_number_text(csv_number_text);
 }

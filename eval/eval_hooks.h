@@ -1,9 +1,10 @@
 // The evaluator's hooks across the layers. Upward: the room left on the stack area, which the math
-// input editor's layout reads (the application manager installs it); the answers of the open line
-// document. Downward: eval_install_hooks gives the value layer the number formatting
-// (value/value_hooks.h), the clipboard readers of storage their text converters (storage/clip.h)
-// and the CSV transfer the number text of its exports (storage/files/csv_field.h).
-// The application manager calls every installer at start-up (appmgr/layer_hooks.h).
+// input editor's layout reads (the application manager installs it). The answers of the open line
+// document are data the document writes (eval/linedoc_answers.h). Downward: eval_install_hooks
+// gives the value layer the number formatting (value/value_hooks.h); the CSV exports take their
+// number text with the call (fmt_csv_number_text, eval/number_writers.h), and the clipboard's
+// readers that convert are the evaluator's own (eval/clip_text.h). The application manager calls
+// every installer at start-up (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -46,24 +47,7 @@ void eval_set_string_hook(EvalStringHook hook);
 // The installed hook's answer; without one the value holds System ERROR and the answer is 0.
 int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 
-// ---- From the line documents ------------------------------------------------------------------
-
-// The answers of the open line document, read instead of the answer memories while bit
-// EVAL_STATE_LINEDOC_ANS of the expression flags is set (the calculation application installs
-// them, linedoc_install_hooks). Each answers 1 with the value, or 0 with an error value (77 when
-// the document holds no such answer). A list or matrix comes in a temporary block of its own.
-struct EvalLinedocAnswerHooks {
-    int (*scalar)(CalcValue& out);
-    int (*list)(CalcValue& out);
-    int (*matrix)(CalcValue& out);
-};
-// Installs the hooks (copied); null removes them (the answers then report System ERROR).
-void eval_set_linedoc_answer_hooks(const EvalLinedocAnswerHooks* hooks);
-const EvalLinedocAnswerHooks& eval_linedoc_answer_hooks();
-
 // ---- Into the value layer ---------------------------------------------------------------------
 
-// Installs the formatter and eval_core as the value layer's evaluator hooks, the text
-// converters of the clipboard readers in storage, and the formatter's normal number text as the
-// CSV export's.
+// Installs the formatter and eval_core as the value layer's evaluator hooks.
 void eval_install_hooks();

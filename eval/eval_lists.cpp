@@ -11,6 +11,7 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_operands.h"
 #include "eval/eval_variables.h"
+#include "eval/linedoc_answers.h"
 #include "eval/token_cursor.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -74,13 +75,10 @@ bool linedoc_answer_asked() {
     return (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) != 0;
 }
 
-// The open line document's List Ans (matrix false) or Mat Ans through its hooks; without them
-// System ERROR.
+// The open line document's List Ans (matrix false) or Mat Ans; before the document has set its
+// answers System ERROR.
 int linedoc_answer(bool matrix, CalcValue& out) {
-    const EvalLinedocAnswerHooks& hooks = eval_linedoc_answer_hooks();
-    int (*const hook)(CalcValue&) = matrix ? hooks.matrix : hooks.list;
-    if (hook == nullptr) return mat_fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
-    return hook(out);
+    return matrix ? eval_linedoc_answer_matrix(out) : eval_linedoc_answer_list(out);
 }
 
 // Element `index` (0-based) of the document's List Ans or Mat Ans into operand.

@@ -8,9 +8,9 @@
 
 #include "eval/eval_core.h"
 #include "eval/eval_functions.h"
-#include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
 #include "eval/eval_operands.h"
+#include "eval/linedoc_answers.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
@@ -29,6 +29,7 @@
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"
 #include "value/value_jet.h"
@@ -350,10 +351,8 @@ int eval_op_alpha_var(EvalOperand& operand, const uint8_t*& cursor, uint8_t* tok
 
 int eval_op_ans(EvalOperand& operand) {
     if (system_state.expression_flags & EVAL_STATE_LINEDOC_ANS) {
-        const EvalLinedocAnswerHooks& hooks = eval_linedoc_answer_hooks();
-        if (hooks.scalar == nullptr) return unavailable(operand);
         CalcValue v{};
-        const int ok = hooks.scalar(v);
+        const int ok = eval_linedoc_answer_scalar(v);
         set_value(operand, v);
         return ok;
     }

@@ -273,9 +273,9 @@ bool write_pi_form(std::span<char> out, const BcdNumber& x) {
     return !t.full();
 }
 
-// fmt_math_exact: a root form, fraction or multiple of pi. parentheses: a two-term root form
+// A root form, fraction or multiple of pi. parentheses: a two-term root form
 // without denominator is put in parentheses (an imaginary part, a polar part).
-bool write_exact(std::span<char> out, const BcdNumber& number, bool parentheses) {
+bool fmt_math_exact(std::span<char> out, const BcdNumber& number, bool parentheses) {
     const BcdNumber x = without_mark(number);
     switch (exact_mark(x)) {
         case MARK_ROOT: {
@@ -291,8 +291,8 @@ bool write_exact(std::span<char> out, const BcdNumber& number, bool parentheses)
     }
 }
 
-// fmt_math_decimal: a decimal rounded and written by the display kind, 87 before a negative.
-void write_decimal(std::span<char> out, const BcdNumber& number, int kind, int digits) {
+// A decimal rounded and written by the display kind, 87 before a negative.
+void fmt_math_decimal(std::span<char> out, const BcdNumber& number, int kind, int digits) {
     BcdNumber x = without_mark(number);
     char text[FMT_PART_SIZE];
     int sign = 1;
@@ -359,9 +359,9 @@ bool part_denominator(const BcdNumber& part, BcdWorkNumber& denominator) {
     }
 }
 
-// fmt_math_common_denominator: both parts multiplied by the least common multiple L of their
+// Both parts multiplied by the least common multiple L of their
 // denominators when there is one above 1.
-bool common_denominator(BcdNumber& re, BcdNumber& im, BcdWorkNumber& lcm) {
+bool fmt_math_common_denominator(BcdNumber& re, BcdNumber& im, BcdWorkNumber& lcm) {
     BcdWorkNumber d_im;
     if (!part_denominator(re, lcm) || !part_denominator(im, d_im)) return false;
     if (number_lcm(lcm, d_im) != CALC_OK || is_one(lcm)) return false;
@@ -381,8 +381,8 @@ bool common_denominator(BcdNumber& re, BcdNumber& im, BcdWorkNumber& lcm) {
 void write_part(std::span<char> out, const BcdNumber& part, bool parentheses, int kind,
                 int digits) {
     if (exact_mark(without_mark(part)) == 0) {
-        write_decimal(out, part, kind, digits);
-    } else if (!write_exact(out, part, parentheses)) {
+        fmt_math_decimal(out, part, kind, digits);
+    } else if (!fmt_math_exact(out, part, parentheses)) {
         fmt_write_error(out);
     }
 }
@@ -397,9 +397,10 @@ void drop_lone_one(std::span<char> text) {
     }
 }
 
-// fmt_math_scalar. Result 1 math text, 0 linear text.
-int write_scalar(uint8_t& class_out, const CalcValue& value, std::span<char> out,
-                 const DisplaySettings& settings, int eng, int polar) {
+// One number, real or complex, by the settings: exact parts as templates, decimal parts by the
+// display kind. Result 1 math text, 0 linear text (neither part has an exact form).
+int fmt_math_scalar(uint8_t& class_out, const CalcValue& value, std::span<char> out,
+                    const DisplaySettings& settings, int eng, int polar) {
     const bool complex = (value.bytes[0] & VALUE_MARK_COMPLEX) != 0;
     BcdNumber re = without_mark(value_real_part(value));
     BcdNumber im = value_imag_part(value);
@@ -417,7 +418,7 @@ int write_scalar(uint8_t& class_out, const CalcValue& value, std::span<char> out
     BcdWorkNumber lcm{};
     bool common = false;
     if (fmt_math_context != 0 && complex && polar == 0 && !frac_result_mixed() && !real_zero) {
-        common = common_denominator(re, im, lcm);
+        common = fmt_math_common_denominator(re, im, lcm);
         if (common) kind = FMT_KIND_NORM1;
     }
     char real_text[ELEMENT_TEXT_SIZE];
@@ -455,15 +456,16 @@ int write_scalar(uint8_t& class_out, const CalcValue& value, std::span<char> out
     if (common) {
         t.append(SLOT_BOUNDARY);
         char denominator[FMT_PART_SIZE];
-        write_decimal(denominator, stored_of(lcm), FMT_KIND_NORM1, 0);
+        fmt_math_decimal(denominator, stored_of(lcm), FMT_KIND_NORM1, 0);
         t.append(fmt_text_view(denominator, sizeof denominator));
         t.append(TEMPLATE_END);
     }
     return FMT_MATH_WRITTEN;
 }
 
-// Options of fmt_math_value (those of fmt_value_text).
-int write_math_value(uint8_t& class_out, const CalcValue& value, std::span<char> out, int option) {
+// The number form under the settings of the result line: the working state cleared, the
+// options of fmt_value_text (degrees-minutes-seconds, polar, fraction or decimal forms).
+int fmt_math_value(uint8_t& class_out, const CalcValue& value, std::span<char> out, int option) {
     fmt_work_reset();
     const DisplaySettings settings = fmt_display_mode_get();
     if (option == FMT_OPTION_DMS) {
@@ -483,7 +485,7 @@ int write_math_value(uint8_t& class_out, const CalcValue& value, std::span<char>
     }
     const int polar = fmt_apply_polar_option(copy, option, settings, eng, true);
     if (simp_factor_line_on()) value_to_improper(copy, copy);
-    return write_scalar(class_out, copy, out, settings, eng, polar);
+    return fmt_math_scalar(class_out, copy, out, settings, eng, polar);
 }
 
 // --- Lists and matrices ---------------------------------------------------------------------
@@ -569,7 +571,7 @@ int fmt_real_math(uint8_t& class_out, const CalcValue& value, std::span<char> ou
         default:
             break;
     }
-    return write_math_value(class_out, copy, out, option);
+    return fmt_math_value(class_out, copy, out, option);
 }
 
 int fmt_list_math(const CalcValue& list, std::span<char> out, uint8_t& class_out) {

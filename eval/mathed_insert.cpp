@@ -88,7 +88,10 @@ bool build_template(int key, int kind, const uint8_t* text, const uint8_t* colou
     const int cursor = mathed_state.cursor;
     const uint8_t* at = text + cursor;
     int wrapped = 0;
-    if (wrap_request && key != MATHED_KEY_SQUARE && key != MATHED_KEY_RECIPROCAL) {
+    // The square and reciprocal keys fill their exponent themselves, and a matrix has no slot
+    // for the operand: they wrap nothing, so the operand after the cursor stays where it is.
+    const bool takes_wrap = key != MATHED_KEY_SQUARE && key != MATHED_KEY_RECIPROCAL && kind <= 5;
+    if (wrap_request && takes_wrap) {
         wrapped = mathed_operand_length(at, false, true, false);
     } else if (!wrap_request && (key == MATHED_HEAD_POWER || key == MATHED_HEAD_XROOT ||
                                  key == MATHED_HEAD_FRACTION || key == MATHED_HEAD_MIXED)) {
@@ -303,7 +306,13 @@ void mathed_insert_token(const MathInsertRequest& request) {
         edit.advance = piece.length;
         const bool on_power = is_power_head_at(at);
         const bool on_base = at[0] == MATHED_PLACEHOLDER && is_power_head_at(at + 1);
-        const int c = mathed_token_class(request.new_text);
+        // The token's class as it will stand: before the power head it is typed at, not before
+        // whatever a former insertion left in the work buffer (a head is verified by the byte
+        // after it).
+        uint8_t typed[4] = {};
+        std::memcpy(typed, request.new_text, static_cast<size_t>(piece.length));
+        typed[piece.length] = at[0];
+        const int c = mathed_token_class(typed);
         const bool opens = c == MC_SLOT_OPEN || c == MC_SEPARATOR || c == MC_PAREN_OPEN ||
                            c == MC_FUNCTION || c == MC_BRACE_OPEN || c == MC_SQUARE_OPEN ||
                            c == MC_LIST_OPEN || c == MC_MATRIX_OPEN || c >= MC_STATEMENT;

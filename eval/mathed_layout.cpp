@@ -20,6 +20,7 @@
 
 namespace {
 
+// The canvas of the top-level call that is running (null: none).
 const MathCanvas* g_canvas = nullptr;
 
 // ---- Fonts -------------------------------------------------------------------------------------
@@ -1135,10 +1136,6 @@ void reset_walk_state() {
 
 }  // namespace
 
-void mathed_set_canvas(const MathCanvas* canvas) {
-    g_canvas = canvas;
-}
-
 LayoutBox mathed_empty_box() {
     return small_font() ? LayoutBox{0, 17, 5} : LayoutBox{0, 24, 9};
 }
@@ -1149,9 +1146,12 @@ void mathed_box_merge(LayoutBox* box, int32_t width, int32_t height, int32_t dep
     *box = make_box(box->width + width, up + down, down);
 }
 
-const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32_t y) {
+const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32_t y,
+                              const MathCanvas* canvas) {
     MathEditState& s = mathed_state;
-    // A call made while another lasts keeps the other's cache and walk state.
+    // A call made while another lasts keeps the other's cache, canvas and walk state.
+    const MathCanvas* const saved_canvas = g_canvas;
+    g_canvas = canvas;
     const uint32_t saved_stamp = g_cache.stamp;
     const uint8_t* const saved_base = g_cache.base;
     const Pass saved_pass = g_pass;
@@ -1198,6 +1198,7 @@ const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32
         }
     }
     g_pass = saved_pass;
+    g_canvas = saved_canvas;
     g_cache.stamp = saved_stamp;
     g_cache.base = saved_base;
     s.template_depth = saved_depths[0];
@@ -1209,7 +1210,7 @@ const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32
     return r.stop;
 }
 
-bool eval_fits_natural(const uint8_t* text, LayoutBox* box) {
+bool eval_fits_natural(const uint8_t* text, LayoutBox* box, const MathCanvas* canvas) {
     MathEditState& s = mathed_state;
     uint8_t* const saved_text = s.text;
     uint8_t* const saved_colour = s.colour;
@@ -1222,7 +1223,7 @@ bool eval_fits_natural(const uint8_t* text, LayoutBox* box) {
     s.font = MATHED_FONT_NORMAL;
     s.edit_mode = 0;
     LayoutBox measured{0, 0, 0};
-    const uint8_t* stop = mathed_measure(text, &measured, 0, 0);
+    const uint8_t* stop = mathed_measure(text, &measured, 0, 0, canvas);
     s.text = saved_text;
     s.colour = saved_colour;
     s.layout_mode = saved_mode;

@@ -11,10 +11,11 @@
 // element before the head. The cost of a call is linear in the size of the text at every
 // nesting depth.
 //
-// Drawing goes through the display side's canvas, installed at start-up (mathed_set_canvas);
-// the walk itself never touches display memory. Without a canvas nothing is drawn and widths
-// are counted as whole character cells; heights, depths and whether a text can be laid out at
-// all never depend on widths.
+// Drawing goes through the display side's canvas, which the caller passes with each top-level
+// call (the display side's is mathed_display_canvas, sysui/mathedit/mathed_draw.h); the walk
+// itself never touches display memory. With a null canvas nothing is drawn and widths are
+// counted as whole character cells; heights, depths and whether a text can be laid out at all
+// never depend on widths.
 //
 // Not here: where a line sits on the screen, its scrolling and scroll marks, the text cursor's
 // shape (the display side's drawing of natural lines). Calculator thread only.
@@ -60,9 +61,6 @@ struct MathCanvas {
     void (*cursor)(int32_t x, int32_t top, int32_t row, int32_t height);
 };
 
-// Installs the canvas (null removes it).
-void mathed_set_canvas(const MathCanvas* canvas);
-
 // Lays out the text from p at (x, y), y being the axis, by mathed_state's layout mode and font;
 // the box receives the measured box. Answers the position where the walk stopped (the end of
 // the text, a slot close or separator, or a closing bracket that belongs to an opener before
@@ -72,12 +70,16 @@ void mathed_set_canvas(const MathCanvas* canvas);
 // power's exponent, a structure code where no template expects it, an unmatched list or matrix
 // close. In MATHED_LOCATE mode cursor_x and cursor_y receive the cursor's position; in
 // MATHED_NEAREST nearest_position receives the stop of [nearest_first, nearest_last] closest
-// to that position. p must lie in mathed_state.text.
-const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32_t y);
+// to that position. p must lie in mathed_state.text. canvas: what the walk measures text widths
+// with and draws on, for this call only (null: cell widths, nothing drawn).
+const uint8_t* mathed_measure(const uint8_t* p, LayoutBox* box, int32_t x, int32_t y,
+                              const MathCanvas* canvas);
 
 // True when the text can be laid out and is at most 360 pixels high; the box receives the
-// measured box. Measures in the normal font with the editor's own pointers left as they were.
-bool eval_fits_natural(const uint8_t* text, LayoutBox* box);
+// measured box, its width by the canvas's text widths (null: cell widths; whether the text fits
+// never depends on them). Measures in the normal font with the editor's own pointers left as
+// they were.
+bool eval_fits_natural(const uint8_t* text, LayoutBox* box, const MathCanvas* canvas);
 
 // Merges another box into a box standing beside it: the widths add, the larger part above and
 // the larger depth are kept.

@@ -15,10 +15,10 @@
 #include "eval/mathed_text.h"
 #include "eval/token_arg_counts.h"
 #include "storage/alpha.h"
-#include "storage/clip.h"
 #include "storage/list_items.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value_convert.h"
 
 namespace {
@@ -304,6 +304,12 @@ bool Converter::reduce_top(Str& operand, uint8_t& kind) {
             return true;
         case TOK_IMPLIED_MUL_TIGHT:
         case TOK_IMPLIED_MUL_LOOSE: {
+            // A substituted value that begins with a digit would run into the operand before
+            // it (2A would read 23, (1)A a digit behind a bracket): it keeps its own brackets.
+            if ((ctx_.flags & CONVERT_SUBSTITUTE) != 0 && left.n > 0 && right.n > 0 &&
+                tok_is_number_char(right.b) != 0) {
+                wrap(right);
+            }
             Str t = left;
             if ((left.n == 0 || all_digits(left)) &&
                 begins_with(right, {TPL_FRACTION, TPL_MIXED})) {
@@ -1129,15 +1135,10 @@ int eval_expr_to_natural(uint8_t* text, int single, uint32_t flags) {
         const int rest = mathed_text_length(source) - consumed;
         result.put(source + consumed, rest);
         if (result.overflowed()) return 0;
-    } else if (!eval_fits_natural(result.b, nullptr)) {
+    } else if (!eval_fits_natural(result.b, nullptr, nullptr)) {  // fitting needs no widths
         return 0;
     }
     std::memset(text, 0, CONVERT_STRING_BYTES);
     std::memcpy(text, result.b, static_cast<size_t>(result.n));
     return consumed;
-}
-
-const ClipConverters* eval_clip_converters() {
-    static const ClipConverters converters = {mathed_to_linear_text, eval_expr_to_natural};
-    return &converters;
 }

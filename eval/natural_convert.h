@@ -85,9 +85,6 @@ int eval_convert_expr(const uint8_t*& cursor, uint8_t* token, uint8_t* out,
 uint8_t* eval_normalize_tokens(uint8_t* text, int type);
 // Puts '(' before and ')' after a text (256-byte buffer).
 void eval_wrap_parens(uint8_t* text);
-// The clipboard's converters (natural to linear, linear to natural), which the start-up hands
-// to the storage layer's clipboard readers (storage/clip.h).
-const struct ClipConverters* eval_clip_converters();
 // A template already present in the input, head in token: each slot converted again, into out.
 int eval_rewrite_call_args(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
                            NaturalConvertContext& context);

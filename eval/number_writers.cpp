@@ -474,6 +474,12 @@ char* fmt_value_norm(const CalcValue& value, int mode, std::span<char> out) {
     return write_value(value, out, norm_part, mode, true, false);
 }
 
+void fmt_csv_number_text(const BcdNumber& number, char* out, size_t size) {
+    CalcValue value{};
+    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
+    fmt_value_norm(value, 2, std::span<char>(out, size));
+}
+
 char* fmt_value_norm1(const CalcValue& value, std::span<char> out) {
     return fmt_value_norm(value, FMT_NORM_1, out);
 }

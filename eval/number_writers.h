@@ -115,6 +115,9 @@ int fmt_part_eng(const BcdNumber& number, std::span<char> out, int& sign, int im
 char* fmt_value_norm(const CalcValue& value, int mode, std::span<char> out);
 char* fmt_value_norm1(const CalcValue& value, std::span<char> out);
 char* fmt_value_norm_polar(const CalcValue& value, int mode, std::span<char> out);
+// The number text of CSV exports (a CsvNumberText, storage/files/csv_field.h): the normal form
+// with 10 digits of the stored number, into out (size bytes).
+void fmt_csv_number_text(const BcdNumber& number, char* out, size_t size);
 char* fmt_value_fix(const CalcValue& value, int n, std::span<char> out);
 char* fmt_value_fix_polar(const CalcValue& value, int n, std::span<char> out);
 char* fmt_value_sci(const CalcValue& value, int n, std::span<char> out);

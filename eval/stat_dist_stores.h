@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "statlib/dist_entries.h"
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 using StatDistStore = uint16_t (*)(int32_t list_mode, const void* record, int show_error);
 

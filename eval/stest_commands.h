@@ -3,8 +3,8 @@
 // TwoSampleFTest, OneWayANOVA and TwoWayANOVA, the tokens 0xF9 0xE0..0xE3 and 0xF9 0xE8..0xEF.
 // The program interpreter's statement executor hands each such token to stest_eval_command,
 // which parses the arguments, fills the test's record, runs its back end in plain decimals,
-// hands the record to the STAT application's result store (statlib_hooks.h) and leaves the
-// results in the list "0LIST0" (the analyses of variance: a table in the answer matrix).
+// hands the record to the STAT application's result store and leaves the results in the list
+// "0LIST0" (the analyses of variance: a table in the answer matrix).
 // Arguments are read with the evaluator's token reader and evaluated by the evaluator.
 // Calculator thread only.
 #pragma once

@@ -69,6 +69,8 @@ KeylogWindow::~KeylogWindow() {
     const std::filesystem::path backup = shell_backup_folder();
     (void)shell_appdata_int(backup, "KELOGPOS_X", at.x, true, 0);
     (void)shell_appdata_int(backup, "KELOGPOS_Y", at.y, true, 0);
+    // The shell's profile notes that the window is closed, by either road.
+    (void)shell_profile_int(backup, SHELL_PROFILE_SECTION, "LOGDIALOG", 0, true, 0);
     window_->Destroy();
 }
 

@@ -1,7 +1,8 @@
 // The key-log window: a small modeless tool window that offers the key-log link's three states
 // as radio buttons ("通常状態" off, "キーログ再生モード" playback, "キーログ記録モード" record)
 // and a large CAPTURE button. It only tells the view; the states themselves are the view's. It
-// opens where it was last closed (KELOGPOS_X and KELOGPOS_Y of ApplicationData.ini).
+// opens where it was last closed (KELOGPOS_X and KELOGPOS_Y of ApplicationData.ini); closing it
+// writes "LOGDIALOG" 0 in the shell's profile.
 //
 // Window thread only.
 #pragma once

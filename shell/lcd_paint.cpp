@@ -177,7 +177,15 @@ PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffe
                     PlatformRect{0, LCD_STATUS_ROWS, LCD_WIDTH, LCD_HEIGHT - LCD_STATUS_ROWS});
         return platform_rect_clip(to, surface.size());
     }
-    if (width == 0 || height == 0) return none;
+    if (width == 0) return none;
+    return shell_lcd_paint_rect(surface, buffer, p, x, y, width, height, full_colour);
+}
+
+PlatformRect shell_lcd_paint_rect(PlatformImage& surface, const LcdBuffer& buffer,
+                                  const LcdPlacement& p, int32_t x, int32_t y, int32_t width,
+                                  int32_t height, bool full_colour) {
+    const PlatformRect none{0, 0, 0, 0};
+    if (height == 0) return none;
     // The calculator's rectangles are meant to lie inside the display; clip what does not.
     const PlatformRect r =
         platform_rect_clip(PlatformRect{x, y, width, height}, PlatformSize{LCD_WIDTH, LCD_HEIGHT});

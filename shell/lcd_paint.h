@@ -63,3 +63,9 @@ PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer
 PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffer,
                                   const LcdPlacement& placement, int32_t x, int32_t y,
                                   int32_t width, int32_t height, bool full_colour);
+// The rectangle step of the area paint: height 0 nothing; otherwise the rectangle, clipped to
+// the display, through the pixel-by-pixel rule, each LCD pixel as the window pixels it covers
+// (shrunk: by area averaging, as above). The LCD-off flag is the caller's to test.
+PlatformRect shell_lcd_paint_rect(PlatformImage& surface, const LcdBuffer& buffer,
+                                  const LcdPlacement& placement, int32_t x, int32_t y,
+                                  int32_t width, int32_t height, bool full_colour);

@@ -1,6 +1,8 @@
 // The message check's table and play list.
 #include "shell/message_check.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -145,9 +147,48 @@ int shell_message_check_prepare(int signed_number, int occurrence,
     std::string content;
     if (table.FindEntryFile(number, &play->log, &content,
                             occurrence < 0 ? -occurrence : occurrence) == 0) {
+        play->log.clear();  // no entry, or its file is missing: "No Log File"
         return 0;
     }
     if (table.WriteWorkList(play->log, &play->work_list) == 0) return 0;
     play->key_table = table.key_table;
     return table.Count(number);
+}
+
+int shell_message_check_read_number(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t\r\n\f\v");
+    if (i == std::string::npos) return 0;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{1} << 31);
+    }
+    if (negative) value = -value;
+    // Kept within -INT32_MAX..INT32_MAX, so that the number can always be negated.
+    return static_cast<int>(std::clamp<int64_t>(value, -INT32_MAX, INT32_MAX));
+}
+
+void shell_message_check_set_occurrence_count(MessageCheckDialogState* state, int count) {
+    state->occurrence_max = count;
+    state->occurrence = 1;
+    state->occurrence_shown = count >= 2;
+}
+
+void shell_message_check_press(MessageCheckDialogState* state, const std::string& text, int mode,
+                               bool open_log, const std::function<int(int)>& count,
+                               const std::function<int(int, int)>& run) {
+    const int n = shell_message_check_read_number(text);
+    const int signed_number = mode == MSGCHECK_MODE_MESSAGE ? n : -n;
+    int occurrence = 1;
+    if (n == state->last_number && mode == state->last_mode && state->occurrence_shown) {
+        occurrence = state->occurrence;
+    } else {
+        state->last_number = n;
+        state->last_mode = mode;
+        const int entries = count(signed_number);
+        shell_message_check_set_occurrence_count(state, entries);
+        if (entries == 0) return;
+    }
+    (void)run(signed_number, open_log ? occurrence : -occurrence);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr char MSGCHECK_WORK_LIST[] = "work.lst";
 // The number text of the reset log, and the number that stands for it.
 constexpr char MSGCHECK_RESET_TEXT[] = "Reset";
 constexpr int MSGCHECK_RESET_NUMBER = -1;
+// The box shown when the table has no log for the number, or the log is missing.
+constexpr char SHELL_MESSAGE_CHECK_NO_LOG[] = "No Log File";
+// The box shown instead of a run when the calculator's memory could not be kept over the
+// restart that a run begins with.
+constexpr char SHELL_MESSAGE_CHECK_NOT_KEPT[] =
+    "The calculator's memory cannot be saved, so the message check cannot start it afresh.";
 // Modes: the logs of messages or of function-key menus.
 constexpr int MSGCHECK_MODE_FUNCTION = 0;
 constexpr int MSGCHECK_MODE_MESSAGE = 1;
@@ -89,7 +96,39 @@ struct MessageCheckPlay {
 
 // Prepares the run of the occurrence-th log of a number (occurrence negative: the log is not
 // to be opened): finds and reads the entry's file, writes "work.lst". Answers the count of the
-// number's entries with play filled in; 0 when the entry or its file is missing ("No Log File")
-// or when "work.lst" cannot be written (no message then: play.work_list stays empty).
+// number's entries with play filled in; 0 when the entry or its file is missing ("No Log File":
+// play.log is then empty) or when "work.lst" cannot be written (no message then: play.log is
+// set and play.work_list stays empty).
 int shell_message_check_prepare(int signed_number, int occurrence,
                                 const std::filesystem::path& base, MessageCheckPlay* play);
+
+// ---- The dialog's "Check!" ----------------------------------------------------------------
+
+// What the message-check dialog remembers between two presses of "Check!", and its occurrence
+// controls (the read-only box, its spin and the "there are multiple" label).
+struct MessageCheckDialogState {
+    int last_number = -1;  // the number of the last count, as typed
+    int last_mode = MSGCHECK_MODE_MESSAGE;
+    bool occurrence_shown = false;  // the occurrence controls are shown
+    int occurrence_max = 0;         // the spin's range is 1..occurrence_max (1..0 at opening)
+    int occurrence = 1;             // the spin's position
+};
+
+// The number the dialog's edit box gives: optional blanks, an optional sign, decimal digits up
+// to the first other character; text that starts with no number gives 0. Clamped to
+// -2147483647..2147483647, so that its negation (function-key-menu mode) is a number too.
+int shell_message_check_read_number(const std::string& text);
+
+// The spin's range becomes 1..count with the position 1; the occurrence controls are shown when
+// count is 2 or more, else hidden.
+void shell_message_check_set_occurrence_count(MessageCheckDialogState* state, int count);
+
+// "Check!": the number typed (text), the mode of the radio buttons and the "LogFile Open" box.
+// The same number and mode again while the occurrence controls are shown plays the spin's
+// occurrence without counting; otherwise count(signed number) counts anew (the count message),
+// sets the occurrence controls by its answer and, unless it is 0, plays occurrence 1. Playing
+// is run(signed number, occurrence), the occurrence negated when the log is not to be opened.
+// The signed number is the number in message mode and its negation in function-key-menu mode.
+void shell_message_check_press(MessageCheckDialogState* state, const std::string& text, int mode,
+                               bool open_log, const std::function<int(int)>& count,
+                               const std::function<int(int, int)>& run);

@@ -397,6 +397,7 @@ void CqelView::OnContextMenu(PlatformPoint point) {
     state.keylog_state = keylog_.state;
     state.app_name_recording = keylog_.app_name_recording != 0;
     state.app_name_conversion = keylog_.app_name_conversion != 0;
+    state.message_check_open = message_check_ != nullptr;
     const int32_t chosen = popup_menu(shell_view_menu(state), point);
     if (chosen != 0) OnCommand(chosen);
 }
@@ -618,6 +619,39 @@ bool CqelView::StopCalculator() {
     return true;
 }
 
+bool CqelView::RestartCalculator(const MessageCheckPlay& then_play) {
+    if (!thread_) return false;
+    // A run or recording under way ends with the calculator it was made for.
+    if (eval_tool_) evaltool_destroy(*eval_tool_);
+    StopRecording();
+    keylog_.state = KEYLOG_STATE_OFF;
+    keylog_.ready = 0;
+    keylog_.internal_tool = 0;
+    key_log_playback_flag.store(0);
+    message_check_run_ = false;
+    // The calculator's timers act on its state; the blink starts again below.
+    stop_all_timers();
+    if (!StopCalculator()) return false;
+    const std::filesystem::path backup = shell_backup_folder();
+    SysRamSettings settings = shell_settings_from_calc();
+    shell_sysram_settings(backup, 0, true, settings);
+    shell_sysram_settings(backup, 1, true, settings);
+    // Handed over before the new thread runs, which alone reads it from then on.
+    pending_check_ = then_play;
+    thread_ = std::make_unique<CThread>();
+    thread_->SetLcdPlacement(squeezed_);
+    host_attach(this);
+    if (!thread_->Start()) {
+        host_detach();
+        thread_.reset();
+        pending_check_ = MessageCheckPlay{};
+        return false;
+    }
+    start_timer(BLINK_TIMER_ID, BLINK_INTERVAL_MS);
+    PaintAll();
+    return true;
+}
+
 // ---- CalcHost -----------------------------------------------------------------------------------
 
 void CqelView::message_pending() {
@@ -661,6 +695,15 @@ void CqelView::key_queue_empty() {
     keylog_.OnKeyQueueEmpty();
     if (!pending_play_.empty()) {
         post([this, log = std::exchange(pending_play_, {})] { (void)StartDroppedKeyLog(log); });
+    }
+    if (!pending_check_.work_list.empty()) {
+        post([this, play = std::exchange(pending_check_, {})] {
+            if (!shell_keylog_startable(play.work_list, play.key_table)) return;
+            keylog_.internal_tool = 1;
+            key_log_playback_flag.store(1);
+            message_check_run_ = true;
+            StartLogConversion(play.work_list, play.key_table);
+        });
     }
 }
 

@@ -24,6 +24,8 @@
 #include "shell/keyboard.h"
 #include "shell/keylog_window.h"
 #include "shell/lcd_paint.h"
+#include "shell/message_check.h"
+#include "shell/message_check_dialog.h"
 #include "shell/py_drop_typing.h"
 #include "sysui/base/host.h"
 
@@ -100,6 +102,8 @@ class CqelView final : public PlatformView,
     bool OnKeylogCommand(int32_t id);
     // The key-log window's radio buttons: the state without touching any flag.
     void OnKeylogState(int32_t state);
+    // The key-log window goes (the command again or its close box).
+    void OnKeylogWindowClosed();
     // The capture request (F12, the window's CAPTURE): record state only.
     void OnKeylogCapture();
     // A dropped key log or list: plays it through the internal tool. 1 when handled (also after
@@ -107,9 +111,27 @@ class CqelView final : public PlatformView,
     int StartDroppedKeyLog(const std::filesystem::path& file);
     // Starts the internal evaluation tool on a log and key-name file that can be played.
     void StartLogConversion(const std::filesystem::path& log, const std::filesystem::path& keys);
+    // A key or capture-end answer of the evaluation tool (message 32885); a wrong capture end
+    // is told in a box.
+    void OnEvalToolKey(const uint8_t* bytes, size_t length);
     // The next log the tool plays (message 32892): the application-name log conversion.
     void OnAppNameLog(const std::filesystem::path& log);
     int32_t KeyLogState() const { return keylog_.state; }
+
+    // -- Message check (qel_view_keylog.cpp) --
+    // Opens the message-check dialog, or closes it when it is open.
+    void OnMessageCheckDialog();
+    // The dialog's count: the entries of the number in the table of its mode (signed_number
+    // negative: a function-key menu); 0 after showing "No Log File".
+    int OnMessageCheckCount(int signed_number);
+    // The dialog's run: the occurrence-th log of the number (occurrence negative: the log is
+    // not opened for reading) is played after the reset log, on a calculator started afresh.
+    // Answers the number's entry count; 0 when nothing runs ("No Log File" shown when the log
+    // is missing; nothing shown when the play list cannot be written or the calculator is busy,
+    // when AC/ON is pressed instead).
+    int OnMessageCheckSame(int signed_number, int occurrence);
+    // The dialog was closed: it is destroyed.
+    void OnMessageCheckDialogClosed();
 
     // -- KeyLogHost --
     void keylog_post_packet(std::vector<uint8_t> packet) override;
@@ -172,6 +194,11 @@ class CqelView final : public PlatformView,
     void EndPlayback(int answer);
     void EndKeyLogs();
     std::filesystem::path ConversionFolder() const;
+    // Stops the calculator thread (it saves main memory; the settings are written here) and
+    // starts a new one, which loads both as at program start and then starts then_play (a
+    // message check's play list; none when empty) when it first waits for a key. false when it
+    // did not stop, or the new one did not start.
+    bool RestartCalculator(const MessageCheckPlay& then_play);
     bool OnWindowThread() const;
 
     ShellOptions options_;
@@ -195,5 +222,10 @@ class CqelView final : public PlatformView,
     std::filesystem::path conversion_folder_;
     PyDropTyping py_drop_;
     std::filesystem::path pending_play_;  // --key-log-play, until the calculator first waits
+    std::unique_ptr<MessageChkDialog> message_check_;
+    // A message check's play list, until the restarted calculator first waits; and whether the
+    // run playing now is a message check's (its end leaves the window open).
+    MessageCheckPlay pending_check_;
+    bool message_check_run_ = false;
     std::thread::id window_thread_;
 };

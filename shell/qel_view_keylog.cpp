@@ -26,6 +26,7 @@
 #include "shell/qel_view.h"
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/messages.h"
@@ -86,6 +87,10 @@ void CqelView::OnKeylogState(int32_t state) {
     if (frame() != nullptr) frame()->set_title(SHELL_PRODUCT_TITLE);
 }
 
+void CqelView::OnKeylogWindowClosed() {
+    keylog_window_.reset();
+}
+
 void CqelView::OnKeylogCapture() {
     keylog_.OnCaptureRequest();
 }
@@ -96,13 +101,13 @@ bool CqelView::OnKeylogCommand(int32_t id) {
     switch (id) {
         case CMD_KEYLOG_WINDOW:
             if (keylog_window_) {
-                keylog_window_.reset();
+                OnKeylogWindowClosed();
             } else {
                 keylog_window_ = KeylogWindow::Open(
                     keylog_.state,
                     KeylogWindow::Callbacks{[this](int32_t state) { OnKeylogState(state); },
                                             [this] { OnKeylogCapture(); },
-                                            [this] { keylog_window_.reset(); }});
+                                            [this] { OnKeylogWindowClosed(); }});
             }
             break;
         case CMD_EVALTOOL_PLAY:
@@ -144,6 +149,9 @@ bool CqelView::OnKeylogCommand(int32_t id) {
             return true;
         case CMD_APP_NAME_LOG_CONVERT:
             keylog_.app_name_conversion = keylog_.app_name_conversion == 0 ? 1 : 0;
+            return true;
+        case CMD_MESSAGE_CHECK_DIALOG:
+            OnMessageCheckDialog();
             return true;
         default:
             return false;
@@ -197,6 +205,7 @@ void CqelView::StartLogConversion(const std::filesystem::path& log,
     files.entry = log;
     files.open_report = 1;
     files.keep_record = 0;
+    files.message_check = message_check_run_ ? 1 : 0;
     (void)evaltool_copy_settings(KeyLogConvertSettings{}, files, *eval_tool_);
 }
 
@@ -206,6 +215,12 @@ void CqelView::EndPlayback(int answer) {
     keylog_.state = KEYLOG_STATE_OFF;
     keylog_.ready = 0;
     key_log_playback_flag.store(0);
+    if (message_check_run_) {
+        // A message check leaves the calculator on the message it brought up.
+        message_check_run_ = false;
+        if (frame() != nullptr) frame()->set_title(SHELL_PRODUCT_TITLE);
+        return;
+    }
     // A dropped run ends the program, as the tool's own end does.
     if (frame() != nullptr) frame()->request_close();
 }
@@ -221,6 +236,7 @@ void CqelView::EndKeyLogs() {
         platform_open_path(shell_append_conversion_result(ConversionFolder(), {}, false, 2));
     }
     keylog_window_.reset();
+    message_check_.reset();
 }
 
 std::filesystem::path CqelView::ConversionFolder() const {
@@ -240,6 +256,70 @@ void CqelView::OnAppNameLog(const std::filesystem::path& log) {
     (void)keylog_control(next.data(), KEYLOG_OPEN);
 }
 
+// ---- Message check ---------------------------------------------------------------------------
+// Desktop substitutes: the check's folders lie in the user folder (the other developer files
+// do too), not in the current directory, so that the logs it plays stay inside the user
+// folder; the chosen log opens in the desktop's program for its kind of file.
+
+void CqelView::OnMessageCheckDialog() {
+    if (message_check_) {
+        message_check_.reset();
+    } else {
+        message_check_ = MessageChkDialog::Open(MessageChkDialog::Callbacks{
+            [this](int signed_number) { return OnMessageCheckCount(signed_number); },
+            [this](int signed_number, int occurrence) {
+                return OnMessageCheckSame(signed_number, occurrence);
+            },
+            [this] { OnMessageCheckDialogClosed(); }});
+    }
+    if (frame() != nullptr) frame()->set_title(SHELL_PRODUCT_TITLE);
+}
+
+void CqelView::OnMessageCheckDialogClosed() {
+    message_check_.reset();
+}
+
+int CqelView::OnMessageCheckCount(int signed_number) {
+    const int count = shell_message_check_count(signed_number, shell_user_folder(2));
+    if (count == 0) {
+        platform_message_box(SHELL_MESSAGE_CHECK_NO_LOG, SHELL_PRODUCT_TITLE, MessageBoxIcon::NONE,
+                             frame());
+    }
+    return count;
+}
+
+int CqelView::OnMessageCheckSame(int signed_number, int occurrence) {
+    MessageCheckPlay play;
+    const int count =
+        shell_message_check_prepare(signed_number, occurrence, shell_user_folder(2), &play);
+    if (count == 0) {
+        if (play.log.empty()) {
+            platform_message_box(SHELL_MESSAGE_CHECK_NO_LOG, SHELL_PRODUCT_TITLE,
+                                 MessageBoxIcon::NONE, frame());
+        }
+        return 0;
+    }
+    if (thread_ && break_check_enabled.load() != 0) {
+        // A calculation runs: it is broken off, and the developer checks again.
+        SendKey(1, 1, 0);
+        return 0;
+    }
+    // The fresh calculator reads main memory back from its image: where the image cannot be
+    // written, the restart would lose it.
+    if (memory_not_kept_told_ || !shell_user_folders_writable(nullptr)) {
+        platform_message_box(SHELL_MESSAGE_CHECK_NOT_KEPT, SHELL_PRODUCT_TITLE,
+                             MessageBoxIcon::ERROR, frame());
+        return 0;
+    }
+    // The calculator as at start: a new calculator thread loads the settings and main memory.
+    // The tool starts once it first waits for a key (key_queue_empty).
+    if (!RestartCalculator(play)) return 0;
+    if (shell_message_check_number(signed_number) != MSGCHECK_RESET_NUMBER && occurrence > 0) {
+        platform_open_path(play.log);
+    }
+    return count;
+}
+
 // ---- KeyLogHost ------------------------------------------------------------------------------
 
 void CqelView::keylog_post_packet(std::vector<uint8_t> packet) {
@@ -257,15 +337,24 @@ void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
     if (answer == EVALTOOL_RUN_PASSED || answer == EVALTOOL_RUN_FAILED) EndPlayback(answer);
 }
 
+void CqelView::OnEvalToolKey(const uint8_t* bytes, size_t length) {
+    keylog_.OnEvalToolKey(bytes, length);
+    if (keylog_.wrong_capture_answer == 0) return;
+    // The capture stays pending; the developer is told once per wrong answer.
+    keylog_.wrong_capture_answer = 0;
+    platform_message_box(SHELL_CAPTURE_END_WRONG, SHELL_PRODUCT_TITLE, MessageBoxIcon::NONE,
+                         frame());
+}
+
 // ---- EvalToolOwner ---------------------------------------------------------------------------
 
 void CqelView::eval_send_key(const uint8_t* packet, size_t length) {
     if (OnWindowThread()) {
-        keylog_.OnEvalToolKey(packet, length);
+        OnEvalToolKey(packet, length);
         return;
     }
     post([this, bytes = std::vector<uint8_t>(packet, packet + length)] {
-        keylog_.OnEvalToolKey(bytes.data(), bytes.size());
+        OnEvalToolKey(bytes.data(), bytes.size());
     });
 }
 

@@ -142,6 +142,14 @@ int32_t shell_appdata_int(const std::filesystem::path& folder, std::string_view 
     return profile_get_int(file, APPDATA, key, default_value);
 }
 
+int32_t shell_profile_int(const std::filesystem::path& folder, std::string_view section,
+                          std::string_view key, int32_t value, bool write, int32_t default_value) {
+    make_folder(folder);
+    const std::filesystem::path file = file_in(folder, SHELL_PROFILE_FILE);
+    if (write) return profile_write_string(file, section, key, std::to_string(value)) ? 0 : -1;
+    return profile_get_int(file, section, key, default_value);
+}
+
 int32_t shell_data_version(const std::filesystem::path& folder, int index, bool write) {
     make_folder(folder);
     const std::filesystem::path file = file_in(folder, SHELL_APPDATA_FILE);

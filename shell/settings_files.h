@@ -18,6 +18,11 @@
 
 constexpr std::string_view SHELL_SYSRAM_FILE = "SysRAM.mem";
 constexpr std::string_view SHELL_APPDATA_FILE = "ApplicationData.ini";
+// The shell's own per-user profile (window positions of the developer tools), in place of a
+// profile kept in the system's registry.
+constexpr std::string_view SHELL_PROFILE_FILE = "ShellProfile.ini";
+// Its section of the developer tools' windows.
+constexpr std::string_view SHELL_PROFILE_SECTION = "KM304";
 
 // The data version this program writes and the newest it accepts: major 3, minor 0x80.
 constexpr int32_t SHELL_DATA_MAJOR = 3;
@@ -65,6 +70,10 @@ int32_t shell_sysram_read_lang(const std::filesystem::path& folder);
 // The folder is created first when missing.
 int32_t shell_appdata_int(const std::filesystem::path& folder, std::string_view key, int32_t value,
                           bool write, int32_t default_value);
+
+// A key of any section of "ShellProfile.ini", as shell_appdata_int does for "AppData".
+int32_t shell_profile_int(const std::filesystem::path& folder, std::string_view section,
+                          std::string_view key, int32_t value, bool write, int32_t default_value);
 
 // The data version in "ApplicationData.ini". With write set: stores "MajorVersion" = "3" and
 // "MinorVersion" = "80" (one rewrite) and answers 0 (-1 when they could not be stored).

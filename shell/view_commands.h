@@ -54,6 +54,7 @@ enum ViewCommand : int32_t {
     CMD_SHOW_MAKER_LOGO = 32864,
     CMD_APP_NAME_LOG_CONVERT = 32835,
     CMD_EXPORT_PYTHON_ITEMS = 32825,
+    CMD_MESSAGE_CHECK_DIALOG = 32861,
 };
 
 // The shared words as the view sets them at creation: examination off (state 0, type 1), the

@@ -84,7 +84,8 @@ std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
                  item(CMD_SHOW_MAKER_LOGO, "Logo screen", "", false),
                  item(CMD_EXPORT_PYTHON_ITEMS, "Export Python items", "", false),
                  dev(CMD_APP_NAME_LOG_CONVERT, "Application-name log conversion",
-                     s.app_name_conversion)}));
+                     s.app_name_conversion),
+                 dev(CMD_MESSAGE_CHECK_DIALOG, "Message check", s.message_check_open)}));
     }
     menu.push_back(item(CMD_ABOUT, "About (&A)...", "\xC3\x80 propos (&P)...", fr));
     menu.push_back(item(CMD_EXIT, "Exit (&X)", "Quitter (&Q)", fr));

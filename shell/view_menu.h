@@ -23,6 +23,7 @@ struct ViewMenuState {
     int32_t keylog_state = 0;  // 0 off, 1 playback, 2 record
     bool app_name_recording = false;
     bool app_name_conversion = false;
+    bool message_check_open = false;
 };
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& state);

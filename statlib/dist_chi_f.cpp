@@ -2,11 +2,11 @@
 // incomplete beta function, and their inverse searches.
 #include "statlib/dist_chi_f.h"
 
-#include "statlib/dist_checks.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_list_mode.h"
 #include "statlib/dist_search.h"
-#include "statlib/dist_work.h"
+#include "value/dist/dist_checks.h"
+#include "value/dist/dist_work.h"
 
 namespace {
 

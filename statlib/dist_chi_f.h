@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 // Density at x (0 for x <= 0). x or df not finite: 62; df not a positive integer: 16 or 64; a
 // density that is no non-negative number: 3.

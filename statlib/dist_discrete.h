@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 // Bit of SystemState byte 74 (the evaluation-context byte): while it is set, the Poisson and
 // geometric routines accept a non-integer point or upper bound and evaluate their formulas

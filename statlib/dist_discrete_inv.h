@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 // The second result of the last flag-0 inverse calculation. One instance, calculator thread
 // only; every flag-0 calculation overwrites it.

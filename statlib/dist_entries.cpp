@@ -1,13 +1,13 @@
 // The 24 entries and the variants: convert, run the core, convert back, answer the core's code.
 #include "statlib/dist_entries.h"
 
-#include "statlib/dist_checks.h"
 #include "statlib/dist_chi_f.h"
 #include "statlib/dist_discrete.h"
 #include "statlib/dist_discrete_inv.h"
 #include "statlib/dist_hypergeo.h"
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
+#include "value/dist/dist_checks.h"
 
 namespace {
 
@@ -219,3 +219,16 @@ const DistEntry dist_entry_table[DIST_ENTRY_COUNT] = {
     slot<HypergeoDistRecord, dist_hypergeo_cd>,
     slot<HypergeoDistRecord, dist_inv_hypergeo>,
 };
+
+// x with P(X < x) = p for σ and μ, through the normal entry with the left tail (RanNorm#().
+uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
+                             BcdNumber& x) {
+    NormalDistRecord record = dist_normal_standard_record();
+    record.tail = DIST_TAIL_LEFT;
+    record.area = p;
+    record.sigma = sigma;
+    record.mu = mu;
+    const uint16_t code = dist_inv_normal(0, record);
+    x = record.inv1;
+    return code;
+}

@@ -11,11 +11,15 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 uint16_t dist_normal_pd(int32_t mode, NormalDistRecord& record);
 uint16_t dist_normal_cd(int32_t mode, NormalDistRecord& record);
 uint16_t dist_inv_normal(int32_t mode, NormalDistRecord& record);
+// x with P(X < x) = p for the deviation sigma and mean mu, through the normal entry with the
+// left tail (RanNorm#(): 0 or a CalcErrorCode.
+uint16_t inverse_normal_left(const BcdNumber& p, const BcdNumber& sigma, const BcdNumber& mu,
+                             BcdNumber& x);
 uint16_t dist_t_pd(int32_t mode, TDistRecord& record);
 uint16_t dist_t_cd(int32_t mode, TDistRecord& record);
 uint16_t dist_inv_t(int32_t mode, TDistRecord& record);

@@ -5,9 +5,9 @@
 #include <array>
 #include <string_view>
 
-#include "statlib/dist_checks.h"
-#include "statlib/dist_work.h"
 #include "sysui/base/busy.h"
+#include "value/dist/dist_checks.h"
+#include "value/dist/dist_work.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "statlib/dist_checks.h"
 #include "statlib/dist_list_mode.h"
-#include "statlib/dist_work.h"
 #include "sysui/base/busy.h"
+#include "value/dist/dist_checks.h"
+#include "value/dist/dist_work.h"
 
 namespace {
 

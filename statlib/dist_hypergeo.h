@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 // N below this uses the exact factorial formula, from it on the logarithmic one.
 constexpr int32_t DIST_HYPERGEO_EXACT_BELOW = 20;

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 uint16_t dist_normal_pd_list(NormalDistWork& work);
 uint16_t dist_normal_cd_list(NormalDistWork& work);

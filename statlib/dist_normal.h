@@ -1,9 +1,10 @@
 // The normal distribution's cores on the working twin of its record: the density, the
-// probability between two bounds, the inverse (a bound for a tail probability), and the check
-// of σ and μ. The entries (dist_entries.h) call them for NormPD, NormCD and InvNormCD; the value
-// layer's P(, Q(, R( reach the density and cumulative cores through the statistics hooks; the
-// confidence intervals reach the inverse in its direct mode. Not here: the list-data mode
-// (dist_list_mode.h), to which every core hands its record when called with mode 1.
+// probability between two bounds and the inverse (a bound for a tail probability), each for a
+// single calculation (mode 0, the numerics of value/dist/dist_normal_direct.h, which the value
+// layer's P(, Q(, R( use too) or over lists (mode 1). The entries (dist_entries.h) call them for
+// NormPD, NormCD and InvNormCD; the confidence intervals reach the inverse in its direct mode.
+// Not here: the list-data mode (dist_list_mode.h), to which every core hands its record when
+// called with mode 1.
 //
 // Every core answers 0 or a CalcErrorCode and leaves what it computed before a failure in the
 // record.
@@ -11,9 +12,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_checks.h"
-#include "statlib/dist_erf.h"
-#include "statlib/dist_records.h"
+#include "value/dist/dist_normal_direct.h"
 
 // The density at x for σ and μ into density. x, σ or μ not a finite number: 62 (an error value:
 // its code); σ <= 0: 16; a density that is no non-negative number: 3.
@@ -30,5 +29,3 @@ uint16_t dist_normal_cd_core(int32_t mode, NormalDistWork& work);
 // own erf target in target (read only then); every other caller passes 0.
 uint16_t dist_inv_normal_core(int32_t mode, NormalDistWork& work, const BcdWorkNumber* target,
                               int32_t direct);
-// The error code of σ, else of μ; 62 when either is not a finite number; 16 when σ <= 0.
-[[nodiscard]] uint16_t dist_normal_check_args(const BcdWorkNumber& sigma, const BcdWorkNumber& mu);

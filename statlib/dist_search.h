@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
-#include "statlib/dist_work.h"
 #include "sysui/base/busy.h"
+#include "value/dist/dist_work.h"
 
 constexpr int DIST_BISECTION_PASSES = 100;
 

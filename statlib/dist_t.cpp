@@ -2,13 +2,13 @@
 // bisection inverse of InvTCD and the Newton solver of the critical values.
 #include "statlib/dist_t.h"
 
-#include "statlib/dist_checks.h"
-#include "statlib/dist_erf.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_list_mode.h"
 #include "statlib/dist_search.h"
-#include "statlib/dist_work.h"
 #include "sysui/base/busy.h"
+#include "value/dist/dist_checks.h"
+#include "value/dist/dist_erf.h"
+#include "value/dist/dist_work.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 // The density at x for ν. x or ν not finite: 62 (or the error's code); ν <= 0: 16; a density
 // that is no non-negative number: 3.

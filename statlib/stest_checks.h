@@ -1,7 +1,7 @@
 // The argument checks of the intervals and tests, and the reduction of a data list (with an
 // optional frequency list) to its mean, sample standard deviation and count: for lists named by
 // number (the STAT screens' records) and for list values (the test commands of programs).
-// The probability check lives with the distribution checks (statlib/dist_checks.h).
+// The probability check lives with the distribution checks (value/dist/dist_checks.h).
 //
 // A check answers 0 or a CalcErrorCode and never changes its argument: an error value answers
 // its own code first; then the range test (16), then the integer test (64). A comparison that
@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
-#include "statlib/dist_checks.h"
+#include "value/dist/dist_checks.h"
 #include "value/value.h"
 
 [[nodiscard]] uint16_t stest_check_positive_int(const BcdNumber& v);  // v > 0, an integer

@@ -3,7 +3,7 @@
 
 #include "statlib/dist_chi_f.h"
 #include "statlib/dist_entries.h"
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 namespace {
 

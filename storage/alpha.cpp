@@ -1,5 +1,5 @@
-// Alpha-variable slots and the reads and stores of the value layer through them. Owns the 29
-// slots; not the conversions applied on reading (the value layer's) nor the current-item
+// Alpha-variable slots and the stores of the value layer through them. Owns the 29 slots; not
+// the conversions applied on reading (the value layer's item_alpha_get) nor the current-item
 // record of the item interface (mcs_items.h), which every store and fetch points at the slot.
 #include "storage/alpha.h"
 
@@ -8,16 +8,15 @@
 namespace {
 
 std::array<CalcValue, MCS_ALPHA_SLOTS> alpha_slots{};
-AlphaReadAdjust read_adjust = nullptr;
 
 // The error form of a value: first byte 0xF0 or more, the code in the second byte.
 constexpr uint8_t ERROR_MARK = 0xF0;
 
-uint8_t alias(uint8_t code) {
+}  // namespace
+
+uint8_t mcs_alpha_alias(uint8_t code) {
     return code == ALPHA_CODE_X_ALIAS ? uint8_t{'X'} : code;
 }
-
-}  // namespace
 
 int mcs_alpha_slot(uint8_t code) {
     if (code >= 'A' && code <= 'Z') {
@@ -55,26 +54,11 @@ uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code) {
     return MCS_OK;
 }
 
-uint8_t item_alpha_get(uint8_t code, CalcValue& out) {
-    CalcValue v;
-    const uint8_t rc = mcs_alpha_fetch(v, alias(code));
-    if (rc != MCS_OK) {
-        return rc;
-    }
-    if (read_adjust != nullptr) read_adjust(v);
-    out = v;
-    return MCS_OK;
-}
-
 uint16_t item_alpha_set(const CalcValue& value, uint8_t code) {
     if (value.bytes[0] >= ERROR_MARK && value.bytes[1] != 0) {
         return value.bytes[1];
     }
-    return mcs_alpha_store(value, alias(code));
-}
-
-void item_alpha_set_read_adjust(AlphaReadAdjust adjust) {
-    read_adjust = adjust;
+    return mcs_alpha_store(value, mcs_alpha_alias(code));
 }
 
 void item_alpha_clear() {

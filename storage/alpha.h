@@ -1,7 +1,6 @@
 // Alpha variables: the 29 fixed slots of A to Z, θ, r and Ans, kept beside main memory so that
-// reading and storing them needs no directory search. The value adjustments made when a variable is
-// read follow the fraction settings; they are value operations, which the value layer installs here
-// at start-up.
+// reading and storing them needs no directory search. Not here: reading a variable as a value
+// adjusted to the fraction settings (item_alpha_get, value/alpha_read.h).
 #pragma once
 
 #include <cstdint>
@@ -28,20 +27,13 @@ int mcs_alpha_slot(uint8_t code);
 // code, out unchanged.
 [[nodiscard]] uint8_t mcs_alpha_fetch(CalcValue& out, uint8_t code);
 
-// The variable's value (0x90 reads X), adjusted to the fraction settings by the read
-// adjustment below. MCS_NOT_FOUND for a code without a slot, out unchanged.
-[[nodiscard]] uint8_t item_alpha_get(uint8_t code, CalcValue& out);
+// The code of the slot a variable code names: 0x90 names X, every other code itself.
+uint8_t mcs_alpha_alias(uint8_t code);
 // Stores value (0x90 stores X); an error value (first byte 0xF0 or above with a non-zero
 // second byte) is refused with its code and nothing is stored. MCS_NOT_FOUND for a code without
 // a slot.
 [[nodiscard]] uint16_t item_alpha_set(const CalcValue& value, uint8_t code);
 
-// What item_alpha_get applies to a fetched value: simplified while simplification is automatic,
-// then made an improper fraction when improper fractions are chosen in Real mode, else mixed.
-// The value layer installs it at start-up (value_install_hooks, value/value_hooks.h); without
-// it a variable reads as stored.
-using AlphaReadAdjust = void (*)(CalcValue& value);
-void item_alpha_set_read_adjust(AlphaReadAdjust adjust);
 // A to Z, θ and r become 0; Ans is kept; r becomes the current item.
 void item_alpha_clear();
 

@@ -16,9 +16,6 @@ constexpr char CLIP_NAME[] = "CLIP";
 // Every item of a folder takes a directory entry of this many bytes besides its data.
 constexpr uint32_t DIRECTORY_ENTRY_BYTES = 20;
 
-ClipConverters g_converters = {};
-uint8_t g_buffer[CLIP_BUFFER_BYTES];
-
 uint32_t rounded_to_4(uint32_t bytes) {
     return (bytes + 3u) & ~3u;
 }
@@ -29,47 +26,6 @@ uint32_t token_text_length(const uint8_t* text, uint32_t room) {
     uint32_t n = 0;
     while (n < room && text[n] != 0) n += str_is_lead_byte(text[n]) != 0 ? 2 : 1;
     return n < room ? n : room;
-}
-
-// The item's form byte, its text (behind the form byte) and the text's length (the item ends
-// with a 0 after it); null when there is no clipboard.
-const uint8_t* clip_data(uint8_t* form, uint32_t* length) {
-    uint32_t size = 0;
-    uint32_t data = 0;
-    if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK || size < 2) {
-        return nullptr;
-    }
-    const uint8_t* item = mcs_at(data);
-    *form = item[0];
-    // The text ends at the first 0 that begins a token; the item may be longer by its padding.
-    *length = token_text_length(item + 1, size - 1);
-    return item + 1;
-}
-
-// The text copied into the shared buffer, at most 255 bytes and terminated. Copied by length:
-// a token text may hold the byte 0 inside a token (0x7F00).
-uint8_t* to_buffer(const uint8_t* text, uint32_t length) {
-    std::memset(g_buffer, 0, sizeof g_buffer);
-    std::memcpy(g_buffer, text, length < CLIP_BUFFER_BYTES - 1 ? length : CLIP_BUFFER_BYTES - 1);
-    return g_buffer;
-}
-
-// The linear clipboard text and its length.
-const uint8_t* clip_linear(uint32_t* length) {
-    uint8_t form = 0;
-    const uint8_t* text = clip_data(&form, length);
-    if (text == nullptr) return nullptr;
-    if ((form & CLIP_FORM_NATURAL) == 0 || g_converters.to_linear == nullptr) return text;
-    uint8_t natural[CLIP_BUFFER_BYTES];
-    std::memcpy(natural, to_buffer(text, *length), sizeof natural);
-    std::memset(g_buffer, 0, sizeof g_buffer);
-    g_converters.to_linear(g_buffer, natural);
-    // The converter writes whole tokens: a lead byte always takes the byte after it.
-    uint32_t n = 0;
-    while (n < CLIP_BUFFER_BYTES - 1 && g_buffer[n] != 0)
-        n += str_is_lead_byte(g_buffer[n]) ? 2 : 1;
-    *length = n < CLIP_BUFFER_BYTES - 1 ? n : CLIP_BUFFER_BYTES - 1;
-    return g_buffer;
 }
 
 // While an application is hosted in a notebook strip, @REV2 must stay below the room recorded
@@ -107,10 +63,6 @@ uint8_t clip_write_at(uint32_t offset, uint8_t lead, const uint8_t* text) {
 
 }  // namespace
 
-void item_clip_set_converters(const ClipConverters* converters) {
-    g_converters = converters != nullptr ? *converters : ClipConverters{};
-}
-
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
     uint32_t total = 0;
     uint32_t used = 0;
@@ -134,7 +86,7 @@ uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
 uint8_t item_clip_append(const uint8_t* text) {
     uint8_t form = 0;
     uint32_t length = 0;
-    if (clip_data(&form, &length) == nullptr) return MCS_NOT_FOUND;
+    if (item_clip_data(&form, &length) == nullptr) return MCS_NOT_FOUND;
     return clip_write_at(1 + length, '\r', text);
 }
 
@@ -142,22 +94,15 @@ uint8_t item_clip_replace(const uint8_t* text) {
     return clip_write_at(1, 0, text);
 }
 
-const uint8_t* item_clip_text() {
-    uint32_t length = 0;
-    return clip_linear(&length);
-}
-
-uint32_t item_clip_text_length() {
-    uint32_t length = 0;
-    return clip_linear(&length) != nullptr ? length : 0;
-}
-
-const uint8_t* item_clip_text_checked() {
-    uint8_t form = 0;
-    uint32_t length = 0;
-    const uint8_t* text = clip_data(&form, &length);
-    if (text == nullptr) return nullptr;
-    if ((form & CLIP_FORM_LINEAR) == 0 || g_converters.to_natural == nullptr) return text;
-    to_buffer(text, length);
-    return g_converters.to_natural(g_buffer, 1, 0) != 0 ? g_buffer : text;
+const uint8_t* item_clip_data(uint8_t* form, uint32_t* length) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK || size < 2) {
+        return nullptr;
+    }
+    const uint8_t* item = mcs_at(data);
+    *form = item[0];
+    // The text ends at the first 0 that begins a token; the item may be longer by its padding.
+    *length = token_text_length(item + 1, size - 1);
+    return item + 1;
 }

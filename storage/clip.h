@@ -1,11 +1,9 @@
 // The clipboard: the item "CLIP" of folder @REV2 (kind 10), holding a form byte and a text. The
 // form byte is 1 for linear text (one-line editors, programs) and 2 for natural text (the math
-// input editor); readers convert between the two forms on demand through one 256-byte buffer
-// that all clipboard readers share (an answer that is the buffer is valid until the next read).
-//
-// The conversions belong to the expression layer above storage, which installs them at start-up
-// (item_clip_set_converters); without them a text is handed out in the form it was stored in.
-// Not here: the editors' copy, cut and paste keys. Calculator thread only.
+// input editor). Here the item is stored and read as it stands; the readers that hand the text
+// out in the form an editor wants convert it with the expression layer's conversions, so they
+// are that layer's (eval/clip_text.h). Not here: the editors' copy, cut and paste keys.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +11,6 @@
 constexpr uint8_t CLIP_FORM_LINEAR = 1;
 constexpr uint8_t CLIP_FORM_NATURAL = 2;
 constexpr int CLIP_BUFFER_BYTES = 256;
-
-struct ClipConverters {
-    // Writes the linear text of a natural text into out (256 bytes).
-    void (*to_linear)(uint8_t* out, const uint8_t* natural);
-    // Converts a linear text (256-byte buffer) in place to natural text; answers the bytes
-    // converted, 0 when nothing was converted (the text is then unchanged).
-    int (*to_natural)(uint8_t* text, int single, uint32_t flags);
-};
-
-// Installs the converters (copied); null removes them.
-void item_clip_set_converters(const ClipConverters* converters);
 
 // Stores length bytes of text behind the form byte as the clipboard (an item of length + 2
 // bytes), replacing the old one. A null text leaves the text bytes zero, for a caller that
@@ -40,11 +27,7 @@ uint8_t item_clip_append(const uint8_t* text);
 // Writes the text and its 0 over the clipboard text from the item's byte 1; the form byte
 // stays. The same answers as item_clip_append.
 uint8_t item_clip_replace(const uint8_t* text);
-// The clipboard text in linear form (natural text converted into the shared buffer); null
-// when there is no clipboard.
-const uint8_t* item_clip_text();
-// Length of item_clip_text's answer; 0 when there is no clipboard.
-uint32_t item_clip_text_length();
-// The clipboard text made ready for a natural editor: linear text (form bit 0) converted into
-// the shared buffer when that succeeds, else the stored text; null when there is none.
-const uint8_t* item_clip_text_checked();
+// The stored text (behind the form byte, up to its terminating 0) with its form byte into *form
+// and its length into *length; null when there is no clipboard. The text stays in main memory:
+// valid until the next change of main memory.
+const uint8_t* item_clip_data(uint8_t* form, uint32_t* length);

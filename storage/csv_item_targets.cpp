@@ -96,8 +96,15 @@ const CsvTargetAccess SHEET_ACCESS = {sheet_lengths, sheet_fetch, sheet_store};
 
 }  // namespace
 
-void csv_install_item_targets() {
-    csv_set_target_access(CSV_TARGET_LISTS, &LIST_ACCESS);
-    csv_set_target_access(CSV_TARGET_MATRIX, &MATRIX_ACCESS);
-    csv_set_target_access(CSV_TARGET_SHEET, &SHEET_ACCESS);
+const CsvTargetAccess* csv_item_access(int32_t kind) {
+    switch (kind) {
+        case CSV_TARGET_LISTS:
+            return &LIST_ACCESS;
+        case CSV_TARGET_MATRIX:
+            return &MATRIX_ACCESS;
+        case CSV_TARGET_SHEET:
+            return &SHEET_ACCESS;
+        default:
+            return nullptr;
+    }
 }

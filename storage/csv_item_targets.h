@@ -7,6 +7,9 @@
 // and files (files/csv_transfer.h).
 #pragma once
 
-// Installs the access for kinds 1, 2 and 3 (csv_set_target_access). The calculator's start-up
-// calls it (app_install_hooks); tests that transfer items call it themselves.
-void csv_install_item_targets();
+#include <cstdint>
+
+struct CsvTargetAccess;
+
+// The access of target kind 1, 2 or 3 (CsvTargetKind); null for any other kind.
+const CsvTargetAccess* csv_item_access(int32_t kind);

@@ -24,8 +24,6 @@ uint32_t exam_guard = 0;
 
 namespace {
 
-ExamEnterHook enter_hook = nullptr;
-
 constexpr KeyCode kKeyF2 = KEY_CTRL_F1 + 1;  // F1..F6 are 30009..30014
 constexpr int32_t kMsgYes = 3;
 constexpr int32_t kMsgNo = 4;
@@ -279,7 +277,7 @@ void exam_elapsed_time_box() {
     }
 }
 
-void exam_enter(int area, int full_colour, uint8_t* buffer) {
+void exam_enter(int area, int full_colour, uint8_t* buffer, ExamEnterHook on_enter) {
     if ((exam_guard & EXAM_GUARD_ENTERING) != 0) return;
     exam_guard |= EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX;
     ContextPlaces places;
@@ -303,7 +301,7 @@ void exam_enter(int area, int full_colour, uint8_t* buffer) {
     if (!yes) {
         exam_state.store(0);
     } else {
-        if (enter_hook != nullptr) enter_hook();
+        if (on_enter != nullptr) on_enter();
         exam_state.store(1);
         if (type == 2) {
             system_state.linear_input = 0;
@@ -319,35 +317,31 @@ void exam_enter(int area, int full_colour, uint8_t* buffer) {
     exam_guard &= ~(EXAM_GUARD_ENTERING | EXAM_GUARD_ANY_BOX);
 }
 
-void exam_enter_small_stack() {
+void exam_enter_small_stack(ExamEnterHook on_enter) {
     uint8_t buffer[EXAM_SMALL_BUFFER_BYTES];
-    exam_enter(EXAM_AREA_POPUP, 0, buffer);
+    exam_enter(EXAM_AREA_POPUP, 0, buffer, on_enter);
 }
 
-void exam_enter_large_stack() {
+void exam_enter_large_stack(ExamEnterHook on_enter) {
     uint8_t buffer[EXAM_LARGE_BUFFER_BYTES];
-    exam_enter(EXAM_AREA_POPUP, 1, buffer);
+    exam_enter(EXAM_AREA_POPUP, 1, buffer, on_enter);
 }
 
-void exam_request() {
+void exam_request(ExamEnterHook on_enter) {
     const int room = eval_stack_room();
     if (room > (full_colour_mode() ? EXAM_REQUEST_LARGE_ROOM : EXAM_REQUEST_SMALL_ROOM)) {
         if (full_colour_mode()) {
-            exam_enter_large_stack();
+            exam_enter_large_stack(on_enter);
         } else {
-            exam_enter_small_stack();
+            exam_enter_small_stack(on_enter);
         }
         return;
     }
     if (room > EXAM_REQUEST_MIN_ROOM && fkey_suspend_mask == 0) {
-        exam_enter(EXAM_AREA_POPUP, 1, nullptr);
+        exam_enter(EXAM_AREA_POPUP, 1, nullptr, on_enter);
         return;
     }
-    exam_enter(EXAM_AREA_WHOLE, 1, whole_screen);
-}
-
-void exam_set_enter_hook(ExamEnterHook hook) {
-    enter_hook = hook;
+    exam_enter(EXAM_AREA_WHOLE, 1, whole_screen, on_enter);
 }
 
 void exam_install() {

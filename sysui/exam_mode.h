@@ -64,25 +64,23 @@ void exam_entering_box(int re_entering);
 // The entering dialogue (state 3): the question of the type, how to exit, for the UK, NL and
 // Texas types the attention box, then state 1 and the "Entering Examination Mode" box. Any No
 // leaves the state 0. The screen is kept by exam_screen_save (area, full_colour, buffer) and put
-// back after every box; a popup level pushed for it is dropped at the end.
-void exam_enter(int area, int full_colour, uint8_t* buffer);
+// back after every box; a popup level pushed for it is dropped at the end. on_enter (may be
+// null): what the caller does as the mode is entered, after the user agreed and before the
+// state becomes 1 (the application manager's: a notebook hosting strips stores its document and
+// gives main memory back, a pending script is offered for saving).
+using ExamEnterHook = void (*)();
+void exam_enter(int area, int full_colour, uint8_t* buffer, ExamEnterHook on_enter);
 // exam_enter on the popup area with a local buffer, packed or full colour.
-void exam_enter_small_stack();
-void exam_enter_large_stack();
+void exam_enter_small_stack(ExamEnterHook on_enter);
+void exam_enter_large_stack(ExamEnterHook on_enter);
 // The start-up's call when the state is 3: exam_enter where the stack room allows it. More
 // than EXAM_REQUEST_LARGE_ROOM (full colour) or EXAM_REQUEST_SMALL_ROOM: a local buffer; else,
 // above EXAM_REQUEST_MIN_ROOM and with no function-key suspend bit set, the popup save stack;
-// else the whole screen into the module's buffer.
+// else the whole screen into the module's buffer. on_enter as for exam_enter.
 constexpr int EXAM_REQUEST_LARGE_ROOM = 171508;
 constexpr int EXAM_REQUEST_SMALL_ROOM = 79741;
 constexpr int EXAM_REQUEST_MIN_ROOM = 40960;
-void exam_request();
-
-// What the application manager does as the examination mode is entered (a notebook hosting
-// strips stores its document and gives main memory back; a pending script is offered for
-// saving), installed at start-up; called after the user agreed, before the state becomes 1.
-using ExamEnterHook = void (*)();
-void exam_set_enter_hook(ExamEnterHook hook);
+void exam_request(ExamEnterHook on_enter);
 
 // Installs exam_refusal_box behind the error raiser.
 void exam_install();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "eval/clip_text.h"
 #include "eval/token_arg_counts.h"
 #include "storage/clip.h"
 #include "sysui/base/calc_string.h"

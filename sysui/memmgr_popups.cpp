@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "storage/files/fls_types.h"
+#include "storage/memfile/memfile_read.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -201,4 +203,66 @@ int link_transmit_confirm() {
     (void)popup_close();
     text_state_restore(&state);
     return result;
+}
+
+namespace {
+
+// The lines of the mirror's boxes.
+constexpr int32_t MEMFILE_MSG_MIRROR_DATA = 1763;
+constexpr int32_t MEMFILE_MSG_MIRROR_CONVERSION = 1764;
+constexpr int32_t MEMFILE_MSG_MIRROR_FAILED = 1765;
+constexpr int32_t MEMFILE_MSG_MIRROR_UPDATING = 1846;
+constexpr int32_t MEMFILE_MSG_MIRROR_MAIN_MEMORY = 2144;
+
+int memfile_overwrite_popup(const char* name) {
+    uint16_t wide[16] = {};
+    for (size_t i = 0; i < 12 && name[i] != 0; ++i) wide[i] = static_cast<uint8_t>(name[i]);
+    const int answer = memmgr_overwrite_ask(wide, 1);
+    if (answer == MEMMGR_YES) return MEMFILE_STORE;
+    return answer == KEY_CTRL_AC ? MEMFILE_STOP : MEMFILE_KEEP;
+}
+
+void memfile_progress(const FlsChar* path, int32_t total, int32_t current) {
+    if (total <= 0) {
+        (void)popup_close();
+        return;
+    }
+    popup_progress_file(path, total, current);
+}
+
+// The mirror restore's progress popup: " Updating" / " Main Memory ".
+void memfile_mirror_progress(int32_t total, int32_t current) {
+    if (total <= 0) {
+        (void)popup_close();
+        return;
+    }
+    static const int32_t messages[3] = {MEMFILE_MSG_MIRROR_UPDATING, MEMFILE_MSG_MIRROR_MAIN_MEMORY,
+                                        0};
+    popup_progress(total, nullptr, 1, messages, current);
+}
+
+// "Data conversion failed." over the screen, until EXIT.
+void memfile_conversion_failed_box() {
+    constexpr int32_t SIZE = 4;
+    constexpr int32_t LINES[] = {MEMFILE_MSG_MIRROR_DATA, MEMFILE_MSG_MIRROR_CONVERSION,
+                                 MEMFILE_MSG_MIRROR_FAILED, ERR_MSG_PRESS_EXIT};
+    TextPrintState state{};
+    const int opened = popup_open_saving_state(&state, SIZE, nullptr);
+    for (int32_t line = 1; line <= 4; ++line) popup_print_msg(LINES[line - 1], SIZE, 1, line);
+    (void)err_wait_exit_key();
+    if (opened != 0) (void)popup_close();
+    text_state_restore(&state);
+}
+
+}  // namespace
+
+const MemfileUi& memmgr_memfile_ui() {
+    static const MemfileUi ui = {memfile_overwrite_popup,
+                                 memfile_progress,
+                                 memfile_conversion_failed_box,
+                                 memfile_mirror_progress,
+                                 nullptr,
+                                 nullptr,
+                                 nullptr};
+    return ui;
 }

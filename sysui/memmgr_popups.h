@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "storage/memfile/memfile_ui.h"
 #include "sysui/fkey_menu.h"
 
 // Messages of these popups and their callers.
@@ -87,3 +88,11 @@ void memmgr_fkeys_install(FkeyMenu* storage, const FkeyMenu* menus, int n);
 // "transmit?" question with Yes and No: 1 for F1, 0 for F6, EXIT or QUIT.
 void link_result_popup(int32_t line1, int32_t line2, int32_t line3);
 int link_transmit_confirm();
+
+// The memory files' questions and popups (storage/memfile/memfile_ui.h) that the system screens
+// draw: the overwrite question (memmgr_overwrite_ask: F1 stores, AC stops the reading, EXIT, F6
+// and QUIT keep what main memory holds), the progress popups of a file and of the mirror's
+// restore, and the mirror's "Data conversion failed." box. A screen that reads memory files
+// passes it with the call; the MENU lock and the program texts are left out (the application
+// manager's record adds them, appmgr/app_memfile_ui.h).
+const MemfileUi& memmgr_memfile_ui();

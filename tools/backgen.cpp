@@ -292,6 +292,28 @@ Picture os_update_background() {
     return p;
 }
 
+// The Memory Manager's top screen: a memory chip with its pins on both long sides.
+Picture memory_menu_background() {
+    Picture p(hex(0xE8E4F0));
+    const Rgb ink = hex(0x9A8FB8);
+    constexpr double cx = 318, top = 58, bottom = 142, half = 30;
+    p.paint(
+        [&](double x, double y) {
+            return in_rounded_box(x, y, cx - half, top, cx + half, bottom, 5) &&
+                   std::hypot(x - cx, y - top) > 8;  // the notch that marks pin 1
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            if (y < top + 6 || y > bottom - 6) return false;
+            const bool pin_row = std::fmod(y - top - 6, 12.0) < 5;
+            return pin_row && (in_box(x, y, cx - half - 12, top, cx - half, bottom) ||
+                               in_box(x, y, cx + half, top, cx + half + 12, bottom));
+        },
+        ink, 0.45);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -325,6 +347,7 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_capture_mode", capture_mode_background()) &&
                     write_picture(out, "background_equation_menu", equation_menu_background()) &&
                     write_picture(out, "background_system_menu", system_menu_background()) &&
-                    write_picture(out, "background_os_update", os_update_background());
+                    write_picture(out, "background_os_update", os_update_background()) &&
+                    write_picture(out, "background_memory_menu", memory_menu_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

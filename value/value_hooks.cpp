@@ -1,31 +1,12 @@
-// The value layer's hook tables, and the alpha-variable read adjustment it installs in main
-// memory.
+// The value layer's hook tables, and the element read adjustment it installs in main memory.
 #include "value/value_hooks.h"
 
-#include "storage/alpha.h"
 #include "storage/item_elements.h"
 #include "sysui/base/system_state.h"
 
 namespace {
 
-ValueStatHooks stat_hooks{};
 ValueEvalHooks eval_hooks{};
-
-// Simplified while simplification is automatic, then improper in Real mode when improper
-// fractions are chosen, else mixed. A plain real number, what a variable mostly holds, comes
-// through all of these unchanged and skips them.
-void alpha_read_adjust(CalcValue& v) {
-    if (value_is_plain_real(v)) return;
-    if (system_state.manual_simplify == 0) {
-        value_root_pi_to_decimal(v, v);  // the fraction normalisation, op 69
-    }
-    if (system_state.fraction_result == FRACTION_RESULT_IMPROPER &&
-        system_state.complex_mode == 0) {
-        value_to_improper(v, v);
-    } else {
-        value_to_mixed(v, v);
-    }
-}
 
 // A list or matrix element as read: simplified with mixed fractions while simplification is
 // automatic, else as stored.
@@ -37,14 +18,6 @@ void element_read_adjust(CalcValue& v) {
 
 }  // namespace
 
-void value_set_stat_hooks(const ValueStatHooks* hooks) {
-    stat_hooks = hooks != nullptr ? *hooks : ValueStatHooks{};
-}
-
-const ValueStatHooks& value_stat_hooks() {
-    return stat_hooks;
-}
-
 void value_set_eval_hooks(const ValueEvalHooks* hooks) {
     eval_hooks = hooks != nullptr ? *hooks : ValueEvalHooks{};
 }
@@ -54,6 +27,5 @@ const ValueEvalHooks& value_eval_hooks() {
 }
 
 void value_install_hooks() {
-    item_alpha_set_read_adjust(alpha_read_adjust);
     item_set_element_read_adjust(element_read_adjust);
 }

@@ -1,10 +1,10 @@
-// The value layer's hooks across the layers. Upward: the few services of the statistics
-// library and the evaluator that value operations need (the normal-distribution cores behind
-// P(, Q(, R(; number formatting). The kept statistics results are main memory's
-// (storage/stat_results.h). Those layers install them at
-// start-up; the application manager calls every installer (appmgr/layer_hooks.h), the tests' main
-// does the same. Downward: value_install_hooks gives main memory the value operations it applies
-// when an alpha variable or a list or matrix element is read.
+// The value layer's hooks across the layers. Upward: the service of the evaluator that value
+// operations need (number formatting); the evaluator installs it at start-up. The normal
+// distribution behind P(, Q(, R( is the value layer's own (value/dist/dist_normal_direct.h), the
+// kept statistics results main memory's (storage/stat_results.h). The application manager calls
+// every installer (appmgr/layer_hooks.h), the tests' main does the same. Downward:
+// value_install_hooks gives main memory the value operation it applies when a list or matrix
+// element is read; an alpha variable is read by the value layer itself (value/alpha_read.h).
 //
 // A value operation whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -15,20 +15,6 @@
 #include "number/number_forms.h"
 #include "value/value.h"
 #include "value/value_convert.h"
-
-// ---- From the statistics library ------------------------------------------------------------
-
-struct ValueStatHooks {
-    // The standard normal cumulative probability between lower and upper (null: the open
-    // bound -9.99E+99 or 9.99E+99) into prob; 0 or a CalcErrorCode.
-    uint16_t (*normal_probability)(const BcdNumber* lower, const BcdNumber* upper, BcdNumber& prob);
-    // The standard normal density at x into density; 0 or a CalcErrorCode.
-    uint16_t (*normal_density)(const BcdNumber& x, BcdNumber& density);
-};
-
-// Installs the statistics hooks (copied); null removes them.
-void value_set_stat_hooks(const ValueStatHooks* hooks);
-const ValueStatHooks& value_stat_hooks();
 
 // ---- From the evaluator ---------------------------------------------------------------------
 
@@ -44,6 +30,6 @@ const ValueEvalHooks& value_eval_hooks();
 
 // ---- Into main memory -----------------------------------------------------------------------
 
-// Installs the read adjustments of the alpha variables and of list and matrix elements
-// (item_alpha_set_read_adjust, item_set_element_read_adjust).
+// Installs the read adjustment of list and matrix elements (item_set_element_read_adjust). The
+// alpha variables' reader is the value layer's own (item_alpha_get, value/alpha_read.h).
 void value_install_hooks();

@@ -9,7 +9,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
-#include "value/value_hooks.h"
+#include "value/dist/dist_normal_direct.h"
 #include "value/value_prob.h"
 #include "value/value_tests.h"
 
@@ -225,12 +225,10 @@ BcdNumber negative_argument_error(uint8_t complex_mode) {
     return error_number(complex_mode == 0 ? CALC_ERR_NON_REAL : CALC_ERR_MATH);
 }
 
-// The standard normal density at x, from the statistics library's density core.
+// The standard normal density at x, from the normal distribution's density numerics.
 BcdNumber standard_normal_density(const BcdNumber& x) {
-    const auto density = value_stat_hooks().normal_density;
-    if (density == nullptr) return error_number(CALC_ERR_SYSTEM);
     BcdNumber d{};
-    const uint16_t code = density(x, d);
+    const uint16_t code = dist_std_normal_density(x, d);
     return code != 0 ? error_number(code) : d;
 }
 

@@ -11,8 +11,8 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/stat_results.h"
+#include "value/dist/dist_normal_direct.h"
 #include "value/value_apply_binary.h"
-#include "value/value_hooks.h"
 
 namespace {
 
@@ -29,10 +29,8 @@ int finish(BcdNumber& x, const BcdNumber& result) {
 
 // The standard normal probability between two bounds into x; a null bound is open.
 int normal_probability(const BcdNumber* lower, const BcdNumber* upper, BcdNumber& x) {
-    const auto probability = value_stat_hooks().normal_probability;
-    if (probability == nullptr) return fail(x, CALC_ERR_SYSTEM);
     BcdNumber prob{};
-    const uint16_t code = probability(lower, upper, prob);
+    const uint16_t code = dist_std_normal_probability(lower, upper, prob);
     if (code != CALC_OK) return fail(x, code);
     return finish(x, prob);
 }

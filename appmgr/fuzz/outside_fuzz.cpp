@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "appmgr/app_memfile_ui.h"
 #include "appmgr/headless_calc.h"
 #include "apps/graph/screen/graph_background.h"
 #include "apps/graph/screen/graph_pictures.h"
@@ -257,7 +258,7 @@ void fuzz_mirror_restore(const uint8_t* data, size_t size) {
     fresh_state();
     const char* name = NAMES[data[0] % (sizeof NAMES / sizeof NAMES[0])];
     (void)put(name, Bytes(data + 1, data + size));
-    (void)memfile_mirror_restore();
+    (void)memfile_mirror_restore(&app_memfile_ui());
     check_memory();
     clear_root();
 }

@@ -38,6 +38,7 @@
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 // The icons of the Conics forms, made at build time.

@@ -23,6 +23,7 @@
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/list_items.h"
@@ -65,7 +66,8 @@ TEST_F(CsvItems, ListFileThroughTheCalculatorsNumberTexts) {
     for (uint32_t i = 1; i <= 3; ++i) {
         ASSERT_EQ(item_list_write_element(1, 2, i, value(texts[i - 1])), 0);
     }
-    ASSERT_EQ(csv_export_lists(1, FlsWidePath("\\\\fls0\\l.csv").c_str()), CSV_DONE);
+    ASSERT_EQ(csv_export_lists(1, FlsWidePath("\\\\fls0\\l.csv").c_str(), fmt_csv_number_text),
+              CSV_DONE);
     EXPECT_EQ(file("l.csv"), ",1.5\r\n,-2.5E-20\r\n,123\r\n");
 
     ASSERT_EQ(item_list_create(3, 2, 3), 0);

@@ -20,6 +20,7 @@
 #include "appmgr/launcher.h"
 #include "apps/dyna/dyna_mem.h"
 #include "apps/graph/screen/dyna_builtin.h"
+#include "eval/clip_text.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/background_link.h"

@@ -16,6 +16,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/restart_points.h"
+#include "eval/number_writers.h"
 #include "number/number_utils.h"
 #include "storage/files/csv_field.h"
 #include "storage/mcs_area.h"
@@ -303,16 +304,15 @@ BcdNumber stored(const char* text) {
     return number;
 }
 
-// The start-up installs the services the storage layer takes from above: the number text of
-// CSV exports comes from the formatter.
+// CSV exports write their numbers by the formatter's number text, which their callers pass.
 TEST_F(EndToEnd, CsvExportsWriteTheFormattersNumbers) {
     ASSERT_TRUE(calc->start());
     char text[CSV_TEXT_BUFFER];
-    csv_format_value(stored("1.5"), text);
+    csv_format_value(stored("1.5"), text, fmt_csv_number_text);
     EXPECT_STREQ(text, "1.5");
-    csv_format_value(stored("-0.25"), text);
+    csv_format_value(stored("-0.25"), text, fmt_csv_number_text);
     EXPECT_STREQ(text, "-0.25");
-    csv_format_value(stored("1.234567891234E20"), text);
+    csv_format_value(stored("1.234567891234E20"), text, fmt_csv_number_text);
     EXPECT_STREQ(text, "1.234567891E+20");
 }
 

@@ -19,6 +19,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
+#include "eval/clip_text.h"
 #include "eval/format_math.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
@@ -41,7 +42,8 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
-#include "value/value_hooks.h"
+#include "value/alpha_read.h"
+#include "value/value_convert.h"
 
 namespace {
 
@@ -601,21 +603,25 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
 }
 
 // The list reads its variables as the settings of the moment read them (item_alpha_get with
-// its read adjustment) and stores them back: a test adjustment that reads every variable as 7
-// leaves A holding 7.
-void read_as_seven(CalcValue& value) {
-    value = valuetest::val("7");
-}
-
+// its fraction adjustment) and stores them back: 3 1/2 kept as a mixed fraction in A, read while
+// improper fractions are chosen in Real mode, leaves A holding the improper 7/2.
 TEST_F(EquationApp, SolverListStoresItsVariablesAsTheyAreRead) {
-    ASSERT_EQ(item_alpha_set(valuetest::val("3"), 'A'), 0);
-    item_alpha_set_read_adjust(read_as_seven);
+    CalcValue mixed{};
+    value_to_mixed(valuetest::val("7/2"), mixed);
+    ASSERT_EQ(item_alpha_set(mixed, 'A'), 0);
+    system_state.fraction_result = FRACTION_RESULT_IMPROPER;
+    system_state.complex_mode = 0;
+    CalcValue as_read{};
+    ASSERT_EQ(item_alpha_get('A', as_read), 0);
+    ASSERT_NE(std::memcmp(as_read.bytes, mixed.bytes, sizeof mixed.bytes), 0)
+        << "reading makes the mixed fraction improper";
+    EXPECT_TRUE(valuetest::same_number(as_read, valuetest::val("7/2")));
     ASSERT_TRUE(calc->type("F3 ALPHA XTT XTT - 1 EXE"));  // A X - 1
     png("solver_refreshed_variables");
-    value_install_hooks();
     CalcValue raw{};
     ASSERT_EQ(mcs_alpha_fetch(raw, 'A'), 0);
-    EXPECT_TRUE(valuetest::same_number(raw, valuetest::val("7")));
+    EXPECT_EQ(std::memcmp(raw.bytes, as_read.bytes, sizeof raw.bytes), 0)
+        << "A holds the value as the list read it";
 }
 
 // CLIP on the equation row selects the equation: COPY puts it in the clipboard as it stands,

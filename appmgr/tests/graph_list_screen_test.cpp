@@ -16,6 +16,7 @@
 #include "appmgr/launcher.h"
 #include "apps/graph/flist/gfunc_list.h"
 #include "apps/graph/list/graph_table_entry.h"
+#include "eval/clip_text.h"
 #include "eval/natural_convert.h"
 #include "eval/tests/token_builder.h"
 #include "storage/clip.h"

@@ -52,11 +52,14 @@ void editor_entry(int, uint16_t) {
         mathed_state_use(g_line);
         mathed_state.undo_text = g_undo_text;
         mathed_state.undo_colours = g_undo_colours;
-        if (character == 1) {
+        // F3 stands for the matrix template of a math menu: 2 rows by 2 columns.
+        const bool matrix_key = code == KEY_CTRL_F1 + 2;
+        if (character == 1 || matrix_key) {
             mathed_state.cursor = g_cursor;
+            mathed_state.matrix_dims = 2 | 2 << 8;
             uint8_t work[256];
             uint8_t work_colours[256];
-            mathed_insert_token({code, 1, work, work_colours});
+            mathed_insert_token({matrix_key ? 0x7F5D : code, 1, work, work_colours});
             g_cursor = mathed_state.cursor;
             continue;
         }
@@ -177,6 +180,21 @@ TEST_F(MathScreen, MarkerColourOnASelection) {
     const uint16_t magenta = disp_palette_color(COLOR_MAGENTA);
     EXPECT_GT(count(18, 24, 53, 47, magenta), 100);
     EXPECT_EQ(count(0, 24, 17, 47, magenta), 0);
+}
+
+TEST_F(MathScreen, InsertWrapKeepsTheOperandBesideAMatrix) {
+    // SHIFT DEL asks for the next template to wrap the operand after the cursor; a matrix has
+    // no slot for it, so the 1+2 stays after the matrix instead of being lost.
+    ASSERT_TRUE(calc->type("1 + 2 LEFT LEFT LEFT SHIFT DEL"));
+    EXPECT_EQ(system_state.insert_mode, 1) << "the wrap request stands";
+    ASSERT_TRUE(calc->type("F3"));
+    const std::vector<uint8_t> expected{0x7F, 0x5D, 0xA4, 0xA4, 0xD8, 0x1C, 0xD8, 0xB4, 0xA4,
+                                        0xD8, 0x1C, 0xD8, 0xB4, 0xB4, '1',  0x89, '2'};
+    EXPECT_EQ(line(), expected);
+    EXPECT_EQ(g_cursor, 4) << "on the first element";
+    EXPECT_EQ(system_state.insert_mode, 2) << "the request is spent";
+    // The matrix is drawn in brackets taller than one text row, the sum beside it.
+    EXPECT_GT(count(0, 24, 375, 100, RGB565_BLACK), 40);
 }
 
 }  // namespace

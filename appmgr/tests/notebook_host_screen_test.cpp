@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
@@ -20,6 +21,8 @@
 #include "storage/alpha.h"
 #include "storage/files/picture_file.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_items.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -312,6 +315,7 @@ TEST_F(NotebookHost, MemoListFromTheFileList) {
     ASSERT_TRUE(calc->type("F5"));
     calc->save_png(test_output_path("notebook_host_memo_list.png"));
     EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the memo's card";
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 0x37Bu) << "every setting shows";
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(linedoc_state.path[0], 0) << "back at the file list";
 }
@@ -355,6 +359,39 @@ TEST_F(NotebookHost, PictureInsertedFromTheFileListWithItsPreview) {
     EXPECT_EQ(linedoc_state.modified, 1);
 }
 
+// FORMAT (SHIFT 5) on a picture line opens the style popup of its frame: the colour item
+// chooses Red and the frame shows; Clear takes the frame away again.
+TEST_F(NotebookHost, FormatKeySetsThePictureFrame) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    bool ok = false;
+    (void)write_test_picture("P.jq3", PICTURE_FORMAT_RGB565, 384, 216, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXE"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    const auto frame = [] {
+        LinePictureRecord record{};
+        std::memcpy(&record, linedoc_line_record(1), sizeof record);
+        return std::make_pair(record.frame_style, record.frame_colour);
+    };
+    EXPECT_EQ(frame().first, 0);
+    linedoc_state.modified = 0;
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    calc->save_png(test_output_path("notebook_host_picture_frame_popup.png"));
+    ASSERT_TRUE(calc->type("2 3 EXIT"));  // the colour item, Red; leaving keeps it
+    calc->save_png(test_output_path("notebook_host_picture_framed.png"));
+    EXPECT_EQ(frame().first, 2) << "Norm";
+    EXPECT_EQ(frame().second, COLOR_RED);
+    EXPECT_EQ(linedoc_state.modified, 1);
+    EXPECT_EQ(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
+    ASSERT_TRUE(calc->type("SHIFT 5 2 XTT EXIT"));  // Clear
+    EXPECT_EQ(frame().first, 0);
+    EXPECT_EQ(frame().second, 254);
+    ASSERT_TRUE(calc->type("SHIFT 5 AC"));  // AC leaves the popup without a change
+    EXPECT_EQ(frame().first, 0);
+}
+
 TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {
     ASSERT_TRUE(calc->type("3"));
     new_notebook_a();
@@ -372,3 +409,99 @@ TEST_F(NotebookHost, PictureOfAnotherSizeIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens a new strip of the first kind (Run) on a new notebook "A" and starts its application.
+void open_run_strip(HeadlessCalculator& calc) {
+    ASSERT_TRUE(calc.type("F2 EXE EXE"));
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+}
+
+}  // namespace
+
+// A new strip starts in math input whatever the document uses; the document finds its own
+// setting again when the user switches back to it.
+TEST_F(NotebookHost, ANewStripStartsInMathInput) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    system_state.linear_input = 1;  // the document is edited in linear input
+    open_run_strip(*calc);
+    calc->save_png(test_output_path("notebook_host_new_strip_math_input.png"));
+    EXPECT_EQ(system_state.linear_input, 0);
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(system_state.linear_input, 1);
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// Each switch between the document and the strip application gives the status bar the
+// colours of the side that shows, whatever the other side left in it; going back to the
+// document shows the busy indicator at once while the document's items are unpacked.
+TEST_F(NotebookHost, TheStatusBarFollowsTheSideThatShows) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    const uint16_t document_colour = disp_state_color;
+    open_run_strip(*calc);
+    struct Case {
+        const char* name;
+        int child_flag;
+    };
+    for (const Case& c : {Case{"document", 0}, Case{"strip", 1}, Case{"document_again", 0}}) {
+        SCOPED_TRACE(c.name);
+        disp_state_color = 0x1234;  // as a full-colour screen of the other side left it
+        const uint32_t drawn = busy_state.draw_count;
+        ASSERT_TRUE(calc->type("SHIFT STORE"));
+        calc->save_png(test_output_path(std::string("notebook_host_status_") + c.name + ".png"));
+        EXPECT_EQ(launcher_state.child_flag, c.child_flag);
+        EXPECT_EQ(disp_state_color, document_colour);
+        if (c.child_flag == 0) {
+            EXPECT_GT(busy_state.draw_count, drawn) << "the indicator on the way back";
+        }
+    }
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// The strip menu over a running strip replaces its application; the manual-simplification
+// mark of the one replaced does not reach the next.
+TEST_F(NotebookHost, AReplacedStripApplicationLeavesNoSimplificationMark) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    open_run_strip(*calc);
+    system_state.manual_simplify = 1;
+    ASSERT_TRUE(calc->type("SHIFT COMMA"));
+    calc->save_png(test_output_path("notebook_host_strip_menu_replace.png"));
+    ASSERT_TRUE(calc->type("EXE"));  // the first kind again: Run, started afresh
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(app_current_is("@RUNMAT"), 1);
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// A strip that cannot be prepared (main memory too full to pack the document) shows the
+// memory error over the document, whose status bar goes back to its plain colours; the
+// document stays open.
+TEST_F(NotebookHost, AStripThatCannotBePreparedLeavesTheDocumentPlain) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));  // the strip line, not opened yet
+    for (int n = 0; mcs_free_room() > 24; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 4;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
+    uint8_t first = COLOR_BLUE;
+    uint8_t second = COLOR_RED;
+    const uint32_t word = status_flags_op(0, nullptr, nullptr, 2);
+    (void)status_flags_op(word, &first, &second, 3);
+    ASSERT_TRUE(calc->type("EXE"));
+    calc->save_png(test_output_path("notebook_host_strip_not_prepared.png"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(launcher_state.strip_state, 1);
+    EXPECT_EQ(status_flags_op(0, &first, &second, 2), word);
+    EXPECT_EQ(first, COLOR_WHITE);
+    EXPECT_EQ(second, COLOR_WHITE);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}

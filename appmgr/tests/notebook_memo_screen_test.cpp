@@ -183,4 +183,38 @@ TEST_F(NotebookMemo, CatalogueScrollsJumpsAndDeletes) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// MEMO in the file list opens a notebook file at its memo list only when a line of the file
+// holds a memo: a file without one is refused with a box and the list stays; a file with one
+// opens at the catalogue's first card.
+TEST_F(NotebookMemo, MemoInTheFileListOpensOnlyAFileWithMemos) {
+    set_path("\\\\fls0\\PLAIN.jn3");
+    // FILE, SAVE; EXIT leaves the unchanged document for the file list.
+    ASSERT_TRUE(calc->type("7 8 F1 F1 EXIT"));
+    ASSERT_FALSE(find_file(user, "PLAIN.jn3").empty());
+    const std::vector<uint16_t> list = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("F5"));
+    calc->save_png(test_output_path("notebook_memo_refused.png"));
+    EXPECT_NE(headless_snapshot(*calc), list) << "the refusal's box";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(headless_snapshot(*calc), list) << "back in the file list";
+
+    // OPEN, a green memo "5" on the text line, SAVE; the file list again.
+    ASSERT_TRUE(calc->type("F1"));
+    ASSERT_EQ(text(1), "78");
+    for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_EQ(fkey_current_menu(), 2);
+    ASSERT_TRUE(calc->type("F3 F1 2 5 EXE EXIT"));
+    ASSERT_TRUE(has_memo(1));
+    // Back to the first page of the menus for FILE, SAVE.
+    for (int k = 0; k < 3 && fkey_current_menu() != 0; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_EQ(fkey_current_menu(), 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_EQ(linedoc_state.modified, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("notebook_memo_file_list.png"));
+    ASSERT_TRUE(calc->type("F5"));
+    calc->save_png(test_output_path("notebook_memo_list_opened.png"));
+    EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the first card";
+}
+
 }  // namespace

@@ -11,11 +11,13 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/list_items.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 
@@ -99,6 +101,52 @@ TEST_F(Notebook, CalculationLineInsertedAboveAndExecuted) {
     ASSERT_EQ(type(2), LINE_RESULT);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(2)), 3);
     EXPECT_EQ(text(3), "7") << "the text line stays below the calculation";
+}
+
+// MARKER and CHAR on a calculation line colour the whole line: the colour list chooses, the
+// selection arrows change nothing while SET waits, SET applies it; any other key drops the
+// choice unapplied (EXE then does not calculate).
+TEST_F(Notebook, CalculationLineTakesAColourWhole) {
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC: an empty calculation line
+    ASSERT_EQ(type(1), LINE_CALC);
+    ASSERT_TRUE(calc->type("1 + 2"));
+    ASSERT_TRUE(calc->type("F6 F5 F1"));  // second page, COLOR, MARKER
+    png_named("calc_marker_list");
+    ASSERT_TRUE(calc->type("5"));  // Green
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_CLIP);
+    ASSERT_TRUE(calc->type("LEFT"));  // a selection arrow: nothing to select on this line
+    EXPECT_EQ(linedoc_line_shared().colour_mode, 1);
+    ASSERT_TRUE(calc->type("F1"));  // SET
+    png_named("calc_marker_set");
+    const auto colours = [](int32_t n) {
+        MathEditRecord record{};
+        EXPECT_EQ(linedoc_load_text_colour(&record, n), 1);
+        return std::string(reinterpret_cast<const char*>(record.colour),
+                           static_cast<size_t>(mathed_text_length(record.text)));
+    };
+    EXPECT_EQ(text(1),
+              "1\x89"
+              "2");
+    EXPECT_EQ(colours(1), std::string(3, static_cast<char>(COLOR_GREEN << 4)));
+    EXPECT_EQ(linedoc_line_shared().colour_mode, 0);
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    ASSERT_TRUE(calc->type("F2 3"));  // CHAR, Red
+    EXPECT_EQ(linedoc_line_shared().colour_mode, 2);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(linedoc_line_shared().colour_mode, 0);
+    EXPECT_EQ(colours(1), std::string(3, static_cast<char>(COLOR_GREEN << 4)));
+    EXPECT_NE(type(2), LINE_RESULT) << "the key that dropped the colour did nothing else";
+}
+
+// X,theta,T on a text line holding a natural-display template types the letter X: only
+// calculation lines take the variable.
+TEST_F(Notebook, XKeyOnAMathTextLineTypesTheLetter) {
+    ASSERT_TRUE(calc->type("FRAC 1 DOWN 2 RIGHT XTT"));
+    png_named("math_text_x");
+    EXPECT_EQ(type(1), LINE_TEXT_MATH);
+    const std::string t = text(1);
+    EXPECT_NE(t.find('X'), std::string::npos) << t;
+    EXPECT_EQ(t.find('\x90'), std::string::npos) << t;
 }
 
 // LIST of a calculation line's menu opens the statistics list editor over the

@@ -69,4 +69,27 @@ TEST_F(NotesStrip, MenuInsertsATextLineAndChangesTheLetterCase) {
     EXPECT_EQ(text(1), "Aa");
 }
 
+// The matrix page of the Notes strip types a matrix template into the text line, which then
+// holds natural display.
+TEST_F(NotesStrip, MatrixPageTypesATemplate) {
+    ASSERT_TRUE(calc->type("F4 F1 F1"));  // MATH, MAT/VCT, 2x2
+    calc->save_png(test_output_path("notes_matrix_template.png"));
+    EXPECT_EQ(type(0), LINE_TEXT_MATH);
+    EXPECT_EQ(linedoc_has_template(linedoc_line_text(0)) != 0 ||
+                  text(0).find("\x7F\x5D") != std::string::npos,
+              true)
+        << text(0).size();
+}
+
+// QUIT in the Notes strip goes back to its first line (the history goes to its newest).
+TEST_F(NotesStrip, QuitGoesBackToTheFirstLine) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3"));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_EQ(text(0), "1");
+    EXPECT_EQ(text(2), "3");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,8 +19,10 @@
 #include "storage/fmem.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
+#include "sysui/status_bar.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
@@ -119,6 +122,24 @@ TEST_F(ProgramApp, ACommandAtTheEndShowsDone) {
     shot("done");
 }
 
+// A program that ends on a command shows "Done" at the right end of the output row; when its
+// texts filled all seven rows the screen first moves up by one row, so "Done" is on the last
+// row and the seventh text on the sixth.
+TEST_F(ProgramApp, DoneAfterAFullScreenMovesItUpByOneRow) {
+    ASSERT_TRUE(store_program("A", "\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\n\"7\"\nClrGraph"));
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    shot("done_scrolled");
+    // Text row r is screen rows 24 + 24 r .. 47 + 24 r.
+    const auto ink = [this](int32_t row, int32_t x1, int32_t x2) {
+        return headless_count(*calc, x1, 24 + 24 * row, x2, 47 + 24 * row, RGB565_BLACK);
+    };
+    EXPECT_GT(ink(6, 300, 377), 20) << "Done on the last row";
+    EXPECT_GT(ink(5, 0, 17), 10) << "the 7 one row higher";
+    EXPECT_EQ(ink(5, 300, 377), 0);
+    EXPECT_GT(ink(0, 0, 17), 10) << "the 2 on the first row";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(ProgramApp, LeavingTheApplicationEndsManualSimplification) {
     system_state.manual_simplify = 1;           // as a program's manual simplification leaves it
     ASSERT_TRUE(calc->type("MENU RIGHT EXE"));  // another application
@@ -204,6 +225,63 @@ TEST_F(ProgramApp, RenameAndDelete) {
     ASSERT_TRUE(calc->type("F4 F1"));  // Yes
     EXPECT_EQ(text_of("B"), "<none>");
     shot("empty_again");
+}
+
+// The status bar follows the screens: the list shows two indicators in its own colours; a run
+// shows the program's name with every setting indicator in the default colours; RENAME and SETUP
+// ask for the default colours before they open, and the list takes its own back afterwards.
+TEST_F(ProgramApp, StatusBarOfTheListTheRunAndTheScreensItOpens) {
+    const auto indicators = [] { return status_flags_op(0, nullptr, nullptr, 2); };
+    ASSERT_TRUE(store_program("AB", "3"));
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew
+    EXPECT_EQ(indicators(), 0x0003u);
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("F1"));
+    shot("run");
+    EXPECT_EQ(indicators(), 0x037Bu);
+    EXPECT_EQ(status_full_colour_mode, 0);
+    uint8_t text[STATUS_TEXT_BYTES] = {};
+    uint32_t style[3] = {};
+    (void)status_get_text(text, style);
+    EXPECT_STREQ(reinterpret_cast<const char*>(text), "AB");
+    EXPECT_EQ(style[0], 1u);
+    EXPECT_EQ(style[2] & 0xFFFFu, 0x0700u);
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("list_after_run");
+    EXPECT_EQ(indicators(), 0x0003u);
+    EXPECT_EQ(status_full_colour_mode, 1);
+    for (const char* screen : {"F6 F2", "SHIFT MENU"}) {  // RENAME, SETUP
+        ASSERT_TRUE(calc->type(screen));
+        EXPECT_EQ(status_full_colour_mode, 0) << screen;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(status_full_colour_mode, 1) << screen;
+        ASSERT_TRUE(calc->type("EXIT"));  // back to the first page of the menu
+    }
+}
+
+// The name screen before the password of a protected program shows the name in brackets and,
+// for a Base-N program, the reversed B in column 11.
+TEST_F(ProgramApp, PasswordNameScreenMarksABaseNProgram) {
+    for (const bool base_n : {false, true}) {
+        ASSERT_TRUE(store_program("P", "7", base_n));
+        uint32_t size = 0;
+        uint32_t data = 0;
+        ASSERT_EQ(mcs_data_by_kind(MCS_KIND_PROGRAM, "P", size, data), MCS_OK);
+        std::memcpy(mcs_at(data), "BC", 2);
+        ASSERT_TRUE(calc->type("EXIT F2"));  // EDIT asks the password
+        shot(base_n ? "name_base_n" : "name_run");
+        // Text row 1 is screen rows 48-71; column 11 is x 198-215.
+        const int ink = headless_count(*calc, 198, 48, 215, 71, RGB565_BLACK);
+        if (base_n) {
+            EXPECT_GT(ink, 20);
+        } else {
+            EXPECT_EQ(ink, 0);
+        }
+        EXPECT_GT(headless_count(*calc, 0, 48, 17, 71, RGB565_BLACK), 10);  // "["
+        ASSERT_TRUE(calc->type("EXIT"));
+        ASSERT_TRUE(calc->type("F4 LOG LN EXE F1"));  // DELETE asks the password too
+        EXPECT_EQ(text_of("P"), "<none>");
+    }
 }
 
 TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {

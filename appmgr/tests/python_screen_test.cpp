@@ -16,6 +16,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/strip_host.h"
+#include "eval/clip_text.h"
 #include "python/port/pyapp_editor.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_storage.h"

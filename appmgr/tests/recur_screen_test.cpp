@@ -15,6 +15,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/graph/table/recur_graph.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"

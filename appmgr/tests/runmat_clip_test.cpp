@@ -13,6 +13,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/runmat_linear_fixture.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
 #include "sysui/base/busy.h"

@@ -9,10 +9,13 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "apps/program/prog_strings.h"
 #include "apps/runmat/linedoc/linedoc_calc.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "eval/clip_text.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
+#include "storage/clip.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/display.h"
@@ -88,6 +91,56 @@ TEST_F(MathFace, SumGivesCalculationResultAndANewLine) {
 // The ×10 key: the input line holds the exponent token, the result is 2 × 10 to the 20th in
 // natural display (the pictures of its signs are checked against the arrow heads they once
 // showed as in sysui's glyph tests). Both screens are saved for review.
+// A unit category of the OPTN menu reaches the line as a virtual key: its pad opens over the
+// history and the unit picked with a digit goes into the line as if typed.
+TEST_F(MathFace, UnitPadPutsTheChosenUnitIntoTheLine) {
+    constexpr int16_t kFirstUnitCategory = 31070;
+    ASSERT_TRUE(calc->type("2"));
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, kFirstUnitCategory), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_unit_pad.png")));
+    ASSERT_TRUE(calc->type("1"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_unit_typed.png")));
+    const std::string line = text(0);
+    ASSERT_GE(line.size(), 3u) << "2 and a unit token";
+    EXPECT_EQ(line[0], '2');
+    EXPECT_EQ(static_cast<uint8_t>(line[1]), 0xE7) << "a unit token follows the 2";
+}
+
+// A matrix template chosen on an earlier calculation line that is not being edited is typed
+// like a key: it takes the line's place, as a character would.
+TEST_F(MathFace, MatrixTemplateOnAChosenLineReplacesIt) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    ASSERT_TRUE(calc->type("F4 F1 F1"));  // MATH, MAT/VCT, 2x2
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_matrix_on_old_line.png")));
+    EXPECT_EQ(linedoc_state.current_line, 0);
+    EXPECT_NE(text(0),
+              "1\x89"
+              "2");
+    EXPECT_EQ(linedoc_has_template(linedoc_line_text(0)) != 0 ||
+                  text(0).find("\x7F\x5D") != std::string::npos,
+              true);
+}
+
+// CLIP on an earlier calculation line starts a selection in it at its end: the selection
+// arrows mark tokens and COPY puts them on the clipboard.
+TEST_F(MathFace, ClipOnAChosenLineSelectsAndCopies) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line.png")));
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)),
+              "\x89"
+              "2");
+    EXPECT_EQ(text(0),
+              "1\x89"
+              "2");
+}
+
 TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     ASSERT_TRUE(calc->type("2 EXP 2 0"));
     EXPECT_EQ(text(0),
@@ -237,24 +290,25 @@ TEST_F(MathFace, SimpKeepsItsFactorWithTheResult) {
     EXPECT_EQ(system_state.manual_simplify, 0) << "the layout puts the setting back";
 }
 
-// A stand-in solver: the document's Ans hook raises the warning that more solutions may exist.
-int ans_raising_the_warning(CalcValue& out) {
+// A stand-in solver: the string evaluator behind StrLen( raises the warning that more solutions
+// may exist, then reads its argument as the program's own does.
+int string_raising_the_warning(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                               CalcValue& value) {
     eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
-    return linedoc_answer_lookup(out);
+    return prog_eval_string(out, cursor, token, value);
 }
 
 TEST_F(MathFace, AWarningRaisedByTheEvaluationShowsBeforeTheResult) {
-    static const EvalLinedocAnswerHooks raising{ans_raising_the_warning, nullptr, nullptr};
     ASSERT_TRUE(calc->type("2 EXE"));
-    eval_set_linedoc_answer_hooks(&raising);
-    ASSERT_TRUE(chars({0xC0}));  // Ans
+    eval_set_string_hook(string_raising_the_warning);
+    ASSERT_TRUE(chars({0xF931, '"', 'A', 'B', '"', ')'}));  // StrLen("AB")
     ASSERT_TRUE(calc->type("EXE"));
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_warning47.png")));
     EXPECT_GT(headless_count(*calc, 40, 40, 340, 100, disp_palette_color(COLOR_RED)), 50)
         << "the WARNING title";
     EXPECT_EQ(linedoc_state.line_count, 3) << "the result waits for the box";
     ASSERT_TRUE(calc->type("EXIT"));
-    linedoc_install_hooks();
+    eval_set_string_hook(prog_eval_string);
     ASSERT_EQ(linedoc_state.line_count, 5);
     EXPECT_EQ(value_to_int32(*linedoc_result_value(3)), 2);
 }

@@ -28,6 +28,7 @@
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
+#include "value/alpha_read.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
+#include "storage/strings.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "sysui/messages.h"
@@ -35,6 +36,7 @@
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/alpha_read.h"
 
 namespace fs = std::filesystem;
 using namespace valuetest;
@@ -199,6 +201,79 @@ TEST_F(SystemApps, MemoryManagerListsTheGraphFunctions) {
     png("memmgr_graph_functions");
     // The group's row: "Y=DATA" in the third row of the list (ALPHA MEM, SETUP, Y=DATA).
     EXPECT_GT(dark(36, 72, 250, 95), 40);
+}
+
+// The top screen stands on its own picture (a chip on the right) with the status bar in its
+// full-colour form; the texts stay readable over it.
+TEST_F(SystemApps, MemoryManagerTopScreenStandsOnItsPicture) {
+    launch(memmgr_app_entry);
+    png("memmgr_top_picture");
+    EXPECT_NE(calc->pixel(383, 24 + 20), 0xFFFF) << "the tint of the picture";
+    EXPECT_NE(calc->pixel(318, 24 + 100), calc->pixel(383, 24 + 20)) << "the chip";
+    EXPECT_NE(status_full_colour_mode, 0);
+    EXPECT_GT(dark(0, 24 + 48, 200, 24 + 71), 40) << "F1:Main Memory";
+    EXPECT_GT(dark(0, 24 + 144, 200, 24 + 167), 40) << "F5:Optimization";
+}
+
+// A Base-N program carries the second item mark, shown in column 11 of its row; a plain
+// program shows nothing there. The first row is the cursor row (reverse video: fully dark where
+// nothing is written), the second a plain one (white where nothing is written).
+TEST_F(SystemApps, MemoryManagerShowsTheMarkOfABaseNProgram) {
+    launch(memmgr_app_entry);
+    ASSERT_TRUE(store_program("PA", "1+1", false));
+    ASSERT_TRUE(store_program("PB", "1+1", true));
+    ASSERT_TRUE(calc->type("F1 DOWN EXE"));  // open the PROGRAM group
+    png("memmgr_base_program");
+    const int cell = 18 * 24;
+    struct Case {
+        int32_t y;  // the row's top, display coordinates
+        int dark_when_blank;
+        bool marked;
+    };
+    for (const Case& c : {Case{24 + 24, cell, false}, Case{24 + 48, 0, true}}) {
+        SCOPED_TRACE(c.y);
+        const int dark_cells = dark(11 * 18, c.y, 11 * 18 + 17, c.y + 23);
+        if (c.marked) {
+            EXPECT_NE(dark_cells, c.dark_when_blank);
+        } else {
+            EXPECT_EQ(dark_cells, c.dark_when_blank);
+        }
+    }
+}
+
+// Deleting the last item of an open group puts the cursor on the item before it in the same
+// group, never on an item of a later group.
+TEST_F(SystemApps, MemoryManagerDeleteKeepsTheCursorInTheOpenGroup) {
+    launch(memmgr_app_entry);
+    for (const char* name : {"PA", "PB", "PC"}) ASSERT_TRUE(store_program(name, "1"));
+    // A group after PROGRAM (STRING) has an item too.
+    ASSERT_EQ(item_str_write(reinterpret_cast<const uint8_t*>("AB"), 1), 0);
+    ASSERT_TRUE(calc->type("F1"));
+    png("memmgr_three_programs");
+    ASSERT_TRUE(calc->type("DOWN EXE UP F1 F6 F1"));  // open PROGRAM, the last one, delete
+    png("memmgr_last_program_deleted");
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_by_kind(MCS_KIND_PROGRAM, "PC", size), MCS_OK);
+    EXPECT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "PB", size), MCS_OK);
+    // PB on the top row with the cursor, nothing below it: row 2 of the list is empty.
+    EXPECT_GT(dark(36, 24 + 24, 250, 24 + 47), 400) << "the cursor bar on row 1";
+    EXPECT_EQ(dark(36, 24 + 48, 250, 24 + 71), 0) << "row 2";
+}
+
+// In the Memory Manager's Search screen the X,θ,T key types X also outside the alpha lock;
+// the search looks through the open group and puts the cursor on what it finds.
+TEST_F(SystemApps, MemoryManagerSearchTakesXThetaTAsX) {
+    launch(memmgr_app_entry);
+    for (const char* name : {"AB", "XA"}) ASSERT_TRUE(store_program(name, "1"));
+    ASSERT_TRUE(calc->type("F1 DOWN EXE F3"));  // the PROGRAM group, Search
+    ASSERT_TRUE(calc->type("ALPHA XTT"));       // the lock off: X,θ,T gives its own code
+    png("memmgr_search_x");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("memmgr_search_found");
+    // XA on the top row with the cursor bar, nothing after it.
+    EXPECT_GT(dark(36, 24 + 24, 250, 24 + 47), 400) << "the cursor bar on row 1";
+    EXPECT_EQ(dark(36, 24 + 48, 250, 24 + 71), 0) << "row 2";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 TEST_F(SystemApps, MemoryManagerStorageScreen) {
@@ -590,6 +665,23 @@ TEST_F(SystemApps, LinkTransmitsStorageFiles) {
     ASSERT_TRUE(calc->type("F1"));
     EXPECT_TRUE(popup_open());  // "Transmit ERROR"
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A picture preview in the file browser turns the full-colour mode on; the white screens after
+// the transmission put the status bar back into its plain colours.
+TEST_F(SystemApps, LinkStatusBarIsPlainAfterATransmission) {
+    file("A.txt", 10);
+    launch(link_app_entry);
+    ASSERT_TRUE(calc->type("F1 F2 F1 F1"));
+    status_full_colour_mode = 1;  // as a preview of a picture file leaves it
+    ASSERT_TRUE(calc->type("F6 F1"));
+    EXPECT_TRUE(popup_open());  // "Transmit ERROR"
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("link_after_transmission");
+    EXPECT_EQ(status_full_colour_mode, 0);
+    const uint16_t plain = disp_state_color;
+    disp_set_state_color(7);
+    EXPECT_EQ(plain, disp_state_color);
 }
 
 }  // namespace

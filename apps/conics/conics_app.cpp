@@ -23,6 +23,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
+#include "value/alpha_read.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"
 #include "value/value_functions.h"

@@ -4,6 +4,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"
 

@@ -15,6 +15,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

@@ -34,6 +34,7 @@
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "value/alpha_read.h"
 #include "value/value_convert.h"
 
 namespace {

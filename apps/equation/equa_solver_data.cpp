@@ -7,6 +7,7 @@
 #include "storage/alpha.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "value/alpha_read.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "sysui/choice_popup.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
@@ -311,6 +312,9 @@ int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     }
     BcdNumber next{};
     number_binop(frame.block.step, next, NUMOP_ADD, current);
+    // A step that overflows is reported as the arithmetic error it is; the variable keeps its
+    // last value.
+    if (number_is_error(next)) return prog_set_error(value, next.bytes[1]);
     return for_test(next, cursor, token, value, screen, frame);
 }
 

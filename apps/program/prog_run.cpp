@@ -144,7 +144,8 @@ void show_running_program(const char* name) {
     status_clear_text(1);
     uint8_t shown[2 * PROG_NAME_MAX + 1] = {};
     prog_name_to_display(name, shown);
-    (void)status_show_text_coloured(shown, COLOR_BLACK);
+    // The name in the default text style, as the run from the list first shows it.
+    (void)status_show_text_coloured(shown, COLOR_WHITE);
     status_redraw();
     lcd_request_rows_update(0, 24);
 }

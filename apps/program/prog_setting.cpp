@@ -25,6 +25,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/vwin_screen.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

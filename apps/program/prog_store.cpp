@@ -16,6 +16,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 #include "value/value_tests.h"
 

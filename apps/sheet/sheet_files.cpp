@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_types.h"
 #include "storage/mcs_area.h"
@@ -486,7 +487,7 @@ int sheet_csv_export() {
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int32_t chosen = mated_csv_transfer(0, sheet_current.name, path, MATED_CSV_SHEET, 0);
     if (chosen != 0) return chosen;
-    const int32_t result = csv_export_sheet(path);
+    const int32_t result = csv_export_sheet(path, fmt_csv_number_text);
     if (result != CSV_DONE) {
         mated_csv_error_box(result);
         return result;

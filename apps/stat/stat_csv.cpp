@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "apps/stat/stat_list_ops.h"
+#include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_types.h"
 #include "storage/list_attrs.h"
@@ -180,7 +181,7 @@ void stat_csv_save_as(int32_t code) {
     const int32_t file = code == ITEM_LIST_CODE_CURRENT_FILE ? system_state.list_file : code;
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (mated_csv_transfer(file, nullptr, path, MATED_CSV_LISTS) != 0) return;
-    const int32_t result = csv_export_lists(static_cast<uint8_t>(file), path);
+    const int32_t result = csv_export_lists(static_cast<uint8_t>(file), path, fmt_csv_number_text);
     if (result != CSV_DONE) {
         mated_csv_error_box(result);
     } else {

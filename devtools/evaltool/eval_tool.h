@@ -40,6 +40,7 @@ struct KeyLogFileSet {
     int32_t key_message = 32885;      // the owner's key message (kept for the record)
     int32_t open_report = 1;          // non-zero: open the errors page when the run failed
     int32_t keep_record = 0;          // zero: replay captures become PNG images per log
+    int32_t message_check = 0;        // 1: the shell's message check started the run (kept)
 };
 
 // The conversion settings; of these the tool uses the screen size, the third number (records

@@ -2,8 +2,8 @@
 #include "eval/calculus/list_commands.h"
 
 #include "number/number_dispatch.h"
-#include "statlib/dist_checks.h"
 #include "statlib/lstat_support.h"
+#include "value/dist/dist_checks.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 

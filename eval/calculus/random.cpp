@@ -5,7 +5,7 @@
 
 #include "eval/token_cursor.h"
 #include "number/exact/exact_integer.h"
-#include "statlib/statlib_hooks.h"
+#include "statlib/dist_entries.h"
 #include "storage/block_slots.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"

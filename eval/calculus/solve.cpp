@@ -9,6 +9,7 @@
 #include "storage/alpha.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 
 namespace {
 

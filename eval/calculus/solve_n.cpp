@@ -12,6 +12,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
+#include "value/alpha_read.h"
 #include "value/value_tests.h"
 
 namespace {

@@ -117,6 +117,11 @@ TEST_F(Derivative, DerivativesOfExpressions) {
         {"X^-1 at 2", 1, {T_X, T_POW, T_NEG, '1'}, "2", "-0.25"},
         {"1/X at 2, second", 2, {'1', T_DIV, T_X}, "2", "0.25"},
         {"2^X at 0", 1, {'2', T_POW, T_X}, "0", "0.693147180559945"},
+        // An SI prefix scales the value and its derivatives alike.
+        {"X kilo at 2", 1, {T_X, 0x06}, "2", "#1000"},
+        {"X squared kilo at 3", 1, {T_X, T_SQUARE, 0x06}, "3", "#6000"},
+        {"X squared kilo at 3, second", 2, {T_X, T_SQUARE, 0x06}, "3", "#2000"},
+        {"X milli at 5", 1, {T_X, 0x05}, "5", "0.001"},
         // Constants differentiate to 0.
         {"7", 1, {'7', T_CLOSE}, "3", "0"},
         {"7, second", 2, {'7'}, "3", "0"},

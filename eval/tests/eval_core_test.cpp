@@ -23,6 +23,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {
@@ -225,6 +226,71 @@ TEST_F(EvalCore, MalformedTextsGiveTheirErrorCodes) {
         const Outcome out = eval(c.text);
         EXPECT_EQ(out.ok, 0);
         EXPECT_EQ(error_of(out.value), c.error);
+    }
+}
+
+// Functions whose arguments are evaluated behind the integral marker cannot stand inside such
+// an argument; other functions, and brackets, can.
+TEST_F(EvalCore, MarkedArgumentsDoNotNest) {
+    for (const char* text : {"Pol(Rec(1,2),3)", "RndFix(Pol(1,2),3)"}) {
+        SCOPED_TRACE(text);
+        const Outcome out = eval(text);
+        EXPECT_EQ(out.ok, 0);
+        EXPECT_EQ(error_of(out.value), CALC_ERR_SYNTAX);
+    }
+    const ValueCase cases[] = {
+        {"MOD(GCD(4,6),4)", "2"},
+        {"RndFix(2/3,2)+1", "1.67"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    EXPECT_EQ(mcs_block_count(), 0) << "the failed calls left no temporary blocks";
+    const Outcome pol = eval("Pol((1),2)");
+    EXPECT_EQ(pol.ok, 1) << "error " << int(error_of(pol.value));
+}
+
+// With the open-bracket flag the text may end with the ')' that closes it (a graph function's
+// argument read from inside a call); without it that ')' has no partner.
+TEST_F(EvalCore, OpenBracketFlagTakesOneUnmatchedClose) {
+    const uint32_t open = EVAL_FLAGS_ANY_RESULT | EVAL_FLAG_OPEN_BRACKET;
+    const ValueCase cases[] = {{"2+3)", "5"}, {"2+3", "5"}, {"(2+3))*2", "10"}};
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text, open);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    const Outcome plain = eval("2+3)");
+    EXPECT_EQ(plain.ok, 0);
+    EXPECT_EQ(error_of(plain.value), CALC_ERR_SYNTAX);
+    const Outcome twice = eval("2+3))", open);
+    EXPECT_EQ(twice.ok, 0) << "only one ')' finds the bracket";
+}
+
+// A unit, Conv and a second unit convert the operand; tighter operators apply first, looser ones
+// after. Factors: 1 km = 1000 m, 1 h = 60 min.
+TEST_F(EvalCore, UnitConversionFollowsItsOperand) {
+    const ValueCase cases[] = {
+        {"1[km]Conv[m]", "1000"},   {"2[h]Conv[min]", "120"},
+        {"2+1[km]Conv[m]", "1002"},  // + binds looser than a unit
+        {"2^2[km]Conv[m]", "4000"},  // ^ binds tighter
+        {"3[km]Conv[m]+1", "3001"},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome out = eval(c.text);
+        ASSERT_EQ(out.ok, 1) << "error " << int(error_of(out.value));
+        EXPECT_EQ(number_compare_stored(value_real_part(out.value), num(c.expected)), CMP_EQUAL);
+    }
+    for (const char* text : {"1[km]", "1[km]Conv2", "1[km]+2"}) {
+        SCOPED_TRACE(text);
+        const Outcome out = eval(text);
+        EXPECT_EQ(out.ok, 0);
+        EXPECT_EQ(error_of(out.value), CALC_ERR_SYNTAX);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 inline CalcValue number_value(const std::string& text) {

@@ -156,6 +156,38 @@ TEST_F(MathInsert, WrapRequestWrapsOnlyTheFirstOperand) {
     EXPECT_EQ(system_state.insert_mode, 2) << "the request is consumed";
 }
 
+TEST_F(MathInsert, WrapRequestLeavesTheOperandWhereNoSlotTakesIt) {
+    // The matrix has no slot for the operand after the cursor: it is kept behind the template.
+    set_text({'1', 0x89, '2'}, 0);
+    mathed_state.matrix_dims = 1 | 2 << 8;  // 1 row, 2 columns
+    system_state.insert_mode = 1;
+    type(0x7F5D);
+    EXPECT_EQ(text(),
+              (Bytes{0x7F, 0x5D, 0xA4, 0xA4, 0xD8, 0x1C, 0xD8, 0xB4, 0xB4, '1', 0x89, '2'}));
+    EXPECT_EQ(mathed_state.cursor, 4);
+    EXPECT_EQ(system_state.insert_mode, 2);
+    // The square key fills its own exponent: the 3 after the cursor stays a digit of its own.
+    set_text({'X', '3'}, 1);
+    system_state.insert_mode = 1;
+    type(0x8B);
+    EXPECT_EQ(text(), (Bytes{'X', 0xA8, 0x1A, '2', 0x1B, '3'}));
+}
+
+TEST_F(MathInsert, PlainTokenOnAPowerKeepsTheBaseWhateverTheWorkBufferHeld) {
+    // A square-root sign typed in linear form before a power head is a prefix: the power gets a
+    // placeholder base. A body-open byte left in the work buffer by an earlier insertion must
+    // not make the sign look like a template head.
+    const Bytes expected{'1', 0x86, 0xD8, 0xA8, 0x1A, '2', 0x1B};
+    for (const uint8_t stale : {uint8_t{0x00}, uint8_t{0x1D}}) {
+        SetUp();
+        set_text({'1', 0xA8, 0x1A, '2', 0x1B}, 1);
+        work_text[1] = stale;
+        mathed_insert_token({SQRT, 0, work_text, work_colours});
+        EXPECT_EQ(text(), expected) << "stale byte " << int{stale};
+        EXPECT_EQ(mathed_state.cursor, 2);
+    }
+}
+
 TEST_F(MathInsert, RoomIsCheckedAgainst255Bytes) {
     Bytes long_text(250, '1');
     set_text(long_text, 250);

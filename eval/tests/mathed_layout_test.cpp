@@ -19,14 +19,13 @@ class MathLayout : public ::testing::Test {
     void SetUp() override {
         system_state_reset();
         mathed_state_reset();
-        mathed_set_canvas(nullptr);
     }
     // Measures a text; the box through *box.
     bool fits(const Bytes& bytes, LayoutBox* box = nullptr) {
         std::memset(text, 0, sizeof text);
         if (!bytes.empty()) std::memcpy(text, bytes.data(), bytes.size());
         LayoutBox b{};
-        const bool ok = eval_fits_natural(text, &b);
+        const bool ok = eval_fits_natural(text, &b, nullptr);
         if (box != nullptr) *box = b;
         return ok;
     }
@@ -160,11 +159,11 @@ TEST_F(MathLayout, CursorIsLocatedInsideTemplates) {
     mathed_state.layout_mode = MATHED_LOCATE;
     mathed_state.cursor = 6;  // the denominator's '2'
     LayoutBox b{};
-    ASSERT_NE(mathed_measure(t, &b, 100, 50), nullptr);
+    ASSERT_NE(mathed_measure(t, &b, 100, 50, nullptr), nullptr);
     EXPECT_EQ(mathed_state.cursor_x, 100 + 4);
     EXPECT_EQ(mathed_state.cursor_y, 50 + 15) << "the denominator's axis lies 15 below";
     mathed_state.cursor = 3;  // the numerator's '1'
-    ASSERT_NE(mathed_measure(t, &b, 100, 50), nullptr);
+    ASSERT_NE(mathed_measure(t, &b, 100, 50, nullptr), nullptr);
     EXPECT_EQ(mathed_state.cursor_y, 50 - 5 - 9);
 }
 

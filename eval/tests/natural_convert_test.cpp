@@ -7,9 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "eval/eval_core.h"
 #include "eval/mathed_text.h"
+#include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/system_state.h"
+#include "value/value.h"
 
 namespace {
 
@@ -216,6 +219,98 @@ TEST_F(NaturalConvert, StructureCodesAndTemplatesAreFound) {
     EXPECT_FALSE(eval_text_has_struct_codes(plain));
     EXPECT_FALSE(eval_text_has_struct_codes(two_byte));
     EXPECT_FALSE(mathed_has_templates(plain));
+}
+
+// A value of the evaluator for a token text (linear or natural); false on an error.
+bool value_of(const Bytes& text, CalcValue& out) {
+    std::vector<uint8_t> t(text);
+    t.push_back(0);
+    t.push_back(0);
+    const uint8_t* cursor = t.data();
+    uint8_t token[TOKEN_BUFFER_SIZE] = {};
+    return eval_at_cursor(token, out, cursor, 1) != 0;
+}
+
+TEST_F(NaturalConvert, FurtherRulesOfTheConverter) {
+    const std::pair<Bytes, Bytes> cases[] = {
+        // After the exponent mark '+' signs go and negative signs cancel in pairs.
+        {{'1', 0x0F, PLUS, 0x87, 0x87, '3'}, {'1', 0x0F, '3'}},
+        {{'1', 0x0F, 0x87, 0x87, 0x87, '2'}, {'1', 0x0F, 0x87, '2'}},
+        // A minus where an operand begins is the negative sign.
+        {{'3', PLUS, 0x99, '2'}, {'3', PLUS, 0x87, '2'}},
+        // A graph function called with one argument, the argument converted.
+        {{0x7F, 0xF0, '1', '(', '1', DIV, '2', ')'},
+         {0x7F, 0xF0, '1', '(', 0xBB, 0x1D, 0x1A, '1', 0x1B, 0x1A, '2', 0x1B, 0x1E, ')'}},
+        // A '[' of an element reference stays linear; a list gets its missing '}'.
+        {{0x7F, 0x40, 'A', '[', '1', ',', '2', ']'}, {0x7F, 0x40, 'A', '[', '1', ',', '2', ']'}},
+        {{'{', '1', ',', '2'}, {'{', '1', ',', '2', '}'}},
+        // Natural text inside a string becomes linear.
+        {{'"', 0xBB, 0x1D, 0x1A, '1', 0x1B, 0x1A, '2', 0x1B, 0x1E, '"'},
+         {'"', '1', FRAC, '2', '"'}},
+        // A bracketed fraction keeps its brackets under a square.
+        {{'(', '1', DIV, '2', ')', 0x8B},
+         {'(', 0xBB, 0x1D, 0x1A, '1', 0x1B, 0x1A, '2', 0x1B, 0x1E, ')', 0xA8, 0x1A, '2', 0x1B}},
+    };
+    for (const auto& [linear, natural] : cases) {
+        EXPECT_EQ(to_natural(linear), natural) << "from " << linear.size() << " bytes";
+    }
+}
+
+// Alpha variables replaced by their values keep what the text meant: a value that begins with
+// a digit is bracketed where it would run into the operand before it.
+TEST_F(NaturalConvert, SubstitutedValuesKeepTheirMeaning) {
+    mcs_reset();
+    CalcValue three{};
+    value_from_small_int(3, three);
+    ASSERT_EQ(item_alpha_set(three, 'A'), 0);
+    ASSERT_EQ(item_alpha_set(three, 'B'), 0);
+    EXPECT_EQ(to_natural({'2', 'A'}, CONVERT_SUBSTITUTE), (Bytes{'2', '(', '3', ')'}));
+    EXPECT_EQ(to_natural({'2', PLUS, 'A'}, CONVERT_SUBSTITUTE), (Bytes{'2', PLUS, '3'}));
+    const Bytes texts[] = {
+        {'2', 'A'},
+        {'B', 'A'},
+        {'(', '1', ')', 'A'},
+        {'(', '1', ')', 'A', 0x8B},
+        {'A', 0xAB, 'B', 0x8B},
+        {'A', 0x8B},
+        {'2', PLUS, 'A'},
+        {'X', 'A'},
+    };
+    for (const Bytes& text : texts) {
+        CalcValue want{};
+        ASSERT_TRUE(value_of(text, want)) << text.size() << " bytes";
+        const Bytes substituted = to_natural(text, CONVERT_SUBSTITUTE);
+        ASSERT_FALSE(substituted.empty());
+        CalcValue got{};
+        ASSERT_TRUE(value_of(substituted, got)) << "the substituted text evaluates";
+        EXPECT_EQ(number_compare_stored(value_real_part(got), value_real_part(want)), CMP_EQUAL);
+    }
+    mcs_reset();
+}
+
+// Natural to linear: brackets around a slot unless it is one operand (signs included), never
+// around the power's slot without them, the function-like templates as calls.
+TEST_F(NaturalConvert, NaturalToLinearBySlotRules) {
+    const std::pair<Bytes, Bytes> cases[] = {
+        {{'X', 0xA8, 0x1A, '3', 0x1B}, {'X', POW, '(', '3', ')'}},
+        {{'X', 0xA8, 0x1A, 0x99, '1', 0x1B}, {'X', 0x9B}},  // the reciprocal
+        {{0x86, 0x1D, 0x1A, 'X', 0x1B, 0x1E}, {'(', 0x86, 'X', ')'}},
+        {{0x86, 0x1D, 0x1A, 0x87, 'X', 0x1B, 0x1E}, {'(', 0x86, 0x87, 'X', ')'}},
+        {{0x97, 0x1D, 0x1A, 'X', PLUS, '1', 0x1B, 0x1E},
+         {'(', 0x97, '(', 'X', PLUS, '1', ')', ')'}},
+        {{0xA5, 0x1D, 0x1A, 'X', 0x1B, 0x1E}, {'(', 0xA5, 'X', ')'}},
+        // A prefix function alone in a stacked slot is no operand.
+        {{0xBB, 0x1D, 0x1A, 0x81, 0x1B, 0x1A, '2', 0x1B, 0x1E},
+         {'(', '(', 0x81, ')', FRAC, '2', ')'}},
+        {{0xBB, 0x1D, 0x1A, '1', PLUS, '2', 0x1B, 0x1A, '3', 0x1B, 0x1E},
+         {'(', '(', '1', PLUS, '2', ')', FRAC, '3', ')'}},
+        {{0xB8, 0x1D, 0x1A, '4', 0x1B, 0x1A, '8', 0x1B, 0x1E}, {'(', '4', 0xB8, '8', ')'}},
+        {{0x7F, 0x26, 0x1A, 'X', 0x1C, '2', 0x1B}, {0x7F, 0x26, 'X', ',', '2', ')'}},
+        {{0x8D, 0x1A, 'X', 0x1C, '0', 0x1C, '1', 0x1B}, {0x8D, 'X', ',', '0', ',', '1', ')'}},
+    };
+    for (const auto& [natural, linear] : cases) {
+        EXPECT_EQ(to_linear(natural), linear) << "from " << natural.size() << " bytes";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "eval/clip_text.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyport_items.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "eval/clip_text.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_app.h"
 #include "python/port/pyapp_catalog.h"

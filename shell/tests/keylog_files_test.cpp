@@ -180,9 +180,13 @@ TEST(KeyLogMenu, TheDeveloperSubmenuOnlyWhenAskedFor) {
     EXPECT_TRUE(find_item(menu, CMD_START_KEY_SCRIPT)->enabled);
     for (const int32_t id : {CMD_KEYLOG_WINDOW, CMD_MESSAGE_COUNT_RESET, CMD_MESSAGE_COUNT_OUTPUT,
                              CMD_FMENU_COUNT_OUTPUT, CMD_SHOW_MAKER_LOGO, CMD_APP_NAME_LOG_CONVERT,
-                             CMD_EXPORT_PYTHON_ITEMS}) {
+                             CMD_EXPORT_PYTHON_ITEMS, CMD_MESSAGE_CHECK_DIALOG}) {
         EXPECT_NE(find_item(menu, id), nullptr) << id;
     }
+    // The message check is ticked while its dialog is open.
+    EXPECT_FALSE(find_item(menu, CMD_MESSAGE_CHECK_DIALOG)->checked);
+    state.message_check_open = true;
+    EXPECT_TRUE(find_item(shell_view_menu(state), CMD_MESSAGE_CHECK_DIALOG)->checked);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,26 @@ TEST(LcdPaint, AreaRules) {
         }
         // Only what was reported changed.
         EXPECT_TRUE(same(surface.pixel(r.left + r.width, r.top + r.height), PlatformRgb{9, 9, 9}));
+    }
+}
+
+// The rectangle step alone: no special places (x -1, the status band's (0, 24)) and no LCD-off
+// test of its own; height 0 paints nothing, width 0 too (an empty rectangle).
+TEST(LcdPaint, RectangleStep) {
+    auto buffer = white_buffer();
+    lcd_buffer_set_pixel(*buffer, 0, 24, 0xF800);
+    const LcdPlacement p = shell_lcd_placement(false, 0.5);
+    PlatformImage surface(498, 1023, PlatformRgb{9, 9, 9});
+    const PlatformRect r = shell_lcd_paint_rect(surface, *buffer, p, 0, 24, 2, 1, true);
+    EXPECT_EQ(r.left, 56);
+    EXPECT_EQ(r.top, 130 + 24);
+    EXPECT_EQ(r.width, 2);
+    EXPECT_EQ(r.height, 1);
+    EXPECT_TRUE(same(surface.pixel(56, 154), PlatformRgb{248, 0, 0}));
+    EXPECT_TRUE(same(surface.pixel(57, 154), PlatformRgb{255, 255, 255}));
+    EXPECT_TRUE(same(surface.pixel(56, 155), PlatformRgb{9, 9, 9}));
+    for (const auto& [width, height] : {std::pair{3, 0}, std::pair{0, 3}}) {
+        EXPECT_EQ(shell_lcd_paint_rect(surface, *buffer, p, 5, 5, width, height, true).width, 0);
     }
 }
 

@@ -1,6 +1,6 @@
 // The message check's table: the folders of the two modes, the parsing of "Table.txt", the
 // lookup by number and occurrence, the refusal of names that leave the log folder, and the
-// "work.lst" play list.
+// "work.lst" play list; the dialog's number text and its presses of "Check!".
 #include "shell/message_check.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testsupport/text_files.h"
 
@@ -161,6 +163,95 @@ TEST_F(MessageCheck, CountingAndPreparingARun) {
     EXPECT_EQ(read_file(play.work_list), "\n" + (menus / "menu.log").string());
     EXPECT_EQ(shell_message_check_prepare(40, 3, base, &play), 0);
     EXPECT_TRUE(play.work_list.empty());
+    EXPECT_TRUE(play.log.empty());  // "No Log File"
+    // A named log that is missing is "No Log File" too; a play list that cannot be written is
+    // told apart by the log being known.
+    std::filesystem::remove(logs / "b.log");
+    EXPECT_EQ(shell_message_check_prepare(40, 2, base, &play), 0);
+    EXPECT_TRUE(play.log.empty());
+    std::filesystem::remove(logs / "work.lst");
+    std::filesystem::create_directories(logs / "work.lst" / "blocked");
+    EXPECT_EQ(shell_message_check_prepare(40, 1, base, &play), 0);
+    EXPECT_EQ(play.log, logs / "a.log");
+    EXPECT_TRUE(play.work_list.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageCheckDialogLogic, NumberTexts) {
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{"12", 12},
+                 {"  12", 12},
+                 {"12abc", 12},
+                 {"+7", 7},
+                 {"-3", -3},
+                 {"abc", 0},
+                 {"", 0},
+                 {"007", 7},
+                 {"\t40 ", 40},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell_message_check_read_number(c.text), c.number) << c.text;
+    }
+}
+
+// The presses of "Check!" and what they send: a count only for a new number or mode (or when
+// the occurrence controls are hidden), the spin's occurrence otherwise, negated when the log is
+// not to be opened.
+TEST(MessageCheckDialogLogic, PressesCountOnceAndThenPlayTheSpinsOccurrence) {
+    MessageCheckDialogState state;
+    EXPECT_FALSE(state.occurrence_shown);
+    EXPECT_EQ(state.occurrence_max, 0);  // the spin's range 1..0 of a dialog just opened
+    std::vector<int> counted;
+    std::vector<std::pair<int, int>> runs;
+    int entries = 3;
+    const auto count = [&](int signed_number) {
+        counted.push_back(signed_number);
+        return entries;
+    };
+    const auto run = [&](int signed_number, int occurrence) {
+        runs.emplace_back(signed_number, occurrence);
+        return entries;
+    };
+    shell_message_check_press(&state, "12", MSGCHECK_MODE_MESSAGE, false, count, run);
+    EXPECT_EQ(counted, std::vector<int>{12});
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], std::make_pair(12, -1));
+    EXPECT_TRUE(state.occurrence_shown);
+    EXPECT_EQ(state.occurrence_max, 3);
+    EXPECT_EQ(state.occurrence, 1);
+
+    state.occurrence = 2;  // the spin moved
+    shell_message_check_press(&state, "12", MSGCHECK_MODE_MESSAGE, true, count, run);
+    EXPECT_EQ(counted.size(), 1u);  // no count again
+    EXPECT_EQ(runs.back(), std::make_pair(12, 2));
+
+    // Function mode with the same number counts again, as the negated number.
+    entries = 1;
+    shell_message_check_press(&state, "12", MSGCHECK_MODE_FUNCTION, true, count, run);
+    EXPECT_EQ(counted.back(), -12);
+    EXPECT_EQ(runs.back(), std::make_pair(-12, 1));
+    EXPECT_FALSE(state.occurrence_shown);
+    // One entry: the controls stay hidden, so the same press counts once more.
+    shell_message_check_press(&state, "12", MSGCHECK_MODE_FUNCTION, true, count, run);
+    EXPECT_EQ(counted.size(), 3u);
+
+    // A count of 0 ("No Log File") plays nothing.
+    entries = 0;
+    const size_t played = runs.size();
+    shell_message_check_press(&state, "13", MSGCHECK_MODE_MESSAGE, true, count, run);
+    EXPECT_EQ(counted.back(), 13);
+    EXPECT_EQ(runs.size(), played);
+    EXPECT_FALSE(state.occurrence_shown);
+
+    // The most negative number typed is negated without overflow in function-key-menu mode.
+    shell_message_check_press(&state, "-2147483648", MSGCHECK_MODE_FUNCTION, true, count, run);
+    EXPECT_EQ(counted.back(), 2147483647);
 }
 
 }  // namespace

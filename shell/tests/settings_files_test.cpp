@@ -199,6 +199,19 @@ TEST_F(SettingsFilesTest, ShellKeys) {
     EXPECT_EQ(contents("ApplicationData.ini"), "[AppData]\nFLANG=0\nCaptZoom=3\nKELOGPOS_X=-20\n");
 }
 
+// The developer tools' window positions: sections of their own file, beside the shell's keys.
+TEST_F(SettingsFilesTest, ProfileKeys) {
+    EXPECT_EQ(shell_profile_int(folder_, "KM304", "MESSCHKDIALOGPOS_X", 0, false, 7), 7);
+    EXPECT_EQ(shell_profile_int(folder_, "KM304", "MESSCHKDIALOGPOS_X", 120, true, 0), 0);
+    EXPECT_EQ(shell_profile_int(folder_, "KM304", "LOGDIALOG", 0, true, 0), 0);
+    EXPECT_EQ(shell_profile_int(folder_, "Other", "MESSCHKDIALOGPOS_X", -3, true, 0), 0);
+    EXPECT_EQ(shell_profile_int(folder_, "KM304", "MESSCHKDIALOGPOS_X", 0, false, 7), 120);
+    EXPECT_EQ(shell_profile_int(folder_, "Other", "MESSCHKDIALOGPOS_X", 0, false, 7), -3);
+    EXPECT_EQ(contents("ShellProfile.ini"),
+              "[KM304]\nMESSCHKDIALOGPOS_X=120\nLOGDIALOG=0\n[Other]\nMESSCHKDIALOGPOS_X=-3\n");
+    EXPECT_FALSE(fs::exists(folder_ / "ApplicationData.ini"));
+}
+
 TEST_F(SettingsFilesTest, DataVersionTest) {
     EXPECT_EQ(shell_check_data_version(folder_), 1);  // missing keys read as 0
     EXPECT_EQ(shell_data_version(folder_, 1, false), 0);

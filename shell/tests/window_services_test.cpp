@@ -1,6 +1,7 @@
 // The shell's window services in a real (virtual) X display: the screen copy reaches the
 // desktop clipboard as a bitmap of the chosen zoom and frame, and the image viewer opens at its
-// size, zooms within its limits and reads out the pixel under the mouse; the examination-mode
+// size, zooms within its limits and reads out the pixel under the mouse; the message-check
+// dialog counts and plays; the key-log window shows and tells its state; the examination-mode
 // restart's process replacement hands the single-instance lock to the new image. Run through
 // run_in_xvfb.sh; without a display the program answers 77 (skipped).
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/clipboard.h"
@@ -20,7 +24,11 @@
 #include "platform/instance_lock.h"
 #include "platform/window.h"
 #include "shell/disp_viewer_dialog.h"
+#include "shell/keylog_window.h"
+#include "shell/message_check_dialog.h"
 #include "shell/screen_copy.h"
+#include "shell/settings_files.h"
+#include "shell/shell_folders.h"
 
 namespace {
 
@@ -70,6 +78,110 @@ TEST(ViewerDialog, OpensZoomsAndReadsOut) {
     viewer->OnMouseMove({10, 80});
     EXPECT_EQ(viewer->ReadOut(), "(X,Y,color[R,G,B]) = (0,0,6100[96,32,0])");
     viewer->Close();
+}
+
+// A data folder of the test's own for the shell's settings files, for as long as it lives.
+class ScopedDataHome {
+  public:
+    ScopedDataHome()
+        : data_(std::filesystem::temp_directory_path() /
+                ("qel_window_data_" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(data_);
+        if (const char* given = std::getenv("XDG_DATA_HOME")) old_ = given;
+        setenv("XDG_DATA_HOME", data_.c_str(), 1);
+        (void)shell_user_folder(1);
+        (void)shell_make_user_subfolders();
+    }
+    ~ScopedDataHome() {
+        (void)shell_user_folder(0);
+        if (old_) {
+            setenv("XDG_DATA_HOME", old_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        std::filesystem::remove_all(data_);
+    }
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+  private:
+    std::filesystem::path data_;
+    std::optional<std::string> old_;
+};
+
+// The message-check dialog: the first "Check!" counts and shows the occurrence spin for three
+// entries, Enter plays the spin's occurrence without counting again, Escape does not close it,
+// and closing stores its position in the shell's profile.
+TEST(MessageCheckDialog, CountsOnceThenPlaysTheSpinsOccurrence) {
+    const ScopedDataHome data;
+    std::vector<int> counted;
+    std::vector<std::pair<int, int>> runs;
+    auto dialog = MessageChkDialog::Open(
+        MessageChkDialog::Callbacks{[&](int signed_number) {
+                                        counted.push_back(signed_number);
+                                        return 3;
+                                    },
+                                    [&](int signed_number, int occurrence) {
+                                        runs.emplace_back(signed_number, occurrence);
+                                        return 3;
+                                    },
+                                    [] {}});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->OccurrenceShown());
+    dialog->SetNumberText("12");
+    dialog->OnCheck();
+    EXPECT_EQ(counted, std::vector<int>{12});
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], std::make_pair(12, -1));  // "LogFile Open" not ticked
+    EXPECT_TRUE(dialog->OccurrenceShown());
+    EXPECT_EQ(dialog->OccurrenceMax(), 3);
+    EXPECT_EQ(dialog->SpinPosition(), 1);
+
+    dialog->SetSpinPosition(2);
+    dialog->SetLogOpen(true);
+    EXPECT_TRUE(dialog->PreTranslateMessage(13));  // Enter: "Check!"
+    EXPECT_EQ(counted.size(), 1u);
+    EXPECT_EQ(runs.back(), std::make_pair(12, 2));
+    EXPECT_TRUE(dialog->PreTranslateMessage(27));  // Escape: swallowed
+    EXPECT_FALSE(dialog->PreTranslateMessage('A'));
+
+    dialog->SetMode(MSGCHECK_MODE_FUNCTION);
+    dialog->OnCheck();
+    EXPECT_EQ(counted.back(), -12);
+
+    dialog->OnClose();
+    EXPECT_NE(
+        shell_profile_int(shell_backup_folder(), "KM304", "MESSCHKDIALOGPOS_X", 0, false, -9999),
+        -9999);
+    dialog.reset();
+}
+
+// The key-log window: opened in record state it shows the record button chosen; a chosen
+// button tells the view its state, CAPTURE the capture request; closed, it keeps its place for
+// the next opening and notes in the shell's profile that it is closed.
+TEST(KeylogWindowTool, ShowsTheStateTellsTheViewAndKeepsItsPlace) {
+    const ScopedDataHome data;
+    std::vector<int32_t> states;
+    int captures = 0;
+    auto window = KeylogWindow::Open(
+        2, KeylogWindow::Callbacks{[&](int32_t state) { states.push_back(state); },
+                                   [&] { ++captures; }, [] {}});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CheckedState(), 2);
+    window->Choose(0);
+    EXPECT_EQ(states, std::vector<int32_t>{0});
+    EXPECT_EQ(window->CheckedState(), 0);
+    window->PressCapture();
+    EXPECT_EQ(captures, 1);
+    const std::filesystem::path backup = shell_backup_folder();
+    (void)shell_profile_int(backup, "KM304", "LOGDIALOG", 1, true, 0);
+    window.reset();
+    EXPECT_EQ(shell_profile_int(backup, "KM304", "LOGDIALOG", 0, false, -1), 0);
+    EXPECT_NE(shell_appdata_int(backup, "KELOGPOS_X", 0, false, -9999), -9999);
+    // Opened again in playback: its button is the one chosen.
+    window = KeylogWindow::Open(1, KeylogWindow::Callbacks{});
+    EXPECT_EQ(window->CheckedState(), 1);
+    window.reset();
 }
 
 // The examination-mode restart replaces the closing program with a new copy of itself

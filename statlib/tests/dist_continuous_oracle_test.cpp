@@ -21,11 +21,11 @@
 
 #include "statlib/dist_chi_f.h"
 #include "statlib/dist_entries.h"
-#include "statlib/dist_erf.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
 #include "statlib/tests/dist_test_support.h"
+#include "value/dist/dist_erf.h"
 
 using namespace dist_test;
 namespace bm = boost::math;

@@ -14,15 +14,15 @@
 #include "statlib/dist_discrete.h"
 #include "statlib/dist_discrete_inv.h"
 #include "statlib/dist_entries.h"
-#include "statlib/dist_erf.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_hypergeo.h"
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
-#include "statlib/dist_work.h"
 #include "statlib/tests/dist_test_support.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "value/dist/dist_erf.h"
+#include "value/dist/dist_work.h"
 
 using namespace dist_test;
 namespace bm = boost::math;

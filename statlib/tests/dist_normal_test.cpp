@@ -12,8 +12,8 @@
 
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "statlib/dist_entries.h"
 #include "statlib/dist_normal.h"
-#include "statlib/statlib_hooks.h"
 #include "storage/block_slots.h"
 #include "sysui/base/heap.h"
 #include "testsupport/numbers.h"
@@ -344,7 +344,6 @@ TEST(DistNormalChecks, IntegerTestOfValues) {
 
 // The value layer's inverse normal (RanNorm#() runs the normal entry with the left tail.
 TEST(DistNormalHooks, InverseNormalOfTheValueLayer) {
-    statlib_install_hooks();
     struct Case {
         const char* p;
         const char* sigma;

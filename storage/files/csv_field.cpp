@@ -29,8 +29,6 @@ constexpr uint8_t CALC_EXPONENT = 0x0F;
 constexpr uint8_t CALC_MINUS = 0x87;
 constexpr uint8_t CALC_PLUS = 0x89;
 
-CsvNumberText number_text = nullptr;
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -365,11 +363,7 @@ int csv_parse_value(const char* field, BcdNumber& value) {
     return 1;
 }
 
-void csv_set_number_text(CsvNumberText text) {
-    number_text = text;
-}
-
-int32_t csv_format_value(const BcdNumber& value, char* out) {
+int32_t csv_format_value(const BcdNumber& value, char* out, CsvNumberText number_text) {
     out[0] = 0;
     BcdNumber number = value;
     const uint8_t kind = number.bytes[0] >> 4;
@@ -380,14 +374,14 @@ int32_t csv_format_value(const BcdNumber& value, char* out) {
     }
     number_unop_b(number, number, NUMOP_ROOT_PI_TO_DECIMAL);
     if ((number.bytes[0] & 0x0F) == FRACTION_MARK) return csv_fraction_text(number, out);
-    return csv_value_text(number, out);
+    return csv_value_text(number, out, number_text);
 }
 
 int32_t csv_fraction_text(const BcdNumber& value, char* out) {
     return copy_text(fraction_text(value), out);
 }
 
-int32_t csv_value_text(const BcdNumber& value, char* out) {
+int32_t csv_value_text(const BcdNumber& value, char* out, CsvNumberText number_text) {
     std::string text;
     if (number_text != nullptr) {
         char calc[CSV_TEXT_BUFFER] = {};

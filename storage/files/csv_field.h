@@ -114,20 +114,21 @@ void csv_fraction_reduce(CsvFraction& parts);
 // The number text of the calculator with 10 significant digits in its normal form (fixed
 // notation for exponents -9 to 9, else mantissa, the exponent character 0x0F and a signed
 // two-digit exponent; negative numbers begin with 0x87; an error gives "ERROR"), ended by 0.
-// Installed at start-up by the layer that owns the formatter.
+// The formatter owns it (fmt_csv_number_text, eval/number_writers.h); an export's caller passes
+// it with the call.
 using CsvNumberText = void (*)(const BcdNumber& value, char* out, size_t size);
-void csv_set_number_text(CsvNumberText text);
 
 constexpr size_t CSV_TEXT_BUFFER = 64;
 
 // The export text of a stored number into out (CSV_TEXT_BUFFER bytes, ended by 0); answers its
 // length. Real numbers, and complex numbers by their real part, are written; fractions as
-// "=n/d" and the like, other values as the calculator's text in ASCII with the decimal
-// character of the setting. Errors, list and matrix references and "ERROR" give an empty text.
-int32_t csv_format_value(const BcdNumber& value, char* out);
+// "=n/d" and the like, other values as the calculator's text by number_text in ASCII with the
+// decimal character of the setting. Errors, list and matrix references and "ERROR" give an
+// empty text, and so do the other values when number_text is null.
+int32_t csv_format_value(const BcdNumber& value, char* out, CsvNumberText number_text);
 // The steps of csv_format_value, on a value already normalised. The text of an exact fraction
 // ("=n/d", "=-n/d", "=w+n/d", "=-w-n/d"; empty when its sign or digits are malformed), and the
 // calculator's text of any other value in ASCII with the decimal character of the setting
 // (empty for "ERROR"); both into out (CSV_TEXT_BUFFER bytes) and answer the length.
 int32_t csv_fraction_text(const BcdNumber& value, char* out);
-int32_t csv_value_text(const BcdNumber& value, char* out);
+int32_t csv_value_text(const BcdNumber& value, char* out, CsvNumberText number_text);

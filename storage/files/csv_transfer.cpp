@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "storage/csv_item_targets.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -12,11 +13,8 @@
 
 namespace {
 
-constexpr int TARGET_KINDS = 4;  // kinds 1 to 3
-const CsvTargetAccess* accesses[TARGET_KINDS] = {};
-
-const CsvTargetAccess* access_of(int32_t kind) {
-    return kind >= 1 && kind < TARGET_KINDS ? accesses[kind] : nullptr;
+const CsvTargetAccess* access_of(const CsvTarget& target) {
+    return target.access != nullptr ? target.access : csv_item_access(target.kind);
 }
 
 bool takes_part(const CsvTarget& target, int32_t row, int32_t column) {
@@ -94,7 +92,7 @@ int32_t csv_write_rows(const CsvTarget& target, int32_t rows, int32_t columns, B
             CplxPair value{};
             if (csv_fetch_value(target, row, column, value) == 0) {
                 char text[CSV_TEXT_BUFFER];
-                const int32_t length = csv_format_value(value.re, text);
+                const int32_t length = csv_format_value(value.re, text, target.number_text);
                 if (append(file, progress, text, length) != 0) return CSV_WRITE_FAILED;
             }
             if (column < columns && append(file, progress, separator, 1) != 0) {
@@ -107,15 +105,11 @@ int32_t csv_write_rows(const CsvTarget& target, int32_t rows, int32_t columns, B
     return CSV_DONE;
 }
 
-void csv_set_target_access(int32_t kind, const CsvTargetAccess* access) {
-    if (kind >= 1 && kind < TARGET_KINDS) accesses[kind] = access;
-}
-
 int32_t csv_target_info(CsvTarget& target, int32_t& rows, int32_t& columns) {
     std::fill(std::begin(target.lengths), std::end(target.lengths), 0);
     rows = 0;
     columns = 0;
-    const CsvTargetAccess* access = access_of(target.kind);
+    const CsvTargetAccess* access = access_of(target);
     if (access == nullptr || access->lengths == nullptr) return 1;
     const int32_t result = access->lengths(target);
     if (result != 0) return result;
@@ -129,7 +123,7 @@ int32_t csv_target_info(CsvTarget& target, int32_t& rows, int32_t& columns) {
 }
 
 int32_t csv_fetch_value(const CsvTarget& target, int32_t row, int32_t column, CplxPair& value) {
-    const CsvTargetAccess* access = access_of(target.kind);
+    const CsvTargetAccess* access = access_of(target);
     if (!takes_part(target, row, column) || access == nullptr || access->fetch == nullptr) {
         return 1;
     }
@@ -138,7 +132,7 @@ int32_t csv_fetch_value(const CsvTarget& target, int32_t row, int32_t column, Cp
 
 int32_t csv_store_value(const CsvTarget& target, int32_t row, int32_t column,
                         const BcdNumber& value) {
-    const CsvTargetAccess* access = access_of(target.kind);
+    const CsvTargetAccess* access = access_of(target);
     if (!takes_part(target, row, column) || access == nullptr || access->store == nullptr) {
         return 0;
     }
@@ -184,34 +178,42 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
 
 namespace {
 
-int32_t export_kind(int32_t kind, uint8_t code, const FlsChar* path) {
+CsvTarget export_target(int32_t kind, uint8_t code, CsvNumberText number_text) {
     CsvTarget target{};
     target.kind = kind;
     target.code = code;
     target.first_column = 1;
+    target.number_text = number_text;
+    return target;
+}
+
+int32_t export_kind(int32_t kind, uint8_t code, const FlsChar* path, CsvNumberText number_text) {
+    CsvTarget target = export_target(kind, code, number_text);
     return csv_export(target, path);
 }
 
 }  // namespace
 
-int32_t csv_export_lists(uint8_t file, const FlsChar* path) {
-    return export_kind(CSV_TARGET_LISTS, file, path);
+int32_t csv_export_lists(uint8_t file, const FlsChar* path, CsvNumberText number_text) {
+    return export_kind(CSV_TARGET_LISTS, file, path, number_text);
 }
 
-int32_t csv_export_matrix(uint8_t code, const FlsChar* path) {
-    return export_kind(CSV_TARGET_MATRIX, code, path);
+int32_t csv_export_matrix(uint8_t code, const FlsChar* path, CsvNumberText number_text) {
+    return export_kind(CSV_TARGET_MATRIX, code, path, number_text);
 }
 
-int32_t csv_export_sheet(const FlsChar* path) {
-    return export_kind(CSV_TARGET_SHEET, 0, path);
+int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text) {
+    return export_kind(CSV_TARGET_SHEET, 0, path, number_text);
 }
 
-int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store, uint32_t* size) {
-    CsvTarget target{};
-    target.kind = kind;
-    target.code = code;
-    target.first_column = 1;
+int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store, uint32_t* size,
+                          CsvNumberText number_text) {
+    CsvTarget target = export_target(kind, code, number_text);
     target.cell_store = cell_store;
+    return csv_export_target_length(target, size);
+}
+
+int32_t csv_export_target_length(CsvTarget& target, uint32_t* size) {
     int32_t rows = 0;
     int32_t columns = 0;
     if (csv_target_info(target, rows, columns) != 0) return CSV_NO_SIZE;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "number/number_forms.h"
+#include "storage/files/csv_field.h"
 #include "storage/files/fls_types.h"
 #include "storage/files/text_file.h"
 
@@ -35,6 +36,8 @@ enum CsvTargetKind : int32_t {
 constexpr int32_t CSV_MAX_CELLS = 999;  // rows and columns a transfer reaches
 constexpr int32_t CSV_LIST_COLUMNS = 26;
 
+struct CsvTargetAccess;
+
 // The source of an export or the destination of an import. A work record, never stored.
 struct CsvTarget {
     int32_t kind;          // CsvTargetKind
@@ -42,6 +45,11 @@ struct CsvTarget {
     uint8_t first_column;  // the first column an import fills (1-based); exports use 1
     void* cell_store;      // the sheet's cell store (kind 3)
     int32_t lengths[CSV_MAX_CELLS];  // rows each column 1 to 999 holds
+    // How the cells are reached; null: the typed items' access of the kind (csv_item_access,
+    // storage/csv_item_targets.h). Tests and the fuzz target put a grid of their own.
+    const CsvTargetAccess* access;
+    // The number text of an export (csv_format_value); null writes only fractions.
+    CsvNumberText number_text;
 };
 
 // The result of measuring a CSV file (12,008 bytes).
@@ -57,9 +65,9 @@ struct CsvMeasure {
 };
 static_assert(sizeof(CsvMeasure) == 12008);
 
-// How the transfer reaches the cells of a kind of target. Each kind's owner installs it: the
-// list and matrix items for kinds 1 and 2, the spreadsheet for kind 3. Without one the target
-// has no size (CSV_NO_SIZE).
+// How the transfer reaches the cells of a target: the typed items' access of its kind
+// (csv_item_access), or the one the target names. A target of a kind without access has no
+// size (CSV_NO_SIZE).
 struct CsvTargetAccess {
     // Fills target.lengths (columns past the last one 0): 0, or a failure.
     int32_t (*lengths)(CsvTarget& target);
@@ -69,7 +77,6 @@ struct CsvTargetAccess {
     // Stores a real value into cell (row, column): 0, or the failure.
     int32_t (*store)(const CsvTarget& target, int32_t row, int32_t column, const BcdNumber& value);
 };
-void csv_set_target_access(int32_t kind, const CsvTargetAccess* access);
 
 // The lengths of the target, its row count (the longest column) and its column count (the last
 // column that is not empty): 0, or a failure (1 for a kind without access).
@@ -89,17 +96,21 @@ void csv_set_target_access(int32_t kind, const CsvTargetAccess* access);
                                      BufferedFile* file, ProgressCounter* progress);
 
 // Writes the target as CSV to a new file at path (an existing file answers CSV_OPEN_FAILED;
-// the editors delete it first when the user agrees).
+// the editors delete it first when the user agrees), numbers by the target's number text.
 [[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path);
 // csv_export of lists 1 to 26 of list file `file`, of the matrix of name code `code`, and of
-// the current sheet's columns.
-[[nodiscard]] int32_t csv_export_lists(uint8_t file, const FlsChar* path);
-[[nodiscard]] int32_t csv_export_matrix(uint8_t code, const FlsChar* path);
-[[nodiscard]] int32_t csv_export_sheet(const FlsChar* path);
+// the current sheet's columns, with number_text (the formatter's fmt_csv_number_text).
+[[nodiscard]] int32_t csv_export_lists(uint8_t file, const FlsChar* path,
+                                       CsvNumberText number_text);
+[[nodiscard]] int32_t csv_export_matrix(uint8_t code, const FlsChar* path,
+                                        CsvNumberText number_text);
+[[nodiscard]] int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text);
 // The bytes an export of the target would write into *size: CSV_NO_SIZE when the target has no
 // size or the size is 0, CSV_BROKEN_OFF when broken off, else 0.
+[[nodiscard]] int32_t csv_export_target_length(CsvTarget& target, uint32_t* size);
+// csv_export_target_length of a target of the kind, with number_text.
 [[nodiscard]] int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store,
-                                        uint32_t* size);
+                                        uint32_t* size, CsvNumberText number_text);
 // Reads the CSV file at path into the target's existing cells, from its first column.
 [[nodiscard]] int32_t csv_import(const FlsChar* path, CsvTarget& target);
 // csv_import into the matrix of name code `code`, from its first column.

@@ -220,7 +220,7 @@ int32_t remove_file(const std::filesystem::path& path) {
 }
 
 // Deletes a host folder with everything in it; links are removed, never followed.
-int32_t delete_tree_host(const std::filesystem::path& folder) {
+int32_t fls_delete_tree_host(const std::filesystem::path& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return FLS_ERR_NONE_FOUND;
     std::vector<std::string> names;
@@ -235,7 +235,7 @@ int32_t delete_tree_host(const std::filesystem::path& folder) {
         if (::lstat(path.c_str(), &status) != 0) continue;
         if (S_ISDIR(status.st_mode)) {
             clear_host_attributes(path);
-            (void)delete_tree_host(path);  // as on the device, a failed subfolder does not stop
+            (void)fls_delete_tree_host(path);  // as on the device, a failed subfolder does not stop
             continue;
         }
         clear_host_attributes(path);
@@ -258,7 +258,7 @@ FlsWidePath join(const FlsWidePath& folder, std::string_view name) {
 
 // Copies the files of source folder matching name pattern into target folder; 0 when each
 // copied or existed already, 1 on another failure, FlsError when the search cannot close.
-int32_t copy_matching(const FlsChar* pattern, const FlsWidePath& target_folder) {
+int32_t fls_copy_files(const FlsChar* pattern, const FlsWidePath& target_folder) {
     std::vector<HostEntry> matches;
     const int32_t found = matching_entries(pattern, matches);
     if (found != FLS_OK) return 0;  // nothing to copy, or a search that never started
@@ -367,7 +367,7 @@ int32_t fls_delete(const FlsChar* path) {
     if (::lstat(host_path.c_str(), &status) != 0) return fls_error_from_errno();
     if (S_ISDIR(status.st_mode)) {
         clear_host_attributes(host_path);
-        return delete_tree_host(host_path);
+        return fls_delete_tree_host(host_path);
     }
     if (fls_keep_readonly == 0) {
         clear_host_attributes(host_path);
@@ -409,7 +409,7 @@ int32_t fls_copy(const FlsChar* source, const FlsChar* target) {
     if (fls_path_too_long(source) || fls_path_too_long(target)) return FLS_ERR_BAD_PATH;
     if (has_wildcard(target)) return FLS_ERR_BAD_PATH;
     const FlsWidePath target_path(target);
-    if (has_wildcard(source)) return copy_matching(source, target_path);
+    if (has_wildcard(source)) return fls_copy_files(source, target_path);
     FlsFileInfo info{};
     const int32_t stat = fls_stat(source, &info);
     if (stat != FLS_OK) return stat;
@@ -424,7 +424,7 @@ int32_t fls_copy(const FlsChar* source, const FlsChar* target) {
     if (made != FLS_OK && made != FLS_ERR_EXISTS) return made;
     FlsWidePath pattern(source);
     pattern.append("\\*.*");
-    return copy_matching(pattern.c_str(), target_path);
+    return fls_copy_files(pattern.c_str(), target_path);
 }
 
 int32_t fls_copy_file(const FlsChar* source, const FlsChar* target) {

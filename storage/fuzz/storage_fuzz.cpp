@@ -212,22 +212,21 @@ void fuzz_csv(const uint8_t* data, size_t size) {
     fls_close(probe);
     CsvMeasure measured{};
     (void)csv_measure(INPUT_PATH.c_str(), &measured);
-    csv_set_target_access(CSV_TARGET_MATRIX, &FUZZ_TARGET);
     CsvTarget target{};
     target.kind = CSV_TARGET_MATRIX;
+    target.access = &FUZZ_TARGET;
     target.first_column = static_cast<uint8_t>(data[0] >> 2);
     (void)csv_import(INPUT_PATH.c_str(), target);
     // Whatever was imported formats into a field that parses again.
     char field[CSV_TEXT_BUFFER];
     for (auto& column : cells) {
         for (const BcdNumber& cell : column) {
-            if (csv_format_value(cell, field) > 0) {
+            if (csv_format_value(cell, field, nullptr) > 0) {
                 BcdNumber back{};
                 (void)csv_parse_value(field, back);
             }
         }
     }
-    csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
     csv_settings_reset();
 }
 
@@ -396,7 +395,7 @@ void fuzz_memfile(const uint8_t* data, size_t size) {
     // Whatever the file held, main memory must still pass its own check.
     if (mcs_check(nullptr) != 0) std::abort();
     mcs_reset();
-    (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1);
+    (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1, nullptr);
     if (mcs_check(nullptr) != 0) std::abort();
 }
 

@@ -14,11 +14,11 @@
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_groups.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_mirror_save.h"
 #include "storage/memfile/memfile_read.h"
 #include "storage/memfile/memfile_rescue.h"
+#include "storage/memfile/memfile_ui.h"
 #include "storage/memfile/memfile_write.h"
 #include "storage/memfile/setup_snapshot.h"
 #include "storage/storage_hooks.h"
@@ -69,13 +69,13 @@ bool is_folder(const std::string& path) {
 // One more file handled: the progress popup follows.
 void advance(MemfileRestoreState& r) {
     ++r.done;
-    const auto progress = memfile_hooks().progress_mirror;
+    const auto progress = memfile_ui_or_none(r.ui).progress_mirror;
     if (progress != nullptr) progress(r.total, r.done);
 }
 
 // Reads a memory file with the overwrite question on. → true when it was read.
 bool read_file(MemfileRestoreState& r, const std::string& path) {
-    const int32_t result = memfile_read(FlsWidePath(path).c_str(), 1, nullptr, 0);
+    const int32_t result = memfile_read(FlsWidePath(path).c_str(), 1, nullptr, 0, r.ui);
     if (result == 0 || result == FLS_ERR_EXISTS) return true;
     if (result == FLS_ERR_NO_SPACE) {
         r.error = MEMORY_FULL;
@@ -273,11 +273,11 @@ uint32_t program_text_length(const uint8_t* item, uint32_t size) {
 // name is no program name; 2 no program of that name; 4-6 the file cannot be read (the hook's
 // codes); 7 or 8 the texts differ. name and item receive what the file holds.
 int memfile_program_text_differs(const std::string& path, char* name, std::vector<uint8_t>& item,
-                                 bool& protected_program) {
+                                 bool& protected_program, const MemfileUi* ui) {
     protected_program = false;
     int name_ok = 0;
     const int read =
-        memfile_hooks().program_text_read(FlsWidePath(path).c_str(), name, &name_ok, &item);
+        memfile_ui_or_none(ui).program_text_read(FlsWidePath(path).c_str(), name, &name_ok, &item);
     if (name_ok == 0) return 1;
     uint32_t size = 0;
     uint32_t data = 0;
@@ -303,15 +303,15 @@ int memfile_import_program_text(const std::string& path, MemfileRestoreState& r)
     char name[9] = {};
     std::vector<uint8_t> item;
     bool protected_program = false;
-    int differs = memfile_program_text_differs(path, name, item, protected_program);
+    int differs = memfile_program_text_differs(path, name, item, protected_program, r.ui);
     if (differs == 0) return 0;
     int answer = 0;
     if (differs == 1) {
         // The progress popup makes way for the name input.
-        const auto progress = memfile_hooks().progress_mirror;
+        const auto progress = memfile_ui_or_none(r.ui).progress_mirror;
         if (progress != nullptr) progress(0, 0);
         answer = IMPORT_NAMED;
-        const auto ask = memfile_hooks().program_name_ask;
+        const auto ask = memfile_ui_or_none(r.ui).program_name_ask;
         if (ask == nullptr || ask(name) != 0) return MEMFILE_MIRROR_FAILED;
         differs = 2;
         uint32_t size = 0;
@@ -330,7 +330,7 @@ int memfile_import_program_text(const std::string& path, MemfileRestoreState& r)
     if (differs != 2) {
         // A protected program is never replaced by a text file.
         if (protected_program) return answer;
-        if (memfile_overwrite_ask(name) != MEMFILE_STORE) return answer;
+        if (memfile_overwrite_ask(name, r.ui) != MEMFILE_STORE) return answer;
         if (mcs_item_delete(PROGRAM_FOLDER, name) != 0) return MEMFILE_MIRROR_FAILED;
         mcs_current_clear();
     }
@@ -342,7 +342,7 @@ int memfile_import_program_text(const std::string& path, MemfileRestoreState& r)
 
 int memfile_mirror_restore_programs(MemfileRestoreState& r) {
     const std::string folder = std::string(MEMFILE_MIRROR_ROOT) + "\\PROGRAM";
-    if (!is_folder(folder) || memfile_hooks().program_text_read == nullptr) return 0;
+    if (!is_folder(folder) || memfile_ui_or_none(r.ui).program_text_read == nullptr) return 0;
     std::vector<Entry> entries;
     if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
@@ -357,7 +357,7 @@ int memfile_mirror_restore_programs(MemfileRestoreState& r) {
         if (imported == 0) {
             advance(r);
         } else if (imported == IMPORT_NAMED) {
-            const auto progress = memfile_hooks().progress_mirror;
+            const auto progress = memfile_ui_or_none(r.ui).progress_mirror;
             if (progress != nullptr) progress(r.total, 0);
             advance(r);
         } else if (imported == MEMORY_FULL) {
@@ -376,26 +376,28 @@ int memfile_move_addin(const std::string& target, const std::string& source) {
 
 namespace {
 
-void failure_box() {
-    if (memfile_hooks().mirror_failed_box != nullptr) memfile_hooks().mirror_failed_box();
+void failure_box(const MemfileUi* ui) {
+    const auto box = memfile_ui_or_none(ui).mirror_failed_box;
+    if (box != nullptr) box();
 }
 
 // The restore once MENU is locked.
-int restore_locked() {
+int restore_locked(const MemfileUi* ui) {
     if (memfile_rescue_room_ok() != 0) {
         (void)memfile_rescue_whole_mirror();
-        failure_box();
+        failure_box(ui);
         return MEMFILE_MIRROR_FAILED;
     }
     const std::string root = MEMFILE_MIRROR_ROOT;
     if (!is_folder(root)) return 0;
     MemfileRestoreState r;
+    r.ui = ui;
     if (memfile_mirror_count_files(root, DEPTH_LIMIT, 0, &r.total) != 0) {
         (void)memfile_rescue_all();
-        failure_box();
+        failure_box(ui);
         return MEMFILE_MIRROR_FAILED;
     }
-    const auto progress = memfile_hooks().progress_mirror;
+    const auto progress = memfile_ui_or_none(ui).progress_mirror;
     if (progress != nullptr) progress(r.total, 0);
     memfile_mirror_clear_items();
     int result = memfile_mirror_restore_setup(r);
@@ -406,7 +408,7 @@ int restore_locked() {
     if (progress != nullptr) progress(0, 0);
     if (result != 0) {
         (void)memfile_rescue_all();
-        failure_box();
+        failure_box(ui);
         return MEMFILE_MIRROR_FAILED;
     }
     if (r.error == MEMORY_FULL) {
@@ -414,7 +416,7 @@ int restore_locked() {
         return MEMORY_FULL;
     }
     if (r.error != 0) {
-        failure_box();
+        failure_box(ui);
         return MEMFILE_MIRROR_FAILED;
     }
     return 0;
@@ -447,16 +449,16 @@ void memfile_mirror_clear_items() {
     }
 }
 
-int memfile_mirror_restore() {
+int memfile_mirror_restore(const MemfileUi* ui) {
     if (memfile_mirror_failed != 0) {
         memfile_mirror_failed = 0;
         (void)memfile_rescue_all();
         return 0;
     }
     // MENU stays with the restore, and with its boxes, until the end.
-    const MemfileHooks& hooks = memfile_hooks();
+    const MemfileUi& hooks = memfile_ui_or_none(ui);
     const int menu = hooks.menu_lock != nullptr ? hooks.menu_lock(MEMFILE_MENU_LOCKED) : 0;
-    const int result = restore_locked();
+    const int result = restore_locked(ui);
     if (hooks.menu_lock != nullptr) (void)hooks.menu_lock(menu);
     return result;
 }

@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "storage/memfile/memfile_ui.h"
+
 // → 0 success; 13 main memory ran full (error box 13 shown); 22 any other failure (the mirror's
-// failure box shown). After a failed save only the rescue runs and the answer is 0.
-int memfile_mirror_restore();
+// failure box shown). After a failed save only the rescue runs and the answer is 0. ui: the
+// questions, popups, boxes, MENU lock and program texts of the screen that starts the restore
+// (memfile_ui.h; null: none of them, and program texts stay in the mirror).
+int memfile_mirror_restore(const MemfileUi* ui);
 // Deletes every main-memory item the memory-group list holds; the alpha variables are cleared
 // and the setup takes its defaults.
 void memfile_mirror_clear_items();
@@ -27,6 +31,7 @@ struct MemfileRestoreState {
     int error = 0;      // 13 when a reading ran out of main memory, else 22 for a failed reading
     int32_t done = 0;   // files handled so far (the progress value)
     int32_t total = 0;  // files the counting walk found (the progress total)
+    const MemfileUi* ui = nullptr;  // the restore's caller's services (memfile_ui.h)
 };
 
 // Adds to *count the files the restore will handle below folder: a companion whose owner is
@@ -53,7 +58,7 @@ int memfile_mirror_restore_strays(const std::string& folder, int depth_limit, in
 // 7 or 8 the texts differ. name and item receive what the file holds; protected_program is set
 // for a stored program with a password.
 int memfile_program_text_differs(const std::string& path, char* name, std::vector<uint8_t>& item,
-                                 bool& protected_program);
+                                 bool& protected_program, const MemfileUi* ui);
 // Imports the program text file at path as the program of its name. → 0 done or nothing to do;
 // 44 done after the user named the program; 13 main memory too full (also into state.error);
 // 4 no memory; 22 any other failure.

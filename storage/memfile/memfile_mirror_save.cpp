@@ -15,9 +15,9 @@
 #include "storage/matrix_items.h"
 #include "storage/memfile/item_byte_order.h"
 #include "storage/memfile/memfile_groups.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_rescue.h"
+#include "storage/memfile/memfile_ui.h"
 #include "storage/memfile/memfile_write.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/busy.h"
@@ -311,7 +311,7 @@ int memfile_mirror_write() {
     return finish(0);
 }
 
-int memfile_mirror_save() {
+int memfile_mirror_save(const MemfileUi* ui) {
     memfile_mirror_failed = 0;
     (void)busy_arm_break();
     const int rc = memfile_mirror_write();
@@ -319,7 +319,7 @@ int memfile_mirror_save() {
         if (memfile_rescue_program_texts() == 0)
             (void)memfile_delete_with_shadow(MEMFILE_MIRROR_ROOT);
         // MENU stays with the box until EXIT closes it.
-        const MemfileHooks& hooks = memfile_hooks();
+        const MemfileUi& hooks = memfile_ui_or_none(ui);
         const bool box = rc != MEMFILE_MIRROR_BREAK;
         const int menu =
             box && hooks.menu_lock != nullptr ? hooks.menu_lock(MEMFILE_MENU_LOCKED) : 0;

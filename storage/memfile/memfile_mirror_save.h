@@ -8,6 +8,8 @@
 // Calculator thread only.
 #pragma once
 
+#include "storage/memfile/memfile_ui.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,8 +24,9 @@ constexpr int MEMFILE_MIRROR_NO_HEAP = 4;
 constexpr int MEMFILE_MIRROR_NO_ROOM = 42;
 
 // The Link application's entry: → 0, or 1 when the user broke off (other failures are shown by
-// their box and remembered in memfile_mirror_failed).
-int memfile_mirror_save();
+// their box and remembered in memfile_mirror_failed). ui: the MENU lock and the failure box of
+// the screen that starts the save (memfile_ui.h; null: neither).
+int memfile_mirror_save(const MemfileUi* ui);
 // The work of the save, without boxes: 0 or one of the results above (or the FlsError of
 // reading the free space).
 int memfile_mirror_write();

@@ -20,8 +20,8 @@
 #include "storage/memfile/item_byte_order.h"
 #include "storage/memfile/memfile_fixup.h"
 #include "storage/memfile/memfile_groups.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_older.h"
+#include "storage/memfile/memfile_ui.h"
 #include "sysui/base/system_state.h"
 
 namespace {
@@ -105,6 +105,7 @@ int colour_write(const char* record, int n, uint8_t colour) {
 enum class Sink { DROP, ALPHA, SETUP, COLOURS, ITEM };
 
 struct Reader {
+    const MemfileUi* ui = nullptr;  // the caller's questions and popups
     ReadFile file;
     int ask = 0;
     uint8_t type_byte = 0;
@@ -183,7 +184,7 @@ int32_t choose_sink(Reader& r, const char* folder, const char* item, uint8_t kin
         int answer = MEMFILE_STORE;
         if (r.ask != 0 && exists) {
             r.file.close();
-            answer = memfile_overwrite_ask(item);
+            answer = memfile_overwrite_ask(item, r.ui);
             const int32_t reopened = r.file.open();
             if (reopened != 0) return reopened;
         }
@@ -330,7 +331,7 @@ int32_t read_item(Reader& r, const MemfileItemRecord& record) {
 
 // The groups from offset 32 until the item count is reached.
 int32_t read_groups(Reader& r, const FlsChar* progress_path) {
-    const MemfileHooks& hooks = memfile_hooks();
+    const MemfileUi& hooks = memfile_ui_or_none(r.ui);
     while (r.seen < r.count) {
         if (progress_path != nullptr && hooks.progress_file != nullptr) {
             hooks.progress_file(progress_path, static_cast<int32_t>(r.count),
@@ -352,7 +353,7 @@ int32_t read_groups(Reader& r, const FlsChar* progress_path) {
         memfile_name_from_field(group.name, MEMFILE_GROUP_NAME_SIZE, group_name);
         memfile_name_from_field(record.folder, MEMFILE_NAME_SIZE, folder);
         memfile_name_from_field(record.item, MEMFILE_NAME_SIZE, item);
-        r.decision = memfile_group_decision(item, group_name, folder, r.ask);
+        r.decision = memfile_group_decision(item, group_name, folder, r.ask, r.ui);
         if (r.decision == MEMFILE_STOP) return MEMFILE_READ_STOPPED;
         // The decision may have renamed the first item.
         std::memset(record.item, 0, sizeof record.item);
@@ -376,7 +377,7 @@ int32_t read_file(Reader& r, const FlsChar* progress_path) {
     if (result != 0) return result;
     result = check_header(r);
     if (result == 0) result = read_groups(r, progress_path);
-    const MemfileHooks& hooks = memfile_hooks();
+    const MemfileUi& hooks = memfile_ui_or_none(r.ui);
     if (r.progress_shown) {
         hooks.progress_file(progress_path, static_cast<int32_t>(r.count),
                             static_cast<int32_t>(r.count));
@@ -392,11 +393,13 @@ int32_t read_file(Reader& r, const FlsChar* progress_path) {
 
 }  // namespace
 
-int32_t memfile_read(const FlsChar* path, int ask, int* ask_more, int progress) {
+int32_t memfile_read(const FlsChar* path, int ask, int* ask_more, int progress,
+                     const MemfileUi* ui) {
     if (ask_more != nullptr) *ask_more = 1;
     Reader r;
     r.file.path = path;
     r.ask = ask;
+    r.ui = ui;
     return read_file(r, progress != 0 ? path : nullptr);
 }
 
@@ -406,7 +409,8 @@ int32_t memfile_read_host(const std::filesystem::path& file) {
     return read_file(r, nullptr);
 }
 
-int memfile_group_decision(char* item, const char* group, const char* folder, int ask) {
+int memfile_group_decision(char* item, const char* group, const char* folder, int ask,
+                           const MemfileUi* ui) {
     if (is(group, "PROGRAM")) return MEMFILE_ASK_AT_ITEM;
     if (is(group, "S-SHEET")) {
         const bool setting =
@@ -419,7 +423,7 @@ int memfile_group_decision(char* item, const char* group, const char* folder, in
             mcs_item_find(folder, item, nullptr, nullptr, nullptr, nullptr) != 0) {
             return MEMFILE_STORE_QUIETLY;
         }
-        return ask != 0 ? memfile_overwrite_ask(item) : MEMFILE_STORE;
+        return ask != 0 ? memfile_overwrite_ask(item, ui) : MEMFILE_STORE;
     }
     // A label of one of the groups that replace what they hold as a whole.
     for (const char* owner : {"LISTFILE", "G-MEM", "DYNA MEM", "MAT_VCT"}) {
@@ -427,7 +431,7 @@ int memfile_group_decision(char* item, const char* group, const char* folder, in
         MemGroupItem first{};
         if (row->handler(group, 0, &first, MEMFILE_GROUP_FIND) == -1) continue;
         if (ask != 0) {
-            const int answer = memfile_overwrite_ask(group);
+            const int answer = memfile_overwrite_ask(group, ui);
             if (answer != MEMFILE_STORE) return answer;
         }
         (void)row->handler(group, 0, &first, MEMFILE_GROUP_DELETE);
@@ -442,8 +446,8 @@ int memfile_group_decision(char* item, const char* group, const char* folder, in
     return MEMFILE_STORE_QUIETLY;
 }
 
-int memfile_overwrite_ask(const char* name) {
-    const MemfileHooks& hooks = memfile_hooks();
+int memfile_overwrite_ask(const char* name, const MemfileUi* ui) {
+    const MemfileUi& hooks = memfile_ui_or_none(ui);
     return hooks.overwrite_ask != nullptr ? hooks.overwrite_ask(name) : MEMFILE_STORE;
 }
 

@@ -18,6 +18,7 @@
 
 #include "storage/files/fls_types.h"
 #include "storage/memfile/memfile_format.h"
+#include "storage/memfile/memfile_ui.h"
 
 // What the reader does with the items of one group.
 enum MemfileDecision : int {
@@ -32,22 +33,25 @@ enum MemfileDecision : int {
 constexpr int32_t MEMFILE_READ_STOPPED = 1;
 
 // Reads the memory file at path. ask nonzero asks before existing items are replaced; *ask_more
-// (may be null) is set to 1; progress nonzero shows the progress popup. → 0 when every item was
+// (may be null) is set to 1; progress nonzero shows the progress popup. ui: the questions and
+// the popup (memfile_ui.h; null: every question answered yes, no popup). → 0 when every item was
 // read; 1 when the user stopped; FLS_ERR_EXISTS (-13) when the last decision kept existing
 // items; FLS_ERR_NOT_STORED_FILE (-34) for a file that is no memory file; FLS_ERR_HEADER_FIXED
 // (-45), FLS_ERR_HEADER_SIZE (-44: also for an item count of 0, or for records and data the
 // file does not hold whole), FLS_ERR_HEADER_CHECK (-43); FLS_ERR_NO_SPACE (-4) when main memory
 // has no room; another FlsError of opening or reading. Items stored before a failure stay.
-[[nodiscard]] int32_t memfile_read(const FlsChar* path, int ask, int* ask_more, int progress);
+[[nodiscard]] int32_t memfile_read(const FlsChar* path, int ask, int* ask_more, int progress,
+                                   const MemfileUi* ui);
 // The same for a file of the PC (the main-memory image), without questions or popup.
 [[nodiscard]] int32_t memfile_read_host(const std::filesystem::path& file);
 
 // The decision for a group from its record's name, the first item's name and folder. The item
 // name buffer (9 bytes) may be replaced (groups "LIST " n name the list of the current list
-// file). Asks through the overwrite question when ask is set.
-int memfile_group_decision(char* item, const char* group, const char* folder, int ask);
-// The overwrite question for name: 1 yes, 3 no, 4 stop.
-int memfile_overwrite_ask(const char* name);
+// file). Asks through the overwrite question of ui when ask is set.
+int memfile_group_decision(char* item, const char* group, const char* folder, int ask,
+                           const MemfileUi* ui);
+// The overwrite question of ui for name: 1 yes, 3 no, 4 stop (1 without a question).
+int memfile_overwrite_ask(const char* name, const MemfileUi* ui);
 // After an item was read: the recursion formulas "AN", "BN", "CN" of main take the stamp back.
 void memfile_recursion_refresh(const char* folder, const char* item);
 // Looks for the first folder, from the top of the folder table down to main (passing over a

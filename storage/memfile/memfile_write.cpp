@@ -15,7 +15,6 @@
 #include "storage/memfile/item_byte_order.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_groups.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_older.h"
 
 namespace {

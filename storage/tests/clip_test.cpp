@@ -1,4 +1,5 @@
-// The clipboard item: storing replaces, the form byte, and the readers' conversions.
+// The clipboard item: storing replaces, the form byte, the stored text as it stands. The readers
+// that convert are the evaluator's (eval/tests/clip_text_test.cpp).
 #include "storage/clip.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,25 @@ const uint8_t* u8(const char* text) {
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-std::string text_of(const uint8_t* text) {
+// The stored text as item_clip_data hands it out, by its length.
+std::string stored_text() {
+    uint8_t form = 0;
+    uint32_t length = 0;
+    const uint8_t* text = item_clip_data(&form, &length);
     return text == nullptr ? std::string("<none>")
-                           : std::string(reinterpret_cast<const char*>(text));
+                           : std::string(reinterpret_cast<const char*>(text), length);
 }
 
-// Converters that mark what they did, to see which reader converts.
-void to_linear(uint8_t* out, const uint8_t* natural) {
-    std::strcpy(reinterpret_cast<char*>(out), "L:");
-    std::strcat(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(natural));
-}
-int to_natural(uint8_t* text, int, uint32_t) {
-    const std::string t = "N:" + text_of(text);
-    std::strcpy(reinterpret_cast<char*>(text), t.c_str());
-    return 1;
+uint32_t stored_length() {
+    uint8_t form = 0;
+    uint32_t length = 0;
+    return item_clip_data(&form, &length) != nullptr ? length : 0;
 }
 
 class Clip : public ::testing::Test {
   protected:
-    void SetUp() override {
-        mcs_reset();
-        item_clip_set_converters(nullptr);
-    }
-    void TearDown() override {
-        item_clip_set_converters(nullptr);
-        storage_set_app_hooks(nullptr);
-    }
+    void SetUp() override { mcs_reset(); }
+    void TearDown() override { storage_set_app_hooks(nullptr); }
 
     static uint32_t clip_size() {
         uint32_t size = 0;
@@ -65,38 +59,39 @@ const StorageAppHooks HOSTING_HOOKS = {[](uint32_t& room) {
                                        nullptr};
 
 TEST_F(Clip, NothingStoredReadsAsNothing) {
-    EXPECT_EQ(item_clip_text(), nullptr);
-    EXPECT_EQ(item_clip_text_checked(), nullptr);
-    EXPECT_EQ(item_clip_text_length(), 0u);
+    uint8_t form = 0;
+    uint32_t length = 0;
+    EXPECT_EQ(item_clip_data(&form, &length), nullptr);
+    EXPECT_EQ(stored_length(), 0u);
 }
 
 TEST_F(Clip, StoringReplacesTheOldClipboard) {
     ASSERT_EQ(item_clip_store(u8("12+3"), 4, CLIP_FORM_LINEAR), MCS_OK);
     ASSERT_EQ(item_clip_store(u8("45"), 2, CLIP_FORM_LINEAR), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "45");
-    EXPECT_EQ(item_clip_text_length(), 2u);
+    EXPECT_EQ(stored_text(), "45");
+    EXPECT_EQ(stored_length(), 2u);
     uint32_t size = 0;
     ASSERT_EQ(mcs_find_by_kind(MCS_KIND_REV2, "CLIP", size), MCS_OK);
     EXPECT_EQ(size, 4u) << "the form byte, the text and its 0";
 }
 
-TEST_F(Clip, ReadersConvertByTheFormByte) {
-    const ClipConverters converters = {to_linear, to_natural};
-    item_clip_set_converters(&converters);
+TEST_F(Clip, TheFormByteIsHandedOutWithTheText) {
     ASSERT_EQ(item_clip_store(u8("ab"), 2, CLIP_FORM_NATURAL), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "L:ab") << "natural text read as linear";
-    EXPECT_EQ(item_clip_text_length(), 4u);
-    EXPECT_EQ(text_of(item_clip_text_checked()), "ab") << "natural text stays for an editor";
+    uint8_t form = 0;
+    uint32_t length = 0;
+    ASSERT_NE(item_clip_data(&form, &length), nullptr);
+    EXPECT_EQ(form, CLIP_FORM_NATURAL);
+    EXPECT_EQ(stored_text(), "ab") << "stored as it was given";
     ASSERT_EQ(item_clip_store(u8("cd"), 2, CLIP_FORM_LINEAR), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "cd");
-    EXPECT_EQ(text_of(item_clip_text_checked()), "N:cd");
+    ASSERT_NE(item_clip_data(&form, &length), nullptr);
+    EXPECT_EQ(form, CLIP_FORM_LINEAR);
 }
 
 TEST_F(Clip, ATokenWithAZeroTrailByteIsKept) {
     const uint8_t xmin[] = {'1', 0x7F, 0x00, '2'};
     ASSERT_EQ(item_clip_store(xmin, 4, CLIP_FORM_LINEAR), MCS_OK);
-    EXPECT_EQ(item_clip_text_length(), 4u);
-    EXPECT_EQ(std::memcmp(item_clip_text(), xmin, 4), 0);
+    EXPECT_EQ(stored_length(), 4u);
+    EXPECT_EQ(stored_text(), std::string(reinterpret_cast<const char*>(xmin), 4));
 }
 
 TEST_F(Clip, ItemSizeIsTheTextWithFormByteAndZeroRoundedUp) {
@@ -110,17 +105,17 @@ TEST_F(Clip, ItemSizeIsTheTextWithFormByteAndZeroRoundedUp) {
 // A clipboard of several lines: stored at its full length without text, then filled.
 TEST_F(Clip, ReplaceAndAppendFillAStoredItem) {
     ASSERT_EQ(item_clip_store(nullptr, 9, CLIP_FORM_LINEAR), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "") << "no text written yet";
+    EXPECT_EQ(stored_text(), "") << "no text written yet";
     ASSERT_EQ(item_clip_replace(u8("1+2")), MCS_OK);
     ASSERT_EQ(item_clip_append(u8("34")), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "1+2\r34");
-    EXPECT_EQ(item_clip_text_length(), 6u);
+    EXPECT_EQ(stored_text(), "1+2\r34");
+    EXPECT_EQ(stored_length(), 6u);
     ASSERT_EQ(item_clip_append(u8("5")), MCS_OK) << "the last byte of room";
     EXPECT_EQ(stored_bytes(), std::string("\x01"
                                           "1+2\r34\r5\0\0\0",
                                           12));
     ASSERT_EQ(item_clip_replace(u8("7")), MCS_OK);
-    EXPECT_EQ(text_of(item_clip_text()), "7");
+    EXPECT_EQ(stored_text(), "7");
     EXPECT_EQ(stored_bytes()[0], CLIP_FORM_LINEAR) << "the form byte stays";
 }
 
@@ -164,7 +159,7 @@ TEST_F(Clip, HostedInANotebookStripTheFolderStaysBelowTheRecordedRoom) {
         const std::string text(c.length, 'x');
         EXPECT_EQ(item_clip_store(u8(text.c_str()), c.length, CLIP_FORM_LINEAR), c.code)
             << "room " << c.room << ", " << c.length << " bytes";
-        EXPECT_EQ(text_of(item_clip_text()), c.code == MCS_OK ? text : "12345678")
+        EXPECT_EQ(stored_text(), c.code == MCS_OK ? text : "12345678")
             << "a refused store keeps the old clipboard";
         g_hosting_room = UINT32_MAX;
     }
@@ -185,7 +180,7 @@ TEST_F(Clip, HostedInANotebookStripTheFolderStaysBelowTheRecordedRoom) {
 TEST_F(Clip, ATextLargerThanMainMemoryIsRefusedUnchanged) {
     ASSERT_EQ(item_clip_store(u8("ab"), 2, CLIP_FORM_LINEAR), MCS_OK);
     EXPECT_EQ(item_clip_store(nullptr, UINT32_MAX - 1, CLIP_FORM_LINEAR), MCS_ERR_NO_ROOM_CREATE);
-    EXPECT_EQ(text_of(item_clip_text()), "ab");
+    EXPECT_EQ(stored_text(), "ab");
 }
 
 }  // namespace

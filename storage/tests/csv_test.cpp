@@ -115,14 +115,10 @@ class CsvTest : public FlashFolderTest {
     void SetUp() override {
         FlashFolderTest::SetUp();
         csv_settings_reset();
-        csv_set_number_text(test_number_text);
-        csv_set_target_access(CSV_TARGET_MATRIX, &GRID_ACCESS);
         busy_state_reset();
         grid = Grid{};
     }
     void TearDown() override {
-        csv_set_number_text(nullptr);
-        csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
         csv_settings_reset();
         busy_state_reset();
         FlashFolderTest::TearDown();
@@ -135,10 +131,13 @@ class CsvTest : public FlashFolderTest {
         return record;
     }
 
+    // A matrix target whose cells are the test's grid.
     static CsvTarget matrix_target(uint8_t first_column = 1) {
         CsvTarget target{};
         target.kind = CSV_TARGET_MATRIX;
         target.first_column = first_column;
+        target.access = &GRID_ACCESS;
+        target.number_text = test_number_text;
         return target;
     }
 };
@@ -396,7 +395,7 @@ TEST_F(CsvTest, NumberSteps) {
     BcdNumber bad_sign = fraction(1, 0, 1, 4);
     bad_sign.bytes[0] = static_cast<uint8_t>(0x20 | (bad_sign.bytes[0] & 0x0F));
     EXPECT_EQ(csv_fraction_text(bad_sign, text), 0);  // neither sign 1 nor 6
-    EXPECT_EQ(csv_value_text(from_text("-2.5E-20"), text), 8);
+    EXPECT_EQ(csv_value_text(from_text("-2.5E-20"), text, test_number_text), 8);
     EXPECT_STREQ(text, "-2.5E-20");
 }
 
@@ -414,37 +413,37 @@ TEST_F(CsvTest, DecimalCommaNeedsTheSemicolon) {
 
 TEST_F(CsvTest, ExportTexts) {
     char text[CSV_TEXT_BUFFER];
-    EXPECT_EQ(csv_format_value(from_text("-17"), text), 3);
+    EXPECT_EQ(csv_format_value(from_text("-17"), text, test_number_text), 3);
     EXPECT_STREQ(text, "-17");
-    csv_format_value(from_text("-2.5E-20"), text);
+    csv_format_value(from_text("-2.5E-20"), text, test_number_text);
     EXPECT_STREQ(text, "-2.5E-20");
     csv_settings.decimal_char = ',';
-    csv_format_value(from_text("1.5"), text);
+    csv_format_value(from_text("1.5"), text, test_number_text);
     EXPECT_STREQ(text, "1,5");
-    csv_format_value(fraction(1, 0, 3, 4), text);
+    csv_format_value(fraction(1, 0, 3, 4), text, test_number_text);
     EXPECT_STREQ(text, "=3/4");
-    csv_format_value(fraction(-1, 0, 3, 4), text);
+    csv_format_value(fraction(-1, 0, 3, 4), text, test_number_text);
     EXPECT_STREQ(text, "=-3/4");
-    csv_format_value(fraction(1, 2, 1, 3), text);
+    csv_format_value(fraction(1, 2, 1, 3), text, test_number_text);
     EXPECT_STREQ(text, "=2+1/3");
-    csv_format_value(fraction(-1, 2, 1, 3), text);
+    csv_format_value(fraction(-1, 2, 1, 3), text, test_number_text);
     EXPECT_STREQ(text, "=-2-1/3");
     // A complex number by its real part.
     BcdNumber complex = from_text("1.5");
     complex.bytes[0] |= 0x80;
-    csv_format_value(complex, text);
+    csv_format_value(complex, text, test_number_text);
     EXPECT_STREQ(text, "1,5");
     // Errors and references give nothing.
     BcdNumber error{};
     error.bytes[0] = 0xF0;
     error.bytes[1] = 3;
-    EXPECT_EQ(csv_format_value(error, text), 0);
+    EXPECT_EQ(csv_format_value(error, text, test_number_text), 0);
     BcdNumber list{};
     list.bytes[0] = 0x20;
-    EXPECT_EQ(csv_format_value(list, text), 0);
+    EXPECT_EQ(csv_format_value(list, text, test_number_text), 0);
     // Every fraction field reads back as the value it was written from.
     for (const BcdNumber& n : {fraction(1, 0, 3, 4), fraction(-1, 2, 1, 3)}) {
-        csv_format_value(n, text);
+        csv_format_value(n, text, test_number_text);
         BcdNumber back{};
         ASSERT_EQ(csv_parse_value(text, back), 1) << text;
         EXPECT_EQ(hex(back), hex(n));
@@ -499,7 +498,7 @@ TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {
     grid.columns[3] = {from_text("4"), from_text("-5")};
     CsvTarget target = matrix_target();
     uint32_t size = 0;
-    EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 0, nullptr, &size), CSV_DONE);
+    EXPECT_EQ(csv_export_target_length(target, &size), CSV_DONE);
     const std::string expected = "1,,4\r\n2,,-5\r\n3,,\r\n";
     EXPECT_EQ(size, expected.size());
     EXPECT_EQ(csv_export(target, path("\\\\fls0\\out.csv").c_str()), CSV_DONE);
@@ -512,9 +511,6 @@ TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {
     grid.columns[1][0] = from_text("1.5");
     EXPECT_EQ(csv_export(target, path("\\\\fls0\\semi.csv").c_str()), CSV_DONE);
     EXPECT_EQ(get("semi.csv"), "1,5;;4\r\n2;;-5\r\n3;;\r\n");
-    // The matrix wrapper exports the same target.
-    EXPECT_EQ(csv_export_matrix(0, path("\\\\fls0\\wrap.csv").c_str()), CSV_DONE);
-    EXPECT_EQ(get("wrap.csv"), get("semi.csv"));
 }
 
 TEST_F(CsvTest, ExportOfErrorsWritesOnlySeparators) {
@@ -530,10 +526,12 @@ TEST_F(CsvTest, ExportOfErrorsWritesOnlySeparators) {
     grid.columns.clear();  // nothing to export
     EXPECT_EQ(csv_export(target, path("\\\\fls0\\none.csv").c_str()), CSV_DONE);
     EXPECT_FALSE(std::filesystem::exists(pc("none.csv")));
-    csv_set_target_access(CSV_TARGET_MATRIX, nullptr);
+    // A kind without an access has no size.
+    target.kind = 0;
+    target.access = nullptr;
     EXPECT_EQ(csv_export(target, path("\\\\fls0\\none.csv").c_str()), CSV_NO_SIZE);
     uint32_t size = 0;
-    EXPECT_EQ(csv_export_length(CSV_TARGET_SHEET, 0, nullptr, &size), CSV_NO_SIZE);
+    EXPECT_EQ(csv_export_target_length(target, &size), CSV_NO_SIZE);
 }
 
 TEST_F(CsvTest, BreakingAnExportLeavesNoFile) {
@@ -609,10 +607,8 @@ class CsvItemsTest : public CsvTest {
         mcs_block_slots_reset();
         mcs_reset();
         system_state_reset();
-        csv_install_item_targets();
     }
     void TearDown() override {
-        csv_set_target_access(CSV_TARGET_LISTS, nullptr);
         EXPECT_EQ(mcs_check(nullptr), 0);
         mcs_reset();
         mcs_block_slots_reset();
@@ -685,16 +681,25 @@ TEST_F(CsvItemsTest, MatrixFromCsvBytesAndBack) {
 
     // A complex element is written as its real part.
     ASSERT_EQ(item_matrix_write_element(1, 2, 1, item_test::complex(3, 9), ITEM_MATRIX), 0);
-    EXPECT_EQ(csv_export_matrix(1, path("\\\\fls0\\out.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(csv_export_matrix(1, path("\\\\fls0\\out.csv").c_str(), test_number_text), CSV_DONE);
     EXPECT_EQ(get("out.csv"), "1,2\r\n3,4\r\n");
     uint32_t bytes = 0;
-    EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 1, nullptr, &bytes), CSV_DONE);
+    EXPECT_EQ(csv_export_length(CSV_TARGET_MATRIX, 1, nullptr, &bytes, test_number_text), CSV_DONE);
     EXPECT_EQ(bytes, 10u);
+    // The matrix wrapper exports the same as a target of the matrix with the items' access.
+    CsvTarget target{};
+    target.kind = CSV_TARGET_MATRIX;
+    target.code = 1;
+    target.first_column = 1;
+    target.number_text = test_number_text;
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\wrap.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(get("wrap.csv"), get("out.csv"));
 }
 
 TEST_F(CsvItemsTest, AnAbsentMatrixHasNoSize) {
     put("in.csv", "5\r\n");
-    EXPECT_EQ(csv_export_matrix(2, path("\\\\fls0\\out.csv").c_str()), CSV_NO_SIZE);
+    EXPECT_EQ(csv_export_matrix(2, path("\\\\fls0\\out.csv").c_str(), test_number_text),
+              CSV_NO_SIZE);
     EXPECT_FALSE(std::filesystem::exists(pc("out.csv")));
     EXPECT_EQ(csv_import_matrix(path("\\\\fls0\\in.csv").c_str(), 2), CSV_NO_SIZE);
     uint16_t rows = 0;
@@ -707,7 +712,7 @@ TEST_F(CsvItemsTest, AnAbsentMatrixHasNoSize) {
 TEST_F(CsvItemsTest, ListFileRoundTrip) {
     make_list(1, 1, {value("1"), value("2"), value("3")});
     make_list(1, 3, {value("1.5"), item_test::complex(4, 7)});
-    EXPECT_EQ(csv_export_lists(1, path("\\\\fls0\\l.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(csv_export_lists(1, path("\\\\fls0\\l.csv").c_str(), test_number_text), CSV_DONE);
     EXPECT_EQ(get("l.csv"), "1,,1.5\r\n2,,4\r\n3,,\r\n");
 
     // Into list file 2, whose lists already have their lengths; list 2 is absent there too.
@@ -734,7 +739,7 @@ TEST_F(CsvItemsTest, ListImportFillsOnlyElementsThatExist) {
     EXPECT_EQ(list_reals(1, 2), hexes({"1", "4"}));
 
     // No list at all: nothing to export.
-    EXPECT_EQ(csv_export_lists(5, path("\\\\fls0\\none.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(csv_export_lists(5, path("\\\\fls0\\none.csv").c_str(), test_number_text), CSV_DONE);
     EXPECT_FALSE(std::filesystem::exists(pc("none.csv")));
 }
 

@@ -1,5 +1,6 @@
 // The memory-file tests' fixture: a fresh flash folder (FlashFolderTest) and a fresh main
-// memory, alpha slots, settings and heap, without the services of the layers above.
+// memory, alpha slots, settings and heap, without the services of the layers above (the
+// memory-file calls pass none of their own).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
@@ -22,11 +22,9 @@ class MemfileFolderTest : public FlashFolderTest {
         mcs_reset();
         mcs_alpha_reset();
         system_state_reset();
-        memfile_set_hooks(nullptr);
     }
     void TearDown() override {
         EXPECT_EQ(mcs_check(nullptr), 0);
-        memfile_set_hooks(nullptr);
         mcs_reset();
         mcs_alpha_reset();
         system_state_reset();

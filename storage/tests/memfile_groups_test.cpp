@@ -24,9 +24,9 @@
 #include "storage/memfile/memfile_fixup.h"
 #include "storage/memfile/memfile_group_list.h"
 #include "storage/memfile/memfile_groups.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_older.h"
 #include "storage/memfile/memfile_read.h"
+#include "storage/memfile/memfile_ui.h"
 #include "storage/memfile/memfile_write.h"
 #include "storage/tests/item_test_support.h"
 #include "storage/tests/memfile_fixture.h"
@@ -267,7 +267,7 @@ TEST_F(MemGroups, BackupRoundTripsByteForByte) {
     mcs_reset();
     mcs_alpha_reset();
     system_state_reset();
-    ASSERT_EQ(memfile_read(path("\\\\fls0\\BACKUP.jm3").c_str(), 0, nullptr, 0), 0);
+    ASSERT_EQ(memfile_read(path("\\\\fls0\\BACKUP.jm3").c_str(), 0, nullptr, 0, nullptr), 0);
     ASSERT_EQ(fls_delete(path("\\\\fls0\\BACKUP.jm3").c_str()), 0);
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\BACKUP.jm3").c_str()), 0);
     EXPECT_EQ(bytes("BACKUP.jm3"), first);
@@ -423,7 +423,8 @@ TEST_F(MemGroups, DamagedHeadersChangeNothing) {
         if (c.length_change < 0) file.resize(file.size() - 1);
         if (c.length_change > 0) file.push_back('x');
         put("BAD.jm3", file);
-        EXPECT_EQ(memfile_read(path("\\\\fls0\\BAD.jm3").c_str(), 0, nullptr, 0), c.expected);
+        EXPECT_EQ(memfile_read(path("\\\\fls0\\BAD.jm3").c_str(), 0, nullptr, 0, nullptr),
+                  c.expected);
         EXPECT_EQ(std::memcmp(&mcs_area(), &area_before, sizeof area_before), 0);
         EXPECT_EQ(std::memcmp(&system_state, &setup_before, sizeof setup_before), 0);
     }
@@ -595,7 +596,7 @@ TEST_F(MemGroups, FirstGenerationGraphMemoryGrows) {
     file.insert(file.end(), body.begin(), body.end());
     put("OLD.jm1", std::string(file.begin(), file.end()));
 
-    ASSERT_EQ(memfile_read(path("\\\\fls0\\OLD.jm1").c_str(), 0, nullptr, 0), 0);
+    ASSERT_EQ(memfile_read(path("\\\\fls0\\OLD.jm1").c_str(), 0, nullptr, 0, nullptr), 0);
     EXPECT_EQ(item_size("@GRAPH", "GMEM3"), GMEM_SIZE + 552);
     EXPECT_EQ(item_size("main", "PICT1"), 0u);
 }
@@ -656,13 +657,12 @@ TEST_F(MemGroups, NoToTheGroupQuestionKeepsTheStoredItem) {
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "abcdefgh"), 0);
     static int asked = 0;
     asked = 0;
-    static const MemfileHooks hooks = [] {
-        MemfileHooks h{};
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
         h.overwrite_ask = [](const char*) { return ++asked, 3; };
         return h;
     }();
-    memfile_set_hooks(&hooks);
-    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0), FLS_ERR_EXISTS);
+    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0, &hooks), FLS_ERR_EXISTS);
     EXPECT_EQ(asked, 1);
     uint32_t data = 0;
     ASSERT_EQ(mcs_item_find("@GRAPH", "GMEM3", nullptr, nullptr, nullptr, &data), 0);
@@ -676,13 +676,13 @@ TEST_F(MemGroups, StopAtTheGroupQuestionEndsTheReading) {
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\G.jm3").c_str()), 0);
     ASSERT_EQ(mcs_item_delete("@GRAPH", "GMEM3"), 0);
     ASSERT_EQ(mcs_item_write("@GRAPH", "GMEM3", 0xD4, 8, "abcdefgh"), 0);
-    static const MemfileHooks hooks = [] {
-        MemfileHooks h{};
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
         h.overwrite_ask = [](const char*) { return static_cast<int>(MEMFILE_STOP); };
         return h;
     }();
-    memfile_set_hooks(&hooks);
-    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0), MEMFILE_READ_STOPPED);
+    EXPECT_EQ(memfile_read(path("\\\\fls0\\G.jm3").c_str(), 1, nullptr, 0, &hooks),
+              MEMFILE_READ_STOPPED);
     uint32_t data = 0;
     ASSERT_EQ(mcs_item_find("@GRAPH", "GMEM3", nullptr, nullptr, nullptr, &data), 0);
     EXPECT_EQ(std::memcmp(mcs_at(data), "abcdefgh", 8), 0);

@@ -13,11 +13,11 @@
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
-#include "storage/memfile/memfile_hooks.h"
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_mirror_restore.h"
 #include "storage/memfile/memfile_mirror_save.h"
 #include "storage/memfile/memfile_rescue.h"
+#include "storage/memfile/memfile_ui.h"
 #include "storage/memfile/memfile_write.h"
 #include "storage/storage_hooks.h"
 #include "storage/tests/memfile_fixture.h"
@@ -97,7 +97,7 @@ TEST_F(MemMirror, CompanionNames) {
 }
 
 TEST_F(MemMirror, EmptyMemoryMirrorsAsTwoFilesAndAnUnchangedSaveWritesNothing) {
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_EQ(memfile_mirror_failed, 0u);
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::recursive_directory_iterator(pc("@MainMem"))) {
@@ -111,13 +111,13 @@ TEST_F(MemMirror, EmptyMemoryMirrorsAsTwoFilesAndAnUnchangedSaveWritesNothing) {
     for (const char* name : {"@MainMem/ALPHAMEM.jm3", "@MainMem/SETUP.jm3"}) {
         std::filesystem::last_write_time(pc(name), old);
     }
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     for (const char* name : {"@MainMem/ALPHAMEM.jm3", "@MainMem/SETUP.jm3"}) {
         EXPECT_EQ(std::filesystem::last_write_time(pc(name)), old) << name;
     }
     // A changed setting rewrites its file only.
     system_state.list_file = 4;
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_NE(std::filesystem::last_write_time(pc("@MainMem/SETUP.jm3")), old);
     EXPECT_EQ(std::filesystem::last_write_time(pc("@MainMem/ALPHAMEM.jm3")), old);
 }
@@ -125,7 +125,7 @@ TEST_F(MemMirror, EmptyMemoryMirrorsAsTwoFilesAndAnUnchangedSaveWritesNothing) {
 TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
     ASSERT_EQ(item_list_create(1, 3, 2), MCS_OK);
     system_state.list_file = 1;
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/LISTFILE/LIST3.jm3")));
     EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/LISTFILE/FILE1.jm3")));
     put("@MainMem/PROGRAM/Notes.txt", "text");
@@ -135,7 +135,7 @@ TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {
     put("@MainMem/PCFOLDER/.keep.jm3", "x");
 
     ASSERT_EQ(item_list_delete(1, 3), MCS_OK);
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/LISTFILE")));
     EXPECT_TRUE(std::filesystem::exists(pc("@MainMem/PROGRAM/Notes.txt")));
     EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/PROGRAM/Old.jm3")));
@@ -194,7 +194,7 @@ TEST_F(MemMirror, UsageAndNeedCountWholeClusters) {
 
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
     put("@MainMem", "a file");
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_EQ(get("@MainMem1"), "a file");
     EXPECT_TRUE(std::filesystem::is_directory(pc("@MainMem")));
 }
@@ -247,7 +247,7 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     ASSERT_EQ(item_list_create(1, 3, 4), MCS_OK);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
     system_state.list_file = 1;
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     char list[9];
     item_list_name(1, 3, list);
     const uint32_t list_size = item_size("main", list);
@@ -257,7 +257,7 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     ASSERT_EQ(item_list_delete(1, 3), MCS_OK);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR3", 4, "xyz"), MCS_OK);
     system_state.list_file = 5;
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(nullptr), 0);
     EXPECT_EQ(item_size("main", list), list_size);
     EXPECT_NE(item_size("main", "STR2"), 0u);
     EXPECT_EQ(item_size("main", "STR3"), 0u);
@@ -280,7 +280,7 @@ TEST_F(MemMirror, RestoreStepsOneByOne) {
     }
 
     system_state.list_file = 1;
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     system_state.list_file = 5;
     MemfileRestoreState state;
     state.total = 3;
@@ -313,7 +313,7 @@ TEST_F(MemMirror, RestoreStepsOneByOne) {
 
 TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR4", 4, "abc"), MCS_OK);
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     // A second-generation memory file made elsewhere, copied into the root.
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\GAME.jm2").c_str()), 0);
     std::filesystem::rename(pc("GAME.jm2"), pc("@MainMem/GAME.jm2"));
@@ -322,7 +322,7 @@ TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
     ASSERT_EQ(mcs_delete_by_kind(MCS_KIND_TEXT, "STR4"), MCS_OK);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR9", 4, "new"), MCS_OK);
     // The files restore STR4; GAME.jm2 is read (STR9 was cleared before) and then rescued.
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(nullptr), 0);
     EXPECT_NE(item_size("main", "STR4"), 0u);
     EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/GAME.jm2")));
     EXPECT_TRUE(std::filesystem::exists(pc("SAVE-F/.hidden.jm3")));
@@ -335,7 +335,7 @@ TEST_F(MemMirror, RestoreReadsAndRescuesWhatAPcDropped) {
 TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     ASSERT_EQ(item_list_create(1, 3, 4), MCS_OK);
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     put("@MainMem/.hidden.jm3", "h");
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(pc("@MainMem"))) {
@@ -346,8 +346,8 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     static int lock_seen = -1;
     calls.clear();
     lock = 0;
-    static const MemfileHooks hooks = [] {
-        MemfileHooks h{};
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
         h.progress_mirror = [](int32_t total, int32_t current) {
             calls.emplace_back(total, current);
             lock_seen = lock;
@@ -359,8 +359,7 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
         };
         return h;
     }();
-    memfile_set_hooks(&hooks);
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(&hooks), 0);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front(), std::make_pair(files, 0)) << "opened for every file";
     EXPECT_EQ(calls[calls.size() - 2], std::make_pair(files, files)) << "every file handled";
@@ -379,8 +378,8 @@ TEST_F(MemMirror, AFailedSaveShowsItsBoxWithMenuLocked) {
     static std::vector<std::pair<int32_t, int>> boxes;  // code and the lock while it showed
     lock = 0;
     boxes.clear();
-    static const MemfileHooks hooks = [] {
-        MemfileHooks h{};
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
         h.menu_lock = [](int level) {
             const int previous = lock;
             lock = level;
@@ -397,9 +396,8 @@ TEST_F(MemMirror, AFailedSaveShowsItsBoxWithMenuLocked) {
         };
         return h;
     }();
-    memfile_set_hooks(&hooks);
     storage_set_ui_hooks(&ui);
-    EXPECT_EQ(memfile_mirror_save(), 0);
+    EXPECT_EQ(memfile_mirror_save(&hooks), 0);
     storage_set_ui_hooks(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], std::make_pair(int32_t{MEMFILE_MIRROR_NO_ROOM}, MEMFILE_MENU_LOCKED));
@@ -440,13 +438,12 @@ int ask(const char*) {
 }  // namespace program_texts
 
 TEST_F(MemMirror, ProgramTextsBecomePrograms) {
-    static const MemfileHooks hooks = [] {
-        MemfileHooks h{};
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
         h.program_text_read = program_texts::read;
         h.overwrite_ask = program_texts::ask;
         return h;
     }();
-    memfile_set_hooks(&hooks);
     const auto program = [](const char* name, const char* text, uint8_t password) {
         std::vector<uint8_t> item((10 + std::strlen(text) + 1 + 3) & ~size_t{3}, 0);
         item[0] = password;
@@ -467,7 +464,7 @@ TEST_F(MemMirror, ProgramTextsBecomePrograms) {
     program("OLD", "old", 0);
     program("KEPT", "mine", 0);
     program("LOCKED", "secret", 7);
-    ASSERT_EQ(memfile_mirror_save(), 0);  // the programs' own memory files
+    ASSERT_EQ(memfile_mirror_save(&hooks), 0);  // the programs' own memory files
     put("@MainMem/PROGRAM/SAME.txt", "1+2");
     put("@MainMem/PROGRAM/OLD.txt", "new");
     put("@MainMem/PROGRAM/KEPT.txt", "theirs");
@@ -475,7 +472,7 @@ TEST_F(MemMirror, ProgramTextsBecomePrograms) {
     put("@MainMem/PROGRAM/NEW.txt", "fresh");
     program_texts::asked = 0;
     program_texts::answer = 1;
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(&hooks), 0);
     EXPECT_EQ(text_of("SAME"), "1+2");
     EXPECT_EQ(text_of("OLD"), "new");
     EXPECT_EQ(text_of("KEPT"), "theirs");
@@ -485,10 +482,10 @@ TEST_F(MemMirror, ProgramTextsBecomePrograms) {
     EXPECT_EQ(get("@MainMem/PROGRAM/OLD.txt"), "new") << "texts stay in the mirror";
 
     program("KEPT", "mine", 0);
-    ASSERT_EQ(memfile_mirror_save(), 0);
+    ASSERT_EQ(memfile_mirror_save(&hooks), 0);
     program_texts::answer = 3;
     program_texts::asked = 0;
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(&hooks), 0);
     EXPECT_EQ(text_of("KEPT"), "mine") << "no keeps the program";
     EXPECT_EQ(program_texts::asked, 1);
 }
@@ -497,7 +494,7 @@ TEST_F(MemMirror, AfterAFailedSaveTheRestoreOnlyRescues) {
     put("@MainMem/PROGRAM/A.txt", "text");
     memfile_mirror_failed = 1;
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR5", 4, "abc"), MCS_OK);
-    EXPECT_EQ(memfile_mirror_restore(), 0);
+    EXPECT_EQ(memfile_mirror_restore(nullptr), 0);
     EXPECT_EQ(memfile_mirror_failed, 0u);
     EXPECT_NE(item_size("main", "STR5"), 0u);
     EXPECT_EQ(get("SAVE-F/PROGRAM/A.txt"), "text");

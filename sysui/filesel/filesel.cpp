@@ -28,8 +28,6 @@
 
 namespace {
 
-FileselMemoCheck memo_check = nullptr;
-
 constexpr KeyMask BROWSER_KEY_MASK = 0xE7;
 constexpr int32_t ROW_TEXT_X = 36;
 constexpr int32_t ICON_X = 18;
@@ -189,12 +187,6 @@ void filesel_scrollbar(const FileselSession* s) {
                               SCROLL_HEIGHT - TEXT_CELL_HEIGHT,
                               SCROLL_WIDTH};
     (void)disp_scrollbar_draw(&bar);
-}
-
-// ---- Hook --------------------------------------------------------------------------------------
-
-void filesel_set_memo_check(FileselMemoCheck check) {
-    memo_check = check;
 }
 
 // ---- Types and names ---------------------------------------------------------------------------
@@ -726,7 +718,7 @@ int32_t choose(FileselSession* s, int32_t command) {
         invalid_name_popup();
         return 0;
     }
-    if (command == FILESEL_CMD_MEMO && memo_check != nullptr && memo_check(s->out) == 0) {
+    if (command == FILESEL_CMD_MEMO && s->memo_check != nullptr && s->memo_check(s->out) == 0) {
         (void)err_box(MEMMGR_ERR_NO_MEMO, 1);
         return 0;
     }
@@ -845,10 +837,13 @@ int32_t loop(FileselSession* s) {
 
 }  // namespace
 
-int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int type, int mode,
-                   int stay_at_start, BrowseList* state, int use_state) {
+namespace {
+
+int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int mode,
+           int stay_at_start, BrowseList* state, int use_state, FileselMemoCheck memo_check) {
     BrowseList own{};
     FileselSession s{};
+    s.memo_check = memo_check;
     s.list = use_state != 0 && state != nullptr ? state : &own;
     s.out = path;
     s.default_name = default_name;
@@ -917,6 +912,18 @@ int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int typ
     (void)status_area_state(2, status_text, &status_attributes);
     if (s.list == &own) memmgr_list_release(&own);
     return result;
+}
+
+}  // namespace
+
+int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int type, int mode,
+                   int stay_at_start, BrowseList* state, int use_state) {
+    return browse(default_name, items, path, type, mode, stay_at_start, state, use_state, nullptr);
+}
+
+int filesel_browse_notebooks(FlsChar* path, FileselMemoCheck memo_check) {
+    return browse(nullptr, nullptr, path, FILE_TYPE_NOTEBOOK, BROWSE_CHOOSE, 1, nullptr, 0,
+                  memo_check);
 }
 
 static_assert(CAPTURE_PICTURE_OPEN == FILESEL_CMD_OPEN);

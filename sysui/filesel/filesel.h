@@ -143,9 +143,8 @@ void filesel_path_join(char* out, const FlsChar* path, int32_t size);
 // The last folder name of a path (the text before its last backslash), at most 12 characters.
 void filesel_path_append(char* out, const FlsChar* path);
 
-// ---- Hook of the layers above ------------------------------------------------------------------
-
-// 1 when the notebook file holds a memo, which only the line-document engine can tell (it loads
-// the document). Installed at start-up; missing: every file holds one.
+// The notebook application's browser: filesel_browse over the notebook files in mode 0 from
+// path, staying at the start folder, where MEMO opens only a file that memo_check (1 when the
+// file holds a memo, which only loading the document tells) accepts; null accepts every file.
 using FileselMemoCheck = int (*)(const FlsChar* path);
-void filesel_set_memo_check(FileselMemoCheck check);
+int filesel_browse_notebooks(FlsChar* path, FileselMemoCheck memo_check);

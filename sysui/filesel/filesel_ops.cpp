@@ -318,13 +318,23 @@ bool search_accept(InputScreen& in, void* context) {
     return false;
 }
 
+// X,θ,T outside the alpha lock gives its control code: it stands for the letter X.
+bool search_xtt_types_x(InputScreen& in, KeyCode code, void* context) {
+    (void)context;
+    const size_t length = std::strlen(in.text);
+    if (code != KEY_CTRL_XTT || length >= FILESEL_NAME_CHARS) return false;
+    in.text[length] = 'X';
+    in.text[length + 1] = 0;
+    return true;
+}
+
 }  // namespace
 
-int filesel_search_screen(BrowseList* list) {
+int filesel_search_screen(BrowseList* list, int xtt_types_x) {
     InputScreen in{};
     in.title = MSG_SEARCH;
     in.menu = quote_tilde_menu();
-    return input_run(in, search_accept, list);
+    return input_run(in, search_accept, list, xtt_types_x != 0 ? search_xtt_types_x : nullptr);
 }
 
 // ---- Folder Name and Rename
@@ -605,7 +615,7 @@ namespace {
 // Loads one memory file: 0 go on, or the result that ends the copy.
 int32_t load_file(const FlsChar* path) {
     for (;;) {
-        const int32_t r = memfile_read(path, 1, nullptr, 0);
+        const int32_t r = memfile_read(path, 1, nullptr, 0, &memmgr_memfile_ui());
         if (r == 0) return 0;
         if (r == FLS_ERR_EXISTS) return r;
         if (r == MEMFILE_READ_STOPPED) {

@@ -34,8 +34,10 @@ void filesel_output_mode_draw(char* extension, int output_mode, int type);
 // 0 when the save may go on; -1 when, in the compatible output mode, no selected main-memory
 // item can be written in the older form.
 int filesel_compat_check(const BrowseList* items, int type);
-// The Search screen: 30004 after a match (the cursor is on it), else 30002 or 30029.
-int filesel_search_screen(BrowseList* list);
+// The Search screen: 30004 after a match (the cursor is on it), else 30002 or 30029. With
+// xtt_types_x the X,θ,T key (outside the alpha lock) types "X", as the Memory Manager's
+// search wants.
+int filesel_search_screen(BrowseList* list, int xtt_types_x = 0);
 // The Folder Name screen (type 8): the key that ended it; 30029 sends the browser to its start.
 int filesel_new_folder(FkeyMenu* menus, const FlsChar* folder_path, BrowseList* list, int type,
                        int depth, int mode, FileselSession* session);

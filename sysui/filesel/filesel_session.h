@@ -22,6 +22,8 @@ struct FileselSession {
     int stay_at_start;
     int32_t title;
     FkeyMenu menus[2];
+    // The notebook browser's memo check (filesel_browse_notebooks); null elsewhere.
+    int (*memo_check)(const FlsChar* path);
 };
 
 // Rescans the current folder keeping open_name; the cursor goes to entry at (at most count-1).

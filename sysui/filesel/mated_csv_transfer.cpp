@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/number_writers.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -113,9 +114,11 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
     uint32_t size = 0;
     int32_t result = CSV_DONE;
     if (kind == MATED_CSV_MATRIX) {
-        result = csv_export_length(CSV_TARGET_MATRIX, static_cast<uint8_t>(matrix), nullptr, &size);
+        result = csv_export_length(CSV_TARGET_MATRIX, static_cast<uint8_t>(matrix), nullptr, &size,
+                                   fmt_csv_number_text);
     } else {
-        result = csv_export_length(kind, static_cast<uint8_t>(code), nullptr, &size);
+        result = csv_export_length(kind, static_cast<uint8_t>(code), nullptr, &size,
+                                   fmt_csv_number_text);
     }
     if (result != CSV_DONE) {
         mated_csv_error_box(result);

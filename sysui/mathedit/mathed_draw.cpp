@@ -134,7 +134,7 @@ const uint8_t* measure_line(LayoutBox* box) {
     s.font = MATHED_FONT_NORMAL;
     s.x_scroll = 0;
     s.y_scroll = 0;
-    const uint8_t* stop = mathed_measure(s.text, box, 0, 0);
+    const uint8_t* stop = mathed_measure(s.text, box, 0, 0, &CANVAS);
     if (stop != nullptr) {
         const bool list_first = mathed_template_index(s.text) == TPL_LIST ||
                                 mathed_template_index(s.text) == TPL_MATRIX;
@@ -150,8 +150,8 @@ const uint8_t* measure_line(LayoutBox* box) {
 
 }  // namespace
 
-void mathed_display_install() {
-    mathed_set_canvas(&CANVAS);
+const MathCanvas* mathed_display_canvas() {
+    return &CANVAS;
 }
 
 void mathed_cursor_shape() {
@@ -250,7 +250,7 @@ int mathed_draw_line(int draw, LayoutBox* out) {
     s.x_scroll = x_scroll;
     s.y_scroll = y_scroll;
     LayoutBox drawn{};
-    mathed_measure(s.text, &drawn, x0, axis);
+    mathed_measure(s.text, &drawn, x0, axis, &CANVAS);
     FillRect below = {0, 192, DISP_WIDTH - 1, DISP_HEIGHT - 1, FILL_WHITE, {0, 0, 0}};
     disp_area_fill(&below, RGB565_WHITE);
 

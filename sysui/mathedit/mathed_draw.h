@@ -1,12 +1,12 @@
 // Drawing natural-display lines: where a line sits on the screen, the horizontal scroll that
 // keeps the cursor in view, the drawing walk itself (through the layout of eval/mathed_layout.h
-// and the canvas installed here), the blinking cursor, the scroll marks, and putting the
-// previous text back when an edit made the line impossible to lay out.
+// and the canvas kept here), the blinking cursor, the scroll marks, and putting the previous
+// text back when an edit made the line impossible to lay out.
 //
 // The display side of the math input editor: it draws through the text and display services,
-// which the expression layer below may not reach; mathed_display_install hands the layout its
-// canvas at start-up. Not here: the layout rules (eval/mathed_layout.h), the edit keys
-// (mathed_keys.h). Calculator thread only.
+// which the expression layer below may not reach, so every caller of the layout that wants real
+// text widths or drawing passes mathed_display_canvas with the call. Not here: the layout rules
+// (eval/mathed_layout.h), the edit keys (mathed_keys.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,10 @@ constexpr int32_t MATHED_WINDOW_BOTTOM = 168;
 // Width reported for a line that does not fit.
 constexpr int32_t MATHED_TOO_WIDE = 377;
 
-// Installs the canvas of the layout walk (text through the text services, fills and lines into
-// display memory, the blinking cursor). Called at start-up and by tests.
-void mathed_display_install();
+// The canvas of the layout walk on the display (text widths and text through the text
+// services, fills and lines into display memory, the blinking cursor), for mathed_measure and
+// eval_fits_natural. The same record for the whole run.
+const MathCanvas* mathed_display_canvas();
 
 // Draws a record's line. edit_mode 1: an input line, left-aligned at origin_x, with the cursor
 // kept in view (cursor: the cursor's byte offset); 0: a result line, right-aligned when it fits

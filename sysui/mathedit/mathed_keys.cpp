@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/clip_text.h"
 #include "eval/mathed_insert.h"
 #include "eval/mathed_layout.h"
 #include "storage/clip.h"
@@ -13,6 +14,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/status_bar.h"
 
 namespace {
@@ -456,11 +458,11 @@ int key_up_down(int dir) {
     s.font = MATHED_FONT_NORMAL;
     s.layout_mode = MATHED_LOCATE;
     LayoutBox box{};
-    mathed_measure(s.text, &box, 0, 0);
+    mathed_measure(s.text, &box, 0, 0, mathed_display_canvas());
     s.layout_mode = MATHED_NEAREST;
     s.nearest_first = static_cast<uint16_t>(first);
     s.nearest_last = static_cast<uint16_t>(last);
-    mathed_measure(s.text, &box, 0, 0);
+    mathed_measure(s.text, &box, 0, 0, mathed_display_canvas());
     s.layout_mode = saved_mode;
     s.font = saved_font;
     s.cursor = static_cast<uint16_t>(s.nearest_position >= 0 ? s.nearest_position : first);

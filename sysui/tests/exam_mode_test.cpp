@@ -203,7 +203,7 @@ TEST_F(ExamMode, EnteringDialogueAnswers) {
         exam_state.store(3);
         exam_variant.store(c.type);
         script(c.keys);
-        exam_request();
+        exam_request(nullptr);
         EXPECT_EQ(exam_state.load(), c.state);
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         EXPECT_EQ(exam_guard, 0u);
@@ -406,7 +406,7 @@ TEST_F(ExamMode, EnteringDialogueKeepsTheScreenWhereverItFits) {
         const Screen before = snapshot();
         exam_state.store(3);
         script({KEY_CTRL_F6});
-        exam_request();
+        exam_request(nullptr);
         EXPECT_EQ(exam_state.load(), 0u);
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         EXPECT_EQ(content_diffs(before), 0);

@@ -3,6 +3,7 @@
 // input loops driven by scripted keys (value line with evaluation and its error, digits line,
 // integer range with its "Out of Domain" box). Pictures of the lines go beside the test program.
 #include "sysui/input_line.h"
+#include "eval/clip_text.h"
 
 #include <gtest/gtest.h>
 

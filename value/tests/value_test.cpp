@@ -2,6 +2,7 @@
 // and matrix values with their ownership rules, and the alpha variables read and stored as
 // values.
 #include "value/value.h"
+#include "value/alpha_read.h"
 
 #include <gtest/gtest.h>
 

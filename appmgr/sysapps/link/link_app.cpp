@@ -163,7 +163,10 @@ int32_t transmission(int kind, BrowseList* items) {
         if (result != FILESEL_CMD_TRANSMIT) return result;
         if (kind == 0 && link_transmit_confirm() == 0) continue;
         transmit_wait();
+        // The screens after a transmission are plain white ones: the status bar goes back to
+        // its normal colours, whatever a picture preview of the file browser left.
         disp_fill_content(COLOR_WHITE);
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         return result;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "appmgr/builtin_pictures.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
@@ -14,6 +15,7 @@
 #include "storage/memfile/setup_snapshot.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/key_queue.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_ops.h"
@@ -104,6 +106,10 @@ void draw_row(const BrowseList* list, int row, uint16_t index) {
     if (memmgr_entry_field_get(e.word, ENTRY_MARK_A) != 0)
         (void)text_draw_at(10 * TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>("*"), COLOR_BLACK,
                            y, 0);
+    if (memmgr_entry_field_get(e.word, ENTRY_MARK_B) != 0) {
+        static constexpr uint8_t kMarkB[] = {0xE5, 0xB5, 0};
+        (void)text_draw_at(11 * TEXT_CELL_WIDTH, kMarkB, COLOR_BLACK, y, 0);
+    }
     if (cursor) {
         const DispArea area{ROW_TEXT_X, y, SCROLL_X - 1, y + TEXT_CELL_HEIGHT - 1};
         disp_invert_rect(&area);
@@ -116,6 +122,8 @@ void list_draw(const BrowseList* list) {
     (void)msg_get_text(MSG_MAIN_MEM, &title);
     (void)text_draw_msg_record_ex(-1, TEXT_REVERSE, COLOR_BLACK, 0, 0, &title);
     for (int row = 0; row < BROWSE_ROWS; ++row) draw_row(list, row, list->rows[row]);
+    // The icons are colour pictures: a capture of this screen keeps its colours.
+    status_full_colour_mode = 1;
     int top = 0;
     const int level = memmgr_level_count(list, &top);
     int32_t length = level > 0 ? level * TEXT_CELL_HEIGHT : 1;
@@ -157,14 +165,24 @@ void memmgr_list_fill(BrowseList* list) {
     if (list->count > 0) memmgr_list_build(at(list, 0).name, list, nullptr);
 }
 
+// One text line over a background picture, transparent so that the picture shows around it.
+void over_picture(int32_t message, int32_t y) {
+    MessageText line{};
+    if (msg_get_text(message, &line) != nullptr)
+        (void)text_draw_msg_record_ex(-1, TEXT_TRANSPARENT, COLOR_BLACK, 0, y, &line);
+}
+
 void memmgr_top_draw() {
     disp_fill_content(COLOR_WHITE);
+    // The picture is a 16-bit one: it turns the full-colour mode on, and the status bar follows.
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_MEMORY_MENU, 1);
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     MessageText title{};
     (void)msg_get_text(MSG_TITLE, &title);
     (void)text_draw_msg_record_field(0, 0, FIELD_RIGHT, &title, 0, COLOR_BLACK, 1);
-    (void)text_draw_msg(-1, MSG_MAIN, 0, 48, 0, COLOR_BLACK);
-    (void)text_draw_msg(-1, MSG_STORAGE, 0, 72, 0, COLOR_BLACK);
-    (void)text_draw_msg(-1, MSG_OPTIMIZE, 0, 144, 0, COLOR_BLACK);
+    over_picture(MSG_MAIN, 48);
+    over_picture(MSG_STORAGE, 72);
+    over_picture(MSG_OPTIMIZE, 144);
 }
 
 void memmgr_device_draw() {
@@ -182,14 +200,14 @@ void memmgr_backup_draw() {
     MessageText title{};
     (void)msg_get_text(MSG_BACKUP, &title);
     (void)text_draw_msg_record_field(0, 0, FIELD_RIGHT, &title, 0, COLOR_BLACK, 1);
-    (void)text_draw_msg(-1, MSG_BACKUP_SAVE, 0, 96, 0, COLOR_BLACK);
-    (void)text_draw_msg(-1, MSG_BACKUP_LOAD, 0, 120, 0, COLOR_BLACK);
+    over_picture(MSG_BACKUP_SAVE, 96);
+    over_picture(MSG_BACKUP_LOAD, 120);
     memmgr_free_draw(fls_fls0_free(), 144);
 }
 
 void memmgr_search(BrowseList* list) {
     // The file browser's Search screen serves: it visits the cursor's level by name.
-    if (filesel_search_screen(list) == KEY_CTRL_EXE && list->open_name[0] != 0)
+    if (filesel_search_screen(list, 1) == KEY_CTRL_EXE && list->open_name[0] != 0)
         memmgr_list_build(at(list, list->cursor).name, list, list->open_name);
 }
 
@@ -212,10 +230,14 @@ void memmgr_delete_selected(BrowseList* list) {
     char target[13] = {};
     bool target_fixed = false;
     bool deleted_any = false;
+    // The level the cursor stands on: the top level, or the children of the open group only.
     const bool child_level = list->cursor < list->count && is_child(at(list, list->cursor));
+    char level_group[13] = {};
+    if (child_level) std::memcpy(level_group, at(list, list->cursor).group, 12);
     for (uint16_t i = 0; i < list->count; ++i) {
         const MemListEntry& e = at(list, i);
-        const bool in_level = is_child(e) == child_level;
+        const bool in_level =
+            child_level ? is_child(e) && name_is(e.group, level_group) : !is_child(e);
         if (!is_selected(e) || is_header(e)) {
             if (in_level && !target_fixed && !is_selected(e)) {
                 std::memcpy(target, e.name, 12);

@@ -37,7 +37,6 @@ constexpr int32_t START_COLUMN_SPLIT = 96;
 constexpr uint8_t ZOOM_COLOUR = 5;  // magenta
 constexpr int32_t CMD_FORMAT = 30101;
 constexpr int32_t CMD_AC_PATH = 31062;
-constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr int32_t CMD_PICTURE_STORE = 30260;
 constexpr int32_t CMD_PICTURE_RECALL = 30261;
 constexpr int32_t CMD_IGNORED = 31063;

@@ -32,6 +32,7 @@
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/table/recur_graph.h"
+#include "eval/clip_text.h"
 #include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"

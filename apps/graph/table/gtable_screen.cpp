@@ -683,7 +683,7 @@ void gtable_cursor_move(GraphContext& ctx, KeyCode key, int rows, int columns) {
     const int row = c.first_row + c.cursor_row - 1;
     const int functions = columns - 1;
     const int visible = std::min(layout_of(ctx).most_columns, functions);
-    const auto down = [&c, rows, row] {
+    const auto down = [rows, row] {
         if (row >= rows) return;
         if (c.cursor_row < kLines) {
             ++c.cursor_row;

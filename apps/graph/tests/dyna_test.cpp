@@ -17,6 +17,7 @@
 #include "sysui/key_names.h"
 #include "sysui/key_wait.h"
 #include "testsupport/key_script.h"
+#include "value/alpha_read.h"
 #include "value/value.h"
 
 namespace {

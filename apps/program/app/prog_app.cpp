@@ -7,6 +7,8 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/program/app/prog_editor.h"
 #include "apps/program/app/prog_textconv.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "eval/eval_hooks.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
@@ -45,6 +47,12 @@ constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_DELETE = 56;
 constexpr int LIST_ROWS = 6;
 constexpr uint32_t NEW_PROGRAM_ROOM = 32;
+// Stack room a new program's name screen and editor need on the application's stack area.
+constexpr int NEW_PROGRAM_STACK_ROOM = 100;
+// The status indicators of the list: the leading icon and the SHIFT/ALPHA icon.
+constexpr uint32_t LIST_STATUS_ITEMS = STATUS_LEADING_ICON | STATUS_SHIFT_ICON;
+// Columns of the name screen of a protected program: the closing bracket and the BASE sign.
+constexpr int NAME_SCREEN_BASE_COLUMN = 11;
 constexpr KeyMask KEY_MASK_LIST = 0xF7;
 constexpr uint16_t CHAR_BASEN_SIGN = 0xE5B5;
 
@@ -229,6 +237,12 @@ bool password_granted(ProgramListWindow* window) {
     text_print_black(row);
     (void)text_locate(9, 1);
     text_print_black(reinterpret_cast<const uint8_t*>("]"));
+    if (node->mode == PROG_MODE_BASE) {
+        const uint8_t sign[3] = {static_cast<uint8_t>(CHAR_BASEN_SIGN >> 8),
+                                 static_cast<uint8_t>(CHAR_BASEN_SIGN & 0xFF), 0};
+        (void)text_locate(NAME_SCREEN_BASE_COLUMN, 1);
+        text_print_black(sign);
+    }
     uint8_t password[12] = {};
     const int32_t answer = prog_password_input(password, node, 0);
     std::memset(password, 0, sizeof password);
@@ -310,6 +324,9 @@ void prog_list_row_text(const ProgramListNode* node, int line, int selected) {
 void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs) {
     drawing_scripts = programs == 0;
     const int source = drawing_scripts ? PROG_SOURCE_SCRIPTS : PROG_SOURCE_PROGRAMS;
+    // Every drawing asks for the list's status colours again: a screen opened from the list (a
+    // run, RENAME, SETUP) asks for the default ones before it runs.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     disp_fill_content(COLOR_WHITE);
     (void)text_draw_msg_font(drawing_scripts ? MSG_PYTHON : MSG_PROGRAM_LIST, 0, 0, COLOR_BLUE);
     text_cursor_hide();
@@ -392,10 +409,10 @@ int32_t script_list_loop(ProgramListWindow* result) {
     load_first(&window, PROG_SOURCE_SCRIPTS);
     register_script_bar(window);
     fkey_open_level(0);
-    status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
     int32_t ended = 0;
     while (ended == 0) {
         status_clear_text(1);
+        status_set_indicators(LIST_STATUS_ITEMS);
         prog_list_draw(&window, &window.row, 0);
         // Names are typed in lower case here.
         const uint8_t state = system_state.shift_state;
@@ -487,10 +504,11 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
-    // The list shows the battery and the SHIFT/ALPHA indicators.
-    status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
     for (;;) {
+        // The list shows the battery and the SHIFT/ALPHA indicators, also after a run that
+        // showed the settings.
         status_clear_text(1);
+        status_set_indicators(LIST_STATUS_ITEMS);
         prog_list_draw(&window, &window.row, 1);
         const uint8_t state = system_state.shift_state;
         if (state != KEY_STATE_SHIFT && state != KEY_STATE_ALPHA_LOCK) {
@@ -527,7 +545,8 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 break;
             }
             case PROG_CMD_NEW: {
-                if (mcs_free_room() < NEW_PROGRAM_ROOM) {
+                if (eval_stack_room() < NEW_PROGRAM_STACK_ROOM ||
+                    linedoc_free_memory_ok(NEW_PROGRAM_ROOM) == 0) {
                     (void)err_raise(CALC_ERR_MEMORY);
                     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
                     break;
@@ -572,6 +591,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 fkey_reset_to_base();
                 break;
             case PROG_CMD_RENAME:
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 prog_list_rename(&window);
                 window.row = 1;
                 fkey_reset_to_base();
@@ -619,6 +639,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 break;
             case KEY_SETUP: {
                 int changed = 0;
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 (void)setup_app_screen(FOLDER_PROG, &changed);
                 break;
             }

@@ -6,6 +6,7 @@
 
 #include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_editor.h"
+#include "eval/clip_text.h"
 #include "number/number_forms.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"

@@ -16,6 +16,7 @@
 #include "eval/token_cursor.h"
 #include "sysui/base/calc_string.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -38,6 +39,12 @@ constexpr int32_t SCROLL_STRIP_TOP = 24;
 constexpr int32_t SCROLL_STRIP_RIGHT = 383;
 constexpr int32_t SCROLL_STRIP_BOTTOM = 191;
 constexpr int32_t MENU_RUN = 8;
+// The status indicators while a program runs and its result shows: the leading and SHIFT/ALPHA
+// icons, the settings (Frac Result, angle, complex mode, display), the text and the user icons.
+constexpr uint32_t RUN_STATUS_ITEMS = STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_MODE87 |
+                                      STATUS_ANGLE | STATUS_COMPLEX | STATUS_DISPLAY | STATUS_TEXT |
+                                      STATUS_USER_ICONS;
+static_assert(RUN_STATUS_ITEMS == 0x037B);
 constexpr FkeyMenu EMPTY_MENU = {};
 
 // The error code a failed run left: byte 1 of the value (or of its imaginary part).
@@ -143,11 +150,16 @@ void prog_run_from_list(ProgramListWindow* window) {
     status_clear_text(1);
     uint8_t shown[17] = {};
     prog_name_to_display(node->name, shown);
-    (void)status_show_text_coloured(shown, COLOR_BLACK);
+    // The name in the default text style: after the indicators, on a white ground.
+    (void)status_show_text_coloured(shown, COLOR_WHITE);
+    status_set_indicators(RUN_STATUS_ITEMS);
     status_redraw();
+    lcd_request_full_update();
     const uint8_t* cursor = command;
     CalcValue value{};
     const int ok = prog_run(&cursor, value, PROG_RUN_BY_NAME, screen);
+    // The result screen and the editor show the status bar in its default colours.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (ok != 0) {
         int rows = 0;
         show_result(screen, value, rows);

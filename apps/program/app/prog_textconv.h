@@ -54,11 +54,11 @@ void prog_textconv_progress(uint32_t current, uint32_t total);
 // The conversion display text of the last export or import.
 const char* prog_textconv_display_text();
 
-// The main-memory mirror's restore (MemfileHooks::program_text_read): the program name of the
+// The main-memory mirror's restore (MemfileUi::program_text_read): the program name of the
 // file's name into name (9 bytes; *name_ok 0 when it is no program name) and the program item
 // the text makes into item, without boxes or progress. → 0; 4 the file cannot be probed; 6
 // reading the text failed (item then empty).
 [[nodiscard]] int prog_mirror_text_read(const FlsChar* path, char* name, int* name_ok,
                                         std::vector<uint8_t>* item);
-// The name input without cancelling (MemfileHooks::program_name_ask). → 0 with name.
+// The name input without cancelling (MemfileUi::program_name_ask). → 0 with name.
 int prog_mirror_name_ask(char* name);

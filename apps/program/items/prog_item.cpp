@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* PROGRAM_FOLDER = "system";
 constexpr uint32_t HEAD_AND_END = sizeof(ProgramItemHeader) + 1;
 
 bool is_script_name(const char* name) {

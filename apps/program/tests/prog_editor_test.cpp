@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/mcs_items.h"
 #include "sysui/base/display.h"

@@ -17,6 +17,7 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "value/alpha_read.h"
 
 namespace {
 
@@ -86,6 +87,13 @@ TEST_F(ProgControl, ForLoopTestOverStepsAndSizes) {
         {"For 0->I To 1Exp99 Step 5Exp98\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E99"}}},
         {"For -1Exp-95->I To 1Exp-95 Step 1Exp-95\nA+1->A\nNext", 0, {{'A', "3"}, {'I', "1E-95"}}},
         {"For 1Exp-99->I To 2Exp-99 Step 1Exp90\nA+1->A\nNext", 0, {{'A', "1"}, {'I', "1E-99"}}},
+        // The step past the last pass overflows: Math ERROR after one pass, I unchanged.
+        {"For 9Exp99->I To 9.9Exp99 Step 9Exp99\nA+1->A\nNext",
+         CALC_ERR_MATH,
+         {{'A', "1"}, {'I', "9E99"}}},
+        {"For -9Exp99->I To -9.9Exp99 Step -9Exp99\nA+1->A\nNext",
+         CALC_ERR_MATH,
+         {{'A', "1"}, {'I', "-9E99"}}},
     });
 }
 

@@ -85,6 +85,27 @@ TEST_F(ProgScreen, PrintedTextWithALineBreak) {
     EXPECT_EQ(screen_row(screen, 2), "CD");
 }
 
+// A value shown on two rows and shown again in a one-row form (a format key at "- Disp -")
+// leaves no stale second row: the new row stands where the first stood, "- Disp -" on the row
+// below, and the row of the old mark is blank.
+TEST_F(ProgScreen, ValueShownAgainOnFewerRowsLeavesNoStaleRow) {
+    ProgTextScreen screen{};
+    prog_textscreen_reset(screen, 0);
+    screen.output_row = 1;
+    int printed = 0;
+    prog_print_value_right("12\r34", screen, printed);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(screen_row(screen, 1), right_aligned("12"));
+    EXPECT_EQ(screen_row(screen, 2), right_aligned("34"));
+    EXPECT_EQ(screen.output_row, 3);
+    prog_print_value_right("5", screen, printed);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(screen_row(screen, 1), right_aligned("5"));
+    EXPECT_EQ(screen_row(screen, 2), "");
+    EXPECT_EQ(screen_row(screen, 3), "");
+    EXPECT_EQ(screen.output_row, 2) << "the mark's row";
+}
+
 TEST_F(ProgScreen, LocateErrorsAndColours) {
     const struct {
         const char* program;

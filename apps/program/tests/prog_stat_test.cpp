@@ -20,6 +20,7 @@
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
+#include "value/alpha_read.h"
 
 namespace {
 

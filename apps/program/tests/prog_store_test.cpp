@@ -14,6 +14,7 @@
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
+#include "eval/linedoc_answers.h"
 #include "eval/token_cursor.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
@@ -124,28 +125,19 @@ TEST_F(ProgStore, RowOperations) {
 
 // The answer matrix of the open line document stands in for Mat Ans: here the document's
 // answer is matrix B.
-int document_answer_is_b(CalcValue& out) {
-    return eval_fetch_matrix(2, 1, out);
-}
-int document_has_no_answer(CalcValue& out) {
-    out = CalcValue{};
-    prog_set_error(out, CALC_ERR_NO_DATA);
-    return 0;
-}
-
 TEST_F(ProgStore, RowOperationOnTheDocumentsAnswerMatrix) {
-    const EvalLinedocAnswerHooks from_b{nullptr, nullptr, document_answer_is_b};
-    const EvalLinedocAnswerHooks none{nullptr, nullptr, document_has_no_answer};
     ASSERT_EQ(run_program("[[1,2][3,4]]->Mat B\n[[9]]->Mat Ans").ok, 1);
-    const EvalLinedocAnswerHooks saved = eval_linedoc_answer_hooks();
-    eval_set_linedoc_answer_hooks(&from_b);
+    EvalLinedocAnswers from_b{};
+    ASSERT_EQ(eval_fetch_matrix(2, 1, from_b.matrix), 1);
+    from_b.has_matrix = 1;
+    eval_linedoc_answers_set(from_b);
     system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
     const ProgRunResult r = run_program("Swap Mat Ans,1,2");
     EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
-    eval_set_linedoc_answer_hooks(&none);
+    eval_linedoc_answers_set(EvalLinedocAnswers{});  // the document holds no matrix
     const ProgRunResult missing = run_program("Swap Ans,1,2");
     system_state.expression_flags &= static_cast<uint8_t>(~EVAL_STATE_LINEDOC_ANS);
-    eval_set_linedoc_answer_hooks(&saved);
+    eval_linedoc_answers_clear();  // the run freed the copy of B with its other blocks
     EXPECT_EQ(missing.error, CALC_ERR_NO_DATA);
     EXPECT_EQ(element(ITEM_MATRIX_ANS, 1, 1), "3");
     EXPECT_EQ(element(ITEM_MATRIX_ANS, 1, 2), "4");

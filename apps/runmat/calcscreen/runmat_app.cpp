@@ -11,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "apps/runmat/linedoc/mated/mated.h"
+#include "apps/runmat/runmat_documents.h"
 #include "eval/format_reformat.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/clip_text.h"
 #include "eval/mathed_text.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"

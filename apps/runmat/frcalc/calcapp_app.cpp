@@ -4,6 +4,7 @@
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "apps/runmat/runmat_documents.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
@@ -51,7 +52,7 @@ int calcapp_editor() {
     for (int32_t id = 1; id < 7; ++id) fkey_register_menu(id, &run_menus[id]);
     key_mask = kEditorKeyMask;
     fkey_push_base_menu(0);
-    (void)linedoc_editor_loop(first);
+    (void)linedoc_editor_loop(first, &runmat_linedoc_host());
     key_mask = 0;
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "eval/format_math.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
+#include "eval/linedoc_answers.h"
 #include "eval/mathed_layout.h"
 #include "eval/natural_convert.h"
 #include "eval/number_writers.h"
@@ -33,6 +34,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
@@ -174,7 +176,7 @@ int run_line(const uint8_t* text, const uint8_t*& cursor, CalcValue& out) {
     const bool same = std::strcmp(reinterpret_cast<const char*>(linear),
                                   reinterpret_cast<const char*>(text)) == 0;
     const uint8_t* at = linear;
-    const auto run = linedoc_host_hooks().run_history_line;
+    const auto run = linedoc_host().run_history_line;
     int ok = 0;
     if (run != nullptr) {
         ok = run(&at, out);
@@ -302,50 +304,56 @@ int answer_copy(const CalcValue* found, CalcValue& out) {
     return 1;
 }
 
-int scalar_hook(CalcValue& out) {
-    return linedoc_answer_lookup(out);
+bool is_number(const CalcValue& c) {
+    return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_NUMBER;
 }
-int list_hook(CalcValue& out) {
-    return linedoc_last_answer(out);
+
+bool is_list(const CalcValue& c) {
+    return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_LIST;
 }
-int matrix_hook(CalcValue& out) {
-    return linedoc_last_answer_matrix(out, 1);
+
+// A matrix result; with flag 0 only a vector (one element, or one column).
+bool is_matrix(const CalcValue& c, int flag) {
+    if (c.bytes[0] >= 0xF0 || value_kind(c) != VALUE_KIND_MATRIX) return false;
+    const ValueRef r = value_ref(c);
+    return flag != 0 || r.count == 1 || r.columns == 1;
+}
+
+// Ans, List Ans and Mat Ans above the current line, for the evaluator to read while the line
+// runs.
+EvalLinedocAnswers document_answers() {
+    EvalLinedocAnswers answers{};
+    (void)linedoc_answer_lookup(answers.scalar);
+    if (const CalcValue* list = nearest_result(is_list, true)) {
+        answers.list = *list;
+        answers.has_list = 1;
+    }
+    if (const CalcValue* matrix =
+            nearest_result([](const CalcValue& c) { return is_matrix(c, 1); }, false)) {
+        answers.matrix = *matrix;
+        answers.has_matrix = 1;
+    }
+    return answers;
 }
 
 }  // namespace
 
 int linedoc_answer_lookup(CalcValue& out) {
-    const CalcValue* v = nearest_result(
-        [](const CalcValue& c) { return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_NUMBER; },
-        false);
+    const CalcValue* v = nearest_result(is_number, false);
     out = v != nullptr ? *v : CalcValue{};
     return 1;
 }
 
 int linedoc_last_answer(CalcValue& out) {
-    return answer_copy(nearest_result(
-                           [](const CalcValue& c) {
-                               return c.bytes[0] < 0xF0 && value_kind(c) == VALUE_KIND_LIST;
-                           },
-                           true),
-                       out);
+    return answer_copy(nearest_result(is_list, true), out);
 }
 
 int linedoc_last_answer_matrix(CalcValue& out, int flag) {
-    return answer_copy(nearest_result(
-                           [flag](const CalcValue& c) {
-                               if (c.bytes[0] >= 0xF0 || value_kind(c) != VALUE_KIND_MATRIX)
-                                   return false;
-                               const ValueRef r = value_ref(c);
-                               return flag != 0 || r.count == 1 || r.columns == 1;
-                           },
-                           false),
-                       out);
+    return answer_copy(
+        nearest_result([flag](const CalcValue& c) { return is_matrix(c, flag); }, false), out);
 }
 
 void linedoc_install_hooks() {
-    static const EvalLinedocAnswerHooks hooks{scalar_hook, list_hook, matrix_hook};
-    eval_set_linedoc_answer_hooks(&hooks);
     // Notebook packing reaches the open strip of the notebook document through these.
     static const NbpackHooks strip{notebook_strip_data_offset, notebook_offsets_shift};
     nbpack_set_hooks(&strip);
@@ -384,6 +392,7 @@ int linedoc_eval_line(const uint8_t* text, CalcValue& out, uint8_t* conversion, 
         system_state.simplify_setting == 1 && system_state.complex_mode == 0 ? 1 : 0;
     simp_factor = BcdNumber{};
     simp_factor_used = 0;
+    eval_linedoc_answers_set(document_answers());
     system_state.expression_flags |= EVAL_STATE_LINEDOC_ANS;
     eval_warning_clear();
     dist_inv_second_reset();
@@ -507,7 +516,8 @@ int linedoc_draw_math_line(uint8_t* text, ResultDisplayState* display, const Cal
     if (fmt_value_math(value, std::span<char>(math, sizeof math), form) == FMT_MATH_WRITTEN &&
         std::strlen(math) < 256) {
         LayoutBox box{};
-        if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box)) {
+        if (eval_fits_natural(reinterpret_cast<const uint8_t*>(math), &box,
+                              mathed_display_canvas())) {
             std::memcpy(text, math, std::strlen(math) + 1);
             // The evaluation tool's answer capture reads results as linear text.
             uint8_t linear[FMT_MATH_TEXT_SIZE] = {};

@@ -48,14 +48,14 @@ int32_t linedoc_replacement_message(const CalcValue& value);
 // True for a list or matrix result that its line cannot show in full: more than 20 elements, more
 // than 6 rows or columns, or no natural layout (natural: linedoc_draw_math_line's answer).
 bool linedoc_result_too_large(const CalcValue& value, int natural);
-// The answers of the open document (the evaluator's hooks while bit 0x08 of the expression
-// flags is set): the number of the nearest result above the current line (0 when none), and
-// the nearest list or matrix (0 and error 77 when none).
+// The answers of the open document (what linedoc_eval_line hands the evaluator for the time bit
+// 0x08 of the expression flags is set, eval/linedoc_answers.h): the number of the nearest result
+// above the current line (0 when none), and the nearest list or matrix (0 and error 77 when
+// none).
 int linedoc_answer_lookup(CalcValue& out);
 int linedoc_last_answer(CalcValue& out);
 int linedoc_last_answer_matrix(CalcValue& out, int flag);
 // 1 when the token needs a left operand.
 int linedoc_is_operator_token(uint16_t code);
-// Installs the document answers in the evaluator and the open strip's accessors in notebook
-// packing.
+// Installs the open strip's accessors in notebook packing.
 void linedoc_install_hooks();

@@ -9,6 +9,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_result_cmds.h"
+#include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_prompts.h"
@@ -26,6 +27,7 @@
 #include "sysui/base/running_app.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
+#include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -34,6 +36,7 @@
 #include "sysui/pick_pad.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
+#include "sysui/style_popup.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
 #include "value/value.h"
@@ -44,24 +47,44 @@ constexpr int32_t kKeySetup = 30037;
 constexpr int32_t kKeyVwindow = 30030;
 constexpr int32_t kKeyMixedFraction = 30054;
 constexpr uint16_t kTokenAns = 0xC0;
+constexpr uint16_t kTokenXVariable = 0x90;
 constexpr uint16_t kTokenList = 0x7F51;
 constexpr uint16_t kTokenMat = 0x7F40;
 constexpr uint16_t kTokenMatrixTemplate = 0x7F5D;
 constexpr uint16_t kTokenMixedFraction = 0x7F5F;
 constexpr int32_t kCmdMatrixSize = 12;
-constexpr int32_t kMsgDeleteLine = 548;
-constexpr int32_t kMsgDeleteAll = 634;
-constexpr int32_t kMsgYes = 3;
-constexpr int32_t kMsgNo = 4;
+constexpr int32_t kCmdMarker = 29;
+constexpr int32_t kCmdCharColour = 30;
+constexpr int32_t kCmdSetColour = 31;
+// The function-key level of SET while a colour is being applied.
+constexpr int32_t kColourLevel = 11;
+// Entries of the colour list that cannot be chosen: for a marker Black, Blue, Red, White and
+// Auto; for the characters Auto.
+constexpr uint32_t kMarkerChoiceMask = 0x8087;
+constexpr uint32_t kCharChoiceMask = 0x8000;
+// The FORMAT key (SHIFT 5): on a picture line, its frame.
+constexpr int32_t kKeyFormat = 30101;
+// A frame line style (Norm, Thick or Thin; Broken and Dot are not offered) and its colour from
+// the ten-entry list without Auto; Clear takes the frame away.
+constexpr uint8_t kFrameDefaultStyle = 2;
+constexpr uint32_t kFrameColourMask = 0x8000;
 // Key mask of the editor: PRGM, the SHIFT menu and the ALPHA menu are off.
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
-// Matrix template sizes of the commands 10, 11 and 44-47 (low byte rows, high byte columns).
+// The matrix pages' template commands with a fixed size: 2x2, 3x3, the columns of 2 and 3 and
+// the rows of 2 and 3 (low byte rows, high byte columns).
+constexpr int32_t kCmdMatrix2x2 = 10;
+constexpr int32_t kCmdMatrix3x3 = 11;
+constexpr int32_t kCmdColumnVector2 = 44;
+constexpr int32_t kCmdColumnVector3 = 45;
+constexpr int32_t kCmdRowVector2 = 46;
+constexpr int32_t kCmdRowVector3 = 47;
 struct TemplateSize {
     int32_t command;
     uint16_t dims;
 };
-constexpr TemplateSize kTemplateSizes[] = {{10, 0x0202}, {11, 0x0303}, {44, 0x0102},
-                                           {45, 0x0103}, {46, 0x0201}, {47, 0x0301}};
+constexpr TemplateSize kTemplateSizes[] = {{kCmdMatrix2x2, 0x0202},     {kCmdMatrix3x3, 0x0303},
+                                           {kCmdColumnVector2, 0x0102}, {kCmdColumnVector3, 0x0103},
+                                           {kCmdRowVector2, 0x0201},    {kCmdRowVector3, 0x0301}};
 
 const FkeyMenu kRunMenus[7] = {
     {{linedoc_menu_open(508, 4), linedoc_menu_open(56, 1),
@@ -118,17 +141,17 @@ const FkeyMenu kNotesMenus[6] = {
 // The OPTN key of the French model's calculation application opens its command catalogue.
 // The hosting applications' services (linedoc_host.h), each with its quiet road when missing.
 int catalog_run(int32_t* chosen) {
-    const auto run = linedoc_host_hooks().catalog_run;
+    const auto run = linedoc_host().catalog_run;
     return run != nullptr ? run(chosen) : 0;
 }
 
 int host_save(int32_t code) {
-    const auto save = linedoc_host_hooks().save;
+    const auto save = linedoc_host().save;
     return save != nullptr ? save(code) : 0;
 }
 
 int host_command(int32_t command, int32_t* wanted_column) {
-    const auto run = linedoc_host_hooks().command;
+    const auto run = linedoc_host().command;
     return run != nullptr ? run(command, wanted_column) : 0;
 }
 
@@ -178,6 +201,29 @@ bool store(int32_t n, LineMemo* memo, LineHeader* header, MathEditRecord& work) 
     fkey_draw_bar();
     (void)err_raise(CALC_ERR_MEMORY);
     return false;
+}
+
+// Commands 10-12 and 44-47 of the matrix pages: the size of the matrix template (12 asks for it
+// in the dimension dialog). kTemplateType when the template token is to be typed, kTemplateNone
+// when the dialog was left, kNoTemplate for other keys.
+constexpr int kNoTemplate = 0;
+constexpr int kTemplateType = 1;
+constexpr int kTemplateNone = 2;
+int matrix_template_command(int32_t key) {
+    if (key == kCmdMatrixSize) {
+        int32_t rows = mathed_state.matrix_dims & 0xFF;
+        int32_t columns = mathed_state.matrix_dims >> 8;
+        if (linedoc_matrix_dim_dialog(&rows, &columns) == 0) return kTemplateNone;
+        mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
+        return kTemplateType;
+    }
+    for (const TemplateSize& t : kTemplateSizes) {
+        if (t.command == key) {
+            mathed_state.matrix_dims = t.dims;
+            return kTemplateType;
+        }
+    }
+    return kNoTemplate;
 }
 
 // The answer continuation: an operator typed first on the fresh line after a result.
@@ -244,8 +290,14 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                 linedoc_state.ans_prefix = 0;
                 linedoc_state.modified = 1;
                 insert_token(work, &cursor, static_cast<uint16_t>(key));
+            } else if (key_inject_virtual(key) != 0) {
+                // A unit category of the OPTN menu: its pad put the chosen unit into the key
+                // queue, which the next key wait delivers as if typed.
             } else if (key == KEY_CTRL_XTT) {
-                insert_token(work, &cursor, static_cast<uint16_t>(key_xthetat_char()));
+                // Outside calculation lines the key types the letter X, not the variable.
+                uint16_t code = static_cast<uint16_t>(key_xthetat_char());
+                if (code == kTokenXVariable && type_of(n) != LINE_CALC) code = 'X';
+                insert_token(work, &cursor, code);
             } else if (key == KEY_CTRL_OPTN && optn_opens_catalog()) {
                 (void)store(n, &memo, &header, work);
                 int32_t chosen = 0;
@@ -306,24 +358,11 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                 }
             } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN ||
                        (key > 0 && key < 30000 && key != 32)) {
-                bool template_key = false;
-                if (key == kCmdMatrixSize) {
-                    int32_t rows = mathed_state.matrix_dims & 0xFF;
-                    int32_t columns = mathed_state.matrix_dims >> 8;
-                    if (linedoc_matrix_dim_dialog(&rows, &columns) != 0) {
-                        mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
-                        insert_token(work, &cursor, kTokenMatrixTemplate);
-                    }
-                    template_key = true;
+                const int template_key = matrix_template_command(key);
+                if (template_key == kTemplateType) {
+                    insert_token(work, &cursor, kTokenMatrixTemplate);
                 }
-                for (const TemplateSize& t : kTemplateSizes) {
-                    if (t.command == key) {
-                        mathed_state.matrix_dims = t.dims;
-                        insert_token(work, &cursor, kTokenMatrixTemplate);
-                        template_key = true;
-                    }
-                }
-                if (!template_key) {
+                if (template_key == kNoTemplate) {
                     measure(work, &cursor, linedoc_state.current_y, &header, 0);
                     (void)store(n, &memo, &header, work);
                     return leave(key);
@@ -444,15 +483,109 @@ void convert_line() {
     linedoc_state.modified = 1;
 }
 
+// The FORMAT key on a picture line: the frame's style and colour in the style popup (Norm and
+// no colour when the picture has no frame). The record keeps its size, so the two bytes are
+// written in place.
+void picture_frame_popup(int32_t n) {
+    uint8_t* bytes = linedoc_line_record(n);
+    if (bytes == nullptr) return;
+    LinePictureRecord record{};
+    std::memcpy(&record, bytes, sizeof record);
+    const bool framed = record.frame_style != 0 && record.frame_colour != COLOR_CHOICE_CLEAR;
+    StyleItem items[2] = {
+        {static_cast<uint16_t>(STYLE_ITEM_LINE_STYLE + 1),
+         framed ? record.frame_style : kFrameDefaultStyle, 0},
+        {static_cast<uint16_t>(STYLE_ITEM_LINE_COLOR + 2),
+         framed ? record.frame_colour : COLOR_CHOICE_CLEAR, kFrameColourMask},
+    };
+    if (popup_style_settings(items, 2) != 1) return;
+    const uint8_t colour = static_cast<uint8_t>(items[1].value & 0xFF);
+    record.frame_colour = colour;
+    record.frame_style = colour == COLOR_CHOICE_CLEAR ? 0 : static_cast<uint8_t>(items[0].value);
+    bytes = linedoc_line_record(n);  // found anew: the popup may have moved items
+    if (bytes == nullptr) return;
+    std::memcpy(bytes, &record, sizeof record);
+    linedoc_state.modified = 1;
+}
+
+bool choosing_colour(const LinedocLineShared& shared) {
+    return shared.colour_mode == 1 || shared.colour_mode == 2;
+}
+
+// Commands 29 (MARKER) and 30 (CHAR) on a calculation line: the colour list opens at the line's
+// colour (its first marker colour, or the colour of its first character); a choice enters the
+// colour-selection mode, which SET ends by colouring the whole line.
+void calc_colour_choose(bool marker, LinedocLineShared& shared) {
+    const int32_t n = linedoc_state.current_line;
+    MathEditRecord record{};
+    LineHeader header{};
+    linedoc_load_line(n, &record, &header, nullptr, LINEDOC_LOAD_TEXT);
+    uint8_t code = marker ? COLOR_CHOICE_CLEAR : static_cast<uint8_t>(COLOR_BLACK);
+    if (record.colour_on != 0 && marker) {
+        for (int32_t i = 0; record.text[i] != 0; ++i) {
+            const uint8_t found = (record.colour[i] >> 4) & 7;
+            if (found != COLOR_WHITE) {
+                code = found;
+                break;
+            }
+        }
+    } else if (record.colour_on != 0) {
+        code = record.colour[0] & 0x0F;
+    }
+    (void)popup_choose_color(static_cast<PopupSize>(5), &code, COLOR_LIST_10,
+                             marker ? kMarkerChoiceMask : kCharChoiceMask, 1);
+    if (code == COLOR_CHOICE_NONE) return;
+    if (code == COLOR_CHOICE_CLEAR) code = marker ? COLOR_WHITE : COLOR_BLACK;
+    shared.colour = code;
+    shared.colour_mode = marker ? 1 : 2;
+    fkey_open_level(kColourLevel);
+    linedoc_state.anchor_line = n;
+    (void)status_set_shift_state(KEY_STATE_CLIP);
+}
+
+// Leaves the colour-selection mode of a calculation line.
+void calc_colour_end(LinedocLineShared& shared) {
+    fkey_close_level();
+    shared.colour = COLOR_CHOICE_NONE;
+    shared.colour_mode = 0;
+    (void)status_set_shift_state(KEY_STATE_NONE);
+}
+
+// Command 31 (SET) on a calculation line in the colour-selection mode: the whole text takes the
+// chosen marker or character colour.
+void calc_colour_set(LinedocLineShared& shared) {
+    if (!choosing_colour(shared)) return;
+    const uint8_t colour = shared.colour;
+    const int mode = shared.colour_mode;
+    calc_colour_end(shared);
+    const int32_t n = linedoc_state.current_line;
+    MathEditRecord record{};
+    LineHeader header{};
+    LineMemo memo{};
+    memo.colour = LINEDOC_NO_MEMO;
+    linedoc_load_line(n, &record, &header, &memo,
+                      LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+    linedoc_colour_range(0, 0, &record, colour, mathed_text_length(record.text), mode);
+    linedoc_state.modified = 1;
+    if (linedoc_line_replace(&memo, n, &header, &record) == 0) (void)err_raise(CALC_ERR_MEMORY);
+}
+
 }  // namespace
 
-int32_t linedoc_editor_loop(int32_t first_key) {
+namespace {
+
+int32_t editor_loop(int32_t first_key) {
     int32_t key = first_key;
     bool pending = true;
     int is_character = 0;
     int32_t wanted = 0;
     LinedocLineShared& shared = linedoc_line_shared();
     shared = LinedocLineShared{};
+    // The loop starts without SHIFT or ALPHA, in insert mode, with the cursor hidden.
+    if (system_state.shift_state != KEY_STATE_NONE) (void)status_set_shift_state(KEY_STATE_NONE);
+    system_state.insert_mode = 2;
+    key_set_cursor_for_state();
+    text_cursor_hide();
     // Sizes first: the first redraw and the view's fit use them.
     for (int32_t n = 0; n < linedoc_state.line_count; ++n) linedoc_result_fit(n);
     if (key == LINEDOC_OPEN_HISTORY) {
@@ -469,13 +602,14 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             linedoc_view_fit(1);
         }
         const uint8_t type = type_of(n);
-        if (const auto menus = linedoc_host_hooks().line_menus; menus != nullptr) {
+        if (const auto menus = linedoc_host().line_menus; menus != nullptr) {
             menus(linedoc_line_type(n));
         }
         // Editable lines are edited at once: text lines always, calculation lines when empty.
         const bool text_line = type == LINE_TEXT || type == LINE_TEXT_MATH;
-        if (!pending && (text_line || (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
-                                       linedoc_line_text(n)[0] == 0))) {
+        if (!pending && !choosing_colour(shared) &&
+            (text_line || (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
+                           linedoc_line_text(n)[0] == 0))) {
             key = LINEDOC_KEY_EDIT;
             pending = true;
         }
@@ -486,6 +620,18 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             KeyCode code = 0;
             is_character = key_wait(&code);
             key = code;
+            if (choosing_colour(shared) && type == LINE_CALC) {
+                // While a colour waits for SET, the selection arrows change nothing (the whole
+                // line is coloured) and any other key ends the choice unapplied.
+                if (is_character == 0 && key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN) {
+                    continue;
+                }
+                if (is_character != 0 || key != kCmdSetColour) {
+                    calc_colour_end(shared);
+                    is_character = 0;
+                    continue;
+                }
+            }
         } else {
             linedoc_redraw(0);
         }
@@ -504,11 +650,16 @@ int32_t linedoc_editor_loop(int32_t first_key) {
             pending = key != 0;
             continue;
         }
+        if (is_character == 0 && key_inject_virtual(key) != 0) {
+            // A unit pad ran; its choice waits in the key queue for the next key wait.
+            continue;
+        }
         const bool line_key =
             is_character != 0 || key == LINEDOC_KEY_EDIT || key == KEY_CTRL_AC ||
             key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
             key == kKeyMixedFraction ||
-            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) && type == LINE_CALC);
+            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP) &&
+             type == LINE_CALC);
         if (line_key && is_edit_type(type)) {
             key = linedoc_edit_line(key, is_character, &wanted);
             is_character = 0;
@@ -636,6 +787,42 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     pending = true;
                 }
                 break;
+            case kCmdMarker:
+            case kCmdCharColour:
+                if (type == LINE_CALC) {
+                    calc_colour_choose(key == kCmdMarker, shared);
+                } else if (host_command(key, &wanted) != 0) {
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
+                }
+                break;
+            case kCmdSetColour:
+                if (type == LINE_CALC) {
+                    calc_colour_set(shared);
+                } else if (host_command(key, &wanted) != 0) {
+                    key = LINEDOC_KEY_EDIT;
+                    pending = true;
+                }
+                break;
+            case kKeyFormat:
+                if (type == LINE_PICTURE) picture_frame_popup(n);
+                break;
+            case kCmdMatrix2x2:
+            case kCmdMatrix3x3:
+            case kCmdMatrixSize:
+            case kCmdRowVector2:
+            case kCmdRowVector3:
+            case kCmdColumnVector2:
+            case kCmdColumnVector3:
+                // A matrix template from a line that is not being edited (a text line hands
+                // these back): typed as if its key had been pressed.
+                if (is_edit_type(type) && matrix_template_command(key) == kTemplateType) {
+                    key = kTokenMatrixTemplate;
+                    is_character = 1;
+                    pending = true;
+                    continue;
+                }
+                break;
             case LINEDOC_CMD_CHAR_SELECT: {
                 const uint16_t chosen = catalog_char_select(0);
                 if (chosen != 0 && is_edit_type(type)) {
@@ -663,8 +850,10 @@ int32_t linedoc_editor_loop(int32_t first_key) {
                     break;
                 }
                 if (key == KEY_CTRL_QUIT) {
+                    // The history goes to its newest line, the Notes strip to its first.
                     fkey_reset_to_base();
-                    linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
+                    const bool history = std::strcmp(linedoc_state.item, "RUN2D1") == 0;
+                    linedoc_cursor_move(history ? LINEDOC_MOVE_BOTTOM : LINEDOC_MOVE_TOP, &wanted);
                 }
                 break;
             case kKeyVwindow:
@@ -696,14 +885,28 @@ int32_t linedoc_editor_loop(int32_t first_key) {
     }
 }
 
+}  // namespace
+
+int32_t linedoc_editor_loop(int32_t first_key, const LinedocHost* host) {
+    // The loop runs for the application that hands in its services; a loop run inside it (a
+    // strip's document) puts its own in and the outer one's back when it ends.
+    const LinedocHost* const outer = linedoc_state.host;
+    linedoc_state.host = host;
+    const int32_t key = editor_loop(first_key);
+    linedoc_state.host = outer;
+    return key;
+}
+
 const FkeyMenu* linedoc_runmat_menus() {
     return kRunMenus;
 }
 
-namespace {
+const FkeyMenu* linedoc_notes_menus() {
+    return kNotesMenus;
+}
 
-// Opens the document of "@RUNMAT" and edits it with its menus until the loop returns.
-int run_document(const char* item, const FkeyMenu* menus, int32_t count) {
+int linedoc_run_document(const char* item, const FkeyMenu* menus, int32_t count,
+                         const LinedocHost* host) {
     fkey_reset_menus();
     const int first = linedoc_open(item);
     linedoc_state.modified = 1;
@@ -712,17 +915,7 @@ int run_document(const char* item, const FkeyMenu* menus, int32_t count) {
     fkey_build_family(FKEY_FAMILY_OPTN, 9);
     fkey_build_family(FKEY_FAMILY_VARS, 1);
     fkey_push_base_menu(0);
-    (void)linedoc_editor_loop(first);
+    (void)linedoc_editor_loop(first, host);
     key_mask = 0;
     return 1;
-}
-
-}  // namespace
-
-int linedoc_runmat_editor() {
-    return run_document("RUN2D1", kRunMenus, 7);
-}
-
-int notebook_notes_strip() {
-    return run_document("TEXT1", kNotesMenus, 6);
 }

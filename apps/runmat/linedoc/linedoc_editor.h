@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "sysui/fkey_menu.h"
 
@@ -45,17 +46,20 @@ struct LinedocLineShared {
     int32_t memo_undo = 0;  // 0 none, 1 the backup holds a removed memo, 3 it was put back
 };
 
-// Runs the loop from the first key (the result of linedoc_open); answers the key that left it
-// (the SETUP key when the math face ended).
-int32_t linedoc_editor_loop(int32_t first_key);
-// Opens "RUN2D1" with its menus and runs the loop. 1.
-int linedoc_runmat_editor();
-// The Notes strip: opens "TEXT1" (text lines) with its menus and runs the loop; left through the
-// system's MENU handling. 1.
-int notebook_notes_strip();
+// Runs the loop from the first key (the result of linedoc_open) for the application whose
+// services host names (linedoc_host.h; null: none); answers the key that left it (the SETUP key
+// when the math face ended).
+int32_t linedoc_editor_loop(int32_t first_key, const LinedocHost* host);
+// Opens item of "@RUNMAT" with the count menus (ids 0..count-1), marks it modified and runs the
+// loop for host. 1. The calculation applications' entries of "RUN2D1" and the Notes strip
+// ("TEXT1") are theirs (apps/runmat/runmat_documents.h).
+int linedoc_run_document(const char* item, const FkeyMenu* menus, int32_t count,
+                         const LinedocHost* host);
 // The seven function-key menus of "RUN2D1" (ids 0-6); the French model's calculation
 // application shares ids 1-6.
 const FkeyMenu* linedoc_runmat_menus();
+// The six function-key menus of the Notes strip's "TEXT1" (ids 0-5).
+const FkeyMenu* linedoc_notes_menus();
 // Edits the current editable line from the first key; answers the key for the loop (0 nothing,
 // 15 execute, 24/25 line up/down, 30002/30029 EXIT/QUIT, or a key the loop handles).
 int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column);

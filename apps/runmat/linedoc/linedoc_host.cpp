@@ -1,16 +1,23 @@
-// The table of application services the line-document engine calls (see linedoc_host.h).
+// The open document's application services (see linedoc_host.h).
 #include "apps/runmat/linedoc/linedoc_host.h"
+
+#include "apps/runmat/linedoc/linedoc_item.h"
 
 namespace {
 
-LinedocHostHooks host_hooks{};
+LinedocListEditor list_editor = nullptr;
 
 }  // namespace
 
-void linedoc_set_host_hooks(const LinedocHostHooks* hooks) {
-    host_hooks = hooks != nullptr ? *hooks : LinedocHostHooks{};
+const LinedocHost& linedoc_host() {
+    static const LinedocHost none{};
+    return linedoc_state.host != nullptr ? *linedoc_state.host : none;
 }
 
-const LinedocHostHooks& linedoc_host_hooks() {
-    return host_hooks;
+void linedoc_set_list_editor(LinedocListEditor editor) {
+    list_editor = editor;
+}
+
+int32_t linedoc_list_editor_run() {
+    return list_editor != nullptr ? list_editor() : 0;
 }

@@ -1,17 +1,23 @@
-// What the applications that show line documents give the line-document engine: the notebook's
-// commands, line menus and saving, the French model's catalogue, the calculation application's
-// math-history runner, and the statistics application's list editor. (The matrix editor and the
-// answer viewers are the engine's own: mated/, ansview/.) Those are applications above the engine,
-// so the layer above them all installs the table at start-up (app_install_hooks,
-// appmgr/layer_hooks.h). A missing member takes the quiet road its field names. Calculator thread
-// only.
+// What an application that shows a line document gives the line-document engine: the
+// notebook's commands, line menus and saving, the French model's catalogue and the calculation
+// application's math-history runner. (The matrix editor and the answer viewers are the engine's
+// own: mated/, ansview/.) And a notebook's strip kinds, which come from the application manager.
+// Those live above the engine, so the application hands its record to the editor loop it runs
+// (linedoc_editor_loop) or puts it in the document's state as it opens it; the loop keeps it in the
+// open document's state (LineDocState::host) while it runs, and the engine's parts read it from
+// there (linedoc_host). A missing record or member takes the quiet road its field names.
+// Also the statistics application's list editor, which the LIST command opens: that is another
+// application, which only the layer above them all can name, so it is installed at start-up
+// (linedoc_set_list_editor, appmgr/layer_hooks.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "number/calc_value.h"
 
-struct LinedocHostHooks {
+struct NotebookStripSource;
+
+struct LinedocHost {
     // A command of the notebook's menus that the editor loop does not handle itself, with the
     // column the cursor wants (notebook_command): 1 when the current line should be entered for
     // editing at once, else 0. Missing: 0.
@@ -29,11 +35,19 @@ struct LinedocHostHooks {
     // (runmat_run_history_line): 1 with the value, 0 with an error value and *cursor where the
     // run stopped. Missing: System ERROR.
     int (*run_history_line)(const uint8_t** cursor, CalcValue& value);
-    // The statistics application's list editor as a sub-screen of the document: it runs until
-    // EXIT (answer -2) or QUIT (-1). Missing: nothing opens, 0.
-    int32_t (*list_editor)();
+    // A notebook document's strip kinds and their hosting (notebook_strip_menu.h), which the
+    // application manager's strip host hands to the notebook application's entry. Missing: no
+    // kinds, no start, no reset.
+    const NotebookStripSource* strips;
 };
 
-// Installs the table (copied); null removes it.
-void linedoc_set_host_hooks(const LinedocHostHooks* hooks);
-const LinedocHostHooks& linedoc_host_hooks();
+// The record of the open document's application (LineDocState::host); an empty record when it
+// has none.
+const LinedocHost& linedoc_host();
+
+// The statistics application's list editor as a sub-screen of the document: it runs until
+// EXIT (answer -2) or QUIT (-1). Installed at start-up; null removes it (nothing opens, 0).
+using LinedocListEditor = int32_t (*)();
+void linedoc_set_list_editor(LinedocListEditor editor);
+// Runs the installed list editor: its answer, 0 without one.
+int32_t linedoc_list_editor_run();

@@ -15,6 +15,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/error_box.h"
+#include "sysui/mathedit/mathed_draw.h"
 #include "value/value.h"
 
 LineDocState linedoc_state{};
@@ -589,10 +590,9 @@ void linedoc_line_remove(int32_t n) {
         linedoc_state.modified = 1;
         return;
     }
-    int16_t removed = result_after_calc ? linedoc_line_height(n - 1) : linedoc_line_height(n);
-    if (deleted == 2)
-        removed = static_cast<int16_t>(
-            removed + (result_after_calc ? linedoc_line_height(n) : linedoc_line_height(n + 1)));
+    // The cursor's line moves up by what stood above it: the calculation line of a result, or
+    // line n itself when the cursor was below it.
+    const int16_t removed = result_after_calc ? linedoc_line_height(n - 1) : linedoc_line_height(n);
     if (result_after_calc) {
         linedoc_line_delete(n - 1);
         --n;
@@ -726,7 +726,7 @@ void linedoc_measure_line(const uint8_t* text, LineHeader* header) {
         if (text[0] == 0) {
             header->width = LINEDOC_EMPTY_WIDTH;
             header->height = LINEDOC_ROW_HEIGHT;
-        } else if (eval_fits_natural(text, &box)) {
+        } else if (eval_fits_natural(text, &box, mathed_display_canvas())) {
             header->width = static_cast<int16_t>(box.width);
             header->height = static_cast<int16_t>(std::max<int>(box.height, LINEDOC_ROW_HEIGHT));
         } else {

@@ -21,6 +21,8 @@
 #include "eval/mathed_text.h"
 #include "number/calc_value.h"
 
+struct LinedocHost;
+
 // Line types: the type byte of an entry word.
 enum LineType : uint8_t {
     LINE_NONE = 0x00,
@@ -143,6 +145,9 @@ struct LineDocState {
     // Notebook only: storage path of the open notebook file (UTF-16, 0-ended), the source of
     // the title line.
     uint16_t path[LINEDOC_PATH_UNITS];
+    // The services of the application whose editor loop runs on the document (linedoc_host.h);
+    // null outside a loop.
+    const LinedocHost* host;
 };
 extern LineDocState linedoc_state;
 

@@ -222,8 +222,7 @@ int32_t linedoc_open_editor_app(int32_t kind) {
     } else {
         // The list editor shows indicators of its own; the document's come back after it.
         const uint32_t indicators = status_flags_op(0, nullptr, nullptr, kStatusFlagsRead);
-        const auto editor = linedoc_host_hooks().list_editor;
-        answer = editor != nullptr ? editor() : 0;
+        answer = linedoc_list_editor_run();
         status_set_indicators(indicators);
     }
     if (system_state.shift_state != shift) (void)status_set_shift_state(shift);

@@ -13,6 +13,7 @@
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_prompts.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"

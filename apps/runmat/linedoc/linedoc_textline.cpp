@@ -18,6 +18,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/pick_pad.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -27,7 +28,6 @@ constexpr uint16_t kXVariable = 0x90;
 constexpr int32_t kKeySetup = 30037;
 constexpr int32_t kKeyRedraw = 30102;
 constexpr int32_t kCmdIgnored = 32;
-constexpr int32_t kCursorRowLimit = 144;
 
 uint8_t type_of(int32_t n) {
     return line_type_byte(linedoc_line_type(n));
@@ -141,6 +141,8 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
             insert_char(t, static_cast<uint16_t>(key));
             colour_undo_delete_buffers();
             linedoc_last_action = 0;
+        } else if (key_inject_virtual(key) != 0) {
+            // A unit pad ran; the chosen unit comes with the next key wait as if typed.
         } else if (key == KEY_CTRL_XTT) {
             insert_char(t, static_cast<uint16_t>(key_xthetat_char()));
         } else if (key == KEY_CTRL_EXE) {

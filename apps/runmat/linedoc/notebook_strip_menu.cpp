@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "storage/notebook/nbpack.h"
 
 #include "sysui/base/display.h"
@@ -24,7 +25,12 @@ constexpr uint16_t kArrowDown = 0xE693;
 constexpr int32_t kFieldLeft = 36;
 constexpr int32_t kFieldRight = 341;
 
-NotebookStripSource source{};
+// The open document's strip kinds; an empty source outside a notebook document.
+const NotebookStripSource& document_strips() {
+    static const NotebookStripSource none{};
+    const NotebookStripSource* strips = linedoc_host().strips;
+    return strips != nullptr ? *strips : none;
+}
 
 void draw_mark(int32_t line, uint16_t mark, bool highlighted) {
     const uint8_t text[3] = {static_cast<uint8_t>(mark >> 8), static_cast<uint8_t>(mark), 0};
@@ -39,7 +45,7 @@ void draw_mark(int32_t line, uint16_t mark, bool highlighted) {
                            highlighted ? COLOR_BLACK : COLOR_WHITE);
 }
 
-void draw(int32_t top, int32_t row, int32_t n) {
+void draw(const NotebookStripSource& source, int32_t top, int32_t row, int32_t n) {
     disp_fill_content_clipped(35, 41 - 24, 349, 169 - 24, COLOR_WHITE);
     for (int32_t r = 0; r < kRows && top + r < n; ++r) {
         LinedocStripKind kind{};
@@ -61,17 +67,20 @@ void draw(int32_t top, int32_t row, int32_t n) {
 
 }  // namespace
 
-void notebook_set_strip_source(const NotebookStripSource* s) {
-    source = s != nullptr ? *s : NotebookStripSource{};
-}
-
 int notebook_strip_kind_count() {
+    const NotebookStripSource& source = document_strips();
     return source.count != nullptr ? source.count() : 0;
 }
 
 int notebook_strip_menu(LinedocStripKind* out) {
+    return notebook_strip_menu_of(linedoc_host().strips, out);
+}
+
+int notebook_strip_menu_of(const NotebookStripSource* strips, LinedocStripKind* out) {
+    static const NotebookStripSource none{};
+    const NotebookStripSource& source = strips != nullptr ? *strips : none;
     if (system_state.shift_state != 0) (void)status_set_shift_state(0);
-    const int32_t n = notebook_strip_kind_count();
+    const int32_t n = source.count != nullptr ? source.count() : 0;
     PopupEntry entry{};
     const int opened = popup_open_saving_state(&entry.print, kRows, &entry.cursor);
     text_cursor_hide();
@@ -79,7 +88,7 @@ int notebook_strip_menu(LinedocStripKind* out) {
     int32_t row = 0;
     int result = 0;
     for (;;) {
-        draw(top, row, n);
+        draw(source, top, row, n);
         KeyCode code = 0;
         if (key_wait(&code) != 0) continue;
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
@@ -115,6 +124,7 @@ int notebook_strip_menu(LinedocStripKind* out) {
 }
 
 const uint8_t* notebook_strip_icon(const uint8_t* record) {
+    const NotebookStripSource& source = document_strips();
     if (record == nullptr || source.icon == nullptr) return nullptr;
     LinedocStripKind kind{};
     std::memcpy(kind.folder, record, 8);
@@ -130,6 +140,7 @@ int notebook_strip_open(int32_t n) {
     std::memcpy(kind.folder, record, 8);
     std::memcpy(&kind.index, record + 12, 2);
     std::memcpy(&kind.sub_index, record + 14, 2);
+    const NotebookStripSource& source = document_strips();
     if (source.start == nullptr) return -1;
     linedoc_state.modified = 1;
     linedoc_state.strip_line = n;
@@ -137,6 +148,7 @@ int notebook_strip_open(int32_t n) {
 }
 
 void notebook_strip_reset() {
+    const NotebookStripSource& source = document_strips();
     if (source.reset != nullptr) source.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_editor.h"
@@ -79,16 +80,22 @@ int existing_file(const FlsChar* path) {
     return 0;
 }
 
-// One pass of the browser loop: choose, load, edit, clean up.
-void browse_once() {
+// The browser's memo check: a file that cannot be read is let through, so that opening it
+// shows its own error.
+int file_has_memo(const FlsChar* path) {
+    return notebook_has_memo(path) == -1 ? 0 : 1;
+}
+
+// One pass of the browser loop: choose, load, edit, clean up. The document runs with host.
+void browse_once(const LinedocHost* host) {
+    linedoc_state.host = host;
     status_clear();
     notebook_strip_reset();
     linedoc_state.modified = 0;
     std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
 
     FlsChar path[FLS_PATH_BUFFER] = {};
-    const int chosen =
-        filesel_browse(nullptr, nullptr, path, FILE_TYPE_NOTEBOOK, BROWSE_CHOOSE, 1, nullptr, 0);
+    const int chosen = filesel_browse_notebooks(path, file_has_memo);
     int error = 0;
     if (chosen == FILESEL_CMD_NEW) {
         error = new_file(path);
@@ -105,17 +112,17 @@ void browse_once() {
     std::memcpy(linedoc_state.path, path, sizeof linedoc_state.path);
     linedoc_state.path[LINEDOC_PATH_UNITS - 1] = 0;
     if (notebook_storage_check(0) == KEY_CTRL_EXIT) return;
-    (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0);
+    (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0, host);
     delete_work_items();
     mcs_current_clear();
 }
 
 }  // namespace
 
-void notebook_app_entry(int mode, uint16_t sub_index) {
+void notebook_app_entry(int mode, uint16_t sub_index, const LinedocHost* host) {
     (void)mode;
     (void)sub_index;
     text_cursor_hide();
     // Left only through MENU.
-    for (;;) browse_once();
+    for (;;) browse_once(host);
 }

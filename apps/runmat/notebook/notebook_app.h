@@ -7,5 +7,9 @@
 
 #include <cstdint>
 
-// The application's entry (the application table calls it); mode and sub_index are unused.
-void notebook_app_entry(int mode, uint16_t sub_index);
+struct LinedocHost;
+
+// The application's entry (the application table calls it through the application manager's
+// wrapper); mode and sub_index are unused. host: the services its documents run with, the
+// calculation applications' (runmat_linedoc_host) with the strip host's strip kinds.
+void notebook_app_entry(int mode, uint16_t sub_index, const LinedocHost* host);

@@ -144,6 +144,9 @@ constexpr int32_t kCmdStrip = 5;
 constexpr int32_t kMenuOverFirst = 4;
 constexpr int32_t kCmdPicture = 28;
 constexpr int32_t kCatalogLevel = 13;
+// The status indicators over the memo list opened from the file list: every setting, the text
+// and the icons.
+constexpr uint32_t kMemoListStatusItems = 0x37B;
 // Room a new strip line takes: header, empty title, data-size word and entry.
 constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
@@ -266,7 +269,7 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
     }
 }
 
-int32_t notebook_editor_open(int memo_list) {
+int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     const FkeyMenu* saved_menus[kAppMenus] = {};
     fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
     FkeyFamilyState families{};
@@ -282,12 +285,13 @@ int32_t notebook_editor_open(int memo_list) {
     bool edit = true;
     if (memo_list != 0) {
         // Opened at the memo list: leaving the list ends the document, JUMP edits at the memo.
+        status_set_indicators(kMemoListStatusItems);
         fkey_open_level(kCatalogLevel);
         edit = memo_catalog(1) == 0;
         fkey_close_level();
         (void)text_cursor_set_kind(0);
     }
-    if (edit) key = linedoc_editor_loop(first);
+    if (edit) key = linedoc_editor_loop(first, host);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);

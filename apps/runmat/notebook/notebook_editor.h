@@ -8,9 +8,12 @@
 
 #include <cstdint>
 
-// Opens "FOLV1" with the notebook menus and runs the editor loop; with memo_list set the memo
-// list is shown first (leaving it ends the document: 0). Answers the loop's key (EXIT, QUIT).
-int32_t notebook_editor_open(int memo_list);
+struct LinedocHost;
+
+// Opens "FOLV1" with the notebook menus and runs the editor loop for host (the notebook
+// application's services); with memo_list set the memo list is shown first (leaving it ends the
+// document: 0). Answers the loop's key (EXIT, QUIT).
+int32_t notebook_editor_open(int memo_list, const LinedocHost* host);
 // Sets the key mask, the CLIP family and, in "FOLV1", menu ids 0-2 for the line type (type byte
 // << 24).
 void notebook_line_menus(uint32_t type_word);

@@ -141,6 +141,50 @@ TEST_F(LineDoc, UserDeletionTakesCalculationAndResultTogether) {
     EXPECT_EQ(word(&b[8]), 0u);
 }
 
+// Deleting the result under the cursor takes its calculation line with it: the cursor goes to
+// the line that now stands where the calculation line stood, whose top is the calculation
+// line's top. Deleting a calculation line under the cursor leaves the cursor's top in place.
+TEST_F(LineDoc, UserDeletionKeepsTheCursorLineInPlace) {
+    struct Line {
+        LineType type;
+        int16_t height;
+    };
+    const Line lines[] = {
+        {LINE_CALC, 24}, {LINE_RESULT, 48}, {LINE_CALC, 36}, {LINE_RESULT, 24}, {LINE_CALC, 24}};
+    const auto build = [&lines] {
+        ASSERT_EQ(linedoc_open("RUN2D1"), LINEDOC_OPEN_CREATED);
+        linedoc_line_delete(0);
+        for (int32_t n = 0; n < 5; ++n) {
+            LineHeader h{line_type_word(lines[n].type), 18, lines[n].height};
+            MathEditRecord text = text_record(n == 4 ? "" : "1");
+            ResultRecord result{};
+            value_from_int16(1, result.value);
+            result.display.width = 18;
+            result.display.height = static_cast<uint16_t>(lines[n].height);
+            ASSERT_EQ(linedoc_line_insert(&h, nullptr, &text, &result, n, 0), 1);
+        }
+        ASSERT_EQ(linedoc_state.line_count, 5);
+    };
+    build();
+    linedoc_state.current_line = 3;  // the second result
+    linedoc_state.current_y = 100;
+    linedoc_line_remove(3);
+    EXPECT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    EXPECT_EQ(linedoc_state.current_y, 100 - 36) << "up by the calculation line above it";
+    EXPECT_EQ(line_type_byte(linedoc_line_type(2)), LINE_CALC);
+    EXPECT_EQ(linedoc_line_height(1), 48);
+
+    reset_calculator_state();
+    build();
+    linedoc_state.current_line = 2;  // the second calculation line
+    linedoc_state.current_y = 100;
+    linedoc_line_remove(2);
+    EXPECT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    EXPECT_EQ(linedoc_state.current_y, 100);
+}
+
 TEST_F(LineDoc, ReplacingKeepsAnUnchangedLineAndRewritesAChangedOne) {
     ASSERT_EQ(linedoc_open("RUN2D1"), LINEDOC_OPEN_CREATED);
     MathEditRecord r = text_record("12345");

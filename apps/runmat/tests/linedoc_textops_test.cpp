@@ -13,12 +13,14 @@
 #include "apps/runmat/linedoc/linedoc_lineops.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
 #include "sysui/base/busy.h"
+#include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
@@ -262,6 +264,23 @@ TEST_F(TextOps, CursorRowsMoveBetweenTextLines) {
         EXPECT_EQ(linedoc_text_key(edit()), c.result);
         EXPECT_EQ(cursor, c.cursor);
     }
+}
+
+// SET with the anchor armed but no selection begun only ends the colour command: nothing is
+// coloured and the line stays without colours.
+TEST_F(TextOps, SetWithoutASelectionOnlyCancelsTheColourCommand) {
+    document({"ABC"});
+    cursor = 1;
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = -1 - cursor;
+    colour_mode = 2;
+    colour = COLOR_RED;
+    key = 31;  // SET
+    EXPECT_EQ(linedoc_text_key(edit()), LINEDOC_TEXT_DONE);
+    EXPECT_EQ(colour_mode, 0);
+    EXPECT_EQ(colour, 255);
+    MathEditRecord stored{};
+    EXPECT_EQ(linedoc_load_text_colour(&stored, 0), 0) << "no colour part";
 }
 
 TEST_F(TextOps, ThreeCharacterCaptureIsAnEightByteItem) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/runmat/linedoc/linedoc_host.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "apps/runmat/linedoc/notebook_picture.h"
@@ -277,7 +278,9 @@ int test_entry(int32_t index, LinedocStripKind* out) {
 
 TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
     const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, nullptr};
-    notebook_set_strip_source(&source);
+    LinedocHost notebook{};
+    notebook.strips = &source;
+    linedoc_state.host = &notebook;
     struct Case {
         int count;
         std::vector<int32_t> keys;
@@ -302,7 +305,7 @@ TEST_F(NotebookParts, StripMenuWrapsAroundItsKinds) {
             EXPECT_EQ(kind.index, c.chosen);
         }
     }
-    notebook_set_strip_source(nullptr);
+    linedoc_state.host = nullptr;
 }
 
 // A strip box with an icon of one colour: the icon centred right of the line at x 305, the
@@ -318,7 +321,9 @@ const uint8_t* red_icon(const LinedocStripKind*) {
 
 TEST_F(NotebookParts, StripBoxShowsItsIconFrameAndChecker) {
     const NotebookStripSource source{test_count, test_entry, nullptr, nullptr, red_icon};
-    notebook_set_strip_source(&source);
+    LinedocHost notebook{};
+    notebook.strips = &source;
+    linedoc_state.host = &notebook;
     uint8_t record[48] = {'@', 'R', 'U', 'N', 'M', 'A', 'T'};
     const auto count = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
         int n = 0;
@@ -356,7 +361,7 @@ TEST_F(NotebookParts, StripBoxShowsItsIconFrameAndChecker) {
                   c.y > 0 ? 384 * c.y : 0)
             << "nothing above the strip";
     }
-    notebook_set_strip_source(nullptr);
+    linedoc_state.host = nullptr;
 }
 
 // The memo field's keys: the first shown position never stands at the cursor while text is

@@ -41,8 +41,6 @@ namespace {
 
 constexpr KeyMask SCREEN_KEY_MASK = 0xC6;
 constexpr int CLASS_ONE_VARIABLE = 1;
-constexpr int CLASS_TWO_VARIABLE = 2;
-constexpr int CLASS_CHART = 3;
 
 // Keys and commands of the screen beside the named control codes.
 constexpr int32_t KEY_AC_OTHER = 31062;

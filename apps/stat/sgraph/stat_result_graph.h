@@ -12,9 +12,9 @@
 
 #include "apps/graph/engine/graph_context.h"
 #include "number/number_forms.h"
-#include "statlib/dist_records.h"
 #include "statlib/stest_records.h"
 #include "storage/graph/graph_vwin.h"
+#include "value/dist/dist_records.h"
 
 constexpr int STAT_GRAPH_DRAW = 34;
 constexpr int STAT_GRAPH_AGAIN = 35;

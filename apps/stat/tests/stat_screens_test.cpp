@@ -34,6 +34,7 @@
 #include "storage/mcs_items.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
+#include "value/alpha_read.h"
 
 namespace {
 

@@ -24,7 +24,6 @@ class MathDraw : public ::testing::Test {
         mathed_state_reset();
         disp_reset();
         disp_fill_content(COLOR_WHITE);
-        mathed_display_install();
         record = MathEditRecord{};
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;

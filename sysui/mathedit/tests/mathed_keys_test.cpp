@@ -2,6 +2,7 @@
 // rules, undo, up and down through slots, the CLIP selection with copy, cut and paste through the
 // clipboard item, and applying a colour.
 #include "sysui/mathedit/mathed_keys.h"
+#include "eval/clip_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,12 @@ class MathKeys : public ::testing::Test {
         system_state_reset();
         mathed_state_reset();
         mcs_reset();
-        mathed_display_install();
-        item_clip_set_converters(eval_clip_converters());
         record = MathEditRecord{};
         mathed_state_use(record);
         mathed_state.undo_text = undo_text;
         mathed_state.undo_colours = undo_colours;
         cursor = 0;
     }
-    void TearDown() override { item_clip_set_converters(nullptr); }
     void set(const Bytes& bytes, uint16_t at) {
         std::memset(record.text, 0, sizeof record.text);
         if (!bytes.empty()) std::memcpy(record.text, bytes.data(), bytes.size());
@@ -295,12 +293,14 @@ TEST_F(MathKeys, RandomKeySequencesLeaveALineThatLaysOut) {
             ASSERT_LE(length, MATHED_TEXT_MAX) << "seed " << seed << ": " << keys;
             ASSERT_LE(cursor, length) << "seed " << seed << ": " << keys;
             ASSERT_TRUE(on_boundary()) << "seed " << seed << ": " << keys;
-            ASSERT_TRUE(eval_fits_natural(record.text, &box)) << "seed " << seed << ": " << keys;
+            ASSERT_TRUE(eval_fits_natural(record.text, &box, mathed_display_canvas()))
+                << "seed " << seed << ": " << keys;
             uint8_t back[256] = {};
             mathed_to_linear_text(back, record.text);
             ASSERT_LE(mathed_text_length(back), MATHED_TEXT_MAX);
             if (eval_expr_to_natural(back, 0, 0) > 0) {
-                EXPECT_TRUE(eval_fits_natural(back, &box)) << "seed " << seed << ": " << keys;
+                EXPECT_TRUE(eval_fits_natural(back, &box, mathed_display_canvas()))
+                    << "seed " << seed << ": " << keys;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "apps/graph/flist/gfunc_list_draw.h"
 #include "apps/graph/list/graph_table_entry.h"
 #include "apps/stat/sgraph/gfunc_stat_overlay.h"
+#include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/base/display.h"

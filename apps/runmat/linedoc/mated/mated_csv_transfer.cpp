@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "eval/number_writers.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -43,7 +44,8 @@ void mated_csv_save_as(MatListState* state, int32_t mode) {
     int32_t result =
         mated_csv_transfer(index, nullptr, path, MATED_CSV_MATRIX, vector ? kScratchMatrix : code);
     if (result == 0) {
-        result = csv_export_matrix(static_cast<uint8_t>(vector ? kScratchMatrix : code), path);
+        result = csv_export_matrix(static_cast<uint8_t>(vector ? kScratchMatrix : code), path,
+                                   fmt_csv_number_text);
         if (result != 0) {
             mated_csv_error_box(result);
         } else {

@@ -2,7 +2,8 @@
 // computed through the checked operations of the number layer, so an error in any operand or
 // step travels on inside the result and every step is rounded to 15 digits. Sums and
 // differences use the evaluator's rule that a result cancelling the first thirteen digit
-// positions is exactly 0. Internal to statlib; nothing here is stored.
+// positions is exactly 0. For the distribution numerics of value/dist/ and statlib/; nothing
+// here is stored.
 #pragma once
 
 #include <cstdint>

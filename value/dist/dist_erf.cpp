@@ -1,13 +1,13 @@
 // W. J. Cody's rational Chebyshev approximations of erf and erfc on three ranges, and the
 // inverse: a rational start (central range) or a start from sqrt(-ln(q/2)) (tails), refined by
 // two Newton steps. All arithmetic runs on working numbers, every step rounded to 15 digits.
-#include "statlib/dist_erf.h"
+#include "value/dist/dist_erf.h"
 
 #include <array>
 #include <string_view>
 
-#include "statlib/dist_checks.h"
-#include "statlib/dist_work.h"
+#include "value/dist/dist_checks.h"
+#include "value/dist/dist_work.h"
 
 namespace {
 

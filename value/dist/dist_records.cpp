@@ -1,12 +1,12 @@
 // Conversions of the distribution records to and from their working twins, and the clamp of a
 // result on its way back. Each family lists its numbers once (a visitor over the stored and the
 // working field of the same name), and both directions walk that list.
-#include "statlib/dist_records.h"
+#include "value/dist/dist_records.h"
 
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_utils.h"
-#include "statlib/dist_checks.h"
+#include "value/dist/dist_checks.h"
 
 namespace {
 

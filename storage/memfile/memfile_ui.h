@@ -1,8 +1,10 @@
 // The services of the layers above storage that memory files use: the overwrite question of the
 // memory manager, the progress popup of file reading, the mirror's boxes, the MENU lock and the
-// program application's text files. Each is installed at start-up by the layer that owns it
-// (app_install_hooks, appmgr/layer_hooks.h). A missing hook takes the quiet road its field
-// names. Calculator thread only.
+// program application's text files. The screen that starts the work knows them and passes the
+// record with the call (memfile_read, memfile_mirror_save, memfile_mirror_restore): the file
+// browser its questions and popups (memmgr_memfile_ui, sysui/memmgr_popups.h), the application
+// manager the whole record (app_memfile_ui, appmgr/app_memfile_ui.h). A null record, or a
+// missing member, takes the quiet road its field names. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 
 #include "storage/files/fls_types.h"
 
-struct MemfileHooks {
+struct MemfileUi {
     // "Already Exists" / "Overwrite OK?" with the item's name: 1 yes, 3 no, 4 stop (AC).
     // Missing: every question is answered yes.
     int (*overwrite_ask)(const char* name);
@@ -42,5 +44,8 @@ struct MemfileHooks {
 
 constexpr int MEMFILE_MENU_LOCKED = 3;
 
-void memfile_set_hooks(const MemfileHooks* hooks);
-const MemfileHooks& memfile_hooks();
+// The record, or an empty one (every member missing) for null.
+inline const MemfileUi& memfile_ui_or_none(const MemfileUi* ui) {
+    static const MemfileUi none{};
+    return ui != nullptr ? *ui : none;
+}

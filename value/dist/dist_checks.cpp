@@ -1,8 +1,8 @@
 // The argument and result checks of the distribution calculations and the two limits.
-#include "statlib/dist_checks.h"
+#include "value/dist/dist_checks.h"
 
 #include "number/number_dispatch.h"
-#include "statlib/dist_work.h"
+#include "value/dist/dist_work.h"
 #include "value/value_functions.h"
 
 namespace {

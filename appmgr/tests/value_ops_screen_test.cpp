@@ -1,0 +1,397 @@
+// The value operations end to end on the linear calculation screen: a line typed as the menus
+// give its tokens, EXE, and what the screen makes of it: the answer (Ans, List Ans or Mat Ans),
+// or the error box it opens. The expected results are the operations' own worked examples
+// (element-wise lists, matrices, vectors, the normal probabilities, the relations, the
+// functions and the derivatives), not values this code computed. Every screen is saved as a PNG
+// in the build folder for review.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "appmgr/tests/runmat_linear_fixture.h"
+#include "eval/tests/token_builder.h"
+#include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
+#include "sysui/base/calc_string.h"
+#include "sysui/base/key_queue.h"
+#include "sysui/base/system_state.h"
+#include "sysui/evaltool_notes.h"
+#include "testsupport/test_output.h"
+#include "testsupport/values.h"
+#include "value/value.h"
+
+namespace {
+
+using valuetest::num;
+using valuetest::same_number;
+using valuetest::val;
+
+class ValueOpsScreen : public LinearFixture {
+  protected:
+    ValueOpsScreen() : LinearFixture("value_ops_") {}
+    void SetUp() override {
+        LinearFixture::SetUp();
+        system_state.angle_unit = 0;  // degrees
+        system_state.complex_mode = 0;
+    }
+
+    // Types the tokens of readable text (the names of eval/tests/token_builder.h) one
+    // character at a time, as a menu or a key gives it, then EXE. The screen after EXE is
+    // saved as value_ops_<picture>.png.
+    void enter(std::string_view readable, const std::string& picture) {
+        const std::vector<uint8_t> bytes = tokens(readable);
+        for (size_t i = 0; i + 1 < bytes.size() && bytes[i] != 0; ++i) {
+            uint16_t code = bytes[i];
+            if (str_is_lead_byte(bytes[i]) != 0)
+                code = static_cast<uint16_t>(code << 8 | bytes[++i]);
+            ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, code), 1) << readable;
+            ASSERT_TRUE(calc->wait_idle()) << readable;
+        }
+        (void)evaltool_last_result_take();
+        ASSERT_TRUE(calc->type("EXE")) << readable;
+        ASSERT_TRUE(calc->save_png(test_output_path("value_ops_" + picture + ".png")));
+    }
+    // Closes what EXE left open (an error box or a viewer) and clears the screen for the next
+    // line.
+    void done() { ASSERT_TRUE(calc->type("EXIT AC")); }
+
+    static CalcValue ans() {
+        CalcValue v{};
+        EXPECT_EQ(mcs_alpha_fetch(v, ALPHA_CODE_ANS), MCS_OK);
+        return v;
+    }
+    static std::vector<CalcValue> list_ans() {
+        std::vector<CalcValue> out;
+        const uint16_t n = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0);
+        for (uint16_t k = 1; k <= n; ++k) {
+            CalcValue v{};
+            EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 0, k), 0);
+            out.push_back(v);
+        }
+        return out;
+    }
+    // Mat Ans by rows, with its shape.
+    static std::vector<CalcValue> mat_ans(uint16_t& rows, uint16_t& columns) {
+        std::vector<CalcValue> out;
+        rows = columns = 0;
+        EXPECT_EQ(item_matrix_dims(ITEM_MATRIX_ANS, rows, columns, 1), 0);
+        for (uint32_t r = 1; r <= rows; ++r) {
+            for (uint32_t c = 1; c <= columns; ++c) {
+                CalcValue v{};
+                EXPECT_EQ(item_matrix_read_element(ITEM_MATRIX_ANS, v, r, c, 1), 0);
+                out.push_back(v);
+            }
+        }
+        return out;
+    }
+    static std::string error_text(uint16_t code) { return evaltool_error_text_of(code); }
+};
+
+struct ErrorCase {
+    const char* picture;
+    const char* line;
+    uint16_t error;
+    uint8_t complex_mode;
+};
+
+// Lines whose box names the error the operation gives: kinds and shapes that do not fit, real
+// domains in real mode, and the argument checks of the commands.
+TEST_F(ValueOpsScreen, RefusedOperandsOpenTheirErrorBox) {
+    const ErrorCase cases[] = {
+        // Element-wise lists.
+        {"list_lengths_differ", "{1,2,3}+{10,20}", CALC_ERR_DIMENSION, 0},
+        {"list_root_real_mode", "√{4,(-)1}", CALC_ERR_NON_REAL, 0},
+        {"gcd_of_one_element", "GCD({5})", CALC_ERR_NOT_ENOUGH_ELEMENTS, 0},
+        {"sum_of_a_number", "Sum 5", CALC_ERR_NOT_LIST, 0},
+        // Matrices.
+        {"product_shapes", "[[1,2]]×[[3,4]]", CALC_ERR_DIMENSION, 0},
+        {"matrix_plus_number", "[[1,2][3,4]]+3", CALC_ERR_INVALID_TYPE, 0},
+        {"matrix_power_zero", "[[1,2][3,4]]^0", CALC_ERR_DOMAIN, 0},
+        {"matrix_power_fraction", "[[1,2][3,4]]^2.5", CALC_ERR_NOT_INTEGER, 0},
+        {"dim_of_a_number", "Dim 5", CALC_ERR_INVALID_TYPE, 0},
+        {"identity_too_large", "Identity 1000", CALC_ERR_DOMAIN, 0},
+        {"identity_not_integer", "Identity 2.5", CALC_ERR_NOT_INTEGER, 0},
+        {"det_of_a_list", "Det {1,2}", CALC_ERR_NOT_MATRIX, 0},
+        {"trn_of_a_list", "Trn {1,2}", CALC_ERR_NOT_MATRIX_OR_VECTOR, 0},
+        // Vectors.
+        {"crossp_of_four", "CrossP([[1,2,3,4]],[[1,2,3,4]])", CALC_ERR_DIMENSION, 0},
+        {"unitv_of_a_square", "UnitV([[1,2][3,4]])", CALC_ERR_DIMENSION, 0},
+        // The normal probabilities.
+        {"q_of_negative", "Q((-)1)", CALC_ERR_DOMAIN, 0},
+        // Relations and powers.
+        {"complex_less_than", "(1+i)<2", CALC_ERR_NOT_REAL_NUMBER, 1},
+        {"complex_list_less_than", "{1,i}<2", CALC_ERR_COMPLEX_IN_LIST, 1},
+        {"negative_base_half", "((-)8)^0.5", CALC_ERR_NON_REAL, 0},
+        // Functions.
+        {"root_of_negative", "√((-)4)", CALC_ERR_NON_REAL, 0},
+        {"rmdr_of_complex", "5 Rmdr (2+i)", CALC_ERR_NOT_REAL_NUMBER, 1},
+        {"rmdr_of_complex_list", "5 Rmdr {1,2+i}", CALC_ERR_COMPLEX_IN_LIST, 1},
+        {"pol_of_a_list", "Pol({1},1)", CALC_ERR_INVALID_TYPE, 0},
+        {"polar_negative_modulus", "(-)2 Angle 30", CALC_ERR_INVALID_POLAR, 1},
+        // The derivative of √X at 0 cannot be formed.
+        {"derivative_of_root_at_zero", "d/dx(√X,0)", CALC_ERR_MATH, 0},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        system_state.complex_mode = c.complex_mode;
+        enter(c.line, c.picture);
+        EXPECT_EQ(evaltool_last_result(), error_text(c.error));
+        done();
+    }
+}
+
+struct NumberCase {
+    const char* picture;
+    const char* line;
+    const char* want;  // for val(): "4", "-2", "2i", ...
+    double tolerance;  // 0: equal as stored numbers
+    uint8_t complex_mode;
+};
+
+TEST_F(ValueOpsScreen, NumberResultsBecomeAns) {
+    const NumberCase cases[] = {
+        // Complex results whose imaginary part cancels are real numbers.
+        {"complex_sum_cancels", "(1+2i)+(3-2i)", "4", 0, 1},
+        {"complex_root", "√((-)4)", "2i", 0, 1},
+        {"abs_of_complex", "Abs (3+4i)", "5", 0, 0},
+        // The real odd root of a negative base through the exact exponent 1⌟3.
+        {"cube_root_negative", "((-)8)^(1⌟3)", "-2", 0, 0},
+        {"square_negative", "((-)8)^2", "64", 0, 0},
+        {"gcd_reduction", "GCD({12,18,8})", "2", 0, 0},
+        {"dim_of_a_list", "Dim {5,6,7}", "3", 0, 0},
+        // Vectors: a row and a column of equal length, and the conjugated second operand.
+        {"dotp_row_column", "DotP([[1,2,3]],[[4][5][6]])", "32", 0, 0},
+        {"dotp_conjugates", "DotP([[i]],[[i]])", "1", 0, 1},
+        {"angle_degrees", "Angle([[1,0]],[[0,1]])", "90", 0, 0},
+        {"norm_three_four", "Norm([[3,4]])", "5", 0, 0},
+        // P(0) = R(0) = 1/2, Q(0) = 0.
+        {"p_of_zero", "P(0)", "0.5", 0, 0},
+        {"r_of_zero", "R(0)", "0.5", 0, 0},
+        {"q_of_zero", "Q(0)", "0", 0, 0},
+        // Derivatives formed, not approximated: (X^3)' = 3X^2 = 12 and (X^3)'' = 6X = 12 at 2.
+        {"derivative_cube", "d/dx(X^3,2)", "12", 0, 0},
+        {"second_derivative_cube", "d2/dx2(X^3,2)", "12", 0, 0},
+        {"derivative_of_constant_root", "d/dx(√4,0)", "0", 0, 0},
+        {"derivative_without_x", "d/dx(7,3)", "0", 0, 0},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        system_state.complex_mode = c.complex_mode;
+        enter(c.line, c.picture);
+        EXPECT_EQ(runmat_screen_state().result_shown, 1);
+        const CalcValue a = ans();
+        if (c.tolerance == 0) {
+            EXPECT_TRUE(same_number(a, val(c.want)));
+        } else {
+            EXPECT_NEAR(valuetest::to_double(value_real_part(a)), std::stod(c.want), c.tolerance);
+        }
+        done();
+    }
+}
+
+// The derivative evaluates its expression with the point stored in X; X is given back after.
+TEST_F(ValueOpsScreen, DerivativeGivesXBack) {
+    enter("5->X", "x_stored");
+    done();
+    const std::pair<const char*, const char*> lines[] = {
+        {"d/dx(X^3,2)", "x_after_derivative"},
+        {"d2/dx2(X^3,2)", "x_after_second_derivative"},
+        {"d/dx(√X,0)", "x_after_failed_derivative"},
+    };
+    for (const auto& [line, picture] : lines) {
+        SCOPED_TRACE(line);
+        enter(line, picture);
+        CalcValue x{};
+        ASSERT_EQ(mcs_alpha_fetch(x, 'X'), MCS_OK);
+        EXPECT_TRUE(same_number(x, num("5")));
+        done();
+    }
+}
+
+struct ListCase {
+    const char* picture;
+    const char* line;
+    std::vector<const char*> want;  // for val()
+    uint8_t complex_mode;
+};
+
+TEST_F(ValueOpsScreen, ListResultsBecomeListAns) {
+    const ListCase cases[] = {
+        {"list_plus_number", "{1,2,3}+10", {"11", "12", "13"}, 0},
+        {"number_minus_list", "10-{1,2}", {"9", "8"}, 0},
+        // With complex results allowed the root of -1 is i; the real parts stay real.
+        {"list_root_complex_mode", "√{4,(-)1}", {"2", "i"}, 1},
+        {"list_root_real", "√{4,9}", {"2", "3"}, 0},
+        // The complex storage is given up when every product is real.
+        {"complex_lists_product", "{i,2}×{i,1}", {"-1", "2"}, 1},
+        {"list_less_than", "{1,2}<2", {"1", "0"}, 0},
+        {"dim_of_a_matrix", "Dim [[1,2,3][4,5,6]]", {"2", "3"}, 0},
+        {"rec_of_zero_angle", "Rec(2,0)", {"2", "0"}, 0},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        system_state.complex_mode = c.complex_mode;
+        enter(c.line, c.picture);
+        const std::vector<CalcValue> got = list_ans();
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
+        }
+        done();
+    }
+}
+
+// Operations on a stored list read its elements in place and put their results in List Ans:
+// the stored list itself never changes.
+TEST_F(ValueOpsScreen, StoredListsAreOnlyRead) {
+    enter("{0,5}->List 1", "stored_list");
+    done();
+    const ListCase cases[] = {
+        {"stored_list_root", "√List 1", {"0", "2.2360679774998"}, 0},
+        {"stored_list_times", "List 1×2", {"0", "10"}, 0},
+        {"stored_list_negated", "(-)List 1", {"0", "-5"}, 0},
+        {"stored_list_conjugate", "Conjg List 1", {"0", "5"}, 0},
+        {"stored_list_probability", "P(List 1)", {"0.5", "0.99999971334843"}, 0},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        enter(c.line, c.picture);
+        const std::vector<CalcValue> got = list_ans();
+        ASSERT_EQ(got.size(), c.want.size());
+        // √5 and P(5) = (1 + erf(5/√2)) / 2 to 14 digits (Python: math.sqrt(5),
+        // 0.5 * (1 + math.erf(5 / math.sqrt(2)))).
+        for (size_t k = 0; k < got.size(); ++k) {
+            const double want = std::stod(c.want[k]);
+            EXPECT_NEAR(valuetest::to_double(value_real_part(got[k])), want, 1e-13)
+                << "element " << k + 1;
+        }
+        for (uint16_t k = 1; k <= 2; ++k) {
+            CalcValue v{};
+            ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 1, k), 0);
+            EXPECT_TRUE(same_number(v, num(k == 1 ? "0" : "5"))) << "List 1 element " << k;
+        }
+        done();
+    }
+}
+
+// Pol(3, 4) in degrees: r = 5 and θ = atan2(4, 3) (Python: math.degrees(math.atan2(4, 3))).
+// P( of a list: P(1) = (1 + erf(1/√2)) / 2 (Python: 0.5 * (1 + math.erf(1 / math.sqrt(2)))).
+TEST_F(ValueOpsScreen, ListResultsOfPolarCoordinatesAndProbabilities) {
+    enter("Pol(3,4)", "pol_three_four");
+    std::vector<CalcValue> got = list_ans();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(same_number(got[0], num("5")));
+    EXPECT_NEAR(valuetest::to_double(value_real_part(got[1])), 53.13010235415598, 1e-12);
+    done();
+    enter("P({0,1})", "p_of_a_list");
+    got = list_ans();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(same_number(got[0], num("0.5")));
+    EXPECT_NEAR(valuetest::to_double(value_real_part(got[1])), 0.8413447460685429, 1e-12);
+    done();
+    // 2∠{30, 60} with complex results allowed: 2 cos θ + 2i sin θ for each angle.
+    system_state.complex_mode = 1;
+    enter("2 Angle {30,60}", "polar_of_a_list");
+    got = list_ans();
+    ASSERT_EQ(got.size(), 2u);
+    const double angles[] = {30, 60};
+    for (size_t k = 0; k < 2; ++k) {
+        CplxPair parts;
+        value_split_complex(got[k], parts);
+        EXPECT_NEAR(valuetest::to_double(parts.re), 2 * std::cos(angles[k] * M_PI / 180), 1e-13);
+        EXPECT_NEAR(valuetest::to_double(parts.im), 2 * std::sin(angles[k] * M_PI / 180), 1e-13);
+    }
+    done();
+}
+
+struct MatrixCase {
+    const char* picture;
+    const char* line;
+    uint16_t rows;
+    uint16_t columns;
+    std::vector<const char*> want;  // by rows, for val()
+};
+
+TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
+    const MatrixCase cases[] = {
+        {"row_times_column", "[[1,2]]×[[3][4]]", 1, 1, {"11"}},
+        {"matrix_times_number", "[[1,2][3,4]]×3", 2, 2, {"3", "6", "9", "12"}},
+        {"number_times_matrix", "3×[[1,2][3,4]]", 2, 2, {"3", "6", "9", "12"}},
+        {"matrix_by_number", "[[3,6][9,12]]÷3", 2, 2, {"1", "2", "3", "4"}},
+        {"matrix_power_one", "[[1,2][3,4]]^1", 2, 2, {"1", "2", "3", "4"}},
+        // The inverse: 1/(1·4 − 2·3) · [[4, −2], [−3, 1]].
+        {"matrix_power_minus_one", "[[1,2][3,4]]^(-)1", 2, 2, {"-2", "1", "1.5", "-0.5"}},
+        {"matrix_square", "[[1,2][3,4]]^2", 2, 2, {"7", "10", "15", "22"}},
+        {"identity_three", "Identity 3", 3, 3, {"1", "0", "0", "0", "1", "0", "0", "0", "1"}},
+        {"crossp_of_two", "CrossP([[1,0]],[[0,1]])", 1, 3, {"0", "0", "1"}},
+        {"unitv_column", "UnitV([[3][4]])", 2, 1, {"0.6", "0.8"}},
+    };
+    for (const MatrixCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        enter(c.line, c.picture);
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        const std::vector<CalcValue> got = mat_ans(rows, columns);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
+        }
+        done();
+    }
+}
+
+struct BitCase {
+    const char* picture;
+    const char* line;
+    const char* want;  // decimal, for val()
+};
+
+struct BitMode {
+    const char* setup;  // the SETUP keys that choose the mode
+    uint8_t mode_byte;
+    std::vector<BitCase> cases;
+};
+
+// The bitwise operators in Base-N mode: 32-bit words in Dec mode, 16-bit words in Bin mode,
+// both two's complement (the results a machine integer of that width gives). The negative sign
+// is refused on a Base-N line, so -1 is written 0-1.
+TEST_F(ValueOpsScreen, BaseNBitOperationsInBothWordSizes) {
+    const BitMode modes[] = {
+        {"SHIFT MENU DOWN F2 EXIT",  // Dec
+         9,
+         {
+             {"dec_not_five", "Not 5", "-6"},
+             {"dec_not_zero", "Not 0", "-1"},
+             {"dec_minus_one_and", "(0-1) and 255", "255"},
+             {"dec_xnor_equal", "1234 xnor 1234", "-1"},
+             {"dec_xor_largest", "2147483647 xor (0-1)", "-2147483648"},
+             {"dec_or", "12 or 3", "15"},
+         }},
+        {"SHIFT MENU DOWN F4 EXIT",  // Bin; 16 ones is -1
+         1,
+         {
+             {"bin_xor_largest", "1111111111111111 xor 111111111111111", "-32768"},
+             {"bin_or_largest", "111111111111111 or 1", "32767"},
+             {"bin_not_zero", "Not 0", "-1"},
+         }},
+    };
+    for (const BitMode& m : modes) {
+        ASSERT_TRUE(calc->type(m.setup));
+        ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
+        for (const BitCase& c : m.cases) {
+            SCOPED_TRACE(c.line);
+            enter(c.line, c.picture);
+            EXPECT_TRUE(same_number(ans(), val(c.want)));
+            done();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// The calculation applications' services for their line documents, and two document entries.
+#include "apps/runmat/runmat_documents.h"
+
+#include "apps/runmat/calcscreen/runmat_exec.h"
+#include "apps/runmat/frcalc/calcapp_catalog.h"
+#include "apps/runmat/linedoc/linedoc_editor.h"
+#include "apps/runmat/notebook/notebook_editor.h"
+#include "apps/runmat/notebook/notebook_files.h"
+
+const LinedocHost& runmat_linedoc_host() {
+    static const LinedocHost host = {notebook_command,    notebook_line_menus,     notebook_save,
+                                     calcapp_catalog_run, runmat_run_history_line, nullptr};
+    return host;
+}
+
+int linedoc_runmat_editor() {
+    return linedoc_run_document("RUN2D1", linedoc_runmat_menus(), 7, &runmat_linedoc_host());
+}
+
+int notebook_notes_strip() {
+    return linedoc_run_document("TEXT1", linedoc_notes_menus(), 6, &runmat_linedoc_host());
+}
