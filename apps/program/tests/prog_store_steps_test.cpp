@@ -79,10 +79,12 @@ TEST_F(ProgStoreSteps, OpenElementStoreAndColouredTargets) {
     EXPECT_TRUE(variable_is('A', "5"));
 }
 
-// A list store discards what the statistics graphs drew from the lists: the lists of each drawn
-// slot (STAT0, STAT31) and the common one (STAT2) go.
+// A list store, Fill( into a list and ClrList discard what the statistics graphs drew from the
+// lists: the lists of each drawn slot (STAT0, STAT31) and the common one (STAT2) go.
 TEST_F(ProgStoreSteps, ListStoreDiscardsTheStatisticsGraphCaches) {
-    for (const char* program : {"{1,2}->List 1", "3->List 1[1]", "2->Dim List 1"}) {
+    for (const char* program : {"{1,2}->List 1", "3->List 1[1]", "2->Dim List 1", "Fill(5,List 1)",
+                                "ClrList List 1", "ClrList"}) {
+        ASSERT_EQ(run_program("{1,2}->List 1").ok, 1);
         for (int number : {0, 2, 31}) {
             ASSERT_EQ(item_list_create(ITEM_LIST_CODE_STAT, number, 3), ITEM_LIST_OK);
             ASSERT_EQ(item_list_length(ITEM_LIST_CODE_STAT, number), 3);
