@@ -5,6 +5,7 @@
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_setting.h"
 #include "apps/program/prog_store.h"
 #include "eval/eval_core.h"
 #include "eval/eval_lists.h"
@@ -154,6 +155,7 @@ int fill(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
         }
         // The list exists now; the sub-name only goes in its companion's header.
         if (name[0] != 0) (void)item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number, name);
+        prog_graph_invalidate(1);  // graphs and statistics drawn from the lists
     }
     prog_sync_cursor(cursor);
     return prog_expect_close(2, cursor, token, value);
@@ -249,6 +251,7 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
             // Clearing an absent list is no error.
             (void)item_list_delete(ITEM_LIST_CODE_CURRENT_FILE, number);
         }
+        prog_graph_invalidate(1);  // graphs and statistics drawn from the lists
         prog_sync_cursor(cursor);
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "storage/list_items.h"
 
 namespace {
 
@@ -76,6 +77,23 @@ TEST_F(ProgStoreSteps, OpenElementStoreAndColouredTargets) {
     ASSERT_EQ(run_program("{1,2}->List 1\n5->List 1[2").ok, 1);
     ASSERT_EQ(run_program("List 1[2]->A").ok, 1);
     EXPECT_TRUE(variable_is('A', "5"));
+}
+
+// A list store, Fill( into a list and ClrList discard what the statistics graphs drew from the
+// lists: the lists of each drawn slot (STAT0, STAT31) and the common one (STAT2) go.
+TEST_F(ProgStoreSteps, ListStoreDiscardsTheStatisticsGraphCaches) {
+    for (const char* program : {"{1,2}->List 1", "3->List 1[1]", "2->Dim List 1", "Fill(5,List 1)",
+                                "ClrList List 1", "ClrList"}) {
+        ASSERT_EQ(run_program("{1,2}->List 1").ok, 1);
+        for (int number : {0, 2, 31}) {
+            ASSERT_EQ(item_list_create(ITEM_LIST_CODE_STAT, number, 3), ITEM_LIST_OK);
+            ASSERT_EQ(item_list_length(ITEM_LIST_CODE_STAT, number), 3);
+        }
+        ASSERT_EQ(run_program(program).ok, 1) << program;
+        for (int number : {0, 2, 31}) {
+            EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, number), 0) << program << number;
+        }
+    }
 }
 
 }  // namespace
