@@ -337,6 +337,9 @@ TEST_F(SystemApps, MenuAndOsUpdateDrawTheirPictures) {
     png("system_os_update_error");
     EXPECT_TRUE(popup_open());
     EXPECT_GT(tinted(280, 154, 356, 158), 100);
+    // "AC :Cancel" left of the box is written over the picture: its tint stays in the blank top
+    // row of the letters' cells.
+    EXPECT_NE(calc->pixel(10, 24 + 49), 0xFFFF);
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_FALSE(popup_open());
     EXPECT_GT(tinted(282, 118, 292, 130), 60) << "the menu again";

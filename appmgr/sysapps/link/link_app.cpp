@@ -227,6 +227,9 @@ void link_screen_draw(const int32_t* lines, int highlight) {
         if (msg_get_text(lines[line], &record) == nullptr) continue;
         if (line == 0 && highlight != 0) {
             (void)text_draw_msg_record_field(0, y, FIELD_RIGHT, &record, 0, COLOR_BLACK, 1);
+        } else if (highlight != 0) {
+            // Over a background picture the lines leave it showing around their letters.
+            (void)text_draw_msg_record_ex(-1, TEXT_TRANSPARENT, COLOR_BLACK, 0, y, &record);
         } else {
             (void)text_draw_msg_record(&record, 0, y);
         }

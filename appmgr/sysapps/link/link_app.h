@@ -9,7 +9,8 @@
 
 void link_app_entry(int mode, uint16_t sub_index);
 // Draws a screen of seven message lines (0: blank), one a 24-pixel line; highlighted: the first
-// line as a title bar.
+// line as a title bar and the others written transparently (a background picture shows around
+// their letters).
 void link_screen_draw(const int32_t* lines, int highlight);
 // Its result popup and transmit question are the system interface's (link_result_popup and
 // link_transmit_confirm, sysui/memmgr_popups.h).
