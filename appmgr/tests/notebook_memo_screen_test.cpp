@@ -217,4 +217,44 @@ TEST_F(NotebookMemo, MemoInTheFileListOpensOnlyAFileWithMemos) {
     EXPECT_GT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "the first card";
 }
 
+// Deleting the last memo of a notebook opened at its memo list from the file list: the "No Memo"
+// screen, and leaving it asks "Save this file?" as leaving the list does; Yes writes the file, so
+// that MEMO in the file list refuses it afterwards.
+TEST_F(NotebookMemo, DeletingTheLastMemoFromTheFileListAsksToSave) {
+    // The function-key bar (screen rows 192..215): the file list's own keys tell the list (its
+    // size column changes with the file).
+    const auto bar = [this] {
+        const std::vector<uint16_t> all = headless_snapshot(*calc);
+        return std::vector<uint16_t>(all.begin() + 192 * 384, all.end());
+    };
+    set_path("\\\\fls0\\ONEMEMO.jn3");
+    // A green memo "5" on the text line "78", FILE, SAVE, EXIT to the file list.
+    ASSERT_TRUE(calc->type("7 8"));
+    for (int k = 0; k < 3 && fkey_current_menu() != 2; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_EQ(fkey_current_menu(), 2);
+    ASSERT_TRUE(calc->type("F3 F1 2 5 EXE EXIT"));
+    ASSERT_TRUE(has_memo(1));
+    for (int k = 0; k < 3 && fkey_current_menu() != 0; ++k) ASSERT_TRUE(calc->type("F6"));
+    ASSERT_TRUE(calc->type("F1 F1 EXIT"));
+    ASSERT_FALSE(find_file(user, "ONEMEMO.jn3").empty());
+    const std::vector<uint16_t> list_bar = bar();
+
+    // MEMO opens the list; DELETE, Yes: no memo is left.
+    ASSERT_TRUE(calc->type("F5 F4 F1"));
+    EXPECT_FALSE(has_memo(1));
+    calc->save_png(test_output_path("notebook_memo_none_left.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("notebook_memo_none_left_save.png"));
+    EXPECT_NE(bar(), list_bar) << "the save question, not the file list";
+    // AC stays on the "No Memo" screen; EXIT asks again; Yes saves and leaves.
+    ASSERT_TRUE(calc->type("AC EXIT F1"));
+    EXPECT_EQ(bar(), list_bar) << "back in the file list";
+    // MEMO again: the file has no memo now, a box over the list instead of the first card.
+    ASSERT_TRUE(calc->type("F5"));
+    calc->save_png(test_output_path("notebook_memo_none_left_refused.png"));
+    EXPECT_EQ(bar(), list_bar) << "the refusal's box stands over the file list";
+    EXPECT_LT(headless_count(*calc, 36, 49, 346, 75, RGB565_BLACK), 100) << "no card";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 }  // namespace

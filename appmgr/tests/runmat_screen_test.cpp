@@ -19,6 +19,7 @@
 #include "storage/replay_history.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
@@ -42,6 +43,19 @@ TEST_F(LinearScreen, TheMatrixEditorKeyHasItsCaption) {
     // F1 of the base menu: the label is drawn (it was blank), the other keys have none.
     EXPECT_GT(count(4, 197, 58, 213, RGB565_BLACK), 30);
     EXPECT_EQ(count(68, 197, 122, 213, RGB565_BLACK), 0);
+}
+
+// Back from the matrix and vector editor the screen shows its own status indicators again and
+// the calculation as it was.
+TEST_F(LinearScreen, TheMatrixEditorGivesTheScreenAndItsIndicatorsBack) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    ASSERT_TRUE(calc->type("F1"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_matrix_editor_open.png")));
+    (void)status_flags_op(0x3FF, nullptr, nullptr, 3);  // what the editor may leave
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), 127u);
+    EXPECT_EQ(row(1), "1+2");
+    EXPECT_EQ(row(2), right("3"));
 }
 
 TEST_F(LinearScreen, EnteringTakesTheGraphWorkAreasAndTheDefaultStatusColour) {
@@ -148,6 +162,25 @@ TEST_F(LinearScreen, SettingsMenusAndCatalogueOpenAndGiveTheScreenBack) {
         ASSERT_TRUE(calc->type("EXIT"));
         EXPECT_EQ(headless_snapshot(*calc), calculation) << keys;
     }
+}
+
+// A unit category of the OPTN menus arrives as a virtual key: its pad opens over the screen,
+// a digit types the unit into the line, EXIT gives the screen back untouched.
+TEST_F(LinearScreen, UnitCategoryKeyOpensItsPadAndTypesTheUnit) {
+    constexpr int16_t kEnergyUnits = 31081;
+    ASSERT_TRUE(calc->type("2"));
+    const std::vector<uint16_t> before = headless_snapshot(*calc);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, kEnergyUnits), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_unit_pad.png")));
+    EXPECT_NE(headless_snapshot(*calc), before) << "the pad stands over the screen";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(headless_snapshot(*calc), before) << "the pad leaves no trace";
+    EXPECT_EQ(line(), "2");
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, kEnergyUnits), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("1"));
+    EXPECT_EQ(line(), "2\xE7\xEF") << "the first unit of the pad follows the 2";
 }
 
 TEST_F(LinearScreen, SumPrintsRightAlignedAndAgainOnExe) {

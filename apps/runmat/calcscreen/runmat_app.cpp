@@ -25,6 +25,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
+#include "sysui/pick_pad.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -37,6 +38,9 @@ constexpr KeyMask kKeyMaskBaseN = 0xB3;  // OPTN, VARS, CLIP, SHIFT menu, catalo
 constexpr int32_t kCursorKindSelecting = 11;
 // The SHIFT family word a running program leaves behind (the program editor's menus).
 constexpr int16_t kShiftFamilyProgram = 14;
+// The status indicators the screen shows again after the matrix and vector editor.
+constexpr uint32_t kIndicatorsAfterEditor = 127;
+constexpr int kStatusWordSet = 3;  // status_flags_op: the word := value
 
 FkeyMenuItem open(int16_t label, int32_t id) {
     return {label, FKEY_KIND_OPEN_MENU, id};
@@ -201,6 +205,8 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case RUNMAT_CMD_MATRIX:
             (void)mated_open(mated_mode, 1);
+            (void)status_flags_op(kIndicatorsAfterEditor, nullptr, nullptr, kStatusWordSet);
+            status_dirty = 1;
             disp_fill_content(COLOR_WHITE);
             runmat_screen_redraw(s);
             break;
@@ -293,6 +299,8 @@ void runmat_main_loop() {
         } else {
             character = key_wait(&code);
         }
+        // A unit category of the OPTN menus: its pad puts the chosen unit back into the queue.
+        if (character == 0 && key_inject_virtual(code) != 0) continue;
         if (character == 0 &&
             (code == FMEM_CMD_LIST || code == FMEM_CMD_STORE || code == FMEM_CMD_RECALL)) {
             if (screen.select_active != 0) {

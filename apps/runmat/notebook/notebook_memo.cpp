@@ -162,7 +162,8 @@ void place_view(int32_t n) {
     }
 }
 
-void no_memo_screen() {
+// The "No Memo" screen; the key that left it.
+KeyCode no_memo_screen() {
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 191, COLOR_WHITE);
     const DispArea band{0, 0, DISP_WIDTH - 1, 23};
     (void)text_draw_title_banner(&band, 0, nullptr);
@@ -172,7 +173,24 @@ void no_memo_screen() {
         if (key_wait(&code) != 0) continue;
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_AC || code == KEY_CTRL_LEFT ||
             code == KEY_CTRL_RIGHT || code == KEY_CTRL_QUIT)
-            return;
+            return code;
+    }
+}
+
+// Leaving the catalogue with EXIT or QUIT: opened from the file list, leaving ends the document,
+// so a change is offered for saving first. False when the user stays (AC, or a failed save).
+bool catalog_leave(int from_file_list, KeyCode code) {
+    if (from_file_list == 0 || linedoc_state.modified == 0) return true;
+    const int32_t answer = linedoc_confirm_popup(code);
+    if (answer == KEY_CTRL_EXIT) return true;
+    return answer == KEY_CTRL_EXE && notebook_save(code) != 0;
+}
+
+// With no memo left the "No Memo" screen stands until it is left as the catalogue is.
+void no_memo_until_left(int from_file_list) {
+    for (;;) {
+        const KeyCode key = no_memo_screen() == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : KEY_CTRL_EXIT;
+        if (catalog_leave(from_file_list, key)) return;
     }
 }
 
@@ -512,7 +530,7 @@ int memo_catalog(int from_file_list) {
                 linedoc_state.modified = 1;
                 --c.count;
                 if (c.count == 0) {
-                    no_memo_screen();
+                    no_memo_until_left(from_file_list);
                     done = true;
                     break;
                 }
@@ -534,22 +552,13 @@ int memo_catalog(int from_file_list) {
                     if (has_memo(n)) remove_memo(n);
                 }
                 linedoc_state.modified = 1;
-                no_memo_screen();
+                no_memo_until_left(from_file_list);
                 done = true;
                 break;
             case KEY_CTRL_EXIT:
-            case KEY_CTRL_QUIT: {
-                // Opened from the file list, leaving ends the document: a change is offered
-                // for saving first (a failed save stays here).
-                if (from_file_list == 0 || linedoc_state.modified == 0) {
-                    done = true;
-                    break;
-                }
-                const int32_t answer = linedoc_confirm_popup(code);
-                if (answer == KEY_CTRL_EXIT) done = true;
-                if (answer == KEY_CTRL_EXE && notebook_save(code) != 0) done = true;
+            case KEY_CTRL_QUIT:
+                done = catalog_leave(from_file_list, code);
                 break;
-            }
             default:
                 break;
         }
