@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "sysui/color_popup.h"
 #include "sysui/glyphs.h"
 #include "sysui/text.h"
 
@@ -403,12 +404,7 @@ void disp_scrollbar_track(int32_t top, int32_t left, int32_t right, int32_t bott
     if (right < DISP_WIDTH) disp_line_solid(right, top, right, bottom, COLOR_BLACK);
     // Inside: cyan with every odd pixel white, a light checker.
     disp_fill_content_clipped(left + 1, top + 1, right - 1, bottom - 1, COLOR_CYAN);
-    for (int32_t y = std::max(top + 1, 0); y <= std::min(bottom - 1, DISP_CONTENT_HEIGHT - 1);
-         ++y) {
-        for (int32_t x = std::max(left + 1, 0); x <= std::min(right - 1, DISP_WIDTH - 1); ++x) {
-            if ((x + y) & 1) disp_vram_put_raw(x, y + DISP_STATUS_ROWS, RGB565_WHITE);
-        }
-    }
+    disp_checker_clear_odd(top + 1, bottom - 1, left + 1, right - 1);
     if (wide) {
         disp_line_solid(left + 1, top + 1, right - 1, top + 1, COLOR_BLACK);
         disp_line_solid(left + 1, top + 2, right - 1, top + 2, COLOR_BLACK);

@@ -120,6 +120,18 @@ TEST_F(NonlinearRegression, MedMedStatedCases) {
     EXPECT_EQ(medmed(list({"1", "2", "3i"}), list({"1", "2", "3"})).code, CALC_ERR_COMPLEX_IN_LIST);
 }
 
+// Fractional frequencies act as weights. With {0.5, 1, 1.5, 1, 0.5, 0.5} (shares 0.1, 0.2, 0.3,
+// 0.2, 0.1, 0.1) the third entry passes 1/3 nearer the far side, so it opens group 2, and the
+// fourth passes 2/3 nearer the far side, so it opens group 3: groups {1, 2}, {3}, {4, 5, 6}.
+// Weighted medians: x 2 and y 1 in group 1; in group 3 half the weight is used up exactly at the
+// first value, so x = (4 + 5) / 2 and y = (3 + 5) / 2. a = 3 / 2.5, b = (-1.4 + 0.4 - 1.4) / 3.
+TEST_F(NonlinearRegression, MedMedWithFractionalWeights) {
+    const CalcValue weights = list({"0.5", "1", "1.5", "1", "0.5", "0.5"});
+    EXPECT_TRUE(exactly(medmed(list({"1", "2", "3", "4", "5", "6"}),
+                               list({"2", "1", "4", "3", "6", "5"}), &weights),
+                        {"1.2", "-0.8", "2", "1", "3", "4", "4.5", "4"}));
+}
+
 // The median-median line of points with distinct x, in long double.
 std::vector<long double> medmed_oracle(std::vector<std::pair<long double, long double>> pts) {
     std::sort(pts.begin(), pts.end());

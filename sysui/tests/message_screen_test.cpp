@@ -400,6 +400,20 @@ TEST_F(MessageScreenScrollBarTest, NothingForAnEmptyBar) {
     EXPECT_EQ(disp_dirty_rect().width, 0);
 }
 
+TEST_F(MessageScreenScrollBarTest, TrackInsideIsALightChecker) {
+    // No thumb (the position lies past the last entry), so the whole inside shows the track:
+    // cyan where x + y is even, white where it is odd, the inner left column blue.
+    const ScrollBarRecord bar{0, 10, 10, 12, 370, 40, 100, 6};
+    EXPECT_EQ(disp_scrollbar_draw(&bar), 0);
+    for (int32_t y = 41; y <= 138; ++y) {
+        EXPECT_EQ(disp_get_pixel(y, 371), BLUE) << y;
+        for (int32_t x = 372; x <= 374; ++x) {
+            EXPECT_EQ(disp_get_pixel(y, x), (x + y) % 2 == 0 ? CYAN : RGB565_WHITE)
+                << x << "," << y;
+        }
+    }
+}
+
 TEST_F(MessageScreenScrollBarTest, WideTrackKeepsAWhiteRightColumn) {
     const ScrollBarRecord bar{0, 10, 2, 4, 300, 20, 120, 20};
     EXPECT_EQ(disp_scrollbar_draw(&bar), 1);
