@@ -2,6 +2,7 @@
 #include "appmgr/builtin_pictures.h"
 
 #include "sysui/capture.h"
+#include "sysui/filesel/filesel.h"
 
 // Written by tools/backgen (background_data.cpp in the build tree).
 extern const uint8_t background_matrix_list[];
@@ -24,6 +25,12 @@ extern const uint8_t background_link_menu[];
 extern const uint32_t background_link_menu_size;
 extern const uint8_t background_language[];
 extern const uint32_t background_language_size;
+extern const uint8_t background_notebook_files[];
+extern const uint32_t background_notebook_files_size;
+extern const uint8_t background_picture_files[];
+extern const uint32_t background_picture_files_size;
+extern const uint8_t background_python_files[];
+extern const uint32_t background_python_files_size;
 
 namespace {
 
@@ -34,6 +41,8 @@ static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE
 static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount && BUILTIN_PICTURE_SYSTEM_MENU < kCount &&
               BUILTIN_PICTURE_OS_UPDATE < kCount && BUILTIN_PICTURE_MEMORY_MENU < kCount &&
               BUILTIN_PICTURE_LINK_MENU < kCount && BUILTIN_PICTURE_LANGUAGE < kCount);
+static_assert(FILESEL_PICTURE_NOTEBOOK < kCount && FILESEL_PICTURE_PICTURES < kCount &&
+              FILESEL_PICTURE_PYTHON < kCount);
 
 PictureRecord table[kCount];
 
@@ -60,5 +69,11 @@ void app_builtin_pictures_install() {
         background(background_memory_menu, background_memory_menu_size);
     table[BUILTIN_PICTURE_LINK_MENU] = background(background_link_menu, background_link_menu_size);
     table[BUILTIN_PICTURE_LANGUAGE] = background(background_language, background_language_size);
+    table[FILESEL_PICTURE_NOTEBOOK] =
+        background(background_notebook_files, background_notebook_files_size);
+    table[FILESEL_PICTURE_PICTURES] =
+        background(background_picture_files, background_picture_files_size);
+    table[FILESEL_PICTURE_PYTHON] =
+        background(background_python_files, background_python_files_size);
     capture_set_builtin_pictures(table, kCount);
 }

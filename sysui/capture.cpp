@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "number/number_forms.h"
 #include "storage/background_link.h"
@@ -430,6 +431,26 @@ int32_t capture_draw_picture_by_index(int32_t i, int fill_below) {
     if (answer == 0 && record.bits == 16) {
         status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     }
+    return answer;
+}
+
+int32_t capture_draw_picture_area(int32_t i, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (builtin_pictures == nullptr || i < 0 || i >= builtin_picture_count) return CALC_ERR_RANGE;
+    x0 = std::max<int32_t>(x0, 0);
+    y0 = std::max<int32_t>(y0, 0);
+    x1 = std::min<int32_t>(x1, DISP_WIDTH - 1);
+    y1 = std::min<int32_t>(y1, DISP_CONTENT_HEIGHT - 1);
+    if (x0 > x1 || y0 > y1) return 0;
+    std::vector<uint8_t> picture(CAPTURE_DECODE_BYTES);
+    const int32_t answer = capture_decode_picture(&builtin_pictures[i], picture.data(), 1);
+    if (answer == CALC_ERR_RANGE) return answer;
+    uint8_t* content = Vram + VRAM_ROW_BYTES * DISP_STATUS_ROWS;
+    const size_t bytes = static_cast<size_t>(x1 - x0 + 1) * 2;
+    for (int32_t y = y0; y <= y1; ++y) {
+        const size_t at = static_cast<size_t>(y) * VRAM_ROW_BYTES + static_cast<size_t>(x0) * 2;
+        std::memcpy(content + at, picture.data() + at, bytes);
+    }
+    disp_dirty_add(x0, DISP_STATUS_ROWS + y0, x1 - x0 + 1, y1 - y0 + 1);
     return answer;
 }
 

@@ -105,6 +105,11 @@ void capture_set_builtin_pictures(const PictureRecord* table, int32_t count);
 // the display to full-colour mode. CALC_ERR_RANGE for an index outside the table (nothing
 // drawn), else the decoder's answer.
 int32_t capture_draw_picture_by_index(int32_t i, int fill_below);
+// Puts back the part of entry i that lies in the content rectangle (x0, y0)-(x1, y1), corners
+// included and clipped to the content area, leaving the rest of the display as it is: a screen
+// drawn over a built-in picture clears a band this way. A picture that does not decode gives
+// white there. CALC_ERR_RANGE for an index outside the table, else the decoder's answer.
+int32_t capture_draw_picture_area(int32_t i, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 // The SETUP line's text of the background-picture link: its file name without the extension,
 // measured in the mini font. Wider than 126 pixels: cut to the characters whose widths stay

@@ -365,6 +365,77 @@ Picture language_background() {
     return p;
 }
 
+// The notebook documents' file list: an open book with ruled pages.
+Picture notebook_files_background() {
+    Picture p(hex(0xF3EBD9));
+    const Rgb ink = hex(0xC4A772);
+    constexpr double cx = 318, top = 60, bottom = 136;
+    p.paint(
+        [&](double x, double y) {
+            const bool left = in_rounded_box(x, y, cx - 54, top, cx - 2, bottom, 4);
+            const bool right = in_rounded_box(x, y, cx + 2, top, cx + 54, bottom, 4);
+            return left || right;
+        },
+        ink, 0.3);
+    p.paint(
+        [&](double x, double y) {
+            if (y < top + 14 || y > bottom - 10) return false;
+            const bool ruled = std::fmod(y - top - 14, 12.0) < 2;
+            return ruled && (in_box(x, y, cx - 46, top, cx - 10, bottom) ||
+                             in_box(x, y, cx + 10, top, cx + 46, bottom));
+        },
+        ink, 0.35);
+    return p;
+}
+
+// The picture files' list: a framed landscape, a hill under a sun.
+Picture picture_files_background() {
+    Picture p(hex(0xE6EEDA));
+    const Rgb ink = hex(0x9DB47C);
+    constexpr double x0 = 262, y0 = 58, x1 = 374, y1 = 140;
+    p.paint(
+        [&](double x, double y) {
+            return in_box(x, y, x0, y0, x1, y1) && !in_box(x, y, x0 + 6, y0 + 6, x1 - 6, y1 - 6);
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            return in_box(x, y, x0 + 6, y0 + 6, x1 - 6, y1 - 6) &&
+                   std::hypot(x - 300, y - (y1 + 30)) < 62;
+        },
+        ink, 0.35);
+    p.paint([&](double x, double y) { return std::hypot(x - 348, y - 80) < 9; }, ink, 0.45);
+    return p;
+}
+
+// The Python scripts' list: a prompt mark between round brackets.
+Picture python_files_background() {
+    Picture p(hex(0xDEE6F4));
+    const Rgb ink = hex(0x8AA0CB);
+    constexpr double cx = 318, cy = 100;
+    p.paint(
+        [&](double x, double y) {
+            // Round brackets: the outer thirds of two rings about the prompt.
+            const bool left = x < cx - 40 && in_ring(x, y, cx + 10, cy, 54, 60);
+            const bool right = x > cx + 40 && in_ring(x, y, cx - 10, cy, 54, 60);
+            return left || right;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            // ">>>" : three chevrons.
+            for (int i = 0; i < 3; ++i) {
+                const double left = cx - 26 + i * 18;
+                const double dx = x - left;
+                if (dx >= 0 && dx < 12 && std::fabs(std::fabs(y - cy) - (12 - dx) * 0.8) < 2.2)
+                    return true;
+            }
+            return false;
+        },
+        ink, 0.45);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -401,6 +472,9 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_os_update", os_update_background()) &&
                     write_picture(out, "background_memory_menu", memory_menu_background()) &&
                     write_picture(out, "background_link_menu", link_menu_background()) &&
-                    write_picture(out, "background_language", language_background());
+                    write_picture(out, "background_language", language_background()) &&
+                    write_picture(out, "background_notebook_files", notebook_files_background()) &&
+                    write_picture(out, "background_picture_files", picture_files_background()) &&
+                    write_picture(out, "background_python_files", python_files_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

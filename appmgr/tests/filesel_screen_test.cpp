@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/app_entries.h"
 #include "appmgr/headless_calc.h"
@@ -24,6 +26,15 @@
 #include "testsupport/test_output.h"
 
 namespace fs = std::filesystem;
+
+// The built-in background pictures of the file lists, as the build wrote them (zlib streams of
+// 384 x 168 RGB565 pixels, high byte first).
+extern const uint8_t background_notebook_files[];
+extern const uint32_t background_notebook_files_size;
+extern const uint8_t background_picture_files[];
+extern const uint32_t background_picture_files_size;
+extern const uint8_t background_python_files[];
+extern const uint32_t background_python_files_size;
 
 namespace {
 
@@ -310,5 +321,65 @@ TEST_F(FileScreens, DeletingAReadOnlyFileSaysSo) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
     EXPECT_TRUE(fs::exists(flash / "KEEP.txt"));
 }
+
+// The lists of notebook documents, pictures with a leave key and Python scripts are drawn over
+// their application's picture (unpacked here by zlib); other types over white. A row drawn alone
+// when the cursor leaves it gets its band of the picture back.
+struct BackgroundCase {
+    int type;
+    const char* extension;
+    const uint8_t* data;  // null: white
+    uint32_t size;
+    const char* png;
+};
+
+class FileListBackgrounds : public FileScreens,
+                            public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(FileListBackgrounds, ListIsDrawnOverTheTypesPicture) {
+    const BackgroundCase& c = GetParam();
+    std::vector<uint8_t> picture(384 * 168 * 2, 0xFF);
+    if (c.data != nullptr) {
+        uLongf length = picture.size();
+        ASSERT_EQ(uncompress(picture.data(), &length, c.data, c.size), Z_OK);
+        ASSERT_EQ(length, picture.size());
+    }
+    const auto expected = [&](int32_t x, int32_t y) {
+        const size_t at = (static_cast<size_t>(y) * 384 + static_cast<size_t>(x)) * 2;
+        return static_cast<uint16_t>(picture[at] << 8 | picture[at + 1]);
+    };
+    constexpr int32_t kStatus = 24;  // content row y is display row y + 24
+    browse_case.type = c.type;
+    file(std::string("FIRST.") + c.extension, 1);
+    file(std::string("SECOND.") + c.extension, 1);
+    open();
+    png(c.png);
+    // Rows 3 to 6 are empty: the picture, or white.
+    for (const int32_t y : {73, 100, 130}) {
+        for (const int32_t x : {5, 200, 300, 370}) {
+            EXPECT_EQ(calc->pixel(x, kStatus + y), expected(x, y)) << x << "," << y;
+        }
+    }
+    // The cursor's mark cell on row 1 is black; DOWN redraws row 1 alone.
+    EXPECT_EQ(calc->pixel(5, kStatus + 30), 0x0000);
+    ASSERT_TRUE(calc->type("DOWN"));
+    png(std::string(c.png) + "_down");
+    for (const int32_t y : {25, 30, 46}) {
+        EXPECT_EQ(calc->pixel(5, kStatus + y), expected(5, y)) << y;
+    }
+    EXPECT_EQ(calc->pixel(5, kStatus + 54), 0x0000);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, FileListBackgrounds,
+    ::testing::Values(BackgroundCase{FILE_TYPE_PYTHON, "py", background_python_files,
+                                     background_python_files_size, "python_list"},
+                      BackgroundCase{FILE_TYPE_NOTEBOOK, "jn1", background_notebook_files,
+                                     background_notebook_files_size, "notebook_list"},
+                      BackgroundCase{FILE_TYPE_PICTURE_6, "jq3", background_picture_files,
+                                     background_picture_files_size, "picture_list"},
+                      BackgroundCase{FILE_TYPE_CSV, "csv", nullptr, 0, "csv_list"}));
 
 }  // namespace

@@ -118,9 +118,36 @@ bool is_current_row(const FileselSession* s, uint16_t index) {
     return s->mode == BROWSE_SAVE_FOLDER && index == 0;
 }
 
+// The application background picture of the type's list, or -1 when it is drawn on white.
+int32_t background_picture(int type) {
+    switch (type) {
+        case FILE_TYPE_NOTEBOOK:
+            return FILESEL_PICTURE_NOTEBOOK;
+        case FILE_TYPE_PICTURE_6:
+            return FILESEL_PICTURE_PICTURES;
+        case FILE_TYPE_PYTHON:
+            return FILESEL_PICTURE_PYTHON;
+        default:
+            return -1;
+    }
+}
+
+// The list's background: white, then the type's picture over it (a 16-bit picture turns the
+// full-colour flag on).
+void draw_background(const FileselSession* s) {
+    disp_fill_content(COLOR_WHITE);
+    const int32_t picture = background_picture(s->type);
+    if (picture >= 0) (void)capture_draw_picture_by_index(picture, 1);
+}
+
 void draw_row(const FileselSession* s, int row, uint16_t index) {
     const int32_t y = (row + 1) * TEXT_CELL_HEIGHT;
-    popup_clear_rect(0, y, SCROLL_X - 1, y + TEXT_CELL_HEIGHT - 1);
+    // A row drawn alone first gets its band of the background back.
+    const int32_t picture = background_picture(s->type);
+    if (picture < 0 || capture_draw_picture_area(picture, 0, y, SCROLL_X - 1,
+                                                 y + TEXT_CELL_HEIGHT - 1) == CALC_ERR_RANGE) {
+        popup_clear_rect(0, y, SCROLL_X - 1, y + TEXT_CELL_HEIGHT - 1);
+    }
     if (index == BROWSE_ROW_EMPTY) return;
     const BrowseList* list = s->list;
     const FileListEntry& e = filesel_entries(list)[index];
@@ -573,7 +600,7 @@ void filesel_register_menus(FileselSession* s) {
 }
 
 void filesel_list_draw(FileselSession* s) {
-    disp_fill_content(COLOR_WHITE);
+    draw_background(s);
     filesel_header_draw(s);
     for (int row = 0; row < FILESEL_VISIBLE_ROWS; ++row) draw_row(s, row, s->list->rows[row]);
     memmgr_free_status(s->list->free_bytes);
@@ -581,7 +608,7 @@ void filesel_list_draw(FileselSession* s) {
 }
 
 void filesel_empty_screen(FileselSession* s) {
-    disp_fill_content(COLOR_WHITE);
+    draw_background(s);
     filesel_header_draw(s);
     (void)text_draw_msg(-1, FILESEL_MSG_NO_DATA, 0, EMPTY_Y, 0, COLOR_BLACK);
     memmgr_free_status(s->list->free_bytes);

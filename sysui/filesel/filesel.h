@@ -79,6 +79,12 @@ constexpr int FILESEL_LIST_CAPACITY = 201;
 // Folder levels below the storage root the browser descends.
 constexpr int FILESEL_MAX_DEPTH = 3;
 constexpr int FILESEL_VISIBLE_ROWS = 6;
+// The application background pictures the lists of types 1, 6 and 12 are drawn over, numbers in
+// the table of built-in pictures (capture_draw_picture_by_index); the application manager
+// installs them. Other types draw on white.
+constexpr int32_t FILESEL_PICTURE_NOTEBOOK = 8;
+constexpr int32_t FILESEL_PICTURE_PICTURES = 9;
+constexpr int32_t FILESEL_PICTURE_PYTHON = 10;
 
 // The browser (see the header comment). default_name: the name the File Name screen proposes
 // (13 bytes or null); items: the Memory Manager's main-memory list for type 8 in mode 1, or

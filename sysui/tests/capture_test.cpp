@@ -462,4 +462,32 @@ TEST_F(Capture, BuiltInPictureByIndex) {
     capture_set_builtin_pictures(nullptr, 0);
 }
 
+// One rectangle of a built-in picture put back, the rest of the display left alone.
+TEST_F(Capture, BuiltInPictureArea) {
+    std::vector<uint8_t> blue(2 * 384 * 40);
+    for (size_t i = 1; i < blue.size(); i += 2) blue[i] = 0x1F;
+    static std::vector<PictureRecord> table;
+    table = {{384, 40, 16, 0, static_cast<uint32_t>(blue.size()), blue.data()}};
+    capture_set_builtin_pictures(table.data(), 1);
+    disp_fill_content(COLOR_BLACK);
+    status_display_mode = 0;
+    EXPECT_EQ(capture_draw_picture_area(0, 10, 5, 20, 8), 0);
+    // Content row y is display row y + 24; the corners are included.
+    EXPECT_EQ(disp_vram_get(10, 29), 0x001F);
+    EXPECT_EQ(disp_vram_get(20, 32), 0x001F);
+    EXPECT_EQ(disp_vram_get(9, 29), 0x0000);
+    EXPECT_EQ(disp_vram_get(21, 32), 0x0000);
+    EXPECT_EQ(disp_vram_get(10, 28), 0x0000);
+    EXPECT_EQ(disp_vram_get(10, 33), 0x0000);
+    EXPECT_EQ(status_display_mode, 0) << "the colour mode is the full drawing's business";
+    // Below the picture's rows: white; past the content area: clipped.
+    EXPECT_EQ(capture_draw_picture_area(0, 370, 38, 500, 300), 0);
+    EXPECT_EQ(disp_vram_get(383, 24 + 39), 0x001F);
+    EXPECT_EQ(disp_vram_get(383, 24 + 40), RGB565_WHITE);
+    EXPECT_EQ(disp_vram_get(383, 215), RGB565_WHITE);
+    EXPECT_EQ(disp_vram_get(369, 24 + 39), 0x0000);
+    EXPECT_EQ(capture_draw_picture_area(1, 0, 0, 10, 10), CALC_ERR_RANGE);
+    capture_set_builtin_pictures(nullptr, 0);
+}
+
 }  // namespace
