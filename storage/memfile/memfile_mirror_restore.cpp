@@ -130,6 +130,12 @@ int memfile_mirror_restore_setup(MemfileRestoreState& r) {
     const std::string path = std::string(MEMFILE_MIRROR_ROOT) + "\\SETUP.jm3";
     int file = 0;
     if (memfile_path_exists(&file, path) == 0 || file == 0) return 0;
+    // A hidden setup file is not read here: the files phase moves it to the rescue folder.
+    std::vector<Entry> found;
+    if (!list_folder(MEMFILE_MIRROR_ROOT, "SETUP.jm3", found)) return MEMFILE_MIRROR_FAILED;
+    for (const Entry& e : found) {
+        if (e.hidden()) return 0;
+    }
     return read_or_rescue(r, path);
 }
 

@@ -39,9 +39,9 @@ struct MemfileRestoreState {
 // depth_limit. → 0 or 22 when a folder cannot be listed.
 int memfile_mirror_count_files(const std::string& folder, int depth_limit, int depth,
                                int32_t* count);
-// Phase 1, "SETUP.jm3" of the root; phase 2, the list files and then the lists whose files a
-// PC changed; phase 5, the program texts of "PROGRAM". A file whose reading fails moves to the
-// rescue folder. → 0, or 22 when a folder cannot be listed or a rescue fails.
+// Phase 1, "SETUP.jm3" of the root unless it is hidden; phase 2, the list files and then the lists
+// whose files a PC changed; phase 5, the program texts of "PROGRAM". A file whose reading fails
+// moves to the rescue folder. → 0, or 22 when a folder cannot be listed or a rescue fails.
 int memfile_mirror_restore_setup(MemfileRestoreState& state);
 int memfile_mirror_restore_lists(MemfileRestoreState& state);
 int memfile_mirror_restore_programs(MemfileRestoreState& state);

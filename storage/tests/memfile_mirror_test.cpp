@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "storage/files/fls_folder.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
@@ -366,6 +367,52 @@ TEST_F(MemMirror, RestoreShowsItsProgressWithMenuLocked) {
     EXPECT_EQ(calls.back(), std::make_pair(0, 0)) << "closed";
     EXPECT_EQ(lock_seen, MEMFILE_MENU_LOCKED);
     EXPECT_EQ(lock, 0) << "MENU given back";
+}
+
+// A hidden setup file is one a PC left, not the mirror's: the setup phase does not read it,
+// the files phase moves it to the rescue folder, and it counts once in the progress.
+TEST_F(MemMirror, AHiddenSetupFileIsRescuedNotRead) {
+    system_state.list_file = 1;
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    system_state.list_file = 5;
+    const std::string setup = get("@MainMem/SETUP.jm3");
+    ASSERT_FALSE(setup.empty());
+    ASSERT_EQ(fls_set_hidden(pc("@MainMem/SETUP.jm3")), FLS_OK);
+    FlsSearch search = 0;
+    FlsChar name[FLS_PATH_BUFFER];
+    FlsFileInfo info{};
+    ASSERT_EQ(fls_find_first(path("\\\\fls0\\@MainMem\\SETUP.jm3").c_str(), &search, name, &info),
+              FLS_OK);
+    (void)fls_find_close(search);
+    if ((info.type_word & FLS_ATTR_HIDDEN) == 0) GTEST_SKIP() << "no extended attributes here";
+
+    MemfileRestoreState state;
+    state.total = 1;
+    ASSERT_EQ(memfile_mirror_restore_setup(state), 0);
+    EXPECT_EQ(system_state.list_file, 5) << "not read";
+    EXPECT_EQ(state.done, 0);
+    EXPECT_EQ(state.error, 0);
+    EXPECT_EQ(get("@MainMem/SETUP.jm3"), setup);
+
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(pc("@MainMem"))) {
+        if (e.is_regular_file()) ++files;
+    }
+    static std::vector<std::pair<int32_t, int32_t>> calls;
+    calls.clear();
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.progress_mirror = [](int32_t total, int32_t current) {
+            calls.emplace_back(total, current);
+        };
+        return h;
+    }();
+    EXPECT_EQ(memfile_mirror_restore(&hooks), 0);
+    EXPECT_EQ(get("SAVE-F/SETUP.jm3"), setup);
+    EXPECT_FALSE(std::filesystem::exists(pc("@MainMem/SETUP.jm3")));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls.front(), std::make_pair(files, 0));
+    EXPECT_EQ(calls[calls.size() - 2], std::make_pair(files, files)) << "handled once";
 }
 
 // A save without room shows its error box with MENU locked and gives MENU back afterwards; the
