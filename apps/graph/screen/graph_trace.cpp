@@ -47,6 +47,7 @@ constexpr int32_t CMD_TRACE_TABLE = 303;
 // The two bounds of the integral of graph solving: the lower bound first, then the upper.
 constexpr int32_t CMD_BOUND_LOWER = 302;
 constexpr int32_t CMD_BOUND_UPPER = 346;
+constexpr int32_t BOUND_SHIFT_STEP = 30;
 // Trace of the functions drawn over a statistical graph: the cursor starts at the caller's x
 // (ext_xmin of the view) and leaves it there; UP and DOWN end it with '*' and '+'.
 constexpr int32_t CMD_OVERLAY = 369;
@@ -295,21 +296,6 @@ int32_t display_column(const Trace& t) {
 
 // ---- Moves --------------------------------------------------------------------------------
 
-// 1 when the view may scroll under the cursor: full screen, trace or a command that may leave
-// the view, and only Y= graphs drawn (no table points, no conics).
-bool may_scroll(const Trace& t) {
-    if (split(t.ctx) || t.command == 346 || t.command == 369 || graph_app_is(FOLDER_PICTPLT) != 0) {
-        return false;
-    }
-    const int n = count_entries(t.ctx);
-    for (int i = 0; i < n; ++i) {
-        const GraphFuncEntry& e = t.ctx.funcs->entries[i];
-        if ((e.flags & GRAPH_F_OF_X) == 0 || (e.flags & GRAPH_F_TABLE) != 0) return false;
-        if ((e.form & ~GRAPH_FORM_TEMPORARY) == GRAPH_FORM_CONIC) return false;
-    }
-    return true;
-}
-
 // LEFT or RIGHT on a Y= graph by `step` columns. A typed x between two columns first snaps to
 // the column ahead of it. Passing the edge of the area scrolls the view where it may and stands
 // 21 pixels inside it. 0, or the result of a failed scroll's drawing.
@@ -323,7 +309,7 @@ int move_y(Trace& t, bool right, int32_t step) {
         const bool past = t.column < GRAPH_FIRST_COLUMN || t.column > right_edge(t.ctx);
         if (t.column < GRAPH_FIRST_COLUMN) t.column = GRAPH_FIRST_COLUMN;
         if (t.column > right_edge(t.ctx)) t.column = right_edge(t.ctx);
-        if (past && may_scroll(t)) {
+        if (past && graph_trace_may_scroll(t.command, t.ctx) != 0) {
             const int r =
                 graph_trace_scroll(t.ctx, t.column, right ? KEY_CTRL_RIGHT : KEY_CTRL_LEFT);
             if (r != 0) return r;
@@ -754,8 +740,13 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
             case KEY_SHIFT_LEFT:
             case KEY_SHIFT_RIGHT: {
                 const bool right = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT;
-                const int moved =
-                    move(t, right, graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0));
+                const bool shifted = key == KEY_SHIFT_LEFT || key == KEY_SHIFT_RIGHT;
+                // The upper bound of an integral jumps 30 pixels with SHIFT.
+                const int32_t step =
+                    shifted && t.command == CMD_BOUND_UPPER
+                        ? BOUND_SHIFT_STEP
+                        : graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0);
+                const int moved = move(t, right, step);
                 if (moved != 0) return moved;
                 code = evaluate(t);
                 if (code != 0) return graph_error_exit(code);
@@ -910,6 +901,19 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
 }
 
 }  // namespace
+
+int graph_trace_may_scroll(int32_t command, const GraphContext& ctx) {
+    if (split(ctx) || command == 346 || command == 369 || graph_app_is(FOLDER_PICTPLT) != 0) {
+        return 0;
+    }
+    const int n = count_entries(ctx);
+    for (int i = 0; i < n; ++i) {
+        const GraphFuncEntry& e = ctx.funcs->entries[i];
+        if ((e.flags & GRAPH_F_OF_X) == 0 || (e.flags & GRAPH_F_TABLE) != 0) return 0;
+        if ((e.form & ~GRAPH_FORM_TEMPORARY) == GRAPH_FORM_CONIC) return 0;
+    }
+    return 1;
+}
 
 int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key) {
     // A window out of range is refused with its box there; the view and the column stay.

@@ -40,6 +40,12 @@ int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int
 // value is the failed drawing's result (-11 after its box).
 int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key);
 
+// 1 when trace of `command` may scroll the view under the cursor: a full screen (no split), a
+// command that may leave the view (neither the upper integral bound 346 nor 369), not the
+// picture-plot application, and every entry in use a Y= graph that is neither table points nor
+// a conic; else 0.
+int graph_trace_may_scroll(int32_t command, const GraphContext& ctx);
+
 // The masks of a command: an entry qualifies when its type has a bit of `required` and none of
 // `excluded`.
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded);

@@ -168,6 +168,26 @@ TEST_F(GraphModifyScreen, ZoomOnTheDualScreenGivesTheRightHalfTheLeftGraphs) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// A step past the number range: the overflow's box, closed with EXIT, and the coefficient keeps
+// its value; MODIFY goes on and the next step the other way is taken.
+TEST_F(GraphModifyScreen, SteppingPastTheRangeKeepsTheCoefficient) {
+    set_variable('A', "9E99");
+    ASSERT_EQ(graph_mdfystep_write(gnum_text("9E99")), 0);
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    press({KEY_CTRL_RIGHT});  // 9E99 + 9E99 overflows
+    save("modify_step_overflow");
+    press({KEY_CTRL_EXIT});  // the box closes
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_text("9E99")));
+    press({KEY_CTRL_LEFT});  // 9E99 - 9E99
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(0)));
+    press({KEY_CTRL_EXIT});  // MODIFY ends, the graph screen stays
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
     store_selected(1, "AX", GFUNC_TYPE_Y);
     store_selected(2, "BX", GFUNC_TYPE_Y);

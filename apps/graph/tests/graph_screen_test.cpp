@@ -695,6 +695,25 @@ TEST_F(GraphScreen, TracePastTheRightEdgeScrollsTheWindow) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+TEST_F(GraphScreen, TraceStopsAtTheEdgeWhenAnXEqualsGraphIsDrawn) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "Y", GFUNC_TYPE_X);
+    open(GRAPH_APP_DRAW);
+    press({30210, '6', KEY_CTRL_EXE});  // Y1, column 372
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=6.3"));  // at the edge
+    press({KEY_CTRL_RIGHT});  // the X= graph holds the view: the cursor stays at the edge
+    save("trace_edge_with_x_graph");
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMIN], gnum_text("-6.3")));
+    EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("6.3")));
+    EXPECT_TRUE(shows_text(0, 174, "X=6.3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=6.3"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST_F(GraphScreen, PanDragsTheGraphAndMovesTheWindowByTheDraggedPixels) {
     store_selected(1, "x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
@@ -1519,6 +1538,23 @@ TEST_F(GraphScreen, TraceStepsOverGraphsAndListElements) {
         EXPECT_EQ(index, s.index);
         EXPECT_EQ(element, s.element);
     }
+}
+
+// Whether trace may move the view under the cursor: only on a full screen, for a command that
+// may leave the view, and while every graph drawn is a plain Y= graph.
+TEST_F(GraphScreen, TraceMayScrollOnlyOverPlainYGraphsOnAFullScreen) {
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "2x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    EXPECT_EQ(graph_trace_may_scroll(30210, ctx), 1);
+    EXPECT_EQ(graph_trace_may_scroll(30221, ctx), 1);
+    EXPECT_EQ(graph_trace_may_scroll(346, ctx), 0);
+    EXPECT_EQ(graph_trace_may_scroll(369, ctx), 0);
+    ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
+    EXPECT_EQ(graph_trace_may_scroll(30210, ctx), 0);
+    ctx.screen_flags &= ~GRAPH_SCREEN_SPLIT;
+    ctx.funcs->entries[1].flags |= GRAPH_F_TABLE;
+    EXPECT_EQ(graph_trace_may_scroll(30210, ctx), 0);
 }
 
 }  // namespace

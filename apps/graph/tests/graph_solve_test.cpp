@@ -280,6 +280,28 @@ TEST_F(GraphSolveScreen, RootFindsBothRootsOfTheParabola) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// X,θ,T during X-CAL asks for a new y and searches again from the left end: after the right
+// solution of X^2 = 4 the new y 9 gives the left solution -3 first.
+TEST_F(GraphSolveScreen, XttDuringXCalAsksAgainFromTheLeft) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_X_CAL, '4', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_XTT, '9', KEY_CTRL_EXE});
+    save("gsolve_xcal_asked_again");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=9"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=3"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
     const struct {
         const char* first;
@@ -466,6 +488,33 @@ TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
                            "\xE6\xBB"
                            "d\x90=\x87"
                            "6.5"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// SHIFT with LEFT or RIGHT moves the upper bound of ∫dx by 30 pixels (1 in x here), where the
+// plain arrows move it by 3. From 4 to 5 the integral of X-10 is -5.5, to 4.9 it is -4.995
+// (closed form).
+TEST_F(GraphSolveScreen, ShiftArrowsMoveTheUpperBoundThirtyPixels) {
+    run_in_graph();
+    system_state.axes = 1;
+    store_selected(1, "x-10", GFUNC_TYPE_Y);  // below the view
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});  // the lower bound at x = 4
+    press({30063});                               // SHIFT+RIGHT
+    save("gsolve_integral_shift_step");
+    EXPECT_TRUE(shows_text(193, 150, "b=5"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "5.5"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(193, 150, "b=4.9"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "4.995"));
+    press({30062});  // SHIFT+LEFT
+    EXPECT_TRUE(shows_text(193, 150, "b=3.9"));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 

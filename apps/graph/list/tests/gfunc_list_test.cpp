@@ -139,6 +139,57 @@ TEST(GfuncListKeepCursor, MovesTheListByTheRules) {
 
 // The last page of the linear list: six rows ending with function 20, a parametric function
 // taking two rows.
+// Past the last function the cursor wraps to the first (and before the first to the last), the
+// list or the page following it; with the no-wrap flag nothing moves. Natural display: an empty
+// list is twenty rows of 24 pixels, so function 20 stands at 168 - 24 = 144.
+TEST_F(GfuncList, CursorWrapsAtTheEndsUnlessHeld) {
+    ASSERT_EQ(gfunc_row_height(20, 1), 24);
+    struct Case {
+        int key;
+        int no_wrap;
+        GfuncListCursor from;
+        GfuncListCursor to;
+    };
+    const Case natural[] = {
+        {30023, 0, {20, 0, 1, 144}, {1, 0, 1, 24}}, {30023, 1, {20, 0, 1, 144}, {20, 0, 1, 144}},
+        {30018, 0, {1, 0, 1, 24}, {20, 0, 1, 144}}, {30018, 1, {1, 0, 1, 24}, {1, 0, 1, 24}},
+        {30023, 0, {5, 0, 1, 24}, {6, 0, 1, 48}},
+    };
+    for (const Case& c : natural) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from.function) +
+                     " no-wrap " + std::to_string(c.no_wrap));
+        GfuncListCursor cursor = c.from;
+        gfunc_list_scroll_key(cursor, c.key, c.no_wrap);
+        EXPECT_EQ(cursor.function, c.to.function);
+        EXPECT_EQ(cursor.top, c.to.top);
+    }
+    // Linear display: six rows a page, the bottom page starting at function 15.
+    struct PageCase {
+        int key;
+        int no_wrap;
+        int from;
+        GfuncLinearPage from_page;
+        int to;
+        GfuncLinearPage to_page;
+    };
+    const PageCase linear[] = {
+        {30023, 0, 20, {15, 1}, 1, {1, 1}},
+        {30023, 1, 20, {15, 1}, 20, {15, 1}},
+        {30018, 0, 1, {1, 1}, 20, {15, 1}},
+        {30018, 1, 1, {1, 1}, 1, {1, 1}},
+    };
+    for (const PageCase& c : linear) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from) + " no-wrap " +
+                     std::to_string(c.no_wrap));
+        GfuncListCursor cursor{c.from, 0, 1, 24};
+        GfuncLinearPage page = c.from_page;
+        gfunc_list_move_cursor(cursor, page, c.key, c.no_wrap);
+        EXPECT_EQ(cursor.function, c.to);
+        EXPECT_EQ(page.function, c.to_page.function);
+        EXPECT_EQ(page.first_part, c.to_page.first_part);
+    }
+}
+
 TEST_F(GfuncList, BottomPageEndsWithFunction20) {
     struct Case {
         std::vector<int> parametric;
