@@ -22,6 +22,7 @@
 #include "storage/graph/recur_values.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/stat_temps.h"
 #include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/vwin_screen.h"
@@ -523,7 +524,8 @@ void prog_graph_invalidate(int full) {
     } else if (graph_grpmode_read() != 0) {
         (void)graph_grpmode_write(GRPMODE_PLAIN);
     }
-    item_dclist_delete_all();
+    // What the statistical graphs drew from: slots 0 to 3, the common lists, the colour lists.
+    sgraph_temp_clear_all();
 }
 
 int prog_gfunc_select(uint8_t bit, int n, int on) {
