@@ -524,7 +524,7 @@ void prog_graph_invalidate(int full) {
     } else if (graph_grpmode_read() != 0) {
         (void)graph_grpmode_write(GRPMODE_PLAIN);
     }
-    // The statistics graphs' slot and common caches and the derived lists.
+    // What the statistical graphs drew from: slots 0 to 3, the common lists, the colour lists.
     sgraph_temp_clear_all();
 }
 

@@ -252,8 +252,10 @@ void prog_list_fill(const char* start, ProgramListWindow* window, int direction,
     append_node(*window, node);
     window->top = node;
     window->current = node;
-    const int limit = named ? PROG_LIST_WINDOW_NODES : PROG_LIST_WINDOW_NODES - 1;
-    while (node_count(*window) < limit && prog_list_read_entry(source, &node, direction) == 0) {
+    // Six more in the walking direction, whether or not a neighbour came first.
+    for (int more = 0;
+         more < PROG_LIST_WINDOW_NODES - 2 && prog_list_read_entry(source, &node, direction) == 0;
+         ++more) {
         append_node(*window, node);
         window->current = node;
     }

@@ -72,6 +72,12 @@ TEST_F(ProgItems, FillAtFirstLaterAndFromTheEnd) {
     EXPECT_STREQ(w.top->name, "A");
     EXPECT_EQ(w.head, w.top);
 
+    // Named at the first program: no neighbour before it, so it is head and top, six follow.
+    prog_list_fill("A", &w, 1, PROG_SOURCE_PROGRAMS);
+    EXPECT_EQ(window_names(w), "A B C D E F G");
+    EXPECT_EQ(w.head, w.top);
+    EXPECT_STREQ(w.current->name, "G");
+
     prog_list_fill("C", &w, 1, PROG_SOURCE_PROGRAMS);
     EXPECT_EQ(window_names(w), "B C D E F G H I");
     EXPECT_STREQ(w.top->name, "C");

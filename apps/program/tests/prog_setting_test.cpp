@@ -50,6 +50,21 @@ TEST_F(ProgSettings, DisplayFormat) {
     }
 }
 
+// A setting that changes drawn graphs makes the statistical graphs forget the lists they drew
+// from: those of slots 0 to 3 and the common ones; slot 4's stay.
+TEST_F(ProgSettings, GraphSettingsForgetTheStatisticalGraphLists) {
+    const int gone[] = {10, 11, 17, 30, 2};  // slot 1 data and colour backup, slot 3, common
+    const int kept = 40;                     // slot 4
+    for (const char* program : {"GridOn", "IneqTypeUnion"}) {
+        for (int n : gone) ASSERT_EQ(item_list_ensure(2, ITEM_LIST_CODE_STAT, n), 0);
+        ASSERT_EQ(item_list_ensure(2, ITEM_LIST_CODE_STAT, kept), 0);
+        const ProgRunResult r = run_program(program);
+        EXPECT_EQ(r.error, 0) << program;
+        for (int n : gone) EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, n), 0) << program << n;
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, kept), 2) << program;
+    }
+}
+
 TEST_F(ProgSettings, SetupBytesAndTheirRefusals) {
     const struct {
         const char* program;
