@@ -139,6 +139,23 @@ TEST_F(ProgGraphScreen, FunctionTableShowsAtTheEnd) {
     shot("function_table_exit");
 }
 
+// AC on the table a program shows goes back to the program, as EXIT does; the table beside
+// no graph has no other use for it.
+TEST_F(ProgGraphScreen, AcLeavesTheFunctionTableOfAProgram) {
+    const std::string square = program_tokens("X^2");
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(square.c_str()), 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, 264), 0);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    run("DispF-Tbl");
+    // The table's cells below the program's "Done" line; all white once the table is left.
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    constexpr int kBand = 384 * 91;  // display rows 60..150
+    ASSERT_LT(headless_count(*calc, 0, 60, 383, 150, white), kBand);
+    ASSERT_TRUE(calc->type("AC"));
+    shot("function_table_ac");
+    EXPECT_EQ(headless_count(*calc, 0, 60, 383, 150, white), kBand);
+}
+
 // Y1 = X², selected for the table and for the graph.
 void store_squares() {
     const std::string square = program_tokens("X^2");

@@ -72,9 +72,6 @@ constexpr uint16_t kConvertTypes[5] = {GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE
 constexpr uint8_t kStyleNormal = 2;
 constexpr uint8_t kStyleBroken = 5;
 constexpr uint8_t kTypesOffered = 2;  // Y=, r= and Param
-// The examination variant in which the inequalities are refused.
-constexpr uint32_t kExamActive = 1;
-constexpr uint32_t kExamVariantNoInequalities = 3;
 
 // Menu families of the list screens.
 constexpr int32_t kOptnNatural = 16;
@@ -226,8 +223,7 @@ struct DynaList {
 
     void convert(int index) {
         const bool inequality = index != 0;
-        if (inequality && exam_state.load() == kExamActive &&
-            exam_variant.load() == kExamVariantNoInequalities) {
+        if (inequality && gfunc_exam_refuses_inequalities() != 0) {
             (void)err_raise(CALC_ERR_EXAM_MODE);
             return;
         }

@@ -395,6 +395,14 @@ int gfunc_change_type(int n, uint16_t type) {
     return 1;
 }
 
+int gfunc_exam_refuses_inequalities() {
+    constexpr uint32_t kExamActive = 1;
+    constexpr uint32_t kExamVariantNoInequalities = 3;
+    return exam_state.load() == kExamActive && exam_variant.load() == kExamVariantNoInequalities
+               ? 1
+               : 0;
+}
+
 void gfunc_set_default_type(int t) {
     system_state.func_type = static_cast<uint8_t>(t);
     graph_table_delete();

@@ -84,5 +84,7 @@ int gfunc_delete_confirm(int n);
 // Converts function n to type within its class (Y or X): 1, or 0 when refused (empty text or
 // another class).
 int gfunc_change_type(int n, uint16_t type);
+// 1 while the examination variant that forbids the inequality types is active.
+int gfunc_exam_refuses_inequalities();
 // Stores setup value t as the default type and discards the table and the work records.
 void gfunc_set_default_type(int t);

@@ -78,14 +78,6 @@ constexpr int32_t kClipNatural = 2;
 constexpr int32_t kShiftList = 2;
 constexpr int32_t kShiftResumable = 6;  // G<->T offered: a drawn graph may be shown again
 
-// The examination variant in which the inequalities are refused.
-constexpr uint32_t kExamActive = 1;
-constexpr uint32_t kExamVariantNoInequalities = 3;
-
-bool exam_refuses_inequalities() {
-    return exam_state.load() == kExamActive && exam_variant.load() == kExamVariantNoInequalities;
-}
-
 constexpr uint16_t kConvertTypes[10] = {
     GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE_Y_LT, GFUNC_TYPE_Y_GE, GFUNC_TYPE_Y_LE,
     GFUNC_TYPE_X, GFUNC_TYPE_X_GT, GFUNC_TYPE_X_LT, GFUNC_TYPE_X_GE, GFUNC_TYPE_X_LE};
@@ -286,7 +278,7 @@ struct ListScreen {
         } else if (k == CMD_DELETE || k == KEY_CTRL_DEL) {
             remove();
         } else if (k >= CMD_TYPE_FIRST && k <= CMD_TYPE_LAST) {
-            if (k >= CMD_TYPE_FIRST + 4 && exam_refuses_inequalities()) {
+            if (k >= CMD_TYPE_FIRST + 4 && gfunc_exam_refuses_inequalities() != 0) {
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 return 0;
             }
@@ -294,7 +286,7 @@ struct ListScreen {
             relayout();
         } else if (k >= CMD_CONVERT_FIRST && k <= CMD_CONVERT_LAST) {
             const int index = k - CMD_CONVERT_FIRST;
-            if (index != 0 && index != 5 && exam_refuses_inequalities()) {
+            if (index != 0 && index != 5 && gfunc_exam_refuses_inequalities() != 0) {
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 return 0;
             }

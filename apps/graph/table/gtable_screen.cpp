@@ -460,6 +460,8 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
     bool have_key = first_key != 0;
     const bool table_app = graph_app_is(FOLDER_TABLE) != 0;
+    // Shown by a program (or a line of the run-matrix screen): EXE and AC go back to it.
+    const bool program = graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0;
     // While the value line shows a reformatted value the screen is not drawn again, so that the
     // next format key goes on from it.
     bool reformatted = false;
@@ -500,6 +502,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
             case KEY_CTRL_QUIT:
                 return GTABLE_QUIT;
             case KEY_CTRL_EXE:
+                if (program) return GRAPH_EXE_RETURN;
                 if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) break;
                 // The Recursion application's table with its sum columns draws nothing on EXE.
                 if (ctx.table_matrix == RECUR_TABLE_MATRIX_CODE &&
@@ -514,6 +517,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                     gtable_draw(ctx, 2);
                     return GTABLE_TO_GRAPH;
                 }
+                if (program && key == KEY_CTRL_AC) return GRAPH_AC;
                 break;
             case CMD_PLOT:
                 gtable_draw(ctx, 2);
@@ -522,6 +526,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 gtable_draw(ctx, 2);
                 return GTABLE_CONNECT;
             case kKeyGraphTable:
+                if (program) break;
                 return beside_graph(ctx) ? GTABLE_ERROR_SHOWN : GTABLE_TO_GRAPH;
             case CMD_DELETE:
                 if (gtable_delete_confirm() == 0) {
