@@ -246,7 +246,7 @@ int draw_beside_table(GraphContext& ctx, int first_key) {
     return run_screen_menus(ctx, first_key);
 }
 
-int draw_functions(GraphContext& ctx, int first_key) {
+int graph_draw_functions(GraphContext& ctx, int first_key) {
     const bool modify = ctx.screen_state[GRAPH_STATE_MODIFY] == 1;
     if (!modify && graph_grpmode_read() == GRPMODE_GRAPH_APP && planes_hold_drawing) {
         return GRAPH_APP_RESUME;
@@ -287,7 +287,7 @@ int draw_functions(GraphContext& ctx, int first_key) {
 
 // G-PLT (32) and G-CON (33): the points of the table matrix as plots or joined, full screen.
 // The table is computed first when there is none.
-int draw_table_plot(GraphContext& ctx, int mode, int first_key) {
+int graph_draw_table_plot(GraphContext& ctx, int mode, int first_key) {
     const uint8_t wanted =
         mode == GRAPH_APP_TABLE_PLOT ? GRPMODE_TABLE_PLOT : GRPMODE_TABLE_CONNECT;
     if (graph_grpmode_read() == wanted && planes_hold_drawing) return GRAPH_APP_RESUME;
@@ -311,7 +311,7 @@ int draw_table_plot(GraphContext& ctx, int mode, int first_key) {
     return run_screen_menus(ctx, first_key);
 }
 
-int resume(GraphContext& ctx, int first_key) {
+int graph_resume(GraphContext& ctx, int first_key) {
     const uint8_t mode = graph_grpmode_read();
     const bool table_graph = mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT;
     if ((mode != GRPMODE_GRAPH_APP && !table_graph) || !planes_hold_drawing) {
@@ -845,10 +845,10 @@ int graph_app_main(int mode, int* error) {
         int r = GRAPH_NOTHING;
         switch (mode) {
             case GRAPH_APP_DRAW:
-                r = draw_functions(ctx, first_key);
+                r = graph_draw_functions(ctx, first_key);
                 break;
             case GRAPH_APP_RESUME:
-                r = resume(ctx, first_key);
+                r = graph_resume(ctx, first_key);
                 break;
             case GRAPH_APP_TABLE:
             case GRAPH_APP_TABLE_MENU:
@@ -858,7 +858,7 @@ int graph_app_main(int mode, int* error) {
             case GRAPH_APP_TABLE_CON: {
                 const int kind = graph_context_kind(ctx);
                 r = kind == GRAPH_KIND_SINGLE || kind == GRAPH_KIND_TABLE_GRAPH
-                        ? draw_table_plot(ctx, mode, first_key)
+                        ? graph_draw_table_plot(ctx, mode, first_key)
                         : GRAPH_NOTHING;
                 break;
             }

@@ -10,6 +10,7 @@
 #include "apps/graph/engine/graph_view.h"
 #include "apps/graph/graph_app.h"
 #include "apps/graph/graph_cursor.h"
+#include "apps/graph/screen/graph_cursor_rules.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
 #include "apps/graph/table/gtable_compute.h"
@@ -511,13 +512,19 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 gtable_draw(ctx, 2);
                 return GTABLE_PLOT;
             case KEY_CTRL_AC:
-            case kKeyAcPath:
                 // Back to the graph beside the table when one was drawn.
                 if (beside_graph(ctx) && graph_grpmode_read() != 0) {
                     gtable_draw(ctx, 2);
                     return GTABLE_TO_GRAPH;
                 }
-                if (program && key == KEY_CTRL_AC) return GRAPH_AC;
+                if (program) return GRAPH_AC;
+                break;
+            case kKeyAcPath:
+                // Back to the graph whenever one was drawn, the full-screen table too.
+                if (graph_grpmode_read() != 0) {
+                    gtable_draw(ctx, 2);
+                    return GTABLE_TO_GRAPH;
+                }
                 break;
             case CMD_PLOT:
                 gtable_draw(ctx, 2);
@@ -874,6 +881,8 @@ int gtable_graph_loop(GraphContext& ctx) {
         const int kind = key_wait(&key);
         graph_cursor_hide();
         graph_band_restore(band);
+        // The sketch menu opened here ends the cursor: the graph screen's loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1) continue;
         switch (key) {
             case KEY_CTRL_UP:

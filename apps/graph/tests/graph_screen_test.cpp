@@ -1454,6 +1454,64 @@ TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GTABLE_QUIT);
 }
 
+// The AC path of the graph screens (31062) on the full-screen table: ignored while no graph is
+// recorded, and back to the kept graph once one was drawn.
+TEST_F(GraphScreen, AcPathOnTheFullScreenTableGoesBackToTheRecordedGraph) {
+    graph_screen_running_app = "@TABLE";
+    KeyWaitHooks hooks{};
+    hooks.current_is = graph_screen_current_is;
+    key_queue_set_hooks(&hooks);
+    system_state.table_dual_screen = 1;  // the table alone
+    store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    const int32_t header_x = graph_text_center_x(48, 117, reinterpret_cast<const uint8_t*>("X"));
+    open(GRAPH_APP_TABLE);
+    EXPECT_EQ(graph_grpmode_read(), 0);
+    press_code(31062);
+    save("table_ac_path_no_graph");
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(header_x, 24, "X"));
+    // EXE plots the points; EXIT comes back to the table, where 31062 shows the plot again.
+    press({KEY_CTRL_EXE});
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
+    press({KEY_CTRL_EXIT});
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(header_x, 24, "X"));
+    press_code(31062);
+    save("table_ac_path_back_to_graph");
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(shows_text(header_x, 24, "X"));
+    EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    graph_screen_running_app = "";
+}
+
+// The sketch menu opened while the table's cursor walks the plotted points ends that cursor;
+// the graph screen goes on with the menu.
+TEST_F(GraphScreen, SketchMenuEndsTheTableCursorOnTheGraph) {
+    graph_screen_running_app = "@TABLE";
+    KeyWaitHooks hooks{};
+    hooks.current_is = graph_screen_current_is;
+    key_queue_set_hooks(&hooks);
+    system_state.table_dual_screen = 1;  // the table alone
+    store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+    open(GRAPH_APP_TABLE);
+    press({KEY_CTRL_EXE});
+    press({31064});
+    ASSERT_EQ(graph_cursor_shown, 1);
+    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+    save("table_cursor_sketch_menu");
+    EXPECT_TRUE(graph_menu_id_test());
+    EXPECT_EQ(graph_cursor_shown, 0);
+    press({KEY_CTRL_F1});  // Cls, served by the graph screen
+    EXPECT_FALSE(graph_menu_id_test());
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    graph_screen_running_app = "";
+}
+
 // The brackets alone, by the rows they enclose: closed ends where the first or last row shows.
 TEST_F(GraphScreen, TableFramesCloseWhereTheTableEnds) {
     const struct {
