@@ -486,11 +486,11 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
         draw_title(static_cast<int32_t>(title_of_mask(mask)));
         if (all) {
             static constexpr uint8_t kOpen[] = "[", kClose[] = "]";
-            text_locate(10, 0);
-            text_print(kOpen, COLOR_BLACK);
             text_locate(11, 0);
-            text_print_padded(search, 19, COLOR_BLACK);
-            text_locate(19, 0);
+            text_print(kOpen, COLOR_BLACK);
+            text_locate(12, 0);
+            text_print_padded(search, 12 + kSearchMax, COLOR_BLACK);  // to column 19
+            text_locate(20, 0);
             text_print(kClose, COLOR_BLACK);
         }
         int32_t shown[kLines] = {};
@@ -504,7 +504,7 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
             register_list_menu(menu_with_qr);
         }
         fkey_draw_bar();
-        if (all) text_locate(11 + search_cursor, 0);
+        if (all) text_locate(12 + search_cursor, 0);
 
         KeyCode k = 0;
         const int kind = key_wait(&k);
@@ -619,14 +619,28 @@ int32_t group_line_message(int32_t group, int32_t n) {
     return n == 7 ? 913 : 2391 + n;
 }
 
+constexpr uint16_t kArrowUp = 0xE692, kArrowDown = 0xE693;
+
+void draw_arrow(int32_t line, uint16_t code, bool highlighted) {
+    const uint8_t bytes[3] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code & 0xFF),
+                              0};
+    text_locate(20, line);
+    if (highlighted) {
+        text_print_char_colors(bytes, COLOR_WHITE, COLOR_BLACK);
+    } else {
+        text_print_char(bytes, COLOR_BLACK);
+    }
+}
+
 void draw_group(const GroupView& v) {
     disp_fill_content(COLOR_WHITE);
     draw_title(v.group);
     const int32_t count = group_count(v.group);
     for (int32_t l = 1; l <= kLines && v.top + l <= count; ++l) {
         const int32_t n = v.top + l;
+        // The number and colon fill columns 0..2; the message starts at x 54.
         uint8_t text[64] = {static_cast<uint8_t>(n < 10 ? ' ' : '0' + n / 10),
-                            static_cast<uint8_t>('0' + n % 10), ':', ' ', 0};
+                            static_cast<uint8_t>('0' + n % 10), ':', 0};
         MessageText message{};
         if (msg_get_text(group_line_message(v.group, n), &message) != nullptr) {
             // The line text is cut to 40 bytes on purpose.
@@ -637,6 +651,9 @@ void draw_group(const GroupView& v) {
         }
         draw_line(l, text, l == v.line);
     }
+    // Arrows in the last column while lines lie above or below the window, in the line's colours.
+    if (v.top > 0) draw_arrow(1, kArrowUp, v.line == 1);
+    if (v.top + kLines < count) draw_arrow(kLines, kArrowDown, v.line == kLines);
     fkey_draw_bar();
 }
 

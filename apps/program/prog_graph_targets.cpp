@@ -48,11 +48,14 @@ int recursion_index(uint16_t code) {
     return 0;
 }
 
-// The V-Window field of a token of the Xmin .. TThetaptch run (one code skipped for the dot).
+// The V-Window field of a token of the Xmin .. TThetaptch run: offsets 0-2, 4-6 and 8-10 give
+// the fields 0-2, 4-6 and 7-9 (the offsets 3 and 7 name no window value).
 bool window_field(uint16_t code, uint16_t first, int& field) {
     if (code < first || code > first + (TOKEN_TPITCH - TOKEN_XMIN)) return false;
-    field = code - first;
-    return field != VWIN_XDOT;
+    const int offset = code - first;
+    if (offset == 3 || offset == 7) return false;
+    field = offset < 8 ? offset : offset - 1;
+    return true;
 }
 
 int store_window(int field, int main_window, const BcdNumber& number) {

@@ -211,6 +211,14 @@ void prog_textscreen_redraw(ProgTextScreen& screen) {
     }
 }
 
+int prog_textscreen_make_room(ProgTextScreen& screen, int rows, int mode) {
+    const int row = screen.output_row < 1 ? 1 : screen.output_row;
+    const int past = row + rows - 1 - PROG_SCREEN_ROWS;
+    if (past <= 0) return row;
+    scroll_up(screen, past, mode == -1 || (screen.word0 != 0 && screen.word1 != 0));
+    return row - past;
+}
+
 int32_t prog_textscreen_print(const uint8_t* text, const uint8_t* end, ProgTextScreen& screen,
                               int mode, int refresh) {
     if (end == nullptr) {
@@ -223,16 +231,7 @@ int32_t prog_textscreen_print(const uint8_t* text, const uint8_t* end, ProgTextS
     }
     Layout layout;
     layout_text(text, end, layout);
-    int first = 1;
-    if (mode != 0) {
-        int row = screen.output_row < 1 ? 1 : screen.output_row;
-        const int past = row + layout.rows - 1 - PROG_SCREEN_ROWS;
-        if (past > 0) {
-            scroll_up(screen, past, mode == -1 || (screen.word0 != 0 && screen.word1 != 0));
-            row -= past;
-        }
-        first = row;
-    }
+    const int first = mode != 0 ? prog_textscreen_make_room(screen, layout.rows, mode) : 1;
     for (int r = 0; r < layout.rows; ++r) {
         // The characters keep the colours marked for them; the rest of the row is plain.
         std::memcpy(screen.cells[first - 1 + r], layout.cells[r], PROG_ROW_BYTES);

@@ -74,6 +74,9 @@ void prog_textscreen_newline(ProgTextScreen& screen, int redraw);
 void prog_textscreen_draw(ProgTextScreen& screen);
 // White content area, then the rows; with the overdraw flag the bottom row is blanked.
 void prog_textscreen_redraw(ProgTextScreen& screen);
+// The first row of a text of `rows` rows written from the output row: the rows scroll up (cells
+// and plane A, plane B too with mode -1 or both words set) until it fits above row 8.
+int prog_textscreen_make_room(ProgTextScreen& screen, int rows, int mode);
 // Writes the token text [text, end) (end null: up to its NUL) as display text: new-line and
 // Disps tokens end a row, 21 columns a row, only the last 7 rows of a long text. With a non-zero
 // mode the text starts at the output row, scrolling as needed, and the output row moves behind

@@ -201,22 +201,39 @@ bool ends_program_or_waits(const uint8_t* cursor, const uint8_t* token) {
     return *cursor == 0;
 }
 
-// Marks plane A for the cells the text will take from the output row.
-void mark_colours(const uint8_t* text, ProgTextScreen& screen, int colour) {
+// The tokens of the text's next row, and the row's width in columns.
+const uint8_t* next_row(const uint8_t* p, int& columns) {
     uint8_t fitted[2 * PROG_SCREEN_COLUMNS + 2];
-    int row = screen.output_row < 1 ? 1 : screen.output_row;
-    for (const uint8_t* p = text; row <= PROG_SCREEN_ROWS;) {
-        const int columns = prog_text_fit_row(fitted, p);
-        if (row >= 1) std::memset(screen.colour_a[row - 1], colour, columns);
-        // Step over the tokens of this row.
-        int used = 0;
-        while (*p != 0 && *p != TOK_NEWLINE && *p != TOK_DISPLAY_STOP && used < columns) {
-            p += str_is_lead_byte(*p) != 0 ? 2 : 1;
-            ++used;
+    columns = prog_text_fit_row(fitted, p);
+    int used = 0;
+    while (*p != 0 && *p != TOK_NEWLINE && *p != TOK_DISPLAY_STOP && used < columns) {
+        p += str_is_lead_byte(*p) != 0 ? 2 : 1;
+        ++used;
+    }
+    if (*p == TOK_NEWLINE || *p == TOK_DISPLAY_STOP) ++p;
+    return p;
+}
+
+// Marks plane A for the cells the text will take from the output row; when the text does not
+// fit below the output row the rows scroll up first (at most 7 rows are marked).
+void mark_colours(const uint8_t* text, ProgTextScreen& screen, int colour) {
+    int rows = 0;
+    int columns = 0;
+    for (const uint8_t* p = text; rows < PROG_SCREEN_ROWS;) {
+        const uint8_t* after = next_row(p, columns);
+        ++rows;
+        if (*after == 0 &&
+            (after == p || (after[-1] != TOK_NEWLINE && after[-1] != TOK_DISPLAY_STOP))) {
+            break;
         }
-        if (*p == 0) break;
-        if (*p == TOK_NEWLINE || *p == TOK_DISPLAY_STOP) ++p;
-        ++row;
+        p = after;
+    }
+    const int first = prog_textscreen_make_room(screen, rows, 1);
+    screen.output_row = first;
+    const uint8_t* p = text;
+    for (int r = 0; r < rows; ++r) {
+        p = next_row(p, columns);
+        std::memset(screen.colour_a[first - 1 + r], colour, static_cast<size_t>(columns));
     }
 }
 

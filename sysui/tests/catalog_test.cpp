@@ -269,6 +269,58 @@ TEST_F(Catalog, ScreensForReview) {
     EXPECT_EQ(code, 0);
 }
 
+// Pixels of text cell (column, line) that differ from colour.
+int cell_ink(int32_t column, int32_t line, uint16_t colour) {
+    int n = 0;
+    for (int32_t y = line * TEXT_CELL_HEIGHT; y < (line + 1) * TEXT_CELL_HEIGHT; ++y) {
+        for (int32_t x = column * TEXT_CELL_WIDTH; x < (column + 1) * TEXT_CELL_WIDTH; ++x) {
+            if (disp_get_pixel_screen(y + DISP_STATUS_ROWS, x) != colour) ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(Catalog, CategoryScreenAndSearchFieldKeepTheirColumns) {
+    const uint64_t idle0 = host_.idle_count();
+    uint16_t code = 1;
+    std::thread calc([&] { code = catalog_open(0); });
+    ASSERT_TRUE(host_.wait_idle_after(idle0, 20000));
+    auto type = [&](std::initializer_list<int32_t> keys, const char* name) {
+        const uint64_t idle = host_.idle_count();
+        for (const ScriptedKey& k : key_script(keys, 8)) {
+            EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
+        }
+        ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+        save(name);
+    };
+    // The search field: "[" in column 11, the text from column 12, "]" in column 20.
+    type({'S'}, "search_field");
+    EXPECT_GT(cell_ink(11, 0, RGB565_WHITE), 0);
+    EXPECT_GT(cell_ink(12, 0, RGB565_WHITE), 0) << "the typed S";
+    EXPECT_GT(cell_ink(20, 0, RGB565_WHITE), 0);
+    // The main group (13 lines) from its top: " 1:" then the message from x 54, a down-arrow
+    // in the last column of line 6 and none on line 1.
+    type({F(6)}, "main_group_top");
+    EXPECT_EQ(cell_ink(0, 2, RGB565_WHITE), 0) << "the blank before a one-digit number";
+    EXPECT_GT(cell_ink(3, 2, RGB565_WHITE), 0) << "the message begins at x 54";
+    EXPECT_GT(cell_ink(20, 6, RGB565_WHITE), 0) << "down-arrow";
+    EXPECT_EQ(cell_ink(20, 1, RGB565_BLACK), 0) << "no up-arrow on the reversed line 1";
+    // Down to line 6: the down-arrow takes the reversed line's colours.
+    type({KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN},
+         "main_group_line6");
+    const int arrow_white = cell_ink(20, 6, RGB565_BLACK);
+    EXPECT_GT(arrow_white, 0);
+    EXPECT_LT(arrow_white, TEXT_CELL_WIDTH * TEXT_CELL_HEIGHT);
+    // Wrapped to the last line: lines 8..13 with an up-arrow on line 1 and none on line 6.
+    type({KEY_CTRL_UP, KEY_CTRL_UP, KEY_CTRL_UP, KEY_CTRL_UP, KEY_CTRL_UP, KEY_CTRL_UP},
+         "main_group_bottom");
+    EXPECT_GT(cell_ink(20, 1, RGB565_WHITE), 0) << "up-arrow";
+    EXPECT_EQ(cell_ink(20, 6, RGB565_BLACK), 0) << "no down-arrow on the reversed last line";
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC), 1);
+    calc.join();
+    EXPECT_EQ(code, 0);
+}
+
 // ---- Character-select screen ----
 
 TEST_F(Catalog, CharacterListsHaveTheirSizes) {

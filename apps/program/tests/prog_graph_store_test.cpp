@@ -157,6 +157,31 @@ TEST_F(ProgGraphStore, WindowValuesAsTargets) {
     EXPECT_TRUE(number_is(w.value[VWIN_XMAX], "179"));
 }
 
+TEST_F(ProgGraphStore, ThetaFieldsAndTheRightDot) {
+    // TThetamin, TThetamax and TThetaptch are the fields 7, 8 and 9 of both windows; R-Xdot
+    // sets the right window's Xmax to Xmin + 186 x the dot.
+    const ProgRunResult r = run_program(
+        "-2->TThetamin\n7->TThetamax\n0.25->TThetaptch\n"
+        "-3->RightTThetamin\n-1->RightXmin\n0.5->R-Xdot");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    EXPECT_TRUE(number_is(w.value[VWIN_TMIN], "-2"));
+    EXPECT_TRUE(number_is(w.value[VWIN_TMAX], "7"));
+    EXPECT_TRUE(number_is(w.value[VWIN_TPITCH], "0.25"));
+    VWindow right{};
+    ASSERT_EQ(graph_vwinr_read(right), 0);
+    EXPECT_TRUE(number_is(right.value[VWIN_TMIN], "-3"));
+    EXPECT_TRUE(number_is(right.value[VWIN_XMIN], "-1"));
+    EXPECT_TRUE(number_is(right.value[VWIN_XMAX], "92"));
+    // The values read back through the same tokens.
+    ASSERT_EQ(run_program("TThetamin->A\nTThetaptch->B\nRightTThetamin->C").ok, 1);
+    EXPECT_TRUE(variable_is('A', "-2"));
+    EXPECT_TRUE(variable_is('B', "0.25"));
+    EXPECT_TRUE(variable_is('C', "-3"));
+    EXPECT_EQ(run_program("0->R-Xdot").error, CALC_ERR_DOMAIN);
+}
+
 TEST_F(ProgGraphStore, WindowValueErrors) {
     expect_errors({
         {"-1->Xscl", CALC_ERR_DOMAIN},

@@ -133,6 +133,26 @@ TEST_F(ProgScreen, LocateErrorsAndColours) {
     EXPECT_EQ(r.screen.colour_a[1][0], COLOR_BLUE);
 }
 
+TEST_F(ProgScreen, ColouredTextScrollsWithItsColours) {
+    // Six rows used, then a red text of two rows from row 7: the rows scroll up one and both
+    // rows of the text keep the colour, the first across all 21 columns, the second over its 9.
+    const ProgRunResult r = run_program(
+        "\"1\"\n\"2\"\n\"3\"\n\"4\"\n\"5\"\n\"6\"\nRed \"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234\"");
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    int last = 0;
+    for (int row = 1; row <= PROG_SCREEN_ROWS; ++row) {
+        if (screen_row(r.screen, row) == "VWXYZ1234") last = row;
+    }
+    ASSERT_GT(last, 2);
+    EXPECT_EQ(screen_row(r.screen, last - 1), "ABCDEFGHIJKLMNOPQRSTU");
+    EXPECT_EQ(screen_row(r.screen, last - 2), "6");
+    for (int c = 0; c < PROG_SCREEN_COLUMNS; ++c) {
+        EXPECT_EQ(r.screen.colour_a[last - 2][c], COLOR_RED) << c;
+        EXPECT_EQ(r.screen.colour_a[last - 1][c], c < 9 ? COLOR_RED : 0) << c;
+        EXPECT_EQ(r.screen.colour_a[last - 3][c], 0) << c;
+    }
+}
+
 // Runs the program on a calculator thread of its own; the test plays the window thread.
 class CalculatorThread {
   public:
