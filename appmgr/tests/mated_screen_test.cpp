@@ -207,6 +207,27 @@ TEST_F(MatrixEditor, ListsShowTheirBackgroundsBehindTheRows) {
     }
 }
 
+// The list shows its picture on the full-colour display; every screen opened from it (the
+// element editor, SETUP, the CSV format screen) and the caller's screen after it are back on the
+// normal display.
+TEST_F(MatrixEditor, ScreensOpenedFromTheListUseTheNormalDisplay) {
+    EXPECT_EQ(status_full_colour_mode, 1) << "the list's picture";
+    ASSERT_TRUE(calc->type("5 EXE EXE"));
+    shot("element_editor_display");
+    EXPECT_EQ(status_full_colour_mode, 0) << "the element editor";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(status_full_colour_mode, 1) << "the list again";
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    shot("setup_from_list");
+    EXPECT_EQ(status_full_colour_mode, 0) << "SETUP";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("F4 F3"));
+    EXPECT_EQ(status_full_colour_mode, 0) << "the CSV format screen";
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    EXPECT_EQ(status_full_colour_mode, 0) << "the caller's screen";
+}
+
 TEST_F(MatrixEditor, DeleteOneAndAll) {
     ASSERT_TRUE(calc->type("1 EXE EXE EXIT DOWN 1 EXE EXE EXIT"));
     ASSERT_EQ(dims(kA), "1x1");

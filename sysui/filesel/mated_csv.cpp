@@ -84,6 +84,8 @@ int32_t mated_csv_menu() {
     fkey_save_app_menus(0, 0, &saved_menu);
     fkey_register_menu(0, &kSeparatorMenu);
     fkey_open_level(0);
+    // The screen is drawn on the normal display whatever the caller's picture asked for.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     int32_t setting = mated_csv_setting_code();
     int32_t row = 0;
     int32_t key = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 
 namespace {
@@ -78,6 +79,32 @@ TEST(TextWrap, OffsetAtARowThatWrappedEarly) {
     EXPECT_EQ(offset, 13);
     linedoc_text_offset_at(u(text), &offset, 20, 1);
     EXPECT_EQ(offset, static_cast<int32_t>(text.size())) << "a short last row ends the text";
+}
+
+// How a line's selection falls on its rows. Kinds of a line: 1 inside it, 2 from a point to its
+// end, 3 from its start to a point, 7 whole. Kinds of a row: 4 row start to the end column, 5
+// start column to end column, 6 start column to the row end, 7 whole row, 0 none.
+TEST(TextWrap, RowsTakeTheirPartOfTheLineSelection) {
+    struct Case {
+        int line_kind;
+        int32_t start_row, end_row, row;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1, 5}, {1, 1, 1, 0, 0}, {1, 1, 1, 2, 0},  // within one row
+        {1, 0, 3, 0, 6}, {1, 0, 3, 1, 7}, {1, 0, 3, 2, 7},  // over several rows
+        {1, 0, 3, 3, 4}, {1, 1, 3, 0, 0}, {1, 0, 2, 3, 0},  //
+        {2, 1, 0, 0, 0}, {2, 1, 0, 1, 6}, {2, 1, 0, 4, 7},  // to the line's end
+        {3, 0, 2, 0, 7}, {3, 0, 2, 2, 4}, {3, 0, 2, 3, 0},  // from the line's start
+        {0, 0, 2, 1, 0}, {7, 0, 2, 5, 7},                   // none and whole stay
+    };
+    for (const Case& c : cases) {
+        LinedocSelBounds bounds{};
+        bounds.start_row = c.start_row;
+        bounds.end_row = c.end_row;
+        EXPECT_EQ(linedoc_text_row_selection(c.line_kind, &bounds, c.row), c.expected)
+            << c.line_kind << " rows " << c.start_row << ".." << c.end_row << " row " << c.row;
+    }
 }
 
 }  // namespace

@@ -451,6 +451,8 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
                 mated_list_move(s, key);
                 break;
             case kKeySetup: {
+                // SETUP draws on the normal display, not over the list's full-colour picture.
+                status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_MAT, &changed);
                 break;
@@ -483,6 +485,9 @@ int mated_list_screen(MatListState* s, int32_t* mode, int32_t* code) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     key_mask = saved_mask;
+    // The list's background picture asked for full colour: what comes next (the element editor
+    // or the caller's screen) has the default.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     return result;
 }
 
@@ -499,7 +504,5 @@ int32_t mated_open(int32_t mode, int allow_switch) {
         mated_cell_editor(mode, code);
     }
     fkey_restore_app_menus(0, 9, saved);
-    // The list's background picture asked for full colour: the caller's screen has the default.
-    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     return mode;
 }
