@@ -402,6 +402,28 @@ TEST_F(TextOps, ColourUndoWithoutRoomPutsTheCursorAtTheLineStart) {
     host.detach();
 }
 
+// Laying colours back over several lines rewrites each of them but leaves the view where it was:
+// the current line and its place on the screen.
+TEST_F(TextOps, ColourUndoOverSeveralLinesKeepsTheView) {
+    document({"AB", "CD", "EF", "GH"});
+    linedoc_state.current_line = 2;
+    linedoc_state.current_y = 48;
+    load(2);
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    const uint8_t colours[] = {0x74, 13, 0x72, 0x72, 13, 0x71, 0xFF, 0};
+    ASSERT_EQ(colour_undo_prepare(colours, 7, COLOUR_UNDO_BUF1), 0);
+    ASSERT_EQ(colour_undo_apply(&work, 1, LINEDOC_TEXT_MAX), 0);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    EXPECT_EQ(linedoc_state.current_y, 48);
+    MathEditRecord stored{};
+    ASSERT_EQ(linedoc_load_text_colour(&stored, 1), 1);
+    EXPECT_EQ(stored.colour[0], 0x72);
+    EXPECT_EQ(stored.colour[1], 0x72);
+    EXPECT_EQ(work.colour[0], 0x71) << "the current line is loaded anew";
+    EXPECT_EQ(work.colour[1], 'p');
+}
+
 TEST_F(TextOps, ColourUndoBufferEdges) {
     document({"ABC"});
     // Nothing to apply without a first buffer, or with one holding only the end mark.
