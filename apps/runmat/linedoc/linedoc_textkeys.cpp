@@ -246,6 +246,8 @@ int undo(const LinedocTextEdit& e) {
     if (failed) {
         colour_undo_delete_buffers();
         *e.work = load_record(linedoc_state.current_line);
+        // A line that could not be rewritten leaves the cursor at the line start.
+        if (applied == 2) *e.cursor = 0;
         std::memcpy(undo_snapshot.colour, saved.colour, sizeof undo_snapshot.colour);
         return LINEDOC_TEXT_DONE;
     }

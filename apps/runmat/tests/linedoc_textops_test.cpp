@@ -21,10 +21,13 @@
 #include "storage/storage_hooks.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/base/headless_host.h"
 #include "sysui/base/host.h"
+#include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/key_script.h"
 
 namespace {
 
@@ -364,6 +367,61 @@ TEST_F(TextOps, ColouringIsUndoneAndRedone) {
     ASSERT_EQ(linedoc_text_key(edit()), LINEDOC_TEXT_DONE);
     ASSERT_EQ(linedoc_load_text_colour(&stored, 0), 1);
     EXPECT_EQ(stored.colour[1], 0x74) << "the second UNDO colours again";
+}
+
+// UNDO whose line cannot be rewritten (the colour part would not fit into main memory) shows
+// the Memory ERROR box, keeps the line's text and puts the cursor at the line start.
+TEST_F(TextOps, ColourUndoWithoutRoomPutsTheCursorAtTheLineStart) {
+    HeadlessHost host;
+    host.attach();
+    host.set_key_sink(key_queue_host_put);
+    const std::string line(200, 'A');
+    document({line});
+    cursor = 2;
+    key = KEY_CTRL_RIGHT;  // takes the undo snapshot with the cursor at 2
+    (void)linedoc_text_key(edit());
+    const uint8_t colours[] = {0x74, 0x74, 0xFF, 0};
+    ASSERT_EQ(colour_undo_prepare(colours, 3, COLOUR_UNDO_BUF1), 0);
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 0;
+    for (int n = 0; mcs_free_room() > 120; ++n) {
+        const std::string name = "FILL" + std::to_string(n);
+        const uint32_t size = mcs_free_room() > 4000 ? 2000 : 16;
+        if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
+    }
+    ASSERT_GT(mcs_free_room(), 40u) << "room for the buffer check, not for the colour part";
+    ASSERT_LT(mcs_free_room(), 200u);
+    host.script_keys(key_script({KEY_CTRL_EXIT}));  // the Memory ERROR box
+    cursor = 3;
+    key = KEY_CTRL_UNDO;
+    EXPECT_EQ(linedoc_text_key(edit()), LINEDOC_TEXT_DONE);
+    EXPECT_EQ(cursor, 0);
+    EXPECT_EQ(text(0), line);
+    MathEditRecord stored{};
+    EXPECT_EQ(linedoc_load_text_colour(&stored, 0), 0) << "no colour part was written";
+    host.detach();
+}
+
+// Laying colours back over several lines rewrites each of them but leaves the view where it was:
+// the current line and its place on the screen.
+TEST_F(TextOps, ColourUndoOverSeveralLinesKeepsTheView) {
+    document({"AB", "CD", "EF", "GH"});
+    linedoc_state.current_line = 2;
+    linedoc_state.current_y = 48;
+    load(2);
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 1;
+    const uint8_t colours[] = {0x74, 13, 0x72, 0x72, 13, 0x71, 0xFF, 0};
+    ASSERT_EQ(colour_undo_prepare(colours, 7, COLOUR_UNDO_BUF1), 0);
+    ASSERT_EQ(colour_undo_apply(&work, 1, LINEDOC_TEXT_MAX), 0);
+    EXPECT_EQ(linedoc_state.current_line, 2);
+    EXPECT_EQ(linedoc_state.current_y, 48);
+    MathEditRecord stored{};
+    ASSERT_EQ(linedoc_load_text_colour(&stored, 1), 1);
+    EXPECT_EQ(stored.colour[0], 0x72);
+    EXPECT_EQ(stored.colour[1], 0x72);
+    EXPECT_EQ(work.colour[0], 0x71) << "the current line is loaded anew";
+    EXPECT_EQ(work.colour[1], 'p');
 }
 
 TEST_F(TextOps, ColourUndoBufferEdges) {
