@@ -228,6 +228,12 @@ TEST_F(MatrixEditor, ScreensOpenedFromTheListUseTheNormalDisplay) {
     EXPECT_EQ(status_full_colour_mode, 0) << "the caller's screen";
 }
 
+// The bar over the list shows the settings' indicators (leading and SHIFT/ALPHA icons, Frac
+// Result, angle, complex mode, display) and no text, whatever the caller showed.
+TEST_F(MatrixEditor, TheListAsksForTheSettingsIndicators) {
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x0FFFu, 0x07Bu);
+}
+
 TEST_F(MatrixEditor, DeleteOneAndAll) {
     ASSERT_TRUE(calc->type("1 EXE EXE EXIT DOWN 1 EXE EXE EXIT"));
     ASSERT_EQ(dims(kA), "1x1");

@@ -491,11 +491,21 @@ int mated_list_screen(MatListState* s, int32_t* mode, int32_t* code) {
     return result;
 }
 
+namespace {
+// The leading and SHIFT/ALPHA icons, Frac Result, angle, complex mode and display.
+constexpr uint32_t kListStatusItems = STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_MODE87 |
+                                      STATUS_ANGLE | STATUS_COMPLEX | STATUS_DISPLAY;
+static_assert(kListStatusItems == 123);
+}  // namespace
+
 int32_t mated_open(int32_t mode, int allow_switch) {
     const FkeyMenu* saved[10] = {};
     fkey_save_app_menus(0, 9, saved);
     register_menus(allow_switch);
     mated_mode = mode;
+    // The bar over the list: full colour, the settings' indicators without the text.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    status_set_indicators(kListStatusItems);
     text_cursor_hide();
     MatListState state{};
     state.top = state.selected = 1;
