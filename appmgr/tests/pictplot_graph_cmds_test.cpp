@@ -16,6 +16,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/pictplot_app_fixture.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_vwin.h"
@@ -31,25 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using pictplot_test::app_index;
+using pictplot_test::hex;
+using pictplot_test::same;
 using testnum::num;
 
-constexpr int32_t kMsgPictPlot = 1689;
 constexpr int32_t kTop = 24;  // display row of content row 0
 constexpr uint16_t kMagenta = 0xF81F;
-
-bool same(const BcdNumber& a, const BcdNumber& b) {
-    return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0;
-}
-
-std::string hex(const BcdNumber& n) {
-    std::string s;
-    char b[4];
-    for (uint8_t byte : n.bytes) {
-        std::snprintf(b, sizeof b, "%02X ", byte);
-        s += b;
-    }
-    return s;
-}
 
 class PictPlotGraphCommands : public ::testing::Test {
   protected:
@@ -69,10 +58,7 @@ class PictPlotGraphCommands : public ::testing::Test {
         EXPECT_TRUE(calc->save_png(test_output_path("pictplot_cmd_" + name + ".png")));
     }
     void launch() {
-        int index = -1;
-        for (int i = 0; i < app_count(); ++i) {
-            if (app_table_message[i] == kMsgPictPlot) index = i;
-        }
+        const int index = app_index();
         ASSERT_GE(index, 0);
         std::string keys;
         for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
