@@ -1,0 +1,110 @@
+// Text lines of the notebook drawn with a CLIP selection, through the headless calculator: a
+// selection that runs past a line's end shows the cell after its last character selected (the
+// line break is part of it), a line that the selection ends at the start of shows nothing
+// selected, and a selection ending behind a space swallowed at a row end shows the characters
+// before it. Every screen is saved as a PNG in the build folder for review.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "appmgr/headless_calc.h"
+#include "appmgr/tests/headless_pixels.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
+#include "sysui/base/display.h"
+#include "sysui/base/system_state.h"
+#include "sysui/key_wait.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+// Screen row of the top of document row r below the title (the status bar is 24 rows, the
+// title band the first 24 content rows).
+constexpr int32_t kFirstLineY = 48;
+
+class NotebookTextDraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user = std::filesystem::temp_directory_path() /
+               ("qel_notebook_text_draw_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        // The notebook is the third entry of the main menu; NEW (F2) with the name "A".
+        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    }
+    void TearDown() override {
+        calc.reset();
+        std::filesystem::remove_all(user);
+    }
+    static std::string text(int32_t n) {
+        const uint8_t* t = linedoc_line_text(n);
+        return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
+    }
+    // A cell drawn selected in the plain CLIP style is white on black: most of it is black.
+    bool cell_selected(int32_t row_y, int32_t column) const {
+        const int black =
+            headless_count(*calc, 18 * column, row_y, 18 * column + 17, row_y + 23, RGB565_BLACK);
+        return black > 18 * 24 / 2;
+    }
+    void png(const std::string& name) const {
+        EXPECT_TRUE(calc->save_png(test_output_path("notebook_text_draw_" + name + ".png")));
+    }
+    std::filesystem::path user;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// "ABC", an empty line and "DEF"; CLIP at the start of "DEF" and up twice: the selection runs
+// from the start of "ABC" to the start of "DEF".
+TEST_F(NotebookTextDraw, SelectionOverLineEndsShowsTheEndCells) {
+    ASSERT_TRUE(calc->type("SHIFT ALPHA XTT LOG LN ALPHA EXE EXE SHIFT ALPHA SIN COS TAN ALPHA"));
+    ASSERT_EQ(text(1), "ABC");
+    ASSERT_EQ(text(2), "");
+    ASSERT_EQ(text(3), "DEF");
+    ASSERT_TRUE(calc->type("LEFT LEFT LEFT SHIFT 8 UP UP"));
+    png("over_line_ends");
+    ASSERT_EQ(system_state.shift_state, KEY_STATE_CLIP);
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    ASSERT_EQ(linedoc_state.anchor_line, 3);
+    struct Case {
+        int32_t line;  // document line 1..3
+        int32_t column;
+        bool selected;
+    };
+    const Case cases[] = {
+        {1, 0, true},  {1, 1, true},
+        {1, 2, true},  {1, 3, true},   // the cell after "ABC": its line end is selected
+        {1, 4, false}, {2, 0, true},   // the empty line between is selected whole
+        {2, 1, false}, {3, 0, false},  // nothing of "DEF": the selection ends before it
+        {3, 1, false}, {3, 3, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell_selected(kFirstLineY + 24 * (c.line - 1), c.column), c.selected)
+            << "line " << c.line << " column " << c.column;
+    }
+}
+
+// Twenty-one sevens, a space and "89": the space is swallowed at the end of the first row. The
+// cursor at the start of the second row, CLIP and LEFT step over the space: the last seven and
+// the space are selected, and the last seven is drawn selected.
+TEST_F(NotebookTextDraw, SelectionEndingAfterASwallowedSpaceShowsItsCharacters) {
+    std::string keys;
+    for (int i = 0; i < 21; ++i) keys += "7 ";
+    ASSERT_TRUE(calc->type(keys + "ALPHA . 8 9"));
+    ASSERT_EQ(text(1), std::string(21, '7') + " 89");
+    ASSERT_EQ(linedoc_line_height(1), 48);
+    ASSERT_TRUE(calc->type("LEFT LEFT SHIFT 8 LEFT"));
+    png("after_swallowed_space");
+    ASSERT_EQ(system_state.shift_state, KEY_STATE_CLIP);
+    for (int32_t column = 0; column < 21; ++column) {
+        EXPECT_EQ(cell_selected(kFirstLineY, column), column == 20) << "column " << column;
+    }
+    EXPECT_FALSE(cell_selected(kFirstLineY + 24, 0)) << "8";
+    EXPECT_FALSE(cell_selected(kFirstLineY + 24, 1)) << "9";
+}
+
+}  // namespace
