@@ -194,6 +194,107 @@ TEST_F(NotebookParts, PictureInflateReadsFromTheOffsetIntoTheBuffer) {
     (void)file;
 }
 
+// A picture file as bytes, laid out by hand: the container header (not read here), the
+// picture header at 32 ("ZR", section flags at 54), the image record at 184 ("0100", data size
+// at 188, width at 194, height at 196, depth at 198, compressed flag at 200) and the image data
+// at 204 (compressed: its length at 204, the zlib stream from 208).
+std::vector<uint8_t> picture_file_bytes(const std::vector<uint8_t>& pixels, uint16_t width,
+                                        uint16_t height, uint16_t depth, bool compressed) {
+    const std::vector<uint8_t> data = compressed ? deflated(pixels) : pixels;
+    const uint32_t data_size = static_cast<uint32_t>(data.size()) + (compressed ? 4 : 0);
+    std::vector<uint8_t> bytes(204, 0);
+    const auto put16 = [&bytes](size_t at, uint32_t v) {
+        bytes[at] = static_cast<uint8_t>(v >> 8);
+        bytes[at + 1] = static_cast<uint8_t>(v);
+    };
+    const auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v >> 16);
+        put16(at + 2, v & 0xFFFF);
+    };
+    std::memcpy(bytes.data() + 32, "ZR0100", 6);
+    put32(48, 152 + 20 + data_size);
+    put16(54, 1);
+    put32(56, 20 + data_size);
+    std::memcpy(bytes.data() + 184, "0100", 4);
+    put32(188, data_size);
+    put16(192, 1);
+    put16(194, width);
+    put16(196, height);
+    put16(198, depth);
+    bytes[200] = compressed ? 1 : 0;
+    if (compressed) {
+        bytes.resize(208);
+        put32(204, static_cast<uint32_t>(data.size()));
+    }
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+// linedoc_picture_read on files laid out byte by byte: the fields are taken from their places,
+// the line's record takes the size, data size and depth, and each fault has its answer. A file
+// whose uncompressed pixels stop short is unreadable, not read.
+TEST_F(NotebookParts, PictureReadTakesEachFieldFromItsPlace) {
+    std::vector<uint8_t> full = test_pixels();  // 384 x 192, 16-bit
+    std::vector<uint8_t> codes(kWidth * 216 / 2);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint8_t>(0x40 | (i % 7));
+    const std::vector<uint8_t> good16 = picture_file_bytes(full, kWidth, 192, 16, false);
+    const std::vector<uint8_t> good3 = picture_file_bytes(codes, kWidth, 216, 3, true);
+    const auto with = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
+        b[at] = v;
+        return b;
+    };
+    const auto cut = [](std::vector<uint8_t> b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int result;
+        uint16_t height;  // the record's height after a read, 0: unchanged
+    };
+    const Case cases[] = {
+        {"16-bit, uncompressed", good16, LINEDOC_PICTURE_READ, 192},
+        {"3-bit, compressed", good3, LINEDOC_PICTURE_READ, 216},
+        {"no ZR", with(good16, 33, 'Q'), LINEDOC_PICTURE_BAD, 0},
+        {"no image section", with(good16, 55, 0x02), LINEDOC_PICTURE_NO_IMAGE, 0},
+        {"header cut short", cut(good16, 100), LINEDOC_PICTURE_BAD, 0},
+        {"record cut short", cut(good16, 190), LINEDOC_PICTURE_BAD, 0},
+        {"320 wide", with(good16, 195, 0x40), LINEDOC_PICTURE_BAD, 0},
+        {"compressed without its length", cut(good3, 206), LINEDOC_PICTURE_BAD, 0},
+        {"stream cut short", cut(good3, 260), LINEDOC_PICTURE_DAMAGED, 216},
+        {"pixels cut short", cut(good16, 204 + 1000), LINEDOC_PICTURE_BAD, 192},
+    };
+    std::vector<uint8_t> out(kWidth * 216 * 2);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture_line(FlsWidePath("\\\\fls0\\P.jq3"), 216, 1);
+        const FlsWidePath file = write_bytes("R" + std::to_string(index++) + ".jq3", c.bytes);
+        const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_READ);
+        ASSERT_GE(handle, 0);
+        std::fill(out.begin(), out.end(), 0);
+        LinePictureRecord record = stored_record();
+        EXPECT_EQ(
+            linedoc_picture_read(&record, handle, out.data(), static_cast<uint32_t>(out.size()), 1),
+            c.result);
+        EXPECT_EQ(linedoc_picture_read(&record, handle, nullptr, 0, 1), LINEDOC_PICTURE_NO_BUFFER);
+        EXPECT_EQ(fls_close(handle), FLS_OK);
+        const LinePictureRecord after = stored_record();
+        EXPECT_EQ(after.height, c.height != 0 ? c.height : 216);
+        if (c.result == LINEDOC_PICTURE_READ) {
+            const bool sixteen = c.height == 192;
+            const std::vector<uint8_t>& pixels = sixteen ? full : codes;
+            EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), out.begin()));
+            EXPECT_EQ(after.depth16, sixteen ? 1 : 0);
+            EXPECT_EQ(after.data_size,
+                      static_cast<int32_t>(c.bytes[188] << 24 | c.bytes[189] << 16 |
+                                           c.bytes[190] << 8 | c.bytes[191]));
+        }
+        linedoc_line_delete(1);
+    }
+}
+
 TEST_F(NotebookParts, PixelsCarriedByTheNotebookFileAreDrawn) {
     // A notebook file: header, the packing record (its total: header and record, 48 bytes), 16
     // bytes more, then the carried pixels at 48 + 16.
