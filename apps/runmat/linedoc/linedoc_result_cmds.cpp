@@ -114,13 +114,19 @@ int linedoc_result_convert(int32_t code) {
     const bool stepping =
         old_kind == FMT_CONVERSION_STEP_DOWN || old_kind == FMT_CONVERSION_STEP_UP;
     if (!stepping) {
-        d.simp_factor = 0;
-        d.simp_state = 0;
+        // The exponent steps' state goes; a result simplified with a factor keeps the factor.
+        d.zero = 0;
+        d.fmt_exp_real = 0;
         d.zero2 = 0;
         d.fmt_work = 0;
-        if (linedoc_line_flag_get(RESULT_FLAG_SIMPLIFIED, &d) == 0) d.fmt_exp_real = 0;
+        if (linedoc_line_flag_get(RESULT_FLAG_SIMPLIFIED, &d) == 0) {
+            d.simp_factor = 0;
+            d.simp_state = 0;
+        }
     }
-    uint8_t fraction = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &d);
+    // The fraction form: the setting in force, or (SHIFT F<>D) the result's own turned over.
+    const uint8_t own_fraction = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &d);
+    uint8_t fraction = system_state.fraction_result;
     switch (code) {
         case LINEDOC_CONVERT_FD:
             d.conversion = fraction_decimal_kind(d.form, old_kind);
@@ -131,7 +137,7 @@ int linedoc_result_convert(int32_t code) {
             } else if (d.form >= 1 && d.form <= 6) {
                 d.conversion =
                     (d.form == 2 || d.form == 6) ? FMT_CONVERSION_NONE : FMT_CONVERSION_FRACTION;
-                fraction = fraction != 0 ? 0 : 1;
+                fraction = own_fraction != 0 ? 0 : 1;
             }
             break;
         case LINEDOC_CONVERT_DMS:
@@ -151,8 +157,10 @@ int linedoc_result_convert(int32_t code) {
         default:
             return fallback;
     }
+    // A fraction counts as a plain real here; a root form or a multiple of pi does not.
     const bool plain_real = !aggregate && value_is_complex(value) == 0 &&
-                            value_exact_form_info(value) == 0 &&
+                            value_is_form_b(value_real_part(value)) == 0 &&
+                            value_is_form_c(value_real_part(value)) == 0 &&
                             linedoc_line_flag_get(RESULT_FLAG_FORCED, &d) == 0;
     if (system_state.simplify_setting == 1 && system_state.complex_mode == 0 && plain_real) {
         fraction = 0;
