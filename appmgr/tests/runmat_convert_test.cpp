@@ -42,4 +42,29 @@ TEST(ResultConvert, SToDTwiceGoesToTheOtherFormAndBack) {
     }
 }
 
+// The fraction form of a converted result follows the fraction-result setting in force: 7/2
+// computed under d/c shows 3 1/2 after S<->D twice once ab/c is chosen; SHIFT S<->D turns the
+// result's own form over.
+TEST(ResultConvert, FractionFormFollowsTheSettingInForce) {
+    auto calc = std::make_unique<HeadlessCalculator>();
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("EXE 7 FRAC 2 EXE"));
+    const int32_t result = linedoc_state.current_line - 1;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(result)), LINE_RESULT);
+    const auto fraction_flag = [result]() {
+        return linedoc_line_flag_get(RESULT_FLAG_FRACTION, linedoc_result_display(result));
+    };
+    ASSERT_EQ(fraction_flag(), 0);
+    // The setting changes while the calculator waits, as SETUP would change it.
+    system_state.fraction_result = 1;
+    ASSERT_TRUE(calc->type("FD FD"));
+    EXPECT_EQ(linedoc_result_display(result)->conversion, 0);
+    EXPECT_EQ(fraction_flag(), 1);
+    calc->save_png(test_output_path("runmat_convert_mixed_setting.png"));
+    ASSERT_TRUE(calc->type("SHIFT FD"));
+    EXPECT_EQ(fraction_flag(), 0);
+    calc->save_png(test_output_path("runmat_convert_shift_fd.png"));
+}
+
 }  // namespace
