@@ -76,7 +76,9 @@ TEST_F(NotebookParts, PictureWhoseTopLiesFiftyRowsAboveIsDrawnFromItsRowFifty) {
     picture_line(write_picture("P.jq3", PICTURE_FORMAT_RGB565, 216), 216, 1);
     EXPECT_EQ(linedoc_line_height(1), 216);
     disp_fill_content(COLOR_WHITE);
+    status_full_colour_mode = 0;
     EXPECT_EQ(linedoc_draw_picture_line(1, -50, 0), 1);
+    EXPECT_EQ(status_full_colour_mode, 1) << "a 16-bit picture sets the full colours";
     EXPECT_EQ(disp_get_pixel(0, 100), row_colour(50));
     EXPECT_EQ(disp_get_pixel(165, 100), row_colour(215));
     EXPECT_EQ(disp_get_pixel(166, 100), RGB565_WHITE) << "the picture ended at row 215";
@@ -101,7 +103,9 @@ TEST_F(NotebookParts, PictureDepthsOtherThanSixteenAndThreeAreRefused) {
 TEST_F(NotebookParts, ThreeBitPictureIsDrawnThroughThePalette) {
     picture_line(write_picture("C.jq3", PICTURE_FORMAT_CODES4, 192), 192, 0);
     disp_fill_content(COLOR_WHITE);
+    status_full_colour_mode = 0;
     EXPECT_EQ(linedoc_draw_picture_line(1, 10, 0), 0);
+    EXPECT_EQ(status_full_colour_mode, 0) << "a 3-bit picture leaves the colour mode";
     EXPECT_EQ(disp_get_pixel(20, 50), disp_palette_color(4)) << "code 4 is red";
     EXPECT_EQ(disp_get_pixel(5, 50), RGB565_WHITE);
 }
