@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_result_cmds.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "number/number_forms.h"
 #include "sysui/base/system_state.h"
@@ -244,6 +246,73 @@ TEST_F(LineDocAnswers, ConversionsSetTheFractionFormFlag) {
     }
     system_state.fraction_result = 0;
     system_state.simplify_setting = 0;
+}
+
+// ENG and <-ENG on a result step its exponent one step a press, each press going on from the
+// step shown, either way: the line shows what the formatter shows after the same presses on the
+// value itself (as the graph table's value line steps). Under Eng the first press goes two steps
+// (the first would show the engineering form already shown).
+TEST_F(LineDocAnswers, ExponentStepsGoOnFromTheStepShown) {
+    std::vector<uint8_t> line = {'1', '2', '3', '4', '5', 0};
+    CalcValue v{};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    const auto blanks_out = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    // The formatter's text after the steps, from a fresh state.
+    const auto stepped = [&](const std::vector<int>& steps) {
+        fmt_work_reset();
+        std::string last;
+        for (const int direction : steps) {
+            CalcValue copy = v;
+            char out[FMT_TEXT_SIZE] = {};
+            (void)fmt_value_convert_c(copy, std::span<char>(out, sizeof out), direction);
+            last = out;
+        }
+        return blanks_out(last);
+    };
+    constexpr int D = FMT_STEP_DOWN;
+    constexpr int U = FMT_STEP_UP;
+    struct Case {
+        std::vector<int> presses;
+        bool eng;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {{D}, false, {D}},         {{D, D}, false, {D, D}}, {{D, D, U}, false, {D, D, U}},
+        {{U}, false, {U}},         {{U, U}, false, {U, U}}, {{D}, true, {D, D}},
+        {{D, U}, true, {D, D, U}},
+    };
+    const uint8_t plain_format = system_state.display_format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.presses.size() << " presses, eng " << c.eng);
+        system_state.display_format =
+            static_cast<uint8_t>(c.eng ? plain_format | 0x80 : plain_format);
+        ResultRecord r{};
+        r.value = v;
+        r.display.form = 1;
+        r.display.display_format = system_state.display_format;
+        LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+        ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &r, linedoc_state.current_line, 1), 1);
+        const int32_t n = linedoc_state.current_line;
+        for (const int press : c.presses) {
+            ASSERT_EQ(
+                linedoc_result_convert(press == D ? LINEDOC_CONVERT_ENG : LINEDOC_CONVERT_ENG_BACK),
+                1);
+        }
+        ResultDisplayState d = *linedoc_result_display(n);
+        uint8_t text[1025] = {};
+        (void)linedoc_draw_math_line(text, &d, *linedoc_result_value(n));
+        const std::string expected = stepped(c.steps);
+        EXPECT_EQ(blanks_out(reinterpret_cast<const char*>(text)), expected);
+        if (c.presses.size() == 1 && !c.eng && c.presses[0] == D) {
+            EXPECT_EQ(expected.rfind("12.345", 0), 0u) << "the first step down: 12.345E+03";
+        }
+    }
+    system_state.display_format = plain_format;
 }
 
 }  // namespace
