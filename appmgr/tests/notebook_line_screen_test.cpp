@@ -1,8 +1,9 @@
-// Text lines of the notebook drawn with a CLIP selection, through the headless calculator: a
+// Notebook lines through the headless calculator. Text lines drawn with a CLIP selection: a
 // selection that runs past a line's end shows the cell after its last character selected (the
 // line break is part of it), a line that the selection ends at the start of shows nothing
 // selected, and a selection ending behind a space swallowed at a row end shows the characters
-// before it. Every screen is saved as a PNG in the build folder for review.
+// before it. The menus and keys follow the type of the line under the cursor. Every screen is
+// saved as a PNG in the build folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "testsupport/test_output.h"
 
@@ -24,11 +26,11 @@ namespace {
 // title band the first 24 content rows).
 constexpr int32_t kFirstLineY = 48;
 
-class NotebookTextDraw : public ::testing::Test {
+class NotebookLines : public ::testing::Test {
   protected:
     void SetUp() override {
         user = std::filesystem::temp_directory_path() /
-               ("qel_notebook_text_draw_" + std::to_string(::getpid()));
+               ("qel_notebook_lines_" + std::to_string(::getpid()));
         std::filesystem::remove_all(user);
         calc = std::make_unique<HeadlessCalculator>(user);
         model_region.store(MODEL_GENERAL);
@@ -52,7 +54,7 @@ class NotebookTextDraw : public ::testing::Test {
         return black > 18 * 24 / 2;
     }
     void png(const std::string& name) const {
-        EXPECT_TRUE(calc->save_png(test_output_path("notebook_text_draw_" + name + ".png")));
+        EXPECT_TRUE(calc->save_png(test_output_path("notebook_lines_" + name + ".png")));
     }
     std::filesystem::path user;
     std::unique_ptr<HeadlessCalculator> calc;
@@ -60,7 +62,7 @@ class NotebookTextDraw : public ::testing::Test {
 
 // "ABC", an empty line and "DEF"; CLIP at the start of "DEF" and up twice: the selection runs
 // from the start of "ABC" to the start of "DEF".
-TEST_F(NotebookTextDraw, SelectionOverLineEndsShowsTheEndCells) {
+TEST_F(NotebookLines, SelectionOverLineEndsShowsTheEndCells) {
     ASSERT_TRUE(calc->type("SHIFT ALPHA XTT LOG LN ALPHA EXE EXE SHIFT ALPHA SIN COS TAN ALPHA"));
     ASSERT_EQ(text(1), "ABC");
     ASSERT_EQ(text(2), "");
@@ -91,7 +93,7 @@ TEST_F(NotebookTextDraw, SelectionOverLineEndsShowsTheEndCells) {
 // Twenty-one sevens, a space and "89": the space is swallowed at the end of the first row. The
 // cursor at the start of the second row, CLIP and LEFT step over the space: the last seven and
 // the space are selected, and the last seven is drawn selected.
-TEST_F(NotebookTextDraw, SelectionEndingAfterASwallowedSpaceShowsItsCharacters) {
+TEST_F(NotebookLines, SelectionEndingAfterASwallowedSpaceShowsItsCharacters) {
     std::string keys;
     for (int i = 0; i < 21; ++i) keys += "7 ";
     ASSERT_TRUE(calc->type(keys + "ALPHA . 8 9"));
@@ -105,6 +107,53 @@ TEST_F(NotebookTextDraw, SelectionEndingAfterASwallowedSpaceShowsItsCharacters) 
     }
     EXPECT_FALSE(cell_selected(kFirstLineY + 24, 0)) << "8";
     EXPECT_FALSE(cell_selected(kFirstLineY + 24, 1)) << "9";
+}
+
+}  // namespace
+
+namespace {
+
+// The notebook's menus and keys follow the line under the cursor: on a strip CLIP is off and
+// the strip menus are in force; back on a text line the text menus return and the bar goes
+// back to its first page. Between two text lines nothing changes: the page shown stays.
+TEST_F(NotebookLines, MenusFollowTheLineType) {
+    const auto first_menu = []() {
+        FkeyMenu m{};
+        (void)fkey_get_menu_items(0, &m);
+        return std::string(reinterpret_cast<const char*>(&m), sizeof m);
+    };
+    ASSERT_TRUE(calc->type("7 EXE 8"));
+    const std::string text_menu = first_menu();
+    // STRIP (F2) and the first kind of the strip list: a strip above the line "8".
+    ASSERT_TRUE(calc->type("F2 EXE"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(2)), LINE_STRIP);
+    const std::string strip_menu = first_menu();
+    ASSERT_NE(strip_menu, text_menu);
+    png("strip_line_menus");
+    struct Case {
+        const char* keys;
+        int32_t line;
+        bool clip_off;
+        bool strip_menus;
+        int32_t menu;  // the menu on the bar
+    };
+    const Case cases[] = {
+        {"DOWN", 3, false, false, 0},
+        {"F6", 3, false, false, 1},  // the text menus' second page
+        {"UP", 2, true, true, 0},    // other menus: back to the first page
+        {"UP", 1, false, false, 0},
+        {"F6", 1, false, false, 1},
+        {"DOWN DOWN", 3, false, false, 0},  // over the strip and back to a text line
+        {"F6 UP UP", 1, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(linedoc_state.current_line, c.line);
+        EXPECT_EQ((key_mask & KEY_MASK_CLIP) != 0, c.clip_off);
+        EXPECT_EQ(first_menu(), c.strip_menus ? strip_menu : text_menu);
+        EXPECT_EQ(fkey_current_menu(), c.menu);
+    }
 }
 
 }  // namespace
