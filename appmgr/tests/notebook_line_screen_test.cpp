@@ -90,6 +90,27 @@ TEST_F(NotebookLines, SelectionOverLineEndsShowsTheEndCells) {
     }
 }
 
+// "ABC", twenty-one sevens and "8"; CLIP at the start of "8" and up until "ABC": the line of
+// sevens lies between and is selected whole; its sevens fill their row, so the empty row below
+// them is drawn empty, with no selected cell.
+TEST_F(NotebookLines, FullLineBetweenKeepsItsEmptyRowEmpty) {
+    std::string keys = "SHIFT ALPHA XTT LOG LN ALPHA EXE ";
+    for (int i = 0; i < 21; ++i) keys += "7 ";
+    ASSERT_TRUE(calc->type(keys + "EXE 8"));
+    ASSERT_EQ(text(2), std::string(21, '7'));
+    ASSERT_EQ(linedoc_line_height(2), 48);
+    ASSERT_TRUE(calc->type("LEFT SHIFT 8 UP UP UP"));
+    png("full_line_between");
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    ASSERT_EQ(linedoc_state.anchor_line, 3);
+    const int32_t sevens_y = kFirstLineY + 24;
+    for (int32_t column = 0; column < 21; ++column) {
+        EXPECT_TRUE(cell_selected(sevens_y, column)) << "column " << column;
+    }
+    EXPECT_FALSE(cell_selected(sevens_y + 24, 0)) << "the empty row";
+    EXPECT_FALSE(cell_selected(sevens_y + 48, 0)) << "8";
+}
+
 // Twenty-one sevens, a space and "89": the space is swallowed at the end of the first row. The
 // cursor at the start of the second row, CLIP and LEFT step over the space: the last seven and
 // the space are selected, and the last seven is drawn selected.
