@@ -20,6 +20,8 @@ constexpr int32_t kRowHeight = 24;
 constexpr int32_t kCursorHeight = 22;
 constexpr int32_t kMaxRows = 260;
 constexpr uint8_t kClipState = 2;
+// The text cursor kind of the block cursor (shape 64) with its background colour.
+constexpr int32_t kBlockCursorKind = 12;
 
 uint16_t code_at(const uint8_t* p) {
     return mathed_token_bytes(p) == 2 ? static_cast<uint16_t>(p[0] << 8 | p[1]) : p[0];
@@ -290,7 +292,7 @@ int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t 
         lcd_cursor.back_colour_code.store(COLOR_WHITE);
         const int32_t length = mathed_text_length(text);
         if (system_state.insert_mode == 1 && length > 0 && cursor < length) {
-            (void)text_cursor_set_kind(64);
+            (void)text_cursor_set_kind(kBlockCursorKind);
             const uint8_t marker = attrs != nullptr ? (attrs[cursor] >> 4) & 7 : COLOR_WHITE;
             if (marker != COLOR_WHITE) lcd_cursor.back_colour_code.store(marker);
         } else {

@@ -699,4 +699,65 @@ TEST_F(TextOps, LineCopyGivesTheTextAloneInTheNaturalForm) {
     EXPECT_EQ(linedoc_line_copy_clip(), 0);
 }
 
+// The cursor of the edited text line, by the rules of its drawing. "ABC" has the marker colours
+// green, cyan and white. In overwrite mode inside the text the cursor is the block (shape 64)
+// on the marker colour of its character (white when it has none); otherwise, in CLIP mode, its
+// colour is the marker colour of its character when it stands before the anchor (plain CLIP),
+// the chosen colour (colour previews; the marker colour again going backwards while a marker
+// colour is chosen), and black otherwise; insert mode is set then.
+TEST_F(TextOps, EditedLineCursorTakesItsShapeAndColours) {
+    document({"ABC"});
+    MathEditRecord line = record_of("ABC");
+    line.colour[0] = static_cast<uint8_t>(COLOR_GREEN << 4);
+    line.colour[1] = static_cast<uint8_t>(COLOR_CYAN << 4);
+    line.colour[2] = static_cast<uint8_t>(COLOR_WHITE << 4);
+    line.colour_on = 1;
+    struct Case {
+        const char* name;
+        uint8_t insert_mode;
+        uint8_t shift_state;
+        int32_t anchor, cursor;
+        int colour_mode;
+        uint8_t chosen;
+        uint16_t shape;  // 64 the block, 0: any other
+        uint8_t colour, back, insert_after;
+    };
+    const Case cases[] = {
+        {"overwrite on B", 1, KEY_STATE_NONE, -1, 1, 0, 255, 64, COLOR_BLACK, COLOR_CYAN, 1},
+        {"overwrite on C", 1, KEY_STATE_NONE, -1, 2, 0, 255, 64, COLOR_BLACK, COLOR_WHITE, 1},
+        {"overwrite at the end", 1, KEY_STATE_NONE, -1, 3, 0, 255, 0, COLOR_BLACK, COLOR_WHITE, 2},
+        {"CLIP backwards", 2, KEY_STATE_CLIP, 3, 1, 0, 255, 0, COLOR_CYAN, COLOR_WHITE, 2},
+        {"CLIP forwards", 2, KEY_STATE_CLIP, 0, 2, 0, 255, 0, COLOR_BLACK, COLOR_WHITE, 2},
+        {"marker preview", 2, KEY_STATE_CLIP, 0, 2, 1, COLOR_RED, 0, COLOR_RED, COLOR_WHITE, 2},
+        {"marker preview backwards", 2, KEY_STATE_CLIP, 3, 0, 1, COLOR_RED, 0, COLOR_GREEN,
+         COLOR_WHITE, 2},
+        {"white marker chosen", 2, KEY_STATE_CLIP, 0, 2, 1, COLOR_WHITE, 0, COLOR_BLACK,
+         COLOR_WHITE, 2},
+        {"text colour preview backwards", 2, KEY_STATE_CLIP, 3, 0, 2, COLOR_MAGENTA, 0,
+         COLOR_MAGENTA, COLOR_WHITE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system_state.insert_mode = c.insert_mode;
+        system_state.shift_state = c.shift_state;
+        linedoc_state.current_line = 0;
+        linedoc_state.anchor_line = 0;
+        linedoc_state.anchor_offset = c.anchor;
+        lcd_cursor.colour_code.store(COLOR_BLUE);
+        lcd_cursor.back_colour_code.store(COLOR_BLUE);
+        EXPECT_EQ(linedoc_text_line_draw(&line, 0, 24, c.cursor, 1, c.colour_mode, c.chosen), 24);
+        if (c.shape == 64) {
+            EXPECT_EQ(lcd_cursor.shape.load(), 64);
+        } else {
+            EXPECT_NE(lcd_cursor.shape.load(), 64);
+        }
+        EXPECT_EQ(lcd_cursor.colour_code.load(), c.colour);
+        EXPECT_EQ(lcd_cursor.back_colour_code.load(), c.back);
+        EXPECT_EQ(system_state.insert_mode, c.insert_after);
+        EXPECT_EQ(lcd_cursor.column.load(), 18 * c.cursor) << "the cursor cell";
+    }
+    system_state.insert_mode = 2;
+    system_state.shift_state = KEY_STATE_NONE;
+}
+
 }  // namespace
