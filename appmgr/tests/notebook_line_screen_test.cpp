@@ -2,8 +2,8 @@
 // selection that runs past a line's end shows the cell after its last character selected (the
 // line break is part of it), a line that the selection ends at the start of shows nothing
 // selected, and a selection ending behind a space swallowed at a row end shows the characters
-// before it. The menus and keys follow the type of the line under the cursor. Every screen is
-// saved as a PNG in the build folder for review.
+// before it. The block cursor after INS. The menus and keys follow the type of the line under the
+// cursor. Every screen is saved as a PNG in the build folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -133,6 +134,33 @@ TEST_F(NotebookLines, SelectionEndingAfterASwallowedSpaceShowsItsCharacters) {
 }  // namespace
 
 namespace {
+
+// INS inside a text line sets the insert-mode byte to 1 and the cursor becomes the block; the
+// next key that goes into the line (a character typed, a cursor key) sets it back to insert, and
+// the cursor is the insert cursor again.
+TEST_F(NotebookLines, InsertModeByteOneShowsTheBlockCursor) {
+    ASSERT_TRUE(calc->type("SHIFT ALPHA XTT LOG LN ALPHA LEFT LEFT"));
+    ASSERT_EQ(text(1), "ABC");
+    EXPECT_NE(lcd_cursor.shape.load(), 64);
+    struct Case {
+        const char* keys;
+        uint8_t insert_mode;
+        bool block;
+    };
+    const Case cases[] = {
+        {"SHIFT DEL", 1, true},
+        {"7", 2, false},
+        {"SHIFT DEL", 1, true},
+        {"RIGHT", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_EQ(system_state.insert_mode, c.insert_mode);
+        EXPECT_EQ(lcd_cursor.shape.load() == 64, c.block);
+        if (c.block) png("block_cursor");
+    }
+}
 
 // The notebook's menus and keys follow the line under the cursor: on a strip CLIP is off and
 // the strip menus are in force; back on a text line the text menus return and the bar goes
