@@ -128,6 +128,54 @@ TEST_F(NotebookParts, GoneFileLeavesTheLineBlankWithItsFrame) {
     EXPECT_EQ(stored_record().width, kWidth);
 }
 
+// Frames of picture lines (no pixels: the file is gone), w nested outlines from the picture's
+// border: a cut edge is not drawn, the vertical edges run to the area's end. A 192- or 216-row
+// picture never fits the 168 content rows, so one edge at least is always cut.
+TEST_F(NotebookParts, PictureFramesLoseTheirCutEdges) {
+    struct Case {
+        const char* name;
+        int32_t y;
+        uint16_t height;
+        uint8_t style, colour;
+        int selected;
+        int width;         // outlines
+        uint8_t drawn;     // their colour
+        bool top, bottom;  // horizontal edges drawn
+    };
+    const Case cases[] = {
+        {"bottom cut", 0, 216, 2, COLOR_BLUE, 0, 3, COLOR_BLUE, true, false},
+        {"top cut", -50, 192, 3, COLOR_GREEN, 0, 5, COLOR_GREEN, false, true},
+        {"bottom cut lower down", 10, 192, 18, COLOR_MAGENTA, 0, 1, COLOR_MAGENTA, true, false},
+        {"both cut, selected", -20, 216, 0, 0, 1, 1, COLOR_RED, false, false},
+        {"selected: the complement", -50, 192, 2, COLOR_BLUE, 1, 3, 7 - COLOR_BLUE, false, true},
+        {"no frame colour", 0, 192, 2, 254, 0, 0, COLOR_RED, false, false},
+        {"style 0", 0, 192, 0, COLOR_BLUE, 0, 0, COLOR_BLUE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture_line(FlsWidePath("\\\\fls0\\GONE.jq3"), c.height, 1);
+        uint8_t* stored = linedoc_line_record(1);
+        stored[550] = c.style;
+        stored[551] = c.colour;
+        disp_fill_content(COLOR_WHITE);
+        EXPECT_EQ(linedoc_draw_picture_line(1, c.y, c.selected), 0);
+        const uint16_t colour = disp_palette_color(c.drawn);
+        const int32_t top = std::max<int32_t>(c.y, 0);
+        const int32_t bottom = std::min<int32_t>(c.y + c.height - 1, 167);
+        for (int i = 0; i < 6; ++i) {
+            const bool outline = i < c.width;
+            // Vertical edges over the visible rows, on both sides.
+            EXPECT_EQ(disp_get_pixel(top + 20, i) == colour, outline) << "left " << i;
+            EXPECT_EQ(disp_get_pixel(bottom - 20, 377 - i) == colour, outline) << "right " << i;
+            EXPECT_EQ(disp_get_pixel(c.y + i, 100) == colour, outline && c.top) << "top " << i;
+            EXPECT_EQ(disp_get_pixel(c.y + c.height - 1 - i, 100) == colour, outline && c.bottom)
+                << "bottom " << i;
+        }
+        EXPECT_EQ(disp_get_pixel(100, 378), RGB565_WHITE) << "the scroll bar's columns";
+        linedoc_line_delete(1);
+    }
+}
+
 // A storage file of the given bytes.
 FlsWidePath write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     const FlsWidePath file(std::string("\\\\fls0\\") + name);
