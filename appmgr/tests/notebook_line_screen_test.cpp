@@ -3,22 +3,26 @@
 // line break is part of it), a line that the selection ends at the start of shows nothing
 // selected, and a selection ending behind a space swallowed at a row end shows the characters
 // before it. The block cursor after INS. The menus and keys follow the type of the line under the
-// cursor. Every screen is saved as a PNG in the build folder for review.
+// cursor. A picture file without its header is refused. Every screen is saved as a PNG in the
+// build folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
+#include "storage/files/picture_file.h"
 #include "sysui/base/display.h"
 #include "sysui/base/host.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -160,6 +164,32 @@ TEST_F(NotebookLines, InsertModeByteOneShowsTheBlockCursor) {
         EXPECT_EQ(lcd_cursor.shape.load() == 64, c.block);
         if (c.block) png("block_cursor");
     }
+}
+
+// A picture file whose picture header does not begin "ZR" is refused with " Data ERROR" and no
+// picture line is inserted.
+TEST_F(NotebookLines, PictureWithoutItsHeaderIsRefused) {
+    bool ok = false;
+    (void)write_test_picture("Z.jq3", PICTURE_FORMAT_RGB565, 384, 216, &ok);
+    ASSERT_TRUE(ok);
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user)) {
+        if (entry.path().filename() == "Z.jq3") file = entry.path();
+    }
+    ASSERT_FALSE(file.empty());
+    {
+        std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(33);
+        bytes.put('Q');  // "ZQ"
+    }
+    // Second page, INSERT, PICTURE: the picture files; EXE chooses the only one.
+    ASSERT_TRUE(calc->type("F6 F3 F4 EXE"));
+    png("picture_no_header");
+    EXPECT_GT(headless_count(*calc, 0, 48, 383, 191, disp_palette_color(COLOR_BLUE)), 1000)
+        << "the error box's frame";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_NE(line_type_byte(linedoc_line_type(1)), LINE_PICTURE);
 }
 
 // The notebook's menus and keys follow the line under the cursor: on a strip CLIP is off and
