@@ -175,6 +175,22 @@ TEST_F(LinedocDrawParts, RowDisplayTextAndColours) {
     for (int i = 6; i < LINEDOC_ROW_DISPLAY_BYTES; ++i) EXPECT_EQ(colours[i], 'p') << i;
     linedoc_text_row_colours(u8("AB"), nullptr, colours);
     for (int i = 0; i < LINEDOC_ROW_DISPLAY_BYTES; ++i) EXPECT_EQ(colours[i], 'p') << i;
+    // Four one-byte characters show as two-byte characters of the 0xE6 set, one column each,
+    // their attribute on both bytes.
+    for (const uint8_t c : {0x04, 0x0E, 0xCE, 0xD0}) {
+        const uint8_t row[3] = {c, 'A', 0};
+        const uint8_t row_attrs[2] = {0x24, 0x71};
+        uint8_t out[LINEDOC_ROW_DISPLAY_BYTES];
+        linedoc_text_row_display(out, row);
+        EXPECT_EQ(out[0], 0xE6) << int(c);
+        EXPECT_NE(out[1], 0) << int(c);
+        EXPECT_EQ(out[2], 'A') << int(c);
+        EXPECT_EQ(out[3], 0) << int(c);
+        linedoc_text_row_colours(row, row_attrs, colours);
+        EXPECT_EQ(colours[0], 0x24) << int(c);
+        EXPECT_EQ(colours[1], 0x24) << int(c);
+        EXPECT_EQ(colours[2], 0x71) << int(c);
+    }
 }
 
 TEST_F(LinedocDrawParts, RowDrawnBySelectionKind) {
