@@ -227,6 +227,24 @@ TEST_F(ProgramApp, RenameAndDelete) {
     shot("empty_again");
 }
 
+// The list's scroll bar counts pixel rows over the title row and the six rows: with seven
+// programs the thumb covers the track's top at the first program and its bottom at the last.
+TEST_F(ProgramApp, ScrollBarThumbFollowsTheListEnds) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) {
+        ASSERT_TRUE(store_program(name, "1"));
+    }
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew
+    const auto track = [&](int32_t content_y) { return calc->pixel(380, 24 + content_y); };
+    const uint16_t top_high = track(10);
+    const uint16_t top_low = track(160);
+    shot("top");
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN"));  // to G, the list scrolled by one
+    shot("bottom");
+    EXPECT_NE(top_high, top_low);
+    EXPECT_EQ(track(10), top_low);
+    EXPECT_EQ(track(160), top_high);
+}
+
 // The status bar follows the screens: the list shows two indicators in its own colours; a run
 // shows the program's name with every setting indicator in the default colours; RENAME and SETUP
 // ask for the default colours before they open, and the list takes its own back afterwards.
