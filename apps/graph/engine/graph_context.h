@@ -277,6 +277,9 @@ constexpr int GRAPH_STATE_VIEW_CHANGED = 7;
 // first entry marked GRAPH_F_SINGLE.
 constexpr int GRAPH_STATE_MODIFY = 5;
 constexpr int GRAPH_STATE_MODIFY_TRACE = 6;
+// The screen_state word that is nonzero while a distribution graph (a density curve of the
+// statistical results or of a program's DrawDist commands) is drawn: its y axis has no name.
+constexpr int GRAPH_STATE_DIST_GRAPH = 3;
 
 // Matrix code of the Graph and Table applications' table ("GRAPHTBL").
 constexpr uint8_t GRAPH_TABLE_MATRIX_CODE = 35;

@@ -943,6 +943,34 @@ TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
     EXPECT_TRUE(shows_text(192, 174,
                            "\xE6\x47="
                            "270"));
+    // The origin has no argument: θ reads as the angle constant 0, not as an error.
+    value = gnum_text("0");
+    graph_coord_readout(0, record);
+    EXPECT_TRUE(shows_text(0, 174, "r=0"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "\xE6\x47="
+                           "0"));
+}
+
+// The pair readout of a graph against time names its axes "T=" with "Y=" or "X="; every other
+// graph "X=" and "Y=".
+TEST_F(GraphScreen, PairReadoutNamesTheTimeAxis) {
+    const struct {
+        uint8_t time_axis;
+        const char *left, *right;
+    } cases[] = {
+        {0, "X=1", "Y=2"},
+        {GRAPH_TIME_AXIS_Y, "T=1", "Y=2"},
+        {GRAPH_TIME_AXIS_X, "T=1", "X=2"},
+    };
+    for (const auto& c : cases) {
+        disp_fill_content(COLOR_WHITE);  // the pair is drawn over the band as it stands
+        GraphContext time_ctx{};
+        time_ctx.time_axis = c.time_axis;
+        graph_coord_readout_axes(time_ctx, gnum_text("1"), gnum_text("2"));
+        EXPECT_TRUE(shows_text(0, 174, c.left)) << c.left;
+        EXPECT_TRUE(shows_text(192, 174, c.right)) << c.right;
+    }
 }
 
 TEST(GraphReadoutTexts, LineEquationsPaddingAndBlanks) {
