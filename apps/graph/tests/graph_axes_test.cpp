@@ -299,6 +299,37 @@ TEST_F(GraphAxes, CrowdedYScaleNumbersKeepTheOutermostOnEachSide) {
     }
 }
 
+// The scale numbers need Scale both from the caller and in the setup.
+TEST_F(GraphAxes, ScaleNumbersNeedScaleFromCallerAndSetup) {
+    const struct {
+        int axes_mode;
+        uint8_t setup_axes;  // 3 Scale, 0 On
+        bool numbers;
+    } cases[] = {
+        {GRAPH_AXES_SCALE, 3, true},
+        {GRAPH_AXES_ON, 3, false},
+        {GRAPH_AXES_SCALE, 0, false},
+    };
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    const int32_t R = row_of("0");
+    const int32_t C = column_of("0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axes_mode);
+        system_state.axes = c.setup_axes;
+        std::memset(graph_planes, 0xFF, sizeof graph_planes);
+        ASSERT_EQ(graph_draw_axes_grid(ctx, 0, c.axes_mode, 0), 0);
+        int ink = 0;
+        for (int32_t r = R + 3; r < R + 14; ++r) {
+            for (int32_t col = 3; col <= 381; ++col) {
+                if (col >= C && col <= C + 3) continue;  // the y axis and its ticks
+                if (graph_plane_get_pixel(r, col, graph_planes) == 0) ++ink;
+            }
+        }
+        EXPECT_EQ(ink > 0, c.numbers);
+    }
+}
+
 // ---- Composition -------------------------------------------------------------------------------
 
 class GraphCompose : public GraphDrawTest {};
