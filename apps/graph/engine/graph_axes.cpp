@@ -239,8 +239,9 @@ bool one_variable_graph_drawn(const GraphContext& ctx) {
         return false;
     }
     if (ctx.screen_state[GRAPH_STATE_DIST_GRAPH] != 0) return true;
+    // Drawing the axes never creates the conditions: without them nothing is drawn.
     uint8_t records[STATGRAPH_BYTES] = {};
-    if (item_statgraph_cond_read(records) != 0) return false;
+    if (item_statgraph_cond_peek(records) != 0) return false;
     for (int i = 0; i < STAT_NAME_RECORDS; ++i) {
         uint16_t draw = 0;
         uint16_t type = 0;

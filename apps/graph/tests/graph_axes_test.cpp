@@ -12,6 +12,8 @@
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/app_folders.h"
+#include "storage/mcs_area.h"
 #include "storage/stat_conditions.h"
 #include "sysui/base/key_queue.h"
 #include "testsupport/screen.h"
@@ -265,6 +267,10 @@ TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
         EXPECT_EQ(stat.horizontal, xy.horizontal);
         EXPECT_EQ(stat.vertical_inked(), c.y_named);
     }
+    // Without the conditions the names stay, and drawing does not create them.
+    ASSERT_EQ(mcs_item_delete(FOLDER_STAT, "G_CND"), 0);
+    EXPECT_TRUE(names("@STAT", 0, 0).vertical_inked());
+    EXPECT_NE(mcs_item_find(FOLDER_STAT, "G_CND", nullptr, nullptr, nullptr, nullptr), 0);
     // The Graph application never looks at the statistical graphs.
     stat_graph(0, 1, 4);
     EXPECT_TRUE(names("@GRAPH", 0, 0).vertical_inked());
