@@ -238,7 +238,7 @@ bool one_variable_graph_drawn(const GraphContext& ctx) {
         !(program && (graph_background.flags & GRAPH_BG_PRESENT) != 0)) {
         return false;
     }
-    if (ctx.screen_state[GRAPH_STATE_DIST_GRAPH] != 0) return true;
+    if (ctx.dist_graph != 0) return true;
     // Drawing the axes never creates the conditions: without them nothing is drawn.
     uint8_t records[STATGRAPH_BYTES] = {};
     if (item_statgraph_cond_peek(records) != 0) return false;

@@ -26,7 +26,7 @@ constexpr uint8_t GRAPH_AXES_COLOUR = 0;
 // named "x" and "y"; a graph against time of the picture-plot application (GraphContext::
 // time_axis) "t" with "y" or "x"; the y axis has no name under a drawn one-variable statistical
 // graph (types 3..8 among the first four records of the Spreadsheet's or STAT's conditions) or a
-// distribution graph (GRAPH_STATE_DIST_GRAPH). Scale numbers need axes_mode Scale and the setup's
+// distribution graph (GraphContext::dist_graph). Scale numbers need axes_mode Scale and the setup's
 // Scale. 0; 1 when AC
 // was pressed while the grid or the ticks were drawn (what was drawn stays); the V-Window error of
 // the automatic scales (screen_state[4] == 1 asks for them).

@@ -168,7 +168,7 @@ int graph_prog_graph_draw(const GraphProgGraph& graph) {
     static GraphFuncTable table;
     graph_prog_context(ctx, table);
     // A density curve's y axis goes without a name.
-    ctx.screen_state[GRAPH_STATE_DIST_GRAPH] = graph.type == GRAPH_PROG_DENSITY_TYPE ? 1 : 0;
+    ctx.dist_graph = graph.type == GRAPH_PROG_DENSITY_TYPE ? 1 : 0;
     int code = graph_view_setup(ctx, 1);
     if (code == 0) code = graph_prog_screen_ready(ctx);
     if (code != 0) return fail_records(code);

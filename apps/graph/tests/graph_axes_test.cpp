@@ -204,7 +204,7 @@ TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
     const auto names = [&](const char* app, uint8_t time_axis, int dist_word) {
         axes_running_app = app;
         ctx.time_axis = time_axis;
-        ctx.screen_state[GRAPH_STATE_DIST_GRAPH] = static_cast<uint32_t>(dist_word);
+        ctx.dist_graph = static_cast<uint8_t>(dist_word);
         std::memset(graph_planes, 0xFF, sizeof graph_planes);
         EXPECT_EQ(graph_draw_axes_grid(ctx, 0, GRAPH_AXES_ON, 0), 0);
         const uint8_t* plane =

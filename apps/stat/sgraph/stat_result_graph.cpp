@@ -388,9 +388,9 @@ int stat_result_graph_draw(GraphContext& ctx, const StatResultGraph& g) {
         colour = apx.graph_color & 7;
     }
     // Every result graph but the means plot of ANOVA is a distribution: no name on its y axis.
-    ctx.screen_state[GRAPH_STATE_DIST_GRAPH] = g.id != RGRAPH_ANOVA ? 1 : 0;
+    ctx.dist_graph = g.id != RGRAPH_ANOVA ? 1 : 0;
     const int setup = graph_screen_setup(ctx);
-    ctx.screen_state[GRAPH_STATE_DIST_GRAPH] = 0;
+    ctx.dist_graph = 0;
     if (setup != 0) {
         (void)err_raise(setup);
         return STAT_GRAPH_FAILED;
