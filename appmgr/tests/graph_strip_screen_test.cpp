@@ -1,10 +1,12 @@
 // The Graph application hosted in a notebook strip through the headless calculator: a Graph
 // strip (sub-index 0) draws its empty graph screen when no function is selected, while a Graph
 // Editor strip (sub-index 1) and the Graph application on its own answer "No item is selected".
-// Every screen is saved as a PNG.
+// The graph screen of the strip with nothing on it takes the graph commands. Every screen is
+// saved as a PNG.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -75,6 +77,24 @@ TEST_F(GraphStrip, NothingSelectedDrawsOnlyInAGraphStrip) {
         png(std::string(c.name) + "_draw");
         EXPECT_EQ(box_shown(), !c.draws);
         EXPECT_EQ(graph_grpmode_read() == GRPMODE_GRAPH_APP, c.draws);
+        if (!c.draws) continue;
+        // The commands that need a graph meet none (TRACE, ROOT, the sketch's Tangent); a zoom
+        // and the free cursor's Plot work on the empty screen. Each from the list, and QUIT back.
+        ASSERT_TRUE(calc->type("EXIT"));
+        for (const char* keys : {"F6 SHIFT F1", "F6 SHIFT F5 F1", "F6 SHIFT F4 F2",
+                                 "F6 SHIFT F2 F3 EXE", "F6 SHIFT F4 F6 F1 F1 EXE"}) {
+            SCOPED_TRACE(keys);
+            ASSERT_TRUE(calc->type(keys));
+            std::string name = std::string("commands_") + keys;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            png(name);
+            EXPECT_EQ(app_current_is("@GRAPH"), 1);
+            EXPECT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+            if (box_shown()) {
+                ASSERT_TRUE(calc->type("EXIT"));
+            }
+            ASSERT_TRUE(calc->type("SHIFT EXIT"));  // QUIT
+        }
     }
 }
 
