@@ -44,6 +44,9 @@ constexpr uint8_t LINE_COLOUR = 2;
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t CMD_IGNORED = 31063;
+// The examination mode refuses the command behind this code (error 95).
+constexpr int32_t CMD_EXAM_REFUSED = 31089;
+constexpr int ERR_EXAM_REFUSED = 95;
 constexpr int32_t KEY_VWIN = 30030;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr uint8_t CURSOR_COLOUR = 5;
@@ -262,35 +265,42 @@ int mixed_search(Solve& s, int32_t dir) {
     return 0;
 }
 
-// The coordinate readouts of the result (when the coordinate readout is on). ROOT shows its
-// slope with the derivative setting; MAX and MIN show dY/dX=0.
-int readouts(Solve& s) {
+// The slope of a root for its readout, computed once when the root is found: only for ROOT
+// (not the roots that are the bounds of ∫dx with ROOT bounds), with the coordinate readout and
+// the derivative setting on. 0, or the loop's result after the error box.
+int root_slope(Solve& s) {
     GraphContext& ctx = s.ctx;
     const bool coordinates = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
-    if (coordinates && s.command == GSOLVE_ROOT && derivative && of_x(s)) {
-        s.readout.deriv = 1;
-        const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
-        if (code != 0) return code;
+    if (!coordinates || !derivative || s.command != GSOLVE_ROOT || s.menu == GSOLVE_INTEGRAL_ROOT ||
+        !of_x(s)) {
+        return 0;
     }
+    s.readout.deriv = 1;
+    const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
+    return code != 0 ? graph_error_exit(code) : 0;
+}
+
+// The coordinate readouts of the result (when the coordinate readout is on): ROOT with the slope
+// root_slope found; MAX and MIN show dY/dX=0.
+void readouts(Solve& s) {
+    GraphContext& ctx = s.ctx;
     if (mixed_pair(s) && s.kind == GSOLVE_KIND_ROOT2) {
         gsolve_readout_second(s.sel, s.command, s.readout, ctx);
     } else {
         const bool crossing = mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT;
         gsolve_readout(s.readout, crossing ? GSOLVE_INTSECT : s.command, s.sel, ctx);
     }
-    return 0;
 }
 
 // The first search (or point) of the command. 0, or the loop's result after an error.
-int first_action(Solve& s, KeyCode first_key, int first_is_char) {
+int first_action(Solve& s) {
     GraphContext& ctx = s.ctx;
     graph_redraw(ctx);
     s.memo = 0;
     switch (s.command) {
         case GSOLVE_X_CAL: {
-            const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
-                                             GSOLVE_X_CAL, s.value);
+            const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_X_CAL, s.value);
             if (r != 0) return GRAPH_EXIT;
             [[fallthrough]];
         }
@@ -311,7 +321,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
             code = place(s, known_y(s));
             if (code != 0) return error_end(code);
             store_variables(s);
-            return 0;
+            return root_slope(s);
         }
         case GSOLVE_INTEGRAL_MIXED: {
             // From the left ends of both graphs, with no bound yet.
@@ -330,8 +340,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
         case GSOLVE_Y_ICEPT:
         case GSOLVE_Y_CAL: {
             if (s.command == GSOLVE_Y_CAL) {
-                const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
-                                                 GSOLVE_Y_CAL, s.value);
+                const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_Y_CAL, s.value);
                 if (r != 0) return GRAPH_EXIT;
                 s.var = s.value;
             } else {
@@ -403,7 +412,7 @@ int next_solution(Solve& s, int32_t key) {
     if (placed != 0) return error_end(placed);
     store_variables(s);
     s.memo = 0;
-    return 0;
+    return root_slope(s);
 }
 
 // EXE: the point is stored with its mark (and a row of the table beside the graph).
@@ -450,7 +459,7 @@ void show(Solve& s, GraphReadoutBand& band) {
         if (inside(s) && graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
             graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
         }
-        (void)readouts(s);
+        readouts(s);
     }
     // The integral modes prompt and title as themselves: the lower bound, then the upper.
     const int32_t shown = integral_mode(s) ? s.menu : s.command;
@@ -634,6 +643,8 @@ int loop(Solve& s) {
         const int kind = key_wait_opt2(&key, 0, &repeat);
         graph_cursor_hide(s.command);
         graph_band_restore(band);
+        // SKETCH opened over the command ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1 || key == KEY_CTRL_XTT) {
             if (s.menu == GSOLVE_INTEGRAL_MIXED) {
                 if (s.integral_done) continue;
@@ -641,9 +652,9 @@ int loop(Solve& s) {
                 if (r != 0) return r;
                 continue;
             }
-            // A typed value asks X-CAL or Y-CAL again (the character its first).
-            if (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL) continue;
-            const int r = kind == 1 ? first_action(s, key, 1) : first_action(s, 0, 0);
+            // X,θ,T asks X-CAL or Y-CAL again; other characters are ignored.
+            if (kind == 1 || (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL)) continue;
+            const int r = first_action(s);
             if (r != 0) return r;
             continue;
         }
@@ -686,6 +697,8 @@ int loop(Solve& s) {
                 break;
             case CMD_IGNORED:
                 break;
+            case CMD_EXAM_REFUSED:
+                return error_end(ERR_EXAM_REFUSED);
             default:
                 r = graph_cursor_common_key(ctx, key);
                 // The settings screens and the background's picture files draw over the graph:
@@ -880,7 +893,7 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
     const BcdNumber hi = ordered ? b : a;
     const int computed = integral_value(value, lo, hi, ctx, index);
     if (computed != 0) {
-        if (draw == 0) graph_work_reset();
+        graph_work_reset();
         return computed;
     }
     if (draw == 0) return 0;
@@ -969,7 +982,7 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     if (command == GSOLVE_INTEGRAL) {
         r = integral_first(s);
     } else {
-        r = first_action(s, 0, 0);
+        r = first_action(s);
     }
     if (r == 0) r = loop(s);
     graph_cursor_hide();

@@ -9,6 +9,7 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
+#include "sysui/error_box.h"
 #include "sysui/status_bar.h"
 
 namespace {
@@ -770,6 +771,114 @@ TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
     press({KEY_CTRL_AC, '2', KEY_CTRL_EXE});
     EXPECT_TRUE(shows_text(0, 174, "X=2"));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// With the coordinate readout and the derivative setting on, ROOT reads out the slope of each
+// root: d/dx(X²-4) is -4 at -2 and 4 at 2 (closed form). The roots that stand for the bounds of
+// ∫dx with ROOT bounds read out no slope.
+TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
+    const struct {
+        int32_t command;
+        bool slope;
+    } cases[] = {{GSOLVE_ROOT, true}, {GSOLVE_INTEGRAL_ROOT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        system_state.derivative_display = 0;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        save("gsolve_root_slope_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174,
+                               "X=\x87"
+                               "2"));
+        EXPECT_EQ(shows_text(0, 150,
+                             "dY/dX=\x87"
+                             "4"),
+                  c.slope);
+        press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(shows_text(0, 150, "dY/dX=4"), c.slope);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// After Y-CAL or X-CAL a typed character does nothing (EXE then stores the point as it is); only
+// X,θ,T asks for a new value. On Y=X the point of x 2 is (2, 2); asked again, x 1 gives (1, 1)
+// and y -1 gives (-1, -1).
+TEST_F(GraphSolveScreen, OnlyXttAsksTheValueAgain) {
+    const struct {
+        int32_t command;
+        std::vector<int32_t> again;  // the new value's keys
+        const char* x_text;
+        const char* y_text;
+    } cases[] = {
+        {GSOLVE_Y_CAL, {'1', KEY_CTRL_EXE}, "X=1", "Y=1"},
+        {GSOLVE_X_CAL,
+         {0x87, '1', KEY_CTRL_EXE},
+         "X=\x87"
+         "1",
+         "Y=\x87"
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command, '2', KEY_CTRL_EXE});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        press({'7', KEY_CTRL_EXE});  // the character is ignored; EXE stores the point
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(graph_coordval_count(), 1);
+        press({KEY_CTRL_XTT});
+        for (const int32_t k : c.again) press({k});
+        save("gsolve_asked_again_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174, c.x_text));
+        EXPECT_TRUE(shows_text(192, 174, c.y_text));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// A command that examination mode refuses (31089) shows its box and ends the command and the
+// screen, as an error does.
+TEST_F(GraphSolveScreen, ExaminationRefusalEndsTheCommand) {
+    static int boxes = 0;
+    boxes = 0;
+    err_set_exam_box(+[](int) {
+        ++boxes;
+        return 0;
+    });
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    press_code(31089);
+    const bool ended = done_;
+    err_set_exam_box(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(ended);
+    if (ended) screen_.join();
+}
+
+// An integral that cannot be computed (√X below 0) shows its error box and resets the graph's
+// work records: the point stored before is gone.
+TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
+    run_in_graph();
+    store_selected(1, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, KEY_CTRL_EXE});  // TRACE stores (0, 0)
+    ASSERT_EQ(graph_coordval_count(), 1);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});  // from the trace; the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_failed");
+    EXPECT_FALSE(done_);  // the box
+    EXPECT_EQ(graph_coordval_count(), 0);
+    press({KEY_CTRL_EXIT});
 }
 
 // With the function labels on, the cursor screens show the label of the graph under the cursor
