@@ -26,6 +26,8 @@
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/busy.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -864,6 +866,9 @@ int integral_value(BcdNumber& value, const BcdNumber& lo, const BcdNumber& hi, G
     if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
     std::memcpy(text, source, length);
     text[length] = ',';
+    // Long work: the busy indicator shows and AC breaks it off.
+    if (busy_state.shown_frame == 0) busy_draw_first_frame();
+    (void)busy_arm_break();
     return graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
 }
 

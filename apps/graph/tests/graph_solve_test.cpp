@@ -9,6 +9,7 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
+#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 #include "sysui/status_bar.h"
 
@@ -112,6 +113,25 @@ TEST_F(GraphSolveSearch, IntegralsOfTheGraph) {
         ASSERT_EQ(gsolve_integrate_show(v, gnum_text(c.a), gnum_text(c.b), ctx, 0, 0, 0), 0);
         EXPECT_NEAR(to_double(v), c.want, 1e-10) << c.a << ".." << c.b;
     }
+}
+
+// An integration is long work: the busy indicator's first frame shows when none does, and break
+// checking is on; equal bounds need no integration and show nothing.
+TEST_F(GraphSolveSearch, IntegrationShowsTheBusyIndicator) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const struct {
+        const char* b;
+        bool shown;
+    } cases[] = {{"2", true}, {"0", false}};
+    for (const auto& c : cases) {
+        busy_state_reset();
+        BcdNumber v{};
+        ASSERT_EQ(gsolve_integrate_show(v, gnum_text("0"), gnum_text(c.b), ctx, 0, 0, 0), 0);
+        EXPECT_EQ(busy_state.shown_frame == 1, c.shown) << c.b;
+        EXPECT_EQ(busy_state.draw_count == 1, c.shown) << c.b;
+    }
+    busy_state_reset();
 }
 
 // The bounds passed since the fixed one (-2), kept in increasing x.
