@@ -458,7 +458,8 @@ void show(Solve& s, GraphReadoutBand& band) {
                                 ctx.view.ext_xmax, 0, 1);
     } else {
         graph_band_save(band);
-        if (inside(s) && graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
+        // The guide lines also point to a result outside the view (along the side it is in).
+        if (graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
             graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
         }
         readouts(s);

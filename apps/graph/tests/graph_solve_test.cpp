@@ -825,6 +825,38 @@ TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
     }
 }
 
+// The guide lines point to a result outside the view too: the maximum (2, 4) of 4-(X-2)² lies
+// above the view, and its column carries the dotted line from the top of the area down to the x
+// axis, every third row, until SHIFT+down turns the guide lines off.
+TEST_F(GraphSolveScreen, GuideLinesPointToAResultAboveTheView) {
+    store_selected(1, "4-(x-2)^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_MAX});
+    save("gsolve_max_above_guides");
+    GraphContext c{};
+    graph_settings_load(c);
+    ASSERT_EQ(graph_view_setup(c, 1), 0);
+    int32_t column = 0;
+    ASSERT_EQ(graph_x_to_column(gnum_int(2), c.view, column, c.screen_flags), 0);
+    const int32_t axis = row_of("0");
+    const auto black_rows = [&] {
+        std::vector<int32_t> rows;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {  // clear of the axis's ticks
+            if (disp_get_pixel(r, column) == RGB565_BLACK) rows.push_back(r);
+        }
+        return rows;
+    };
+    std::vector<int32_t> every_third;
+    for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {
+        if (r % 3 == 0) every_third.push_back(r);
+    }
+    EXPECT_EQ(black_rows(), every_third);
+    press({30053});  // SHIFT+down
+    save("gsolve_max_above_no_guides");
+    EXPECT_TRUE(black_rows().empty());
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 // After Y-CAL or X-CAL a typed character does nothing (EXE then stores the point as it is); only
 // X,θ,T asks for a new value. On Y=X the point of x 2 is (2, 2); asked again, x 1 gives (1, 1)
 // and y -1 gives (-1, -1).
