@@ -84,7 +84,9 @@ struct Solve {
     IntegralBoundList bounds{};
     BcdNumber area{};
     bool with_area = false;
-    int32_t bar_menu = -100;
+    // The menu the command started from (its level root): the readouts lie in the band of its
+    // function-key bar.
+    int32_t root_menu = FKEY_STACK_END;
     // The mixed bounds of two graphs: what the current bound is (a root of the first or second
     // graph, or their intersection) and where the second graph's and the intersection's searches
     // go on (the first graph's is pos).
@@ -488,10 +490,9 @@ void show(Solve& s, GraphReadoutBand& band) {
     if (!s.integral_done && inside(s)) {
         graph_cursor_show(display_column(s), s.row, CURSOR_COLOUR, s.command);
     }
-    // The bar only when the menu changed: the readouts lie in its band.
+    // Another menu on top (a SHIFT menu) keeps its bar over the readouts on every pass.
     const int32_t menu = fkey_current_menu();
-    if (menu != s.bar_menu && menu != FKEY_STACK_END && s.bar_menu != -100) fkey_draw_bar();
-    s.bar_menu = menu;
+    if (menu != FKEY_STACK_END && menu != s.root_menu) fkey_draw_bar();
     graph_display_flush();
 }
 
@@ -979,6 +980,7 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
                                                                 : command;
     Solve s{ctx, search};
     s.menu = command;
+    s.root_menu = fkey_current_menu();
     // The graphs are chosen for the search; the title stays the menu command's.
     const int chosen = graph_select_loop(ctx, s.sel, search, command, 0);
     if (chosen != 0) return chosen;
