@@ -23,6 +23,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/screen/gsolve_search.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/tests/graph_screen_fixture.h"
@@ -1315,21 +1316,31 @@ TEST_F(GraphScreen, TextOverTheWebGraphClearsTheStatusPrompt) {
     }
 }
 
-// SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
-// the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
-TEST_F(GraphScreen, SketchMenuEndsTrace) {
-    store_selected(1, "x", GFUNC_TYPE_Y);
-    open(GRAPH_APP_DRAW);
-    press({30210});  // TRACE
-    ASSERT_EQ(graph_cursor_shown, 1);
-    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
-    EXPECT_TRUE(graph_menu_id_test());
-    EXPECT_EQ(graph_cursor_shown, 0);
-    press({KEY_CTRL_F1});
-    save("trace_sketch_cls");
-    EXPECT_FALSE(graph_menu_id_test());
-    EXPECT_FALSE(done_);
-    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+// SKETCH (SHIFT F4) during trace or a solving command (ROOT) ends it: its cursor goes and the
+// sketch menu stays for the screen's key loop; F1 there is Cls, which takes the menu back to the
+// screen's root.
+TEST_F(GraphScreen, SketchMenuEndsTraceAndSolving) {
+    const struct {
+        int32_t command;
+        const char* picture;
+    } cases[] = {{30210, "trace_sketch_cls"}, {GSOLVE_ROOT, "gsolve_sketch_cls"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        ASSERT_EQ(graph_cursor_shown, 1);
+        press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+        EXPECT_TRUE(graph_menu_id_test());
+        EXPECT_EQ(graph_cursor_shown, 0);
+        press({KEY_CTRL_F1});
+        save(c.picture);
+        EXPECT_FALSE(graph_menu_id_test());
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphScreen::SetUp();
+    }
 }
 
 TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {

@@ -670,6 +670,19 @@ TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
     EXPECT_EQ(columns, 2);  // X and Y1
 }
 
+// The tables of a display wait refuse before any screen shows: no function selected for the
+// table (no recursion formula) is 71, a table matrix without rows 77; the key word is kept.
+TEST_F(ProgDraw, TableDisplaysRefuseWithoutASelectionOrRows) {
+    fresh();
+    store_y1("X^2");  // selected for the graph only
+    int32_t key = 0;
+    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
+    EXPECT_EQ(recur_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_DATA);  // no table computed
+    EXPECT_EQ(key, 0);
+}
+
 // With Y1 = X² (store_y1), the program head that selects it for the table over 0..3 in steps of
 // 1, in a window of 0.05 a column and 0.1 a row from (-1, -1): x is plane column 23 + 20x, y
 // plane row 179 - 10y, so the table's points (1, 1), (2, 4), (3, 9) are the plane pixels
