@@ -465,7 +465,9 @@ int graph_modify_command(GraphContext& ctx) {
     uint8_t letters[GRAPH_MODIFY_LETTERS] = {' ', ' ', ' ', ' ', ' '};
     const int count = graph_modify_letters_scan(graph_entry_text(ctx, index), letters);
     int r = graph_modify_loop(count, ctx, index, letters);
-    if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
+    if (graph_app_is(FOLDER_PICTPLT) != 0) {
+        // The picture-plot application settles its screen and its records itself.
+    } else if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
         graph_work_reset();
     } else {
         const int drawn = graph_draw_start(ctx, 0);

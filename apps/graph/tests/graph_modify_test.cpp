@@ -188,6 +188,35 @@ TEST_F(GraphModifyScreen, SteppingPastTheRangeKeepsTheCoefficient) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// AC ends MODIFY: the graph work records go, except in the picture-plot application, which
+// settles its screen and records by MODIFY's answer itself.
+TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
+    const struct {
+        const char* app;
+        uint8_t grpmode;
+    } cases[] = {{"@GRAPH", 0}, {"@PICTPLT", GRPMODE_GRAPH_APP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        graph_screen_running_app = c.app;
+        KeyWaitHooks hooks{};
+        hooks.current_is = graph_screen_current_is;
+        key_queue_set_hooks(&hooks);
+        set_variable('A', "2");
+        store_selected(1, "AX", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        ASSERT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+        press({GRAPH_CMD_MODIFY});
+        press({KEY_CTRL_AC});
+        screen_.join();
+        EXPECT_EQ(result_, GRAPH_AC);
+        EXPECT_EQ(graph_grpmode_read(), c.grpmode);
+        graph_screen_running_app = "";
+        key_queue_set_hooks(nullptr);
+        reset_calculator_state();
+        GraphModifyScreen::SetUp();
+    }
+}
+
 TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
     store_selected(1, "AX", GFUNC_TYPE_Y);
     store_selected(2, "BX", GFUNC_TYPE_Y);

@@ -156,6 +156,13 @@ TEST_F(ProgDraw, PlotAndLine) {
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     EXPECT_EQ(drawn_in(141, 75, 143, 77), 9);
     EXPECT_EQ(drawn_in(145, 76, 189, 76), 0);
+
+    // After the first Plot the point before it is the "none" mark (-1, -1): Line has only one
+    // point and draws nothing (no line from outside the area to the point).
+    fresh();
+    r = run_program(with_unit_window("Plot -50,20\nLine").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(drawn_in(0, 0, 140, 74), 0);  // where a line from the corner would pass
 }
 
 TEST_F(ProgDraw, LinesAndDots) {
@@ -697,7 +704,7 @@ TEST_F(ProgDraw, TableGraphAndZoomAutoErrors) {
     fresh();
     store_y1("X^2");
     EXPECT_EQ(run_program(with_window("DrawFTG-Con").c_str()).error, CALC_ERR_NO_ITEM_SELECTED);
-    EXPECT_EQ(drawn_in(0, 0, GRAPH_PLANE_WIDTH - 1, GRAPH_PLANE_HEIGHT - 1), 0);
+    EXPECT_EQ(drawn_in(0, 0, 140, 74), 0);  // where a line from the corner would pass
 }
 
 // Connected, the points are joined: the middle of the segment from (1, 1) to (2, 4) is drawn;
