@@ -78,10 +78,14 @@ int32_t mini_text(int32_t x, int32_t y, const char* text, uint8_t colour) {
     return px;
 }
 
+// The real part of a letter's value, without the complex mark that a complex value carries in
+// its first byte (kept, it would leave the variable a complex number with the imaginary part 0).
 BcdNumber letter_value(uint8_t letter) {
     CalcValue v{};
     if (mcs_alpha_fetch(v, letter) != 0) return gnum_int(0);
-    return value_real_part(v);
+    CplxPair parts{};
+    value_split_complex(v, parts);
+    return parts.re;
 }
 
 // A first key that can start a value: characters and tokens, not the zoom keys.

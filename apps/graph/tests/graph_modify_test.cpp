@@ -10,6 +10,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -215,6 +216,26 @@ TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
         reset_calculator_state();
         GraphModifyScreen::SetUp();
     }
+}
+
+// A complex value in a coefficient's variable becomes its real part when MODIFY starts, in the
+// variable too (a real number, not 2+0i).
+TEST_F(GraphModifyScreen, AComplexCoefficientBecomesItsRealPart) {
+    ASSERT_EQ(mcs_alpha_store(valuetest::cplx("2", "3"), 'A'), 0);
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    save("modify_complex_coefficient");
+    CalcValue a{};
+    ASSERT_EQ(mcs_alpha_fetch(a, 'A'), 0);
+    EXPECT_EQ(value_is_complex(a), 0);
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(2)));
+    press({KEY_CTRL_RIGHT});  // a real coefficient steps as any other: A := 3
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(3)));
+    EXPECT_EQ(disp_get_pixel(row_of("1.5"), 207), disp_palette_color(COLOR_BLUE));  // 3(0.5)
+    press({KEY_CTRL_EXIT});
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
 TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
