@@ -150,4 +150,22 @@ TEST_F(MatrixCsv, AFileOfAThousandRowsIsRefused) {
     EXPECT_EQ(dims(kA), "none") << "nothing is created";
 }
 
+// A typed name that is a device name of the PC is written wrapped in underscores, as a program
+// of that name is; overwriting it asks with that file name.
+TEST_F(MatrixCsv, ADeviceNameIsWrittenWrapped) {
+    ASSERT_TRUE(calc->type("1 EXE EXE 5 EXE EXIT"));
+    // SAVE AS, this folder (F1), the proposed name cleared (AC) and CON typed (C O N).
+    ASSERT_TRUE(calc->type("F4 F2 F1 AC LN 9 8"));
+    shot("device_name_typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("device_name_complete");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(file("_CON_.csv"), "5\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "CON.csv"));
+    ASSERT_TRUE(calc->type("F4 F2 F1 AC LN 9 8 EXE"));
+    shot("device_name_overwrite");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(file("_CON_.csv"), "5\r\n");
+}
+
 }  // namespace
