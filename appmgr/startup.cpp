@@ -193,6 +193,7 @@ void app_reset_all() {
     power_defaults();
     app_settings_reset();
     mcs_reset();
+    catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
 }
 
 void app_reset_settings_keep() {
@@ -241,6 +242,11 @@ int app_os_startup() {
         status_set_shift_state(KEY_STATE_NONE);
         AppStatusBarSwitch = 1;
         status_area_state(0, nullptr, nullptr);
+        // The battery and SHIFT/ALPHA indicators on the plain band.
+        status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
+        status_set_background(COLOR_WHITE);
+        // Commands chosen before the reset are not offered again.
+        catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
     }
     return result;
 }
