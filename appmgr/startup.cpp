@@ -227,15 +227,6 @@ int app_os_startup() {
     // answer is not looked at, as on the device.
     (void)fls_image_count_records();
 
-    // Examination mode asked for on the command line: the entering dialogue decides.
-    if (exam_state.load() == 3) {
-        exam_request(app_strip_exam_enter);
-        if (exam_state.load() == 1) {
-            app_settings.link_cable = 1;
-            app_settings.exam_start_time = host_calendar_time_s();
-        }
-    }
-
     if (result != 0) {
         app_startup_notice(1);
         fkey_reset_menus();
@@ -247,6 +238,16 @@ int app_os_startup() {
         status_set_background(COLOR_WHITE);
         // Commands chosen before the reset are not offered again.
         catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
+    }
+
+    // Examination mode asked for on the command line, after the notice of the reset that such
+    // a start always makes (its settings reset writes no marker): the entering dialogue decides.
+    if (exam_state.load() == 3) {
+        exam_request(app_strip_exam_enter);
+        if (exam_state.load() == 1) {
+            app_settings.link_cable = 1;
+            app_settings.exam_start_time = host_calendar_time_s();
+        }
     }
     return result;
 }
