@@ -10,6 +10,7 @@
 #include "sysui/filesel/mated_csv_files.h"
 #include "sysui/filesel/mated_popup.h"
 #include "sysui/filesel/prog_overwrite.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/messages.h"
 
 char mated_csv_progress_name[MATED_PROGRESS_NAME] = {};
@@ -97,8 +98,8 @@ void mated_csv_error_popup(const CsvMeasure* m) {
 }
 
 void mated_complete_popup() {
-    const int32_t lines[4] = {kMsgComplete[0], kMsgComplete[1], kMsgComplete[2], 0};
-    (void)mated_message_popup(lines, 4, MATED_POPUP_PRESS);
+    // The four-line message popup of the file screens: EXIT, AC, LEFT, RIGHT or QUIT close it.
+    memmgr_message_popup(kMsgComplete[0], kMsgComplete[1], kMsgComplete[2], 0);
 }
 
 int mated_csv_file_check(const FlsChar* path, const char* name) {

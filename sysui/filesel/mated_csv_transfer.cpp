@@ -12,16 +12,16 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"
-#include "sysui/filesel/mated_popup.h"
 #include "sysui/filesel/prog_filename.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/messages.h"
 
 namespace {
 
 constexpr int32_t kMsgMatPrefix = 3403;
 constexpr int32_t kMsgAns = 3405;
-constexpr int32_t kMsgProtected[3] = {720, 721, 722};
+constexpr int32_t kMsgProtected[3] = {720, 721, 722};  // "Data is protected"
 constexpr int32_t kNameChars = 12;
 // A typed name with every character escaped (three characters each).
 constexpr int32_t kEscapedChars = 3 * kNameChars;
@@ -139,7 +139,7 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
     if (check == MATED_FILE_KEEP) return 1;
     if (!room_for(path_out, size)) return 1;
     if (check == MATED_FILE_OVERWRITE && fls_delete(path_out) == FLS_ERR_ACCESS) {
-        (void)mated_message_popup(kMsgProtected, 3, MATED_POPUP_PRESS);
+        memmgr_message_popup(kMsgProtected[0], kMsgProtected[1], kMsgProtected[2], 0);
         return 1;
     }
     // The progress popup names the file written: its first 17 characters.
