@@ -183,6 +183,9 @@ void app_settings_reset() {
     popup_stack_clear();
     AppStatusBarSwitch = 1;
     status_area_state(0, nullptr, nullptr);
+    // No display-mode request left pending, the function-key labels in black.
+    status_display_mode = 0;
+    (void)fkey_label_style(0, 0);
     if (exam_state.load() == 1) {
         s.link_cable = 1;
         s.exam_start_time = host_calendar_time_s();

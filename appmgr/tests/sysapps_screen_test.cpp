@@ -34,6 +34,7 @@
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/catalog.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -618,6 +619,17 @@ TEST_F(SystemApps, WholeResetsForgetTheCatalogueHistory) {
         EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 0) << c.png;
     }
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// The settings reset of Main Memory also puts the function-key labels back to black ink.
+TEST_F(SystemApps, MainMemoryResetPutsTheLabelInkBack) {
+    launch(system_app_entry);
+    ASSERT_EQ(fkey_label_style(2, COLOR_BLUE), COLOR_BLUE);
+    ASSERT_TRUE(calc->type("F5 F2 F1"));
+    png("system_reset_main_ink");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(fkey_label_style(1, 0), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(SystemApps, UserNameRegistrationAndMismatch) {
