@@ -499,6 +499,12 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     sgraph_sheet_graph_lists_delete();
     sgraph_temp_items_delete_set();
 
+    // The plain screen style: the full colour of the menu the application was chosen from
+    // does not carry over. It is put in force now rather than at the next key wait, so that a
+    // screen that sets the colour mode while it draws keeps what it set.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    key_apply_display_mode_request();
+
     s.return_state = 0;
     s.menu_state = 0;
     if (s.entry != nullptr) s.entry(mode, sub_index);

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "apps/program/app/prog_app.h"
-#include "apps/program/items/prog_filename.h"
 #include "apps/program/items/prog_textfile.h"
 #include "number/number_forms.h"
-#include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -24,6 +22,8 @@
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/filesel/prog_filename.h"
+#include "sysui/filesel/prog_overwrite.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
@@ -42,7 +42,6 @@ constexpr int32_t MSG_NO = 4;
 constexpr int32_t MSG_COMPLETE_ABOVE = 371;
 constexpr int32_t MSG_COMPLETE = 372;
 constexpr int32_t MSG_COMPLETE_BELOW = 373;
-constexpr int32_t MSG_OVERWRITE = 515;
 constexpr int32_t MSG_REMOVE_PASSWORD = 1904;
 constexpr int32_t MSG_PROTECTION = 1905;
 constexpr int32_t MSG_TRY_AGAIN = 1983;
@@ -83,35 +82,6 @@ void message_dialog(const int32_t* messages, int count, const uint8_t* second_te
     (void)popup_print_msg(MSG_PRESS_EXIT, size, 1, size);
     (void)prog_wait_yes_no(0);
     if (opened != 0) (void)popup_close();
-}
-
-// "[name.txt]" (or ".csv") "Overwrite OK?": true for F1.
-bool ask_overwrite(const char* file_name, int extension_kind) {
-    const int opened = popup_open(4);
-    text_cursor_hide();
-    char shown[32] = "[";
-    number_text_append(std::string_view(file_name, strnlen(file_name, 15)), shown);
-    if (std::strlen(file_name) <= 11) {
-        std::strcat(shown, extension_kind == PROG_TEXTCONV_EXT_CSV ? ".csv" : ".txt");
-    }
-    std::strcat(shown, "]");
-    (void)popup_print_text(4, reinterpret_cast<const uint8_t*>(shown), 1, 1, 0, COLOR_BLACK,
-                           COLOR_WHITE);
-    (void)popup_print_msg(MSG_OVERWRITE, 4, 1, 2);
-    (void)popup_print_msg(MSG_YES, 4, 1, 3);
-    (void)popup_print_msg(MSG_NO, 4, 1, 4);
-    bool yes = false;
-    for (;;) {
-        KeyCode key = 0;
-        if (key_wait(&key) == 1) continue;
-        if (key == KEY_CTRL_F1) {
-            yes = true;
-            break;
-        }
-        if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_QUIT) break;
-    }
-    if (opened != 0) (void)popup_close();
-    return yes;
 }
 
 // Deletes what an export created.
@@ -541,7 +511,7 @@ int prog_textconv_dialog(int code, const char* text, const char* other_text, int
                        ? 0
                        : 1;
         default:
-            return ask_overwrite(text != nullptr ? text : "", extension_kind) ? 1 : 0;
+            return prog_overwrite_question(text != nullptr ? text : "", extension_kind);
     }
 }
 
