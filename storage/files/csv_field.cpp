@@ -251,6 +251,21 @@ int32_t copy_text(const std::string& text, char* out) {
 std::string fraction_text(const BcdNumber& value) {
     const uint8_t sign = value.bytes[0] >> 4;
     if ((sign != 1 && sign != 6) || value.bytes[1] >= 0xA0) return {};
+    // The count nibble's nibbles from nibble 3 on: digits and one or two separators only.
+    const auto nibble = [&value](size_t i) {
+        return static_cast<uint8_t>(i % 2 == 0 ? value.bytes[i / 2] >> 4 : value.bytes[i / 2] & 15);
+    };
+    const size_t count = static_cast<size_t>(value.bytes[1] >> 4) + 1;
+    int separators = 0;
+    for (size_t i = 3; i < 3 + count; ++i) {
+        const uint8_t n = nibble(i);
+        if (n == FRACTION_MARK) {
+            ++separators;
+        } else if (n > 9) {
+            return {};
+        }
+    }
+    if (separators < 1 || separators > 2) return {};
     BcdWorkNumber work{};
     number_to_work_b(value, work);
     FractionParts parts{};

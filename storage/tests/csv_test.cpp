@@ -493,6 +493,39 @@ TEST_F(CsvTest, NumberFieldsAsStoredBytes) {
     }
 }
 
+// The text of a stored fraction from its nibbles: sign 1 or 6, the mark 0xA, a count below
+// 10, digits with one or two separators; anything else gives an empty field.
+TEST_F(CsvTest, FractionTextsFromStoredNibbles) {
+    const auto image = [](const std::string& nibbles) {
+        const std::string padded = nibbles + std::string(24 - nibbles.size(), '0');
+        BcdNumber n{};
+        for (size_t i = 0; i < 12; ++i) {
+            n.bytes[i] = static_cast<uint8_t>(std::stoi(padded.substr(2 * i, 2), nullptr, 16));
+        }
+        return n;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"1A41A1A2", "=1+1/2"},
+        {"6A21A4", "=-1/4"},
+        {"6A43A1A2", "=-3-1/2"},
+        {"1A817636A4A7", "=17636+4/7"},
+        {"1A91A99999999", "=1/99999999"},
+        {"2A21A4", ""},      // sign 2
+        {"1AA1A1A2", ""},    // a count of 10
+        {"1A61A1A1A2", ""},  // three separators
+        {"1A01", ""},        // no separator
+        {"1A21B4", ""},      // a nibble that is no digit
+        {"1A2A14", ""},      // no numerator
+        {"1A21A0", ""},      // a denominator of 0
+    };
+    for (const auto& [nibbles, want] : cases) {
+        char text[CSV_TEXT_BUFFER];
+        EXPECT_EQ(csv_fraction_text(image(nibbles), text), static_cast<int32_t>(std::strlen(want)))
+            << nibbles;
+        EXPECT_STREQ(text, want) << nibbles;
+    }
+}
+
 TEST_F(CsvTest, DecimalCommaNeedsTheSemicolon) {
     csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
     BcdNumber value{};
