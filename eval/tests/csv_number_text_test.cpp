@@ -62,6 +62,12 @@ TEST_F(CsvNumberText, TenDigitsCutInAsciiWithTheDecimalCharacter) {
         csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
         EXPECT_EQ(text(c.value), c.comma);
     }
+    // A number whose digits cannot be unpacked is written by the calculator as "ERROR": an
+    // empty field.
+    char calc_text[CSV_TEXT_BUFFER];
+    fmt_csv_number_text(stored({0x10, 0x01, 0xC0}), calc_text, sizeof calc_text);
+    EXPECT_STREQ(calc_text, "ERROR");
+    EXPECT_EQ(text(stored({0x10, 0x01, 0xC0})), "");
     // Every text reads back as the value it was written from.
     csv_settings_reset();
     for (const char* t : {"-2.5E-20", "1.234567891E+20", "0.3333333333", "=-3/8", "=1+1/2"}) {
