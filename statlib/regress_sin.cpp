@@ -76,12 +76,17 @@ struct SinFit {
 // h = x2 - x1 when every gap differs from it by at most 5E-13·h, else 0; with h the C and S
 // lists are cleared. 0, or 1 Break.
 int lstat_sin_spacing(const BcdNumber* x, int32_t n, BcdNumber& h, BcdNumber* c, BcdNumber* s) {
-    h = cn_sub(x[1], x[0]);
+    // Plain differences: the cancellation rule of the calculator's subtraction would make gaps
+    // that differ by less than the tolerance shows equal.
+    const auto difference = [](const BcdNumber& a, const BcdNumber& b) {
+        return cn_op(a, NUMOP_SUB, b);
+    };
+    h = difference(x[1], x[0]);
     const BcdNumber tolerance = cn_mul(num("5E-13"), cn_abs(h));
     for (int32_t i = 1; i + 1 < n; ++i) {
         if (lstat_break()) return 1;
-        const BcdNumber gap = cn_sub(x[i + 1], x[i]);
-        if (cn_rel(cn_abs(cn_sub(gap, h)), NUMOP_GT, tolerance) != 0) {
+        const BcdNumber gap = difference(x[i + 1], x[i]);
+        if (cn_rel(cn_abs(difference(gap, h)), NUMOP_GT, tolerance) != 0) {
             h = cn_zero();
             return 0;
         }
