@@ -76,8 +76,8 @@ struct SinFit {
 // h = x2 - x1 when every gap differs from it by at most 5E-13·h, else 0; with h the C and S
 // lists are cleared. 0, or 1 Break.
 int lstat_sin_spacing(const BcdNumber* x, int32_t n, BcdNumber& h, BcdNumber* c, BcdNumber* s) {
-    // Plain differences: the cancellation rule of the calculator's subtraction would make gaps
-    // that differ by less than the tolerance shows equal.
+    // Plain differences: the cancellation rule of the calculator's subtraction would count gaps
+    // as equal that differ by more than the tolerance.
     const auto difference = [](const BcdNumber& a, const BcdNumber& b) {
         return cn_op(a, NUMOP_SUB, b);
     };
