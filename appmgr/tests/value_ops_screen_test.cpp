@@ -90,6 +90,27 @@ class ValueOpsScreen : public LinearFixture {
         return out;
     }
     static std::string error_text(uint16_t code) { return evaltool_error_text_of(code); }
+
+    // Base-N modes (BitMode below): each chosen by its SETUP keys, then its lines entered; a
+    // want of "!75" is the box of error 75, any other the decimal of Ans.
+    template <typename Mode, size_t N>
+    void run_base_n(const Mode (&modes)[N]) {
+        for (const Mode& m : modes) {
+            ASSERT_TRUE(calc->type(m.setup));
+            ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
+            for (const auto& c : m.cases) {
+                SCOPED_TRACE(c.line);
+                enter(c.line, c.picture);
+                if (c.want[0] == '!') {
+                    EXPECT_EQ(evaltool_last_result(),
+                              error_text(static_cast<uint16_t>(std::stoi(c.want + 1))));
+                } else {
+                    EXPECT_TRUE(same_number(ans(), val(c.want)));
+                }
+                done();
+            }
+        }
+    }
 };
 
 struct ErrorCase {
@@ -347,6 +368,58 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
     }
 }
 
+// The rules of differentiation on the screen, with the worked results of the rules: the
+// square and reciprocal shortcuts, the general power, 2^X through its logarithm, sin X in
+// degrees (π/180), the failed slot of a constant becoming 0, the jumps of Abs, Int and Intg,
+// relations, and the domains of √ and cosh⁻¹.
+TEST_F(ValueOpsScreen, DerivativeRulesGiveTheirWorkedResults) {
+    struct Case {
+        const char* picture;
+        const char* line;
+        const char* want;  // null: the error below
+        double tolerance;
+        uint16_t error;
+        uint8_t complex_mode;
+        uint8_t angle_unit;
+    };
+    const Case cases[] = {
+        {"d_square", "d/dx(X^2,3)", "6", 0, 0, 0, 0},
+        {"d2_square", "d2/dx2(X^2,3)", "2", 0, 0, 0, 0},
+        {"d_reciprocal", "d/dx(X^((-)1),2)", "-0.25", 0, 0, 0, 0},
+        {"d_two_to_x", "d/dx(2^X,0)", "0.693147180559945", 1e-14, 0, 0, 0},
+        {"d_sin_degrees", "d/dx(sin X,0)", "0.0174532925199433", 1e-16, 0, 0, 0},
+        {"d_sin_radians", "d/dx(sin X,0)", "1", 0, 0, 0, 1},
+        {"d_constant_root_plus_x", "d/dx(√0+X,1)", "1", 0, 0, 0, 0},
+        {"d_abs_negative", "d/dx(Abs X,(-)2)", "-1", 0, 0, 0, 0},
+        {"d_int_zero", "d/dx(Int X,0)", "0", 0, 0, 0, 0},
+        {"d_int_between", "d/dx(Int X,2.5)", "0", 0, 0, 0, 0},
+        {"d_relation_constant", "d/dx((2>1)+X,1)", "1", 0, 0, 0, 0},
+        {"d_atan_huge", "d/dx(\\x93X,1ᴇ30)", "1E-60", 0, 0, 0, 1},
+        {"d_abs_zero", "d/dx(Abs X,0)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_int_jump", "d/dx(Int X,2)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_intg_zero", "d/dx(Intg X,0)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_relation", "d/dx(X>1,2)", nullptr, 0, CALC_ERR_SYNTAX, 0, 0},
+        {"d_root_negative_real", "d/dx(√X,(-)1)", nullptr, 0, CALC_ERR_NON_REAL, 0, 0},
+        {"d_root_negative_complex", "d/dx(√X,(-)1)", nullptr, 0, CALC_ERR_MATH, 1, 0},
+        {"d_acosh_one", "d/dx(\\xB2X,1)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        system_state.complex_mode = c.complex_mode;
+        system_state.angle_unit = c.angle_unit;
+        enter(c.line, c.picture);
+        if (c.want == nullptr) {
+            EXPECT_EQ(evaltool_last_result(), error_text(c.error));
+        } else if (c.tolerance == 0) {
+            EXPECT_TRUE(same_number(ans(), val(c.want)));
+        } else {
+            EXPECT_NEAR(valuetest::to_double(value_real_part(ans())), std::stod(c.want),
+                        c.tolerance);
+        }
+        done();
+    }
+}
+
 struct BitCase {
     const char* picture;
     const char* line;
@@ -382,16 +455,34 @@ TEST_F(ValueOpsScreen, BaseNBitOperationsInBothWordSizes) {
              {"bin_not_zero", "Not 0", "-1"},
          }},
     };
-    for (const BitMode& m : modes) {
-        ASSERT_TRUE(calc->type(m.setup));
-        ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
-        for (const BitCase& c : m.cases) {
-            SCOPED_TRACE(c.line);
-            enter(c.line, c.picture);
-            EXPECT_TRUE(same_number(ans(), val(c.want)));
-            done();
-        }
-    }
+    run_base_n(modes);
+}
+
+// Base-N arithmetic keeps each result in the radix's integer range: division truncates toward
+// zero, a result past the range is Out of Range, nPr and Int÷ (no Base-N meaning) are Argument
+// ERROR, and Neg is checked like a result (16-bit words in Bin mode).
+TEST_F(ValueOpsScreen, BaseNArithmeticStaysInTheRadixRange) {
+    const BitMode modes[] = {
+        {"SHIFT MENU DOWN F2 EXIT",  // Dec
+         9,
+         {
+             {"dec_seven_halves", "7/2", "3"},
+             {"dec_minus_seven_halves", "(0-7)/2", "-3"},
+             {"dec_less", "3<5", "1"},
+             {"dec_neg", "Neg 5", "-5"},
+             {"dec_largest_plus_one", "2147483647+1", "!75"},
+             {"dec_npr", "5 nPr 2", "!8"},
+             {"dec_int_div", "3\\x7F\\xBC2", "!8"},
+         }},
+        {"SHIFT MENU DOWN F4 EXIT",  // Bin
+         1,
+         {
+             {"bin_largest_plus_one", "111111111111111+1", "!75"},
+             {"bin_smallest_minus_zero", "1000000000000000-0", "-32768"},
+             {"bin_neg_smallest", "Neg 1000000000000000", "!75"},
+         }},
+    };
+    run_base_n(modes);
 }
 
 }  // namespace
