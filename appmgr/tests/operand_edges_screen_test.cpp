@@ -116,6 +116,9 @@ TEST_F(OperandEdges, RefusedArgumentsOpenTheirErrorBox) {
         {"cellsum_outside_sheet", "CellSum(A1:B2)", CALC_ERR_SYNTAX},
         {"cellif_outside_sheet", "CellIf(0,1/0,2)", CALC_ERR_SYNTAX},
         {"exp_of_unfinished_sum", "Exp(\"1+\")", CALC_ERR_SYNTAX},
+        {"strlen_of_missing_str", "StrLen(Str 9)", CALC_ERR_NO_DATA},
+        {"strcmp_with_a_number", "StrCmp(\"A\",5)", CALC_ERR_SYNTAX},
+        {"strsrc_of_a_number", "StrSrc(5,\"A\")", CALC_ERR_SYNTAX},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.line);
