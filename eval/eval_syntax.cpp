@@ -68,7 +68,7 @@ class Checker {
     int expression(int mode, int stop_at_comma, int nested);
 
   private:
-    int function_call(int mode, int nested);
+    int function_call(int mode, int stop_at_comma, int nested);
     int list_literal();
     int bracket(int mode);
     int template_call(int mode);
@@ -101,7 +101,10 @@ int Checker::template_call(int mode) {
     return paren_head ? CALC_ERR_SYNTAX : 0;
 }
 
-int Checker::function_call(int mode, int nested) {
+// A call and its arguments. Its arguments inherit stop_at_comma: with it, a ',' beyond the
+// largest argument count ends the call (left open, as at an expression end) and the expression
+// around it; without it, that ',' is a Syntax ERROR.
+int Checker::function_call(int mode, int stop_at_comma, int nested) {
     int smallest = 0, largest = 0;
     eval_token_arg_counts(token_, smallest, largest);
     const bool plain = one_byte(token_, TOK_OPEN) || is_code(token_, CODE_LOGAB);
@@ -110,10 +113,10 @@ int Checker::function_call(int mode, int nested) {
     next();
     int count = 0;
     for (;;) {
-        if (const int e = expression(mode, 1, plain ? 0 : 1)) return e;
+        if (const int e = expression(mode, stop_at_comma, plain ? 0 : 1)) return e;
         ++count;
         if (one_byte(token_, TOK_COMMA)) {
-            if (count >= largest) return CALC_ERR_SYNTAX;
+            if (count >= largest) return stop_at_comma != 0 ? 0 : CALC_ERR_SYNTAX;
             next();
             continue;
         }
@@ -132,7 +135,7 @@ int Checker::list_literal() {
     int count = 0;
     for (;;) {
         if (++count > LIST_ELEMENTS_MAX) return CALC_ERR_SYNTAX;
-        if (const int e = expression(SYNTAX_ELEMENT, 1, 1)) return e;
+        if (const int e = expression(SYNTAX_ELEMENT, 0, 1)) return e;
         if (one_byte(token_, TOK_COMMA)) {
             next();
             continue;
@@ -149,7 +152,7 @@ int Checker::bracket(int mode) {
     }
     next();
     for (int index = 0; index < 2; ++index) {
-        if (const int e = expression(SYNTAX_ELEMENT, 1, 1)) return e;
+        if (const int e = expression(SYNTAX_ELEMENT, 0, 1)) return e;
         if (!one_byte(token_, TOK_COMMA)) break;
         if (index == 1) return CALC_ERR_SYNTAX;
         next();
@@ -168,7 +171,6 @@ int Checker::expression(int mode, int stop_at_comma, int nested) {
         if (tok_is_expr_end(token_) != 0 || one_byte(token_, TOK_CLOSE) || element_end(mode)) {
             break;
         }
-        (void)stop_at_comma;
         int e = 0;
         const bool basen_off = tok_basen_mode() == 0;
         if (basen_off && template_at(token_, cursor_)) {
@@ -186,7 +188,7 @@ int Checker::expression(int mode, int stop_at_comma, int nested) {
         } else {
             int smallest = 0, largest = 0;
             if (eval_token_arg_counts(token_, smallest, largest) != 0) {
-                e = function_call(mode, nested);
+                e = function_call(mode, stop_at_comma, nested);
             } else {
                 next();
             }

@@ -315,6 +315,41 @@ TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
     EXPECT_EQ(check("Max(X,2", SYNTAX_GENERAL), 0);  // left open at the end
 }
 
+// With stop_at_comma (the first argument of d/dx( and d²/dx²() a ',' beyond a call's largest
+// argument count ends the call, left open, and the expression; elsewhere it is a Syntax ERROR.
+TEST_F(Calculus, SyntaxCheckerEndsAtAnExtraCommaOnlyWhenAsked) {
+    struct Case {
+        const char* text;
+        int mode;
+        int stop_at_comma;
+        int error;
+    };
+    const Case cases[] = {
+        {"(X,3", SYNTAX_GENERAL, 1, 0},
+        {"(X,3", SYNTAX_GENERAL, 0, CALC_ERR_SYNTAX},
+        {"√(X+1,3", SYNTAX_GENERAL, 1, 0},
+        {"logab(2,X,3", SYNTAX_GENERAL, 1, 0},
+        {"logab(2,X,3", SYNTAX_SOLVE, 0, CALC_ERR_SYNTAX},
+        {"{(1,2)}", SYNTAX_GENERAL, 1, CALC_ERR_SYNTAX},  // list elements keep the count
+    };
+    for (const Case& c : cases) {
+        text_ = tokens(c.text);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        int depth = 0;
+        EXPECT_EQ(eval_check_syntax(token, cursor, c.mode, c.stop_at_comma, 0, depth), c.error)
+            << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(token[0], TOK_COMMA) << c.text;
+            EXPECT_EQ(depth, 0) << c.text;
+        }
+    }
+    // The evaluation itself still wants the bracket closed before the point.
+    EXPECT_EQ(error("d/dx(√(X,4)"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(error("Solve((X-2,1)"), CALC_ERR_SYNTAX);
+}
+
 // Templates of the math input editor are stepped over by rewriting them slot by slot: what the
 // rewrite cannot read is a Syntax ERROR, the slots' contents are not held to the mode's
 // functions, and the head decides: list templates are no value (62), calculus templates are
