@@ -647,7 +647,12 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
                 if (read_arg(cursor, token, context, n, ARG_FLAGS) == 0) {
                     return fail_value(operand, n);
                 }
-                if (eval_arg_small_int(start, n, STRSRC_MAX) == 0) return fail_value(operand, n);
+                // Read as the interpreter reads its integer arguments: 0 is taken too, and
+                // searches from the first character like 1.
+                const bool zero = cn_rel(value_real_part(n), NUMOP_EQ, cn_zero()) == 1;
+                if (!zero && eval_arg_small_int(start, n, STRSRC_MAX) == 0) {
+                    return fail_value(operand, n);
+                }
             }
             int32_t found = 0;
             if (str_char_count(first) >= start) {

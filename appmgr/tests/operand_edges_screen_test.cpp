@@ -119,6 +119,8 @@ TEST_F(OperandEdges, RefusedArgumentsOpenTheirErrorBox) {
         {"strlen_of_missing_str", "StrLen(Str 9)", CALC_ERR_NO_DATA},
         {"strcmp_with_a_number", "StrCmp(\"A\",5)", CALC_ERR_SYNTAX},
         {"strsrc_of_a_number", "StrSrc(5,\"A\")", CALC_ERR_SYNTAX},
+        {"strsrc_start_negative", "StrSrc(\"ABC\",\"B\",(-)1)", CALC_ERR_DOMAIN},
+        {"strsrc_start_10000", "StrSrc(\"ABC\",\"B\",10000)", CALC_ERR_DOMAIN},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -151,6 +153,7 @@ TEST_F(OperandEdges, NumberResultsBecomeAns) {
         {"strlen_of_empty", "StrLen(\"\")", "0"},
         {"strsrc_from_4", "StrSrc(\"ABCABC\",\"C\",4)", "6"},
         {"strsrc_start_past_end", "StrSrc(\"AB\",\"B\",5)", "0"},
+        {"strsrc_from_0", "StrSrc(\"ABC\",\"B\",0)", "2"},
         {"exp_of_a_sum", "Exp(\"1+2\")", "3"},
     };
     for (const NumberCase& c : cases) {
