@@ -219,4 +219,15 @@ TEST_F(OperandEdges, CalculusGivesXBackButSigmaLeavesItsLast) {
     }
 }
 
+// Exp( of a literal that cannot be evaluated leaves the line's cursor inside the literal, where
+// the evaluation stopped: on the '+' that has nothing behind it.
+TEST_F(OperandEdges, ExpErrorPutsTheCursorInsideTheLiteral) {
+    enter("Exp(\"1+\")", "exp_error_box");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_SYNTAX));
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_exp_error_cursor.png")));
+    const std::vector<uint8_t> bytes = tokens("Exp(\"1");  // what lies before the '+'
+    EXPECT_EQ(runmat_screen_state().tok_cursor, static_cast<int32_t>(bytes.size() - 2) + 1);
+}
+
 }  // namespace
