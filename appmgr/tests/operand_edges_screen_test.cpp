@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appmgr/tests/runmat_linear_fixture.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "eval/tests/token_builder.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
@@ -101,6 +102,7 @@ TEST_F(OperandEdges, RefusedArgumentsOpenTheirErrorBox) {
         {"sigma_start_fraction", "Σ(X,X,1.5,5)", CALC_ERR_NOT_INTEGER},
         {"fmin_empty_range", "FMin(X^2,1,1)", CALC_ERR_WRONG_ARGUMENT_SIZE},
         {"fmin_precision_10", "FMin(X^2,(-)1,1,10)", CALC_ERR_DOMAIN},
+        {"integrand_calls_rndfix", "∫(RndFix(X,5),0,1)", CALC_ERR_SYNTAX},
         // Numeric functions.
         {"rndfix_10_places", "RndFix(X,10)", CALC_ERR_DOMAIN},
         {"rndfix_fraction_places", "RndFix(X,2.5)", CALC_ERR_NOT_INTEGER},
@@ -228,6 +230,46 @@ TEST_F(OperandEdges, ExpErrorPutsTheCursorInsideTheLiteral) {
     ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_exp_error_cursor.png")));
     const std::vector<uint8_t> bytes = tokens("Exp(\"1");  // what lies before the '+'
     EXPECT_EQ(runmat_screen_state().tok_cursor, static_cast<int32_t>(bytes.size() - 2) + 1);
+}
+
+// The math face: templates typed with their keys reach the calculus operands as templates.
+class OperandEdgesMath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_EQ(system_state.linear_input, 0) << "math input is the default";
+        ASSERT_TRUE(calc->type("EXE"));
+    }
+    void TearDown() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        calc->save_png(test_output_path(std::string("operand_edges_") + info->name() + ".png"));
+        calc.reset();
+    }
+    bool chars(std::initializer_list<uint16_t> codes) {
+        for (const uint16_t c : codes) {
+            if (key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c) != 1) return false;
+            if (!calc->wait_idle()) return false;
+        }
+        return true;
+    }
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+// The integrand's functions are checked where the integrand is written in a line; a template's
+// slots are read whole. RndFix( in a fraction template integrates, where the same call written
+// linearly is a Syntax ERROR (RefusedArgumentsOpenTheirErrorBox).
+TEST_F(OperandEdgesMath, IntegrandTemplateMayHoldAnyFunction) {
+    ASSERT_TRUE(chars({0x8D}));  // the integral template
+    ASSERT_TRUE(calc->type("FRAC"));
+    ASSERT_TRUE(chars({0x7F86, 0x90, ',', '5', ')'}));  // RndFix(X,5)
+    ASSERT_TRUE(calc->type("DOWN 1 RIGHT RIGHT 0 RIGHT 1"));
+    ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_integral_template_typed.png")));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_integral_template.png")));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    EXPECT_NEAR(valuetest::to_double(value_real_part(*linedoc_result_value(1))), 0.5, 1e-9);
 }
 
 }  // namespace

@@ -386,6 +386,10 @@ TEST_F(Calculus, SyntaxCheckerRewritesTemplates) {
             EXPECT_EQ(depth, 0) << c.text;  // every level given back
         }
     }
+    // A function the integrand may not call in the linear form is free inside a template.
+    EXPECT_EQ(error("∫(RndFix(X,5),0,1)"), CALC_ERR_SYNTAX);
+    expect_close(real("∫(⌟\\x1D\\x1ARndFix(X,5)\\x1B\\x1A1\\x1B\\x1E,0,1)"), 0.5, 1e-9,
+                 "integral of a fraction template");
     // Through the operands: the derivative of 1/X at 2 written as a fraction template.
     EXPECT_DOUBLE_EQ(real("d/dx(⌟\\x1D\\x1A1\\x1B\\x1AX\\x1B\\x1E,2)"), -0.25);
 }
