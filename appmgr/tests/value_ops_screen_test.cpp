@@ -402,6 +402,28 @@ TEST_F(ValueOpsScreen, MatrixAlgorithmsOnTheCalculationScreen) {
         }
         done();
     }
+    // With complex results allowed: a complex matrix whose rows scale to real entries comes
+    // back real, and one that keeps a complex entry stays complex.
+    system_state.complex_mode = 1;
+    const MatrixCase complex_matrices[] = {
+        {"ref_complex_becomes_real", "Ref [[i,2i][1,3]]", 2, 2, {"1", "2", "0", "1"}},
+        {"ref_complex_stays_complex", "Ref [[1,i][i,0]]", 2, 2, {"1", "i", "0", "1"}},
+        {"rref_complex", "Rref [[1,i][i,0]]", 2, 2, {"1", "0", "0", "1"}},
+    };
+    for (const MatrixCase& c : complex_matrices) {
+        SCOPED_TRACE(c.line);
+        enter(c.line, c.picture);
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        const std::vector<CalcValue> got = mat_ans(rows, columns);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
+        }
+        done();
+    }
     const NumberCase determinants[] = {
         {"det_two", "Det [[1,2][3,4]]", "-2", 0, 0},
         {"det_three", "Det [[2,0,1][1,3,2][1,1,4]]", "18", 0, 0},
