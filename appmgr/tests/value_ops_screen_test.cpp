@@ -118,6 +118,11 @@ TEST_F(ValueOpsScreen, RefusedOperandsOpenTheirErrorBox) {
         {"identity_not_integer", "Identity 2.5", CALC_ERR_NOT_INTEGER, 0},
         {"det_of_a_list", "Det {1,2}", CALC_ERR_NOT_MATRIX, 0},
         {"trn_of_a_list", "Trn {1,2}", CALC_ERR_NOT_MATRIX_OR_VECTOR, 0},
+        {"augment_rows_differ", "Augment([[1,2]],[[1][2]])", CALC_ERR_DIMENSION, 0},
+        {"det_not_square", "Det [[1,2,3][4,5,6]]", CALC_ERR_DIMENSION, 0},
+        {"inverse_not_square", "[[1,2,3][4,5,6]]⁻¹", CALC_ERR_DIMENSION, 0},
+        {"inverse_singular_three", "[[1,2,3][4,5,6][7,8,9]]⁻¹", CALC_ERR_MATH, 0},
+        {"inverse_singular_four", "[[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]⁻¹", CALC_ERR_MATH, 0},
         // Vectors.
         {"crossp_of_four", "CrossP([[1,2,3,4]],[[1,2,3,4]])", CALC_ERR_DIMENSION, 0},
         {"unitv_of_a_square", "UnitV([[1,2][3,4]])", CALC_ERR_DIMENSION, 0},
@@ -178,6 +183,18 @@ TEST_F(ValueOpsScreen, NumberResultsBecomeAns) {
         {"second_derivative_cube", "d2/dx2(X^3,2)", "12", 0, 0},
         {"derivative_of_constant_root", "d/dx(√4,0)", "0", 0, 0},
         {"derivative_without_x", "d/dx(7,3)", "0", 0, 0},
+        // Determinants; those of order four checked by the permutation expansion in Python's
+        // fractions module.
+        {"det_two", "Det [[1,2][3,4]]", "-2", 0, 0},
+        {"det_three", "Det [[2,0,1][1,3,2][1,1,4]]", "18", 0, 0},
+        // One row exchange: the sign of the permutation.
+        {"det_exchanged_identity", "Det [[0,1,0,0][1,0,0,0][0,0,1,0][0,0,0,1]]", "-1", 0, 0},
+        {"det_four_halves", "Det [[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]", "-2", 0, 0},
+        // Singular matrices of order four have the determinant 0, not an error.
+        {"det_equal_columns", "Det [[1,1,2,3][2,2,5,1][3,3,1,4][4,4,2,2]]", "0", 0, 0},
+        {"det_dependent_rows", "Det [[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]", "0", 0, 0},
+        // i · i is the real number -1.
+        {"det_complex_diagonal", "Det [[i,0][0,i]]", "-1", 0, 1},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -315,6 +332,7 @@ struct MatrixCase {
     uint16_t rows;
     uint16_t columns;
     std::vector<const char*> want;  // by rows, for val()
+    uint8_t complex_mode = 0;
 };
 
 TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
@@ -330,29 +348,9 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
         {"identity_three", "Identity 3", 3, 3, {"1", "0", "0", "0", "1", "0", "0", "0", "1"}},
         {"crossp_of_two", "CrossP([[1,0]],[[0,1]])", 1, 3, {"0", "0", "1"}},
         {"unitv_column", "UnitV([[3][4]])", 2, 1, {"0.6", "0.8"}},
-    };
-    for (const MatrixCase& c : cases) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        uint16_t rows = 0;
-        uint16_t columns = 0;
-        const std::vector<CalcValue> got = mat_ans(rows, columns);
-        EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(columns, c.columns);
-        ASSERT_EQ(got.size(), c.want.size());
-        for (size_t k = 0; k < got.size(); ++k) {
-            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
-        }
-        done();
-    }
-}
-
-// Transpose, join, determinant, inverse and the echelon forms as a user types them. The
-// expected matrices are the operations' worked examples and, for the larger inverses and
-// determinants, exact rational arithmetic done outside this code (Python's fractions module:
-// Gauss-Jordan elimination on [A | I], and the permutation expansion of the determinant).
-TEST_F(ValueOpsScreen, MatrixAlgorithmsOnTheCalculationScreen) {
-    const MatrixCase matrices[] = {
+        // Transpose, join, inverses and echelon forms. The larger inverses are exact rational
+        // arithmetic done outside this code (Python's fractions module: Gauss-Jordan
+        // elimination on [A | I]).
         {"trn_two_by_three", "Trn [[1,2,3][4,5,6]]", 3, 2, {"1", "4", "2", "5", "3", "6"}},
         {"trn_of_a_row", "Trn [[1,2,3,4,5]]", 5, 1, {"1", "2", "3", "4", "5"}},
         {"augment_column", "Augment([[1,2][3,4]],[[5][6]])", 2, 3, {"1", "2", "5", "3", "4", "6"}},
@@ -387,74 +385,25 @@ TEST_F(ValueOpsScreen, MatrixAlgorithmsOnTheCalculationScreen) {
          4,
          {"-1/2", "-1/2", "0", "3/2", "-1/2", "-3/2", "-1", "7/2", "-1/2", "-1/2", "-1", "5/2",
           "3/2", "5/2", "2", "-13/2"}},
+        // With complex results allowed: a complex matrix whose rows scale to real entries comes
+        // back real, and one that keeps a complex entry stays complex.
+        {"ref_complex_becomes_real", "Ref [[i,2i][1,3]]", 2, 2, {"1", "2", "0", "1"}, 1},
+        {"ref_complex_stays_complex", "Ref [[1,i][i,0]]", 2, 2, {"1", "i", "0", "1"}, 1},
+        {"rref_complex", "Rref [[1,i][i,0]]", 2, 2, {"1", "0", "0", "1"}, 1},
     };
-    for (const MatrixCase& c : matrices) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        uint16_t rows = 0;
-        uint16_t columns = 0;
-        const std::vector<CalcValue> got = mat_ans(rows, columns);
-        EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(columns, c.columns);
-        ASSERT_EQ(got.size(), c.want.size());
-        for (size_t k = 0; k < got.size(); ++k) {
-            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
-        }
-        done();
-    }
-    // With complex results allowed: a complex matrix whose rows scale to real entries comes
-    // back real, and one that keeps a complex entry stays complex.
-    system_state.complex_mode = 1;
-    const MatrixCase complex_matrices[] = {
-        {"ref_complex_becomes_real", "Ref [[i,2i][1,3]]", 2, 2, {"1", "2", "0", "1"}},
-        {"ref_complex_stays_complex", "Ref [[1,i][i,0]]", 2, 2, {"1", "i", "0", "1"}},
-        {"rref_complex", "Rref [[1,i][i,0]]", 2, 2, {"1", "0", "0", "1"}},
-    };
-    for (const MatrixCase& c : complex_matrices) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        uint16_t rows = 0;
-        uint16_t columns = 0;
-        const std::vector<CalcValue> got = mat_ans(rows, columns);
-        EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(columns, c.columns);
-        ASSERT_EQ(got.size(), c.want.size());
-        for (size_t k = 0; k < got.size(); ++k) {
-            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
-        }
-        done();
-    }
-    const NumberCase determinants[] = {
-        {"det_two", "Det [[1,2][3,4]]", "-2", 0, 0},
-        {"det_three", "Det [[2,0,1][1,3,2][1,1,4]]", "18", 0, 0},
-        // One row exchange: the sign of the permutation.
-        {"det_exchanged_identity", "Det [[0,1,0,0][1,0,0,0][0,0,1,0][0,0,0,1]]", "-1", 0, 0},
-        {"det_four_halves", "Det [[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]", "-2", 0, 0},
-        // Singular matrices of order four have the determinant 0, not an error.
-        {"det_equal_columns", "Det [[1,1,2,3][2,2,5,1][3,3,1,4][4,4,2,2]]", "0", 0, 0},
-        {"det_dependent_rows", "Det [[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]", "0", 0, 0},
-        // i · i is the real number -1.
-        {"det_complex_diagonal", "Det [[i,0][0,i]]", "-1", 0, 1},
-    };
-    for (const NumberCase& c : determinants) {
+    for (const MatrixCase& c : cases) {
         SCOPED_TRACE(c.line);
         system_state.complex_mode = c.complex_mode;
         enter(c.line, c.picture);
-        EXPECT_TRUE(same_number(ans(), val(c.want)));
-        done();
-    }
-    system_state.complex_mode = 0;
-    const ErrorCase errors[] = {
-        {"augment_rows_differ", "Augment([[1,2]],[[1][2]])", CALC_ERR_DIMENSION, 0},
-        {"det_not_square", "Det [[1,2,3][4,5,6]]", CALC_ERR_DIMENSION, 0},
-        {"inverse_not_square", "[[1,2,3][4,5,6]]⁻¹", CALC_ERR_DIMENSION, 0},
-        {"inverse_singular_three", "[[1,2,3][4,5,6][7,8,9]]⁻¹", CALC_ERR_MATH, 0},
-        {"inverse_singular_four", "[[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]⁻¹", CALC_ERR_MATH, 0},
-    };
-    for (const ErrorCase& c : errors) {
-        SCOPED_TRACE(c.line);
-        enter(c.line, c.picture);
-        EXPECT_EQ(evaltool_last_result(), error_text(c.error));
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        const std::vector<CalcValue> got = mat_ans(rows, columns);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(columns, c.columns);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t k = 0; k < got.size(); ++k) {
+            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
+        }
         done();
     }
 }
