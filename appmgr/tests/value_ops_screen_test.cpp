@@ -139,6 +139,11 @@ TEST_F(ValueOpsScreen, RefusedOperandsOpenTheirErrorBox) {
         {"identity_not_integer", "Identity 2.5", CALC_ERR_NOT_INTEGER, 0},
         {"det_of_a_list", "Det {1,2}", CALC_ERR_NOT_MATRIX, 0},
         {"trn_of_a_list", "Trn {1,2}", CALC_ERR_NOT_MATRIX_OR_VECTOR, 0},
+        {"augment_rows_differ", "Augment([[1,2]],[[1][2]])", CALC_ERR_DIMENSION, 0},
+        {"det_not_square", "Det [[1,2,3][4,5,6]]", CALC_ERR_DIMENSION, 0},
+        {"inverse_not_square", "[[1,2,3][4,5,6]]⁻¹", CALC_ERR_DIMENSION, 0},
+        {"inverse_singular_three", "[[1,2,3][4,5,6][7,8,9]]⁻¹", CALC_ERR_MATH, 0},
+        {"inverse_singular_four", "[[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]⁻¹", CALC_ERR_MATH, 0},
         // Vectors.
         {"crossp_of_four", "CrossP([[1,2,3,4]],[[1,2,3,4]])", CALC_ERR_DIMENSION, 0},
         {"unitv_of_a_square", "UnitV([[1,2][3,4]])", CALC_ERR_DIMENSION, 0},
@@ -199,6 +204,18 @@ TEST_F(ValueOpsScreen, NumberResultsBecomeAns) {
         {"second_derivative_cube", "d2/dx2(X^3,2)", "12", 0, 0},
         {"derivative_of_constant_root", "d/dx(√4,0)", "0", 0, 0},
         {"derivative_without_x", "d/dx(7,3)", "0", 0, 0},
+        // Determinants; those of order four checked by the permutation expansion in Python's
+        // fractions module.
+        {"det_two", "Det [[1,2][3,4]]", "-2", 0, 0},
+        {"det_three", "Det [[2,0,1][1,3,2][1,1,4]]", "18", 0, 0},
+        // One row exchange: the sign of the permutation.
+        {"det_exchanged_identity", "Det [[0,1,0,0][1,0,0,0][0,0,1,0][0,0,0,1]]", "-1", 0, 0},
+        {"det_four_halves", "Det [[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]", "-2", 0, 0},
+        // Singular matrices of order four have the determinant 0, not an error.
+        {"det_equal_columns", "Det [[1,1,2,3][2,2,5,1][3,3,1,4][4,4,2,2]]", "0", 0, 0},
+        {"det_dependent_rows", "Det [[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]", "0", 0, 0},
+        // i · i is the real number -1.
+        {"det_complex_diagonal", "Det [[i,0][0,i]]", "-1", 0, 1},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -336,6 +353,7 @@ struct MatrixCase {
     uint16_t rows;
     uint16_t columns;
     std::vector<const char*> want;  // by rows, for val()
+    uint8_t complex_mode = 0;
 };
 
 TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
@@ -351,9 +369,52 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
         {"identity_three", "Identity 3", 3, 3, {"1", "0", "0", "0", "1", "0", "0", "0", "1"}},
         {"crossp_of_two", "CrossP([[1,0]],[[0,1]])", 1, 3, {"0", "0", "1"}},
         {"unitv_column", "UnitV([[3][4]])", 2, 1, {"0.6", "0.8"}},
+        // Transpose, join, inverses and echelon forms. The larger inverses are exact rational
+        // arithmetic done outside this code (Python's fractions module: Gauss-Jordan
+        // elimination on [A | I]).
+        {"trn_two_by_three", "Trn [[1,2,3][4,5,6]]", 3, 2, {"1", "4", "2", "5", "3", "6"}},
+        {"trn_of_a_row", "Trn [[1,2,3,4,5]]", 5, 1, {"1", "2", "3", "4", "5"}},
+        {"augment_column", "Augment([[1,2][3,4]],[[5][6]])", 2, 3, {"1", "2", "5", "3", "4", "6"}},
+        // The rows are exchanged by their leading columns.
+        {"ref_exchanges_rows", "Ref [[0,2][3,6]]", 2, 2, {"1", "2", "0", "1"}},
+        // [2, 6] has the larger leading entry and becomes the pivot row [1, 3].
+        {"ref_largest_leading_first", "Ref [[1,2][2,6]]", 2, 2, {"1", "3", "0", "1"}},
+        {"rref_identity", "Rref [[1,2][2,6]]", 2, 2, {"1", "0", "0", "1"}},
+        // A row that cancels becomes a zero row at the bottom.
+        {"ref_zero_row_last",
+         "Ref [[1,2,3][2,4,7][1,2,4]]",
+         3,
+         3,
+         {"1", "2", "7/2", "0", "0", "1", "0", "0", "0"}},
+        {"ref_zero_first_column", "Ref [[0,1,2][0,3,4]]", 2, 3, {"0", "1", "4/3", "0", "0", "1"}},
+        // 2x + y = 5, x + 3y = 10 has the solution x = 1, y = 3.
+        {"rref_solves_a_system", "Rref [[2,1,5][1,3,10]]", 2, 3, {"1", "0", "1", "0", "1", "3"}},
+        {"inverse_three",
+         "[[2,1,1][1,3,2][1,0,0]]⁻¹",
+         3,
+         3,
+         {"0", "0", "1", "-2", "1", "3", "3", "-1", "-5"}},
+        // Order four by the factors; column 0 needs a row exchange first.
+        {"inverse_four_exchanged",
+         "[[0,1,0,0][1,2,0,0][0,0,1,1][0,0,1,2]]⁻¹",
+         4,
+         4,
+         {"-2", "1", "0", "0", "1", "0", "0", "0", "0", "0", "2", "-1", "0", "0", "-1", "1"}},
+        {"inverse_four_halves",
+         "[[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]⁻¹",
+         4,
+         4,
+         {"-1/2", "-1/2", "0", "3/2", "-1/2", "-3/2", "-1", "7/2", "-1/2", "-1/2", "-1", "5/2",
+          "3/2", "5/2", "2", "-13/2"}},
+        // With complex results allowed: a complex matrix whose rows scale to real entries comes
+        // back real, and one that keeps a complex entry stays complex.
+        {"ref_complex_becomes_real", "Ref [[i,2i][1,3]]", 2, 2, {"1", "2", "0", "1"}, 1},
+        {"ref_complex_stays_complex", "Ref [[1,i][i,0]]", 2, 2, {"1", "i", "0", "1"}, 1},
+        {"rref_complex", "Rref [[1,i][i,0]]", 2, 2, {"1", "0", "0", "1"}, 1},
     };
     for (const MatrixCase& c : cases) {
         SCOPED_TRACE(c.line);
+        system_state.complex_mode = c.complex_mode;
         enter(c.line, c.picture);
         uint16_t rows = 0;
         uint16_t columns = 0;
