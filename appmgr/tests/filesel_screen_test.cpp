@@ -344,6 +344,34 @@ TEST_F(FileScreens, DeletingAReadOnlyFileSaysSo) {
     EXPECT_TRUE(fs::exists(flash / "KEEP.txt"));
 }
 
+// DEL deletes (after the question) only in a list whose function keys offer DELETE: the
+// picture list offers none, so DEL does nothing there.
+TEST_F(FileScreens, DelDeletesOnlyWhereDeleteIsOffered) {
+    const struct {
+        int type;
+        const char* file;
+        bool asks;
+    } cases[] = {
+        {FILE_TYPE_TEXT, "NOTE.txt", true},
+        {FILE_TYPE_PICTURE, "PIC.jq3", false},
+    };
+    file("NOTE.txt", 5);
+    file("PIC.jq3", 5);
+    ASSERT_TRUE(calc->start());
+    for (const auto& c : cases) {
+        browse_case.type = c.type;
+        ASSERT_TRUE(calc->type(browse_case.runs == 0 ? "EXE" : "EXIT EXIT EXE"));
+        ASSERT_TRUE(calc->type("DEL"));
+        png(std::string("del_") + c.file);
+        EXPECT_EQ(popup_open(), c.asks) << c.file;
+        if (c.asks) {
+            ASSERT_TRUE(calc->type("F6"));  // No
+        }
+        EXPECT_TRUE(fs::exists(flash / c.file)) << c.file;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // The tree copy takes what the file screens would list: a file whose name holds a character
 // outside 32..126 (here a Latin-1 byte) is passed over, one with a plain name is read. Both
 // hold bytes that are no memory file, so reading one shows its error and ends the copy.

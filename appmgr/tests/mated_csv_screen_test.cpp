@@ -84,7 +84,11 @@ TEST_F(MatrixCsv, AFieldThatIsNoNumberKeepsTheOldMatrix) {
     put_file("BAD.csv", "1,2,3\r\n4,5,x\r\n");
     ASSERT_TRUE(calc->type("F4 F1 EXE"));
     shot("csv_error");
-    ASSERT_TRUE(calc->type("EXIT"));
+    // The popup waits for F1, EXIT, F6, AC or QUIT: the cursor keys leave it open.
+    ASSERT_TRUE(calc->type("LEFT RIGHT"));
+    EXPECT_GE(popup_stack.level, 0);
+    ASSERT_TRUE(calc->type("AC"));
+    EXPECT_LT(popup_stack.level, 0);
     EXPECT_EQ(dims(kA), "1x1");
     EXPECT_EQ(element(kA, 1, 1), 5) << "the old contents stay";
 }

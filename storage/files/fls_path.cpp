@@ -278,6 +278,10 @@ int fls_wildcard_match_type(const FlsChar* pattern, const FlsChar* name) {
     return wildcard(pattern, name, true);
 }
 
+std::span<const std::string_view> fls_device_names() {
+    return DEVICE_NAMES;
+}
+
 int fls_path_is_valid(const FlsChar* path) {
     if (fls_wstrlen_bounded(path, FLS_PATH_BUFFER) >= FLS_PATH_BUFFER) return FLS_ERR_BAD_PATH;
     const FlsChar* name = path + fls_wstr_find_char(path, '\\') + 1;

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "storage/files/fls_types.h"
 
@@ -59,6 +61,9 @@ int fls_wildcard_match_type(const FlsChar* pattern, const FlsChar* name);
 // or more characters answers FLS_ERR_BAD_PATH, which is non-zero: the length limits of the
 // operations catch it.
 int fls_path_is_valid(const FlsChar* path);
+// The 22 device names of the PC that fls_path_is_valid refuses: "AUX", "CON", "NUL", "PRN",
+// "COM1".."COM9", "LPT1".."LPT9" (the program-name rules write them wrapped in underscores).
+std::span<const std::string_view> fls_device_names();
 
 // The file type the text implies. Path mode (non-zero): the text is a full path; the root-only
 // kinds (add-in, language file, work file) count only when the folder part is exactly "\\fls0".

@@ -114,6 +114,17 @@ bool is_folder(const FileListEntry& e) {
     return memmgr_entry_field_get(e.word, ENTRY_GROUP) != 0;
 }
 
+// Whether the function-key menu shown now offers the command (DEL deletes only where DELETE is
+// offered).
+bool current_menu_offers(int32_t command) {
+    FkeyMenu menu{};
+    if (fkey_get_menu_items(fkey_current_menu(), &menu) == 0) return false;
+    for (const FkeyMenuItem& item : menu.items) {
+        if (item.kind == FKEY_KIND_CONTROL && item.value == command) return true;
+    }
+    return false;
+}
+
 bool is_current_row(const FileselSession* s, uint16_t index) {
     return s->mode == BROWSE_SAVE_FOLDER && index == 0;
 }
@@ -783,8 +794,9 @@ int32_t loop(FileselSession* s) {
                 break;
             case FILESEL_CMD_DELETE:
             case KEY_CTRL_DEL:
-                if (have && (s->type == FILE_TYPE_STORAGE ||
-                             !is_folder(filesel_entries(list)[list->cursor])))
+                if (have && current_menu_offers(FILESEL_CMD_DELETE) &&
+                    (s->type == FILE_TYPE_STORAGE ||
+                     !is_folder(filesel_entries(list)[list->cursor])))
                     filesel_delete(list, s->current, s->type, s->depth, s->mode, s);
                 break;
             case FILESEL_CMD_OPEN:

@@ -94,7 +94,7 @@ void mated_csv_error_popup(const CsvMeasure* m) {
     mated_csv_error_line(kMsgOrColumn, m->first_other_column, column, sizeof column);
     (void)msg_copy_text(press, kMsgPressExit);
     const uint8_t* lines[5] = {title, row, column, nullptr, press};
-    (void)mated_text_popup(lines, 5, MATED_POPUP_PRESS);
+    (void)mated_text_popup(lines, 5, MATED_POPUP_ANSWER);
 }
 
 void mated_complete_popup() {

@@ -19,10 +19,11 @@ int wait_answer(int wait) {
             continue;
         }
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F1 || code == KEY_CTRL_F6 ||
-            code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
-            code == KEY_CTRL_QUIT) {
+            code == KEY_CTRL_AC || code == KEY_CTRL_QUIT) {
             return 0;
         }
+        if (wait == MATED_POPUP_PRESS && (code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT))
+            return 0;
     }
 }
 

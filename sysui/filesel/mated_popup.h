@@ -8,6 +8,7 @@
 enum MatedPopupWait : int {
     MATED_POPUP_YES_NO = 0,  // F1 answers 1; EXIT, F6 and QUIT answer 0
     MATED_POPUP_PRESS = 1,   // EXIT, F1, F6, AC, LEFT, RIGHT or QUIT close it; answers 0
+    MATED_POPUP_ANSWER = 2,  // F1, EXIT, F6, AC or QUIT close it (the CSV error); answers 0
 };
 
 struct TextPrintState;

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "number/number_forms.h"
+#include "storage/files/fls_path.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -21,11 +23,6 @@ constexpr Escape ESCAPES[] = {
     {0x99, "_-_", false}, {0xA9, "_x_", false}, {0xB9, "_d_", false},
 };
 
-constexpr const char* DEVICE_NAMES[] = {
-    "AUX",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9", "CON",
-    "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9", "NUL",  "PRN",
-};
-
 // Characters a file name may hold that a program name may not.
 constexpr char REFUSED[] = "\\,;*?\"<>|)(^`@=!#$%&";
 
@@ -34,11 +31,13 @@ constexpr int NAME_MAX = 8;
 }  // namespace
 
 int prog_name_aux_check(const char* text, char* out, int direction) {
-    for (const char* device : DEVICE_NAMES) {
-        char wrapped[8];
-        std::snprintf(wrapped, sizeof wrapped, "_%s_", device);
-        const char* from = direction == 1 ? device : wrapped;
-        const char* to = direction == 1 ? wrapped : device;
+    for (const std::string_view device : fls_device_names()) {
+        char plain[8];
+        char wrapped[sizeof plain + 2];
+        std::snprintf(plain, sizeof plain, "%.*s", static_cast<int>(device.size()), device.data());
+        std::snprintf(wrapped, sizeof wrapped, "_%s_", plain);
+        const char* from = direction == 1 ? plain : wrapped;
+        const char* to = direction == 1 ? wrapped : plain;
         if (std::strcmp(text, from) == 0) {
             std::strcpy(out, to);
             return 1;
