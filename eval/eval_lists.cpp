@@ -420,7 +420,10 @@ int eval_op_list_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* 
         if (stage.count == EVAL_LIST_MAX)
             return eval_stage_fail(stage, operand, CALC_ERR_ELEMENT_COUNT);
         CalcValue v{};
-        const uint32_t flags = element_mode ? ELEMENT_MODE_FLAGS : ELEMENT_FLAGS;
+        // In list-element mode only the element plotted must be real; the others are read as
+        // ordinary elements and dropped.
+        const bool plotted = element_mode && stage.count + 1 == eval_list_element_index;
+        const uint32_t flags = plotted ? ELEMENT_MODE_FLAGS : ELEMENT_FLAGS;
         if (!eval_to_value(token, context, v, flags, cursor))
             return eval_stage_fail(stage, operand, v);
         if (element_mode) {

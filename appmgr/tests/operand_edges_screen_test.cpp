@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "appmgr/tests/runmat_linear_fixture.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
 #include "eval/tests/token_builder.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
@@ -36,39 +35,6 @@ class OperandEdges : public LinearFixture {
         system_state.complex_mode = 0;
     }
 
-    // Types the tokens of readable text one character at a time, as a menu or a key gives it,
-    // then EXE; the screen after EXE is saved as operand_edges_<picture>.png.
-    void enter(std::string_view readable, const std::string& picture) {
-        const std::vector<uint8_t> bytes = tokens(readable);
-        for (size_t i = 0; i + 1 < bytes.size() && bytes[i] != 0; ++i) {
-            uint16_t code = bytes[i];
-            if (str_is_lead_byte(bytes[i]) != 0)
-                code = static_cast<uint16_t>(code << 8 | bytes[++i]);
-            ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, code), 1) << readable;
-            ASSERT_TRUE(calc->wait_idle()) << readable;
-        }
-        (void)evaltool_last_result_take();
-        ASSERT_TRUE(calc->type("EXE")) << readable;
-        ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_" + picture + ".png")));
-    }
-    // Closes what EXE left open (an error box or a viewer) and clears the line.
-    void done() { ASSERT_TRUE(calc->type("EXIT AC")); }
-
-    static CalcValue ans() {
-        CalcValue v{};
-        EXPECT_EQ(mcs_alpha_fetch(v, ALPHA_CODE_ANS), MCS_OK);
-        return v;
-    }
-    static std::vector<CalcValue> list_ans() {
-        std::vector<CalcValue> out;
-        const uint16_t n = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0);
-        for (uint16_t k = 1; k <= n; ++k) {
-            CalcValue v{};
-            EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 0, k), 0);
-            out.push_back(v);
-        }
-        return out;
-    }
     // Stores List 1 = {10,20,30} and 5 in X through the screen itself.
     void store_inputs() {
         enter("{10,20,30}->List 1", "stored_list");
@@ -188,11 +154,7 @@ TEST_F(OperandEdges, ListResultsBecomeListAns) {
     for (const ListCase& c : cases) {
         SCOPED_TRACE(c.line);
         enter(c.line, c.picture);
-        const std::vector<CalcValue> got = list_ans();
-        ASSERT_EQ(got.size(), c.want.size());
-        for (size_t k = 0; k < got.size(); ++k) {
-            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
-        }
+        expect_list_ans(c.want);
         done();
     }
 }
@@ -230,46 +192,6 @@ TEST_F(OperandEdges, ExpErrorPutsTheCursorInsideTheLiteral) {
     ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_exp_error_cursor.png")));
     const std::vector<uint8_t> bytes = tokens("Exp(\"1");  // what lies before the '+'
     EXPECT_EQ(runmat_screen_state().tok_cursor, static_cast<int32_t>(bytes.size() - 2) + 1);
-}
-
-// The math face: templates typed with their keys reach the calculus operands as templates.
-class OperandEdgesMath : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        ASSERT_EQ(system_state.linear_input, 0) << "math input is the default";
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    void TearDown() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        calc->save_png(test_output_path(std::string("operand_edges_") + info->name() + ".png"));
-        calc.reset();
-    }
-    bool chars(std::initializer_list<uint16_t> codes) {
-        for (const uint16_t c : codes) {
-            if (key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c) != 1) return false;
-            if (!calc->wait_idle()) return false;
-        }
-        return true;
-    }
-    std::unique_ptr<HeadlessCalculator> calc;
-};
-
-// The integrand's functions are checked where the integrand is written in a line; a template's
-// slots are read whole. RndFix( in a fraction template integrates, where the same call written
-// linearly is a Syntax ERROR (RefusedArgumentsOpenTheirErrorBox).
-TEST_F(OperandEdgesMath, IntegrandTemplateMayHoldAnyFunction) {
-    ASSERT_TRUE(chars({0x8D}));  // the integral template
-    ASSERT_TRUE(calc->type("FRAC"));
-    ASSERT_TRUE(chars({0x7F86, 0x90, ',', '5', ')'}));  // RndFix(X,5)
-    ASSERT_TRUE(calc->type("DOWN 1 RIGHT RIGHT 0 RIGHT 1"));
-    ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_integral_template_typed.png")));
-    ASSERT_TRUE(calc->type("EXE"));
-    ASSERT_TRUE(calc->save_png(test_output_path("operand_edges_integral_template.png")));
-    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
-    EXPECT_NEAR(valuetest::to_double(value_real_part(*linedoc_result_value(1))), 0.5, 1e-9);
 }
 
 }  // namespace

@@ -450,4 +450,19 @@ TEST_F(MathFace, LeavingTheApplicationEndsManualSimplification) {
     system_state.simplify_setting = 0;
 }
 
+// The integrand's functions are checked where the integrand is written in a line; a template's
+// slots are read whole. RndFix( in a fraction template integrates, where the same call written
+// linearly is a Syntax ERROR (operand_edges_screen_test).
+TEST_F(MathFace, IntegrandTemplateMayHoldAnyFunction) {
+    ASSERT_TRUE(chars({0x8D}));  // the integral template
+    ASSERT_TRUE(calc->type("FRAC"));
+    ASSERT_TRUE(chars({0x7F86, 0x90, ',', '5', ')'}));  // RndFix(X,5)
+    ASSERT_TRUE(calc->type("DOWN 1 RIGHT RIGHT 0 RIGHT 1"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_integral_template_typed.png")));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_integral_template.png")));
+    ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
+    EXPECT_NEAR(valuetest::to_double(value_real_part(*linedoc_result_value(1))), 0.5, 1e-9);
+}
+
 }  // namespace

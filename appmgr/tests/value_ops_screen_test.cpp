@@ -40,41 +40,6 @@ class ValueOpsScreen : public LinearFixture {
         system_state.complex_mode = 0;
     }
 
-    // Types the tokens of readable text (the names of eval/tests/token_builder.h) one
-    // character at a time, as a menu or a key gives it, then EXE. The screen after EXE is
-    // saved as value_ops_<picture>.png.
-    void enter(std::string_view readable, const std::string& picture) {
-        const std::vector<uint8_t> bytes = tokens(readable);
-        for (size_t i = 0; i + 1 < bytes.size() && bytes[i] != 0; ++i) {
-            uint16_t code = bytes[i];
-            if (str_is_lead_byte(bytes[i]) != 0)
-                code = static_cast<uint16_t>(code << 8 | bytes[++i]);
-            ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, code), 1) << readable;
-            ASSERT_TRUE(calc->wait_idle()) << readable;
-        }
-        (void)evaltool_last_result_take();
-        ASSERT_TRUE(calc->type("EXE")) << readable;
-        ASSERT_TRUE(calc->save_png(test_output_path("value_ops_" + picture + ".png")));
-    }
-    // Closes what EXE left open (an error box or a viewer) and clears the screen for the next
-    // line.
-    void done() { ASSERT_TRUE(calc->type("EXIT AC")); }
-
-    static CalcValue ans() {
-        CalcValue v{};
-        EXPECT_EQ(mcs_alpha_fetch(v, ALPHA_CODE_ANS), MCS_OK);
-        return v;
-    }
-    static std::vector<CalcValue> list_ans() {
-        std::vector<CalcValue> out;
-        const uint16_t n = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0);
-        for (uint16_t k = 1; k <= n; ++k) {
-            CalcValue v{};
-            EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 0, k), 0);
-            out.push_back(v);
-        }
-        return out;
-    }
     // Mat Ans by rows, with its shape.
     static std::vector<CalcValue> mat_ans(uint16_t& rows, uint16_t& columns) {
         std::vector<CalcValue> out;
@@ -275,11 +240,7 @@ TEST_F(ValueOpsScreen, ListResultsBecomeListAns) {
         SCOPED_TRACE(c.line);
         system_state.complex_mode = c.complex_mode;
         enter(c.line, c.picture);
-        const std::vector<CalcValue> got = list_ans();
-        ASSERT_EQ(got.size(), c.want.size());
-        for (size_t k = 0; k < got.size(); ++k) {
-            EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
-        }
+        expect_list_ans(c.want);
         done();
     }
 }

@@ -391,6 +391,12 @@ TEST_F(EvalLists, ListElementModeGivesOneElement) {
     eval_list_element_index = 3;
     mcs_block_free_all();
     EXPECT_EQ(value_error_code(eval("{1,2}")), CALC_ERR_DIMENSION);
+    // Only the plotted element must be real.
+    eval_list_element_index = 1;
+    EXPECT_TRUE(same(eval("{1,i}"), number("1")));
+    eval_list_element_index = 2;
+    EXPECT_EQ(value_error_code(eval("{1,i}")), CALC_ERR_NOT_REAL_NUMBER);
+    eval_list_element_index = 3;
     EXPECT_EQ(value_error_code(eval("\\x7F\\x52{1,4,9}")), CALC_ERR_SYNTAX);
     EXPECT_EQ(mcs_block_count(), 0);
 }
