@@ -102,8 +102,9 @@ int in_main_menu() {
     return launcher_state.in_menu;
 }
 
-const KeyWaitHooks launcher_hooks{key_wait_in_point, app_menu_key,   key_wait_poll,
-                                  in_main_menu,      app_current_is, app_menu_translate_key};
+const KeyWaitHooks launcher_hooks{key_wait_in_point,   app_menu_key,   key_wait_poll,
+                                  in_main_menu,        app_current_is, app_menu_translate_key,
+                                  app_current_position};
 
 // ---- Reasons 2 and 3 --------------------------------------------------------------------------
 
@@ -497,6 +498,12 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
     sgraph_stat_temps_delete();
     sgraph_sheet_graph_lists_delete();
     sgraph_temp_items_delete_set();
+
+    // The plain screen style: the full colour of the menu the application was chosen from
+    // does not carry over. It is put in force now rather than at the next key wait, so that a
+    // screen that sets the colour mode while it draws keeps what it set.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+    key_apply_display_mode_request();
 
     s.return_state = 0;
     s.menu_state = 0;

@@ -183,6 +183,9 @@ void app_settings_reset() {
     popup_stack_clear();
     AppStatusBarSwitch = 1;
     status_area_state(0, nullptr, nullptr);
+    // No display-mode request left pending, the function-key labels in black.
+    status_display_mode = 0;
+    (void)fkey_label_style(0, 0);
     if (exam_state.load() == 1) {
         s.link_cable = 1;
         s.exam_start_time = host_calendar_time_s();
@@ -193,6 +196,7 @@ void app_reset_all() {
     power_defaults();
     app_settings_reset();
     mcs_reset();
+    catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
 }
 
 void app_reset_settings_keep() {
@@ -226,21 +230,27 @@ int app_os_startup() {
     // answer is not looked at, as on the device.
     (void)fls_image_count_records();
 
-    // Examination mode asked for on the command line: the entering dialogue decides.
-    if (exam_state.load() == 3) {
-        exam_request(app_strip_exam_enter);
-        if (exam_state.load() == 1) {
-            app_settings.link_cable = 1;
-            app_settings.exam_start_time = host_calendar_time_s();
-        }
-    }
-
     if (result != 0) {
         app_startup_notice(1);
         fkey_reset_menus();
         status_set_shift_state(KEY_STATE_NONE);
         AppStatusBarSwitch = 1;
         status_area_state(0, nullptr, nullptr);
+        // The battery and SHIFT/ALPHA indicators on the plain band.
+        status_set_indicators(STATUS_LEADING_ICON | STATUS_SHIFT_ICON);
+        status_set_background(COLOR_WHITE);
+        // Commands chosen before the reset are not offered again.
+        catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
+    }
+
+    // Examination mode asked for on the command line, after the notice of the reset that such
+    // a start always makes (its settings reset writes no marker): the entering dialogue decides.
+    if (exam_state.load() == 3) {
+        exam_request(app_strip_exam_enter);
+        if (exam_state.load() == 1) {
+            app_settings.link_cable = 1;
+            app_settings.exam_start_time = host_calendar_time_s();
+        }
     }
     return result;
 }

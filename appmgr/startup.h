@@ -48,11 +48,14 @@ int32_t app_mainmem_image_save();
 // first). The desktop shell reads it once the calculator thread has ended, to tell the person
 // when the memory could not be kept.
 int32_t app_mainmem_image_last_save();
-// The start-up checks of app_os_main; answers AppStartupResult bits.
+// The start-up checks of app_os_main; answers AppStartupResult bits. After a reset the notice
+// is shown and the menus, SHIFT/ALPHA state, status bar (indicator word 3, colours 7 and 7) and
+// both catalogue histories start afresh.
 int app_os_startup();
 // Resets the settings (and writes the marker unless the examination state is 3).
 void app_settings_reset();
-// Power and backlight to their defaults, settings and main memory reset.
+// Power and backlight to their defaults, settings and main memory reset, both catalogue
+// histories cleared.
 void app_reset_all();
 // The same, keeping the power-off time and the backlight level.
 void app_reset_settings_keep();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "appmgr/launcher.h"
 #include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
@@ -68,8 +69,9 @@ TEST(CaptureKey, CaptureChosenAsTheGraphBackground) {
 
 namespace {
 
-// The start-up of a copy asked for examination mode: the entering questions, then the main menu
-// in examination mode; pictures of each step for review.
+// The start-up of a copy asked for examination mode: the notice of the reset main memory (such a
+// start writes no marker of valid settings), the entering questions, then the main menu in
+// examination mode; pictures of each step for review.
 TEST(ExamStart, EnteringDialogueAtStartUp) {
     const std::filesystem::path user =
         std::filesystem::temp_directory_path() / ("qel_exam_" + std::to_string(::getpid()));
@@ -81,16 +83,19 @@ TEST(ExamStart, EnteringDialogueAtStartUp) {
         exam_variant.store(0);
         exam_state.store(3);
         ASSERT_TRUE(calc.start());
+        // The notice comes first; the question is not asked yet.
+        EXPECT_EQ(exam_state.load(), 3u);
+        EXPECT_TRUE(calc.save_png(test_output_path("exam_startup_notice.png")));
+        ASSERT_TRUE(calc.type("MENU"));
+        EXPECT_EQ(launcher_state.menu_state, 2) << "still starting: the question follows";
         EXPECT_TRUE(calc.save_png(test_output_path("exam_enter_question.png")));
         ASSERT_TRUE(calc.type("F1"));
         EXPECT_TRUE(calc.save_png(test_output_path("exam_how_to_exit.png")));
         // The "Entering Examination Mode" box closes after its ten seconds (scripted keys come
-        // only at key waits); the start-up notice of the reset main memory follows, and MENU
-        // leaves it for the main menu.
+        // only at key waits); the main menu follows.
         ASSERT_TRUE(calc.type("F2"));
         EXPECT_EQ(exam_state.load(), 1u);
-        EXPECT_TRUE(calc.save_png(test_output_path("exam_startup_notice.png")));
-        ASSERT_TRUE(calc.type("MENU"));
+        EXPECT_EQ(launcher_state.menu_state, 3);
         EXPECT_TRUE(calc.save_png(test_output_path("exam_main_menu.png")));
         // The capture key shows the examination box instead of the dialog.
         ASSERT_TRUE(calc.type("SHIFT 7"));

@@ -100,6 +100,25 @@ TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
     EXPECT_EQ(screen(*calc), menu);
 }
 
+// The main menu shows in full colour; an application starts in the plain screen style unless
+// it asks for full colour itself, and gets its own mode back when the menu over it returns.
+TEST_F(EndToEnd, AnApplicationStartsInThePlainColourMode) {
+    struct StandIn {
+        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        ~StandIn() { app_entry_override("@STAT", nullptr); }
+    } stand_in;
+    ASSERT_TRUE(calc->start());
+    const struct {
+        const char* keys;
+        uint8_t full_colour;
+    } steps[] = {{"RIGHT", 1}, {"EXE", 0}, {"MENU", 1}, {"EXE", 0}, {"EXIT", 1}, {"EXE", 0}};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys));
+        EXPECT_EQ(status_full_colour_mode, step.full_colour) << step.keys;
+        EXPECT_EQ(status_display_mode & STATUS_DISPLAY_MODE_PENDING, 0) << step.keys;
+    }
+}
+
 TEST_F(EndToEnd, LaunchingAnotherApplicationFromTheMenuOverOne) {
     ASSERT_TRUE(calc->start());
     ASSERT_TRUE(calc->type("RIGHT EXE MENU RIGHT EXE"));

@@ -20,6 +20,7 @@
 #include "storage/files/fls_path.h"
 #include "sysui/base/system_state.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/filesel/filesel_ops.h"
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
@@ -67,6 +68,27 @@ void browsing_application(int, uint16_t) {
                                         browse_case.stay, &browse_case.list, 1);
     browse_case.path = narrow(path);
     ++browse_case.runs;
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
+    }
+}
+
+// The folder the copying stand-in copies into main memory, and what the copy answered.
+struct CopyCase {
+    std::string folder;  // "\\fls0\A"
+    int32_t result = 1;
+    int runs = 0;
+};
+CopyCase copy_case;
+
+// Copies the folder's tree once per start (as a folder chosen one level down), then waits for
+// EXIT.
+void copying_application(int, uint16_t) {
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    filesel_wpath_set(path, copy_case.folder.c_str());
+    copy_case.result = filesel_copy_tree(path, 1, 1);
+    ++copy_case.runs;
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
@@ -320,6 +342,29 @@ TEST_F(FileScreens, DeletingAReadOnlyFileSaysSo) {
     EXPECT_TRUE(popup_open());
     ASSERT_TRUE(calc->type("EXIT EXIT"));
     EXPECT_TRUE(fs::exists(flash / "KEEP.txt"));
+}
+
+// The tree copy takes what the file screens would list: a file whose name holds a character
+// outside 32..126 (here a Latin-1 byte) is passed over, one with a plain name is read. Both
+// hold bytes that are no memory file, so reading one shows its error and ends the copy.
+TEST_F(FileScreens, TheTreeCopyPassesOverNamesTheScreensCannotShow) {
+    file("UNSHOWN/\xE9T.jm3", 64);
+    file("SHOWN/BAD.jm3", 64);
+    app_entry_override("@RUNMAT", copying_application);
+    copy_case = CopyCase{"\\\\fls0\\UNSHOWN"};
+    open();
+    png("copy_tree_unshown");
+    EXPECT_EQ(copy_case.runs, 1);
+    EXPECT_EQ(copy_case.result, 0);
+    EXPECT_FALSE(popup_open());
+    // Back to the menu and the stand-in again, on the folder with the plain name.
+    copy_case = CopyCase{"\\\\fls0\\SHOWN"};
+    ASSERT_TRUE(calc->type("EXIT EXE"));
+    png("copy_tree_shown");
+    EXPECT_EQ(copy_case.runs, 0) << "the error is shown before the copy ends";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(copy_case.runs, 1);
+    EXPECT_NE(copy_case.result, 0);
 }
 
 // The lists of notebook documents, pictures with a leave key and Python scripts are drawn over

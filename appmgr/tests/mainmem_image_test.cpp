@@ -23,6 +23,8 @@
 #include "storage/memfile/mainmem_image.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
+#include "sysui/catalog.h"
+#include "sysui/status_bar.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"
@@ -154,6 +156,40 @@ TEST_F(MainMemoryImage, DamagedImageClearsMemoryWithANotice) {
             bytes);
         calc.stop();
         EXPECT_TRUE(std::filesystem::exists(image()));
+    }
+}
+
+// A start that resets main memory also starts the catalogue's history afresh and shows the
+// status bar's indicators on the plain band; a good image keeps the history. The calculator is
+// stopped and started again as one object, so only the start-up itself can clear the history.
+TEST_F(MainMemoryImage, AResetAtStartForgetsTheCatalogueHistory) {
+    const struct {
+        bool damage;
+        int history;
+    } cases[] = {{false, 1}, {true, 0}};
+    HeadlessCalculator& calc = start();
+    for (const auto& c : cases) {
+        catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
+        CatalogHistoryEntry entry{};
+        entry.code = 0x97;  // a command token
+        catalog_history(CATALOG_HISTORY_PUT, &entry, 0);
+        calc.stop();
+        if (c.damage) std::ofstream(image(), std::ios::binary | std::ios::trunc) << "damaged";
+        ASSERT_TRUE(calc.start());
+        if (c.damage) {
+            EXPECT_EQ(launcher_state.menu_state, 2) << "the notice waits for MENU";
+            ASSERT_TRUE(calc.type("MENU"));
+            EXPECT_TRUE(calc.save_png(test_output_path("image_reset_main_menu.png")));
+            uint8_t first = 0;
+            uint8_t second = 0;
+            EXPECT_EQ(status_flags_op(0, &first, &second, 2),
+                      uint32_t{STATUS_LEADING_ICON | STATUS_SHIFT_ICON});
+            EXPECT_EQ(first, COLOR_WHITE);
+            EXPECT_EQ(second, COLOR_WHITE);
+        }
+        EXPECT_EQ(launcher_state.menu_state, 3);
+        EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), c.history)
+            << "damaged " << c.damage;
     }
 }
 

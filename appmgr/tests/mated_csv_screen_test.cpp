@@ -16,6 +16,7 @@
 #include "apps/runmat/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
 #include "sysui/base/system_state.h"
+#include "sysui/popup.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 
@@ -148,6 +149,47 @@ TEST_F(MatrixCsv, AFileOfAThousandRowsIsRefused) {
     shot("too_large");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(dims(kA), "none") << "nothing is created";
+}
+
+// A typed name that is a device name of the PC is written wrapped in underscores, as a program
+// of that name is; overwriting it asks with that file name.
+TEST_F(MatrixCsv, ADeviceNameIsWrittenWrapped) {
+    ASSERT_TRUE(calc->type("1 EXE EXE 5 EXE EXIT"));
+    // SAVE AS, this folder (F1), the proposed name cleared (AC) and CON typed (C O N).
+    ASSERT_TRUE(calc->type("F4 F2 F1 AC LN 9 8"));
+    shot("device_name_typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("device_name_complete");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(file("_CON_.csv"), "5\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "CON.csv"));
+    ASSERT_TRUE(calc->type("F4 F2 F1 AC LN 9 8 EXE"));
+    shot("device_name_overwrite");
+    ASSERT_TRUE(calc->type("F6"));
+    EXPECT_EQ(file("_CON_.csv"), "5\r\n");
+}
+
+// A file that cannot be deleted is not written over: "Data is protected" in the four-line popup
+// of the file screens, which F1 and F6 do not close; "Complete!" closes the same way.
+TEST_F(MatrixCsv, AProtectedFileIsLeftAlone) {
+    ASSERT_TRUE(calc->type("1 EXE EXE 5 EXE EXIT"));
+    put_file("Mat_A.csv", "old");
+    std::filesystem::permissions(root / "Mat_A.csv", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ASSERT_TRUE(calc->type("F4 F2 F1 EXE F1"));
+    shot("protected");
+    ASSERT_TRUE(calc->type("F1 F6"));
+    EXPECT_GE(popup_stack.level, 0) << "F1 and F6 leave the popup open";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(file("Mat_A.csv"), "old");
+    std::filesystem::permissions(root / "Mat_A.csv", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    ASSERT_TRUE(calc->type("F4 F2 F1 EXE F1 F6"));
+    EXPECT_GE(popup_stack.level, 0) << "Complete! stays for F6";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(file("Mat_A.csv"), "5\r\n");
 }
 
 }  // namespace

@@ -1150,6 +1150,24 @@ TEST_F(SheetCsv, SaveAsWritesTheColumnsAndSetChoosesTheFormat) {
     ASSERT_TRUE(calc->type("F3 F1 EXIT"));  // back to comma and point
 }
 
+// A sheet whose name is a device name of the PC proposes no file name: the File Name screen
+// starts empty, and what is typed there is the name.
+TEST_F(SheetCsv, ASheetNamedLikeADeviceProposesNoName) {
+    // NEW (FILE F1, NEW F1) "AUX" (A U X), 1 in A1.
+    ASSERT_TRUE(calc->type("F1 F1 XTT 1 + EXE"));
+    ASSERT_STREQ(sheet_current.name, "AUX");
+    ASSERT_TRUE(calc->type("1 EXE"));
+    // SAVE.AS (FILE F1, CSV F5, SAVE.AS F2), this folder (F1): an empty line.
+    ASSERT_TRUE(calc->type("F1 F5 F2 F1"));
+    png("csv_device_name_empty");
+    // AB typed after nothing: the file is AB.csv.
+    ASSERT_TRUE(calc->type("XTT LOG EXE"));
+    png("csv_device_name_complete");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(read_file("AB.csv"), "1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "AUXAB.csv"));
+}
+
 TEST_F(SheetCsv, AFieldThatIsNoNumberShowsWhereAndKeepsTheSheet) {
     ASSERT_TRUE(calc->type("9 EXE"));
     put_file("BAD.csv", "1,2\r\n3,x\r\n");

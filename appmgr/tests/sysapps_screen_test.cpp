@@ -33,6 +33,8 @@
 #include "sysui/base/heap.h"
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
+#include "sysui/catalog.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -590,6 +592,43 @@ TEST_F(SystemApps, MainMemoryResetAsksFirst) {
     ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_EQ(item_alpha_get('B', b), 0);
     EXPECT_TRUE(same_number(b, num("0")));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Initialize All and Reset1 reset settings and main memory and forget the commands chosen
+// from the catalogue (its history list starts empty).
+TEST_F(SystemApps, WholeResetsForgetTheCatalogueHistory) {
+    const struct {
+        const char* keys;  // on the RESET menu's second page, through both questions
+        const char* png;
+    } cases[] = {
+        {"F2 F1 F1", "system_initialize_all_done"},
+        {"F4 F1 F1", "system_reset1_done"},
+    };
+    launch(system_app_entry);
+    ASSERT_TRUE(calc->type("F5 F6"));
+    for (const auto& c : cases) {
+        CatalogHistoryEntry entry{};
+        entry.code = 0x97;  // a command token
+        catalog_history(CATALOG_HISTORY_PUT, &entry, 0);
+        ASSERT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 1) << c.png;
+        ASSERT_TRUE(calc->type(c.keys));
+        png(c.png);
+        EXPECT_TRUE(popup_open()) << c.png;
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 0) << c.png;
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// The settings reset of Main Memory also puts the function-key labels back to black ink.
+TEST_F(SystemApps, MainMemoryResetPutsTheLabelInkBack) {
+    launch(system_app_entry);
+    ASSERT_EQ(fkey_label_style(2, COLOR_BLUE), COLOR_BLUE);
+    ASSERT_TRUE(calc->type("F5 F2 F1"));
+    png("system_reset_main_ink");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(fkey_label_style(1, 0), 0);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

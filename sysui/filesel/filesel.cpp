@@ -380,14 +380,16 @@ void filesel_path_append(char* out, const FlsChar* path) {
 
 // ---- Scan --------------------------------------------------------------------------------------
 
-// The entry still exists with its kind and is not listed yet.
+// The name is printable, the entry still exists with its kind and is not listed yet.
 bool filesel_entry_qualifies(const FlsChar* folder_path, const char* name, bool folder,
                              const BrowseList* list, int used) {
+    if (!printable(name)) return false;
     FlsChar path[FLS_PATH_BUFFER];
     if (!filesel_wpath_in_folder(path, folder_path, name)) return false;
     FlsFileInfo info{};
     if (fls_info(path, &info) != 0) return false;
     if (((info.type_word & FLS_ATTR_TYPE_MASK) == FLS_TYPE_FOLDER) != folder) return false;
+    if (list == nullptr) return true;
     const FileListEntry* entries = filesel_entries(list);
     for (int i = 0; i < used; ++i)
         if (std::strcmp(entries[i].long_name, name) == 0) return false;
@@ -450,7 +452,6 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
         char name[FILE_LONG_NAME_BYTES];
         filesel_wpath_narrow(name, name16, sizeof name);
         if (name[0] == 0 || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (!printable(name)) continue;
         if (depth == 0 && std::strcmp(name, MAIN_MEMORY_MIRROR) == 0) continue;
         FileListEntry* e = take(name, true);
         if (e == nullptr) continue;
@@ -497,7 +498,7 @@ int filesel_scan_folder(FlsChar* path, BrowseList* list, int show_progress, int 
                     continue;
                 char name[FILE_LONG_NAME_BYTES];
                 filesel_wpath_narrow(name, name16, sizeof name);
-                if (name[0] == 0 || !printable(name)) continue;
+                if (name[0] == 0) continue;
                 if (type == FILE_TYPE_PYTHON &&
                     std::count(name, name + std::strlen(name), '.') != 1)
                     continue;

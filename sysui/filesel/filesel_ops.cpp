@@ -658,6 +658,9 @@ int32_t filesel_copy_tree(const FlsChar* folder_path, int copy_mode, int depth) 
             (void)err_box(MEMMGR_ERR_BREAK, 1);
             return -46;
         }
+        // A name the file screens cannot show, or an entry that an earlier load removed or
+        // replaced by one of the other kind, is passed over.
+        if (!filesel_entry_qualifies(pattern, name.c_str(), folder, nullptr, 0)) continue;
         FlsChar path[FLS_PATH_BUFFER];
         fls_wstr_copy(folder_path, path);
         if (!filesel_wpath_append(path, "\\") || !filesel_wpath_append(path, name.c_str()))

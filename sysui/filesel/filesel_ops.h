@@ -50,6 +50,10 @@ void filesel_delete(BrowseList* list, const FlsChar* folder_path, int type, int 
 // Loads the selected memory files (folders with their trees) into main memory: 0, or the
 // storage error that stopped it.
 [[nodiscard]] int32_t filesel_copy(BrowseList* list, const FlsChar* folder_path, int depth);
+// The same for the tree of one folder (no backslash at its end): nothing above depth 3; every
+// entry that is not hidden and qualifies (filesel_entry_qualifies, looked at again just before
+// its turn) is loaded or, a folder, copied with depth + 1. 0, -3 for too long a path, -46
+// after AC, or the storage error that stopped it.
 int32_t filesel_copy_tree(const FlsChar* folder_path, int copy_mode, int depth);
 // Shows the outcome of one copy step: 0 retry the same file, 1 stop quietly, else the result.
 int32_t memmgr_file_copy_report(int copy_mode, const FlsChar* source, const FlsChar* target,

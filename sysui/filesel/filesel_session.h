@@ -49,8 +49,9 @@ void filesel_open_folder(FileselSession* s);
 // The cursor on the first entry whose short name is name (first 12 characters), else on entry
 // 0; that entry becomes the top row.
 void filesel_rows_by_name(const char* name, BrowseList* list);
-// The entry name of folder_path still exists with that kind (folder or file) and is not among
-// the first used entries of the list.
+// The entry name of folder_path (a path whose last part is a pattern or a name) has a name of
+// the characters 32..126 only, still exists with that kind (folder or file) and is not among
+// the first used entries of the list (a null list: no entries to compare).
 bool filesel_entry_qualifies(const FlsChar* folder_path, const char* name, bool folder,
                              const BrowseList* list, int used);
 // The header line: the title and the current path.

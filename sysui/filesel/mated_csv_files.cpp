@@ -9,15 +9,14 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/mated_csv_files.h"
 #include "sysui/filesel/mated_popup.h"
+#include "sysui/filesel/prog_overwrite.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/messages.h"
 
 char mated_csv_progress_name[MATED_PROGRESS_NAME] = {};
 
 namespace {
 
-constexpr int32_t kMsgOverwrite = 515;
-constexpr int32_t kMsgYes = 3;
-constexpr int32_t kMsgNo = 4;
 constexpr int32_t kMsgComplete[3] = {371, 372, 373};
 constexpr int32_t kMsgCsvError = 1590;
 constexpr int32_t kMsgInRow = 1591;
@@ -29,10 +28,6 @@ constexpr int32_t kCopyMargin = 40;
 constexpr char kCopyName[] = "CPY~WORK";
 // A result of the CSV reader beside its named ones that also means the wrong kind of data.
 constexpr int32_t kCsvWrongKind = 9;
-
-const uint8_t* bytes(const char* text) {
-    return reinterpret_cast<const uint8_t*>(text);
-}
 
 }  // namespace
 
@@ -103,25 +98,16 @@ void mated_csv_error_popup(const CsvMeasure* m) {
 }
 
 void mated_complete_popup() {
-    const int32_t lines[4] = {kMsgComplete[0], kMsgComplete[1], kMsgComplete[2], 0};
-    (void)mated_message_popup(lines, 4, MATED_POPUP_PRESS);
+    // The four-line message popup of the file screens: EXIT, AC, LEFT, RIGHT or QUIT close it.
+    memmgr_message_popup(kMsgComplete[0], kMsgComplete[1], kMsgComplete[2], 0);
 }
 
 int mated_csv_file_check(const FlsChar* path, const char* name) {
     const FlsHandle handle = fls_open(path, 1);
     if (handle < 0) return MATED_FILE_NEW;
     (void)fls_close(handle);
-    char bracketed[40];
-    std::snprintf(bracketed, sizeof bracketed, "[%s]", name);
-    uint8_t overwrite[MSG_TEXT_SIZE];
-    uint8_t yes[MSG_TEXT_SIZE];
-    uint8_t no[MSG_TEXT_SIZE];
-    (void)msg_copy_text(overwrite, kMsgOverwrite);
-    (void)msg_copy_text(yes, kMsgYes);
-    (void)msg_copy_text(no, kMsgNo);
-    const uint8_t* lines[4] = {bytes(bracketed), overwrite, yes, no};
-    return mated_text_popup(lines, 4, MATED_POPUP_YES_NO) == 1 ? MATED_FILE_OVERWRITE
-                                                               : MATED_FILE_KEEP;
+    return prog_overwrite_question(name, PROG_TEXTCONV_EXT_CSV) == 1 ? MATED_FILE_OVERWRITE
+                                                                     : MATED_FILE_KEEP;
 }
 
 int mated_item_copy_checked(int mode, const char* source_folder, const char* target_folder,

@@ -32,12 +32,14 @@ constexpr int32_t MATED_CSV_INDEX_ANS = 27;
 // The file name shown in the progress popup of a transfer (the current CSV file name).
 extern char mated_csv_progress_name[MATED_PROGRESS_NAME];
 
-// The save step: the file browser for a folder and name (default by kind), the name checked,
-// the size of the text computed, an existing file's overwrite confirmed and deleted, the room
-// checked. matrix: the matrix item whose text is measured for kind MATED_CSV_MATRIX (the list
-// index code only names the default). 0 with path_out (FLS_PATH_BUFFER characters) ready for
-// writing; else the browser's leaving key (30002, 30029, 791), 1 (refused after a box or a
-// "no"), or a CSV result (its box shown).
+// The save step: the file browser for a folder and name (default by kind; a name of the
+// spreadsheet that is a device name of the PC gives none), the typed name made a file name by
+// the program-name rules (prog_filename.h: "CON" is written "_CON_.csv"), the size of the text
+// computed, an existing file's overwrite confirmed and deleted, the room checked. matrix: the
+// matrix item whose text is measured for kind MATED_CSV_MATRIX (the list index code only names the
+// default). 0 with path_out (FLS_PATH_BUFFER characters) ready for writing; else the browser's
+// leaving key (30002, 30029, 791), 1 (refused after a box or a "no"), or a CSV result (its box
+// shown).
 int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, int32_t kind,
                            int32_t matrix = 0);
 // Makes the name part of path (shortened past 17 characters) the current CSV file name.
@@ -52,7 +54,8 @@ void mated_csv_error_line(int32_t message, int32_t number, uint8_t* out, size_t 
 void mated_csv_error_box(int32_t code);
 // "Complete!".
 void mated_complete_popup();
-// Whether the file exists and may be overwritten (the question is asked).
+// Whether the file exists and may be overwritten (the question of prog_overwrite.h is asked
+// with ".csv").
 int mated_csv_file_check(const FlsChar* path, const char* name);
 // Copies (mode 1), or moves (mode 0), an item between folders; mode 2 first checks that
 // size + 40 bytes are free. 0, or 4 after the Memory ERROR box; the target is left as it was

@@ -12,16 +12,19 @@
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"
-#include "sysui/filesel/mated_popup.h"
+#include "sysui/filesel/prog_filename.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/messages.h"
 
 namespace {
 
 constexpr int32_t kMsgMatPrefix = 3403;
 constexpr int32_t kMsgAns = 3405;
-constexpr int32_t kMsgProtected[3] = {720, 721, 722};
+constexpr int32_t kMsgProtected[3] = {720, 721, 722};  // "Data is protected"
 constexpr int32_t kNameChars = 12;
+// A typed name with every character escaped (three characters each).
+constexpr int32_t kEscapedChars = 3 * kNameChars;
 constexpr char kCsvExtension[] = ".csv";
 
 // The name part of a path (after its last backslash) in 8 bits, at most n characters.
@@ -54,9 +57,13 @@ void default_name(int32_t code, const char* name, int32_t kind, char* out) {
             }
             break;
         }
-        default:
-            std::snprintf(out, 13, "%s", name != nullptr ? name : "");
+        default: {
+            // A device name of the PC makes no default: the File Name screen starts empty.
+            char wrapped[PROG_FILENAME_MAX + 1];
+            const bool reserved = name != nullptr && prog_name_aux_check(name, wrapped, 1) != 0;
+            std::snprintf(out, 13, "%s", name != nullptr && !reserved ? name : "");
             break;
+        }
     }
 }
 
@@ -67,7 +74,7 @@ void rebuild_path(FlsChar* path, const char* name) {
     for (int32_t i = 0; i < length; ++i) {
         if (path[i] == '\\') start = i + 1;
     }
-    char full[32];
+    char full[kEscapedChars + sizeof kCsvExtension];
     std::snprintf(full, sizeof full, "%s%s", name, kCsvExtension);
     fls_narrow_to_wstr(full, path + start, FLS_PATH_BUFFER - start);
 }
@@ -110,7 +117,11 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
     char chosen[kNameChars + 1] = {};
     chosen_name(path_out, chosen);
     if (chosen[0] == 0) return 1;
-    rebuild_path(path_out, chosen);
+    // The file name by the program-name rules: a device name of the PC is written wrapped in
+    // underscores, characters a file name cannot hold as escapes.
+    char escaped[kEscapedChars + 1] = {};
+    (void)prog_filename_escape(chosen, kNameChars, escaped);
+    rebuild_path(path_out, escaped);
     uint32_t size = 0;
     int32_t result = CSV_DONE;
     if (kind == MATED_CSV_MATRIX) {
@@ -124,13 +135,16 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
         mated_csv_error_box(result);
         return result;
     }
-    const int check = mated_csv_file_check(path_out, chosen);
+    const int check = mated_csv_file_check(path_out, escaped);
     if (check == MATED_FILE_KEEP) return 1;
     if (!room_for(path_out, size)) return 1;
     if (check == MATED_FILE_OVERWRITE && fls_delete(path_out) == FLS_ERR_ACCESS) {
-        (void)mated_message_popup(kMsgProtected, 3, MATED_POPUP_PRESS);
+        memmgr_message_popup(kMsgProtected[0], kMsgProtected[1], kMsgProtected[2], 0);
         return 1;
     }
-    mated_csv_progress_name_set(path_out);
+    // The progress popup names the file written: its first 17 characters.
+    char file_name[kEscapedChars + sizeof kCsvExtension];
+    std::snprintf(file_name, sizeof file_name, "%s%s", escaped, kCsvExtension);
+    std::snprintf(mated_csv_progress_name, sizeof mated_csv_progress_name, "%.17s", file_name);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "apps/program/items/prog_item.h"
 #include "storage/files/fls_types.h"
+#include "sysui/filesel/prog_overwrite.h"
 
 // Exports the window's current program. 0 written; otherwise the failure was shown.
 int prog_export_textfile(ProgramListWindow* window);
@@ -40,9 +41,8 @@ enum ProgTextconvDialog : int {
     PROG_TEXTCONV_OVERWRITE = 4,    // "[text.txt]" "Overwrite OK?"; this for any other code: 1 yes,
                                     // 0 no
 };
-// Extension kinds of the overwrite question.
-constexpr int PROG_TEXTCONV_EXT_TXT = 0;
-constexpr int PROG_TEXTCONV_EXT_CSV = 1;
+// Extension kinds of the overwrite question: PROG_TEXTCONV_EXT_TXT and _CSV
+// (sysui/filesel/prog_overwrite.h, which asks it).
 // Shows dialog code with its texts (null for none) and answers as listed above. In the
 // overwrite question a name of at most 11 characters shows the extension, one of 12 to 15 none,
 // a longer one is cut to 15.

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "apps/program/app/prog_app.h"
-#include "apps/program/items/prog_filename.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "storage/files/progress_popup.h"
 #include "storage/mcs_area.h"
@@ -22,6 +21,7 @@
 #include "sysui/base/png_write.h"
 #include "sysui/base/system_state.h"
 #include "sysui/choice_popup.h"
+#include "sysui/filesel/prog_filename.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "testsupport/test_output.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/program/items/prog_filename.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "eval/token_names.h"
 #include "storage/tests/flash_folder_fixture.h"
+#include "sysui/filesel/prog_filename.h"
 
 namespace {
 
@@ -389,4 +389,3 @@ TEST_F(ProgTextFiles, LookAheadFillsToTheAskedLengthOrTheEnd) {
 }
 
 }  // namespace
-

@@ -3,7 +3,9 @@
 // written as a three-character escape ("_r_", "_p_" ...). Names that are device names of the PC
 // ("AUX", "CON", "COM1" ...) are written wrapped in underscores ("_AUX_"), so that every program
 // gets a file the storage memory can hold, and read back to the device name.
-// Not here: paths, folders and dialogs (prog_textconv.h). Any thread: no state.
+// The program application's text files and the CSV files of the editors (mated_csv_files.h)
+// take their names by these rules. Not here: paths, folders and dialogs (the program
+// application's prog_textconv.h). Any thread: no state.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,10 @@ constexpr int PROG_FILENAME_ESCAPED = 2;   // at least one escape
 // The file name (without ".txt") of a program name (up to 8 bytes, NUL-ended) into out (room for
 // PROG_FILENAME_MAX + 1 bytes).
 int prog_name_to_filename(const char* name, char* out);
+// The same rules for a name of up to max_chars bytes (NUL-ended when shorter): the file names
+// the CSV transfer builds from a typed name of twelve characters. out has room for
+// 3 * max_chars + 1 bytes. Answers as prog_name_to_filename.
+int prog_filename_escape(const char* text, int max_chars, char* out);
 // The program name of a file name without its extension into out (room for 25 bytes). 0, or 1
 // when the file name is no valid program name (a refused character, an unknown escape, more
 // than eight characters); then out holds the file name, or the decoded name when only the

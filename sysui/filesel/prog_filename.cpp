@@ -1,5 +1,5 @@
 // Program names and text-file names (see prog_filename.h).
-#include "apps/program/items/prog_filename.h"
+#include "sysui/filesel/prog_filename.h"
 
 #include <cstdio>
 #include <cstring>
@@ -48,12 +48,21 @@ int prog_name_aux_check(const char* text, char* out, int direction) {
 }
 
 int prog_name_to_filename(const char* name, char* out) {
-    if (prog_name_aux_check(name, out, 1) != 0) return PROG_FILENAME_RESERVED;
-    const size_t length = strnlen(name, NAME_MAX);
+    return prog_filename_escape(name, NAME_MAX, out);
+}
+
+int prog_filename_escape(const char* text, int max_chars, char* out) {
+    const size_t length = strnlen(text, static_cast<size_t>(max_chars));
+    // A device name is compared whole, also when text is not NUL-ended within max_chars.
+    char name[3 * NAME_MAX + 1] = {};
+    if (length < sizeof name) {
+        std::memcpy(name, text, length);
+        if (prog_name_aux_check(name, out, 1) != 0) return PROG_FILENAME_RESERVED;
+    }
     int result = PROG_FILENAME_PLAIN;
     size_t o = 0;
     for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<uint8_t>(name[i]);
+        const auto c = static_cast<uint8_t>(text[i]);
         const bool at_end = i == 0 || i + 1 == length;
         const Escape* escape = nullptr;
         for (const Escape& e : ESCAPES) {
