@@ -31,6 +31,7 @@
 #include "sysui/fmem_popup.h"
 #include "sysui/key_names.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
@@ -659,6 +660,49 @@ TEST_F(GraphList, ShiftMenuKeepsItsBarWhileSolving) {
     calc->save_png(test_output_path("graph_list_solve_zoom_menu.png"));
     ASSERT_TRUE(calc->type("RIGHT"));
     EXPECT_EQ(bar(), opened);
+}
+
+// The prompt message on the status bar.
+uint32_t status_prompt() {
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    return style[1];
+}
+
+// INTSECT over three drawn graphs asks for the first and the second graph, each prompt written
+// on the status bar; EXE on the first graph again while the second is asked for moves the offer
+// on instead of taking it twice. Y1 = X and Y2 = -X cross at the origin; Y3 = X-1 never meets Y1.
+TEST_F(GraphList, IntersectionAsksForTwoDifferentGraphs) {
+    // Black pixels of the status bar's text after the battery, and of the readout line.
+    const auto ink = [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        int n = 0;
+        for (int32_t y = y1; y < y2; ++y) {
+            for (int32_t x = x1; x < x2; ++x) n += calc->pixel(x, y) == RGB565_BLACK ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE XTT - 1 EXE F6"));
+    ASSERT_TRUE(calc->type("SHIFT F5 F5"));  // G-Solv, INTSECT
+    calc->save_png(test_output_path("graph_list_intsect_first.png"));
+    EXPECT_EQ(status_prompt(), 1928u);  // "Select first graph"
+    const int first_prompt = ink(30, 0, 250, 22);
+    EXPECT_GT(first_prompt, 100);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(status_prompt(), 1929u);  // "Select second graph"
+    calc->save_png(test_output_path("graph_list_intsect_second_asked.png"));
+    const int second_prompt = ink(30, 0, 250, 22);
+    EXPECT_GT(second_prompt, first_prompt) << "the longer prompt is written";
+    ASSERT_TRUE(calc->type("UP EXE"));  // Y1 again: the offer moves on to Y2
+    EXPECT_EQ(status_prompt(), 1929u);
+    EXPECT_EQ(ink(30, 0, 250, 22), second_prompt);
+    calc->save_png(test_output_path("graph_list_intsect_second.png"));
+    ASSERT_TRUE(calc->type("EXE"));
+    calc->save_png(test_output_path("graph_list_intsect_found.png"));
+    EXPECT_NE(status_prompt(), 1929u);
+    // The intersection of Y1 and Y2: "X=0" and "Y=0" on the readout line.
+    EXPECT_GT(ink(0, 192, 192, 216), 30);
+    EXPECT_GT(ink(192, 192, 384, 216), 30);
 }
 
 }  // namespace

@@ -692,6 +692,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
         token[0] = TOK_COLON;
     }
     busy_arm_break();
+    busy_show_first_frame();  // the indicator of the run, unless one shows already
     // A line of the calculation screen that is one statement shows the notices at its end.
     prog_one_statement = graph_app_is(FOLDER_RUNMAT);
     dist_inv_second_reset();

@@ -1480,6 +1480,105 @@ TEST_F(GraphChoice, BlinkTicksLeaveTheSketchTitleOffBesideTheTable) {
     }
 }
 
+// The prompt message on the status bar.
+uint32_t status_message() {
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    return style[1];
+}
+
+// INTSECT over three graphs asks for both. While "Select second graph" is shown, EXE on the graph
+// already chosen first does not take it twice: the offer moves on to the next graph.
+TEST_F(GraphChoice, ExeOnTheFirstGraphAgainMovesTheOfferOn) {
+    run_in("@GRAPH");
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    store_selected(3, "x-1", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    start_choice(30244, -1);
+    EXPECT_EQ(status_message(), 1928u);  // "Select first graph"
+    press({KEY_CTRL_EXE});               // Y1 first; the offer moves to Y2
+    EXPECT_EQ(status_message(), 1929u);  // "Select second graph"
+    press({KEY_CTRL_UP});                // back on Y1
+    save("choice_second_on_first");
+    press({KEY_CTRL_EXE});  // Y1 again: the offer moves on to Y2
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(status_message(), 1929u);
+    save("choice_second_moved_on");
+    finish(KEY_CTRL_EXE);
+    EXPECT_EQ(result_, 0);
+    EXPECT_EQ(chosen_.index1, 0);
+    EXPECT_EQ(chosen_.index2, 1);
+}
+
+// While the choice runs, broken (5) and dotted (8) graphs are drawn solid (2); every way out puts
+// the entries' own styles back.
+TEST_F(GraphChoice, BrokenAndDottedGraphsAreSolidWhileTheChoiceRuns) {
+    run_in("@GRAPH");
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    store_selected(2, "-x", GFUNC_TYPE_Y);
+    store_selected(3, "x-1", GFUNC_TYPE_Y);
+    for (const int32_t key : {KEY_CTRL_EXIT, KEY_CTRL_EXE, KEY_CTRL_QUIT}) {
+        ASSERT_EQ(draw(), 0);
+        ctx.funcs->entries[0].style = GRAPH_STYLE_BROKEN;
+        ctx.funcs->entries[1].style = GRAPH_STYLE_DOT;
+        start_choice(30101, -1);
+        EXPECT_EQ(ctx.funcs->entries[0].style, GRAPH_STYLE_NORMAL) << key;
+        EXPECT_EQ(ctx.funcs->entries[1].style, GRAPH_STYLE_NORMAL) << key;
+        EXPECT_EQ(ctx.funcs->entries[2].style, GRAPH_STYLE_NORMAL) << key;
+        if (key == KEY_CTRL_EXIT) save("choice_styles_solid");
+        finish(key);
+        EXPECT_EQ(ctx.funcs->entries[0].style, GRAPH_STYLE_BROKEN) << key;
+        EXPECT_EQ(ctx.funcs->entries[1].style, GRAPH_STYLE_DOT) << key;
+        EXPECT_EQ(ctx.funcs->entries[2].style, GRAPH_STYLE_NORMAL) << key;
+    }
+}
+
+// The choice is made without asking when there is nothing to choose between: FORMAT over one
+// graph, INTSECT over two; INTSECT over one graph has nothing to work on. A graph that is defined
+// only outside the view counts as a graph; one defined nowhere on it does not.
+TEST_F(GraphChoice, NothingToChooseBetweenIsDecidedWithoutAsking) {
+    run_in("@GRAPH");
+    struct Case {
+        std::vector<const char*> graphs;
+        int32_t command;
+        int result;
+        int index1;
+        int index2;
+    };
+    const Case cases[] = {
+        {{"x"}, 30101, 0, 0, -1},
+        {{"x+100"}, 30101, 0, 0, -1},  // defined, all of it above the view
+        {{"x", "-x"}, 30244, 0, 0, 1},
+        {{"x"}, 30244, GRAPH_NOTHING, 0, -1},
+        {{"√(x-100)", "x"}, 30101, 0, 1, -1},  // the first is defined nowhere on the view
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 3; ++n) (void)gfunc_flag_set(n, 0, GFUNC_SELECT_GRAPH);
+        int n = 1;
+        for (const char* g : c.graphs) store_selected(n++, g, GFUNC_TYPE_Y);
+        ASSERT_EQ(draw(), 0) << c.graphs[0];
+        const uint64_t seen = host_.idle_count();
+        done_ = false;
+        chosen_ = GraphSelection{};
+        screen_ = std::thread([this, &c] {
+            result_ = graph_select_loop(ctx, chosen_, c.command, -1, 0);
+            done_ = true;
+        });
+        // Either the choice ends by itself or it waits for a key, which it must not.
+        while (!done_ && !host_.wait_idle_after(seen, 10)) {
+        }
+        EXPECT_TRUE(done_) << c.graphs[0] << " " << c.command << ": the choice asked";
+        if (!done_) press({KEY_CTRL_QUIT});
+        screen_.join();
+        EXPECT_EQ(result_, c.result) << c.graphs[0] << " " << c.command;
+        if (c.result != 0) continue;
+        EXPECT_EQ(chosen_.index1, c.index1) << c.graphs[0] << " " << c.command;
+        EXPECT_EQ(chosen_.index2, c.index2) << c.graphs[0] << " " << c.command;
+    }
+}
+
 }  // namespace
 
 namespace {

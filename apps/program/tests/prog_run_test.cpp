@@ -454,18 +454,23 @@ uint32_t still_clock() {
 
 }  // namespace
 
-// ClrText clears the whole screen, the busy indicator on the status bar with it; the run goes on,
-// so the indicator starts again from its first picture. Other statements leave it as it is.
+// A run starts the busy indicator unless it shows already. ClrText clears the whole screen, the
+// indicator on the status bar with it; the run goes on, so the indicator starts again from its
+// first picture. Other statements leave it as it is.
 TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
     struct Case {
         const char* program;
+        int32_t shown;   // the picture showing before the run, 0 none
         uint32_t draws;  // pictures drawn during the run
+        int32_t last;    // the picture showing after it
     };
     const Case cases[] = {
-        {"1->A", 0},
-        {"ClrText", 1},
-        {"ClrText\nClrText:1->A", 2},
-        {"\"X\"\nClrText", 1},
+        {"1->A", 3, 0, 3},
+        {"1->A", 0, 1, 1},
+        {"ClrText", 3, 1, 1},
+        {"ClrText", 0, 2, 1},
+        {"ClrText\nClrText:1->A", 3, 2, 1},
+        {"\"X\"\nClrText", 3, 1, 1},
     };
     busy_indicator_install();
     for (const Case& c : cases) {
@@ -474,11 +479,11 @@ TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
         tick_set_source(still_clock);
         busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
         busy_state.frame = 3;
-        busy_state.shown_frame = 3;
+        busy_state.shown_frame = c.shown;
         const ProgRunResult r = run_program(c.program);
         EXPECT_EQ(r.ok, 1) << c.program;
-        EXPECT_EQ(busy_state.draw_count, c.draws) << c.program;
-        EXPECT_EQ(busy_state.shown_frame, c.draws == 0 ? 3 : 1) << c.program;
+        EXPECT_EQ(busy_state.draw_count, c.draws) << c.program << " " << c.shown;
+        EXPECT_EQ(busy_state.shown_frame, c.last) << c.program << " " << c.shown;
     }
     tick_set_source(nullptr);
     busy_set_draw_hook(nullptr);
