@@ -528,6 +528,26 @@ TEST_F(DistributionApp, TailRowShowsItsPicture) {
     EXPECT_GT(count(blue, kPicX + 22, kPicX + 35), 20);
 }
 
+// The Execute row, selected, is reversed across the whole width: white letters on a black row.
+TEST_F(DistributionApp, SelectedExecuteRowShowsItsWord) {
+    ASSERT_TRUE(calc->type("DOWN EXE DOWN DOWN DOWN DOWN"));  // Normal: Tail, x, σ, μ, Execute
+    png("normal_form_execute_selected");
+    constexpr int kRowY = 24 * 5;
+    const auto count = [this](uint16_t rgb, int x0, int x1) {
+        int n = 0;
+        for (int y = kRowY; y < kRowY + 24; ++y) {
+            for (int x = x0; x <= x1; ++x) n += calc->pixel(x, y + 24) == rgb;
+        }
+        return n;
+    };
+    EXPECT_GT(count(0xFFFF, 0, 7 * 18), 40) << "the letters of Execute in white";
+    EXPECT_GT(count(0x0000, 0, 7 * 18), 7 * 18 * 24 / 2) << "on black";
+    EXPECT_EQ(count(0xFFFF, 200, 383), 0) << "the row is black to its end";
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_GT(count(0x0000, 0, 7 * 18), 40) << "plain again: black letters";
+    EXPECT_EQ(count(0x0000, 200, 383), 0) << "on white";
+}
+
 // The tail keys show the tail shapes, not words: F1..F3 on the Tail row of a continuous
 // distribution are the lower, middle and upper pictures, F4 of a discrete one the unshaded one.
 TEST_F(DistributionApp, TailKeysShowTheTailShapes) {

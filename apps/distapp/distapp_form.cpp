@@ -111,10 +111,11 @@ void draw_row(DistAppSettings& settings, int type, int code, int32_t y, bool sel
     const uint16_t fg = selected ? white : black;
     const uint16_t bg = selected ? black : white;
     if (code == DIST_ROW_EXECUTE) {
-        if (selected) disp_fill_content_clipped(0, y, 383, y + 23, COLOR_BLACK);
-        text_draw_msg(-1, MSG_EXECUTE, 0, y, 0, selected ? COLOR_WHITE : COLOR_BLACK);
+        // The message draws black on white; the selected row is then reversed as a whole, so
+        // the whole row is cleared to white first.
+        if (selected) disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
+        text_draw_msg(-1, MSG_EXECUTE, 0, y, 0, COLOR_BLACK);
         if (selected) {
-            // The message draws on white; the selected row is reversed as a whole.
             const uint8_t from[2] = {COLOR_WHITE, COLOR_BLACK};
             const uint8_t to[2] = {COLOR_BLACK, COLOR_WHITE};
             disp_recolor_area(y + 23, y, 0, 383, from, to, 2);
