@@ -269,6 +269,45 @@ TEST_F(LinearScreen, NestedBracketsTakeTheirDepthColours) {
     EXPECT_GT(count(18, 24, 35, 47, disp_palette_color(COLOR_RED)), 5);
 }
 
+// A line that runs loses its bracket colours, except the line typed right below a result on
+// the bottom row, whose output also started on the bottom row: it keeps them. Each case runs
+// on a fresh screen; the rows are where the line stands once its own result is shown.
+TEST_F(LinearScreen, ARunLineLosesItsBracketColoursUnlessItRanBelowABottomResult) {
+    struct Case {
+        const char* keys;
+        int32_t line_row;  // the last line's row after its result
+        uint8_t colour;    // of its open bracket
+        const char* earlier_line;
+        int32_t earlier_row;  // an earlier bracketed line, which lost its colours
+    };
+    for (const Case& c : {
+             Case{"( 1 + 2 ) EXE", 1, 0, "", 0},
+             // The result of (4) lands on row 7 by scrolling: the output row was below the last.
+             Case{"1 EXE 2 EXE 3 EXE ( 4 ) EXE", 6, 0, "", 0},
+             Case{"1 EXE 2 EXE 3 EXE ( 4 ) EXE ( 5 ) EXE", 6, COLOR_BLUE, "(4)", 4},
+             // EXE on the empty line prints the result again on row 7 without scrolling.
+             Case{"1 EXE 2 EXE 3 EXE EXE ( 4 ) EXE", 6, COLOR_BLUE, "", 0},
+         }) {
+        ASSERT_TRUE(calc->type("AC"));
+        ASSERT_TRUE(calc->type(c.keys));
+        const RunMatScreen& s = runmat_screen_state();
+        EXPECT_EQ(s.result_at_bottom, c.line_row == 6 ? 1 : 0) << c.keys;
+        EXPECT_EQ(s.colours[c.line_row - 1][0], c.colour) << c.keys;
+        EXPECT_EQ(s.colours[c.line_row - 1][2], c.colour) << c.keys << ": the closing bracket";
+        const int32_t y = c.line_row * 24;
+        const int blue = count(0, y, 17, y + 23, disp_palette_color(COLOR_BLUE));
+        if (c.colour == COLOR_BLUE) {
+            EXPECT_GT(blue, 5) << c.keys;
+        } else {
+            EXPECT_EQ(blue, 0) << c.keys;
+        }
+        if (c.earlier_row != 0) {
+            EXPECT_EQ(row(c.earlier_row), c.earlier_line) << c.keys;
+            EXPECT_EQ(s.colours[c.earlier_row - 1][0], 0) << c.keys;
+        }
+    }
+}
+
 TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
     struct Case {
         int characters;

@@ -308,8 +308,11 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
             screen->error_edit = 1;
             return 0;
         }
-        // The line loses its bracket colours once it ran.
-        for (int32_t r = std::max<int32_t>(screen->start_row, 1); r <= screen->line_bottom; ++r) {
+        // The line loses its bracket colours once it ran, except right below a result on the
+        // bottom row when the text screen's output also stood on the bottom row.
+        const bool keep = screen->result_at_bottom != 0 && text->output_row == RUNMAT_ROWS;
+        for (int32_t r = std::max<int32_t>(screen->start_row, 1); !keep && r <= screen->line_bottom;
+             ++r) {
             std::memset(screen->colours[r - 1], 0, sizeof screen->colours[r - 1]);
         }
     }
@@ -327,6 +330,9 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     } else {
         ok = line_runner(&cursor, value, *screen, *text, run);
     }
+    // Output that ended below the last row ended at the bottom: the text screen's output row
+    // stays on row 7 for the next line.
+    if (text->output_row == PROG_OUTPUT_BELOW) text->output_row = RUNMAT_ROWS;
     if (ok == 0) {
         const uint8_t code = value_error_code(value);
         if (code != 0) {
