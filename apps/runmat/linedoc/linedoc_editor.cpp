@@ -432,7 +432,7 @@ LinedocLineShared& linedoc_line_shared() {
 namespace {
 
 bool is_notebook() {
-    return std::strcmp(linedoc_state.item, "FOLV1") == 0;
+    return linedoc_is_notebook() != 0;
 }
 
 // Commands 2, 3, 4: an empty line of that type at the current line (above a result's
