@@ -182,7 +182,7 @@ void insert_token(MathEditRecord& work, uint16_t* cursor, uint16_t code) {
     mathed_state.cursor = *cursor;
     uint8_t text[MATHED_TEXT_BYTES];
     uint8_t colours[MATHED_TEXT_BYTES];
-    (void)mathed_insert_token({code, 1, text, colours});
+    (void)mathed_type_token({code, 1, text, colours});
     *cursor = mathed_state.cursor;
 }
 
