@@ -57,7 +57,9 @@ class TypingOver : public ::testing::Test {
             model_region.store(MODEL_GENERAL);
             ASSERT_TRUE(calc->start());
             ASSERT_TRUE(calc->type(screen));
-            if (notebook) ASSERT_STREQ(linedoc_state.item, "FOLV1");
+            if (notebook) {
+                ASSERT_STREQ(linedoc_state.item, "FOLV1");
+            }
             ASSERT_TRUE(calc->type(c.keys));
             calc->save_png(test_output_path(std::string(prefix) + c.name + ".png"));
             EXPECT_EQ(current_line(), c.line);
