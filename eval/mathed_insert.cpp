@@ -343,6 +343,72 @@ void mathed_insert_token(const MathInsertRequest& request) {
     s.cursor = static_cast<uint16_t>(edit.start + edit.advance);
 }
 
+namespace {
+
+// Tokens that overwrite mode may replace: the ordinary ones a line reads as text; a
+// template's structure stays whole.
+bool overwritable(const uint8_t* p) {
+    if (p[0] == 0 || p[0] == MATHED_PLACEHOLDER) return false;
+    switch (mathed_token_class(p)) {
+        case MC_PLAIN:
+        case MC_PAREN_OPEN:
+        case MC_PAREN_CLOSE:
+        case MC_FUNCTION:
+        case MC_BRACE_OPEN:
+        case MC_BRACE_CLOSE:
+        case MC_SQUARE_OPEN:
+        case MC_SQUARE_CLOSE:
+        case MC_STATEMENT:
+        case MC_OPERATOR:
+        case MC_PREFIX:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void mathed_type_token(const MathInsertRequest& request) {
+    MathEditState& s = mathed_state;
+    const int key = request.key;
+    const uint8_t token[3] = {static_cast<uint8_t>(key > 0xFF ? key >> 8 : key),
+                              static_cast<uint8_t>(key > 0xFF ? key & 0xFF : 0), 0};
+    const bool head = request.template_flag != 0 && mathed_token_class_raw(token) == MC_HEAD;
+    if (system_state.insert_mode != WRAP_REQUESTED || head) {
+        mathed_insert_token(request);
+        return;
+    }
+    uint8_t* const text = s.text;
+    uint8_t* const colours = s.colour_on != 0 ? s.colour : nullptr;
+    const int length = mathed_text_length(text);
+    if (s.cursor > length) s.cursor = static_cast<uint16_t>(length);
+    const int cursor = s.cursor;
+    uint8_t old_text[MATHED_TEXT_BYTES];
+    uint8_t old_colours[MATHED_TEXT_BYTES];
+    std::memcpy(old_text, text, MATHED_TEXT_BYTES);
+    if (colours != nullptr) std::memcpy(old_colours, colours, MATHED_TEXT_BYTES);
+    if (overwritable(text + cursor)) {
+        const int n = mathed_token_bytes(text + cursor);
+        const int tail = length - cursor - n + 1;  // with the terminator
+        std::memmove(text + cursor, text + cursor + n, static_cast<size_t>(tail));
+        if (colours != nullptr) {
+            std::memmove(colours + cursor, colours + cursor + n, static_cast<size_t>(tail));
+        }
+    }
+    system_state.insert_mode = WRAP_NONE;
+    mathed_insert_token(request);
+    if (s.undo_text != nullptr) std::memcpy(s.undo_text, old_text, MATHED_TEXT_BYTES);
+    if (s.undo_colours != nullptr && colours != nullptr) {
+        std::memcpy(s.undo_colours, old_colours, MATHED_TEXT_BYTES);
+    }
+    if (s.last_key == 0) {
+        std::memcpy(text, old_text, MATHED_TEXT_BYTES);
+        if (colours != nullptr) std::memcpy(colours, old_colours, MATHED_TEXT_BYTES);
+        s.cursor = static_cast<uint16_t>(cursor);
+    }
+}
+
 uint16_t mathed_insert_token_text(uint8_t* text, uint16_t cursor, int key) {
     MathEditRecord record{};
     std::memcpy(record.text, text, MATHED_TEXT_BYTES);

@@ -28,6 +28,14 @@ struct MathInsertRequest {
 // than 6 rows or columns) changes nothing but sets last_key to 0.
 void mathed_insert_token(const MathInsertRequest& request);
 
+// A typed token by the insert-mode byte (SystemState byte 21). When it is 1 a token that builds
+// no template replaces the ordinary token under the cursor (a number character, letter,
+// operator, bracket or function; never a template's structure code or a placeholder, and
+// nothing at the end of the text); a template head reads the 1 as its wrap request, as
+// mathed_insert_token does. Either way the byte is set back to 2. The undo snapshot is the text
+// before the key; a refused insertion changes nothing.
+void mathed_type_token(const MathInsertRequest& request);
+
 // The same on a plain 256-byte text without colours and with template building on; answers
 // the new cursor (the old one when refused). Uses a work record of its own and no undo.
 uint16_t mathed_insert_token_text(uint8_t* text, uint16_t cursor, int key);

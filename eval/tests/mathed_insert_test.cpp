@@ -269,3 +269,70 @@ TEST_F(MathInsert, PlainTextEntryCopiesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed token with the insert-mode byte at 1: a plain token replaces the ordinary token under
+// the cursor; the byte goes back to 2 and the undo snapshot is the text before the key.
+TEST_F(MathInsert, TypedTokenInOverwriteModeReplacesTheTokenUnderTheCursor) {
+    const Bytes full(255, '1');
+    Bytes full_over = full;
+    full_over[0] = '9';
+    const struct {
+        const char* name;
+        Bytes start;
+        uint16_t cursor;
+        int key;
+        Bytes expected;
+        uint16_t expected_cursor;
+    } cases[] = {
+        {"digit in the middle", {'1', '2', '3'}, 1, '9', {'1', '9', '3'}, 2},
+        {"first digit", {'1', '2', '3'}, 0, '7', {'7', '2', '3'}, 1},
+        {"operator", {'1', PLUS, '2'}, 1, 0x99, {'1', 0x99, '2'}, 2},
+        {"at the end", {'1', '2'}, 2, '3', {'1', '2', '3'}, 3},
+        {"a full line", full, 0, '9', full_over, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_text(c.start, c.cursor);
+        system_state.insert_mode = 1;
+        mathed_type_token({c.key, 1, work_text, work_colours});
+        EXPECT_EQ(text(), c.expected);
+        EXPECT_EQ(mathed_state.cursor, c.expected_cursor);
+        EXPECT_EQ(system_state.insert_mode, 2);
+        EXPECT_EQ(Bytes(undo_text, undo_text + mathed_text_length(undo_text)), c.start);
+    }
+}
+
+// Where nothing ordinary stands under the cursor (a placeholder of a template) and for a
+// template head, the typed token does what the insertion does with the same insert-mode byte.
+TEST_F(MathInsert, TypedTokenOnTemplatesActsAsTheInsertion) {
+    const struct {
+        const char* name;
+        Bytes start;
+        std::vector<int> before;
+        int key;
+    } cases[] = {
+        {"digit on a numerator placeholder", {}, {FRAC}, '5'},
+        {"fraction key before a number", {'2', '3'}, {}, FRAC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes results[2];
+        for (int typed = 0; typed < 2; ++typed) {
+            set_text(c.start, 0);
+            for (const int k : c.before) type(k);
+            system_state.insert_mode = 1;
+            if (typed != 0) {
+                mathed_type_token({c.key, 1, work_text, work_colours});
+            } else {
+                type(c.key);
+            }
+            EXPECT_EQ(system_state.insert_mode, 2);
+            results[typed] = text();
+        }
+        EXPECT_EQ(results[1], results[0]);
+    }
+}
+
+}  // namespace

@@ -182,7 +182,7 @@ void insert_token(MathEditRecord& work, uint16_t* cursor, uint16_t code) {
     mathed_state.cursor = *cursor;
     uint8_t text[MATHED_TEXT_BYTES];
     uint8_t colours[MATHED_TEXT_BYTES];
-    (void)mathed_insert_token({code, 1, text, colours});
+    (void)mathed_type_token({code, 1, text, colours});
     *cursor = mathed_state.cursor;
 }
 
@@ -432,7 +432,7 @@ LinedocLineShared& linedoc_line_shared() {
 namespace {
 
 bool is_notebook() {
-    return std::strcmp(linedoc_state.item, "FOLV1") == 0;
+    return linedoc_is_notebook() != 0;
 }
 
 // Commands 2, 3, 4: an empty line of that type at the current line (above a result's

@@ -281,6 +281,10 @@ int linedoc_free_memory_ok(uint32_t n) {
     return mcs_free_room() >= n ? 1 : 0;
 }
 
+int linedoc_is_notebook() {
+    return ieq(linedoc_state.item, "FOLV1") ? 1 : 0;
+}
+
 int linedoc_open(const char* item_name) {
     linedoc_state.current_line = 0;
     linedoc_state.current_y = 0;

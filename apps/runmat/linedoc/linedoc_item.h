@@ -159,6 +159,8 @@ extern LineDocState linedoc_state;
 // "RUN2D1", an empty LINE_TEXT otherwise, the title first for "FOLV1"). → LINEDOC_OPEN_*; on
 // LINEDOC_OPEN_NO_MEMORY the Memory ERROR box was shown.
 int linedoc_open(const char* item_name);
+// 1 when the current document is the notebook's "FOLV1" (any case), else 0.
+int linedoc_is_notebook();
 
 // ---- Reading ------------------------------------------------------------------------------
 

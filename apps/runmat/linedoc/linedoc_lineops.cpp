@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_host.h"
+#include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textwrap.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
@@ -217,7 +218,7 @@ int32_t linedoc_open_editor_app(int32_t kind) {
     system_state.insert_mode = 2;
     int32_t answer = KEY_CTRL_EXIT;
     if (kind == LINEDOC_EDITOR_MATRIX) {
-        if (std::strcmp(linedoc_state.item, "FOLV1") == 0) notebook_strip_reset();
+        if (linedoc_is_notebook() != 0) notebook_strip_reset();
         (void)mated_open(mated_mode, 1);
     } else {
         // The list editor shows indicators of its own; the document's come back after it.

@@ -70,7 +70,7 @@ void insert_char(TextLine& t, uint16_t code) {
     mathed_state.cursor = t.cursor;
     uint8_t text[MATHED_TEXT_BYTES];
     uint8_t colours[MATHED_TEXT_BYTES];
-    mathed_insert_token({code, 1, text, colours});
+    mathed_type_token({code, 1, text, colours});
     t.cursor = mathed_state.cursor;
 }
 

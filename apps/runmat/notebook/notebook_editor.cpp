@@ -1,7 +1,6 @@
 // The notebook's menus, the menus by line type and the notebook commands of the editor loop.
 #include "apps/runmat/notebook/notebook_editor.h"
 
-#include <strings.h>
 #include <cstring>
 
 #include "apps/runmat/linedoc/linedoc_editor.h"
@@ -153,7 +152,7 @@ constexpr uint32_t kStripRoom = 28;
 constexpr KeyMask kEditorKeyMask = KEY_MASK_PRGM | KEY_MASK_SHIFT_MENU | KEY_MASK_ALPHA_MENU;
 
 bool is_notebook() {
-    return strcasecmp(linedoc_state.item, "FOLV1") == 0;
+    return linedoc_is_notebook() != 0;
 }
 
 void register_notebook_menus() {

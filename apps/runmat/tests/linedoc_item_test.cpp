@@ -41,6 +41,21 @@ TEST_F(LineDoc, NewHistoryHoldsOneEmptyCalculationLine) {
     EXPECT_EQ(linedoc_state.line_count, 1);
 }
 
+// The notebook's document is known by its name in any case, as opening files it in "@FOLV".
+TEST_F(LineDoc, NotebookDocumentIsKnownInAnyCase) {
+    const struct {
+        const char* name;
+        int notebook;
+    } cases[] = {{"FOLV1", 1},  {"folv1", 1}, {"Folv1", 1},
+                 {"RUN2D1", 0}, {"FOLV", 0},  {"FOLV12", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(linedoc_open(c.name), LINEDOC_OPEN_NO_MEMORY);
+        EXPECT_EQ(std::strcmp(linedoc_state.folder, c.notebook != 0 ? "@FOLV" : "@RUNMAT"), 0);
+        EXPECT_EQ(linedoc_is_notebook(), c.notebook);
+    }
+}
+
 TEST_F(LineDoc, InsertedLinesKeepTheEntryOffsetsInStep) {
     ASSERT_EQ(linedoc_open("TEXT1"), LINEDOC_OPEN_CREATED);
     LineHeader h{line_type_word(LINE_TEXT), 18, 24};
