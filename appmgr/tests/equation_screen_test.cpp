@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "storage/text_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/display.h"
+#include "sysui/base/host.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
@@ -681,6 +683,33 @@ TEST_F(EquationApp, SolverOpensABadEquationForEditing) {
     ASSERT_TRUE(calc->type("EXIT XTT"));
     png("solver_bad_equation_editing");
     EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 'A', '=', 'B', '=', 'C'}));
+}
+
+// The Solver's result screen edits nothing: no text cursor shows on it, after the equation or
+// anywhere else, in either input form (the equation X² = 2, solved for X = √2).
+TEST_F(EquationApp, SolverResultShowsNoTextCursor) {
+    struct Case {
+        int linear;
+        const char* equation_keys;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, "XTT POWER 2 RIGHT SHIFT . 2 EXE", "natural"},
+        {1, "XTT POWER 2 SHIFT . 2 EXE", "linear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system_state.linear_input = c.linear;
+        ASSERT_TRUE(calc->type(std::string("F3 ") + c.equation_keys + " F6"));
+        EXPECT_NEAR(alpha_value('X'), std::sqrt(2.0), 1e-9);
+        EXPECT_EQ(lcd_cursor.visible.load(), 0);
+        // A cursor would be painted by the window's blink; none must appear.
+        const std::vector<uint16_t> before = content_pixels();
+        calc->host().blink_cursor(1);
+        EXPECT_TRUE(content_pixels() == before) << "a cursor was painted";
+        png(std::string("solver_result_no_cursor_") + c.name);
+        ASSERT_TRUE(calc->type("EXIT F2 F1 EXIT"));  // the equation deleted, the top menu
+    }
 }
 
 // The one-line Solver equation: RIGHT opens it with its text; in the editor CLIP with LEFT

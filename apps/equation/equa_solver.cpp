@@ -528,6 +528,8 @@ void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, con
         text_row(first + kRowHeight * (i + 1), label.text,
                  reinterpret_cast<const uint8_t*>(text.data()));
     }
+    // The equation's layout leaves an edit cursor after its text; nothing is edited here.
+    text_cursor_hide();
 }
 
 // Solves for the unknown at the cursor and shows the result until EXIT or REPEAT; 30029 for

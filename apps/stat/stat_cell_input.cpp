@@ -141,6 +141,10 @@ void after_store(StatEditor& e) {
 }  // namespace
 
 int stat_cell_input(StatEditor& e, int first_is_char, KeyCode key) {
+    // The edit line's cursor goes with the line, however it ends.
+    struct CursorOff {
+        ~CursorOff() { text_cursor_hide(); }
+    } const cursor_off;
     const bool subname = e.row == STAT_ROW_SUBNAME;
     const int32_t limit = subname ? kSubnameLimit : kValueLimit;
     uint8_t buffer[kBufferBytes] = {};
