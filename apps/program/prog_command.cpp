@@ -16,6 +16,7 @@ int prog_run_command(CalcValue& out, const uint8_t** text, int mode) {
     if (mode != PROG_RUN_STORE) system_state.manual_simplify = 0;
     text_cursor_hide();
     busy_arm_break();
+    busy_show_first_frame();  // the indicator of the evaluation, unless one shows already
     system_state.expression_flags &= static_cast<uint8_t>(~SETUP_RELATIONS_END_EXPR);
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
     const uint8_t* cursor = *text;

@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "number/number_dispatch.h"
+#include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "sysui/base/timers.h"
+#include "sysui/busy_indicator.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"
 #include "value/value_convert.h"
@@ -61,6 +64,33 @@ TEST_F(ProgCommand, ResultsAndRefusals) {
                 << c.text;
         }
     }
+}
+
+// A clock that stands still: the busy indicator draws only when asked to.
+uint32_t still_clock() {
+    return 7000;
+}
+
+// A command line starts the busy indicator unless it shows already.
+TEST_F(ProgCommand, TheBusyIndicatorStartsUnlessItShows) {
+    busy_indicator_install();
+    for (const int32_t shown : {0, 2}) {
+        busy_state_reset();
+        tick_set_source(still_clock);
+        busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
+        busy_state.shown_frame = shown;
+        const auto* text = reinterpret_cast<const uint8_t*>(
+            "1\x89"
+            "2");
+        const uint8_t* cursor = text;
+        CalcValue out{};
+        EXPECT_EQ(prog_run_command(out, &cursor, 2), 1);
+        EXPECT_EQ(busy_state.draw_count, shown == 0 ? 1u : 0u) << shown;
+        EXPECT_EQ(busy_state.shown_frame, shown == 0 ? 1 : shown) << shown;
+    }
+    tick_set_source(nullptr);
+    busy_set_draw_hook(nullptr);
+    busy_state_reset();
 }
 
 }  // namespace
