@@ -102,8 +102,9 @@ int in_main_menu() {
     return launcher_state.in_menu;
 }
 
-const KeyWaitHooks launcher_hooks{key_wait_in_point, app_menu_key,   key_wait_poll,
-                                  in_main_menu,      app_current_is, app_menu_translate_key};
+const KeyWaitHooks launcher_hooks{key_wait_in_point,   app_menu_key,   key_wait_poll,
+                                  in_main_menu,        app_current_is, app_menu_translate_key,
+                                  app_current_position};
 
 // ---- Reasons 2 and 3 --------------------------------------------------------------------------
 

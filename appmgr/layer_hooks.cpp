@@ -45,16 +45,13 @@
 
 namespace {
 
-// A line of the calculation screen's linear face runs as a one-line program on a text screen
-// that starts as a copy of the calculation screen's rows and colours and is copied back after.
-int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows, RunMatRun& run) {
+// A line of the calculation screen's linear face runs as a one-line program on the caller's text
+// screen, which takes the calculation screen's rows and colours first and gives them back after.
+int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows,
+                    ProgTextScreen& screen, RunMatRun& run) {
     static_assert(sizeof rows.rows == sizeof(ProgTextScreen::cells));
-    static_assert(sizeof rows.colours == sizeof(ProgTextScreen::colour_a));
-    static ProgTextScreen screen;
-    prog_textscreen_reset(screen, 0);
     std::memcpy(screen.cells, rows.rows, sizeof screen.cells);
-    std::memcpy(screen.colour_a, rows.colours, sizeof screen.colour_a);
-    std::memcpy(screen.colour_b, rows.colours, sizeof screen.colour_b);
+    runmat_copy_colours(&screen, &rows, 0);
     screen.output_row = run.output_row;
     // A line of the math history shows its list or matrix in the document itself.
     if (run.history != 0) {
@@ -66,7 +63,7 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     if (run.history != 0) program_result_screens_install();
     run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
     std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
-    std::memcpy(rows.colours, screen.colour_a, sizeof rows.colours);
+    runmat_copy_colours(&screen, &rows, 1);
     std::memset(rows.marked, 0, sizeof rows.marked);
     run.output_row = screen.output_row;
     run.output_kind = screen.output_kind;

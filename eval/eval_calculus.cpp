@@ -29,6 +29,7 @@ constexpr uint8_t GRAPH_FAILED_BIT = 0x20;
 constexpr uint8_t GRAPH_MODE_CLEAR_BIT = 0x80;
 constexpr int32_t FMIN_PASSES_DEFAULT = 4;
 constexpr int32_t FMIN_PASSES_MAX = 9;
+// SolveN('s work text: at most 255 bytes of expression and its end.
 constexpr size_t SOLVEN_TEXT = 256;
 constexpr uint8_t TOKEN_FMIN = 0x2A;
 
@@ -384,7 +385,7 @@ int step_over_side(const uint8_t*& cursor, uint8_t* token) {
 }
 
 bool append(uint8_t* text, size_t& length, const uint8_t* from, size_t count) {
-    if (length + count >= SOLVEN_TEXT - 1) return false;
+    if (length + count > SOLVEN_TEXT - 1) return false;
     std::memcpy(text + length, from, count);
     length += count;
     text[length] = 0;

@@ -558,13 +558,14 @@ int eval_op_stat_modes(EvalOperand& operand) {
 
 // --- Strings ------------------------------------------------------------------------------------
 
-int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer, int step_first) {
+int eval_read_string(CalcValue& result, uint8_t* token, const uint8_t*& cursor, uint8_t* buffer,
+                     int step_first) {
     if (step_first != 0) tok_next(cursor, token);
-    CalcValue value{};
+    result = CalcValue{};
     buffer[0] = 0;
-    if (eval_string_expression(buffer, cursor, token, value) != 0) return 0;
-    const int code = value_error_code(value);
-    return code != 0 ? code : static_cast<int>(CALC_ERR_SYNTAX);
+    if (eval_string_expression(buffer, cursor, token, result) != 0) return 1;
+    if (value_error_code(result) == 0) value_set_error(result, CALC_ERR_SYNTAX);
+    return 0;
 }
 
 namespace {
@@ -617,7 +618,8 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
     // The first argument goes through the string evaluator: a literal, Str n, a string function
     // or a join of them.
     const uint8_t* literal = is_token(token, TOKEN_QUOTE) ? cursor : nullptr;
-    if (const int e = eval_read_string(token, cursor, first, 0)) return eval_fail(operand, e);
+    CalcValue failed{};
+    if (eval_read_string(failed, token, cursor, first, 0) == 0) return fail_value(operand, failed);
     CalcValue result{};
     switch (which) {
         case 0x31:  // StrLen(
@@ -626,15 +628,15 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
             break;
         case 0x32:  // StrCmp(
             if (!comma(token)) return eval_fail(operand, CALC_ERR_SYNTAX);
-            if (const int e = eval_read_string(token, cursor, second, 1)) {
-                return eval_fail(operand, e);
+            if (eval_read_string(failed, token, cursor, second, 1) == 0) {
+                return fail_value(operand, failed);
             }
             result = cv_of(cn_from_int(str_compare(second, first)));
             break;
         case 0x33: {  // StrSrc(
             if (!comma(token)) return eval_fail(operand, CALC_ERR_SYNTAX);
-            if (const int e = eval_read_string(token, cursor, second, 1)) {
-                return eval_fail(operand, e);
+            if (eval_read_string(failed, token, cursor, second, 1) == 0) {
+                return fail_value(operand, failed);
             }
             if (has_structure_code(first) || has_structure_code(second)) {
                 return eval_fail(operand, CALC_ERR_SYNTAX);
@@ -645,7 +647,12 @@ int eval_op_string_function(EvalOperand& operand, const uint8_t*& cursor, uint8_
                 if (read_arg(cursor, token, context, n, ARG_FLAGS) == 0) {
                     return fail_value(operand, n);
                 }
-                if (eval_arg_small_int(start, n, STRSRC_MAX) == 0) return fail_value(operand, n);
+                // Read as the interpreter reads its integer arguments: 0 is taken too, and
+                // searches from the first character like 1.
+                const bool zero = cn_rel(value_real_part(n), NUMOP_EQ, cn_zero()) == 1;
+                if (!zero && eval_arg_small_int(start, n, STRSRC_MAX) == 0) {
+                    return fail_value(operand, n);
+                }
             }
             int32_t found = 0;
             if (str_char_count(first) >= start) {

@@ -70,7 +70,8 @@ int eval_op_sheet_letter(EvalOperand& operand, const uint8_t*& cursor, uint8_t* 
 
 // The string of a string argument read into buffer (256 bytes), zero-terminated, with the token
 // behind it loaded: a literal, Str n, a string function or a join of them, through the program
-// interpreter's string evaluator (eval_string_expression). 0 or an error code (2 for anything
-// that starts no string).
-[[nodiscard]] int eval_read_string(uint8_t* token, const uint8_t*& cursor, uint8_t* buffer,
-                                   int step_first);
+// interpreter's string evaluator (eval_string_expression), which refuses anything that starts
+// no string. step_first: the string starts at the next token rather than the one in the buffer.
+// 1, or 0 with the error value in result (Syntax ERROR when the evaluator names none).
+[[nodiscard]] int eval_read_string(CalcValue& result, uint8_t* token, const uint8_t*& cursor,
+                                   uint8_t* buffer, int step_first);

@@ -1,6 +1,8 @@
 // The syntax checker of unevaluated expressions.
 #include "eval/eval_syntax.h"
 
+#include "eval/mathed_text.h"
+#include "eval/natural_convert.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
 #include "number/number_forms.h"
@@ -24,7 +26,6 @@ constexpr uint8_t TOKEN_LIST_CLOSE = 0x7D;
 constexpr uint8_t TOKEN_INDEX_OPEN = 0x5B;
 constexpr uint8_t TOKEN_INDEX_CLOSE = 0x5D;
 constexpr uint8_t TOKEN_ROW_CLOSE = 0xB4;
-constexpr uint8_t TOKEN_POWER = 0xA8;
 constexpr int LIST_ELEMENTS_MAX = 999;
 
 bool is_code(const uint8_t* token, uint16_t code) {
@@ -35,11 +36,11 @@ bool one_byte(const uint8_t* token, uint8_t b) {
     return tok_code(token) == b;
 }
 
-// Heads whose template follows as 0x1A ... 0x1B, and those written with 0x1D.
-bool template_head(const uint8_t* token) {
-    const uint16_t c = tok_code(token);
-    return c == CODE_DERIVATIVE || c == CODE_DERIVATIVE2 || c == CODE_SIGMA || c == CODE_LOGAB ||
-           c == CODE_INTEGRAL || c == TOKEN_POWER;
+// A template of the math input editor: its head in the buffer, its structure code at the cursor.
+bool template_at(const uint8_t* token, const uint8_t* cursor) {
+    uint8_t probe[3] = {token[0], token[1], 0};
+    probe[mathed_token_bytes(token)] = *cursor;
+    return mathed_template_index(probe) != MATHED_NO_TEMPLATE;
 }
 
 bool admitted(const uint8_t* token, int mode) {
@@ -67,10 +68,10 @@ class Checker {
     int expression(int mode, int stop_at_comma, int nested);
 
   private:
-    int function_call(int mode, int nested);
+    int function_call(int mode, int stop_at_comma, int nested);
     int list_literal();
     int bracket(int mode);
-    int structure();
+    int template_call(int mode);
     bool element_end(int mode) const {
         return mode == SYNTAX_ELEMENT &&
                (one_byte(token_, TOKEN_INDEX_CLOSE) || one_byte(token_, TOKEN_LIST_CLOSE) ||
@@ -83,19 +84,27 @@ class Checker {
     int& depth_;
 };
 
-// A template: everything up to the matching close code is stepped over.
-int Checker::structure() {
-    int open = 0;
-    do {
-        if (one_byte(token_, 0)) return CALC_ERR_SYNTAX;
-        if (one_byte(token_, TOK_STRUCT_OPEN)) ++open;
-        if (one_byte(token_, TOK_STRUCT_CLOSE)) --open;
-        next();
-    } while (open > 0);
-    return 0;
+// A template: rewritten slot by slot into a scratch text, which steps over it and finds what
+// cannot be read (a Syntax ERROR); its slots are not checked against the mode. Then the head:
+// a list or matrix template is no value here (62); in Solve('s expression the templates of
+// d²/dx²( and Σ( are refused, elsewhere those of every function written with a parenthesis.
+int Checker::template_call(int mode) {
+    const uint16_t c = tok_code(token_);
+    const bool paren_head = tok_is_paren_function(token_) != 0;
+    uint8_t scratch[CONVERT_STRING_BYTES + 2] = {};
+    NaturalConvertContext context{};
+    if (eval_rewrite_call_args(scratch, cursor_, token_, context) == 0) return CALC_ERR_SYNTAX;
+    if (c == CODE_LIST_TEMPLATE || c == CODE_MATRIX_TEMPLATE) return CALC_ERR_INVALID_TYPE;
+    if (mode == SYNTAX_SOLVE) {
+        return c == CODE_DERIVATIVE2 || c == CODE_SIGMA ? CALC_ERR_SYNTAX : 0;
+    }
+    return paren_head ? CALC_ERR_SYNTAX : 0;
 }
 
-int Checker::function_call(int mode, int nested) {
+// A call and its arguments. Its arguments inherit stop_at_comma: with it, a ',' beyond the
+// largest argument count ends the call (left open, as at an expression end) and the expression
+// around it; without it, that ',' is a Syntax ERROR.
+int Checker::function_call(int mode, int stop_at_comma, int nested) {
     int smallest = 0, largest = 0;
     eval_token_arg_counts(token_, smallest, largest);
     const bool plain = one_byte(token_, TOK_OPEN) || is_code(token_, CODE_LOGAB);
@@ -104,10 +113,10 @@ int Checker::function_call(int mode, int nested) {
     next();
     int count = 0;
     for (;;) {
-        if (const int e = expression(mode, 1, plain ? 0 : 1)) return e;
+        if (const int e = expression(mode, stop_at_comma, plain ? 0 : 1)) return e;
         ++count;
         if (one_byte(token_, TOK_COMMA)) {
-            if (count >= largest) return CALC_ERR_SYNTAX;
+            if (count >= largest) return stop_at_comma != 0 ? 0 : CALC_ERR_SYNTAX;
             next();
             continue;
         }
@@ -126,7 +135,7 @@ int Checker::list_literal() {
     int count = 0;
     for (;;) {
         if (++count > LIST_ELEMENTS_MAX) return CALC_ERR_SYNTAX;
-        if (const int e = expression(SYNTAX_ELEMENT, 1, 1)) return e;
+        if (const int e = expression(SYNTAX_ELEMENT, 0, 1)) return e;
         if (one_byte(token_, TOK_COMMA)) {
             next();
             continue;
@@ -143,7 +152,7 @@ int Checker::bracket(int mode) {
     }
     next();
     for (int index = 0; index < 2; ++index) {
-        if (const int e = expression(SYNTAX_ELEMENT, 1, 1)) return e;
+        if (const int e = expression(SYNTAX_ELEMENT, 0, 1)) return e;
         if (!one_byte(token_, TOK_COMMA)) break;
         if (index == 1) return CALC_ERR_SYNTAX;
         next();
@@ -162,21 +171,12 @@ int Checker::expression(int mode, int stop_at_comma, int nested) {
         if (tok_is_expr_end(token_) != 0 || one_byte(token_, TOK_CLOSE) || element_end(mode)) {
             break;
         }
-        (void)stop_at_comma;
         int e = 0;
         const bool basen_off = tok_basen_mode() == 0;
-        if (is_code(token_, CODE_LIST_TEMPLATE) || is_code(token_, CODE_MATRIX_TEMPLATE)) {
+        if (basen_off && template_at(token_, cursor_)) {
+            e = template_call(mode);
+        } else if (is_code(token_, CODE_LIST_TEMPLATE) || is_code(token_, CODE_MATRIX_TEMPLATE)) {
             e = CALC_ERR_INVALID_TYPE;
-        } else if (basen_off && template_head(token_) && *cursor_ == TOK_STRUCT_OPEN) {
-            const uint16_t c = tok_code(token_);
-            if (mode == SYNTAX_SOLVE && (c == CODE_DERIVATIVE2 || c == CODE_SIGMA)) {
-                e = CALC_ERR_SYNTAX;
-            } else if (mode != SYNTAX_SOLVE && tok_is_paren_function(token_) != 0) {
-                e = CALC_ERR_SYNTAX;
-            } else {
-                next();
-                e = structure();
-            }
         } else if (mode == SYNTAX_ELEMENT &&
                    (is_code(token_, CODE_MAT) || is_code(token_, CODE_VCT) ||
                     is_code(token_, CODE_LIST))) {
@@ -188,7 +188,7 @@ int Checker::expression(int mode, int stop_at_comma, int nested) {
         } else {
             int smallest = 0, largest = 0;
             if (eval_token_arg_counts(token_, smallest, largest) != 0) {
-                e = function_call(mode, nested);
+                e = function_call(mode, stop_at_comma, nested);
             } else {
                 next();
             }

@@ -1,7 +1,9 @@
 // The syntax checker: steps the cursor over one expression without evaluating it, checking its
 // brackets, the functions it may contain where it stands, their argument counts, list and matrix
-// literals and indexes, and its nesting depth. The calculus operands use it to step over the
-// expression they hand to a worker; list and matrix literals to count their elements.
+// literals and indexes, and its nesting depth. A template of the math input editor is stepped
+// over by rewriting it (eval_rewrite_call_args); its slots are not held to the mode's functions.
+// The calculus operands use it to step over the expression they hand to a worker; list and matrix
+// literals to count their elements.
 #pragma once
 
 #include <cstdint>

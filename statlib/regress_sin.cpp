@@ -50,12 +50,20 @@ BcdNumber larger(const BcdNumber& a, const BcdNumber& b) {
     return cn_rel(a, NUMOP_GT, b) == 1 ? a : b;
 }
 
-// The work of one fit: sorted data, the cosine and sine lists, the spacing of equally spaced x.
+// A work list of the fit: its block and its elements.
+struct SinList {
+    McsHandle handle;
+    BcdNumber* e;
+};
+
+// The work of one fit: sorted data, the cosine and sine lists, a list for element-by-element
+// products (the residuals' room), the spacing of equally spaced x.
 struct SinFit {
     const BcdNumber* x;
-    const BcdNumber* y;
-    BcdNumber* c;
-    BcdNumber* s;
+    SinList y;
+    SinList c;
+    SinList s;
+    SinList work;
     int32_t n;
     BcdNumber h;  // 0 unless the x values are equally spaced
     BcdNumber step;
@@ -68,12 +76,17 @@ struct SinFit {
 // h = x2 - x1 when every gap differs from it by at most 5E-13·h, else 0; with h the C and S
 // lists are cleared. 0, or 1 Break.
 int lstat_sin_spacing(const BcdNumber* x, int32_t n, BcdNumber& h, BcdNumber* c, BcdNumber* s) {
-    h = cn_sub(x[1], x[0]);
+    // Plain differences: the cancellation rule of the calculator's subtraction would count gaps
+    // as equal that differ by more than the tolerance.
+    const auto difference = [](const BcdNumber& a, const BcdNumber& b) {
+        return cn_op(a, NUMOP_SUB, b);
+    };
+    h = difference(x[1], x[0]);
     const BcdNumber tolerance = cn_mul(num("5E-13"), cn_abs(h));
     for (int32_t i = 1; i + 1 < n; ++i) {
         if (lstat_break()) return 1;
-        const BcdNumber gap = cn_sub(x[i + 1], x[i]);
-        if (cn_rel(cn_abs(cn_sub(gap, h)), NUMOP_GT, tolerance) != 0) {
+        const BcdNumber gap = difference(x[i + 1], x[i]);
+        if (cn_rel(cn_abs(difference(gap, h)), NUMOP_GT, tolerance) != 0) {
             h = cn_zero();
             return 0;
         }
@@ -130,23 +143,32 @@ void lstat_sin_cos_lists(BcdNumber* s, const BcdNumber* x, BcdNumber* c, const B
 
 namespace {
 
+// Σ of a work list by the list sum, which removes the round-off tail after each addition.
+BcdNumber list_sum(const SinList& list, int32_t n) {
+    CalcValue sum{};
+    (void)lstat_list_sum(lstat_list_over(list.handle, static_cast<size_t>(n)), sum);
+    return value_real_part(sum);
+}
+
+// Σ of the element-by-element product of two lists of the fit.
+BcdNumber product_sum(SinFit& f, const BcdNumber* a, const BcdNumber* b) {
+    for (int32_t i = 0; i < f.n; ++i) f.work.e[i] = cn_mul(a[i], b[i]);
+    return list_sum(f.work, f.n);
+}
+
 // The linear step at a fixed b: the 3 × 3 normal equations for y ≈ d0 + B·cos + A·sin, solved;
 // the gradient g(b) = Σ r·x·(B·S − A·C). 0, or the code of the failure.
 uint16_t lstat_sin_fit_at(SinFit& f, const BcdNumber& b, BcdNumber& gradient) {
     if (lstat_break()) return CALC_ERR_BREAK;
-    lstat_sin_cos_lists(f.s, f.x, f.c, b, f.h, f.n);
-    BcdNumber sc = cn_zero(), ss = cn_zero(), scc = cn_zero(), scs = cn_zero(), sss = cn_zero();
-    BcdNumber sy = cn_zero(), syc = cn_zero(), sys = cn_zero();
-    for (int32_t i = 0; i < f.n; ++i) {
-        sc = cn_add(sc, f.c[i]);
-        ss = cn_add(ss, f.s[i]);
-        scc = cn_add(scc, cn_mul(f.c[i], f.c[i]));
-        scs = cn_add(scs, cn_mul(f.c[i], f.s[i]));
-        sss = cn_add(sss, cn_mul(f.s[i], f.s[i]));
-        sy = cn_add(sy, f.y[i]);
-        syc = cn_add(syc, cn_mul(f.y[i], f.c[i]));
-        sys = cn_add(sys, cn_mul(f.y[i], f.s[i]));
-    }
+    lstat_sin_cos_lists(f.s.e, f.x, f.c.e, b, f.h, f.n);
+    BcdNumber sc = list_sum(f.c, f.n);
+    BcdNumber ss = list_sum(f.s, f.n);
+    const BcdNumber scc = product_sum(f, f.c.e, f.c.e);
+    BcdNumber scs = product_sum(f, f.c.e, f.s.e);
+    const BcdNumber sss = product_sum(f, f.s.e, f.s.e);
+    BcdNumber sy = list_sum(f.y, f.n);
+    BcdNumber syc = product_sum(f, f.y.e, f.c.e);
+    const BcdNumber sys = product_sum(f, f.y.e, f.s.e);
     // Sums that are rounding noise against their neighbours become exactly 0.
     const BcdNumber t = num("1E-14");
     const auto small_against = [&t](const BcdNumber& v, const BcdNumber& ref) {
@@ -167,8 +189,9 @@ uint16_t lstat_sin_fit_at(SinFit& f, const BcdNumber& b, BcdNumber& gradient) {
     BcdNumber g = cn_zero();
     for (int32_t i = 0; i < f.n; ++i) {
         const BcdNumber r =
-            cn_sub(cn_sub(cn_sub(f.y[i], d0), cn_mul(bb, f.c[i])), cn_mul(aa, f.s[i]));
-        g = cn_add(g, cn_mul(cn_mul(r, f.x[i]), cn_sub(cn_mul(bb, f.s[i]), cn_mul(aa, f.c[i]))));
+            cn_sub(cn_sub(cn_sub(f.y.e[i], d0), cn_mul(bb, f.c.e[i])), cn_mul(aa, f.s.e[i]));
+        g = cn_add(g,
+                   cn_mul(cn_mul(r, f.x[i]), cn_sub(cn_mul(bb, f.s.e[i]), cn_mul(aa, f.c.e[i]))));
     }
     gradient = g;
     return lstat_code(g);
@@ -307,11 +330,14 @@ uint16_t search(SinFit& f, const BcdNumber& b0, BcdNumber& b) {
 
 int lstat_regression_sin(const CalcValue& y, const CalcValue& x, CalcValue& out) {
     lstat_arm_break();
+    // An error value in either list comes before the kind checks of both.
     for (const CalcValue* v : {&x, &y}) {
         if (lstat_is_error(*v)) {
             out = *v;
             return 0;
         }
+    }
+    for (const CalcValue* v : {&x, &y}) {
         if (value_kind(*v) != VALUE_KIND_LIST) return lstat_fail(out, CALC_ERR_NOT_LIST);
         if (lstat_is_complex_list(*v)) return lstat_fail(out, CALC_ERR_COMPLEX_IN_LIST);
     }
@@ -321,7 +347,7 @@ int lstat_regression_sin(const CalcValue& y, const CalcValue& x, CalcValue& out)
     const BcdNumber* xs = lstat_elements(x);
     const BcdNumber* ys = lstat_elements(y);
     CalcValue y_sorted{};
-    LstatWork xw, cw, sw;
+    LstatWork xw, cw, sw, ww;
     if (xs == nullptr || ys == nullptr || !xw.take(static_cast<size_t>(n)) ||
         !lstat_new_list(ys, static_cast<size_t>(n), y_sorted)) {
         return lstat_fail(out, CALC_ERR_MEMORY);
@@ -339,11 +365,20 @@ int lstat_regression_sin(const CalcValue& y, const CalcValue& x, CalcValue& out)
     }
     if (distinct < 4) return lstat_fail(out, CALC_ERR_NOT_ENOUGH_ELEMENTS);
     if (lstat_break()) return lstat_fail(out, CALC_ERR_BREAK);
-    if (!cw.take(static_cast<size_t>(n)) || !sw.take(static_cast<size_t>(n))) {
+    if (!cw.take(static_cast<size_t>(n)) || !sw.take(static_cast<size_t>(n)) ||
+        !ww.take(static_cast<size_t>(n))) {
         return lstat_fail(out, CALC_ERR_MEMORY);
     }
-    SinFit f{xw.data(), yw, cw.data(), sw.data(), n, cn_zero(), cn_zero(), {}};
-    if (lstat_sin_spacing(f.x, n, f.h, f.c, f.s) != 0) return lstat_fail(out, CALC_ERR_BREAK);
+    SinFit f{xw.data(),
+             {value_ref(y_sorted).handle, yw},
+             {cw.handle(), cw.data()},
+             {sw.handle(), sw.data()},
+             {ww.handle(), ww.data()},
+             n,
+             cn_zero(),
+             cn_zero(),
+             {}};
+    if (lstat_sin_spacing(f.x, n, f.h, f.c.e, f.s.e) != 0) return lstat_fail(out, CALC_ERR_BREAK);
     int32_t crossings = 0;
     BcdNumber b0{};
     uint16_t code = lstat_sin_start(f.x, crossings, y_sorted, b0, f.step, n);

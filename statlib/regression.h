@@ -49,6 +49,19 @@ int lstat_regression_exp_ab(const CalcValue* freq, const CalcValue& y, CalcValue
 // The sinusoid (angles in radians whatever the setting): fewer than 4 points or 4 distinct x
 // values 79; a gradient search that stalls 3; the linear solver's failures.
 int lstat_regression_sin(const CalcValue& y, const CalcValue& x, CalcValue& out);
+// Steps of the sinusoid, on the n sorted x values. The spacing h = x2 − x1 when every gap
+// differs from it by at most 5E-13·h (the C and S lists are then cleared), else 0; answers 1
+// on Break, else 0.
+int lstat_sin_spacing(const BcdNumber* x, int32_t n, BcdNumber& h, BcdNumber* c, BcdNumber* s);
+// The start of the frequency search: the count of sign changes k of y − ȳ along the data
+// (zero differences skipped), b0 = k·π/R and step = 0.25·π/R with R the x range. 0, or the
+// code of a failure.
+uint16_t lstat_sin_start(const BcdNumber* x, int32_t& crossings, const CalcValue& y_sorted,
+                         BcdNumber& b0, BcdNumber& step, int32_t n);
+// C_i = cos(b·x_i) and S_i = sin(b·x_i) in radians; with a spacing h other than 0 only the
+// first pair directly and every next one by the rotation through b·h.
+void lstat_sin_cos_lists(BcdNumber* s, const BcdNumber* x, BcdNumber* c, const BcdNumber& b,
+                         const BcdNumber& h, int32_t n);
 // The logistic curve: n <= 2 or fewer than 3 runs of equal x 79; no convergence, a <= 0 or an
 // arithmetic failure in the fit 3.
 int lstat_regression_logistic(const CalcValue& x, CalcValue& out, const CalcValue& y);

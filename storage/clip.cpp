@@ -7,7 +7,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
+#include "storage/text_items.h"
 
 namespace {
 
@@ -18,14 +18,6 @@ constexpr uint32_t DIRECTORY_ENTRY_BYTES = 20;
 
 uint32_t rounded_to_4(uint32_t bytes) {
     return (bytes + 3u) & ~3u;
-}
-
-// Bytes of a token text before its terminating 0, at most room: a lead byte takes the byte
-// after it, 0 included (0x7F00 is a token).
-uint32_t token_text_length(const uint8_t* text, uint32_t room) {
-    uint32_t n = 0;
-    while (n < room && text[n] != 0) n += str_is_lead_byte(text[n]) != 0 ? 2 : 1;
-    return n < room ? n : room;
 }
 
 // While an application is hosted in a notebook strip, @REV2 must stay below the room recorded
@@ -51,7 +43,7 @@ uint8_t clip_write_at(uint32_t offset, uint8_t lead, const uint8_t* text) {
     uint32_t size = 0;
     uint32_t data = 0;
     if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK) return MCS_NOT_FOUND;
-    const uint32_t length = text != nullptr ? token_text_length(text, UINT32_MAX - 2) : 0;
+    const uint32_t length = text != nullptr ? item_token_text_length(text, UINT32_MAX - 2) : 0;
     const uint32_t lead_bytes = lead != 0 ? 1 : 0;
     if (offset > size || size - offset < lead_bytes + length + 1) return MCS_ERR_WRITE_RANGE;
     uint8_t* at = mcs_at(data) + offset;
@@ -103,6 +95,6 @@ const uint8_t* item_clip_data(uint8_t* form, uint32_t* length) {
     const uint8_t* item = mcs_at(data);
     *form = item[0];
     // The text ends at the first 0 that begins a token; the item may be longer by its padding.
-    *length = token_text_length(item + 1, size - 1);
+    *length = item_token_text_length(item + 1, size - 1);
     return item + 1;
 }

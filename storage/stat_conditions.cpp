@@ -156,6 +156,10 @@ int item_statgraph_cond_repair(const BcdNumber& first, const BcdNumber& second, 
 int item_statgraph_cond_read(uint8_t* destination) {
     const int rc = ensure(0);
     if (rc != ITEM_STAT_COND_OK) return rc;
+    return item_statgraph_cond_peek(destination);
+}
+
+int item_statgraph_cond_peek(uint8_t* destination) {
     uint32_t data = 0;
     uint32_t size = 0;
     if (mcs_item_find(FOLDER_STAT, GRAPH_ITEM, &size, nullptr, nullptr, &data) != 0 ||

@@ -29,6 +29,8 @@ enum ItemStatCondCode : int {
 // The five graph records of G_CND (70 bytes) into destination, each graph type outside 0 to 18,
 // 20, 25, 26, 30, 31 and 32 given as 1. G_CND is created first when it is absent.
 int item_statgraph_cond_read(uint8_t* destination);
+// The same records without creating G_CND: ITEM_STAT_COND_NO_ITEM when it is absent.
+int item_statgraph_cond_peek(uint8_t* destination);
 // Both record sets: the graph records as item_statgraph_cond_read (graph may be null) and the
 // extended records of G_CNDEX (420 bytes); G_CNDEX is created with default records when absent.
 int item_statgraph_condex_read(uint8_t* graph, uint8_t* extended);

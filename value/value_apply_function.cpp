@@ -492,8 +492,12 @@ EvalOperand& value_eval_logab(const EvalOperand& base, const EvalOperand& value,
             CalcValue b{};
             value_ln(value_eval_operand_value(base), a, complex_mode);
             value_ln(value_eval_operand_value(value), b, complex_mode);
-            // b is always a fresh result, so the division may work in its block.
+            // b is always a fresh result, so the division may work in its block; a's list
+            // block is of no use afterwards and goes back at once.
             value_div(b, a, b, complex_mode);
+            if (value_kind(b) == VALUE_KIND_ERROR || value_ref(b).handle != value_ref(a).handle) {
+                value_free(a);
+            }
             value_eval_set_value(result, b);
             return result;
         }

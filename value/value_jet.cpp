@@ -8,6 +8,7 @@
 #include "number/number_checked.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
+#include "number/number_units.h"
 #include "number/number_utils.h"
 #include "value/dist/dist_normal_direct.h"
 #include "value/value_prob.h"
@@ -40,10 +41,6 @@ const BcdNumber kMinusOne = number_from_literal("-1");
 const BcdNumber kOnePointEight = number_from_literal("1.8");
 // ln 10 to the 15 digits a stored number holds.
 const BcdNumber kLn10 = number_from_literal("2.30258509299405");
-
-constexpr uint8_t UNIT_CENTIGRADE = 0x0C;
-constexpr uint8_t UNIT_RANKINE = 0x0F;
-constexpr uint8_t UNIT_FAHRENHEIT = 0x0E;
 
 bool is_zero(const BcdNumber& x) {
     return number_compare_stored(x, kZero) == CMP_EQUAL;
@@ -811,12 +808,13 @@ void value_jet_unit_convert(const EvalOperand& operand, EvalOperand& result, uin
             number_unit_convert_stored(out, operand.slot[0], from, to);
             return out;
         }
-        if (from >= UNIT_CENTIGRADE && from <= UNIT_RANKINE) {
+        if (number_unit_kind(from) == UNIT_KIND_TEMPERATURE) {
             // The scales' offsets do not enter a derivative: only the degree sizes differ.
             BcdNumber factor = kOne;
-            if (from == UNIT_FAHRENHEIT || from == UNIT_RANKINE)
+            if (from == UNIT_CODE_FAHRENHEIT || from == UNIT_CODE_RANKINE)
                 factor = div(factor, kOnePointEight);
-            if (to == UNIT_FAHRENHEIT || to == UNIT_RANKINE) factor = mul(factor, kOnePointEight);
+            if (to == UNIT_CODE_FAHRENHEIT || to == UNIT_CODE_RANKINE)
+                factor = mul(factor, kOnePointEight);
             return factor;
         }
         BcdNumber factor;

@@ -118,6 +118,22 @@ TEST_F(GraphList, TypingY1EqualsXSquaredStoresAGraphFunction) {
     EXPECT_EQ(reversed_bands(), std::vector<int>{2});
 }
 
+TEST_F(GraphList, ShiftMenuKeepsItsBarWhileTracing) {
+    ASSERT_TRUE(calc->type("XTT X2 - 4 EXE F6 SHIFT F1"));  // Y1=X²-4 drawn, TRACE
+    ASSERT_TRUE(calc->type("SHIFT F2"));                    // the ZOOM menu
+    const auto bar = [&] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 192; y < 216; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> opened = bar();
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("graph_list_trace_zoom_menu.png"));
+    EXPECT_EQ(bar(), opened);
+}
+
 TEST_F(GraphList, ConvertSelectStyleAndDelete) {
     ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
     // TYPE, CONVERT, ▶Y>: a strict inequality draws broken.
@@ -625,6 +641,24 @@ TEST_F(GraphListLinearEdit, FunctionMemoryListStartsAnEdit) {
     calc->save_png(test_output_path("graph_list_linear_fmem_list.png"));
     ASSERT_TRUE(calc->type("F3 1 EXE"));
     EXPECT_EQ(text_of(2), bytes({0xF9, 0x1B, '1'}));
+}
+
+// A SHIFT menu opened during G-SOLVE keeps its bar: after RIGHT has moved to the next root the
+// ZOOM menu's labels stand over the readouts as they did when it opened (its F1 is still BOX).
+TEST_F(GraphList, ShiftMenuKeepsItsBarWhileSolving) {
+    ASSERT_TRUE(calc->type("XTT X2 - 4 EXE F6 SHIFT F5 F1"));  // Y1=X²-4 drawn, ROOT
+    ASSERT_TRUE(calc->type("SHIFT F2"));                       // the ZOOM menu
+    const auto bar = [&] {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 192; y < 216; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> opened = bar();
+    calc->save_png(test_output_path("graph_list_solve_zoom_menu.png"));
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(bar(), opened);
 }
 
 }  // namespace

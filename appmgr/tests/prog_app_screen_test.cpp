@@ -22,6 +22,8 @@
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
+#include "sysui/evaltool_notes.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/status_bar.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
@@ -227,6 +229,24 @@ TEST_F(ProgramApp, RenameAndDelete) {
     shot("empty_again");
 }
 
+// The list's scroll bar counts pixel rows over the title row and the six rows: with seven
+// programs the thumb covers the track's top at the first program and its bottom at the last.
+TEST_F(ProgramApp, ScrollBarThumbFollowsTheListEnds) {
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) {
+        ASSERT_TRUE(store_program(name, "1"));
+    }
+    ASSERT_TRUE(calc->type("EXIT"));  // the list read anew
+    const auto track = [&](int32_t content_y) { return calc->pixel(380, 24 + content_y); };
+    const uint16_t top_high = track(10);
+    const uint16_t top_low = track(160);
+    shot("top");
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN"));  // to G, the list scrolled by one
+    shot("bottom");
+    EXPECT_NE(top_high, top_low);
+    EXPECT_EQ(track(10), top_low);
+    EXPECT_EQ(track(160), top_high);
+}
+
 // The status bar follows the screens: the list shows two indicators in its own colours; a run
 // shows the program's name with every setting indicator in the default colours; RENAME and SETUP
 // ask for the default colours before they open, and the list takes its own back afterwards.
@@ -329,6 +349,58 @@ TEST_F(ProgramApp, PasswordGuardsTheEditorAndTheTextFile) {
     std::ifstream in(folder / "PROGRAM" / "A.txt", std::ios::binary);
     const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(file, "'ProgramMode:RUN\r\n87");
+}
+
+// SAVE-AS when the folder of the text files cannot be made: the export stops with the box of
+// what stands in the way and leaves nothing behind. A file where a folder must go is "Already
+// Exists"; a link in the storage memory that leads nowhere is refused by the storage memory,
+// whose own message for protected data is shown (not "Memory ERROR").
+TEST_F(ProgramApp, SaveAsNamesWhyTheFolderCannotBeMade) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE 7 EXIT"));  // program A: 7
+    const auto root = fls_storage_root();
+    const auto mainmem = root / "@MainMem";
+    struct Case {
+        const char* what;
+        std::filesystem::path planted;  // what stands where a folder must go
+        bool link;                      // a link leading nowhere, else a file
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"mainmem_file", mainmem, false, CALC_ERR_ALREADY_EXISTS},
+        {"program_file", mainmem / "PROGRAM", false, CALC_ERR_ALREADY_EXISTS},
+        {"mainmem_link", mainmem, true, MEMMGR_ERR_PROTECTED},
+        {"program_link", mainmem / "PROGRAM", true, MEMMGR_ERR_PROTECTED},
+    };
+    ASSERT_NE(evaltool_error_text_of(MEMMGR_ERR_PROTECTED),
+              evaltool_error_text_of(CALC_ERR_MEMORY));
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(c.planted.parent_path());
+        if (c.link) {
+            std::filesystem::create_symlink(root / "nowhere", c.planted);
+        } else {
+            std::ofstream(c.planted, std::ios::binary) << "x";
+        }
+        ASSERT_TRUE(calc->type("F6 F3"));  // SAVE-AS
+        shot(c.what);
+        EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(c.code)) << c.what;
+        ASSERT_TRUE(calc->type("EXIT"));
+        // What was planted is still there, nothing else was made.
+        EXPECT_TRUE(std::filesystem::is_symlink(c.planted) ||
+                    std::filesystem::is_regular_file(c.planted))
+            << c.what;
+        if (c.planted.parent_path() == mainmem) {
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mainmem),
+                                    std::filesystem::directory_iterator{}),
+                      1)
+                << c.what;
+        }
+        std::filesystem::remove_all(mainmem);
+    }
+    // With the way clear the same key writes the file.
+    ASSERT_TRUE(calc->type("F6 F3"));
+    EXPECT_EQ(evaltool_last_result(), "");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(std::filesystem::exists(mainmem / "PROGRAM" / "A.txt"));
 }
 
 // LOAD: the storage memory's browser chooses the text file and the program arrives under the

@@ -14,6 +14,7 @@
 #include "appmgr/tests/program_a_fixture.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_work.h"
 #include "sysui/base/display.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
@@ -122,6 +123,7 @@ TEST_F(ProgGraphScreen, PendingPlotAtTheEnd) {
     ASSERT_TRUE(calc->type("AC"));
     shot("pending_plot_ac");
     EXPECT_EQ(count(252, 160, 252, 160, COLOR_BLACK), 0);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_PLAIN);
 }
 
 // DispF-Tbl computes the table of the functions selected for it; the program's end shows it

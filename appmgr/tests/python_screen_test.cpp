@@ -326,10 +326,11 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_GT(free_room, 1200u + 64u);
     ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1200 - 20, nullptr), 0);
     ASSERT_EQ(mcs_free_room(), 1200u);
-    // A box's frame crosses the screen row 140, which the name screen and the list leave white.
+    // A box's frame crosses the screen row 140, which the name screen and the list leave white
+    // left of the list's scroll bar.
     const auto framed = [&] {
         int inked = 0;
-        for (int32_t x = 0; x < 384; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
+        for (int32_t x = 0; x < 378; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
         return inked > 0;
     };
     ASSERT_TRUE(calc->type("F3"));

@@ -19,6 +19,7 @@
 #include "storage/clip.h"
 #include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
@@ -222,6 +223,29 @@ TEST_F(RecurApp, WebOfTheSecondFormulaAlone) {
     ASSERT_TRUE(calc->type("EXE EXE"));
     png("web_bn_steps");
     EXPECT_GT(count(0, 24, 383, 191, COLOR_MAGENTA), magenta);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+}
+
+// A character typed during the walk of the web ends the walk and goes to the graph screen: "+"
+// zooms in there by the zoom factor (2), and the web stays the graph shown.
+TEST_F(RecurApp, APlusDuringTheWebWalkZoomsIn) {
+    system_state.sigma_display = 1;
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F2 DOWN F4 F3 + 1 EXE F6 F4"));  // bn+1 = bn + 1, its web
+    ASSERT_EQ(graph_grpmode_read(), GRPMODE_WEB);
+    VWindow before{};
+    ASSERT_EQ(graph_vwin_read(before), 0);
+    ASSERT_TRUE(calc->type("EXE EXE"));  // the walk and its first segment
+    ASSERT_TRUE(calc->type("+"));
+    png("web_walk_zoomed");
+    VWindow after{};
+    ASSERT_EQ(graph_vwin_read(after), 0);
+    const auto width = [](const VWindow& w) {
+        return valuetest::to_double(w.value[VWIN_XMAX]) - valuetest::to_double(w.value[VWIN_XMIN]);
+    };
+    EXPECT_NEAR(width(after), width(before) / 2, 1e-9);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_WEB);
+    EXPECT_GT(count(0, 24, 383, 191, COLOR_RED), 50);  // bn's curve drawn again
     ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
 }
 

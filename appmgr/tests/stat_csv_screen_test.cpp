@@ -6,6 +6,7 @@
 // items are the oracles; every screen ends as a PNG in the build folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,46 @@ TEST_F(StatCsv, RefusedFilesLeaveTheListsAsTheyWere) {
     EXPECT_TRUE(box_shown());
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_TRUE(list_is(1, {4, 2}));
+}
+
+// The number forms of the fields as LOAD FILE stores them: a quoted title line skipped,
+// fractions reduced, decimals with exponents, a blank field leaving the list shorter. The
+// stored bytes are images made outside our code (Python's decimal module for the decimals, the
+// nibble layout of the fraction form). A field that is only a sign holds no digit: the file is
+// refused and the lists stay.
+TEST_F(StatCsv, LoadFileStoresEachNumberForm) {
+    put_file("FORMS.csv", "\"x\",\"y\"\r\n=6/4,7e+02\r\n-0.5,1.25E-3\r\n=-1-1/2,\r\n");
+    ASSERT_TRUE(calc->type("F6 F6 F1 F1 F2 EXE"));
+    shot("number_forms");
+    const auto hexes = [](int n) {
+        std::vector<std::string> out;
+        const uint16_t count = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, n);
+        for (uint32_t i = 1; i <= count; ++i) {
+            CalcValue v{};
+            EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, n, i), 0);
+            std::string h;
+            for (size_t b = 0; b < 12; ++b) {
+                char two[3];
+                std::snprintf(two, sizeof two, "%02X", v.bytes[b]);
+                h += two;
+            }
+            out.push_back(h);
+        }
+        return out;
+    };
+    EXPECT_EQ(hexes(1),
+              (std::vector<std::string>{"1A41A1A20000000000000000", "599500000000000000000000",
+                                        "6A41A1A20000000000000000"}));
+    EXPECT_EQ(hexes(2),
+              (std::vector<std::string>{"102700000000000000000000", "097125000000000000000000"}));
+
+    put_file("SIGN.csv", "1,2\r\n3,-\r\n");
+    ASSERT_TRUE(calc->type("F1 F2 DOWN EXE"));  // SIGN.csv, after FORMS.csv
+    shot("sign_only");
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(hexes(1).size(), 3u);
+    EXPECT_EQ(hexes(2).size(), 2u);
 }
 
 TEST_F(StatCsv, SaveAsWritesTheListsAsColumns) {

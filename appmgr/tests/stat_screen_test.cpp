@@ -281,6 +281,40 @@ TEST_F(StatApp, RegressionsFromTheCalcMenu) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// SinReg from the CALC menu on samples of y = 3·sin(0.5x + 0.2) + 1 at x = 0..9 (the y values
+// made by Python's math module, to 15 digits): the fit gives the curve back, with c in radians
+// whatever the angle setting.
+TEST_F(StatApp, SinusoidFromTheCalcMenu) {
+    const char* ys[] = {"1.59600799238518",  "2.93265306171307",   "3.79611725790168",
+                        "3.97499443135741",  "3.42548921145877",   "2.28213964070149",
+                        "0.824877569717260", "-0.589508422725480", "-1.61472731724076",
+                        "-1.99976977269230"};
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 1, 10), 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 2, 10), 0);
+    for (uint32_t i = 1; i <= 10; ++i) {
+        CalcValue x{};
+        CalcValue y{};
+        const BcdNumber xn = gnum_int(static_cast<int32_t>(i - 1));
+        const BcdNumber yn = gnum_text(ys[i - 1]);
+        std::memcpy(x.bytes, xn.bytes, sizeof xn.bytes);
+        std::memcpy(y.bytes, yn.bytes, sizeof yn.bytes);
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 1, i, x), 0);
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 2, i, y), 0);
+    }
+    system_state.angle_unit = 0;             // degrees: the fit stays in radians
+    ASSERT_TRUE(calc->type("F2 F3 F6 F4"));  // CALC REG, next page, Sin
+    png("sinusoid_page");
+    // a, b, c, d
+    const char* want[] = {"3", "0.5", "0.2", "1"};
+    for (uint32_t k = 1; k <= 4; ++k) {
+        const BcdNumber got = result(k);
+        EXPECT_FALSE(number_is_error(got)) << k;
+        const BcdNumber diff = gnum_abs(gnum_sub(got, gnum_text(want[k - 1])));
+        EXPECT_TRUE(gnum_le(diff, gnum_text("1E-6"))) << "result " << k;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // Histogram data 5, 15, 25 in List 1 and StatGraph1 made a histogram of it, then GRAPH1.
 void histogram_of_list1(HeadlessCalculator& calc) {
     ASSERT_TRUE(calc.type("5 EXE 1 5 EXE 2 5 EXE"));

@@ -90,6 +90,27 @@ class ValueOpsScreen : public LinearFixture {
         return out;
     }
     static std::string error_text(uint16_t code) { return evaltool_error_text_of(code); }
+
+    // Base-N modes (BitMode below): each chosen by its SETUP keys, then its lines entered; a
+    // want of "!75" is the box of error 75, any other the decimal of Ans.
+    template <typename Mode, size_t N>
+    void run_base_n(const Mode (&modes)[N]) {
+        for (const Mode& m : modes) {
+            ASSERT_TRUE(calc->type(m.setup));
+            ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
+            for (const auto& c : m.cases) {
+                SCOPED_TRACE(c.line);
+                enter(c.line, c.picture);
+                if (c.want[0] == '!') {
+                    EXPECT_EQ(evaltool_last_result(),
+                              error_text(static_cast<uint16_t>(std::stoi(c.want + 1))));
+                } else {
+                    EXPECT_TRUE(same_number(ans(), val(c.want)));
+                }
+                done();
+            }
+        }
+    }
 };
 
 struct ErrorCase {
@@ -118,6 +139,11 @@ TEST_F(ValueOpsScreen, RefusedOperandsOpenTheirErrorBox) {
         {"identity_not_integer", "Identity 2.5", CALC_ERR_NOT_INTEGER, 0},
         {"det_of_a_list", "Det {1,2}", CALC_ERR_NOT_MATRIX, 0},
         {"trn_of_a_list", "Trn {1,2}", CALC_ERR_NOT_MATRIX_OR_VECTOR, 0},
+        {"augment_rows_differ", "Augment([[1,2]],[[1][2]])", CALC_ERR_DIMENSION, 0},
+        {"det_not_square", "Det [[1,2,3][4,5,6]]", CALC_ERR_DIMENSION, 0},
+        {"inverse_not_square", "[[1,2,3][4,5,6]]⁻¹", CALC_ERR_DIMENSION, 0},
+        {"inverse_singular_three", "[[1,2,3][4,5,6][7,8,9]]⁻¹", CALC_ERR_MATH, 0},
+        {"inverse_singular_four", "[[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]⁻¹", CALC_ERR_MATH, 0},
         // Vectors.
         {"crossp_of_four", "CrossP([[1,2,3,4]],[[1,2,3,4]])", CALC_ERR_DIMENSION, 0},
         {"unitv_of_a_square", "UnitV([[1,2][3,4]])", CALC_ERR_DIMENSION, 0},
@@ -178,6 +204,18 @@ TEST_F(ValueOpsScreen, NumberResultsBecomeAns) {
         {"second_derivative_cube", "d2/dx2(X^3,2)", "12", 0, 0},
         {"derivative_of_constant_root", "d/dx(√4,0)", "0", 0, 0},
         {"derivative_without_x", "d/dx(7,3)", "0", 0, 0},
+        // Determinants; those of order four checked by the permutation expansion in Python's
+        // fractions module.
+        {"det_two", "Det [[1,2][3,4]]", "-2", 0, 0},
+        {"det_three", "Det [[2,0,1][1,3,2][1,1,4]]", "18", 0, 0},
+        // One row exchange: the sign of the permutation.
+        {"det_exchanged_identity", "Det [[0,1,0,0][1,0,0,0][0,0,1,0][0,0,0,1]]", "-1", 0, 0},
+        {"det_four_halves", "Det [[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]", "-2", 0, 0},
+        // Singular matrices of order four have the determinant 0, not an error.
+        {"det_equal_columns", "Det [[1,1,2,3][2,2,5,1][3,3,1,4][4,4,2,2]]", "0", 0, 0},
+        {"det_dependent_rows", "Det [[1,2,3,4][0,1,2,3][1,3,5,7][2,1,0,6]]", "0", 0, 0},
+        // i · i is the real number -1.
+        {"det_complex_diagonal", "Det [[i,0][0,i]]", "-1", 0, 1},
     };
     for (const NumberCase& c : cases) {
         SCOPED_TRACE(c.line);
@@ -315,6 +353,7 @@ struct MatrixCase {
     uint16_t rows;
     uint16_t columns;
     std::vector<const char*> want;  // by rows, for val()
+    uint8_t complex_mode = 0;
 };
 
 TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
@@ -330,9 +369,52 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
         {"identity_three", "Identity 3", 3, 3, {"1", "0", "0", "0", "1", "0", "0", "0", "1"}},
         {"crossp_of_two", "CrossP([[1,0]],[[0,1]])", 1, 3, {"0", "0", "1"}},
         {"unitv_column", "UnitV([[3][4]])", 2, 1, {"0.6", "0.8"}},
+        // Transpose, join, inverses and echelon forms. The larger inverses are exact rational
+        // arithmetic done outside this code (Python's fractions module: Gauss-Jordan
+        // elimination on [A | I]).
+        {"trn_two_by_three", "Trn [[1,2,3][4,5,6]]", 3, 2, {"1", "4", "2", "5", "3", "6"}},
+        {"trn_of_a_row", "Trn [[1,2,3,4,5]]", 5, 1, {"1", "2", "3", "4", "5"}},
+        {"augment_column", "Augment([[1,2][3,4]],[[5][6]])", 2, 3, {"1", "2", "5", "3", "4", "6"}},
+        // The rows are exchanged by their leading columns.
+        {"ref_exchanges_rows", "Ref [[0,2][3,6]]", 2, 2, {"1", "2", "0", "1"}},
+        // [2, 6] has the larger leading entry and becomes the pivot row [1, 3].
+        {"ref_largest_leading_first", "Ref [[1,2][2,6]]", 2, 2, {"1", "3", "0", "1"}},
+        {"rref_identity", "Rref [[1,2][2,6]]", 2, 2, {"1", "0", "0", "1"}},
+        // A row that cancels becomes a zero row at the bottom.
+        {"ref_zero_row_last",
+         "Ref [[1,2,3][2,4,7][1,2,4]]",
+         3,
+         3,
+         {"1", "2", "7/2", "0", "0", "1", "0", "0", "0"}},
+        {"ref_zero_first_column", "Ref [[0,1,2][0,3,4]]", 2, 3, {"0", "1", "4/3", "0", "0", "1"}},
+        // 2x + y = 5, x + 3y = 10 has the solution x = 1, y = 3.
+        {"rref_solves_a_system", "Rref [[2,1,5][1,3,10]]", 2, 3, {"1", "0", "1", "0", "1", "3"}},
+        {"inverse_three",
+         "[[2,1,1][1,3,2][1,0,0]]⁻¹",
+         3,
+         3,
+         {"0", "0", "1", "-2", "1", "3", "3", "-1", "-5"}},
+        // Order four by the factors; column 0 needs a row exchange first.
+        {"inverse_four_exchanged",
+         "[[0,1,0,0][1,2,0,0][0,0,1,1][0,0,1,2]]⁻¹",
+         4,
+         4,
+         {"-2", "1", "0", "0", "1", "0", "0", "0", "0", "0", "2", "-1", "0", "0", "-1", "1"}},
+        {"inverse_four_halves",
+         "[[0,3,1,2][1,0,2,1][2,1,0,1][1,1,1,1]]⁻¹",
+         4,
+         4,
+         {"-1/2", "-1/2", "0", "3/2", "-1/2", "-3/2", "-1", "7/2", "-1/2", "-1/2", "-1", "5/2",
+          "3/2", "5/2", "2", "-13/2"}},
+        // With complex results allowed: a complex matrix whose rows scale to real entries comes
+        // back real, and one that keeps a complex entry stays complex.
+        {"ref_complex_becomes_real", "Ref [[i,2i][1,3]]", 2, 2, {"1", "2", "0", "1"}, 1},
+        {"ref_complex_stays_complex", "Ref [[1,i][i,0]]", 2, 2, {"1", "i", "0", "1"}, 1},
+        {"rref_complex", "Rref [[1,i][i,0]]", 2, 2, {"1", "0", "0", "1"}, 1},
     };
     for (const MatrixCase& c : cases) {
         SCOPED_TRACE(c.line);
+        system_state.complex_mode = c.complex_mode;
         enter(c.line, c.picture);
         uint16_t rows = 0;
         uint16_t columns = 0;
@@ -342,6 +424,58 @@ TEST_F(ValueOpsScreen, MatrixResultsBecomeMatAns) {
         ASSERT_EQ(got.size(), c.want.size());
         for (size_t k = 0; k < got.size(); ++k) {
             EXPECT_TRUE(same_number(got[k], val(c.want[k]))) << "element " << k + 1;
+        }
+        done();
+    }
+}
+
+// The rules of differentiation on the screen, with the worked results of the rules: the
+// square and reciprocal shortcuts, the general power, 2^X through its logarithm, sin X in
+// degrees (π/180), the failed slot of a constant becoming 0, the jumps of Abs, Int and Intg,
+// relations, and the domains of √ and cosh⁻¹.
+TEST_F(ValueOpsScreen, DerivativeRulesGiveTheirWorkedResults) {
+    struct Case {
+        const char* picture;
+        const char* line;
+        const char* want;  // null: the error below
+        double tolerance;
+        uint16_t error;
+        uint8_t complex_mode;
+        uint8_t angle_unit;
+    };
+    const Case cases[] = {
+        {"d_square", "d/dx(X^2,3)", "6", 0, 0, 0, 0},
+        {"d2_square", "d2/dx2(X^2,3)", "2", 0, 0, 0, 0},
+        {"d_reciprocal", "d/dx(X^((-)1),2)", "-0.25", 0, 0, 0, 0},
+        {"d_two_to_x", "d/dx(2^X,0)", "0.693147180559945", 1e-14, 0, 0, 0},
+        {"d_sin_degrees", "d/dx(sin X,0)", "0.0174532925199433", 1e-16, 0, 0, 0},
+        {"d_sin_radians", "d/dx(sin X,0)", "1", 0, 0, 0, 1},
+        {"d_constant_root_plus_x", "d/dx(√0+X,1)", "1", 0, 0, 0, 0},
+        {"d_abs_negative", "d/dx(Abs X,(-)2)", "-1", 0, 0, 0, 0},
+        {"d_int_zero", "d/dx(Int X,0)", "0", 0, 0, 0, 0},
+        {"d_int_between", "d/dx(Int X,2.5)", "0", 0, 0, 0, 0},
+        {"d_relation_constant", "d/dx((2>1)+X,1)", "1", 0, 0, 0, 0},
+        {"d_atan_huge", "d/dx(\\x93X,1ᴇ30)", "1E-60", 0, 0, 0, 1},
+        {"d_abs_zero", "d/dx(Abs X,0)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_int_jump", "d/dx(Int X,2)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_intg_zero", "d/dx(Intg X,0)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+        {"d_relation", "d/dx(X>1,2)", nullptr, 0, CALC_ERR_SYNTAX, 0, 0},
+        {"d_root_negative_real", "d/dx(√X,(-)1)", nullptr, 0, CALC_ERR_NON_REAL, 0, 0},
+        {"d_root_negative_complex", "d/dx(√X,(-)1)", nullptr, 0, CALC_ERR_MATH, 1, 0},
+        {"d_acosh_one", "d/dx(\\xB2X,1)", nullptr, 0, CALC_ERR_MATH, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        system_state.complex_mode = c.complex_mode;
+        system_state.angle_unit = c.angle_unit;
+        enter(c.line, c.picture);
+        if (c.want == nullptr) {
+            EXPECT_EQ(evaltool_last_result(), error_text(c.error));
+        } else if (c.tolerance == 0) {
+            EXPECT_TRUE(same_number(ans(), val(c.want)));
+        } else {
+            EXPECT_NEAR(valuetest::to_double(value_real_part(ans())), std::stod(c.want),
+                        c.tolerance);
         }
         done();
     }
@@ -382,16 +516,34 @@ TEST_F(ValueOpsScreen, BaseNBitOperationsInBothWordSizes) {
              {"bin_not_zero", "Not 0", "-1"},
          }},
     };
-    for (const BitMode& m : modes) {
-        ASSERT_TRUE(calc->type(m.setup));
-        ASSERT_EQ(system_state.base_n_mode, m.mode_byte);
-        for (const BitCase& c : m.cases) {
-            SCOPED_TRACE(c.line);
-            enter(c.line, c.picture);
-            EXPECT_TRUE(same_number(ans(), val(c.want)));
-            done();
-        }
-    }
+    run_base_n(modes);
+}
+
+// Base-N arithmetic keeps each result in the radix's integer range: division truncates toward
+// zero, a result past the range is Out of Range, nPr and Int÷ (no Base-N meaning) are Argument
+// ERROR, and Neg is checked like a result (16-bit words in Bin mode).
+TEST_F(ValueOpsScreen, BaseNArithmeticStaysInTheRadixRange) {
+    const BitMode modes[] = {
+        {"SHIFT MENU DOWN F2 EXIT",  // Dec
+         9,
+         {
+             {"dec_seven_halves", "7/2", "3"},
+             {"dec_minus_seven_halves", "(0-7)/2", "-3"},
+             {"dec_less", "3<5", "1"},
+             {"dec_neg", "Neg 5", "-5"},
+             {"dec_largest_plus_one", "2147483647+1", "!75"},
+             {"dec_npr", "5 nPr 2", "!8"},
+             {"dec_int_div", "3\\x7F\\xBC2", "!8"},
+         }},
+        {"SHIFT MENU DOWN F4 EXIT",  // Bin
+         1,
+         {
+             {"bin_largest_plus_one", "111111111111111+1", "!75"},
+             {"bin_smallest_minus_zero", "1000000000000000-0", "-32768"},
+             {"bin_neg_smallest", "Neg 1000000000000000", "!75"},
+         }},
+    };
+    run_base_n(modes);
 }
 
 }  // namespace

@@ -162,8 +162,14 @@ void pictplot_graph_screen_draw(PictPlotState& s) {
     // The right pane: the points against time.
     pictplot_graph_view_set(s);
     ctx.screen_flags = PICT_PANE | PICT_PANE_RIGHT;
+    // Its axes are named by the plot mode: "t" with "y" or "x".
+    const uint8_t time_axis = ctx.time_axis;
+    ctx.time_axis = s.axis_mode == PICT_AXIS_TX   ? GRAPH_TIME_AXIS_X
+                    : s.axis_mode == PICT_AXIS_TY ? GRAPH_TIME_AXIS_Y
+                                                  : 0;
     (void)graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(),
                                GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF);
+    ctx.time_axis = time_axis;
     pictplot_draw_background(s);
     if (const int code = pictplot_regression_curve_draw(s)) {
         // The regression's lists are gone or broken: it is no longer drawn.

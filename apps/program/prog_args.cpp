@@ -228,7 +228,8 @@ int prog_eval_int_arg(uint8_t* token, const uint8_t*& cursor, CalcValue& value, 
     return 1;
 }
 
-int prog_eval_argument(uint8_t* token, const uint8_t*& cursor, CalcValue& value, int& index) {
+int prog_eval_argument(uint8_t* token, const uint8_t*& cursor, CalcValue& value, int& index,
+                       int alone) {
     if (tok_is_digit(token) == 0) {
         return prog_set_error(
             value, tok_starts_operand(token) != 0 ? CALC_ERR_INVALID_TYPE : CALC_ERR_SYNTAX);
@@ -240,6 +241,10 @@ int prog_eval_argument(uint8_t* token, const uint8_t*& cursor, CalcValue& value,
         tok_next(cursor, token);
     }
     if (tok_is_digit(token) != 0 || token[0] == TOK_POINT || token[0] == TOK_EXP_MARK) {
+        return prog_set_error(value, CALC_ERR_INVALID_TYPE);
+    }
+    if (alone != 0 && tok_is_expr_end(token) == 0 && token[0] != TOKEN_OPEN_INDEX &&
+        token[0] != TOK_CLOSE) {
         return prog_set_error(value, CALC_ERR_INVALID_TYPE);
     }
     if (n == 0 || n > 20) return prog_set_error(value, CALC_ERR_DOMAIN);

@@ -51,7 +51,10 @@ int prog_eval_int_arg(uint8_t* token, const uint8_t*& cursor, CalcValue& value, 
 // A literal of one or two digits 1..20 after a command token (Str n and the numbered items); the
 // buffer holds the first digit on entry and the token after the literal on return. 0 or above
 // 20: error 16; a third digit, a point or an exponent: error 62; not a literal: error 62 (error
-// 2 when the token cannot begin an operand).
-int prog_eval_argument(uint8_t* token, const uint8_t*& cursor, CalcValue& value, int& index);
+// 2 when the token cannot begin an operand). alone 1: the literal must stand by itself, followed
+// by an expression end, '[' or ')'; anything else makes the argument an expression, error 62.
+// Str passes 0: in a string expression a join may follow its number.
+int prog_eval_argument(uint8_t* token, const uint8_t*& cursor, CalcValue& value, int& index,
+                       int alone = 0);
 // A loop or Dsz/Isz variable token (A-Z, X, r, Theta): its alpha code, else 0.
 uint8_t prog_variable_code(const uint8_t* token);

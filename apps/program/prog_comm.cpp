@@ -39,7 +39,7 @@ int link_argument(uint16_t command, const uint8_t*& cursor, uint8_t* token, Calc
     } else if (command == TOKEN_RECEIVE && tok_code(token) == TOKEN_PICTURE) {
         tok_next(cursor, token);
         int index = 0;
-        if (prog_eval_argument(token, cursor, value, index) == 0) return 0;
+        if (prog_eval_argument(token, cursor, value, index, 1) == 0) return 0;
     } else {
         if (prog_expect_letter(token, value, 1) == 0) return 0;
         tok_next(cursor, token);

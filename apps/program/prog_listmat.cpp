@@ -16,6 +16,7 @@
 #include "storage/matrix_items.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
+#include "sysui/busy_indicator.h"
 #include "value/matrix/mat_row_ops.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
@@ -235,6 +236,9 @@ int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token
     const uint16_t code = tok_code(token);
     if (code == TOKEN_CLR_TEXT) {
         prog_textscreen_clear(screen);
+        // The clear took the status bar and the busy indicator on it away; the program runs on,
+        // so the indicator starts again from its first picture.
+        busy_draw_first_frame();
         tok_next(cursor, token);
         return 1;
     }

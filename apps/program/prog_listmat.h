@@ -13,7 +13,8 @@
 
 // Statement kind 16: *Row, *Row+, Row+, Swap, Fill(, SortA(, SortD(.
 int prog_exec_matrix_list_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value);
-// Statement kind 54: ClrText, ClrList, ClrMat, ClrVct.
+// Statement kind 54: ClrText, ClrList, ClrMat, ClrVct. ClrText clears the text screen and
+// starts the busy indicator again from its first picture.
 int prog_exec_clr(ProgTextScreen& screen, const uint8_t*& cursor, uint8_t* token, CalcValue& value);
 // List n or List n[i] after a colour prefix (the cursor at the List token): the colour of every
 // element, or of element i. Sets the output kind to 1.

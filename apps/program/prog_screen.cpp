@@ -162,14 +162,6 @@ void layout_text(const uint8_t* text, const uint8_t* end, Layout& layout) {
 
 }  // namespace
 
-void prog_textscreen_reset(ProgTextScreen& screen, int32_t value) {
-    std::memset(screen.cells, ' ', sizeof screen.cells);
-    std::memset(screen.colour_a, 0, sizeof screen.colour_a);
-    std::memset(screen.colour_b, 0, sizeof screen.colour_b);
-    screen.word0 = value;
-    screen.word1 = 0;
-}
-
 void prog_textscreen_clear(ProgTextScreen& screen) {
     disp_vram_fill(2, 0xFFFF);
     std::memset(screen.cells, ' ', sizeof screen.cells);

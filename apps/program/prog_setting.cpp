@@ -312,7 +312,7 @@ int recursion_type(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcVa
             break;
     }
     for (int formula = 1; formula <= 3; ++formula) {
-        if (recur_formula_length(formula) != 0 && recur_formula_flag_set_prog(formula, 0) != 0) {
+        if (recur_formula_flag_set_prog(formula, 0) != 0) {
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
     }
@@ -407,8 +407,9 @@ int selection(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcValue& 
             tok_next(cursor, token);
             if (end_or_syntax(token, value) == 0) return 0;
         }
+        // A formula item without a text keeps its selection too; a missing one is left alone.
         for (int f = first; f <= last; ++f) {
-            if (recur_formula_length(f) != 0 && recur_formula_flag_set_prog(f, on) != 0) {
+            if (recur_formula_flag_set_prog(f, on) != 0) {
                 return prog_set_error(value, CALC_ERR_MEMORY);
             }
         }

@@ -83,4 +83,18 @@ TEST_F(ClipText, StoringReplacesWhatTheReadersHandOut) {
     EXPECT_EQ(item_clip_text_length(), 2u);
 }
 
+// The length the linear readers are given is always that of the text they are given, whatever
+// bits the form byte holds (a form byte with both bits reads as natural text, converted).
+TEST_F(ClipText, TheLengthIsThatOfTheTextHandedOut) {
+    const std::string natural = text_of(FIVE_SIXTHS);
+    for (const uint8_t form : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+        ASSERT_EQ(item_clip_store(FIVE_SIXTHS, static_cast<uint32_t>(natural.size()), form),
+                  MCS_OK);
+        const std::string read = text_of(item_clip_text());
+        EXPECT_EQ(item_clip_text_length(), read.size()) << int{form};
+        EXPECT_EQ(read, (form & CLIP_FORM_NATURAL) != 0 ? linear_of(FIVE_SIXTHS) : natural)
+            << int{form};
+    }
+}
+
 }  // namespace

@@ -271,6 +271,21 @@ TEST_F(Calculus, SolveNFindsEveryRootOfRandomPolynomials) {
     EXPECT_EQ(failures, 0);
 }
 
+// SolveN( takes an expression text of up to 255 bytes (an equation counts as its difference
+// "(left)-(right"); a longer one is Memory ERROR.
+TEST_F(Calculus, SolveNTakesTextsUpTo255Bytes) {
+    std::string zeros;
+    for (int i = 0; i < 126; ++i) zeros += "+0";
+    const std::string exact = "X-1" + zeros;  // 3 + 252 bytes
+    ASSERT_EQ(tokens(exact).size(), 255u + 2u);
+    EXPECT_EQ(list("SolveN(" + exact + ")"), (std::vector<double>{1}));
+    EXPECT_EQ(error("SolveN(X-10" + zeros + ")"), CALC_ERR_MEMORY);
+    // "(" + "X" + 248 bytes + ")-(" + "10" is 255 bytes.
+    const std::string left = "X" + zeros.substr(0, 248);
+    EXPECT_EQ(list("SolveN(" + left + "=10)"), (std::vector<double>{10}));
+    EXPECT_EQ(error("SolveN(" + left + "=100)"), CALC_ERR_MEMORY);
+}
+
 TEST_F(Calculus, SolveNWithoutRootAnswersNoSolutionAsAValue) {
     // The operand succeeds with the value "No Solution"; the evaluator's result checks then
     // end the evaluation with it, which the calculation screen shows as the answer.
@@ -298,6 +313,85 @@ TEST_F(Calculus, SyntaxCheckerDepthAndAdmittedFunctions) {
     EXPECT_EQ(check("∫(NormPD(X),0,1)", SYNTAX_SOLVE), CALC_ERR_SYNTAX);
     EXPECT_EQ(check("GCD(X,2)", SYNTAX_GENERAL), CALC_ERR_SYNTAX);
     EXPECT_EQ(check("Max(X,2", SYNTAX_GENERAL), 0);  // left open at the end
+}
+
+// With stop_at_comma (the first argument of d/dx( and d²/dx²() a ',' beyond a call's largest
+// argument count ends the call, left open, and the expression; elsewhere it is a Syntax ERROR.
+TEST_F(Calculus, SyntaxCheckerEndsAtAnExtraCommaOnlyWhenAsked) {
+    struct Case {
+        const char* text;
+        int mode;
+        int stop_at_comma;
+        int error;
+    };
+    const Case cases[] = {
+        {"(X,3", SYNTAX_GENERAL, 1, 0},
+        {"(X,3", SYNTAX_GENERAL, 0, CALC_ERR_SYNTAX},
+        {"√(X+1,3", SYNTAX_GENERAL, 1, 0},
+        {"logab(2,X,3", SYNTAX_GENERAL, 1, 0},
+        {"logab(2,X,3", SYNTAX_SOLVE, 0, CALC_ERR_SYNTAX},
+        {"{(1,2)}", SYNTAX_GENERAL, 1, CALC_ERR_SYNTAX},  // list elements keep the count
+    };
+    for (const Case& c : cases) {
+        text_ = tokens(c.text);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        int depth = 0;
+        EXPECT_EQ(eval_check_syntax(token, cursor, c.mode, c.stop_at_comma, 0, depth), c.error)
+            << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(token[0], TOK_COMMA) << c.text;
+            EXPECT_EQ(depth, 0) << c.text;
+        }
+    }
+    // The evaluation itself still wants the bracket closed before the point.
+    EXPECT_EQ(error("d/dx(√(X,4)"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(error("Solve((X-2,1)"), CALC_ERR_SYNTAX);
+}
+
+// Templates of the math input editor are stepped over by rewriting them slot by slot: what the
+// rewrite cannot read is a Syntax ERROR, the slots' contents are not held to the mode's
+// functions, and the head decides: list templates are no value (62), calculus templates are
+// refused outside Solve('s expression, d²/dx²( and Σ( inside it too.
+TEST_F(Calculus, SyntaxCheckerRewritesTemplates) {
+    struct Case {
+        const char* text;
+        int mode;
+        int error;
+        uint8_t after;  // the token the checker stops at
+    };
+    const Case cases[] = {
+        {"⌟\\x1D\\x1A1\\x1B\\x1AX\\x1B\\x1E+1", SYNTAX_GENERAL, 0, 0},  // 1/X as a fraction
+        {"⌟\\x1D\\x1AGCD(4,6)\\x1B\\x1AX\\x1B\\x1E,2", SYNTAX_GENERAL, 0, ','},  // slots free
+        {"GCD(4,6)⌟X,2", SYNTAX_GENERAL, CALC_ERR_SYNTAX, 0},                    // linear: refused
+        {"√\\x1D\\x1AX+1\\x1B\\x1E", SYNTAX_INTEGRAL, 0, 0},
+        {"X^\\x1A2\\x1B-4\\x1C3", SYNTAX_SOLVE, 0, 0x1C},
+        {"⌟\\x1D\\x1AX\\x1B5\\x1E", SYNTAX_GENERAL, CALC_ERR_SYNTAX, 0},  // no second slot
+        {"d/dx(\\x1AX^2\\x1C3\\x1B", SYNTAX_SOLVE, 0, 0},
+        {"d/dx(\\x1AX^2\\x1C3\\x1B", SYNTAX_GENERAL, CALC_ERR_SYNTAX, 0},
+        {"d2/dx2(\\x1AX^2\\x1C3\\x1B", SYNTAX_SOLVE, CALC_ERR_SYNTAX, 0},
+        {"Σ(\\x1AX\\x1CX\\x1C1\\x1C3\\x1B", SYNTAX_SOLVE, CALC_ERR_SYNTAX, 0},
+        {"\\x7F\\x5C\\x841\\x1C2\\x94", SYNTAX_SOLVE, CALC_ERR_INVALID_TYPE, 0},
+    };
+    for (const Case& c : cases) {
+        text_ = tokens(c.text);
+        const uint8_t* cursor = text_.data();
+        uint8_t token[TOKEN_BUFFER_SIZE] = {};
+        tok_first(cursor, token);
+        int depth = 0;
+        EXPECT_EQ(eval_check_syntax(token, cursor, c.mode, 1, 0, depth), c.error) << c.text;
+        if (c.error == 0) {
+            EXPECT_EQ(token[0], c.after) << c.text;
+            EXPECT_EQ(depth, 0) << c.text;  // every level given back
+        }
+    }
+    // A function the integrand may not call in the linear form is free inside a template.
+    EXPECT_EQ(error("∫(RndFix(X,5),0,1)"), CALC_ERR_SYNTAX);
+    expect_close(real("∫(⌟\\x1D\\x1ARndFix(X,5)\\x1B\\x1A1\\x1B\\x1E,0,1)"), 0.5, 1e-9,
+                 "integral of a fraction template");
+    // Through the operands: the derivative of 1/X at 2 written as a fraction template.
+    EXPECT_DOUBLE_EQ(real("d/dx(⌟\\x1D\\x1A1\\x1B\\x1AX\\x1B\\x1E,2)"), -0.25);
 }
 
 // The first slot of a calculus template is checked like the linear form's first argument and

@@ -219,6 +219,89 @@ std::vector<long double> sin_oracle(const std::vector<long double>& x,
     return {std::hypot(s[2], s[1]), std::atan2(s[1], s[2]), s[0]};
 }
 
+// The start of the search: k crossings of the mean (a difference of exactly 0 is skipped and
+// does not reset the sign) give b0 = k·π/R and the step π/(4R).
+TEST_F(NonlinearRegression, SinusoidSearchStartsFromTheCrossingsOfTheMean) {
+    struct Case {
+        std::vector<const char*> x;
+        std::vector<const char*> y;
+        int crossings;
+        long double range;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4", "5", "6"}, {"1", "3", "1", "3", "1", "3"}, 5, 5},
+        {{"0", "1", "2", "3", "4"}, {"0", "1", "0", "-1", "0"}, 1, 4},  // zeros skipped
+        {{"0", "1", "2", "3", "4"}, {"1", "0", "0", "0", "-1"}, 1, 4},
+        {{"-2", "0", "0.5", "8"}, {"5", "5", "5", "5"}, 0, 10},
+    };
+    const long double pi = 3.14159265358980L;
+    for (const Case& c : cases) {
+        const std::vector<BcdNumber> x = numbers(c.x);
+        std::vector<std::string> ys(c.y.begin(), c.y.end());
+        const CalcValue y = list(ys);
+        int32_t crossings = -1;
+        BcdNumber b0{}, step{};
+        ASSERT_EQ(lstat_sin_start(x.data(), crossings, y, b0, step, static_cast<int32_t>(x.size())),
+                  0);
+        EXPECT_EQ(crossings, c.crossings) << c.y[0];
+        EXPECT_TRUE(near12(b0, c.crossings * pi / c.range)) << c.y[0];
+        EXPECT_TRUE(near12(step, 0.25L * pi / c.range)) << c.y[0];
+    }
+}
+
+// Equal spacing is recognised within 5E-13·h and clears the C and S lists; the rotation then
+// gives the same cosines and sines as the functions, to the last digits.
+TEST_F(NonlinearRegression, SinusoidSpacingAndRotation) {
+    struct Case {
+        std::vector<const char*> x;
+        const char* h;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4"}, "1"},
+        {{"0", "0.1", "0.2", "0.3", "0.4"}, "0.1"},
+        {{"1", "2", "3", "4.0000000000004"}, "1"},                        // 4E-13 off: within 5E-13
+        {{"1", "2", "3", "4.0000000000006"}, "0"},                        // 6E-13 off
+        {{"1000", "1001", "1002", "1003.00000000001"}, "0"},              // 1E-11 off
+        {{"0.001", "0.002", "0.003", "0.0040000000000000004"}, "0.001"},  // 4E-13·h off
+        {{"1", "2", "3.5", "4"}, "0"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BcdNumber> x = numbers(c.x);
+        std::vector<BcdNumber> cs(x.size(), cn_from_text("7")), sn(x.size(), cn_from_text("7"));
+        BcdNumber h{};
+        ASSERT_EQ(
+            lstat_sin_spacing(x.data(), static_cast<int32_t>(x.size()), h, cs.data(), sn.data()),
+            0);
+        EXPECT_TRUE(stattest::same(h, c.h)) << c.x.back();
+        const bool spaced = !cn_is_zero(h);
+        EXPECT_EQ(cn_is_zero(cs[0]) && cn_is_zero(sn.back()), spaced) << c.x.back();
+    }
+
+    const int n = 60;
+    std::vector<BcdNumber> x(n);
+    for (int i = 0; i < n; ++i) x[i] = cn_from_text(std::to_string(-3 + 0.25 * i).c_str());
+    const BcdNumber b = cn_from_text("0.9");
+    for (const char* h : {"0.25", "0"}) {
+        std::vector<BcdNumber> c(n), s(n);
+        lstat_sin_cos_lists(s.data(), x.data(), c.data(), b, cn_from_text(h), n);
+        for (int i = 0; i < n; ++i) {
+            const long double t = 0.9L * (-3 + 0.25L * i);
+            EXPECT_TRUE(near12(c[i], std::cos(t), 1e-13L)) << "h " << h << " i " << i;
+            EXPECT_TRUE(near12(s[i], std::sin(t), 1e-13L)) << "h " << h << " i " << i;
+        }
+    }
+}
+
+// An error value in either list is the answer before the kind checks of the other.
+TEST_F(NonlinearRegression, SinusoidErrorValuesComeFirst) {
+    const CalcValue real = list({"1", "2", "3", "4"});
+    const CalcValue complex = list({"1", "2+i", "3", "4"});
+    EXPECT_EQ(sinreg(complex, valuetest::err(CALC_ERR_DIMENSION)).code, CALC_ERR_DIMENSION);
+    EXPECT_EQ(sinreg(valuetest::err(CALC_ERR_MATH), complex).code, CALC_ERR_MATH);
+    EXPECT_EQ(sinreg(complex, real).code, CALC_ERR_COMPLEX_IN_LIST);
+    EXPECT_EQ(sinreg(real, complex).code, CALC_ERR_COMPLEX_IN_LIST);
+}
+
 TEST_F(NonlinearRegression, SinusoidsAreRecovered) {
     std::mt19937_64 rng(3564);
     std::uniform_real_distribution<double> jitter(-0.4, 0.4);

@@ -70,15 +70,20 @@ int csv_parse_decimal(std::string_view text, CsvDecimal& parts) {
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         parts.negative = text[pos++] == '-';
     }
-    parts.integer = without_leading_zeros(digit_run(text, pos)).substr(0, DIGIT_KEEP);
+    const std::string integer = digit_run(text, pos);
+    parts.integer = without_leading_zeros(integer).substr(0, DIGIT_KEEP);
     parts.fraction.assign(1, '0');
+    bool any_digit = !integer.empty();
     if (pos < text.size() && text[pos] == csv_settings.decimal_char) {
         ++pos;
         std::string fraction = digit_run(text, pos);
+        any_digit = any_digit || !fraction.empty();
         const size_t last = fraction.find_last_not_of('0');
         fraction = last == std::string::npos ? std::string("0") : fraction.substr(0, last + 1);
         parts.fraction = fraction.substr(0, DIGIT_KEEP);
     }
+    // A mantissa needs a digit: "-", "." or "E5" alone is no number (it would read as 0).
+    if (!any_digit) return 0;
     if (pos == text.size()) return 1;
     if (text[pos] != 'E' && text[pos] != 'e') return 0;
     ++pos;
@@ -155,22 +160,26 @@ int csv_parse_fraction(std::string_view text, CsvFraction& parts) {
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
         parts.negative = text[pos++] == '-';
     }
-    std::string digits = without_leading_zeros(digit_run(text, pos));
-    if (pos >= text.size()) return 0;
+    // Every part needs a digit: "=/4" or "=--1/2" is no number (a missing part would read as 0).
+    const auto part = [&text, &pos](std::string& out) {
+        const std::string digits = digit_run(text, pos);
+        out = without_leading_zeros(digits);
+        return !digits.empty();
+    };
+    std::string digits;
+    if (!part(digits) || pos >= text.size()) return 0;
     if (text[pos] == '/') {
         parts.numerator = digits;
     } else if (text[pos] == '+' || text[pos] == '-') {
         if ((text[pos] == '-') != parts.negative) return 0;  // the signs must agree
         parts.whole = digits;
         ++pos;
-        parts.numerator = without_leading_zeros(digit_run(text, pos));
-        if (pos >= text.size() || text[pos] != '/') return 0;
+        if (!part(parts.numerator) || pos >= text.size() || text[pos] != '/') return 0;
     } else {
         return 0;
     }
     ++pos;  // the "/"
-    parts.denominator = without_leading_zeros(digit_run(text, pos));
-    if (pos != text.size() || parts.denominator == "0") return 0;
+    if (!part(parts.denominator) || pos != text.size() || parts.denominator == "0") return 0;
     parts.whole = parts.whole.substr(0, FRACTION_PART);
     parts.numerator = parts.numerator.substr(0, FRACTION_PART);
     parts.denominator = parts.denominator.substr(0, FRACTION_PART);
@@ -242,6 +251,21 @@ int32_t copy_text(const std::string& text, char* out) {
 std::string fraction_text(const BcdNumber& value) {
     const uint8_t sign = value.bytes[0] >> 4;
     if ((sign != 1 && sign != 6) || value.bytes[1] >= 0xA0) return {};
+    // The count nibble's nibbles from nibble 3 on: digits and one or two separators only.
+    const auto nibble = [&value](size_t i) {
+        return static_cast<uint8_t>(i % 2 == 0 ? value.bytes[i / 2] >> 4 : value.bytes[i / 2] & 15);
+    };
+    const size_t count = static_cast<size_t>(value.bytes[1] >> 4) + 1;
+    int separators = 0;
+    for (size_t i = 3; i < 3 + count; ++i) {
+        const uint8_t n = nibble(i);
+        if (n == FRACTION_MARK) {
+            ++separators;
+        } else if (n > 9) {
+            return {};
+        }
+    }
+    if (separators < 1 || separators > 2) return {};
     BcdWorkNumber work{};
     number_to_work_b(value, work);
     FractionParts parts{};

@@ -85,7 +85,8 @@ struct CsvDecimal {
     int exponent = 0;
 };
 // Splits a decimal field under the decimal character of the setting: 1, or 0 when the field
-// is no decimal (also an exponent of more than two significant digits).
+// is no decimal (also a mantissa without any digit, and an exponent of more than two
+// significant digits).
 [[nodiscard]] int csv_parse_decimal(std::string_view field, CsvDecimal& parts);
 // The 15 mantissa digits of a decimal that is not zero, rounded half up at the 16th digit (a
 // carry out of all nines gives 1 and zeros), and the decimal exponent of the first
@@ -103,7 +104,8 @@ struct CsvFraction {
     std::string denominator;
 };
 // Splits "=n/d", "=+n/d", "=-n/d", "=w+n/d" or "=-w-n/d": 1, or 0 when the field is none of
-// these (a whole part whose sign disagrees, a denominator of 0, anything after it).
+// these (a part without digits, a whole part whose sign disagrees, a denominator of 0, anything
+// after it).
 [[nodiscard]] int csv_parse_fraction(std::string_view field, CsvFraction& parts);
 // Moves whole units of the numerator into the whole part and divides numerator and
 // denominator by their greatest common divisor. Parts beyond 31 bits stay unreduced.

@@ -399,6 +399,133 @@ TEST_F(CsvTest, NumberSteps) {
     EXPECT_STREQ(text, "-2.5E-20");
 }
 
+// The stored bytes of number fields, against images made outside our code: decimals by
+// Python's decimal module (15 digits rounded half up; sign and exponent-sign nibble, exponent
+// + 100 modulo 100, the digits), fractions by the nibble layout of the fraction form (sign,
+// mark 0xA, count of nibbles that follow minus 1, whole part and separator, numerator,
+// separator, denominator).
+TEST_F(CsvTest, NumberFieldsAsStoredBytes) {
+    struct Case {
+        const char* field;
+        const char* image;  // null: no number
+    };
+    const Case cases[] = {
+        {"12", "101120000000000000000000"},
+        {"-0.5", "599500000000000000000000"},
+        {"1.25E-3", "097125000000000000000000"},
+        {"7e+02", "102700000000000000000000"},
+        {"1E99", "199100000000000000000000"},
+        {"1E-99", "001100000000000000000000"},
+        {"0.1E-98", "001100000000000000000000"},
+        {"10E98", "199100000000000000000000"},
+        {"1E+099", "199100000000000000000000"},  // the exponent's leading zeros do not count
+        {"1e-0", "100100000000000000000000"},
+        {"123.456e-2", "100123456000000000000000"},
+        {".5", "099500000000000000000000"},
+        {"5.", "100500000000000000000000"},
+        {"-1234567890.12345678", "609123456789012346000000"},
+        {"-0.000123456789012345678", "596123456789012346000000"},
+        {"0.000000000000000000001234", "079123400000000000000000"},
+        {"123456789012345678901234567890", "129123456789012346000000"},
+        {"-9.9999999999999951", "601100000000000000000000"},  // a carry out of all nines
+        {"99999999999999950000", "120100000000000000000000"},
+        {"1.000000000000000500", "100100000000000000000000"},  // only the 16th digit rounds
+        {"9.999999999999994E99", "199999999999999999000000"},
+        {"-0", "000000000000000000000000"},
+        {"00.00e5", "000000000000000000000000"},
+        {"9.999999999999995E99", nullptr},  // rounds up past the largest exponent
+        {"0.5E-99", nullptr},
+        {"1E100", nullptr},
+        {"0.1E100", nullptr},  // three exponent digits, whatever the value
+        {"1E+-5", nullptr},
+        {"1E5.0", nullptr},
+        {" 1", nullptr},
+        // A mantissa without a digit is no number.
+        {"-", nullptr},
+        {"+", nullptr},
+        {".", nullptr},
+        {"-.", nullptr},
+        {"E5", nullptr},
+        {"-e2", nullptr},
+        {".E1", nullptr},
+        // Fractions, reduced.
+        {"=6/4", "1A41A1A20000000000000000"},
+        {"=1+1/2", "1A41A1A20000000000000000"},
+        {"=-2/8", "6A21A4000000000000000000"},
+        {"=-1-1/2", "6A41A1A20000000000000000"},
+        {"=-3-2/4", "6A43A1A20000000000000000"},
+        {"=007/021", "1A21A3000000000000000000"},
+        {"=12/7", "1A41A5A70000000000000000"},
+        {"=1234/5", "1A6246A4A500000000000000"},
+        {"=123456/7", "1A817636A4A7000000000000"},
+        {"=1/99999999", "1A91A9999999900000000000"},  // ten nibbles
+        {"=1/999999999", nullptr},                    // eleven
+        // A numerator of 0 after the reduction leaves a plain number, not a fraction form.
+        {"=4/4", "100100000000000000000000"},
+        {"=-8/4", "600200000000000000000000"},
+        {"=0/5", "000000000000000000000000"},
+        {"=1/0", nullptr},
+        {"=1-1/2", nullptr},
+        {"=-1+1/2", nullptr},
+        // A part without a digit is no number.
+        {"=/4", nullptr},
+        {"=+/4", nullptr},
+        {"=1+/2", nullptr},
+        {"=--1/2", nullptr},
+        {"=1/", nullptr},
+        {"=", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        BcdNumber value{};
+        EXPECT_EQ(csv_parse_value(c.field, value), c.image != nullptr ? 1 : 0);
+        EXPECT_EQ(hex(value), c.image != nullptr ? c.image : "F00000000000000000000000");
+    }
+    // The decimal comma: the same images with "," for ".", and "." is then no decimal point.
+    csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
+    for (const Case& c :
+         {Case{"-1234567890,12345678", "609123456789012346000000"},
+          Case{",5", "099500000000000000000000"}, Case{"1.5", nullptr}, Case{",", nullptr}}) {
+        SCOPED_TRACE(c.field);
+        BcdNumber value{};
+        EXPECT_EQ(csv_parse_value(c.field, value), c.image != nullptr ? 1 : 0);
+        EXPECT_EQ(hex(value), c.image != nullptr ? c.image : "F00000000000000000000000");
+    }
+}
+
+// The text of a stored fraction from its nibbles: sign 1 or 6, the mark 0xA, a count below
+// 10, digits with one or two separators; anything else gives an empty field.
+TEST_F(CsvTest, FractionTextsFromStoredNibbles) {
+    const auto image = [](const std::string& nibbles) {
+        const std::string padded = nibbles + std::string(24 - nibbles.size(), '0');
+        BcdNumber n{};
+        for (size_t i = 0; i < 12; ++i) {
+            n.bytes[i] = static_cast<uint8_t>(std::stoi(padded.substr(2 * i, 2), nullptr, 16));
+        }
+        return n;
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"1A41A1A2", "=1+1/2"},
+        {"6A21A4", "=-1/4"},
+        {"6A43A1A2", "=-3-1/2"},
+        {"1A817636A4A7", "=17636+4/7"},
+        {"1A91A99999999", "=1/99999999"},
+        {"2A21A4", ""},      // sign 2
+        {"1AA1A1A2", ""},    // a count of 10
+        {"1A61A1A1A2", ""},  // three separators
+        {"1A01", ""},        // no separator
+        {"1A21B4", ""},      // a nibble that is no digit
+        {"1A2A14", ""},      // no numerator
+        {"1A21A0", ""},      // a denominator of 0
+    };
+    for (const auto& [nibbles, want] : cases) {
+        char text[CSV_TEXT_BUFFER];
+        EXPECT_EQ(csv_fraction_text(image(nibbles), text), static_cast<int32_t>(std::strlen(want)))
+            << nibbles;
+        EXPECT_STREQ(text, want) << nibbles;
+    }
+}
+
 TEST_F(CsvTest, DecimalCommaNeedsTheSemicolon) {
     csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
     BcdNumber value{};

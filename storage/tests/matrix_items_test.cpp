@@ -169,3 +169,89 @@ TEST_F(MatrixItemsTest, SimultaneousResultBackupCarriesSixRowsAndSevenColumns) {
     EXPECT_EQ(item_simul_result_backup(0), 1);  // a result exists: the backup goes
     EXPECT_FALSE(item_exists("SIMLRBAK"));
 }
+
+TEST_F(MatrixItemsTest, NamesOfEveryKindOfCode) {
+    struct Case {
+        int code;
+        int matrix;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, ITEM_MATRIX, "MAT_ANS"},   {1, ITEM_MATRIX, "MAT_A"},     {26, ITEM_MATRIX, "MAT_Z"},
+        {80, ITEM_MATRIX, "MAT_X"},    {30, ITEM_MATRIX, "POLYCOEF"}, {31, ITEM_MATRIX, "POLYRSLT"},
+        {32, ITEM_MATRIX, "SIMLCOEF"}, {33, ITEM_MATRIX, "SIMLRSLT"}, {34, ITEM_MATRIX, "POLYMULT"},
+        {35, ITEM_MATRIX, "GRAPHTBL"}, {36, ITEM_MATRIX, "RECURTBL"}, {37, ITEM_MATRIX, "SIMLRBAK"},
+        {41, ITEM_MATRIX, "MAT_1"},    {27, ITEM_MATRIX, "MAT_243"},  {300, ITEM_MATRIX, "MAT_4"},
+        {0, ITEM_VECTOR, "VCT_ANS"},   {3, ITEM_VECTOR, "VCT_C"},     {80, ITEM_VECTOR, "VCT_X"},
+        {30, ITEM_VECTOR, "VCT_246"},  {45, ITEM_VECTOR, "VCT_5"},
+    };
+    for (const Case& c : cases) {
+        char name[ITEM_NAME_ROOM] = {};
+        item_matrix_or_vector_name(c.code, c.matrix, name);
+        EXPECT_STREQ(name, c.name) << c.code << " " << c.matrix;
+    }
+    // Code 80 and code 24 are the same item.
+    make_matrix(80, 1, 2);
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    EXPECT_EQ(item_matrix_dims(24, rows, columns, ITEM_MATRIX), 0);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(item_matrix_dims(25, rows, columns, ITEM_MATRIX), 1);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(columns, 0);
+}
+
+// Every operation that needs room checks it before it changes anything.
+TEST_F(MatrixItemsTest, OperationsWithoutRoomChangeNothing) {
+    make_matrix(1, 2, 2);  // 16 + 48 bytes
+    make_matrix(2, 2, 3);  // 16 + 72 bytes
+    const Bytes a = item_bytes("MAT_A");
+    const Bytes b = item_bytes("MAT_B");
+    leave_free_room(20);
+    // Re-creating A as 3 x 3 needs 16 + 108 bytes and an entry: 20 free + A's 84 do not cover it.
+    EXPECT_EQ(item_matrix_recreate(1, 3, 3, ITEM_MATRIX), ITEM_MATRIX_NO_ROOM);
+    // Copying B over A: 20 free + A's 84 do not cover B's 108.
+    EXPECT_EQ(item_matrix_vector_convert(2, 1, ITEM_MATRIX, ITEM_MATRIX), ITEM_MATRIX_NO_ROOM);
+    // A column of a 2-row matrix is 24 bytes.
+    EXPECT_EQ(item_matrix_insert_column(1, 1, ITEM_MATRIX), ITEM_MATRIX_NO_ROOM_LINE);
+    // The answer items of a 1 x 5 result need 5 x 24 + 36 bytes.
+    EXPECT_EQ(item_ans_matrix_prepare(5, 1), ITEM_MATRIX_NO_ROOM);
+    EXPECT_FALSE(item_exists("MAT_ANS"));
+    EXPECT_EQ(item_bytes("MAT_A"), a);
+    EXPECT_EQ(item_bytes("MAT_B"), b);
+    // Re-creating A no larger than it was fits in its own room.
+    EXPECT_EQ(item_matrix_recreate(1, 1, 4, ITEM_MATRIX), ITEM_MATRIX_OK);
+    Bytes zero(16 + 48, 0);
+    zero[8] = 1;
+    zero[10] = 4;
+    EXPECT_EQ(item_bytes("MAT_A"), zero);
+}
+
+// The backup moves only results of at least 2 x 2; anything smaller is left where it is.
+TEST_F(MatrixItemsTest, SimultaneousResultBackupLeavesSmallResults) {
+    struct Case {
+        uint16_t rows;
+        uint16_t columns;
+        int answer;
+    };
+    const Case cases[] = {{1, 3, 1}, {3, 1, 1}, {2, 2, 0}};
+    for (const Case& c : cases) {
+        (void)item_matrix_delete(ITEM_MATRIX_SIMLRBAK);
+        (void)item_matrix_delete(ITEM_MATRIX_SIMLRSLT);
+        make_matrix(ITEM_MATRIX_SIMLRSLT, c.rows, c.columns);
+        const Bytes before = item_bytes("SIMLRSLT");
+        EXPECT_EQ(item_simul_result_backup(1), c.answer) << c.rows << "x" << c.columns;
+        EXPECT_EQ(item_exists("SIMLRSLT"), c.answer != 0);
+        EXPECT_EQ(item_exists("SIMLRBAK"), c.answer == 0);
+        if (c.answer == 0) {
+            EXPECT_EQ(item_bytes("SIMLRBAK"), before);  // 2 x 2 fits the carried 6 x 7 whole
+            EXPECT_EQ(item_simul_result_backup(0), 0);
+            EXPECT_EQ(item_bytes("SIMLRSLT"), before);
+        } else {
+            EXPECT_EQ(item_bytes("SIMLRSLT"), before);
+        }
+    }
+    // Nothing to restore: no backup and no result.
+    (void)item_matrix_delete(ITEM_MATRIX_SIMLRSLT);
+    EXPECT_EQ(item_simul_result_backup(0), 1);
+}

@@ -71,3 +71,25 @@ TEST_F(TextItemsTest, BackgroundLink) {
     EXPECT_EQ(item_background_write(too_long), MCS_ERR_SIZE);
     EXPECT_EQ(item_background_read(out), 10u);
 }
+
+// A token whose second byte is 0 (Xmin, 0x7F00) does not end the text: the memory and the
+// string keep what follows it, and their lengths count it.
+TEST_F(TextItemsTest, ATokenWithAZeroTrailByteDoesNotEndTheText) {
+    const uint8_t xmin_plus_1[] = {'2', 0x7F, 0x00, '+', '1', 0};
+    const Bytes stored = {'2', 0x7F, 0x00, '+', '1', 0, 0, 0};  // padded to 4
+    ASSERT_EQ(item_fmem_write(xmin_plus_1, 5), MCS_OK);
+    EXPECT_EQ(item_bytes("FMEM\x05"), stored);
+    EXPECT_EQ(item_fmem_length(5), 5u);
+    ASSERT_EQ(item_str_write(xmin_plus_1, 5), MCS_OK);
+    EXPECT_EQ(item_bytes("STR5"), stored);
+    uint32_t length = 0;
+    const uint8_t* text = item_str_text(5, length);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(length, 5u);
+    EXPECT_EQ(Bytes(text, text + length), Bytes(xmin_plus_1, xmin_plus_1 + 5));
+    // Xmin alone is a text of two bytes, not an empty one.
+    const uint8_t xmin[] = {0x7F, 0x00, 0};
+    ASSERT_EQ(item_fmem_write(xmin, 6), MCS_OK);
+    EXPECT_EQ(item_fmem_length(6), 2u);
+    EXPECT_NE(item_fmem_text(6), nullptr);
+}

@@ -110,6 +110,9 @@ struct KeyWaitHooks {
     // Rewrites a main-menu icon position into the key that selects it (mode 0); answers 1 when
     // that key needs ALPHA, 0 when not, -1 when the position names no application.
     int (*translate_app_key)(int32_t* column, int32_t* row, int mode);
+    // The running application's sub-index and standalone 1, or inside a notebook strip the
+    // strip's sub-index and standalone 0.
+    void (*current_position)(uint16_t* sub_index, int* standalone);
 };
 // The hooks installed (all null when none).
 const KeyWaitHooks& key_queue_hooks();

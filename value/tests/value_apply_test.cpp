@@ -808,6 +808,39 @@ TEST_F(ValueApplyFunction, LogarithmToABase) {
     EXPECT_EQ(error_of(result), CALC_ERR_SYNTAX);
 }
 
+// logab( of lists keeps only its result's block: the logarithm of the base, a list of its own,
+// goes back when the quotient is made (or fails).
+TEST_F(ValueApplyFunction, LogarithmToABaseOfListsLeavesOnlyTheResult) {
+    struct Case {
+        std::vector<const char*> base;  // one element: a number
+        std::vector<const char*> value;
+        size_t blocks;       // new blocks after the call
+        const char* second;  // the second element, or null for Dimension ERROR
+    };
+    const Case cases[] = {
+        {{"2", "4"}, {"8", "64"}, 1, "3"},
+        {{"2", "4"}, {"8"}, 1, "1.5"},
+        {{"2"}, {"8", "64"}, 1, "6"},
+        {{"2", "4"}, {"8", "64", "2"}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto operand = [](const std::vector<const char*>& texts) {
+            return texts.size() == 1 ? plain(valuetest::num(texts[0])) : plain(real_list(texts));
+        };
+        const EvalOperand base = operand(c.base);
+        const EvalOperand value = operand(c.value);
+        const size_t blocks = heap_block_count();
+        EvalOperand result{};
+        value_eval_logab(base, value, result, 0);
+        EXPECT_EQ(heap_block_count(), blocks + c.blocks) << c.base.size() << c.value.size();
+        if (c.second == nullptr) {
+            EXPECT_EQ(error_of(result), CALC_ERR_DIMENSION);
+        } else {
+            EXPECT_TRUE(Near(element(value_of(result), 1), c.second));
+        }
+    }
+}
+
 TEST_F(ValueApplyFunction, ResultConversionsOnPlainAndDerivativeOperands) {
     EvalOperand result{};
     value_eval_to_decimal(plain(fraction("1", "4")), result);

@@ -16,6 +16,9 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/graph/graph_work.h"
+#include "storage/sheet/sheet_stat_items.h"
+#include "storage/stat_conditions.h"
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
@@ -213,6 +216,57 @@ int32_t label_count(const GraphScaleLabel* list) {
     return n;
 }
 
+// A statistical graph without a y variable (normal probability plot, histogram, box plots,
+// normal distribution, broken line) among the first four records, drawn.
+bool one_variable_type(uint16_t draw, uint16_t type) {
+    return draw == 1 && type >= 3 && type <= 8;
+}
+constexpr int STAT_NAME_RECORDS = 4;  // the fifth record is not looked at
+
+// A one-variable statistical graph is drawn (the conditions of the application that draws it).
+bool one_variable_graph_drawn(const GraphContext& ctx) {
+    if (graph_app_is(FOLDER_SSHEET) != 0) {
+        StatGraphRecord records[SHEET_STAT_GRAPHS]{};
+        if (sheet_sg_cnd_read(nullptr, records) != 0) return false;
+        for (int i = 0; i < STAT_NAME_RECORDS; ++i) {
+            if (one_variable_type(records[i].draw, records[i].graph_type)) return true;
+        }
+        return false;
+    }
+    const bool program = graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
+    if (graph_app_is(FOLDER_STAT) == 0 &&
+        !(program && (graph_background.flags & GRAPH_BG_PRESENT) != 0)) {
+        return false;
+    }
+    if (ctx.dist_graph != 0) return true;
+    // Drawing the axes never creates the conditions: without them nothing is drawn.
+    uint8_t records[STATGRAPH_BYTES] = {};
+    if (item_statgraph_cond_peek(records) != 0) return false;
+    for (int i = 0; i < STAT_NAME_RECORDS; ++i) {
+        uint16_t draw = 0;
+        uint16_t type = 0;
+        std::memcpy(&draw, records + i * STATGRAPH_RECORD_BYTES, sizeof draw);
+        std::memcpy(&type, records + i * STATGRAPH_RECORD_BYTES + 2, sizeof type);
+        if (one_variable_type(draw, type)) return true;
+    }
+    return false;
+}
+
+// The names of the two axes: "x" and "y"; a graph against time in the picture-plot application
+// "t" with "y" or "x"; "x" alone under a one-variable statistical graph.
+void axis_names(const GraphContext& ctx, bool pictplot, uint8_t (&hname)[2], uint8_t (&vname)[2]) {
+    hname[0] = 'x';
+    vname[0] = 'y';
+    if (pictplot) {
+        if (ctx.time_axis == GRAPH_TIME_AXIS_Y || ctx.time_axis == GRAPH_TIME_AXIS_X) {
+            hname[0] = 't';
+            vname[0] = ctx.time_axis == GRAPH_TIME_AXIS_Y ? 'y' : 'x';
+        }
+        return;
+    }
+    if (one_variable_graph_drawn(ctx)) vname[0] = 0;
+}
+
 }  // namespace
 
 BcdNumber graph_nice_scale(const BcdNumber& range) {
@@ -264,8 +318,9 @@ int32_t graph_scale_labels_max_width(const GraphScaleLabel* list) {
 int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32_t flags) {
     const bool pictplot = graph_app_is(FOLDER_PICTPLT) != 0;
     // Axis names and the plane.
-    uint8_t hname[2] = {'x', 0};
-    uint8_t vname[2] = {'y', 0};
+    uint8_t hname[2] = {};
+    uint8_t vname[2] = {};
+    axis_names(ctx, pictplot, hname, vname);
     uint8_t* plane = ctx.plane;
     if (pictplot) {
         plane = ctx.plane + GRAPH_PLANE_BYTES;
@@ -383,7 +438,8 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     if (label_on) draw_names(a, hname, vname);
     if (axes_mode == GRAPH_AXES_OFF) return 0;
 
-    const bool scale = graph_axes_setting() == 2;
+    // The numbers need Scale both in the caller's mode and in the setup itself.
+    const bool scale = axes_mode == GRAPH_AXES_SCALE && graph_axes_setting() == GRAPH_AXES_SCALE;
     const int32_t R = a.R;
     GraphScaleLabel xs[X_LABELS_MAX + 1]{};
     GraphScaleLabel ys[Y_LABELS_MAX + 1]{};
@@ -485,7 +541,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     if (x_crowded) graph_x_scale_labels_thin(a.flags, xs, a.C, a.column_flag);
     if (y_crowded) graph_y_scale_labels_thin(ys, Cm, R, a.flags, a.row_flag);
     // Labels of the y axis that stand among the x numbers push the clashing x numbers out.
-    if (R > 3) graph_scale_labels_origin_clash(ys, xs, Cm, R + 3, R);
+    graph_scale_labels_origin_clash(ys, xs, Cm, R + 3, R);
     if (!x_merge && R > 3) draw_x_labels(a, xs, R + 3);
     if (!y_merge && !y_left) draw_y_labels(a, ys, Cm);
     return 0;
@@ -528,9 +584,10 @@ void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_
         if (Cm - g > 380 && !(h + 5 < R - 16)) return false;
         return true;
     };
+    // The list runs from the lowest value up: its first labels stand below the x axis.
     keep_two(
-        ys, label_count(ys), [&](const GraphScaleLabel& l) { return !x_in || l.position <= R; }, ok,
-        [&](const GraphScaleLabel& l) { return !x_in || l.position >= R; },
+        ys, label_count(ys), [&](const GraphScaleLabel& l) { return !x_in || l.position >= R; }, ok,
+        [&](const GraphScaleLabel& l) { return !x_in || l.position <= R; },
         [&](const GraphScaleLabel& l) {
             return ok(l) && Cm - width_of(l.text, FONT_MINIMINI) > L;
         });
@@ -538,6 +595,7 @@ void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_
 
 void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, int32_t label_column,
                                      int32_t x_labels_row, int32_t x_axis_row) {
+    if (x_axis_row <= 3) return;  // no x numbers under an axis at the top edge
     const int32_t Cm = label_column;
     bool clash = false;
     for (int32_t i = 0; ys[i].position != 0;) {

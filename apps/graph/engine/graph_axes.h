@@ -22,7 +22,12 @@ constexpr int GRAPH_AXES_SCALE = 2;
 constexpr uint8_t GRAPH_GRID_COLOUR = 3;
 constexpr uint8_t GRAPH_AXES_COLOUR = 0;
 
-// Draws grid, axes, ticks, names and scale numbers for the context's view and flags. 0; 1 when AC
+// Draws grid, axes, ticks, names and scale numbers for the context's view and flags. The axes are
+// named "x" and "y"; a graph against time of the picture-plot application (GraphContext::
+// time_axis) "t" with "y" or "x"; the y axis has no name under a drawn one-variable statistical
+// graph (types 3..8 among the first four records of the Spreadsheet's or STAT's conditions) or a
+// distribution graph (GraphContext::dist_graph). Scale numbers need axes_mode Scale and the setup's
+// Scale. 0; 1 when AC
 // was pressed while the grid or the ticks were drawn (what was drawn stays); the V-Window error of
 // the automatic scales (screen_state[4] == 1 asks for them).
 [[nodiscard]] int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode,
@@ -54,12 +59,13 @@ int32_t graph_scale_labels_max_width(const GraphScaleLabel* list);
 // Crowded x labels: at most two stay, the outermost fitting one on each side of the y axis.
 void graph_x_scale_labels_thin(uint32_t flags, GraphScaleLabel* xs, int32_t y_axis_column,
                                uint16_t column_flag);
-// Crowded y labels (drawn right-aligned at label_column): at most two stay, the outermost
-// fitting one on each side of the x axis.
+// Crowded y labels (drawn right-aligned at label_column; the list runs from the lowest value up):
+// at most two stay, the outermost fitting one on each side of the x axis.
 void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_t x_axis_row,
                                uint32_t flags, uint16_t row_flag);
 // A y label between the x labels' row and 18 rows under the x axis pushes out the x labels that
-// reach under it, and goes itself.
+// reach under it, and goes itself. Nothing happens with the x axis at row 3 or above (no x
+// labels are drawn there).
 void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, int32_t label_column,
                                      int32_t x_labels_row, int32_t x_axis_row);
 // Draws the x labels centred on their columns at text_row (none below row 178), leaving out

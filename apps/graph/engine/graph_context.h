@@ -256,6 +256,10 @@ struct GraphContext {
     // Set for one call on a graph of values against time (the point-plotting graph screen's
     // right pane): GRAPH_TIME_AXIS_Y or _X names the readouts "T=" and "Y=" or "X="; 0 elsewhere.
     uint8_t time_axis;
+    // Set while a distribution graph (a density curve of the statistical results or of a
+    // program's DrawDist commands) is drawn: its y axis has no name. (The settings loader sets
+    // the first four screen_state words to 1, and the others have their uses.)
+    uint8_t dist_graph;
     uint32_t screen_flags;  // GRAPH_SCREEN_ bits
     uint32_t screen_state[8];
     // The owner's own composition of the screen under the planes (an application that keeps a

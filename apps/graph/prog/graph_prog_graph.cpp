@@ -167,6 +167,8 @@ int graph_prog_graph_draw(const GraphProgGraph& graph) {
     GraphContext ctx{};
     static GraphFuncTable table;
     graph_prog_context(ctx, table);
+    // A density curve's y axis goes without a name.
+    ctx.dist_graph = graph.type == GRAPH_PROG_DENSITY_TYPE ? 1 : 0;
     int code = graph_view_setup(ctx, 1);
     if (code == 0) code = graph_prog_screen_ready(ctx);
     if (code != 0) return fail_records(code);

@@ -257,5 +257,5 @@ void graph_redraw_after_command(GraphContext& ctx, const BcdNumber& x, const Bcd
     if (graph_guide_switch != 0) graph_cursor_point_draw(ctx, column, row, x, y, nullptr);
     graph_redraw(ctx);
     graph_labels_redraw(ctx, index, -1);
-    if (readout != 0) graph_coord_readout_xy(x, y);
+    if (readout != 0) graph_coord_readout_axes(ctx, x, y);
 }

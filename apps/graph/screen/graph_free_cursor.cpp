@@ -20,6 +20,7 @@
 #include "apps/graph/screen/graph_zoom.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"
@@ -102,7 +103,9 @@ BcdNumber y_of(const Cursor& c) {
 }
 
 void readouts(const Cursor& c) {
-    if ((c.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) graph_coord_readout_xy(x_of(c), y_of(c));
+    if ((c.ctx.settings & GRAPH_SET_DERIVATIVE) != 0) {
+        graph_coord_readout_axes(c.ctx, x_of(c), y_of(c));
+    }
 }
 
 void redraw(Cursor& c) {
@@ -131,13 +134,30 @@ void mark3(const Cursor& c, uint8_t* plane, uint8_t colour) {
     graph_plane_plot_dot3(c.h, c.l, plane, c.ctx.screen_flags | GRAPH_SCREEN_NO_DISPLAY, colour);
 }
 
+// The third plane: the background plane, in use while a picture lies in it.
+bool third_plane_in_use() {
+    return (graph_background.flags & GRAPH_BG_PRESENT) != 0;
+}
+
+// Lit (not transparent) under the cursor in one of the planes in use.
 bool lit_anywhere(const Cursor& c) {
-    const uint8_t* planes[2] = {c.ctx.plane, c.ctx.plane + GRAPH_PLANE_BYTES};
+    const uint8_t* planes[3] = {c.ctx.plane, c.ctx.plane + GRAPH_PLANE_BYTES,
+                                third_plane_in_use() ? graph_background_plane : nullptr};
     for (const uint8_t* p : planes) {
+        if (p == nullptr) continue;
         const uint8_t v = graph_plane_get_pixel(c.l, c.h + shift(c.ctx), p);
         if (v != ERASED && v != 0xFF) return true;
     }
     return false;
+}
+
+// The 3 x 3 mark made transparent in both graph planes and, while it is in use, in the third.
+// (Clearing the first plane alone would leave a mark of the second showing: Plot Change would
+// change nothing.)
+void erase3(const Cursor& c) {
+    mark3(c, c.ctx.plane, ERASED);
+    mark3(c, c.ctx.plane + GRAPH_PLANE_BYTES, ERASED);
+    if (third_plane_in_use()) mark3(c, graph_background_plane, ERASED);
 }
 
 // A circle failure: its box, then the result of the running application.
@@ -250,13 +270,11 @@ int exe(Cursor& c) {
             mark3(c, ctx.plane, colour);
             return 1;
         case GRAPH_CMD_PLOT_OFF:
-            mark3(c, ctx.plane, ERASED);
-            mark3(c, ctx.plane + GRAPH_PLANE_BYTES, ERASED);
+            erase3(c);
             return 1;
         case GRAPH_CMD_PLOT_CHANGE:
             if (lit_anywhere(c)) {
-                mark3(c, ctx.plane, ERASED);
-                mark3(c, ctx.plane + GRAPH_PLANE_BYTES, ERASED);
+                erase3(c);
             } else {
                 mark3(c, ctx.plane, colour);
             }

@@ -78,10 +78,14 @@ int32_t mini_text(int32_t x, int32_t y, const char* text, uint8_t colour) {
     return px;
 }
 
+// The real part of a letter's value, without the complex mark that a complex value carries in
+// its first byte (kept, it would leave the variable a complex number with the imaginary part 0).
 BcdNumber letter_value(uint8_t letter) {
     CalcValue v{};
     if (mcs_alpha_fetch(v, letter) != 0) return gnum_int(0);
-    return value_real_part(v);
+    CplxPair parts{};
+    value_split_complex(v, parts);
+    return parts.re;
 }
 
 // A first key that can start a value: characters and tokens, not the zoom keys.
@@ -465,7 +469,9 @@ int graph_modify_command(GraphContext& ctx) {
     uint8_t letters[GRAPH_MODIFY_LETTERS] = {' ', ' ', ' ', ' ', ' '};
     const int count = graph_modify_letters_scan(graph_entry_text(ctx, index), letters);
     int r = graph_modify_loop(count, ctx, index, letters);
-    if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
+    if (graph_app_is(FOLDER_PICTPLT) != 0) {
+        // The picture-plot application settles its screen and its records itself.
+    } else if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
         graph_work_reset();
     } else {
         const int drawn = graph_draw_start(ctx, 0);

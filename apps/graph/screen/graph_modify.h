@@ -22,7 +22,8 @@ constexpr int GRAPH_MODIFY_LETTERS = 5;
 
 // The MODIFY command of the graph key loop: the graph found, its letters collected and the loop
 // run; afterwards the screen is drawn again (QUIT, AC and a changed setting discard the graph
-// work records instead). The loop's result; -11 after an error box.
+// work records instead). In the picture-plot application, which settles its own screen and
+// records by the answer, neither. The loop's result; -11 after an error box.
 int graph_modify_command(GraphContext& ctx);
 // The graph to modify: 0 with its index (its entry gets GRAPH_F_SINGLE); 85 when an entry is an
 // inequality, table-driven, a list element, has a domain part or several parts; 54 when the

@@ -264,6 +264,8 @@ struct ReadoutWriter {
         BcdNumber theta{};
         const int32_t unit = system_state.angle_unit;
         number_atan2_stored(y, theta, x, unit);
+        // The origin has no argument: it reads as the angle constant 0.
+        if (number_is_error(theta)) (void)conics_angle_constant(&theta, 0);
         if (gnum_is_negative(theta)) {
             BcdNumber full_turn{};
             theta = gnum_clean(gnum_add(theta, *conics_angle_constant(&full_turn, 4)));

@@ -44,13 +44,15 @@ void graph_readout_short_text(const BcdNumber& value, char* out);
 // "X=" x at (0, 174) and "Y=" y at (192, 174).
 void graph_coord_readout_xy(const BcdNumber& x, const BcdNumber& y);
 // The same with the labels of the context's axes: "X=" and "Y=", or on a time graph
-// (GraphContext::time_axis) "T=" with "Y=" or "X=".
+// (GraphContext::time_axis) "T=" with "Y=" or "X=". The free cursor and the redraw after a
+// command call this form.
 void graph_coord_readout_axes(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y);
 // Clears the band to white and draws the readouts of the record by its kind: 1 Y=, X= and
 // inequalities (the strict kinds use ":" instead of "="); 2 polar ("r=", "θ=", with derivatives
 // "dr/dθ=" and "dY/dX=" above); 3 parametric (X and Y, and "T=" above when show_t is 1; with
 // derivatives "T=" and "dY/dX=" below, "dX/dT=" and "dY/dT=" above); 4, 5, 7 the point of kind
-// 1, 2 or 3 with the slope "m=" above, 6 the point (x, y) read as r and θ with the slope; 8..13
+// 1, 2 or 3 with the slope "m=" above, 6 the point (x, y) read as r and θ with the slope (θ 0 at
+// the origin); 8..13
 // "n=" and the term a, b or c (11..13 with the subscript mark); 14 "n=" d1 above and the two terms
 // named by the item number in d3. The derivatives go to the left column for ROOT, MAX and MIN, else
 // to the right one.

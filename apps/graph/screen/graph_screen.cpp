@@ -278,7 +278,9 @@ int graph_draw_functions(GraphContext& ctx, int first_key) {
         loaded += graph_func_table_load(right, GFUNC_SELECT_RIGHT);
         (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
     }
-    if (loaded == 0) return fail(CALC_ERR_NO_ITEM_SELECTED);
+    // A Graph strip of a notebook (sub-index 0) shows its axes before anything is selected.
+    const bool empty_allowed = graph_app_is(FOLDER_GRAPH) != 0 && graph_app_strip_sub_index() == 0;
+    if (loaded == 0 && !empty_allowed) return fail(CALC_ERR_NO_ITEM_SELECTED);
     if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
     const int drawn = graph_draw_start(ctx, 0);
     if (drawn != 0) return drawn;

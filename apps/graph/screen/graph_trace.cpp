@@ -109,8 +109,10 @@ struct Trace {
     CoordValEntry last_stored{};
     // Tangent and Normal: a line was drawn by the last key, its equation is read out.
     bool equation = false;
-    // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass).
+    // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass), and the menu of
+    // the first pass (the level's root, whose bar the readouts cover).
     int32_t bar_menu = BAR_NOT_DRAWN;
+    int32_t root_menu = BAR_NOT_DRAWN;
     // The display column of the fixed lower bound of an integral.
     int32_t bound_column = 0;
 };
@@ -496,11 +498,14 @@ int show(Trace& t, GraphReadoutBand& band) {
                                    t.walk == Walk::X || t.walk == Walk::Points ? 1 : 0);
         }
     }
-    // The bar only when the menu changed: the band under it carries the readouts, and the bar
-    // of the level's root (the empty menu of the screen) would wipe them on every pass.
+    // The root's bar only when the menu changed: the band under it carries the readouts, and the
+    // bar of the level's root (the empty menu of the screen) would wipe them on every pass.
+    // Another menu on top (a SHIFT menu) keeps its bar over the readouts on every pass.
     const int32_t menu = fkey_current_menu();
+    if (t.bar_menu == BAR_NOT_DRAWN) t.root_menu = menu;
     const bool first_with_readouts = t.bar_menu == BAR_NOT_DRAWN && readouts;
-    if (menu != t.bar_menu && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
+    const bool changed = menu != t.bar_menu || menu != t.root_menu;
+    if (changed && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
     t.bar_menu = menu;
     graph_display_flush();
     return 0;

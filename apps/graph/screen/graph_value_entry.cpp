@@ -5,6 +5,8 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/engine/graph_eval.h"
+#include "apps/graph/graph_app.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/matrix_items.h"
@@ -23,6 +25,18 @@ constexpr int32_t ENTRY_LINE = 5;
 
 // The popup line of the recursion table's entry: "Enter n-Value".
 constexpr int32_t MSG_ENTER_N = 809;
+
+// The characters that start an entry besides the digits, the letters and INPUT_CODE_WIDE.
+constexpr uint8_t INPUT_CODES[] = {15,  40,  41,  46,  129, 130, 131, 133, 134, 135,
+                                   137, 139, 145, 146, 147, 149, 150, 153, 155, 165,
+                                   168, 169, 181, 184, 185, 205, 206, 208};
+constexpr int32_t INPUT_CODE_WIDE = 0x7F50;
+
+// Conics curves that take no typed value.
+bool conic_without_entry(const GraphFuncEntry& e) {
+    return graph_app_is(FOLDER_CONICS) != 0 &&
+           (e.number == 5 || e.number == 6 || e.number == 7 || e.number == 23);
+}
 
 struct EntryTexts {
     const char* prompt;
@@ -82,6 +96,17 @@ bool between(const BcdNumber& v, const BcdNumber& a, const BcdNumber& b) {
 }
 
 }  // namespace
+
+bool sgraph_is_input_char(int32_t character) {
+    if ((character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z')) {
+        return true;
+    }
+    if (character == INPUT_CODE_WIDE) return true;
+    for (const uint8_t c : INPUT_CODES) {
+        if (character == c) return true;
+    }
+    return false;
+}
 
 uint16_t graph_func_domain_test(const BcdNumber& value, GraphContext& ctx, int index) {
     if (number_is_error(value)) return GRAPH_T_OUTSIDE;
@@ -193,7 +218,11 @@ bool bound_usable(const BcdNumber& x, GraphContext& ctx, int index) {
 // The entry for the graphs at indices[0..count-1]; the prompt follows the first.
 int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_key,
                 int first_is_char, int32_t purpose, BcdNumber& out) {
-    if (purpose == 369) return -6;
+    if (purpose == 369 || conic_without_entry(ctx.funcs->entries[indices[0]])) return -6;
+    if (first_key != 0 &&
+        (first_is_char == 0 || !sgraph_is_input_char(static_cast<int32_t>(first_key)))) {
+        return -6;
+    }
     const EntryTexts texts = texts_of(purpose, ctx.funcs->entries[indices[0]].flags);
     if (texts.prompt == nullptr) return -6;
 

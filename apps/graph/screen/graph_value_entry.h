@@ -14,10 +14,16 @@
 #include "number/number_forms.h"
 #include "sysui/base/key_queue.h"
 
+// Whether a key starts a value entry: the digits, the letters, the code 0x7F50 and the
+// calculator codes 15, 40, 41, 46, 129-131, 133-135, 137, 139, 145-147, 149, 150, 153, 155, 165,
+// 168, 169, 181, 184, 185, 205, 206 and 208.
+bool sgraph_is_input_char(int32_t character);
+
 // Entry `index` of the context's table, the first key (0: none, the line starts empty; a
 // character when first_is_char), the command it serves. 0 with the value in out; -2 cancelled
-// (EXIT, QUIT, AC on an empty line, or a first key the line refuses); -6 when the graph's kind
-// has no value entry (or purpose 369).
+// (EXIT, QUIT, AC on an empty line, or a first key the line refuses); -6 when the entry does not
+// apply: purpose 369, a graph kind without a value entry, a first key that is no character
+// sgraph_is_input_char accepts, or in Conics the curves numbered 5, 6, 7 and 23.
 // The recursion table's graph (type 2308) takes an n ("   n:"): out is the row of the table
 // matrix whose first column holds it (a negative n or one not in the table: error 16; not an
 // integer: 64; the entry is read again).

@@ -26,6 +26,8 @@
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "sysui/base/busy.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -44,6 +46,9 @@ constexpr uint8_t LINE_COLOUR = 2;
 constexpr int32_t KEY_SHIFT_UP = 30052;
 constexpr int32_t KEY_SHIFT_DOWN = 30053;
 constexpr int32_t CMD_IGNORED = 31063;
+// The examination mode refuses the command behind this code (error 95).
+constexpr int32_t CMD_EXAM_REFUSED = 31089;
+constexpr int ERR_EXAM_REFUSED = 95;
 constexpr int32_t KEY_VWIN = 30030;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr uint8_t CURSOR_COLOUR = 5;
@@ -79,7 +84,9 @@ struct Solve {
     IntegralBoundList bounds{};
     BcdNumber area{};
     bool with_area = false;
-    int32_t bar_menu = -100;
+    // The menu the command started from (its level root): the readouts lie in the band of its
+    // function-key bar.
+    int32_t root_menu = FKEY_STACK_END;
     // The mixed bounds of two graphs: what the current bound is (a root of the first or second
     // graph, or their intersection) and where the second graph's and the intersection's searches
     // go on (the first graph's is pos).
@@ -262,35 +269,42 @@ int mixed_search(Solve& s, int32_t dir) {
     return 0;
 }
 
-// The coordinate readouts of the result (when the coordinate readout is on). ROOT shows its
-// slope with the derivative setting; MAX and MIN show dY/dX=0.
-int readouts(Solve& s) {
+// The slope of a root for its readout, computed once when the root is found: only for ROOT
+// (not the roots that are the bounds of ∫dx with ROOT bounds), with the coordinate readout and
+// the derivative setting on. 0, or the loop's result after the error box.
+int root_slope(Solve& s) {
     GraphContext& ctx = s.ctx;
     const bool coordinates = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
-    if (coordinates && s.command == GSOLVE_ROOT && derivative && of_x(s)) {
-        s.readout.deriv = 1;
-        const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
-        if (code != 0) return code;
+    if (!coordinates || !derivative || s.command != GSOLVE_ROOT || s.menu == GSOLVE_INTEGRAL_ROOT ||
+        !of_x(s)) {
+        return 0;
     }
+    s.readout.deriv = 1;
+    const int code = graph_deriv_y(s.readout, ctx, s.sel.index1, s.sel.element1);
+    return code != 0 ? graph_error_exit(code) : 0;
+}
+
+// The coordinate readouts of the result (when the coordinate readout is on): ROOT with the slope
+// root_slope found; MAX and MIN show dY/dX=0.
+void readouts(Solve& s) {
+    GraphContext& ctx = s.ctx;
     if (mixed_pair(s) && s.kind == GSOLVE_KIND_ROOT2) {
         gsolve_readout_second(s.sel, s.command, s.readout, ctx);
     } else {
         const bool crossing = mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT;
         gsolve_readout(s.readout, crossing ? GSOLVE_INTSECT : s.command, s.sel, ctx);
     }
-    return 0;
 }
 
 // The first search (or point) of the command. 0, or the loop's result after an error.
-int first_action(Solve& s, KeyCode first_key, int first_is_char) {
+int first_action(Solve& s) {
     GraphContext& ctx = s.ctx;
     graph_redraw(ctx);
     s.memo = 0;
     switch (s.command) {
         case GSOLVE_X_CAL: {
-            const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
-                                             GSOLVE_X_CAL, s.value);
+            const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_X_CAL, s.value);
             if (r != 0) return GRAPH_EXIT;
             [[fallthrough]];
         }
@@ -311,7 +325,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
             code = place(s, known_y(s));
             if (code != 0) return error_end(code);
             store_variables(s);
-            return 0;
+            return root_slope(s);
         }
         case GSOLVE_INTEGRAL_MIXED: {
             // From the left ends of both graphs, with no bound yet.
@@ -330,8 +344,7 @@ int first_action(Solve& s, KeyCode first_key, int first_is_char) {
         case GSOLVE_Y_ICEPT:
         case GSOLVE_Y_CAL: {
             if (s.command == GSOLVE_Y_CAL) {
-                const int r = gsolve_value_entry(ctx, s.sel.index1, first_key, first_is_char,
-                                                 GSOLVE_Y_CAL, s.value);
+                const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_Y_CAL, s.value);
                 if (r != 0) return GRAPH_EXIT;
                 s.var = s.value;
             } else {
@@ -403,7 +416,7 @@ int next_solution(Solve& s, int32_t key) {
     if (placed != 0) return error_end(placed);
     store_variables(s);
     s.memo = 0;
-    return 0;
+    return root_slope(s);
 }
 
 // EXE: the point is stored with its mark (and a row of the table beside the graph).
@@ -447,10 +460,11 @@ void show(Solve& s, GraphReadoutBand& band) {
                                 ctx.view.ext_xmax, 0, 1);
     } else {
         graph_band_save(band);
-        if (inside(s) && graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
+        // The guide lines also point to a result outside the view (along the side it is in).
+        if (graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
             graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
         }
-        (void)readouts(s);
+        readouts(s);
     }
     // The integral modes prompt and title as themselves: the lower bound, then the upper.
     const int32_t shown = integral_mode(s) ? s.menu : s.command;
@@ -476,10 +490,9 @@ void show(Solve& s, GraphReadoutBand& band) {
     if (!s.integral_done && inside(s)) {
         graph_cursor_show(display_column(s), s.row, CURSOR_COLOUR, s.command);
     }
-    // The bar only when the menu changed: the readouts lie in its band.
+    // Another menu on top (a SHIFT menu) keeps its bar over the readouts on every pass.
     const int32_t menu = fkey_current_menu();
-    if (menu != s.bar_menu && menu != FKEY_STACK_END && s.bar_menu != -100) fkey_draw_bar();
-    s.bar_menu = menu;
+    if (menu != FKEY_STACK_END && menu != s.root_menu) fkey_draw_bar();
     graph_display_flush();
 }
 
@@ -634,6 +647,8 @@ int loop(Solve& s) {
         const int kind = key_wait_opt2(&key, 0, &repeat);
         graph_cursor_hide(s.command);
         graph_band_restore(band);
+        // SKETCH opened over the command ends it: the screen's key loop takes the menu.
+        if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1 || key == KEY_CTRL_XTT) {
             if (s.menu == GSOLVE_INTEGRAL_MIXED) {
                 if (s.integral_done) continue;
@@ -641,9 +656,9 @@ int loop(Solve& s) {
                 if (r != 0) return r;
                 continue;
             }
-            // A typed value asks X-CAL or Y-CAL again (the character its first).
-            if (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL) continue;
-            const int r = kind == 1 ? first_action(s, key, 1) : first_action(s, 0, 0);
+            // X,θ,T asks X-CAL or Y-CAL again; other characters are ignored.
+            if (kind == 1 || (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL)) continue;
+            const int r = first_action(s);
             if (r != 0) return r;
             continue;
         }
@@ -686,6 +701,8 @@ int loop(Solve& s) {
                 break;
             case CMD_IGNORED:
                 break;
+            case CMD_EXAM_REFUSED:
+                return error_end(ERR_EXAM_REFUSED);
             default:
                 r = graph_cursor_common_key(ctx, key);
                 // The settings screens and the background's picture files draw over the graph:
@@ -851,6 +868,9 @@ int integral_value(BcdNumber& value, const BcdNumber& lo, const BcdNumber& hi, G
     if (length == 0 || length + 2 > sizeof text) return CALC_ERR_SYNTAX;
     std::memcpy(text, source, length);
     text[length] = ',';
+    // Long work: the busy indicator shows and AC breaks it off.
+    if (busy_state.shown_frame == 0) busy_draw_first_frame();
+    (void)busy_arm_break();
     return graph_integrate_expr(text, lo, hi, gnum_text("1E-10"), value);
 }
 
@@ -880,7 +900,7 @@ int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber&
     const BcdNumber hi = ordered ? b : a;
     const int computed = integral_value(value, lo, hi, ctx, index);
     if (computed != 0) {
-        if (draw == 0) graph_work_reset();
+        graph_work_reset();
         return computed;
     }
     if (draw == 0) return 0;
@@ -960,6 +980,7 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
                                                                 : command;
     Solve s{ctx, search};
     s.menu = command;
+    s.root_menu = fkey_current_menu();
     // The graphs are chosen for the search; the title stays the menu command's.
     const int chosen = graph_select_loop(ctx, s.sel, search, command, 0);
     if (chosen != 0) return chosen;
@@ -969,7 +990,7 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     if (command == GSOLVE_INTEGRAL) {
         r = integral_first(s);
     } else {
-        r = first_action(s, 0, 0);
+        r = first_action(s);
     }
     if (r == 0) r = loop(s);
     graph_cursor_hide();

@@ -1,6 +1,6 @@
 // Graph solving (G-SOLVE): one solving command on the drawn graphs (ROOT, MAX, MIN, Y-ICEPT,
 // INTSECT, Y-CAL, X-CAL and ∫dx), then a small loop of its own in which LEFT and RIGHT step to the
-// next solution, a typed value (or X,θ,T) asks X-CAL or Y-CAL again, and EXE stores the point.
+// next solution, X,θ,T asks X-CAL or Y-CAL again, and EXE stores the point.
 // ∫dx lets the trace cursor choose the two bounds, then shows the integral with its area shaded.
 //
 // Not here: the searches (gsolve_search.h), the choice of the graph (graph_select.h).
@@ -73,7 +73,8 @@ int graph_solve_run(GraphContext& ctx, int32_t command);
 // numeric integration of its expression in X. With draw, the area between the graph and the x
 // axis is shaded in the entry's colour and the integral read out with the bounds (labels "a="
 // and "b=" with ab_labels, else "LOWER=" and "UPPER="). 0 with the value, or the error code
-// (the drawing's error, or the integration's).
+// (the drawing's error, or the integration's; a failed integration resets the graph's work
+// records, its stored points and recorded commands).
 int gsolve_integrate_show(BcdNumber& value, const BcdNumber& a, const BcdNumber& b,
                           GraphContext& ctx, int index, int draw, int ab_labels);
 // The running readout while the upper bound of ∫dx is chosen: the bounds as "a=" and "b=", the

@@ -75,7 +75,8 @@ int recur_web_entries_build(GraphFuncTable& table, int required);
 // on the previous or next formula. Outside the calculation screen and programs the status bar
 // asks for EXE. Answers the graph key loop's result of the key that ends it: -2 EXIT (also after
 // the error box of an undefined point, which discards the graph work records), -1 QUIT, 31062 AC,
-// -11 G<->T, -14 when the V-Window or SETUP changed, or a key the loop hands on.
+// -11 G<->T, -14 when the V-Window or SETUP changed, or a key the loop hands on (a character, a
+// control code below 30000 or a command from 30200 on).
 int recur_web_trace(GraphContext& ctx);
 // The graph key loop over a recursion graph (web non-zero for the web graph) with the recursion
 // menus, the caller's menus and key mask restored afterwards. Answers the loop's result.

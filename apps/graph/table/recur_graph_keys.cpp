@@ -158,7 +158,8 @@ int recur_web_trace(GraphContext& ctx) {
         if (inside) graph_cursor_hide(CMD_WEB_TRACE);
         graph_band_restore(band);
         if (store_menu_open()) return GRAPH_NOTHING;
-        if (kind == 1) continue;  // characters do nothing here
+        // A character ends the walk: the graph key loop takes it.
+        if (kind == 1) return key;
         switch (key) {
             case KEY_CTRL_EXE:
                 code = step(ctx, w);

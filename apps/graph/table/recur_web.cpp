@@ -122,7 +122,8 @@ int recur_web_entries_build(GraphFuncTable& table, int required) {
         ++count;
     }
     if (count == 0) return 0;
-    // The line Y=X, without a label of its own.
+    // The line Y=X, thin and without a label of its own (its number 0 ends the formulas for the
+    // walk of the web).
     const uint8_t line[] = {TOKEN_X, 0, 0};
     if (graph_func_table_set_text(table, count, line) != 0) return WEB_BAD_TERM;
     GraphFuncEntry& e = table.entries[count];
@@ -130,7 +131,7 @@ int recur_web_entries_build(GraphFuncTable& table, int required) {
     e.number = 0;
     e.form = 0;
     e.var_kind = GRAPH_VAR_XY;
-    e.style = GRAPH_STYLE_NORMAL;
+    e.style = GRAPH_STYLE_THIN;
     e.colour = COLOR_BLACK;
     table.entries[count + 1].style = GRAPH_STYLE_END;
     return count;

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_compose.h"
 #include "apps/graph/tests/graph_test_support.h"
+#include "storage/app_folders.h"
+#include "storage/mcs_area.h"
+#include "storage/stat_conditions.h"
+#include "sysui/base/key_queue.h"
 #include "testsupport/screen.h"
 
 namespace {
@@ -171,6 +176,166 @@ TEST_F(GraphAxes, ScaleNumbersNeverWriteZeroAndStayInsideTheArea) {
     EXPECT_GT(ink, 0);
 }
 
+// The running application as the key wait's hooks report it.
+const char* axes_running_app = "";
+int axes_current_is(const char* name) {
+    return std::strcmp(name, axes_running_app) == 0 ? 1 : 0;
+}
+
+// The names of the axes by what is drawn: the picture-plot application names a graph against
+// time "t" with "y" or "x" (in its second plane); STAT leaves the y axis unnamed under a drawn
+// one-variable statistical graph (types 3..8 among the first four) and under a distribution
+// graph. Each name is compared with the plain "x" and "y" of the Graph application.
+TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
+    system_state.axes = 0;
+    system_state.label = 0;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    const int32_t R = row_of("0");
+    const int32_t C = column_of("0");
+    KeyWaitHooks hooks{};
+    hooks.current_is = axes_current_is;
+    key_queue_set_hooks(&hooks);
+    struct Names {
+        std::vector<uint8_t> horizontal, vertical;
+        bool vertical_inked() const { return std::count(vertical.begin(), vertical.end(), 0) > 0; }
+    };
+    // Draws the axes alone and reads the regions of the two names.
+    const auto names = [&](const char* app, uint8_t time_axis, int dist_word) {
+        axes_running_app = app;
+        ctx.time_axis = time_axis;
+        ctx.dist_graph = static_cast<uint8_t>(dist_word);
+        std::memset(graph_planes, 0xFF, sizeof graph_planes);
+        EXPECT_EQ(graph_draw_axes_grid(ctx, 0, GRAPH_AXES_ON, 0), 0);
+        const uint8_t* plane =
+            std::strcmp(app, "@PICTPLT") == 0 ? graph_planes + GRAPH_PLANE_BYTES : graph_planes;
+        Names n;
+        for (int32_t r = R - 18; r <= R - 4; ++r) {
+            for (int32_t c = 360; c <= 383; ++c) {
+                n.horizontal.push_back(graph_plane_get_pixel(r, c, plane));
+            }
+        }
+        for (int32_t r = 0; r <= 14; ++r) {
+            for (int32_t c = C + 4; c <= C + 18; ++c) {  // right of the ticks
+                n.vertical.push_back(graph_plane_get_pixel(r, c, plane));
+            }
+        }
+        return n;
+    };
+    // One STAT graph record: drawn or not, and its type.
+    const auto stat_graph = [](int slot, uint16_t draw, uint16_t type) {
+        uint8_t records[STATGRAPH_BYTES] = {};
+        ASSERT_EQ(item_statgraph_cond_read(records), 0);
+        std::memcpy(records + slot * STATGRAPH_RECORD_BYTES, &draw, sizeof draw);
+        std::memcpy(records + slot * STATGRAPH_RECORD_BYTES + 2, &type, sizeof type);
+        ASSERT_EQ(item_statgraph_cond_write(records, nullptr), 0);
+    };
+    ctx.settings |= GRAPH_SET_LABEL;
+    const Names xy = names("@GRAPH", 0, 0);
+    ASSERT_TRUE(xy.vertical_inked());
+    save_planes_for_review();
+
+    const Names ty = names("@PICTPLT", GRAPH_TIME_AXIS_Y, 0);
+    EXPECT_NE(ty.horizontal, xy.horizontal) << "t";
+    EXPECT_EQ(ty.vertical, xy.vertical) << "y";
+    const Names tx = names("@PICTPLT", GRAPH_TIME_AXIS_X, 0);
+    EXPECT_EQ(tx.horizontal, ty.horizontal) << "t";
+    EXPECT_NE(tx.vertical, xy.vertical) << "x";
+    EXPECT_TRUE(tx.vertical_inked());
+    const Names picture = names("@PICTPLT", 0, 0);
+    EXPECT_EQ(picture.horizontal, xy.horizontal);
+    EXPECT_EQ(picture.vertical, xy.vertical);
+
+    const struct {
+        int slot;
+        uint16_t draw, type;
+        int dist_word;
+        bool y_named;
+    } stat_cases[] = {
+        {0, 1, 1, 0, true},   // a scatter diagram has its y
+        {0, 1, 4, 0, false},  // a histogram has none
+        {3, 1, 8, 0, false},  // the fourth record counts
+        {4, 1, 5, 0, true},   // the fifth does not
+        {1, 0, 7, 0, true},   // nor one that is not drawn
+        {0, 1, 1, 1, false},  // a distribution graph
+    };
+    for (const auto& c : stat_cases) {
+        SCOPED_TRACE(testing::Message() << c.slot << " " << c.draw << " " << c.type);
+        ASSERT_EQ(item_statgraph_cond_default(), 0);
+        stat_graph(c.slot, c.draw, c.type);
+        const Names stat = names("@STAT", 0, c.dist_word);
+        EXPECT_EQ(stat.horizontal, xy.horizontal);
+        EXPECT_EQ(stat.vertical_inked(), c.y_named);
+    }
+    // Without the conditions the names stay, and drawing does not create them.
+    ASSERT_EQ(mcs_item_delete(FOLDER_STAT, "G_CND"), 0);
+    EXPECT_TRUE(names("@STAT", 0, 0).vertical_inked());
+    EXPECT_NE(mcs_item_find(FOLDER_STAT, "G_CND", nullptr, nullptr, nullptr, nullptr), 0);
+    // The Graph application never looks at the statistical graphs.
+    stat_graph(0, 1, 4);
+    EXPECT_TRUE(names("@GRAPH", 0, 0).vertical_inked());
+    key_queue_set_hooks(nullptr);
+    axes_running_app = "";
+}
+
+// Crowded scale numbers of the y axis as the axes draw them: the outermost fitting one on each
+// side of the x axis stays (-9 near the bottom and 9 near the top; -10 and 10 touch the edges),
+// none between.
+TEST_F(GraphAxes, CrowdedYScaleNumbersKeepTheOutermostOnEachSide) {
+    system_state.axes = 3;  // Scale
+    system_state.label = 1;
+    set_window("-10", "10", "-10", "10");
+    ASSERT_EQ(build(), 0);
+    save_planes_for_review();
+    const int32_t C = column_of("0");
+    // Ink of a number drawn right-aligned left of the y axis around a row.
+    const auto ink_near = [&](int32_t row) {
+        int n = 0;
+        for (int32_t r = row - 4; r <= row + 6; ++r) {
+            for (int32_t c = C - 30; c <= C - 2; ++c) {
+                if (graph_plane_get_pixel(r, c, graph_planes) == 0) ++n;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(ink_near(row_of("-9")), 0);
+    EXPECT_GT(ink_near(row_of("9")), 0);
+    for (const char* y : {"-7", "-5", "-3", "3", "5", "7"}) {
+        EXPECT_EQ(ink_near(row_of(y)), 0) << y;
+    }
+}
+
+// The scale numbers need Scale both from the caller and in the setup.
+TEST_F(GraphAxes, ScaleNumbersNeedScaleFromCallerAndSetup) {
+    const struct {
+        int axes_mode;
+        uint8_t setup_axes;  // 3 Scale, 0 On
+        bool numbers;
+    } cases[] = {
+        {GRAPH_AXES_SCALE, 3, true},
+        {GRAPH_AXES_ON, 3, false},
+        {GRAPH_AXES_SCALE, 0, false},
+    };
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    const int32_t R = row_of("0");
+    const int32_t C = column_of("0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.axes_mode);
+        system_state.axes = c.setup_axes;
+        std::memset(graph_planes, 0xFF, sizeof graph_planes);
+        ASSERT_EQ(graph_draw_axes_grid(ctx, 0, c.axes_mode, 0), 0);
+        int ink = 0;
+        for (int32_t r = R + 3; r < R + 14; ++r) {
+            for (int32_t col = 3; col <= 381; ++col) {
+                if (col >= C && col <= C + 3) continue;  // the y axis and its ticks
+                if (graph_plane_get_pixel(r, col, graph_planes) == 0) ++ink;
+            }
+        }
+        EXPECT_EQ(ink > 0, c.numbers);
+    }
+}
+
 // ---- Composition -------------------------------------------------------------------------------
 
 class GraphCompose : public GraphDrawTest {};
@@ -271,9 +436,10 @@ TEST(GraphScaleLabels, ThinningKeepsTheOutermostOnEachSide) {
     auto half = labels({20, 60, 100, 150, 185});  // a left half ends at column 189
     graph_x_scale_labels_thin(GRAPH_SCREEN_SPLIT, half.data(), 400, GRAPH_RANGE_RIGHT);
     EXPECT_EQ(positions(half), (std::vector<int32_t>{20, 185}));
-    auto ys = labels({20, 40, 60, 120, 150, 170});  // the x axis at row 96
+    // A y list runs from the lowest value up, from the bottom row; the x axis at row 96.
+    auto ys = labels({170, 150, 120, 60, 40, 20});
     graph_y_scale_labels_thin(ys.data(), 191, 96, 0, 0);
-    EXPECT_EQ(positions(ys), (std::vector<int32_t>{20, 170}));
+    EXPECT_EQ(positions(ys), (std::vector<int32_t>{170, 20}));
 }
 
 // A y label just under the x axis near the origin pushes out the x labels under it, and goes.

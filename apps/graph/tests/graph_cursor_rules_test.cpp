@@ -10,11 +10,13 @@
 
 #include "apps/graph/engine/graph_coords.h"
 #include "apps/graph/screen/graph_blink.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "apps/graph/tests/graph_test_support.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/base/key_queue.h"
 #include "sysui/base/timers.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
 
 namespace {
@@ -239,6 +241,34 @@ TEST_F(GraphCursorRules, DigitsPlaceThePointOnAThreeByThreeGrid) {
     graph_view_centre(ctx);
     EXPECT_TRUE(gnum_eq(ctx.view.ext_xmin, gnum_text("0")));
     EXPECT_TRUE(gnum_eq(ctx.view.ext_ymin, gnum_text("0")));
+}
+
+// The value entry opens only for a first key that is a value character (the digits, the letters,
+// the number signs and operators of the table); any other first key, and in Conics the curves
+// numbered 5, 6, 7 and 23, give -6 at once with nothing asked.
+TEST_F(GraphCursorRules, ValueEntryOpensOnlyForValueCharacters) {
+    const struct {
+        int32_t key;
+        bool starts;
+    } keys[] = {
+        {'0', true},  {'9', true},  {'A', true},     {'Z', true},    {'.', true},  {'(', true},
+        {0x87, true}, {0x89, true}, {0x99, true},    {0x7F50, true}, {'a', false}, {'=', false},
+        {',', false}, {'"', false}, {0x7F51, false}, {0, false},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(sgraph_is_input_char(k.key), k.starts) << k.key;
+    }
+    store_selected(1, "x", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    BcdNumber out = gnum_int(7);
+    EXPECT_EQ(gsolve_value_entry(ctx, 0, '=', 1, 30210, out), -6);
+    EXPECT_EQ(gsolve_value_entry(ctx, 0, KEY_CTRL_LEFT, 0, 30210, out), -6);
+    run_as("@CONICS");
+    for (const int32_t number : {5, 6, 7, 23}) {
+        ctx.funcs->entries[0].number = number;
+        EXPECT_EQ(gsolve_value_entry(ctx, 0, '1', 1, 30210, out), -6) << number;
+    }
+    EXPECT_TRUE(gnum_eq(out, gnum_int(7)));
 }
 
 // The planes moved by 24 pixels: RIGHT takes the contents left, LEFT right; the uncovered

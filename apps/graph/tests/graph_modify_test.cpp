@@ -10,6 +10,7 @@
 #include "sysui/base/calc_string.h"
 #include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -184,6 +185,55 @@ TEST_F(GraphModifyScreen, SteppingPastTheRangeKeepsTheCoefficient) {
     press({KEY_CTRL_LEFT});  // 9E99 - 9E99
     EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(0)));
     press({KEY_CTRL_EXIT});  // MODIFY ends, the graph screen stays
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// AC ends MODIFY: the graph work records go, except in the picture-plot application, which
+// settles its screen and records by MODIFY's answer itself.
+TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
+    const struct {
+        const char* app;
+        uint8_t grpmode;
+    } cases[] = {{"@GRAPH", 0}, {"@PICTPLT", GRPMODE_GRAPH_APP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        graph_screen_running_app = c.app;
+        KeyWaitHooks hooks{};
+        hooks.current_is = graph_screen_current_is;
+        key_queue_set_hooks(&hooks);
+        set_variable('A', "2");
+        store_selected(1, "AX", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        ASSERT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
+        press({GRAPH_CMD_MODIFY});
+        press({KEY_CTRL_AC});
+        screen_.join();
+        EXPECT_EQ(result_, GRAPH_AC);
+        EXPECT_EQ(graph_grpmode_read(), c.grpmode);
+        graph_screen_running_app = "";
+        key_queue_set_hooks(nullptr);
+        reset_calculator_state();
+        GraphModifyScreen::SetUp();
+    }
+}
+
+// A complex value in a coefficient's variable becomes its real part when MODIFY starts, in the
+// variable too (a real number, not 2+0i).
+TEST_F(GraphModifyScreen, AComplexCoefficientBecomesItsRealPart) {
+    ASSERT_EQ(mcs_alpha_store(valuetest::cplx("2", "3"), 'A'), 0);
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GRAPH_CMD_MODIFY});
+    save("modify_complex_coefficient");
+    CalcValue a{};
+    ASSERT_EQ(mcs_alpha_fetch(a, 'A'), 0);
+    EXPECT_EQ(value_is_complex(a), 0);
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(2)));
+    press({KEY_CTRL_RIGHT});  // a real coefficient steps as any other: A := 3
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(3)));
+    EXPECT_EQ(disp_get_pixel(row_of("1.5"), 207), disp_palette_color(COLOR_BLUE));  // 3(0.5)
+    press({KEY_CTRL_EXIT});
     EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }

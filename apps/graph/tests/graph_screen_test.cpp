@@ -23,6 +23,7 @@
 #include "apps/graph/screen/graph_texts.h"
 #include "apps/graph/screen/graph_trace.h"
 #include "apps/graph/screen/graph_value_entry.h"
+#include "apps/graph/screen/gsolve_search.h"
 #include "apps/graph/table/gtable_compute.h"
 #include "apps/graph/table/gtable_screen.h"
 #include "apps/graph/tests/graph_screen_fixture.h"
@@ -943,6 +944,74 @@ TEST_F(GraphScreen, ReadoutsOfTermsAndSlopes) {
     EXPECT_TRUE(shows_text(192, 174,
                            "\xE6\x47="
                            "270"));
+    // The origin has no argument: θ reads as the angle constant 0, not as an error.
+    value = gnum_text("0");
+    graph_coord_readout(0, record);
+    EXPECT_TRUE(shows_text(0, 174, "r=0"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "\xE6\x47="
+                           "0"));
+}
+
+// Where the derivatives stand: dY/dX at the left of the upper line for ROOT, MAX and MIN, at
+// the right elsewhere; a parametric graph with derivatives shows T, dY/dX, dX/dT and dY/dT and
+// neither X nor Y.
+TEST_F(GraphScreen, DerivativeReadoutsByCommandAndKind) {
+    BcdNumber x = gnum_text("1");
+    BcdNumber y = gnum_text("4");
+    BcdNumber t = gnum_text("3");
+    GraphReadout record{};
+    record.px = &x;
+    record.py = &y;
+    record.pt = &t;
+    record.deriv = 1;
+    record.d1 = gnum_text("3");
+    record.d2 = gnum_text("2");
+    record.d3 = gnum_text("6");
+    const struct {
+        uint8_t kind;
+        int32_t command;
+        int32_t x, row;
+        const char* text;
+        bool shown;
+    } cases[] = {
+        {1, 30240, 0, 150, "dY/dX=3", true},    // ROOT
+        {1, 30242, 0, 150, "dY/dX=3", true},    // MIN
+        {1, 30210, 192, 150, "dY/dX=3", true},  // TRACE
+        {1, 30210, 0, 150, "dY/dX=3", false},  {3, 30210, 0, 150, "dX/dT=2", true},
+        {3, 30210, 192, 150, "dY/dT=6", true}, {3, 30210, 0, 174, "T=3", true},
+        {3, 30210, 192, 174, "dY/dX=3", true}, {3, 30210, 0, 174, "X=1", false},
+        {3, 30210, 192, 174, "Y=4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int{c.kind} << " " << c.command << " " << c.text);
+        disp_fill_content(COLOR_WHITE);
+        record.kind = c.kind;
+        record.command = c.command;
+        graph_coord_readout(0, record);
+        EXPECT_EQ(shows_text(c.x, c.row, c.text), c.shown);
+    }
+}
+
+// The pair readout of a graph against time names its axes "T=" with "Y=" or "X="; every other
+// graph "X=" and "Y=".
+TEST_F(GraphScreen, PairReadoutNamesTheTimeAxis) {
+    const struct {
+        uint8_t time_axis;
+        const char *left, *right;
+    } cases[] = {
+        {0, "X=1", "Y=2"},
+        {GRAPH_TIME_AXIS_Y, "T=1", "Y=2"},
+        {GRAPH_TIME_AXIS_X, "T=1", "X=2"},
+    };
+    for (const auto& c : cases) {
+        disp_fill_content(COLOR_WHITE);  // the pair is drawn over the band as it stands
+        GraphContext time_ctx{};
+        time_ctx.time_axis = c.time_axis;
+        graph_coord_readout_axes(time_ctx, gnum_text("1"), gnum_text("2"));
+        EXPECT_TRUE(shows_text(0, 174, c.left)) << c.left;
+        EXPECT_TRUE(shows_text(192, 174, c.right)) << c.right;
+    }
 }
 
 TEST(GraphReadoutTexts, LineEquationsPaddingAndBlanks) {
@@ -1247,21 +1316,31 @@ TEST_F(GraphScreen, TextOverTheWebGraphClearsTheStatusPrompt) {
     }
 }
 
-// SKETCH (SHIFT F4) during trace ends the trace: its cursor goes and the sketch menu stays for
-// the screen's key loop; F1 there is Cls, which takes the menu back to the screen's root.
-TEST_F(GraphScreen, SketchMenuEndsTrace) {
-    store_selected(1, "x", GFUNC_TYPE_Y);
-    open(GRAPH_APP_DRAW);
-    press({30210});  // TRACE
-    ASSERT_EQ(graph_cursor_shown, 1);
-    press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
-    EXPECT_TRUE(graph_menu_id_test());
-    EXPECT_EQ(graph_cursor_shown, 0);
-    press({KEY_CTRL_F1});
-    save("trace_sketch_cls");
-    EXPECT_FALSE(graph_menu_id_test());
-    EXPECT_FALSE(done_);
-    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+// SKETCH (SHIFT F4) during trace or a solving command (ROOT) ends it: its cursor goes and the
+// sketch menu stays for the screen's key loop; F1 there is Cls, which takes the menu back to the
+// screen's root.
+TEST_F(GraphScreen, SketchMenuEndsTraceAndSolving) {
+    const struct {
+        int32_t command;
+        const char* picture;
+    } cases[] = {{30210, "trace_sketch_cls"}, {GSOLVE_ROOT, "gsolve_sketch_cls"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        ASSERT_EQ(graph_cursor_shown, 1);
+        press({KEY_CTRL_SHIFT, KEY_CTRL_F1 + 3});
+        EXPECT_TRUE(graph_menu_id_test());
+        EXPECT_EQ(graph_cursor_shown, 0);
+        press({KEY_CTRL_F1});
+        save(c.picture);
+        EXPECT_FALSE(graph_menu_id_test());
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphScreen::SetUp();
+    }
 }
 
 TEST(GraphSelect, TheOfferedGraphBlinksInItsHighlightColour) {

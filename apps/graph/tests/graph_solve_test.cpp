@@ -9,6 +9,8 @@
 #include "apps/graph/tests/graph_screen_fixture.h"
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
+#include "sysui/base/busy.h"
+#include "sysui/error_box.h"
 #include "sysui/status_bar.h"
 
 namespace {
@@ -111,6 +113,25 @@ TEST_F(GraphSolveSearch, IntegralsOfTheGraph) {
         ASSERT_EQ(gsolve_integrate_show(v, gnum_text(c.a), gnum_text(c.b), ctx, 0, 0, 0), 0);
         EXPECT_NEAR(to_double(v), c.want, 1e-10) << c.a << ".." << c.b;
     }
+}
+
+// An integration is long work: the busy indicator's first frame shows when none does, and break
+// checking is on; equal bounds need no integration and show nothing.
+TEST_F(GraphSolveSearch, IntegrationShowsTheBusyIndicator) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const struct {
+        const char* b;
+        bool shown;
+    } cases[] = {{"2", true}, {"0", false}};
+    for (const auto& c : cases) {
+        busy_state_reset();
+        BcdNumber v{};
+        ASSERT_EQ(gsolve_integrate_show(v, gnum_text("0"), gnum_text(c.b), ctx, 0, 0, 0), 0);
+        EXPECT_EQ(busy_state.shown_frame == 1, c.shown) << c.b;
+        EXPECT_EQ(busy_state.draw_count == 1, c.shown) << c.b;
+    }
+    busy_state_reset();
 }
 
 // The bounds passed since the fixed one (-2), kept in increasing x.
@@ -770,6 +791,146 @@ TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
     press({KEY_CTRL_AC, '2', KEY_CTRL_EXE});
     EXPECT_TRUE(shows_text(0, 174, "X=2"));
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// With the coordinate readout and the derivative setting on, ROOT reads out the slope of each
+// root: d/dx(X²-4) is -4 at -2 and 4 at 2 (closed form). The roots that stand for the bounds of
+// ∫dx with ROOT bounds read out no slope.
+TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
+    const struct {
+        int32_t command;
+        bool slope;
+    } cases[] = {{GSOLVE_ROOT, true}, {GSOLVE_INTEGRAL_ROOT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        system_state.derivative_display = 0;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        save("gsolve_root_slope_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174,
+                               "X=\x87"
+                               "2"));
+        EXPECT_EQ(shows_text(0, 150,
+                             "dY/dX=\x87"
+                             "4"),
+                  c.slope);
+        press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(shows_text(0, 150, "dY/dX=4"), c.slope);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// The guide lines point to a result outside the view too: the maximum (2, 4) of 4-(X-2)² lies
+// above the view, and its column carries the dotted line from the top of the area down to the x
+// axis, every third row, until SHIFT+down turns the guide lines off.
+TEST_F(GraphSolveScreen, GuideLinesPointToAResultAboveTheView) {
+    store_selected(1, "4-(x-2)^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_MAX});
+    save("gsolve_max_above_guides");
+    GraphContext c{};
+    graph_settings_load(c);
+    ASSERT_EQ(graph_view_setup(c, 1), 0);
+    int32_t column = 0;
+    ASSERT_EQ(graph_x_to_column(gnum_int(2), c.view, column, c.screen_flags), 0);
+    const int32_t axis = row_of("0");
+    const auto black_rows = [&] {
+        std::vector<int32_t> rows;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {  // clear of the axis's ticks
+            if (disp_get_pixel(r, column) == RGB565_BLACK) rows.push_back(r);
+        }
+        return rows;
+    };
+    std::vector<int32_t> every_third;
+    for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {
+        if (r % 3 == 0) every_third.push_back(r);
+    }
+    EXPECT_EQ(black_rows(), every_third);
+    press({30053});  // SHIFT+down
+    save("gsolve_max_above_no_guides");
+    EXPECT_TRUE(black_rows().empty());
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// After Y-CAL or X-CAL a typed character does nothing (EXE then stores the point as it is); only
+// X,θ,T asks for a new value. On Y=X the point of x 2 is (2, 2); asked again, x 1 gives (1, 1)
+// and y -1 gives (-1, -1).
+TEST_F(GraphSolveScreen, OnlyXttAsksTheValueAgain) {
+    const struct {
+        int32_t command;
+        std::vector<int32_t> again;  // the new value's keys
+        const char* x_text;
+        const char* y_text;
+    } cases[] = {
+        {GSOLVE_Y_CAL, {'1', KEY_CTRL_EXE}, "X=1", "Y=1"},
+        {GSOLVE_X_CAL,
+         {0x87, '1', KEY_CTRL_EXE},
+         "X=\x87"
+         "1",
+         "Y=\x87"
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command, '2', KEY_CTRL_EXE});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        press({'7', KEY_CTRL_EXE});  // the character is ignored; EXE stores the point
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(graph_coordval_count(), 1);
+        press({KEY_CTRL_XTT});
+        for (const int32_t k : c.again) press({k});
+        save("gsolve_asked_again_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174, c.x_text));
+        EXPECT_TRUE(shows_text(192, 174, c.y_text));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// A command that examination mode refuses (31089) shows its box and ends the command and the
+// screen, as an error does.
+TEST_F(GraphSolveScreen, ExaminationRefusalEndsTheCommand) {
+    static int boxes = 0;
+    boxes = 0;
+    err_set_exam_box(+[](int) {
+        ++boxes;
+        return 0;
+    });
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    press_code(31089);
+    const bool ended = done_;
+    err_set_exam_box(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(ended);
+    if (ended) screen_.join();
+}
+
+// An integral that cannot be computed (√X below 0) shows its error box and resets the graph's
+// work records: the point stored before is gone.
+TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
+    run_in_graph();
+    store_selected(1, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, KEY_CTRL_EXE});  // TRACE stores (0, 0)
+    ASSERT_EQ(graph_coordval_count(), 1);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});  // from the trace; the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_failed");
+    EXPECT_FALSE(done_);  // the box
+    EXPECT_EQ(graph_coordval_count(), 0);
+    press({KEY_CTRL_EXIT});
 }
 
 // With the function labels on, the cursor screens show the label of the graph under the cursor

@@ -340,6 +340,26 @@ TEST_F(RecurGraph, WebDrawsTheGivenNumberOfSegments) {
     EXPECT_NE(shown_pixel(184, 3), COLOR_MAGENTA);
 }
 
+// The line Y=X under the web is thin: one pixel on the diagonal, its neighbours in the row left
+// as they were; the formula's curve keeps its own (normal, three pixels) line.
+TEST_F(RecurGraph, WebLineYEqualsXIsThin) {
+    set_window("0", "37.8", "0", "18.6");  // ten pixels a unit, (0, 0) at (3, 189)
+    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+    ASSERT_EQ(graph_screen_setup(ctx), 0);
+    store_formula(1, text("0.5") + AN + text("+1"));
+    ASSERT_EQ(recur_web_entries_build(table, 1), 1);
+    EXPECT_EQ(table.entries[1].style, GRAPH_STYLE_THIN);
+    ASSERT_EQ(graph_draw_all_funcs(ctx), 0);
+    save_planes_for_review();
+    // (5.5, 5.5) on Y=X; (5.5, 3.75) on Y = 0.5X + 1, rounded to row 151 or 152.
+    EXPECT_EQ(shown_pixel(134, 58), COLOR_BLACK);
+    EXPECT_NE(shown_pixel(134, 57), COLOR_BLACK);
+    EXPECT_NE(shown_pixel(134, 59), COLOR_BLACK);
+    int curve = 0;
+    for (int32_t r = 148; r <= 155; ++r) curve += shown_pixel(r, 58) == COLOR_BLUE ? 1 : 0;
+    EXPECT_GE(curve, 3);
+}
+
 // An undefined point ends the web with its error: the square root of a negative term.
 TEST_F(RecurGraph, WebStopsAtAnUndefinedTerm) {
     set_window("-10", "27.8", "-10", "8.6");

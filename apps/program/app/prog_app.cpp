@@ -1,6 +1,7 @@
 // The Program application's entry and its list screen (see prog_app.h).
 #include "apps/program/app/prog_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +47,8 @@ constexpr int32_t MSG_NO = 4;
 constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_DELETE = 56;
 constexpr int LIST_ROWS = 6;
+constexpr int32_t LIST_ROW_HEIGHT = 24;
+constexpr int16_t LIST_AREA_HEIGHT = 168;
 constexpr uint32_t NEW_PROGRAM_ROOM = 32;
 // Stack room a new program's name screen and editor need on the application's stack area.
 constexpr int NEW_PROGRAM_STACK_ROOM = 100;
@@ -321,6 +324,31 @@ void prog_list_row_text(const ProgramListNode* node, int line, int selected) {
     }
 }
 
+// The scroll bar over the whole list area (the title row and six rows of 24 pixels), counted in
+// pixel rows. Past six items the range gains a row while the list's end is not at the bottom,
+// so the thumb reaches the track's end only with the last item in view.
+static void prog_list_scrollbar_draw(const ProgramListWindow* window, int source) {
+    const int32_t count = static_cast<int32_t>(prog_item_count(source));
+    const int32_t position =
+        window->top != nullptr
+            ? LIST_ROW_HEIGHT * static_cast<int32_t>(prog_entry_index(source, window->top->name))
+            : 0;
+    int32_t range = std::max(LIST_ROW_HEIGHT * count, 1);
+    if (count > LIST_ROWS && range - position >= LIST_ROWS * LIST_ROW_HEIGHT) {
+        range += LIST_ROW_HEIGHT;
+    }
+    ScrollBarRecord bar{};
+    bar.first = 0;
+    bar.last = range;
+    bar.visible = LIST_AREA_HEIGHT;
+    bar.position = position;
+    bar.x = 378;
+    bar.y = 0;
+    bar.height = LIST_AREA_HEIGHT;
+    bar.width = 6;
+    (void)disp_scrollbar_draw(&bar);
+}
+
 void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs) {
     drawing_scripts = programs == 0;
     const int source = drawing_scripts ? PROG_SOURCE_SCRIPTS : PROG_SOURCE_PROGRAMS;
@@ -340,18 +368,8 @@ void prog_list_draw(ProgramListWindow* window, int32_t* row, int programs) {
             if (selected && row != nullptr) *row = line;
             prog_list_row_text(node, line, selected ? 1 : 0);
         }
-        const uint32_t count = prog_item_count(source);
-        ScrollBarRecord bar{};
-        bar.first = 0;
-        bar.last = static_cast<int32_t>(count > 0 ? count - 1 : 0);
-        bar.visible = LIST_ROWS;
-        bar.position = static_cast<int32_t>(prog_entry_index(source, window->top->name));
-        bar.x = 378;
-        bar.y = 24;
-        bar.height = 144;
-        bar.width = 6;
-        if (count > LIST_ROWS) (void)disp_scrollbar_draw(&bar);
     }
+    prog_list_scrollbar_draw(window, source);
     fkey_draw_bar();
 }
 

@@ -24,6 +24,9 @@ constexpr uint8_t TOKEN_DISPS = 0x0C;
 constexpr uint32_t ITEM_HEAD = sizeof(ProgramItemHeader);
 constexpr uint32_t ITEM_SIZE_LIMIT = 65508;
 constexpr uint8_t INSERT_MODE_OVERWRITE = 1;
+constexpr int32_t SCROLL_VIEW = 168;  // the content area's height
+constexpr int16_t SCROLL_X = 378;
+constexpr int16_t SCROLL_WIDTH = 6;
 constexpr uint8_t BRACKET_COLOURS[5] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA,
                                         COLOR_BLACK};
 
@@ -459,15 +462,17 @@ void prog_editor_draw(ProgEditRecord* record) {
     const DispArea band{0, 0, 383, 23};
     (void)text_draw_title_banner(&band, 0, title);
     prog_editor_draw_rows(record);
+    // The scroll bar over the whole content area, counted in pixel rows: the six text rows and
+    // the title row, plus a text row for each display row beyond the six.
     ScrollBarRecord bar{};
     bar.first = 0;
-    bar.last = PROG_EDIT_ROWS + prog_editor_extra_rows(record) - 1;
-    bar.visible = PROG_EDIT_ROWS;
-    bar.position = record->top_row - 1;
-    bar.x = 378;
-    bar.y = 24;
-    bar.height = 144;
-    bar.width = 6;
+    bar.last = SCROLL_VIEW + TEXT_CELL_HEIGHT * prog_editor_extra_rows(record);
+    bar.visible = SCROLL_VIEW;
+    bar.position = TEXT_CELL_HEIGHT * (record->top_row - 1);
+    bar.x = SCROLL_X;
+    bar.y = 0;
+    bar.height = SCROLL_VIEW;
+    bar.width = SCROLL_WIDTH;
     (void)disp_scrollbar_draw(&bar);
     (void)text_locate(record->column - 1, record->row);
 }

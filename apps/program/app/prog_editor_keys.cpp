@@ -1,6 +1,7 @@
 // The program editor's key loop, its menus and commands: TOP, BOTTOM, SEARCH, A<->a, CHAR, the
 // SYMBOL and Base-N menus, the SETUP menus, X,theta,T, EXE, DEL, the cursor keys, PASTE, the
 // function memories, the colour key, OPEN of a picture name, EXIT and QUIT.
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +47,27 @@ constexpr int32_t MENU_SEARCH_NEXT = PROG_MENU_SEARCH_NEXT;
 constexpr int32_t MENU_SEARCH_BASEN = PROG_MENU_SEARCH_BASEN;
 constexpr int32_t MENU_SETUP_BASEN = PROG_MENU_SETUP_BASEN;
 constexpr int32_t MENU_SETUP_RUN = PROG_MENU_SETUP_RUN;
+
+// The status indicators of the editor: the leading and SHIFT/ALPHA icons; a Base-N program
+// also shows the status text and the application icons.
+constexpr uint32_t STATUS_ITEMS_RUN = STATUS_LEADING_ICON | STATUS_SHIFT_ICON;
+constexpr uint32_t STATUS_ITEMS_BASEN = STATUS_ITEMS_RUN | STATUS_TEXT | STATUS_USER_ICONS;
+// A Base-N program's status icon: a white box 36 x 22 ending one pixel left of the bar's right
+// edge (4-bit codes, two pixels a byte; code 7 is white).
+constexpr int16_t BASEN_BLANK_WIDTH = 36;
+constexpr int16_t BASEN_BLANK_HEIGHT = 22;
+constexpr uint8_t WHITE_PIXEL_PAIR = 0x77;
+const std::array<uint8_t, BASEN_BLANK_WIDTH / 2 * BASEN_BLANK_HEIGHT> basen_blank_picture = [] {
+    std::array<uint8_t, BASEN_BLANK_WIDTH / 2 * BASEN_BLANK_HEIGHT> picture{};
+    picture.fill(WHITE_PIXEL_PAIR);
+    return picture;
+}();
+const StatusUserIcon BASEN_STATUS_BLANK{BASEN_BLANK_WIDTH, BASEN_BLANK_HEIGHT,
+                                        basen_blank_picture.data(), 2, 1};
+
+// The text cursor during a selection, and after the selecting key of the CLIP state.
+constexpr int32_t CURSOR_KIND_SELECTION = 5;
+constexpr int32_t CURSOR_KIND_SELECTING = 11;
 
 constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
 constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
@@ -211,8 +233,18 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
         (void)err_raise(CALC_ERR_MEMORY);
         return;
     }
-    system_state.base_n_mode = record.basen != 0 ? 9 : 0;
+    // The status bar: the default display mode, no text and no icons; a Base-N program blanks
+    // the bar's right end and shows its text and icons too.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     status_clear_text(1);
+    system_state.base_n_mode = record.basen != 0 ? 9 : 0;
+    if (record.basen != 0) {
+        status_clear_text(1);
+        status_user_icons[0] = BASEN_STATUS_BLANK;
+        status_set_indicators(STATUS_ITEMS_BASEN);
+    } else {
+        status_set_indicators(STATUS_ITEMS_RUN);
+    }
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
     if (record.basen != 0) {
@@ -266,9 +298,13 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 }
             } else if (clip_move) {
                 prog_editor_select_move(&record, key);
-            } else if (key != KEY_CTRL_SELECTING) {
+            } else if (key == KEY_CTRL_SELECTING) {
+                (void)text_cursor_set_kind(CURSOR_KIND_SELECTING);
+                continue;
+            } else {
                 prog_editor_end_selection(&record);
             }
+            if (record.selecting != 0) (void)text_cursor_set_kind(CURSOR_KIND_SELECTION);
             saved_anchor = record.anchor;
             continue;
         }
@@ -279,6 +315,7 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
             case KEY_CTRL_CLIP_DOWN:
                 prog_editor_select_move(&record, key);
                 saved_anchor = record.anchor;
+                if (record.selecting != 0) (void)text_cursor_set_kind(CURSOR_KIND_SELECTION);
                 break;
             case KEY_CTRL_XTT:
                 prog_editor_xthetat(&record, window);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "sysui/filesel/prog_filename.h"
 #include "sysui/filesel/prog_overwrite.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
@@ -91,23 +93,54 @@ void prog_textconv_cleanup(uint8_t created) {
     }
 }
 
-// One folder of the export target: 0, or the calculation error to show.
-uint16_t make_folder(const char* folder, uint8_t bit, uint8_t& created) {
+// One folder of the export target: FLS_OK when it was made or a folder stands there already,
+// else the storage failure (FLS_ERR_EXISTS: something other than a folder is in the way).
+int32_t make_folder(const char* folder, uint8_t bit, uint8_t& created) {
     const WidePath path = wide(folder);
     const int32_t made = fls_create(path.chars, nullptr, FLS_CREATE_FOLDER);
     if (made == FLS_OK) {
         if (bit == CREATED_MAINMEM || created == 0) created |= bit;
-        return 0;
+        return FLS_OK;
     }
     if (made == FLS_ERR_EXISTS) {
         FlsFileInfo info{};
         if (fls_info(path.chars, &info) == FLS_OK && (info.type_word & FLS_ATTR_TYPE_MASK) == 0) {
-            return 0;
+            return FLS_OK;
         }
-        return CALC_ERR_ALREADY_EXISTS;
     }
-    if (made == FLS_ERR_NO_SPACE) return CALC_ERR_STORAGE_FULL;
-    return CALC_ERR_MEMORY;
+    return made;
+}
+
+// The storage failures that have a message of the storage memory's own (memmgr_file_error).
+// Besides the named ones, the device codes of a card or a damaged file system that this storage
+// layer never answers but the messages know: -17, -23, -24, -33 and -42.
+constexpr int32_t STORAGE_MESSAGE_CODES[] = {FLS_ERR_NOT_FOUND,
+                                             FLS_ERR_BAD_PATH,
+                                             FLS_ERR_BAD_DEVICE,
+                                             FLS_ERR_TOO_MANY_OPEN,
+                                             FLS_ERR_ACCESS,
+                                             -17,
+                                             -23,
+                                             -24,
+                                             FLS_ERR_OTHER,
+                                             -33,
+                                             FLS_ERR_NOT_STORED_FILE,
+                                             -42};
+// A device's "no room in its table" answer, shown like a full storage memory.
+constexpr int32_t FLS_ERR_TABLE_FULL = -12;
+
+// The box for a folder that could not be made (after the cleanup).
+void folder_error_box(int32_t code) {
+    if (code == FLS_ERR_EXISTS) {
+        (void)err_raise(CALC_ERR_ALREADY_EXISTS);
+    } else if (code == FLS_ERR_NO_SPACE || code == FLS_ERR_TABLE_FULL) {
+        (void)err_raise(CALC_ERR_STORAGE_FULL);
+    } else if (std::find(std::begin(STORAGE_MESSAGE_CODES), std::end(STORAGE_MESSAGE_CODES),
+                         code) != std::end(STORAGE_MESSAGE_CODES)) {
+        (void)memmgr_file_error(code);
+    } else {
+        (void)err_raise(CALC_ERR_MEMORY);
+    }
 }
 
 // The export target: 0 a new file, 1 an existing file the user lets overwrite, 2 stop.
@@ -115,10 +148,10 @@ int prog_textconv_target(WidePath& path, uint8_t& created, const char* file_name
     created = 0;
     for (const auto& [folder, bit] :
          {std::pair{MAINMEM_FOLDER, CREATED_MAINMEM}, std::pair{PROGRAM_FOLDER, CREATED_PROGRAM}}) {
-        const uint16_t error = make_folder(folder, bit, created);
-        if (error != 0) {
+        const int32_t error = make_folder(folder, bit, created);
+        if (error != FLS_OK) {
             prog_textconv_cleanup(created);
-            (void)err_raise(error);
+            folder_error_box(error);
             return 2;
         }
     }

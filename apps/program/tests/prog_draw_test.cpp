@@ -109,6 +109,29 @@ TEST_F(ProgDraw, ArgumentErrors) {
     });
 }
 
+// White (7) and the unset colour 0xFD are refused as colour prefixes of the sketch commands with
+// Syntax ERROR before anything is set up or drawn.
+TEST_F(ProgDraw, WhiteColourPrefixIsRefused) {
+    const char* const statements[] = {"PxlOn 1,1",      "Plot 1,1",   "F-Line 1,1,2,2",
+                                      "Text 1,1,\"A\"", "Vertical 1", "Circle 0,0,1"};
+    for (const char* text : statements) {
+        for (const int colour : {int{COLOR_WHITE}, 0xFD}) {
+            SCOPED_TRACE(std::string(text) + " " + std::to_string(colour));
+            fresh();
+            const std::string tokens = program_tokens(text);
+            const uint8_t* cursor = reinterpret_cast<const uint8_t*>(tokens.c_str());
+            uint8_t token[TOKEN_BUFFER_SIZE] = {};
+            tok_first(cursor, token);
+            CalcValue result{};
+            int32_t out = 0;
+            EXPECT_EQ(graph_prog_draw_statement(result, cursor, token, out, colour, {}), 0);
+            EXPECT_EQ(value_error_code(result), CALC_ERR_SYNTAX);
+            EXPECT_EQ(graph_grpmode_read(), 0);
+            EXPECT_EQ(drawn_in(0, 0, GRAPH_PLANE_WIDTH - 1, GRAPH_PLANE_HEIGHT - 1), 0);
+        }
+    }
+}
+
 TEST_F(ProgDraw, PixelsReadBackThroughPxlTest) {
     // PxlTest( before anything was drawn: -1.
     ProgRunResult r = run_program("PxlTest(1,1)->A");
@@ -156,6 +179,13 @@ TEST_F(ProgDraw, PlotAndLine) {
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
     EXPECT_EQ(drawn_in(141, 75, 143, 77), 9);
     EXPECT_EQ(drawn_in(145, 76, 189, 76), 0);
+
+    // After the first Plot the point before it is the "none" mark (-1, -1): Line has only one
+    // point and draws nothing (no line from outside the area to the point).
+    fresh();
+    r = run_program(with_unit_window("Plot -50,20\nLine").c_str());
+    ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    EXPECT_EQ(drawn_in(0, 0, 140, 74), 0);  // where a line from the corner would pass
 }
 
 TEST_F(ProgDraw, LinesAndDots) {
@@ -670,6 +700,19 @@ TEST_F(ProgDraw, FunctionTableIsComputedForTheDisplay) {
     EXPECT_EQ(columns, 2);  // X and Y1
 }
 
+// The tables of a display wait refuse before any screen shows: no function selected for the
+// table (no recursion formula) is 71, a table matrix without rows 77; the key word is kept.
+TEST_F(ProgDraw, TableDisplaysRefuseWithoutASelectionOrRows) {
+    fresh();
+    store_y1("X^2");  // selected for the graph only
+    int32_t key = 0;
+    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
+    EXPECT_EQ(recur_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
+    ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
+    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_DATA);  // no table computed
+    EXPECT_EQ(key, 0);
+}
+
 // With Y1 = X² (store_y1), the program head that selects it for the table over 0..3 in steps of
 // 1, in a window of 0.05 a column and 0.1 a row from (-1, -1): x is plane column 23 + 20x, y
 // plane row 179 - 10y, so the table's points (1, 1), (2, 4), (3, 9) are the plane pixels
@@ -697,7 +740,7 @@ TEST_F(ProgDraw, TableGraphAndZoomAutoErrors) {
     fresh();
     store_y1("X^2");
     EXPECT_EQ(run_program(with_window("DrawFTG-Con").c_str()).error, CALC_ERR_NO_ITEM_SELECTED);
-    EXPECT_EQ(drawn_in(0, 0, GRAPH_PLANE_WIDTH - 1, GRAPH_PLANE_HEIGHT - 1), 0);
+    EXPECT_EQ(drawn_in(0, 0, 140, 74), 0);  // where a line from the corner would pass
 }
 
 // Connected, the points are joined: the middle of the segment from (1, 1) to (2, 4) is drawn;

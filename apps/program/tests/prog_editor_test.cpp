@@ -154,6 +154,71 @@ TEST_F(ProgEditor, LongLinesWrapAndRowsAreCountedLocally) {
     expect_rows_recounted();
 }
 
+// UP and DOWN go to the token under the cursor's column on the row above or below: the row's
+// end when that row is shorter (its new-line or Disps token, or the end of the text), the token
+// that covers the column when a wide token does; UP on the first row goes to the start, DOWN
+// on the last to the end.
+TEST_F(ProgEditor, UpAndDownKeepTheColumn) {
+    const std::string digits = "123456789012345678901234567890";  // rows of 21 and 9
+    const std::string short_above =
+        "12\x0D"
+        "3456789";  // 12 <new line> 3456789
+    const std::string disps =
+        "12\x0C"
+        "345";
+    const std::string wide =
+        "123456789\x0D"
+        "A\xF7\x0C"
+        "9";  // Return covers columns 2..7
+    const struct {
+        const std::string* text;
+        int32_t from;
+        int32_t key;
+        int32_t to;
+    } cases[] = {
+        {&digits, 31, 30018, 10},    {&digits, 10, 30023, 31},    {&digits, 15, 30023, 31},
+        {&digits, 25, 30018, 4},     {&digits, 3, 30018, 1},      {&digits, 25, 30023, 31},
+        {&short_above, 8, 30018, 3}, {&short_above, 2, 30023, 5}, {&short_above, 3, 30023, 6},
+        {&disps, 5, 30018, 2},       {&disps, 3, 30023, 6},       {&wide, 5, 30023, 12},
+        {&wide, 14, 30018, 8},       {&wide, 12, 30018, 2},       {&wide, 1, 30018, 1},
+    };
+    for (const auto& c : cases) {
+        open(*c.text, c.from);
+        ASSERT_EQ(record.cursor, c.from);
+        prog_editor_move(c.key, &record);
+        EXPECT_EQ(record.cursor, c.to) << ::testing::PrintToString(*c.text) << " from " << c.from
+                                       << (c.key == 30018 ? " up" : " down");
+    }
+}
+
+// The view follows the cursor one row at a time: DOWN from the sixth row scrolls by one row,
+// UP from the first row scrolls back by one; the scroll bar's range counts the rows beyond six.
+TEST_F(ProgEditor, UpAndDownScrollTheViewByOneRow) {
+    std::string lines;
+    for (int i = 0; i < 10; ++i) lines += std::string(1, char('0' + i)) + "\x0D";
+    open(lines, 1);  // ten lines and the empty row behind the last new line
+    EXPECT_EQ(prog_editor_extra_rows(&record), 5);
+    const struct {
+        int32_t key;
+        int32_t row;
+        int32_t top_row;
+        const char* first_row;
+    } steps[] = {
+        {30023, 2, 1, "0"}, {30023, 3, 1, "0"}, {30023, 4, 1, "0"}, {30023, 5, 1, "0"},
+        {30023, 6, 1, "0"}, {30023, 6, 2, "1"}, {30023, 6, 3, "2"}, {30018, 5, 3, "2"},
+        {30018, 4, 3, "2"}, {30018, 3, 3, "2"}, {30018, 2, 3, "2"}, {30018, 1, 3, "2"},
+        {30018, 1, 2, "1"}, {30018, 1, 1, "0"},
+    };
+    int n = 0;
+    for (const auto& s : steps) {
+        prog_editor_move(s.key, &record);
+        EXPECT_EQ(record.row, s.row) << "step " << n;
+        EXPECT_EQ(record.top_row, s.top_row) << "step " << n;
+        EXPECT_EQ(row(1).substr(0, 1), s.first_row) << "step " << n;
+        ++n;
+    }
+}
+
 TEST_F(ProgEditor, BracketsTakeColoursByDepth) {
     open("((((((1)))))):(", 1);
     const uint8_t expected[] = {COLOR_BLUE,    COLOR_RED,   COLOR_GREEN,

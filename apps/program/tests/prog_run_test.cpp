@@ -17,6 +17,8 @@
 #include "sysui/base/busy.h"
 #include "sysui/base/system_state.h"
 #include "sysui/base/timers.h"
+#include "sysui/busy_indicator.h"
+#include "testsupport/numbers.h"
 #include "value/alpha_read.h"
 
 namespace {
@@ -442,3 +444,73 @@ TEST_F(ProgControl, FamilyHandlersRefuseOtherStatements) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that stands still: the busy indicator draws only when asked to.
+uint32_t still_clock() {
+    return 5000;
+}
+
+}  // namespace
+
+// ClrText clears the whole screen, the busy indicator on the status bar with it; the run goes on,
+// so the indicator starts again from its first picture. Other statements leave it as it is.
+TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
+    struct Case {
+        const char* program;
+        uint32_t draws;  // pictures drawn during the run
+    };
+    const Case cases[] = {
+        {"1->A", 0},
+        {"ClrText", 1},
+        {"ClrText\nClrText:1->A", 2},
+        {"\"X\"\nClrText", 1},
+    };
+    busy_indicator_install();
+    for (const Case& c : cases) {
+        reset_calculator_state();
+        busy_state_reset();
+        tick_set_source(still_clock);
+        busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
+        busy_state.frame = 3;
+        busy_state.shown_frame = 3;
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.ok, 1) << c.program;
+        EXPECT_EQ(busy_state.draw_count, c.draws) << c.program;
+        EXPECT_EQ(busy_state.shown_frame, c.draws == 0 ? 3 : 1) << c.program;
+    }
+    tick_set_source(nullptr);
+    busy_set_draw_hook(nullptr);
+    busy_state_reset();
+}
+
+// A run works with plain decimal results: root forms and multiples of π are not made while it
+// runs (byte 98 off), and the setting is as it was when the run ends, whatever it was.
+TEST_F(ProgExecution, ExactResultsAreOffDuringARunAndBackAfterIt) {
+    BcdNumber decimal;  // √2 worked out without exact results
+    BcdNumber root;     // √2 kept as a root form
+    {
+        const SetupOverride off(&SystemState::exact_results, 0);
+        number_unop_b(testnum::stored("2"), decimal, NUMOP_SQRT);
+    }
+    {
+        const SetupOverride on(&SystemState::exact_results, 1);
+        number_unop_b(testnum::stored("2"), root, NUMOP_SQRT);
+    }
+    ASSERT_NE(std::memcmp(decimal.bytes, root.bytes, sizeof root.bytes), 0);
+    for (const uint8_t setting : {uint8_t{1}, uint8_t{0}}) {
+        reset_calculator_state();
+        system_state.exact_results = setting;
+        const ProgRunResult r = run_program("Sqrt2->A");
+        EXPECT_EQ(r.ok, 1);
+        EXPECT_EQ(system_state.exact_results, setting);
+        const BcdNumber a = value_real_part(mcs_alpha_slot_value(mcs_alpha_slot('A')));
+        EXPECT_EQ(std::memcmp(a.bytes, decimal.bytes, sizeof a.bytes), 0) << int{setting};
+    }
+    // A run stopped by an error puts the setting back as well.
+    reset_calculator_state();
+    system_state.exact_results = 1;
+    EXPECT_EQ(run_program("Sqrt2->A:1/0").error, CALC_ERR_MATH);
+    EXPECT_EQ(system_state.exact_results, 1);
+}

@@ -64,8 +64,9 @@ const FkeyMenu kMenus[7] = {
       token(403, 0x23)}},
 };
 
-// The screen of the linear face while it runs.
+// The screen of the linear face while it runs, and the text screen its lines run on.
 RunMatScreen screen;
+ProgTextScreen text_screen;
 
 bool math_input_selected() {
     return system_state.linear_input == 0 && system_state.base_n_mode == 0;
@@ -95,7 +96,7 @@ bool selection_key(int32_t code) {
            code == KEY_CTRL_DOWN || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT;
 }
 
-void control_key(RunMatScreen* s, int32_t code) {
+void control_key(RunMatScreen* s, ProgTextScreen* text, int32_t code) {
     if (s->select_active != 0) {
         if (!selection_key(code)) {
             runmat_ctx_save_view(s);
@@ -137,7 +138,7 @@ void control_key(RunMatScreen* s, int32_t code) {
             runmat_paste(1, s);
             break;
         case KEY_CTRL_EXE:
-            (void)runmat_exec_line(s);
+            (void)runmat_exec_line(s, text);
             // A program the line ran may have left its own SHIFT menus.
             if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
                 fkey_build_family(FKEY_FAMILY_SHIFT, 1);
@@ -147,6 +148,7 @@ void control_key(RunMatScreen* s, int32_t code) {
             break;
         case KEY_CTRL_AC:
             runmat_screen_reset(s);
+            prog_textscreen_reset(*text, 0);
             break;
         case KEY_CTRL_UP:
         case KEY_CTRL_DOWN:
@@ -242,6 +244,8 @@ void runmat_vwindow_key(RunMatScreen* screen) {
 }
 
 void runmat_graph_key(RunMatScreen* screen, int32_t code) {
+    TextPrintState print{};
+    text_state_save_full(&print);
     text_cursor_hide();
     int32_t key = code == RUNMAT_KEY_GRAPH ? 0 : code;
     const int error = graph_prog_draw_command(key, 0);
@@ -252,6 +256,9 @@ void runmat_graph_key(RunMatScreen* screen, int32_t code) {
     if (error != 0) (void)err_raise(error);
     disp_fill_content(COLOR_WHITE);
     runmat_screen_redraw(screen);
+    // The graph screen's indicators give way to the calculation screen's own.
+    linedoc_status_update();
+    text_state_restore(&print);
 }
 
 void runmat_setup_key(RunMatScreen* screen) {
@@ -282,8 +289,14 @@ const RunMatScreen& runmat_screen_state() {
     return screen;
 }
 
+const ProgTextScreen& runmat_text_screen_state() {
+    return text_screen;
+}
+
 void runmat_main_loop() {
-    (void)runmat_screen_init(&screen);
+    if (runmat_screen_init(&screen) != 0) return;  // the Memory ERROR box was shown
+    text_screen = ProgTextScreen{};
+    prog_textscreen_reset(text_screen, 0);
     runmat_screen_redraw(&screen);
     linedoc_status_update();
     int skip_wait = 0;
@@ -319,10 +332,14 @@ void runmat_main_loop() {
         } else if (code == RUNMAT_KEY_COLOUR) {
             uint8_t choice = COLOR_CHOICE_NONE;
             (void)popup_choose_color(static_cast<PopupSize>(0), &choice, COLOR_LIST_8, 0, 1);
+            if (choice < 7) {
+                (void)runmat_line_input(&screen, kColourTokens[choice]);
+                // A colour typed on the bottom row: the text screen takes the row's colours too.
+                if (screen.row == RUNMAT_ROWS) runmat_copy_colours(&text_screen, &screen, 0);
+            }
             runmat_screen_redraw(&screen);
-            if (choice < 7) (void)runmat_line_input(&screen, kColourTokens[choice]);
         } else {
-            control_key(&screen, code);
+            control_key(&screen, &text_screen, code);
         }
         cursor_colours(&screen);
         if (code == RUNMAT_KEY_SETUP && math_input_selected()) return;

@@ -41,5 +41,6 @@ void runmat_vwindow_key(RunMatScreen* screen);
 // G<>T (30039), zoom factor (30201) and trace (30210): the graph screen, then this screen again.
 void runmat_graph_key(RunMatScreen* screen, int32_t code);
 
-// The linear face's screen record (tests read its cells).
+// The linear face's screen record and the text screen its lines run on (tests read them).
 const RunMatScreen& runmat_screen_state();
+const ProgTextScreen& runmat_text_screen_state();

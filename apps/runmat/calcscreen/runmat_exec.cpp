@@ -119,10 +119,12 @@ int runmat_run_history_line(const uint8_t** cursor, CalcValue& value) {
     static RunMatScreen rows;
     std::memset(rows.rows, ' ', sizeof rows.rows);
     std::memset(rows.colours, 0, sizeof rows.colours);
+    static ProgTextScreen text;
+    prog_textscreen_reset(text, 0);
     RunMatRun run{};
     run.output_row = 1;
     run.history = 1;
-    return line_runner(cursor, value, rows, run);
+    return line_runner(cursor, value, rows, text, run);
 }
 
 int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, int32_t size) {
@@ -288,7 +290,7 @@ int runmat_complete_brackets(RunMatScreen* screen) {
     return added;
 }
 
-int runmat_exec_line(RunMatScreen* screen) {
+int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     // A run starts: the evaluation tool's note of the previous result or error goes.
     evaltool_note_error_text(0);
     uint8_t line[RUNMAT_LINE_MAX + 1] = {};
@@ -323,7 +325,7 @@ int runmat_exec_line(RunMatScreen* screen) {
     if (line_runner == nullptr) {
         value_set_error(value, CALC_ERR_SYSTEM);
     } else {
-        ok = line_runner(&cursor, value, *screen, run);
+        ok = line_runner(&cursor, value, *screen, *text, run);
     }
     if (ok == 0) {
         const uint8_t code = value_error_code(value);

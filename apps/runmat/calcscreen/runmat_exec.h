@@ -22,21 +22,21 @@ struct RunMatRun {
                           // results are shown by the document, not by a result screen
 };
 
-// Runs the token line as a one-line program. The program interpreter belongs to another
-// application, so the layer above both installs the runner at start-up: the screen's rows and
-// colours go to the run's text screen and come back with what the run wrote. Answers 1 after a
+// Runs the token line as a one-line program on the text screen. The program interpreter belongs
+// to another application, so the layer above both installs the runner at start-up: the screen's
+// rows and colours go to the text screen and come back with what the run wrote. Answers 1 after a
 // normal end with the value (stored as the answer by the run), 0 with an error value in value and
 // *cursor where the run stopped.
 using RunMatLineRunner = int (*)(const uint8_t** cursor, CalcValue& value, RunMatScreen& screen,
-                                 RunMatRun& run);
+                                 ProgTextScreen& text, RunMatRun& run);
 void runmat_set_line_runner(RunMatLineRunner runner);
 // Runs a line of the math history (the statements the evaluator alone cannot run: list and
 // matrix commands, Rnd, stores, Simp) through the same runner, on a text screen of its own that
 // is never shown and without result screens. Answers as the runner; System ERROR without one.
 int runmat_run_history_line(const uint8_t** cursor, CalcValue& value);
 
-// EXE. 0.
-int runmat_exec_line(RunMatScreen* screen);
+// EXE: the line runs with text as its output screen (the key loop's own). 0.
+int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text);
 // Appends the missing closing brackets and brackets a divisor that holds an implied
 // multiplication (1/2X becomes 1/(2X)); non-zero when some were added.
 int runmat_complete_brackets(RunMatScreen* screen);

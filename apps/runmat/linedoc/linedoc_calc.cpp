@@ -582,6 +582,10 @@ void linedoc_result_text(const CalcValue& value, const ResultDisplayState& displ
     const SetupOverride complex(&SystemState::complex_mode,
                                 (display.flags & RESULT_FLAG_COMPLEX) >> 3);
     const SetupOverride angle(&SystemState::angle_unit, display.flags & RESULT_FLAG_ANGLE);
+    // The formatter's working state the result's exponent step starts from.
+    fmt_work_set(display.fmt_work);
+    fmt_exp_real_set(static_cast<int16_t>(display.fmt_exp_real));
+    fmt_exp_imag_set(display.simp_state);
     const std::span<char> out(text, FMT_TEXT_SIZE);
     uint8_t form = display.form;
     CalcValue copy = value;

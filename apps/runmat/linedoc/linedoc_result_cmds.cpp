@@ -80,12 +80,13 @@ uint8_t fraction_decimal_kind(uint8_t form, uint8_t kind) {
     }
 }
 
-// The exponent step on a copy of the value, the formatter's working state carried in the
-// line's display state from one press to the next.
-void exponent_step(ResultDisplayState* d, const CalcValue& value, int direction, bool first) {
-    fmt_work_set(first ? 0 : d->fmt_work);
-    fmt_exp_real_set(first ? 0 : static_cast<int16_t>(d->fmt_exp_real));
-    fmt_exp_imag_set(first ? 0 : d->simp_state);
+// The display state keeps the formatter's working state that the shown exponent step starts
+// from; the layout takes one step from it. This moves that state on by the step shown (made on
+// a copy of the value in its direction), so that the next press starts where it ended.
+void exponent_advance(ResultDisplayState* d, const CalcValue& value, int direction) {
+    fmt_work_set(d->fmt_work);
+    fmt_exp_real_set(static_cast<int16_t>(d->fmt_exp_real));
+    fmt_exp_imag_set(d->simp_state);
     CalcValue copy = value;
     char out[FMT_TEXT_SIZE];
     (void)fmt_value_convert_c(copy, out, direction);
@@ -114,13 +115,19 @@ int linedoc_result_convert(int32_t code) {
     const bool stepping =
         old_kind == FMT_CONVERSION_STEP_DOWN || old_kind == FMT_CONVERSION_STEP_UP;
     if (!stepping) {
-        d.simp_factor = 0;
-        d.simp_state = 0;
+        // The exponent steps' state goes; a result simplified with a factor keeps the factor.
+        d.zero = 0;
+        d.fmt_exp_real = 0;
         d.zero2 = 0;
         d.fmt_work = 0;
-        if (linedoc_line_flag_get(RESULT_FLAG_SIMPLIFIED, &d) == 0) d.fmt_exp_real = 0;
+        if (linedoc_line_flag_get(RESULT_FLAG_SIMPLIFIED, &d) == 0) {
+            d.simp_factor = 0;
+            d.simp_state = 0;
+        }
     }
-    uint8_t fraction = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &d);
+    // The fraction form: the setting in force, or (SHIFT F<>D) the result's own turned over.
+    const uint8_t own_fraction = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &d);
+    uint8_t fraction = system_state.fraction_result;
     switch (code) {
         case LINEDOC_CONVERT_FD:
             d.conversion = fraction_decimal_kind(d.form, old_kind);
@@ -131,7 +138,7 @@ int linedoc_result_convert(int32_t code) {
             } else if (d.form >= 1 && d.form <= 6) {
                 d.conversion =
                     (d.form == 2 || d.form == 6) ? FMT_CONVERSION_NONE : FMT_CONVERSION_FRACTION;
-                fraction = fraction != 0 ? 0 : 1;
+                fraction = own_fraction != 0 ? 0 : 1;
             }
             break;
         case LINEDOC_CONVERT_DMS:
@@ -141,18 +148,27 @@ int linedoc_result_convert(int32_t code) {
         case LINEDOC_CONVERT_ENG:
         case LINEDOC_CONVERT_ENG_BACK: {
             if (aggregate || polar_angle) return fallback;
-            const uint8_t step =
+            if (stepping) {
+                // Go on from the step shown, whichever way it went.
+                exponent_advance(&d, value,
+                                 old_kind == FMT_CONVERSION_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+            } else if (fmt_display_mode_get().eng != 0) {
+                // Under Eng the value shows in engineering form already: the first step would
+                // show nothing new.
+                exponent_advance(&d, value,
+                                 code == LINEDOC_CONVERT_ENG ? FMT_STEP_DOWN : FMT_STEP_UP);
+            }
+            d.conversion =
                 code == LINEDOC_CONVERT_ENG ? FMT_CONVERSION_STEP_DOWN : FMT_CONVERSION_STEP_UP;
-            exponent_step(&d, value, code == LINEDOC_CONVERT_ENG ? FMT_STEP_DOWN : FMT_STEP_UP,
-                          old_kind != step);
-            d.conversion = step;
             break;
         }
         default:
             return fallback;
     }
+    // A fraction counts as a plain real here; a root form or a multiple of pi does not.
     const bool plain_real = !aggregate && value_is_complex(value) == 0 &&
-                            value_exact_form_info(value) == 0 &&
+                            value_is_form_b(value_real_part(value)) == 0 &&
+                            value_is_form_c(value_real_part(value)) == 0 &&
                             linedoc_line_flag_get(RESULT_FLAG_FORCED, &d) == 0;
     if (system_state.simplify_setting == 1 && system_state.complex_mode == 0 && plain_real) {
         fraction = 0;

@@ -20,15 +20,11 @@ constexpr int32_t kRowHeight = 24;
 constexpr int32_t kCursorHeight = 22;
 constexpr int32_t kMaxRows = 260;
 constexpr uint8_t kClipState = 2;
+// The text cursor kind of the block cursor (shape 64) with its background colour.
+constexpr int32_t kBlockCursorKind = 12;
 
 uint16_t code_at(const uint8_t* p) {
     return mathed_token_bytes(p) == 2 ? static_cast<uint16_t>(p[0] << 8 | p[1]) : p[0];
-}
-
-int32_t chars_between(const uint8_t* text, int32_t from, int32_t to) {
-    int32_t n = 0;
-    for (int32_t q = from; q < to && text[q] != 0; q += mathed_token_bytes(text + q)) ++n;
-    return n;
 }
 
 // Draws the display text's characters from column first to column last (inclusive) starting at
@@ -47,6 +43,13 @@ int32_t draw_columns(const uint8_t* shown, const uint8_t* attrs, int32_t first, 
         ++column;
     }
     return x;
+}
+
+// True when the text's last characters fill their row exactly: the wrap rule then adds an empty
+// row after it (the last of rows).
+bool ends_full_row(const LinedocTextRow* rows, int32_t count) {
+    return count >= 2 && rows[count - 1].chars == 0 &&
+           rows[count - 2].chars == LINEDOC_TEXT_COLUMNS && rows[count - 2].swallowed < 0;
 }
 
 int32_t columns_of(const uint8_t* shown) {
@@ -225,17 +228,10 @@ int linedoc_text_selection_kind(LinedocSelBounds* bounds, const uint8_t* text, i
         (void)linedoc_text_cursor_row(text, from, &bounds->start_column, &bounds->start_row);
     }
     if (to >= 0) {
-        // The end column is the column of the last selected character.
-        const int32_t last = static_cast<int32_t>(mathed_token_before(text, text + to) - text);
-        LinedocTextRow rows[kMaxRows];
-        const int32_t count = linedoc_text_rows(text, rows, kMaxRows);
-        for (int32_t r = 0; r < std::min(count, kMaxRows); ++r) {
-            if (last >= rows[r].start && last < std::max(rows[r].end, rows[r].start + 1)) {
-                bounds->end_row = r;
-                bounds->end_column = chars_between(text, rows[r].start, last);
-                break;
-            }
-        }
+        // The selection ends before the cursor cell of the offset: on its row, one column to
+        // the left (-1 when that cell starts the row: nothing of the row is selected).
+        (void)linedoc_text_cursor_row(text, to, &bounds->end_column, &bounds->end_row);
+        --bounds->end_column;
     }
     return kind;
 }
@@ -276,9 +272,16 @@ int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t 
         std::memset(row_attrs, LINEDOC_DEFAULT_ATTR, sizeof row_attrs);
         const int32_t length =
             std::min<int32_t>(rows[r].end - rows[r].start, LINEDOC_ROW_TEXT_BYTES - 1);
-        for (int32_t i = 0; i < length && text[rows[r].start + i] != 0; ++i) {
+        int32_t i = 0;
+        for (; i < length && text[rows[r].start + i] != 0; ++i) {
             row_text[i] = text[rows[r].start + i];
             if (attrs != nullptr) row_attrs[i] = attrs[rows[r].start + i];
+        }
+        // The last row takes a blank for the cell after the last character (a selection that
+        // runs on past the line's end shows it selected); a full last row has the empty row
+        // below it instead, which stays empty.
+        if (r == count - 1 && rows[r].chars < LINEDOC_TEXT_COLUMNS && !ends_full_row(rows, count)) {
+            row_text[i] = ' ';
         }
         const int kind = linedoc_text_row_selection(line_kind, &bounds, r);
         linedoc_text_row_draw(bounds.end_column, row_text, row_y, kind, bounds.start_column,
@@ -289,7 +292,7 @@ int32_t linedoc_text_line_draw(const MathEditRecord* record, int32_t n, int32_t 
         lcd_cursor.back_colour_code.store(COLOR_WHITE);
         const int32_t length = mathed_text_length(text);
         if (system_state.insert_mode == 1 && length > 0 && cursor < length) {
-            (void)text_cursor_set_kind(64);
+            (void)text_cursor_set_kind(kBlockCursorKind);
             const uint8_t marker = attrs != nullptr ? (attrs[cursor] >> 4) & 7 : COLOR_WHITE;
             if (marker != COLOR_WHITE) lcd_cursor.back_colour_code.store(marker);
         } else {

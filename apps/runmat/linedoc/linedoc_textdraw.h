@@ -19,8 +19,9 @@ constexpr int LINEDOC_ROW_TO_COLUMN = 4;    // row start .. end column
 constexpr int LINEDOC_ROW_BETWEEN = 5;      // start column .. end column
 constexpr int LINEDOC_ROW_FROM_COLUMN = 6;  // start column .. row end
 
-// Bounds of a line's selection: columns count characters within their rows; the end column is
-// the column of the last selected character.
+// Bounds of a line's selection: columns count characters within their rows; the end row and
+// column are those of the cell before the selection's end (the end column is -1 when the
+// selection ends at the start of its row: nothing of that row is selected).
 struct LinedocSelBounds {
     int32_t start_column;
     int32_t end_column;

@@ -190,6 +190,9 @@ int linedoc_draw_picture_line(int32_t n, int32_t y, int selected) {
         read = linedoc_picture_read_carried(&record, picture_pixels) == 0;
         record.depth16 = 1;
     }
+    // A 16-bit picture wants the full colours (the redraw then asks for the display mode by
+    // what was drawn).
+    if (record.depth16 != 0) status_full_colour_mode = 1;
     const int32_t first = std::max<int32_t>(y, 0);
     const int32_t cut_top = std::max<int32_t>(-y, 0);
     const int32_t rows = std::min<int32_t>(record.height - cut_top, kAreaRows - first);

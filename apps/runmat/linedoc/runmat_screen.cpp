@@ -277,6 +277,16 @@ void scroll_down(RunMatScreen* screen) {
 
 }  // namespace
 
+void runmat_copy_colours(ProgTextScreen* text, RunMatScreen* screen, int direction) {
+    static_assert(sizeof screen->colours == sizeof text->colour_a);
+    if (direction == 0) {
+        std::memcpy(text->colour_a, screen->colours, sizeof text->colour_a);
+        std::memcpy(text->colour_b, screen->colours, sizeof text->colour_b);
+    } else {
+        std::memcpy(screen->colours, text->colour_a, sizeof screen->colours);
+    }
+}
+
 int runmat_bottom_row_used(const RunMatScreen* screen) {
     for (int32_t c = 0; c < RUNMAT_COLUMNS; ++c) {
         if (screen->rows[RUNMAT_ROWS - 1][2 * c] != ' ') return 1;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "apps/runmat/linedoc/prog_text_screen.h"
 #include "number/calc_value.h"
 
 constexpr int32_t RUNMAT_ROWS = 7;
@@ -88,6 +89,9 @@ void runmat_line_layout(RunMatScreen* screen);
 void runmat_scroll_up(RunMatScreen* screen);
 // 1 when row 7 holds anything.
 int runmat_bottom_row_used(const RunMatScreen* screen);
+// The 7 x 21 cell colours between the screen and a program text screen: direction 0 copies the
+// screen's colours into both colour planes of the text screen, 1 copies plane A back.
+void runmat_copy_colours(ProgTextScreen* text, RunMatScreen* screen, int direction);
 
 // Puts a token (one byte, or lead << 8 | trail) at the cursor by the insert mode: appended at the
 // end, inserted in insert mode, over the whole token at the cursor in overwrite mode. 0; a

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "apps/runmat/linedoc/linedoc_result_cmds.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
+#include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "number/number_forms.h"
 #include "sysui/base/system_state.h"
@@ -165,6 +167,152 @@ TEST_F(LineDocAnswers, ChoosingTheFormAnewKeepsNoStrangeFactor) {
         << "the global factor is put back";
     system_state.manual_simplify = 0;
     system_state.complex_mode = 0;
+}
+
+// A result shown simplified with a factor keeps it through the conversions: S<>D twice shows
+// the factor line again, and the record still holds the factor and its state.
+TEST_F(LineDocAnswers, ConversionsKeepTheSimplificationFactor) {
+    system_state.manual_simplify = 1;
+    std::vector<uint8_t> line = {'2', 0xBB, '3', 0};
+    CalcValue v{};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    ResultRecord r{};
+    r.value = v;
+    r.display.form = 1;
+    r.display.display_format = system_state.display_format;
+    r.display.flags = RESULT_FLAG_SIMPLIFIED;
+    r.display.simp_factor = 2;
+    r.display.simp_state = 1;
+    LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+    ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &r, linedoc_state.current_line, 1), 1);
+    const int32_t n = linedoc_state.current_line;
+    const auto shown = [n]() {
+        ResultDisplayState d = *linedoc_result_display(n);
+        uint8_t text[1025] = {};
+        (void)linedoc_draw_math_line(text, &d, *linedoc_result_value(n));
+        return std::string(reinterpret_cast<const char*>(text));
+    };
+    ASSERT_EQ(shown().rfind("F=2", 0), 0u) << shown();
+    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    EXPECT_EQ(linedoc_result_display(n)->conversion, FMT_CONVERSION_FRACTION);
+    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    EXPECT_EQ(linedoc_result_display(n)->conversion, FMT_CONVERSION_NONE);
+    EXPECT_EQ(linedoc_result_display(n)->simp_factor, 2);
+    EXPECT_EQ(linedoc_result_display(n)->simp_state, 1);
+    EXPECT_EQ(shown().rfind("F=2", 0), 0u) << shown();
+    system_state.manual_simplify = 0;
+}
+
+// The fraction-form flag of a converted result: SHIFT S<>D turns the result's own over, the other
+// conversions take the fraction-result setting in force; under manual simplification a plain
+// real result takes neither.
+TEST_F(LineDocAnswers, ConversionsSetTheFractionFormFlag) {
+    struct Case {
+        int32_t code;
+        uint8_t own;      // the result's flag before
+        uint8_t setting;  // the fraction-result setting in force
+        uint8_t manual;   // the simplification setting
+        uint8_t flag;     // the result's flag after
+    };
+    const Case cases[] = {
+        {LINEDOC_CONVERT_FD, 0, 1, 0, 1},       {LINEDOC_CONVERT_FD, 1, 0, 0, 0},
+        {LINEDOC_CONVERT_SHIFT_FD, 0, 0, 0, 1}, {LINEDOC_CONVERT_SHIFT_FD, 1, 1, 0, 0},
+        {LINEDOC_CONVERT_DMS, 0, 1, 0, 1},      {LINEDOC_CONVERT_ENG, 1, 0, 0, 0},
+        {LINEDOC_CONVERT_FD, 0, 1, 1, 0},       {LINEDOC_CONVERT_SHIFT_FD, 0, 0, 1, 0},
+    };
+    std::vector<uint8_t> line = {'3', 0xBB, '2', 0};
+    CalcValue v{};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " own " << int(c.own) << " setting "
+                                        << int(c.setting) << " manual " << int(c.manual));
+        ResultRecord r{};
+        r.value = v;
+        r.display.form = 1;
+        r.display.display_format = system_state.display_format;
+        r.display.flags = static_cast<uint8_t>(c.own != 0 ? RESULT_FLAG_FRACTION : 0);
+        LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+        ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &r, linedoc_state.current_line, 1), 1);
+        system_state.fraction_result = c.setting;
+        system_state.simplify_setting = c.manual;
+        ASSERT_EQ(linedoc_result_convert(c.code), 1);
+        EXPECT_EQ(linedoc_line_flag_get(RESULT_FLAG_FRACTION,
+                                        linedoc_result_display(linedoc_state.current_line)),
+                  c.flag);
+    }
+    system_state.fraction_result = 0;
+    system_state.simplify_setting = 0;
+}
+
+// ENG and <-ENG on a result step its exponent one step a press, each press going on from the
+// step shown, either way: the line shows what the formatter shows after the same presses on the
+// value itself (as the graph table's value line steps). Under Eng the first press goes two steps
+// (the first would show the engineering form already shown).
+TEST_F(LineDocAnswers, ExponentStepsGoOnFromTheStepShown) {
+    std::vector<uint8_t> line = {'1', '2', '3', '4', '5', 0};
+    CalcValue v{};
+    uint8_t conversion = 0;
+    int32_t stop = 0;
+    ASSERT_EQ(linedoc_eval_line(line.data(), v, &conversion, &stop), 1);
+    const auto blanks_out = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    // The formatter's text after the steps, from a fresh state.
+    const auto stepped = [&](const std::vector<int>& steps) {
+        fmt_work_reset();
+        std::string last;
+        for (const int direction : steps) {
+            CalcValue copy = v;
+            char out[FMT_TEXT_SIZE] = {};
+            (void)fmt_value_convert_c(copy, std::span<char>(out, sizeof out), direction);
+            last = out;
+        }
+        return blanks_out(last);
+    };
+    constexpr int D = FMT_STEP_DOWN;
+    constexpr int U = FMT_STEP_UP;
+    struct Case {
+        std::vector<int> presses;
+        bool eng;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {{D}, false, {D}},         {{D, D}, false, {D, D}}, {{D, D, U}, false, {D, D, U}},
+        {{U}, false, {U}},         {{U, U}, false, {U, U}}, {{D}, true, {D, D}},
+        {{D, U}, true, {D, D, U}},
+    };
+    const uint8_t plain_format = system_state.display_format;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.presses.size() << " presses, eng " << c.eng);
+        system_state.display_format =
+            static_cast<uint8_t>(c.eng ? plain_format | 0x80 : plain_format);
+        ResultRecord r{};
+        r.value = v;
+        r.display.form = 1;
+        r.display.display_format = system_state.display_format;
+        LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+        ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &r, linedoc_state.current_line, 1), 1);
+        const int32_t n = linedoc_state.current_line;
+        for (const int press : c.presses) {
+            ASSERT_EQ(
+                linedoc_result_convert(press == D ? LINEDOC_CONVERT_ENG : LINEDOC_CONVERT_ENG_BACK),
+                1);
+        }
+        ResultDisplayState d = *linedoc_result_display(n);
+        uint8_t text[1025] = {};
+        (void)linedoc_draw_math_line(text, &d, *linedoc_result_value(n));
+        const std::string expected = stepped(c.steps);
+        EXPECT_EQ(blanks_out(reinterpret_cast<const char*>(text)), expected);
+        if (c.presses.size() == 1 && !c.eng && c.presses[0] == D) {
+            EXPECT_EQ(expected.rfind("12.345", 0), 0u) << "the first step down: 12.345E+03";
+        }
+    }
+    system_state.display_format = plain_format;
 }
 
 }  // namespace

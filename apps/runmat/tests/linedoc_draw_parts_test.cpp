@@ -212,4 +212,33 @@ TEST_F(LinedocDrawParts, RowDrawnBySelectionKind) {
     }
 }
 
+// One coloured character (blue on a yellow marker) unselected and selected in each style with
+// red chosen: plain CLIP inverts both colours (7 - colour), the marker preview puts the chosen
+// colour behind the glyph, the text colour preview on the glyph, the applied style keeps both.
+TEST_F(LinedocDrawParts, ColouredCharacterBySelectionStyle) {
+    const uint8_t attr = static_cast<uint8_t>(COLOR_YELLOW << 4 | COLOR_BLUE);
+    struct Case {
+        int selected, style;
+        uint8_t glyph, back;
+    };
+    const Case cases[] = {
+        {0, 0, COLOR_BLUE, COLOR_YELLOW}, {1, 0, 7 - COLOR_BLUE, 7 - COLOR_YELLOW},
+        {1, 1, COLOR_BLUE, COLOR_RED},    {1, 2, COLOR_RED, COLOR_YELLOW},
+        {1, 3, COLOR_BLUE, COLOR_YELLOW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << " " << c.style);
+        disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 191, COLOR_BLACK);
+        EXPECT_EQ(
+            linedoc_text_draw_coloured(u8("W"), 36, 48, &attr, c.selected, COLOR_RED, c.style), 54);
+        const int glyph = count_colour(36, 48, 53, 71, disp_palette_color(c.glyph));
+        const int back = count_colour(36, 48, 53, 71, disp_palette_color(c.back));
+        EXPECT_GT(glyph, 20);
+        EXPECT_GT(back, glyph);
+        EXPECT_EQ(glyph + back, 18 * 24) << "the cell holds the two colours only";
+    }
+    // Nothing is drawn from x 384 on.
+    EXPECT_EQ(linedoc_text_draw_coloured(u8("W"), 384, 48, &attr, 0, COLOR_RED, 0), 384);
+}
+
 }  // namespace

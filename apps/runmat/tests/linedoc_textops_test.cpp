@@ -11,6 +11,8 @@
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_lineops.h"
+#include "apps/runmat/linedoc/linedoc_result_cmds.h"
+#include "apps/runmat/linedoc/linedoc_textdraw.h"
 #include "apps/runmat/linedoc/linedoc_textkeys.h"
 #include "apps/runmat/linedoc/linedoc_view.h"
 #include "eval/clip_text.h"
@@ -28,6 +30,7 @@
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "value/value.h"
 
 namespace {
 
@@ -534,6 +537,227 @@ TEST_F(TextOps, AlphaCaseToggleSwapsTheCases) {
         EXPECT_EQ(system_state.shift_state, c.toggled) << c.state;
         EXPECT_EQ(lcd_cursor.visible.load(), 0) << c.state;
     }
+}
+
+// The selection bounds of each line in CLIP mode, by hand from the two ends: the start is the
+// cursor cell of the first end, the end the cell before the cursor cell of the second end (on
+// the row of that cell: column -1 when it starts its row). Line 1 wraps after 21 letters at a
+// swallowed space (offset 21); offset 22 is the start of its second row.
+TEST_F(TextOps, SelectionBoundsEndBeforeTheCursorCellOfTheirEnd) {
+    const std::string wrapped = std::string(21, 'A') + " BC";
+    document({"ABC", wrapped, "DEF"});
+    system_state.shift_state = KEY_STATE_CLIP;
+    struct Case {
+        const char* name;
+        int32_t anchor_line, anchor, current, at;
+        int32_t drawn;  // the line asked about
+        int kind;
+        LinedocSelBounds bounds;  // start column, end column, start row, end row
+        int rows[2];              // the kinds of its rows 0 and 1
+    };
+    const Case cases[] = {
+        {"inside one row", 0, 0, 0, 2, 0, LINEDOC_SEL_INSIDE, {0, 1, 0, 0}, {5, 0}},
+        {"inside, ending behind the swallowed space",
+         1,
+         20,
+         1,
+         22,
+         1,
+         LINEDOC_SEL_INSIDE,
+         {20, -1, 0, 1},
+         {6, 4}},
+        {"inside, backwards into the second row",
+         1,
+         24,
+         1,
+         22,
+         1,
+         LINEDOC_SEL_INSIDE,
+         {0, 1, 1, 1},
+         {0, 5}},
+        {"anchor line below, ending at its start",
+         2,
+         0,
+         0,
+         0,
+         2,
+         LINEDOC_SEL_FROM_START,
+         {0, -1, 0, 0},
+         {4, 0}},
+        {"current line below, cursor at its start",
+         0,
+         1,
+         2,
+         0,
+         2,
+         LINEDOC_SEL_FROM_START,
+         {0, -1, 0, 0},
+         {4, 0}},
+        {"current line below, cursor in its second row",
+         0,
+         1,
+         1,
+         23,
+         1,
+         LINEDOC_SEL_FROM_START,
+         {0, 0, 0, 1},
+         {7, 4}},
+        {"anchor line above, from its second row",
+         1,
+         22,
+         2,
+         1,
+         1,
+         LINEDOC_SEL_TO_END,
+         {0, 0, 1, 0},
+         {0, 6}},
+        {"a line between", 0, 1, 2, 1, 1, LINEDOC_SEL_WHOLE, {0, 0, 0, 0}, {7, 7}},
+        {"a line outside", 1, 3, 2, 1, 0, LINEDOC_SEL_NONE, {0, 0, 0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linedoc_state.anchor_line = c.anchor_line;
+        linedoc_state.anchor_offset = c.anchor;
+        linedoc_state.current_line = c.current;
+        const uint8_t* drawn = linedoc_line_text(c.drawn);
+        ASSERT_NE(drawn, nullptr);
+        LinedocSelBounds b{};
+        const int kind = linedoc_text_selection_kind(&b, drawn, c.drawn, c.at);
+        EXPECT_EQ(kind, c.kind);
+        if (kind == LINEDOC_SEL_INSIDE || kind == LINEDOC_SEL_TO_END ||
+            kind == LINEDOC_SEL_FROM_START) {
+            EXPECT_EQ(b.start_column, c.bounds.start_column);
+            EXPECT_EQ(b.end_column, c.bounds.end_column);
+            EXPECT_EQ(b.start_row, c.bounds.start_row);
+            EXPECT_EQ(b.end_row, c.bounds.end_row);
+        }
+        for (int32_t row = 0; row < 2; ++row) {
+            EXPECT_EQ(linedoc_text_row_selection(kind, &b, row), c.rows[row]) << "row " << row;
+        }
+    }
+    system_state.shift_state = KEY_STATE_NONE;
+}
+
+// CLIP's copy of a whole line: a text, math text or calculation line gives its text alone to the
+// clipboard in the natural form (the clipboard keeps no colours, so a coloured line gives the
+// same text as a plain one); an empty line and other lines copy nothing.
+TEST_F(TextOps, LineCopyGivesTheTextAloneInTheNaturalForm) {
+    document({"ABC"});
+    struct Case {
+        const char* name;
+        LineType type;
+        std::string text;
+        bool coloured;
+        int result;
+    };
+    const Case cases[] = {
+        {"coloured text line", LINE_TEXT, "ABC", true, 1},
+        {"plain text line", LINE_TEXT, "DEF", false, 1},
+        {"coloured calculation line", LINE_CALC,
+         "1\x89"
+         "2",
+         true, 1},
+        {"math text line", LINE_TEXT_MATH, "XY", false, 1},
+        {"empty text line", LINE_TEXT, "", false, 0},
+        {"empty calculation line", LINE_CALC, "", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MathEditRecord r = record_of(c.text);
+        if (c.coloured) {
+            for (size_t i = 0; i < c.text.size(); ++i) r.colour[i] = static_cast<uint8_t>(0x54 + i);
+            r.colour_on = 1;
+        }
+        LineHeader h{line_type_word(c.type), 18, 24};
+        linedoc_measure_line(r.text, &h);
+        ASSERT_EQ(linedoc_line_insert(&h, nullptr, &r, nullptr, 1, 0), 1);
+        MathEditRecord stored{};
+        if (!c.text.empty()) {
+            EXPECT_EQ(linedoc_load_text_colour(&stored, 1), c.coloured ? 1 : 0) << "colour part";
+        }
+        const uint8_t before[] = "Q";
+        ASSERT_EQ(item_clip_store(before, 1, CLIP_FORM_LINEAR), 0);
+        linedoc_state.current_line = 1;
+        EXPECT_EQ(linedoc_line_copy_clip(), c.result);
+        uint8_t form = 0;
+        uint32_t length = 0;
+        const uint8_t* clip = item_clip_data(&form, &length);
+        ASSERT_NE(clip, nullptr);
+        const std::string expected = c.result == 1 ? c.text : "Q";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip), length), expected);
+        EXPECT_EQ(form, c.result == 1 ? CLIP_FORM_NATURAL : CLIP_FORM_LINEAR);
+        linedoc_line_delete(1);
+    }
+    // A result line copies nothing.
+    ResultRecord result{};
+    (void)value_from_small_int(7, result.value);
+    result.display.width = 18;
+    result.display.height = 24;
+    LineHeader h{line_type_word(LINE_RESULT), 18, 24};
+    ASSERT_EQ(linedoc_line_insert(&h, nullptr, nullptr, &result, 1, 0), 1);
+    linedoc_state.current_line = 1;
+    EXPECT_EQ(linedoc_line_copy_clip(), 0);
+}
+
+// The cursor of the edited text line, by the rules of its drawing. "ABC" has the marker colours
+// green, cyan and white. In overwrite mode inside the text the cursor is the block (shape 64)
+// on the marker colour of its character (white when it has none); otherwise, in CLIP mode, its
+// colour is the marker colour of its character when it stands before the anchor (plain CLIP),
+// the chosen colour (colour previews; the marker colour again going backwards while a marker
+// colour is chosen), and black otherwise; insert mode is set then.
+TEST_F(TextOps, EditedLineCursorTakesItsShapeAndColours) {
+    document({"ABC"});
+    MathEditRecord line = record_of("ABC");
+    line.colour[0] = static_cast<uint8_t>(COLOR_GREEN << 4);
+    line.colour[1] = static_cast<uint8_t>(COLOR_CYAN << 4);
+    line.colour[2] = static_cast<uint8_t>(COLOR_WHITE << 4);
+    line.colour_on = 1;
+    struct Case {
+        const char* name;
+        uint8_t insert_mode;
+        uint8_t shift_state;
+        int32_t anchor, cursor;
+        int colour_mode;
+        uint8_t chosen;
+        uint16_t shape;  // 64 the block, 0: any other
+        uint8_t colour, back, insert_after;
+    };
+    const Case cases[] = {
+        {"overwrite on B", 1, KEY_STATE_NONE, -1, 1, 0, 255, 64, COLOR_BLACK, COLOR_CYAN, 1},
+        {"overwrite on C", 1, KEY_STATE_NONE, -1, 2, 0, 255, 64, COLOR_BLACK, COLOR_WHITE, 1},
+        {"overwrite at the end", 1, KEY_STATE_NONE, -1, 3, 0, 255, 0, COLOR_BLACK, COLOR_WHITE, 2},
+        {"CLIP backwards", 2, KEY_STATE_CLIP, 3, 1, 0, 255, 0, COLOR_CYAN, COLOR_WHITE, 2},
+        {"CLIP forwards", 2, KEY_STATE_CLIP, 0, 2, 0, 255, 0, COLOR_BLACK, COLOR_WHITE, 2},
+        {"marker preview", 2, KEY_STATE_CLIP, 0, 2, 1, COLOR_RED, 0, COLOR_RED, COLOR_WHITE, 2},
+        {"marker preview backwards", 2, KEY_STATE_CLIP, 3, 0, 1, COLOR_RED, 0, COLOR_GREEN,
+         COLOR_WHITE, 2},
+        {"white marker chosen", 2, KEY_STATE_CLIP, 0, 2, 1, COLOR_WHITE, 0, COLOR_BLACK,
+         COLOR_WHITE, 2},
+        {"text colour preview backwards", 2, KEY_STATE_CLIP, 3, 0, 2, COLOR_MAGENTA, 0,
+         COLOR_MAGENTA, COLOR_WHITE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system_state.insert_mode = c.insert_mode;
+        system_state.shift_state = c.shift_state;
+        linedoc_state.current_line = 0;
+        linedoc_state.anchor_line = 0;
+        linedoc_state.anchor_offset = c.anchor;
+        lcd_cursor.colour_code.store(COLOR_BLUE);
+        lcd_cursor.back_colour_code.store(COLOR_BLUE);
+        EXPECT_EQ(linedoc_text_line_draw(&line, 0, 24, c.cursor, 1, c.colour_mode, c.chosen), 24);
+        if (c.shape == 64) {
+            EXPECT_EQ(lcd_cursor.shape.load(), 64);
+        } else {
+            EXPECT_NE(lcd_cursor.shape.load(), 64);
+        }
+        EXPECT_EQ(lcd_cursor.colour_code.load(), c.colour);
+        EXPECT_EQ(lcd_cursor.back_colour_code.load(), c.back);
+        EXPECT_EQ(system_state.insert_mode, c.insert_after);
+        EXPECT_EQ(lcd_cursor.column.load(), 18 * c.cursor) << "the cursor cell";
+    }
+    system_state.insert_mode = 2;
+    system_state.shift_state = KEY_STATE_NONE;
 }
 
 }  // namespace

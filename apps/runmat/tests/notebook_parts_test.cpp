@@ -76,7 +76,9 @@ TEST_F(NotebookParts, PictureWhoseTopLiesFiftyRowsAboveIsDrawnFromItsRowFifty) {
     picture_line(write_picture("P.jq3", PICTURE_FORMAT_RGB565, 216), 216, 1);
     EXPECT_EQ(linedoc_line_height(1), 216);
     disp_fill_content(COLOR_WHITE);
+    status_full_colour_mode = 0;
     EXPECT_EQ(linedoc_draw_picture_line(1, -50, 0), 1);
+    EXPECT_EQ(status_full_colour_mode, 1) << "a 16-bit picture sets the full colours";
     EXPECT_EQ(disp_get_pixel(0, 100), row_colour(50));
     EXPECT_EQ(disp_get_pixel(165, 100), row_colour(215));
     EXPECT_EQ(disp_get_pixel(166, 100), RGB565_WHITE) << "the picture ended at row 215";
@@ -101,7 +103,9 @@ TEST_F(NotebookParts, PictureDepthsOtherThanSixteenAndThreeAreRefused) {
 TEST_F(NotebookParts, ThreeBitPictureIsDrawnThroughThePalette) {
     picture_line(write_picture("C.jq3", PICTURE_FORMAT_CODES4, 192), 192, 0);
     disp_fill_content(COLOR_WHITE);
+    status_full_colour_mode = 0;
     EXPECT_EQ(linedoc_draw_picture_line(1, 10, 0), 0);
+    EXPECT_EQ(status_full_colour_mode, 0) << "a 3-bit picture leaves the colour mode";
     EXPECT_EQ(disp_get_pixel(20, 50), disp_palette_color(4)) << "code 4 is red";
     EXPECT_EQ(disp_get_pixel(5, 50), RGB565_WHITE);
 }
@@ -122,6 +126,54 @@ TEST_F(NotebookParts, GoneFileLeavesTheLineBlankWithItsFrame) {
     EXPECT_EQ(disp_get_pixel(0, 50), disp_palette_color(COLOR_RED)) << "top edge";
     EXPECT_EQ(disp_get_pixel(50, 1), RGB565_WHITE) << "one pixel wide";
     EXPECT_EQ(stored_record().width, kWidth);
+}
+
+// Frames of picture lines (no pixels: the file is gone), w nested outlines from the picture's
+// border: a cut edge is not drawn, the vertical edges run to the area's end. A 192- or 216-row
+// picture never fits the 168 content rows, so one edge at least is always cut.
+TEST_F(NotebookParts, PictureFramesLoseTheirCutEdges) {
+    struct Case {
+        const char* name;
+        int32_t y;
+        uint16_t height;
+        uint8_t style, colour;
+        int selected;
+        int width;         // outlines
+        uint8_t drawn;     // their colour
+        bool top, bottom;  // horizontal edges drawn
+    };
+    const Case cases[] = {
+        {"bottom cut", 0, 216, 2, COLOR_BLUE, 0, 3, COLOR_BLUE, true, false},
+        {"top cut", -50, 192, 3, COLOR_GREEN, 0, 5, COLOR_GREEN, false, true},
+        {"bottom cut lower down", 10, 192, 18, COLOR_MAGENTA, 0, 1, COLOR_MAGENTA, true, false},
+        {"both cut, selected", -20, 216, 0, 0, 1, 1, COLOR_RED, false, false},
+        {"selected: the complement", -50, 192, 2, COLOR_BLUE, 1, 3, 7 - COLOR_BLUE, false, true},
+        {"no frame colour", 0, 192, 2, 254, 0, 0, COLOR_RED, false, false},
+        {"style 0", 0, 192, 0, COLOR_BLUE, 0, 0, COLOR_BLUE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture_line(FlsWidePath("\\\\fls0\\GONE.jq3"), c.height, 1);
+        uint8_t* stored = linedoc_line_record(1);
+        stored[550] = c.style;
+        stored[551] = c.colour;
+        disp_fill_content(COLOR_WHITE);
+        EXPECT_EQ(linedoc_draw_picture_line(1, c.y, c.selected), 0);
+        const uint16_t colour = disp_palette_color(c.drawn);
+        const int32_t top = std::max<int32_t>(c.y, 0);
+        const int32_t bottom = std::min<int32_t>(c.y + c.height - 1, 167);
+        for (int i = 0; i < 6; ++i) {
+            const bool outline = i < c.width;
+            // Vertical edges over the visible rows, on both sides.
+            EXPECT_EQ(disp_get_pixel(top + 20, i) == colour, outline) << "left " << i;
+            EXPECT_EQ(disp_get_pixel(bottom - 20, 377 - i) == colour, outline) << "right " << i;
+            EXPECT_EQ(disp_get_pixel(c.y + i, 100) == colour, outline && c.top) << "top " << i;
+            EXPECT_EQ(disp_get_pixel(c.y + c.height - 1 - i, 100) == colour, outline && c.bottom)
+                << "bottom " << i;
+        }
+        EXPECT_EQ(disp_get_pixel(100, 378), RGB565_WHITE) << "the scroll bar's columns";
+        linedoc_line_delete(1);
+    }
 }
 
 // A storage file of the given bytes.
@@ -192,6 +244,107 @@ TEST_F(NotebookParts, PictureInflateReadsFromTheOffsetIntoTheBuffer) {
         EXPECT_EQ(fls_close(handle), FLS_OK);
     }
     (void)file;
+}
+
+// A picture file as bytes, laid out by hand: the container header (not read here), the
+// picture header at 32 ("ZR", section flags at 54), the image record at 184 ("0100", data size
+// at 188, width at 194, height at 196, depth at 198, compressed flag at 200) and the image data
+// at 204 (compressed: its length at 204, the zlib stream from 208).
+std::vector<uint8_t> picture_file_bytes(const std::vector<uint8_t>& pixels, uint16_t width,
+                                        uint16_t height, uint16_t depth, bool compressed) {
+    const std::vector<uint8_t> data = compressed ? deflated(pixels) : pixels;
+    const uint32_t data_size = static_cast<uint32_t>(data.size()) + (compressed ? 4 : 0);
+    std::vector<uint8_t> bytes(204, 0);
+    const auto put16 = [&bytes](size_t at, uint32_t v) {
+        bytes[at] = static_cast<uint8_t>(v >> 8);
+        bytes[at + 1] = static_cast<uint8_t>(v);
+    };
+    const auto put32 = [&](size_t at, uint32_t v) {
+        put16(at, v >> 16);
+        put16(at + 2, v & 0xFFFF);
+    };
+    std::memcpy(bytes.data() + 32, "ZR0100", 6);
+    put32(48, 152 + 20 + data_size);
+    put16(54, 1);
+    put32(56, 20 + data_size);
+    std::memcpy(bytes.data() + 184, "0100", 4);
+    put32(188, data_size);
+    put16(192, 1);
+    put16(194, width);
+    put16(196, height);
+    put16(198, depth);
+    bytes[200] = compressed ? 1 : 0;
+    if (compressed) {
+        bytes.resize(208);
+        put32(204, static_cast<uint32_t>(data.size()));
+    }
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+// linedoc_picture_read on files laid out byte by byte: the fields are taken from their places,
+// the line's record takes the size, data size and depth, and each fault has its answer. A file
+// whose uncompressed pixels stop short is unreadable, not read.
+TEST_F(NotebookParts, PictureReadTakesEachFieldFromItsPlace) {
+    std::vector<uint8_t> full = test_pixels();  // 384 x 192, 16-bit
+    std::vector<uint8_t> codes(kWidth * 216 / 2);
+    for (size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<uint8_t>(0x40 | (i % 7));
+    const std::vector<uint8_t> good16 = picture_file_bytes(full, kWidth, 192, 16, false);
+    const std::vector<uint8_t> good3 = picture_file_bytes(codes, kWidth, 216, 3, true);
+    const auto with = [](std::vector<uint8_t> b, size_t at, uint8_t v) {
+        b[at] = v;
+        return b;
+    };
+    const auto cut = [](std::vector<uint8_t> b, size_t size) {
+        b.resize(size);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int result;
+        uint16_t height;  // the record's height after a read, 0: unchanged
+    };
+    const Case cases[] = {
+        {"16-bit, uncompressed", good16, LINEDOC_PICTURE_READ, 192},
+        {"3-bit, compressed", good3, LINEDOC_PICTURE_READ, 216},
+        {"no ZR", with(good16, 33, 'Q'), LINEDOC_PICTURE_BAD, 0},
+        {"no image section", with(good16, 55, 0x02), LINEDOC_PICTURE_NO_IMAGE, 0},
+        {"header cut short", cut(good16, 100), LINEDOC_PICTURE_BAD, 0},
+        {"record cut short", cut(good16, 190), LINEDOC_PICTURE_BAD, 0},
+        {"320 wide", with(good16, 195, 0x40), LINEDOC_PICTURE_BAD, 0},
+        {"compressed without its length", cut(good3, 206), LINEDOC_PICTURE_BAD, 0},
+        {"stream cut short", cut(good3, 260), LINEDOC_PICTURE_DAMAGED, 216},
+        {"pixels cut short", cut(good16, 204 + 1000), LINEDOC_PICTURE_BAD, 192},
+    };
+    std::vector<uint8_t> out(kWidth * 216 * 2);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        picture_line(FlsWidePath("\\\\fls0\\P.jq3"), 216, 1);
+        const FlsWidePath file = write_bytes("R" + std::to_string(index++) + ".jq3", c.bytes);
+        const FlsHandle handle = fls_open(file.c_str(), FLS_OPEN_READ);
+        ASSERT_GE(handle, 0);
+        std::fill(out.begin(), out.end(), 0);
+        LinePictureRecord record = stored_record();
+        EXPECT_EQ(
+            linedoc_picture_read(&record, handle, out.data(), static_cast<uint32_t>(out.size()), 1),
+            c.result);
+        EXPECT_EQ(linedoc_picture_read(&record, handle, nullptr, 0, 1), LINEDOC_PICTURE_NO_BUFFER);
+        EXPECT_EQ(fls_close(handle), FLS_OK);
+        const LinePictureRecord after = stored_record();
+        EXPECT_EQ(after.height, c.height != 0 ? c.height : 216);
+        if (c.result == LINEDOC_PICTURE_READ) {
+            const bool sixteen = c.height == 192;
+            const std::vector<uint8_t>& pixels = sixteen ? full : codes;
+            EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), out.begin()));
+            EXPECT_EQ(after.depth16, sixteen ? 1 : 0);
+            EXPECT_EQ(after.data_size,
+                      static_cast<int32_t>(c.bytes[188] << 24 | c.bytes[189] << 16 |
+                                           c.bytes[190] << 8 | c.bytes[191]));
+        }
+        linedoc_line_delete(1);
+    }
 }
 
 TEST_F(NotebookParts, PixelsCarriedByTheNotebookFileAreDrawn) {

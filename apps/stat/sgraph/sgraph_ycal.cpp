@@ -9,6 +9,7 @@
 #include "apps/graph/screen/graph_pictures.h"
 #include "apps/graph/screen/graph_readout.h"
 #include "apps/graph/screen/graph_screen.h"
+#include "apps/graph/screen/graph_value_entry.h"
 #include "apps/stat/sgraph/sgraph_curve.h"
 #include "apps/stat/sgraph/sgraph_draw.h"
 #include "apps/stat/sgraph/sgraph_select.h"
@@ -60,11 +61,6 @@ constexpr int MAX_COEFFICIENTS = 5;
 constexpr uint8_t VAR_X = 88;
 constexpr uint8_t VAR_Y = 89;
 constexpr uint8_t GRAPH_FUNC_OFF = 1;
-
-constexpr uint8_t kInputCodes[] = {15,  40,  41,  46,  129, 130, 131, 133, 134, 135,
-                                   137, 139, 145, 146, 147, 149, 150, 153, 155, 165,
-                                   168, 169, 181, 184, 185, 205, 206, 208};
-constexpr int32_t INPUT_CODE_WIDE = 0x7F50;
 
 bool regression_on(const StatGraphListRecord& g) {
     return g.draw == 1 && sgraph_is_regression(g.type);
@@ -214,16 +210,6 @@ int32_t graph_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext
 }
 
 }  // namespace
-
-bool sgraph_is_input_char(int32_t character) {
-    if ((character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z'))
-        return true;
-    if (character == INPUT_CODE_WIDE) return true;
-    for (const uint8_t c : kInputCodes) {
-        if (character == c) return true;
-    }
-    return false;
-}
 
 int sgraph_x_input(BcdNumber& value, int first_is_char, int32_t key, int32_t line) {
     MessageText prompt{};

@@ -1,10 +1,10 @@
 // Y-CAL on the statistical-graph screen: the user picks one of the regression curves drawn
 // (UP and DOWN step between them) and enters X values; for each the cursor stands on the curve's
 // point, the readout shows X and Y, and X and Y are stored in the variables X and Y. Also the
-// small services Y-CAL builds on: the X entry, the characters that start one, and the value of
-// a slot's regression model. The graph functions drawn over the statistical graphs (DefG) lie
-// between the last and the first curve; the graph engine's Y-CAL serves them. Calculator thread
-// only.
+// small services Y-CAL builds on: the X entry and the value of a slot's regression model (the
+// characters that start an entry are the graph screens' value-entry test, graph_value_entry.h). The
+// graph functions drawn over the statistical graphs (DefG) lie between the last and the first
+// curve; the graph engine's Y-CAL serves them. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,6 @@
 #include "apps/stat/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
 
-// Whether a key starts a value entry: the digits, the letters, the code 0x7F50 and the
-// calculator codes 15, 40, 41, 46, 129-131, 133-135, 137, 139, 145-147, 149, 150, 153, 155, 165,
-// 168, 169, 181, 184, 185, 205, 206 and 208.
-bool sgraph_is_input_char(int32_t character);
 // The input line "   X:" on text row line, started with the key (a character when
 // first_is_char; 0 starts empty). The value must lie strictly between -1e98 and 1e98, else the
 // "Out of Domain" box and the line again. 0 with the value, or the key that ended it (-2 EXIT,

@@ -387,8 +387,12 @@ int stat_result_graph_draw(GraphContext& ctx, const StatResultGraph& g) {
     } else if (stat_ap_read(ap, apx) == 0) {
         colour = apx.graph_color & 7;
     }
-    if (const int code = graph_screen_setup(ctx)) {
-        (void)err_raise(code);
+    // Every result graph but the means plot of ANOVA is a distribution: no name on its y axis.
+    ctx.dist_graph = g.id != RGRAPH_ANOVA ? 1 : 0;
+    const int setup = graph_screen_setup(ctx);
+    ctx.dist_graph = 0;
+    if (setup != 0) {
+        (void)err_raise(setup);
         return STAT_GRAPH_FAILED;
     }
     graph_redraw(ctx);
