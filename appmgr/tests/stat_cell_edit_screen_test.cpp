@@ -49,7 +49,9 @@ TEST(StatCellEdit, ExitClosesTheEditLineAndKeepsTheCell) {
         ASSERT_TRUE(calc->type("RIGHT EXE"));
         ASSERT_EQ(app_table_message[launcher_state.current.index], kMsgStat);
         ASSERT_TRUE(calc->type("1 EXE 2 EXE"));
-        if (c.move[0] != 0) ASSERT_TRUE(calc->type(c.move));
+        if (c.move[0] != 0) {
+            ASSERT_TRUE(calc->type(c.move));
+        }
         const std::vector<uint16_t> before = content_pixels(*calc);
         ASSERT_EQ(lcd_cursor.visible.load(), 0);
         ASSERT_TRUE(calc->type("7"));
