@@ -50,18 +50,14 @@ struct Picture {
     }
 };
 
-// Read without any transformation (the image records a gamma of 1.0, which a converting reader
-// would apply): the bytes as written.
-Picture read_picture(const std::filesystem::path& path) {
-    Picture p;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return p;
+// Reads the image from an open file into p; false when the library refuses it. The frame that
+// setjmp returns to holds no object with a destructor.
+bool read_png(std::FILE* file, Picture& p) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return Picture{};
+        return false;
     }
     png_init_io(png, file);
     png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -73,6 +69,16 @@ Picture read_picture(const std::filesystem::path& path) {
             p.rgb.insert(p.rgb.end(), rows[y], rows[y] + p.width * 3);
     }
     png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Read without any transformation (the image records a gamma of 1.0, which a converting reader
+// would apply): the bytes as written.
+Picture read_picture(const std::filesystem::path& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return Picture{};
+    Picture p;
+    if (!read_png(file, p)) p = Picture{};
     std::fclose(file);
     return p;
 }
@@ -220,6 +226,7 @@ TEST_F(EvalCaptures, SixteenBitPixelsRoundTrip) {
 // Records that are no convertible records stay in record form.
 TEST_F(EvalCaptures, UntaggedOrDamagedRecordsAreNotConverted) {
     std::vector<uint8_t> mono(CAPTURE_HEAD_BYTES, 0);
+    mono.reserve(CAPTURE_HEAD_BYTES + CAPTURE_BYTES_1);
     mono.insert(mono.end(), CAPTURE_BYTES_1, 0x55);
     std::vector<uint8_t> cut = capture_file({screen4(3)});
     cut.pop_back();

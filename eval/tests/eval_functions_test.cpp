@@ -168,8 +168,9 @@ struct Exact {
 constexpr __int128 SCALE = 4294967295;
 
 __int128 power10(int n) {
+    // 10^38 is the largest power an __int128 holds.
     __int128 p = 1;
-    while (n-- > 0) p *= 10;
+    for (int i = 0; i < n && i < 38; ++i) p *= 10;
     return p;
 }
 

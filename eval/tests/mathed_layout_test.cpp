@@ -34,6 +34,7 @@ class MathLayout : public ::testing::Test {
 
 Bytes fraction(const Bytes& num, const Bytes& den) {
     Bytes b{0xBB, 0x1D, 0x1A};
+    b.reserve(num.size() + den.size() + 7);
     b.insert(b.end(), num.begin(), num.end());
     b.insert(b.end(), {0x1B, 0x1A});
     b.insert(b.end(), den.begin(), den.end());
@@ -43,6 +44,7 @@ Bytes fraction(const Bytes& num, const Bytes& den) {
 
 Bytes root(const Bytes& inside) {
     Bytes b{0x86, 0x1D, 0x1A};
+    b.reserve(inside.size() + 5);
     b.insert(b.end(), inside.begin(), inside.end());
     b.insert(b.end(), {0x1B, 0x1E});
     return b;

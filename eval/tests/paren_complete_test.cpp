@@ -73,6 +73,7 @@ TEST(ParenComplete, FractionAfterAnOperandIsBracketed) {
 TEST(ParenComplete, NoRoomIsAMemoryError) {
     system_state_reset();
     Bytes long_text(250, '1');
+    long_text.reserve(254);
     long_text.insert(long_text.end(), {DIV, '2', 'X', '1'});  // 254 bytes, two brackets
     ASSERT_EQ(long_text.size(), 254u);
     const Outcome o = complete(long_text);

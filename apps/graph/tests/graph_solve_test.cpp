@@ -215,7 +215,8 @@ TEST(GraphSolveMixed, NearestOfThreeWithItsTies) {
 
 TEST_F(GraphSolveSearch, CommonDomainOfTheSelectedGraphs) {
     ASSERT_EQ(build(), 0);  // INITIAL: -6.3..6.3
-    GraphFuncTable table{};
+    // Static: the context keeps its address past the test body.
+    static GraphFuncTable table;
     graph_func_table_clear(table);
     ctx.funcs = &table;
     const auto domain = [&](int n, const char* a, const char* b) {

@@ -213,6 +213,7 @@ TEST_F(NotebookParts, PictureInflateReadsFromTheOffsetIntoTheBuffer) {
     const std::vector<uint8_t> pixels = test_pixels();
     const std::vector<uint8_t> stream = deflated(pixels);
     std::vector<uint8_t> bytes(100, 0x55);  // bytes before the stream
+    bytes.reserve(100 + stream.size());
     bytes.insert(bytes.end(), stream.begin(), stream.end());
     const FlsWidePath file = write_bytes("Z.bin", bytes);
     struct Case {

@@ -125,8 +125,11 @@ class MainList : public ::testing::Test {
         int n = 0;
         for (const auto& r : rows) {
             MemListEntry& e = memmgr_entries(&list)[n++];
-            std::strncpy(e.group, r.group, 12);
-            std::strncpy(e.name, r.name, 12);
+            // Zero-padded names, as the list keeps them.
+            std::memset(e.group, 0, sizeof e.group);
+            std::memset(e.name, 0, sizeof e.name);
+            std::memcpy(e.group, r.group, std::strlen(r.group));
+            std::memcpy(e.name, r.name, std::strlen(r.name));
             e.word = memmgr_entry_field_set(e.word, ENTRY_GROUP, r.header);
             e.word = memmgr_entry_field_set(e.word, ENTRY_CHILD, r.child);
         }
