@@ -84,6 +84,14 @@ class GraphList : public ::testing::Test {
         }
         return bands;
     }
+    // The pixels of the function-key bar (screen rows 192..215).
+    std::vector<uint16_t> bar_pixels() const {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 192; y < 216; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    }
     std::unique_ptr<HeadlessCalculator> calc;
 };
 
@@ -122,17 +130,10 @@ TEST_F(GraphList, TypingY1EqualsXSquaredStoresAGraphFunction) {
 TEST_F(GraphList, ShiftMenuKeepsItsBarWhileTracing) {
     ASSERT_TRUE(calc->type("XTT X2 - 4 EXE F6 SHIFT F1"));  // Y1=X²-4 drawn, TRACE
     ASSERT_TRUE(calc->type("SHIFT F2"));                    // the ZOOM menu
-    const auto bar = [&] {
-        std::vector<uint16_t> pixels;
-        for (int32_t y = 192; y < 216; ++y) {
-            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
-    const std::vector<uint16_t> opened = bar();
+    const std::vector<uint16_t> opened = bar_pixels();
     ASSERT_TRUE(calc->type("RIGHT"));
     calc->save_png(test_output_path("graph_list_trace_zoom_menu.png"));
-    EXPECT_EQ(bar(), opened);
+    EXPECT_EQ(bar_pixels(), opened);
 }
 
 TEST_F(GraphList, ConvertSelectStyleAndDelete) {
@@ -649,17 +650,10 @@ TEST_F(GraphListLinearEdit, FunctionMemoryListStartsAnEdit) {
 TEST_F(GraphList, ShiftMenuKeepsItsBarWhileSolving) {
     ASSERT_TRUE(calc->type("XTT X2 - 4 EXE F6 SHIFT F5 F1"));  // Y1=X²-4 drawn, ROOT
     ASSERT_TRUE(calc->type("SHIFT F2"));                       // the ZOOM menu
-    const auto bar = [&] {
-        std::vector<uint16_t> pixels;
-        for (int32_t y = 192; y < 216; ++y) {
-            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
-    const std::vector<uint16_t> opened = bar();
+    const std::vector<uint16_t> opened = bar_pixels();
     calc->save_png(test_output_path("graph_list_solve_zoom_menu.png"));
     ASSERT_TRUE(calc->type("RIGHT"));
-    EXPECT_EQ(bar(), opened);
+    EXPECT_EQ(bar_pixels(), opened);
 }
 
 // The prompt message on the status bar.

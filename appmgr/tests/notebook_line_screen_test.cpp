@@ -15,6 +15,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/new_notebook_fixture.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/files/picture_file.h"
 #include "sysui/base/display.h"
@@ -31,23 +32,9 @@ namespace {
 // title band the first 24 content rows).
 constexpr int32_t kFirstLineY = 48;
 
-class NotebookLines : public ::testing::Test {
+class NotebookLines : public NewNotebookTest {
   protected:
-    void SetUp() override {
-        user = std::filesystem::temp_directory_path() /
-               ("qel_notebook_lines_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(user);
-        calc = std::make_unique<HeadlessCalculator>(user);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        // The notebook is the third entry of the main menu; NEW (F2) with the name "A".
-        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
-        ASSERT_STREQ(linedoc_state.item, "FOLV1");
-    }
-    void TearDown() override {
-        calc.reset();
-        std::filesystem::remove_all(user);
-    }
+    void SetUp() override { open_new_notebook("qel_notebook_lines_"); }
     static std::string text(int32_t n) {
         const uint8_t* t = linedoc_line_text(n);
         return t != nullptr ? std::string(reinterpret_cast<const char*>(t)) : std::string("<none>");
@@ -61,8 +48,6 @@ class NotebookLines : public ::testing::Test {
     void png(const std::string& name) const {
         EXPECT_TRUE(calc->save_png(test_output_path("notebook_lines_" + name + ".png")));
     }
-    std::filesystem::path user;
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 // "ABC", an empty line and "DEF"; CLIP at the start of "DEF" and up twice: the selection runs

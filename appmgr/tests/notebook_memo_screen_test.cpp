@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/new_notebook_fixture.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/linedoc/linedoc_status.h"
 #include "sysui/base/display.h"
@@ -34,24 +35,13 @@ void set_path(const std::string& path) {
     for (size_t i = 0; i < path.size(); ++i) linedoc_state.path[i] = static_cast<uint8_t>(path[i]);
 }
 
-class NotebookMemo : public ::testing::Test {
+class NotebookMemo : public NewNotebookTest {
   protected:
-    void SetUp() override {
-        user =
-            std::filesystem::temp_directory_path() / ("qel_notebook_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(user);
-        calc = std::make_unique<HeadlessCalculator>(user);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        // A new notebook "A" from the file list (F2 NEW, the name screen takes letters).
-        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
-        ASSERT_STREQ(linedoc_state.item, "FOLV1");
-    }
+    void SetUp() override { open_new_notebook("qel_notebook_"); }
     void TearDown() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         calc->save_png(test_output_path(std::string("notebook_") + info->name() + ".png"));
-        calc.reset();
-        std::filesystem::remove_all(user);
+        NewNotebookTest::TearDown();
     }
     static std::string text(int32_t n) {
         const uint8_t* t = linedoc_line_text(n);
@@ -61,8 +51,6 @@ class NotebookMemo : public ::testing::Test {
         LineHeader h{};
         return linedoc_line_read(0, &h, n) != 0 && (h.type & LINE_MEMO_FLAG) != 0;
     }
-    std::filesystem::path user;
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(NotebookMemo, MemoWrittenOnATextLineAndListed) {

@@ -11,6 +11,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "appmgr/tests/new_notebook_fixture.h"
 #include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/linedoc/linedoc_item.h"
 #include "storage/list_items.h"
@@ -23,25 +24,13 @@
 
 namespace {
 
-class Notebook : public ::testing::Test {
+class Notebook : public NewNotebookTest {
   protected:
-    void SetUp() override {
-        user = std::filesystem::temp_directory_path() /
-               ("qel_notebook_screen_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(user);
-        calc = std::make_unique<HeadlessCalculator>(user);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        // The notebook is the third entry of the main menu; its file list offers NEW on F2,
-        // whose name screen takes letters at once ("A" is the X,theta,T key).
-        ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
-        ASSERT_STREQ(linedoc_state.item, "FOLV1");
-    }
+    void SetUp() override { open_new_notebook("qel_notebook_screen_"); }
     void TearDown() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         calc->save_png(test_output_path(std::string("notebook_") + info->name() + ".png"));
-        calc.reset();
-        std::filesystem::remove_all(user);
+        NewNotebookTest::TearDown();
     }
     static std::string text(int32_t n) {
         const uint8_t* t = linedoc_line_text(n);
@@ -51,8 +40,6 @@ class Notebook : public ::testing::Test {
     void png_named(const std::string& name) {
         calc->save_png(test_output_path("notebook_" + name + ".png"));
     }
-    std::filesystem::path user;
-    std::unique_ptr<HeadlessCalculator> calc;
 };
 
 TEST_F(Notebook, NewDocumentHasTitleAndOneTextLineBeingEdited) {
