@@ -11,10 +11,10 @@
 #include "appmgr/app_entries.h"
 #include "appmgr/app_icons.h"
 #include "appmgr/strip_host.h"
+#include "base/running_app.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
-#include "sysui/base/running_app.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 
 std::atomic<int32_t> app_switch_python{1};

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "appmgr/launcher.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 // The regional model itself is model_region (sysui/system_state.h).
 // Presence switches of the optional applications (non-zero = present).

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <thread>
 
-#include "sysui/base/headless_host.h"
+#include "base/headless_host.h"
 
 class HeadlessKeyLog;
 

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "appmgr/keylog_names.h"
+#include "base/host.h"
 #include "devtools/keylog/key_log.h"
-#include "sysui/base/host.h"
 
 namespace {
 

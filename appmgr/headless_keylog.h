@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/headless_host.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "devtools/evaltool/key_recorder.h"
 #include "devtools/evaltool/keylog_tool.h"
-#include "sysui/base/headless_host.h"
 
 class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
   public:

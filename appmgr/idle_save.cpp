@@ -4,9 +4,9 @@
 #include "appmgr/launcher.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "base/key_queue.h"
+#include "base/timers.h"
 #include "storage/memfile/mainmem_image.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/timers.h"
 
 namespace {
 

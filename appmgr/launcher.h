@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 
 // Why control arrives at a resume point.
 enum RestartReason : int {

@@ -6,7 +6,7 @@
 // needs it, to an application from an engine or a library below it, or between applications.
 // Data that a lower layer needs lives in that layer instead (the graph records and the graph
 // planes are storage/graph/; the settings record, the running application's folder and the
-// display-mode words are sysui/base/), and so does code that only needs lower layers (the
+// display-mode words are base/), and so does code that only needs lower layers (the
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
@@ -42,9 +42,9 @@
 //    on: the areas are the application manager's; tests put exact rooms to reach the guards.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
 //    of the user interface's message files; tests put their own.
-//  - key_queue_set_taken_hook: sysui/base <- key log (devtools). The key log sees every key the
+//  - key_queue_set_taken_hook: base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
-//  - busy_set_draw_hook: sysui/base <- sysui. The busy indicator's pictures.
+//  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.
 //  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;

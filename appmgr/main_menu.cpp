@@ -6,10 +6,10 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

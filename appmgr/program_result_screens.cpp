@@ -2,13 +2,13 @@
 // program_result_screens.h).
 #include "appmgr/program_result_screens.h"
 
-#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_disp.h"
-#include "apps/runmat/linedoc/ansview/ansview.h"
-#include "apps/stat/sgraph/stat_calc_command.h"
+#include "base/display.h"
+#include "engines/graph/prog/graph_prog.h"
+#include "engines/linedoc/ansview/ansview.h"
+#include "engines/sgraph/stat_calc_command.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/display.h"
 #include "sysui/key_wait.h"
 #include "value/value.h"
 

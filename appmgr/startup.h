@@ -9,9 +9,9 @@
 
 struct LanguageRecord;
 
-#include "sysui/base/app_settings.h"
+#include "base/app_settings.h"
 
-// AppSettings and app_settings: sysui/base/app_settings.h.
+// AppSettings and app_settings: base/app_settings.h.
 
 // Bit 0: the settings were reset; bit 1: main memory was reset.
 enum AppStartupResult : int {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
+#include "base/display.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/mcs_area.h"
-#include "sysui/base/display.h"
 #include "sysui/popup.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "appmgr/layer_hooks.h"
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
@@ -15,8 +17,6 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/value.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

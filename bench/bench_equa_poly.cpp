@@ -5,10 +5,10 @@
 
 #include <array>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "storage/block_slots.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "value/equa_poly.h"
 #include "value/value_convert.h"
 

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "appmgr/headless_calc.h"
-#include "apps/graph/engine/graph_draw.h"
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/engine/graph_prepared.h"
-#include "apps/graph/engine/graph_table.h"
-#include "apps/graph/engine/graph_view.h"
-#include "apps/graph/screen/gsolve_search.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_draw.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/graph/engine/graph_prepared.h"
+#include "engines/graph/engine/graph_table.h"
+#include "engines/graph/engine/graph_view.h"
+#include "engines/graph/screen/gsolve_search.h"
 #include "eval/eval_memo.h"
 #include "eval/tests/token_builder.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "appmgr/headless_calc.h"
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/screen/graph_screen.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/graph/screen/graph_screen.h"
 #include "eval/tests/token_builder.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/key_wait.h"
 #include "testsupport/graph_items.h"
 #include "testsupport/key_script.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/mathed_insert.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/system_state.h"
 #include "sysui/mathedit/mathed_draw.h"
 
 namespace {

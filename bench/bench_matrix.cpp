@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "storage/block_slots.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/matrix/mat_det_inverse.h"
 #include "value/matrix/mat_echelon_rows.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "testsupport/program_text.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/heap.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_map.h"
@@ -21,7 +22,6 @@
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_tuple.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

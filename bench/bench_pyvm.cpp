@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/heap.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/objects/pyvm_builtins.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "appmgr/headless_calc.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/stat/sgraph/sgraph_draw.h"
-#include "apps/stat/sgraph/sgraph_prepare.h"
-#include "apps/stat/sgraph/sgraph_view_cmds.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/sgraph/sgraph_draw.h"
+#include "engines/sgraph/sgraph_prepare.h"
+#include "engines/sgraph/sgraph_view_cmds.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/stat_conditions.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

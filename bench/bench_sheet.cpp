@@ -16,6 +16,7 @@
 #include "appmgr/headless_calc.h"
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_view.h"
+#include "base/running_app.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "number/number_utils.h"
@@ -23,7 +24,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/running_app.h"
 
 namespace {
 

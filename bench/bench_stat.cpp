@@ -9,9 +9,9 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "appmgr/headless_calc.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "sysui/key_names.h"
 
 namespace {

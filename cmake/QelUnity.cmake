@@ -77,62 +77,8 @@ set(QEL_UNITY_BATCHED
     apps/finance/fin_interest.cpp
     apps/finance/fin_other.cpp
     apps/finance/fin_screen.cpp
-    apps/graph/engine/graph_coords.cpp
-    apps/graph/engine/graph_curves.cpp
-    apps/graph/engine/graph_display.cpp
-    apps/graph/engine/graph_integral.cpp
-    apps/graph/engine/graph_plane.cpp
-    apps/graph/engine/graph_planes.cpp
-    apps/graph/engine/graph_points.cpp
-    apps/graph/engine/graph_prepared.cpp
-    apps/graph/engine/graph_scroll.cpp
-    apps/graph/engine/graph_table.cpp
-    apps/graph/engine/graph_table_prep.cpp
-    apps/graph/engine/graph_utils.cpp
-    apps/graph/engine/graph_view.cpp
-    apps/graph/graph_cursor.cpp
-    apps/graph/graph_hooks.cpp
-    apps/graph/list/graph_table_entry.cpp
-    apps/graph/list/tests/gfunc_list_test.cpp
-    apps/graph/prog/graph_prog_circle.cpp
-    apps/graph/prog/graph_prog_dist.cpp
-    apps/graph/prog/graph_prog_dyna.cpp
-    apps/graph/prog/graph_prog_fail.cpp
-    apps/graph/prog/graph_prog_integral.cpp
-    apps/graph/prog/graph_prog_picture.cpp
-    apps/graph/prog/graph_prog_recur.cpp
-    apps/graph/prog/graph_prog_stat.cpp
-    apps/graph/prog/graph_prog_table_graphs.cpp
-    apps/graph/screen/dyna_frames.cpp
-    apps/graph/screen/graph_background.cpp
-    apps/graph/screen/graph_blink.cpp
-    apps/graph/screen/graph_colour_edit.cpp
-    apps/graph/screen/graph_cursor_rules.cpp
-    apps/graph/screen/graph_overlay.cpp
-    apps/graph/screen/graph_pan.cpp
-    apps/graph/screen/graph_readout.cpp
-    apps/graph/screen/graph_value_entry.cpp
-    apps/graph/screen/graph_zoom.cpp
-    apps/graph/screen/zoom_factor_popup.cpp
-    apps/graph/table/recur_graph_entries.cpp
-    apps/graph/tests/dyna_test.cpp
-    apps/graph/tests/graph_axes_test.cpp
-    apps/graph/tests/graph_background_test.cpp
-    apps/graph/tests/graph_coordval_test.cpp
-    apps/graph/tests/graph_cursor_rules_test.cpp
-    apps/graph/tests/graph_cursor_test.cpp
-    apps/graph/tests/graph_draw_test.cpp
-    apps/graph/tests/graph_free_cursor_test.cpp
-    apps/graph/tests/graph_items_test.cpp
-    apps/graph/tests/graph_modify_test.cpp
-    apps/graph/tests/graph_overlay_test.cpp
-    apps/graph/tests/graph_pictures_test.cpp
-    apps/graph/tests/graph_plane_test.cpp
-    apps/graph/tests/graph_prepared_test.cpp
-    apps/graph/tests/graph_screen_test.cpp
-    apps/graph/tests/graph_solve_test.cpp
-    apps/graph/tests/graph_vwin_test.cpp
-    apps/graph/tests/zoom_factor_popup_test.cpp
+    apps/graph/graph_table_entry.cpp
+    apps/graph/tests/gfunc_list_test.cpp
     apps/program/app/prog_app.cpp
     apps/program/app/prog_editor.cpp
     apps/program/app/prog_editor_commands.cpp
@@ -167,17 +113,6 @@ set(QEL_UNITY_BATCHED
     apps/runmat/calcscreen/runmat_clip.cpp
     apps/runmat/calcscreen/runmat_exec.cpp
     apps/runmat/calcscreen/runmat_history.cpp
-    apps/runmat/linedoc/colour_undo.cpp
-    apps/runmat/linedoc/linedoc_answer.cpp
-    apps/runmat/linedoc/linedoc_calc.cpp
-    apps/runmat/linedoc/linedoc_host.cpp
-    apps/runmat/linedoc/linedoc_item.cpp
-    apps/runmat/linedoc/linedoc_matrix_dialog.cpp
-    apps/runmat/linedoc/linedoc_picture.cpp
-    apps/runmat/linedoc/linedoc_status.cpp
-    apps/runmat/linedoc/linedoc_textwrap.cpp
-    apps/runmat/linedoc/linedoc_view.cpp
-    apps/runmat/linedoc/notebook_picture.cpp
     apps/runmat/notebook/notebook_app.cpp
     apps/runmat/notebook/notebook_editor.cpp
     apps/runmat/notebook/notebook_files.cpp
@@ -191,18 +126,6 @@ set(QEL_UNITY_BATCHED
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
-    apps/stat/sgraph/sgraph_bar.cpp
-    apps/stat/sgraph/sgraph_box.cpp
-    apps/stat/sgraph/sgraph_classes.cpp
-    apps/stat/sgraph/sgraph_data.cpp
-    apps/stat/sgraph/sgraph_hist_popup.cpp
-    apps/stat/sgraph/sgraph_link.cpp
-    apps/stat/sgraph/sgraph_pie.cpp
-    apps/stat/sgraph/sgraph_points.cpp
-    apps/stat/sgraph/sgraph_prepare.cpp
-    apps/stat/sgraph/sgraph_screen.cpp
-    apps/stat/sgraph/stat_calc.cpp
-    apps/stat/sgraph/stat_cell_range.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
     apps/stat/stat_editor.cpp
@@ -214,6 +137,25 @@ set(QEL_UNITY_BATCHED
     apps/stat/tests/stat_pages_test.cpp
     apps/stat/tests/stat_store_failures_test.cpp
     apps/stat/tests/stat_test_vars_test.cpp
+    base/app_settings.cpp
+    base/busy.cpp
+    base/calc_string.cpp
+    base/display.cpp
+    base/headless_host.cpp
+    base/heap.cpp
+    base/host.cpp
+    base/key_queue.cpp
+    base/png_write.cpp
+    base/running_app.cpp
+    base/system_state.cpp
+    base/tests/calc_string_test.cpp
+    base/tests/display_test.cpp
+    base/tests/heap_test.cpp
+    base/tests/host_test.cpp
+    base/tests/system_state_test.cpp
+    base/tests/timers_test.cpp
+    base/timers.cpp
+    base/token_text.cpp
     devtools/evaltool/eval_compare.cpp
     devtools/evaltool/eval_files.cpp
     devtools/evaltool/eval_packets.cpp
@@ -236,6 +178,83 @@ set(QEL_UNITY_BATCHED
     devtools/tests/keylog_fuzz_test.cpp
     devtools/tests/keylog_tool_test.cpp
     devtools/tests/logo_screen_test.cpp
+    engines/graph/engine/graph_coords.cpp
+    engines/graph/engine/graph_curves.cpp
+    engines/graph/engine/graph_display.cpp
+    engines/graph/engine/graph_integral.cpp
+    engines/graph/engine/graph_plane.cpp
+    engines/graph/engine/graph_planes.cpp
+    engines/graph/engine/graph_points.cpp
+    engines/graph/engine/graph_prepared.cpp
+    engines/graph/engine/graph_scroll.cpp
+    engines/graph/engine/graph_table.cpp
+    engines/graph/engine/graph_table_prep.cpp
+    engines/graph/engine/graph_utils.cpp
+    engines/graph/engine/graph_view.cpp
+    engines/graph/graph_cursor.cpp
+    engines/graph/graph_hooks.cpp
+    engines/graph/prog/graph_prog_circle.cpp
+    engines/graph/prog/graph_prog_dist.cpp
+    engines/graph/prog/graph_prog_dyna.cpp
+    engines/graph/prog/graph_prog_fail.cpp
+    engines/graph/prog/graph_prog_integral.cpp
+    engines/graph/prog/graph_prog_picture.cpp
+    engines/graph/prog/graph_prog_recur.cpp
+    engines/graph/prog/graph_prog_stat.cpp
+    engines/graph/prog/graph_prog_table_graphs.cpp
+    engines/graph/screen/dyna_frames.cpp
+    engines/graph/screen/graph_background.cpp
+    engines/graph/screen/graph_blink.cpp
+    engines/graph/screen/graph_colour_edit.cpp
+    engines/graph/screen/graph_cursor_rules.cpp
+    engines/graph/screen/graph_overlay.cpp
+    engines/graph/screen/graph_pan.cpp
+    engines/graph/screen/graph_readout.cpp
+    engines/graph/screen/graph_value_entry.cpp
+    engines/graph/screen/graph_zoom.cpp
+    engines/graph/screen/zoom_factor_popup.cpp
+    engines/graph/table/recur_graph_entries.cpp
+    engines/graph/tests/dyna_test.cpp
+    engines/graph/tests/graph_axes_test.cpp
+    engines/graph/tests/graph_background_test.cpp
+    engines/graph/tests/graph_coordval_test.cpp
+    engines/graph/tests/graph_cursor_rules_test.cpp
+    engines/graph/tests/graph_cursor_test.cpp
+    engines/graph/tests/graph_draw_test.cpp
+    engines/graph/tests/graph_free_cursor_test.cpp
+    engines/graph/tests/graph_items_test.cpp
+    engines/graph/tests/graph_modify_test.cpp
+    engines/graph/tests/graph_overlay_test.cpp
+    engines/graph/tests/graph_pictures_test.cpp
+    engines/graph/tests/graph_plane_test.cpp
+    engines/graph/tests/graph_prepared_test.cpp
+    engines/graph/tests/graph_screen_test.cpp
+    engines/graph/tests/graph_solve_test.cpp
+    engines/graph/tests/graph_vwin_test.cpp
+    engines/graph/tests/zoom_factor_popup_test.cpp
+    engines/linedoc/colour_undo.cpp
+    engines/linedoc/linedoc_answer.cpp
+    engines/linedoc/linedoc_calc.cpp
+    engines/linedoc/linedoc_host.cpp
+    engines/linedoc/linedoc_item.cpp
+    engines/linedoc/linedoc_matrix_dialog.cpp
+    engines/linedoc/linedoc_picture.cpp
+    engines/linedoc/linedoc_status.cpp
+    engines/linedoc/linedoc_textwrap.cpp
+    engines/linedoc/linedoc_view.cpp
+    engines/linedoc/notebook_picture.cpp
+    engines/sgraph/sgraph_bar.cpp
+    engines/sgraph/sgraph_box.cpp
+    engines/sgraph/sgraph_classes.cpp
+    engines/sgraph/sgraph_data.cpp
+    engines/sgraph/sgraph_hist_popup.cpp
+    engines/sgraph/sgraph_link.cpp
+    engines/sgraph/sgraph_pie.cpp
+    engines/sgraph/sgraph_points.cpp
+    engines/sgraph/sgraph_prepare.cpp
+    engines/sgraph/sgraph_screen.cpp
+    engines/sgraph/stat_calc.cpp
+    engines/sgraph/stat_cell_range.cpp
     eval/calculus/calc_expr.cpp
     eval/calculus/derivative.cpp
     eval/calculus/fmin_fmax.cpp
@@ -470,25 +489,6 @@ set(QEL_UNITY_BATCHED
     storage/tests/text_items_test.cpp
     storage/tests/zip_test.cpp
     storage/text_items.cpp
-    sysui/base/app_settings.cpp
-    sysui/base/busy.cpp
-    sysui/base/calc_string.cpp
-    sysui/base/display.cpp
-    sysui/base/headless_host.cpp
-    sysui/base/heap.cpp
-    sysui/base/host.cpp
-    sysui/base/key_queue.cpp
-    sysui/base/png_write.cpp
-    sysui/base/running_app.cpp
-    sysui/base/system_state.cpp
-    sysui/base/tests/calc_string_test.cpp
-    sysui/base/tests/display_test.cpp
-    sysui/base/tests/heap_test.cpp
-    sysui/base/tests/host_test.cpp
-    sysui/base/tests/system_state_test.cpp
-    sysui/base/tests/timers_test.cpp
-    sysui/base/timers.cpp
-    sysui/base/token_text.cpp
     sysui/busy_indicator.cpp
     sysui/catalog_tables.cpp
     sysui/color_popup.cpp

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
 #include "eval/natural_convert.h"
 #include "storage/clip.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

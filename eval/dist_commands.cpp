@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_literals.h"
 #include "eval/stat_dist_stores.h"
@@ -14,8 +16,6 @@
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/dist/dist_records.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"

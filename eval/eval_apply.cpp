@@ -7,11 +7,11 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 #include "value/value_jet.h"

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/calculus/derivative.h"
 #include "eval/calculus/fmin_fmax.h"
 #include "eval/calculus/integrate.h"
@@ -15,8 +17,6 @@
 #include "eval/token_cursor.h"
 #include "statlib/dist_discrete_inv.h"
 #include "storage/alpha.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/value_apply_binary.h"
 

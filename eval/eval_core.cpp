@@ -7,14 +7,14 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/eval_apply.h"
 #include "eval/eval_operands.h"
 #include "eval/eval_prepared.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
 

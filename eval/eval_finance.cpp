@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/finance/fin_bond.h"
 #include "value/finance/fin_calendar.h"
 #include "value/finance/fin_cashflow.h"

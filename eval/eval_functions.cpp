@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/calculus/random.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_literals.h"
@@ -13,8 +15,6 @@
 #include "storage/graph/graph_plane_store.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_list_stage.h"
 #include "eval/eval_literals.h"
@@ -15,8 +17,6 @@
 #include "eval/token_cursor.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_apply_binary.h"
 

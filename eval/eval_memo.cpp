@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/system_state.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "base/system_state.h"
 #include "eval/dist_commands.h"
 #include "eval/eval_calculus.h"
 #include "eval/eval_finance.h"
@@ -14,7 +15,6 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/eval_apply.h"
 #include "eval/eval_memo.h"
 #include "eval/eval_operands.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 uint32_t eval_runs_started = 0;
 int eval_run_depth = 0;

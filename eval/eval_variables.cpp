@@ -6,6 +6,10 @@
 #include <array>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_functions.h"
 #include "eval/eval_lists.h"
@@ -25,10 +29,6 @@
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "storage/table_range.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/matrix/mat_shape.h"
 #include "value/value_apply_binary.h"

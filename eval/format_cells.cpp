@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/key_queue.h"
 #include "eval/format_number.h"
 #include "eval/format_text.h"
 #include "eval/number_writers.h"
 #include "storage/app_folders.h"
-#include "sysui/base/key_queue.h"
 #include "value/value_convert.h"
 
 namespace {

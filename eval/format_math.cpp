@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "eval/format_dms.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
@@ -20,7 +21,6 @@
 #include "number/number_checked.h"
 #include "number/number_dispatch.h"
 #include "number/number_functions.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"
 

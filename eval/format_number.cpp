@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/format_basen.h"
 #include "eval/format_dms.h"
 #include "eval/format_text.h"
 #include "eval/number_writers.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"
 #include "value/value_tests.h"

@@ -22,7 +22,7 @@
 
 // The formatter reads the display settings (display_format, complex_mode, base_n_mode,
 // angle_unit, fraction_result, manual_simplify) and keeps its working state (fmt_work,
-// fmt_exp_real, fmt_exp_imag) in the settings record (sysui/base/system_state.h).
+// fmt_exp_real, fmt_exp_imag) in the settings record (base/system_state.h).
 
 // fmt_work: low nibble the fraction-form state, bits 4-6 the exponent mode, bit 7 the direction
 // of the exponent step (also set by Eng).

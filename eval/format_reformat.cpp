@@ -2,10 +2,10 @@
 // improper fraction, the exponent steps, each for a shown result and for an editor cell.
 #include "eval/format_reformat.h"
 
+#include "base/system_state.h"
 #include "eval/format_number.h"
 #include "eval/format_text.h"
 #include "eval/number_writers.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "sysui/base/calc_string.h"
+#include "base/calc_string.h"
 
 class FmtText {
   public:

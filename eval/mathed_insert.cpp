@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/eval_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/prog_statement_kind.h"
 #include "eval/token_arg_counts.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 MathEditState mathed_state = {};
 

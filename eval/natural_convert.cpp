@@ -11,13 +11,13 @@
 #include <cstring>
 #include <span>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/mathed_layout.h"
 #include "eval/mathed_text.h"
 #include "eval/token_arg_counts.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/value_convert.h"
 

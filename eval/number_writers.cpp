@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/format_number.h"
 #include "eval/format_text.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 int32_t fmt_exp_style = FMT_EXP_LINEAR;
 int32_t fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "sysui/base/calc_string.h"
+#include "base/calc_string.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // orders as the stores here. One common store, and one store per test that picks the values of
 // its record in that order. The distribution stores are in stat_dist_stores.h. Not here: the
 // result screen, the carry-over into the settings record, the list calculations' results
-// (apps/stat/sgraph/stat_calc.h). A failed store shows its error box through main memory's box
+// (engines/sgraph/stat_calc.h). A failed store shows its error box through main memory's box
 // (storage_error_box) when asked. Calculator thread only.
 #pragma once
 

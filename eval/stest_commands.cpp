@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/stat_result_vars.h"
 #include "eval/token_cursor.h"
@@ -17,7 +18,6 @@
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/system_state.h"
 #include "value/value_apply_binary.h"
 
 namespace {

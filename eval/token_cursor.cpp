@@ -7,8 +7,8 @@
 
 #include <initializer_list>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
+#include "base/calc_string.h"
+#include "base/system_state.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <array>
 #include <utility>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
@@ -16,8 +18,6 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
@@ -15,7 +16,6 @@
 #include "number/number_functions.h"
 #include "number/number_units.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/host.h"
 #include "platform/thread.h"
 #include "shell/lcd_paint.h"
-#include "sysui/base/host.h"
 
 class CThread {
   public:

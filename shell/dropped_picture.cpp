@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
+#include "base/host.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/files/picture_file.h"
-#include "sysui/base/host.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 // bitmap path's rounded conversion and the pixel-by-pixel rule), and the whole, area and
 // rectangle paints. Window thread only; draws into a PlatformImage and answers what changed, so
 // that the caller can ask the window to show it. The blinking cursor is lcd_blink_step
-// (sysui/base/host.h).
+// (base/host.h).
 //
 // It does not copy display memory (lcd_copy_vram_to_buffer, sysui/host.h) or draw the face.
 #pragma once
 
 #include <cstdint>
 
+#include "base/host.h"
 #include "platform/image.h"
-#include "sysui/base/host.h"
 
 constexpr int32_t LCD_WIDTH = 384;
 constexpr int32_t LCD_HEIGHT = 216;

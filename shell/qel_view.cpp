@@ -12,6 +12,10 @@
 #include <utility>
 
 #include "appmgr/startup.h"
+#include "base/busy.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/timers.h"
 #include "platform/app.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
@@ -33,10 +37,6 @@
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/timers.h"
 #include "sysui/status_bar.h"
 
 namespace {

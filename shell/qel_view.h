@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/host.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "devtools/evaltool/key_recorder.h"
 #include "devtools/evaltool/keylog_tool.h"
@@ -27,7 +28,6 @@
 #include "shell/message_check.h"
 #include "shell/message_check_dialog.h"
 #include "shell/py_drop_typing.h"
-#include "sysui/base/host.h"
 
 // Set when closing gave up waiting for the calculator thread: the process must then end without
 // running static destructors under the thread's feet.

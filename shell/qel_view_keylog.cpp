@@ -14,6 +14,9 @@
 #include <utility>
 
 #include "appmgr/keylog_names.h"
+#include "base/busy.h"
+#include "base/host.h"
+#include "base/key_queue.h"
 #include "devtools/keylog/key_log.h"
 #include "devtools/keylog/logo_screen.h"
 #include "devtools/keylog/user_paths.h"
@@ -26,9 +29,6 @@
 #include "shell/qel_view.h"
 #include "shell/shell_folders.h"
 #include "shell/view_commands.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/messages.h"
 
 namespace {

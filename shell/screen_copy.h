@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "base/host.h"
 #include "platform/image.h"
-#include "sysui/base/host.h"
 
 constexpr int32_t SHELL_CAPTURE_ZOOM_MAX = 3;
 

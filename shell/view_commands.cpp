@@ -2,8 +2,8 @@
 #include "shell/view_commands.h"
 
 #include "appmgr/app_table.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
+#include "base/host.h"
+#include "base/system_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // point by point instead when that difference has cancelled and the range is narrow enough.
 #include "statlib/dist_discrete.h"
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_list_mode.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/dist/dist_checks.h"
 #include "value/dist/dist_work.h"
 

@@ -2,10 +2,10 @@
 // on the lowered area, and the one global second result.
 #include "statlib/dist_discrete_inv.h"
 
+#include "base/busy.h"
 #include "statlib/dist_discrete.h"
 #include "statlib/dist_hypergeo.h"
 #include "statlib/dist_list_mode.h"
-#include "sysui/base/busy.h"
 #include "value/dist/dist_checks.h"
 #include "value/dist/dist_work.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "sysui/base/busy.h"
+#include "base/busy.h"
 #include "value/dist/dist_checks.h"
 #include "value/dist/dist_work.h"
 

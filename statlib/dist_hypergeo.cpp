@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/busy.h"
 #include "statlib/dist_list_mode.h"
-#include "sysui/base/busy.h"
 #include "value/dist/dist_checks.h"
 #include "value/dist/dist_work.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/busy.h"
 #include "number/number_utils.h"
 #include "statlib/dist_chi_f.h"
 #include "statlib/dist_discrete.h"
@@ -13,7 +14,6 @@
 #include "statlib/dist_t.h"
 #include "statlib/stat_lists.h"
 #include "storage/list_items.h"
-#include "sysui/base/busy.h"
 #include "value/matrix/mat_access.h"
 
 namespace {

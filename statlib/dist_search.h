@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/busy.h"
 #include "number/number_forms.h"
-#include "sysui/base/busy.h"
 #include "value/dist/dist_work.h"
 
 constexpr int DIST_BISECTION_PASSES = 100;

@@ -2,10 +2,10 @@
 // bisection inverse of InvTCD and the Newton solver of the critical values.
 #include "statlib/dist_t.h"
 
+#include "base/busy.h"
 #include "statlib/dist_gamma.h"
 #include "statlib/dist_list_mode.h"
 #include "statlib/dist_search.h"
-#include "sysui/base/busy.h"
 #include "value/dist/dist_checks.h"
 #include "value/dist/dist_erf.h"
 #include "value/dist/dist_work.h"

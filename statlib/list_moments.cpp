@@ -1,9 +1,9 @@
 // Means, deviations and variances in two passes, and the sums of products.
 #include "statlib/list_moments.h"
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "statlib/lstat_support.h"
-#include "sysui/base/system_state.h"
 #include "value/list_stats.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <array>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/list_sort.h"
-#include "value/list_stats.h"
 #include "statlib/lstat_support.h"
-#include "sysui/base/system_state.h"
+#include "value/list_stats.h"
 #include "value/value_tests.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstring>
 
+#include "base/busy.h"
 #include "number/number_dispatch.h"
 #include "storage/block_slots.h"
-#include "sysui/base/busy.h"
 #include "value/value_functions.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The shared helpers of the statistics routines.
 #include "statlib/lstat_support.h"
 
+#include "base/busy.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/busy.h"
 #include "value/equa_linear.h"
 #include "value/value_linear_system.h"
 

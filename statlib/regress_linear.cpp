@@ -5,9 +5,9 @@
 
 #include <array>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "statlib/lstat_support.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 #include "value/value_tests.h"
 

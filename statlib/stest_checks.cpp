@@ -1,10 +1,10 @@
 // The small checks of the tests and intervals and their list reduction.
 #include "statlib/stest_checks.h"
 
+#include "base/system_state.h"
 #include "statlib/list_moments.h"
 #include "statlib/lstat_support.h"
 #include "statlib/stat_lists.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

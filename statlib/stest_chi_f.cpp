@@ -1,13 +1,13 @@
 // Chi-square tests, the 2-sample F test and the F probability of the analyses of variance.
 #include "statlib/stest_chi_f.h"
 
+#include "base/system_state.h"
 #include "statlib/stat_lists.h"
 #include "statlib/stest_checks.h"
 #include "statlib/stest_linreg.h"
 #include "statlib/stest_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

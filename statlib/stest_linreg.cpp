@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "statlib/stat_lists.h"
 #include "statlib/stest_checks.h"
 #include "statlib/stest_support.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

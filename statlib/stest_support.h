@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "base/system_state.h"
 #include "number/number_forms.h"
 #include "statlib/lstat_support.h"
 #include "statlib/stest_checks.h"
-#include "sysui/base/system_state.h"
 
 // 9.99E+99, the limit that stands for an infinite bound; half of it, the threshold at which a
 // sum of two halves counts as overflowing.

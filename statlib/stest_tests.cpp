@@ -3,9 +3,9 @@
 
 #include <utility>
 
+#include "base/system_state.h"
 #include "statlib/stest_checks.h"
 #include "statlib/stest_support.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "base/heap.h"
 #include "storage/mcs_area.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

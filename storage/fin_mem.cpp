@@ -1,11 +1,11 @@
 // The Financial working values "fina_mem" (see fin_mem.h).
 #include "storage/fin_mem.h"
 
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

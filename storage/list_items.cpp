@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "number/number_forms.h"
 #include "storage/list_attrs.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

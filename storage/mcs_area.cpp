@@ -11,10 +11,10 @@
 #include <cassert>
 #include <cstring>
 
+#include "base/calc_string.h"
 #include "storage/app_folders.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_folders.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/running_app.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/running_app.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // at start-up by the layer that owns it (app_install_hooks, appmgr/layer_hooks.h). A missing
 // hook makes the operation take its quiet road, which each function names: no box, no
 // adjustment, no hosting. The running application's folder is data, not a hook
-// (sysui/base/running_app.h). Calculator thread only.
+// (base/running_app.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Text items of folder main: bounded reads in place and replacement.
 #include "storage/text_items.h"
 
+#include "base/calc_string.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/calc_string.h"
 
 uint32_t item_token_text_length(const uint8_t* text, uint32_t room) {
     uint32_t n = 0;

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
+#include "base/busy.h"
+#include "base/display.h"
 #include "sysui/status_bar.h"
 
 namespace {

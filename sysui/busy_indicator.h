@@ -1,6 +1,6 @@
 // The busy indicator's pictures: the four frames of the spinning ring that long work shows at
 // the right end of the status bar. Pacing and the break request live in the base layer
-// (sysui/base/busy.h), which calls busy_draw_frame through its draw hook; busy_indicator_install
+// (base/busy.h), which calls busy_draw_frame through its draw hook; busy_indicator_install
 // puts that hook in place at the calculator's start.
 //
 // The indicator is drawn into the shell's copy of the display straight away, not into Vram, so

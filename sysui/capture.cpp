@@ -6,6 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/app_settings.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/timers.h"
 #include "number/number_forms.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
@@ -15,12 +21,6 @@
 #include "storage/files/fls_space.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/timers.h"
 #include "sysui/catalog.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"

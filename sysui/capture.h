@@ -4,7 +4,7 @@
 // one of the twenty numbered pictures.
 //
 // It does not own the picture-file format (storage/files/picture_file.h), the storage files, nor
-// the capture-format setting (app_settings.link_capture, sysui/base/app_settings.h: 1 BMP, any
+// the capture-format setting (app_settings.link_capture, base/app_settings.h: 1 BMP, any
 // other value the picture file). Calculator thread only.
 #pragma once
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/display.h"
+#include "base/running_app.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/display.h"
-#include "sysui/base/running_app.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"

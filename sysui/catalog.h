@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 #include "sysui/catalog_tables.h"
 
 // Category masks: the list of all commands, and the end mark of the tables.

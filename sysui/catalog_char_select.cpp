@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

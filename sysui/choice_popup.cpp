@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
+#include "base/busy.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/popup_state.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

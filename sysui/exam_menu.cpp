@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"

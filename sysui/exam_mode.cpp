@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/app_settings.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_screen.h"

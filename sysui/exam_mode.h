@@ -1,7 +1,7 @@
 // Examination mode: the entering dialogue run at start-up when the state is 3, the guarded
 // "Examination Mode" box behind err_raise (95) and exam_stack_check, and the elapsed-time box of
 // the key-wait loop. What they keep while shown is in exam_screen.h. The state words themselves
-// live in sysui/base/system_state.h; what each application refuses is decided where the state is
+// live in base/system_state.h; what each application refuses is decided where the state is
 // tested. Calculator thread only.
 #pragma once
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"

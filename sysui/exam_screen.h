@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/token_text.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/token_text.h"
 #include "sysui/glyphs.h"
 #include "sysui/menu_families.h"
 #include "sysui/messages.h"

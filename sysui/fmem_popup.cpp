@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/token_text.h"
 #include "number/number_forms.h"
 #include "storage/fmem.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // Request types; the function-key commands 31001, 31007 and 31000 ask for the same.
 constexpr int FMEM_STORE = 1;

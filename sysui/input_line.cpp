@@ -5,14 +5,14 @@
 #include <cstring>
 #include <span>
 
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/clip_text.h"
 #include "eval/token_arg_counts.h"
 #include "storage/clip.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

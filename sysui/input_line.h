@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
+#include "base/key_queue.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
-#include "sysui/base/key_queue.h"
 
 constexpr uint8_t INPUT_MARKER = 0xD8;
 

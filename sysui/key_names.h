@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 struct KeyName {
     const char* name;

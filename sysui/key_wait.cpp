@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"

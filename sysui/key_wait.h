@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // Setup bytes this module reads and writes: shift_state, insert_mode and func_type of the
 // settings record. The state byte is written through status_set_shift_state (status_bar.h),

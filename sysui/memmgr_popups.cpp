@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/key_queue.h"
 #include "storage/files/fls_types.h"
 #include "storage/memfile/memfile_read.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"

@@ -4,7 +4,7 @@
 // functions, vectors) and the few commands of other screens, as variants of one tree.
 #include <cstdint>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "sysui/menu_families.h"
 #include "sysui/menu_tree.h"
 

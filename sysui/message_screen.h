@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/messages.h"
 
 // ---- On the text grid and at pixels (normal font, white background) ---------------------------

@@ -2,7 +2,7 @@
 // parsed on first use), the seven message-language records, the three built-in label-set
 // records, the current choices with their use counters, and the reader of language files (.jl3).
 #include "sysui/messages.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 #include <algorithm>
 #include <array>
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/calc_string.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
-#include "sysui/base/calc_string.h"
 #include "sysui/glyphs.h"
 
 // Every table's generated data: the file's bytes, their count and the decoding pool.

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // The first and last virtual key of the unit categories (31080 is none).
 constexpr KeyCode KEY_VIRTUAL_FIRST = 31070;

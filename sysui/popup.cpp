@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/fkey_menu.h"
 
 const int32_t popup_top_row[7] = {0, 57, 33, 33, 9, 9, 9};

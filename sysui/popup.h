@@ -11,7 +11,7 @@
 // ---- The graph cursor -----------------------------------------------------------------------
 
 // The graph cursor's position and whether it is on screen: the graph engine draws and hides the
-// cursor (apps/graph/graph_cursor.h), popups keep a copy of the three fields while they are up.
+// cursor (engines/graph/graph_cursor.h), popups keep a copy of the three fields while they are up.
 extern int32_t graph_cursor_x;  // content coordinates
 extern int32_t graph_cursor_y;
 extern uint8_t graph_cursor_shown;

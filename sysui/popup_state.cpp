@@ -1,7 +1,7 @@
 // The popup conventions (see popup_state.h).
 #include "sysui/popup_state.h"
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 

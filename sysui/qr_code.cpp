@@ -9,12 +9,12 @@
 #include <mutex>
 #include <string>
 
+#include "base/app_settings.h"
+#include "base/display.h"
+#include "base/heap.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "number/number_forms.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

@@ -5,13 +5,13 @@
 // symbol itself (segmentation, error correction, masking) is the QR library's work; this module
 // asks it for a version-8, level-L symbol and refuses anything else. Not here: which command's
 // text is handed over (the catalogue), the backlight level itself (app_settings.backlight_level,
-// sysui/base/app_settings.h, the System application's setting). Calculator thread only.
+// base/app_settings.h, the System application's setting). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // The link: "https://" QR_HELP_HOST QR_HELP_PATH, then the query. The host is a setting of
 // ours; its length keeps the prefix at 38 characters, so that the catalogue's 120-character

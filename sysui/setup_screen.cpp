@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/background_link.h"
@@ -15,9 +18,6 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 
 // ---- Flag word -------------------------------------------------------------------------------
 
@@ -77,7 +77,7 @@ void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, con
 // 1 when the bar must be redrawn before the next key wait.
 extern int32_t status_dirty;
 // The display-mode words status_display_mode and status_full_colour_mode are display state
-// (sysui/base/display.h).
+// (base/display.h).
 
 // The application manager's status-bar switch: 0 while the main menu runs, and then the bar is
 // not drawn. Kept here until the application manager that owns it exists.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/color_popup.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

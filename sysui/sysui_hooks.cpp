@@ -3,13 +3,13 @@
 
 #include <span>
 
+#include "base/key_queue.h"
 #include "eval/format_number.h"
 #include "eval/format_text.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/progress_popup.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"

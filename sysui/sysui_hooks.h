@@ -1,5 +1,5 @@
 // What the system interface gives the layers below it: the busy indicator's pictures to the
-// break poll of the base layer (sysui/base/busy.h), the message tables to the number
+// break poll of the base layer (base/busy.h), the message tables to the number
 // formatter, whose "No Solution" and other texts follow the current language
 // (eval/format_number.h), and to the storage layer the progress popup of its long work
 // (storage/files/progress_popup.h), the display mode of a picture loaded onto the screen

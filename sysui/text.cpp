@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/host.h"
+#include "base/calc_string.h"
+#include "base/host.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
+#include "base/display.h"
+#include "base/host.h"
 
 // ---- Drawing flags ---------------------------------------------------------------------------
 

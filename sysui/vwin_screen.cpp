@@ -5,6 +5,10 @@
 #include <cstring>
 #include <span>
 
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/running_app.h"
+#include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
@@ -16,10 +20,6 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/running_app.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
 
 // Values from 30000 on are control codes (KeyControlCode), others character codes; values below
 // codes_below too (screens whose menus hand on small codes, such as function-key results).

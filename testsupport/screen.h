@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 
 using Screen = std::vector<uint8_t>;
 

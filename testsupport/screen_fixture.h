@@ -10,13 +10,13 @@
 
 // What the screen tests read back and set up: display, host messages, the key wait, popups,
 // menus, the status bar and the text state.
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

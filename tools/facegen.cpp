@@ -1,7 +1,7 @@
 // The calculator's face picture for the desktop shell, drawn by our own code: the body, the
 // display window where the shell paints the display, and the 50 keys exactly at the rectangles
 // of the shell's key table (shell/keyboard.h) with their labels rendered by FreeType from
-// DejaVu Sans. Written as an 8-bit RGB PNG of 996 x 2046 pixels (sysui/base/png_write.h, on
+// DejaVu Sans. Written as an 8-bit RGB PNG of 996 x 2046 pixels (base/png_write.h, on
 // libpng).
 //
 // Usage: facegen <DejaVu font folder> <output.png> [<output.cpp>]
@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/png_write.h"
 #include "shell/keyboard.h"
-#include "sysui/base/png_write.h"
 
 namespace {
 

@@ -3,14 +3,11 @@
 // its rank, and names every include that points upward (file:line). Exit status 0 when there is
 // none, 1 when there is, 2 on bad usage.
 //
-// Ranks, bottom to top:
-//   0 platform/   1 sysui/base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/
-//   7 sysui/ (the rest)
-//   8 the application engines: the graph engine (apps/graph/ but its list/), the
-//     statistical-graph engine (apps/stat/sgraph/), the line-document engine
-//     (apps/runmat/linedoc/)
-//   9 apps/* (and the Graph and Table applications' apps/graph/list/), python/, geometry/,
-//     addins/, devtools/
+// Ranks, bottom to top, by the first folder of a path:
+//   0 platform/   1 base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/   7 sysui/
+//   8 engines/ (the graph engine, the function list, the statistical-graph and line-document
+//     engines that several applications share)
+//   9 apps/*, python/, devtools/
 //   10 appmgr/   11 shell/
 // An engine includes no application (that would be upward); engines may use one another. Within
 // rank 9 an application includes only its own folder; what applications share is an engine.
@@ -39,12 +36,6 @@ struct Layer {
 constexpr int ENGINE_RANK = 8;
 constexpr int APP_RANK = 9;
 
-// The engines' folders, which any application may include.
-const char* const kEngines[] = {"apps/stat/sgraph/", "apps/runmat/linedoc/"};
-// The graph engine is apps/graph/ without the applications' function list.
-constexpr const char* kGraphEngine = "apps/graph/";
-constexpr const char* kGraphApplication = "apps/graph/list/";
-
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -61,22 +52,17 @@ std::string first_parts(const std::string& path, int count) {
 
 // The layer of a path relative to the source root; none for unranked folders.
 std::optional<Layer> layer_of(const std::string& path) {
-    if (starts_with(path, "sysui/base/")) return Layer{1, ""};
     const std::string top = first_parts(path, 1);
     static const std::pair<const char*, int> kRanks[] = {
-        {"platform", 0}, {"number", 2}, {"storage", 3}, {"value", 4},  {"statlib", 5},
-        {"eval", 6},     {"sysui", 7},  {"appmgr", 10}, {"shell", 11},
+        {"platform", 0}, {"base", 1},    {"number", 2}, {"storage", 3}, {"value", 4},
+        {"statlib", 5},  {"eval", 6},    {"sysui", 7},  {"engines", 8}, {"python", 9},
+        {"devtools", 9}, {"appmgr", 10}, {"shell", 11},
     };
     for (const auto& [name, rank] : kRanks) {
-        if (top == name) return Layer{rank, ""};
+        if (top != name) continue;
+        return Layer{rank, rank == APP_RANK ? top : ""};
     }
-    for (const char* engine : kEngines) {
-        if (starts_with(path, engine)) return Layer{ENGINE_RANK, ""};
-    }
-    if (starts_with(path, kGraphApplication)) return Layer{APP_RANK, first_parts(path, 3)};
-    if (starts_with(path, kGraphEngine)) return Layer{ENGINE_RANK, ""};
-    if (top == "apps" || top == "addins") return Layer{APP_RANK, first_parts(path, 2)};
-    if (top == "python" || top == "geometry" || top == "devtools") return Layer{APP_RANK, top};
+    if (top == "apps") return Layer{APP_RANK, first_parts(path, 2)};
     return std::nullopt;
 }
 

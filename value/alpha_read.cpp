@@ -1,8 +1,8 @@
 // Reading an alpha variable as a value (see alpha_read.h).
 #include "value/alpha_read.h"
 
+#include "base/system_state.h"
 #include "storage/alpha.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <array>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_complex.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 #include "value/equa_poly_arith.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_binary.h"

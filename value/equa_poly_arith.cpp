@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
+#include "base/host.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/host.h"
 #include "value/matrix/mat_access.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/system_state.h"
 #include "number/number_complex.h"
-#include "sysui/base/system_state.h"
 #include "value/equa_poly.h"
 #include "value/equa_poly_arith.h"
 #include "value/equa_poly_steps.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <limits>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/system_state.h"
 #include "value/calc_numbers.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"

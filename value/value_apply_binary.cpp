@@ -6,10 +6,10 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
 #include "value/value_functions.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstring>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "value/value_apply_binary.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"

@@ -6,11 +6,11 @@
 #include <array>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 #include "value/value_hooks.h"
 #include "value/value_list.h"
 #include "value/value_matrix.h"

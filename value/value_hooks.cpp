@@ -1,8 +1,8 @@
 // The value layer's hook tables, and the element read adjustment it installs in main memory.
 #include "value/value_hooks.h"
 
+#include "base/system_state.h"
 #include "storage/item_elements.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/system_state.h"
 #include "value/list_stats.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"

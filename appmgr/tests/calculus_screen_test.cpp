@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "appmgr/headless_calc.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/alpha_read.h"

@@ -8,7 +8,7 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 

@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "base/headless_host.h"
+#include "base/host.h"
 #include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/numbers.h"
 

@@ -10,8 +10,8 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

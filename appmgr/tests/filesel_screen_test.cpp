@@ -17,8 +17,8 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/headless_calc.h"
+#include "base/system_state.h"
 #include "storage/files/fls_path.h"
-#include "sysui/base/system_state.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/filesel/filesel_path.h"

@@ -15,6 +15,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/fin_mem.h"
@@ -22,7 +23,6 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "value/finance/fin_depr.h"
 

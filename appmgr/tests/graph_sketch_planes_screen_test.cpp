@@ -11,13 +11,13 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 

@@ -13,9 +13,9 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/graph/graph_work.h"
-#include "sysui/base/system_state.h"
 #include "sysui/popup.h"
 #include "testsupport/test_output.h"
 

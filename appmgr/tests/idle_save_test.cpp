@@ -14,9 +14,9 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/memfile/mainmem_image.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 

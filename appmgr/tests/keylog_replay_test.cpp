@@ -18,8 +18,8 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/keylog_names.h"
 #include "appmgr/launcher.h"
+#include "base/running_app.h"
 #include "devtools/evaltool/eval_tool.h"
-#include "sysui/base/running_app.h"
 #include "testsupport/test_output.h"
 #include "testsupport/text_files.h"
 

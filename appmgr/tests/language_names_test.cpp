@@ -7,7 +7,7 @@
 #include <string>
 
 #include "appmgr/sysapps/system/system_app.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/language_choice.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"

@@ -16,7 +16,7 @@
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
 #include "appmgr/sysapps/system/system_app.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"
 

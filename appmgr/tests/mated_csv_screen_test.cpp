@@ -13,9 +13,9 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/mated_test_items.h"
-#include "apps/runmat/linedoc/mated/mated.h"
+#include "base/system_state.h"
+#include "engines/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 #include "sysui/popup.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"

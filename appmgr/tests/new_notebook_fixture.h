@@ -11,8 +11,8 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_item.h"
 
 class NewNotebookTest : public ::testing::Test {
   protected:

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "sysui/fkey_menu.h"
 #include "testsupport/test_output.h"
 

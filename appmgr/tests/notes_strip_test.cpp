@@ -9,8 +9,8 @@
 #include "appmgr/addin_list.h"
 #include "appmgr/app_entries.h"
 #include "appmgr/headless_calc.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "appmgr/tests/runmat_linear_fixture.h"
+#include "base/calc_string.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "eval/tests/token_builder.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "appmgr/tests/pictplot_app_fixture.h"
-#include "apps/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_context.h"
 #include "storage/graph/graph_plane_store.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include "appmgr/launcher.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 

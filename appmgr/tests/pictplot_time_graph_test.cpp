@@ -10,10 +10,10 @@
 
 #include "appmgr/tests/pictplot_app_fixture.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "base/key_queue.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
-#include "sysui/base/key_queue.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 

@@ -9,9 +9,9 @@
 
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/program_a_fixture.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_funcs.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "appmgr/headless_calc.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 class ProgramAFixture : public ::testing::Test {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "apps/runmat/linedoc/linedoc_calc.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_calc.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "testsupport/test_output.h"
 
 namespace {

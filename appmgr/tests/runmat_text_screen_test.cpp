@@ -11,7 +11,7 @@
 #include "appmgr/tests/headless_pixels.h"
 #include "appmgr/tests/runmat_linear_fixture.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/text.h"
 #include "testsupport/test_output.h"
 

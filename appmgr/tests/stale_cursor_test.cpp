@@ -10,9 +10,9 @@
 #include <string>
 
 #include "appmgr/headless_calc.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

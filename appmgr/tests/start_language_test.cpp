@@ -13,8 +13,8 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "base/system_state.h"
 #include "storage/memfile/mainmem_image.h"
-#include "sysui/base/system_state.h"
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"
 

@@ -9,10 +9,10 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 

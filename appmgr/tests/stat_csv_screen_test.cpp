@@ -18,11 +18,11 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/tests/headless_pixels.h"
 #include "apps/stat/stat_csv.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_plane_store.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

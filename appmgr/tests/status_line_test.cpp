@@ -11,8 +11,8 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "appmgr/strip_screen_store.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/tests/linedoc_test_support.h"
+#include "base/display.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/mcs_area.h"
 #include "storage/memfile/setup_snapshot.h"
 #include "storage/notebook/nbpack_folders.h"
-#include "sysui/base/display.h"
 #include "sysui/popup.h"
 #include "testsupport/calc_state.h"
 

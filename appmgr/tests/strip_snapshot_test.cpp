@@ -8,10 +8,10 @@
 
 #include "appmgr/launcher.h"
 #include "appmgr/strip_snapshot.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
+#include "base/key_queue.h"
+#include "base/running_app.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/memfile/setup_snapshot.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/running_app.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/popup.h"

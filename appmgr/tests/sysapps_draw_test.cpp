@@ -9,7 +9,7 @@
 #include "appmgr/headless_calc.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "testsupport/screen.h"
 
 namespace {

@@ -11,13 +11,13 @@
 
 #include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
-#include "apps/graph/table/gtable_compute.h"
+#include "base/system_state.h"
+#include "engines/graph/table/gtable_compute.h"
 #include "eval/eval_core.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "apps/conics/conics_numbers.h"
-#include "apps/graph/engine/graph_eval.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_eval.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/system_state.h"
 #include "value/calc_numbers.h"
 
 namespace {

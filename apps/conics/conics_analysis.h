@@ -8,7 +8,7 @@
 // Not here: showing a result or the keys of the analysis (conics_solve.h). Calculator thread only.
 #pragma once
 
-#include "apps/graph/screen/graph_readout.h"
+#include "engines/graph/screen/graph_readout.h"
 #include "number/number_forms.h"
 
 // Analysis commands by index (command id − 30248).
@@ -64,7 +64,7 @@ BcdNumber conics_ellipse_c();
 BcdNumber conics_hyperbola_c();
 // −(B² ÷ (4A)).
 BcdNumber conics_vertex_shift();
-// conics_angle_constant, the quarter turns in the angle unit: apps/graph/screen/graph_readout.h.
+// conics_angle_constant, the quarter turns in the angle unit: engines/graph/screen/graph_readout.h.
 
 // ---- Points of the polar forms, as (r, θ) --------------------------------------------------
 

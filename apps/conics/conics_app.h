@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "base/key_queue.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
-#include "sysui/base/key_queue.h"
 
 // Launcher entry of "@CONICS"; returns 1 when the application is left.
 int conics_app_entry(int flag, int flag2);

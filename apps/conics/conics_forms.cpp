@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "apps/conics/conics_numbers.h"
+#include "base/display.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
 #include "sysui/text.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"

@@ -5,7 +5,7 @@
 // Not here: the analysis (conics_solve.h). Calculator thread only.
 #pragma once
 
-#include "apps/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_context.h"
 
 // ---- The curves of the forms: the graph engine's native-curve callbacks -----------------------
 // Each reads the form code from entry n of the context's table and the coefficients from their

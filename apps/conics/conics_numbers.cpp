@@ -1,9 +1,9 @@
 // The Conics arithmetic helpers.
 #include "apps/conics/conics_numbers.h"
 
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/calc_numbers.h"
 #include "value/value.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "apps/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_context.h"
 
 // Runs the command (30248..30258) until a key ends it: 0 after EXIT or an error box (the graph
 // screen's key loop goes on; it would leave the screen on -2), -13 after

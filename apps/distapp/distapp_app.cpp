@@ -5,10 +5,10 @@
 
 #include "apps/distapp/distapp_form.h"
 #include "apps/distapp/distapp_pictures.h"
-#include "apps/graph/screen/graph_screen.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "engines/graph/screen/graph_screen.h"
 #include "storage/app_folders.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/color_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

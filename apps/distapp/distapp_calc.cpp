@@ -3,11 +3,11 @@
 
 #include <initializer_list>
 
+#include "base/busy.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
 #include "storage/stat_results.h"
-#include "sysui/base/busy.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 

@@ -2,13 +2,13 @@
 // the probability bars of a discrete one, with the region of the record's tail shaded, under a
 // readout band with the probability and the parameters. The window is the distribution's own
 // (distapp_window_compute); the curves and their drawing are the statistics result graphs'
-// (apps/stat/sgraph/stat_result_graph.h). Calculator thread only.
+// (engines/sgraph/stat_result_graph.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/distapp/distapp_settings.h"
-#include "apps/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_context.h"
 #include "storage/graph_items.h"
 
 // Modes of distapp_graph_run: after a calculation (the window computed into VWIN and the graph

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "apps/distapp/distapp_settings.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Vave Durar application: its entry from the main menu and its two function-list screens
 // (natural display and linear input). The lists are the graph engine's list of the twenty graph
-// functions (apps/graph/flist/) with Vave Durar's own menus: SELECT for the animation, DELETE,
+// functions (engines/flist/) with Vave Durar's own menus: SELECT for the animation, DELETE,
 // TYPE and CONVERT, VAR (the run, dyna_run.h), BUILT-IN (dyna_builtin.h) and RECALL of the
 // stored animation (dyna_mem.h).
 //

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "apps/graph/screen/dyna_frames.h"
+#include "base/system_state.h"
+#include "engines/graph/screen/dyna_frames.h"
 #include "number/number_forms.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
@@ -14,7 +15,6 @@
 #include "storage/graph_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The Vave Durar animation as the application drives it: the graph engine's dyna_graph_draw
-// plays the frames (apps/graph/screen/dyna_frames.h); here the play mode is chosen, and between
+// plays the frames (engines/graph/screen/dyna_frames.h); here the play mode is chosen, and between
 // runs the speed menu shows the range and offers the four speeds and STORE.
 //
 // Calculator thread only.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "apps/equation/equa_screens.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
+#include "base/display.h"
+#include "base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/fkey_menu.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <span>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "number/calc_value.h"
 
 constexpr int32_t EQUA_NO_RESULT = 0xFFFF;

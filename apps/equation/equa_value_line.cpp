@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "apps/equation/equa_screens.h"
-#include "apps/runmat/linedoc/linedoc_calc.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_calc.h"
 #include "eval/format_math.h"
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
 #include "number/exact/exact_forms.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/text.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // Compound Interest returns this when the user asked for Amortization, and Amortization
 // FIN_CHAIN_CMPD when the user asked for Compound Interest; the page starts the other at once.

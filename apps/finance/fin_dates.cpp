@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/display.h"
 #include "number/number_forms.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"

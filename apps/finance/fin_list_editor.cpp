@@ -1,7 +1,7 @@
 // The installed list editor (see fin_list_editor.h).
 #include "apps/finance/fin_list_editor.h"
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/status_bar.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/key_queue.h"
 #include "number/number_forms.h"
 #include "storage/fin_mem.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/fkey_menu.h"
 
 // What a calculation's key loop hands to its input, result and graph routines.

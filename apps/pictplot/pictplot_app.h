@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "apps/graph/engine/graph_context.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "engines/graph/engine/graph_context.h"
 
 // Launcher entry; never returns (MENU leaves through the application manager's restart point).
 void pictplot_app_entry(int mode, uint16_t sub_index);

@@ -5,12 +5,13 @@
 #include <array>
 #include <cstring>
 
-#include "apps/graph/screen/graph_pictures.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
+#include "base/display.h"
+#include "engines/graph/screen/graph_pictures.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
@@ -23,7 +24,6 @@
 #include "storage/files/picture_file.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"

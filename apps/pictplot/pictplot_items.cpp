@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/heap.h"
 #include "storage/app_folders.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
@@ -11,8 +13,6 @@
 #include "storage/files/progress_popup.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

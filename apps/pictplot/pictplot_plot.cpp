@@ -3,14 +3,14 @@
 
 #include <array>
 
-#include "apps/graph/engine/graph_coords.h"
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_status.h"
+#include "base/key_queue.h"
+#include "engines/graph/engine/graph_coords.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "apps/graph/engine/graph_coords.h"
+#include "engines/graph/engine/graph_coords.h"
 #include "storage/graph/graph_numbers.h"
 
 namespace {

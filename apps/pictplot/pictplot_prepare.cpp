@@ -5,12 +5,12 @@
 
 #include "apps/pictplot/pictplot_graph.h"
 #include "apps/pictplot/pictplot_stat.h"
-#include "apps/stat/sgraph/sgraph_prepare.h"
-#include "apps/stat/sgraph/sgraph_view_cmds.h"
+#include "base/system_state.h"
+#include "engines/sgraph/sgraph_prepare.h"
+#include "engines/sgraph/sgraph_view_cmds.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 
 namespace {

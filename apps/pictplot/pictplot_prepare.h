@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "apps/graph/engine/graph_context.h"
 #include "apps/pictplot/pictplot_state.h"
-#include "apps/stat/sgraph/sgraph_records.h"
+#include "engines/graph/engine/graph_context.h"
+#include "engines/sgraph/sgraph_records.h"
 
 // Answers of pictplot_stat_graphs_prepare beside 0.
 constexpr int PICT_PREPARE_NO_MEMORY = -2;     // the Memory ERROR box was shown

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "apps/pictplot/pictplot_state.h"
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 #include "sysui/fkey_menu.h"
 
 // Pointer limits and its picture.

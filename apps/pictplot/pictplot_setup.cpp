@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "apps/graph/engine/graph_table.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_points.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_table.h"
 #include "storage/graph/graph_numbers.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/color_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "apps/graph/engine/graph_context.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "engines/graph/engine/graph_context.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "apps/stat/sgraph/sgraph_data.h"
+#include "base/busy.h"
+#include "engines/sgraph/sgraph_data.h"
 #include "number/calc_value.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 
 uint8_t pictplot_range_marks[PICTPLOT_RANGE_MAX];

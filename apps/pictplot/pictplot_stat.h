@@ -7,7 +7,7 @@
 // Temporary list n (46, 47, 48 for the X, Y and frequency of a calculation; 49 + 3k, 50 + 3k,
 // 51 + 3k for the X, Y and frequency of graph slot k = 0..3) is the hidden list "STAT" +
 // (100 + n), which the engine reads by the number pictplot_temp_list(n), as it reads the
-// spreadsheet's hidden lists (apps/stat/sgraph/sgraph_sheet.h).
+// spreadsheet's hidden lists (engines/sgraph/sgraph_sheet.h).
 //
 // Results are 0 or a CalcErrorCode. A failed copy leaves no half-filled temporary list behind.
 // Not here: the drawing of the graph screen and the regression command (pictplot_points.h).
@@ -16,8 +16,8 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/sgraph_records.h"
-#include "apps/stat/sgraph/stat_calc.h"
+#include "engines/sgraph/sgraph_records.h"
+#include "engines/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/pictplot_items.h"
 

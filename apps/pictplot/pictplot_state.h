@@ -14,10 +14,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "apps/graph/engine/graph_context.h"
+#include "base/display.h"
+#include "engines/graph/engine/graph_context.h"
 #include "number/number_forms.h"
 #include "storage/files/fls_types.h"
-#include "sysui/base/display.h"
 
 // Kinds of the open picture.
 enum PictKind : int16_t {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"

@@ -8,9 +8,9 @@
 
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
+#include "base/display.h"
+#include "base/key_queue.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "apps/graph/engine/graph_view.h"
+#include "engines/graph/engine/graph_view.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/error_box.h"

@@ -3,10 +3,10 @@
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
+#include "base/host.h"
+#include "base/key_queue.h"
 #include "eval/token_cursor.h"
 #include "storage/files/picture_file.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 

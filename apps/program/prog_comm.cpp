@@ -3,9 +3,9 @@
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_store.h"
+#include "base/system_state.h"
 #include "eval/token_cursor.h"
 #include "storage/list_items.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

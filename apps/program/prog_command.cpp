@@ -3,10 +3,10 @@
 
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_store.h"
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "sysui/text.h"
 #include "value/value.h"
 #include "value/value_convert.h"

@@ -3,16 +3,16 @@
 
 #include <array>
 
-#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_capture.h"
 #include "apps/program/prog_run.h"
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "engines/graph/prog/graph_prog.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

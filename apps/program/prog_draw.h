@@ -1,6 +1,6 @@
 // The drawing statements of programs (statement kind 3: Cls, Plot, Line, Graph Y= and the other
 // drawing commands): a thin adapter that hands the statement to the graph engine
-// (apps/graph/prog/graph_prog.h) and acts on what it answers. Installed as the statement hook of
+// (engines/graph/prog/graph_prog.h) and acts on what it answers. Installed as the statement hook of
 // kind 3 by prog_draw_install. Calculator thread only.
 #pragma once
 

@@ -1,8 +1,8 @@
 // The graph engine's values as store targets (see prog_graph_targets.h).
 #include "apps/program/prog_graph_targets.h"
 
-#include "apps/graph/table/gtable_compute.h"
 #include "apps/program/prog_setting.h"
+#include "engines/graph/table/gtable_compute.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/dyna_cond.h"

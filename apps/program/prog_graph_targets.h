@@ -4,7 +4,7 @@
 // F pitch), the Vave Durar range (D Start, D End, D pitch), the histogram start and pitch of the
 // statistical graphs (H Start, H pitch) and the recursion range and start values (R Start,
 // R End, a0 ... cnStart). A V-Window change makes the graph applications forget what they drew.
-// The records are their owners' (storage/graph/, apps/graph/table/, storage/stat_conditions.h;
+// The records are their owners' (storage/graph/, engines/graph/table/, storage/stat_conditions.h;
 // the recursion values through a hook, because the Recursion application is another folder),
 // with their checks. Not here: the other stores (prog_store.h). Calculator thread only.
 #pragma once

@@ -6,14 +6,14 @@
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_strings.h"
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/token_cursor.h"
 #include "storage/fmem.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

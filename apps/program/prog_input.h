@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "apps/program/prog_screen.h"
-#include "apps/runmat/linedoc/runmat_screen.h"
+#include "engines/linedoc/runmat_screen.h"
 #include "number/calc_value.h"
 
 // The buffer holds '?' (the prompt, up to 255 bytes of tokens, may be empty). index receives

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_prepared.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The program text screen (see prog_screen.h).
 #include "apps/program/prog_screen.h"
 
-#include "apps/graph/graph_app.h"
+#include "engines/graph/graph_app.h"
 
 #include <cstring>
 #include <vector>
 
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/token_text.h"
 #include "storage/app_folders.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/token_text.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"

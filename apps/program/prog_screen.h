@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/prog_text_screen.h"
+#include "engines/linedoc/prog_text_screen.h"
 #include "number/calc_value.h"
 
 // Fills the display with white, blanks the cells, zeroes plane A, output row 1, overdraw off.

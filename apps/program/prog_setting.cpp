@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_files.h"
 #include "apps/program/prog_graph_window.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
+#include "base/system_state.h"
+#include "engines/graph/prog/graph_prog.h"
 #include "eval/format_number.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
@@ -23,7 +24,6 @@
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/vwin_screen.h"
 #include "value/alpha_read.h"

@@ -7,13 +7,13 @@
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
-#include "apps/stat/sgraph/stat_calc_command.h"
+#include "base/system_state.h"
+#include "engines/sgraph/stat_calc_command.h"
 #include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/stat_conditions.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

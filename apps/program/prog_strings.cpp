@@ -3,11 +3,12 @@
 
 #include <cstring>
 
-#include "apps/graph/graph_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_graph_text.h"
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_run.h"
+#include "base/calc_string.h"
+#include "engines/graph/graph_app.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
 #include "storage/app_folders.h"
@@ -15,7 +16,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/strings.h"
-#include "sysui/base/calc_string.h"
 #include "value/value.h"
 
 namespace {

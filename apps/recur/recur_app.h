@@ -4,14 +4,13 @@
 // and graph screens.
 //
 // The formulas are the items "AN", "BN", "CN" (storage/graph/graph_funcs.h); the type and the
-// settings screens are recur_settings.h; the table is recur_table.h; the table and graph screens
-// are the graph engine's recur_graph_screen (apps/graph/table/recur_graph.h). Content
-// coordinates; calculator thread only.
+// settings screens are recur_settings.h; the table is the graph engine's recur_table.h; the table
+// and graph screens are recur_graph_screen.h. Content coordinates; calculator thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 
 // The launcher entry: takes the graph work areas and shows the list in the input mode of the
 // moment, switching between the two lists when the input mode changes. Does not return while the

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "apps/recur/recur_settings.h"
+#include "base/display.h"
+#include "base/token_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/token_text.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"

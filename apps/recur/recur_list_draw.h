@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "apps/recur/recur_app.h"
+#include "base/key_queue.h"
 #include "eval/mathed_layout.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/key_queue.h"
 
 constexpr int RECUR_FORMULAS = 3;
 // The list area of the natural list: content rows 24..167.

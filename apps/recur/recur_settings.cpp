@@ -4,14 +4,14 @@
 #include <cstring>
 #include <span>
 
+#include "base/display.h"
+#include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

@@ -3,9 +3,9 @@
 
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/frcalc/calcapp_catalog.h"
-#include "apps/runmat/linedoc/linedoc_editor.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "engines/linedoc/linedoc_editor.h"
 
 const LinedocHost& runmat_linedoc_host() {
     static const LinedocHost host = {notebook_command,    notebook_line_menus,     notebook_save,

@@ -4,7 +4,7 @@
 // Notes strip, which run the engine's editor loop with them. Calculator thread only.
 #pragma once
 
-#include "apps/runmat/linedoc/linedoc_host.h"
+#include "engines/linedoc/linedoc_host.h"
 
 // The services record every document of these applications runs with (without strip kinds,
 // which the notebook's entry is handed). The notebook's parts act only on the notebook's

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/graph/screen/graph_screen.h"
 #include "apps/sheet/sheet_commands.h"
 #include "apps/sheet/sheet_condfmt_dialog.h"
 #include "apps/sheet/sheet_edit.h"
@@ -13,7 +12,11 @@
 #include "apps/sheet/sheet_menus.h"
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_stat_link.h"
-#include "apps/stat/sgraph/sgraph_sheet.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "engines/graph/screen/graph_screen.h"
+#include "engines/sgraph/sgraph_sheet.h"
 #include "eval/sheet/sheet_cond_eval.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -23,9 +26,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/stat_temps.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/mated_csv.h"
 #include "sysui/fkey_menu.h"

@@ -2,13 +2,13 @@
 #include "apps/sheet/sheet_commands.h"
 
 #include "apps/sheet/sheet_menus.h"
+#include "base/busy.h"
 #include "eval/sheet/sheet_recalc.h"
 #include "eval/sheet/sheet_rowcol.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "storage/sheet/sheet_cond_record.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 #include "sysui/style_popup.h"
 

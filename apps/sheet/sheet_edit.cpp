@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "apps/sheet/sheet_screen.h"
+#include "base/busy.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/paren_complete.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -12,9 +15,6 @@
 #include "eval/sheet/sheet_transfer.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display.h"
 #include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_types.h"
@@ -13,7 +14,6 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/sheet/sheet_eval.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
@@ -13,8 +15,6 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

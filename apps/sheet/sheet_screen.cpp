@@ -5,6 +5,9 @@
 #include <cstring>
 #include <span>
 
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/sheet/sheet_condfmt.h"
@@ -12,9 +15,6 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/text.h"
 #include "value/value.h"

@@ -1,9 +1,9 @@
 // The sheet editor's STAT/GRAPH link: its statistics menu commands run the statistical-graph
-// engine (apps/stat/sgraph) on the sheet's settings items ("@SG_CND", "@SG_CDX", "@SC_CND"),
+// engine (engines/sgraph) on the sheet's settings items ("@SG_CND", "@SG_CDX", "@SC_CND"),
 // filled from a selected block first, and the engine's answers are turned into what the editor
 // does next. The graphs are shown on the engine's statistical-graph screen of the applications
 // (sgraph_app_screen.h), as the STAT application's are. The ranges reach the engine as hidden
-// lists (apps/stat/sgraph/sgraph_sheet.h).
+// lists (engines/sgraph/sgraph_sheet.h).
 // Calculator thread only.
 #pragma once
 

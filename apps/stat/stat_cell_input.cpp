@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "apps/stat/stat_editor.h"
+#include "base/display.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
 #include "storage/block_slots.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"

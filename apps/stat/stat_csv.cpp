@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "apps/stat/stat_list_ops.h"
+#include "base/system_state.h"
 #include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_types.h"
@@ -13,7 +14,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"

@@ -2,14 +2,14 @@
 // a table of the screens' forms, records, results and graphs.
 #include <cstring>
 
-#include "apps/stat/sgraph/stat_invdist.h"
-#include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_list_viewers.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
 #include "apps/stat/stat_screens.h"
+#include "engines/sgraph/stat_invdist.h"
+#include "engines/sgraph/stat_result_graph.h"
 #include "eval/stat_dist_stores.h"
 #include "statlib/dist_entries.h"
 #include "statlib/stat_lists.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "base/key_queue.h"
 #include "number/calc_value.h"
-#include "sysui/base/key_queue.h"
 
 // Rows of the table: the head row, the sub-name row and elements 1..999.
 constexpr int32_t STAT_ROW_HEAD = 0;

@@ -7,12 +7,12 @@
 #include <span>
 
 #include "apps/stat/stat_matrix_editor.h"
+#include "base/calc_string.h"
+#include "base/display.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

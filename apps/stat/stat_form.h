@@ -2,7 +2,7 @@
 // a title line, up to six visible lines of a longer list, and a function-key bar that belongs
 // to the line under the cursor. A screen describes its form as line kinds (FormLineKind) and
 // the numbers shown on its number lines; the engine knows for every kind its label, its value
-// text, its keys and the field of the settings records (apps/stat/sgraph/stat_ap.h) that holds
+// text, its keys and the field of the settings records (engines/sgraph/stat_ap.h) that holds
 // it, and writes every change into STATap and STATapX at once. The engine returns when the
 // user executes, draws, leaves, asks for the last graph or changes the shape of the form.
 // Not here: the screens, their computations and result screens. Calculator thread only.
@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/stat_ap.h"
+#include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
 
 // Line kinds; codes 16, 32, 33, 42, 46..48, 52, 54 and 56 are not used by any form.

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <span>
 
-#include "apps/graph/flist/gfunc_edit.h"
-#include "apps/graph/flist/gfunc_list.h"
-#include "apps/graph/flist/gfunc_list_draw.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "engines/flist/gfunc_edit.h"
+#include "engines/flist/gfunc_list.h"
+#include "engines/flist/gfunc_list_draw.h"
 #include "eval/format_number.h"
 #include "eval/natural_convert.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

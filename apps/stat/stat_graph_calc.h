@@ -1,8 +1,8 @@
 // The list editor's door to the statistical graphs and calculations: the GRAPH and CALC
 // commands and their settings screens, over the conditions "G_CND", "G_CNDEX" and "C_CND" of
 // @STAT (storage/stat_conditions.h). The graphs are drawn and shown by the statistical-graph
-// engine's screen (apps/stat/sgraph/sgraph_app_screen.h), the calculations run by its pipeline
-// (apps/stat/sgraph/stat_calc.h) and shown on the result pages (apps/stat/sgraph/sgraph_pages.h).
+// engine's screen (engines/sgraph/sgraph_app_screen.h), the calculations run by its pipeline
+// (engines/sgraph/stat_calc.h) and shown on the result pages (engines/sgraph/sgraph_pages.h).
 // Calculator thread only.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/busy.h"
 #include "number/number_forms.h"
 #include "statlib/stat_lists.h"
 #include "statlib/stored_list_sort.h"
@@ -11,7 +12,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"

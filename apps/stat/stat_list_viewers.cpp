@@ -6,10 +6,10 @@
 #include <span>
 
 #include "apps/stat/stat_form.h"
+#include "base/display.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/stat_ap.h"
+#include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
 
 constexpr int STAT_RESULT_MAX = 18;

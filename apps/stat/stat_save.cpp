@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "statlib/stat_lists.h"
 #include "storage/alpha.h"
@@ -10,7 +11,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 
 namespace {

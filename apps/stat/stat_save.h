@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/stat_ap.h"
+#include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
 
 // A list by name code (storage/list_items.h) and number.

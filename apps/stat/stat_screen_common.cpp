@@ -1,9 +1,9 @@
 // What the statistics screens share (see stat_screen_common.h).
 #include "apps/stat/stat_screen_common.h"
 
-#include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_form.h"
-#include "sysui/base/busy.h"
+#include "base/busy.h"
+#include "engines/sgraph/stat_result_graph.h"
 #include "sysui/busy_indicator.h"
 
 int stat_line_count(const int32_t* kinds) {

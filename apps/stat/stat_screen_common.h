@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/stat_ap.h"
 #include "apps/stat/stat_result_screen.h"
+#include "base/system_state.h"
+#include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
-#include "sysui/base/system_state.h"
 
 // A result record and its kinds filled in display order.
 struct StatResultList {

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "apps/stat/sgraph/stat_ap.h"
+#include "engines/sgraph/stat_ap.h"
 
 constexpr int STAT_SCREEN_QUIT = -1;
 constexpr int STAT_SCREEN_EXIT = -2;

@@ -2,13 +2,13 @@
 // forms, computations and graphs of each test in tables and switches.
 #include <cstring>
 
-#include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
 #include "apps/stat/stat_screens.h"
+#include "engines/sgraph/stat_result_graph.h"
 #include "eval/stat_result_vars.h"
 #include "statlib/stest_anova.h"
 #include "statlib/stest_chi_f.h"

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <vector>
 
+#include "base/png_write.h"
 #include "devtools/evaltool/eval_tool.h"
-#include "sysui/base/png_write.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "devtools/keylog/eval_capture.h"
 #include "devtools/keylog/key_log.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/status_bar.h"
 
 namespace {

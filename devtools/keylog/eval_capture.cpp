@@ -5,11 +5,11 @@
 #include <span>
 #include <string>
 
+#include "base/host.h"
+#include "base/system_state.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/key_wait.h"
 #include "sysui/qr_code.h"

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <string>
 
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/running_app.h"
 #include "devtools/keylog/user_paths.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/running_app.h"
 
 namespace {
 

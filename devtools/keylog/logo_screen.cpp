@@ -5,10 +5,10 @@
 #include <array>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/host.h"
+#include "base/token_text.h"
 #include "devtools/keylog/eval_capture.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/token_text.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"

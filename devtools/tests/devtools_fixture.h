@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/headless_host.h"
 #include "devtools/keylog/key_log.h"
-#include "sysui/base/headless_host.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/text_files.h"
 

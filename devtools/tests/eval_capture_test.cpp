@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "devtools/tests/devtools_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/key_wait.h"
 #include "sysui/qr_code.h"

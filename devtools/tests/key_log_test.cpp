@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/key_queue.h"
+#include "base/running_app.h"
 #include "devtools/tests/devtools_fixture.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/running_app.h"
 
 namespace {
 

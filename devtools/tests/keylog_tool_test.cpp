@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/display.h"
+#include "base/key_queue.h"
 #include "devtools/tests/devtools_fixture.h"
 #include "storage/alpha.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/status_bar.h"
 #include "testsupport/values.h"
 

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "base/display.h"
+#include "base/tests/display_dump.h"
 #include "devtools/tests/devtools_fixture.h"
-#include "sysui/base/display.h"
-#include "sysui/base/tests/display_dump.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"

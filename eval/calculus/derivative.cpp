@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "storage/alpha.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

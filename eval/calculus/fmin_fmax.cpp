@@ -1,8 +1,8 @@
 // The grid search of FMin( and FMax(.
 #include "eval/calculus/fmin_fmax.h"
 
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "value/value_binary.h"
 #include "value/value_functions.h"
 #include "value/value_tests.h"

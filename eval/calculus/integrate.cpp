@@ -1,8 +1,8 @@
 // Adaptive Gauss-Kronrod 7/15 integration over stored numbers, and the ln X closed form.
 #include "eval/calculus/integrate.h"
 
+#include "base/system_state.h"
 #include "eval/token_cursor.h"
-#include "sysui/base/system_state.h"
 #include "value/value_functions.h"
 #include "value/value_tests.h"
 

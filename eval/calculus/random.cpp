@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
+#include "base/timers.h"
 #include "eval/token_cursor.h"
 #include "number/exact/exact_integer.h"
 #include "statlib/dist_entries.h"
 #include "storage/block_slots.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/timers.h"
 #include "value/value_tests.h"
 
 BcdNumber random_state{};

@@ -5,12 +5,12 @@
 
 #include "eval/calculus/integer_scan.h"
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/token_cursor.h"
 #include "storage/alpha.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/busy.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "eval/calculus/integer_scan.h"
 #include "eval/calculus/solve.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
 #include "value/alpha_read.h"
 #include "value/value_tests.h"
 

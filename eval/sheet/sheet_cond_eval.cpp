@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_eval.h"
 #include "number/number_dispatch.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/calc_string.h"
 #include "value/value.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
 #include "eval/sheet/sheet_cond_eval.h"
 #include "eval/sheet/sheet_eval.h"
 #include "number/number_dispatch.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
 #include "statlib/list_quartiles.h"
-#include "value/list_stats.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
+#include "value/list_stats.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 

@@ -3,6 +3,8 @@
 // only while the Spreadsheet application runs; anywhere else each is a Syntax ERROR.
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/running_app.h"
 #include "eval/eval_core.h"
 #include "eval/eval_functions.h"
 #include "eval/sheet/sheet_eval.h"
@@ -12,8 +14,6 @@
 #include "storage/app_folders.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/running_app.h"
 #include "value/value.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_transfer.h"
@@ -13,7 +14,6 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
 #include "value/value.h"
 
 uint8_t sheet_range_row_marks[1000];

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "eval/sheet/sheet_eval.h"
 #include "storage/sheet/sheet_cond_record.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "base/busy.h"
+#include "base/calc_string.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/busy.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -14,7 +15,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

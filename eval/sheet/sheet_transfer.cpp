@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_condfmt.h"
 #include "eval/sheet/sheet_eval.h"
@@ -11,7 +12,6 @@
 #include "storage/mcs_area.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/busy.h"
 #include "value/value.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/calculus/derivative.h"
 #include "eval/eval_core.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 #include "value/eval_operand.h"
 #include "value/value.h"

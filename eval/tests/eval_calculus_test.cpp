@@ -19,6 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/headless_host.h"
+#include "base/heap.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/timers.h"
 #include "eval/calculus/calc_expr.h"
 #include "eval/eval_core.h"
 #include "eval/eval_memo.h"
@@ -29,12 +35,6 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/timers.h"
 #include "value/value.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_apply.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
@@ -20,8 +22,6 @@
 #include "storage/block_slots.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
 #include "value/alpha_read.h"
 #include "value/value.h"

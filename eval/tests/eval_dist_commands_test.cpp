@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/stat_result_vars.h"
 #include "eval/tests/token_builder.h"
@@ -20,9 +23,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/memory_fill.h"
 #include "value/matrix/mat_access.h"

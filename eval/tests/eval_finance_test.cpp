@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
@@ -17,7 +18,6 @@
 #include "storage/fin_mem.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/value.h"

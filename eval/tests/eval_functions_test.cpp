@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/calculus/random.h"
 #include "eval/tests/expression_fixture.h"
 #include "number/number_utils.h"
@@ -19,8 +21,6 @@
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "storage/strings.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
 #include "value/value.h"
 

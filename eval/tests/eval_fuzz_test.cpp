@@ -10,12 +10,12 @@
 #include <random>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

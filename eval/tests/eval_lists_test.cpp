@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
@@ -19,9 +22,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/strings.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/value.h"
 

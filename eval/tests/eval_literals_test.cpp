@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 
 namespace {

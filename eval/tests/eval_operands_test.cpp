@@ -8,12 +8,12 @@
 #include <map>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 #include "value/value.h"
 

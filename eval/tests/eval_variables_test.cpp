@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
 #include "number/number_dispatch.h"
@@ -16,9 +19,6 @@
 #include "storage/graph_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/graph_items.h"
 #include "testsupport/numbers.h"
 #include "value/value.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
@@ -17,8 +19,6 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "value/alpha_read.h"
 #include "value/value.h"

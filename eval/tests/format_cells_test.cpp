@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "base/key_queue.h"
 #include "eval/tests/format_test_fixture.h"
-#include "sysui/base/key_queue.h"
 
 namespace {
 

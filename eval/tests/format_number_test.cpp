@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/number_writers.h"
 #include "eval/tests/format_test_fixture.h"
 #include "storage/block_slots.h"
-#include "sysui/base/system_state.h"
 #include "value/value_tests.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_tests.h"
 

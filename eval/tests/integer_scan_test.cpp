@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "base/headless_host.h"
 #include "eval/calculus/integer_scan.h"
 #include "eval/calculus/solve_n.h"
 #include "eval/tests/expression_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
-#include "sysui/base/headless_host.h"
 #include "value/calc_numbers.h"
 
 namespace {

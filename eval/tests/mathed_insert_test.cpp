@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 namespace {
 

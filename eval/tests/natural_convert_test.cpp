@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/mathed_text.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/mathed_text.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

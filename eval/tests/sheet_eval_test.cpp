@@ -3,6 +3,8 @@
 // chain longer than the stack allows, and AC/ON during a pass.
 #include <atomic>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_recalc.h"
@@ -10,8 +12,6 @@
 #include "eval/token_cursor.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 
 using namespace sheet_eval_test;

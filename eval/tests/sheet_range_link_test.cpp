@@ -3,13 +3,13 @@
 // chart's result range with its refusals.
 #include <gtest/gtest.h>
 
+#include "base/display.h"
 #include "eval/sheet/sheet_range_link.h"
 #include "eval/tests/sheet_test_support.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_attrs.h"
-#include "sysui/base/display.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/running_app.h"
 #include "eval/sheet/sheet_eval.h"
 #include "eval/tests/token_builder.h"
 #include "number/number_utils.h"
@@ -19,7 +20,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/running_app.h"
 #include "testsupport/calc_state.h"
 
 namespace sheet_eval_test {

@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "base/system_state.h"
 #include "eval/stat_result_vars.h"
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/memory_fill.h"
 
 namespace {

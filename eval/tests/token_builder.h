@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sysui/base/token_text.h"
+#include "base/token_text.h"
 
 namespace token_builder {
 

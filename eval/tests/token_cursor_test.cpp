@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/tests/token_builder.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/system_state.h"
 #include "eval/number_writers.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "value/value_convert.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <array>
 #include <utility>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_integer.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

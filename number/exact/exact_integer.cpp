@@ -7,12 +7,12 @@
 #include <cstring>
 #include <utility>
 
+#include "base/busy.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_arith.h"
 #include "number/exact/exact_forms.h"
@@ -17,7 +18,6 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // Every exact step keeps copies of its operands and falls back to the decimal operation on them.
 #include "number/exact/exact_pi.h"
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
@@ -11,7 +12,6 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

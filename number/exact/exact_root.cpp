@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_ops.h"
@@ -18,8 +20,6 @@
 #include "number/number_checked.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // simplification with its search for the smallest common factor, and the test that a fraction
 // is not in reduced mixed shape. Reading and writing the fraction encoding is exact_forms.cpp's;
 // a shape that no longer fits the encoding comes out as its plain decimal value.
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/number_checked.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 
 int32_t simp_lowest_terms_flag = 0;
 

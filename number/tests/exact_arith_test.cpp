@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_arith.h"
 #include "number/exact/exact_forms.h"
@@ -22,7 +23,6 @@
 #include "number/number_forms.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

@@ -13,10 +13,10 @@
 #include <random>
 #include <string>
 
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_forms.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

@@ -9,9 +9,9 @@
 #include <random>
 #include <string>
 
+#include "base/busy.h"
 #include "number/exact/exact_integer.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

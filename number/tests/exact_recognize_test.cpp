@@ -11,11 +11,11 @@
 #include <random>
 #include <string>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_integer.h"
 #include "number/exact/exact_recognize.h"
 #include "number/number_forms.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_ops.h"
@@ -20,8 +22,6 @@
 #include "number/exact/exact_root.h"
 #include "number/number_functions.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

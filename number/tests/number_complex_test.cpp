@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_complex.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;

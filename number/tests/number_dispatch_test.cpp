@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "number/exact/exact_ops.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 namespace {

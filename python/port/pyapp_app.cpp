@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/key_queue.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_dialogs.h"
@@ -17,7 +18,6 @@
 #include "storage/clip.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_types.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/display.h"
+#include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
@@ -11,8 +13,6 @@
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "storage/clip.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

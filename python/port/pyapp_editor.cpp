@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_app.h"
@@ -14,9 +17,6 @@
 #include "python/port/pyport_shell.h"
 #include "python/port/pyport_storage.h"
 #include "storage/clip.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

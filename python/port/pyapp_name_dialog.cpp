@@ -1,14 +1,14 @@
 // The name screens: a new script in examination mode, and saving under another name.
 #include <string>
 
+#include "base/display.h"
+#include "base/system_state.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_app.h"
 #include "python/port/pyapp_dialogs.h"
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

@@ -1,7 +1,7 @@
 // The console writer, the output line and the history records.
 #include "python/port/pyport_console.h"
+#include "base/timers.h"
 #include "python/port/pyport_random.h"
-#include "sysui/base/timers.h"
 
 #include <cstring>
 

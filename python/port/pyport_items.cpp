@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
@@ -11,7 +12,6 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/host.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/objects/pyvm_dict.h"
@@ -13,8 +15,6 @@
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
 #include "sysui/text.h"
 
 uint8_t pyport_dirty_rows[PYPORT_DRAW_HEIGHT] = {};

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/port/pyapp_app.h"
 #include "python/port/pyapp_catalog.h"
@@ -11,9 +14,6 @@
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_kavroplot.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

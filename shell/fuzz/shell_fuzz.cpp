@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "appmgr/fuzz/outside_fuzz.h"
+#include "base/host.h"
 #include "shell/command_line.h"
 #include "shell/dropped_picture.h"
 #include "shell/settings_bridge.h"
 #include "shell/settings_files.h"
 #include "shell/view_commands.h"
 #include "storage/fuzz/storage_fuzz.h"
-#include "sysui/base/host.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <fstream>
 #include <string>
 
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/host.h"
 #include "storage/files/fls_file.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
 #include "sysui/capture.h"
 #include "sysui/status_bar.h"
 

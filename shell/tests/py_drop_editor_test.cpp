@@ -12,8 +12,8 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/headless_calc.h"
+#include "base/key_queue.h"
 #include "shell/py_drop_typing.h"
-#include "sysui/base/key_queue.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 

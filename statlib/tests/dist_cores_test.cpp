@@ -10,6 +10,8 @@
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "statlib/dist_chi_f.h"
 #include "statlib/dist_discrete.h"
 #include "statlib/dist_discrete_inv.h"
@@ -19,8 +21,6 @@
 #include "statlib/dist_normal.h"
 #include "statlib/dist_t.h"
 #include "statlib/tests/dist_test_support.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "value/dist/dist_erf.h"
 #include "value/dist/dist_work.h"
 

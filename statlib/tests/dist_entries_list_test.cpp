@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
 #include "statlib/dist_entries.h"
 #include "statlib/tests/dist_test_support.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 
 using namespace dist_test;

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/heap.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/dist_entries.h"
 #include "statlib/dist_normal.h"
 #include "storage/block_slots.h"
-#include "sysui/base/heap.h"
 #include "testsupport/numbers.h"
 #include "value/value.h"
 #include "value/value_hooks.h"

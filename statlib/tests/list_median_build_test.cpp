@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "statlib/list_build.h"
 #include "statlib/list_quartiles.h"
 #include "storage/block_slots.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 #include "value/list_stats.h"
 

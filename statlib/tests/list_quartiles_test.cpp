@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <random>
 
+#include "base/system_state.h"
 #include "statlib/tests/statlib_test_support.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
+#include "base/system_state.h"
 #include "statlib/regression.h"
 #include "statlib/tests/statlib_test_support.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

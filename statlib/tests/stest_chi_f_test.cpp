@@ -9,12 +9,12 @@
 #include <cmath>
 #include <random>
 
+#include "base/busy.h"
 #include "statlib/stest_chi_f.h"
 #include "statlib/stest_linreg.h"
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/busy.h"
 #include "value/value_apply_binary.h"
 
 namespace {

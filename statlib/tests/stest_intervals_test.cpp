@@ -8,12 +8,12 @@
 #include <cmath>
 #include <random>
 
+#include "base/system_state.h"
 #include "statlib/stest_checks.h"
 #include "statlib/stest_intervals.h"
 #include "statlib/stest_tests.h"
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
+#include "statlib/stored_list_sort.h"
 #include "statlib/tests/statlib_test_support.h"
 #include "storage/list_items.h"
-#include "statlib/stored_list_sort.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

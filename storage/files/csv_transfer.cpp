@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
 #include "storage/csv_item_targets.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/text_file.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/host.h"
 #include "storage/files/fls_path.h"
-#include "sysui/base/host.h"
 
 namespace {
 

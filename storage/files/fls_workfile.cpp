@@ -1,10 +1,10 @@
 // The notebook work file (see fls_workfile.h).
 #include "storage/files/fls_workfile.h"
 
+#include "base/host.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
-#include "sysui/base/host.h"
 
 const FlsChar FLS_WORKFILE_PATH[] = {'\\', '\\', 'f', 'l', 's', '0', '\\', 'F', 'O', 'L',
                                      'V',  'W',  'O', 'R', 'K', '.', 't',  'm', 'p', 0};

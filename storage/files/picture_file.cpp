@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/display.h"
+#include "base/heap.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/capture_path.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/zip.h"
 #include "storage/memfile/item_byte_order.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "base/heap.h"
 #include "storage/files/fls_file.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

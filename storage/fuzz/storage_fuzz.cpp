@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "base/headless_host.h"
+#include "base/host.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/files/container_header.h"
@@ -42,8 +44,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_layout.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The coefficient letters of the functions selected for Vave Durar (see dyna_scan.h).
 #include "storage/graph/dyna_scan.h"
 
+#include "base/calc_string.h"
 #include "storage/graph/graph_funcs.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/graph/graph_funcs.h"
@@ -15,8 +17,6 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

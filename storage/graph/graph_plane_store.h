@@ -3,7 +3,7 @@
 // and the pixel read, and PxlTest( of the evaluator over them. Plane format: 384 x 192 pixels,
 // 192 bytes a row, two pixels a byte (even column in the high nibble); colour code 15 is
 // transparent, so a cleared plane holds 0xFF. The graph engine draws into them and clears them
-// (apps/graph/engine/graph_planes.h). Calculator thread only.
+// (engines/graph/engine/graph_planes.h). Calculator thread only.
 #pragma once
 
 #include <cstddef>

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_records.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/heap.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_records.h"
@@ -11,7 +12,6 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/heap.h"
 
 GraphBackground graph_background;
 

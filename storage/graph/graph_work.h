@@ -55,7 +55,7 @@ extern const uint8_t graph_gprogcmd_defaults[GRAPH_COMMAND_SLOTS];
 // ---- The graph screen's records in memory ------------------------------------------------------
 
 // The point records of one graph: how many, and the index of the first in the point store
-// (apps/graph/engine/graph_points.h). Also the stored form of a drawn graph's run ("GRPPNT"n).
+// (engines/graph/engine/graph_points.h). Also the stored form of a drawn graph's run ("GRPPNT"n).
 struct GraphPointRun {
     uint32_t count;
     uint32_t first;
@@ -63,7 +63,7 @@ struct GraphPointRun {
 static_assert(sizeof(GraphPointRun) == 8);
 
 // The background picture record of the graph screen: whether the background plane holds a
-// picture (apps/graph/engine/graph_planes.h), whether it came with its own V-Window, its fade
+// picture (engines/graph/engine/graph_planes.h), whether it came with its own V-Window, its fade
 // and number. Discarding the work records resets the last two marks.
 constexpr uint32_t GRAPH_BG_PRESENT = 0x01;   // a picture is in the background plane
 constexpr uint32_t GRAPH_BG_OWN_VWIN = 0x02;  // loaded from a file that carries its window

@@ -3,11 +3,11 @@
 
 #include <cstring>
 
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/calc_string.h"
 #include "storage/mcs_area.h"
 #include "storage/memfile/conv_walker.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

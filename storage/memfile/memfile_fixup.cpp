@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_older.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

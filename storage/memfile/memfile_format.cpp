@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
 #include "storage/mcs_area.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 void memfile_header_build(uint32_t file_size, ContainerHeader& header, MemfileType type,
                           uint16_t item_count) {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_format.h"
 #include "storage/notebook/nbpack_folders.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/busy.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -20,7 +21,6 @@
 #include "storage/memfile/memfile_ui.h"
 #include "storage/memfile/memfile_write.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/busy.h"
 
 uint32_t memfile_mirror_failed = 0;
 

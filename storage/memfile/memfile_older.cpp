@@ -5,15 +5,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/calc_string.h"
+#include "base/heap.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/heap.h"
 
+#include "base/system_state.h"
 #include "storage/files/container_header.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
@@ -22,7 +23,6 @@
 #include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/memfile_older.h"
 #include "storage/memfile/memfile_ui.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

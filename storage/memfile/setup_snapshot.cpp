@@ -6,12 +6,12 @@
 #include <array>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/item_byte_order.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Set-up defaults and settings snapshots. The defaults of the 200 setup bytes are the settings
-// block's own (system_state_setup_default, sysui/base/system_state.h); here is the reset that
+// block's own (system_state_setup_default, base/system_state.h); here is the reset that
 // goes with main memory (the defaults and no background picture). A settings snapshot is a
 // compact big-endian copy of chosen parts of the calculator's state (the setup bytes, the alpha
 // variables and, for notebook strips, the state of the user interface) that notebook packing
@@ -19,7 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 using SnapshotPartMask = uint16_t;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_workfile.h"
 #include "storage/mcs_area.h"
@@ -14,7 +15,6 @@
 #include "storage/memfile/setup_snapshot.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/notebook/nbpack_folders.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/system_state.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_cond_record.h"
 #include "storage/sheet/sheet_layout.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/calc_string.h"
 #include "storage/sheet/sheet_layout.h"
-#include "sysui/base/calc_string.h"
 
 namespace {
 

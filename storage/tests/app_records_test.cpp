@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/running_app.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph_items.h"
@@ -17,7 +18,6 @@
 #include "storage/storage_hooks.h"
 #include "storage/table_range.h"
 #include "storage/tests/item_test_support.h"
-#include "sysui/base/running_app.h"
 
 using namespace item_test;
 

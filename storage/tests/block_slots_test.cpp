@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sysui/base/heap.h"
+#include "base/heap.h"
 
 namespace {
 

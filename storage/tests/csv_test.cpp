@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
 #include "flash_folder_fixture.h"
 #include "item_test_support.h"
 #include "number/core/bcd_core.h"
@@ -22,7 +23,6 @@
 #include "storage/files/text_file.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

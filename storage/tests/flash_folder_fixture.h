@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/headless_host.h"
+#include "base/host.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/host.h"
 
 class FlashFolderTest : public ::testing::Test {
   protected:

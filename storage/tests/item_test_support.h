@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 
 namespace item_test {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/heap.h"
 #include "storage/alpha.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

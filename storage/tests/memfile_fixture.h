@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 
 class MemfileFolderTest : public FlashFolderTest {
   protected:

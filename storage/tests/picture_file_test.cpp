@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "base/display.h"
+#include "base/heap.h"
 #include "flash_folder_fixture.h"
 #include "storage/files/fls_space.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
 #include "storage/fuzz/byte_image.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "base/heap.h"
 #include "flash_folder_fixture.h"
 #include "storage/fuzz/storage_fuzz.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The Recursion application's stored values and the term values the evaluator reads.
 #include <gtest/gtest.h>
 
+#include "base/system_state.h"
 #include "number/number_utils.h"
 #include "storage/graph/recur_values.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "base/heap.h"
 #include "flash_folder_fixture.h"
 #include "storage/files/zip.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/heap.h"
 #include "number/number_utils.h"
-#include "sysui/base/heap.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"

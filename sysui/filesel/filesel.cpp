@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_path.h"
@@ -14,9 +17,6 @@
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_older.h"
 #include "storage/memfile/memfile_read.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"

@@ -2,9 +2,9 @@
 // centred in the content area, with its dimension and image count when asked.
 #include <cstdio>
 
+#include "base/display.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
-#include "sysui/base/display.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/message_screen.h"
 #include "sysui/status_bar.h"

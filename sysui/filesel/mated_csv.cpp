@@ -1,8 +1,8 @@
 // The CSV format setting and its screen (see mated_csv.h).
 #include "sysui/filesel/mated_csv.h"
 
+#include "base/display.h"
 #include "storage/files/csv_field.h"
-#include "sysui/base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

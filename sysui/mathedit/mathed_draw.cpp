@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
 #include "eval/format_math.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"

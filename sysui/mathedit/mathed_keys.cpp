@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_insert.h"
 #include "eval/mathed_layout.h"
 #include "storage/clip.h"
-#include "sysui/base/system_state.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "number/number_dispatch.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
@@ -18,9 +21,6 @@
 #include "storage/files/picture_file.h"
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
 #include "sysui/capture.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

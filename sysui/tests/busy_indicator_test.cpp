@@ -2,8 +2,8 @@
 // draw hook, and the break-request protocol.
 #include <gtest/gtest.h>
 
-#include "sysui/base/busy.h"
-#include "sysui/base/timers.h"
+#include "base/busy.h"
+#include "base/timers.h"
 #include "sysui/busy_indicator.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "base/app_settings.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "number/number_forms.h"
 #include "storage/background_link.h"
 #include "storage/files/picture_file.h"
 #include "storage/files/zip.h"
 #include "storage/tests/flash_folder_fixture.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

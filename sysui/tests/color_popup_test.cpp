@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "sysui/base/display.h"
+#include "base/display.h"
 
 #include "testsupport/screen_fixture.h"
 

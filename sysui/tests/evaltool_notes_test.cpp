@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

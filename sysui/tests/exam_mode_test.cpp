@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/app_settings.h"
+#include "base/host.h"
+#include "base/png_write.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/host.h"
-#include "sysui/base/png_write.h"
-#include "sysui/base/system_state.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_menu.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/tests/display_dump.h"
 #include "sysui/glyphs.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/tests/display_dump.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"

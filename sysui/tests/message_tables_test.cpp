@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/png_write.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/png_write.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"

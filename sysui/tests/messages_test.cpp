@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/headless_host.h"
+#include "base/headless_host.h"
 #include "sysui/glyphs.h"
 
 namespace {

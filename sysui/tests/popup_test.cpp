@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"

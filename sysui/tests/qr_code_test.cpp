@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/app_settings.h"
+#include "base/running_app.h"
 #include "storage/storage_hooks.h"
-#include "sysui/base/app_settings.h"
-#include "sysui/base/running_app.h"
 #include "sysui/catalog.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/list_cursor.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"

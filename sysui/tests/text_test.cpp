@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/tests/display_dump.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"

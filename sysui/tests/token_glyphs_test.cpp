@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/tests/display_dump.h"
-#include "sysui/base/token_text.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/tests/display_dump.h"
+#include "base/token_text.h"
 #include "sysui/catalog.h"
 #include "sysui/glyphs.h"
 #include "sysui/text.h"

@@ -1,8 +1,8 @@
 // Bond price and yield (see fin_bond.h).
 #include "value/finance/fin_bond.h"
 
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "value/finance/fin_num.h"
 #include "value/finance/fin_tvm.h"
 

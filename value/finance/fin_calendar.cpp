@@ -1,7 +1,7 @@
 // The financial calendar (see fin_calendar.h).
 #include "value/finance/fin_calendar.h"
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "value/finance/fin_num.h"
 
 namespace {

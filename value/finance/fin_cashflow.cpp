@@ -1,8 +1,8 @@
 // Cash flows and amortization (see fin_cashflow.h).
 #include "value/finance/fin_cashflow.h"
 
+#include "base/busy.h"
 #include "storage/list_items.h"
-#include "sysui/base/busy.h"
 #include "value/finance/fin_num.h"
 #include "value/matrix/mat_access.h"
 

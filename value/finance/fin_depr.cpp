@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "base/busy.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
 #include "value/finance/fin_num.h"
 #include "value/value.h"
 

@@ -1,8 +1,8 @@
 // Simple interest and the time-value-of-money solves (see fin_tvm.h).
 #include "value/finance/fin_tvm.h"
 
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "value/finance/fin_num.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/busy.h"
 #include "number/number_utils.h"
-#include "sysui/base/busy.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cassert>
 #include <cstring>
 
+#include "base/system_state.h"
 #include "number/exact/exact_ops.h"
 #include "number/number_complex.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "value/matrix/mat_access.h"
 #include "value/matrix/mat_lu.h"
 #include "value/value_binary.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "base/system_state.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 #include "value/value_convert.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/headless_host.h"
+#include "base/system_state.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 #include "value/equa_linear.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "storage/fin_mem.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 #include "value/finance/fin_bond.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 #include "value/matrix/mat_row_ops.h"

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "storage/block_slots.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 #include "value/matrix/mat_access.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"

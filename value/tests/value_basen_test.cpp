@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 namespace {

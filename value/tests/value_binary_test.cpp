@@ -10,11 +10,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 #include "value/value_tests.h"
 

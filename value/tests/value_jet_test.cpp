@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 #include "value/eval_operand.h"
 #include "value/tests/kept_stat_results.h"

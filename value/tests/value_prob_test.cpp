@@ -12,13 +12,13 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 #include "value/tests/kept_stat_results.h"
 #include "value/value_tests.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/stat_results.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 #include "value/value_convert.h"
 #include "value/value_tests.h"

@@ -5,10 +5,10 @@
 #include <array>
 #include <string_view>
 
+#include "base/system_state.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/numbers.h"
 
 namespace {

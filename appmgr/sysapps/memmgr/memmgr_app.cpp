@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "appmgr/builtin_pictures.h"
+#include "base/busy.h"
+#include "base/key_queue.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/setup_snapshot.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/user_name.h"
 

@@ -3,7 +3,7 @@
 
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/system/system_app.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"

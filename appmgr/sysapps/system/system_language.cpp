@@ -5,7 +5,7 @@
 #include "appmgr/builtin_pictures.h"
 #include "appmgr/startup.h"
 #include "appmgr/sysapps/system/system_app.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
 #include "sysui/capture.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"

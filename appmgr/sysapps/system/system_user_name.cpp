@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "appmgr/sysapps/system/system_app.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"

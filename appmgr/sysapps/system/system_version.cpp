@@ -5,10 +5,10 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "base/display.h"
+#include "base/heap.h"
 #include "number/number_utils.h"
 #include "storage/memfile/memfile_fixup.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/engine/graph_coords.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "base/display.h"
+#include "base/png_write.h"
+#include "engines/graph/engine/graph_coords.h"
 #include "storage/graph/graph_numbers.h"
-#include "sysui/base/display.h"
-#include "sysui/base/png_write.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "apps/graph/engine/graph_context.h"
-#include "apps/graph/engine/graph_planes.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_state.h"
-#include "apps/stat/sgraph/sgraph_records.h"
+#include "engines/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "number/calc_value.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/pictplot_items.h"

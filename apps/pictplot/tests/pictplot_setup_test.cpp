@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "apps/graph/engine/graph_context.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_state.h"
+#include "engines/graph/engine/graph_context.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "apps/program/app/prog_app.h"
+#include "base/calc_string.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "number/number_forms.h"
 #include "storage/clip.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/error_box.h"
 #include "sysui/message_screen.h"
 #include "sysui/text.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "apps/program/app/prog_editor.h"
+#include "base/busy.h"
+#include "base/calc_string.h"
 #include "number/number_forms.h"
 #include "storage/files/fls_types.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"

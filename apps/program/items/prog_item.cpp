@@ -3,13 +3,13 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/calc_string.h"
+#include "base/heap.h"
 #include "number/number_forms.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/calc_string.h"
-#include "sysui/base/heap.h"
 #include "sysui/error_box.h"
 
 namespace {

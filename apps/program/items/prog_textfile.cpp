@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/busy.h"
 #include "eval/token_names.h"
 #include "number/number_forms.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
-#include "sysui/base/busy.h"
 #include "sysui/error_box.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
+#include "base/timers.h"
 #include "number/number_dispatch.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/timers.h"
 #include "sysui/busy_indicator.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/prog/graph_prog.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/graph/prog/graph_prog.h"
 #include "eval/stat_result_vars.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/values.h"
 
 namespace {

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/engine/graph_table.h"
-#include "apps/graph/prog/graph_prog.h"
-#include "apps/graph/screen/graph_texts.h"
-#include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/graph/engine/graph_table.h"
+#include "engines/graph/prog/graph_prog.h"
+#include "engines/graph/screen/graph_texts.h"
+#include "engines/graph/table/gtable_compute.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/program_text.h"
 
 namespace {

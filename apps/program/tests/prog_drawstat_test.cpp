@@ -9,13 +9,13 @@
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/system_state.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

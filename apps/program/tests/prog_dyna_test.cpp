@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "apps/graph/engine/graph_plane.h"
-#include "apps/graph/engine/graph_planes.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_plane.h"
+#include "engines/graph/engine/graph_planes.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_folders.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

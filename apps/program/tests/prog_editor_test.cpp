@@ -9,12 +9,12 @@
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
 #include "eval/clip_text.h"
 #include "storage/clip.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/fkey_menu.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "apps/graph/table/gtable_compute.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/system_state.h"
+#include "engines/graph/table/gtable_compute.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/strings.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "apps/program/prog_setting.h"
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/png_write.h"
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
-#include "sysui/base/display.h"
-#include "sysui/base/png_write.h"
 #include "testsupport/test_output.h"
 
 namespace {

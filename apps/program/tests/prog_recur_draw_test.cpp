@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/engine/graph_planes.h"
-#include "apps/graph/table/gtable_compute.h"
-#include "apps/graph/table/recur_graph.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_planes.h"
+#include "engines/graph/table/gtable_compute.h"
+#include "engines/graph/table/recur_graph.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "base/system_state.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
@@ -15,7 +16,6 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
-#include "sysui/base/system_state.h"
 #include "sysui/status_bar.h"
 
 namespace {

@@ -11,14 +11,14 @@
 
 #include "apps/program/prog_stat.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
+#include "base/png_write.h"
+#include "base/system_state.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
-#include "sysui/base/display.h"
-#include "sysui/base/png_write.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/test_output.h"
 #include "value/alpha_read.h"
 

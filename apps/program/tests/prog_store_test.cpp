@@ -11,6 +11,7 @@
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_strings.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "eval/eval_lists.h"
@@ -20,7 +21,6 @@
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/strings.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

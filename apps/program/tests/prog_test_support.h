@@ -10,11 +10,11 @@
 
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
 #include "number/calc_value.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "apps/graph/table/recur_table.h"
 #include "apps/recur/recur_settings.h"
+#include "base/system_state.h"
+#include "engines/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/program_text.h"
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/graph/table/recur_table.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "base/png_write.h"
+#include "base/system_state.h"
+#include "engines/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/png_write.h"
-#include "sysui/base/system_state.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "apps/graph/table/recur_formula.h"
-#include "apps/graph/table/recur_table.h"
+#include "base/busy.h"
+#include "base/system_state.h"
+#include "engines/graph/table/recur_formula.h"
+#include "engines/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/recur_values.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/numbers.h"
 #include "testsupport/program_text.h"

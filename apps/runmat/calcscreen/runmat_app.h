@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/runmat_screen.h"
+#include "engines/linedoc/runmat_screen.h"
 
 // Keys of the linear face beside the system's named ones.
 constexpr int32_t RUNMAT_KEY_VWINDOW = 30030;

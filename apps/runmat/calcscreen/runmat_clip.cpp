@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/busy.h"
+#include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_text.h"
 #include "storage/clip.h"
 #include "storage/fmem.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/fmem_popup.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/runmat_screen.h"
+#include "engines/linedoc/runmat_screen.h"
 
 // Runs the function-memory command in *key (list 31000, store 31001, recall 31007). It may
 // rewrite *key and set *skip_wait: 1 the loop runs the new key at once, 0 nothing to follow.

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "apps/runmat/linedoc/linedoc_calc.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_calc.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
@@ -14,7 +15,6 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/replay_history.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/runmat_screen.h"
+#include "engines/linedoc/runmat_screen.h"
 #include "number/calc_value.h"
 
 // What a run of a line left behind.

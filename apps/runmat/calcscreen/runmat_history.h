@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/runmat_screen.h"
+#include "engines/linedoc/runmat_screen.h"
 
 // key: up, left, right or down. 0.
 int runmat_history_recall(RunMatScreen* screen, int32_t key);

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/runmat/linedoc/mated/mated.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
+#include "engines/linedoc/mated/mated.h"
 #include "eval/eval_hooks.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "apps/runmat/linedoc/linedoc_editor.h"
-#include "apps/runmat/linedoc/linedoc_textdraw.h"
-#include "apps/runmat/linedoc/linedoc_textwrap.h"
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/token_text.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "base/token_text.h"
+#include "engines/linedoc/linedoc_editor.h"
+#include "engines/linedoc/linedoc_textdraw.h"
+#include "engines/linedoc/linedoc_textwrap.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
+#include "engines/linedoc/linedoc_item.h"
 
 // Edits the memo of line n and stores it (memo flag kept, colour kept); header receives the
 // line's header. Answers the status flag word in force before it ran (restored on leaving).

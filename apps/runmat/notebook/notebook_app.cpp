@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "apps/runmat/linedoc/linedoc_host.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/linedoc/notebook_strip_menu.h"
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "base/host.h"
+#include "engines/linedoc/linedoc_host.h"
+#include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/notebook_strip_menu.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -17,7 +18,6 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/notebook/nbpack.h"
-#include "sysui/base/host.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"

@@ -3,17 +3,17 @@
 
 #include <cstring>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/linedoc/notebook_prompts.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/notebook_prompts.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
 #include "storage/mcs_area.h"
 #include "storage/notebook/nbpack.h"
-#include "sysui/base/display.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/system_state.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "sysui/base/key_queue.h"
+#include "base/key_queue.h"
+#include "engines/linedoc/linedoc_item.h"
 
 // Command codes of the memo menus.
 constexpr int32_t MEMO_CMD_INSERT = 33;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/runmat/linedoc/linedoc_calc.h"
-#include "apps/runmat/linedoc/linedoc_item.h"
-#include "apps/runmat/linedoc/linedoc_result_cmds.h"
+#include "base/system_state.h"
+#include "engines/linedoc/linedoc_calc.h"
+#include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/linedoc_result_cmds.h"
 #include "eval/format_math.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
 #include "number/number_forms.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"
 #include "value/value_tests.h"

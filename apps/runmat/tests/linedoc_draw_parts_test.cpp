@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "apps/runmat/linedoc/linedoc_status.h"
-#include "apps/runmat/linedoc/linedoc_textdraw.h"
-#include "apps/runmat/linedoc/linedoc_view.h"
-#include "sysui/base/display.h"
+#include "base/display.h"
+#include "engines/linedoc/linedoc_status.h"
+#include "engines/linedoc/linedoc_textdraw.h"
+#include "engines/linedoc/linedoc_view.h"
 #include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 

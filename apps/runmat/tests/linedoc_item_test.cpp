@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
 #include "apps/runmat/tests/linedoc_test_support.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/mcs_area.h"
 #include "testsupport/calc_state.h"
 #include "value/value.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/runmat/linedoc/linedoc_item.h"
+#include "engines/linedoc/linedoc_item.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 

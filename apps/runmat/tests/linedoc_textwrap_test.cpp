@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "apps/runmat/linedoc/linedoc_textdraw.h"
-#include "apps/runmat/linedoc/linedoc_textwrap.h"
+#include "engines/linedoc/linedoc_textdraw.h"
+#include "engines/linedoc/linedoc_textwrap.h"
 
 namespace {
 

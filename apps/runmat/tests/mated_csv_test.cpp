@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/runmat/linedoc/ansview/ansview.h"
-#include "apps/runmat/linedoc/mated/mated_csv_transfer.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "engines/linedoc/ansview/ansview.h"
+#include "engines/linedoc/mated/mated_csv_transfer.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_path.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
 #include "sysui/filesel/mated_csv.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "apps/runmat/linedoc/mated/mated.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "engines/linedoc/mated/mated.h"
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"

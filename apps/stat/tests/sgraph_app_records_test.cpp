@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "apps/stat/sgraph/sgraph_calc_graph.h"
-#include "apps/stat/sgraph/sgraph_records.h"
+#include "base/key_queue.h"
+#include "engines/sgraph/sgraph_calc_graph.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "storage/app_folders.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/stat_conditions.h"
-#include "sysui/base/key_queue.h"
 #include "testsupport/calc_state.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "apps/stat/sgraph/sgraph_extremes.h"
-#include "apps/stat/sgraph/stat_calc.h"
+#include "base/system_state.h"
+#include "engines/sgraph/sgraph_extremes.h"
+#include "engines/sgraph/stat_calc.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 
 namespace {

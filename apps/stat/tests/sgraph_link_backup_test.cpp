@@ -6,14 +6,14 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "apps/stat/sgraph/sgraph_bar.h"
-#include "apps/stat/sgraph/sgraph_link.h"
-#include "apps/stat/sgraph/sgraph_link_backup.h"
-#include "apps/stat/sgraph/sgraph_records.h"
+#include "base/display.h"
+#include "engines/sgraph/sgraph_bar.h"
+#include "engines/sgraph/sgraph_link.h"
+#include "engines/sgraph/sgraph_link_backup.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_attrs.h"
-#include "sysui/base/display.h"
 #include "testsupport/calc_state.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "apps/stat/sgraph/sgraph_data.h"
-#include "apps/stat/sgraph/sgraph_records.h"
+#include "engines/sgraph/sgraph_data.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"

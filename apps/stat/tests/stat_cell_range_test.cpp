@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "apps/stat/sgraph/stat_cell_range.h"
+#include "engines/sgraph/stat_cell_range.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "apps/stat/sgraph/sgraph_settings.h"
-#include "apps/stat/sgraph/stat_calc.h"
 #include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
+#include "engines/sgraph/sgraph_settings.h"
+#include "engines/sgraph/stat_calc.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/item_elements.h"
 #include "storage/list_attrs.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "apps/stat/sgraph/sgraph_pages.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "engines/sgraph/sgraph_pages.h"
 #include "storage/list_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"

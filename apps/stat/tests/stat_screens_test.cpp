@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "apps/stat/sgraph/stat_ap.h"
-#include "apps/stat/sgraph/stat_result_curves.h"
-#include "apps/stat/sgraph/stat_result_graph.h"
 #include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screens.h"
+#include "engines/sgraph/stat_ap.h"
+#include "engines/sgraph/stat_result_curves.h"
+#include "engines/sgraph/stat_result_graph.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"

@@ -8,9 +8,10 @@
 
 #include <cstring>
 
-#include "apps/stat/sgraph/sgraph_records.h"
-#include "apps/stat/sgraph/sgraph_settings.h"
-#include "apps/stat/sgraph/stat_calc.h"
+#include "base/running_app.h"
+#include "engines/sgraph/sgraph_records.h"
+#include "engines/sgraph/sgraph_settings.h"
+#include "engines/sgraph/stat_calc.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -18,7 +19,6 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "sysui/base/running_app.h"
 #include "testsupport/calc_state.h"
 
 namespace {

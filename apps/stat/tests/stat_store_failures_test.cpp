@@ -7,14 +7,14 @@
 #include <future>
 
 #include "apps/stat/tests/stat_vars_test_support.h"
+#include "base/display.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
+#include "base/png_write.h"
 #include "eval/stat_dist_stores.h"
 #include "eval/stat_result_vars.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/headless_host.h"
-#include "sysui/base/key_queue.h"
-#include "sysui/base/png_write.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"

@@ -15,13 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
-#include "sysui/base/system_state.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/program_text.h"
 #include "testsupport/values.h"

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "sysui/base/busy.h"
+#include "base/busy.h"
 
 // True when break checking is on and a break is requested: two atomic byte reads, the cost of
 // the poll at every allocation.

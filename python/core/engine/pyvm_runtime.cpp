@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/heap.h"
 #include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
@@ -25,7 +26,6 @@
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
-#include "sysui/base/heap.h"
 
 static_assert(PYQ___contains__ < 256, "operation names are kept in byte tables");
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "base/heap.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
@@ -16,7 +17,6 @@
 #include "python/core/front/pyvm_parse.h"
 #include "python/core/front/pyvm_verify.h"
 #include "python/core/objects/pyvm_exception.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

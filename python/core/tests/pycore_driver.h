@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "base/busy.h"
+#include "base/heap.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_nlr.h"
@@ -19,8 +21,6 @@
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
-#include "sysui/base/busy.h"
-#include "sysui/base/heap.h"
 
 namespace pytest {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/system_state.h"
 #include "python/port/pyapp_catalog.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/heap.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/objects/pyvm_types.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_shell.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_state.h"
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
@@ -15,7 +16,6 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

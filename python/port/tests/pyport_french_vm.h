@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/display.h"
+#include "base/heap.h"
+#include "base/system_state.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_kavroplot.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
-#include "sysui/base/system_state.h"
 
 class FrenchVm : public ::testing::Test {
   protected:

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/system_state.h"
 #include "python/port/pyapp_app.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/system_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/display.h"
+#include "base/heap.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_kavroplot.h"
-#include "sysui/base/display.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "base/heap.h"
 #include "python/port/pyport_console.h"
 #include "python/port/pyport_exec.h"
 #include "python/port/pyport_random.h"
-#include "sysui/base/heap.h"
 
 namespace {
 

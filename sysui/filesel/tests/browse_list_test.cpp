@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sysui/base/heap.h"
+#include "base/heap.h"
 #include "sysui/filesel/browse_list.h"
 #include "sysui/filesel/filesel.h"
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "sysui/base/display.h"
-#include "sysui/base/host.h"
-#include "sysui/base/system_state.h"
-#include "sysui/base/tests/display_dump.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "base/system_state.h"
+#include "base/tests/display_dump.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 

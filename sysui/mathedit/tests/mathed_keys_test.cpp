@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/display.h"
+#include "base/system_state.h"
 #include "eval/mathed_insert.h"
 #include "eval/natural_convert.h"
 #include "storage/clip.h"
 #include "storage/mcs_items.h"
-#include "sysui/base/display.h"
-#include "sysui/base/system_state.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/status_bar.h"

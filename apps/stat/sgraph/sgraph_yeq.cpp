@@ -1,9 +1,0 @@
-// DefG of the statistical-graph screen (see sgraph_yeq.h).
-#include "apps/stat/sgraph/sgraph_yeq.h"
-
-#include "apps/stat/sgraph/gfunc_stat_overlay.h"
-
-int32_t sgraph_yeq_edit(int& changed, GraphContext& /*ctx*/) {
-    changed = 0;
-    return gfunc_stat_overlay_list(changed);
-}

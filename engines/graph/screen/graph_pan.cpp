@@ -1,0 +1,149 @@
+// PAN on the graph screen.
+#include "engines/graph/screen/graph_pan.h"
+
+#include <cstring>
+
+#include "base/display.h"
+#include "engines/graph/engine/graph_display.h"
+#include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_compose.h"
+#include "engines/graph/screen/graph_cursor_rules.h"
+#include "engines/graph/screen/graph_screen.h"
+#include "engines/graph/screen/graph_texts.h"
+#include "storage/graph/graph_vwin.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
+
+namespace {
+
+constexpr int32_t CMD_PAN = 30265;
+constexpr KeyMask PAN_KEY_MASK = 231;
+constexpr int32_t SHIFT_FAMILY_PAN = 2;
+constexpr int32_t KEY_GRAPH_TABLE = 30039;
+
+// The graph area of the display moved by (dx, dy) pixels, white where nothing comes in: the
+// preview of the dragged graph.
+void shift_graph_area(int32_t dx, int32_t dy) {
+    static uint16_t area[GRAPH_PLANE_HEIGHT][GRAPH_PLANE_WIDTH];
+    for (int32_t y = 0; y < GRAPH_PLANE_HEIGHT; ++y) {
+        for (int32_t x = 0; x < GRAPH_PLANE_WIDTH; ++x) {
+            area[y][x] = disp_vram_get(x, y + DISP_STATUS_ROWS);
+        }
+    }
+    for (int32_t y = GRAPH_FIRST_ROW; y <= GRAPH_LAST_ROW; ++y) {
+        for (int32_t x = GRAPH_FIRST_COLUMN; x <= GRAPH_LAST_COLUMN; ++x) {
+            const int32_t sx = x - dx;
+            const int32_t sy = y - dy;
+            const bool inside = sx >= GRAPH_FIRST_COLUMN && sx <= GRAPH_LAST_COLUMN &&
+                                sy >= GRAPH_FIRST_ROW && sy <= GRAPH_LAST_ROW;
+            disp_vram_put(x, y + DISP_STATUS_ROWS, inside ? area[sy][sx] : RGB565_WHITE);
+        }
+    }
+    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
+}
+
+// The window moved against the drag. 0, or the error (its box shown).
+int drop(int32_t dx, int32_t dy) {
+    const int code = graph_vwin_move(-dx, dy);
+    if (code != 0) {
+        err_raise(code);
+        return code;
+    }
+    graph_prevwin_delete();
+    return 0;
+}
+
+int pan(GraphContext& ctx) {
+    int32_t column = 192;
+    int32_t row = 96;
+    bool grabbed = false;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    for (;;) {
+        graph_redraw(ctx);
+        if (grabbed && (dx != 0 || dy != 0)) shift_graph_area(dx, dy);
+        (void)graph_status_command_text(grabbed ? 1 : 0, CMD_PAN);
+        (void)graph_command_title_draw(CMD_PAN);
+        graph_cursor_show(column, row, 5, CMD_PAN);
+        graph_display_flush();
+        KeyCode key = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&key, 0, &repeat);
+        graph_cursor_hide(CMD_PAN);
+        if (kind == 1) continue;
+        const int32_t step = graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0);
+        int32_t to_column = column;
+        int32_t to_row = row;
+        switch (key) {
+            case KEY_CTRL_LEFT:
+                to_column -= step;
+                break;
+            case KEY_CTRL_RIGHT:
+                to_column += step;
+                break;
+            case KEY_CTRL_UP:
+                to_row -= step;
+                break;
+            case KEY_CTRL_DOWN:
+                to_row += step;
+                break;
+            case KEY_CTRL_EXE:
+                if (!grabbed) {
+                    grabbed = true;
+                    dx = dy = 0;
+                    break;
+                }
+                grabbed = false;
+                if ((dx != 0 || dy != 0) && drop(dx, dy) == 0) {
+                    const int drawn = graph_draw_start(ctx, 1);
+                    if (drawn != 0) return drawn;
+                }
+                dx = dy = 0;
+                break;
+            case KEY_CTRL_EXIT:
+                return GRAPH_EXIT;
+            case KEY_CTRL_AC:
+                return GRAPH_AC;
+            case KEY_CTRL_QUIT:
+                return GRAPH_QUIT;
+            case KEY_GRAPH_TABLE:
+                return GRAPH_ERROR_SHOWN;
+            default:
+                break;
+        }
+        if (to_column < GRAPH_FIRST_COLUMN) to_column = GRAPH_FIRST_COLUMN;
+        if (to_column > GRAPH_LAST_COLUMN) to_column = GRAPH_LAST_COLUMN;
+        if (to_row < GRAPH_FIRST_ROW) to_row = GRAPH_FIRST_ROW;
+        if (to_row > GRAPH_LAST_ROW) to_row = GRAPH_LAST_ROW;
+        if (grabbed) {
+            dx += to_column - column;
+            dy += to_row - row;
+        }
+        column = to_column;
+        row = to_row;
+    }
+}
+
+}  // namespace
+
+int graph_pan_loop(GraphContext& ctx) {
+    const FkeyMenu* saved_menus[1] = {};
+    fkey_save_app_menus(0, 0, saved_menus);
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const KeyMask saved_mask = key_mask;
+    key_mask = PAN_KEY_MASK;
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_set_shift_menus(SHIFT_FAMILY_PAN);
+    fkey_open_level(0);
+    const int r = pan(ctx);
+    fkey_close_level();
+    fkey_restore_family_state(&families);
+    fkey_restore_app_menus(0, 0, saved_menus);
+    key_mask = saved_mask;
+    graph_status_app_text();
+    return r;
+}

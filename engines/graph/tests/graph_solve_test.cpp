@@ -1,0 +1,1021 @@
+// Graph solving: the searches on drawn graphs against roots, extrema and intersections known in
+// closed form (the exact ones must come out exactly), and the G-SOLVE commands on the graph
+// screen driven by keys through the headless host, with their readouts and pictures.
+#include <cmath>
+
+#include "base/busy.h"
+#include "engines/graph/screen/graph_coordval.h"
+#include "engines/graph/screen/gsolve_run.h"
+#include "engines/graph/screen/gsolve_search.h"
+#include "engines/graph/tests/graph_screen_fixture.h"
+#include "eval/tests/expression_fixture.h"
+#include "storage/alpha.h"
+#include "sysui/error_box.h"
+#include "sysui/status_bar.h"
+
+namespace {
+
+constexpr GraphSolveSel FIRST{0, 1, -1, 0};
+constexpr GraphSolveSel BOTH{0, 1, 1, 1};
+
+using GraphSolveSearch = GraphDrawTest;
+
+// Every solution of a command from the left end, RIGHT after RIGHT, in the INITIAL window.
+std::vector<BcdNumber> all_solutions(GraphContext& ctx, int32_t command, const GraphSolveSel& sel,
+                                     const BcdNumber& value) {
+    std::vector<BcdNumber> found;
+    BcdNumber pos{};
+    EXPECT_EQ(gsolve_search_end(ctx, command, sel, KEY_CTRL_LEFT, pos), 0);
+    BcdNumber result = gnum_error(GSOLVE_NONE);
+    const GsolveTarget target{command, value};
+    for (int i = 0; i < 6; ++i) {
+        const int code = command == GSOLVE_MAX || command == GSOLVE_MIN
+                             ? gsolve_extremum(ctx, sel, command, KEY_CTRL_RIGHT, pos, result)
+                             : gsolve_scan(target, ctx, sel, KEY_CTRL_RIGHT, pos, result);
+        if (code == GSOLVE_NOT_FOUND) break;
+        EXPECT_EQ(code, 0);
+        if (code != 0) break;
+        found.push_back(result);
+    }
+    return found;
+}
+
+TEST_F(GraphSolveSearch, SolutionsFromTheLeftInOrder) {
+    const struct {
+        const char* first;
+        const char* second;  // nullptr: one graph
+        int32_t command;
+        const char* value;         // X-CAL's y
+        std::vector<double> want;  // closed forms
+        bool exact;                // the solutions must come out exactly
+    } cases[] = {
+        {"x^2-4", nullptr, GSOLVE_ROOT, "0", {-2, 2}, true},
+        {"x^3", nullptr, GSOLVE_ROOT, "0", {0}, true},
+        {"(x-1)^2", nullptr, GSOLVE_ROOT, "0", {1}, true},  // a touch, no sign change
+        {"x^2-2", nullptr, GSOLVE_ROOT, "0", {-std::sqrt(2.0), std::sqrt(2.0)}, false},
+        {"sin x", nullptr, GSOLVE_ROOT, "0", {-2 * M_PI, -M_PI, 0, M_PI, 2 * M_PI}, false},
+        {"x^2+1", nullptr, GSOLVE_ROOT, "0", {}, true},
+        {"x^2", "x+2", GSOLVE_INTSECT, "0", {-1, 2}, true},
+        {"x^2", nullptr, GSOLVE_X_CAL, "2.25", {-1.5, 1.5}, true},
+        {"-(x-1)^2+3", nullptr, GSOLVE_MAX, "0", {1}, true},
+        {"x^3-3x", nullptr, GSOLVE_MIN, "0", {1}, true},
+        {"x^3-3x", nullptr, GSOLVE_MAX, "0", {-1}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + std::to_string(c.command));
+        reset_calculator_state();
+        system_state.angle_unit = 1;
+        set_window("-6.3", "6.3", "-3.1", "3.1");
+        store_selected(1, c.first, GFUNC_TYPE_Y);
+        if (c.second != nullptr) store_selected(2, c.second, GFUNC_TYPE_Y);
+        ASSERT_EQ(draw(), 0);
+        const auto found =
+            all_solutions(ctx, c.command, c.second != nullptr ? BOTH : FIRST, gnum_text(c.value));
+        ASSERT_EQ(found.size(), c.want.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (c.exact) {
+                EXPECT_TRUE(gnum_eq(found[i], gnum_text(std::to_string(c.want[i]))))
+                    << text_of(found[i]);
+            } else {
+                EXPECT_NEAR(to_double(found[i]), c.want[i], 1e-11);
+            }
+        }
+    }
+}
+
+TEST_F(GraphSolveSearch, LeftWalksBackAndTheEndsKeepTheLastSolution) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const GsolveTarget root{GSOLVE_ROOT, {}};
+    BcdNumber pos{};
+    ASSERT_EQ(gsolve_search_end(ctx, GSOLVE_ROOT, FIRST, KEY_CTRL_LEFT, pos), 0);
+    BcdNumber at = gnum_error(GSOLVE_NONE);
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(2)));
+    BcdNumber kept_pos = pos;
+    EXPECT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, kept_pos, at), GSOLVE_NOT_FOUND);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(2)));
+    ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_LEFT, pos, at), 0);
+    EXPECT_TRUE(gnum_eq(at, gnum_int(-2)));
+}
+
+TEST_F(GraphSolveSearch, IntegralsOfTheGraph) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const struct {
+        const char* a;
+        const char* b;
+        double want;
+    } cases[] = {{"0", "2", -16.0 / 3}, {"2", "-2", -32.0 / 3}, {"1", "1", 0}, {"-3", "3", -6}};
+    for (const auto& c : cases) {
+        BcdNumber v{};
+        ASSERT_EQ(gsolve_integrate_show(v, gnum_text(c.a), gnum_text(c.b), ctx, 0, 0, 0), 0);
+        EXPECT_NEAR(to_double(v), c.want, 1e-10) << c.a << ".." << c.b;
+    }
+}
+
+// An integration is long work: the busy indicator's first frame shows when none does, and break
+// checking is on; equal bounds need no integration and show nothing.
+TEST_F(GraphSolveSearch, IntegrationShowsTheBusyIndicator) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const struct {
+        const char* b;
+        bool shown;
+    } cases[] = {{"2", true}, {"0", false}};
+    for (const auto& c : cases) {
+        busy_state_reset();
+        BcdNumber v{};
+        ASSERT_EQ(gsolve_integrate_show(v, gnum_text("0"), gnum_text(c.b), ctx, 0, 0, 0), 0);
+        EXPECT_EQ(busy_state.shown_frame == 1, c.shown) << c.b;
+        EXPECT_EQ(busy_state.draw_count == 1, c.shown) << c.b;
+    }
+    busy_state_reset();
+}
+
+// The bounds passed since the fixed one (-2), kept in increasing x.
+TEST_F(GraphSolveSearch, BoundListFollowsTheCursor) {
+    ASSERT_EQ(build(), 0);
+    ctx.view.ext_xmin = gnum_int(-2);
+    IntegralBoundList list{{gnum_int(-2)}, 1};
+    const auto text = [&] {
+        std::string t;
+        for (int32_t i = 0; i < list.count; ++i) {
+            int32_t n = 0;
+            EXPECT_EQ(graph_number_to_int(list.bounds[i], n), 0);
+            t += std::to_string(n) + " ";
+        }
+        return t;
+    };
+    const struct {
+        int32_t key;
+        int x;
+        const char* after;
+    } steps[] = {
+        {KEY_CTRL_RIGHT, 2, "-2 2 "},   {KEY_CTRL_RIGHT, 3, "-2 2 3 "},
+        {KEY_CTRL_LEFT, 2, "-2 2 "},    {KEY_CTRL_LEFT, -2, "-2 "},
+        {KEY_CTRL_LEFT, -3, "-3 -2 "},  {KEY_CTRL_LEFT, -5, "-5 -3 -2 "},
+        {KEY_CTRL_RIGHT, -3, "-3 -2 "}, {KEY_CTRL_RIGHT, 1, "-2 1 "},  // crossed: anew
+        {KEY_CTRL_LEFT, -1, "-2 "},  // back toward the fixed bound: 1 goes
+    };
+    for (const auto& st : steps) {
+        ASSERT_EQ(gsolve_bound_list_update(gnum_int(st.x), list, ctx, st.key), 0);
+        EXPECT_EQ(text(), st.after) << st.x;
+    }
+    // Twenty bounds at most.
+    list = IntegralBoundList{{gnum_int(-2)}, 1};
+    for (int i = 1; i < GSOLVE_MAX_BOUNDS; ++i) {
+        ASSERT_EQ(gsolve_bound_list_update(gnum_int(i), list, ctx, KEY_CTRL_RIGHT), 0);
+    }
+    EXPECT_EQ(gsolve_bound_list_update(gnum_int(30), list, ctx, KEY_CTRL_RIGHT),
+              GSOLVE_TOO_MANY_SECTORS);
+    EXPECT_EQ(list.count, GSOLVE_MAX_BOUNDS);
+}
+
+// The nearest of three candidates (second graph's root, intersection, first graph's root).
+TEST(GraphSolveMixed, NearestOfThreeWithItsTies) {
+    const struct {
+        int r2, isect, r1;
+        int32_t mask;
+        int want;
+        int32_t kind;
+    } cases[] = {
+        {5, 3, 4, GSOLVE_NEAREST_SMALLEST, 3, GSOLVE_KIND_ISECT},
+        {2, 3, 4, GSOLVE_NEAREST_SMALLEST, 2, GSOLVE_KIND_ROOT2},
+        {5, 3, 1, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ROOT1},
+        {5, 3, 4, GSOLVE_NEAREST_LARGEST, 5, GSOLVE_KIND_ROOT2},
+        {2, 3, 3, GSOLVE_NEAREST_LARGEST, 3, GSOLVE_KIND_ROOT1},   // first root over intersection
+        {1, 1, 4, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ISECT},  // intersection over second
+        {1, 4, 1, GSOLVE_NEAREST_SMALLEST, 1, GSOLVE_KIND_ROOT1},
+        {2, 2, 2, GSOLVE_NEAREST_SMALLEST, 2, GSOLVE_KIND_ISECT},  // all equal
+    };
+    for (const auto& c : cases) {
+        BcdNumber r2 = gnum_int(c.r2);
+        BcdNumber isect = gnum_int(c.isect);
+        BcdNumber r1 = gnum_int(c.r1);
+        BcdNumber out{};
+        int32_t kind = 0;
+        gsolve_nearest_of_three(r2, isect, out, r1, kind, c.mask);
+        EXPECT_EQ(kind, c.kind) << c.r2 << " " << c.isect << " " << c.r1;
+        for (const BcdNumber* v : {&out, &r2, &isect, &r1}) {
+            EXPECT_TRUE(gnum_eq(*v, gnum_int(c.want)));
+        }
+    }
+    // A failed candidate's marker never wins in its direction.
+    BcdNumber r2 = gsolve_far_marker(true);
+    BcdNumber isect = gsolve_far_marker(true);
+    BcdNumber r1 = gnum_text("9.9E+99");
+    BcdNumber out{};
+    int32_t kind = 0;
+    gsolve_nearest_of_three(r2, isect, out, r1, kind, GSOLVE_NEAREST_SMALLEST);
+    EXPECT_EQ(kind, GSOLVE_KIND_ISECT);  // 2147483647 is nearer than 9.9E+99
+    EXPECT_TRUE(gnum_eq(gsolve_far_marker(false), gnum_text("-2147483648")));
+}
+
+TEST_F(GraphSolveSearch, CommonDomainOfTheSelectedGraphs) {
+    ASSERT_EQ(build(), 0);  // INITIAL: -6.3..6.3
+    // Static: the context keeps its address past the test body.
+    static GraphFuncTable table;
+    graph_func_table_clear(table);
+    ctx.funcs = &table;
+    const auto domain = [&](int n, const char* a, const char* b) {
+        table.entries[n].flags = GRAPH_F_OF_X;
+        if (a == nullptr) return;
+        table.entries[n].flags |= GRAPH_F_DOMAIN;
+        table.entries[n].bounds = static_cast<uint32_t>(2 * n);
+        table.numbers[2 * n] = gnum_text(a);
+        table.numbers[2 * n + 1] = gnum_text(b);
+    };
+    const char* LOWEST = "-9.99999999999999E+99";
+    const char* HIGHEST = "9.99999999999999E+99";
+    const struct {
+        const char *a1, *b1, *a2, *b2;
+        int second;  // -1: one graph
+        int answer;
+        const char *lo, *hi;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, 1, 0, "-6.3", "6.3"},
+        {"-2", "3", nullptr, nullptr, 1, 1, "-2", "3"},
+        {nullptr, nullptr, "-1", "5", 1, 1, "-1", "5"},
+        {"-2", "3", "-1", "5", 1, 1, "-1", "3"},
+        {"3", "-2", "-1", "5", 1, 1, "-1", "3"},  // written from its high end
+        {LOWEST, "2", "1", HIGHEST, 1, 1, "1", "2"},
+        {"-20", "20", nullptr, nullptr, 1, 1, "-6.3", "6.3"},  // clamped to the view
+        {"-2", "3", "-1", "5", -1, 1, "-2", "3"},              // one graph: its own
+    };
+    for (const auto& c : cases) {
+        graph_func_table_clear(table);
+        domain(0, c.a1, c.b1);
+        domain(1, c.a2, c.b2);
+        const GraphSolveSel sel{0, 1, c.second, c.second < 0 ? 0 : 1};
+        BcdNumber lo{};
+        BcdNumber hi{};
+        EXPECT_EQ(gsolve_common_domain(ctx, sel, lo, hi), c.answer);
+        EXPECT_TRUE(gnum_eq(lo, gnum_text(c.lo))) << text_of(lo);
+        EXPECT_TRUE(gnum_eq(hi, gnum_text(c.hi))) << text_of(hi);
+    }
+}
+
+TEST(GraphSolveClose, RelativeAndDotTolerances) {
+    EXPECT_TRUE(gsolve_close_rel(gnum_text("1"), gnum_text("1.0000001")));
+    EXPECT_FALSE(gsolve_close_rel(gnum_text("1"), gnum_text("1.00001")));
+    EXPECT_FALSE(gsolve_close_rel(gnum_text("1"), gnum_error(GSOLVE_NONE)));
+    EXPECT_TRUE(gsolve_close_rel(gnum_text("0"), gnum_text("1E-7")));
+    BcdNumber r{};
+    gsolve_round_digits(gnum_text("1.23456789"), r, 5);  // six digits kept
+    EXPECT_TRUE(gnum_eq(r, gnum_text("1.23457")));
+}
+
+class GraphSolveScreen : public GraphScreen {
+  protected:
+    void SetUp() override {
+        GraphScreen::SetUp();
+        system_state.derivative_display = 1;  // the coordinates without the derivative
+    }
+};
+
+TEST_F(GraphSolveScreen, RootFindsBothRootsOfTheParabola) {
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("gsolve_root_first");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_int(-2)));
+    EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_int(0)));
+    press({KEY_CTRL_RIGHT});
+    save("gsolve_root_second");
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_int(2)));
+    press({KEY_CTRL_RIGHT});  // no third root: the cursor stays
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    // EXE stores the point; EXIT leaves the command and the screen.
+    press({KEY_CTRL_EXE});
+    EXPECT_EQ(graph_coordval_count(), 1);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// X,θ,T during X-CAL asks for a new y and searches again from the left end: after the right
+// solution of X^2 = 4 the new y 9 gives the left solution -3 first.
+TEST_F(GraphSolveScreen, XttDuringXCalAsksAgainFromTheLeft) {
+    store_selected(1, "x^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_X_CAL, '4', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_XTT, '9', KEY_CTRL_EXE});
+    save("gsolve_xcal_asked_again");
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=9"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(0, 174, "X=3"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
+    const struct {
+        const char* first;
+        const char* second;
+        int32_t command;
+        std::vector<int32_t> typed;  // the value entry's keys (EXE included)
+        const char* x_text;
+        const char* y_text;
+    } cases[] = {
+        {"x^2-4",
+         nullptr,
+         GSOLVE_MIN,
+         {},
+         "X=0",
+         "Y=\x87"
+         "4"},
+        {"4-x^2", nullptr, GSOLVE_MAX, {}, "X=0", "Y=4"},
+        {"x^2-4",
+         nullptr,
+         GSOLVE_Y_ICEPT,
+         {},
+         "X=0",
+         "Y=\x87"
+         "4"},
+        {"x^2-4", nullptr, GSOLVE_Y_CAL, {'2', KEY_CTRL_EXE}, "X=2", "Y=0"},
+        // X-CAL opens its entry without a first key.
+        {"x^2-4",
+         nullptr,
+         GSOLVE_X_CAL,
+         {'5', KEY_CTRL_EXE},
+         "X=\x87"
+         "3",
+         "Y=5"},
+        // Two graphs: INTSECT takes both without asking.
+        {"x^2",
+         "x+2",
+         GSOLVE_INTSECT,
+         {},
+         "X=\x87"
+         "1",
+         "Y=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, c.first, GFUNC_TYPE_Y);
+        if (c.second != nullptr) store_selected(2, c.second, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        for (int32_t k : c.typed) press({k});
+        save("gsolve_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174, c.x_text));
+        EXPECT_TRUE(shows_text(192, 174, c.y_text));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// EXE stores the intersection of a strict inequality with a plain graph: a filled marker with
+// union fill (the plain graph's point is on the drawn set), a ring with intersection fill.
+TEST_F(GraphSolveScreen, IntersectionMarkerFollowsTheInequalityFill) {
+    const struct {
+        uint8_t fill;
+        uint8_t marker;
+    } cases[] = {{1, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int{c.fill});
+        system_state.ineq_fill = c.fill;
+        store_selected(1, "x^2", GFUNC_TYPE_Y_GT);
+        store_selected(2, "x+2", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_INTSECT});
+        press({KEY_CTRL_EXE});
+        save("gsolve_intsect_marker_" + std::to_string(c.fill));
+        ASSERT_EQ(graph_coordval_count(), 1);
+        CoordValEntry e{};
+        ASSERT_TRUE(graph_coordval_get(1, e));
+        EXPECT_TRUE(gnum_eq(e.x, gnum_text("-1")));
+        EXPECT_EQ(e.marker, c.marker);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// Y-ICEPT on a graph with a domain part: x = 0 inside the domain gives the point, outside it the
+// " Not Found" box and the screen is left.
+TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {
+    system_state.axes = 1;
+    const struct {
+        const char* text;
+        bool found;
+    } cases[] = {{"x+1,[-1,3]", true}, {"x+1,[1,3]", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        store_selected(1, c.text, GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_Y_ICEPT});
+        save(std::string("gsolve_icept_domain_") + (c.found ? "in" : "out"));
+        EXPECT_FALSE(done_);
+        EXPECT_EQ(shows_text(0, 174, "X=0"), c.found);
+        if (c.found) {
+            EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+            EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        } else {
+            EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
+        }
+    }
+}
+
+TEST_F(GraphSolveScreen, NothingFoundShowsTheBoxAndLeaves) {
+    store_selected(1, "x^2+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("gsolve_not_found");
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '0', KEY_CTRL_EXE});  // the lower bound, taken at once
+    press({'2', KEY_CTRL_EXE});                   // the upper bound: the integral
+    save("gsolve_integral");
+    EXPECT_FALSE(done_);
+    // Between the graph and the axis over 0..2 the area is shaded in the graph's colour;
+    // beyond 2 it is not. The readout: the bounds and the integral, -16/3.
+    const auto shaded = [&](int32_t column) {
+        int n = 0;
+        for (int32_t r = row_of("-0.1"); r <= row_of("-2.9"); ++r) {
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_BLUE)) ++n;
+        }
+        return n;
+    };
+    EXPECT_GT(shaded(222), 20);  // x = 1
+    EXPECT_EQ(shaded(282), 0);   // x = 3
+    EXPECT_TRUE(shows_text(1, 150, "LOWER=0"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
+    // No point is stored by the bounds.
+    EXPECT_EQ(graph_coordval_count(), 0);
+    // The V-Window left unchanged: the integral is shaded and read out again.
+    press({30030});
+    press({KEY_CTRL_EXIT});
+    save("gsolve_integral_after_vwin");
+    EXPECT_FALSE(done_);
+    EXPECT_GT(shaded(222), 20);
+    EXPECT_EQ(shaded(282), 0);
+    EXPECT_TRUE(shows_text(1, 150, "LOWER=0"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=2"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "5.333333333"));  // -16/3
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// While the upper bound of ∫dx is chosen the readout runs along: the bounds as a and b, the
+// integral so far and the graph's value. Y=X-10 lies below the view, clear of the readouts; from
+// 4 back to 3 its integral is -6.5 (closed form).
+TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
+    run_in_graph();
+    system_state.axes = 1;  // no y axis under the right readout
+    store_selected(1, "x-10", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});          // the lower bound at x = 4
+    for (int i = 0; i < 10; ++i) press({KEY_CTRL_LEFT});  // 3 pixels, 0.1, a press
+    save("gsolve_integral_running");
+    EXPECT_TRUE(shows_text(1, 150, "a=4"));
+    EXPECT_TRUE(shows_text(193, 150, "b=3"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "7"));
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "6.5"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// SHIFT with LEFT or RIGHT moves the upper bound of ∫dx by 30 pixels (1 in x here), where the
+// plain arrows move it by 3. From 4 to 5 the integral of X-10 is -5.5, to 4.9 it is -4.995
+// (closed form).
+TEST_F(GraphSolveScreen, ShiftArrowsMoveTheUpperBoundThirtyPixels) {
+    run_in_graph();
+    system_state.axes = 1;
+    store_selected(1, "x-10", GFUNC_TYPE_Y);  // below the view
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});  // the lower bound at x = 4
+    press({30063});                               // SHIFT+RIGHT
+    save("gsolve_integral_shift_step");
+    EXPECT_TRUE(shows_text(193, 150, "b=5"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "5.5"));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(193, 150, "b=4.9"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "4.995"));
+    press({30062});  // SHIFT+LEFT
+    EXPECT_TRUE(shows_text(193, 150, "b=3.9"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// Past the end of the graph's domain the running integral cannot be computed: "ERROR" stands for
+// it and for y, and the bounds stay shown.
+TEST_F(GraphSolveScreen, IntegralReadoutShowsErrorOutsideTheDomain) {
+    run_in_graph();
+    system_state.axes = 1;
+    store_selected(1, "√x-10", GFUNC_TYPE_Y);  // below the view
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});          // the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    save("gsolve_integral_running_error");
+    EXPECT_TRUE(shows_text(1, 150, "a=3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "b=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=ERROR"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=ERROR"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// ∫dx with ROOT bounds: EXE fixes the first root, a second EXE there is refused (76), RIGHT
+// passes the roots, EXE shows the integral with the sum of the sectors' areas.
+TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
+    run_in_graph();
+    store_selected(1, "sin x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});  // the first root, -2pi
+    press({KEY_CTRL_RIGHT});                                      // -pi
+    uint32_t style[3] = {};
+    uint8_t status[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1926u);  // the lower bound's prompt
+    press({KEY_CTRL_EXE});
+    (void)status_get_text(status, style);
+    EXPECT_EQ(style[1], 1927u);  // then the upper bound's
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_roots_76");
+    press({KEY_CTRL_EXIT});  // the box closes, the bound stays
+    EXPECT_FALSE(done_);
+    press({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXE});  // 0, pi
+    save("gsolve_integral_roots");
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "3.141592654"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=3.141592654"));
+    // Shaded over both sectors: below the axis at x = -1, above it at x = 1.
+    const auto blue = [&](int32_t column, const char* top, const char* bottom) {
+        int n = 0;
+        for (int32_t r = row_of(top); r <= row_of(bottom); ++r) {
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_BLUE)) ++n;
+        }
+        return n;
+    };
+    EXPECT_GT(blue(162, "-0.05", "-0.8"), 5);
+    EXPECT_GT(blue(222, "0.8", "0.05"), 5);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// ∫dx with mixed bounds on Y=X²-1 and Y=X: the bounds are every root of both graphs and every
+// intersection, in x order; the integral of the difference from -1 to 1 is -4/3, and the sectors
+// between the bounds passed add up to |-1/3 ...| = 1.696723315 (closed forms).
+TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
+    run_in_graph();
+    store_selected(1, "x^2-1", GFUNC_TYPE_Y);
+    store_selected(2, "x", GFUNC_TYPE_Y);
+    graph_planes_reserved();
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    const struct {
+        const char* x;
+        const char* y;
+    } walk[] = {
+        {"X=\x87"
+         "1",
+         "Y=0"},
+        {"X=\x87"
+         "0.6180339887",
+         "Y=\x87"
+         "0.6180339887"},
+        // From here on the bound's line crosses the right readout.
+        {"X=0", nullptr},  // the root of the second graph
+        {"X=1", nullptr},
+        {"X=1.618033989", nullptr},
+    };
+    for (size_t i = 0; i < std::size(walk); ++i) {
+        if (i > 0) press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 174, walk[i].x)) << i;
+        if (walk[i].y != nullptr) {
+            EXPECT_TRUE(shows_text(192, 174, walk[i].y)) << i;
+        }
+    }
+    save("gsolve_integral_mixed_walk");
+    press({KEY_CTRL_RIGHT});  // nothing further: the bound stays
+    EXPECT_TRUE(shows_text(0, 174, "X=1.618033989"));
+    press({KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "1"));
+    // UP reads the root of the first graph on the second (y = x), and back.
+    press({KEY_CTRL_UP});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "1"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174, "Y=0"));
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    save("gsolve_integral_mixed");
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(193, 150, "UPPER=1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "1.333333333"));
+    // The sum of the sectors' areas beside the hatched picture: its base and sides black, its
+    // inside hatched green on white, its corners above the hump near-white.
+    EXPECT_TRUE(shows_text(216, 174, "=1.696723315"));
+    EXPECT_EQ(disp_get_pixel(174 + 15, 193 + 10), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 12, 193 + 19), RGB565_BLACK);
+    EXPECT_EQ(disp_get_pixel(174 + 0, 193), disp_palette_color(15));
+    int green = 0;
+    int white = 0;
+    for (int32_t r = 174 + 4; r < 174 + 14; ++r) {
+        for (int32_t c = 193 + 4; c < 193 + 16; ++c) {
+            green += disp_get_pixel(r, c) == disp_palette_color(2) ? 1 : 0;
+            white += disp_get_pixel(r, c) == RGB565_WHITE ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_GT(white, 60);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// ∫dx with INTSECT bounds between Y=X² and Y=X+2 (intersections at -1 and 2): the graphs are
+// chosen as for INTSECT, at once when only those two are drawn, with "Select first graph" and
+// "Select second graph" when a third (Y=X-10, crossing neither) is drawn too. The integral of
+// the difference from -1 to 2 is -9/2 (closed form).
+TEST_F(GraphSolveScreen, IntegralWithIntersectionBoundsChoosesTwoGraphs) {
+    run_in_graph();
+    const struct {
+        bool third;
+        std::initializer_list<int32_t> choice;  // the keys of the choice
+    } cases[] = {
+        {false, {}},
+        {true, {KEY_CTRL_EXE, KEY_CTRL_EXE}},
+    };
+    for (const auto& c : cases) {
+        store_selected(1, "x^2", GFUNC_TYPE_Y);
+        store_selected(2, "x+2", GFUNC_TYPE_Y);
+        if (c.third) store_selected(3, "x-10", GFUNC_TYPE_Y);
+        open(GRAPH_APP_DRAW);
+        press({GSOLVE_INTEGRAL_INTSECT});
+        uint32_t style[3] = {};
+        uint8_t status[STATUS_TEXT_BYTES] = {};
+        if (c.third) {
+            (void)status_get_text(status, style);
+            EXPECT_EQ(style[1], 1928u);  // "Select first graph"
+            press({KEY_CTRL_EXE});
+            (void)status_get_text(status, style);
+            EXPECT_EQ(style[1], 1929u);  // "Select second graph"
+            press({KEY_CTRL_EXE});
+        }
+        EXPECT_TRUE(shows_text(0, 174,
+                               "X=\x87"
+                               "1"))
+            << c.third;
+        press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+        save(c.third ? "gsolve_integral_isect_chosen" : "gsolve_integral_isect");
+        EXPECT_TRUE(shows_text(0, 174,
+                               "\xE6\xBB"
+                               "d\x90=\x87"
+                               "4.5"))
+            << c.third;
+        EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+    }
+}
+
+// With one graph the mixed bounds are its roots.
+TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED, KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=\x87"
+                           "10.66666667"));  // -32/3
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// Typed bounds in the mixed bounds: a character opens the value entry of the bound. On Y=X²-4 the
+// typed -3 and -1 take in the root -2 between them: the integral from -3 to -1 is 2/3 and the two
+// sectors' areas add up to 7/3 + 5/3 = 4 (closed forms).
+TEST_F(GraphSolveScreen, IntegralWithTypedMixedBoundsFillsTheSectors) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "2"));
+    press({0x87, '3'});
+    save("gsolve_integral_typed_entry");
+    press({KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174,
+                           "X=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=5"));
+    press({KEY_CTRL_EXE, 0x87, '1', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(192, 174,
+                           "Y=\x87"
+                           "3"));
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_typed");
+    EXPECT_TRUE(shows_text(1, 150,
+                           "LOWER=\x87"
+                           "3"));
+    EXPECT_TRUE(shows_text(193, 150,
+                           "UPPER=\x87"
+                           "1"));
+    EXPECT_TRUE(shows_text(0, 174,
+                           "\xE6\xBB"
+                           "d\x90=0.6666666667"));
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    // Once the integral is shown a character does nothing.
+    press({'2'});
+    EXPECT_TRUE(shows_text(216, 174, "=4"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// A cancelled entry keeps the point; a bound where a graph of the pair is undefined is refused
+// with the domain error and asked for again.
+TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
+    run_in_graph();
+    store_selected(1, "x^2-1", GFUNC_TYPE_Y);
+    store_selected(2, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_INTEGRAL_MIXED});
+    press({'2', KEY_CTRL_EXIT});  // cancelled
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(shows_text(0, 174, "X=2"));
+    press({KEY_CTRL_XTT});
+    press({0x87, '1', KEY_CTRL_EXE});  // √(-1): refused
+    save("gsolve_integral_typed_refused");
+    press({KEY_CTRL_EXIT});  // the box
+    press({KEY_CTRL_AC, '2', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 174, "X=2"));
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// With the coordinate readout and the derivative setting on, ROOT reads out the slope of each
+// root: d/dx(X²-4) is -4 at -2 and 4 at 2 (closed form). The roots that stand for the bounds of
+// ∫dx with ROOT bounds read out no slope.
+TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
+    const struct {
+        int32_t command;
+        bool slope;
+    } cases[] = {{GSOLVE_ROOT, true}, {GSOLVE_INTEGRAL_ROOT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        system_state.derivative_display = 0;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command});
+        save("gsolve_root_slope_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174,
+                               "X=\x87"
+                               "2"));
+        EXPECT_EQ(shows_text(0, 150,
+                             "dY/dX=\x87"
+                             "4"),
+                  c.slope);
+        press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(shows_text(0, 150, "dY/dX=4"), c.slope);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// The guide lines point to a result outside the view too: the maximum (2, 4) of 4-(X-2)² lies
+// above the view, and its column carries the dotted line from the top of the area down to the x
+// axis, every third row, until SHIFT+down turns the guide lines off.
+TEST_F(GraphSolveScreen, GuideLinesPointToAResultAboveTheView) {
+    store_selected(1, "4-(x-2)^2", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_MAX});
+    save("gsolve_max_above_guides");
+    GraphContext c{};
+    graph_settings_load(c);
+    ASSERT_EQ(graph_view_setup(c, 1), 0);
+    int32_t column = 0;
+    ASSERT_EQ(graph_x_to_column(gnum_int(2), c.view, column, c.screen_flags), 0);
+    const int32_t axis = row_of("0");
+    const auto black_rows = [&] {
+        std::vector<int32_t> rows;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {  // clear of the axis's ticks
+            if (disp_get_pixel(r, column) == RGB565_BLACK) rows.push_back(r);
+        }
+        return rows;
+    };
+    std::vector<int32_t> every_third;
+    for (int32_t r = GRAPH_FIRST_ROW; r <= axis - 4; ++r) {
+        if (r % 3 == 0) every_third.push_back(r);
+    }
+    EXPECT_EQ(black_rows(), every_third);
+    press({30053});  // SHIFT+down
+    save("gsolve_max_above_no_guides");
+    EXPECT_TRUE(black_rows().empty());
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// After Y-CAL or X-CAL a typed character does nothing (EXE then stores the point as it is); only
+// X,θ,T asks for a new value. On Y=X the point of x 2 is (2, 2); asked again, x 1 gives (1, 1)
+// and y -1 gives (-1, -1).
+TEST_F(GraphSolveScreen, OnlyXttAsksTheValueAgain) {
+    const struct {
+        int32_t command;
+        std::vector<int32_t> again;  // the new value's keys
+        const char* x_text;
+        const char* y_text;
+    } cases[] = {
+        {GSOLVE_Y_CAL, {'1', KEY_CTRL_EXE}, "X=1", "Y=1"},
+        {GSOLVE_X_CAL,
+         {0x87, '1', KEY_CTRL_EXE},
+         "X=\x87"
+         "1",
+         "Y=\x87"
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        store_selected(1, "x", GFUNC_TYPE_Y);
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({c.command, '2', KEY_CTRL_EXE});
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        press({'7', KEY_CTRL_EXE});  // the character is ignored; EXE stores the point
+        EXPECT_TRUE(shows_text(0, 174, "X=2"));
+        EXPECT_EQ(graph_coordval_count(), 1);
+        press({KEY_CTRL_XTT});
+        for (const int32_t k : c.again) press({k});
+        save("gsolve_asked_again_" + std::to_string(c.command));
+        EXPECT_TRUE(shows_text(0, 174, c.x_text));
+        EXPECT_TRUE(shows_text(192, 174, c.y_text));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// A command that examination mode refuses (31089) shows its box and ends the command and the
+// screen, as an error does.
+TEST_F(GraphSolveScreen, ExaminationRefusalEndsTheCommand) {
+    static int boxes = 0;
+    boxes = 0;
+    err_set_exam_box(+[](int) {
+        ++boxes;
+        return 0;
+    });
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    press_code(31089);
+    const bool ended = done_;
+    err_set_exam_box(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(ended);
+    if (ended) screen_.join();
+}
+
+// An integral that cannot be computed (√X below 0) shows its error box and resets the graph's
+// work records: the point stored before is gone.
+TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
+    run_in_graph();
+    store_selected(1, "√x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210, KEY_CTRL_EXE});  // TRACE stores (0, 0)
+    ASSERT_EQ(graph_coordval_count(), 1);
+    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});  // from the trace; the lower bound at x = 3
+    for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
+    press({KEY_CTRL_EXE});
+    save("gsolve_integral_failed");
+    EXPECT_FALSE(done_);  // the box
+    EXPECT_EQ(graph_coordval_count(), 0);
+    press({KEY_CTRL_EXIT});
+}
+
+// With the function labels on, the cursor screens show the label of the graph under the cursor
+// at the top of the graph area (an intersection both graphs' labels, one line each); with them
+// off the band stays clear.
+TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
+    const auto inked = [](int32_t first_row, int32_t last_row, uint8_t colour) {
+        int n = 0;
+        for (int32_t r = first_row; r <= last_row; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const struct {
+        uint8_t func_label;  // 0 on, 1 off
+        int32_t command;
+        bool first_line;
+        bool second_line;
+    } cases[] = {
+        {0, 30210, true, false},           {1, 30210, false, false},
+        {0, GSOLVE_ROOT, true, false},     {0, GSOLVE_INTSECT, true, true},
+        {1, GSOLVE_INTSECT, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " label " + std::to_string(c.func_label));
+        system_state.func_label = c.func_label;
+        store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+        store_selected(2, "-3", GFUNC_TYPE_Y);  // Y2 in red
+        open(GRAPH_APP_DRAW);
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE), 0);
+        press({c.command});
+        // ROOT asks which graph (the first is offered first); INTSECT takes both.
+        if (c.command == GSOLVE_ROOT) press({KEY_CTRL_EXE});
+        save("labels_" + std::to_string(c.command) + "_" + std::to_string(c.func_label));
+        EXPECT_EQ(inked(3, 17, COLOR_BLUE) > 20, c.first_line);
+        EXPECT_EQ(inked(21, 35, COLOR_RED) > 20, c.second_line);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+        reset_calculator_state();
+        GraphSolveScreen::SetUp();
+    }
+}
+
+// While a graph is chosen its label stands at the top: the offered graph's, in its colour.
+TEST_F(GraphSolveScreen, ChoiceShowsTheLabelOfTheOfferedGraph) {
+    const auto inked = [](uint8_t colour) {
+        int n = 0;
+        for (int32_t r = 3; r <= 17; ++r) {
+            for (int32_t c = 0; c < 100; ++c) {
+                n += disp_get_pixel(r, c) == disp_palette_color(colour) ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    store_selected(2, "-3", GFUNC_TYPE_Y);  // red
+    open(GRAPH_APP_DRAW);
+    press({GSOLVE_ROOT});
+    save("choice_label_first");
+    EXPECT_GT(inked(COLOR_BLUE), 20);
+    EXPECT_EQ(inked(COLOR_RED), 0);
+    press({KEY_CTRL_DOWN});
+    save("choice_label_second");
+    EXPECT_EQ(inked(COLOR_BLUE), 0);
+    EXPECT_GT(inked(COLOR_RED), 20);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// Trace on a graph with a domain part keeps the cursor inside the domain: it starts at the
+// domain's nearer end when the middle of the screen lies outside, and stops at both ends.
+TEST_F(GraphSolveScreen, TraceKeepsToTheDomainPart) {
+    system_state.axes = 1;
+    store_selected(1, "x,[1,3]", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    for (int i = 0; i < 30; ++i) press({KEY_CTRL_RIGHT});  // 3 pixels, 0.1, a press
+    save("trace_domain_end");
+    EXPECT_TRUE(shows_text(0, 174, "X=3"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=3"));
+    for (int i = 0; i < 30; ++i) press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 174, "X=1"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+}  // namespace

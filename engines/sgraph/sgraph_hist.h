@@ -1,0 +1,45 @@
+// The histogram graphs: Hist (type 4), a bar for each class from the baseline y = 0 up to its
+// frequency, filled into the second graph plane and outlined in the first; and Broken (type 8),
+// the class frequencies at the class mid-points as 10 × 10 squares joined by thin lines. Both
+// read the classes the preparation left in the slot (sgraph_classes.h) and the class interval
+// where the running application keeps it (sgraph_hist_pair.h). Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engines/graph/engine/graph_context.h"
+#include "engines/sgraph/sgraph_records.h"
+#include "number/number_forms.h"
+
+// The wide conversions of the graph engine with a clipped result replaced by a far position
+// (column -381 left of the area or 765 right of it; row -189 above or 381 below). They answer
+// the engine's range flag (0 inside).
+uint16_t sgraph_x_to_column_clamped(const GraphContext& ctx, int32_t& column, const BcdNumber& x);
+uint16_t sgraph_y_to_row_clamped(const BcdNumber& y, int32_t& row, const GraphContext& ctx);
+
+// One bar between two columns from the top row to the baseline row: filled (paint style 0 solid,
+// 1 Lighter, a checker) up to the row before the baseline, then outlined in the border colour
+// unless border_clear: the top edge, the sides, and the baseline edge only while the setup's
+// "Axes" is "Off". Nothing for a coordinate that did not convert.
+void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t top,
+                           uint16_t top_clip, int32_t right, uint16_t right_clip, int32_t baseline,
+                           uint16_t baseline_clip, int paint_style, uint8_t area_colour,
+                           uint8_t border_colour, bool border_clear);
+// The general bar: as sgraph_hist_bar_paint, but filled over every row from row_a to row_b and
+// outlined on all four sides (the sides only where their column was not clipped).
+void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                             uint16_t b_clip, int paint_style, uint8_t area_colour,
+                             uint8_t border_colour, bool border_clear);
+// The colour lists of a Hist graph without Color Link (sgraph_dclist.h), n classes, made from
+// its style bytes when missing: area colour (Auto: the six-colour cycle, an empty class taking
+// the colour of the next class that holds data), paint, border colour and Clear. 0 or 4.
+int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n);
+// Hist; without Color Link each bar takes its class's elements of the colour lists. 0; 4 when
+// the class interval cannot be read or a colour list cannot be made; 77 when the slot has no
+// classes; 1 Break.
+int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
+                     const StatGraphListRecord& graph);
+// Broken. The same results; a point outside the area breaks the line.
+int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& graph,
+                       const StatGraphListExt& ext);

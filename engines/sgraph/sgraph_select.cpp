@@ -1,0 +1,281 @@
+// Choosing the graph a command acts on (see sgraph_select.h).
+#include "engines/sgraph/sgraph_select.h"
+
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "engines/graph/engine/graph_coords.h"
+#include "engines/graph/engine/graph_display.h"
+#include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_screen.h"
+#include "engines/sgraph/sgraph_bar.h"
+#include "engines/sgraph/sgraph_curve.h"
+#include "engines/sgraph/sgraph_draw.h"
+#include "engines/sgraph/sgraph_hist_pair.h"
+#include "statlib/stat_lists.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/sgraph_list_read.h"
+#include "storage/stat_conditions.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+
+namespace {
+
+constexpr int32_t CMD_TRACE = 30210;
+constexpr KeyMask SELECT_KEY_MASK = 231;
+constexpr int32_t MIDDLE_COLUMN = 192;
+constexpr int32_t LAST_VISIBLE_ROW = 189;
+// Box plots stand on row 15 × slot of the area; the cursor row is three times the anchor row.
+constexpr int32_t BOX_ANCHOR_STEP = 15;
+constexpr int32_t BOX_ROW_FACTOR = 3;
+constexpr int32_t MSG_STATGRAPH = 1467;
+constexpr int32_t MSG_DATA = 1468;
+constexpr int32_t MSG_REGRESSION = 1566;
+constexpr int MAX_COEFFICIENTS = 5;
+
+int read(int32_t list, uint32_t element, BcdNumber& out) {
+    return stat_list_element_read(element, out, list);
+}
+
+void to_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
+               int32_t& row) {
+    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
+        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
+        column = -1;
+        row = -1;
+    }
+}
+
+uint32_t middle(int32_t list) {
+    const int32_t n = stat_list_size(list);
+    return static_cast<uint32_t>((n > 0 ? n : 0) / 2 + 1);
+}
+
+// The bar geometry of data set m (1-3): first bar start, width and category step.
+void bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
+                  BcdNumber& step) {
+    uint16_t lists[3] = {};
+    const int named = sgraph_bar_sets_count(lists, ext);
+    if (named <= 1) {
+        start = gnum_text("0.4");
+        width = gnum_text("0.7");
+        step = gnum_text("1.0");
+        return;
+    }
+    static const char* const kStarts[] = {"0.4", "0.9", "1.4"};
+    start = gnum_text(kStarts[set - 1]);
+    width = gnum_text("0.3");
+    step = gnum_text("1.6");
+}
+
+// The next slot of lowest-3 that is on, round from 3 to lowest (and back).
+int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowest) {
+    int s = slot;
+    for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
+        s = forward ? (s >= 3 ? lowest : s + 1) : (s <= lowest ? 3 : s - 1);
+        if (graph[s].draw != 0) return s;
+    }
+    return slot;
+}
+
+// The selection loop over slots lowest-3 (graph records given) or the Bar data sets of ext[0].
+int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
+                GraphContext& ctx, int lowest, int32_t* entered_with);
+
+}  // namespace
+
+int sgraph_slot_anchor_point(int32_t& column, int32_t& row, int slot,
+                             const StatGraphListRecord& graph, const GraphContext& ctx) {
+    column = -1;
+    row = -1;
+    BcdNumber x{};
+    BcdNumber y{};
+    const int32_t own = sgraph_slot_list(slot, 0);
+    switch (graph.type) {
+        case SGRAPH_SCATTER:
+        case SGRAPH_XYLINE: {
+            const uint32_t k = middle(graph.x_list);
+            if (const int code = read(graph.x_list, k, x)) return code;
+            if (const int code = read(graph.y_list, k, y)) return code;
+            break;
+        }
+        case SGRAPH_NPPLOT: {
+            const uint32_t k = middle(own);
+            if (const int code = read(own, k, x)) return code;
+            if (const int code = read(own + 1, k, y)) return code;
+            break;
+        }
+        case SGRAPH_HIST:
+        case SGRAPH_BROKEN: {
+            BcdNumber start{};
+            BcdNumber width{};
+            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+            const uint32_t k = middle(own);
+            if (const int code = read(own, k, x)) return code;
+            if (const int code = read(own + 1, k, y)) return code;
+            x = gnum_add(x, gnum_div(width, gnum_int(2)));
+            break;
+        }
+        case SGRAPH_MEDBOX:
+        case SGRAPH_MODBOX:
+            if (const int code = read(own, graph.type == SGRAPH_MEDBOX ? 3 : 4, x)) return code;
+            graph_row_to_y(y, BOX_ANCHOR_STEP * slot, ctx.view);
+            break;
+        case SGRAPH_NDIST:
+            if (const int code = read(own, 1, x)) return code;
+            if (const int code = read(own, 2, y)) return code;
+            break;
+        default: {
+            if (!sgraph_is_regression(graph.type)) return 0;
+            BcdNumber k[MAX_COEFFICIENTS] = {};
+            const int count = sgraph_model_coefficient_count(graph.type);
+            for (int i = 0; i < count && i < MAX_COEFFICIENTS; ++i) {
+                if (const int code = read(own, static_cast<uint32_t>(i + 1), k[i])) return code;
+            }
+            column = MIDDLE_COLUMN;
+            row = sgraph_model_row_at_column(ctx, y, MIDDLE_COLUMN, graph.type, k);
+            if (row < 0 || row > LAST_VISIBLE_ROW) {
+                column = -1;
+                row = -1;
+            }
+            return 0;
+        }
+    }
+    to_pixels(ctx, x, y, column, row);
+    return 0;
+}
+
+int sgraph_bar_point(int32_t& column, int32_t& row, int set, int32_t k, const StatGraphListExt& ext,
+                     const GraphContext& ctx) {
+    column = -1;
+    row = -1;
+    if (set < 1 || set > 3) return CALC_ERR_MEMORY;
+    BcdNumber value{};
+    if (read(ext.bar_data[set - 1], static_cast<uint32_t>(k), value) != 0) return CALC_ERR_MEMORY;
+    BcdNumber start{};
+    BcdNumber width{};
+    BcdNumber step{};
+    bar_geometry(ext, set, start, width, step);
+    const BcdNumber offset = gnum_mul(gnum_int(k - 1), step);
+    const BcdNumber centre = gnum_add(gnum_add(start, offset), gnum_div(width, gnum_int(2)));
+    if (ext.stick_style == 1) {
+        to_pixels(ctx, value, centre, column, row);
+    } else {
+        to_pixels(ctx, centre, value, column, row);
+    }
+    return 0;
+}
+
+int sgraph_bar_anchor_point(int32_t& column, int32_t& row, int set, const StatGraphListExt& ext,
+                            const GraphContext& ctx) {
+    if (set < 1 || set > 3) {
+        column = -1;
+        row = -1;
+        return CALC_ERR_MEMORY;
+    }
+    const auto k = static_cast<int32_t>(middle(ext.bar_data[set - 1]));
+    return sgraph_bar_point(column, row, set, k, ext, ctx);
+}
+
+int sgraph_bar_set_step(int current, bool forward, const StatGraphListExt& ext) {
+    if (current > 3) return current;
+    int s = current;
+    for (int tries = 0; tries < 3; ++tries) {
+        s = forward ? (s >= 3 ? 1 : s + 1) : (s <= 1 ? 3 : s - 1);
+        if (ext.bar_data[s - 1] != 0) return s;
+    }
+    return current;
+}
+
+int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
+                             const StatGraphListRecord* graph, GraphContext& ctx) {
+    return select_loop(ext, slot, graph, ctx, 1, nullptr);
+}
+
+int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
+                               const StatGraphListRecord* graph, GraphContext& ctx,
+                               int32_t* entered_with) {
+    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1, entered_with);
+}
+
+namespace {
+
+int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
+                GraphContext& ctx, int lowest, int32_t* entered_with) {
+    if (entered_with != nullptr) *entered_with = 0;
+    const KeyMask saved_mask = key_mask;
+    key_mask = SELECT_KEY_MASK;
+    const FkeyMenu* saved_menu[1] = {};
+    fkey_save_app_menus(0, 0, saved_menu);
+    static const FkeyMenu kEmpty{};
+    fkey_register_menu(0, &kEmpty);
+    fkey_open_level(0);
+    const bool bars = graph == nullptr;
+    const bool lying = bars && ext[0].stick_style == 1;
+    int result = SGRAPH_SELECT_EXIT;
+    for (;;) {
+        graph_redraw(ctx);
+        int32_t column = -1;
+        int32_t row = -1;
+        if (bars) {
+            (void)sgraph_bar_anchor_point(column, row, slot, ext[0], ctx);
+            sgraph_draw_message_number(MSG_DATA, slot, COLOR_BLACK);
+        } else {
+            uint8_t colour = COLOR_BLACK;
+            sgraph_caption_colour(ext[slot], graph[slot], slot, colour);
+            (void)sgraph_slot_anchor_point(column, row, slot, graph[slot], ctx);
+            const int type = graph[slot].type;
+            if ((type == SGRAPH_MEDBOX || type == SGRAPH_MODBOX) && row >= 0) {
+                row *= BOX_ROW_FACTOR;
+            }
+            sgraph_draw_message_number(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH,
+                                       slot == 0 ? -1 : slot, colour);
+        }
+        const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
+        if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
+        if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        graph_display_flush();
+        KeyCode code = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&code, 0, &repeat);
+        if (shown) graph_cursor_hide(CMD_TRACE);
+        if (kind == 1) continue;
+        const int32_t key = static_cast<int32_t>(code);
+        if (key == KEY_CTRL_EXE) {
+            result = SGRAPH_SELECT_DONE;
+            break;
+        }
+        if (key == KEY_CTRL_EXIT) {
+            result = SGRAPH_SELECT_EXIT;
+            break;
+        }
+        if (key == KEY_CTRL_QUIT) {
+            result = SGRAPH_SELECT_QUIT;
+            break;
+        }
+        const bool back = lying ? key == KEY_CTRL_LEFT : key == KEY_CTRL_UP;
+        const bool on = lying ? key == KEY_CTRL_RIGHT : key == KEY_CTRL_DOWN;
+        if (!back && !on) continue;
+        if (bars) {
+            slot = sgraph_bar_set_step(slot, on, ext[0]);
+            continue;
+        }
+        const int next = slot_step(graph, slot, on, lowest);
+        // FORMAT's choice: past the last or the first graph lie the graph functions drawn over
+        // them; the caller chooses among those.
+        const bool passed_end = on ? next <= slot : next >= slot;
+        if (lowest == 0 && passed_end && graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
+            slot = SGRAPH_FUNCTIONS_SLOT;
+            if (entered_with != nullptr) *entered_with = key;
+            result = SGRAPH_SELECT_DONE;
+            break;
+        }
+        slot = next;
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 0, saved_menu);
+    key_mask = saved_mask;
+    graph_redraw(ctx);
+    return result;
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// Y-CAL on the statistical-graph screen (see sgraph_ycal.h).
+#include "engines/sgraph/sgraph_ycal.h"
+
+#include <memory>
+
+#include "base/system_state.h"
+#include "engines/graph/engine/graph_coords.h"
+#include "engines/graph/engine/graph_display.h"
+#include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_pictures.h"
+#include "engines/graph/screen/graph_readout.h"
+#include "engines/graph/screen/graph_screen.h"
+#include "engines/graph/screen/graph_value_entry.h"
+#include "engines/sgraph/sgraph_curve.h"
+#include "engines/sgraph/sgraph_draw.h"
+#include "engines/sgraph/sgraph_select.h"
+#include "engines/sgraph/sgraph_view_cmds.h"
+#include "statlib/stat_lists.h"
+#include "storage/alpha.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_work.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t CMD_TRACE = 30210;
+constexpr int32_t CMD_YCAL = 30245;
+constexpr int32_t KEY_VWINDOW = 30030;
+constexpr int32_t KEY_SETUP = 30037;
+constexpr int32_t KEY_GRAPH_TEXT = 30039;
+constexpr int32_t KEY_PICTURE_STORE = 30260;
+constexpr int32_t KEY_PICTURE_RECALL = 30261;
+constexpr int32_t RESULT_AGAIN = -30;
+constexpr int32_t RESULT_EXIT = -21;
+constexpr int32_t RESULT_QUIT = -22;
+constexpr int32_t RESULT_GRAPH_TEXT = -23;
+constexpr int32_t RESULT_CHANGED = -27;
+constexpr int32_t RESULT_AC = 31062;
+constexpr int32_t RESULT_UP = -24;
+constexpr int32_t RESULT_DOWN = -25;
+constexpr int32_t MSG_STATGRAPH = 1467;
+constexpr int32_t MSG_REGRESSION = 1566;
+constexpr int32_t MSG_ENTER_X = 444;
+constexpr int32_t MSG_BLANK = 445;
+constexpr int32_t MSG_X_PROMPT = 2099;
+constexpr int32_t MSG_SELECT_GRAPH = 1912;
+constexpr PopupSize ENTRY_POPUP = 3;
+// The entry line of the popup: its third line.
+constexpr int32_t ENTRY_LINE = 5;
+constexpr int32_t ENTRY_COLUMN = 3;
+constexpr int32_t LAST_VISIBLE_ROW = 189;
+constexpr int MAX_COEFFICIENTS = 5;
+constexpr uint8_t VAR_X = 88;
+constexpr uint8_t VAR_Y = 89;
+constexpr uint8_t GRAPH_FUNC_OFF = 1;
+
+bool regression_on(const StatGraphListRecord& g) {
+    return g.draw == 1 && sgraph_is_regression(g.type);
+}
+
+void caption(const StatGraphListExt* ext, int slot) {
+    const uint8_t colour = ext != nullptr
+                               ? static_cast<uint8_t>(ext[slot].style[SGRAPH_STYLE_COLOUR] & 0x0F)
+                               : uint8_t{COLOR_BLACK};
+    sgraph_draw_message_number(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, slot == 0 ? -1 : slot,
+                               colour);
+}
+
+void store_variable(const BcdNumber& value, uint8_t code) {
+    if (number_is_error(value)) return;
+    CalcValue v{};
+    for (size_t i = 0; i < sizeof value.bytes; ++i) v.bytes[i] = value.bytes[i];
+    (void)mcs_alpha_store(v, code);
+}
+
+// What a key does on the graph loop and after a value: an entry (with the key as its first
+// character, or empty), or a result.
+struct KeyAction {
+    bool entry;
+    int first_is_char;
+    int32_t key;
+    int32_t result;
+};
+
+// The keys common to the loops. ctx is redrawn after the V-Window and SETUP screens when they
+// changed nothing; go_on is set for keys that only keep the loop going.
+KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
+    go_on = false;
+    if (kind == 1) {
+        if (sgraph_is_input_char(key)) return {true, 1, key, 0};
+        return {false, 0, 0, key};
+    }
+    switch (key) {
+        case KEY_CTRL_EXE:
+        case KEY_CTRL_XTT:
+            return {true, 0, 0, 0};
+        case KEY_CTRL_EXIT:
+            return {false, 0, 0, RESULT_EXIT};
+        case KEY_CTRL_AC:
+            return {false, 0, 0, RESULT_AC};
+        case KEY_CTRL_UP:
+            return {false, 0, 0, RESULT_UP};
+        case KEY_CTRL_DOWN:
+            return {false, 0, 0, RESULT_DOWN};
+        case KEY_CTRL_QUIT:
+            return {false, 0, 0, RESULT_QUIT};
+        case KEY_VWINDOW:
+            if (graph_vwindow_screen(ctx) != 0) {
+                graph_work_reset();
+                return {false, 0, 0, RESULT_CHANGED};
+            }
+            break;
+        case KEY_SETUP:
+            if (graph_setup_screen() != 0) return {false, 0, 0, RESULT_CHANGED};
+            break;
+        case KEY_GRAPH_TEXT:
+            return {false, 0, 0, RESULT_GRAPH_TEXT};
+        case KEY_PICTURE_STORE:
+        case KEY_PICTURE_RECALL:
+            (void)graph_picture_memory_popup(key, ctx);
+            break;
+        default:
+            if (key == 0 || (key >= 30000 && key < 30200)) break;
+            return {false, 0, 0, key};
+    }
+    go_on = true;
+    return {false, 0, 0, 0};
+}
+
+// The cursor at a point and one key; answers the action.
+KeyAction wait_at(GraphContext& ctx, int32_t column, int32_t row) {
+    auto band = std::make_unique<GraphReadoutBand>();
+    for (;;) {
+        graph_band_save(*band);
+        const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
+        if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
+        if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+        graph_display_flush();
+        KeyCode code = 0;
+        uint8_t repeat = 0;
+        const int kind = key_wait_opt2(&code, 0, &repeat);
+        if (shown) graph_cursor_hide(CMD_TRACE);
+        graph_band_restore(*band);
+        bool go_on = false;
+        const KeyAction a = key_action(kind, static_cast<int32_t>(code), ctx, go_on);
+        if (!go_on) return a;
+    }
+}
+
+// The X entry of a regression graph, then its point: loops until a key ends it.
+int32_t value_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext, int slot,
+                   GraphContext& ctx, KeyAction a) {
+    for (;;) {
+        BcdNumber x{};
+        TextPrintState print{};
+        const int opened = popup_open_saving_state(&print, ENTRY_POPUP, nullptr);
+        popup_clear_text_area(ENTRY_POPUP);
+        (void)popup_print_msg(MSG_ENTER_X, ENTRY_POPUP, 1, 1);
+        (void)popup_print_msg(MSG_BLANK, ENTRY_POPUP, 1, 2);
+        const int r = sgraph_x_input(x, a.first_is_char, a.key, ENTRY_LINE);
+        if (opened > 0) (void)popup_close();
+        text_state_restore(&print);
+        if (r == -1) return RESULT_QUIT;
+        if (r != 0) return RESULT_EXIT;
+        graph_redraw(ctx);
+        if (system_state.func_label != GRAPH_FUNC_OFF) caption(ext, slot);
+        BcdNumber y{};
+        if (const int code = sgraph_regression_value_at(y, x, slot, graph[slot])) {
+            err_raise(code);
+            return RESULT_EXIT;
+        }
+        store_variable(x, VAR_X);
+        store_variable(y, VAR_Y);
+        if (system_state.coord_display == 0) graph_coord_readout_xy(x, y);
+        int32_t column = -1;
+        int32_t row = -1;
+        if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
+            graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
+            column = -1;
+            row = -1;
+        }
+        a = wait_at(ctx, column, row);
+        if (!a.entry) return a.result;
+    }
+}
+
+// One regression graph: its caption and cursor, then the X entries.
+int32_t graph_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext, int slot,
+                   GraphContext& ctx, int count) {
+    graph_redraw(ctx);
+    caption(ext, slot);
+    int32_t column = -1;
+    int32_t row = -1;
+    if (const int code = sgraph_slot_anchor_point(column, row, slot, graph[slot], ctx)) {
+        err_raise(code);
+        return RESULT_EXIT;
+    }
+    KeyAction a{true, 0, 0, 0};
+    if (count > 1) a = wait_at(ctx, column, row);
+    if (!a.entry) return a.result;
+    return value_loop(graph, ext, slot, ctx, a);
+}
+
+}  // namespace
+
+int sgraph_x_input(BcdNumber& value, int first_is_char, int32_t key, int32_t line) {
+    MessageText prompt{};
+    msg_get_text(MSG_X_PROMPT, &prompt);
+    const BcdNumber low = gnum_text("-1e98");
+    const BcdNumber high = gnum_text("1e98");
+    // The line starts empty as after AC.
+    if (first_is_char == 0 && key == 0) key = KEY_CTRL_AC;
+    for (;;) {
+        InputPlace place{first_is_char, static_cast<KeyCode>(key), ENTRY_COLUMN, line};
+        BcdNumber typed{};
+        const int r = input_expr_at(&place, prompt.text, &typed);
+        if (r == INPUT_QUIT) return -1;
+        if (r != INPUT_ACCEPTED) return -2;
+        typed = gnum_decimal(typed);
+        if (gnum_lt(low, typed) && gnum_lt(typed, high)) {
+            value = typed;
+            return 0;
+        }
+        err_raise(CALC_ERR_DOMAIN);
+        first_is_char = 0;
+        key = KEY_CTRL_RIGHT;
+    }
+}
+
+int sgraph_regression_value_at(BcdNumber& y, const BcdNumber& x, int slot,
+                               const StatGraphListRecord& graph) {
+    if (!sgraph_is_regression(graph.type)) return CALC_ERR_INVALID_SETTING;
+    BcdNumber k[MAX_COEFFICIENTS] = {};
+    const int count = sgraph_model_coefficient_count(graph.type);
+    for (int i = 0; i < count && i < MAX_COEFFICIENTS; ++i) {
+        if (const uint16_t code = stat_list_element_read(static_cast<uint32_t>(i + 1), k[i],
+                                                         sgraph_slot_list(slot, 0))) {
+            return code;
+        }
+    }
+    sgraph_model_eval(y, k, graph.type, x);
+    if (number_is_error(y)) return y.bytes[1];
+    return 0;
+}
+
+int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphListExt* ext,
+                            GraphContext& ctx) {
+    fkey_back_to_level_root();
+    int count = 0;
+    int slot = -1;
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (!regression_on(graph[s])) continue;
+        if (slot < 0) slot = s;
+        ++count;
+    }
+    const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
+    if (slot < 0) return functions ? sgraph_functions_command(ctx, CMD_YCAL) : RESULT_AGAIN;
+    if (functions) ++count;
+    // With more than one curve the status bar says how to choose.
+    if (count > 1) {
+        status_set_text_style(MSG_SELECT_GRAPH, STATUS_ALIGN_AFTER, 15, 0);
+        (void)status_flags_op(STATUS_TEXT, nullptr, nullptr, 4);
+        status_redraw();
+    }
+    for (;;) {
+        const int32_t r = graph_loop(graph, ext, slot, ctx, count);
+        if (r != RESULT_UP && r != RESULT_DOWN) {
+            if (count > 1) status_clear_text(1);
+            return r;
+        }
+        int s = slot;
+        bool passed_end = false;
+        for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
+            const int next = r == RESULT_DOWN ? (s + 1) % SGRAPH_DRAWN_SLOTS
+                                              : (s + SGRAPH_DRAWN_SLOTS - 1) % SGRAPH_DRAWN_SLOTS;
+            passed_end = passed_end || (r == RESULT_DOWN ? next < s : next > s);
+            s = next;
+            if (regression_on(graph[s])) break;
+        }
+        // The graph functions drawn over the graphs lie between the two ends of the curves.
+        if (functions && passed_end) {
+            const int32_t f = sgraph_functions_command(ctx, CMD_YCAL);
+            if (f != RESULT_AGAIN) {
+                if (count > 1) status_clear_text(1);
+                return f;
+            }
+        }
+        slot = s;
+    }
+}

@@ -1,4 +1,0 @@
-// The settings record.
-#include "sysui/base/app_settings.h"
-
-AppSettings app_settings;

@@ -1,4 +1,0 @@
-// The running application's folder.
-#include "sysui/base/running_app.h"
-
-char running_app_folder[RUNNING_APP_FOLDER_BYTES];

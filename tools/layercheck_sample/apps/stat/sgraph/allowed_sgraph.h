@@ -1,4 +1,0 @@
-// A sample for the layering check's own test: the statistical-graph engine builds on the graph
-// engine.
-#pragma once
-#include "apps/graph/engine/allowed_engine.h"
