@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
@@ -20,6 +19,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "testsupport/graph_items.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -23,6 +22,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "testsupport/graph_items.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

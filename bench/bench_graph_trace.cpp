@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "appmgr/headless_calc.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -21,6 +20,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "sysui/key_wait.h"
 #include "testsupport/graph_items.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 
 namespace {

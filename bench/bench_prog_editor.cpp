@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/program_text.h"
 
 namespace {

@@ -7,8 +7,8 @@
 // calculation and drawing.
 #include <benchmark/benchmark.h>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

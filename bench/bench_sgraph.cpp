@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/sgraph/sgraph_draw.h"
@@ -17,6 +16,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/stat_conditions.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

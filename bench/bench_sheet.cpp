@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_view.h"
 #include "base/running_app.h"
@@ -24,6 +23,7 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "storage/storage_hooks.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

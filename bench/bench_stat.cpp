@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/values.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "sysui/key_names.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

@@ -17,8 +17,6 @@ set(QEL_UNITY_BATCHED
     appmgr/app_table.cpp
     appmgr/builtin_pictures.cpp
     appmgr/fuzz/outside_fuzz.cpp
-    appmgr/headless_calc.cpp
-    appmgr/headless_keylog.cpp
     appmgr/idle_save.cpp
     appmgr/keylog_names.cpp
     appmgr/launcher.cpp
@@ -31,14 +29,10 @@ set(QEL_UNITY_BATCHED
     appmgr/strip_snapshot.cpp
     appmgr/sysapps/system/system_app.cpp
     appmgr/sysapps/system/system_display.cpp
-    appmgr/tests/ansview_screen_test.cpp
     appmgr/tests/app_table_test.cpp
-    appmgr/tests/calcapp_screen_test.cpp
     appmgr/tests/capture_screen_test.cpp
     appmgr/tests/csv_items_test.cpp
     appmgr/tests/e2e_test.cpp
-    appmgr/tests/equation_screen_test.cpp
-    appmgr/tests/graph_list_screen_test.cpp
     appmgr/tests/idle_save_test.cpp
     appmgr/tests/keylog_replay_main.cpp
     appmgr/tests/keylog_replay_test.cpp
@@ -49,28 +43,17 @@ set(QEL_UNITY_BATCHED
     appmgr/tests/mated_screen_test.cpp
     appmgr/tests/mathed_screen_test.cpp
     appmgr/tests/memfile_question_test.cpp
-    appmgr/tests/notebook_keys_test.cpp
-    appmgr/tests/notebook_screen_test.cpp
     appmgr/tests/notes_strip_test.cpp
     appmgr/tests/outside_readers_random_test.cpp
-    appmgr/tests/prog_dyna_screen_test.cpp
-    appmgr/tests/prog_graph_result_screen_test.cpp
-    appmgr/tests/prog_graph_screen_test.cpp
-    appmgr/tests/prog_recur_screen_test.cpp
-    appmgr/tests/runmat_clip_test.cpp
-    appmgr/tests/runmat_convert_test.cpp
-    appmgr/tests/runmat_math_test.cpp
-    appmgr/tests/runmat_screen_test.cpp
-    appmgr/tests/sheet_screen_test.cpp
     appmgr/tests/start_language_test.cpp
     appmgr/tests/status_line_test.cpp
     appmgr/tests/strip_snapshot_test.cpp
     appmgr/tests/sysapps_draw_test.cpp
     appmgr/tests/sysapps_screen_test.cpp
-    appmgr/tests/table_screen_test.cpp
     apps/equation/equa_app.cpp
     apps/equation/equa_coef.cpp
     apps/equation/equa_solver_data.cpp
+    apps/equation/tests/equation_screen_test.cpp
     apps/finance/fin_app.cpp
     apps/finance/fin_dates.cpp
     apps/finance/fin_depr_screen.cpp
@@ -79,6 +62,8 @@ set(QEL_UNITY_BATCHED
     apps/finance/fin_screen.cpp
     apps/graph/graph_table_entry.cpp
     apps/graph/tests/gfunc_list_test.cpp
+    apps/graph/tests/graph_list_screen_test.cpp
+    apps/graph/tests/table_screen_test.cpp
     apps/program/app/prog_app.cpp
     apps/program/app/prog_editor.cpp
     apps/program/app/prog_editor_commands.cpp
@@ -97,12 +82,16 @@ set(QEL_UNITY_BATCHED
     apps/program/tests/prog_app_store_test.cpp
     apps/program/tests/prog_command_test.cpp
     apps/program/tests/prog_draw_result_test.cpp
+    apps/program/tests/prog_dyna_screen_test.cpp
     apps/program/tests/prog_dyna_test.cpp
     apps/program/tests/prog_editor_test.cpp
     apps/program/tests/prog_files_test.cpp
+    apps/program/tests/prog_graph_result_screen_test.cpp
+    apps/program/tests/prog_graph_screen_test.cpp
     apps/program/tests/prog_graph_window_test.cpp
     apps/program/tests/prog_item_test.cpp
     apps/program/tests/prog_notice_test.cpp
+    apps/program/tests/prog_recur_screen_test.cpp
     apps/program/tests/prog_run_test.cpp
     apps/program/tests/prog_setting_test.cpp
     apps/program/tests/prog_textconv_test.cpp
@@ -117,15 +106,23 @@ set(QEL_UNITY_BATCHED
     apps/runmat/notebook/notebook_editor.cpp
     apps/runmat/notebook/notebook_files.cpp
     apps/runmat/notebook/notebook_memo.cpp
+    apps/runmat/tests/calcapp_screen_test.cpp
     apps/runmat/tests/linedoc_calc_test.cpp
     apps/runmat/tests/linedoc_item_test.cpp
     apps/runmat/tests/linedoc_textops_test.cpp
     apps/runmat/tests/linedoc_textwrap_test.cpp
     apps/runmat/tests/mated_csv_test.cpp
+    apps/runmat/tests/notebook_keys_test.cpp
     apps/runmat/tests/notebook_parts_test.cpp
+    apps/runmat/tests/notebook_screen_test.cpp
+    apps/runmat/tests/runmat_clip_test.cpp
+    apps/runmat/tests/runmat_convert_test.cpp
+    apps/runmat/tests/runmat_math_test.cpp
+    apps/runmat/tests/runmat_screen_test.cpp
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
+    apps/sheet/tests/sheet_screen_test.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
     apps/stat/stat_editor.cpp
@@ -243,6 +240,7 @@ set(QEL_UNITY_BATCHED
     engines/linedoc/linedoc_textwrap.cpp
     engines/linedoc/linedoc_view.cpp
     engines/linedoc/notebook_picture.cpp
+    engines/linedoc/tests/ansview_screen_test.cpp
     engines/sgraph/sgraph_bar.cpp
     engines/sgraph/sgraph_box.cpp
     engines/sgraph/sgraph_classes.cpp
@@ -538,6 +536,8 @@ set(QEL_UNITY_BATCHED
     sysui/user_name.cpp
     testsupport/calc_state.cpp
     testsupport/graph_items.cpp
+    testsupport/headless_calc.cpp
+    testsupport/headless_keylog.cpp
     testsupport/picture_files.cpp
     testsupport/program_text.cpp
     testsupport/test_main.cpp

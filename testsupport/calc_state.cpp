@@ -1,7 +1,7 @@
 // The test-side reset: the application manager's reset of every layer.
 #include "testsupport/calc_state.h"
 
-#include "appmgr/headless_calc.h"
+#include "testsupport/headless_calc.h"
 
 void reset_calculator_state() {
     calc_reset_all_state();

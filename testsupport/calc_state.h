@@ -5,6 +5,6 @@
 
 // Installs every layer's hooks (appmgr/layer_hooks.h) and puts every state block of the
 // calculator side back as at program start, layer by layer from the bottom
-// (calc_reset_all_state, appmgr/headless_calc.h). The test programs' main calls it once before
+// (calc_reset_all_state, testsupport/headless_calc.h). The test programs' main calls it once before
 // the first test.
 void reset_calculator_state();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "appmgr/app_memfile_ui.h"
-#include "appmgr/headless_calc.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/program/items/prog_textfile.h"
@@ -41,6 +40,7 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/vwin_screen.h"
+#include "testsupport/headless_calc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The application table per model and switches, the examination refusal, and selection and
 // launch up to the point where the launcher takes over.
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
+#include "testsupport/headless_calc.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "base/system_state.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

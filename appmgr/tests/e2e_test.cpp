@@ -13,7 +13,6 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/restart_points.h"
 #include "base/display.h"
@@ -24,6 +23,7 @@
 #include "storage/mcs_area.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "appmgr/headless_calc.h"
-#include "appmgr/tests/headless_pixels.h"
 #include "base/display.h"
 #include "base/system_state.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
 
 namespace {

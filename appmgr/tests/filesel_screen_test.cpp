@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "appmgr/app_entries.h"
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "storage/files/fls_path.h"
 #include "sysui/filesel/filesel.h"
@@ -24,6 +23,7 @@
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace fs = std::filesystem;

@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/popup.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

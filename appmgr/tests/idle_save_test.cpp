@@ -11,12 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/memfile/mainmem_image.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 

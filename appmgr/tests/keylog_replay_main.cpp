@@ -13,8 +13,8 @@
 #include <string>
 
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "devtools/evaltool/eval_tool.h"
+#include "testsupport/headless_calc.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

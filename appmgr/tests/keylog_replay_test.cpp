@@ -15,11 +15,11 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "appmgr/keylog_names.h"
 #include "appmgr/launcher.h"
 #include "base/running_app.h"
 #include "devtools/evaltool/eval_tool.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 #include "testsupport/text_files.h"
 

@@ -14,10 +14,10 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "base/system_state.h"
 #include "sysui/messages.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace fs = std::filesystem;

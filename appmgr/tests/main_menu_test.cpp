@@ -12,7 +12,6 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
@@ -28,6 +27,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 
 namespace {

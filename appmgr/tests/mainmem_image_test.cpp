@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "base/display.h"
 #include "base/system_state.h"
@@ -25,6 +24,7 @@
 #include "storage/memfile/mainmem_image.h"
 #include "sysui/catalog.h"
 #include "sysui/status_bar.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"

@@ -12,17 +12,17 @@
 
 #include <filesystem>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/startup.h"
-#include "appmgr/tests/headless_pixels.h"
-#include "appmgr/tests/mated_test_items.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "engines/linedoc/mated/mated.h"
+#include "engines/linedoc/tests/mated_test_items.h"
 #include "storage/files/csv_field.h"
 #include "storage/matrix_items.h"
 #include "sysui/filesel/mated_csv.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 

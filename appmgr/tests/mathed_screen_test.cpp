@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "appmgr/app_entries.h"
-#include "appmgr/headless_calc.h"
-#include "appmgr/tests/headless_pixels.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "eval/mathed_insert.h"
@@ -21,6 +19,8 @@
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -13,10 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "appmgr/strip_host.h"
-#include "appmgr/tests/headless_pixels.h"
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/system_state.h"
@@ -26,6 +24,8 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"

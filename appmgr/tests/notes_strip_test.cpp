@@ -8,9 +8,9 @@
 
 #include "appmgr/addin_list.h"
 #include "appmgr/app_entries.h"
-#include "appmgr/headless_calc.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

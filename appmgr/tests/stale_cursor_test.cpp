@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/launcher.h"
 #include "base/system_state.h"
 #include "storage/memfile/mainmem_image.h"
 #include "sysui/messages.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
 namespace {

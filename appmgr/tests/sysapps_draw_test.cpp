@@ -6,10 +6,10 @@
 #include <initializer_list>
 #include <memory>
 
-#include "appmgr/headless_calc.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "base/display.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/screen.h"
 
 namespace {

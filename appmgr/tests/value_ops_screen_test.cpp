@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "appmgr/tests/runmat_linear_fixture.h"
+#include "apps/runmat/tests/runmat_linear_fixture.h"
 #include "base/calc_string.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "appmgr/keylog_names.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "shell/message_check.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 #include "testsupport/text_files.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "appmgr/app_table.h"
-#include "appmgr/headless_calc.h"
 #include "base/key_queue.h"
 #include "shell/py_drop_typing.h"
+#include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 #include "testsupport/test_output.h"
 

@@ -2,7 +2,7 @@
 // Q(, R( and the DrawDist commands. What they leave in the planes, in "COMOBCD", in the graph
 // mode and in the V-Window, their errors, and the probabilities checked against known values.
 // Their result display is tested through the headless calculator
-// (appmgr/tests/prog_graph_result_screen_test.cpp).
+// (apps/program/tests/prog_graph_result_screen_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The drawing statements of programs: what they leave in the graph planes (read back through
 // PxlTest( and the planes themselves), in the variables X and Y and in the graph mode, and the
 // errors of their arguments. The graph screen that shows the drawing is tested through the
-// headless calculator (appmgr/tests/prog_graph_screen_test.cpp).
+// headless calculator (apps/program/tests/prog_graph_screen_test.cpp).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

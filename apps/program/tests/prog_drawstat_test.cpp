@@ -2,7 +2,7 @@
 // slot's coefficients, sorted data and quantiles in the temporary lists "STAT" + n), the view
 // window fits the data while "Stat Wind" is "Auto", and the errors of the data stop the program
 // with their codes. The drawn screens themselves are tested through the headless calculator
-// (appmgr/tests/prog_drawstat_screen_test.cpp).
+// (apps/program/tests/prog_drawstat_screen_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>

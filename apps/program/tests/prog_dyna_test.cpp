@@ -1,6 +1,7 @@
 // DrawDyna in programs: its refusals and errors, the coefficient letter it takes, and a whole
 // play under a headless host, whose simulated clock tells how many frames were shown. The screens
-// it shows are tested through the headless calculator (appmgr/tests/prog_dyna_screen_test.cpp).
+// it shows are tested through the headless calculator
+// (apps/program/tests/prog_dyna_screen_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
