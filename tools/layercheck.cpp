@@ -1,26 +1,29 @@
-// The layering check: every project include must point at the same layer or one below it.
-// Walks the source tree given as its argument, maps each file and each `#include "dir/..."` to
-// its rank, and names every include that points upward (file:line). Exit status 0 when there is
-// none, 1 when there is, 2 on bad usage.
+// The layering check: every project include and every library link must point at the same
+// layer or one below it. Walks the source tree given as its argument, maps each file and each
+// `#include "dir/..."` to its rank, and each `target_link_libraries` of the CMake files to the
+// ranks of the folders that define the two targets, and names every include and every link that
+// points upward (file:line). Exit status 0 when there is none, 1 when there is, 2 on bad usage.
 //
-// Ranks, bottom to top, by the first folder of a path:
+// The folder is the layer: a path's rank is that of its first folder, bottom to top
 //   0 platform/   1 base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/   7 sysui/
-//   8 engines/ (the graph engine, the function list, the statistical-graph and line-document
-//     engines that several applications share)
-//   9 apps/*, python/, devtools/
-//   10 appmgr/   11 shell/
+//   8 engines/    9 apps/, python/, devtools/    10 appmgr/   11 shell/
 // An engine includes no application (that would be upward); engines may use one another. Within
-// rank 9 an application includes only its own folder; what applications share is an engine.
-// Folders in tests/ or fuzz/ of a layer may include what their layer may and the test support
-// (testsupport/), which nothing else includes.
+// rank 9 each application (apps/NAME/, python/, devtools/) includes and links only its own
+// folder; what applications share is an engine. Inside any folder, a model/ or kernel/ folder
+// never includes a screens/ or ui/ folder: what a model computes does not depend on how it is
+// shown.
+// Folders in tests/ or fuzz/ of a layer may include and link what their layer may and the test
+// support (testsupport/), which nothing else includes.
 // Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
-// checked.
+// checked; nor are the checkers' sample trees (folders named *_sample) below the root.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,13 @@ struct Layer {
 
 constexpr int ENGINE_RANK = 8;
 constexpr int APP_RANK = 9;
+
+// The first folders and their ranks; apps/ holds one unit per application.
+constexpr std::pair<const char*, int> kRanks[] = {
+    {"platform", 0}, {"base", 1},     {"number", 2},  {"storage", 3}, {"value", 4},
+    {"statlib", 5},  {"eval", 6},     {"sysui", 7},   {"engines", 8}, {"apps", 9},
+    {"python", 9},   {"devtools", 9}, {"appmgr", 10}, {"shell", 11},
+};
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -53,38 +63,49 @@ std::string first_parts(const std::string& path, int count) {
 // The layer of a path relative to the source root; none for unranked folders.
 std::optional<Layer> layer_of(const std::string& path) {
     const std::string top = first_parts(path, 1);
-    static const std::pair<const char*, int> kRanks[] = {
-        {"platform", 0}, {"base", 1},    {"number", 2}, {"storage", 3}, {"value", 4},
-        {"statlib", 5},  {"eval", 6},    {"sysui", 7},  {"engines", 8}, {"python", 9},
-        {"devtools", 9}, {"appmgr", 10}, {"shell", 11},
-    };
     for (const auto& [name, rank] : kRanks) {
         if (top != name) continue;
-        return Layer{rank, rank == APP_RANK ? top : ""};
+        if (rank != APP_RANK) return Layer{rank, ""};
+        return Layer{rank, top == "apps" ? first_parts(path, 2) : top};
     }
-    if (top == "apps") return Layer{APP_RANK, first_parts(path, 2)};
     return std::nullopt;
 }
 
 bool in_test_folder(const std::string& path) {
-    return path.find("/tests/") != std::string::npos || path.find("/fuzz/") != std::string::npos;
+    const std::string p = "/" + path + "/";
+    return p.find("/tests/") != std::string::npos || p.find("/fuzz/") != std::string::npos;
 }
 
-// Why the include breaks the layering; empty when it does not.
-std::string violation(const std::string& file, const std::string& included) {
-    const std::optional<Layer> from = layer_of(file);
-    if (!from) return "";
-    if (starts_with(included, "testsupport/")) {
-        return in_test_folder(file) ? "" : "product code includes the test support";
+// True when a folder of the path (not its file name) is one of the names.
+bool has_folder(const std::string& path, std::initializer_list<const char*> names) {
+    size_t start = 0;
+    for (size_t slash = path.find('/'); slash != std::string::npos;
+         start = slash + 1, slash = path.find('/', start)) {
+        const std::string part = path.substr(start, slash - start);
+        for (const char* name : names) {
+            if (part == name) return true;
+        }
     }
-    const std::optional<Layer> to = layer_of(included);
+    return false;
+}
+
+// Why a use (an include or a link, as verb) of to_path from from_path breaks the layering;
+// empty when it does not.
+std::string violation(const std::string& from_path, const std::string& to_path,
+                      const std::string& verb) {
+    const std::optional<Layer> from = layer_of(from_path);
+    if (!from) return "";
+    if (starts_with(to_path, "testsupport/") || to_path == "testsupport") {
+        return in_test_folder(from_path) ? "" : "product code " + verb + " the test support";
+    }
+    const std::optional<Layer> to = layer_of(to_path);
     if (!to) return "";
     if (from->rank == ENGINE_RANK && to->rank == APP_RANK) {
-        return "an engine includes the application " + to->unit;
+        return "an engine " + verb + " the application " + to->unit;
     }
     if (to->rank > from->rank) {
-        return "rank " + std::to_string(from->rank) + " includes rank " + std::to_string(to->rank) +
-               " (upward)";
+        return "rank " + std::to_string(from->rank) + " " + verb + " rank " +
+               std::to_string(to->rank) + " (upward)";
     }
     if (from->rank == APP_RANK && to->rank == APP_RANK && from->unit != to->unit) {
         return from->unit + " reaches into " + to->unit;
@@ -92,9 +113,143 @@ std::string violation(const std::string& file, const std::string& included) {
     return "";
 }
 
+std::string include_violation(const std::string& file, const std::string& included) {
+    if (has_folder(file, {"model", "kernel"}) && has_folder(included, {"screens", "ui"})) {
+        return "a model or kernel folder includes a screens or ui folder";
+    }
+    return violation(file, included, "includes");
+}
+
 bool is_source(const fs::path& p) {
     const std::string ext = p.extension().string();
     return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc" || ext == ".c";
+}
+
+bool is_cmake(const fs::path& p) {
+    return p.filename() == "CMakeLists.txt" || p.extension() == ".cmake";
+}
+
+// ---- CMake files ----------------------------------------------------------------------------
+
+// One command of a CMake file: its name (lower case), the line it starts on and its arguments.
+struct Command {
+    std::string name;
+    int line;
+    std::vector<std::string> args;
+};
+
+// The commands of a CMake file, comments dropped. Quoted arguments keep their text; generator
+// expressions and variable references stay whole (they name no target of ours).
+std::vector<Command> read_commands(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    std::vector<Command> commands;
+    int line = 1;
+    size_t i = 0;
+    auto skip_space = [&] {
+        while (i < text.size()) {
+            if (text[i] == '\n') {
+                ++line;
+                ++i;
+            } else if (text[i] == '#') {
+                while (i < text.size() && text[i] != '\n') ++i;
+            } else if (std::isspace(static_cast<unsigned char>(text[i]))) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    while (true) {
+        skip_space();
+        if (i >= text.size()) break;
+        const size_t start = i;
+        while (i < text.size() &&
+               (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) {
+            ++i;
+        }
+        std::string name = text.substr(start, i - start);
+        if (name.empty()) {  // not a command: step over the character
+            if (text[i] == '\n') ++line;
+            ++i;
+            continue;
+        }
+        skip_space();
+        if (i >= text.size() || text[i] != '(') continue;
+        Command command{name, line, {}};
+        std::transform(command.name.begin(), command.name.end(), command.name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        ++i;
+        int depth = 1;
+        std::string arg;
+        auto finish = [&] {
+            if (!arg.empty()) command.args.push_back(arg);
+            arg.clear();
+        };
+        while (i < text.size() && depth > 0) {
+            const char c = text[i];
+            if (c == '"') {
+                ++i;
+                while (i < text.size() && text[i] != '"') {
+                    if (text[i] == '\\' && i + 1 < text.size()) arg += text[i++];
+                    if (text[i] == '\n') ++line;
+                    arg += text[i++];
+                }
+                ++i;
+            } else if (c == '#' && arg.empty()) {
+                while (i < text.size() && text[i] != '\n') ++i;
+            } else if (c == '(') {
+                ++depth;
+                arg += c;
+                ++i;
+            } else if (c == ')') {
+                if (--depth > 0) arg += c;
+                ++i;
+            } else if (std::isspace(static_cast<unsigned char>(c))) {
+                if (c == '\n') ++line;
+                finish();
+                ++i;
+            } else {
+                arg += c;
+                ++i;
+            }
+        }
+        finish();
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+struct Link {
+    std::string file;  // the CMake file
+    int line;
+    std::string target;
+    std::string library;
+};
+
+bool is_keyword(const std::string& word) {
+    return word == "PUBLIC" || word == "PRIVATE" || word == "INTERFACE" || word == "LINK_PUBLIC" ||
+           word == "LINK_PRIVATE" || word == "LINK_INTERFACE_LIBRARIES" || word == "debug" ||
+           word == "optimized" || word == "general";
+}
+
+// The folder a target stands in: its CMake file's, or the tests/ or fuzz/ folder below it that
+// holds every source it lists (a test program defined beside the library it tests).
+std::string target_folder(const std::string& folder, const std::vector<std::string>& args) {
+    std::string test_folder;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.find('/') == std::string::npos || a.find('$') != std::string::npos) {
+            if (a.find('.') != std::string::npos && a.find('$') == std::string::npos) return folder;
+            continue;  // a keyword (STATIC, EXCLUDE_FROM_ALL) or a made source
+        }
+        const std::string path = folder + "/" + fs::path(a).parent_path().generic_string();
+        if (!in_test_folder(path)) return folder;
+        if (test_folder.empty()) test_folder = path;
+    }
+    return test_folder.empty() ? folder : test_folder;
 }
 
 }  // namespace
@@ -107,18 +262,22 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> files;
+    std::vector<std::string> cmake_files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
          ++it) {
         const std::string name = it->path().filename().string();
-        if (it->is_directory() && (name == ".git" || starts_with(name, "build"))) {
+        if (it->is_directory() && (name == ".git" || starts_with(name, "build") ||
+                                   (name.size() > 7 && name.ends_with("_sample")))) {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file() && is_source(it->path())) {
-            files.push_back(fs::relative(it->path(), root).generic_string());
-        }
+        if (!it->is_regular_file()) continue;
+        const std::string relative = fs::relative(it->path(), root).generic_string();
+        if (is_source(it->path())) files.push_back(relative);
+        if (is_cmake(it->path())) cmake_files.push_back(relative);
     }
     std::sort(files.begin(), files.end());
+    std::sort(cmake_files.begin(), cmake_files.end());
 
     int found = 0;
     for (const std::string& file : files) {
@@ -127,13 +286,42 @@ int main(int argc, char** argv) {
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
             if (!std::regex_search(line, m, include_line)) continue;
-            const std::string why = violation(file, m[1].str());
+            const std::string why = include_violation(file, m[1].str());
             if (why.empty()) continue;
             std::printf("%s:%d: includes \"%s\": %s\n", file.c_str(), number, m[1].str().c_str(),
                         why.c_str());
             ++found;
         }
     }
-    if (found != 0) std::printf("%d include(s) against the layering\n", found);
+
+    // Where each target is defined (the folder of its CMake file), then every link between two
+    // targets of ours, by the same ranks as the includes.
+    std::map<std::string, std::string> folder_of;
+    std::vector<Link> links;
+    for (const std::string& file : cmake_files) {
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        for (const Command& c : read_commands(root / file)) {
+            if (c.args.empty()) continue;
+            if (c.name == "add_library" || c.name == "add_executable") {
+                folder_of.emplace(c.args[0], target_folder(folder, c.args));
+            } else if (c.name == "target_link_libraries") {
+                for (size_t i = 1; i < c.args.size(); ++i) {
+                    if (!is_keyword(c.args[i]))
+                        links.push_back({file, c.line, c.args[0], c.args[i]});
+                }
+            }
+        }
+    }
+    for (const Link& link : links) {
+        const auto from = folder_of.find(link.target);
+        const auto to = folder_of.find(link.library);
+        if (from == folder_of.end() || to == folder_of.end()) continue;
+        const std::string why = violation(from->second, to->second, "links");
+        if (why.empty()) continue;
+        std::printf("%s:%d: %s links %s (%s/): %s\n", link.file.c_str(), link.line,
+                    link.target.c_str(), link.library.c_str(), to->second.c_str(), why.c_str());
+        ++found;
+    }
+    if (found != 0) std::printf("%d include(s) and link(s) against the layering\n", found);
     return found == 0 ? 0 : 1;
 }
