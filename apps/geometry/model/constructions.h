@@ -666,3 +666,19 @@ class construct_congruence_endpoint : public construction {
     edge* holder;
     gobject* mark;
 };
+
+// The constructions of the three-member objects, built for the member whose dependency relation
+// the planner has taken (its taken mark): that member is the output, the other two the inputs.
+// The midpoint object (points A, B, midpoint M).
+construction* geo_midpoint_construction(gobject* a, gobject* b, gobject* m,
+                                        const edge* dependency_b, const edge* dependency_m);
+// The perpendicular bisector object (points A, B, line L): L from A and B, else the point that
+// is taken reflected from the other in L.
+construction* geo_perpendicular_bisector_construction(gobject* a, gobject* b, gobject* line,
+                                                      const edge* dependency_b,
+                                                      const edge* dependency_line);
+// The angle bisector object (lines 1 and 2, bisector L, the object's two choice words).
+construction* geo_angle_bisector_construction(gobject* line1, gobject* line2, gobject* bisector,
+                                              int32_t choice1, int32_t choice2,
+                                              const edge* dependency_line2,
+                                              const edge* dependency_bisector);

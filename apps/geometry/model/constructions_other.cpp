@@ -594,3 +594,37 @@ void construct_congruence_endpoint::compute() {
     holder->set_value(geo_point_distance(y->point(), x->point()));
     geo_obj_set_point_record(mark, z->point());
 }
+
+namespace {
+
+bool taken(const edge* dependency) {
+    return dependency != nullptr && (dependency->flags & GEO_FLAG_TAKEN) != 0;
+}
+
+}  // namespace
+
+construction* geo_midpoint_construction(gobject* a, gobject* b, gobject* m,
+                                        const edge* dependency_b, const edge* dependency_m) {
+    if (taken(dependency_m)) return new construct_mid_point(a, b, m, 1);
+    if (taken(dependency_b)) return new construct_mid_point(m, a, b, 0);
+    return new construct_mid_point(m, b, a, 0);
+}
+
+construction* geo_perpendicular_bisector_construction(gobject* a, gobject* b, gobject* line,
+                                                      const edge* dependency_b,
+                                                      const edge* dependency_line) {
+    if (taken(dependency_line)) return new construct_perpendicular_bisector(a, b, line);
+    if (taken(dependency_b)) return new construct_reflection(line, a, b);
+    return new construct_reflection(line, b, a);
+}
+
+construction* geo_angle_bisector_construction(gobject* line1, gobject* line2, gobject* bisector,
+                                              int32_t choice1, int32_t choice2,
+                                              const edge* dependency_line2,
+                                              const edge* dependency_bisector) {
+    if (taken(dependency_bisector)) {
+        return new construct_angle_bisector_mid_line(line1, line2, bisector, choice1, choice2);
+    }
+    if (taken(dependency_line2)) return new construct_reflection(bisector, line1, line2);
+    return new construct_reflection(bisector, line2, line1);
+}

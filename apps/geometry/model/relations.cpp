@@ -1,6 +1,7 @@
 #include "apps/geometry/model/relations.h"
 
 #include "apps/geometry/kernel/geo_box.h"
+#include "apps/geometry/kernel/geo_lines.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/kernel/geo_ops.h"
 #include "apps/geometry/kernel/geo_vec.h"
@@ -421,6 +422,88 @@ gangle* gangle::find_marked_neighbour(const gobject* coming_from) const {
     ZRList visited;
     visited.append(const_cast<gangle*>(this));
     return find_marked(this, coming_from, visited, 0);
+}
+
+namespace {
+
+// Where a half-line from start along d leaves the window: the nearer of its crossings with the
+// vertical and the horizontal edge ahead of it.
+GeoPoint ray_exit(const GeoBox& window, const GeoPoint& start, const GeoPoint& d) {
+    GeoNum best = GEO_INFINITY;
+    if (!is_zero(d.x)) {
+        const GeoNum edge = is_negative(d.x) ? window.left : window.right;
+        const GeoNum t = (edge - start.x) / d.x;
+        if (!is_negative(t) && t < best) best = t;
+    }
+    if (!is_zero(d.y)) {
+        const GeoNum edge = is_negative(d.y) ? window.bottom : window.top;
+        const GeoNum t = (edge - start.y) / d.y;
+        if (!is_negative(t) && t < best) best = t;
+    }
+    if (!geo_num_is_finite(best)) return start;
+    return geo_vec_add(start, geo_vec_scale(d, best));
+}
+
+}  // namespace
+
+int gangle::mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobject* line,
+                         GeoSegment out[], int capacity) {
+    if (!is_defined() || !lines_shown() || mark_group == 0) return 0;
+    if (line == nullptr || (line != first && line != second)) return 0;
+    const GeoLine record = line->line();
+    GeoPoint v1;
+    GeoPoint v2;
+    if (geo_clip_line(window, record.a, record.b, record.c, 1, v1, v2) == 0) return 0;
+    GeoPoint d = line->direction();
+    geo_vec_normalize(d);
+    GeoPoint anchor;
+    gobject* start = nullptr;
+    gobject* end = nullptr;
+    switch (line->class_id()) {
+        case GEO_CLASS_LINE:
+            if (geo_vec_length(mark_point) > GEO_ZERO) {
+                anchor = geo_line_foot(mark_point, record);
+            } else {
+                anchor = geo_vec_midpoint(v1, v2);
+                mark_point = anchor;
+            }
+            break;
+        case GEO_CLASS_SEGMENT:
+        case GEO_CLASS_VECTOR:
+            if (!line->segment_ends(start, end) || start == nullptr || end == nullptr) return 0;
+            anchor = geo_vec_midpoint(start->point(), end->point());
+            break;
+        case GEO_CLASS_HALF_LINE: {
+            GeoPoint origin = line->point();
+            if (line->segment_ends(start, end) && start != nullptr) origin = start->point();
+            anchor = geo_vec_midpoint(origin, ray_exit(window, origin, d));
+            break;
+        }
+        default:
+            return 0;
+    }
+    // Arrowheads of parallel lines of either orientation point the same way: the direction is
+    // brought into (-pi / 4, 3 pi / 4].
+    const GeoNum phi = geo_vec_angle(d);
+    const GeoNum quarter = GEO_HALF_PI * GEO_HALF;
+    if (phi > GEO_PI - quarter && phi <= GEO_TWO_PI - quarter) d = geo_vec_negate(d);
+    const GeoPoint n = geo_vec_unit_normal(d);
+    const GeoPoint step = geo_vec_scale(d, num(10) * pixel);
+    if (mark_group % 2 == 0) anchor = geo_vec_sub(anchor, geo_vec_scale(step, GEO_HALF));
+    int written = 0;
+    for (int32_t i = 0; i < mark_group; ++i) {
+        const GeoNum k = num((i + 1) / 2);
+        const GeoPoint tip = i % 2 == 1 ? geo_vec_add(anchor, geo_vec_scale(step, k))
+                                        : geo_vec_sub(anchor, geo_vec_scale(step, k));
+        const GeoPoint back = geo_vec_sub(tip, step);
+        const GeoPoint wing = geo_vec_scale(n, num(9) * pixel);
+        for (const GeoPoint& w : {geo_vec_sub(back, wing), geo_vec_add(back, wing)}) {
+            int visible = 0;
+            const GeoSegment clipped = geo_plot_curve(visible, window, GeoSegment{tip, w});
+            if (visible != 0 && written < capacity) out[written++] = clipped;
+        }
+    }
+    return written;
 }
 
 void gangle::write_fields(ZRWriteMCSFile& file) {

@@ -220,6 +220,13 @@ class gangle : public edge {
     bool can_mark(const GeoBox& window, int angle_unit) const;
     // A marked angle relation reached through the vertices' relation lists, or null.
     gangle* find_marked_neighbour(const gobject* coming_from) const;
+    // The arrowheads of the parallel mark on one of the two lines, as world segments clipped to
+    // the window (pixel: the world length of one pixel): tip to one wing, then tip to the other,
+    // for each arrowhead of the mark group. The first line drawn places the mark point. Answers
+    // the number of segments written (at most capacity); the view draws them in the line's
+    // colour.
+    int mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobject* line,
+                     GeoSegment out[], int capacity);
 
     GeoNum angle{};
     uint8_t orientation_bits = 0;

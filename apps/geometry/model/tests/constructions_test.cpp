@@ -535,3 +535,34 @@ TEST(CurvePoints, MidpointsBisectorsAndReflections) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThreeMembers, TheTakenMemberIsTheOutput) {
+    TestModel doc;
+    auto* a = doc.add(new TestPoint(0, 0));
+    auto* b = doc.add(new TestPoint(4, 2));
+    auto* m = doc.add(new TestPoint(1, 1));
+    auto* dep_b = doc.add(new gdependency(b, m));
+    auto* dep_m = doc.add(new gdependency(m, a));
+    dep_b->flags |= GEO_FLAG_TAKEN;
+    construction* k = geo_midpoint_construction(a, b, m, dep_b, dep_m);
+    k->attach();
+    k->compute();
+    EXPECT_TRUE(At(b, 2, 2));  // B = 2 M - A
+    delete k;
+    dep_b->flags &= static_cast<uint16_t>(~GEO_FLAG_TAKEN);
+    dep_m->flags |= GEO_FLAG_TAKEN;
+    k = geo_midpoint_construction(a, b, m, dep_b, dep_m);
+    k->compute();
+    EXPECT_TRUE(At(m, 1, 1));
+    delete k;
+    auto* l = doc.add(new TestLine(1, 0, -1));
+    auto* dep_l = doc.add(new gdependency(l, a));
+    k = geo_perpendicular_bisector_construction(a, b, l, nullptr, dep_l);
+    k->compute();  // neither B nor L taken: A is the mirror image of B in L
+    EXPECT_TRUE(At(a, 0, 2));
+    delete k;
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // Relation objects and the valued relations.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "apps/geometry/kernel/geo_box.h"
 #include "apps/geometry/model/congruence.h"
 #include "apps/geometry/model/relations.h"
@@ -175,6 +178,83 @@ TEST_F(ParallelMarks, GroupsStopAtTwentyAndKeepNineteen) {
     geo_assign_parallel_marks(chain, window(), 0);
     EXPECT_EQ(group[18]->mark_group, 1);
     EXPECT_EQ(group[19]->mark_group, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MarkStrokes : public ::testing::Test {
+  protected:
+    GeoBox Window() {
+        GeoBox box;
+        geo_box_init(box, N(-100), N(100), N(100), N(-100));
+        return box;
+    }
+    // The tips of the strokes (every stroke starts at its arrowhead's tip).
+    std::vector<GeoPoint> Tips(gangle& a, gobject* line) {
+        GeoSegment strokes[64];
+        const int n = a.mark_strokes(Window(), N(0.1), line, strokes, 64);
+        std::vector<GeoPoint> tips;
+        for (int i = 0; i < n; i += 2) tips.push_back(strokes[i].p1);
+        return tips;
+    }
+};
+
+TEST_F(MarkStrokes, TipsSitSymmetricallyAboutTheAnchor) {
+    TestLine l1(0, 1, 0);
+    TestLine l2(0, 1, -2);
+    gangle a(&l1, &l2, GEO_ZERO);
+    a.mark_group = 3;
+    const std::vector<GeoPoint> three = Tips(a, &l1);
+    ASSERT_EQ(three.size(), 3u);
+    // The direction of y = 0 with normal (0, 1) is (-1, 0), at 180 degrees: drawn at 0 degrees.
+    EXPECT_TRUE(NearPoint(three[0], 0, 0));
+    EXPECT_TRUE(NearPoint(three[1], 1, 0));
+    EXPECT_TRUE(NearPoint(three[2], -1, 0));
+    // The second line places its arrowheads level with the first's.
+    const std::vector<GeoPoint> other = Tips(a, &l2);
+    EXPECT_TRUE(NearPoint(other[0], 0, 2));
+    a.mark_group = 2;
+    a.mark_point = geo_point_int(0, 0);
+    const std::vector<GeoPoint> two = Tips(a, &l1);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_TRUE(NearPoint(two[0], -0.5, 0));
+    EXPECT_TRUE(NearPoint(two[1], 0.5, 0));
+}
+
+TEST_F(MarkStrokes, ArrowheadsOfParallelLinesPointTheSameWay) {
+    struct Case {
+        double degrees, drawn;
+    };
+    const Case cases[] = {{200, 20}, {300, 120}, {330, 330}, {120, 120}};
+    for (const Case& c : cases) {
+        const double r = c.degrees * M_PI / 180;
+        // A line whose direction (-b, a) has the angle: normal (sin, -cos).
+        TestLine l1(std::sin(r), -std::cos(r), 0);
+        TestLine l2(std::sin(r), -std::cos(r), -1);
+        gangle a(&l1, &l2, GEO_ZERO);
+        a.mark_group = 2;
+        const std::vector<GeoPoint> tips = Tips(a, &l1);
+        ASSERT_EQ(tips.size(), 2u);
+        const double dx = D(tips[1].x) - D(tips[0].x);
+        const double dy = D(tips[1].y) - D(tips[0].y);
+        double angle = std::atan2(dy, dx) * 180 / M_PI;
+        if (angle < 0) angle += 360;
+        EXPECT_NEAR(angle, c.drawn, 1e-6) << c.degrees;
+    }
+}
+
+TEST_F(MarkStrokes, NoMarkWithoutAGroup) {
+    TestLine l1(0, 1, 0);
+    TestLine l2(0, 1, -2);
+    TestLine other(1, 0, 0);
+    gangle a(&l1, &l2, GEO_ZERO);
+    GeoSegment strokes[8];
+    EXPECT_EQ(a.mark_strokes(Window(), N(0.1), &l1, strokes, 8), 0);
+    a.mark_group = 1;
+    EXPECT_EQ(a.mark_strokes(Window(), N(0.1), &other, strokes, 8), 0);
+    EXPECT_EQ(a.mark_strokes(Window(), N(0.1), &l1, strokes, 8), 2);
 }
 
 }  // namespace
