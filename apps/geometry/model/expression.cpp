@@ -313,9 +313,12 @@ bool gexpression::refers_to(const char* own_name) const {
     return refers_to_depth(own_name, 0);
 }
 
-bool gexpression::append_eval(char* buffer, size_t size, size_t& length, int depth,
-                              bool checked) const {
-    if (depth > GEO_EXPRESSION_MAX_DEPTH) return false;
+bool gexpression::append_eval(char* buffer, size_t size, size_t& length, int depth, bool checked,
+                              bool& too_deep) const {
+    if (depth > GEO_EXPRESSION_MAX_DEPTH) {
+        too_deep = true;
+        return false;
+    }
     const SubExpList& list = current_list();
     for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
         const SubExpCell* cell = list.cell(c);
@@ -338,7 +341,7 @@ bool gexpression::append_eval(char* buffer, size_t size, size_t& length, int dep
             const size_t mark = length;
             ok = append(buffer, size, length, "(");
             const size_t inner = length;
-            ok = ok && e->append_eval(buffer, size, length, depth + 1, false);
+            ok = ok && e->append_eval(buffer, size, length, depth + 1, false, too_deep);
             if (!ok) return false;
             if (length == inner) {
                 length = mark;  // an empty nested text adds nothing
@@ -358,9 +361,10 @@ bool gexpression::append_eval(char* buffer, size_t size, size_t& length, int dep
 void gexpression::eval_text(char* buffer, size_t size, GeometryModel* document) const {
     size_t length = 0;
     if (size > 0) buffer[0] = 0;
-    if (!append_eval(buffer, size, length, 0, true)) {
+    bool too_deep = false;
+    if (!append_eval(buffer, size, length, 0, true, too_deep)) {
         buffer[0] = 0;
-        if (document != nullptr) document->show_error(CALC_ERR_MEMORY);
+        if (document != nullptr) document->show_error(too_deep ? CALC_ERR_STACK : CALC_ERR_MEMORY);
     }
 }
 
@@ -472,7 +476,7 @@ int gexpression::parse(const char* text, GeometryModel& document) {
 }
 
 void gexpression::update_value(GeometryModel& document) {
-    if (document.edited_object() == this) return;
+    if (document.updates_suspended() || document.edited_object() == this) return;
     constexpr int32_t kFormatFix = 1;
     uint8_t format = 16;
     if (format_kind == 0) {

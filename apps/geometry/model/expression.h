@@ -119,7 +119,8 @@ class gexpression : public gannotation {
   private:
     bool resolve_cell(SubExpCell& cell, GeometryModel& document) const;
     // Appends the evaluation text at a nesting depth; false when it is too deep or too long.
-    bool append_eval(char* buffer, size_t size, size_t& length, int depth, bool checked) const;
+    bool append_eval(char* buffer, size_t size, size_t& length, int depth, bool checked,
+                     bool& too_deep) const;
     bool refers_to_depth(const char* own_name, int depth) const;
 };
 

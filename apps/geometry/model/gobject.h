@@ -152,6 +152,8 @@ class GeometryModel {
     virtual void show_error(int32_t) {}
     // The object being edited, which its own updates leave alone.
     virtual gobject* edited_object() { return nullptr; }
+    // True while the view is in the mode in which expression values are not updated.
+    virtual bool updates_suspended() { return false; }
     // A measured value's text by its kind (length, area, angle ...), formatted in place.
     virtual void value_text_by_kind(char*, size_t, int32_t) {}
 };

@@ -188,7 +188,8 @@ TEST_F(Expressions, ACycleReadFromADocumentIsBounded) {
     // Point the first cell of the other at e behind the parser's back.
     *other->current_list().cell(other->current_list().first_cell())->reference = e;
     EXPECT_EQ(Eval(e), "");
-    EXPECT_FALSE(doc.errors.empty());
+    ASSERT_FALSE(doc.errors.empty());
+    EXPECT_EQ(doc.errors.back(), CALC_ERR_STACK);
     EXPECT_TRUE(e->refers_to("zzz"));
 }
 
