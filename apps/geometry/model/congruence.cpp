@@ -38,11 +38,24 @@ void gcongruence::mark_dependent() {
     }
 }
 
-void gcongruence::ends(const gobject* segment, gobject*& a, gobject*& b) {
-    a = nullptr;
-    b = nullptr;
-    if (segment != nullptr) segment->segment_ends(a, b);
+namespace {
+
+// The end points of the two segments of a mark.
+struct Ends {
+    gobject* a1 = nullptr;
+    gobject* b1 = nullptr;
+    gobject* a2 = nullptr;
+    gobject* b2 = nullptr;
+};
+
+Ends ends_of(const gobject* first, const gobject* second) {
+    Ends e;
+    if (first != nullptr) first->segment_ends(e.a1, e.b1);
+    if (second != nullptr) second->segment_ends(e.a2, e.b2);
+    return e;
 }
+
+}  // namespace
 
 // --- gcongruence4 --------------------------------------------------------------------------------
 
@@ -75,12 +88,11 @@ void gcongruence4::unlink_relations() {
 }
 
 void gcongruence4::relation_bound(gobject* relation) {
-    gobject* a1 = nullptr;
-    gobject* b1 = nullptr;
-    gobject* a2 = nullptr;
-    gobject* b2 = nullptr;
-    ends(segment1, a1, b1);
-    ends(segment2, a2, b2);
+    const Ends e = ends_of(segment1, segment2);
+    gobject* const a1 = e.a1;
+    gobject* const b1 = e.b1;
+    gobject* const a2 = e.a2;
+    gobject* const b2 = e.b2;
     gobject* partner = nullptr;
     if (relation == distance[0]) {
         partner = b1;
@@ -110,11 +122,10 @@ gobject* gcongruence4::copy_into(ZRList& copies) {
 }
 
 void gcongruence4::create_relations(GeometryModel& document) {
-    gobject* ends_of[4] = {};
-    ends(segment1, ends_of[0], ends_of[1]);
-    ends(segment2, ends_of[2], ends_of[3]);
+    const Ends e = ends_of(segment1, segment2);
+    gobject* const points[4] = {e.a1, e.b1, e.a2, e.b2};
     for (int i = 0; i < 4; ++i) {
-        distance[i] = new gdistance(this, ends_of[i], GEO_ZERO);
+        distance[i] = new gdistance(this, points[i], GEO_ZERO);
         if (distance[i] != nullptr) geo_doc_add_object(document, distance[i]);
     }
 }
@@ -123,12 +134,11 @@ bool gcongruence4::make_construction(construction*& out, bool build) {
     out = nullptr;
     if (constraints != 3) return false;
     if (!build) return true;
-    gobject* a1 = nullptr;
-    gobject* b1 = nullptr;
-    gobject* a2 = nullptr;
-    gobject* b2 = nullptr;
-    ends(segment1, a1, b1);
-    ends(segment2, a2, b2);
+    const Ends e = ends_of(segment1, segment2);
+    gobject* const a1 = e.a1;
+    gobject* const b1 = e.b1;
+    gobject* const a2 = e.a2;
+    gobject* const b2 = e.b2;
     int taken = 3;
     for (int i = 0; i < 4; ++i) {
         if (distance[i] != nullptr && (distance[i]->flags & GEO_FLAG_TAKEN) != 0) {
@@ -161,12 +171,11 @@ void gcongruence3::relations_of(gobject* out[4]) const {
 
 void gcongruence3::set_common_point(gobject* c) {
     common = c;
-    gobject* a1 = nullptr;
-    gobject* b1 = nullptr;
-    gobject* a2 = nullptr;
-    gobject* b2 = nullptr;
-    ends(segment1, a1, b1);
-    ends(segment2, a2, b2);
+    const Ends e = ends_of(segment1, segment2);
+    gobject* const a1 = e.a1;
+    gobject* const b1 = e.b1;
+    gobject* const a2 = e.a2;
+    gobject* const b2 = e.b2;
     far_a = c != nullptr && c == a1 ? b1 : a1;
     far_b = c != nullptr && c == a2 ? b2 : a2;
 }
@@ -188,12 +197,11 @@ void gcongruence3::read(ZRReadMCSFile& file) {
     incidence = zr_read_as<gincidence>(file);
     distance_a = zr_read_as<gdistance>(file);
     distance_b = zr_read_as<gdistance>(file);
-    gobject* a1 = nullptr;
-    gobject* b1 = nullptr;
-    gobject* a2 = nullptr;
-    gobject* b2 = nullptr;
-    ends(segment1, a1, b1);
-    ends(segment2, a2, b2);
+    const Ends e = ends_of(segment1, segment2);
+    gobject* const a1 = e.a1;
+    gobject* const b1 = e.b1;
+    gobject* const a2 = e.a2;
+    gobject* const b2 = e.b2;
     gobject* c = nullptr;
     if (a1 != nullptr && (a1 == a2 || a1 == b2)) {
         c = a1;

@@ -26,8 +26,6 @@ class gcongruence : public gbasic_geomobj {
 
   protected:
     virtual void relations_of(gobject* out[4]) const = 0;
-    // The segment's end points (null when it has none).
-    static void ends(const gobject* segment, gobject*& a, gobject*& b);
 };
 
 class gcongruence4 : public gcongruence {

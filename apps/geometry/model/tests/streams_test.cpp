@@ -453,6 +453,40 @@ TEST_F(Streams, TruncatedAndInconsistentRecordsAreRefused) {
     }
 }
 
+// The wide form: 32-bit counts, and the geometry record's own header.
+TEST_F(Streams, WideFilesRoundTrip) {
+    auto* p = new TestPoint(1, 2);
+    auto* c = new TestCircle(3, 4, 5);
+    auto* d = new gdistance(p, c, N(7));
+    {
+        ZRWriteMCSFile file("WIDE");
+        file.set_wide(true);
+        for (int pass = 0; pass < 2; ++pass) {
+            file.write_object(d);
+            file.write_object(nullptr);
+            if (pass == 0) file.end_pass();
+        }
+        ASSERT_EQ(file.file_system()->error(), 0);
+    }
+    const Bytes bytes = Item("WIDE");
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[3], 1);  // the index as a 32-bit count
+    ZRReadMCSFile file("WIDE");
+    file.set_wide(true);
+    file.add_factory(new gobject_factory(create_test_figure));
+    auto* read = dynamic_cast<gdistance*>(file.read_object());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(file.read_object(), nullptr);
+    EXPECT_EQ(file.file_system()->error(), 0);
+    EXPECT_TRUE(Same(read->distance, N(7)));
+    EXPECT_TRUE(At(read->first, 1, 2));
+    EXPECT_TRUE(Near(read->second->radius(), 5));
+    file.destroy_objects();
+    delete d;
+    delete c;
+    delete p;
+}
+
 TEST_F(Streams, AMissingItemReadsNothing) {
     int32_t error = 0;
     EXPECT_TRUE(Load("NONE", error).empty());
