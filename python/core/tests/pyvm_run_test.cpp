@@ -92,6 +92,26 @@ TEST_F(RunTest, GeneratorsFormatAndRange) {
     check(cases);
 }
 
+// A return at the end of a block that a condition guards leaves the code after it reachable:
+// the loop still jumps back to its head, the if-block still jumps over the else, and the
+// function still ends with its implicit None.
+TEST_F(RunTest, CodeAfterAConditionalReturnRuns) {
+    const ScriptCase cases[] = {
+        {"def f(a, b):\n    for x in a:\n        for y in b:\n            if x == y:\n"
+         "                return x\nprint(f([1, 2, 3], [5, 3]))\n",
+         "3\n", 0},
+        {"def g(x):\n    if x:\n        return 1\nprint(g(0))\n", "None\n", 0},
+        {"def h(x):\n    if x > 0:\n        if x > 5:\n            return 'big'\n"
+         "    elif x == 0:\n        return 'zero'\n    else:\n        print('negative')\n"
+         "    return 'end'\nprint(h(1), h(0), h(-1))\n",
+         "negative\nend zero end\n", 0},
+        {"def k(v):\n    for x in v:\n        if x < 0:\n            return x\n"
+         "print(k([3, 4, -2]), k([]))\n",
+         "-2 None\n", 0},
+    };
+    check(cases);
+}
+
 // The messages of the virtual machine's own failures and of the builtins' edge
 // cases.
 TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
