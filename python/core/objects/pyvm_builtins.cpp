@@ -25,6 +25,7 @@
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_module.h"
@@ -312,7 +313,9 @@ PyVmObj f_min(uint32_t n_args, const PyVmObj* args, PyVmMap* kw) {
 }
 
 PyVmObj f_next(PyVmObj it) {
-    PyVmObj r = pyvm_iternext(it);
+    // A value that a generator returns travels on as StopIteration's value.
+    const bool gen = pyvm_is_ptr(it) && pyvm_type_of(it) == pyvm_type_gen_instance;
+    PyVmObj r = gen ? pyvm_gen_resume_and_raise(it, pyvm_none, PYVM_NULL) : pyvm_iternext(it);
     if (r == PYVM_NULL) pyvm_nlr_jump(pyvm_exception_new(pyvm_exc.StopIteration, 0, 0, nullptr));
     return r;
 }

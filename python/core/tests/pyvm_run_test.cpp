@@ -112,6 +112,106 @@ TEST_F(RunTest, CodeAfterAConditionalReturnRuns) {
     check(cases);
 }
 
+// A break or continue in a finally block ends the block and drops what was pending there: the
+// exception, the return or the jump that entered it (python3 gives the same outputs).
+TEST_F(RunTest, BreakAndContinueInsideFinally) {
+    const ScriptCase cases[] = {
+        {"def g():\n"
+         "    out = []\n"
+         "    for i in [1, 2, 3]:\n"
+         "        try:\n"
+         "            pass\n"
+         "        finally:\n"
+         "            out.append(i)\n"
+         "            if i == 2:\n"
+         "                continue\n"
+         "        out.append(-i)\n"
+         "    return out\n"
+         "print(g())\n"
+         "def h():\n"
+         "    out = []\n"
+         "    for i in [1, 2, 3]:\n"
+         "        try:\n"
+         "            if i == 2:\n"
+         "                raise ValueError\n"
+         "        finally:\n"
+         "            out.append(i)\n"
+         "            if i == 2:\n"
+         "                break\n"
+         "        out.append(-i)\n"
+         "    return out\n"
+         "print(h())\n"
+         "def k():\n"
+         "    for i in [1, 2]:\n"
+         "        try:\n"
+         "            return i\n"
+         "        finally:\n"
+         "            if i == 1:\n"
+         "                continue\n"
+         "    return 'end'\n"
+         "print(k())\n",
+         "[1, -1, 2, 3, -3]\n[1, -1, 2]\n2\n", 0},
+        {"def a():\n"
+         "    out = []\n"
+         "    for i in range(4):\n"
+         "        try:\n"
+         "            try:\n"
+         "                if i == 1:\n"
+         "                    raise ValueError\n"
+         "                if i == 2:\n"
+         "                    return 'ret'\n"
+         "            finally:\n"
+         "                out.append(i)\n"
+         "                if i < 3:\n"
+         "                    continue\n"
+         "        except ValueError:\n"
+         "            out.append('caught')\n"
+         "    return out\n"
+         "print(a())\n"
+         "def d():\n"
+         "    out = []\n"
+         "    w = 0\n"
+         "    while w < 3:\n"
+         "        w += 1\n"
+         "        for j in [4, 5]:\n"
+         "            try:\n"
+         "                if j == 5:\n"
+         "                    raise ValueError\n"
+         "            finally:\n"
+         "                try:\n"
+         "                    out.append(j)\n"
+         "                finally:\n"
+         "                    if j == 5:\n"
+         "                        break\n"
+         "        out.append(w)\n"
+         "    return out\n"
+         "print(d())\n",
+         "[0, 1, 2, 3]\n[4, 5, 1, 4, 5, 2, 4, 5, 3]\n", 0},
+    };
+    check(cases);
+}
+
+// A generator that returns a value ends a loop over it like one that returns None; next()
+// hands the value on in StopIteration.
+TEST_F(RunTest, AGeneratorsReturnedValueEndsTheLoopOverIt) {
+    const ScriptCase cases[] = {
+        {"def g():\n"
+         "    yield 1\n"
+         "    return 5\n"
+         "print(list(g()), [x for x in g()])\n"
+         "for x in g():\n"
+         "    print('item', x)\n"
+         "it = g()\n"
+         "next(it)\n"
+         "try:\n"
+         "    next(it)\n"
+         "except StopIteration as e:\n"
+         "    print('stop', e.value)\n",
+         "[1] [1]\nitem 1\nstop 5\n", 0},
+    };
+    check(cases);
+}
+
 // The messages of the virtual machine's own failures and of the builtins' edge
 // cases.
 TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
