@@ -439,6 +439,7 @@ PyVmObj f_sum(uint32_t n_args, const PyVmObj* args) {
     return total;
 }
 
+// Runs the text with the given name spaces (null: the current ones).
 PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_kind) {
     uint32_t len;
     const uint8_t* text = pyvm_str_get_data(code, &len);
@@ -446,8 +447,9 @@ PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_k
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     if (globals != PYVM_NULL) {
         r.globals = globals;
-        r.locals = locals != PYVM_NULL ? locals : globals;
+        r.locals = globals;
     }
+    if (locals != PYVM_NULL) r.locals = locals;
     PyVmObj result = PYVM_NULL;
     PyVmObj raised = pyvm_nlr_run([&] {
         PyVmLexer* lx =
@@ -467,8 +469,14 @@ PyVmObj eval_exec(uint32_t n_args, const PyVmObj* args, uint32_t input_kind) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert '%q' object to %q implicitly",
                        pyvm_type_name(args[0]), static_cast<uint32_t>(PYQ_str));
     }
-    return run_text(args[0], n_args > 1 ? args[1] : PYVM_NULL, n_args > 2 ? args[2] : PYVM_NULL,
-                    input_kind);
+    // A name space that is not None must be a dictionary; None keeps the current one.
+    PyVmObj spaces[2] = {PYVM_NULL, PYVM_NULL};
+    for (uint32_t i = 1; i < n_args; ++i) {
+        if (args[i] == pyvm_none) continue;
+        if (!pyvm_is_dict(args[i])) pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
+        spaces[i - 1] = args[i];
+    }
+    return run_text(args[0], spaces[0], spaces[1], input_kind);
 }
 PyVmObj f_eval(uint32_t n_args, const PyVmObj* args) {
     return eval_exec(n_args, args, PYVM_INPUT_EVAL);

@@ -212,6 +212,77 @@ TEST_F(RunTest, AGeneratorsReturnedValueEndsTheLoopOverIt) {
     check(cases);
 }
 
+// Name spaces of eval and exec (None keeps the current ones, anything else must be a dict),
+// the methods of built-in types called through the type (checked: a wrong first argument is a
+// TypeError, an instance of a derived class hands over its native part), the operator methods
+// of dict and set, int's from_bytes and to_bytes, and __next__ of every iterator (python3
+// gives the same outputs).
+TEST_F(RunTest, ObjectOperationsOfTheMethodTables) {
+    const ScriptCase cases[] = {
+        {"y = 7\n"
+         "def t():\n"
+         "    print(eval(\"y + 1\"), eval(\"y + 1\", None), eval(\"y + 1\", None, None))\n"
+         "    print(eval(\"y\", {'y': 1}), eval(\"y\", {'y': 1}, None), eval(\"y\", None, {'y': "
+         "2}))\n"
+         "    exec(\"print('in exec', y)\", None)\n"
+         "t()\n"
+         "for bad in [5, [1], 'text']:\n"
+         "    for spaces in [(bad,), (None, bad)]:\n"
+         "        try:\n"
+         "            eval(\"y\", *spaces)\n"
+         "        except TypeError:\n"
+         "            print('TypeError')\n",
+         "8 8 8\n1 1 2\nin exec "
+         "7\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\n",
+         0},
+        {"l = [3]\n"
+         "list.append(l, 4)\n"
+         "d = {'k': 1}\n"
+         "print(l, dict.get(d, 'k'), dict.get(d, 'z', 0), str.upper('ab'), str.join('-', ['a', "
+         "'b']))\n"
+         "print(sorted(dict.fromkeys('ab')), int.from_bytes(b'\\x01\\x00', 'big'), "
+         "(258).to_bytes(2, 'little'))\n"
+         "class Doubling(dict):\n"
+         "    def __setitem__(self, k, v):\n"
+         "        dict.__setitem__(self, k, v * 2)\n"
+         "class Stack(list):\n"
+         "    def push(self, v):\n"
+         "        list.append(self, v)\n"
+         "dd = Doubling()\n"
+         "dd['a'] = 5\n"
+         "s = Stack()\n"
+         "s.push(1)\n"
+         "s.push(2)\n"
+         "print(dd['a'], dict.__getitem__(dd, 'a'), s, len(s), s.pop())\n"
+         "for bad in [(list.append, (), 1), (dict.get, [], 1), (str.upper, 5), (set.add, [], 1)]:\n"
+         "    try:\n"
+         "        bad[0](*bad[1:])\n"
+         "    except TypeError:\n"
+         "        print('TypeError')\n",
+         "[3, 4] 1 0 AB a-b\n['a', 'b'] 256 b'\\x02\\x01'\n10 10 [1] 2 "
+         "2\nTypeError\nTypeError\nTypeError\nTypeError\n",
+         0},
+        {"def gen():\n"
+         "    yield 'g'\n"
+         "for it in [iter([1, 2]), iter((3,)), iter('ab'), iter(b'c'), iter({4: 5}), iter({6}),\n"
+         "           iter(range(7, 9)), zip([8], [9]), map(abs, [-10]), gen()]:\n"
+         "    print(it.__next__())\n"
+         "d = {1: 'a'}\n"
+         "d.__setitem__(2, 'b')\n"
+         "print(d.__getitem__(2), dict.__getitem__(d, 1))\n"
+         "d.__delitem__(1)\n"
+         "print(d, {3}.__contains__(3), set.__contains__({3}, 4))\n"
+         "try:\n"
+         "    d.__getitem__(9)\n"
+         "except KeyError as e:\n"
+         "    print('KeyError', e)\n",
+         "1\n3\na\n99\n4\n6\n7\n(8, 9)\n10\ng\nb a\n{2: 'b'} True False\nKeyError 9\n", 0},
+        {"list.append((), 1)\n", "TypeError: argument should be a 'list' not a 'tuple'\n", 1},
+        {"eval('1', 5)\n", "TypeError: \n", 1},
+    };
+    check(cases);
+}
+
 // The messages of the virtual machine's own failures and of the builtins' edge
 // cases.
 TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
