@@ -616,21 +616,33 @@ void pyvm_builtins_build() {
     builtins_module = pyvm_module_static(PYQ_builtins, builtins_dict);
 }
 
-PyVmObj pyvm_exec_source(const char* text, uint32_t len, uint32_t source_name, PyVmObj globals,
-                         bool is_repl) {
+PyVmObj pyvm_exec_reader(PyVmReader reader, uint32_t source_name, PyVmObj globals, bool is_repl) {
     PyVmRoots& r = pyvm_state->roots;
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     r.globals = globals;
     r.locals = globals;
+    bool open = true;
     PyVmObj raised = pyvm_nlr_run([&] {
-        PyVmLexer* lx = pyvm_lexer_from_memory(source_name, text, len);
+        PyVmLexer* lx = pyvm_lexer_new(source_name, reader);
         PyVmParseTree tree = pyvm_parse(lx, is_repl ? PYVM_INPUT_SINGLE : PYVM_INPUT_FILE);
+        open = false;  // a successful parse released the lexer and its reader
         PyVmObj fn = pyvm_compile(&tree, source_name, is_repl);
         pyvm_call(fn, 0, 0, nullptr);
     });
+    // A syntax error leaves the lexer to the collector, but a file behind its reader must be
+    // closed now.
+    if (open) pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
     r.globals = saved_g;
     r.locals = saved_l;
     return raised;
+}
+
+PyVmObj pyvm_exec_source(const char* text, uint32_t len, uint32_t source_name, PyVmObj globals,
+                         bool is_repl) {
+    PyVmReader reader{PYVM_NULL, 0, 0};
+    PyVmObj raised = pyvm_nlr_run([&] { reader = pyvm_reader_mem_new(text, len); });
+    if (raised != PYVM_NULL) return raised;
+    return pyvm_exec_reader(reader, source_name, globals, is_repl);
 }
 
 int pyvm_run_source(const char* text, uint32_t len, bool is_repl) {

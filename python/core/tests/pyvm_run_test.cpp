@@ -473,16 +473,15 @@ uint32_t fake_stat(const char* path) {
     return 0;
 }
 
-bool fake_read(const char* path, const char** text, uint32_t* len) {
+bool fake_open(const char* path, PyVmReader* reader) {
     if (std::string(path) == "compiled.bpy") {
-        *text = compiled_file.data();
-        *len = static_cast<uint32_t>(compiled_file.size());
+        *reader =
+            pyvm_reader_mem_new(compiled_file.data(), static_cast<uint32_t>(compiled_file.size()));
         return true;
     }
     for (const FakeFile& f : fake_files) {
         if (std::string(path) == f.path && f.text != nullptr) {
-            *text = f.text;
-            *len = static_cast<uint32_t>(std::strlen(f.text));
+            *reader = pyvm_reader_mem_new(f.text, static_cast<uint32_t>(std::strlen(f.text)));
             return true;
         }
     }
@@ -490,7 +489,7 @@ bool fake_read(const char* path, const char** text, uint32_t* len) {
 }
 
 TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
-    pyvm_set_import_hooks(fake_stat, fake_read);
+    pyvm_set_import_hooks(fake_stat, fake_open);
     ASSERT_EQ(raises([] {
                   compiled_file =
                       bpy_file(compile_source("Y = 6 * 7\ndef twice(v):\n    return 2 * v\n"));
