@@ -45,19 +45,29 @@ std::string big_script(size_t size) {
     return text;
 }
 
+// An interpreter over script storage, in examination mode (items) or not (files).
+void start_interpreter(int exam) {
+    exam_state.store(exam);
+    pyport_storage_reset();
+    heap_reset();
+    int top = 0;
+    ASSERT_TRUE(pyport_interp_init(&top));
+}
+
+void stop_interpreter() {
+    pyport_interp_stop();
+    pyport_file_close_all();
+    exam_state.store(0);
+}
+
 class ScriptFileImport : public FlashFolderTest {
   protected:
     void SetUp() override {
         FlashFolderTest::SetUp();
-        exam_state.store(0);
-        pyport_storage_reset();
-        heap_reset();
-        int top = 0;
-        ASSERT_TRUE(pyport_interp_init(&top));
+        start_interpreter(0);
     }
     void TearDown() override {
-        pyport_interp_stop();
-        pyport_file_close_all();
+        stop_interpreter();
         FlashFolderTest::TearDown();
     }
     static bool no_handle_open() {
@@ -89,16 +99,10 @@ class ScriptItemImport : public ::testing::Test {
   protected:
     void SetUp() override {
         mcs_reset();
-        exam_state.store(1);
-        pyport_storage_reset();
-        heap_reset();
-        int top = 0;
-        ASSERT_TRUE(pyport_interp_init(&top));
+        start_interpreter(1);
     }
     void TearDown() override {
-        pyport_interp_stop();
-        pyport_file_close_all();
-        exam_state.store(0);
+        stop_interpreter();
         mcs_reset();
     }
 };
