@@ -81,8 +81,8 @@
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
-//    file, and a file's text); set by the Python application's interpreter start to the script
-//    storage (without them imports find only the built-in modules).
+//    file, and a reader over a file's bytes); set by the Python application's interpreter start
+//    to the script storage (without them imports find only the built-in modules).
 //  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
 //    shows (without it input() answers "").
 #pragma once

@@ -54,7 +54,7 @@ bool pyport_interp_init(const void* stack_top, PyPortInputFn reader) {
     running = true;
     input_reader = reader;
     pyvm_set_stdout(&normal_print);
-    pyvm_set_import_hooks(pyport_import_stat, pyport_import_read);
+    pyvm_set_import_hooks(pyport_import_stat, pyport_import_open);
     pyvm_set_input_hook(read_input);
     pyvm_nlr_set_fatal(fatal_raise);
     const PyVmObj failed = pyvm_nlr_run([] {

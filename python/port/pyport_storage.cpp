@@ -39,8 +39,6 @@ bool root_path(const std::string& name, FlsChar* out) {
     return pyport_file_path(name.c_str(), out) != 0;
 }
 
-std::string import_buffer;
-
 }  // namespace
 
 void pyport_folder_set(const std::string& path) {
@@ -152,14 +150,17 @@ uint32_t pyport_import_stat(const char* path) {
     return pyport_file_is_folder(path) ? 1 : 0;
 }
 
-bool pyport_import_read(const char* path, const char** text, uint32_t* len) {
+bool pyport_import_open(const char* path, PyVmReader* reader) {
     if (path == nullptr) return false;
-    if (pyport_builtin_source(path, text, len)) return true;
+    const char* text = nullptr;
+    uint32_t len = 0;
+    if (pyport_builtin_source(path, &text, &len)) {
+        *reader = pyvm_reader_mem_new(text, len);
+        return true;
+    }
     // Modules of packages are read from subfolders too.
-    const int32_t read = pyport_items_in_use() ? pyport_item_read(path, &import_buffer)
-                                               : read_whole(path, &import_buffer);
-    if (read != PYPORT_STORAGE_OK) return false;
-    *text = import_buffer.data();
-    *len = static_cast<uint32_t>(import_buffer.size());
+    const int32_t handle = pyport_file_open(PYPORT_OPEN_READ, path);
+    if (handle < 0) return false;
+    *reader = pyvm_reader_file_new(handle, pyport_file_read, pyport_file_close);
     return true;
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "python/core/front/pyvm_lexer.h"
+
 // Largest script text read or written (the editor's 300 lines of 512 characters).
 constexpr uint32_t PYPORT_SCRIPT_MAX = 300u * 514u;
 
@@ -37,7 +39,8 @@ bool pyport_file_is_folder(const std::string& name);
 // The free bytes scripts may take: the storage memory's, in examination mode main memory's.
 uint32_t pyport_file_free_space();
 
-// The import hooks of the interpreter core: stat answers 0 nothing, 1 folder, 2 file; read
-// hands over the whole file in a buffer kept until the next read.
+// The import hooks of the interpreter core: stat answers 0 nothing, 1 folder, 2 file; open
+// gives a reader that streams the file through an open handle (no size limit), or serves a
+// module built into the program from memory; false when the file cannot be opened.
 uint32_t pyport_import_stat(const char* path);
-bool pyport_import_read(const char* path, const char** text, uint32_t* len);
+bool pyport_import_open(const char* path, PyVmReader* reader);

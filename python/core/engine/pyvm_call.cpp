@@ -7,6 +7,7 @@
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_str.h"
@@ -125,9 +126,21 @@ PyVmObj pyvm_checked_method_new(PyVmObj declared, PyVmObj function) {
 PyVmObj pyvm_call_method_checked(PyVmObj wrapper, uint32_t n_args, uint32_t n_kw,
                                  const PyVmObj* args) {
     const auto* m = pyvm_ptr<const PyVmCheckedMethod>(wrapper);
-    if (n_args >= 1 && pyvm_type_of(args[0]) != m->declared) {
+    if (n_args == 0 || pyvm_type_of(args[0]) == m->declared) {
+        return pyvm_call(m->function, n_args, n_kw, args);
+    }
+    // An instance of a class derived from the type hands over its part of that type (a dict
+    // subclass calling dict.__setitem__(self, ...)).
+    PyVmObj part = pyvm_instance_cast_to_native(args[0], m->declared);
+    if (part == PYVM_NULL) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "argument should be a '%q' not a '%q'",
                        pyvm_type_rec(m->declared)->name, pyvm_type_name(args[0]));
     }
-    return pyvm_call(m->function, n_args, n_kw, args);
+    uint32_t n = n_args + 2 * n_kw;
+    auto* all = static_cast<PyVmObj*>(pyvm_pystack_alloc(4 * n));
+    std::memcpy(all, args, 4 * n);
+    all[0] = part;
+    PyVmObj r = pyvm_call(m->function, n_args, n_kw, all);
+    pyvm_pystack_free(all);
+    return r;
 }

@@ -2,6 +2,7 @@
 #include "python/core/engine/pyvm_fmtfloat.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -257,16 +258,70 @@ int pyvm_format_float(char* buf, char format, int prec, double f, char sign) {
     }
 }
 
-int pyvm_format_float_repr(char* buf, double value) {
-    int n = pyvm_format_float(buf, 'g', 16, value, 0);
-    if (!std::isfinite(value)) return n;
-    char shorter[PYVM_FLOAT_BUF];
-    int m = pyvm_format_float(shorter, 'g', 15, value, 0);
-    // Reading the text back: the same double (sign of zero included) takes the shorter text.
-    double back = std::strtod(shorter, nullptr);
-    if (m < n && std::memcmp(&back, &value, sizeof back) == 0) {
-        std::memcpy(buf, shorter, static_cast<size_t>(m) + 1);
-        return m;
+namespace {
+
+// The value correctly rounded to digits significant digits: their text (no point, no sign) and
+// the decimal exponent of the first; true when it reads back as the same double (the sign of
+// zero included).
+bool decimal_digits(double value, int digits, char* out, int* exponent) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, value);
+    double back = std::strtod(text, nullptr);
+    const char* t = text + (text[0] == '-' ? 1 : 0);
+    int n = 0;
+    for (; *t != 'e'; ++t) {
+        if (*t != '.') out[n++] = *t;
     }
-    return n;
+    out[n] = 0;
+    *exponent = std::atoi(t + 1);
+    return std::memcmp(&back, &value, sizeof back) == 0;
+}
+
+}  // namespace
+
+int pyvm_format_float_repr(char* buf, double value) {
+    if (!std::isfinite(value)) return pyvm_format_float(buf, 'g', 16, value, 0);
+    // The fewest digits, up to 16, that read back as the value: more digits only come closer,
+    // so the search halves the range.
+    char digits[24];
+    int exponent = 0;
+    int lo = 1, hi = 16;
+    if (decimal_digits(value, hi, digits, &exponent)) {
+        while (lo < hi) {
+            int mid = (lo + hi) / 2;
+            if (decimal_digits(value, mid, digits, &exponent)) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+    }
+    // Without a text of 16 digits that reads back, the value rounded to 16 digits.
+    decimal_digits(value, hi, digits, &exponent);
+    int n = static_cast<int>(std::strlen(digits));
+    while (n > 1 && digits[n - 1] == '0') --n;
+    // The layout of the g format with 16 digits: fixed from 1e-4 to below 1e16.
+    char* s = buf;
+    if (std::signbit(value)) *s++ = '-';
+    if (exponent < -4 || exponent >= 16) {
+        *s++ = digits[0];
+        if (n > 1) {
+            *s++ = '.';
+            for (int i = 1; i < n; ++i) *s++ = digits[i];
+        }
+        s += std::snprintf(s, 8, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    } else if (exponent < 0) {
+        *s++ = '0';
+        *s++ = '.';
+        for (int i = 0; i < -exponent - 1; ++i) *s++ = '0';
+        for (int i = 0; i < n; ++i) *s++ = digits[i];
+    } else {
+        for (int i = 0; i <= exponent; ++i) *s++ = i < n ? digits[i] : '0';
+        if (n > exponent + 1) {
+            *s++ = '.';
+            for (int i = exponent + 1; i < n; ++i) *s++ = digits[i];
+        }
+    }
+    *s = 0;
+    return static_cast<int>(s - buf);
 }

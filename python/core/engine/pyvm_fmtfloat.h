@@ -14,7 +14,10 @@ constexpr uint32_t PYVM_FLOAT_BUF = 32;
 // values that are not negative).
 int pyvm_format_float(char* buf, char format, int precision, double value, char sign);
 
-// The text str() and repr() give a float: the g form with 16 significant digits, or with 15 when
-// those read back as the same double. The 16th digit of a decimal like 8.55 only shows the
-// binary representation's error (8.550000000000001), which a user typing 8.55 never asked for.
+// The text str() and repr() give a float, in the layout of the g format with 16 significant
+// digits: the fewest digits, at most 16, that read back as the same double (8.55, not
+// 8.550000000000001; 61.72800000000001, not 61.728), else the value correctly rounded to 16
+// digits. The digits come from the C library's correctly rounded conversion, not from the
+// multiplication above, whose 16th digit is often off by one (41.0 would print as
+// 41.00000000000001, 69.13199999999999 as 69.132).
 int pyvm_format_float_repr(char* buf, double value);

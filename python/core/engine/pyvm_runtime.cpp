@@ -8,6 +8,7 @@
 
 #include "base/heap.h"
 #include "python/core/engine/pyvm_break.h"
+#include "python/core/engine/pyvm_call.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_nlr.h"
@@ -15,10 +16,12 @@
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
+#include "python/core/objects/pyvm_builtins.h"
 #include "python/core/objects/pyvm_class.h"
 #include "python/core/objects/pyvm_complex.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
@@ -380,6 +383,12 @@ void pyvm_convert_member(PyVmObj type, PyVmObj self, PyVmObj member, PyVmObj* de
             dest[1] = type;
             return;
         }
+        // A method of a built-in type read through the type checks its first argument when
+        // called, so that it never works on an object of another layout.
+        if (self == PYVM_NULL && pyvm_fun_is_builtin(member)) {
+            dest[0] = pyvm_checked_method_new(type, member);
+            return;
+        }
         uint32_t name = pyvm_type_name(member);
         if (name == PYQ_function || name == PYQ_closure || name == PYQ_generator) {
             dest[0] = member;
@@ -394,6 +403,11 @@ void pyvm_load_method_maybe(PyVmObj obj, uint32_t name, PyVmObj* dest) {
     dest[0] = dest[1] = PYVM_NULL;
     PyVmObj type = pyvm_type_of(obj);
     const PyVmType* t = pyvm_type_rec(type);
+    if (name == PYQ___next__ && t->iter_next != 0) {
+        dest[0] = pyvm_builtins_lookup(PYQ_next);
+        dest[1] = obj;
+        return;
+    }
     if (t->attr != 0) {
         pyvm_slot<PyVmAttrFn>(t->attr)(obj, name, dest);
         if (dest[0] != PYVM_NULL) return;

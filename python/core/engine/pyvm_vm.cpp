@@ -854,6 +854,14 @@ void continue_jump(Run& run) {
     sp -= 2;
     uint32_t left = count & 0x7F;
     while (left > 0) {
+        // A finally block that an exception started keeps its entry, with the in-except flag
+        // set, while it runs; a break or continue in it abandons the exception and the block
+        // (the stack goes back to the block's level), and its count leaves that entry out
+        // (the other ways into the block pop the entry first).
+        while (run.in_except && run.exc_n > 0 && (run.exc_top()->val_sp & EXC_FINALLY) != 0) {
+            sp = run.sp_of_entry(run.exc_top());
+            run.pop_entry();
+        }
         if (run.exc_n == 0) pyvm_raise_assertion();
         PyVmExcStackEntry* e = run.exc_top();
         --left;

@@ -40,6 +40,9 @@ struct PyVmCompiler {
     uint32_t continue_label;  // PYVM_LABEL_NONE or a label
     uint32_t handler_depth;
     uint32_t loop_handler_depth;  // the handler depth at the start of the innermost loop
+    // Finally blocks of the innermost loop being compiled: their entries are gone (or, after
+    // an exception, left by the jump uncounted) when a break or continue in them runs.
+    uint32_t loop_finally_blocks;
     PyVmScope* first_scope;
     PyVmScope* last_scope;
     PyVmScope* scope;  // the current one

@@ -280,7 +280,8 @@ void compile_break_continue(PyVmCompiler* c, PyVmParseNode node, uint32_t label,
         pyvm_compile_syntax_error(c, node, message);
         return;
     }
-    emit_unwind_jump(&c->emit, label, c->handler_depth - c->loop_handler_depth);
+    emit_unwind_jump(&c->emit, label,
+                     c->handler_depth - c->loop_handler_depth - c->loop_finally_blocks);
 }
 
 void compile_break(PyVmCompiler* c, PyVmParseNode node) {
@@ -527,13 +528,16 @@ struct LoopContext {
     uint32_t break_label;
     uint32_t continue_label;
     uint32_t loop_handler_depth;
+    uint32_t loop_finally_blocks;
 };
 
 LoopContext enter_loop(PyVmCompiler* c, uint32_t break_label, uint32_t continue_label) {
-    LoopContext saved{c->break_label, c->continue_label, c->loop_handler_depth};
+    LoopContext saved{c->break_label, c->continue_label, c->loop_handler_depth,
+                      c->loop_finally_blocks};
     c->break_label = break_label;
     c->continue_label = continue_label;
     c->loop_handler_depth = c->handler_depth;
+    c->loop_finally_blocks = 0;
     return saved;
 }
 
@@ -541,6 +545,7 @@ void leave_loop(PyVmCompiler* c, const LoopContext& saved) {
     c->break_label = saved.break_label;
     c->continue_label = saved.continue_label;
     c->loop_handler_depth = saved.loop_handler_depth;
+    c->loop_finally_blocks = saved.loop_finally_blocks;
 }
 
 void compile_while(PyVmCompiler* c, PyVmParseNode node) {
@@ -742,9 +747,46 @@ void compile_try_except(PyVmCompiler* c, PyVmParseNode body, PyVmParseNode handl
     pyvm_emit_label(e, end);
 }
 
+// Whether a break or continue in node leaves a loop around node (nested loops keep their
+// own, except in their else blocks; functions, classes and expressions hold none).
+bool leaves_enclosing_loop(PyVmParseNode node) {
+    if (!pyvm_pn_is_struct(node)) return false;
+    switch (pyvm_pn_rule(node)) {
+        case PYVM_RULE_break_stmt:
+        case PYVM_RULE_continue_stmt:
+            return true;
+        case PYVM_RULE_while_stmt:
+            return leaves_enclosing_loop(pyvm_pn_child(node, 2));
+        case PYVM_RULE_for_stmt:
+            return leaves_enclosing_loop(pyvm_pn_child(node, 3));
+        case PYVM_RULE_funcdef:
+        case PYVM_RULE_classdef:
+        case PYVM_RULE_lambdef:
+        case PYVM_RULE_lambdef_nocond:
+        case PYVM_RULE_comp_for:
+            return false;
+        default:
+            for (uint32_t i = 0; i < pyvm_pn_count(node); ++i) {
+                if (leaves_enclosing_loop(pyvm_pn_child(node, i))) return true;
+            }
+            return false;
+    }
+}
+
 void compile_try_finally(PyVmCompiler* c, PyVmParseNode body, PyVmParseNode handlers,
                          PyVmParseNode else_block, PyVmParseNode finally_block) {
     PyVmEmitter* e = &c->emit;
+    // A break or continue in the finally block finds one or two words of the way the block
+    // was entered on the stack (None or the exception; a return's value or a jump's target
+    // and its marker). A guard, a second finally entry below the block's own, takes them:
+    // the jump passing through it goes back to the stack level of the statement.
+    const bool guarded = c->break_label != PYVM_LABEL_NONE && leaves_enclosing_loop(finally_block);
+    uint32_t to_guard = 0;
+    if (guarded) {
+        to_guard = pyvm_compile_new_label(c);
+        emit_setup_finally(e, to_guard);
+        enter_handler(c);
+    }
     uint32_t to_finally = pyvm_compile_new_label(c);
     emit_setup_finally(e, to_finally);
     enter_handler(c);
@@ -762,10 +804,21 @@ void compile_try_finally(PyVmCompiler* c, PyVmParseNode body, PyVmParseNode hand
     // its marker, or the jump's target and counts) than the None of the normal way; the block's
     // stack room counts them.
     pyvm_emit_adjust_stack(e, 2);
+    if (guarded) ++c->loop_finally_blocks;
     pyvm_compile_node(c, finally_block);
+    if (guarded) --c->loop_finally_blocks;
     pyvm_emit_adjust_stack(e, -2);
     --c->handler_depth;
     emit_end_finally(e);
+    if (guarded) {
+        emit_pop_block(e);
+        emit_load_const_tok(e, PYVM_TOK_KW_NONE);
+        pyvm_emit_label(e, to_guard);
+        pyvm_emit_adjust_stack(e, 2);
+        pyvm_emit_adjust_stack(e, -2);
+        --c->handler_depth;
+        emit_end_finally(e);
+    }
 }
 
 void compile_try(PyVmCompiler* c, PyVmParseNode node) {

@@ -282,6 +282,8 @@ void pyvm_emit_set_line(PyVmEmitter* e, uint32_t line) {
 }
 
 void pyvm_emit_label(PyVmEmitter* e, uint32_t label) {
+    // A label is a jump target: code after it is reached even when a return came before.
+    e->last_was_return = false;
     if (e->pass == PYVM_PASS_SCOPE) return;
     if (label >= e->label_count) pyvm_raise_assertion();
     if (e->pass < PYVM_PASS_EMIT) {

@@ -1,10 +1,11 @@
 // The lexer: characters, indentation, strings, numbers, names and operators, and the memory
-// reader.
+// and file readers.
 #include "python/core/front/pyvm_lexer.h"
 
 #include <cstring>
 
 #include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/objects/pyvm_exception.h"
@@ -37,6 +38,53 @@ int32_t mem_read_byte(PyVmObj data) {
 void mem_close(PyVmObj data) {
     auto* r = pyvm_ptr<MemReader>(data);
     if (r->owned != PYVM_NULL) pyvm_gc_free(pyvm_raw(r->owned));
+    pyvm_gc_free(r);
+}
+
+// ---- The file reader -----------------------------------------------------------------------
+constexpr uint32_t FILE_CHUNK = 20;
+
+struct FileReader {
+    int32_t handle;     // -1 once closed
+    uint32_t read_fn;   // slot of the PyVmFileReadFn
+    uint32_t close_fn;  // slot of the PyVmFileCloseFn
+    uint32_t len;       // bytes of the last fill; 0 once the end was read
+    uint32_t pos;
+    uint8_t buf[FILE_CHUNK];
+};
+static_assert(sizeof(FileReader) == 40);
+
+void file_close_handle(FileReader* r) {
+    if (r->handle < 0) return;
+    int32_t handle = r->handle;
+    r->handle = -1;
+    (void)pyvm_slot<PyVmFileCloseFn>(r->close_fn)(handle);
+}
+
+// Reads the next chunk: its length (0 at the end); a failure closes the handle and raises.
+uint32_t file_fill(FileReader* r) {
+    int32_t n = r->handle < 0 ? 0
+                              : pyvm_slot<PyVmFileReadFn>(r->read_fn)(
+                                    r->handle, r->buf, static_cast<int32_t>(FILE_CHUNK));
+    if (n < 0) {
+        file_close_handle(r);
+        pyvm_raise_oserror(2);
+    }
+    r->len = static_cast<uint32_t>(n);
+    r->pos = 0;
+    return r->len;
+}
+
+int32_t file_read_byte(PyVmObj data) {
+    auto* r = pyvm_ptr<FileReader>(data);
+    if (r->pos < r->len) return r->buf[r->pos++];
+    if (r->len == 0 || file_fill(r) == 0) return END;
+    return r->buf[r->pos++];
+}
+
+void file_close(PyVmObj data) {
+    auto* r = pyvm_ptr<FileReader>(data);
+    file_close_handle(r);
     pyvm_gc_free(r);
 }
 
@@ -363,6 +411,23 @@ PyVmReader pyvm_reader_mem_new(const char* text, uint32_t len) {
     r->start = reinterpret_cast<const uint8_t*>(text);
     static const uint32_t read_slot = pyvm_fn(mem_read_byte);
     static const uint32_t close_slot = pyvm_fn(mem_close);
+    return PyVmReader{pyvm_heap_word(r), read_slot, close_slot};
+}
+
+PyVmReader pyvm_reader_file_new(int32_t handle, PyVmFileReadFn read, PyVmFileCloseFn close) {
+    FileReader* r = nullptr;
+    PyVmObj raised =
+        pyvm_nlr_run([&] { r = static_cast<FileReader*>(pyvm_alloc(sizeof(FileReader))); });
+    if (raised != PYVM_NULL) {
+        (void)close(handle);
+        pyvm_nlr_jump(raised);
+    }
+    r->handle = handle;
+    r->read_fn = pyvm_fn(read);
+    r->close_fn = pyvm_fn(close);
+    file_fill(r);
+    static const uint32_t read_slot = pyvm_fn(file_read_byte);
+    static const uint32_t close_slot = pyvm_fn(file_close);
     return PyVmReader{pyvm_heap_word(r), read_slot, close_slot};
 }
 

@@ -67,5 +67,15 @@ void pyvm_lexer_free(PyVmLexer* lexer);
 // A memory reader over len bytes at text (not owned: the caller keeps the text alive).
 PyVmReader pyvm_reader_mem_new(const char* text, uint32_t len);
 
+// The script file layer's calls on an open handle that a file reader uses: read gives the
+// number of bytes read (0 at the end, below 0 on a failure); close releases the handle.
+using PyVmFileReadFn = int32_t (*)(int32_t handle, void* buffer, int32_t count);
+using PyVmFileCloseFn = int32_t (*)(int32_t handle);
+// A file reader over an open handle: it reads 20 bytes at a time, so a script of any size
+// streams through the lexer. Closing the reader closes the handle. A failed read closes the
+// handle and raises OSError 2 (the first fill here, or any later one: a script is never cut
+// short in silence); a failed allocation here closes the handle too.
+PyVmReader pyvm_reader_file_new(int32_t handle, PyVmFileReadFn read, PyVmFileCloseFn close);
+
 // The shell's continuation test: always 0 (every line is complete).
 int pyvm_repl_continue(const char* line);

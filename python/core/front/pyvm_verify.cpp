@@ -531,10 +531,21 @@ void step(Run& r, uint32_t at, State s) {
             case bc_unwind_jump: {
                 uint8_t b = ip[3];
                 uint32_t leave = b & 0x7F;
-                if (leave == 0 || leave > s.entries.size()) refuse("unwind count");
                 size_t expected = s.stack.size();
                 for (uint32_t i = 0; i < leave; ++i) {
-                    const Entry& e = s.entries[s.entries.size() - 1 - i];
+                    // A finally block that an exception started is left without being
+                    // counted, as the machine does.
+                    while (s.in_except && !s.entries.empty() &&
+                           s.entries.back().kind == E_FINALLY) {
+                        if (s.entries.back().saved_depth > expected) refuse("unwind level");
+                        expected = s.entries.back().saved_depth;
+                        pop_entry(s);
+                    }
+                    if (s.entries.empty()) refuse("unwind count");
+                    const Entry& e = s.entries.back();
+                    // A finally entry takes the stack back to its level; any other entry must
+                    // be left at its own.
+                    if (e.kind == E_FINALLY && e.saved_depth < expected) expected = e.saved_depth;
                     if (e.saved_depth != expected) refuse("unwind level");
                     if (e.kind == E_WITH) {
                         if (expected < 2 || s.stack[expected - 1] != K_PAIR ||
@@ -545,8 +556,9 @@ void step(Run& r, uint32_t at, State s) {
                     }
                     if (e.kind != E_EXCEPT && expected + 3 > c.stack_limit)
                         refuse("no room to unwind");
+                    pop_entry(s);
                 }
-                for (uint32_t i = 0; i < leave; ++i) pop_entry(s);
+                if (leave == 0) refuse("unwind count");
                 s.stack.resize(expected);
                 if ((b & PYVM_UNWIND_ITERATOR) != 0) {
                     size_t n = s.stack.size();

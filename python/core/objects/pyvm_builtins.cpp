@@ -25,6 +25,7 @@
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_gen.h"
 #include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_list.h"
 #include "python/core/objects/pyvm_module.h"
@@ -312,7 +313,9 @@ PyVmObj f_min(uint32_t n_args, const PyVmObj* args, PyVmMap* kw) {
 }
 
 PyVmObj f_next(PyVmObj it) {
-    PyVmObj r = pyvm_iternext(it);
+    // A value that a generator returns travels on as StopIteration's value.
+    const bool gen = pyvm_is_ptr(it) && pyvm_type_of(it) == pyvm_type_gen_instance;
+    PyVmObj r = gen ? pyvm_gen_resume_and_raise(it, pyvm_none, PYVM_NULL) : pyvm_iternext(it);
     if (r == PYVM_NULL) pyvm_nlr_jump(pyvm_exception_new(pyvm_exc.StopIteration, 0, 0, nullptr));
     return r;
 }
@@ -436,6 +439,7 @@ PyVmObj f_sum(uint32_t n_args, const PyVmObj* args) {
     return total;
 }
 
+// Runs the text with the given name spaces (null: the current ones).
 PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_kind) {
     uint32_t len;
     const uint8_t* text = pyvm_str_get_data(code, &len);
@@ -443,8 +447,9 @@ PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_k
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     if (globals != PYVM_NULL) {
         r.globals = globals;
-        r.locals = locals != PYVM_NULL ? locals : globals;
+        r.locals = globals;
     }
+    if (locals != PYVM_NULL) r.locals = locals;
     PyVmObj result = PYVM_NULL;
     PyVmObj raised = pyvm_nlr_run([&] {
         PyVmLexer* lx =
@@ -464,8 +469,14 @@ PyVmObj eval_exec(uint32_t n_args, const PyVmObj* args, uint32_t input_kind) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert '%q' object to %q implicitly",
                        pyvm_type_name(args[0]), static_cast<uint32_t>(PYQ_str));
     }
-    return run_text(args[0], n_args > 1 ? args[1] : PYVM_NULL, n_args > 2 ? args[2] : PYVM_NULL,
-                    input_kind);
+    // A name space that is not None must be a dictionary; None keeps the current one.
+    PyVmObj spaces[2] = {PYVM_NULL, PYVM_NULL};
+    for (uint32_t i = 1; i < n_args; ++i) {
+        if (args[i] == pyvm_none) continue;
+        if (!pyvm_is_dict(args[i])) pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
+        spaces[i - 1] = args[i];
+    }
+    return run_text(args[0], spaces[0], spaces[1], input_kind);
 }
 PyVmObj f_eval(uint32_t n_args, const PyVmObj* args) {
     return eval_exec(n_args, args, PYVM_INPUT_EVAL);
@@ -605,21 +616,33 @@ void pyvm_builtins_build() {
     builtins_module = pyvm_module_static(PYQ_builtins, builtins_dict);
 }
 
-PyVmObj pyvm_exec_source(const char* text, uint32_t len, uint32_t source_name, PyVmObj globals,
-                         bool is_repl) {
+PyVmObj pyvm_exec_reader(PyVmReader reader, uint32_t source_name, PyVmObj globals, bool is_repl) {
     PyVmRoots& r = pyvm_state->roots;
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     r.globals = globals;
     r.locals = globals;
+    bool open = true;
     PyVmObj raised = pyvm_nlr_run([&] {
-        PyVmLexer* lx = pyvm_lexer_from_memory(source_name, text, len);
+        PyVmLexer* lx = pyvm_lexer_new(source_name, reader);
         PyVmParseTree tree = pyvm_parse(lx, is_repl ? PYVM_INPUT_SINGLE : PYVM_INPUT_FILE);
+        open = false;  // a successful parse released the lexer and its reader
         PyVmObj fn = pyvm_compile(&tree, source_name, is_repl);
         pyvm_call(fn, 0, 0, nullptr);
     });
+    // A syntax error leaves the lexer to the collector, but a file behind its reader must be
+    // closed now.
+    if (open) pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
     r.globals = saved_g;
     r.locals = saved_l;
     return raised;
+}
+
+PyVmObj pyvm_exec_source(const char* text, uint32_t len, uint32_t source_name, PyVmObj globals,
+                         bool is_repl) {
+    PyVmReader reader{PYVM_NULL, 0, 0};
+    PyVmObj raised = pyvm_nlr_run([&] { reader = pyvm_reader_mem_new(text, len); });
+    if (raised != PYVM_NULL) return raised;
+    return pyvm_exec_reader(reader, source_name, globals, is_repl);
 }
 
 int pyvm_run_source(const char* text, uint32_t len, bool is_repl) {

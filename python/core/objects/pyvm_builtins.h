@@ -9,6 +9,7 @@
 #include <string>
 
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/front/pyvm_lexer.h"
 
 struct PyVmPrint;
 
@@ -39,3 +40,5 @@ int pyvm_run_source(const char* text, uint32_t len, bool is_repl);
 // The same, handing the uncaught exception back (null when none) instead of printing it.
 PyVmObj pyvm_exec_source(const char* text, uint32_t len, uint32_t source_name, PyVmObj globals,
                          bool is_repl);
+// The same over what a reader gives (a module file); the reader is closed in every case.
+PyVmObj pyvm_exec_reader(PyVmReader reader, uint32_t source_name, PyVmObj globals, bool is_repl);

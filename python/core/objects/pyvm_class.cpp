@@ -72,8 +72,11 @@ uint32_t slot_value(PyVmObj type, uint32_t offset) {
     return v;
 }
 
-// Member conversion: functions bind to self, static and class methods unwrap.
-void convert(PyVmObj member, PyVmObj self, PyVmObj cls, bool for_type, PyVmObj* dest) {
+// Member conversion: functions bind to self, static and class methods unwrap; a built-in
+// method that a type read finds in a built-in type (found_in) is wrapped to check its first
+// argument when called.
+void convert(PyVmObj member, PyVmObj self, PyVmObj cls, PyVmObj found_in, bool for_type,
+             PyVmObj* dest) {
     if (pyvm_is_ptr(member)) {
         PyVmObj t = pyvm_type_of(member);
         if (t == pyvm_type_staticmethod) {
@@ -87,7 +90,11 @@ void convert(PyVmObj member, PyVmObj self, PyVmObj cls, bool for_type, PyVmObj* 
         }
     }
     if (for_type) {
-        dest[0] = member;
+        if (is_native(found_in)) {
+            pyvm_convert_member(found_in, PYVM_NULL, member, dest);
+        } else {
+            dest[0] = member;
+        }
         return;
     }
     pyvm_convert_member(pyvm_type_of(self), self, member, dest);
@@ -115,7 +122,7 @@ void class_lookup(Lookup& lk, PyVmObj type) {
             PyVmObj member = pyvm_dict_get(t->locals, pyvm_istr_word(lk.name));
             if (member != PYVM_NULL) {
                 if (lk.is_type) {
-                    convert(member, PYVM_NULL, lk.obj, true, lk.dest);
+                    convert(member, PYVM_NULL, lk.obj, type, true, lk.dest);
                 } else {
                     PyVmObj self = lk.obj;
                     if (is_native(type) && type != pyvm_type_object &&
@@ -123,7 +130,7 @@ void class_lookup(Lookup& lk, PyVmObj type) {
                         PyVmObj native = pyvm_instance_native(lk.obj);
                         if (native != PYVM_NULL) self = native;
                     }
-                    convert(member, self, pyvm_type_of(lk.obj), false, lk.dest);
+                    convert(member, self, pyvm_type_of(lk.obj), type, false, lk.dest);
                 }
                 return;
             }

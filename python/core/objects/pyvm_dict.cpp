@@ -14,6 +14,7 @@
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
 
@@ -359,6 +360,9 @@ void pyvm_dict_methods_build() {
         {pyvm_istr_word(PYQ_update),
          pyvm_builtin_var_static(pyvm_sig(1, PYVM_SIG_NO_MAX, true), any(m_update))},
         {pyvm_istr_word(PYQ_values), pyvm_builtin_fixed_static(1, any(m_values))},
+        {pyvm_istr_word(PYQ___getitem__), pyvm_builtin_fixed_static(2, any(pyvm_op_getitem))},
+        {pyvm_istr_word(PYQ___setitem__), pyvm_builtin_fixed_static(3, any(pyvm_op_setitem))},
+        {pyvm_istr_word(PYQ___delitem__), pyvm_builtin_fixed_static(2, any(pyvm_op_delitem))},
     };
     t->locals = pyvm_static_locals(methods, sizeof(methods) / sizeof(methods[0]));
 }

@@ -204,6 +204,16 @@ void pyvm_fun_types_build() {
     pyvm_gen_type_build();
 }
 
+bool pyvm_fun_is_builtin(PyVmObj o) {
+    if (!pyvm_is_ptr(o)) return false;
+    PyVmObj t = pyvm_type_of(o);
+    if (t == pyvm_type_fun_builtin_var) return true;
+    for (PyVmObj f : pyvm_type_fun_builtin) {
+        if (t == f) return true;
+    }
+    return false;
+}
+
 PyVmObj pyvm_builtin_fixed_static(uint32_t arity, PyVmAnyFn fn) {
     PyVmObj w = pyvm_static_alloc(sizeof(PyVmBuiltinFixed));
     *pyvm_ptr<PyVmBuiltinFixed>(w) =

@@ -59,6 +59,8 @@ constexpr uint32_t pyvm_sig(uint32_t min, uint32_t max, bool takes_kw) {
     return (max << 16) | (min << 1) | (takes_kw ? PYVM_SIG_TAKES_KW : 0);
 }
 
+// Whether o is a built-in function record (fixed or variable arity).
+bool pyvm_fun_is_builtin(PyVmObj o);
 // Static records, made while the static area is built (pyvm_static.h).
 PyVmObj pyvm_builtin_fixed_static(uint32_t arity, PyVmAnyFn fn);
 PyVmObj pyvm_builtin_var_static(uint32_t sig, PyVmAnyFn fn);

@@ -34,7 +34,17 @@ PyVmObj gen_unary(uint32_t op, PyVmObj self) {
     return PYVM_NULL;
 }
 
-// The value of a resumption for iteration and send/throw: null when iteration ends.
+// The body raised exc: a StopIteration without a value ends iteration (null), anything else
+// is raised again.
+PyVmObj gen_resume_end(PyVmObj exc) {
+    if (pyvm_is_ptr(exc) && pyvm_type_of(exc) == pyvm_exc.StopIteration &&
+        pyvm_exception_get_value(exc) == pyvm_none) {
+        return PYVM_NULL;
+    }
+    pyvm_nlr_jump(exc);
+}
+
+// The value of a resumption for next() and send/throw: null when iteration ends.
 PyVmObj gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
     PyVmObj out = PYVM_NULL;
     PyVmVmReturn r = pyvm_gen_resume(self, send, throw_value, &out);
@@ -43,15 +53,17 @@ PyVmObj gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_value) {
         if (out == PYVM_NULL || out == pyvm_none) return PYVM_NULL;
         pyvm_nlr_jump(pyvm_exception_new_arg(pyvm_exc.StopIteration, out));
     }
-    if (pyvm_is_ptr(out) && pyvm_type_of(out) == pyvm_exc.StopIteration &&
-        pyvm_exception_get_value(out) == pyvm_none) {
-        return PYVM_NULL;
-    }
-    pyvm_nlr_jump(out);
+    return gen_resume_end(out);
 }
 
+// A loop over the generator ends when the body returns, whatever it returns (only next() and
+// send() hand a returned value on, as StopIteration's value).
 PyVmObj gen_iter_next(PyVmObj self) {
-    return gen_resume_and_raise(self, pyvm_none, PYVM_NULL);
+    PyVmObj out = PYVM_NULL;
+    PyVmVmReturn r = pyvm_gen_resume(self, pyvm_none, PYVM_NULL, &out);
+    if (r == PYVM_RETURN_NORMAL) return PYVM_NULL;
+    if (r == PYVM_RETURN_YIELD) return out;
+    return gen_resume_end(out);
 }
 
 PyVmObj self_gen(PyVmObj o) {

@@ -15,7 +15,9 @@
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
 #include "python/core/front/pyvm_parsenum.h"
+#include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_fun.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
@@ -387,6 +389,28 @@ PyVmObj pyvm_int_to_bytes(uint32_t n_args, const PyVmObj* args) {
         pyvm_bn_as_bytes(pyvm_int_num(x), big_endian, static_cast<uint32_t>(len), data);
     }
     return out;
+}
+
+namespace {
+
+// int.from_bytes is a class method: the class comes first.
+PyVmObj m_from_bytes(uint32_t n_args, const PyVmObj* args) {
+    return pyvm_int_from_bytes(n_args - 1, args + 1);
+}
+
+}  // namespace
+
+void pyvm_int_methods_build() {
+    const PyVmMapElem methods[] = {
+        {pyvm_istr_word(PYQ_from_bytes),
+         pyvm_classmethod_static(pyvm_builtin_var_static(
+             pyvm_sig(3, 4, false), reinterpret_cast<PyVmAnyFn>(m_from_bytes)))},
+        {pyvm_istr_word(PYQ_to_bytes),
+         pyvm_builtin_var_static(pyvm_sig(3, 4, false),
+                                 reinterpret_cast<PyVmAnyFn>(pyvm_int_to_bytes))},
+    };
+    pyvm_ptr<PyVmType>(pyvm_type_int)->locals =
+        pyvm_static_locals(methods, sizeof(methods) / sizeof(methods[0]));
 }
 
 void pyvm_int_type_build() {

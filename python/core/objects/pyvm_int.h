@@ -17,6 +17,8 @@ struct PyVmBigInt {
 static_assert(sizeof(PyVmBigInt) == 16);
 
 void pyvm_int_type_build();
+// The locals table (from_bytes, to_bytes), once the function types exist.
+void pyvm_int_methods_build();
 
 // A small int or an object of the int type.
 bool pyvm_is_int(PyVmObj o);

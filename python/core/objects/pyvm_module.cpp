@@ -28,7 +28,7 @@ namespace {
 
 PyVmObj math_module = PYVM_NULL;
 PyVmImportStatFn stat_hook = nullptr;
-PyVmImportReadFn read_hook = nullptr;
+PyVmImportOpenFn open_hook = nullptr;
 
 void module_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     PyVmObj g = pyvm_module_globals(self);
@@ -119,18 +119,21 @@ uint32_t search_path(PyVmVstr* path, const uint8_t* name, uint32_t len) {
 }
 
 void exec_file(PyVmObj module, PyVmVstr* path) {
-    const char* text = nullptr;
-    uint32_t len = 0;
+    PyVmReader reader{PYVM_NULL, 0, 0};
     const char* p = pyvm_vstr_null_terminated(path);
-    if (read_hook == nullptr || !read_hook(p, &text, &len)) pyvm_raise_oserror(2);
-    // The text is copied: the hook's buffer may be reused by a nested import.
-    auto* copy = static_cast<char*>(pyvm_alloc(len + 1));
-    std::memcpy(copy, text, len);
+    if (open_hook == nullptr || !open_hook(p, &reader)) pyvm_raise_oserror(2);
     PyVmObj g = pyvm_module_globals(module);
-    uint32_t file_id = pyvm_istr_intern(path->length, pyvm_vstr_bytes(path));
-    pyvm_dict_store(g, pyvm_istr_word(PYQ___file__), pyvm_istr_word(file_id));
+    uint32_t file_id = 0;
+    PyVmObj raised = pyvm_nlr_run([&] {
+        file_id = pyvm_istr_intern(path->length, pyvm_vstr_bytes(path));
+        pyvm_dict_store(g, pyvm_istr_word(PYQ___file__), pyvm_istr_word(file_id));
+    });
+    if (raised != PYVM_NULL) {
+        pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
+        pyvm_nlr_jump(raised);
+    }
     if (!is_compiled(path)) {
-        PyVmObj raised = pyvm_exec_source(copy, len, file_id, g, false);
+        raised = pyvm_exec_reader(reader, file_id, g, false);
         if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
         return;
     }
@@ -139,10 +142,13 @@ void exec_file(PyVmObj module, PyVmVstr* path) {
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     r.globals = g;
     r.locals = g;
-    PyVmObj raised = pyvm_nlr_run([&] {
-        PyVmObj raw = pyvm_load_bpy(pyvm_reader_mem_new(copy, len));
+    bool open = true;
+    raised = pyvm_nlr_run([&] {
+        PyVmObj raw = pyvm_load_bpy(reader);
+        open = false;  // the loader closed the reader
         pyvm_call(pyvm_make_function(raw, PYVM_NULL, PYVM_NULL), 0, 0, nullptr);
     });
+    if (open) pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
     r.globals = saved_g;
     r.locals = saved_l;
     if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
@@ -150,9 +156,9 @@ void exec_file(PyVmObj module, PyVmVstr* path) {
 
 }  // namespace
 
-void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportReadFn read) {
+void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportOpenFn open) {
     stat_hook = stat;
-    read_hook = read;
+    open_hook = open;
 }
 
 PyVmObj pyvm_module_static(uint32_t name, PyVmObj globals) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/front/pyvm_lexer.h"
 
 struct PyVmModule {
     PyVmObj type;
@@ -24,11 +25,13 @@ PyVmObj pyvm_module_get(uint32_t name);
 PyVmObj pyvm_module_new(uint32_t name);
 
 // The port's file hooks for import: stat answers 0 nothing, 1 folder, 2 file for a
-// NUL-terminated path; read fills *text / *len with the whole file (a buffer the hook owns
-// until the next call) and answers false when it cannot. Null hooks find nothing.
+// NUL-terminated path; open fills *reader with a reader over the file's bytes (a file reader,
+// pyvm_lexer.h, streams a file of any size; a text built into the program may be served from
+// memory) and answers false when the file cannot be opened. The import closes the reader.
+// Null hooks find nothing.
 using PyVmImportStatFn = uint32_t (*)(const char* path);
-using PyVmImportReadFn = bool (*)(const char* path, const char** text, uint32_t* len);
-void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportReadFn read);
+using PyVmImportOpenFn = bool (*)(const char* path, PyVmReader* reader);
+void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportOpenFn open);
 
 // __import__(name, globals, locals, fromlist=None, level=0).
 PyVmObj pyvm_import(uint32_t n_args, const PyVmObj* args);

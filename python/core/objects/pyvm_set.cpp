@@ -14,6 +14,7 @@
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_exception.h"
 #include "python/core/objects/pyvm_fun.h"
+#include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_types.h"
 
 PyVmObj pyvm_type_set = PYVM_NULL;
@@ -339,6 +340,7 @@ void pyvm_set_type_build() {
          pyvm_builtin_fixed_static(2, any(m_symmetric_difference_update))},
         {pyvm_istr_word(PYQ_union), pyvm_builtin_fixed_static(2, any(m_union))},
         {pyvm_istr_word(PYQ_update), pyvm_builtin_var_static(var, any(m_update))},
+        {pyvm_istr_word(PYQ___contains__), pyvm_builtin_fixed_static(2, any(pyvm_op_contains))},
     };
     t->locals = pyvm_static_locals(methods, sizeof(methods) / sizeof(methods[0]));
 }

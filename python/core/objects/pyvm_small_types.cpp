@@ -211,6 +211,24 @@ void slice_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
 
 }  // namespace
 
+PyVmObj pyvm_op_getitem(PyVmObj self, PyVmObj index) {
+    return pyvm_subscr(self, index, PYVM_SENTINEL);
+}
+
+PyVmObj pyvm_op_setitem(PyVmObj self, PyVmObj index, PyVmObj value) {
+    pyvm_subscr(self, index, value);
+    return pyvm_none;
+}
+
+PyVmObj pyvm_op_delitem(PyVmObj self, PyVmObj index) {
+    pyvm_subscr(self, index, PYVM_NULL);
+    return pyvm_none;
+}
+
+PyVmObj pyvm_op_contains(PyVmObj self, PyVmObj item) {
+    return pyvm_binary_op(PYVM_BINARY_IN, item, self);
+}
+
 void pyvm_small_types_build() {
     pyvm_type_range = pyvm_static_type(PYQ_range);
     PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_range);

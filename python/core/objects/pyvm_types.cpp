@@ -163,6 +163,7 @@ void pyvm_types_build() {
     pyvm_fun_types_build();
     pyvm_list_methods_build();
     pyvm_class_types_build();
+    pyvm_int_methods_build();
     pyvm_dict_methods_build();
     pyvm_tuple_methods_build();
     pyvm_set_type_build();

@@ -1,5 +1,7 @@
 // The lexer: token tables for line ends, indentation, strings and escapes, numbers, operators and
-// keywords.
+// keywords; the file reader.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,55 @@ TEST_F(Lexer, DebugFollowsTheOptimisationLevel) {
 TEST_F(Lexer, ContinuationTestSaysComplete) {
     EXPECT_EQ(pyvm_repl_continue("if x:"), 0);
     EXPECT_EQ(pyvm_repl_continue("x = 1"), 0);
+}
+
+// The file reader over a handle: a fake file of 50 bytes read in chunks of at most 20, with a
+// read that can fail from a given offset on, and a count of closes.
+struct FakeHandle {
+    std::string bytes;
+    size_t at = 0;
+    size_t fail_from = std::string::npos;
+    int closes = 0;
+};
+FakeHandle fake;
+
+int32_t fake_read(int32_t /*handle*/, void* buffer, int32_t count) {
+    if (fake.at >= fake.fail_from) return -1;
+    size_t n = std::min(static_cast<size_t>(count), fake.bytes.size() - fake.at);
+    std::memcpy(buffer, fake.bytes.data() + fake.at, n);
+    fake.at += n;
+    return static_cast<int32_t>(n);
+}
+
+int32_t fake_close(int32_t /*handle*/) {
+    ++fake.closes;
+    return 0;
+}
+
+TEST_F(Lexer, AFileReaderStreamsInChunksAndClosesItsHandleOnce) {
+    for (size_t fail_from : {std::string::npos, size_t{0}, size_t{40}}) {
+        fake = FakeHandle{};
+        for (int i = 0; i < 10; ++i) fake.bytes += "x = " + std::to_string(i % 10) + "\n";
+        fake.fail_from = fail_from;
+        std::string got;
+        PyVmObj raised = pyvm_nlr_run([&] {
+            PyVmReader r = pyvm_reader_file_new(7, fake_read, fake_close);
+            for (int32_t c; (c = pyvm_slot<PyVmReadByteFn>(r.read_byte)(r.data)) >= 0;) {
+                got += static_cast<char>(c);
+            }
+            EXPECT_EQ(pyvm_slot<PyVmReadByteFn>(r.read_byte)(r.data), -1);  // and again
+            pyvm_slot<PyVmReaderCloseFn>(r.close)(r.data);
+        });
+        if (fail_from == std::string::npos) {
+            EXPECT_EQ(pytest::exc_text(raised), "");
+            EXPECT_EQ(got, fake.bytes);
+        } else {
+            // The failure is an OSError, never a script cut short; the handle is closed.
+            EXPECT_EQ(pytest::exc_text(raised), "OSError: 2");
+            EXPECT_EQ(got, fake.bytes.substr(0, fail_from));
+        }
+        EXPECT_EQ(fake.closes, 1) << fail_from;
+    }
 }
 
 }  // namespace

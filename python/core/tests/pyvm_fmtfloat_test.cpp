@@ -102,10 +102,12 @@ TEST(FloatFormat, ExactValuesMatchTheCLibrary) {
     }
 }
 
-// The printed form of a float: 15 digits when they read back as the same double, else 16. The
-// expected texts are python3's repr of the same values where 16 digits suffice for it; the
-// last rows need 17 digits there and keep the interpreter's 16.
-TEST(FloatFormat, PrintedFormTakesTheShorterTextThatReadsBack) {
+// The printed form of a float: the fewest digits, at most 16, that read back as the same
+// double, in the layout of the g format. The expected texts are python3's repr of the same
+// values where it needs at most 16 digits; the rows marked 17 need 17 there and print the
+// value correctly rounded to 16 here. The multiplication of pyvm_format_float gets the 16th
+// digit of several of these wrong (41.00000000000001, 69.132, 0.69).
+TEST(FloatFormat, PrintedFormTakesTheShortestTextThatReadsBack) {
     struct Case {
         double value;
         const char* text;
@@ -122,8 +124,20 @@ TEST(FloatFormat, PrintedFormTakesTheShorterTextThatReadsBack) {
         {-0.0, "-0"},
         {100.0, "100"},
         {std::numeric_limits<double>::infinity(), "inf"},
-        {std::sqrt(2.0), "1.414213562373095"},
-        {1.1 * 3, "3.3"},
+        {std::sqrt(2.0), "1.414213562373095"},  // 17
+        {1.1 * 3, "3.3"},                       // 17
+        {41.0, "41"},
+        {56 * 1.2345, "69.13199999999999"},
+        {23 * 0.01 * 3, "0.6900000000000001"},
+        {std::nextafter(1e23, 0.0), "9.999999999999997e+22"},
+        {61.72800000000001, "61.72800000000001"},
+        {1e16, "1e+16"},
+        {1234567890123456.0, "1234567890123456"},
+        {0.0001, "0.0001"},
+        {1e-5, "1e-05"},
+        {-2.5e-5, "-2.5e-05"},
+        {5e-324, "5e-324"},
+        {std::numeric_limits<double>::max(), "1.797693134862316e+308"},  // 17
     };
     for (const Case& c : cases) {
         char buf[PYVM_FLOAT_BUF];

@@ -1,7 +1,10 @@
-// Random small programs through the compiler and the virtual machine: each one ends (the
-// generator makes only bounded loops), nothing crashes or trips the sanitizers, no catching
-// frame is left open, and every failure reaches the top as a Python exception whose last line
-// names an exception type.
+// Random small programs through the compiler and the virtual machine, over a wide mix of
+// values (floats, dictionaries, instances, big integers) and with breaks, continues and returns
+// inside nested loops and conditionals: each one ends (the generator makes only bounded loops),
+// nothing crashes or trips the sanitizers, no catching frame is left open, and every failure
+// reaches the top as a Python exception whose last line names an exception type. Their output
+// is not compared (python3 would print floats and instances differently); the programs of
+// pyvm_diff_test.cpp are.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -94,6 +97,47 @@ class ProgramMaker {
 
     std::string indent(int depth) { return std::string(4 * static_cast<size_t>(depth), ' '); }
 
+    // Loops and function bodies around the statement being made.
+    int loops_ = 0;
+    int defs_ = 0;
+
+    // A loop body or function body: a jump (break, continue or return) that a condition guards
+    // comes at its end now and then, so that code after it must still be reached.
+    std::string body(int depth) {
+        std::string s = statement(depth) + statement(depth);
+        if ((loops_ > 0 || defs_ > 0) && pick(2) == 0) {
+            std::string jump = loops_ > 0 && (defs_ == 0 || pick(2) == 0)
+                                   ? (pick(2) == 0 ? "break" : "continue")
+                                   : "return " + expr(1);
+            s += indent(depth) + "if " + expr(1) + ":\n" + indent(depth + 1) + jump + "\n";
+        }
+        return s;
+    }
+
+    std::string loop(int depth) {
+        std::string in = indent(depth);
+        std::string head;
+        switch (pick(3)) {
+            case 0:
+                head = "for i in range(" + std::to_string(pick(4)) + "):\n";
+                break;
+            case 1:
+                head = "for i in g[:3]:\n";
+                break;
+            default: {
+                std::string w = "w" + std::to_string(depth);
+                head = w + " = 0\n" + in + "while " + w + " < " + std::to_string(pick(4)) + ":\n" +
+                       in + "    " + w + " += 1\n";
+                break;
+            }
+        }
+        ++loops_;
+        std::string s = in + head + body(depth + 1);
+        --loops_;
+        if (pick(3) == 0) s += in + "else:\n" + statement(depth + 1);
+        return s;
+    }
+
     std::string statement(int depth) {
         std::string in = indent(depth);
         int k = depth > 2 ? pick(4) : pick(9);
@@ -107,8 +151,7 @@ class ProgramMaker {
             case 3:
                 return in + "g.append(" + expr(0) + ")\n";
             case 4:
-                return in + "for i in range(" + std::to_string(pick(4)) + "):\n" +
-                       statement(depth + 1) + statement(depth + 1);
+                return loop(depth);
             case 5:
                 return in + "if " + expr(0) + ":\n" + statement(depth + 1) + in + "else:\n" +
                        statement(depth + 1);
@@ -116,9 +159,17 @@ class ProgramMaker {
                 return in + "try:\n" + statement(depth + 1) + in + "except " +
                        (pick(2) != 0 ? "Exception" : "TypeError") + ":\n" + in +
                        "    print('caught')\n" + in + "finally:\n" + in + "    c = 0\n";
-            case 7:
-                return in + "def h():\n" + statement(depth + 1) + in + "    return " + expr(0) +
-                       "\n" + in + "print(h())\n";
+            case 7: {
+                // A function's own loops start afresh: a break in it leaves none outside.
+                int loops = loops_;
+                loops_ = 0;
+                ++defs_;
+                std::string s = in + "def h():\n" + body(depth + 1);
+                --defs_;
+                loops_ = loops;
+                if (pick(2) == 0) s += in + "    return " + expr(0) + "\n";
+                return s + in + "print(h())\n";
+            }
             default:
                 return in + "with open('x') as fh:\n" + statement(depth + 1);
         }

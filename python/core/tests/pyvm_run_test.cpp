@@ -92,6 +92,197 @@ TEST_F(RunTest, GeneratorsFormatAndRange) {
     check(cases);
 }
 
+// A return at the end of a block that a condition guards leaves the code after it reachable:
+// the loop still jumps back to its head, the if-block still jumps over the else, and the
+// function still ends with its implicit None.
+TEST_F(RunTest, CodeAfterAConditionalReturnRuns) {
+    const ScriptCase cases[] = {
+        {"def f(a, b):\n    for x in a:\n        for y in b:\n            if x == y:\n"
+         "                return x\nprint(f([1, 2, 3], [5, 3]))\n",
+         "3\n", 0},
+        {"def g(x):\n    if x:\n        return 1\nprint(g(0))\n", "None\n", 0},
+        {"def h(x):\n    if x > 0:\n        if x > 5:\n            return 'big'\n"
+         "    elif x == 0:\n        return 'zero'\n    else:\n        print('negative')\n"
+         "    return 'end'\nprint(h(1), h(0), h(-1))\n",
+         "negative\nend zero end\n", 0},
+        {"def k(v):\n    for x in v:\n        if x < 0:\n            return x\n"
+         "print(k([3, 4, -2]), k([]))\n",
+         "-2 None\n", 0},
+    };
+    check(cases);
+}
+
+// A break or continue in a finally block ends the block and drops what was pending there: the
+// exception, the return or the jump that entered it (python3 gives the same outputs).
+TEST_F(RunTest, BreakAndContinueInsideFinally) {
+    const ScriptCase cases[] = {
+        {"def g():\n"
+         "    out = []\n"
+         "    for i in [1, 2, 3]:\n"
+         "        try:\n"
+         "            pass\n"
+         "        finally:\n"
+         "            out.append(i)\n"
+         "            if i == 2:\n"
+         "                continue\n"
+         "        out.append(-i)\n"
+         "    return out\n"
+         "print(g())\n"
+         "def h():\n"
+         "    out = []\n"
+         "    for i in [1, 2, 3]:\n"
+         "        try:\n"
+         "            if i == 2:\n"
+         "                raise ValueError\n"
+         "        finally:\n"
+         "            out.append(i)\n"
+         "            if i == 2:\n"
+         "                break\n"
+         "        out.append(-i)\n"
+         "    return out\n"
+         "print(h())\n"
+         "def k():\n"
+         "    for i in [1, 2]:\n"
+         "        try:\n"
+         "            return i\n"
+         "        finally:\n"
+         "            if i == 1:\n"
+         "                continue\n"
+         "    return 'end'\n"
+         "print(k())\n",
+         "[1, -1, 2, 3, -3]\n[1, -1, 2]\n2\n", 0},
+        {"def a():\n"
+         "    out = []\n"
+         "    for i in range(4):\n"
+         "        try:\n"
+         "            try:\n"
+         "                if i == 1:\n"
+         "                    raise ValueError\n"
+         "                if i == 2:\n"
+         "                    return 'ret'\n"
+         "            finally:\n"
+         "                out.append(i)\n"
+         "                if i < 3:\n"
+         "                    continue\n"
+         "        except ValueError:\n"
+         "            out.append('caught')\n"
+         "    return out\n"
+         "print(a())\n"
+         "def d():\n"
+         "    out = []\n"
+         "    w = 0\n"
+         "    while w < 3:\n"
+         "        w += 1\n"
+         "        for j in [4, 5]:\n"
+         "            try:\n"
+         "                if j == 5:\n"
+         "                    raise ValueError\n"
+         "            finally:\n"
+         "                try:\n"
+         "                    out.append(j)\n"
+         "                finally:\n"
+         "                    if j == 5:\n"
+         "                        break\n"
+         "        out.append(w)\n"
+         "    return out\n"
+         "print(d())\n",
+         "[0, 1, 2, 3]\n[4, 5, 1, 4, 5, 2, 4, 5, 3]\n", 0},
+    };
+    check(cases);
+}
+
+// A generator that returns a value ends a loop over it like one that returns None; next()
+// hands the value on in StopIteration.
+TEST_F(RunTest, AGeneratorsReturnedValueEndsTheLoopOverIt) {
+    const ScriptCase cases[] = {
+        {"def g():\n"
+         "    yield 1\n"
+         "    return 5\n"
+         "print(list(g()), [x for x in g()])\n"
+         "for x in g():\n"
+         "    print('item', x)\n"
+         "it = g()\n"
+         "next(it)\n"
+         "try:\n"
+         "    next(it)\n"
+         "except StopIteration as e:\n"
+         "    print('stop', e.value)\n",
+         "[1] [1]\nitem 1\nstop 5\n", 0},
+    };
+    check(cases);
+}
+
+// Name spaces of eval and exec (None keeps the current ones, anything else must be a dict),
+// the methods of built-in types called through the type (checked: a wrong first argument is a
+// TypeError, an instance of a derived class hands over its native part), the operator methods
+// of dict and set, int's from_bytes and to_bytes, and __next__ of every iterator (python3
+// gives the same outputs).
+TEST_F(RunTest, ObjectOperationsOfTheMethodTables) {
+    const ScriptCase cases[] = {
+        {"y = 7\n"
+         "def t():\n"
+         "    print(eval(\"y + 1\"), eval(\"y + 1\", None), eval(\"y + 1\", None, None))\n"
+         "    print(eval(\"y\", {'y': 1}), eval(\"y\", {'y': 1}, None), eval(\"y\", None, {'y': "
+         "2}))\n"
+         "    exec(\"print('in exec', y)\", None)\n"
+         "t()\n"
+         "for bad in [5, [1], 'text']:\n"
+         "    for spaces in [(bad,), (None, bad)]:\n"
+         "        try:\n"
+         "            eval(\"y\", *spaces)\n"
+         "        except TypeError:\n"
+         "            print('TypeError')\n",
+         "8 8 8\n1 1 2\nin exec "
+         "7\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\nTypeError\n",
+         0},
+        {"l = [3]\n"
+         "list.append(l, 4)\n"
+         "d = {'k': 1}\n"
+         "print(l, dict.get(d, 'k'), dict.get(d, 'z', 0), str.upper('ab'), str.join('-', ['a', "
+         "'b']))\n"
+         "print(sorted(dict.fromkeys('ab')), int.from_bytes(b'\\x01\\x00', 'big'), "
+         "(258).to_bytes(2, 'little'))\n"
+         "class Doubling(dict):\n"
+         "    def __setitem__(self, k, v):\n"
+         "        dict.__setitem__(self, k, v * 2)\n"
+         "class Stack(list):\n"
+         "    def push(self, v):\n"
+         "        list.append(self, v)\n"
+         "dd = Doubling()\n"
+         "dd['a'] = 5\n"
+         "s = Stack()\n"
+         "s.push(1)\n"
+         "s.push(2)\n"
+         "print(dd['a'], dict.__getitem__(dd, 'a'), s, len(s), s.pop())\n"
+         "for bad in [(list.append, (), 1), (dict.get, [], 1), (str.upper, 5), (set.add, [], 1)]:\n"
+         "    try:\n"
+         "        bad[0](*bad[1:])\n"
+         "    except TypeError:\n"
+         "        print('TypeError')\n",
+         "[3, 4] 1 0 AB a-b\n['a', 'b'] 256 b'\\x02\\x01'\n10 10 [1] 2 "
+         "2\nTypeError\nTypeError\nTypeError\nTypeError\n",
+         0},
+        {"def gen():\n"
+         "    yield 'g'\n"
+         "for it in [iter([1, 2]), iter((3,)), iter('ab'), iter(b'c'), iter({4: 5}), iter({6}),\n"
+         "           iter(range(7, 9)), zip([8], [9]), map(abs, [-10]), gen()]:\n"
+         "    print(it.__next__())\n"
+         "d = {1: 'a'}\n"
+         "d.__setitem__(2, 'b')\n"
+         "print(d.__getitem__(2), dict.__getitem__(d, 1))\n"
+         "d.__delitem__(1)\n"
+         "print(d, {3}.__contains__(3), set.__contains__({3}, 4))\n"
+         "try:\n"
+         "    d.__getitem__(9)\n"
+         "except KeyError as e:\n"
+         "    print('KeyError', e)\n",
+         "1\n3\na\n99\n4\n6\n7\n(8, 9)\n10\ng\nb a\n{2: 'b'} True False\nKeyError 9\n", 0},
+        {"list.append((), 1)\n", "TypeError: argument should be a 'list' not a 'tuple'\n", 1},
+        {"eval('1', 5)\n", "TypeError: \n", 1},
+    };
+    check(cases);
+}
+
 // The messages of the virtual machine's own failures and of the builtins' edge
 // cases.
 TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
@@ -282,16 +473,15 @@ uint32_t fake_stat(const char* path) {
     return 0;
 }
 
-bool fake_read(const char* path, const char** text, uint32_t* len) {
+bool fake_open(const char* path, PyVmReader* reader) {
     if (std::string(path) == "compiled.bpy") {
-        *text = compiled_file.data();
-        *len = static_cast<uint32_t>(compiled_file.size());
+        *reader =
+            pyvm_reader_mem_new(compiled_file.data(), static_cast<uint32_t>(compiled_file.size()));
         return true;
     }
     for (const FakeFile& f : fake_files) {
         if (std::string(path) == f.path && f.text != nullptr) {
-            *text = f.text;
-            *len = static_cast<uint32_t>(std::strlen(f.text));
+            *reader = pyvm_reader_mem_new(f.text, static_cast<uint32_t>(std::strlen(f.text)));
             return true;
         }
     }
@@ -299,7 +489,7 @@ bool fake_read(const char* path, const char** text, uint32_t* len) {
 }
 
 TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
-    pyvm_set_import_hooks(fake_stat, fake_read);
+    pyvm_set_import_hooks(fake_stat, fake_open);
     ASSERT_EQ(raises([] {
                   compiled_file =
                       bpy_file(compile_source("Y = 6 * 7\ndef twice(v):\n    return 2 * v\n"));

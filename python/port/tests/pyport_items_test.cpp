@@ -48,10 +48,7 @@ TEST_F(ScriptItems, TextsAreWrittenWholeAndReadBack) {
     EXPECT_EQ(mcs_find_in_folder(FOLDER_PYTHON, "ab.py", size), MCS_OK);
     EXPECT_EQ(pyport_import_stat("ab.py"), 2u);
     EXPECT_EQ(pyport_import_stat("cd.py"), 0u);
-    const char* text = nullptr;
-    uint32_t length = 0;
-    ASSERT_TRUE(pyport_import_read("ab.py", &text, &length));
-    EXPECT_EQ(std::string(text, length), "yz");
+    // The import's reading of the item is pyport_import_test.cpp's.
 }
 
 TEST_F(ScriptItems, RefusalsLeaveTheOldText) {

@@ -1,0 +1,7 @@
+def f(xs):
+    for x in xs:
+        try:
+            g(x)
+        finally:
+            if x:
+                break
