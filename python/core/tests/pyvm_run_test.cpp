@@ -183,6 +183,26 @@ TEST_F(RunTest, LongStringsAsKeys) {
     check(cases);
 }
 
+// Dictionaries and sets of many string keys, and a key whose __eq__ empties the dictionary or
+// set while a look-up compares it: the look-up starts again on the emptied table.
+TEST_F(RunTest, ManyKeysAndKeysThatChangeTheirTable) {
+    const ScriptCase cases[] = {
+        {"d = {}\nfor i in range(3000):\n    d[str(i)] = i\n"
+         "print(len(d), all(d[str(i)] == i for i in range(3000)), '2999' in d, '3000' in d)\n"
+         "for i in range(0, 3000, 3):\n    del d[str(i)]\n"
+         "print(len(d), '3' in d, '4' in d, sum(d.values()) == sum(range(3000)) - "
+         "sum(range(0, 3000, 3)))\n"
+         "s = set(str(i) for i in range(3000))\nprint(len(s), '17' in s, 'x' in s)\n",
+         "3000 True True False\n2000 False True True\n3000 True False\n", 0},
+        {"d = {}\nclass K:\n    def __hash__(self): return 7\n    def __eq__(self, other):\n"
+         "        d.clear()\n        return False\nd[K()] = 1\nd[K()] = 2\nprint(len(d))\n"
+         "s = set()\nclass L:\n    def __hash__(self): return 7\n    def __eq__(self, other):\n"
+         "        s.clear()\n        return False\ns.add(L())\ns.add(L())\nprint(len(s))\n",
+         "1\n1\n", 0},
+    };
+    check(cases);
+}
+
 // Exceptions that pass through finally and with blocks, loops left by break and continue.
 TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
     const ScriptCase cases[] = {
