@@ -78,7 +78,7 @@ PyVmObj builtin_var_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyV
 
 PyVmObj fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     pyvm_stack_check();
-    const uint8_t* code = pyvm_fun_code(self);
+    const uint8_t* code = pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(self)->bytecode);
     uint32_t n_state = pyvm_decode_uint(&code);
     uint32_t n_exc = pyvm_decode_uint(&code);
     auto* frame = static_cast<PyVmCodeState*>(pyvm_pystack_alloc(pyvm_frame_bytes(n_state, n_exc)));

@@ -256,6 +256,42 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     EXPECT_EQ(r.result, 0);
 }
 
+// Every function call polls the break key: a break requested just before a call stops the
+// script before the function's body runs.
+TEST_F(RunTest, EveryCallPollsTheBreakKey) {
+    break_check_enabled.store(1);
+    std::string out;
+    PyVmPrint arming{&out, [](void* data, const char* bytes, uint32_t len) {
+                         static_cast<std::string*>(data)->append(bytes, len);
+                         if (std::string(bytes, len) == "arm") break_requested.store(1);
+                     }};
+    pyvm_set_stdout(&arming);
+    const char* script = "def f():\n    print('body')\nprint('arm')\nf()\n";
+    int result = pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false);
+    pyvm_set_stdout(nullptr);
+    break_requested.store(0);
+    break_check_enabled.store(0);
+    EXPECT_EQ(out.find("body"), std::string::npos) << out;
+    EXPECT_NE(out.find("KeyboardInterrupt"), std::string::npos) << out;
+    EXPECT_EQ(result, 1);
+}
+
+// While a script runs, its polls step the busy indicator by the tick count, also when the script
+// does little but call functions; the whole poll (the clock read, the key queue emptied under
+// its lock) runs on a fraction of the calls only, while a pending break is seen at every one.
+TEST_F(RunTest, CallsStepTheBusyIndicator) {
+    static uint32_t reads = 0;
+    busy_state_reset();
+    tick_set_source([] { return ++reads * 1000; });
+    busy_arm_break();
+    RunResult r = run_script("def f(n):\n    return n\nfor i in range(20000):\n    f(i)\n");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_NE(busy_state.second_mark, 61);  // stepped
+    EXPECT_GT(reads, 20000u / BUSY_PACED_CALLS / 2);
+    EXPECT_LT(reads, 20000u / 4);
+    busy_state_reset();
+}
+
 // Shell lines: an expression statement prints its repr, None prints nothing.
 TEST_F(RunTest, ShellLinesPrintTheirValues) {
     const char* const lines[][2] = {
