@@ -18,8 +18,10 @@
 
 namespace {
 
-// Nanoseconds of one exec of the script in python3 (best of 3), or 0 when python3 is missing.
-// The script goes through a temporary file so that it needs no quoting.
+// Processor nanoseconds of one exec of the script in python3 (the median of 5), or 0 when
+// python3 is missing: processor time, as the benchmarks measure ours, so that other work on the
+// machine weighs on both alike. The script goes through a temporary file so that it needs no
+// quoting.
 double python3_ns(const std::string& script) {
     char path[] = "/tmp/bench_pyvm_XXXXXX";
     int fd = mkstemp(path);
@@ -27,9 +29,9 @@ double python3_ns(const std::string& script) {
     FILE* f = fdopen(fd, "w");
     std::fwrite(script.data(), 1, script.size(), f);
     std::fclose(f);
-    std::string cmd = std::string("python3 -c \"import timeit;s=open('") + path +
-                      "').read();print(min(timeit.repeat(lambda: exec(s, {}), number=1, "
-                      "repeat=3))*1e9)\" 2>/dev/null";
+    std::string cmd = std::string("python3 -c \"import statistics,time,timeit;s=open('") + path +
+                      "').read();print(statistics.median(timeit.repeat(lambda: exec(s, {}), "
+                      "timer=time.process_time, number=1, repeat=5))*1e9)\" 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     double ns = 0;
     if (p != nullptr) {
