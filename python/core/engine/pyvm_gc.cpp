@@ -16,6 +16,14 @@ PyVmState& st() {
     return *pyvm_state;
 }
 
+PyVmObj weak_words[PYVM_GC_WEAK_WORDS];
+
+void forget_weak(PyVmObj word) {
+    for (PyVmObj& w : weak_words) {
+        if (w == word) w = PYVM_NULL;
+    }
+}
+
 uint32_t block_count() {
     return st().gc_table_bytes * 4;
 }
@@ -188,6 +196,7 @@ void pyvm_gc_init(void* buffer, uint32_t size) {
     s.gc_threshold = 0xFFFFFFFF;
     s.gc_last_free = 0;
     s.gc_stack_end = thread_stack_end();
+    for (PyVmObj& w : weak_words) w = PYVM_NULL;
     pyvm_space_base[PYVM_SPACE_HEAP] = start;
     pyvm_space_size[PYVM_SPACE_HEAP] = size;
 }
@@ -239,6 +248,7 @@ void* pyvm_gc_alloc(uint32_t n) {
 void pyvm_gc_free(void* p) {
     if (st().gc_lock_depth != 0 || p == nullptr) return;
     uint32_t b = head_block_checked(p);
+    forget_weak(pyvm_heap_word(p));
     lower_last_free(b);
     set_state(b, PYVM_BLOCK_FREE);
     for (++b; b < block_count() && get_state(b) == PYVM_BLOCK_TAIL; ++b) {
@@ -282,6 +292,13 @@ void* pyvm_gc_realloc(void* p, uint32_t n, bool may_move) {
     return moved;
 }
 
+void* pyvm_gc_grow_in_place(void* p, uint32_t n) {
+    if (pyvm_gc_realloc(p, n, false) != nullptr) return p;
+    if (st().gc_auto == 0 || st().gc_lock_depth != 0) return nullptr;
+    pyvm_gc_collect();
+    return pyvm_gc_realloc(p, n, false);
+}
+
 void* pyvm_alloc(uint32_t n) {
     void* p = pyvm_gc_alloc(n);
     if (p == nullptr) pyvm_alloc_fail(n);
@@ -319,6 +336,10 @@ void pyvm_gc_mark_overflow() {
 }
 
 void pyvm_gc_sweep() {
+    for (PyVmObj& w : weak_words) {
+        int64_t b = block_of_word(w);
+        if (b >= 0 && get_state(static_cast<uint32_t>(b)) != PYVM_BLOCK_MARK) w = PYVM_NULL;
+    }
     bool freeing = false;
     for (uint32_t b = 0; b < block_count(); ++b) {
         switch (get_state(b)) {
@@ -356,6 +377,10 @@ void pyvm_gc_collect() {
     pyvm_gc_sweep();
     --s.gc_lock_depth;
     s.gc_last_free = 0;
+}
+
+PyVmObj* pyvm_gc_weak_words() {
+    return weak_words;
 }
 
 PyVmBlockState pyvm_gc_block_state(uint32_t block) {

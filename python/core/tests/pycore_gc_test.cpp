@@ -32,6 +32,25 @@ class Heap : public Interp {
     }
 };
 
+// A weak word keeps nothing alive: the sweep that frees its allocation clears it, and so does a
+// free; a word whose allocation survives stays.
+TEST_F(Heap, WeakWordsAreClearedWithTheirAllocation) {
+    PyVmObj* weak = pyvm_gc_weak_words();
+    void* a = pyvm_gc_alloc(40);
+    void* b = pyvm_gc_alloc(16);
+    void* c = pyvm_gc_alloc(100);
+    weak[0] = pyvm_heap_word(a);
+    weak[1] = pyvm_heap_word(b);
+    weak[2] = pyvm_heap_word(c);
+    collect_from({pyvm_heap_word(b)});
+    EXPECT_FALSE(alive(a));
+    EXPECT_EQ(weak[0], PYVM_NULL);
+    EXPECT_EQ(weak[1], pyvm_heap_word(b));
+    EXPECT_EQ(weak[2], PYVM_NULL);
+    pyvm_gc_free(b);
+    EXPECT_EQ(weak[1], PYVM_NULL);
+}
+
 TEST_F(Heap, LayoutOfOneMebibyte) {
     EXPECT_EQ(pyvm_state->gc_table_bytes, 16131u);
     EXPECT_EQ(pyvm_gc_block_count(), 64524u);

@@ -203,6 +203,22 @@ TEST_F(RunTest, ManyKeysAndKeysThatChangeTheirTable) {
     check(cases);
 }
 
+// A text grown by += in a function to 120,000 characters in the application's heap, with some of
+// the texts on the way kept: each keeps its own text and hash.
+TEST_F(RunTest, TextsGrownPieceByPiece) {
+    const ScriptCase cases[] = {
+        {"def grow(n):\n    s = ''\n    keep = []\n    for i in range(n):\n"
+         "        s += chr(97 + i % 26)\n        if i % 30000 == 0:\n            keep.append(s)\n"
+         "    return s, keep\n"
+         "s, keep = grow(120000)\n"
+         "print(len(s), [len(k) for k in keep], s[:5], s[-3:])\n"
+         "print(keep[2] == s[:60001], hash(keep[3]) == hash(s[:90001]), keep[1][-2:])\n"
+         "d = {keep[2]: 'found'}\nprint(d[s[:60001]], s.count('z'), (s + '!')[-2:], len(s))\n",
+         "120000 [1, 30001, 60001, 90001] abcde hij\nTrue True vw\nfound 4615 j! 120000\n", 0},
+    };
+    check(cases);
+}
+
 // Exceptions that pass through finally and with blocks, loops left by break and continue.
 TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
     const ScriptCase cases[] = {
