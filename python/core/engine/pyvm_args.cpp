@@ -87,10 +87,16 @@ void pyvm_arg_count_error(PyVmObj fun, uint32_t expected, uint32_t given) {
 
 void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
                            const PyVmObj* args) {
+    PyVmCodeInfo info;
+    pyvm_code_info(pyvm_ptr<const uint8_t>(pyvm_ptr<const PyVmFunBc>(frame->fun_bc)->bytecode),
+                   &info);
+    pyvm_setup_code_state_decoded(frame, info, n_args, n_kw, args);
+}
+
+void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
+                                   uint32_t n_kw, const PyVmObj* args) {
     const auto* fun = pyvm_ptr<const PyVmFunBc>(frame->fun_bc);
     const uint8_t* code = pyvm_ptr<const uint8_t>(fun->bytecode);
-    PyVmCodeInfo info;
-    pyvm_code_info(code, &info);
     uint32_t n_state = info.n_state;
     frame->n_state = n_state;
     frame->sp = -1;

@@ -711,7 +711,10 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 sp -= n_pos + 2 * n_kw;
                 SAVE();
-                TOP() = pyvm_call(TOP(), n_pos, n_kw, sp + 1);
+                PyVmObj fn = TOP();
+                TOP() = pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc
+                            ? pyvm_fun_bc_call(fn, n_pos, n_kw, sp + 1)
+                            : pyvm_call(fn, n_pos, n_kw, sp + 1);
                 break;
             }
             case bc_call_method: {

@@ -73,6 +73,22 @@ TEST_F(Strings, Methods) {
               return pyvm_tuple_new(2, items);
           }},
          "raised TypeError: join expects a list of str/bytes objects consistent with self object"},
+        // Repeated items (looked at once), long ones, a wrong one after repeats.
+        {PYVM_STR_JOIN,
+         {[] { return str(", "); },
+          [] {
+              PyVmObj t = str("a text longer than eight bytes");
+              PyVmObj items[] = {str("ab"), str("ab"), t, t, str("c")};
+              return pyvm_tuple_new(5, items);
+          }},
+         "'ab, ab, a text longer than eight bytes, a text longer than eight bytes, c'"},
+        {PYVM_STR_JOIN,
+         {[] { return str(""); },
+          [] {
+              PyVmObj items[] = {str("a"), str("a"), small(1)};
+              return pyvm_tuple_new(3, items);
+          }},
+         "raised TypeError: join expects a list of str/bytes objects consistent with self object"},
         {PYVM_STR_STARTSWITH, {[] { return str("abc"); }, [] { return bytes("a"); }}, "True"},
         {PYVM_STR_STARTSWITH,
          {[] { return str("abc"); }, [] { return str("bc"); }, [] { return small(1); }},
