@@ -131,6 +131,39 @@ struct ByteKinds {
 };
 constexpr ByteKinds byte_kinds;
 
+// The sweep of one table byte: for each of its 256 values, and whether the block before it left
+// freeing on, the byte after the sweep and whether freeing is on after its fourth block. Blocks
+// in order (bits 0-1 first): an unmarked head is freed and turns freeing on, a tail is freed
+// while freeing is on, a marked head becomes a head and turns freeing off, a free block stays.
+struct SweepTable {
+    uint8_t after[2][256];
+    bool freeing_after[2][256];
+    constexpr SweepTable() : after(), freeing_after() {
+        for (uint32_t f = 0; f < 2; ++f) {
+            for (uint32_t v = 0; v < 256; ++v) {
+                bool freeing = f != 0;
+                uint32_t out = 0;
+                for (uint32_t k = 0; k < 4; ++k) {
+                    uint32_t state = (v >> (k * 2)) & 3, now = state;
+                    if (state == PYVM_BLOCK_HEAD) {
+                        now = PYVM_BLOCK_FREE;
+                        freeing = true;
+                    } else if (state == PYVM_BLOCK_TAIL) {
+                        if (freeing) now = PYVM_BLOCK_FREE;
+                    } else if (state == PYVM_BLOCK_MARK) {
+                        now = PYVM_BLOCK_HEAD;
+                        freeing = false;
+                    }
+                    out |= now << (k * 2);
+                }
+                after[f][v] = static_cast<uint8_t>(out);
+                freeing_after[f][v] = freeing;
+            }
+        }
+    }
+};
+constexpr SweepTable sweep_table;
+
 // Searches a free run of blocks from the last-free index, the four blocks of a table byte in
 // order (bits 0-1 first); the index of the run's last block or -1. Bytes with no free block
 // or with four are taken whole. *first_free: the first table byte of the search that has a
@@ -241,7 +274,11 @@ void* pyvm_gc_alloc(uint32_t n) {
     set_state(first, PYVM_BLOCK_HEAD);
     for (uint32_t b = first + 1; b <= e; ++b) set_state(b, PYVM_BLOCK_TAIL);
     st().gc_alloc_count += blocks;
-    std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
+    if (blocks == 1) {  // the usual record: a fixed size, zeroed without a library call
+        std::memset(block_address(first), 0, PYVM_BLOCK);
+    } else {
+        std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
+    }
     return block_address(first);
 }
 
@@ -340,23 +377,13 @@ void pyvm_gc_sweep() {
         int64_t b = block_of_word(w);
         if (b >= 0 && get_state(static_cast<uint32_t>(b)) != PYVM_BLOCK_MARK) w = PYVM_NULL;
     }
-    bool freeing = false;
-    for (uint32_t b = 0; b < block_count(); ++b) {
-        switch (get_state(b)) {
-            case PYVM_BLOCK_HEAD:
-                set_state(b, PYVM_BLOCK_FREE);
-                freeing = true;
-                break;
-            case PYVM_BLOCK_TAIL:
-                if (freeing) set_state(b, PYVM_BLOCK_FREE);
-                break;
-            case PYVM_BLOCK_MARK:
-                set_state(b, PYVM_BLOCK_HEAD);
-                freeing = false;
-                break;
-            case PYVM_BLOCK_FREE:
-                break;
-        }
+    // Four blocks at a time, by the table above.
+    uint8_t* table = st().gc_table;
+    uint32_t freeing = 0;
+    for (uint32_t i = 0; i < st().gc_table_bytes; ++i) {
+        uint8_t byte = table[i];
+        table[i] = sweep_table.after[freeing][byte];
+        freeing = sweep_table.freeing_after[freeing][byte] ? 1 : 0;
     }
 }
 
