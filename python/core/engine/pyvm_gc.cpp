@@ -245,11 +245,13 @@ void pyvm_gc_set_stack_top(const void* top) {
     st().gc_stack_end = t;
 }
 
-void* pyvm_gc_alloc(uint32_t n) {
+namespace {
+
+void* alloc_blocks(uint32_t n, bool may_collect) {
     alloc_break_poll();
     uint32_t blocks = static_cast<uint32_t>((uint64_t{n} + PYVM_BLOCK - 1) / PYVM_BLOCK);
     if (blocks == 0 || st().gc_lock_depth != 0) return nullptr;
-    bool collected = st().gc_auto == 0;
+    bool collected = st().gc_auto == 0 || !may_collect;
     if (!collected && st().gc_alloc_count >= st().gc_threshold) {
         pyvm_gc_collect();
         collected = true;
@@ -280,6 +282,16 @@ void* pyvm_gc_alloc(uint32_t n) {
         std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
     }
     return block_address(first);
+}
+
+}  // namespace
+
+void* pyvm_gc_alloc(uint32_t n) {
+    return alloc_blocks(n, true);
+}
+
+void* pyvm_gc_alloc_if_free(uint32_t n) {
+    return alloc_blocks(n, false);
 }
 
 void pyvm_gc_free(void* p) {

@@ -42,6 +42,9 @@ void pyvm_gc_set_stack_top(const void* top);
 // n = 0, while the heap is locked, or when no run is free even after a collection. Polls the
 // break request first (may raise KeyboardInterrupt, even for n = 0).
 [[nodiscard]] void* pyvm_gc_alloc(uint32_t n);
+// The same from the free blocks as they are: null instead of a collection. For memory that is
+// welcome but not needed.
+[[nodiscard]] void* pyvm_gc_alloc_if_free(uint32_t n);
 // Frees an allocation: null and calls while locked are ignored; anything but the head of an
 // allocation raises AssertionError.
 void pyvm_gc_free(void* p);

@@ -82,15 +82,26 @@ bool keys_equal(PyVmObj stored, const Key& key) {
     return pyvm_equal(stored, key.word);
 }
 
-// Whether a large table holding used keys tries its next size before taking one more: past
-// three quarters full, at the first key past the mark and then at 1, 2, 4, 8, ... keys beyond it.
-// A try that fails has cost a collection, so a table that cannot grow tries seldom.
-bool tries_growth(uint32_t used, uint32_t capacity) {
-    if (capacity < LARGE_TABLE) return false;
+// How a large table holding used keys tries its next size before taking one more, past three
+// quarters full: at the first key past the mark with a collection if the heap needs one, then at
+// 1, 2, 4, 8, ... keys beyond it from the free blocks alone (cheap when it fails).
+enum Growth { NO_GROWTH, MUST_GROW, TRY_COLLECTING, TRY_FREE_BLOCKS };
+
+Growth growth_try(uint32_t used, uint32_t capacity) {
+    if (capacity < LARGE_TABLE) return NO_GROWTH;
     uint32_t mark = 3 * capacity / 4 + 1;  // the first count past three quarters
-    if (used + 1 < mark) return false;
+    if (used + 1 < mark) return NO_GROWTH;
     uint32_t beyond = used + 1 - mark;
-    return (beyond & (beyond - 1)) == 0;
+    if (beyond == 0) return TRY_COLLECTING;
+    return (beyond & (beyond - 1)) == 0 ? TRY_FREE_BLOCKS : NO_GROWTH;
+}
+
+// A zeroed table of bytes for growth: MemoryError when it must be had, else null when it
+// cannot (with a collection first unless only the free blocks are tried).
+void* growth_table(uint32_t bytes, Growth how) {
+    void* fresh = how == TRY_FREE_BLOCKS ? pyvm_gc_alloc_if_free(bytes) : pyvm_gc_alloc(bytes);
+    if (fresh == nullptr && how == MUST_GROW) pyvm_alloc_fail(bytes);
+    return fresh;
 }
 
 PyVmObj key_in(const PyVmMapElem& slot) {
@@ -107,18 +118,15 @@ uint32_t next_free(const Slot* slots, uint32_t capacity, uint32_t at) {
     return at;
 }
 
-// Moves the map into a table of the next size: false, the map unchanged, when the table cannot
-// be allocated and must is false; MemoryError when must is true. The keys are distinct, so
-// each goes to the first empty slot of its probe without comparisons.
-bool grow_map(PyVmMap* map, bool must) {
+// Moves the map into a table of the next size: false, the map unchanged, when a try finds no
+// room; growth that must happen raises MemoryError instead. The keys are distinct,
+// so each goes to the first empty slot of its probe without comparisons.
+bool grow_map(PyVmMap* map, Growth how) {
     uint32_t old_capacity = map->capacity;
     PyVmObj old_table = map->table;
     uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* fresh = pyvm_gc_alloc(capacity * sizeof(PyVmMapElem));
-    if (fresh == nullptr) {
-        if (must) pyvm_alloc_fail(capacity * sizeof(PyVmMapElem));
-        return false;
-    }
+    void* fresh = growth_table(capacity * sizeof(PyVmMapElem), how);
+    if (fresh == nullptr) return false;
     auto* slots = static_cast<PyVmMapElem*>(fresh);
     uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
     if (old_table != PYVM_NULL) {
@@ -138,15 +146,12 @@ bool grow_map(PyVmMap* map, bool must) {
     return true;
 }
 
-bool grow_set(PyVmSet* set, bool must) {
+bool grow_set(PyVmSet* set, Growth how) {
     uint32_t old_capacity = set->capacity;
     PyVmObj old_table = set->table;
     uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* fresh = pyvm_gc_alloc(capacity * 4);
-    if (fresh == nullptr) {
-        if (must) pyvm_alloc_fail(capacity * 4);
-        return false;
-    }
+    void* fresh = growth_table(capacity * 4, how);
+    if (fresh == nullptr) return false;
     auto* keys = static_cast<PyVmObj*>(fresh);
     uint32_t used = 0;
     if (old_table != PYVM_NULL) {
@@ -204,7 +209,7 @@ void pyvm_map_init_fixed(PyVmMap* map, PyVmObj table, uint32_t used) {
 }
 
 void pyvm_map_rehash(PyVmMap* map) {
-    grow_map(map, true);
+    grow_map(map, MUST_GROW);
 }
 
 PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
@@ -277,7 +282,8 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
             pyvm_map_rehash(map);
             continue;
         }
-        if (tries_growth(pyvm_map_used(map), capacity) && grow_map(map, false)) {
+        if (Growth how = growth_try(pyvm_map_used(map), capacity);
+            how != NO_GROWTH && grow_map(map, how)) {
             PyVmMapElem* grown = pyvm_map_slots(map);
             free_slot = &grown[next_free(grown, map->capacity, start_slot(key, map->capacity))];
         }
@@ -301,7 +307,7 @@ void pyvm_set_init(PyVmSet* set, uint32_t capacity) {
 }
 
 void pyvm_set_rehash(PyVmSet* set) {
-    grow_set(set, true);
+    grow_set(set, MUST_GROW);
 }
 
 PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key_word, uint32_t kind) {
@@ -357,7 +363,7 @@ PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key_word, uint32_t kind) {
             pyvm_set_rehash(set);
             continue;
         }
-        if (tries_growth(set->used, capacity) && grow_set(set, false)) {
+        if (Growth how = growth_try(set->used, capacity); how != NO_GROWTH && grow_set(set, how)) {
             PyVmObj* grown = pyvm_ptr<PyVmObj>(set->table);
             free_slot = &grown[next_free(grown, set->capacity, start_slot(key, set->capacity))];
         }

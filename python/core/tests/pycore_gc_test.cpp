@@ -51,6 +51,16 @@ TEST_F(Heap, WeakWordsAreClearedWithTheirAllocation) {
     EXPECT_EQ(weak[1], PYVM_NULL);
 }
 
+// An allocation from the free blocks alone answers null where a normal one would collect.
+TEST_F(Heap, AllocationFromFreeBlocksDoesNotCollect) {
+    for (int i = 0; i < 60; ++i) (void)pyvm_gc_alloc(16 * 1024);  // garbage: no word keeps it
+    uint32_t used = pyvm_gc_used_blocks();
+    EXPECT_EQ(pyvm_gc_alloc_if_free(200 * 1024), nullptr);
+    EXPECT_EQ(pyvm_gc_used_blocks(), used);  // nothing collected
+    EXPECT_NE(pyvm_gc_alloc(200 * 1024), nullptr);
+    EXPECT_NE(pyvm_gc_alloc_if_free(16), nullptr);
+}
+
 TEST_F(Heap, LayoutOfOneMebibyte) {
     EXPECT_EQ(pyvm_state->gc_table_bytes, 16131u);
     EXPECT_EQ(pyvm_gc_block_count(), 64524u);
