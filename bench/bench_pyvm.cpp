@@ -1,8 +1,9 @@
 // Whole Python scripts through the virtual machine, each beside the same script timed in
 // python3 in the same run (the counters py3_ns: python3's time for one run, and ratio: ours /
 // python3's): a loop of 1,000,000 integer additions, fib(25) by recursion, sorting 100,000
-// floats, building a dict of 100,000 entries and joining 100,000 strings. The interpreter gets
-// a heap of nearly 3 MiB for these (the application's is 1 MiB).
+// floats, building a dict of 100,000 entries, joining 100,000 strings, a dict of 20,000 and of
+// 40,000 string keys filled and read back, and a string grown by += to 1,000,000 characters.
+// The interpreter gets a heap of nearly 3 MiB for these (the application's is 1 MiB).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,8 +18,10 @@
 
 namespace {
 
-// Nanoseconds of one exec of the script in python3 (best of 3), or 0 when python3 is missing.
-// The script goes through a temporary file so that it needs no quoting.
+// Processor nanoseconds of one exec of the script in python3 (the median of 5), or 0 when
+// python3 is missing: processor time, as the benchmarks measure ours, so that other work on the
+// machine weighs on both alike. The script goes through a temporary file so that it needs no
+// quoting.
 double python3_ns(const std::string& script) {
     char path[] = "/tmp/bench_pyvm_XXXXXX";
     int fd = mkstemp(path);
@@ -26,9 +29,9 @@ double python3_ns(const std::string& script) {
     FILE* f = fdopen(fd, "w");
     std::fwrite(script.data(), 1, script.size(), f);
     std::fclose(f);
-    std::string cmd = std::string("python3 -c \"import timeit;s=open('") + path +
-                      "').read();print(min(timeit.repeat(lambda: exec(s, {}), number=1, "
-                      "repeat=3))*1e9)\" 2>/dev/null";
+    std::string cmd = std::string("python3 -c \"import statistics,time,timeit;s=open('") + path +
+                      "').read();print(statistics.median(timeit.repeat(lambda: exec(s, {}), "
+                      "timer=time.process_time, number=1, repeat=5))*1e9)\" 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     double ns = 0;
     if (p != nullptr) {
@@ -89,6 +92,27 @@ void BM_StringJoin(benchmark::State& state) {
     run(state, "s = ','.join(['ab'] * 100000)\n");
 }
 BENCHMARK(BM_StringJoin)->Unit(benchmark::kMillisecond);
+
+// Keys made as a program makes them: new strings of digits, none of them interned, whose
+// hashes lie close together.
+void BM_DictStrKeys(benchmark::State& state) {
+    run(state, "keys = [str(i) for i in range(" + std::to_string(state.range(0)) +
+                   ")]\n"
+                   "d = {}\n"
+                   "for k in keys:\n    d[k] = 1\n"
+                   "t = 0\n"
+                   "for k in keys:\n    t += d[k]\n");
+}
+BENCHMARK(BM_DictStrKeys)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// In a function: python3 grows a local string in place, but one that a module's dictionary
+// also holds is copied at every step.
+void BM_StrAppend(benchmark::State& state) {
+    run(state,
+        "def grow(n):\n    s = ''\n    for i in range(n):\n        s += 'x'\n    return s\n"
+        "grow(1000000)\n");
+}
+BENCHMARK(BM_StrAppend)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -87,18 +87,39 @@ void pyvm_arg_count_error(PyVmObj fun, uint32_t expected, uint32_t given) {
 
 void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
                            const PyVmObj* args) {
+    PyVmCodeInfo info;
+    pyvm_code_info(pyvm_ptr<const uint8_t>(pyvm_ptr<const PyVmFunBc>(frame->fun_bc)->bytecode),
+                   &info);
+    pyvm_setup_code_state_decoded(frame, info, n_args, n_kw, args);
+}
+
+void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
+                                   uint32_t n_kw, const PyVmObj* args) {
     const auto* fun = pyvm_ptr<const PyVmFunBc>(frame->fun_bc);
     const uint8_t* code = pyvm_ptr<const uint8_t>(fun->bytecode);
-    PyVmCodeInfo info;
-    pyvm_code_info(code, &info);
     uint32_t n_state = info.n_state;
     frame->n_state = n_state;
     frame->sp = -1;
     frame->exc_sp = 0;
-    std::memset(frame->state, 0, 4 * n_state);
     // Local slot i is state[n_state - 1 - i].
     PyVmObj* slot0 = frame->state + n_state - 1;
     auto slot = [&](uint32_t i) -> PyVmObj& { return *(slot0 - i); };
+    const uint8_t* cells = code + info.bytecode;
+
+    // The common call, with every parameter given by position and nothing else to bind: the
+    // arguments go to their slots and every other state word is zeroed, as below.
+    constexpr uint8_t BINDING_FLAGS =
+        PYVM_SCOPE_VARARGS | PYVM_SCOPE_VARKEYWORDS | PYVM_SCOPE_DEFKWARGS;
+    if (n_kw == 0 && n_args == info.n_pos && info.n_kwonly == 0 &&
+        (info.scope_flags & BINDING_FLAGS) == 0 && n_args <= n_state) {
+        std::memset(frame->state, 0, 4 * (n_state - n_args));
+        for (uint32_t i = 0; i < n_args; ++i) slot(i) = args[i];
+        for (; *cells != PYVM_CELL_LIST_END; ++cells) slot(*cells) = pyvm_cell_new(slot(*cells));
+        frame->ip = static_cast<uint32_t>(cells + 1 - code);
+        return;
+    }
+
+    std::memset(frame->state, 0, 4 * n_state);
 
     uint32_t n_pos = info.n_pos, n_kwonly = info.n_kwonly, n_def = info.n_def_pos;
     uint8_t flags = info.scope_flags;
@@ -173,7 +194,6 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
         if ((flags & PYVM_SCOPE_VARKEYWORDS) != 0) slot(dbl_star_slot) = pyvm_dict_new(0);
     }
 
-    const uint8_t* p = code + info.bytecode;
-    for (; *p != PYVM_CELL_LIST_END; ++p) slot(*p) = pyvm_cell_new(slot(*p));
-    frame->ip = static_cast<uint32_t>(p + 1 - code);
+    for (; *cells != PYVM_CELL_LIST_END; ++cells) slot(*cells) = pyvm_cell_new(slot(*cells));
+    frame->ip = static_cast<uint32_t>(cells + 1 - code);
 }

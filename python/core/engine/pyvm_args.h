@@ -13,6 +13,8 @@
 #include "python/core/engine/pyvm_map.h"
 #include "python/core/engine/pyvm_obj.h"
 
+struct PyVmCodeInfo;
+
 struct PyVmCodeState;
 
 // One entry of a built-in function's table of allowed arguments.
@@ -52,6 +54,9 @@ void pyvm_arg_parse_all(uint32_t n_pos, const PyVmObj* pos, PyVmMap* kw_map, uin
 // exception stacks are empty and ip is the first instruction after the cell list.
 void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
                            const PyVmObj* args);
+// The same with the function's code-block prelude already decoded (a call decodes it once).
+void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
+                                   uint32_t n_kw, const PyVmObj* args);
 
 // TypeError "%q() takes %d positional arguments but %d were given" with the function's simple
 // name.

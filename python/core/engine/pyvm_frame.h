@@ -17,7 +17,8 @@
 
 struct PyVmCodeState {
     PyVmObj fun_bc;       // the bytecode function (its code block and constant table)
-    uint32_t ip;          // byte offset of the current instruction in the code block
+    uint32_t ip;          // byte offset of the current instruction in the code block (stored
+                          // before anything that may read it: a raise, a call, a yield)
     int32_t sp;           // index in state of the top value-stack word; -1 when empty
     uint32_t exc_sp;      // exception-stack entries in use << 1, bit 0 the saved in-except flag
     PyVmObj old_globals;  // the caller's globals while the function runs

@@ -16,6 +16,14 @@ PyVmState& st() {
     return *pyvm_state;
 }
 
+PyVmObj weak_words[PYVM_GC_WEAK_WORDS];
+
+void forget_weak(PyVmObj word) {
+    for (PyVmObj& w : weak_words) {
+        if (w == word) w = PYVM_NULL;
+    }
+}
+
 uint32_t block_count() {
     return st().gc_table_bytes * 4;
 }
@@ -123,6 +131,39 @@ struct ByteKinds {
 };
 constexpr ByteKinds byte_kinds;
 
+// The sweep of one table byte: for each of its 256 values, and whether the block before it left
+// freeing on, the byte after the sweep and whether freeing is on after its fourth block. Blocks
+// in order (bits 0-1 first): an unmarked head is freed and turns freeing on, a tail is freed
+// while freeing is on, a marked head becomes a head and turns freeing off, a free block stays.
+struct SweepTable {
+    uint8_t after[2][256];
+    bool freeing_after[2][256];
+    constexpr SweepTable() : after(), freeing_after() {
+        for (uint32_t f = 0; f < 2; ++f) {
+            for (uint32_t v = 0; v < 256; ++v) {
+                bool freeing = f != 0;
+                uint32_t out = 0;
+                for (uint32_t k = 0; k < 4; ++k) {
+                    uint32_t state = (v >> (k * 2)) & 3, now = state;
+                    if (state == PYVM_BLOCK_HEAD) {
+                        now = PYVM_BLOCK_FREE;
+                        freeing = true;
+                    } else if (state == PYVM_BLOCK_TAIL) {
+                        if (freeing) now = PYVM_BLOCK_FREE;
+                    } else if (state == PYVM_BLOCK_MARK) {
+                        now = PYVM_BLOCK_HEAD;
+                        freeing = false;
+                    }
+                    out |= now << (k * 2);
+                }
+                after[f][v] = static_cast<uint8_t>(out);
+                freeing_after[f][v] = freeing;
+            }
+        }
+    }
+};
+constexpr SweepTable sweep_table;
+
 // Searches a free run of blocks from the last-free index, the four blocks of a table byte in
 // order (bits 0-1 first); the index of the run's last block or -1. Bytes with no free block
 // or with four are taken whole. *first_free: the first table byte of the search that has a
@@ -188,6 +229,7 @@ void pyvm_gc_init(void* buffer, uint32_t size) {
     s.gc_threshold = 0xFFFFFFFF;
     s.gc_last_free = 0;
     s.gc_stack_end = thread_stack_end();
+    for (PyVmObj& w : weak_words) w = PYVM_NULL;
     pyvm_space_base[PYVM_SPACE_HEAP] = start;
     pyvm_space_size[PYVM_SPACE_HEAP] = size;
 }
@@ -203,11 +245,13 @@ void pyvm_gc_set_stack_top(const void* top) {
     st().gc_stack_end = t;
 }
 
-void* pyvm_gc_alloc(uint32_t n) {
+namespace {
+
+void* alloc_blocks(uint32_t n, bool may_collect) {
     alloc_break_poll();
     uint32_t blocks = static_cast<uint32_t>((uint64_t{n} + PYVM_BLOCK - 1) / PYVM_BLOCK);
     if (blocks == 0 || st().gc_lock_depth != 0) return nullptr;
-    bool collected = st().gc_auto == 0;
+    bool collected = st().gc_auto == 0 || !may_collect;
     if (!collected && st().gc_alloc_count >= st().gc_threshold) {
         pyvm_gc_collect();
         collected = true;
@@ -232,13 +276,28 @@ void* pyvm_gc_alloc(uint32_t n) {
     set_state(first, PYVM_BLOCK_HEAD);
     for (uint32_t b = first + 1; b <= e; ++b) set_state(b, PYVM_BLOCK_TAIL);
     st().gc_alloc_count += blocks;
-    std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
+    if (blocks == 1) {  // the usual record: a fixed size, zeroed without a library call
+        std::memset(block_address(first), 0, PYVM_BLOCK);
+    } else {
+        std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
+    }
     return block_address(first);
+}
+
+}  // namespace
+
+void* pyvm_gc_alloc(uint32_t n) {
+    return alloc_blocks(n, true);
+}
+
+void* pyvm_gc_alloc_if_free(uint32_t n) {
+    return alloc_blocks(n, false);
 }
 
 void pyvm_gc_free(void* p) {
     if (st().gc_lock_depth != 0 || p == nullptr) return;
     uint32_t b = head_block_checked(p);
+    forget_weak(pyvm_heap_word(p));
     lower_last_free(b);
     set_state(b, PYVM_BLOCK_FREE);
     for (++b; b < block_count() && get_state(b) == PYVM_BLOCK_TAIL; ++b) {
@@ -282,6 +341,13 @@ void* pyvm_gc_realloc(void* p, uint32_t n, bool may_move) {
     return moved;
 }
 
+void* pyvm_gc_grow_in_place(void* p, uint32_t n) {
+    if (pyvm_gc_realloc(p, n, false) != nullptr) return p;
+    if (st().gc_auto == 0 || st().gc_lock_depth != 0) return nullptr;
+    pyvm_gc_collect();
+    return pyvm_gc_realloc(p, n, false);
+}
+
 void* pyvm_alloc(uint32_t n) {
     void* p = pyvm_gc_alloc(n);
     if (p == nullptr) pyvm_alloc_fail(n);
@@ -319,23 +385,17 @@ void pyvm_gc_mark_overflow() {
 }
 
 void pyvm_gc_sweep() {
-    bool freeing = false;
-    for (uint32_t b = 0; b < block_count(); ++b) {
-        switch (get_state(b)) {
-            case PYVM_BLOCK_HEAD:
-                set_state(b, PYVM_BLOCK_FREE);
-                freeing = true;
-                break;
-            case PYVM_BLOCK_TAIL:
-                if (freeing) set_state(b, PYVM_BLOCK_FREE);
-                break;
-            case PYVM_BLOCK_MARK:
-                set_state(b, PYVM_BLOCK_HEAD);
-                freeing = false;
-                break;
-            case PYVM_BLOCK_FREE:
-                break;
-        }
+    for (PyVmObj& w : weak_words) {
+        int64_t b = block_of_word(w);
+        if (b >= 0 && get_state(static_cast<uint32_t>(b)) != PYVM_BLOCK_MARK) w = PYVM_NULL;
+    }
+    // Four blocks at a time, by the table above.
+    uint8_t* table = st().gc_table;
+    uint32_t freeing = 0;
+    for (uint32_t i = 0; i < st().gc_table_bytes; ++i) {
+        uint8_t byte = table[i];
+        table[i] = sweep_table.after[freeing][byte];
+        freeing = sweep_table.freeing_after[freeing][byte] ? 1 : 0;
     }
 }
 
@@ -356,6 +416,10 @@ void pyvm_gc_collect() {
     pyvm_gc_sweep();
     --s.gc_lock_depth;
     s.gc_last_free = 0;
+}
+
+PyVmObj* pyvm_gc_weak_words() {
+    return weak_words;
 }
 
 PyVmBlockState pyvm_gc_block_state(uint32_t block) {

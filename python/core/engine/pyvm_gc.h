@@ -42,6 +42,9 @@ void pyvm_gc_set_stack_top(const void* top);
 // n = 0, while the heap is locked, or when no run is free even after a collection. Polls the
 // break request first (may raise KeyboardInterrupt, even for n = 0).
 [[nodiscard]] void* pyvm_gc_alloc(uint32_t n);
+// The same from the free blocks as they are: null instead of a collection. For memory that is
+// welcome but not needed.
+[[nodiscard]] void* pyvm_gc_alloc_if_free(uint32_t n);
 // Frees an allocation: null and calls while locked are ignored; anything but the head of an
 // allocation raises AssertionError.
 void pyvm_gc_free(void* p);
@@ -50,12 +53,23 @@ void pyvm_gc_free(void* p);
 // (p is then unchanged). Polls the break request first.
 [[nodiscard]] void* pyvm_gc_realloc(void* p, uint32_t n, bool may_move);
 
+// Grows an allocation in place to n bytes, with a collection first when the blocks after it
+// are taken (automatic collection on): p, or null when it cannot be done (p unchanged). For a
+// block that must not move because other objects point into it.
+[[nodiscard]] void* pyvm_gc_grow_in_place(void* p, uint32_t n);
+
 // pyvm_gc_alloc that raises MemoryError (pyvm_alloc_fail) instead of answering null; n > 0.
 void* pyvm_alloc(uint32_t n);
 // pyvm_gc_realloc with moving allowed that raises MemoryError when it fails and n is not 0.
 void* pyvm_realloc(void* p, uint32_t n);
 // The heap word of an allocation (its host address), and back.
 PyVmObj pyvm_heap_word(const void* p);
+
+// Weak words: a word of an allocation kept here does not keep it alive; the collection that
+// sweeps the allocation, or the free of it, sets the word to null. For caches that must never
+// name a dead or reused block. All null after pyvm_gc_init.
+constexpr uint32_t PYVM_GC_WEAK_WORDS = 4;
+PyVmObj* pyvm_gc_weak_words();
 
 // A full collection (the steps below in order); also called by pyvm_gc_alloc.
 void pyvm_gc_collect();

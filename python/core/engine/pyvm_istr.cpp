@@ -1,6 +1,7 @@
 // Interned-string pools and the Python stack.
 #include "python/core/engine/pyvm_istr.h"
 
+#include <bit>
 #include <cstring>
 
 #include "python/core/engine/pyvm_gc.h"
@@ -16,6 +17,60 @@ PyVmObj static_pool = PYVM_NULL;
 
 IstrPool* pool_at(PyVmObj w) {
     return pyvm_ptr<IstrPool>(w);
+}
+
+// Each pool carries an index of its entries by hash after its entry slots, so that a look-up
+// probes a few slots of each pool instead of reading every entry: open addressing over a power
+// of two of slots, at least one and a half times the entries the pool can hold, each holding
+// an entry's index + 1 (0 empty) in 16 bits, or 32 bits in a pool of more than 65535 entries.
+// The static pool's entry slots are the fixed head; a heap pool has exactly its capacity.
+uint32_t entry_slots(const IstrPool* pool) {
+    return pool->prev == PYVM_NULL ? PYVM_ISTR_POOL_HEAD_SLOTS : pool->capacity;
+}
+
+uint32_t index_slots(uint32_t entries) {
+    return std::bit_ceil(entries + entries / 2 + 1);
+}
+
+bool wide_index(uint32_t entries) {
+    return entries > 0xFFFF;
+}
+
+uint32_t index_bytes(uint32_t entries) {
+    return index_slots(entries) * (wide_index(entries) ? 4 : 2);
+}
+
+// The entries an index serves: a heap pool's capacity; the static pool's length (it declares a
+// capacity below it).
+uint32_t indexed_entries(const IstrPool* pool) {
+    return pool->prev == PYVM_NULL ? pool->length : pool->capacity;
+}
+
+// Where the probe for hash starts in an index of n slots (a power of two): the top bits of the
+// hash times an odd constant, which spread neighbouring hashes apart.
+uint32_t index_start(uint32_t hash, uint32_t n) {
+    return static_cast<uint32_t>((hash * 0x9E3779B1u) >> (32 - std::countr_zero(n))) & (n - 1);
+}
+
+template <class Slot>
+Slot* index_of(IstrPool* pool) {
+    return reinterpret_cast<Slot*>(&pool->entries[entry_slots(pool)]);
+}
+
+template <class Slot>
+void index_put(IstrPool* pool, uint32_t hash, uint32_t index) {
+    uint32_t n = index_slots(indexed_entries(pool));
+    Slot* slots = index_of<Slot>(pool);
+    uint32_t at = index_start(hash, n);
+    while (slots[at] != 0) at = (at + 1) & (n - 1);
+    slots[at] = static_cast<Slot>(index + 1);
+}
+
+void index_add(IstrPool* pool, uint32_t hash, uint32_t index) {
+    if (wide_index(indexed_entries(pool)))
+        index_put<uint32_t>(pool, hash, index);
+    else
+        index_put<uint16_t>(pool, hash, index);
 }
 
 // An entry record: hash (16 bits, little-endian), length (8 bits), the bytes, a NUL; entries
@@ -82,7 +137,9 @@ uint8_t* chunk_room(uint32_t size) {
 
 PyVmObj pyvm_istr_static_pool_build() {
     uint32_t count = PYQ_STATIC_COUNT;
-    PyVmObj w = pyvm_static_alloc(sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS);
+    static_assert(PYQ_STATIC_COUNT <= PYVM_ISTR_POOL_HEAD_SLOTS);
+    PyVmObj w =
+        pyvm_static_alloc(sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS + index_bytes(count));
     IstrPool* pool = pool_at(w);
     pool->prev = PYVM_NULL;
     pool->total_prev = 0;
@@ -93,8 +150,10 @@ PyVmObj pyvm_istr_static_pool_build() {
         auto len = static_cast<uint32_t>(std::strlen(text));
         auto bytes = reinterpret_cast<const uint8_t*>(text);
         PyVmObj entry = pyvm_static_alloc(len + 4);
-        write_entry(pyvm_ptr<uint8_t>(entry), id == 0 ? 0 : pyvm_istr_hash(bytes, len), len, bytes);
+        uint32_t hash = id == 0 ? 0 : pyvm_istr_hash(bytes, len);
+        write_entry(pyvm_ptr<uint8_t>(entry), hash, len, bytes);
         pool->entries[id] = entry;
+        index_add(pool, hash, id);
     }
     static_pool = w;
     return w;
@@ -110,18 +169,33 @@ uint32_t pyvm_istr_hash(const uint8_t* bytes, uint32_t len) {
     return h == 0 ? 1 : h;
 }
 
+namespace {
+
+template <class Slot>
+uint32_t find_in(IstrPool* pool, uint32_t hash, uint32_t len, const uint8_t* bytes) {
+    uint32_t n = index_slots(indexed_entries(pool));
+    const Slot* slots = index_of<Slot>(pool);
+    for (uint32_t at = index_start(hash, n); slots[at] != 0; at = (at + 1) & (n - 1)) {
+        uint32_t i = slots[at] - 1u;
+        Entry e = entry_at(pool->entries[i]);
+        if (e.hash() == hash && e.len() == len && std::memcmp(e.bytes(), bytes, len) == 0) {
+            return pool->total_prev + i;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
     // No entry is longer than the longest name (its length is one byte).
     if (len > PYVM_ISTR_MAX_LEN) return 0;
     uint32_t hash = pyvm_istr_hash(bytes, len);
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
-        const IstrPool* pool = pool_at(w);
-        for (uint32_t i = 0; i < pool->length; ++i) {
-            Entry e = entry_at(pool->entries[i]);
-            if (e.hash() == hash && e.len() == len && std::memcmp(e.bytes(), bytes, len) == 0) {
-                return pool->total_prev + i;
-            }
-        }
+        IstrPool* pool = pool_at(w);
+        uint32_t id = wide_index(indexed_entries(pool)) ? find_in<uint32_t>(pool, hash, len, bytes)
+                                                        : find_in<uint16_t>(pool, hash, len, bytes);
+        if (id != 0) return id;
     }
     return 0;
 }
@@ -145,7 +219,7 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
     IstrPool* last = pool_at(r.last_pool);
     if (last->length >= last->capacity) {
         uint32_t capacity = last->capacity * 2;
-        uint32_t bytes = sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS + 8 * last->capacity;
+        uint32_t bytes = sizeof(IstrPool) + 4 * capacity + index_bytes(capacity);
         void* block = pyvm_gc_alloc(bytes);
         if (block == nullptr) pyvm_alloc_fail(capacity);
         auto* pool = static_cast<IstrPool*>(block);
@@ -156,7 +230,9 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
         r.last_pool = pyvm_heap_word(block);
         last = pool;
     }
-    last->entries[last->length++] = entry;
+    last->entries[last->length] = entry;
+    if (entry != PYVM_NULL) index_add(last, entry_at(entry).hash(), last->length);
+    ++last->length;
     return last->total_prev + last->length - 1;
 }
 

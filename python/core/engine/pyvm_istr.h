@@ -7,7 +7,8 @@
 // the port's module names), then pools on the heap of twice the previous capacity. The static
 // pool declares capacity 10, below its length, so the first new string makes a pool of 20.
 // Entry records: hash (16 bits), length (8 bits), the bytes and a NUL; new ones are written
-// into heap chunks, each kept alive by its first entry.
+// into heap chunks, each kept alive by its first entry. Each pool also indexes its entries by
+// hash (after its entry slots), so that finding a string probes a few slots of each pool.
 //
 // The Python stack: a last-in-first-out arena (4096 bytes) for call frames and temporary
 // argument arrays, addressed by words of the Python-stack space. A raise puts its current

@@ -16,6 +16,20 @@ constexpr uint16_t SIZES[34] = {0,    2,    4,     6,     8,     10,    12,   17
                                 4831, 7243, 10861, 16273, 24407, 36607, 54907};
 constexpr uint32_t PROBE_POLL = 10000;
 
+// Tables of this many slots and more are laid out for speed; smaller ones keep the plain
+// layout (a string's 16-bit hash mod the capacity, growth only when full), which is also the
+// order in which small dictionaries print. Two things make large tables slow otherwise: the
+// string hash of similar keys ("1", "2", ... or "k1", "k2", ...) gives neighbouring numbers, so
+// that their probes start side by side and linear probing walks ever longer runs of them; and a
+// table filled to the last slot costs a walk through most of the table for each of its last
+// insertions. So a large table starts a string's probe at the hash times an odd constant, which
+// scatters neighbours over the whole table and keeps equal hashes (hash() is unchanged) on equal
+// starts; and it grows once it is three quarters full, when the larger table can be had: when it
+// cannot, the table goes on filling up to the last slot as before, so a table fits the heap as
+// far as it did.
+constexpr uint32_t LARGE_TABLE = 256;
+constexpr uint32_t STRING_SCATTER = 0x9E3779B1u;
+
 // The key that a removed slot leaves: empty when the next slot is empty, else deleted.
 PyVmObj removed_key(const PyVmObj* next_key) {
     return *next_key == PYVM_NULL ? PYVM_NULL : PYVM_SENTINEL;
@@ -30,8 +44,129 @@ void probe_poll(uint32_t* counter) {
     }
 }
 
-bool keys_match(PyVmObj stored, PyVmObj key, bool by_identity) {
-    return stored == key || (!by_identity && pyvm_equal(stored, key));
+bool is_string_record(PyVmObj o) {
+    if (!pyvm_is_ptr(o)) return false;
+    PyVmObj type = pyvm_type_of(o);
+    return type == pyvm_type_str || type == pyvm_type_bytes;
+}
+
+// A key with its hash (pyvm_map_key_hash), and whether it is a string.
+struct Key {
+    PyVmObj word;
+    uint32_t hash;
+    bool string;
+};
+
+Key key_of(PyVmObj word) {
+    bool string = pyvm_is_istr(word) || is_string_record(word);
+    return Key{word, pyvm_map_key_hash(word), string};
+}
+
+uint32_t start_slot(const Key& key, uint32_t capacity) {
+    uint32_t h = key.string && capacity >= LARGE_TABLE ? key.hash * STRING_SCATTER : key.hash;
+    return h % capacity;
+}
+
+// Equality of a stored key and the key looked up. The answers of the generic equality that
+// need no call: two small ints, two interned strings, two strings whose known hashes differ.
+bool keys_equal(PyVmObj stored, const Key& key) {
+    if (stored == key.word) return true;
+    if (pyvm_is_small(stored) && pyvm_is_small(key.word)) return false;
+    if (key.string) {
+        if (pyvm_is_istr(stored) && pyvm_is_istr(key.word)) return false;
+        if (is_string_record(stored)) {
+            uint32_t h = pyvm_ptr<PyVmStr>(stored)->hash;
+            if (h != 0 && h != key.hash) return false;
+        }
+    }
+    return pyvm_equal(stored, key.word);
+}
+
+// How a large table holding used keys tries its next size before taking one more, past three
+// quarters full: at the first key past the mark with a collection if the heap needs one, then at
+// 1, 2, 4, 8, ... keys beyond it from the free blocks alone (cheap when it fails).
+enum Growth { NO_GROWTH, MUST_GROW, TRY_COLLECTING, TRY_FREE_BLOCKS };
+
+Growth growth_try(uint32_t used, uint32_t capacity) {
+    if (capacity < LARGE_TABLE) return NO_GROWTH;
+    uint32_t mark = 3 * capacity / 4 + 1;  // the first count past three quarters
+    if (used + 1 < mark) return NO_GROWTH;
+    uint32_t beyond = used + 1 - mark;
+    if (beyond == 0) return TRY_COLLECTING;
+    return (beyond & (beyond - 1)) == 0 ? TRY_FREE_BLOCKS : NO_GROWTH;
+}
+
+// A zeroed table of bytes for growth: MemoryError when it must be had, else null when it
+// cannot (with a collection first unless only the free blocks are tried).
+void* growth_table(uint32_t bytes, Growth how) {
+    void* fresh = how == TRY_FREE_BLOCKS ? pyvm_gc_alloc_if_free(bytes) : pyvm_gc_alloc(bytes);
+    if (fresh == nullptr && how == MUST_GROW) pyvm_alloc_fail(bytes);
+    return fresh;
+}
+
+PyVmObj key_in(const PyVmMapElem& slot) {
+    return slot.key;
+}
+PyVmObj key_in(PyVmObj slot) {
+    return slot;
+}
+
+// The first empty slot from at on (there is one).
+template <class Slot>
+uint32_t next_free(const Slot* slots, uint32_t capacity, uint32_t at) {
+    while (key_in(slots[at]) != PYVM_NULL) at = at + 1 == capacity ? 0 : at + 1;
+    return at;
+}
+
+// Moves the map into a table of the next size: false, the map unchanged, when a try finds no
+// room; growth that must happen raises MemoryError instead. The keys are distinct,
+// so each goes to the first empty slot of its probe without comparisons.
+bool grow_map(PyVmMap* map, Growth how) {
+    uint32_t old_capacity = map->capacity;
+    PyVmObj old_table = map->table;
+    uint32_t capacity = pyvm_map_next_size(old_capacity);
+    void* fresh = growth_table(capacity * sizeof(PyVmMapElem), how);
+    if (fresh == nullptr) return false;
+    auto* slots = static_cast<PyVmMapElem*>(fresh);
+    uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
+    if (old_table != PYVM_NULL) {
+        for (uint32_t i = 0; i < old_capacity; ++i) {
+            PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
+            if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
+            uint32_t at = next_free(slots, capacity, start_slot(key_of(old.key), capacity));
+            slots[at] = old;
+            header += 1u << PYVM_MAP_USED_SHIFT;
+            if (!pyvm_is_istr(old.key)) header &= ~PYVM_MAP_ALL_INTERNED;
+        }
+    }
+    map->capacity = capacity;
+    map->table = pyvm_heap_word(fresh);
+    map->header = header;
+    if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
+    return true;
+}
+
+bool grow_set(PyVmSet* set, Growth how) {
+    uint32_t old_capacity = set->capacity;
+    PyVmObj old_table = set->table;
+    uint32_t capacity = pyvm_map_next_size(old_capacity);
+    void* fresh = growth_table(capacity * 4, how);
+    if (fresh == nullptr) return false;
+    auto* keys = static_cast<PyVmObj*>(fresh);
+    uint32_t used = 0;
+    if (old_table != PYVM_NULL) {
+        for (uint32_t i = 0; i < old_capacity; ++i) {
+            PyVmObj k = pyvm_ptr<PyVmObj>(old_table)[i];
+            if (k == PYVM_NULL || k == PYVM_SENTINEL) continue;
+            keys[next_free(keys, capacity, start_slot(key_of(k), capacity))] = k;
+            ++used;
+        }
+    }
+    set->capacity = capacity;
+    set->used = used;
+    set->table = pyvm_heap_word(fresh);
+    if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
+    return true;
 }
 
 }  // namespace
@@ -74,28 +209,14 @@ void pyvm_map_init_fixed(PyVmMap* map, PyVmObj table, uint32_t used) {
 }
 
 void pyvm_map_rehash(PyVmMap* map) {
-    uint32_t old_capacity = map->capacity;
-    PyVmObj old_table = map->table;
-    uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* slots = pyvm_gc_alloc(capacity * sizeof(PyVmMapElem));
-    if (slots == nullptr) pyvm_alloc_fail(capacity * sizeof(PyVmMapElem));
-    map->capacity = capacity;
-    map->table = pyvm_heap_word(slots);
-    map->header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
-    if (old_table == PYVM_NULL) return;
-    for (uint32_t i = 0; i < old_capacity; ++i) {
-        PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
-        if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
-        pyvm_map_lookup(map, old.key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = old.value;
-    }
-    pyvm_gc_free(pyvm_ptr<void>(old_table));
+    grow_map(map, MUST_GROW);
 }
 
-PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key, uint32_t kind) {
+PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
     if ((map->header & PYVM_MAP_FIXED) != 0 && kind != PYVM_MAP_LOOKUP) pyvm_raise_assertion();
     bool by_identity = (map->header & PYVM_MAP_ALL_INTERNED) != 0;
-    if (by_identity && !pyvm_is_istr(key)) {
-        if (pyvm_is_str(key))
+    if (by_identity && !pyvm_is_istr(key_word)) {
+        if (pyvm_is_str(key_word))
             by_identity = false;
         else if (kind != PYVM_MAP_ADD_IF_NOT_FOUND)
             return nullptr;
@@ -103,7 +224,8 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key, uint32_t kind) {
     if ((map->header & PYVM_MAP_ORDERED) != 0) {
         PyVmMapElem* slots = pyvm_map_slots(map);
         for (uint32_t i = 0; i < pyvm_map_used(map); ++i) {
-            if (keys_match(slots[i].key, key, by_identity)) return &slots[i];
+            if (slots[i].key == key_word || (!by_identity && pyvm_equal(slots[i].key, key_word)))
+                return &slots[i];
         }
         return nullptr;
     }
@@ -111,40 +233,65 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key, uint32_t kind) {
         if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
         pyvm_map_rehash(map);
     }
-    uint32_t hash = pyvm_map_key_hash(key);
+    Key key = key_of(key_word);
     for (;;) {
-        uint32_t start = hash % map->capacity, at = start;
+        // An __eq__ written in Python may change the map under the probe: it starts again on the
+        // map as it then is.
+        const uint32_t capacity = map->capacity;
+        const PyVmObj table = map->table;
+        if (capacity == 0) {
+            if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
+            pyvm_map_rehash(map);
+            continue;
+        }
+        PyVmMapElem* slots = pyvm_ptr<PyVmMapElem>(table);
+        uint32_t start = start_slot(key, capacity), at = start;
         PyVmMapElem* free_slot = nullptr;
         uint32_t counter = 0;
+        bool changed = false;
         do {
             probe_poll(&counter);
-            PyVmMapElem* slots = pyvm_map_slots(map);
             PyVmMapElem* slot = &slots[at];
-            if (slot->key == PYVM_NULL) {
+            PyVmObj stored = slot->key;
+            if (stored == PYVM_NULL) {
                 if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
                 if (free_slot == nullptr) free_slot = slot;
                 break;
             }
-            if (slot->key == PYVM_SENTINEL) {
+            if (stored == PYVM_SENTINEL) {
                 if (free_slot == nullptr) free_slot = slot;
-            } else if (keys_match(slot->key, key, by_identity)) {
+            } else if (by_identity ? stored == key_word : keys_equal(stored, key)) {
+                if (map->table != table || map->capacity != capacity) {
+                    changed = true;
+                    break;
+                }
                 if (kind == PYVM_MAP_REMOVE_IF_FOUND) {
                     map->header -= 1u << PYVM_MAP_USED_SHIFT;
-                    slot->key = removed_key(&slots[(at + 1) % map->capacity].key);
+                    slot->key = removed_key(&slots[at + 1 == capacity ? 0 : at + 1].key);
                 }
                 return slot;
+            } else if (map->table != table || map->capacity != capacity) {
+                changed = true;
+                break;
             }
-            at = (at + 1) % map->capacity;
+            at = at + 1 == capacity ? 0 : at + 1;
         } while (at != start);
+        if (changed) continue;
         if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
-        if (free_slot != nullptr) {
-            map->header += 1u << PYVM_MAP_USED_SHIFT;
-            free_slot->key = key;
-            free_slot->value = PYVM_NULL;
-            if (!pyvm_is_istr(key)) map->header &= ~PYVM_MAP_ALL_INTERNED;
-            return free_slot;
+        if (free_slot == nullptr) {
+            pyvm_map_rehash(map);
+            continue;
         }
-        pyvm_map_rehash(map);
+        if (Growth how = growth_try(pyvm_map_used(map), capacity);
+            how != NO_GROWTH && grow_map(map, how)) {
+            PyVmMapElem* grown = pyvm_map_slots(map);
+            free_slot = &grown[next_free(grown, map->capacity, start_slot(key, map->capacity))];
+        }
+        map->header += 1u << PYVM_MAP_USED_SHIFT;
+        free_slot->key = key_word;
+        free_slot->value = PYVM_NULL;
+        if (!pyvm_is_istr(key_word)) map->header &= ~PYVM_MAP_ALL_INTERNED;
+        return free_slot;
     }
 }
 
@@ -160,60 +307,69 @@ void pyvm_set_init(PyVmSet* set, uint32_t capacity) {
 }
 
 void pyvm_set_rehash(PyVmSet* set) {
-    uint32_t old_capacity = set->capacity;
-    PyVmObj old_table = set->table;
-    uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* keys = pyvm_gc_alloc(capacity * 4);
-    if (keys == nullptr) pyvm_alloc_fail(capacity * 4);
-    set->capacity = capacity;
-    set->used = 0;
-    set->table = pyvm_heap_word(keys);
-    if (old_table == PYVM_NULL) return;
-    for (uint32_t i = 0; i < old_capacity; ++i) {
-        PyVmObj k = pyvm_ptr<PyVmObj>(old_table)[i];
-        if (k != PYVM_NULL && k != PYVM_SENTINEL) pyvm_set_lookup(set, k, PYVM_SET_ADD);
-    }
-    pyvm_gc_free(pyvm_ptr<void>(old_table));
+    grow_set(set, MUST_GROW);
 }
 
-PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key, uint32_t kind) {
+PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key_word, uint32_t kind) {
     if (set->capacity == 0) {
         if ((kind & PYVM_SET_ADD) == 0) return PYVM_NULL;
         pyvm_set_rehash(set);
     }
-    uint32_t hash = pyvm_map_key_hash(key);
+    Key key = key_of(key_word);
     for (;;) {
-        uint32_t start = hash % set->capacity, at = start;
+        const uint32_t capacity = set->capacity;
+        const PyVmObj table = set->table;
+        if (capacity == 0) {
+            if ((kind & PYVM_SET_ADD) == 0) return PYVM_NULL;
+            pyvm_set_rehash(set);
+            continue;
+        }
+        PyVmObj* keys = pyvm_ptr<PyVmObj>(table);
+        uint32_t start = start_slot(key, capacity), at = start;
         PyVmObj* free_slot = nullptr;
         uint32_t counter = 0x7FFFFFFF;  // the first probe polls
+        bool changed = false;
         do {
             probe_poll(&counter);
-            PyVmObj* keys = pyvm_ptr<PyVmObj>(set->table);
             PyVmObj* slot = &keys[at];
-            if (*slot == PYVM_NULL) {
+            PyVmObj stored = *slot;
+            if (stored == PYVM_NULL) {
                 if ((kind & PYVM_SET_ADD) == 0) return PYVM_NULL;
                 if (free_slot == nullptr) free_slot = slot;
                 break;
             }
-            if (*slot == PYVM_SENTINEL) {
+            if (stored == PYVM_SENTINEL) {
                 if (free_slot == nullptr) free_slot = slot;
-            } else if (pyvm_equal(*slot, key)) {
-                PyVmObj found = *slot;
+                at = at + 1 == capacity ? 0 : at + 1;
+                continue;
+            }
+            bool equal = keys_equal(stored, key);
+            if (set->table != table || set->capacity != capacity) {
+                changed = true;
+                break;
+            }
+            if (equal) {
                 if ((kind & PYVM_SET_REMOVE) != 0) {
                     --set->used;
-                    *slot = removed_key(&keys[(at + 1) % set->capacity]);
+                    *slot = removed_key(&keys[at + 1 == capacity ? 0 : at + 1]);
                 }
-                return found;
+                return stored;
             }
-            at = (at + 1) % set->capacity;
+            at = at + 1 == capacity ? 0 : at + 1;
         } while (at != start);
+        if (changed) continue;
         if ((kind & PYVM_SET_ADD) == 0) return PYVM_NULL;
-        if (free_slot != nullptr) {
-            ++set->used;
-            *free_slot = key;
-            return key;
+        if (free_slot == nullptr) {
+            pyvm_set_rehash(set);
+            continue;
         }
-        pyvm_set_rehash(set);
+        if (Growth how = growth_try(set->used, capacity); how != NO_GROWTH && grow_set(set, how)) {
+            PyVmObj* grown = pyvm_ptr<PyVmObj>(set->table);
+            free_slot = &grown[next_free(grown, set->capacity, start_slot(key, set->capacity))];
+        }
+        ++set->used;
+        *free_slot = key_word;
+        return key_word;
     }
 }
 

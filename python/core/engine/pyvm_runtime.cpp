@@ -87,15 +87,8 @@ PyVmObj int_result(int64_t v) {
 
 // The small-int fast path of pyvm_binary_op; null when the operation is none of these.
 PyVmObj small_binary(uint32_t op, int32_t a, int32_t b, PyVmObj lhs, PyVmObj rhs) {
+    if (PyVmObj quick; pyvm_small_binary_quick(op, a, b, &quick)) return quick;
     switch (pyvm_binary_plain(op)) {
-        case PYVM_BINARY_LESS:
-            return pyvm_bool(a < b);
-        case PYVM_BINARY_MORE:
-            return pyvm_bool(a > b);
-        case PYVM_BINARY_LESS_EQUAL:
-            return pyvm_bool(a <= b);
-        case PYVM_BINARY_MORE_EQUAL:
-            return pyvm_bool(a >= b);
         case PYVM_BINARY_OR:
             return pyvm_small(a | b);
         case PYVM_BINARY_XOR:
@@ -732,6 +725,19 @@ void pyvm_raise_unsupported_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
                    pyvm_type_name_str(rhs));
 }
 
+namespace {
+
+// Polls since the last whole poll; calculator thread only.
+int32_t polls_since_whole = 0;
+
+}  // namespace
+
 void pyvm_break_poll() {
+    // A pending break is seen at every poll through two atomic loads. The rest of the poll (the
+    // keys typed meanwhile dropped under the key queue's lock, the clock read for the busy
+    // indicator) runs every BUSY_PACED_CALLS-th time, as in the calculator's other frequent
+    // polls: the virtual machine polls at every function call.
+    if (!pyvm_break_pending() && ++polls_since_whole < BUSY_PACED_CALLS) return;
+    polls_since_whole = 0;
     if (busy_poll_break() != 0) pyvm_raise_keyboard_interrupt();
 }

@@ -33,6 +33,8 @@
 namespace {
 
 constexpr uint32_t EXC_FINALLY = 2;
+// The last short binary-operation opcode; the five after it are not implemented.
+constexpr uint8_t BINARY_OP_SHORT_LAST = 0xfa;
 
 uint32_t read_u16(const uint8_t* p) {
     return uint32_t{p[0]} | (uint32_t{p[1]} << 8);
@@ -160,12 +162,15 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
     PyVmObj* state = run.state;
     const uint8_t* ip = code + frame->ip;
     PyVmObj* sp = &state[frame->sp];
+    PyVmObj* const slot0 = run.local(0);
+    const PyVmObj* const consts = run.consts;
 
 #define SAVE() \
     (frame->ip = static_cast<uint32_t>(op_ip - code), frame->sp = static_cast<int32_t>(sp - state))
 #define PUSH(v) (*++sp = (v))
 #define POP() (*sp--)
 #define TOP() (*sp)
+#define LOCAL(i) (slot0 - (i))
 
     if (inject != PYVM_NULL && *ip != bc_yield_from) {
         PyVmObj e = inject;
@@ -173,17 +178,27 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
         pyvm_nlr_jump(pyvm_make_raise_obj(e));
     }
 
+    // The break counter and the pending-exception word, kept at hand while the loop runs; the
+    // counter goes back to the activation however the loop is left.
+    struct PollCounter {
+        uint32_t value;
+        uint32_t* home;
+        ~PollCounter() { *home = value; }
+    } poll{run.poll, &run.poll};
+    PyVmObj* const pending = &pyvm_state->roots.pending;
+
     for (;;) {
-        if (run.poll > 100) {
-            run.poll = 0;
+        if (poll.value > 100) {
+            poll.value = 0;
             const uint8_t* op_ip = ip;
             SAVE();
             pyvm_break_poll();
         } else {
-            ++run.poll;
+            ++poll.value;
         }
+        // The frame's ip names the running instruction whenever something may read it: every
+        // instruction that can raise, call out or leave the loop stores it first (SAVE).
         const uint8_t* op_ip = ip;
-        frame->ip = static_cast<uint32_t>(op_ip - code);
         uint8_t op = *ip++;
         switch (op) {
             case bc_push_false:
@@ -203,13 +218,13 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 ip += 2;
                 break;
             case bc_push_const:
-                PUSH(run.consts[pyvm_decode_uint(&ip)]);
+                PUSH(consts[pyvm_decode_uint(&ip)]);
                 break;
             case bc_push_null:
                 PUSH(PYVM_NULL);
                 break;
             case bc_load_local: {
-                PyVmObj v = *run.local(pyvm_decode_uint(&ip));
+                PyVmObj v = *LOCAL(pyvm_decode_uint(&ip));
                 if (v == PYVM_NULL) {
                     SAVE();
                     raise_unbound_local();
@@ -218,7 +233,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_load_cell: {
-                PyVmObj v = pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)))->obj;
+                PyVmObj v = pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)))->obj;
                 if (v == PYVM_NULL) {
                     SAVE();
                     raise_unbound_local();
@@ -281,10 +296,10 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_store_local:
-                *run.local(pyvm_decode_uint(&ip)) = POP();
+                *LOCAL(pyvm_decode_uint(&ip)) = POP();
                 break;
             case bc_store_cell:
-                pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)))->obj = POP();
+                pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)))->obj = POP();
                 break;
             case bc_store_name: {
                 uint32_t name = read_u16(ip);
@@ -316,7 +331,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 sp -= 3;
                 break;
             case bc_delete_local: {
-                PyVmObj* slot = run.local(pyvm_decode_uint(&ip));
+                PyVmObj* slot = LOCAL(pyvm_decode_uint(&ip));
                 if (*slot == PYVM_NULL) {
                     SAVE();
                     raise_unbound_local();
@@ -325,7 +340,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_delete_cell: {
-                auto* cell = pyvm_ptr<PyVmCell>(*run.local(pyvm_decode_uint(&ip)));
+                auto* cell = pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)));
                 if (cell->obj == PYVM_NULL) {
                     SAVE();
                     raise_unbound_local();
@@ -468,7 +483,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                     // A return or a jump that a finally block interrupted goes on.
                     bool is_return = pyvm_small_value(x) < 0;
                     if (is_return) --sp;
-                    frame->sp = static_cast<int32_t>(sp - state);
+                    SAVE();
                     run.save_exc();
                     return is_return ? RUN_RETURN : RUN_JUMP;
                 }
@@ -509,6 +524,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_block_pop:
+                SAVE();
                 run.pop_entry();
                 break;
             case bc_except_pop:
@@ -666,14 +682,14 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             case bc_function: {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
-                PUSH(pyvm_make_function(run.consts[n], PYVM_NULL, PYVM_NULL));
+                PUSH(pyvm_make_function(consts[n], PYVM_NULL, PYVM_NULL));
                 break;
             }
             case bc_function_defaults: {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj def_kw = POP();
-                TOP() = pyvm_make_function(run.consts[n], TOP(), def_kw);
+                TOP() = pyvm_make_function(consts[n], TOP(), def_kw);
                 break;
             }
             case bc_closure:
@@ -684,7 +700,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t words = n_closed + (op == bc_closure_defaults ? 2 : 0);
                 sp -= words;
                 PyVmObj f = pyvm_make_closure(
-                    run.consts[n],
+                    consts[n],
                     n_closed | (op == bc_closure_defaults ? PYVM_CLOSURE_HAS_DEFAULTS : 0u),
                     sp + 1);
                 PUSH(f);
@@ -695,7 +711,10 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 sp -= n_pos + 2 * n_kw;
                 SAVE();
-                TOP() = pyvm_call(TOP(), n_pos, n_kw, sp + 1);
+                PyVmObj fn = TOP();
+                TOP() = pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc
+                            ? pyvm_fun_bc_call(fn, n_pos, n_kw, sp + 1)
+                            : pyvm_call(fn, n_pos, n_kw, sp + 1);
                 break;
             }
             case bc_call_method: {
@@ -753,65 +772,60 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 pyvm_import_all(TOP());
                 --sp;
                 break;
-            default:
-                if (op >= bc_push_small_int_short && op < bc_load_local_short) {
-                    PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
-                } else if (op >= bc_load_local_short && op < bc_store_local_short) {
-                    PyVmObj v = *run.local(op - bc_load_local_short);
-                    if (v == PYVM_NULL) {
-                        SAVE();
-                        raise_unbound_local();
-                    }
-                    PUSH(v);
-                } else if (op >= bc_store_local_short && op < bc_unary_op_short) {
-                    *run.local(op - bc_store_local_short) = POP();
-                } else if (op >= bc_unary_op_short && op < bc_binary_op_short) {
+            // The short forms. Instructions that run no code of their own beyond the value stack
+            // and the locals go straight on to the next (continue): they cannot leave a pending
+            // exception behind.
+            case bc_push_small_int_short ... bc_load_local_short - 1:
+                PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
+                continue;
+            case bc_load_local_short ... bc_store_local_short - 1: {
+                PyVmObj v = *LOCAL(op - bc_load_local_short);
+                if (v == PYVM_NULL) {
                     SAVE();
-                    TOP() = pyvm_unary_op(op - bc_unary_op_short, TOP());
-                } else if (op >= bc_binary_op_short && op <= bc_binary_op_short + 35) {
-                    PyVmObj rhs = sp[0];
-                    PyVmObj lhs = sp[-1];
-                    uint32_t bop = op - bc_binary_op_short;
-                    PyVmObj r;
-                    if (pyvm_is_small(lhs) && pyvm_is_small(rhs) &&
-                        (bop == PYVM_BINARY_ADD || bop == PYVM_BINARY_INPLACE_ADD ||
-                         bop == PYVM_BINARY_SUBTRACT || bop == PYVM_BINARY_INPLACE_SUBTRACT ||
-                         bop == PYVM_BINARY_LESS)) {
-                        int32_t a = pyvm_small_value(lhs), b = pyvm_small_value(rhs);
-                        if (bop == PYVM_BINARY_LESS) {
-                            r = pyvm_bool(a < b);
-                        } else {
-                            int32_t x = (bop == PYVM_BINARY_ADD || bop == PYVM_BINARY_INPLACE_ADD)
-                                            ? a + b
-                                            : a - b;
-                            if (pyvm_small_fits(x)) {
-                                r = pyvm_small(x);
-                            } else {
-                                SAVE();
-                                r = pyvm_binary_op(bop, lhs, rhs);
-                            }
-                        }
-                    } else {
-                        SAVE();
-                        r = pyvm_binary_op(bop, lhs, rhs);
-                    }
+                    raise_unbound_local();
+                }
+                PUSH(v);
+                continue;
+            }
+            case bc_store_local_short ... bc_unary_op_short - 1:
+                *LOCAL(op - bc_store_local_short) = POP();
+                continue;
+            case bc_unary_op_short ... bc_binary_op_short - 1:
+                SAVE();
+                TOP() = pyvm_unary_op(op - bc_unary_op_short, TOP());
+                break;
+            case bc_binary_op_short ... BINARY_OP_SHORT_LAST: {
+                PyVmObj rhs = sp[0];
+                PyVmObj lhs = sp[-1];
+                uint32_t bop = op - bc_binary_op_short;
+                PyVmObj r;
+                if (pyvm_is_small(lhs) && pyvm_is_small(rhs) &&
+                    pyvm_small_binary_quick(bop, pyvm_small_value(lhs), pyvm_small_value(rhs),
+                                            &r)) {
                     --sp;
                     TOP() = r;
-                } else if (op >= 0xfb) {
-                    SAVE();
-                    *run.local(0) = pyvm_exception_new_msg(pyvm_exc.NotImplementedError,
-                                                           "byte code not implemented");
-                    return PYVM_RETURN_EXCEPTION;
-                } else {
-                    // Unused opcodes push the small int opcode - 0x80.
-                    PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
+                    continue;
                 }
+                SAVE();
+                r = pyvm_binary_op(bop, lhs, rhs);
+                --sp;
+                TOP() = r;
                 break;
+            }
+            case BINARY_OP_SHORT_LAST + 1 ... 0xff:
+                SAVE();
+                *LOCAL(0) = pyvm_exception_new_msg(pyvm_exc.NotImplementedError,
+                                                   "byte code not implemented");
+                return PYVM_RETURN_EXCEPTION;
+            default:
+                // Unused opcodes push the small int opcode - 0x80.
+                PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
+                continue;
         }
-        if (pyvm_state->roots.pending != PYVM_NULL) {
+        if (*pending != PYVM_NULL) {
             SAVE();
-            PyVmObj e = pyvm_state->roots.pending;
-            pyvm_state->roots.pending = PYVM_NULL;
+            PyVmObj e = *pending;
+            *pending = PYVM_NULL;
             pyvm_nlr_jump(e);
         }
     }
@@ -819,6 +833,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
 #undef PUSH
 #undef POP
 #undef TOP
+#undef LOCAL
 }
 
 // Continues a return (the value at sp) through the handler entries; true when the activation
@@ -888,24 +903,25 @@ void continue_jump(Run& run) {
 PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
     Run run;
     run.frame = frame;
-    run.code = pyvm_fun_code(frame->fun_bc);
+    run.code = pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(frame->fun_bc)->bytecode);
     run.consts = pyvm_ptr<const PyVmObj>(pyvm_ptr<PyVmFunBc>(frame->fun_bc)->const_table);
     run.state = frame->state;
     run.n_state = frame->n_state;
     run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(frame->state + frame->n_state);
     run.exc_n = frame->exc_sp >> 1;
     run.in_except = (frame->exc_sp & 1) != 0;
+    // One break counter for the whole activation: a poll at its start, then one every 102
+    // instructions of the dispatch loop.
     run.poll = 0x7FFFFFFF;
-    uint32_t outer_poll = 0x7FFFFFFF;
 
     for (;;) {
         PyVmVmReturn result = PYVM_RETURN_NORMAL;
         PyVmObj raised = pyvm_nlr_run([&] {
-            if (outer_poll > 2000) {
-                outer_poll = 0;
+            if (run.poll > 2000) {
+                run.poll = 0;
                 pyvm_break_poll();
             } else {
-                ++outer_poll;
+                ++run.poll;
             }
             for (;;) {
                 uint32_t r = dispatch(run, inject);

@@ -126,16 +126,6 @@ uint32_t pyvm_instruction_size(const uint8_t* ip, const uint8_t* end) {
     return static_cast<uint32_t>(p - ip);
 }
 
-uint32_t pyvm_decode_uint(const uint8_t** p) {
-    uint32_t value = 0;
-    uint8_t b;
-    do {
-        b = *(*p)++;
-        value = (value << 7) | (b & 0x7F);
-    } while ((b & 0x80) != 0);
-    return value;
-}
-
 bool pyvm_decode_uint_bounded(const uint8_t** p, const uint8_t* end, uint32_t* value) {
     uint32_t v = 0;
     for (int groups = 0; groups < 5; ++groups) {
@@ -150,26 +140,18 @@ bool pyvm_decode_uint_bounded(const uint8_t** p, const uint8_t* end, uint32_t* v
     return false;
 }
 
-int32_t pyvm_decode_sint(const uint8_t** p) {
-    uint8_t b = **p;
-    uint32_t value = (b & 0x40) != 0 ? ~0u : 0u;  // the sign of the top group
-    do {
-        b = *(*p)++;
-        value = (value << 7) | (b & 0x7F);
-    } while ((b & 0x80) != 0);
-    return static_cast<int32_t>(value);
-}
-
 namespace {
 
 // The prelude of code within len bytes (offsets, so an unknown length needs no pointer past the
-// block).
+// block). Unchecked, for the blocks the compiler made or the loader verified: no length tests,
+// as this runs at every call of a Python function.
+template <bool Checked>
 bool decode_info(const uint8_t* code, uint64_t len, PyVmCodeInfo* info) {
     uint64_t at = 0;
     auto uint_at = [&](uint32_t* value) {
         uint32_t v = 0;
         for (int groups = 0; groups < 5; ++groups) {
-            if (at >= len) return false;
+            if (Checked && at >= len) return false;
             uint8_t b = code[at++];
             v = (v << 7) | (b & 0x7F);
             if ((b & 0x80) == 0) {
@@ -179,18 +161,20 @@ bool decode_info(const uint8_t* code, uint64_t len, PyVmCodeInfo* info) {
         }
         return false;
     };
-    if (!uint_at(&info->n_state) || !uint_at(&info->n_exc_stack) || len - at < 4) return false;
+    if (!uint_at(&info->n_state) || !uint_at(&info->n_exc_stack) || (Checked && len - at < 4))
+        return false;
     info->scope_flags = code[at];
     info->n_pos = code[at + 1];
     info->n_kwonly = code[at + 2];
     info->n_def_pos = code[at + 3];
     at += 4;
     uint64_t field7 = at;
-    if (!uint_at(&info->code_info_size) || len - at < 4) return false;
+    if (!uint_at(&info->code_info_size) || (Checked && len - at < 4)) return false;
     info->simple_name = code[at] | uint32_t{code[at + 1]} << 8;
     info->source_file = code[at + 2] | uint32_t{code[at + 3]} << 8;
     info->line_table = static_cast<uint32_t>(at + 4);
-    if (field7 + info->code_info_size > len || field7 + info->code_info_size < at + 4) return false;
+    if (Checked && (field7 + info->code_info_size > len || field7 + info->code_info_size < at + 4))
+        return false;
     info->bytecode = static_cast<uint32_t>(field7 + info->code_info_size);
     return true;
 }
@@ -198,11 +182,11 @@ bool decode_info(const uint8_t* code, uint64_t len, PyVmCodeInfo* info) {
 }  // namespace
 
 void pyvm_code_info(const uint8_t* code, PyVmCodeInfo* info) {
-    (void)decode_info(code, UINT64_MAX, info);
+    (void)decode_info<false>(code, UINT64_MAX, info);
 }
 
 bool pyvm_code_info_bounded(const uint8_t* code, uint32_t len, PyVmCodeInfo* info) {
-    return decode_info(code, len, info);
+    return decode_info<true>(code, len, info);
 }
 
 uint32_t pyvm_code_line_of(const uint8_t* code, const PyVmCodeInfo* info, uint32_t offset) {

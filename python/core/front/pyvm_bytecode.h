@@ -143,12 +143,29 @@ bool pyvm_opcode_is_used(uint8_t op);
 uint32_t pyvm_instruction_size(const uint8_t* ip, const uint8_t* end);
 
 // Decodes an unsigned var-int at *p and moves *p past it (no bound: the caller's data is known
-// good, such as a code block made by the compiler).
-uint32_t pyvm_decode_uint(const uint8_t** p);
+// good, such as a code block made by the compiler). Inline: the virtual machine decodes operands
+// with it.
+inline uint32_t pyvm_decode_uint(const uint8_t** p) {
+    uint32_t value = 0;
+    uint8_t b;
+    do {
+        b = *(*p)++;
+        value = (value << 7) | (b & 0x7F);
+    } while ((b & 0x80) != 0);
+    return value;
+}
 // The same within [*p, end): false when it runs past end or has more than 5 groups.
 bool pyvm_decode_uint_bounded(const uint8_t** p, const uint8_t* end, uint32_t* value);
 // A signed var-int (bc_push_int's operand).
-int32_t pyvm_decode_sint(const uint8_t** p);
+inline int32_t pyvm_decode_sint(const uint8_t** p) {
+    uint8_t b = **p;
+    uint32_t value = (b & 0x40) != 0 ? ~0u : 0u;  // the sign of the top group
+    do {
+        b = *(*p)++;
+        value = (value << 7) | (b & 0x7F);
+    } while ((b & 0x80) != 0);
+    return static_cast<int32_t>(value);
+}
 
 // The fields of a code block's prelude.
 struct PyVmCodeInfo {

@@ -76,16 +76,19 @@ PyVmObj builtin_var_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyV
     return result;
 }
 
-PyVmObj fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
+}  // namespace
+
+PyVmObj pyvm_fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     pyvm_stack_check();
-    const uint8_t* code = pyvm_fun_code(self);
-    uint32_t n_state = pyvm_decode_uint(&code);
-    uint32_t n_exc = pyvm_decode_uint(&code);
-    auto* frame = static_cast<PyVmCodeState*>(pyvm_pystack_alloc(pyvm_frame_bytes(n_state, n_exc)));
+    PyVmCodeInfo info;
+    pyvm_code_info(pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(self)->bytecode), &info);
+    uint32_t n_state = info.n_state;
+    auto* frame = static_cast<PyVmCodeState*>(
+        pyvm_pystack_alloc(pyvm_frame_bytes(n_state, info.n_exc_stack)));
     frame->fun_bc = self;
     frame->ip = 0;
     frame->n_state = n_state;
-    pyvm_setup_code_state(frame, n_args, n_kw, args);
+    pyvm_setup_code_state_decoded(frame, info, n_args, n_kw, args);
     frame->old_globals = pyvm_state->roots.globals;
     pyvm_state->roots.globals = pyvm_ptr<PyVmFunBc>(self)->globals;
     PyVmVmReturn outcome = pyvm_vm_execute(frame, PYVM_NULL);
@@ -102,6 +105,8 @@ PyVmObj fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj*
     if (outcome == PYVM_RETURN_EXCEPTION) pyvm_nlr_jump(value);
     return value;
 }
+
+namespace {
 
 PyVmObj gen_fun_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     return pyvm_gen_instance_new(pyvm_ptr<PyVmGenFun>(self)->fun, n_args, n_kw, args);
@@ -195,7 +200,7 @@ void pyvm_fun_types_build() {
         t = new_type(PYQ_function, any(builtin_fixed_call), any(function_print));
     }
     pyvm_type_fun_builtin_var = new_type(PYQ_function, any(builtin_var_call), any(function_print));
-    pyvm_type_fun_bc = new_type(PYQ_function, any(fun_bc_call), any(function_print));
+    pyvm_type_fun_bc = new_type(PYQ_function, any(pyvm_fun_bc_call), any(function_print));
     pyvm_type_gen_fun = new_type(PYQ_generator, any(gen_fun_call), any(function_print));
     pyvm_type_closure = new_type(PYQ_closure, any(closure_call), any(closure_print));
     pyvm_type_bound_meth = new_type(PYQ_bound_method, any(bound_meth_call), any(bound_meth_print));

@@ -114,5 +114,9 @@ PyVmObj pyvm_cell_new(PyVmObj obj);
 PyVmObj pyvm_call_with_self(PyVmObj meth, PyVmObj self, uint32_t n_args, uint32_t n_kw,
                             const PyVmObj* args);
 
+// The call slot of bytecode functions: a frame on the Python stack, the arguments bound, the
+// function run under its globals. The virtual machine calls it directly for such a function.
+PyVmObj pyvm_fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args);
+
 // The code block of a bytecode function, generator function or closure (null for others).
 const uint8_t* pyvm_fun_code(PyVmObj fun);

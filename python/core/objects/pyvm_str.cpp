@@ -100,6 +100,98 @@ PyVmObj empty_of(PyVmObj type) {
     return type == pyvm_type_bytes ? pyvm_empty_bytes : pyvm_istr_word(PYQ_EMPTY);
 }
 
+// Long texts grown by + and += (s += t in a loop): the buffer of the longest string made on it
+// so far stays open, with room after the text, and the next concatenation onto exactly that
+// string writes into the room instead of copying the whole text, so that building a text piece
+// by piece costs its length, not its length squared. The strings made before keep the buffer
+// with their shorter lengths; their bytes never change, only the byte after their last one is
+// no longer a NUL (pyvm_str_get_cstr copies such a text). Open buffers are weak words of the
+// collector: a buffer that no string uses any more is freed as before, and forgotten.
+struct OpenBuffer {
+    uint32_t length;    // of the longest string on the buffer
+    uint32_t capacity;  // bytes
+};
+OpenBuffer open_buffers[PYVM_GC_WEAK_WORDS];
+uint32_t next_open = 0;
+
+// n bytes rounded up to whole heap blocks, all of which an allocation of n bytes holds.
+uint32_t whole_blocks(uint32_t n) {
+    uint64_t bytes = (uint64_t{n} + PYVM_BLOCK - 1) & ~uint64_t{PYVM_BLOCK - 1};
+    return bytes > 0xFFFFFFF0u ? n : static_cast<uint32_t>(bytes);
+}
+
+// The bytes of a buffer for a text of length bytes with room to grow by a quarter.
+uint32_t room_for(uint32_t length) {
+    uint64_t room = uint64_t{length} + 1 + length / 4 + PYVM_BLOCK;
+    return room > 0xFFFFFFF0u ? whole_blocks(length + 1)
+                              : whole_blocks(static_cast<uint32_t>(room));
+}
+
+// The open buffer that the heap string s ends, or -1.
+int open_buffer_of(PyVmObj s) {
+    if (pyvm_is_istr(s)) return -1;
+    const PyVmObj* weak = pyvm_gc_weak_words();
+    for (uint32_t i = 0; i < PYVM_GC_WEAK_WORDS; ++i) {
+        if (weak[i] == rec(s)->data && open_buffers[i].length == rec(s)->len) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// lhs + the rlen bytes at rdata, a text longer than any name (so never interned), as a string
+// of type: in lhs's open buffer when it ends one, else in a new open buffer. Its hash goes on
+// from lhs's when that is known, else it is left for when it is asked for.
+PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
+    uint32_t llen;
+    pyvm_str_get_data(lhs, &llen);
+    uint32_t total = llen + rlen;
+    uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
+    if (hash > 1) {  // a stored 1 may stand for a hash of 0
+        for (uint32_t i = 0; i < rlen; ++i) hash = ((hash * 33) ^ rdata[i]) & 0xFFFF;
+        if (hash == 0) hash = 1;
+    } else {
+        hash = 0;
+    }
+    // The room after the text is a quarter of it, grown in place when the blocks after the buffer
+    // are free (after a collection), else in a new buffer. When memory is short, the buffer
+    // grows by the new bytes alone, or a new one holds the text alone, as without open buffers.
+    int slot = open_buffer_of(lhs);
+    uint8_t* data = slot < 0 ? nullptr : pyvm_ptr<uint8_t>(rec(lhs)->data);
+    bool fits = slot >= 0 && total + 1 <= open_buffers[slot].capacity;
+    if (slot >= 0 && !fits && pyvm_gc_grow_in_place(data, room_for(total)) != nullptr) {
+        open_buffers[slot].capacity = room_for(total);
+        fits = true;
+    }
+    if (!fits) {
+        uint32_t room = room_for(total);
+        auto* fresh = static_cast<uint8_t*>(pyvm_gc_alloc(room));
+        if (fresh == nullptr && slot >= 0 && pyvm_gc_realloc(data, total + 1, false) != nullptr) {
+            open_buffers[slot].capacity = whole_blocks(total + 1);
+        } else {
+            if (fresh == nullptr) {
+                room = whole_blocks(total + 1);
+                fresh = static_cast<uint8_t*>(pyvm_alloc(total + 1));
+            }
+            data = fresh;
+            std::memcpy(data, pyvm_str_get_data(lhs, &llen), llen);
+            slot = static_cast<int>(next_open);
+            next_open = (next_open + 1) % PYVM_GC_WEAK_WORDS;
+            pyvm_gc_weak_words()[slot] = pyvm_heap_word(data);
+            open_buffers[slot].capacity = room;
+            open_buffers[slot].length = llen;
+        }
+    }
+    std::memcpy(data + llen, rdata, rlen);
+    data[total] = 0;
+    // The record last, so that it does not take the blocks the buffer grows into; until it is
+    // made, the buffer's length is the old one and the new bytes are only room.
+    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
+    *s = PyVmStr{type, hash, total, pyvm_heap_word(data)};
+    if (pyvm_gc_weak_words()[slot] == pyvm_heap_word(data)) open_buffers[slot].length = total;
+    return pyvm_heap_word(s);
+}
+
 }  // namespace
 
 bool pyvm_is_str(PyVmObj o) {
@@ -189,7 +281,13 @@ const uint8_t* pyvm_str_get_data(PyVmObj o, uint32_t* len) {
 
 const char* pyvm_str_get_cstr(PyVmObj o) {
     uint32_t len;
-    return reinterpret_cast<const char*>(pyvm_str_get_data(o, &len));
+    const uint8_t* data = pyvm_str_get_data(o, &len);
+    if (data[len] != 0) {  // a text that a longer one extends in place: a terminated copy
+        auto* copy = static_cast<uint8_t*>(pyvm_alloc(len + 1));
+        std::memcpy(copy, pyvm_str_get_data(o, &len), len);
+        data = copy;
+    }
+    return reinterpret_cast<const char*>(data);
 }
 
 PyVmObj pyvm_str_intern(PyVmObj o) {
@@ -361,6 +459,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             if (rlen == 0) return lhs;
             uint64_t total = uint64_t{llen} + rlen;
             if (total >= 0xFFFFFFFFu) raise_value_error();
+            if (total > PYVM_ISTR_MAX_LEN) return concat_long(type, lhs, rdata, rlen);
             PyVmObj s = pyvm_str_new_copy(type, nullptr, static_cast<uint32_t>(total));
             ldata = pyvm_str_get_data(lhs, &llen);
             uint8_t* out = pyvm_str_bytes_mut(s);

@@ -17,7 +17,8 @@ struct PyVmStr {
     PyVmObj type;
     uint32_t hash;  // 16-bit string hash; 0 not computed yet
     uint32_t len;
-    PyVmObj data;  // word of the bytes (len bytes and a NUL when owned)
+    PyVmObj data;  // word of the bytes: len bytes, then a NUL unless a longer string made by +
+                   // extends the same buffer (pyvm_str_get_cstr hands out a terminated copy)
 };
 static_assert(sizeof(PyVmStr) == 16);
 
@@ -38,6 +39,7 @@ void pyvm_str_rehash(PyVmObj s);
 
 // Bytes and length of a str or bytes; other objects raise (pyvm_str_bad_conversion).
 const uint8_t* pyvm_str_get_data(PyVmObj o, uint32_t* len);
+// The bytes NUL-terminated: a copy on the heap for a text that a longer one extends in place.
 const char* pyvm_str_get_cstr(PyVmObj o);
 // The interned word of the bytes of a str or bytes (interning them when new).
 PyVmObj pyvm_str_intern(PyVmObj o);

@@ -91,6 +91,17 @@ PyVmObj count(uint32_t n_args, const PyVmObj* args) {
     return pyvm_small(n);
 }
 
+// Copies b to out and answers the end; short runs (the usual separator or item) without a
+// library call.
+uint8_t* copy_bytes(uint8_t* out, Bytes b) {
+    if (b.len <= 8) {
+        for (uint32_t k = 0; k < b.len; ++k) out[k] = b.data[k];
+    } else {
+        std::memcpy(out, b.data, b.len);
+    }
+    return out + b.len;
+}
+
 PyVmObj join(PyVmObj self, PyVmObj arg) {
     PyVmObj type = type_of_string(self);
     uint32_t n;
@@ -102,14 +113,22 @@ PyVmObj join(PyVmObj self, PyVmObj arg) {
         arg = list;
         pyvm_get_array(arg, &n, &items);
     }
+    // An item repeated next to itself (as in [s] * n) is looked at once.
     uint64_t total = 0;
     Bytes sep = bytes_of(self);
+    PyVmObj last = PYVM_NULL;
+    Bytes b{};
     for (uint32_t i = 0; i < n; ++i) {
-        if (!pyvm_is_str_or_bytes(items[i]) || type_of_string(items[i]) != type) {
-            pyvm_raise_msg(pyvm_exc.TypeError,
-                           "join expects a list of str/bytes objects consistent with self object");
+        if (items[i] != last) {
+            if (!pyvm_is_str_or_bytes(items[i]) || type_of_string(items[i]) != type) {
+                pyvm_raise_msg(
+                    pyvm_exc.TypeError,
+                    "join expects a list of str/bytes objects consistent with self object");
+            }
+            last = items[i];
+            b = bytes_of(last);
         }
-        total += bytes_of(items[i]).len + (i > 0 ? sep.len : 0);
+        total += b.len + (i > 0 ? sep.len : 0);
     }
     if (total >= 0xFFFFFFFFu) pyvm_raise_msg(pyvm_exc.ValueError, nullptr);
     PyVmVstr v;
@@ -117,14 +136,14 @@ PyVmObj join(PyVmObj self, PyVmObj arg) {
     pyvm_get_array(arg, &n, &items);
     uint8_t* out = pyvm_vstr_bytes(&v);
     sep = bytes_of(self);
+    last = PYVM_NULL;
     for (uint32_t i = 0; i < n; ++i) {
-        if (i > 0) {
-            std::memcpy(out, sep.data, sep.len);
-            out += sep.len;
+        if (i > 0) out = copy_bytes(out, sep);
+        if (items[i] != last) {
+            last = items[i];
+            b = bytes_of(last);
         }
-        Bytes b = bytes_of(items[i]);
-        std::memcpy(out, b.data, b.len);
-        out += b.len;
+        out = copy_bytes(out, b);
     }
     return pyvm_str_new_from_vstr(type, &v);
 }

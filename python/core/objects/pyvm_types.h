@@ -40,6 +40,44 @@ inline PyVmObj pyvm_bool(bool b) {
     return b ? pyvm_true : pyvm_false;
 }
 
+// The binary operations on two small ints that allocate nothing and cannot fail: the
+// comparisons, and sums and differences (also in place) that stay small. False for every other
+// case, which goes the long way (pyvm_binary_op). Inline: the virtual machine's fast path.
+inline bool pyvm_small_binary_quick(uint32_t op, int32_t a, int32_t b, PyVmObj* out) {
+    switch (op) {
+        case PYVM_BINARY_ADD:
+        case PYVM_BINARY_INPLACE_ADD:
+        case PYVM_BINARY_SUBTRACT:
+        case PYVM_BINARY_INPLACE_SUBTRACT: {
+            bool add = op == PYVM_BINARY_ADD || op == PYVM_BINARY_INPLACE_ADD;
+            int32_t x = add ? a + b : a - b;  // both within 31 bits: no overflow
+            if (!pyvm_small_fits(x)) return false;
+            *out = pyvm_small(x);
+            return true;
+        }
+        case PYVM_BINARY_LESS:
+            *out = pyvm_bool(a < b);
+            return true;
+        case PYVM_BINARY_MORE:
+            *out = pyvm_bool(a > b);
+            return true;
+        case PYVM_BINARY_LESS_EQUAL:
+            *out = pyvm_bool(a <= b);
+            return true;
+        case PYVM_BINARY_MORE_EQUAL:
+            *out = pyvm_bool(a >= b);
+            return true;
+        case PYVM_BINARY_EQUAL:
+            *out = pyvm_bool(a == b);
+            return true;
+        case PYVM_BINARY_NOT_EQUAL:
+            *out = pyvm_bool(a != b);
+            return true;
+        default:
+            return false;
+    }
+}
+
 // ---- Generic operations ----------------------------------------------------------------------
 // The type word of any object word (small int: int; interned string: str; pointer: its first
 // word), its record and its name id.

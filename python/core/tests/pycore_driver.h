@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/busy.h"
 #include "base/heap.h"
@@ -51,6 +52,24 @@ inline PyVmObj bytes(const std::string& s) {
 }
 inline PyVmObj small(int32_t v) {
     return pyvm_small(v);
+}
+
+// Three-byte texts that all have the 16-bit string hash target: for every first two bytes, the
+// last byte that completes the hash when one exists (the hash multiplies by 33 and mixes each
+// byte in with exclusive or, so the last byte reaches only the low eight bits).
+inline std::vector<std::string> texts_with_hash(uint32_t target) {
+    std::vector<std::string> out;
+    for (uint32_t x = 0; x < 256; ++x) {
+        for (uint32_t y = 0; y < 256; ++y) {
+            uint32_t h = (((((5381 * 33) ^ x) & 0xFFFF) * 33) ^ y) & 0xFFFF;
+            uint32_t z = ((h * 33) & 0xFFFF) ^ target;
+            if (z > 255) continue;
+            std::string text{static_cast<char>(x), static_cast<char>(y), static_cast<char>(z)};
+            if (pyvm_istr_hash(reinterpret_cast<const uint8_t*>(text.data()), 3) == target)
+                out.push_back(text);
+        }
+    }
+    return out;
 }
 
 // A binary operation on two made operands and its expected repr (or "raised ...").

@@ -32,6 +32,35 @@ class Heap : public Interp {
     }
 };
 
+// A weak word keeps nothing alive: the sweep that frees its allocation clears it, and so does a
+// free; a word whose allocation survives stays.
+TEST_F(Heap, WeakWordsAreClearedWithTheirAllocation) {
+    PyVmObj* weak = pyvm_gc_weak_words();
+    void* a = pyvm_gc_alloc(40);
+    void* b = pyvm_gc_alloc(16);
+    void* c = pyvm_gc_alloc(100);
+    weak[0] = pyvm_heap_word(a);
+    weak[1] = pyvm_heap_word(b);
+    weak[2] = pyvm_heap_word(c);
+    collect_from({pyvm_heap_word(b)});
+    EXPECT_FALSE(alive(a));
+    EXPECT_EQ(weak[0], PYVM_NULL);
+    EXPECT_EQ(weak[1], pyvm_heap_word(b));
+    EXPECT_EQ(weak[2], PYVM_NULL);
+    pyvm_gc_free(b);
+    EXPECT_EQ(weak[1], PYVM_NULL);
+}
+
+// An allocation from the free blocks alone answers null where a normal one would collect.
+TEST_F(Heap, AllocationFromFreeBlocksDoesNotCollect) {
+    for (int i = 0; i < 60; ++i) (void)pyvm_gc_alloc(16 * 1024);  // garbage: no word keeps it
+    uint32_t used = pyvm_gc_used_blocks();
+    EXPECT_EQ(pyvm_gc_alloc_if_free(200 * 1024), nullptr);
+    EXPECT_EQ(pyvm_gc_used_blocks(), used);  // nothing collected
+    EXPECT_NE(pyvm_gc_alloc(200 * 1024), nullptr);
+    EXPECT_NE(pyvm_gc_alloc_if_free(16), nullptr);
+}
+
 TEST_F(Heap, LayoutOfOneMebibyte) {
     EXPECT_EQ(pyvm_state->gc_table_bytes, 16131u);
     EXPECT_EQ(pyvm_gc_block_count(), 64524u);

@@ -1,5 +1,7 @@
 // Interned strings, the Python stack and non-local return.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "pycore_driver.h"
 
@@ -83,6 +85,50 @@ TEST_F(Names, InternedStringsSurviveCollections) {
         ASSERT_EQ(pyvm_istr_str(ids[i]), "survivor_" + std::to_string(i));
         ASSERT_EQ(intern("survivor_" + std::to_string(i)), ids[i]);
     }
+}
+
+// Thousands of names across many pools, among them a few hundred that share one hash: each is
+// found again under its own id, and texts never interned are not found.
+TEST_F(Names, ManyNamesAndSharedHashes) {
+    std::vector<std::string> texts = pytest::texts_with_hash(0x0BEE);
+    ASSERT_GE(texts.size(), 200u);
+    for (int i = 0; i < 3000; ++i) texts.push_back("name_" + std::to_string(i));
+    std::vector<uint32_t> ids;
+    EXPECT_EQ(raises([&] {
+                  for (const std::string& t : texts) ids.push_back(intern(t));
+              }),
+              "");
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(ids[i], PYQ_STATIC_COUNT + i);
+        ASSERT_EQ(pyvm_istr_find(static_cast<uint32_t>(texts[i].size()),
+                                 reinterpret_cast<const uint8_t*>(texts[i].data())),
+                  ids[i]);
+    }
+    EXPECT_EQ(last_pool()->capacity, 2560u);  // the pools of 20 to 1280 hold 2540 names
+    for (const char* absent : {"name_3000", "name_", "\x0b\xee"})
+        EXPECT_EQ(pyvm_istr_find(static_cast<uint32_t>(std::strlen(absent)),
+                                 reinterpret_cast<const uint8_t*>(absent)),
+                  0u);
+    // The static names are still found in the static pool.
+    EXPECT_EQ(intern("__main__"), PYQ___main__);
+}
+
+// A pool of more than 65535 names (the 13th new one, of 81920) indexes them with wider entries.
+TEST_F(Names, PoolsBeyondSixtyFiveThousandNames) {
+    pyvm_interp_stop();
+    heap_reset();
+    int top = 0;
+    ASSERT_TRUE(pyvm_interp_start_sized(&top, HEAP_LIMIT - 64 * 1024));
+    constexpr uint32_t COUNT = 20 * 4095 + 100;  // 81900 in the first twelve pools, 100 more
+    std::string failure = raises([&] {
+        for (uint32_t i = 0; i < COUNT; ++i)
+            ASSERT_EQ(intern("w" + std::to_string(i)), PYQ_STATIC_COUNT + i) << i;
+    });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(last_pool()->capacity, 81920u);
+    for (uint32_t i = 0; i < COUNT; i += 97)
+        ASSERT_EQ(intern("w" + std::to_string(i)), PYQ_STATIC_COUNT + i);
+    EXPECT_EQ(intern("w" + std::to_string(COUNT - 1)), PYQ_STATIC_COUNT + COUNT - 1);
 }
 
 TEST_F(Names, PythonStackTakesMultiplesOfEightAndRaisesWhenFull) {

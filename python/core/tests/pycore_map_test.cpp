@@ -1,4 +1,7 @@
 // Hash maps and sets.
+#include <string>
+#include <vector>
+
 #include "pycore_driver.h"
 #include "python/core/engine/pyvm_map.h"
 #include "python/core/objects/pyvm_dict.h"
@@ -143,6 +146,110 @@ TEST_F(Maps, SetsAddRemovePop) {
                   EXPECT_EQ(s.used, 0u);
               }),
               "");
+}
+
+// A str object with the bytes of text (not interned).
+PyVmObj heap_str(const std::string& text) {
+    return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(text.data()),
+                             static_cast<uint32_t>(text.size()));
+}
+
+// Small tables keep growing only when full, so that small dictionaries keep their order.
+TEST_F(Maps, SmallTablesGrowWhenFull) {
+    EXPECT_EQ(raises([] {
+                  PyVmMap m;
+                  pyvm_map_init(&m, 12);
+                  for (int32_t k = 0; k < 12; ++k)
+                      pyvm_map_lookup(&m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
+                  EXPECT_EQ(m.capacity, 12u);
+                  pyvm_map_lookup(&m, small(12), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(12);
+                  EXPECT_EQ(m.capacity, 17u);
+                  // An interned key starts at its hash modulo the capacity.
+                  PyVmMap n;
+                  pyvm_map_init(&n, 223);
+                  PyVmObj key = pyvm_istr_word(PYQ_keys);
+                  pyvm_map_lookup(&n, key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(1);
+                  EXPECT_EQ(pyvm_map_slots(&n)[pyvm_istr_hash_of(PYQ_keys) % 223].key, key);
+              }),
+              "");
+}
+
+// Thousands of str keys of digits, whose hashes lie close together, and a few hundred that
+// share one hash: every key is found by a new str of the same text and by its interned word,
+// removals leave the others reachable, and the table stays about three quarters full at most
+// while the heap has room for the next size.
+TEST_F(Maps, ManySimilarAndCollidingStringKeys) {
+    EXPECT_EQ(raises([] {
+                  std::vector<std::string> texts;
+                  for (int i = 0; i < 5000; ++i) texts.push_back(std::to_string(i));
+                  std::vector<std::string> colliding = pytest::texts_with_hash(0x1234);
+                  ASSERT_GE(colliding.size(), 200u);
+                  texts.insert(texts.end(), colliding.begin(), colliding.end());
+                  PyVmObj dict = pyvm_dict_new(0);  // keeps the keys and the table alive
+                  PyVmMap* m = pyvm_dict_map(dict);
+                  for (size_t i = 0; i < texts.size(); ++i) {
+                      pyvm_map_lookup(m, heap_str(texts[i]), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
+                          small(static_cast<int32_t>(i));
+                      if (m->capacity >= 256) {
+                          ASSERT_LE(5 * pyvm_map_used(m), 4 * m->capacity) << i;
+                      }
+                  }
+                  EXPECT_EQ(pyvm_map_used(m), texts.size());
+                  for (size_t i = 0; i < texts.size(); ++i) {
+                      PyVmMapElem* e = pyvm_map_lookup(m, heap_str(texts[i]), PYVM_MAP_LOOKUP);
+                      ASSERT_NE(e, nullptr) << i;
+                      ASSERT_EQ(e->value, small(static_cast<int32_t>(i)));
+                  }
+                  // The same texts as interned words (short ones interned on purpose).
+                  for (size_t i = 0; i < texts.size(); i += 37) {
+                      PyVmObj word = pyvm_str_intern(heap_str(texts[i]));
+                      ASSERT_EQ(pyvm_map_lookup(m, word, PYVM_MAP_LOOKUP)->value,
+                                small(static_cast<int32_t>(i)));
+                  }
+                  // Every other key removed; the rest still found, the removed ones not.
+                  for (size_t i = 0; i < texts.size(); i += 2)
+                      ASSERT_NE(pyvm_map_lookup(m, heap_str(texts[i]), PYVM_MAP_REMOVE_IF_FOUND),
+                                nullptr);
+                  for (size_t i = 0; i < texts.size(); ++i) {
+                      PyVmMapElem* e = pyvm_map_lookup(m, heap_str(texts[i]), PYVM_MAP_LOOKUP);
+                      ASSERT_EQ(e == nullptr, i % 2 == 0) << i;
+                  }
+                  EXPECT_EQ(pyvm_map_used(m), texts.size() / 2);
+                  EXPECT_EQ(pyvm_map_lookup(m, heap_str("absent"), PYVM_MAP_LOOKUP), nullptr);
+
+                  // A set of the same keys.
+                  PyVmSet set;
+                  pyvm_set_init(&set, 0);
+                  PyVmObj keep = pyvm_list_new(0);
+                  for (const std::string& t : texts) {
+                      PyVmObj k = heap_str(t);
+                      pyvm_list_append(keep, k);
+                      ASSERT_EQ(pyvm_set_lookup(&set, k, PYVM_SET_ADD), k);
+                      if (set.capacity >= 256) {
+                          ASSERT_LE(5 * set.used, 4 * set.capacity);
+                      }
+                  }
+                  for (const std::string& t : colliding)
+                      ASSERT_NE(pyvm_set_lookup(&set, heap_str(t), 0), PYVM_NULL) << t;
+                  EXPECT_EQ(set.used, texts.size());
+              }),
+              "");
+}
+
+// A large table that cannot have its next size goes on filling up to the last slot: it holds as
+// many keys as it did when tables grew only when full, and only then raises MemoryError.
+TEST_F(Maps, TablesFillUpWhenTheNextSizeDoesNotFit) {
+    PyVmObj raised = pyvm_nlr_run([] {
+        PyVmObj dict = pyvm_dict_new(0);
+        PyVmMap* m = pyvm_dict_map(dict);
+        for (int32_t k = 0; k < 54907; ++k)
+            pyvm_map_lookup(m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
+        EXPECT_EQ(m->capacity, 54907u);  // 82363 slots and the old table do not fit 1 MiB
+        EXPECT_EQ(pyvm_map_lookup(m, small(54906), PYVM_MAP_LOOKUP)->value, small(54906));
+        pyvm_map_lookup(m, small(54907), PYVM_MAP_ADD_IF_NOT_FOUND);
+    });
+    EXPECT_EQ(pytest::exc_text(raised), "MemoryError: memory allocation failed, allocating " +
+                                            std::to_string(82363 * 8) + " bytes");
 }
 
 TEST_F(Maps, LongProbesPollTheBreakRequest) {

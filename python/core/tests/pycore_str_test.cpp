@@ -1,4 +1,6 @@
 // str and bytes: results, printing, constructors, operators, indexing, iteration and methods.
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "pycore_driver.h"
@@ -69,6 +71,22 @@ TEST_F(Strings, Methods) {
           [] {
               PyVmObj items[] = {str("a"), bytes("b")};
               return pyvm_tuple_new(2, items);
+          }},
+         "raised TypeError: join expects a list of str/bytes objects consistent with self object"},
+        // Repeated items (looked at once), long ones, a wrong one after repeats.
+        {PYVM_STR_JOIN,
+         {[] { return str(", "); },
+          [] {
+              PyVmObj t = str("a text longer than eight bytes");
+              PyVmObj items[] = {str("ab"), str("ab"), t, t, str("c")};
+              return pyvm_tuple_new(5, items);
+          }},
+         "'ab, ab, a text longer than eight bytes, a text longer than eight bytes, c'"},
+        {PYVM_STR_JOIN,
+         {[] { return str(""); },
+          [] {
+              PyVmObj items[] = {str("a"), str("a"), small(1)};
+              return pyvm_tuple_new(3, items);
           }},
          "raised TypeError: join expects a list of str/bytes objects consistent with self object"},
         {PYVM_STR_STARTSWITH, {[] { return str("abc"); }, [] { return bytes("a"); }}, "True"},
@@ -284,6 +302,53 @@ TEST_F(Strings, IterationAndEquality) {
                   EXPECT_TRUE(pyvm_is_istr(pyvm_str_intern(a)));
               }),
               "");
+}
+
+// A long text grown by += writes into the room after it: the strings made on the way keep their
+// own texts (and hand out terminated copies where a longer one follows in the buffer), and
+// hashes go on from the shorter text.
+TEST_F(Strings, LongTextsGrowInPlace) {
+    EXPECT_EQ(
+        raises([] {
+            std::string text(300, 'a');
+            PyVmObj kept = pyvm_list_new(0);
+            PyVmObj s = pyvm_str_from_cstr(text.c_str());
+            pyvm_list_append(kept, s);
+            for (int i = 0; i < 40; ++i) {
+                s = pyvm_binary_op(PYVM_BINARY_INPLACE_ADD, s, str("bc"));
+                pyvm_list_append(kept, s);
+            }
+            PyVmObj longer = pyvm_binary_op(PYVM_BINARY_ADD, s, str("d"));
+            // The last string shares its buffer with the one just made from it.
+            EXPECT_EQ(pyvm_ptr<PyVmStr>(longer)->data, pyvm_ptr<PyVmStr>(s)->data);
+            for (int i = 0; i <= 40; ++i) {
+                PyVmObj k = pyvm_list_items(kept)[i];
+                std::string want = text;
+                for (int j = 0; j < i; ++j) want += "bc";
+                const char* c = pyvm_str_get_cstr(k);
+                ASSERT_EQ(std::strlen(c), want.size()) << i;
+                ASSERT_EQ(std::string(c), want) << i;
+                PyVmObj fresh =
+                    pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(want.data()),
+                                      static_cast<uint32_t>(want.size()));
+                ASSERT_EQ(pyvm_str_hash(k), pyvm_str_hash(fresh)) << i;
+                ASSERT_TRUE(pyvm_equal(k, fresh)) << i;
+            }
+            // A string made on the way and grown again gets a buffer of its own.
+            PyVmObj branch = pyvm_binary_op(PYVM_BINARY_ADD, pyvm_list_items(kept)[10], str("zz"));
+            EXPECT_NE(pyvm_ptr<PyVmStr>(branch)->data, pyvm_ptr<PyVmStr>(s)->data);
+            EXPECT_EQ(pytest::text(branch, PYVM_PRINT_STR), text + "bcbcbcbcbcbcbcbcbcbc" + "zz");
+            EXPECT_EQ(pytest::text(longer, PYVM_PRINT_STR).size(), 300u + 80 + 1);
+            // bytes grow the same way.
+            PyVmObj b = bytes(std::string(260, 'x'));
+            for (int i = 0; i < 10; ++i) b = pyvm_binary_op(PYVM_BINARY_ADD, b, bytes("y"));
+            EXPECT_EQ(pyvm_type_of(b), pyvm_type_bytes);
+            uint32_t len;
+            const uint8_t* d = pyvm_str_get_data(b, &len);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(d), len),
+                      std::string(260, 'x') + std::string(10, 'y'));
+        }),
+        "");
 }
 
 }  // namespace

@@ -374,6 +374,42 @@ TEST_F(RunTest, LongStringsAsKeys) {
     check(cases);
 }
 
+// Dictionaries and sets of many string keys, and a key whose __eq__ empties the dictionary or
+// set while a look-up compares it: the look-up starts again on the emptied table.
+TEST_F(RunTest, ManyKeysAndKeysThatChangeTheirTable) {
+    const ScriptCase cases[] = {
+        {"d = {}\nfor i in range(3000):\n    d[str(i)] = i\n"
+         "print(len(d), all(d[str(i)] == i for i in range(3000)), '2999' in d, '3000' in d)\n"
+         "for i in range(0, 3000, 3):\n    del d[str(i)]\n"
+         "print(len(d), '3' in d, '4' in d, sum(d.values()) == sum(range(3000)) - "
+         "sum(range(0, 3000, 3)))\n"
+         "s = set(str(i) for i in range(3000))\nprint(len(s), '17' in s, 'x' in s)\n",
+         "3000 True True False\n2000 False True True\n3000 True False\n", 0},
+        {"d = {}\nclass K:\n    def __hash__(self): return 7\n    def __eq__(self, other):\n"
+         "        d.clear()\n        return False\nd[K()] = 1\nd[K()] = 2\nprint(len(d))\n"
+         "s = set()\nclass L:\n    def __hash__(self): return 7\n    def __eq__(self, other):\n"
+         "        s.clear()\n        return False\ns.add(L())\ns.add(L())\nprint(len(s))\n",
+         "1\n1\n", 0},
+    };
+    check(cases);
+}
+
+// A text grown by += in a function to 120,000 characters in the application's heap, with some of
+// the texts on the way kept: each keeps its own text and hash.
+TEST_F(RunTest, TextsGrownPieceByPiece) {
+    const ScriptCase cases[] = {
+        {"def grow(n):\n    s = ''\n    keep = []\n    for i in range(n):\n"
+         "        s += chr(97 + i % 26)\n        if i % 30000 == 0:\n            keep.append(s)\n"
+         "    return s, keep\n"
+         "s, keep = grow(120000)\n"
+         "print(len(s), [len(k) for k in keep], s[:5], s[-3:])\n"
+         "print(keep[2] == s[:60001], hash(keep[3]) == hash(s[:90001]), keep[1][-2:])\n"
+         "d = {keep[2]: 'found'}\nprint(d[s[:60001]], s.count('z'), (s + '!')[-2:], len(s))\n",
+         "120000 [1, 30001, 60001, 90001] abcde hij\nTrue True vw\nfound 4615 j! 120000\n", 0},
+    };
+    check(cases);
+}
+
 // Exceptions that pass through finally and with blocks, loops left by break and continue.
 TEST_F(RunTest, HandlersFinallyAndWithBlocks) {
     const ScriptCase cases[] = {
@@ -425,6 +461,42 @@ TEST_F(RunTest, TheBreakKeyStopsAnEndlessLoop) {
     // A turn of the loop takes at least four instructions and the poll runs once per 102.
     EXPECT_EQ(r.out, "arm\nstopped True\nwent on 999\n");
     EXPECT_EQ(r.result, 0);
+}
+
+// Every function call polls the break key: a break requested just before a call stops the
+// script before the function's body runs.
+TEST_F(RunTest, EveryCallPollsTheBreakKey) {
+    break_check_enabled.store(1);
+    std::string out;
+    PyVmPrint arming{&out, [](void* data, const char* bytes, uint32_t len) {
+                         static_cast<std::string*>(data)->append(bytes, len);
+                         if (std::string(bytes, len) == "arm") break_requested.store(1);
+                     }};
+    pyvm_set_stdout(&arming);
+    const char* script = "def f():\n    print('body')\nprint('arm')\nf()\n";
+    int result = pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false);
+    pyvm_set_stdout(nullptr);
+    break_requested.store(0);
+    break_check_enabled.store(0);
+    EXPECT_EQ(out.find("body"), std::string::npos) << out;
+    EXPECT_NE(out.find("KeyboardInterrupt"), std::string::npos) << out;
+    EXPECT_EQ(result, 1);
+}
+
+// While a script runs, its polls step the busy indicator by the tick count, also when the script
+// does little but call functions; the whole poll (the clock read, the key queue emptied under
+// its lock) runs on a fraction of the calls only, while a pending break is seen at every one.
+TEST_F(RunTest, CallsStepTheBusyIndicator) {
+    static uint32_t reads = 0;
+    busy_state_reset();
+    tick_set_source([] { return ++reads * 1000; });
+    busy_arm_break();
+    RunResult r = run_script("def f(n):\n    return n\nfor i in range(20000):\n    f(i)\n");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_NE(busy_state.second_mark, 61);  // stepped
+    EXPECT_GT(reads, 20000u / BUSY_PACED_CALLS / 2);
+    EXPECT_LT(reads, 20000u / 4);
+    busy_state_reset();
 }
 
 // Shell lines: an expression statement prints its repr, None prints nothing.
