@@ -196,6 +196,11 @@ uint32_t mcs_dir_entry_pos(const McsFolderEntry* folder, uint32_t index);
 // Binary search of the folder's directory for the key. → 0 with *index the entry's index when
 // found; MCS_CODE_ITEM_NOT_FOUND with *index the index at which the key belongs.
 [[nodiscard]] int mcs_dir_search(const McsFolderEntry* folder, const McsKey& key, uint32_t* index);
+// Whether the folder's directory holds a key from low to high (both included) in key order:
+// one binary search, the keys being sorted. Also true for a directory that cannot be searched,
+// so that a caller that skips work on false never skips work that was due.
+[[nodiscard]] bool mcs_dir_has_key_between(const McsFolderEntry* folder, const McsKey& low,
+                                           const McsKey& high);
 
 // Looks an item up. Every result pointer may be null. *dir_entry and *data are positions.
 // → 0; MCS_CODE_NO_NAME, MCS_CODE_FOLDER_NOT_FOUND or MCS_CODE_ITEM_NOT_FOUND.
