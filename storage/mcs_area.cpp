@@ -130,7 +130,7 @@ int resolve(const char* folder, const char* item, McsKey* key, Found* out) {
     if (mcs_name_key(folder, &fkey) != 0 || mcs_name_key(item, key) != 0) {
         return MCS_CODE_NO_NAME;
     }
-    const int code = mcs_folder_find(folder, &out->folder, &out->index);
+    const int code = mcs_folder_find_key(fkey, &out->folder, &out->index);
     if (code != 0) {
         return code;
     }
@@ -351,15 +351,6 @@ int mcs_name_key(const char* name, McsKey* key) {
     *key = McsKey{};
     str_copy_bounded(static_cast<int32_t>(MCS_KEY_SIZE), key->bytes,
                      reinterpret_cast<const uint8_t*>(name));
-    return 0;
-}
-
-int mcs_key_compare(const McsKey& a, const McsKey& b) {
-    for (size_t i = 0; i < MCS_KEY_SIZE; ++i) {
-        if (a.bytes[i] != b.bytes[i]) {
-            return a.bytes[i] < b.bytes[i] ? -1 : 1;
-        }
-    }
     return 0;
 }
 
