@@ -316,6 +316,12 @@ uint8_t item_dclist_attr_set(int number, uint32_t element, uint8_t attribute) {
 }
 
 void item_dclist_delete_all() {
+    // Programs run this after every list store, and mostly there is none: one search of the
+    // directory then stands for the 78 deletes that would all find nothing.
+    if (!mcs_has_numbered(FOLDER_MAIN, "DCLIST")) {
+        mcs_current_clear_as_missed();
+        return;
+    }
     for (int n = 0; n < ITEM_DCLIST_COUNT; ++n) {
         (void)mcs_delete_by_kind(MCS_KIND_LIST, dclist_name(n).text);
     }

@@ -6,7 +6,6 @@
 #include "storage/list_items.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "base/calc_string.h"
@@ -90,13 +89,18 @@ void delete_with_companion(const char* name) {
     (void)item_list_attr_delete(name);
 }
 
-// An item name of at most eight bytes from the formatted text (longer texts are cut).
-template <class... Args>
-void format_name(char* destination, const char* format, Args... args) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, format, args...);
-    std::memcpy(destination, text, ITEM_NAME_ROOM - 1);
-    destination[ITEM_NAME_ROOM - 1] = 0;
+// Writes number (0 to 255) in decimal without leading zeros at out; → the byte after it. Names
+// are built on every list access, so by hand rather than by a formatting call.
+char* put_decimal(char* out, int number) {
+    if (number >= 100) *out++ = static_cast<char>('0' + number / 100);
+    if (number >= 10) *out++ = static_cast<char>('0' + number / 10 % 10);
+    *out++ = static_cast<char>('0' + number % 10);
+    return out;
+}
+
+char* put_text(char* out, const char* text) {
+    while (*text != 0) *out++ = *text++;
+    return out;
 }
 
 // A new list item of count elements (complex when asked), its header written, every element
@@ -150,13 +154,19 @@ void item_list_name(int code, int number, char* destination) {
         default:
             break;
     }
+    // "255LIST255" is the longest text; a name keeps its first eight bytes.
+    char text[16] = {};
+    char* end = text;
     if (prefix != nullptr) {
-        format_name(destination, "%s%d", prefix, n);
-        return;
+        end = put_text(end, prefix);
+    } else {
+        int file = c;
+        if (c == ITEM_LIST_CODE_CURRENT_FILE && n != 0) file = system_state.list_file;
+        end = put_text(put_decimal(end, file), "LIST");
     }
-    int file = c;
-    if (c == ITEM_LIST_CODE_CURRENT_FILE && n != 0) file = system_state.list_file;
-    format_name(destination, "%dLIST%d", file, n);
+    put_decimal(end, n);
+    std::memcpy(destination, text, ITEM_NAME_ROOM - 1);
+    destination[ITEM_NAME_ROOM - 1] = 0;
 }
 
 uint16_t item_list_length(int code, int number) {
@@ -277,7 +287,9 @@ uint8_t item_list_write_element(int code, int number, uint32_t element, const Ca
         if (rc == 0 && make_real) rc = item_elements_cut_imaginary(name.text, list.count);
     }
     if (rc != 0) return api(rc);
-    make_current(name.text);
+    // An overwrite in place leaves the list current since list_open; the other changes go
+    // through items that may take that place.
+    if (append || make_complex || make_real) make_current(name.text);
     return ITEM_LIST_OK;
 }
 

@@ -130,7 +130,7 @@ int resolve(const char* folder, const char* item, McsKey* key, Found* out) {
     if (mcs_name_key(folder, &fkey) != 0 || mcs_name_key(item, key) != 0) {
         return MCS_CODE_NO_NAME;
     }
-    const int code = mcs_folder_find(folder, &out->folder, &out->index);
+    const int code = mcs_folder_find_key(fkey, &out->folder, &out->index);
     if (code != 0) {
         return code;
     }
@@ -340,18 +340,17 @@ int mcs_name_key(const char* name, McsKey* key) {
     if (name == nullptr || name[0] == '\0') {
         return MCS_CODE_NO_NAME;
     }
-    // The key holds no terminator when the name fills all eight bytes.
+    // Names are mostly plain ASCII, below every lead byte of a two-byte character: copied as
+    // they stand. The key holds no terminator when the name fills all eight bytes.
+    size_t i = 0;
+    while (i < MCS_KEY_SIZE && name[i] != '\0' && static_cast<uint8_t>(name[i]) < 0x7F) {
+        key->bytes[i] = static_cast<uint8_t>(name[i]);
+        ++i;
+    }
+    if (i == MCS_KEY_SIZE || name[i] == '\0') return 0;
+    *key = McsKey{};
     str_copy_bounded(static_cast<int32_t>(MCS_KEY_SIZE), key->bytes,
                      reinterpret_cast<const uint8_t*>(name));
-    return 0;
-}
-
-int mcs_key_compare(const McsKey& a, const McsKey& b) {
-    for (size_t i = 0; i < MCS_KEY_SIZE; ++i) {
-        if (a.bytes[i] != b.bytes[i]) {
-            return a.bytes[i] < b.bytes[i] ? -1 : 1;
-        }
-    }
     return 0;
 }
 
@@ -396,6 +395,16 @@ int mcs_dir_search(const McsFolderEntry* folder, const McsKey& key, uint32_t* in
     }
     *index = static_cast<uint32_t>(low);
     return MCS_CODE_ITEM_NOT_FOUND;
+}
+
+bool mcs_dir_has_key_between(const McsFolderEntry* folder, const McsKey& low, const McsKey& high) {
+    if (folder->count == 0) return false;
+    if (!folder_sane(folder)) return true;
+    uint32_t index = 0;
+    if (mcs_dir_search(folder, low, &index) == 0) return true;
+    if (index >= folder->count) return false;
+    // The first key after low.
+    return mcs_key_compare(mcs_dir_entry_read(mcs_dir_entry_pos(folder, index)).key, high) <= 0;
 }
 
 // --- Items ------------------------------------------------------------------------------------

@@ -16,8 +16,10 @@
 // Calculator thread only; no locks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // --- Layout -----------------------------------------------------------------------------------
 
@@ -184,8 +186,19 @@ uint32_t mcs_free_room();
 // The key of a name (calculator text ended by a zero byte). → 0, or MCS_CODE_NO_NAME for a
 // null or empty name (the key is then all zero).
 [[nodiscard]] int mcs_name_key(const char* name, McsKey* key);
-// Byte-wise comparison of two keys as unsigned bytes: <0, 0 or >0.
-int mcs_key_compare(const McsKey& a, const McsKey& b);
+// Byte-wise comparison of two keys as unsigned bytes: <0, 0 or >0. Every lookup compares keys
+// several times: the eight bytes are compared at once, as one big-endian number.
+inline int mcs_key_compare(const McsKey& a, const McsKey& b) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a.bytes, sizeof x);
+    std::memcpy(&y, b.bytes, sizeof y);
+    if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+    }
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
 
 // Directory entries, by the position of the entry (folder dir_pos + 20 x index).
 McsDirEntry mcs_dir_entry_read(uint32_t pos);
@@ -196,6 +209,11 @@ uint32_t mcs_dir_entry_pos(const McsFolderEntry* folder, uint32_t index);
 // Binary search of the folder's directory for the key. → 0 with *index the entry's index when
 // found; MCS_CODE_ITEM_NOT_FOUND with *index the index at which the key belongs.
 [[nodiscard]] int mcs_dir_search(const McsFolderEntry* folder, const McsKey& key, uint32_t* index);
+// Whether the folder's directory holds a key from low to high (both included) in key order:
+// one binary search, the keys being sorted. Also true for a directory that cannot be searched,
+// so that a caller that skips work on false never skips work that was due.
+[[nodiscard]] bool mcs_dir_has_key_between(const McsFolderEntry* folder, const McsKey& low,
+                                           const McsKey& high);
 
 // Looks an item up. Every result pointer may be null. *dir_entry and *data are positions.
 // → 0; MCS_CODE_NO_NAME, MCS_CODE_FOLDER_NOT_FOUND or MCS_CODE_ITEM_NOT_FOUND.

@@ -47,6 +47,10 @@ int mcs_folder_find(const char* folder, McsFolderEntry** entry, int* index) {
     if (mcs_name_key(folder, &key) != 0) {
         return MCS_CODE_NO_NAME;
     }
+    return mcs_folder_find_key(key, entry, index);
+}
+
+int mcs_folder_find_key(const McsKey& key, McsFolderEntry** entry, int* index) {
     for (int i = 1; i <= MCS_FOLDER_COUNT; ++i) {
         McsFolderEntry* f = mcs_folder_at(i);
         if (mcs_key_compare(f->key, key) == 0) {

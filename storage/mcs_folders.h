@@ -12,6 +12,8 @@
 // Linear search from index 1 to 147 for an equal key. Both result pointers may be null.
 // → 0; MCS_CODE_NO_NAME or MCS_CODE_FOLDER_NOT_FOUND.
 [[nodiscard]] int mcs_folder_find(const char* folder, McsFolderEntry** entry, int* index);
+// The same by the folder name's key (never the all-zero key of no name: that is a free slot's).
+[[nodiscard]] int mcs_folder_find_key(const McsKey& key, McsFolderEntry** entry, int* index);
 // → 0 with *entry the folder's entry; MCS_CODE_FOLDER_INDEX unless 1 to 147.
 [[nodiscard]] int mcs_folder_by_index(int index, McsFolderEntry** entry);
 // The entry of folder index 1 to 147, for callers whose index is in range by construction (a

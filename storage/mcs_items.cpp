@@ -466,6 +466,11 @@ void mcs_current_clear() {
     mcs_current.kind = MCS_KIND_NONE;
 }
 
+void mcs_current_clear_as_missed() {
+    mcs_current.last_core_code = 0;
+    mcs_current_clear();
+}
+
 void mcs_items_reset() {
     mcs_current_clear();
     mcs_current.last_core_code = 0;
@@ -568,6 +573,23 @@ uint8_t mcs_find_first_by_kind(int kind, const char* prefix, int direction) {
 
 uint8_t mcs_find_first_in_folder(const char* folder, const char* prefix, int direction) {
     return find_first(folder, MCS_KIND_IN_FOLDER, true, prefix, direction);
+}
+
+bool mcs_has_numbered(const char* folder, const char* prefix) {
+    McsFolderEntry* entry = nullptr;
+    const size_t length = std::strlen(prefix);
+    if (length == 0 || length >= MCS_KEY_SIZE || mcs_folder_find(folder, &entry, nullptr) != 0) {
+        return true;
+    }
+    // From the prefix and "0" padded with zero bytes to the prefix and "9" padded with 0xFF.
+    McsKey low{};
+    McsKey high{};
+    std::memcpy(low.bytes, prefix, length);
+    std::memcpy(high.bytes, prefix, length);
+    low.bytes[length] = '0';
+    high.bytes[length] = '9';
+    std::memset(high.bytes + length + 1, 0xFF, MCS_KEY_SIZE - length - 1);
+    return mcs_dir_has_key_between(entry, low, high);
 }
 
 uint8_t mcs_step_current(int direction) {

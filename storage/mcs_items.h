@@ -94,6 +94,10 @@ extern McsCurrentItem mcs_current;
 void mcs_current_set_alpha(uint8_t code);
 // No current item.
 void mcs_current_clear();
+// What a delete by kind that finds nothing in an existing folder leaves: no current item and a
+// last core code of 0. For a caller that learnt from mcs_has_numbered that a whole family of
+// names is absent and so skips the deletes.
+void mcs_current_clear_as_missed();
 
 // --- Finding --------------------------------------------------------------------------------
 
@@ -122,6 +126,11 @@ void mcs_current_clear();
 // The same over all items of a named folder (kind 254).
 [[nodiscard]] uint8_t mcs_find_first_in_folder(const char* folder, const char* prefix,
                                                int direction);
+// Whether the folder holds an item, of any kind, named prefix (1 to 7 bytes) followed by a
+// decimal digit and anything after it: a member of a numbered family such as STAT0 .. STAT99.
+// One binary search of the sorted directory. True too when the folder is absent or its
+// directory cannot be searched: false means surely none. The current item stays.
+[[nodiscard]] bool mcs_has_numbered(const char* folder, const char* prefix);
 // The next (direction > 0) or previous item of the current kind in the current folder becomes
 // current; MCS_NOT_FOUND at the end (the current item stays).
 [[nodiscard]] uint8_t mcs_step_current(int direction);

@@ -3,8 +3,11 @@
 
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/mcs_items.h"
 
 namespace {
+
+const char FOLDER_MAIN[] = "main";
 
 constexpr int RESULT_LISTS = 5;
 constexpr int DRAWN_SLOTS = 4;
@@ -24,6 +27,16 @@ void delete_stat(int number) {
     (void)item_list_delete(ITEM_LIST_CODE_STAT, number);
 }
 
+// False when main holds no "STAT" list nor its "CSTAT" companion, so that every delete of a
+// statistics list would find nothing; the caller is then left with what such deletes leave.
+// Programs clear the graphs' lists after every list store, mostly when none are there.
+bool stat_lists_absent() {
+    if (mcs_has_numbered(FOLDER_MAIN, "STAT") || mcs_has_numbered(FOLDER_MAIN, "CSTAT"))
+        return false;
+    mcs_current_clear_as_missed();
+    return true;
+}
+
 }  // namespace
 
 void sgraph_result_temps_delete() {
@@ -33,10 +46,12 @@ void sgraph_result_temps_delete() {
 }
 
 void sgraph_slot_temps_delete(int slot) {
+    if (stat_lists_absent()) return;
     for (int k : SLOT_LISTS) delete_stat(10 * slot + k);
 }
 
 void sgraph_common_temps_delete() {
+    if (stat_lists_absent()) return;
     for (int slot = 0; slot < DRAWN_SLOTS; ++slot) {
         for (int k : COLOUR_BACKUPS) delete_stat(10 * slot + k);
     }
@@ -44,8 +59,10 @@ void sgraph_common_temps_delete() {
 }
 
 void sgraph_temp_clear_all() {
-    for (int slot = 0; slot < DRAWN_SLOTS; ++slot) sgraph_slot_temps_delete(slot);
-    sgraph_common_temps_delete();
+    if (!stat_lists_absent()) {
+        for (int slot = 0; slot < DRAWN_SLOTS; ++slot) sgraph_slot_temps_delete(slot);
+        sgraph_common_temps_delete();
+    }
     item_dclist_delete_all();
 }
 

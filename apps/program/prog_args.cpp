@@ -177,12 +177,16 @@ int prog_arg_real_check(CalcValue& value, int complex_is_syntax) {
 
 int prog_arg_int(CalcValue& value, int32_t& out, int32_t bound) {
     if (value_is_complex(value) != 0) return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
-    // The conversion takes 1..bound; 0 is accepted here too.
+    // The conversion takes 1..bound; 0 is accepted here too, tested only when the conversion
+    // refuses the value (an index or a count is seldom 0, and the test is not free).
+    CalcValue converted = value;
+    if (eval_arg_small_int(out, converted, bound) != 0) return 1;
     if (value_kind(value) == VALUE_KIND_NUMBER && prog_value_nonzero(value) == 0) {
         out = 0;
         return 1;
     }
-    return eval_arg_small_int(out, value, bound);
+    value = converted;
+    return 0;
 }
 
 int prog_eval_real_arg(int32_t& out, const uint8_t*& cursor, uint8_t* token, CalcValue& value,

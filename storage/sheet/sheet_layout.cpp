@@ -226,9 +226,25 @@ uint32_t sheet_bitmap_rank(const uint8_t* bitmap, int row) {
 
 uint32_t sheet_bitmap_count(const uint8_t* bitmap) {
     uint32_t n = 0;
-    for (uint32_t i = 0; i < SHEET_BITMAP_SIZE; ++i)
-        n += static_cast<uint32_t>(std::popcount(bitmap[i]));
+    for (uint32_t i = 0; i < SHEET_BITMAP_SIZE; i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bitmap + i, sizeof word);
+        n += static_cast<uint32_t>(std::popcount(word));
+    }
     return n;
+}
+
+int sheet_bitmap_last_row(const uint8_t* bitmap) {
+    // A byte at a time from the byte of row 999, rows past 999 masked off; the lowest set bit
+    // of a byte is its last row. Every cell reference asks, so no bit-by-bit walk.
+    constexpr int last_byte = (SHEET_ROWS - 1) / 8;
+    const auto past_last = static_cast<uint8_t>(0xFF >> (1 + (SHEET_ROWS - 1) % 8));
+    for (int i = last_byte; i >= 0; --i) {
+        const uint8_t byte =
+            i == last_byte ? static_cast<uint8_t>(bitmap[i] & ~past_last) : bitmap[i];
+        if (byte != 0) return 8 * i + 8 - std::countr_zero(byte);
+    }
+    return 0;
 }
 
 bool sheet_value_record_ok(const uint8_t* record, uint32_t size) {

@@ -87,6 +87,8 @@ void sheet_bitmap_set(uint8_t* bitmap, int row, bool on);
 uint32_t sheet_bitmap_rank(const uint8_t* bitmap, int row);
 // Set bits of rows 1..1024.
 uint32_t sheet_bitmap_count(const uint8_t* bitmap);
+// The last row of 1..999 whose bit is set; 0 for none.
+int sheet_bitmap_last_row(const uint8_t* bitmap);
 // A value record of size bytes is whole: its bitmap counts as many values as it holds and no
 // row above 999 is set.
 bool sheet_value_record_ok(const uint8_t* record, uint32_t size);

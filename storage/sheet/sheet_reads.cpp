@@ -26,13 +26,6 @@ const uint8_t* value_record(const SheetLayout& layout, int column, uint32_t& siz
     return sheet_value_record_ok(record, size) ? record : nullptr;
 }
 
-int last_row_of(const uint8_t* bitmap) {
-    for (int row = SHEET_ROWS; row >= 1; --row) {
-        if (sheet_bitmap_test(bitmap, row)) return row;
-    }
-    return 0;
-}
-
 int last_entry_of(const SheetTextRecord& r) {
     for (int row = static_cast<int>(r.count); row >= 1; --row) {
         if (!sheet_entry_empty(sheet_entry(r, row))) return row;
@@ -101,7 +94,7 @@ void sheet_cell_info(const char* name, int count, SheetCellInfo* records) {
         info.texts = static_cast<int16_t>(layout.counts[SHEET_KIND_TEXT]);
         uint32_t size = 0;
         if (const uint8_t* values = value_record(layout, column, size)) {
-            info.last_value_row = static_cast<int16_t>(last_row_of(values));
+            info.last_value_row = static_cast<int16_t>(sheet_bitmap_last_row(values));
             if (sheet_column_row_ptr_checked(values, size, row) != nullptr) {
                 info.value_size = SHEET_VALUE_SIZE;
             }

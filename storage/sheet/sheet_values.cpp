@@ -33,13 +33,6 @@ const uint8_t* column_bitmap(const char* name, int column) {
     return layout.base + offset;
 }
 
-int last_set_row(const uint8_t* bitmap) {
-    for (int row = SHEET_ROWS; row >= 1; --row) {
-        if (sheet_bitmap_test(bitmap, row)) return row;
-    }
-    return 0;
-}
-
 // Moves the bits of rows from..999 by delta (positive down, negative up); bits that leave rows
 // 1..999 are dropped. The values stay where they are: their order does not change.
 void shift_bits(uint8_t* bitmap, int from, int delta) {
@@ -171,7 +164,7 @@ void sheet_cell_values_delete(const char* name, int count, int column, int first
 
 int sheet_column_last_value_row(int column, const char* name) {
     const uint8_t* bitmap = column_bitmap(name, column);
-    return bitmap != nullptr ? last_set_row(bitmap) : 0;
+    return bitmap != nullptr ? sheet_bitmap_last_row(bitmap) : 0;
 }
 
 int sheet_column_cell_count(int column, const char* name) {
@@ -191,7 +184,7 @@ int sheet_column_values_shift_down(const char* name, int column, int first_row, 
     if (!open_item(name, ref, layout, false) || !value_record(layout, column, offset, size))
         return 0;
     uint8_t* bitmap = layout.base + offset;
-    const int last = last_set_row(bitmap);
+    const int last = sheet_bitmap_last_row(bitmap);
     if (last < first_row) return 0;
     if (last + count > SHEET_ROWS) return SHEET_ERR_RANGE;
     shift_bits(bitmap, first_row, count);

@@ -147,6 +147,8 @@ TEST_F(McsAreaLayout, NameKeysKeepEightBytesWithoutSplittingACharacter) {
         {"ABCDEFGHIJ", 0, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}},
         {"ABCDEFG\xE5\x41", 0, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 0}},
         {"AB\xE5\x41", 0, {'A', 'B', 0xE5, 0x41, 0, 0, 0, 0}},
+        {"ABCDEFG\x7F\x50", 0, {'A', 'B', 'C', 'D', 'E', 'F', 'G', 0}},
+        {"A\x7E\x90\xF9\x05Z", 0, {'A', 0x7E, 0x90, 0xF9, 0x05, 'Z', 0, 0}},
         {"", MCS_CODE_NO_NAME, Bytes(8, 0)},
         {nullptr, MCS_CODE_NO_NAME, Bytes(8, 0)},
     };

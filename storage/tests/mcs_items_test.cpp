@@ -465,6 +465,39 @@ TEST_F(McsItemsTest, FindFirstByKindAndPrefixInBothDirections) {
     EXPECT_EQ(mcs_find_first_in_folder("NOFOLDER", nullptr, 1), MCS_NOT_FOUND);
 }
 
+// A numbered family (the prefix, a digit, anything after it) is found by one search of the
+// sorted directory, whatever the kind; its neighbours in key order are not members.
+TEST_F(McsItemsTest, HasNumberedLooksForAFamilyMember) {
+    // Around the family "STAT": "/" sorts just before "0", ":" just after "9".
+    for (const char* name : {"STAT", "STAT/", "STAT:", "STATV0", "CSTATV", "SSTAT1", "DCLIST"}) {
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, name, 4, nullptr), MCS_OK);
+    }
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_find_by_kind(MCS_KIND_LIST, "STATV0", size), MCS_OK);
+    for (const char* prefix : {"STAT", "CSTAT", "DCLIST", "STA", "TAT"}) {
+        EXPECT_FALSE(mcs_has_numbered("main", prefix)) << prefix;
+    }
+    EXPECT_EQ(current_name(), "STATV0") << "the searches leave the current item";
+    const struct {
+        const char* name;
+        int kind;
+        const char* prefix;
+    } members[] = {
+        {"STAT0", MCS_KIND_LIST, "STAT"},      {"STAT9ZZZ", MCS_KIND_LIST, "STAT"},
+        {"STAT37", MCS_KIND_MATRIX, "STAT"},   {"CSTAT12", MCS_KIND_LIST, "CSTAT"},
+        {"DCLIST77", MCS_KIND_LIST, "DCLIST"}, {"STA5", MCS_KIND_LIST, "STA"},
+    };
+    for (const auto& m : members) {
+        ASSERT_EQ(mcs_create_by_kind(m.kind, m.name, 4, nullptr), MCS_OK);
+        EXPECT_TRUE(mcs_has_numbered("main", m.prefix)) << m.name;
+        ASSERT_EQ(mcs_delete_by_kind(m.kind, m.name), MCS_OK);
+        EXPECT_FALSE(mcs_has_numbered("main", m.prefix)) << m.name;
+    }
+    EXPECT_FALSE(mcs_has_numbered("@REV2", "STAT")) << "an empty folder";
+    EXPECT_TRUE(mcs_has_numbered("NOFOLDER", "STAT")) << "unknown: the work is not skipped";
+    EXPECT_TRUE(mcs_has_numbered("main", "")) << "unknown: the work is not skipped";
+}
+
 TEST_F(McsItemsTest, StepWalksItemsOfTheCurrentKind) {
     for (const char* name : {"LIST 1", "LIST 2", "LIST 3"}) {
         ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, name, 4, nullptr), MCS_OK);

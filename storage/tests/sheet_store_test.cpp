@@ -4,10 +4,12 @@
 #include <map>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/sheet/sheet_check.h"
+#include "storage/sheet/sheet_layout.h"
 #include "storage/tests/sheet_test_support.h"
 
 using namespace sheet_test;
@@ -91,6 +93,33 @@ TEST_F(SheetStore, ValuesStayInRowOrder) {
     sheet_cell_values_delete("SHEET", 1, C, 1);
     // No value left: the record and the table go.
     EXPECT_EQ(item_bytes().size(), 16u);
+}
+
+// The whole-bitmap reads against the bits one by one: the last of rows 1..999 (row 1000 and
+// beyond never count) and the count of all 1024.
+TEST(SheetBitmap, LastRowAndCountAgreeWithTheBits) {
+    std::mt19937 random(78);
+    std::vector<std::vector<int>> patterns = {
+        {}, {1}, {8}, {9}, {993}, {998}, {999}, {1000}, {999, 1000}, {1, 1024}, {5, 640, 1017}};
+    for (int i = 0; i < 200; ++i) {
+        std::vector<int> rows;
+        const int n = static_cast<int>(random() % 6);
+        for (int k = 0; k < n; ++k) rows.push_back(1 + static_cast<int>(random() % 1024));
+        patterns.push_back(rows);
+    }
+    for (const std::vector<int>& rows : patterns) {
+        uint8_t bitmap[SHEET_BITMAP_SIZE] = {};
+        for (int row : rows) sheet_bitmap_set(bitmap, row, true);
+        int last = 0;
+        uint32_t count = 0;
+        for (int row = 1; row <= 1024; ++row) {
+            if (!sheet_bitmap_test(bitmap, row)) continue;
+            ++count;
+            if (row <= SHEET_ROWS) last = row;
+        }
+        EXPECT_EQ(sheet_bitmap_last_row(bitmap), last) << ::testing::PrintToString(rows);
+        EXPECT_EQ(sheet_bitmap_count(bitmap), count) << ::testing::PrintToString(rows);
+    }
 }
 
 TEST_F(SheetStore, ComplexValuesKeepTheirRealPartErrorsStayWhole) {

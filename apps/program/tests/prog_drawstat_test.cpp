@@ -105,6 +105,25 @@ TEST_F(ProgDrawStat, TheWindowFitsTheDataOfAScatterGraph) {
     EXPECT_TRUE(near(stat_element(16, 4), "3"));
 }
 
+// A list store after DrawStat takes the plotted copies away, every store of a loop as well as
+// the first, so that no reader of them (trace, the Y= overlay) meets the data of a list that has
+// changed since; the next DrawStat plots the new data.
+TEST_F(ProgDrawStat, AListStoreDiscardsThePlottedCopies) {
+    const std::string graph =
+        "{0,2,4,6}->List 1\n{0,1,2,3}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n";
+    for (const char* tail : {"9->List 2[4]", "9->List 2[5]", "{1,2,3,4}->List 2",
+                             "For 1->I To 3\nDrawStat\n10I->List 2[4]\nNext"}) {
+        ASSERT_EQ(run_program(graph + "DrawStat").error, 0);
+        ASSERT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 16), 4);
+        ASSERT_EQ(run_program(graph + "DrawStat\n" + tail).error, 0) << tail;
+        EXPECT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 15), 0) << tail;
+        EXPECT_EQ(stat_list_size(STAT_LIST_TEMP_BASE + 16), 0) << tail;
+    }
+    ASSERT_EQ(run_program(graph + "For 1->I To 3\nDrawStat\n10I->List 2[4]\nNext\nDrawStat").error,
+              0);
+    EXPECT_TRUE(near(stat_element(16, 4), "30"));
+}
+
 TEST_F(ProgDrawStat, AManualWindowStaysAsTheProgramSetIt) {
     system_state.keep_vwin = 1;
     const ProgRunResult r = run_program(
