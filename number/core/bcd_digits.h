@@ -4,6 +4,7 @@
 // its tests).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -95,6 +96,25 @@ inline void bcd_ext_set_digits(BcdExtNumber& x, BcdDigits v) {
 }
 
 // --- Packed digits and binary integers -------------------------------------------------------
+
+// 10^n for n up to 19 (the tables for n known only at run time), and up to 24 as 128-bit
+// integers.
+constexpr uint64_t bcd_power_of_ten(int n) {
+    uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+inline constexpr std::array<uint64_t, 20> BCD_POWERS_OF_TEN = [] {
+    std::array<uint64_t, 20> p{};
+    for (size_t i = 0; i < p.size(); ++i) p[i] = bcd_power_of_ten(static_cast<int>(i));
+    return p;
+}();
+inline constexpr std::array<unsigned __int128, 25> BCD_WIDE_POWERS_OF_TEN = [] {
+    std::array<unsigned __int128, 25> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 // The nibbles of v that are 10 or more (bit 3 set together with bit 2 or bit 1), one bit each;
 // 0 when every nibble is a decimal digit.
@@ -300,6 +320,26 @@ bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLi
 void bcd_sin_stepwise(int unit, BcdExtNumber& x);
 void bcd_cos_stepwise(int unit, BcdExtNumber& x);
 void bcd_tan_stepwise(int unit, BcdExtNumber& x);
+
+// --- Pseudo-division and pseudo-multiplication of the logarithms and powers ----------------
+
+// log10 P scaled by 10^k0 (units in nibble 0) for t = Y P, from the start Y and the remainder
+// r = t - Y given as r 10^k0, both with their units in nibble 1: the counts of the pseudo-division
+// into factors (1 + 10^-k), k from k0, and the sum of their LogTable entries. The digit-serial
+// road steps every count on the packed digits.
+BcdDigits bcd_log10_ratio_serial(BcdDigits y, BcdDigits r, int k0);
+// The same on binary integers; false (sum untouched) when a nibble is no decimal digit, k0 is
+// negative or the packed digits would wrap (Y reaching 10^24) or take more than 11 counts at
+// a position, which plain digits within their bounds never do.
+bool bcd_log10_ratio_binary(BcdDigits y, BcdDigits r, int k0, BcdDigits& sum);
+// 10^k0 (10^f - 1), units in nibble 0, from f 10^k0 with its units in nibble 0: the counts of the
+// pseudo-division of f by the LogTable entries, then the pseudo-multiplication rebuilding the
+// product of the factors (1 + 10^-k) from the last count to the first.
+BcdDigits bcd_pow10_minus_one_serial(BcdDigits f, int k0);
+// The same on binary integers; false (result untouched) when a nibble is no decimal digit, k0
+// is negative, or a value would leave the bounds of plain digits (the rebuilt product or the
+// accumulator reaching 10^24, where the packed digits wrap).
+bool bcd_pow10_minus_one_binary(BcdDigits f, int k0, BcdDigits& result);
 
 // --- Four-digit BCD exponent words ---------------------------------------------------------
 

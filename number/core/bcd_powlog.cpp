@@ -1,8 +1,14 @@
 // Power and logarithm kernels of the BCD core: 10^x, 10^x - 1, e^x, log10, ln, their 1 + x forms,
-// the general power x^y and the decimal exponent as a number. All run on the 24 nibbles with
-// decimal shifts and additions only (pseudo-division and pseudo-multiplication against LogTable)
-// and leave about 22 correct digits, truncated; rounding and domain checks belong to the checked
-// layer. The square root is in bcd_sqrt.cpp, the tables in bcd_tables.cpp.
+// the general power x^y and the decimal exponent as a number. Two digit loops carry them, a
+// pseudo-division and pseudo-multiplication against LogTable for the logarithms and another for
+// the powers of ten, with decimal shifts and additions only; they leave about 22 correct digits,
+// truncated. Rounding and domain checks belong to the checked layer. The square root is in
+// bcd_sqrt.cpp, the tables in bcd_tables.cpp.
+//
+// Each loop has two roads that give the same digits: the digit-serial one on the packed nibbles,
+// kept for fields with nibbles that are no digits and for the cases the other declines, and one
+// on binary integers, where a position's counts are worked out in few steps instead of one
+// packed addition per count.
 #include <algorithm>
 
 #include "number/core/bcd_core.h"
@@ -52,19 +58,327 @@ const LogMultiples& log_multiples() {
     return table;
 }
 
-// A fixed-point result scaled by 10^k0 with its units in nibble 0, as a normalised number.
-BcdExtNumber scaled_result(BcdDigits digits, int k0) {
-    BcdExtNumber x{};
-    bcd_ext_set_digits(x, digits);
-    x.exp = bcd_word_from_int(999 - k0);
-    bcd_normalize(x);
-    return x;
+// --- Binary integers -------------------------------------------------------------------------
+//
+// The 24 nibbles read as one integer (units of nibble 23): a shift right by n nibbles is a floor
+// division by 10^n, a shift left a product. The integers stay below 10^24 where the packed
+// digits would wrap; a road that would pass that bound declines.
+
+using Wide = unsigned __int128;
+
+constexpr uint64_t LIMB = bcd_power_of_ten(12);
+constexpr Wide TEN_23 = BCD_WIDE_POWERS_OF_TEN[23];
+constexpr Wide TEN_24 = BCD_WIDE_POWERS_OF_TEN[24];
+
+// The most counts a position takes: 9, and 10 or 11 at the first position of a logarithm whose
+// start Y is below 1.
+constexpr unsigned MAX_COUNT = 11;
+
+// floor(v / 10^N) for v below 2^127 and N up to 13: v / 2^N divided by 5^N (below 2^31) in
+// 32-bit pieces, each a division of a 64-bit value by a constant.
+template <int N>
+inline Wide divide_by_power_of_ten(Wide v) {
+    constexpr uint64_t F = bcd_power_of_ten(N) >> N;
+    static_assert(F << N == bcd_power_of_ten(N) && F < (uint64_t{1} << 31));
+    v >>= N;
+    const auto high = static_cast<uint64_t>(v >> 64);
+    const auto low = static_cast<uint64_t>(v);
+    const uint64_t q2 = high / F;
+    const uint64_t x1 = (high - q2 * F) << 32 | low >> 32;
+    const uint64_t q1 = x1 / F;
+    const uint64_t x0 = (x1 - q1 * F) << 32 | (low & 0xFFFFFFFFULL);
+    return (Wide(q2) << 64) + (Wide(q1) << 32) + x0 / F;
 }
 
-// log10 P for t = Y P, from Y and r = t - Y given as r * 10^k0 (1 <= r * 10^k0 < 10), both with
-// the units in nibble 1. Pseudo-division finds P as a product of factors (1 + 10^-k), then the
-// logarithms of the factors are summed from the last position up.
-BcdExtNumber log10_ratio(BcdDigits y, BcdDigits r, int k0) {
+// f.template operator()<K>() for the K from FIRST to LAST equal to k: the positions whose
+// steps are constants, entered at run time.
+template <int FIRST, int LAST, typename F>
+[[gnu::always_inline]] inline auto at_position(int k, F&& f) {
+    if constexpr (FIRST == LAST) {
+        return f.template operator()<FIRST>();
+    } else {
+        if (k == FIRST) return f.template operator()<FIRST>();
+        return at_position<FIRST + 1, LAST>(k, f);
+    }
+}
+
+// LogTable as integers, with what the estimates of the counts read from it.
+struct BinarySteps {
+    Wide step[LAST_TABLE_ENTRY + 1];
+    double inverse[LAST_TABLE_ENTRY + 1];  // 1 / step
+    uint64_t ratio[LAST_TABLE_ENTRY + 1];  // 10 step[k] / step[k + 1], 2^60 for 1
+};
+
+const BinarySteps& binary_steps() {
+    static const BinarySteps table = [] {
+        BinarySteps t{};
+        for (int k = 0; k <= LAST_TABLE_ENTRY; ++k) {
+            t.step[k] = bcd_digits_to_binary(bcd_ext_digits(LogTable[k]));
+            t.inverse[k] = 1 / bcd_wide_to_double(t.step[k]);
+        }
+        for (int k = 0; k <= LAST_TABLE_ENTRY; ++k) {
+            const Wide next = t.step[std::min(k + 1, LAST_TABLE_ENTRY)];
+            t.ratio[k] = static_cast<uint64_t>((t.step[k] * 10 << 40) / (next >> 20));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// --- The logarithm's pseudo-division on binary integers --------------------------------------
+//
+// Y through the positions, as its value and in the form the counts of the position step on. A
+// count adds floor(Y / 10^k) to Y. While that is far above 10^k (k up to 11) the counts carry Y
+// in two limbs of base 10^12 (k up to 4) or as the pair floor(Y / 10^k), Y mod 10^k (k from 5),
+// with divisions by constants; from k = 12 on floor(Y / 10^k) is below 10^k and a count carries
+// at most one unit into it. Moving to the next position, the pair gives up one digit:
+// floor(Y / 10^(k+1)) = floor(a / 10) and Y mod 10^(k+1) = (a mod 10) 10^k + b.
+struct Growth {
+    Wide y;
+    uint64_t h;  // Y = h 10^12 + l, for k up to 4
+    uint64_t l;
+    uint64_t a;  // floor(Y / 10^k), from k = 5 on
+    Wide b;      // Y mod 10^k, from k = 5 on
+};
+
+// One count at k = 0: Y doubles.
+[[gnu::always_inline]] inline void count_doubling(Growth& g) {
+    g.y += g.y;
+    const uint64_t l = g.l + g.l;
+    const uint64_t carry = l >= LIMB ? 1 : 0;
+    g.l = l - carry * LIMB;
+    g.h += g.h + carry;
+}
+
+// One count at k from 1 to 4, on the limbs.
+template <int K>
+[[gnu::always_inline]] inline void count_on_limbs(Growth& g) {
+    constexpr uint64_t D = bcd_power_of_ten(K);
+    constexpr uint64_t UP = bcd_power_of_ten(12 - K);
+    // (h mod D) 10^(12-K) as h 10^(12-K) - (h / D) 10^12 modulo 2^64: both products start at once.
+    const uint64_t dh = g.h / D;
+    const uint64_t dl = g.h * UP - dh * LIMB + g.l / D;
+    g.y += Wide(dh) * LIMB + dl;
+    const uint64_t l = g.l + dl;
+    const uint64_t carry = l >= LIMB ? 1 : 0;
+    g.l = l - carry * LIMB;
+    g.h += dh + carry;
+}
+
+// One count at k from 5 to 11, on the pair.
+template <int K>
+[[gnu::always_inline]] inline void count_on_pair(Growth& g) {
+    constexpr uint64_t D = bcd_power_of_ten(K);
+    g.y += g.a;
+    const uint64_t sum = static_cast<uint64_t>(g.b) + g.a;
+    const uint64_t carry = sum / D;
+    g.b = sum - carry * D;
+    g.a += carry;
+}
+
+// One count at k from 12 on (d = 10^k).
+[[gnu::always_inline]] inline void count_on_high(Growth& g, const Wide& d) {
+    g.y += g.a;
+    g.b += g.a;
+    if (g.b >= d) {
+        g.b -= d;
+        ++g.a;
+    }
+}
+
+// The counts of one position, one by one: while R >= Y, R -= Y and a count. False past
+// MAX_COUNT counts, which the fields of normalised numbers never reach (an unnormalised start
+// can ask for any number of them).
+template <typename Count>
+[[gnu::always_inline]] inline bool count_one_by_one(Wide& r_ref, Growth& g_ref, unsigned& q_out,
+                                                    Count count) {
+    // Locals, so that the loop keeps them in registers: a reference to a Wide may alias g.
+    Wide r = r_ref;
+    Growth g = g_ref;
+    unsigned q = 0;
+    while (r >= g.y) {
+        if (q == MAX_COUNT) return false;
+        r -= g.y;
+        count(g);
+        ++q;
+    }
+    r_ref = r;
+    g_ref = g;
+    q_out = q;
+    return true;
+}
+
+// Moves the pair from k to k + 1 (d = 10^k).
+inline void pair_to_next(Growth& g, const Wide& d) {
+    const uint64_t next = g.a / 10;
+    g.b += Wide(g.a - next * 10) * d;
+    g.a = next;
+}
+
+// The pair at k (from 5 to 23) from the limbs.
+inline void pair_from_limbs(Growth& g, int k) {
+    if (k <= 12) {
+        const uint64_t high = g.l / BCD_POWERS_OF_TEN[k];
+        g.a = g.h * BCD_POWERS_OF_TEN[12 - k] + high;
+        g.b = g.l - high * BCD_POWERS_OF_TEN[k];
+    } else {
+        const uint64_t p = BCD_POWERS_OF_TEN[k - 12];
+        g.a = g.h / p;
+        g.b = Wide(g.h - g.a * p) * LIMB + g.l;
+    }
+}
+
+// The counts of positions k = 13 .. 23. A count adds a = floor(Y / 10^k), below 10^11, and the
+// low part b = Y mod 10^k passes 10^k at most once in a position's counts: after the first
+// w = ceil((10^k - b) / a) counts every count adds one more. So q counts take
+// q Y + q (q - 1) / 2 a + e (e - 1) / 2 for e = max(0, q - w), and leave Y + q a + e.
+//
+// Y moves by less than 10^-11 from here on, so the counts of several positions are the digits
+// of one quotient R 10^n / Y, up to its last digits: five at a time are taken from a double
+// estimate and each is checked on the exact sums. A position where the check fails (an
+// estimate on a boundary) counts one by one, and fresh digits are taken after it.
+bool count_high_positions(Wide& r_ref, Growth& g_ref, int& j_ref, int& k_ref, unsigned* counts) {
+    // Scalars, so that they stay in registers.
+    Wide r = r_ref;
+    Wide y = g_ref.y;
+    Wide b = g_ref.b;
+    uint64_t a = g_ref.a;
+    int j = j_ref;
+    int k = k_ref;
+    const double inverse = 1 / bcd_wide_to_double(y);
+    unsigned candidates[POSITIONS];
+    int fresh_from = POSITIONS;  // candidates[] holds positions fresh_from .. fresh_from + 4
+    for (; j < POSITIONS && k <= 23 && r != 0; ++j, ++k, r *= 10) {
+        if (j >= fresh_from + 5 || j < fresh_from) {
+            const double ratio = bcd_wide_to_double(r) * inverse;
+            if (!(ratio < MAX_COUNT + 1)) return false;
+            const auto lead = static_cast<uint64_t>(ratio * 1e4);  // below 1.2 10^5
+            candidates[j] = static_cast<unsigned>(lead / 10000);
+            for (int i = 1; i < 5 && j + i < POSITIONS; ++i) {
+                candidates[j + i] = static_cast<unsigned>(lead / BCD_POWERS_OF_TEN[4 - i] % 10);
+            }
+            fresh_from = j;
+        }
+        const Wide d = BCD_WIDE_POWERS_OF_TEN[k];
+        const uint64_t q = candidates[j];
+        const Wide room = d - b;
+        uint64_t w = MAX_COUNT + 1;
+        if (room <= Wide(MAX_COUNT + 1) * a) {
+            // w is 1 and the number of multiples i a, i up to 11, below the room.
+            const auto below = static_cast<uint64_t>(room);
+            w = 1;
+            for (uint64_t i = 1; i <= MAX_COUNT; ++i) w += i * a < below ? 1 : 0;
+        }
+        const uint64_t extra = q > w ? q - w : 0;
+        const uint64_t added = q * a + extra;  // to Y
+        const Wide taken = Wide(q) * y + ((q * (q - 1) / 2) * a + extra * (extra - 1) / 2);
+        if (taken > r || r - taken >= y + added) {
+            Growth g{y, 0, 0, a, b};
+            if (!count_one_by_one(r, g, counts[j], [&d](Growth& v) { count_on_high(v, d); })) {
+                return false;
+            }
+            y = g.y;
+            a = g.a;
+            b = g.b;
+            fresh_from = POSITIONS;
+        } else {
+            counts[j] = static_cast<unsigned>(q);
+            r -= taken;
+            y += added;
+            b += added;
+            if (q > w) {
+                b -= d;
+                ++a;
+            }
+        }
+        // To the next position.
+        const uint64_t next = a / 10;
+        b += Wide(a - next * 10) * d;
+        a = next;
+    }
+    r_ref = r;
+    g_ref.y = y;
+    g_ref.a = a;
+    g_ref.b = b;
+    j_ref = j;
+    k_ref = k;
+    return true;
+}
+
+// The sum of the logarithms of the factors, from the last position up: sum = floor(sum / 10) +
+// q_j L_j at each position (L_j the table entry). The floors nest, so positions 22 .. 13 leave
+// floor(X / 10^9) for X the sum of q_j L_j 10^(22 - j), and positions 12 .. 0 the same from
+// there. With counts of at most 11 no sum reaches 10^24.
+Wide sum_of_logarithms(const unsigned* counts, int k0) {
+    const Wide* step = binary_steps().step;
+    const auto term = [&](int j, int scale) {
+        return Wide(counts[j] * BCD_POWERS_OF_TEN[scale]) *
+               step[std::min(k0 + j, LAST_TABLE_ENTRY)];
+    };
+    Wide upper = 0;
+    for (int j = 13; j < POSITIONS; ++j) upper += term(j, POSITIONS - 1 - j);
+    Wide lower = divide_by_power_of_ten<9>(upper);
+    for (int j = 0; j <= 12; ++j) lower += term(j, 13 - j);
+    return divide_by_power_of_ten<13>(lower);
+}
+
+// --- The power's pseudo-division and pseudo-multiplication on binary integers ----------------
+
+// q counts of the pseudo-multiplication at k from 5 to 11, on E = Y - 10^23 (Y = 10^23 + E with
+// E below 10^(23-k) before them): floor(Y / 10^k) is 10^(23-k) + floor(E / 10^k), so a count
+// adds to E the constant C = 10^(23-k) and floor(E / 10^k). Adds the q values of Y to added;
+// E is left after the counts. False when E is out of its bound.
+//
+// From k = 9 on, floor(E / 10^k) is small beside 10^k, and while E mod 10^k does not pass 10^k
+// every count adds C / 10^k more to E than the last: q counts then add q (C + f) +
+// q (q - 1) / 2 C / 10^k to E for f = floor(E / 10^k), and E mod 10^k ends at g + q f +
+// q (q - 1) / 2 C / 10^k for g = E mod 10^k. Where that passes 10^k the counts are stepped.
+template <int K>
+[[gnu::always_inline]] inline bool pow_counts_on_rest(uint64_t q, uint64_t& e_ref, Wide& added) {
+    constexpr uint64_t D = bcd_power_of_ten(K);
+    constexpr uint64_t C = bcd_power_of_ten(23 - K);
+    const uint64_t e = e_ref;
+    // Twice the bound keeps nine counts inside 64 bits.
+    if (e >= 2 * C) return false;
+    if constexpr (K >= 9) {
+        constexpr uint64_t STEP = C / D;
+        const uint64_t f = e / D;
+        const uint64_t g = e - f * D;
+        const uint64_t pairs = q * (q - 1) / 2;
+        if (g + q * f + pairs * STEP < D) {
+            const uint64_t triples = pairs * (q - 2) / 3;
+            added = q * (TEN_23 + e) + Wide(pairs) * (C + f) + triples * STEP;
+            e_ref = e + q * (C + f) + pairs * STEP;
+            return true;
+        }
+    }
+    Wide sum = 0;
+    uint64_t v = e;
+    for (uint64_t i = 0; i < q; ++i) {
+        sum += v;
+        v += C + v / D;
+    }
+    added = q * TEN_23 + sum;
+    e_ref = v;
+    return true;
+}
+
+// q counts at k from 1 to 4 on the limbs of Y: the sum of the q values of Y before each count.
+template <int K>
+[[gnu::always_inline]] inline Wide pow_counts_on_limbs(uint64_t q, Growth& g_ref) {
+    Growth g = g_ref;
+    Wide added = 0;
+    for (uint64_t i = 0; i < q; ++i) {
+        added += g.y;
+        count_on_limbs<K>(g);
+    }
+    g_ref = g;
+    return added;
+}
+
+}  // namespace
+
+BcdDigits bcd_log10_ratio_serial(BcdDigits y, BcdDigits r, int k0) {
     // The scaled remainder stays below 10 Y, and Y below t; t can reach 11 (log10(1 + x) for x
     // just below 10), so the remainder may pass 100: its hundreds digit is kept apart.
     unsigned r_high = 0;
@@ -95,19 +409,87 @@ BcdExtNumber log10_ratio(BcdDigits y, BcdDigits r, int k0) {
         for (; q > 9; q -= 9) sum = bcd_digits_add(sum, times[9]);
         sum = bcd_digits_add(sum, times[q]);
     }
-    return scaled_result(sum, k0);
+    return sum;
 }
 
-// Same as log10_ratio, for r not yet scaled; r must not be 0.
-BcdExtNumber log10_ratio_unscaled(BcdDigits y, BcdDigits r) {
-    const int k0 = bcd_digits_leading_zeros(r) - 1;
-    return log10_ratio(y, bcd_digits_shl(r, k0), k0);
+bool bcd_log10_ratio_binary(BcdDigits y_digits, BcdDigits r_digits, int k0, BcdDigits& sum) {
+    if (!bcd_digits_all_decimal(y_digits) || !bcd_digits_all_decimal(r_digits) || k0 < 0) {
+        return false;
+    }
+    Growth g{};
+    g.h = bcd_word16_to_binary(static_cast<uint64_t>(y_digits >> 48));
+    g.l = bcd_word16_to_binary(static_cast<uint64_t>(y_digits) & 0xFFFFFFFFFFFFULL);
+    g.y = Wide(g.h) * LIMB + g.l;
+    Wide r = bcd_digits_to_binary(r_digits);
+    unsigned counts[POSITIONS] = {};
+    int j = 0;
+    int k = k0;
+    if (k == 0) {
+        if (!count_one_by_one(r, g, counts[0], count_doubling)) return false;
+        ++j;
+        ++k;
+        r *= 10;
+    }
+    for (; j < POSITIONS && k <= 4 && r != 0; ++j, ++k, r *= 10) {
+        if (!at_position<1, 4>(
+                k, [&]<int K>() { return count_one_by_one(r, g, counts[j], count_on_limbs<K>); })) {
+            return false;
+        }
+    }
+    if (j < POSITIONS && r != 0 && k <= 23) {
+        if (g.h >= LIMB) return false;  // Y passed 10^24
+        pair_from_limbs(g, k);
+    }
+    for (; j < POSITIONS && k <= 11 && r != 0; ++j, ++k, r *= 10) {
+        if (!at_position<5, 11>(
+                k, [&]<int K>() { return count_one_by_one(r, g, counts[j], count_on_pair<K>); })) {
+            return false;
+        }
+        pair_to_next(g, BCD_POWERS_OF_TEN[k]);
+    }
+    if (j < POSITIONS && r != 0 && k == 12) {
+        // A count adds up to 10^12 - 1 here, so the low part may pass 10^12 at several counts
+        // of the position: they are stepped one by one.
+        const Wide d = BCD_WIDE_POWERS_OF_TEN[12];
+        if (g.a >= LIMB) return false;  // Y passed 10^24
+        if (!count_one_by_one(r, g, counts[j], [&d](Growth& v) { count_on_high(v, d); })) {
+            return false;
+        }
+        pair_to_next(g, d);
+        ++j;
+        ++k;
+        r *= 10;
+    }
+    if (j < POSITIONS && r != 0 && k <= 23 && !count_high_positions(r, g, j, k, counts)) {
+        return false;
+    }
+    if (j < POSITIONS && r != 0) {
+        // From k = 24 on Y no longer moves: the counts are the digits of R / Y.
+        const double inverse = 1 / bcd_wide_to_double(g.y);
+        for (; j < POSITIONS && r != 0; ++j, r *= 10) {
+            const double ratio = bcd_wide_to_double(r) * inverse;
+            if (!(ratio < MAX_COUNT + 1)) return false;
+            auto q = static_cast<uint64_t>(ratio);
+            Wide taken = q * g.y;
+            while (taken > r) {
+                --q;
+                taken -= g.y;
+            }
+            while (r - taken >= g.y) {
+                ++q;
+                taken += g.y;
+            }
+            if (q > MAX_COUNT) return false;
+            counts[j] = static_cast<unsigned>(q);
+            r -= taken;
+        }
+    }
+    if (g.y >= TEN_24) return false;  // Y only grows: it never wrapped if it ends below 10^24
+    sum = bcd_digits_from_binary(sum_of_logarithms(counts, k0));
+    return true;
 }
 
-// 10^k0 (10^f - 1), units in nibble 0, from f * 10^k0 with its units in nibble 0
-// (0.1 <= f * 10^k0 < 1). Pseudo-division of f into LogTable steps, then pseudo-multiplication
-// rebuilding the product of the factors (1 + 10^-k) from the last position up.
-BcdDigits pow10_minus_one_scaled(BcdDigits r, int k0) {
+BcdDigits bcd_pow10_minus_one_serial(BcdDigits r, int k0) {
     const LogMultiples& table = log_multiples();
     unsigned counts[POSITIONS] = {};
     for (int j = 0; j < POSITIONS && r != 0; ++j) {
@@ -130,6 +512,133 @@ BcdDigits pow10_minus_one_scaled(BcdDigits r, int k0) {
         }
     }
     return acc;
+}
+
+bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
+    if (!bcd_digits_all_decimal(r_digits) || k0 < 0) return false;
+    const BinarySteps& t = binary_steps();
+    Wide r = bcd_digits_to_binary(r_digits);
+    unsigned counts[POSITIONS] = {};
+    // Pseudo-division of the fraction by the table: q = min(9, floor(R / L_k)). The counts are
+    // read ahead from the ratio rho = R / L_k in fixed point (2^56 for 1): rho' = 10 (rho - q)
+    // L_k / L_(k+1), one multiplication a position. Its error grows tenfold a position, so it is
+    // taken afresh from the exact remainder every eight positions and after a miss; each count is
+    // settled on the exact remainder.
+    uint64_t rho = 0;
+    int fresh_at = 0;
+    for (int j = 0; j < POSITIONS && r != 0; ++j) {
+        const int entry = std::min(k0 + j, LAST_TABLE_ENTRY);
+        const Wide step = t.step[entry];
+        if (j == fresh_at) {
+            rho = static_cast<uint64_t>(bcd_wide_to_double(r) * t.inverse[entry] * 0x1p56);
+            fresh_at = j + 8;
+        }
+        // rho stays below 10: the count is its whole part, and what follows comes from its
+        // fraction.
+        unsigned q = std::min(static_cast<unsigned>(rho >> 56), 9u);
+        rho = static_cast<uint64_t>((Wide(rho & ((uint64_t{1} << 56) - 1)) * t.ratio[entry]) >> 60);
+        Wide taken = Wide(q) * step;
+        if (taken > r || (q < 9 && r - taken >= step)) {
+            while (taken > r) {
+                --q;
+                taken -= step;
+            }
+            while (q < 9 && r - taken >= step) {
+                ++q;
+                taken += step;
+            }
+            fresh_at = j + 1;
+        }
+        counts[j] = q;
+        r -= taken;
+        if (r >= TEN_23) r %= TEN_23;  // the shift drops nibble 0
+        r *= 10;
+    }
+
+    // Pseudo-multiplication from the last count to the first: Y starts at 1 (10^23) and the
+    // accumulator at 0; per position the accumulator moves one digit down and takes Y at each
+    // count, and Y grows by floor(Y / 10^k). A position adds A_j, the sum of its Y's; the floors of
+    // the digit moves nest, so positions 22 .. 11 leave floor(X / 10^11) for X the sum of
+    // A_j 10^(22 - j), and positions 10 .. 0 the same from there. The accumulator passing 10^24
+    // (where the packed digits would wrap) is tested at every position on the partial sums.
+    Wide y = TEN_23;
+    Wide upper = 0;
+    Wide lower = 0;
+    Growth limbs{};
+    for (int j = POSITIONS - 1; j >= 0; --j) {
+        const int k = k0 + j;
+        const uint64_t q = counts[j];
+        Wide added;
+        if (k >= 24) {
+            added = q * y;
+        } else if (k >= 12) {
+            // Y = 10^23 + E with E below 10^12 here, so every count adds 10^(23 - k).
+            const uint64_t step = BCD_POWERS_OF_TEN[23 - k];
+            added = q * y + (q * (q - 1) / 2) * step;
+            y += q * step;
+        } else if (k >= 5) {
+            auto e = static_cast<uint64_t>(y - TEN_23);
+            if (!at_position<5, 11>(k,
+                                    [&]<int K>() { return pow_counts_on_rest<K>(q, e, added); })) {
+                return false;
+            }
+            y = TEN_23 + e;
+            if (k == 5) limbs = {y, LIMB / 10 + e / LIMB, e % LIMB, 0, 0};
+        } else if (k >= 1) {
+            limbs.y = y;
+            added = at_position<1, 4>(k, [&]<int K>() { return pow_counts_on_limbs<K>(q, limbs); });
+            y = limbs.y;
+        } else {
+            added = y * ((uint64_t{1} << q) - 1);
+            y <<= q;
+        }
+        if (j >= 11) {
+            upper += added * BCD_POWERS_OF_TEN[22 - j];
+            if (upper >= TEN_24 * BCD_POWERS_OF_TEN[22 - j]) return false;
+            if (j == 11) lower = divide_by_power_of_ten<11>(upper);
+        } else {
+            lower += added * BCD_POWERS_OF_TEN[11 - j];
+            if (lower >= TEN_24 * BCD_POWERS_OF_TEN[11 - j]) return false;
+        }
+    }
+    if (y >= TEN_24) return false;  // Y only grows: it never wrapped if it ends below 10^24
+    result = bcd_digits_from_binary(divide_by_power_of_ten<11>(lower));
+    return true;
+}
+
+namespace {
+
+// A fixed-point result scaled by 10^k0 with its units in nibble 0, as a normalised number.
+BcdExtNumber scaled_result(BcdDigits digits, int k0) {
+    BcdExtNumber x{};
+    bcd_ext_set_digits(x, digits);
+    x.exp = bcd_word_from_int(999 - k0);
+    bcd_normalize(x);
+    return x;
+}
+
+// log10 P for t = Y P, from Y and r = t - Y given as r * 10^k0 (1 <= r * 10^k0 < 10), both with
+// the units in nibble 1. Pseudo-division finds P as a product of factors (1 + 10^-k), then the
+// logarithms of the factors are summed from the last position up.
+BcdExtNumber log10_ratio(BcdDigits y, BcdDigits r, int k0) {
+    BcdDigits sum;
+    if (!bcd_log10_ratio_binary(y, r, k0, sum)) sum = bcd_log10_ratio_serial(y, r, k0);
+    return scaled_result(sum, k0);
+}
+
+// Same as log10_ratio, for r not yet scaled; r must not be 0.
+BcdExtNumber log10_ratio_unscaled(BcdDigits y, BcdDigits r) {
+    const int k0 = bcd_digits_leading_zeros(r) - 1;
+    return log10_ratio(y, bcd_digits_shl(r, k0), k0);
+}
+
+// 10^k0 (10^f - 1), units in nibble 0, from f * 10^k0 with its units in nibble 0
+// (0.1 <= f * 10^k0 < 1). Pseudo-division of f into LogTable steps, then pseudo-multiplication
+// rebuilding the product of the factors (1 + 10^-k) from the last position up.
+BcdDigits pow10_minus_one_scaled(BcdDigits r, int k0) {
+    BcdDigits result;
+    if (!bcd_pow10_minus_one_binary(r, k0, result)) result = bcd_pow10_minus_one_serial(r, k0);
+    return result;
 }
 
 // The decimal exponent of a non-zero finite number, sign ignored.

@@ -36,15 +36,6 @@ struct Fixed {
     uint64_t l;
 };
 
-constexpr uint64_t power_of_ten(int n) {
-    uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
-constexpr uint64_t SMALL_POWERS[10] = {1,      10,      100,      1000,      10000,
-                                       100000, 1000000, 10000000, 100000000, 1000000000};
-
 constexpr BcdDigits LOW_TWELVE_NIBBLES = (BcdDigits(1) << 48) - 1;
 
 Fixed fixed_from_digits(BcdDigits v) {
@@ -64,11 +55,11 @@ Fixed shift_right(Fixed a) {
     } else if constexpr (D <= 12) {
         // (a.h mod P) 10^12 / P, as a.h 10^12 / P - (a.h / P) 10^12 modulo 2^64: the two
         // products start together instead of the second waiting for the remainder.
-        constexpr uint64_t P = power_of_ten(D);
+        constexpr uint64_t P = bcd_power_of_ten(D);
         const uint64_t h = a.h / P;
         return {h, a.h * (LIMB / P) - h * LIMB + a.l / P};
     } else {
-        return {0, a.h / power_of_ten(D - 12)};
+        return {0, a.h / bcd_power_of_ten(D - 12)};
     }
 }
 
@@ -120,7 +111,7 @@ template <int K>
 [[gnu::always_inline]] inline bool turns_at_once(unsigned q, Fixed& a_ref, Fixed& x_ref,
                                                  bool& failed) {
     static_assert(K >= AT_ONCE_FROM && K < SHIFTING_STEPS);
-    constexpr uint64_t P = power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
+    constexpr uint64_t P = bcd_power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
     const Fixed x = x_ref;
     Fixed u = a_ref;
     uint64_t lost_x = 0;  // T_i
@@ -206,11 +197,11 @@ const WideSteps& wide_steps() {
         for (int k = 0; k <= CONSTANT_STEP; ++k) {
             t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
             t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
-            t.scale[k] = power_of_ten(CONSTANT_STEP - k);
+            t.scale[k] = bcd_power_of_ten(CONSTANT_STEP - k);
         }
         t.shifts_hold = true;
         for (int k = 0; k < CONSTANT_STEP; ++k) {
-            t.scaled[k] = t.step[k] * power_of_ten(CONSTANT_STEP - k);
+            t.scaled[k] = t.step[k] * bcd_power_of_ten(CONSTANT_STEP - k);
             const auto top = static_cast<uint64_t>(t.scaled[k] >> SCALED_SHIFTS[k]);
             t.shifts_hold = t.shifts_hold && top >> 27 == 1;
             // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
@@ -330,14 +321,14 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
     const int extra = std::min(9, STEPS - 1 - p);  // the positions taken with the first
-    rest *= SMALL_POWERS[extra];                   // below 10 steps times 10^9: below 2^112
+    rest *= BCD_POWERS_OF_TEN[extra];              // below 10 steps times 10^9: below 2^112
     const uint64_t lead = divide(rest, step, inverse);
-    const uint64_t first = lead / SMALL_POWERS[extra];
+    const uint64_t first = lead / BCD_POWERS_OF_TEN[extra];
     if (first > 9) return false;
     counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
     if (extra > 0) {
         // The last eight of them in one word, a ninth (for nine) on its own.
-        const uint64_t more = lead - first * SMALL_POWERS[extra];
+        const uint64_t more = lead - first * BCD_POWERS_OF_TEN[extra];
         const int last = p + 1 + extra;  // the nibble of the lowest
         counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
                   << (4 * (BCD_NIBBLES - 1 - last));
@@ -345,7 +336,7 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     }
     for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
-        rest *= SMALL_POWERS[digits];
+        rest *= BCD_POWERS_OF_TEN[digits];
         const uint64_t group = divide(rest, step, inverse);  // below 10^digits
         const int last = next + digits;                      // its nibble
         counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(group)))

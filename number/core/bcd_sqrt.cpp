@@ -6,7 +6,6 @@
 // road finds that integer root from a double-precision estimate, one Newton step and a
 // correction on the exact remainder; the digit-serial road, by repeated subtraction, stays for
 // fields that are no plain digits and as the reference of the equivalence checks.
-#include <array>
 #include <cmath>
 
 #include "number/core/bcd_core.h"
@@ -15,13 +14,6 @@
 namespace {
 
 using Wide = unsigned __int128;
-
-constexpr std::array<Wide, 25> POWERS_OF_TEN = [] {
-    std::array<Wide, 25> p{};
-    p[0] = 1;
-    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-    return p;
-}();
 
 // The radicand R < 100 with its units in place 2, as a binary integer counting units of place
 // 24 (one place below the last nibble): 10m for an odd exponent (digits as they are), m for an
@@ -39,10 +31,10 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent) {
     // place is a multiplication by 10), at one machine operation per subtraction.
     Wide a = 5 * radicand(digits, odd_exponent);
     // b = 10 (root so far) + 5, its 5 one place below the digit being found.
-    Wide b = 5 * POWERS_OF_TEN[22];
+    Wide b = 5 * BCD_WIDE_POWERS_OF_TEN[22];
     BcdDigits root = 0;
     for (int j = 0; j < 23; ++j) {
-        const Wide unit = POWERS_OF_TEN[23 - j];  // root digit j is in place j + 1
+        const Wide unit = BCD_WIDE_POWERS_OF_TEN[23 - j];  // root digit j is in place j + 1
         unsigned q = 0;
         while (a >= b) {
             a -= b;
@@ -52,7 +44,8 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent) {
         root |= bcd_digits_at(q, j + 1);
         if (a == 0) break;  // exact root: the other digits are 0
         a *= 10;
-        if (j < 22) b -= 45 * POWERS_OF_TEN[21 - j];  // the trailing 5 moves one place right
+        if (j < 22)
+            b -= 45 * BCD_WIDE_POWERS_OF_TEN[21 - j];  // the trailing 5 moves one place right
     }
     return root;
 }
@@ -67,7 +60,7 @@ Wide bcd_root_scaled(Wide r) {
     if (r == 0) return 0;
     // n = r 10^22 < 10^46 does not fit in 128 bits, but n - s^2 does for any s near the root,
     // so both are taken modulo 2^128 and their difference read as a signed number.
-    const Wide n = r * POWERS_OF_TEN[22];
+    const Wide n = r * BCD_WIDE_POWERS_OF_TEN[22];
     const double estimate = std::sqrt(bcd_wide_to_double(r) * 1e22);  // 1e22 is exact
     const double half_inverse = 0.5 / estimate;                       // formed while s^2 is
     // The estimate below 2^79, cut to a multiple of 2^16 on the way to an integer: s is off by

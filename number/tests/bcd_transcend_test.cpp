@@ -401,6 +401,106 @@ TEST(BcdTranscendPow, LimitsAndUndefinedResults) {
     EXPECT_TRUE(is_infinity(x, true));  // the checked layer handles a zero base first
 }
 
+// --- The digit loops of the logarithms and powers ---------------------------------------------
+
+namespace {
+
+// Digits from nibble 1 on: a mantissa d.ddd... with its units in nibble 1, or a fraction
+// 0.ddd... with its units in nibble 0.
+BcdDigits field(const char* digits) {
+    BcdDigits v = 0;
+    for (int i = 0; digits[i] != '\0'; ++i) {
+        v |= bcd_digits_at(static_cast<unsigned>(digits[i] - '0'), 1 + i);
+    }
+    return v;
+}
+
+std::string log_case(BcdDigits y, BcdDigits r, int k0) {
+    return "Y " + digits_hex(y) + " r " + digits_hex(r) + " k0 " + std::to_string(k0);
+}
+
+}  // namespace
+
+// Both loops on binary integers against the digit-serial roads, on random fields shaped like the
+// kernels' own; every field of plain digits takes the binary road (the few with a nibble that
+// is no digit do not).
+TEST(BcdTranscendLoops, LogarithmBinaryRoadMatchesTheDigitSerialRoad) {
+    constexpr long kFields = 20000;
+    equivalence::LogPowSource source(0x106A7);
+    const long taken = equivalence::run_log_ratio(
+        source, kFields, [](BcdDigits y, BcdDigits r, int k0, BcdDigits got, BcdDigits want) {
+            ADD_FAILURE() << log_case(y, r, k0) << ": binary " << digits_hex(got)
+                          << ", digit-serial " << digits_hex(want);
+        });
+    EXPECT_GT(taken, kFields * 19 / 20);
+}
+
+TEST(BcdTranscendLoops, PowerBinaryRoadMatchesTheDigitSerialRoad) {
+    constexpr long kFields = 20000;
+    equivalence::LogPowSource source(0x9077);
+    const long taken = equivalence::run_pow10_minus_one(
+        source, kFields, [](BcdDigits f, int k0, BcdDigits got, BcdDigits want) {
+            ADD_FAILURE() << "f " << digits_hex(f) << " k0 " << k0 << ": binary " << digits_hex(got)
+                          << ", digit-serial " << digits_hex(want);
+        });
+    EXPECT_GT(taken, kFields * 19 / 20);
+}
+
+// Fields the binary roads leave to the digit-serial ones, and the ends of the plain ones.
+TEST(BcdTranscendLoops, BinaryRoadEdges) {
+    const BcdDigits one = field("1");
+    const BcdDigits other_nibble = field("1") | bcd_digits_at(0xB, 9);
+    BcdDigits out = 0;
+    EXPECT_FALSE(bcd_log10_ratio_binary(other_nibble, field("5"), 0, out));
+    EXPECT_FALSE(bcd_log10_ratio_binary(one, other_nibble, 0, out));
+    EXPECT_FALSE(bcd_log10_ratio_binary(one, field("5"), -1, out));
+    EXPECT_FALSE(bcd_pow10_minus_one_binary(field("5") | bcd_digits_at(0xF, 23), 0, out));
+    EXPECT_FALSE(bcd_pow10_minus_one_binary(field("5"), -1, out));
+    EXPECT_EQ(out, 0u);
+
+    struct LogField {
+        BcdDigits y;
+        BcdDigits r;
+        int k0;
+    };
+    const LogField logs[] = {
+        {one, field("89999999999999999999999"), 0},  // log10 9.9999..., Y doubles 3 times
+        {one, field("1"), 22},                       // log10 1.000...01: the last position only
+        {field("99999999999999999999999"), field("1"), 22},  // Y just below its target 10
+        {field("9"), field("1"), 0},                         // log10 of 9E-1: Y = 9 grows to 10
+        {one, field("5"), 40},                               // every position past the last entry
+        {one, field("123456789012345"), 500},
+        // log10(1 + x) for x = -0.0999...: Y = 0.9000...1 takes 10 counts at the first position.
+        {bcd_digits_sub(one, bcd_digits_shr(field("99999999999999999999999"), 2)),
+         field("99999999999999999999999"), 2},
+    };
+    for (const LogField& c : logs) {
+        ASSERT_TRUE(bcd_log10_ratio_binary(c.y, c.r, c.k0, out)) << log_case(c.y, c.r, c.k0);
+        EXPECT_EQ(digits_hex(out), digits_hex(bcd_log10_ratio_serial(c.y, c.r, c.k0)))
+            << log_case(c.y, c.r, c.k0);
+    }
+
+    struct PowerField {
+        const char* f;
+        int k0;
+    };
+    const PowerField powers[] = {
+        {"99999999999999999999999", 0},
+        {"1", 0},
+        {"30102999566398119521374", 0},
+        {"99999999999999999999999", 11},
+        {"5", 12},
+        {"43429448190325182765113", 23},
+        {"7", 24},
+        {"9", 500},
+    };
+    for (const PowerField& c : powers) {
+        ASSERT_TRUE(bcd_pow10_minus_one_binary(field(c.f), c.k0, out)) << c.f << " k0 " << c.k0;
+        EXPECT_EQ(digits_hex(out), digits_hex(bcd_pow10_minus_one_serial(field(c.f), c.k0)))
+            << c.f << " k0 " << c.k0;
+    }
+}
+
 // --- Exponent as a number ---------------------------------------------------------------------
 
 TEST(BcdTranscendExponentValue, DecimalExponents) {

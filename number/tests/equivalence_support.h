@@ -3,9 +3,10 @@
 // against the general road (unpack, the digit-serial core routine, bcd_round, pack), and the
 // 24-digit multiplication, division (core/bcd_muldiv.cpp), square root (core/bcd_sqrt.cpp) and
 // rotation of the sine, cosine and tangent (core/bcd_rotate.cpp) on binary integers against
-// the digit-serial ones. Random operands reach every branch of the fast roads and of the
-// fall-back to the slow ones. Used by the randomized equivalence tests and by the long run
-// under bench/.
+// the digit-serial ones, and the pseudo-division and pseudo-multiplication of the logarithms and
+// powers (core/bcd_powlog.cpp) on binary integers against the digit-serial ones. Random operands
+// reach every branch of the fast roads and of the fall-back to the slow ones. Used by the
+// randomized equivalence tests and by the long run under bench/.
 #pragma once
 
 #include <cstdint>
@@ -535,6 +536,139 @@ long run_short_sqrt(PairSource& source, long count, OnDifference on_difference) 
             ++taken;
             if (std::memcmp(&o.got, &o.want, 12) != 0) on_difference(x, o.got, o.want);
         }
+    }
+    return taken;
+}
+
+// Random fields for the two digit loops of the logarithms and powers, shaped the way the kernels
+// hand them on. For the logarithm: the start Y and the remainder r = t - Y scaled by 10^k0, from
+// log10 of a mantissa m (Y = 1 and t = m, or Y = m and t = 10) and from log10(1 + x) for small x
+// of either sign (Y = 1 - |x| puts a count of 10 or 11 at the first position). For the power of
+// ten: a fraction 0.1 <= f < 1 at a scale k0. Significands of 15 or 23 digits shaped like the
+// digit source's fields; scales mostly small, some past the last table entry; now and then a
+// nibble that is no digit, which the binary roads decline.
+class LogPowSource {
+  public:
+    explicit LogPowSource(uint64_t seed) : fields_(seed + 1), rng_(seed) {}
+
+    void log_field(BcdDigits& y, BcdDigits& r, int& k0) {
+        constexpr BcdDigits ONE = BcdDigits(1) << 88;  // units in nibble 1
+        constexpr BcdDigits TEN = BcdDigits(1) << 92;
+        r = 0;
+        do {
+            BcdDigits rest = 0;
+            const BcdDigits m = significand();
+            switch (below(4)) {
+                case 0:  // log10 m, m >= 1: Y = 1, t = m
+                    y = ONE;
+                    rest = bcd_digits_sub(m, ONE);
+                    break;
+                case 1:  // log10 of m 10^E, E < 0: Y = m, t = 10
+                    y = m;
+                    rest = bcd_digits_sub(TEN, m);
+                    break;
+                case 2:  // log10(1 + x), 0 < x < 10: Y = 1, r = x
+                    y = ONE;
+                    k0 = scale();
+                    r = m;
+                    break;
+                default: {  // log10(1 + x), -0.1 < x < 0: t = 1 from Y = 1 - |x|
+                    k0 = 2 + scale();
+                    y = bcd_digits_sub(ONE, bcd_digits_shr(m, k0));
+                    r = m;
+                    break;
+                }
+            }
+            if (rest != 0) {
+                k0 = bcd_digits_leading_zeros(rest) - 1;
+                r = bcd_digits_shl(rest, k0);
+            }
+        } while (r == 0);
+        if (below(64) == 0)
+            y |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                               2 + static_cast<int>(below(22)));
+        if (below(64) == 0)
+            r |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                               2 + static_cast<int>(below(22)));
+    }
+
+    void power_field(BcdDigits& f, int& k0) {
+        // The fraction's first digit in nibble 1 (units in nibble 0).
+        f = significand();
+        k0 = scale();
+        if (below(64) == 0)
+            f |= bcd_digits_at(0xA + static_cast<unsigned>(below(6)),
+                               2 + static_cast<int>(below(22)));
+    }
+
+    // A significand with its first digit (1 to 9) in nibble 1: a normalised field of the digit
+    // source, cut to 15 digits half the time, and now and then moved by a few units in one place
+    // (beside a power of ten, or beside its neighbour).
+    BcdDigits significand() {
+        BcdDigits v = fields_.normalised();
+        if (below(2) == 0) v &= ~BcdDigits{0xFFFFFFFF};  // nibbles 16-23
+        if (below(8) == 0) {
+            const BcdDigits unit =
+                bcd_digits_at(1 + static_cast<unsigned>(below(9)), 1 + static_cast<int>(below(23)));
+            const BcdDigits moved =
+                below(2) == 0 ? bcd_digits_add(v, unit) : bcd_digits_sub(v, unit);
+            if (bcd_digits_nibble(moved, 0) == 0 && bcd_digits_nibble(moved, 1) != 0) v = moved;
+        }
+        return v;
+    }
+
+    uint64_t below(uint64_t n) { return rng_() % n; }
+
+  private:
+    // Mostly 0 to 12, some to 30, a few far beyond the last table entry.
+    int scale() {
+        switch (below(8)) {
+            case 0:
+                return static_cast<int>(below(31));
+            case 1:
+                return static_cast<int>(below(1000));
+            default:
+                return static_cast<int>(below(13));
+        }
+    }
+
+    DigitSource fields_;
+    std::mt19937_64 rng_;
+};
+
+// Draws logarithm fields and compares the binary road with the digit-serial one;
+// on_difference(y, r, k0, got, want) for each that differs. Answers how many took the binary road.
+template <typename OnDifference>
+long run_log_ratio(LogPowSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; ++i) {
+        BcdDigits y;
+        BcdDigits r;
+        int k0 = 0;
+        source.log_field(y, r, k0);
+        BcdDigits got = 0;
+        if (!bcd_log10_ratio_binary(y, r, k0, got)) continue;
+        ++taken;
+        const BcdDigits want = bcd_log10_ratio_serial(y, r, k0);
+        if (got != want) on_difference(y, r, k0, got, want);
+    }
+    return taken;
+}
+
+// Draws power fields and compares the binary road with the digit-serial one; on_difference(f,
+// k0, got, want) for each that differs. Answers how many took the binary road.
+template <typename OnDifference>
+long run_pow10_minus_one(LogPowSource& source, long count, OnDifference on_difference) {
+    long taken = 0;
+    for (long i = 0; i < count; ++i) {
+        BcdDigits f;
+        int k0 = 0;
+        source.power_field(f, k0);
+        BcdDigits got = 0;
+        if (!bcd_pow10_minus_one_binary(f, k0, got)) continue;
+        ++taken;
+        const BcdDigits want = bcd_pow10_minus_one_serial(f, k0);
+        if (got != want) on_difference(f, k0, got, want);
     }
     return taken;
 }
