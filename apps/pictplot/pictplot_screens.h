@@ -1,4 +1,4 @@
-// The point-plotting application's View Window pages and Time Setting screen, both run on the
+// Zurevoz Azod's View Window pages and Time Setting screen, both run on the
 // settings-list engine of pictplot_setup.h, and the one-line number input of their rows. The
 // View Window pages only show the views (the Right page the time graph's axes, the Left page the
 // picture pane's); Time Setting edits T start and T step, writing the SETUP item after each

@@ -64,7 +64,7 @@ constexpr int32_t CURVE_STEP = 3;
 constexpr int32_t CURVE_FIRST_COLUMN = 3;
 constexpr int32_t CURVE_LAST_COLUMN = 381;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
-// On a half-width pane (the split screen of the point-plotting graph screen) the curves' cursor
+// On a half-width pane (the split screen of Zurevoz Azod's graph screen) the curves' cursor
 // starts on the pane's middle column and stops at its last column.
 constexpr int32_t HALF_START_COLUMN = 96;
 constexpr int32_t HALF_LAST_COLUMN = 189;
@@ -477,7 +477,7 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
     return redrawn(ctx, graph, ext);
 }
 
-// The point-plotting application: its points keep their colours in the list "PGRAPH3".
+// Zurevoz Azod: its points keep their colours in the list "PGRAPH3".
 constexpr int PLOTTED_COLOUR_LIST = 3;
 constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
 
@@ -485,7 +485,7 @@ bool in_point_plotting() {
     return graph_app_is(FOLDER_PICTPLT) != 0;
 }
 
-// FORMAT on point k of the point-plotting application's Scatter graph: the point's own colour,
+// FORMAT on point k of Zurevoz Azod's Scatter graph: the point's own colour,
 // which the application's points layer (redrawn with the screen) shows. 0 to go on.
 int32_t plotted_point_format(Trace& t) {
     const auto k = static_cast<uint32_t>(t.stop);
@@ -648,7 +648,7 @@ int32_t trace_loop(Trace& t) {
                 if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
-                // The point-plotting application runs F1, V-Window, SETUP and G<->T itself.
+                // Zurevoz Azod runs F1, V-Window, SETUP and G<->T itself.
                 if (in_point_plotting()) {
                     if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
                     if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;

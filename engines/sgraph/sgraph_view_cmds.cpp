@@ -102,7 +102,7 @@ int32_t engine_result(GraphContext& ctx, const StatGraphListRecord* graph,
                       const StatGraphListExt* ext, int r) {
     switch (r) {
         case 0:
-            // The point-plotting application draws its graphs over its picture itself.
+            // Zurevoz Azod draws its graphs over its picture itself.
             if (graph_app_is(FOLDER_PICTPLT) != 0) return SGRAPH_TRACE_AGAIN;
             if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
                 sgraph_temp_clear_all();

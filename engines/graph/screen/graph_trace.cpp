@@ -536,7 +536,7 @@ int undo_point(Trace& t) {
 
 // EXE during Tangent and Normal: the line through the point drawn into the planes, its equation
 // read out with the next pass. 0; -6 after the box of a slope that is no number; -11 (-14 in
-// the picture-plot application) after the box of a failed drawing.
+// Zurevoz Azod) after the box of a failed drawing.
 int draw_line(Trace& t) {
     if (t.command == GRAPH_CMD_TANGENT_DRAWN) t.command = GRAPH_CMD_TANGENT;
     if (t.command == GRAPH_CMD_NORMAL_DRAWN) t.command = GRAPH_CMD_NORMAL;
