@@ -23,6 +23,7 @@
 #include "engines/sgraph/sgraph_link_backup.h"
 #include "engines/sgraph/sgraph_pie_trace.h"
 #include "engines/sgraph/sgraph_points.h"
+#include "engines/sgraph/sgraph_select.h"
 #include "engines/sgraph/sgraph_sheet.h"
 #include "engines/sgraph/sgraph_trace_bar.h"
 #include "engines/sgraph/sgraph_view_cmds.h"
@@ -163,16 +164,6 @@ int read_coefficients(int slot, int type, BcdNumber* k) {
     return 0;
 }
 
-// The column and row of a point; both -1 when it lies outside the area.
-void point_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
-                  int32_t& row) {
-    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
-        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
-        column = -1;
-        row = -1;
-    }
-}
-
 // The x of stop k (the stop's point without its pixels).
 int stop_x(const StatGraphListRecord& graph, int slot, int32_t k, const GraphContext& ctx,
            BcdNumber& x) {
@@ -258,7 +249,7 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         default:
             return CALC_ERR_NO_DATA;
     }
-    point_pixels(ctx, x, y, column, row);
+    sgraph_point_pixels(ctx, x, y, column, row);
     return 0;
 }
 

@@ -203,16 +203,6 @@ int32_t ask_x(const KeyAction& a, BcdNumber& x, GraphContext& ctx, int index) {
     return r != 0 ? RESULT_EXIT : 0;
 }
 
-// The column and row of a point, both -1 when it lies outside the view.
-void point_pixel(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
-                 int32_t& row) {
-    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
-        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
-        column = -1;
-        row = -1;
-    }
-}
-
 // The X entry of a regression graph, then its point: loops until a key ends it. V-Window or
 // SETUP left unchanged shows the same X again.
 int32_t value_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext, int slot,
@@ -234,7 +224,7 @@ int32_t value_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext
         if (system_state.coord_display == 0) graph_coord_readout_xy(x, y);
         int32_t column = -1;
         int32_t row = -1;
-        point_pixel(ctx, x, y, column, row);
+        sgraph_point_pixels(ctx, x, y, column, row);
         a = wait_at(ctx, column, row);
         if (!a.entry && !a.redraw) return a.result;
     }
@@ -343,7 +333,7 @@ int32_t functions_loop(GraphContext& ctx, const BcdNumber& start_x, bool from_la
         }
         int32_t column = -1;
         int32_t row = -1;
-        point_pixel(ctx, x, y, column, row);
+        sgraph_point_pixels(ctx, x, y, column, row);
         a = wait_at(ctx, column, row);
         if (a.entry || a.redraw) continue;
         if (a.result == RESULT_UP || a.result == RESULT_DOWN) {

@@ -26,49 +26,44 @@ bool same(const BcdNumber& a, const BcdNumber& b) {
 
 // ---- Conversions ------------------------------------------------------------------------------
 
+struct IntegerCase {
+    const char* value;
+    int result;
+    int32_t integer;
+};
+
+// Each case through the conversion, and an error value, which leaves the integer alone.
+template <size_t N>
+void expect_integers(int (*convert)(const BcdNumber&, int32_t&), const IntegerCase (&cases)[N]) {
+    for (const IntegerCase& c : cases) {
+        int32_t n = 77;
+        EXPECT_EQ(convert(gnum_text(c.value), n), c.result) << c.value;
+        EXPECT_EQ(n, c.integer) << c.value;
+    }
+    int32_t n = 77;
+    EXPECT_EQ(convert(gnum_error(3), n), 1);
+    EXPECT_EQ(n, 77);
+}
+
 TEST(GraphCoords, NumberToIntegerRoundsHalvesUpward) {
-    struct Case {
-        const char* value;
-        int result;
-        int32_t integer;
-    };
-    const Case cases[] = {
+    const IntegerCase cases[] = {
         {"2.5", 0, 3},       {"-2.5", 0, -2}, {"-2.53", 0, -3},  {"-2.503", 0, -3},
         {"0.5", 0, 1},       {"-0.5", 0, 0},  {"0.49", 0, 0},    {"-0.51", 0, -1},
         {"0.04", 0, 0},      {"-0.04", 0, 0}, {"0", 0, 0},       {"999.5", 0, 1000},
         {"-999.4", 0, -999}, {"1000", 1, 77}, {"-1000", -1, 77}, {"12.5000000000001", 0, 13},
     };
-    for (const Case& c : cases) {
-        int32_t n = 77;
-        EXPECT_EQ(graph_number_to_int(gnum_text(c.value), n), c.result) << c.value;
-        EXPECT_EQ(n, c.integer) << c.value;
-    }
-    int32_t n = 77;
-    EXPECT_EQ(graph_number_to_int(gnum_error(3), n), 1);
-    EXPECT_EQ(n, 77);
+    expect_integers(graph_number_to_int, cases);
 }
 
 // The wide form agrees below 1000 and goes on to the 32-bit range: step numbers and table rows.
 TEST(GraphCoords, WideNumberToIntegerGoesPastAThousand) {
-    struct Case {
-        const char* value;
-        int result;
-        int32_t integer;
-    };
-    const Case cases[] = {
+    const IntegerCase cases[] = {
         {"2.5", 0, 3},          {"-2.5", 0, -2},         {"999.5", 0, 1000},
         {"1000", 0, 1000},      {"1000.5", 0, 1001},     {"-1000.5", 0, -1000},
         {"-1000.51", 0, -1001}, {"32767.4", 0, 32767},   {"2147483647", 0, 2147483647},
         {"2147483648", 1, 77},  {"-2147483649", -1, 77}, {"1E20", 1, 77},
     };
-    for (const Case& c : cases) {
-        int32_t n = 77;
-        EXPECT_EQ(graph_number_to_int_wide(gnum_text(c.value), n), c.result) << c.value;
-        EXPECT_EQ(n, c.integer) << c.value;
-    }
-    int32_t n = 77;
-    EXPECT_EQ(graph_number_to_int_wide(gnum_error(3), n), 1);
-    EXPECT_EQ(n, 77);
+    expect_integers(graph_number_to_int_wide, cases);
 }
 
 class GraphConversions : public GraphDrawTest {
