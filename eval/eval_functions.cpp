@@ -506,8 +506,11 @@ int eval_op_pxltest(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
     int32_t r = 0, c = 0;
     if (eval_arg_small_int(r, row, PXL_ROWS) == 0) return fail_value(operand, row);
     if (eval_arg_small_int(c, column, PXL_COLUMNS) == 0) return fail_value(operand, column);
+    // The graph store answers the pixel's colour number; a program sees lit or clear.
+    const int colour = graph_pxltest(r, c);
+    if (colour < 0) return eval_fail(operand, CALC_ERR_NO_DATA);  // no graph screen drawn
     CalcValue result{};
-    const BcdNumber number = cn_from_int(graph_pxltest(r, c));
+    const BcdNumber number = cn_from_int(colour != 0 ? 1 : 0);
     std::memcpy(result.bytes, number.bytes, sizeof number.bytes);
     return finish(operand, cursor, token, result);
 }

@@ -37,8 +37,8 @@ int eval_op_vector_pair(EvalOperand& operand, const uint8_t*& cursor, uint8_t* t
                         EvalContext& context);
 int eval_op_pxltest(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                     EvalContext& context);
-// PxlTest( reads the graph planes (graph_pxltest, storage/graph/graph_plane_store.h): the colour
-// number of program pixel (row, column), or -1 while no graph screen was drawn.
+// PxlTest( reads the graph planes (graph_pxltest, storage/graph/graph_plane_store.h): 1 for a
+// lit program pixel (row, column), 0 for a clear one; No Data while no graph screen was drawn.
 // Ran#, RanInt#( .. RanList#( and RanSamp#(.
 int eval_op_ran(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token);
 int eval_op_random_cmd(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,

@@ -27,7 +27,9 @@ bool fmem_valid(int n) {
 
 const uint8_t* item_fmem_text(int n) {
     uint32_t length = 0;
-    return fmem_valid(n) ? item_text_in_place(fmem_name(n).text, length) : nullptr;
+    const uint8_t* text = fmem_valid(n) ? item_text_in_place(fmem_name(n).text, length) : nullptr;
+    // An empty memory has nothing to recall or run.
+    return length == 0 ? nullptr : text;
 }
 
 uint32_t item_fmem_length(int n) {

@@ -8,7 +8,8 @@
 constexpr int ITEM_STR_COUNT = 20;
 
 // The text of string n (1..20) inside main memory, valid until the next change of main memory;
-// null when n is out of range or the string is absent or empty. length receives its length.
+// null when n is out of range or the string is absent. length receives its length; an empty
+// string (stored from "") is its zero byte with length 0.
 const uint8_t* item_str_text(int n, uint32_t& length);
 // Replaces string n by the zero-terminated token text (an existing string is deleted first).
 // → the interface code of the create (MCS_ERR_NO_ROOM_CREATE when main memory is full);

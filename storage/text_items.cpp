@@ -18,7 +18,8 @@ const uint8_t* item_text_in_place(const char* name, uint32_t& length) {
     if (mcs_data_by_kind(MCS_KIND_TEXT, name, size, data) != MCS_OK || size == 0) return nullptr;
     const uint8_t* text = mcs_at(data);
     length = item_token_text_length(text, size);
-    return length == 0 ? nullptr : text;
+    // "" stored is a text of its own (StrLen gives 0); only an absent item is missing.
+    return text;
 }
 
 uint8_t item_text_replace(const char* name, const uint8_t* text) {

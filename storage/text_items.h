@@ -12,7 +12,8 @@
 // it, 0 included.
 uint32_t item_token_text_length(const uint8_t* text, uint32_t room);
 // The text of the item inside main memory, valid until the next change of main memory, with
-// its length (never past the item's end); null when the item is absent or its text is empty.
+// its length (never past the item's end); null when the item is absent. An empty text is a
+// text: its zero byte with length 0.
 const uint8_t* item_text_in_place(const char* name, uint32_t& length);
 // Creates the item with the zero-terminated text and its zero byte, after deleting the item of
 // that exact name. → the create's interface code.

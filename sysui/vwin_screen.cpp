@@ -126,7 +126,7 @@ int32_t field_of(int32_t item, int type, bool edited = false) {
     return VWIN_XDOT;
 }
 
-// The point-plotting application's open picture (see vwin_set_app_picture).
+// Zurevoz Azod's open picture (see vwin_set_app_picture).
 FlsChar app_picture[FLS_PATH_BUFFER] = {};
 
 bool in_pictplot() {

@@ -44,7 +44,7 @@ void vwin_recall_memory(VWindow* record, int type);
 // values and the half-screen dot stay. record receives the record written. 0, or -1 when the
 // file does not open, holds no V-Window or the record cannot be written (nothing changed).
 int vwin_read_from_picture_file(const FlsChar* path, VWindow* record);
-// The picture file the point-plotting application has open (null or empty: none), which F6
+// The picture file Zurevoz Azod has open (null or empty: none), which F6
 // takes its V-Window from while that application runs. The application sets it when a file
 // opens and clears it when it is left.
 void vwin_set_app_picture(const FlsChar* path);

@@ -34,7 +34,7 @@ void fuzz_picture_preview(const uint8_t* data, size_t size);
 void fuzz_graph_picture(const uint8_t* data, size_t size);
 // The same picture file as the picture line of a new notebook, drawn.
 void fuzz_notebook_picture(const uint8_t* data, size_t size);
-// The same picture file opened by the point-plotting application: its blocks read (settings,
+// The same picture file opened by Zurevoz Azod: its blocks read (settings,
 // times, points), then the file saved as a copy with the blocks written anew.
 void fuzz_pictplot_file(const uint8_t* data, size_t size);
 // The first byte names a file of the mirror folder "\\fls0\@MainMem" (the setup, a list file,

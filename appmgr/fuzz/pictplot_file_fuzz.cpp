@@ -1,4 +1,4 @@
-// libFuzzer target: arbitrary bytes given to the point-plotting application's picture-file blocks
+// libFuzzer target: arbitrary bytes given to Zurevoz Azod's picture-file blocks
 // (see outside_fuzz.h).
 #include <cstddef>
 #include <cstdint>

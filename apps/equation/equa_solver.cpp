@@ -608,8 +608,11 @@ int32_t equa_solver_solve_screen(SolverList& s) {
 }
 
 bool starts_no_value_input(KeyCode k) {
+    // The keys of Ans, List, Mat and Vct give their tokens: a value row takes no name of a
+    // stored item.
+    constexpr KeyCode kAns = 0xC0, kList = 0x7F51, kMat = 0x7F40, kVct = 0x7F84;
     return k == ' ' || k == '"' || k == ',' || k == '=' || k == '[' || k == ']' || k == '{' ||
-           k == '}';
+           k == '}' || k == kAns || k == kList || k == kMat || k == kVct;
 }
 
 // The text in the form of the variant, in place: natural text with its open brackets closed

@@ -3,6 +3,7 @@
 
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
+#include "eval/token_cursor.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/mcs_folders.h"
@@ -44,6 +45,10 @@ bool two_byte_allowed(uint8_t lead, uint8_t second) {
     if (lead == 0xF9) {
         return (second >= 0x80 && second <= 0x97) || (second >= 0xA0 && second <= 0xB4) ||
                second == 0xBD;
+    }
+    if (lead == 0xE7) {
+        const uint8_t token[2] = {lead, second};
+        return tok_is_unit(token) != 0;  // a unit conversion
     }
     return false;
 }

@@ -1,4 +1,4 @@
-// The point-plotting application's entry and picture screen. See pictplot_app.h.
+// Zurevoz Azod's entry and picture screen. See pictplot_app.h.
 #include "apps/pictplot/pictplot_app.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The point-plotting application ("@PICTPLT"): its launcher entry, the exit routine the
+// Zurevoz Azod ("@PICTPLT"): its launcher entry, the exit routine the
 // application manager runs when it is left, and the picture screen with its function-key
 // menus, from which the Plot, Edit and List screens and the files are reached.
 // Calculator thread only.

@@ -1,4 +1,4 @@
-// Edit mode of the point-plotting application: the pointer steps through the points; EXE picks
+// Edit mode of Zurevoz Azod: the pointer steps through the points; EXE picks
 // the current point up, the arrows and digits move the pointer while the point's old marker
 // blinks once a second, and EXE puts the point down at the pointer. UNDO takes the last move
 // back and gives it again. Also the blinking marker that the graph screen's P-LINK uses.

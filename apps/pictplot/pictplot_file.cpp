@@ -1,4 +1,4 @@
-// The point-plotting application's picture files and its PATH item. See pictplot_file.h.
+// Zurevoz Azod's picture files and its PATH item. See pictplot_file.h.
 #include "apps/pictplot/pictplot_file.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The point-plotting application's picture files: loading the current file (the whole file
+// Zurevoz Azod's picture files: loading the current file (the whole file
 // with or without its points, or one frame of a frame series), the file selection that opens
 // one, and the item PATH of "@PICTPLT" that remembers it from one start to the next.
 //

@@ -1,4 +1,4 @@
-// The graph screen of the point-plotting application: the display split at column 191, the
+// The graph screen of Zurevoz Azod: the display split at column 191, the
 // picture with its points on the left (whole and squeezed, a 192-column cutout, or at half
 // size), and on the right the points against time (T-Y or T-X) with their axes. Switch cycles
 // the left pane's layout, Cutout chooses the cutout, List and EXIT go on to the List screen.

@@ -1,4 +1,4 @@
-// The commands of the point-plotting graph screen that the graph engines run over the right
+// The commands of Zurevoz Azod's graph screen that the graph engines run over the right
 // pane's time graph: the regressions of the REG menu (the curve computed over the points
 // against time and drawn beside the picture), zoom, the sketch commands, G-Solve over a drawn
 // regression, and trace. Each runs with the engines' window VWIN (VWINR for a regression) set to

@@ -1,4 +1,4 @@
-// The point-plotting application's own stored data: the item "SETUP" of "@PICTPLT" (plot
+// Zurevoz Azod's own stored data: the item "SETUP" of "@PICTPLT" (plot
 // colour, plot type, T start and T step: 32 bytes, numbers as they lie in memory), and the
 // application's blocks inside the picture file it works on: the V-Window (section 3 for a
 // single picture, 4 for a frame series), the time block (section 7: "PGTime" with T start and

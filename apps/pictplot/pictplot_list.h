@@ -1,4 +1,4 @@
-// The List screen of the point-plotting application: the points as a table of X, Y and T with
+// The List screen of Zurevoz Azod: the points as a table of X, Y and T with
 // a cursor on the X and Y columns, where values are typed, edited and deleted, the table jumps
 // to its top or bottom, a point gets another colour, and Plot mode or a time graph is chosen.
 // Also the bookkeeping of the point lists the screen keeps in step. Calculator thread only.

@@ -1,4 +1,4 @@
-// Builders of the function-key menu tables of the point-plotting screens (picture, list and
+// Builders of the function-key menu tables of Zurevoz Azod's screens (picture, list and
 // graph screens), so that each table reads as a row of six items.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Plot mode of the point-plotting application: a pointer over the picture in steps of three
+// Plot mode of Zurevoz Azod: a pointer over the picture in steps of three
 // pixels; EXE adds a point there with the next time and the plot colour (and on a frame series
 // shows the next frame); UNDO takes the last point back and gives it again. Calculator thread
 // only.

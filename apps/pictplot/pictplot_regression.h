@@ -1,4 +1,4 @@
-// The regression command of the point-plotting application's graph screen: the statistics
+// The regression command of Zurevoz Azod's graph screen: the statistics
 // conditions loaded (their defaults written first when missing), the statistical graphs of the
 // points drawn (command 0), or the regression of one of the menu's models computed over the
 // regression graph's lists and drawn over the points (commands 14..25). The statistics work is

@@ -1,4 +1,4 @@
-// The shared drawing of the point-plotting screens. See pictplot_screen.h.
+// The shared drawing of Zurevoz Azod's screens. See pictplot_screen.h.
 #include "apps/pictplot/pictplot_screen.h"
 
 #include <algorithm>

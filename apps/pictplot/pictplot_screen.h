@@ -1,4 +1,4 @@
-// What every screen of the point-plotting application shares: the picture with its axes and
+// What every screen of Zurevoz Azod shares: the picture with its axes and
 // points composed into the display, the graph state reset, the status bar of the picture screen,
 // the pointer of the Plot and Edit modes with the patch saved under it, clearing and recolouring
 // the points, and the two-answer popups. Content coordinates. Calculator thread only.

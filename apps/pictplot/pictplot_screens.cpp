@@ -189,6 +189,8 @@ int pictplot_value_input(int row, BcdNumber& value, int new_entry, KeyCode first
 
 int32_t pictplot_vwin_pages(PictPlotState& state, int* changed) {
     *changed = 0;
+    // The status bar goes back to the colour mode it had when the pages opened.
+    const bool full_colour = status_full_colour_mode != 0;
     int32_t r = PICT_ROW_LEAVE_4;
     int page_changed = 0;
     while (r == PICT_ROW_LEAVE_4 || r == PICT_ROW_LEAVE_16) {
@@ -200,6 +202,8 @@ int32_t pictplot_vwin_pages(PictPlotState& state, int* changed) {
             r = pictplot_settings_list(state, kLeftCount, kLeftPage.data(), 2, 6, &page_changed);
         }
     }
+    status_display_mode = static_cast<uint16_t>(
+        STATUS_DISPLAY_MODE_PENDING | (full_colour ? STATUS_DISPLAY_MODE_FULL_COLOUR : 0));
     return r;
 }
 

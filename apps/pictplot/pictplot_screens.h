@@ -1,4 +1,4 @@
-// The point-plotting application's View Window pages and Time Setting screen, both run on the
+// Zurevoz Azod's View Window pages and Time Setting screen, both run on the
 // settings-list engine of pictplot_setup.h, and the one-line number input of their rows. The
 // View Window pages only show the views (the Right page the time graph's axes, the Left page the
 // picture pane's); Time Setting edits T start and T step, writing the SETUP item after each
@@ -23,7 +23,8 @@ constexpr int PICT_INPUT_REFUSED = 250;
 int pictplot_value_input(int row, BcdNumber& value, int new_entry, KeyCode first_key);
 
 // The two read-only View Window pages, the Right page first, F6 switching; the key that left
-// them (EXIT, EXE or QUIT). *changed stays 0.
+// them (EXIT, EXE or QUIT). *changed stays 0. On leaving they ask the status bar for the colour
+// mode it had when they opened (full colour over a picture).
 int32_t pictplot_vwin_pages(PictPlotState& state, int* changed);
 // The Time Setting screen: Start must lie strictly between -1E+10 and 1E+10, Step strictly
 // between 0 and 1E+10, else Invalid Setting and the input again. The key that left it.

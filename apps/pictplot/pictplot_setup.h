@@ -1,4 +1,4 @@
-// The point-plotting application's settings: the defaults of the state record, the settings put
+// Zurevoz Azod's settings: the defaults of the state record, the settings put
 // into the system state, the sketch colour, the graphs drawn over the points (the regression
 // model and the selected graph functions), the "Select Number" popup, and the settings-list
 // screen engine with the application's own SETUP screen of thirteen rows. The View Window and

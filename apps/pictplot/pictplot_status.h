@@ -1,4 +1,4 @@
-// The point-plotting application's mode icon in the status bar and its information popup
+// Zurevoz Azod's mode icon in the status bar and its information popup
 // ("Finish plotting", "Too many plots"). Other screens of the system call both as well.
 // Calculator thread only.
 #pragma once

@@ -1,4 +1,4 @@
-// The view windows of the point-plotting application. See pictplot_views.h.
+// The view windows of Zurevoz Azod. See pictplot_views.h.
 #include "apps/pictplot/pictplot_views.h"
 
 #include <algorithm>

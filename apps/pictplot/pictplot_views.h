@@ -1,4 +1,4 @@
-// The point-plotting application's view windows: the record's view blocks moved between the
+// Zurevoz Azod's view windows: the record's view blocks moved between the
 // record, the graph context and the V-Window item VWIN. Calculator thread only.
 #pragma once
 

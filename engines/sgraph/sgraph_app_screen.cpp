@@ -329,15 +329,20 @@ void menus_set(Screen& s) {
     const bool background = system_state.background_picture != 0;
     const bool full = status_full_colour_mode != 0;
     static FkeyMenu shift_root[FKEY_SHIFT_MENU_COUNT];
+    // The SHIFT menus are also application menus 7, 8, ...: Y-CAL shows the first as its base.
+    const auto shift_menus = [](int32_t word) {
+        fkey_set_shift_menus(word);
+        const int32_t built = fkey_build_shift_menus(word, shift_root);
+        for (int32_t i = 0; i < built && MENU_COUNT + i < TRACE_MENU; ++i) {
+            fkey_register_menu(MENU_COUNT + i, &shift_root[i]);
+        }
+    };
     if (s.pie) {
         (void)fkey_set_optn_menus(!background ? OPTN_PIE
                                   : full      ? OPTN_PIE_BACKGROUND_FULL
                                               : OPTN_PIE_BACKGROUND);
-        fkey_set_shift_menus(SHIFT_PIE);
-        const int32_t built = fkey_build_shift_menus(SHIFT_PIE, shift_root);
-        for (int32_t i = 0; i < built; ++i) {
-            fkey_register_menu(i == 0 ? 0 : MENU_COUNT + i - 1, &shift_root[i]);
-        }
+        shift_menus(SHIFT_PIE);
+        fkey_register_menu(0, &shift_root[0]);
         s.base_menu = 0;
         return;
     }
@@ -345,13 +350,12 @@ void menus_set(Screen& s) {
                               : full      ? OPTN_BACKGROUND_FULL
                                           : OPTN_BACKGROUND);
     if (any_on(s.graph, SGRAPH_BAR)) {
-        fkey_set_shift_menus(SHIFT_ONE_VARIABLE);
+        shift_menus(SHIFT_ONE_VARIABLE);
         fkey_register_menu(0, &kBarRoot);
         s.base_menu = 0;
         return;
     }
-    fkey_set_shift_menus(s.graph_class == CLASS_ONE_VARIABLE ? SHIFT_ONE_VARIABLE
-                                                             : SHIFT_TWO_VARIABLE);
+    shift_menus(s.graph_class == CLASS_ONE_VARIABLE ? SHIFT_ONE_VARIABLE : SHIFT_TWO_VARIABLE);
     for (int i = 0; i < MENU_COUNT; ++i) fkey_register_menu(i, &kMenus[i]);
     s.base_menu = s.graph_class == CLASS_ONE_VARIABLE ? 4 : 0;
 }

@@ -178,7 +178,7 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
                 if (first < lines - (PAGE_LINES - 1)) ++first;
                 break;
             case KEY_VWINDOW:
-                // The point-plotting application runs its own V-Window and SETUP.
+                // Zurevoz Azod runs its own V-Window and SETUP.
                 if (in_folder(FOLDER_PICTPLT)) {
                     ending = KEY_VWINDOW;
                 } else if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
@@ -217,7 +217,7 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
 
 int sgraph_records_store_app(const StatGraphListRecord* graph) {
     if (in_folder(FOLDER_PICTPLT)) {
-        // The point-plotting application keeps its own records over its point lists: only slot
+        // Zurevoz Azod keeps its own records over its point lists: only slot
         // 0's switch and type follow the screen's.
         StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
         if (pictplot_sg_cnd_read(records, nullptr) != 0) return CALC_ERR_MEMORY;
@@ -243,7 +243,7 @@ int sgraph_records_store_app(const StatGraphListRecord* graph) {
 int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
                                 int bar) {
     if (in_folder(FOLDER_PICTPLT)) {
-        // The point-plotting application's calculation settings name its point lists, which
+        // Zurevoz Azod's calculation settings name its point lists, which
         // the graph's temporary lists were copied from: they are written back as they are.
         StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
         StatCalcCond cond{};

@@ -32,8 +32,8 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
                                StatGraphListRecord* graph, StatGraphListExt* ext, int data_set,
                                int draw_now);
 // The result page of the kept results of calc_type, with F6 DRAW and (regressions) F5 COPY:
-// SGRAPH_CALC_DRAW for DRAW or EXE, _EXIT, _QUIT, _GRAPH_TEXT, _CHANGED; in the point-plotting
-// application V-Window and SETUP end it with their own codes (30030, 30037), which that
+// SGRAPH_CALC_DRAW for DRAW or EXE, _EXIT, _QUIT, _GRAPH_TEXT, _CHANGED; in
+// Zurevoz Azod V-Window and SETUP end it with their own codes (30030, 30037), which that
 // application runs itself.
 int32_t sgraph_calc_result_page(int calc_type);
 // Results of the list editor's regression page.
@@ -59,7 +59,7 @@ int32_t sgraph_stat_calc_run(int calc_type, int from_sheet);
 // SGRAPH_PAGE_EXIT.
 int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& error);
 // Writes the graph records as the running application keeps them: "G_CND" of @STAT; in the
-// Spreadsheet and the point-plotting application only the switch and type of slot 0 go into
+// Spreadsheet and Zurevoz Azod only the switch and type of slot 0 go into
 // their "@SG_CND" records. 0 or 4.
 int sgraph_records_store_app(const StatGraphListRecord* graph);
 // Kinds of sgraph_calc_cond_from_graph.
@@ -69,8 +69,8 @@ constexpr int SGRAPH_CALC_KIND_TWO = 2;
 // the running application's calculation settings: "C_CND" from the record; in the
 // Spreadsheet, "@SC_CND" takes the graph's cell ranges (kind 1: the one-variable x range, or the
 // bar's data range, and the frequency range when the record names a frequency list; kind 2:
-// the two-variable x, y and frequency ranges likewise) and the record's type; the point-plotting
-// application's "@SC_CND" is written back as it stands (its ranges name the point lists the
+// the two-variable x, y and frequency ranges likewise) and the record's type;
+// Zurevoz Azod's "@SC_CND" is written back as it stands (its ranges name the point lists the
 // graph's temporary lists came from). 0 or 4.
 int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
                                 int bar);

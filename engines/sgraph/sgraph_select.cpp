@@ -36,15 +36,6 @@ int read(int32_t list, uint32_t element, BcdNumber& out) {
     return stat_list_element_read(element, out, list);
 }
 
-void to_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
-               int32_t& row) {
-    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
-        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
-        column = -1;
-        row = -1;
-    }
-}
-
 uint32_t middle(int32_t list) {
     const int32_t n = stat_list_size(list);
     return static_cast<uint32_t>((n > 0 ? n : 0) / 2 + 1);
@@ -82,6 +73,15 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
                 GraphContext& ctx, int lowest, int32_t* entered_with);
 
 }  // namespace
+
+void sgraph_point_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y,
+                         int32_t& column, int32_t& row) {
+    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
+        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
+        column = -1;
+        row = -1;
+    }
+}
 
 int sgraph_slot_anchor_point(int32_t& column, int32_t& row, int slot,
                              const StatGraphListRecord& graph, const GraphContext& ctx) {
@@ -140,7 +140,7 @@ int sgraph_slot_anchor_point(int32_t& column, int32_t& row, int slot,
             return 0;
         }
     }
-    to_pixels(ctx, x, y, column, row);
+    sgraph_point_pixels(ctx, x, y, column, row);
     return 0;
 }
 
@@ -158,9 +158,9 @@ int sgraph_bar_point(int32_t& column, int32_t& row, int set, int32_t k, const St
     const BcdNumber offset = gnum_mul(gnum_int(k - 1), step);
     const BcdNumber centre = gnum_add(gnum_add(start, offset), gnum_div(width, gnum_int(2)));
     if (ext.stick_style == 1) {
-        to_pixels(ctx, value, centre, column, row);
+        sgraph_point_pixels(ctx, value, centre, column, row);
     } else {
-        to_pixels(ctx, centre, value, column, row);
+        sgraph_point_pixels(ctx, centre, value, column, row);
     }
     return 0;
 }

@@ -14,6 +14,9 @@ constexpr int SGRAPH_SELECT_DONE = 0;   // EXE
 constexpr int SGRAPH_SELECT_EXIT = -2;  // EXIT
 constexpr int SGRAPH_SELECT_QUIT = -1;  // QUIT
 
+// The pixel column and row of the point (x, y); both -1 when it lies outside the graph area.
+void sgraph_point_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y,
+                         int32_t& column, int32_t& row);
 // The cursor place of the graph in slot: a middle datum of its lists (the element n/2 + 1), a
 // box plot's median or the curve at the middle column, as pixel column and row of the graph area
 // (both -1 when the point lies outside it or the type has none). 0 or the read error.

@@ -23,6 +23,7 @@
 #include "engines/sgraph/sgraph_link_backup.h"
 #include "engines/sgraph/sgraph_pie_trace.h"
 #include "engines/sgraph/sgraph_points.h"
+#include "engines/sgraph/sgraph_select.h"
 #include "engines/sgraph/sgraph_sheet.h"
 #include "engines/sgraph/sgraph_trace_bar.h"
 #include "engines/sgraph/sgraph_view_cmds.h"
@@ -64,7 +65,7 @@ constexpr int32_t CURVE_STEP = 3;
 constexpr int32_t CURVE_FIRST_COLUMN = 3;
 constexpr int32_t CURVE_LAST_COLUMN = 381;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
-// On a half-width pane (the split screen of the point-plotting graph screen) the curves' cursor
+// On a half-width pane (the split screen of Zurevoz Azod's graph screen) the curves' cursor
 // starts on the pane's middle column and stops at its last column.
 constexpr int32_t HALF_START_COLUMN = 96;
 constexpr int32_t HALF_LAST_COLUMN = 189;
@@ -163,16 +164,6 @@ int read_coefficients(int slot, int type, BcdNumber* k) {
     return 0;
 }
 
-// The column and row of a point; both -1 when it lies outside the area.
-void point_pixels(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, int32_t& column,
-                  int32_t& row) {
-    if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
-        graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
-        column = -1;
-        row = -1;
-    }
-}
-
 // The x of stop k (the stop's point without its pixels).
 int stop_x(const StatGraphListRecord& graph, int slot, int32_t k, const GraphContext& ctx,
            BcdNumber& x) {
@@ -258,7 +249,7 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         default:
             return CALC_ERR_NO_DATA;
     }
-    point_pixels(ctx, x, y, column, row);
+    sgraph_point_pixels(ctx, x, y, column, row);
     return 0;
 }
 
@@ -477,7 +468,7 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
     return redrawn(ctx, graph, ext);
 }
 
-// The point-plotting application: its points keep their colours in the list "PGRAPH3".
+// Zurevoz Azod: its points keep their colours in the list "PGRAPH3".
 constexpr int PLOTTED_COLOUR_LIST = 3;
 constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
 
@@ -485,7 +476,7 @@ bool in_point_plotting() {
     return graph_app_is(FOLDER_PICTPLT) != 0;
 }
 
-// FORMAT on point k of the point-plotting application's Scatter graph: the point's own colour,
+// FORMAT on point k of Zurevoz Azod's Scatter graph: the point's own colour,
 // which the application's points layer (redrawn with the screen) shows. 0 to go on.
 int32_t plotted_point_format(Trace& t) {
     const auto k = static_cast<uint32_t>(t.stop);
@@ -648,7 +639,7 @@ int32_t trace_loop(Trace& t) {
                 if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
-                // The point-plotting application runs F1, V-Window, SETUP and G<->T itself.
+                // Zurevoz Azod runs F1, V-Window, SETUP and G<->T itself.
                 if (in_point_plotting()) {
                     if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
                     if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;

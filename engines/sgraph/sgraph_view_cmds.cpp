@@ -49,8 +49,6 @@ constexpr int ZOOM_EXIT = -2;
 constexpr int ZOOM_QUIT = -1;
 constexpr int32_t ZOOM_MENU_LEVEL = 7;
 // The answers of the engine's solving commands beside those of zoom: an error box was shown, AC.
-constexpr int FUNCTIONS_ERROR_SHOWN = -11;
-constexpr int FUNCTIONS_AC = -13;
 
 }  // namespace
 
@@ -102,7 +100,7 @@ int32_t engine_result(GraphContext& ctx, const StatGraphListRecord* graph,
                       const StatGraphListExt* ext, int r) {
     switch (r) {
         case 0:
-            // The point-plotting application draws its graphs over its picture itself.
+            // Zurevoz Azod draws its graphs over its picture itself.
             if (graph_app_is(FOLDER_PICTPLT) != 0) return SGRAPH_TRACE_AGAIN;
             if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
                 sgraph_temp_clear_all();
@@ -158,12 +156,9 @@ int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGrap
 
 int32_t sgraph_functions_command(GraphContext& ctx, int32_t command) {
     (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
-    const bool ycal = command == GSOLVE_Y_CAL;
-    const int r = ycal ? graph_solve_run(ctx, command) : graph_trace(ctx, command);
+    const int r = graph_trace(ctx, command);
     graph_func_table_clear(*ctx.funcs);
-    // Y-CAL answers -11 after an error box and -13 for AC; trace -11 for G<->T.
-    if (ycal && r == FUNCTIONS_ERROR_SHOWN) return SGRAPH_TRACE_EXIT;
-    if (ycal && r == FUNCTIONS_AC) return SGRAPH_TRACE_AC;
+    // Trace answers -11 for G<->T.
     switch (r) {
         case ZOOM_UNCHANGED:
             return SGRAPH_TRACE_AGAIN;

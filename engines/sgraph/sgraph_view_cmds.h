@@ -35,8 +35,8 @@ int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphL
 // whose answer maps as for zoom. Answers as sgraph_zoom_command.
 int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGraphListExt* ext,
                               const StatGraphListRecord* graph);
-// The graph engine's trace (TRACE) or Y-CAL over the graph functions drawn over the statistical
-// graphs (select bit 0x08), with the engine's answer as the screen's result: -30 nothing to do
-// or TRACE again, -21 EXIT (or after an error box), -22 QUIT, -23 G<->T, -27 V-Window or SETUP
-// changed, 31062 AC, or a key for the screen.
+// The graph engine's trace (TRACE) over the graph functions drawn over the statistical graphs
+// (select bit 0x08), with the engine's answer as the screen's result: -30 nothing to do or TRACE
+// again, -21 EXIT, -22 QUIT, -23 G<->T, -27 V-Window or SETUP changed, or a key for the screen.
+// (Y-CAL walks the functions itself, sgraph_ycal.h.)
 int32_t sgraph_functions_command(GraphContext& ctx, int32_t command);

@@ -6,10 +6,16 @@
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
+#include "engines/graph/engine/graph_draw.h"
+#include "engines/graph/engine/graph_eval.h"
+#include "engines/graph/engine/graph_table.h"
+#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_cursor_rules.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
+#include "engines/graph/screen/graph_trace.h"
 #include "engines/graph/screen/graph_value_entry.h"
 #include "engines/sgraph/sgraph_curve.h"
 #include "engines/sgraph/sgraph_draw.h"
@@ -17,6 +23,8 @@
 #include "engines/sgraph/sgraph_view_cmds.h"
 #include "statlib/stat_lists.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
@@ -61,6 +69,9 @@ constexpr int MAX_COEFFICIENTS = 5;
 constexpr uint8_t VAR_X = 88;
 constexpr uint8_t VAR_Y = 89;
 constexpr uint8_t GRAPH_FUNC_OFF = 1;
+// The application menu that holds the screen's copy of the SHIFT menu's root.
+constexpr int32_t SHIFT_MENU_COPY = 7;
+constexpr int32_t MIDDLE_COLUMN = 192;
 
 bool regression_on(const StatGraphListRecord& g) {
     return g.draw == 1 && sgraph_is_regression(g.type);
@@ -81,17 +92,19 @@ void store_variable(const BcdNumber& value, uint8_t code) {
     (void)mcs_alpha_store(v, code);
 }
 
-// What a key does on the graph loop and after a value: an entry (with the key as its first
-// character, or empty), or a result.
+// What a key does on the curve loops: an entry (with the key as its first character, or
+// empty), a redraw of the same point (V-Window or SETUP left unchanged), or a result.
 struct KeyAction {
     bool entry;
     int first_is_char;
     int32_t key;
     int32_t result;
+    bool redraw = false;
 };
 
-// The keys common to the loops. ctx is redrawn after the V-Window and SETUP screens when they
-// changed nothing; go_on is set for keys that only keep the loop going.
+constexpr KeyAction kEmptyEntry{true, 0, 0, 0};
+
+// The keys common to the loops; go_on is set for keys that only keep the loop going.
 KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
     go_on = false;
     if (kind == 1) {
@@ -101,7 +114,7 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
     switch (key) {
         case KEY_CTRL_EXE:
         case KEY_CTRL_XTT:
-            return {true, 0, 0, 0};
+            return kEmptyEntry;
         case KEY_CTRL_EXIT:
             return {false, 0, 0, RESULT_EXIT};
         case KEY_CTRL_AC:
@@ -117,15 +130,17 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
                 graph_work_reset();
                 return {false, 0, 0, RESULT_CHANGED};
             }
-            break;
+            // The screen is still under the cursor: the loop draws the graph and point again.
+            return {false, 0, 0, 0, true};
         case KEY_SETUP:
             if (graph_setup_screen() != 0) return {false, 0, 0, RESULT_CHANGED};
-            break;
+            return {false, 0, 0, 0, true};
         case KEY_GRAPH_TEXT:
             return {false, 0, 0, RESULT_GRAPH_TEXT};
         case KEY_PICTURE_STORE:
         case KEY_PICTURE_RECALL:
             (void)graph_picture_memory_popup(key, ctx);
+            if (key == KEY_PICTURE_RECALL) return {false, 0, 0, 0, true};
             break;
         default:
             if (key == 0 || (key >= 30000 && key < 30200)) break;
@@ -135,7 +150,8 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
     return {false, 0, 0, 0};
 }
 
-// The cursor at a point and one key; answers the action.
+// The cursor at a point and one key; answers the action. SKETCH opened from the SHIFT menu ends
+// the command (-30) so that the screen's key loop runs the sketch commands.
 KeyAction wait_at(GraphContext& ctx, int32_t column, int32_t row) {
     auto band = std::make_unique<GraphReadoutBand>();
     for (;;) {
@@ -149,27 +165,53 @@ KeyAction wait_at(GraphContext& ctx, int32_t column, int32_t row) {
         const int kind = key_wait_opt2(&code, 0, &repeat);
         if (shown) graph_cursor_hide(CMD_TRACE);
         graph_band_restore(*band);
+        if (graph_menu_id_test()) return {false, 0, 0, RESULT_AGAIN};
         bool go_on = false;
         const KeyAction a = key_action(kind, static_cast<int32_t>(code), ctx, go_on);
         if (!go_on) return a;
     }
 }
 
-// The X entry of a regression graph, then its point: loops until a key ends it.
+// The popup "Enter X-Value" over the X input, started as the action says. With a function entry
+// (index >= 0) that has a domain part, an X outside it is Out of Domain and asked again. 0 with
+// x, else the loop's result (-21 cancelled, -22 QUIT).
+int32_t ask_x(const KeyAction& a, BcdNumber& x, GraphContext& ctx, int index) {
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, ENTRY_POPUP, nullptr);
+    popup_clear_text_area(ENTRY_POPUP);
+    (void)popup_print_msg(MSG_ENTER_X, ENTRY_POPUP, 1, 1);
+    (void)popup_print_msg(MSG_BLANK, ENTRY_POPUP, 1, 2);
+    int first_is_char = a.first_is_char;
+    int32_t key = a.key;
+    int r = 0;
+    for (;;) {
+        BcdNumber typed{};
+        r = sgraph_x_input(typed, first_is_char, key, ENTRY_LINE);
+        if (r != 0) break;
+        const bool checked = index >= 0 && (ctx.funcs->entries[index].flags & GRAPH_F_DOMAIN) != 0;
+        if (!checked || graph_func_domain_test(typed, ctx, index) == 0) {
+            x = typed;
+            break;
+        }
+        err_raise(CALC_ERR_DOMAIN);
+        first_is_char = 0;
+        key = KEY_CTRL_RIGHT;
+    }
+    if (opened > 0) (void)popup_close();
+    text_state_restore(&print);
+    if (r == -1) return RESULT_QUIT;
+    return r != 0 ? RESULT_EXIT : 0;
+}
+
+// The X entry of a regression graph, then its point: loops until a key ends it. V-Window or
+// SETUP left unchanged shows the same X again.
 int32_t value_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext, int slot,
                    GraphContext& ctx, KeyAction a) {
+    BcdNumber x{};
     for (;;) {
-        BcdNumber x{};
-        TextPrintState print{};
-        const int opened = popup_open_saving_state(&print, ENTRY_POPUP, nullptr);
-        popup_clear_text_area(ENTRY_POPUP);
-        (void)popup_print_msg(MSG_ENTER_X, ENTRY_POPUP, 1, 1);
-        (void)popup_print_msg(MSG_BLANK, ENTRY_POPUP, 1, 2);
-        const int r = sgraph_x_input(x, a.first_is_char, a.key, ENTRY_LINE);
-        if (opened > 0) (void)popup_close();
-        text_state_restore(&print);
-        if (r == -1) return RESULT_QUIT;
-        if (r != 0) return RESULT_EXIT;
+        if (a.entry) {
+            if (const int32_t r = ask_x(a, x, ctx, -1)) return r;
+        }
         graph_redraw(ctx);
         if (system_state.func_label != GRAPH_FUNC_OFF) caption(ext, slot);
         BcdNumber y{};
@@ -182,31 +224,148 @@ int32_t value_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext
         if (system_state.coord_display == 0) graph_coord_readout_xy(x, y);
         int32_t column = -1;
         int32_t row = -1;
-        if (graph_x_to_column(x, ctx.view, column, ctx.screen_flags) != GRAPH_RANGE_IN ||
-            graph_y_to_row(ctx.view, row, y) != GRAPH_RANGE_IN) {
-            column = -1;
-            row = -1;
-        }
+        sgraph_point_pixels(ctx, x, y, column, row);
         a = wait_at(ctx, column, row);
-        if (!a.entry) return a.result;
+        if (!a.entry && !a.redraw) return a.result;
     }
 }
 
 // One regression graph: its caption and cursor, then the X entries.
 int32_t graph_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext, int slot,
                    GraphContext& ctx, int count) {
-    graph_redraw(ctx);
-    caption(ext, slot);
-    int32_t column = -1;
-    int32_t row = -1;
-    if (const int code = sgraph_slot_anchor_point(column, row, slot, graph[slot], ctx)) {
-        err_raise(code);
-        return RESULT_EXIT;
+    for (;;) {
+        graph_redraw(ctx);
+        caption(ext, slot);
+        int32_t column = -1;
+        int32_t row = -1;
+        if (const int code = sgraph_slot_anchor_point(column, row, slot, graph[slot], ctx)) {
+            err_raise(code);
+            return RESULT_EXIT;
+        }
+        const KeyAction a = count > 1 ? wait_at(ctx, column, row) : kEmptyEntry;
+        if (a.redraw) continue;
+        if (!a.entry) return a.result;
+        return value_loop(graph, ext, slot, ctx, a);
     }
-    KeyAction a{true, 0, 0, 0};
-    if (count > 1) a = wait_at(ctx, column, row);
-    if (!a.entry) return a.result;
-    return value_loop(graph, ext, slot, ctx, a);
+}
+
+// ---- The graph functions drawn over the graphs: each entry (each element of a list graph) is a
+// curve of its own.
+
+// A drawn Y= function that Y-CAL can take.
+bool function_curve(const GraphContext& ctx, int index) {
+    return graph_trace_qualifies(ctx, index, CMD_YCAL) &&
+           (ctx.funcs->entries[index].flags & GRAPH_F_OF_X) != 0;
+}
+
+// The next function curve downward or upward from (index, element); false when the walk
+// passes the end of the table before one.
+bool step_function(const GraphContext& ctx, int& index, int& element, bool down) {
+    const int n = graph_func_table_count(*ctx.funcs);
+    for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
+        if (graph_trace_next_func(ctx, element, index, down ? KEY_CTRL_DOWN : KEY_CTRL_UP) != 0) {
+            return false;
+        }
+        if (function_curve(ctx, index)) return true;
+    }
+    return false;
+}
+
+// The functions selected for the statistical graphs loaded and prepared, with the first curve
+// (the last with last); false when there is none (the table is cleared then).
+bool functions_load(GraphContext& ctx, int& index, int& element, bool last) {
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+    int unused_index = 0;
+    int unused_element = 0;
+    const int n = graph_func_table_count(*ctx.funcs);
+    if (n > 0 && graph_trace_prepare(ctx, CMD_YCAL, unused_index, unused_element) >= 0) {
+        index = last ? n - 1 : 0;
+        element = last ? graph_element_count(ctx.funcs->entries[index]) : 1;
+        if (function_curve(ctx, index) || step_function(ctx, index, element, !last)) return true;
+    }
+    graph_func_table_clear(*ctx.funcs);
+    return false;
+}
+
+int function_count(GraphContext& ctx) {
+    int index = 0;
+    int element = 0;
+    if (!functions_load(ctx, index, element, false)) return 0;
+    int count = 1;
+    while (step_function(ctx, index, element, true)) ++count;
+    graph_func_table_clear(*ctx.funcs);
+    return count;
+}
+
+// The curves of the functions, from the first (arriving downward) or the last: the cursor on
+// f(X) from the X of the middle column, X entries, UP and DOWN between the functions. -24 or
+// -25 past the first or last function, else the command's result; -30 when none qualifies.
+int32_t functions_loop(GraphContext& ctx, const BcdNumber& start_x, bool from_last, int count) {
+    int index = 0;
+    int element = 0;
+    if (!functions_load(ctx, index, element, from_last)) return RESULT_AGAIN;
+    BcdNumber x = start_x;
+    bool entered = false;
+    KeyAction a = count == 1 ? kEmptyEntry : KeyAction{false, 0, 0, 0, true};
+    int32_t result = 0;
+    for (;;) {
+        if (a.entry) {
+            if (const int32_t r = ask_x(a, x, ctx, index)) {
+                result = r;
+                break;
+            }
+            entered = true;
+        }
+        graph_redraw(ctx);
+        BcdNumber y{};
+        if (const int code = graph_func_eval_at(x, y, ctx, index, element)) {
+            (void)graph_error_exit(code);
+            result = RESULT_EXIT;
+            break;
+        }
+        if (entered) {
+            store_variable(x, VAR_X);
+            store_variable(y, VAR_Y);
+            if (system_state.coord_display == 0) graph_coord_readout_xy(x, y);
+        }
+        if (!entered || system_state.func_label != GRAPH_FUNC_OFF) {
+            (void)graph_draw_labels(index, ctx, 1, 0);
+        }
+        int32_t column = -1;
+        int32_t row = -1;
+        sgraph_point_pixels(ctx, x, y, column, row);
+        a = wait_at(ctx, column, row);
+        if (a.entry || a.redraw) continue;
+        if (a.result == RESULT_UP || a.result == RESULT_DOWN) {
+            if (step_function(ctx, index, element, a.result == RESULT_DOWN)) {
+                x = start_x;
+                entered = false;
+                a.redraw = true;
+                continue;
+            }
+        }
+        result = a.result;
+        break;
+    }
+    graph_func_table_clear(*ctx.funcs);
+    return result;
+}
+
+// The curve after `curve` (a regression slot, or SGRAPH_FUNCTIONS_SLOT for the functions) in
+// the order regression slots 0..3, then the functions, then round again.
+int next_curve(const StatGraphListRecord* graph, bool functions, int curve, bool down) {
+    int order[SGRAPH_DRAWN_SLOTS + 1] = {};
+    int n = 0;
+    int at = 0;
+    for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
+        if (s == curve) at = n;
+        if (regression_on(graph[s])) order[n++] = s;
+    }
+    if (functions) {
+        if (curve == SGRAPH_FUNCTIONS_SLOT) at = n;
+        order[n++] = SGRAPH_FUNCTIONS_SLOT;
+    }
+    return order[(at + (down ? 1 : n - 1)) % n];
 }
 
 }  // namespace
@@ -254,45 +413,39 @@ int sgraph_regression_value_at(BcdNumber& y, const BcdNumber& x, int slot,
 int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphListExt* ext,
                             GraphContext& ctx) {
     fkey_back_to_level_root();
+    const bool pictplot = graph_app_is(FOLDER_PICTPLT) != 0;
+    if (pictplot) fkey_replace_base_menu(0);
     int count = 0;
-    int slot = -1;
+    int first = -1;
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
         if (!regression_on(graph[s])) continue;
-        if (slot < 0) slot = s;
+        if (first < 0) first = s;
         ++count;
     }
-    const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
-    if (slot < 0) return functions ? sgraph_functions_command(ctx, CMD_YCAL) : RESULT_AGAIN;
-    if (functions) ++count;
+    const int functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1 ? function_count(ctx) : 0;
+    count += functions;
+    if (count == 0) return RESULT_AGAIN;
+    // The bar shows the screen's copy of the SHIFT menu while Y-CAL runs.
+    if (!pictplot) fkey_replace_base_menu(SHIFT_MENU_COPY);
     // With more than one curve the status bar says how to choose.
     if (count > 1) {
         status_set_text_style(MSG_SELECT_GRAPH, STATUS_ALIGN_AFTER, 15, 0);
         (void)status_flags_op(STATUS_TEXT, nullptr, nullptr, 4);
         status_redraw();
     }
+    BcdNumber start_x{};
+    graph_column_to_x(start_x, MIDDLE_COLUMN, ctx.view, ctx.screen_flags);
+    int curve = first >= 0 ? first : SGRAPH_FUNCTIONS_SLOT;
+    bool from_last = false;
     for (;;) {
-        const int32_t r = graph_loop(graph, ext, slot, ctx, count);
+        const int32_t r = curve == SGRAPH_FUNCTIONS_SLOT
+                              ? functions_loop(ctx, start_x, from_last, count)
+                              : graph_loop(graph, ext, curve, ctx, count);
         if (r != RESULT_UP && r != RESULT_DOWN) {
             if (count > 1) status_clear_text(1);
             return r;
         }
-        int s = slot;
-        bool passed_end = false;
-        for (int tries = 0; tries < SGRAPH_DRAWN_SLOTS; ++tries) {
-            const int next = r == RESULT_DOWN ? (s + 1) % SGRAPH_DRAWN_SLOTS
-                                              : (s + SGRAPH_DRAWN_SLOTS - 1) % SGRAPH_DRAWN_SLOTS;
-            passed_end = passed_end || (r == RESULT_DOWN ? next < s : next > s);
-            s = next;
-            if (regression_on(graph[s])) break;
-        }
-        // The graph functions drawn over the graphs lie between the two ends of the curves.
-        if (functions && passed_end) {
-            const int32_t f = sgraph_functions_command(ctx, CMD_YCAL);
-            if (f != RESULT_AGAIN) {
-                if (count > 1) status_clear_text(1);
-                return f;
-            }
-        }
-        slot = s;
+        curve = next_curve(graph, functions > 0, curve, r == RESULT_DOWN);
+        from_last = r == RESULT_UP;
     }
 }

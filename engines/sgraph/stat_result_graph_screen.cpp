@@ -293,8 +293,10 @@ int ask_x(GraphContext& ctx, const StatResultGraph& g, KeyCode first_key, BcdNum
             result = STAT_GRAPH_FAILED;
             break;
         }
+        // The curve is drawn over the view's x range only: an x outside it has no point.
+        const bool outside = gnum_lt(value, ctx.view.xmin) || gnum_gt(value, ctx.view.xmax);
         const BcdNumber y = stat_result_graph_curve_value(g, value);
-        if (number_is_error(y)) {
+        if (outside || number_is_error(y)) {
             (void)err_raise(CALC_ERR_DOMAIN);
             first_is_char = 0;
             key = KEY_CTRL_RIGHT;
@@ -306,7 +308,6 @@ int ask_x(GraphContext& ctx, const StatResultGraph& g, KeyCode first_key, BcdNum
     }
     (void)popup_close();
     text_state_restore(&state);
-    (void)ctx;
     return result;
 }
 

@@ -91,7 +91,7 @@ TEST_F(Functions, PixelTestChecksItsRangeBeforeTheScreen) {
     EXPECT_EQ(error("PxlTest(0,1)"), CALC_ERR_DOMAIN);
     EXPECT_EQ(error("PxlTest(188,1)"), CALC_ERR_DOMAIN);
     EXPECT_EQ(error("PxlTest(1,380)"), CALC_ERR_DOMAIN);
-    EXPECT_EQ(real("PxlTest(1,1)"), -1);  // no graph screen drawn
+    EXPECT_EQ(error("PxlTest(1,1)"), CALC_ERR_NO_DATA);  // no graph screen drawn
 }
 
 // --- Strings and cells

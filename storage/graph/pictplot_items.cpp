@@ -1,4 +1,4 @@
-// The statistics conditions of the point-plotting application (see pictplot_items.h).
+// The statistics conditions of Zurevoz Azod (see pictplot_items.h).
 #include "storage/graph/pictplot_items.h"
 
 #include <cstring>

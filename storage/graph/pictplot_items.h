@@ -1,4 +1,4 @@
-// The statistics conditions of the point-plotting application, items of its folder "@PICTPLT":
+// The statistics conditions of Zurevoz Azod, items of its folder "@PICTPLT":
 // the calculation conditions "@SC_CND" (42 bytes), the five statistical-graph records "@SG_CND"
 // (a 24-byte head of two numbers, then five 32-byte records: 184 bytes) and their extensions
 // "@SG_CDX" (the same head, five 200-byte extensions, the 32-bit mark 32 at 1024: 1028 bytes).

@@ -129,8 +129,8 @@ TEST_F(ContainerFiles, AFileShorterThanAHeaderWithTheMagicStatesAnotherSize) {
         std::vector<uint8_t> file = complement(PICTURE_1000);
         if (!c.magic) file[0] = 'X';
         file.resize(c.length);
-        put("short.g3p", std::string(file.begin(), file.end()));
-        const FlsHandle handle = fls_open(path("\\\\fls0\\short.g3p").c_str(), FLS_OPEN_READ);
+        put("short.jq3", std::string(file.begin(), file.end()));
+        const FlsHandle handle = fls_open(path("\\\\fls0\\short.jq3").c_str(), FLS_OPEN_READ);
         ASSERT_GE(handle, 0);
         EXPECT_EQ(fls_header_check(handle, static_cast<int32_t>(c.length)), c.expected);
         EXPECT_EQ(fls_close(handle), FLS_OK);

@@ -1,4 +1,4 @@
-// The point-plotting application's statistics condition items: their byte images as written
+// Zurevoz Azod's statistics condition items: their byte images as written
 // by the defaults, the repair of invalid types on reading (the stored bytes untouched), the
 // creation of a missing item from the V-Window's head, and the limits of the head numbers.
 #include <gtest/gtest.h>

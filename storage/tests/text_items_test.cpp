@@ -48,6 +48,20 @@ TEST_F(TextItemsTest, StringNamesAndReplacement) {
     EXPECT_EQ(item_str_text(5, length), nullptr);
 }
 
+// An empty string is a string of length 0, not a missing one; an empty function memory still
+// offers nothing to recall.
+TEST_F(TextItemsTest, AnEmptyStringReadsBackEmpty) {
+    ASSERT_EQ(item_str_write(text(""), 3), MCS_OK);
+    uint32_t length = 99;
+    const uint8_t* stored = item_str_text(3, length);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(stored[0], 0);
+    ASSERT_EQ(item_fmem_write(text(""), 3), MCS_OK);
+    EXPECT_EQ(item_fmem_text(3), nullptr);
+    EXPECT_EQ(item_fmem_length(3), 0u);
+}
+
 TEST_F(TextItemsTest, BackgroundLink) {
     uint16_t path[20] = {'\\', 'f', 'l', 's', '0', '\\', 'P', 'i', 'c', 't', 0xFFFF};
     ASSERT_EQ(item_background_write(path), MCS_OK);

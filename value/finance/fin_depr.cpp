@@ -111,7 +111,8 @@ uint16_t schedule(const FinMem& record, int32_t rows, YearFn year_fn, bool first
             }
         }
         if (year == 1) first = dep;
-        if (year == j || (first_year && year == 1)) result = dep;
+        // SL answers year 1 whatever j is: a later year j must not overwrite it.
+        if (first_year ? year == 1 : year == j) result = dep;
         if (const uint16_t code = store(year, dep, left); code != 0) return code;
         if (busy_tick_check_break() != 0) {
             result = gnum_error(CALC_ERR_BREAK);

@@ -119,8 +119,8 @@ TEST_F(FinCalc, CompoundInterestStatedCases) {
          "12", 0, 0},
         {"I% without a sign change", FIN_CODE_RATE, false, "10", "0", "1000", "100", "0", "12",
          "12", NAN, 69},
-        {"I% of a negative n", FIN_CODE_RATE, false, "-1", "0", "-1000", "0", "1100", "1", "1",
-         NAN, 16},
+        {"I% of a negative n", FIN_CODE_RATE, false, "-1", "0", "-1000", "0", "1100", "1", "1", NAN,
+         16},
         {"I% with n = 0", FIN_CODE_RATE, false, "0", "0", "-1000", "0", "1100", "1", "1", NAN, 16},
         {"PV at zero rate", FIN_CODE_PV, false, "10", "0", "0", "-100", "-500", "12", "12", 1500,
          0},
@@ -165,9 +165,7 @@ struct Tvm {
         return (1 + r * (begin ? 1 : 0)) * (1 - std::pow(1 + r, -n)) / r;
     }
     long double solve_pv() const { return -(pmt * annuity() + fv * std::pow(1 + i(), -n)); }
-    long double solve_fv() const {
-        return -(pv + pmt * annuity()) * std::pow(1 + i(), n);
-    }
+    long double solve_fv() const { return -(pv + pmt * annuity()) * std::pow(1 + i(), n); }
     long double solve_pmt() const { return -(pv + fv * std::pow(1 + i(), -n)) / annuity(); }
     long double solve_n() const {
         const long double r = i();
@@ -250,9 +248,9 @@ TEST_F(FinCalc, TimeValueClosedFormsAgainstLongDouble) {
         r.fv = n_("0");
         Tvm for_n = t;
         for_n.fv = 0;
-        const long double ratio = (for_n.pmt * (1 + for_n.i() * (t.begin ? 1 : 0))) /
-                                  (for_n.pmt * (1 + for_n.i() * (t.begin ? 1 : 0)) +
-                                   for_n.pv * for_n.i());
+        const long double ratio =
+            (for_n.pmt * (1 + for_n.i() * (t.begin ? 1 : 0))) /
+            (for_n.pmt * (1 + for_n.i() * (t.begin ? 1 : 0)) + for_n.pv * for_n.i());
         if (ratio > 0 && std::isfinite(ratio)) {
             EXPECT_EQ(fin_cmpd_calc(r, FIN_CODE_N, out), 0) << what;
             EXPECT_TRUE(near(out, for_n.solve_n(), 1e-9L, 1e-9L)) << "n " << what;
@@ -279,15 +277,16 @@ TEST_F(FinCalc, RateSolveSatisfiesTheEquationForRandomLoans) {
         const long double payment = std::round(t.solve_pmt() * 100) / 100;
         t.pmt = payment;
         const std::vector<std::string> texts = {
-            text_of(t.n, 0),  text_of(t.rate, 2), text_of(t.pv, 0), text_of(payment, 2),
-            "0",              text_of(t.py, 0),   text_of(t.cy, 0),
+            text_of(t.n, 0),  text_of(t.rate, 2), text_of(t.pv, 0), text_of(payment, 2), "0",
+            text_of(t.py, 0), text_of(t.cy, 0),
         };
         system_state.payment_timing = t.begin ? 0 : 1;
         FinMem r = record_of(t, texts);
         BcdNumber out{};
         ASSERT_EQ(fin_cmpd_calc(r, FIN_CODE_RATE, out), 0) << texts[0] << " " << texts[1];
         const long double found = as_ld(out);
-        EXPECT_LT(std::fabs(t.residual(found)), 1e-6L * t.pv) << texts[1] << " found " << static_cast<double>(found);
+        EXPECT_LT(std::fabs(t.residual(found)), 1e-6L * t.pv)
+            << texts[1] << " found " << static_cast<double>(found);
         EXPECT_NEAR(static_cast<double>(found), static_cast<double>(t.rate), 0.05);
     }
 }
@@ -297,8 +296,7 @@ TEST_F(FinCalc, RateSolveSatisfiesTheEquationForRandomLoans) {
 CalcValue list_value(const std::vector<std::string>& flows) {
     std::vector<CalcValue> elements;
     for (const std::string& f : flows) elements.push_back(valuetest::num(f));
-    return valuetest::make_block(VALUE_MARK_LIST, static_cast<uint16_t>(flows.size()), 1,
-                                 elements);
+    return valuetest::make_block(VALUE_MARK_LIST, static_cast<uint16_t>(flows.size()), 1, elements);
 }
 
 uint16_t cash(FinMem& r, int32_t code, const CalcValue* flows, BcdNumber& out) {
@@ -335,7 +333,8 @@ TEST_F(FinCalc, CashFlowStatedCases) {
     const CalcValue complex = valuetest::make_block(
         VALUE_MARK_LIST, 2, 1, {valuetest::num("-100"), valuetest::cplx("50", "1")});
     EXPECT_EQ(cash(record, FIN_CODE_NPV, &complex, out), 25);
-    for (const CalcValue& v : {flows, one_sign, never, complex}) value_free(const_cast<CalcValue&>(v));
+    for (const CalcValue& v : {flows, one_sign, never, complex})
+        value_free(const_cast<CalcValue&>(v));
 }
 
 TEST_F(FinCalc, CashFlowFromAStoredList) {
@@ -345,8 +344,7 @@ TEST_F(FinCalc, CashFlowFromAStoredList) {
     EXPECT_EQ(cash(record, FIN_CODE_NPV, nullptr, out), 77) << "an empty list";
     ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 3, 0), 0);
     for (const char* f : {"-100", "60", "60"}) {
-        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 3, 0, valuetest::num(f)),
-                  0);
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 3, 0, valuetest::num(f)), 0);
     }
     EXPECT_EQ(cash(record, FIN_CODE_NPV, nullptr, out), 0);
     EXPECT_TRUE(near(out, -100 + 60 / 1.1L + 60 / 1.21L, 1e-12L));
@@ -474,9 +472,12 @@ TEST_F(FinCalc, ConversionStatedCases) {
         long double expected;  // NAN: error 69
     };
     const Case cases[] = {
-        {"12", "12", true, 12.682503013196978L}, {"12", "12.6825030131970", false, 12},
-        {"365", "0", true, 0},                {"0", "5", true, NAN},
-        {"0", "5", false, NAN},               {"4", "-400", true, NAN},
+        {"12", "12", true, 12.682503013196978L},
+        {"12", "12.6825030131970", false, 12},
+        {"365", "0", true, 0},
+        {"0", "5", true, NAN},
+        {"0", "5", false, NAN},
+        {"4", "-400", true, NAN},
     };
     for (const Case& c : cases) {
         record.n = n_(c.n);
@@ -505,11 +506,12 @@ TEST_F(FinCalc, CostSellMargin) {
         long double expected;
         int error;
     };
-    const Case cases[] = {
-        {"0", "100", "40", 0, 60, 0},    {"60", "0", "40", 1, 100, 0},
-        {"60", "100", "0", 2, 40, 0},    {"60", "0", "0", 2, 0, 69},
-        {"60", "0", "-25", 1, 48, 0},  // a negative margin sells below the cost
-    };
+    const Case cases[] =
+        {
+            {"0", "100", "40", 0, 60, 0}, {"60", "0", "40", 1, 100, 0},
+            {"60", "100", "0", 2, 40, 0}, {"60", "0", "0", 2, 0, 69},
+            {"60", "0", "-25", 1, 48, 0},  // a negative margin sells below the cost
+        };
     for (const Case& c : cases) {
         FinMem r = fin_mem_defaults();
         r.cst = n_(c.cst);
@@ -676,8 +678,8 @@ TEST_F(FinCalc, EndOfFebruaryCouponsAlternateWithAugust) {
                        &shown};
     FinBondPeriods p{};
     ASSERT_EQ(fin_bond_periods(r, p, &show), 0);
-    const FinDate expected[] = {{2004, 2, 29}, {2003, 8, 31}, {2003, 2, 28},
-                                {2002, 8, 31}, {2002, 2, 28}, {2001, 8, 31}, {2001, 2, 28}};
+    const FinDate expected[] = {{2004, 2, 29}, {2003, 8, 31}, {2003, 2, 28}, {2002, 8, 31},
+                                {2002, 2, 28}, {2001, 8, 31}, {2001, 2, 28}};
     ASSERT_EQ(shown.size(), std::size(expected));
     for (size_t k = 0; k < shown.size(); ++k) {
         EXPECT_EQ(shown[k].month, expected[k].month) << k;
@@ -754,14 +756,24 @@ TEST_F(FinCalc, DepreciationSchedules) {
     const long double third = 10000.0L / 3;
     const Case cases[] = {
         {FIN_DEPR_SL, "5", "0", "10000", "0", "12", {2000, 2000, 2000, 2000, 2000}},
-        {FIN_DEPR_SYD, "5", "0", "10000", "0", "12",
+        {FIN_DEPR_SYD,
+         "5",
+         "0",
+         "10000",
+         "0",
+         "12",
          {third, 2666.666666667L, 2000, 1333.333333333L, 666.6666666667L}},
         {FIN_DEPR_SL, "5", "0", "10000", "0", "6", {1000, 2000, 2000, 2000, 2000, 1000}},
         {FIN_DEPR_FP, "5", "40", "10000", "0", "12", {4000, 2400, 1440, 864, 1296}},
         {FIN_DEPR_DB, "5", "200", "10000", "0", "12", {4000, 2400, 1440, 864, 1296}},
         {FIN_DEPR_FP, "3", "90", "10000", "1000", "12", {9000, 0, 0}},
         {FIN_DEPR_FP, "3", "90", "10000", "0", "12", {9000, 900, 100}},
-        {FIN_DEPR_SYD, "5", "0", "10000", "0", "6",
+        {FIN_DEPR_SYD,
+         "5",
+         "0",
+         "10000",
+         "0",
+         "6",
          {1666.666666667L, 3000, 2333.333333333L, 1666.666666667L, 1000, 333.3333333333L}},
         {FIN_DEPR_SL, "4", "0", "5000", "5000", "12", {0, 0, 0, 0}},
         {FIN_DEPR_SYD, "1", "0", "5000", "1000", "12", {4000}},
@@ -789,6 +801,39 @@ TEST_F(FinCalc, DepreciationSchedules) {
             EXPECT_EQ(as_ld(fin_depr_schedule_value(k + 1, 1)), k + 1);
         }
         EXPECT_TRUE(near(result, c.schedule[0], 1e-9L, 1e-9L)) << "year j = 1";
+    }
+}
+
+// SL1 is the first year's depreciation whatever year j asks for; the other methods answer year
+// j. n = 5, PV = 10000, FV = 0, YR1 = 6: SL1 = 1000 while year 2 is 2000.
+TEST_F(FinCalc, DepreciationResultOfYearJ) {
+    struct Case {
+        int32_t method;
+        const char *rate, *yr1, *year;
+        long double result;
+    };
+    const Case cases[] = {
+        {FIN_DEPR_SL, "0", "6", "2", 1000},
+        {FIN_DEPR_SL, "0", "6", "6", 1000},
+        {FIN_DEPR_SL, "0", "12", "3", 2000},
+        {FIN_DEPR_FP, "40", "12", "2", 2400},
+        {FIN_DEPR_FP, "40", "6", "1", 2000},
+        {FIN_DEPR_SYD, "0", "6", "2", 3000},
+        {FIN_DEPR_SYD, "0", "6", "6", 333.3333333333L},
+    };
+    for (const Case& c : cases) {
+        FinMem r = fin_mem_defaults();
+        r.n = n_("5");
+        r.rate = n_(c.rate);
+        r.pv = n_("10000");
+        r.fv = n_("0");
+        r.yr1 = n_(c.yr1);
+        r.year = n_(c.year);
+        int32_t rows = 0;
+        BcdNumber result{};
+        ASSERT_EQ(fin_depreciation_run(r, c.method, rows, result), 0) << c.method;
+        EXPECT_TRUE(near(result, c.result, 1e-9L, 1e-9L))
+            << c.method << " YR1 " << c.yr1 << " j " << c.year;
     }
 }
 

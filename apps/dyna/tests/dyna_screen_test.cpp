@@ -566,7 +566,7 @@ TEST_F(DynaApp, StoreKeepsWholeWordsAndTheBackgroundLink) {
     ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
     ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_DYNA), 0);
     EXPECT_EQ(dyna_mem_size(), 1518u);
-    const std::u16string path = u"\\fls0\\BACK.g3p";
+    const std::u16string path = u"\\fls0\\BACK.jq3";
     std::vector<uint16_t> link(path.begin(), path.end());
     link.push_back(0);
     ASSERT_EQ(item_background_write(link.data()), 0);

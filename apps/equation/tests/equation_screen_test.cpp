@@ -625,6 +625,23 @@ TEST_F(EquationApp, SolverListStoresItsVariablesAsTheyAreRead) {
         << "A holds the value as the list read it";
 }
 
+// On a variable row Ans, Mat and List open no value input: the digit after them starts it and
+// becomes the value.
+TEST_F(EquationApp, SolverValueRowIgnoresAnsMatAndList) {
+    ASSERT_TRUE(calc->type("F3 ALPHA XTT XTT - 1 EXE"));  // A X - 1: the cursor on A
+    const struct {
+        const char* keys;
+        const char* name;
+        double value;
+    } cases[] = {{"SHIFT NEG", "ans", 5}, {"SHIFT 1", "list", 6}, {"SHIFT 2", "mat", 7}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(calc->type(c.keys));
+        png(std::string("solver_ignored_") + c.name);
+        ASSERT_TRUE(calc->type(std::to_string(static_cast<int>(c.value)) + " EXE UP"));
+        EXPECT_EQ(alpha_value('A'), c.value) << c.keys;
+    }
+}
+
 // CLIP on the equation row selects the equation: COPY puts it in the clipboard as it stands,
 // CUT does the same and deletes it with its bounds.
 TEST_F(EquationApp, ClipOnTheSolverEquationRowCopiesOrCutsTheEquation) {
@@ -898,6 +915,11 @@ TEST(EquationSolverData, VariableListsOfEquations) {
         {{'A', '"'}, CALC_ERR_SYNTAX, {}},
         {{0x7F, 0x50, 'A'}, CALC_ERR_SYNTAX, {}},
         {{0xF9, 0x80, '(', 'A', ')'}, 0, {'A', 'l', 'u'}},
+        // Unit conversions (0xE701 and 0xE7B0 are units; 0xE718 and 0xE7B1 are not).
+        {{'A', 0xE7, 0x01, '=', '3'}, 0, {'A', 'l', 'u'}},
+        {{'A', 0xE7, 0xB0, 0x89, 'B'}, 0, {'A', 'B', 'l', 'u'}},
+        {{'A', 0xE7, 0x18}, CALC_ERR_SYNTAX, {}},
+        {{'A', 0xE7, 0xB1}, CALC_ERR_SYNTAX, {}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> text = c.text;

@@ -437,6 +437,8 @@ TEST_F(FinanceApp, DepreciationResultsTableAndGraph) {
     write(r);
     ASSERT_TRUE(calc->type("F1"));
     EXPECT_EQ(fin_depr_schedule_rows(), 6);
+    EXPECT_TRUE(near(fin_depr_schedule_value(1, 2), "1000"));
+    EXPECT_TRUE(near(fin_depr_schedule_value(2, 2), "2000"));
     png("depr_sl_partial");
     ASSERT_TRUE(calc->type("EXIT"));
     // The FP rate of n = 5, PV = 10000, FV = 1000 goes into I%.

@@ -1,4 +1,4 @@
-// The fixture of the point-plotting application's tests through the headless calculator: a
+// The fixture of Zurevoz Azod's tests through the headless calculator: a
 // calculator started on a fresh user folder, the application launched from the main menu, a
 // full-colour test picture opened, and readers of the point lists and the display.
 #pragma once

@@ -1,4 +1,4 @@
-// The names of the axes on the graph screen of the picture-plot application through the headless
+// The names of the axes on the graph screen of Zurevoz Azod through the headless
 // calculator: the right pane's graph against time names its axes "t" with "y" (T-Y) or "x"
 // (T-X), while the picture's pane keeps "x" and "y". The names are read from the plane they are
 // drawn into (the second graph plane), compared between the two graphs and with the picture's

@@ -76,6 +76,24 @@ TEST_F(PictPlotScreensTest, ViewWindowPagesAlternate) {
     EXPECT_EQ(pictplot_vwin_pages(*state_, &changed), KEY_CTRL_QUIT);
 }
 
+// Leaving the pages asks the status bar for the colour mode the screen had before them: full
+// colour over a picture, the plain mode otherwise.
+TEST_F(PictPlotScreensTest, ViewWindowPagesSetTheStatusColourWord) {
+    for (const uint8_t full : {1, 0}) {
+        status_full_colour_mode = full;
+        status_display_mode = 0;
+        int changed = 1;
+        script({F(6), KEY_CTRL_EXIT});
+        EXPECT_EQ(pictplot_vwin_pages(*state_, &changed), KEY_CTRL_EXIT);
+        EXPECT_EQ(status_display_mode,
+                  full != 0 ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                            : STATUS_DISPLAY_MODE_PENDING)
+            << int(full);
+    }
+    status_full_colour_mode = 0;
+    status_display_mode = 0;
+}
+
 TEST_F(PictPlotScreensTest, TimeSettingLimits) {
     struct Case {
         std::vector<int32_t> keys;

@@ -1,4 +1,4 @@
-// The point-plotting application's SETUP screen and Time Setting through the headless
+// Zurevoz Azod's SETUP screen and Time Setting through the headless
 // calculator: a point placed on a picture, the plot type changed on the SETUP screen (the marker
 // redrawn as a filled square and the SETUP item written), and the screens saved as PNGs.
 #include <gtest/gtest.h>

@@ -133,10 +133,19 @@ TEST_F(ProgDraw, WhiteColourPrefixIsRefused) {
 }
 
 TEST_F(ProgDraw, PixelsReadBackThroughPxlTest) {
-    // PxlTest( before anything was drawn: -1.
+    // PxlTest( before anything was drawn: nothing to test, the run stops with No Data.
     ProgRunResult r = run_program("PxlTest(1,1)->A");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.error, CALC_ERR_NO_DATA);
+
+    // A lit pixel reads 1 whatever its colour.
+    r = run_program(with_window("Blue PxlOn 40,60:Green PxlOn 40,61:Red PxlOn 40,62\n"
+                                "PxlTest(40,60)->A:PxlTest(40,61)->B:PxlTest(40,62)->C")
+                        .c_str());
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
-    EXPECT_TRUE(variable_is('A', "-1"));
+    EXPECT_TRUE(variable_is('A', "1"));
+    EXPECT_TRUE(variable_is('B', "1"));
+    EXPECT_TRUE(variable_is('C', "1"));
 
     r = run_program(
         with_window("PxlOn 50,60\nBlue PxlOn 50,61\nPxlOn 51,60:PxlOff 51,60\nPxlChg 52,60:"
@@ -220,7 +229,7 @@ TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_PROGRAM);
     EXPECT_EQ(graph_comgraph_count(), 2);
     EXPECT_EQ(graph_comgraph_type(1), 268);
-    EXPECT_TRUE(variable_is('A', "3"));  // program colour 3: red, drawn last over the origin
+    EXPECT_TRUE(variable_is('A', "1"));             // red, drawn last over the origin: a lit pixel
     EXPECT_EQ(plane_colour(142, 146), COLOR_BLUE);  // Y=X at x = -50
     EXPECT_EQ(plane_colour(142, 46), COLOR_RED);    // Y=-X at x = -50
     GraphFuncTable table{};
@@ -230,8 +239,8 @@ TEST_F(ProgDraw, GraphCommandsAreRecordedAndDrawn) {
 
     // Cls throws the drawing away.
     const ProgRunResult cleared = run_program("Cls\nPxlTest(1,1)->A");
-    ASSERT_EQ(cleared.ok, 1);
-    EXPECT_TRUE(variable_is('A', "-1"));
+    EXPECT_EQ(cleared.ok, 0);
+    EXPECT_EQ(cleared.error, CALC_ERR_NO_DATA);
     EXPECT_EQ(graph_comgraph_count(), 0);
 }
 

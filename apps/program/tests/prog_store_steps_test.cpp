@@ -62,6 +62,20 @@ TEST_F(ProgStoreSteps, LiteralAndJoinLengths) {
     });
 }
 
+// "" stored in a string is an empty string, not a missing one: its length is 0 and it starts
+// the usual join in a loop; only a string never stored is No Data.
+TEST_F(ProgStoreSteps, AnEmptyStringIsAString) {
+    run_prog_cases({
+        {"\"\"->Str 1\nStrLen(Str 1)->A", 0, {{'A', "0"}}},
+        {"\"AB\"->Str 1\n\"\"->Str 1\nStrLen(Str 1)->A", 0, {{'A', "0"}}},
+        {"\"\"->Str 2\nFor 1->I To 3\nStrJoin(Str 2,\"A\")->Str 2\nNext\nStrLen(Str 2)->A",
+         0,
+         {{'A', "3"}}},
+        {"\"\"->Str 2\nStr 2+\"BC\"->Str 3\nStrLen(Str 3)->A", 0, {{'A', "2"}}},
+        {"StrLen(Str 5)->A", CALC_ERR_NO_DATA, {}},
+    });
+}
+
 // The closing ']' of an element store may be left off at the end of the text; a colour before a
 // string allows no store; a colour before a list needs the list and, with an index, the element.
 TEST_F(ProgStoreSteps, OpenElementStoreAndColouredTargets) {

@@ -1,5 +1,5 @@
 // The graph records and calculation settings that the calculations from the statistical-graph
-// screen write in the point-plotting application: its own "@SG_CND" takes slot 0's switch and
+// screen write in Zurevoz Azod: its own "@SG_CND" takes slot 0's switch and
 // type and its "@SC_CND" stays as it was, while the statistics application's "G_CND" and
 // "C_CND" are left alone.
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-// The point-plotting application runs.
+// Zurevoz Azod runs.
 int point_plot_runs(const char* name) {
     return std::strcmp(name, FOLDER_PICTPLT) == 0 ? 1 : 0;
 }

@@ -581,12 +581,11 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
               0);
     // EXIT leaves the trace and the screen.
     ASSERT_TRUE(calc->type("EXIT"));
-    // GRAPH1 again, DefG and DRAW: Y-CAL with no regression drawn is the engine's on the function.
+    // GRAPH1 again, DefG and DRAW: Y-CAL with no regression drawn takes the function, the only
+    // curve, whose X entry opens at once.
     ASSERT_TRUE(calc->type("F1 F2 F6"));
     ASSERT_TRUE(calc->type("SHIFT F5 F1"));
     png("defg_ycal");
-    ASSERT_TRUE(calc->type("EXE"));
-    png("defg_ycal_exe");
     ASSERT_TRUE(calc->type("2 EXE"));
     png("defg_ycal_value");
     EXPECT_GT(
@@ -706,6 +705,80 @@ TEST_F(StatGraphScreen, YCalStepsBetweenRegressionGraphs) {
 }  // namespace
 
 namespace {
+
+// Y-CAL over the regression y = 2x - 1 and two functions drawn with DefG (Y1 = X, Y2 = -X):
+// three curves, each function a curve of its own; DOWN goes regression, Y1, Y2 and back to the
+// regression, UP from the regression to the last function. While Y-CAL runs the SHIFT menu is
+// the base menu; SKETCH opened from it ends Y-CAL.
+TEST_F(StatGraphScreen, YCalWalksTheRegressionAndEachFunction) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));    // GRAPH1, CALC, X, ax+b, DRAW
+    ASSERT_TRUE(calc->type("F2"));                   // DefG
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
+    ASSERT_TRUE(calc->type("F6"));                   // DRAW
+    ASSERT_EQ(records().graph[0].draw, 1);
+    ASSERT_EQ(records().graph[4].draw, 1);
+    const Window w{-0.5, 3.5, -3, 7};
+    const auto cursor_at = [&](double x, double y) {
+        return colour_in(w.column(x) - 4, w.row(y) - 4, w.column(x) + 4, w.row(y) + 4,
+                         COLOR_MAGENTA) > 0;
+    };
+    ASSERT_TRUE(calc->type("SHIFT F5 F1"));
+    png("ycal_three_curves");
+    EXPECT_EQ(fkey_current_base_menu(), 7);  // the screen's copy of the SHIFT menu
+    // The functions start at the x of the middle column, 1.5.
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("ycal_first_function");
+    EXPECT_TRUE(cursor_at(1.5, 1.5));
+    ASSERT_TRUE(calc->type("EXE 1 EXE"));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(1)));
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("ycal_second_function");
+    EXPECT_TRUE(cursor_at(1.5, -1.5));
+    ASSERT_TRUE(calc->type("EXE 1 EXE"));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(-1)));
+    // Past the last function: the regression again.
+    ASSERT_TRUE(calc->type("DOWN EXE 2 EXE"));
+    png("ycal_back_to_regression");
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(3)));
+    EXPECT_TRUE(cursor_at(2, 3));
+    // UP from the regression: the last function.
+    ASSERT_TRUE(calc->type("UP"));
+    EXPECT_TRUE(cursor_at(1.5, -1.5));
+    // SKETCH ends Y-CAL: the cursor goes, the screen's base menu comes back under SKETCH.
+    ASSERT_TRUE(calc->type("F4"));
+    png("ycal_sketch");
+    EXPECT_FALSE(cursor_at(1.5, -1.5));
+    EXPECT_EQ(fkey_current_base_menu(), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+}
+
+// V-Window and SETUP left unchanged during Y-CAL: the graph and the point come back on the
+// screen, and Y-CAL goes on.
+TEST_F(StatGraphScreen, YCalRedrawsAfterUnchangedSettings) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));  // GRAPH1, CALC, X, ax+b, DRAW
+    const Window w{-0.5, 3.5, -3, 7};
+    ASSERT_TRUE(calc->type("SHIFT F5 F1 2 EXE"));
+    const int scatter = colour_near(w.column(1), w.row(1), COLOR_BLUE);
+    ASSERT_GT(scatter, 0);
+    for (const char* keys : {"F3 EXIT", "SHIFT MENU EXIT"}) {  // V-Window, SETUP
+        ASSERT_TRUE(calc->type(keys));
+        png(std::string("ycal_after_") + (keys[0] == 'F' ? "vwindow" : "setup"));
+        EXPECT_EQ(colour_near(w.column(1), w.row(1), COLOR_BLUE), scatter) << keys;
+        EXPECT_GT(
+            colour_in(w.column(2) - 4, w.row(3) - 4, w.column(2) + 4, w.row(3) + 4, COLOR_MAGENTA),
+            0)
+            << keys;
+    }
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(5)));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
 
 // FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
 // data take the six colours in turn, the empty class between them takes no entry, so 5 is blue

@@ -287,6 +287,12 @@ TEST_F(StatTests, NormalPdGraphWindowAndYcal) {
     png("normal_pd_ycal");
     EXPECT_TRUE(near(alpha('X'), 1));
     EXPECT_TRUE(near(alpha('P'), std::exp(-0.5) / std::sqrt(2 * 3.14159265358979323846)));
+    // An x outside the view (-4.4 .. 4.4) is Out of Domain, and the input asks again.
+    ASSERT_TRUE(calc->type("5 EXE"));
+    png("normal_pd_ycal_outside");
+    EXPECT_TRUE(near(alpha('X'), 1));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("normal_pd_ycal_again");
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 

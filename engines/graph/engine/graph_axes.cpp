@@ -252,7 +252,7 @@ bool one_variable_graph_drawn(const GraphContext& ctx) {
     return false;
 }
 
-// The names of the two axes: "x" and "y"; a graph against time in the picture-plot application
+// The names of the two axes: "x" and "y"; a graph against time in Zurevoz Azod
 // "t" with "y" or "x"; "x" alone under a one-variable statistical graph.
 void axis_names(const GraphContext& ctx, bool pictplot, uint8_t (&hname)[2], uint8_t (&vname)[2]) {
     hname[0] = 'x';

@@ -23,7 +23,7 @@ constexpr uint8_t GRAPH_GRID_COLOUR = 3;
 constexpr uint8_t GRAPH_AXES_COLOUR = 0;
 
 // Draws grid, axes, ticks, names and scale numbers for the context's view and flags. The axes are
-// named "x" and "y"; a graph against time of the picture-plot application (GraphContext::
+// named "x" and "y"; a graph against time of Zurevoz Azod (GraphContext::
 // time_axis) "t" with "y" or "x"; the y axis has no name under a drawn one-variable statistical
 // graph (types 3..8 among the first four records of the Spreadsheet's or STAT's conditions) or a
 // distribution graph (GraphContext::dist_graph). Scale numbers need axes_mode Scale and the setup's

@@ -253,7 +253,7 @@ struct GraphContext {
     uint8_t sketch_style;
     uint8_t sketch_colour;  // 1..7, 0 the default colour
     uint8_t table_matrix;   // code of the table matrix item (35 GRAPHTBL)
-    // Set for one call on a graph of values against time (the point-plotting graph screen's
+    // Set for one call on a graph of values against time (Zurevoz Azod's graph screen's
     // right pane): GRAPH_TIME_AXIS_Y or _X names the readouts "T=" and "Y=" or "X="; 0 elsewhere.
     uint8_t time_axis;
     // Set while a distribution graph (a density curve of the statistical results or of a

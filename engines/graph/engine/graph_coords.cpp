@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 
@@ -207,5 +208,19 @@ int graph_number_to_int(const BcdNumber& number, int32_t& out_int) {
         for (int k = e + 2; k < 15 && !more; ++k) more = digit(w, k) != 0;
     }
     out_int = -whole - (more ? 1 : 0);
+    return 0;
+}
+
+int graph_number_to_int_wide(const BcdNumber& number, int32_t& out_int) {
+    const int small = graph_number_to_int(number, out_int);
+    if (small == 0 || number_is_error(number) || (number.bytes[0] & 0x80) != 0) return small;
+    // floor(v + 0.5) of a number of 1000 or more: its digits hold no fraction beyond the 15th.
+    BcdNumber rounded{};
+    number_unop(rounded, NUMOP_INTG, gnum_add(number, gnum_text("0.5")));
+    BcdWorkNumber w{};
+    number_to_work_a(rounded, w);
+    int32_t n = 0;
+    if (number_is_error(rounded) || number_to_int32(w, n) != 0) return small;
+    out_int = n;
     return 0;
 }

@@ -47,3 +47,6 @@ uint16_t graph_y_to_row_both(const GraphView& view, int32_t& out_row, const BcdN
 // 0 with out_int. 1 (too large and positive, or not a number) or -1 (too large and negative)
 // leave out_int unchanged.
 int graph_number_to_int(const BcdNumber& number, int32_t& out_int);
+// The same for any number that fits 32 bits (step numbers, table rows): the pixel conversions
+// keep to graph_number_to_int, whose 1000 is their bound.
+int graph_number_to_int_wide(const BcdNumber& number, int32_t& out_int);

@@ -156,10 +156,12 @@ int read_domain(GraphContext& ctx, int n, const uint8_t*& p) {
     BcdNumber a{};
     BcdNumber b{};
     uint8_t stop = 0;
-    int code = bracketed_value(p, a, of_t ? nullptr : &lowest, stop);
+    // An omitted bound is the lowest or highest number, for a graph of T or θ too: its T range
+    // then bounds it alone.
+    int code = bracketed_value(p, a, &lowest, stop);
     if (code != 0) return code;
     if (stop != ',') return CALC_ERR_SYNTAX;
-    code = bracketed_value(p, b, of_t ? nullptr : &highest, stop);
+    code = bracketed_value(p, b, &highest, stop);
     if (code != 0) return code;
     // The closing bracket may be left out at the end of the text.
     if ((stop != ']' && stop != 0) || *p != 0) return CALC_ERR_SYNTAX;

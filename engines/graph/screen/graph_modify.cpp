@@ -470,7 +470,7 @@ int graph_modify_command(GraphContext& ctx) {
     const int count = graph_modify_letters_scan(graph_entry_text(ctx, index), letters);
     int r = graph_modify_loop(count, ctx, index, letters);
     if (graph_app_is(FOLDER_PICTPLT) != 0) {
-        // The picture-plot application settles its screen and its records itself.
+        // Zurevoz Azod settles its screen and its records itself.
     } else if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
         graph_work_reset();
     } else {

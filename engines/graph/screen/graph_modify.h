@@ -22,7 +22,7 @@ constexpr int GRAPH_MODIFY_LETTERS = 5;
 
 // The MODIFY command of the graph key loop: the graph found, its letters collected and the loop
 // run; afterwards the screen is drawn again (QUIT, AC and a changed setting discard the graph
-// work records instead). In the picture-plot application, which settles its own screen and
+// work records instead). In Zurevoz Azod, which settles its own screen and
 // records by the answer, neither. The loop's result; -11 after an error box.
 int graph_modify_command(GraphContext& ctx);
 // The graph to modify: 0 with its index (its entry gets GRAPH_F_SINGLE); 85 when an entry is an

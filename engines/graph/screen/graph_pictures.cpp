@@ -138,7 +138,7 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
         graph_planes_compose(0, planes);
     }
-    // The picture-plot application says itself whether its screen is in full colour; elsewhere a
+    // Zurevoz Azod says itself whether its screen is in full colour; elsewhere a
     // background picture with a fade level makes it so.
     const bool full_colour = graph_app_is(FOLDER_PICTPLT) != 0
                                  ? (options & GRAPH_PICTURE_FULL_COLOUR) != 0

@@ -34,7 +34,7 @@ constexpr uint32_t GRAPH_PICTURE_OVERHEAD = 348;
 constexpr int GRAPH_PICTURE_OVERWRITE = 1;  // do not ask before replacing a file
 constexpr int GRAPH_PICTURE_COMPOSED = 2;   // the display already shows the graph
 // The display shows a full-colour picture that the graph screen's own background does not tell
-// (the picture-plot application's screen): the picture is saved in full colour.
+// (Zurevoz Azod's screen): the picture is saved in full colour.
 constexpr int GRAPH_PICTURE_FULL_COLOUR = 4;
 
 // The storage path of picture memory n.

@@ -392,7 +392,7 @@ bool enter_value(Trace& t, KeyCode first) {
         const int r = gsolve_value_entry(t.ctx, t.index, first, 1, t.command, row);
         graph_band_restore(band);
         int32_t k = 0;
-        if (r != 0 || graph_number_to_int(row, k) != 0) return false;
+        if (r != 0 || graph_number_to_int_wide(row, k) != 0) return false;
         t.point = std::clamp<int32_t>(k, 1, static_cast<int32_t>(e.aux));
         return true;
     }
@@ -536,7 +536,7 @@ int undo_point(Trace& t) {
 
 // EXE during Tangent and Normal: the line through the point drawn into the planes, its equation
 // read out with the next pass. 0; -6 after the box of a slope that is no number; -11 (-14 in
-// the picture-plot application) after the box of a failed drawing.
+// Zurevoz Azod) after the box of a failed drawing.
 int draw_line(Trace& t) {
     if (t.command == GRAPH_CMD_TANGENT_DRAWN) t.command = GRAPH_CMD_TANGENT;
     if (t.command == GRAPH_CMD_NORMAL_DRAWN) t.command = GRAPH_CMD_NORMAL;
@@ -639,7 +639,7 @@ int32_t graph_trace_step_index(int index, const GraphContext& ctx, const BcdNumb
     (void)graph_func_domain_range(ctx, nullptr, start, end, index);
     const BcdNumber q = gnum_clean(gnum_div(gnum_clean(gnum_sub(t, start)), ctx.view.tpitch));
     int32_t n = 0;
-    if (graph_number_to_int(q, n) != 0) return 0;
+    if (graph_number_to_int_wide(q, n) != 0) return 0;
     return n;
 }
 

@@ -41,8 +41,8 @@ int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int
 int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key);
 
 // 1 when trace of `command` may scroll the view under the cursor: a full screen (no split), a
-// command that may leave the view (neither the upper integral bound 346 nor 369), not the
-// picture-plot application, and every entry in use a Y= graph that is neither table points nor
+// command that may leave the view (neither the upper integral bound 346 nor 369), not
+// Zurevoz Azod, and every entry in use a Y= graph that is neither table points nor
 // a conic; else 0.
 int graph_trace_may_scroll(int32_t command, const GraphContext& ctx);
 
@@ -77,7 +77,7 @@ int graph_trace_next_func(const GraphContext& ctx, int& element, int& index, int
                                               int& element, bool down);
 // The keys every cursor loop of the graph screen answers alike: EXIT (-2), QUIT (-1), AC
 // (31062), PASTE (377 in Graph on a single graph), V-Window and SETUP (-14 when they changed
-// something; the key itself in the picture-plot application), G<->T (-11), the picture store
+// something; the key itself in Zurevoz Azod), G<->T (-11), the picture store
 // popup and the examination box; the other control codes 30000..30199 do nothing. Answers the
 // loop's result: 0 the loop goes on; else the code above, or the key itself when it lies outside
 // the control range (for the screen's key loop).

@@ -71,7 +71,7 @@ int32_t recursion_row_of(const GraphContext& ctx, int index, const BcdNumber& n,
     error = CALC_ERR_DOMAIN;
     if (number_is_error(n) || gnum_is_negative(n)) return 0;
     int32_t whole = 0;
-    if (graph_number_to_int(n, whole) == 0 && !gnum_eq(gnum_int(whole), n)) {
+    if (graph_number_to_int_wide(n, whole) == 0 && !gnum_eq(gnum_int(whole), n)) {
         error = CALC_ERR_NOT_INTEGER;
         return 0;
     }

@@ -40,7 +40,7 @@ int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphConte
 // The area between entry `index` and the x axis (or between the selection's two graphs) from the
 // context's lower to its upper integral bound (put in increasing order first), shaded in the
 // graph's colour; the shaded entry is drawn in line style `style` (GRAPH_STYLE_NOTHING: no
-// line). 0, or after the error box -11 (-14 in the picture-plot application).
+// line). 0, or after the error box -11 (-14 in Zurevoz Azod).
 int gsolve_shade_one(GraphContext& ctx, int index, int style);
 int gsolve_shade_between(GraphContext& ctx, const GraphSolveSel& sel, int style);
 // The second EXE of ∫dx with ROOT bounds (one graph) or INTSECT bounds (two graphs: the first
@@ -64,7 +64,7 @@ void gsolve_readout_second(const GraphSolveSel& sel, int32_t command, const Grap
 
 // Runs a solving command (30240..30247, 30262 and 30263) on the graph screen. Answers for the
 // screen's key loop: -1 QUIT, -2 EXIT (also a cancelled value entry, or an evaluation error of the
-// selection), -6 go on (nothing qualifies; in the picture-plot application also after an error),
+// selection), -6 go on (nothing qualifies; in Zurevoz Azod also after an error),
 // -11 after an error box (" Not Found" when the first search finds nothing), -13 AC, -14 the
 // V-Window or SETUP changed, 377 PASTE, or a command key for the loop to run.
 int graph_solve_run(GraphContext& ctx, int32_t command);

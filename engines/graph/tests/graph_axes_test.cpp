@@ -182,7 +182,7 @@ int axes_current_is(const char* name) {
     return std::strcmp(name, axes_running_app) == 0 ? 1 : 0;
 }
 
-// The names of the axes by what is drawn: the picture-plot application names a graph against
+// The names of the axes by what is drawn: Zurevoz Azod names a graph against
 // time "t" with "y" or "x" (in its second plane); STAT leaves the y axis unnamed under a drawn
 // one-variable statistical graph (types 3..8 among the first four) and under a distribution
 // graph. Each name is compared with the plain "x" and "y" of the Graph application.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engines/graph/engine/graph_coords.h"
@@ -25,26 +26,44 @@ bool same(const BcdNumber& a, const BcdNumber& b) {
 
 // ---- Conversions ------------------------------------------------------------------------------
 
+struct IntegerCase {
+    const char* value;
+    int result;
+    int32_t integer;
+};
+
+// Each case through the conversion, and an error value, which leaves the integer alone.
+template <size_t N>
+void expect_integers(int (*convert)(const BcdNumber&, int32_t&), const IntegerCase (&cases)[N]) {
+    for (const IntegerCase& c : cases) {
+        int32_t n = 77;
+        EXPECT_EQ(convert(gnum_text(c.value), n), c.result) << c.value;
+        EXPECT_EQ(n, c.integer) << c.value;
+    }
+    int32_t n = 77;
+    EXPECT_EQ(convert(gnum_error(3), n), 1);
+    EXPECT_EQ(n, 77);
+}
+
 TEST(GraphCoords, NumberToIntegerRoundsHalvesUpward) {
-    struct Case {
-        const char* value;
-        int result;
-        int32_t integer;
-    };
-    const Case cases[] = {
+    const IntegerCase cases[] = {
         {"2.5", 0, 3},       {"-2.5", 0, -2}, {"-2.53", 0, -3},  {"-2.503", 0, -3},
         {"0.5", 0, 1},       {"-0.5", 0, 0},  {"0.49", 0, 0},    {"-0.51", 0, -1},
         {"0.04", 0, 0},      {"-0.04", 0, 0}, {"0", 0, 0},       {"999.5", 0, 1000},
         {"-999.4", 0, -999}, {"1000", 1, 77}, {"-1000", -1, 77}, {"12.5000000000001", 0, 13},
     };
-    for (const Case& c : cases) {
-        int32_t n = 77;
-        EXPECT_EQ(graph_number_to_int(gnum_text(c.value), n), c.result) << c.value;
-        EXPECT_EQ(n, c.integer) << c.value;
-    }
-    int32_t n = 77;
-    EXPECT_EQ(graph_number_to_int(gnum_error(3), n), 1);
-    EXPECT_EQ(n, 77);
+    expect_integers(graph_number_to_int, cases);
+}
+
+// The wide form agrees below 1000 and goes on to the 32-bit range: step numbers and table rows.
+TEST(GraphCoords, WideNumberToIntegerGoesPastAThousand) {
+    const IntegerCase cases[] = {
+        {"2.5", 0, 3},          {"-2.5", 0, -2},         {"999.5", 0, 1000},
+        {"1000", 0, 1000},      {"1000.5", 0, 1001},     {"-1000.5", 0, -1000},
+        {"-1000.51", 0, -1001}, {"32767.4", 0, 32767},   {"2147483647", 0, 2147483647},
+        {"2147483648", 1, 77},  {"-2147483649", -1, 77}, {"1E20", 1, 77},
+    };
+    expect_integers(graph_number_to_int_wide, cases);
 }
 
 class GraphConversions : public GraphDrawTest {
@@ -379,8 +398,11 @@ TEST_F(GraphEval, TRangeClampAndStepNumbers) {
     } cases[] = {
         {"0", "10", "0.5", "2.6", "2.6", 5},    // 5.2
         {"0", "10", "0.5", "2.75", "2.75", 6},  // 5.5 rounds up
-        {"0", "10", "0.5", "12", "10",
-         24},  // the step of T as given    {"0", "10", "0.5", "-1", "0", -2},
+        {"0", "10", "0.5", "12", "10", 24},     // the step of T as given
+        {"0", "10", "0.5", "-1", "0", -2},
+        {"0", "2000", "1", "1000", "1000", 1000},  // past 999
+        {"0", "2000", "1", "1999.5", "1999.5", 2000},
+        {"0", "40000", "1", "32800", "32800", 32800},
         {"10", "0", "-0.5", "12", "10", -4},  // a falling range
         {"10", "0", "-0.5", "4", "4", 12},
     };
@@ -479,6 +501,24 @@ TEST_F(GraphPrepare, ParametricDomainNarrowsTheTRange) {
     EXPECT_EQ(graph_t_in_range(ctx, gnum_int(6), 0), GRAPH_T_OUTSIDE);
     EXPECT_EQ(graph_t_in_range(ctx, gnum_int(3), 0), 0);
     EXPECT_EQ(graph_t_in_domain(gnum_text("5.4"), ctx, 0), 0);
+}
+
+// An omitted start of a polar or parametric domain is the lowest number: every T up to the end
+// lies inside, and the T range keeps its own start.
+TEST_F(GraphPrepare, AnOmittedTStartIsTheLowestNumber) {
+    set_t_range("0", "10", "1");
+    for (const auto& [text, type] :
+         {std::pair{"T\\xF6T,[,5]", GFUNC_TYPE_PARAM}, std::pair{"1,[,5]", GFUNC_TYPE_R}}) {
+        SCOPED_TRACE(text);
+        ASSERT_EQ(prepare(text, type), 0);
+        BcdNumber start{};
+        ASSERT_EQ(graph_func_domain_bound(0, *ctx.funcs, start, 0), 0);
+        EXPECT_TRUE(same(start, gnum_lowest()));
+        EXPECT_TRUE(same(ctx.view.tmin_dom, gnum_int(0)));
+        EXPECT_TRUE(same(ctx.view.tmax_dom, gnum_int(5)));
+        EXPECT_EQ(graph_t_in_range(ctx, gnum_int(-3), 0), 0);
+        EXPECT_EQ(graph_t_in_range(ctx, gnum_int(6), 0), GRAPH_T_OUTSIDE);
+    }
 }
 
 }  // namespace

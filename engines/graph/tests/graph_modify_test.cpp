@@ -189,7 +189,7 @@ TEST_F(GraphModifyScreen, SteppingPastTheRangeKeepsTheCoefficient) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
-// AC ends MODIFY: the graph work records go, except in the picture-plot application, which
+// AC ends MODIFY: the graph work records go, except in Zurevoz Azod, which
 // settles its screen and records by MODIFY's answer itself.
 TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
     const struct {

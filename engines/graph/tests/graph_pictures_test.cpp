@@ -104,7 +104,7 @@ int running_picture_plot(const char* name) {
     return std::strcmp(name, "@PICTPLT") == 0 ? 1 : 0;
 }
 
-// The picture-plot application tells whether its screen is in full colour; elsewhere the option
+// Zurevoz Azod tells whether its screen is in full colour; elsewhere the option
 // is not looked at (a background picture with a fade level decides).
 TEST_F(GraphPictures, FullColourWhenThePicturePlotSaysSo) {
     const struct {

@@ -288,6 +288,28 @@ TEST_F(GraphScreen, TraceStepsParametricAndPolarGraphsByThePitch) {
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
+// Step numbers past 999: over T 0..2000 by 1, RIGHT from a typed T = 998 walks on to 999, 1000
+// and 1001 (never back to the start of the range).
+TEST_F(GraphScreen, TraceStepsPastAThousandPitches) {
+    system_state.derivative_display = 1;
+    system_state.axes = 1;
+    set_window("0", "2000", "-1", "3");
+    set_t_range("0", "2000", "1");
+    store_selected(1, "T\\xF61", GFUNC_TYPE_PARAM);
+    open(GRAPH_APP_DRAW);
+    press({30210, '9', '9', '8', KEY_CTRL_EXE});
+    EXPECT_TRUE(shows_text(0, 150, "T=998"));
+    for (const char* t : {"T=999", "T=1000", "T=1001"}) {
+        press({KEY_CTRL_RIGHT});
+        EXPECT_TRUE(shows_text(0, 150, t)) << t;
+    }
+    save("trace_past_a_thousand");
+    EXPECT_TRUE(gnum_eq(graph_variable('T'), gnum_int(1001)));
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(0, 150, "T=1000"));
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
 TEST_F(GraphScreen, TypedValueOutsideTheWindowIsRefusedAndAskedAgain) {
     system_state.derivative_display = 1;
     store_selected(1, "x^2", GFUNC_TYPE_Y);
