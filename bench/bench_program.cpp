@@ -37,7 +37,7 @@ void BM_ProgramLoop(benchmark::State& state) {
         ProgTextScreen screen{};
         prog_textscreen_reset(screen, 0);
         CalcValue value{};
-        if (prog_run(&cursor, value, PROG_RUN_BY_NAME, screen) == 0) {
+        if (prog_run(&cursor, value, PROG_RUN_BY_NAME, screen, kGraphProfileNone) == 0) {
             state.SkipWithError("the program stopped with an error");
             break;
         }

@@ -13,10 +13,16 @@ const LinedocHost& runmat_linedoc_host() {
     return host;
 }
 
+const LinedocHost& calcapp_linedoc_host() {
+    static const LinedocHost host = {notebook_command,    notebook_line_menus,      notebook_save,
+                                     calcapp_catalog_run, runmat_run_document_line, nullptr};
+    return host;
+}
+
 int linedoc_runmat_editor() {
     return linedoc_run_document("RUN2D1", linedoc_runmat_menus(), 7, &runmat_linedoc_host());
 }
 
 int notebook_notes_strip() {
-    return linedoc_run_document("TEXT1", linedoc_notes_menus(), 6, &runmat_linedoc_host());
+    return linedoc_run_document("TEXT1", linedoc_notes_menus(), 6, &calcapp_linedoc_host());
 }

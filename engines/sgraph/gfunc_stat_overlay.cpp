@@ -62,23 +62,24 @@ bool any_selected() {
 }
 
 struct Overlay {
+    const GraphProfile& profile;
     bool linear = system_state.linear_input == 1;
     GfuncListCursor cursor{};
     GfuncLinearPage page{};
 
     void draw() {
         disp_fill_content(COLOR_WHITE);
-        gfunc_list_show(cursor, page, linear);
+        gfunc_list_show(profile, cursor, page, linear);
     }
     void move(int32_t key) { gfunc_list_cursor_key(cursor, page, key, linear); }
     // Edits the cursor's row; -1 after QUIT, 1 when a text was stored, else 0.
     int edit(KeyCode key, int is_char) {
         if (linear) {
-            const int r = gfunc_edit_linear_next(key, is_char, page, cursor);
+            const int r = gfunc_edit_linear_next(profile, key, is_char, page, cursor);
             return r == -1 ? -1 : r == 0 ? 1 : 0;
         }
         if (gfunc_effective_type(cursor.function) != GFUNC_TYPE_Y) return 0;
-        const int r = gfunc_edit_math(key, is_char, cursor);
+        const int r = gfunc_edit_math(profile, key, is_char, cursor);
         if (r == KEY_CTRL_QUIT) return -1;
         if (r == GFUNC_EDIT_STORED_DOWN) {
             gfunc_list_scroll_key(cursor, GFUNC_EDIT_STORED_DOWN, 1);
@@ -96,7 +97,7 @@ const FkeyMenu& gfunc_stat_overlay_root(const char* folder) {
     return logger ? kLoggerRoot : kRoot;
 }
 
-int32_t gfunc_stat_overlay_list(int& changed) {
+int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     changed = 0;
     const KeyMask saved_mask = key_mask;
     key_mask = 0;
@@ -113,7 +114,7 @@ int32_t gfunc_stat_overlay_list(int& changed) {
     (void)fkey_set_alpha_menu(0);
     // The functions drawn over the statistical graphs are functions of X.
     system_state.func_type = 0;
-    Overlay o;
+    Overlay o{profile};
     gfunc_convert_all(o.linear ? 0 : 1);
     gfunc_cursor_init(o.cursor);
     gfunc_cursor_from_type(o.cursor);

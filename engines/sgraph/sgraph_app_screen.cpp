@@ -584,10 +584,11 @@ int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
     return result;
 }
 
-int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& error,
-                        int compute) {
+int32_t sgraph_draw_all(const GraphProfile& profile, StatGraphListExt* ext,
+                        StatGraphListRecord* graph, int& error, int compute) {
     error = 0;
     GraphContext ctx{};
+    ctx.profile = &profile;
     int graph_class = 0;
     if (compute == 0) {
         if (const int code = sgraph_context_ready(graph, ctx, false)) {
@@ -643,9 +644,10 @@ int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& 
     return sgraph_app_screen(ext, ctx, error, graph, graph_class);
 }
 
-int32_t sgraph_draw_all_checked(int compute, StatGraphListExt* ext, StatGraphListRecord* graph) {
+int32_t sgraph_draw_all_checked(const GraphProfile& profile, int compute, StatGraphListExt* ext,
+                                StatGraphListRecord* graph) {
     int error = 0;
-    const int32_t r = sgraph_draw_all(ext, graph, error, compute);
+    const int32_t r = sgraph_draw_all(profile, ext, graph, error, compute);
     switch (r) {
         case SGRAPH_APP_WINDOW_CHANGED:
         case SGRAPH_APP_QUIT:

@@ -6,7 +6,6 @@
 
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/graph/screen/graph_readout.h"
@@ -29,7 +28,6 @@
 #include "number/calc_value.h"
 #include "number/number_utils.h"
 #include "statlib/stat_lists.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
@@ -326,7 +324,7 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     const int32_t menu = fkey_current_menu();
     if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
     bar_menu = menu;
-    graph_band_save(band);
+    graph_band_save(band, graph_profile(t.ctx));
     if (is_box(g.type)) {
         char text[40] = {};
         graph_readout_value_text(x, text);
@@ -481,8 +479,8 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
 constexpr int PLOTTED_COLOUR_LIST = 3;
 constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
 
-bool in_point_plotting() {
-    return graph_app_is(FOLDER_PICTPLT) != 0;
+bool in_point_plotting(const GraphContext& ctx) {
+    return graph_profile(ctx).stat_records == GraphStatRecords::PointPlot;
 }
 
 // FORMAT on point k of the point-plotting application's Scatter graph: the point's own colour,
@@ -509,7 +507,7 @@ int32_t plotted_point_format(Trace& t) {
 
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
-    if (in_point_plotting() && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
+    if (in_point_plotting(t.ctx) && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
     if (t.ext == nullptr) return 0;
     // The linked colours as they are, so that the answer No can put them back.
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
@@ -649,7 +647,7 @@ int32_t trace_loop(Trace& t) {
                 break;
             default: {
                 // The point-plotting application runs F1, V-Window, SETUP and G<->T itself.
-                if (in_point_plotting()) {
+                if (in_point_plotting(t.ctx)) {
                     if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
                     if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;
                 }
@@ -681,7 +679,7 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
             result = SGRAPH_TRACE_AC;
             return true;
         case KEY_CTRL_EXE:
-            if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) return false;
+            if (!graph_profile(ctx).program_screen) return false;
             result = SGRAPH_TRACE_EXE;
             return true;
         case CMD_TRACE:
@@ -693,7 +691,7 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
             result = SGRAPH_TRACE_CHANGED;
             return true;
         case KEY_SETUP:
-            if (graph_setup_screen() == 0) return false;
+            if (graph_setup_screen(ctx) == 0) return false;
             result = SGRAPH_TRACE_CHANGED;
             return true;
         case KEY_GRAPH_TEXT:

@@ -203,6 +203,7 @@ TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
     // Draws the axes alone and reads the regions of the two names.
     const auto names = [&](const char* app, uint8_t time_axis, int dist_word) {
         axes_running_app = app;
+        ctx.profile = &test_app_profile(app);
         ctx.time_axis = time_axis;
         ctx.dist_graph = static_cast<uint8_t>(dist_word);
         std::memset(graph_planes, 0xFF, sizeof graph_planes);

@@ -31,8 +31,8 @@ inline BcdNumber graph_variable(uint8_t code) {
     return out;
 }
 
-// The running application as the key wait's hooks report it (none unless a test asks).
-inline const char* graph_screen_running_app = "";
+// The running application as the key wait's hooks report it (graph_screen_running_app of
+// graph_test_support.h, none unless a test asks).
 inline int graph_screen_current_is(const char* name) {
     return std::strcmp(name, graph_screen_running_app) == 0 ? 1 : 0;
 }
@@ -75,7 +75,7 @@ class GraphScreen : public GraphDrawTest {
         done_ = false;
         screen_ = std::thread([this, mode] {
             int error = 0;
-            result_ = graph_app_main(mode, &error);
+            result_ = graph_app_main(graph_test_profile(), mode, &error);
             done_ = true;
         });
         ASSERT_TRUE(host_.wait_idle_after(seen, 30000));

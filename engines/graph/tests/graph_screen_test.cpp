@@ -85,7 +85,7 @@ TEST_F(GraphScreen, NothingSelectedShowsTheErrorAndGoesBack) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_ERROR_SHOWN);
     // Resume with nothing drawn has nothing to show.
     int error = 0;
-    EXPECT_EQ(graph_app_main(GRAPH_APP_RESUME, &error), GRAPH_NOTHING);
+    EXPECT_EQ(graph_app_main(graph_test_profile(), GRAPH_APP_RESUME, &error), GRAPH_NOTHING);
 }
 
 TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
