@@ -52,7 +52,7 @@ void runmat_entry(int mode, uint16_t sub_index) {
 // host's strip kinds.
 void notebook_entry(int mode, uint16_t sub_index) {
     static const LinedocHost host = [] {
-        LinedocHost services = calcapp_linedoc_host();
+        LinedocHost services = notebook_linedoc_host();
         services.strips = &app_strip_source();
         return services;
     }();

@@ -112,7 +112,8 @@ struct GraphProfile {
     bool records_trace_points = true;
     // The data logger's graphs: thin lines kept in their own plane, no axes, a black regression.
     bool data_logger = false;
-    // The line style of the axes (GRAPH_STYLE_ of engine/graph_context.h; 18 thin).
+    // The line style of the axes (GRAPH_STYLE_ of engine/graph_context.h; the default is
+    // GRAPH_STYLE_THIN, which graph_view.cpp checks).
     uint8_t axis_style = 18;
     // The application keeps its picture in the second plane: the axes are drawn there, the
     // masked checker shades through it, no background picture is loaded, a split screen shows
@@ -153,7 +154,8 @@ struct GraphProfile {
     bool circle_error_leaves = false;
     GraphColourRecord colour_record = GraphColourRecord::Graph;
     // The status-bar indicator word of the graph screens (GRAPH_INDICATORS_ of
-    // screen/graph_texts.h); 0: the status bar is left as the application keeps it.
+    // screen/graph_texts.h; the default is GRAPH_INDICATORS_GRAPH, which graph_texts.cpp checks);
+    // 0: the status bar is left as the application keeps it.
     int32_t status_indicators = 119;
     // The SHIFT family that a program's graph screen leaves to its caller after graphs were
     // drawn; 0 keeps the caller's.

@@ -40,7 +40,7 @@ constexpr FkeyMenu kRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
                              {305, FKEY_KIND_OPEN_MENU, 1},
                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                              {19, FKEY_KIND_CONTROL, CODE_DRAW}}};
-// In the data logger's folders the root has no STYLE; F3 gives the character 0x7FF0.
+// For the data logger the root has no STYLE; F3 gives the character 0x7FF0.
 constexpr FkeyMenu kLoggerRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
                                    {56, FKEY_KIND_CONTROL, CODE_DELETE},
                                    {622, FKEY_KIND_CHAR, 0x7FF0},
@@ -91,10 +91,8 @@ struct Overlay {
 
 }  // namespace
 
-const FkeyMenu& gfunc_stat_overlay_root(const char* folder) {
-    const bool logger =
-        std::strcmp(folder, FOLDER_TRAX4) == 0 || std::strcmp(folder, "@T-RAX5") == 0;
-    return logger ? kLoggerRoot : kRoot;
+const FkeyMenu& gfunc_stat_overlay_root(const GraphProfile& profile) {
+    return profile.data_logger ? kLoggerRoot : kRoot;
 }
 
 int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
@@ -105,7 +103,7 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[2] = {};
     fkey_save_app_menus(0, 1, saved_menus);
-    fkey_register_menu(0, &gfunc_stat_overlay_root(running_app_folder));
+    fkey_register_menu(0, &gfunc_stat_overlay_root(profile));
     fkey_register_menu(1, &kStyleMenu);
     (void)fkey_set_optn_menus(16);
     (void)fkey_set_vars_menus(2);

@@ -448,7 +448,7 @@ int32_t key_loop(Screen& s, int& error) {
                 if (r == -1) return SGRAPH_APP_QUIT;
                 status_dirty = 1;
                 if (r != 0) break;
-                if (const int code = sgraph_slot4_enable(s.graph)) {
+                if (const int code = sgraph_slot4_enable(graph_profile(s.ctx), s.graph)) {
                     err_raise(code);
                     break;
                 }
@@ -620,7 +620,7 @@ int32_t sgraph_draw_all(const GraphProfile& profile, StatGraphListExt* ext,
         }
     }
     int32_t outcome = 0;
-    if (const int code = sgraph_prepare_graphs(vwin, ext, 0, graph, outcome, 0)) {
+    if (const int code = sgraph_prepare_graphs(profile, vwin, ext, 0, graph, outcome, 0)) {
         error = code;
         return SGRAPH_APP_ENDED;
     }

@@ -1,7 +1,7 @@
 // Calculations started from the statistical-graph screen: the one- and two-variable statistics
 // and the regressions of a graph on screen, their result page (with DRAW, and COPY for the
 // regressions), and the regression curve that DRAW adds to the screen as graph slot 0 (caption
-// "Regression", blue). The chosen graph's data are written into the running application's
+// "Regression", blue). The chosen graph's data are written into the application's
 // calculation settings first ("C_CND", or the Spreadsheet's "@SC_CND" ranges), so that its own
 // CALC finds them afterwards. Calculator thread only.
 #pragma once

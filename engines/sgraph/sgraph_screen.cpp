@@ -87,7 +87,8 @@ int draw(const GraphProfile& profile, StatGraphSet& set, bool ask, int32_t& resu
     if (const int code = sgraph_graph_class_check(set.graph, graph_class)) return code;
     if (const int code = sgraph_pie_store_check(set.ext, set.graph)) return code;
     int32_t outcome = 0;
-    if (const int code = sgraph_prepare_graphs(vwin, set.ext, ask ? 0 : 1, set.graph, outcome, 0)) {
+    if (const int code =
+            sgraph_prepare_graphs(profile, vwin, set.ext, ask ? 0 : 1, set.graph, outcome, 0)) {
         return ask ? SHOWN_ERROR : code;
     }
     result = outcome;

@@ -229,7 +229,9 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(graph_profile(ctx), start, width) != 0) {
+                return CALC_ERR_MEMORY;
+            }
             BcdNumber low{};
             if (const uint16_t code = stat_list_element_read(index, low, sgraph_slot_list(slot, 0)))
                 return code;
@@ -361,11 +363,11 @@ int32_t redrawn(GraphContext& ctx, const StatGraphListRecord* graph, const StatG
 
 // The colour of the traced class of a linked Hist or Broken graph: every data value in it (and its
 // frequency element in link mode 1). 0 or 4.
-int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint32_t k,
-                   uint8_t colour) {
+int class_recolour(const GraphProfile& profile, const StatGraphListRecord& g,
+                   const StatGraphListExt& e, uint32_t k, uint8_t colour) {
     BcdNumber start{};
     BcdNumber width{};
-    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(profile, start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber low =
         gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
     const BcdNumber high =
@@ -514,8 +516,8 @@ int32_t format_stop(Trace& t) {
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
         if (!colour_pick(colour)) return 0;
-        if (const int code =
-                class_recolour(g, t.ext[t.slot], static_cast<uint32_t>(t.stop), colour)) {
+        if (const int code = class_recolour(graph_profile(t.ctx), g, t.ext[t.slot],
+                                            static_cast<uint32_t>(t.stop), colour)) {
             err_raise(code);
             return 0;
         }

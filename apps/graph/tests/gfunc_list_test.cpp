@@ -22,6 +22,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 
@@ -76,9 +77,9 @@ TEST_F(GfuncList, CursorTextTakesThePartOfTheRow) {
     }
 }
 
-// The root menu of the list over the statistical graphs by application folder: the data
+// The root menu of the list over the statistical graphs by the application's profile: the data
 // logger's has a character key on F3 and no STYLE.
-TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
+TEST_F(GfuncList, StatOverlayRootMenuByProfile) {
     struct Key {
         int16_t label;
         int32_t kind;
@@ -96,22 +97,23 @@ TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                            {19, FKEY_KIND_CONTROL, 4}};
+    constexpr GraphProfile kLogger{.data_logger = true};
     const struct {
-        const char* folder;
+        const char* name;
+        const GraphProfile& profile;
         const Key* keys;
-    } cases[] = {{"@STAT", plain},
-                 {"@SSHEET", plain},
-                 {"@T-RAX4", logger},
-                 {"@T-RAX5", logger},
-                 {"@T-RAX6", plain}};
+    } cases[] = {{"STAT", test_app_profile("@STAT"), plain},
+                 {"Spreadsheet", test_app_profile("@SSHEET"), plain},
+                 {"data logger", kLogger, logger},
+                 {"none", kGraphProfileNone, plain}};
     for (const auto& c : cases) {
-        const FkeyMenu& menu = gfunc_stat_overlay_root(c.folder);
+        const FkeyMenu& menu = gfunc_stat_overlay_root(c.profile);
         for (int f = 0; f < 6; ++f) {
-            EXPECT_EQ(menu.items[f].label, c.keys[f].label) << c.folder << " F" << f + 1;
+            EXPECT_EQ(menu.items[f].label, c.keys[f].label) << c.name << " F" << f + 1;
             EXPECT_EQ(static_cast<int32_t>(menu.items[f].kind), c.keys[f].kind)
-                << c.folder << " F" << f + 1;
+                << c.name << " F" << f + 1;
             EXPECT_EQ(static_cast<int32_t>(menu.items[f].value), c.keys[f].value)
-                << c.folder << " F" << f + 1;
+                << c.name << " F" << f + 1;
         }
     }
 }

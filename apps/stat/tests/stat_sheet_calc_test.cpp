@@ -19,6 +19,7 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -160,11 +161,11 @@ TEST_F(SheetCalc, AnEmptyCellIsNoDataAndKeepsNoResults) {
 
 namespace {
 
-// While the Spreadsheet runs, the Y= functions over its graphs are switched on in its own item.
+// For the Spreadsheet, the Y= functions over its graphs are switched on in its own item.
 TEST_F(SheetCalc, SlotFourEnableWritesTheSheetsRecords) {
     ASSERT_EQ(sheet_sg_cnd_default(), 0);
     StatGraphListRecord graph[SGRAPH_SLOTS] = {};
-    EXPECT_EQ(sgraph_slot4_enable(graph), 0);
+    EXPECT_EQ(sgraph_slot4_enable(test_app_profile(FOLDER_SSHEET), graph), 0);
     StatGraphRecord cells[SHEET_STAT_GRAPHS] = {};
     ASSERT_EQ(sheet_sg_cnd_read(nullptr, cells), 0);
     EXPECT_EQ(cells[4].draw, 1);

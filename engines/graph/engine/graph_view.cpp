@@ -12,6 +12,9 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 
+// The profile's default axis line names its style by number (the profile comes before the styles).
+static_assert(GraphProfile{}.axis_style == GRAPH_STYLE_THIN);
+
 namespace {
 
 constexpr int SCREEN_STATE_SET = 4;

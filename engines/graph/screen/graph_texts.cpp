@@ -14,6 +14,9 @@
 #include "sysui/text.h"
 #include "value/value.h"
 
+// The profile's default indicator word names it by number (the profile comes before the texts).
+static_assert(GraphProfile{}.status_indicators == GRAPH_INDICATORS_GRAPH);
+
 namespace {
 
 constexpr int STATUS_FLAGS_SET = 3;  // status_flags_op: the word := value

@@ -25,7 +25,7 @@ class GraphCursorRules : public GraphDrawTest {
   protected:
     // The application the rules are asked for: its profile in the context.
     void run_as(const char* app) {
-        graph_screen_running_app = app;
+        graph_test_app = app;
         ctx.profile = &graph_test_profile();
     }
     void SetUp() override {

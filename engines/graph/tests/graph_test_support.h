@@ -92,15 +92,15 @@ inline void save_planes_for_review() {
 //
 // The application the engine works for (testsupport/app_profiles.h): none unless a test names
 // one; build() and the graph screen fixture's entry pass its profile.
-inline const char* graph_screen_running_app = "";
+inline const char* graph_test_app = "";
 inline const GraphProfile& graph_test_profile() {
-    return test_app_profile(graph_screen_running_app);
+    return test_app_profile(graph_test_app);
 }
 
 class GraphDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        graph_screen_running_app = "";
+        graph_test_app = "";
         reset_calculator_state();
         system_state.angle_unit = 1;
         // No grid, axes or names in the planes: the drawing tests look at the graphs alone.
