@@ -1,8 +1,6 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
 #include "engines/sgraph/gfunc_stat_overlay.h"
 
-#include <cstring>
-
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
@@ -10,7 +8,6 @@
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
