@@ -24,12 +24,13 @@ const LinedocHost& notebook_linedoc_host() {
 }
 
 const LinedocHost& calcapp_linedoc_host() {
-    static const LinedocHost host = {.command = notebook_command,
-                                     .line_menus = notebook_line_menus,
-                                     .save = notebook_save,
-                                     .catalog_run = calcapp_catalog_run,
-                                     .run_history_line = runmat_run_document_line,
-                                     .matrix_without_row_operations = true};
+    // The notebook's services, with the command catalogue and the smaller matrix editor.
+    static const LinedocHost host = [] {
+        LinedocHost services = notebook_linedoc_host();
+        services.catalog_run = calcapp_catalog_run;
+        services.matrix_without_row_operations = true;
+        return services;
+    }();
     return host;
 }
 
