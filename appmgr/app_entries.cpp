@@ -52,7 +52,7 @@ void runmat_entry(int mode, uint16_t sub_index) {
 // host's strip kinds.
 void notebook_entry(int mode, uint16_t sub_index) {
     static const LinedocHost host = [] {
-        LinedocHost services = runmat_linedoc_host();
+        LinedocHost services = notebook_linedoc_host();
         services.strips = &app_strip_source();
         return services;
     }();
@@ -78,9 +78,13 @@ void sheet_entry(int mode, uint16_t sub_index) {
 }
 
 // Graph and Table, the graph selection's blink timer stopped when they are left.
-void graph_table_entry(int mode, uint16_t sub_index) {
+void graph_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(graph_trace_timer_stop);
-    graph_table_app_entry(mode, sub_index);
+    graph_app_entry(mode, sub_index);
+}
+void table_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(graph_trace_timer_stop);
+    table_app_entry(mode, sub_index);
 }
 
 // Conics, whose entry answers whether it was left; its exit puts a centred T range back.
@@ -132,9 +136,9 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_STAT, stat_entry},
     {FOLDER_FOLV, notebook_entry},
     {FOLDER_SSHEET, sheet_entry},
-    {FOLDER_GRAPH, graph_table_entry},
+    {FOLDER_GRAPH, graph_entry},
     {FOLDER_DYNA, dyna_app_entry},
-    {FOLDER_TABLE, graph_table_entry},
+    {FOLDER_TABLE, table_entry},
     {FOLDER_RECUR, recur_app_entry},
     {FOLDER_CONICS, conics_entry},
     {FOLDER_EQUA, equation_entry},

@@ -59,7 +59,8 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
             prog_set_result_screen_hook(kind, nullptr);
         }
     }
-    const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen);
+    const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen,
+                            run.profile != nullptr ? *run.profile : kGraphProfileNone);
     if (run.history != 0) program_result_screens_install();
     run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
     std::memcpy(rows.rows, screen.cells, sizeof rows.rows);

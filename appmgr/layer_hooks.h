@@ -11,8 +11,10 @@
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
 // matrix editor the line-document engine's). Where the caller knows the service, it passes it with
-// the call instead (the Conics handlers in the graph context, the calculation applications'
-// services with the line-document editor loop, the interpreter's readers with each drawing
+// the call instead (the Conics handlers in the graph context, what the shared graph engines must
+// know of an application in the profile it passes with the graph context and the function list's
+// calls, the calculation applications' services with the line-document editor loop, the
+// interpreter's readers and the profile of the program's application with each drawing
 // statement, the shell's line reader with the interpreter's start, the Program list with the
 // Python entry, the natural-display layout with a measuring byte-order conversion and with the
 // display's canvas on each call, the memory files' questions, popups, MENU lock and program texts

@@ -3,6 +3,7 @@
 #include "appmgr/program_result_screens.h"
 
 #include "apps/program/prog_disp.h"
+#include "apps/program/prog_run.h"
 #include "base/display.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/linedoc/ansview/ansview.h"
@@ -43,7 +44,7 @@ int show_list(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScree
 // The graph screen of what the program drew; its keys until the user leaves it.
 int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScreen& /*screen*/) {
     int32_t key = 0;
-    const int code = graph_prog_draw_command(key, prog_result_screen_goes_on);
+    const int code = graph_prog_draw_command(prog_graph_profile(), key, prog_result_screen_goes_on);
     return code != 0 ? -code : key;
 }
 
@@ -51,7 +52,7 @@ int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScre
 int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
                         ProgTextScreen& /*screen*/) {
     int32_t key = 0;
-    const int code = graph_prog_table_display(key);
+    const int code = graph_prog_table_display(prog_graph_profile(), key);
     return code != 0 ? -code : key;
 }
 
@@ -59,7 +60,7 @@ int show_function_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
 int show_recursion_table(int32_t /*output_kind*/, const CalcValue& /*value*/,
                          ProgTextScreen& /*screen*/) {
     int32_t key = 0;
-    const int code = recur_prog_table_display(key);
+    const int code = recur_prog_table_display(prog_graph_profile(), key);
     return code != 0 ? -code : key;
 }
 
@@ -74,7 +75,7 @@ int show_stat_results(int32_t /*output_kind*/, const CalcValue& /*value*/,
     (void)item_stat_results_kind(kind, first, second);
     if (kind < 0) return -CALC_ERR_MEMORY;  // no calculation is kept
     int32_t key = KEY_CTRL_EXIT;
-    const int code = sgraph_prog_calc_command(kind, -1, 1, -1, -1, key);
+    const int code = sgraph_prog_calc_command(prog_graph_profile(), kind, -1, 1, -1, -1, key);
     item_stat_temp_delete();
     return code != 0 ? -code : key;
 }

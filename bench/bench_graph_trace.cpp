@@ -47,7 +47,7 @@ void BM_TraceKeyToScreen(benchmark::State& state) {
     const uint64_t seen = host.idle_count();
     std::thread screen([] {
         int error = 0;
-        (void)graph_app_main(GRAPH_APP_DRAW, &error);
+        (void)graph_app_main(kGraphProfileNone, GRAPH_APP_DRAW, &error);
     });
     if (!host.wait_idle_after(seen, 30000)) std::abort();
     type_key(host, 30210);  // TRACE

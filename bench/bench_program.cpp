@@ -44,7 +44,7 @@ bool run_main(benchmark::State& state, const char* text, int statements_per_pass
         ProgTextScreen screen{};
         prog_textscreen_reset(screen, 0);
         CalcValue value{};
-        if (prog_run(&cursor, value, PROG_RUN_BY_NAME, screen) == 0) {
+        if (prog_run(&cursor, value, PROG_RUN_BY_NAME, screen, kGraphProfileNone) == 0) {
             state.SkipWithError("the program stopped with an error");
             return false;
         }

@@ -52,7 +52,8 @@ void BM_SgraphScatter999WithRegression(benchmark::State& state) {
         VWindow vwin{};
         if (graph_vwin_read(vwin) != 0) std::abort();
         int32_t outcome = 0;
-        if (sgraph_prepare_graphs(vwin, set.ext, 1, set.graph, outcome, 1) != 0) std::abort();
+        if (sgraph_prepare_graphs(kGraphProfileNone, vwin, set.ext, 1, set.graph, outcome, 1) != 0)
+            std::abort();
         GraphContext ctx{};
         if (sgraph_context_ready(set.graph, ctx, true) != 0) std::abort();
         if (sgraph_draw_graphs(ctx, set.graph, set.ext) != 0) std::abort();

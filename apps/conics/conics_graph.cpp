@@ -6,6 +6,7 @@
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_numbers.h"
+#include "apps/conics/conics_profile.h"
 #include "apps/conics/conics_solve.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -311,7 +312,7 @@ int conics_form_prepare(GraphContext& ctx) {
 
 int conics_app_body(int code, int start_command) {
     if (system_state.graph_dual_screen == 2) {
-        graph_status_app_text();
+        graph_status_app_text(kConicsAppProfile);
         status_redraw();
     }
     static GraphFuncTable table{};
@@ -328,6 +329,7 @@ int conics_app_body(int code, int start_command) {
     }
     ctx.plane = graph_planes;
     ctx.funcs = &table;
+    ctx.profile = &kConicsAppProfile;
     graph_settings_load(ctx);
     ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
     // The derivative readout follows the setup item Slope here.

@@ -288,7 +288,7 @@ int key_step(Solve& s, KeyCode key) {
         case kKeyVwin:
             return graph_vwindow_screen(ctx) != 0 ? GRAPH_CHANGED : kShowAgain;
         case kKeySetup:
-            return graph_setup_screen() != 0 ? GRAPH_CHANGED : kShowAgain;
+            return graph_setup_screen(s.ctx) != 0 ? GRAPH_CHANGED : kShowAgain;
         case KEY_CTRL_LEFT:
         case KEY_CTRL_UP:
         case KEY_CTRL_RIGHT:
@@ -448,7 +448,7 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
         while (step == kShowAgain) {
             show(s);
             GraphReadoutBand band{};
-            graph_band_save(band);
+            graph_band_save(band, graph_profile(ctx));
             const bool point = point_command(s.index) && s.inside;
             if (point && graph_guide_switch == 1) {
                 graph_cursor_point_draw(ctx, s.column, s.row, s.point.x, s.point.y, nullptr);
@@ -456,7 +456,7 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
             if (point) graph_cursor_show(s.column, s.row, kLineColour, command);
             int alternate = 0;
             if (graph_command_mode_check(command, ctx, &alternate, 0) != 0) {
-                (void)graph_status_command_text(alternate, command);
+                (void)graph_status_command_text(ctx, alternate, command);
             }
             KeyCode key = 0;
             const int kind = key_wait(&key);
@@ -464,14 +464,14 @@ int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
             graph_band_restore(band);
             // The sketch menu opened: the graph screen's key loop runs its commands.
             if (graph_menu_id_test()) {
-                graph_status_app_text();
+                graph_status_app_text(graph_profile(ctx));
                 return GRAPH_NOTHING;
             }
             if (kind != 0) continue;
             step = key_step(s, key);
         }
         if (step != kNext) {
-            graph_status_app_text();
+            graph_status_app_text(graph_profile(ctx));
             return step;
         }
     }

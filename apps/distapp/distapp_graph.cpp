@@ -8,6 +8,7 @@
 #include "apps/distapp/distapp_app.h"
 #include "apps/distapp/distapp_calc.h"
 #include "apps/distapp/distapp_form.h"
+#include "apps/distapp/distapp_profile.h"
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -589,7 +590,7 @@ int distapp_graph_screen(DistGraphRecord& record, int type, DistAppSettings& s) 
         readout_draw(type, s, selected);
         optn_menus(type, r, selected);
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         KeyCode key = 0;
         const int kind = key_wait_ex(&key, 0, nullptr, 0, 0);
         graph_band_restore(band);
@@ -692,7 +693,8 @@ int distapp_graph_run(DistGraphRecord& record, int type, DistAppSettings& s, int
             return DISTAPP_GRAPH_FAILED;
         }
     }
-    if (stat_result_graph_context(record.context) != 0) return DISTAPP_GRAPH_FAILED;
+    if (stat_result_graph_context(record.context, kDistAppProfile) != 0)
+        return DISTAPP_GRAPH_FAILED;
     if (again) {
         graph_redraw(record.context);
     } else if (const int r = distapp_graph_draw(record, type, s)) {

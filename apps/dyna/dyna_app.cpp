@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
 #include "base/system_state.h"
@@ -121,7 +122,7 @@ struct DynaList {
         dyna_frame_store = nullptr;
     }
 
-    void draw() { gfunc_list_show(cursor, page, linear); }
+    void draw() { gfunc_list_show(kDynaAppProfile, cursor, page, linear); }
 
     void relayout() {
         gfunc_cursor_from_type(cursor);
@@ -161,12 +162,12 @@ struct DynaList {
     bool edit(KeyCode key, int is_char) {
         if (!animated_type(gfunc_effective_type(cursor.function))) return false;
         if (linear) {
-            const int r = gfunc_edit_linear_next(key, is_char, page, cursor);
+            const int r = gfunc_edit_linear_next(kDynaAppProfile, key, is_char, page, cursor);
             if (r == 0) invalidate();
             if (r == -1) home();
             return r == 0;
         }
-        const int r = gfunc_edit_math(key, is_char, cursor);
+        const int r = gfunc_edit_math(kDynaAppProfile, key, is_char, cursor);
         if (r != KEY_CTRL_EXIT && r != KEY_CTRL_QUIT) invalidate();
         if (r == GFUNC_EDIT_STORED_DOWN) {
             gfunc_list_scroll_key(cursor, GFUNC_EDIT_STORED_DOWN, 1);
@@ -229,7 +230,7 @@ struct DynaList {
         }
         invalidate();
         const uint16_t type = kConvertTypes[index];
-        if (gfunc_change_type(cursor.function, type) != 0) {
+        if (gfunc_change_type(kDynaAppProfile, cursor.function, type) != 0) {
             const bool strict = type == GFUNC_TYPE_Y_GT || type == GFUNC_TYPE_Y_LT;
             (void)gfunc_style_write(cursor.function, strict ? kStyleBroken : kStyleNormal, 1);
         }
@@ -243,7 +244,7 @@ struct DynaList {
             const auto length = static_cast<uint32_t>(std::strlen(reinterpret_cast<char*>(text)));
             if (item_clip_store(text, length + 1, CLIP_FORM_NATURAL) == MCS_OK && cut) {
                 invalidate();
-                (void)gfunc_delete_cursor(cursor);
+                (void)gfunc_delete_cursor(kDynaAppProfile, cursor);
                 relayout();
             }
         }
@@ -292,7 +293,7 @@ struct DynaList {
             convert(k - CMD_CONVERT_FIRST);
         } else if (k == kKeyFormat) {
             if (gfunc_has_text(cursor.function) != 0 &&
-                graph_item_colour_edit(cursor.function) == 0) {
+                graph_item_colour_edit(kDynaAppProfile, cursor.function) == 0) {
                 invalidate();
             }
         } else if (k == kKeyVwin) {

@@ -3,6 +3,7 @@
 #include "apps/dyna/dyna_play.h"
 
 #include "apps/dyna/dyna_mem.h"
+#include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -128,7 +129,7 @@ int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) 
 int dyna_play(int mode, DynaCond& cond, int count, const DynaLetters& letters) {
     uint8_t* const store = dyna_frame_store;
     for (;;) {
-        const int drawn = dyna_graph_draw(cond, mode, count, store);
+        const int drawn = dyna_graph_draw(kDynaAppProfile, cond, mode, count, store);
         // The standard status-bar colours again after the played frames.
         status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         if (drawn == DYNA_PLAY_QUIT || drawn == DYNA_PLAY_FAILED) return drawn;

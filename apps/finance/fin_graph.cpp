@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/finance/fin_profile.h"
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
@@ -190,6 +191,7 @@ int draw_graph(GraphKind& kind, GraphContext& ctx) {
     graph_func_table_clear(empty_table);
     ctx.plane = graph_planes;
     ctx.funcs = &empty_table;
+    ctx.profile = &kFinanceAppProfile;
     system_state.axes = kind.axes_setting();
     system_state.graph_dual_screen = kDualOff;
     graph_settings_load(ctx);

@@ -1,13 +1,13 @@
 // The Graph and Table entry and the function-list screen's key loop.
 #include "apps/graph/graph_table_entry.h"
 
+#include "apps/graph/graph_app_profiles.h"
 #include "apps/graph/table_app.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/dyna_builtin.h"
 #include "engines/graph/screen/graph_colour_edit.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -154,10 +154,12 @@ struct ListScreen {
     GfuncListCursor cursor{};
     GfuncLinearPage page{1, 1};
     bool linear = false;
-    bool table = false;
+    bool table = false;  // the Table application's list
     bool resume = false;
 
-    void draw() { gfunc_list_show(cursor, page, linear); }
+    const GraphProfile& profile() const { return table ? kTableAppProfile : kGraphAppProfile; }
+
+    void draw() { gfunc_list_show(profile(), cursor, page, linear); }
 
     void move(KeyCode key) { gfunc_list_cursor_key(cursor, page, static_cast<int>(key), linear); }
 
@@ -172,9 +174,9 @@ struct ListScreen {
     // Edits the cursor's row; true when the text was stored (the cursor then moves down).
     bool edit(KeyCode key, int is_char) {
         if (linear) {
-            return gfunc_edit_linear_next(key, is_char, page, cursor) == 0;
+            return gfunc_edit_linear_next(profile(), key, is_char, page, cursor) == 0;
         }
-        const int r = gfunc_edit_math(key, is_char, cursor);
+        const int r = gfunc_edit_math(profile(), key, is_char, cursor);
         if (r == GFUNC_EDIT_STORED_DOWN) {
             gfunc_list_scroll_key(cursor, GFUNC_EDIT_STORED_DOWN, 1);
             return true;
@@ -189,7 +191,7 @@ struct ListScreen {
         // A mode 31..36 answered by the screen is the next mode to run it in.
         for (int rounds = 0; rounds < 8; ++rounds) {
             error = 0;
-            r = graph_app_main(mode, &error);
+            r = graph_app_main(profile(), mode, &error);
             if (r < 31 || r > 36) break;
             mode = r;
         }
@@ -291,7 +293,7 @@ struct ListScreen {
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 return 0;
             }
-            if (gfunc_change_type(cursor.function, kConvertTypes[index]) != 0) {
+            if (gfunc_change_type(profile(), cursor.function, kConvertTypes[index]) != 0) {
                 resume = false;
                 fkey_back_to_level_root();
                 const bool strict = index == 1 || index == 2 || index == 6 || index == 7;
@@ -311,7 +313,7 @@ struct ListScreen {
             }
         } else if (k == kKeyFormat) {
             if (gfunc_has_text(cursor.function) != 0 &&
-                graph_item_colour_edit(cursor.function) == 0) {
+                graph_item_colour_edit(profile(), cursor.function) == 0) {
                 resume = false;
             }
         } else if (k == CMD_STORE || k == CMD_RECALL) {
@@ -374,10 +376,10 @@ struct ListScreen {
     }
 };
 
-int list_screen(int mode, bool linear) {
+int list_screen(int mode, bool linear, bool table) {
     ListScreen s;
     s.linear = linear;
-    s.table = graph_app_is(FOLDER_TABLE) != 0;
+    s.table = table;
     const KeyMask saved_mask = key_mask;
     key_mask = 68;
     if (s.table && system_state.func_type > 2) system_state.func_type = 0;
@@ -394,7 +396,7 @@ int list_screen(int mode, bool linear) {
     gfunc_cursor_init(s.cursor);
     s.relayout();
     // The list shows the indicators of its application, as its graph screen does.
-    graph_status_app_text();
+    graph_status_app_text(s.profile());
     bool first = true;
     int result = 0;
     for (;;) {
@@ -446,28 +448,41 @@ int list_screen(int mode, bool linear) {
 
 }  // namespace
 
-int gfunc_list_screen_math(int mode) {
-    return list_screen(mode, false);
-}
+namespace {
 
-int gfunc_list_screen_linear(int mode) {
-    return list_screen(mode, true);
-}
-
-void graph_table_app_entry(int mode, uint16_t sub_index) {
+// The entry of both applications: table for the Table application.
+[[noreturn]] void run_application(bool table, int mode, uint16_t sub_index) {
     graph_work_areas_take();
     disp_fill_content(COLOR_WHITE);
     int list_mode = 1;
     if (mode != 0 || sub_index == 1) list_mode = 0;
-    if (sub_index == 2 || graph_app_is(FOLDER_TABLE) != 0) list_mode = mode != 0 ? 0 : 2;
+    if (sub_index == 2 || table) list_mode = mode != 0 ? 0 : 2;
     for (;;) {
         if (system_state.linear_input == 1) {
             gfunc_convert_all(0);
-            gfunc_list_screen_linear(list_mode);
+            gfunc_list_screen_linear(list_mode, table);
         } else {
             gfunc_convert_all(1);
-            gfunc_list_screen_math(list_mode);
+            gfunc_list_screen_math(list_mode, table);
         }
         list_mode = 0;
     }
+}
+
+}  // namespace
+
+int gfunc_list_screen_math(int mode, bool table) {
+    return list_screen(mode, false, table);
+}
+
+int gfunc_list_screen_linear(int mode, bool table) {
+    return list_screen(mode, true, table);
+}
+
+void graph_app_entry(int mode, uint16_t sub_index) {
+    run_application(false, mode, sub_index);
+}
+
+void table_app_entry(int mode, uint16_t sub_index) {
+    run_application(true, mode, sub_index);
 }

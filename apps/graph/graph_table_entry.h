@@ -1,8 +1,8 @@
 // The entry of the Graph and Table applications and their function-list screen: the list of
 // the twenty graph functions where they are selected, typed, converted, styled and stored, and
 // from where the graph screen and the table are started. One loop serves both input forms
-// (natural display and linear input) and both applications (the running application's folder,
-// "@GRAPH" or "@TABLE", decides the menus and the select bits).
+// (natural display and linear input) and both applications (each entry passes its application's
+// profile, graph_app_profiles.h, to the engines; the menus follow the application).
 //
 // The graph screen is engines/graph/screen/, the table screen engines/graph/table/ (the Table
 // application's own screens table_app.h). Calculator thread only.
@@ -10,15 +10,17 @@
 
 #include <cstdint>
 
-// The application manager's entry for "@GRAPH" and "@TABLE": launched from the main menu
-// (mode 1) or with sub-index 1 the list opens; sub-index 0 otherwise draws the graph first.
-// Never returns (MENU leaves through the launcher).
-void graph_table_app_entry(int mode, uint16_t sub_index);
+// The application manager's entries for "@GRAPH" and "@TABLE": launched from the main menu
+// (mode 1) or with sub-index 1 the list opens; sub-index 0 otherwise draws the graph first (the
+// Table application opens its table). Never return (MENU leaves through the launcher).
+[[noreturn]] void graph_app_entry(int mode, uint16_t sub_index);
+[[noreturn]] void table_app_entry(int mode, uint16_t sub_index);
 
-// The list screens: 1 when the input mode of the setup no longer matches the screen. mode 1
-// runs the graph screen at once on the first pass, 2 opens the table (Table application).
-int gfunc_list_screen_math(int mode);
-int gfunc_list_screen_linear(int mode);
+// The list screens of the Graph application (table false) or the Table application: 1 when the
+// input mode of the setup no longer matches the screen. mode 1 runs the graph screen at once on
+// the first pass, 2 opens the table (Table application).
+int gfunc_list_screen_math(int mode, bool table);
+int gfunc_list_screen_linear(int mode, bool table);
 
 // BUILT-IN on the list offers the template functions of Vave Durar's built-in list
 // (dyna_builtin_pick, engines/graph/screen/dyna_builtin.h).

@@ -1,6 +1,7 @@
 // The Table application's table and its "Table Setting" screen.
 #include "apps/graph/table_app.h"
 
+#include "apps/graph/graph_app_profiles.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_context.h"
@@ -17,6 +18,7 @@
 
 int gtable_app_run() {
     GraphContext ctx{};
+    ctx.profile = &kTableAppProfile;
     // No function table of its own: gtable_screen_entry gives the context the table screen's.
     graph_settings_load(ctx);
     ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;

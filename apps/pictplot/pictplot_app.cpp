@@ -15,6 +15,7 @@
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_prepare.h"
+#include "apps/pictplot/pictplot_profile.h"
 #include "apps/pictplot/pictplot_regression.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
@@ -212,6 +213,7 @@ bool start(PictPlotState& s) {
     s.gctx = &app.ctx;
     app.ctx.plane = graph_planes;
     app.ctx.funcs = &app.table;
+    app.ctx.profile = &kPictPlotAppProfile;
     // The engine's loops show the picture and its points under the graphs.
     app.ctx.compose = pictplot_context_compose;
     pictplot_defaults(s);

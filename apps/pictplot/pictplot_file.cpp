@@ -489,7 +489,7 @@ void pictplot_picture_save_file(PictPlotState& state) {
         int kept = 0;
         const int rc =
             graph_picture_save(target.c_str(), state.gctx != nullptr ? state.gctx->plane : nullptr,
-                               &kept, screen_as_shown);
+                               &kept, screen_as_shown | GRAPH_PICTURE_COLOUR_GIVEN);
         if (rc == 0) break;
         (void)err_raise(rc);
     }

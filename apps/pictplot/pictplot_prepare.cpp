@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/pictplot/pictplot_graph.h"
+#include "apps/pictplot/pictplot_profile.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_prepare.h"
@@ -57,7 +58,7 @@ int pictplot_plot_copies_prepare(StatGraphListRecord* graph, StatGraphListExt* e
     VWindow window{};
     if (graph_vwin_read(window) != 0) return CALC_ERR_MEMORY;
     int32_t outcome = 0;
-    return sgraph_prepare_graphs(window, ext, 1, graph, outcome, 1);
+    return sgraph_prepare_graphs(kPictPlotAppProfile, window, ext, 1, graph, outcome, 1);
 }
 
 int pictplot_stat_graphs_redraw(PictPlotState& state, GraphContext& ctx) {

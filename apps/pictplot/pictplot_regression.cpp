@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/pictplot/pictplot_prepare.h"
+#include "apps/pictplot/pictplot_profile.h"
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "engines/sgraph/sgraph_app_screen.h"
@@ -87,7 +88,7 @@ int32_t pictplot_regression_command(int32_t command) {
             return PICT_REGRESSION_ERROR_SHOWN;
         }
         keep_draw_entries(state, graph);
-        return sgraph_draw_all_checked(1, gext, graph);
+        return sgraph_draw_all_checked(kPictPlotAppProfile, 1, gext, graph);
     }
     records[SGRAPH_FUNCTIONS_SLOT].draw = state.yeq_drawn != 0 ? 1 : 0;
     records[0].draw = 0;

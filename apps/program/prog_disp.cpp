@@ -142,7 +142,7 @@ namespace {
 int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
     screen.overdraw = 1;
     int32_t key = command == KEY_LEAVE ? 0 : command;
-    const int code = graph_prog_draw_command(key, 1);
+    const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
     if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     if (key == KEY_CTRL_EXE) return 1;
     if (key == KEY_CTRL_AC) return prog_set_error(value, CALC_ERR_BREAK);

@@ -43,8 +43,8 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     const int colour = take_prefix_colour();
     tok_first(cursor, token);
     int32_t outcome = 0;
-    static const GraphProgReaders readers = {text_string, prog_picture_file_path,
-                                             prog_make_fls_path};
+    const GraphProgReaders readers = {text_string, prog_picture_file_path, prog_make_fls_path,
+                                      &prog_graph_profile()};
     if (graph_prog_draw_statement(value, cursor, token, outcome, colour, readers) == 0) {
         disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1, COLOR_WHITE);
         return 0;
@@ -53,7 +53,7 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     if (screen.output_kind == OUTPUT_GRAPH) {
         // The graph screen is set up for what was drawn and left at once.
         int32_t key = GRAPH_PROG_KEY_GRAPH_TEXT;
-        const int code = graph_prog_draw_command(key, 1);
+        const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
         if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     }
     switch (outcome) {

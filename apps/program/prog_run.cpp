@@ -21,14 +21,12 @@
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
-#include "engines/graph/graph_app.h"
 #include "engines/sgraph/stat_invdist.h"
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
@@ -140,7 +138,7 @@ bool exam_refuses_statement_ends() {
 
 // In the Program application the status bar names the program that runs.
 void show_running_program(const char* name) {
-    if (graph_app_is(FOLDER_PROG) == 0) return;
+    if (!prog_graph_profile().names_running_program) return;
     status_clear_text(1);
     uint8_t shown[2 * PROG_NAME_MAX + 1] = {};
     prog_name_to_display(name, shown);
@@ -432,7 +430,7 @@ int prog_exec_return(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     ProgFrame& caller = prog_current_frame();
     anchor_on_current();
     cursor = prog_run_state.anchor + caller.return_offset;
-    if (graph_app_is(FOLDER_PROG) != 0) {
+    if (prog_graph_profile().names_running_program) {
         show_running_program(caller.name);
     } else if (prog_depth() == 1) {
         caller.return_offset = PROG_NO_POSITION;
@@ -661,7 +659,13 @@ int prog_next_statement(const uint8_t*& cursor, uint8_t* token, CalcValue& value
     }
 }
 
-int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScreen& screen) {
+const GraphProfile& prog_graph_profile() {
+    return prog_run_state.graph_profile != nullptr ? *prog_run_state.graph_profile
+                                                   : kGraphProfileNone;
+}
+
+int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScreen& screen,
+             const GraphProfile& profile) {
     SetupOverride exact(&SystemState::exact_results, 0);
     text_cursor_hide();
     value = CalcValue{};
@@ -671,6 +675,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     for (ProgFrame& frame : prog_run_state.frames) frame = ProgFrame{};
     prog_run_state.active = 1;
     prog_run_state.screen = &screen;
+    prog_run_state.graph_profile = &profile;
     last_look.valid = false;
     prog_prepared_reset();
     const uint8_t* cursor = *cursor_io;
@@ -694,7 +699,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     busy_arm_break();
     busy_show_first_frame();  // the indicator of the run, unless one shows already
     // A line of the calculation screen that is one statement shows the notices at its end.
-    prog_one_statement = graph_app_is(FOLDER_RUNMAT);
+    prog_one_statement = profile.calculation_lines ? 1 : 0;
     dist_inv_second_reset();
     eval_warning_clear();
     if (ok != 0 && mcs_free_room() <= PROG_MIN_FREE_MEMORY) {

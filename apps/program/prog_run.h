@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "apps/program/prog_screen.h"
+#include "engines/graph/graph_profile.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
 #include "storage/block_slots.h"
@@ -69,6 +70,10 @@ struct ProgRunState {
     const uint8_t* anchor;  // base of the current frame's text as the cursor knows it
     ProgTextScreen* screen;
     int active;
+    // The application the last run ran in (its caller's profile), which the drawing statements,
+    // the graph and result screens and the text screen follow; kept after the run for the
+    // screens its caller shows afterwards. Null before the first run: kGraphProfileNone.
+    const GraphProfile* graph_profile;
 };
 
 extern ProgRunState prog_run_state;
@@ -82,7 +87,12 @@ constexpr int PROG_RUN_TEXT = 1;     // the text itself is the main program
 // until main memory next changes). value: the 24-byte run value. Answers 1 when the run ended
 // normally (end of text, Stop, Return in the main program), 0 on an error or AC, with the error
 // value in value and the program's name in screen.program_name.
-int prog_run(const uint8_t** cursor, CalcValue& value, int mode, ProgTextScreen& screen);
+// profile: the application the program or line runs in (the Program application's, the
+// calculation screen's), which the run hands on to the graph engines.
+int prog_run(const uint8_t** cursor, CalcValue& value, int mode, ProgTextScreen& screen,
+             const GraphProfile& profile);
+// The profile of the application the last run ran in (see ProgRunState::graph_profile).
+const GraphProfile& prog_graph_profile();
 
 // The offset of the cursor in the current frame's text, for callers that show where a run
 // stopped (valid right after prog_run).

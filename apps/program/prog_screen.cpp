@@ -1,16 +1,14 @@
 // The program text screen (see prog_screen.h).
 #include "apps/program/prog_screen.h"
 
-#include "engines/graph/graph_app.h"
-
 #include <cstring>
 #include <vector>
 
+#include "apps/program/prog_run.h"
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/token_text.h"
-#include "storage/app_folders.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
@@ -189,8 +187,9 @@ void prog_textscreen_draw(ProgTextScreen& screen) {
 void prog_textscreen_redraw(ProgTextScreen& screen) {
     // The calculation screen keeps its function-key bar; elsewhere a graph drawn by the program
     // may cover the bar's rows too.
-    const int32_t last_row = graph_app_is(FOLDER_RUNMAT) != 0 ? 24 * PROG_SCREEN_ROWS - 1
-                                                              : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
+    const int32_t last_row = prog_graph_profile().calculation_lines
+                                 ? 24 * PROG_SCREEN_ROWS - 1
+                                 : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, last_row, COLOR_WHITE);
     prog_textscreen_draw(screen);
     if (screen.overdraw != 0) {

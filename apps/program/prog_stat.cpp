@@ -762,7 +762,8 @@ int prog_exec_stat_calc(uint8_t* token, const uint8_t*& cursor, CalcValue& value
     }
     screen.output_kind = OUTPUT_STAT_RESULT;
     int32_t key = 0;
-    const int code = sgraph_prog_calc_command(type, x, 0, two_lists ? y : -1, frequency, key);
+    const int code = sgraph_prog_calc_command(prog_graph_profile(), type, x, 0, two_lists ? y : -1,
+                                              frequency, key);
     prog_sync_cursor(cursor);
     if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     return 1;

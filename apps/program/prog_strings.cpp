@@ -8,10 +8,8 @@
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_run.h"
 #include "base/calc_string.h"
-#include "engines/graph/graph_app.h"
 #include "eval/eval_lists.h"
 #include "eval/token_cursor.h"
-#include "storage/app_folders.h"
 #include "storage/fmem.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
@@ -465,7 +463,7 @@ int prog_exec_string_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& valu
     const bool ends = tok_is_statement_end(token) != 0;
     // In the Program application only a lone literal is shown; a computed string that ends its
     // statement shows nothing, and "Done" when it ends the program or a Disps follows.
-    if (ends && kind != 2 && graph_app_is(FOLDER_PROG) != 0) {
+    if (ends && kind != 2 && prog_graph_profile().names_running_program) {
         if (graph_showing) {
             screen.output_kind = OUTPUT_GRAPH;
         } else if (ends_program_or_waits(cursor, token)) {

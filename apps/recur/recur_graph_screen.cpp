@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "apps/recur/recur_profile.h"
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
@@ -314,6 +315,7 @@ int recur_graph_screen(int command) {
     graph_func_table_clear(g_table);
     ctx.plane = graph_planes;
     ctx.funcs = &g_table;
+    ctx.profile = &kRecurAppProfile;
     graph_settings_load(ctx);
     // The recursion graphs are drawn without the axis labels.
     ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);

@@ -6,10 +6,16 @@
 
 #include "engines/linedoc/linedoc_host.h"
 
-// The services record every document of these applications runs with (without strip kinds,
+// The services records the documents of these applications run with (without strip kinds,
 // which the notebook's entry is handed). The notebook's parts act only on the notebook's
-// document, the catalogue only in the French model's application.
+// document. The calculation screen's own documents run their lines as the calculation screen
+// (runmat_linedoc_host); those of the notebook and the Notes strip without its profile
+// (notebook_linedoc_host); the French model's calculator runs its lines as the notebook does, and
+// its OPTN opens its command catalogue and its matrix editor has no row operations
+// (calcapp_linedoc_host).
 const LinedocHost& runmat_linedoc_host();
+const LinedocHost& notebook_linedoc_host();
+const LinedocHost& calcapp_linedoc_host();
 // Opens "RUN2D1" with its menus and runs the editor loop. 1.
 int linedoc_runmat_editor();
 // The Notes strip: opens "TEXT1" (text lines) with its menus and runs the editor loop; left

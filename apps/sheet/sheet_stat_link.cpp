@@ -2,6 +2,7 @@
 #include "apps/sheet/sheet_stat_link.h"
 
 #include "apps/sheet/sheet_menus.h"
+#include "apps/sheet/sheet_profile.h"
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_app_screen.h"
 #include "engines/sgraph/sgraph_calc_graph.h"
@@ -82,7 +83,7 @@ int32_t calculate(Settings& s, int16_t kind) {
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
-    const int32_t r = sgraph_stat_calc_run(kind, 1);
+    const int32_t r = sgraph_stat_calc_run(kSheetAppProfile, kind, 1);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     return r == SGRAPH_PAGE_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
@@ -106,7 +107,7 @@ int32_t draw_and_show(const Settings& s, int compute = 1) {
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
-    const int32_t result = sgraph_draw_all_checked(compute, set.ext, set.graph);
+    const int32_t result = sgraph_draw_all_checked(kSheetAppProfile, compute, set.ext, set.graph);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     if (result == SGRAPH_APP_QUIT) return SHEET_STAT_QUIT;

@@ -4,6 +4,7 @@
 
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_list_viewers.h"
+#include "apps/stat/stat_profile.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
@@ -384,21 +385,21 @@ bool zero_list_make(const StatApRecord& ap) {
 int graph_of(const DistScreen& s, DistRecords& r, int mode) {
     switch (s.id) {
         case 'C':
-            return stat_result_graph_normal_pd(r.normal, mode);
+            return stat_result_graph_normal_pd(kStatAppProfile, r.normal, mode);
         case 'D':
-            return stat_result_graph_normal_cd(r.normal, mode);
+            return stat_result_graph_normal_cd(kStatAppProfile, r.normal, mode);
         case 'F':
-            return stat_result_graph_t_pd(r.t, mode);
+            return stat_result_graph_t_pd(kStatAppProfile, r.t, mode);
         case 'G':
-            return stat_result_graph_t_cd(r.t, mode);
+            return stat_result_graph_t_cd(kStatAppProfile, r.t, mode);
         case 'H':
-            return stat_result_graph_chi_pd(r.chi, mode);
+            return stat_result_graph_chi_pd(kStatAppProfile, r.chi, mode);
         case 'I':
-            return stat_result_graph_chi_cd(r.chi, mode);
+            return stat_result_graph_chi_cd(kStatAppProfile, r.chi, mode);
         case 'J':
-            return stat_result_graph_f_pd(r.f, mode);
+            return stat_result_graph_f_pd(kStatAppProfile, r.f, mode);
         case 'K':
-            return stat_result_graph_f_cd(r.f, mode);
+            return stat_result_graph_f_cd(kStatAppProfile, r.f, mode);
         default:
             return 0;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "apps/stat/stat_profile.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
@@ -47,7 +48,7 @@ int stat_copy_formula_store(const BcdNumber& a, int n, const BcdNumber& b) {
     if (system_state.linear_input != kLinearInput) {
         (void)eval_expr_to_natural(text, 0, CONVERT_GRAPH_X);
     }
-    return gfunc_store_text(text, n, 0, 0, 0);
+    return gfunc_store_text(kStatAppProfile, text, n, 0, 0, 0);
 }
 
 int stat_formula_copy_run(const BcdNumber& a, const BcdNumber& b) {
@@ -64,12 +65,12 @@ int stat_formula_copy_run(const BcdNumber& a, const BcdNumber& b) {
     int result = 0;
     while (result == 0) {
         disp_fill_content(COLOR_WHITE);
-        (void)gfunc_list_title_draw();
+        (void)gfunc_list_title_draw(kStatAppProfile);
         if (natural) {
             gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(cursor, 1);
+            gfunc_list_draw_math(kStatAppProfile, cursor, 1);
         } else {
-            gfunc_list_draw_linear(page, cursor);
+            gfunc_list_draw_linear(kStatAppProfile, page, cursor);
         }
         fkey_draw_bar();
         KeyCode key = 0;

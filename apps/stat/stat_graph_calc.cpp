@@ -1,6 +1,7 @@
 // The list editor's GRAPH and CALC commands (see stat_graph_calc.h).
 #include "apps/stat/stat_graph_calc.h"
 
+#include "apps/stat/stat_profile.h"
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_app_screen.h"
 #include "engines/sgraph/sgraph_calc_graph.h"
@@ -55,13 +56,13 @@ class OwnMenuLevel {
 // engine's graph screen over them; its results are the editor's.
 int32_t draw_and_show(StatGraphSet& set, bool compute = true) {
     const OwnMenuLevel level;
-    return sgraph_draw_all_checked(compute ? 1 : 0, set.ext, set.graph);
+    return sgraph_draw_all_checked(kStatAppProfile, compute ? 1 : 0, set.ext, set.graph);
 }
 
 // Runs the calculation of the type on the lists of "C_CND" and shows its result page.
 int32_t calculate(int type) {
     const OwnMenuLevel level;
-    const int32_t r = sgraph_stat_calc_run(type, 0);
+    const int32_t r = sgraph_stat_calc_run(kStatAppProfile, type, 0);
     return r == SGRAPH_PAGE_QUIT ? STAT_RESULT_QUIT : STAT_RESULT_BACK;
 }
 

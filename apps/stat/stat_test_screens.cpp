@@ -4,6 +4,7 @@
 
 #include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
+#include "apps/stat/stat_profile.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screen_common.h"
@@ -130,25 +131,25 @@ bool save_after_hypothesis(const Out& out, int32_t save_res) {
 int graph_of(int32_t id, TestRecords& r, int mode) {
     switch (id) {
         case '5':
-            return stat_result_graph_z1(r.z1, mode);
+            return stat_result_graph_z1(kStatAppProfile, r.z1, mode);
         case '6':
-            return stat_result_graph_z2(r.z2, mode);
+            return stat_result_graph_z2(kStatAppProfile, r.z2, mode);
         case '7':
-            return stat_result_graph_zp1(r.zp1, mode);
+            return stat_result_graph_zp1(kStatAppProfile, r.zp1, mode);
         case '8':
-            return stat_result_graph_zp2(r.zp2, mode);
+            return stat_result_graph_zp2(kStatAppProfile, r.zp2, mode);
         case '9':
-            return stat_result_graph_t1(r.t1, r.list_flag, mode);
+            return stat_result_graph_t1(kStatAppProfile, r.t1, r.list_flag, mode);
         case ':':
-            return stat_result_graph_t2(r.t2, mode);
+            return stat_result_graph_t2(kStatAppProfile, r.t2, mode);
         case '2':
-            return stat_result_graph_chi_twoway(r.chi2way, mode);
+            return stat_result_graph_chi_twoway(kStatAppProfile, r.chi2way, mode);
         case 'R':
-            return stat_result_graph_chi_gof(r.gof, mode);
+            return stat_result_graph_chi_gof(kStatAppProfile, r.gof, mode);
         case '3':
-            return stat_result_graph_f2(r.f2, r.list_flag, mode, r.f2_bounds);
+            return stat_result_graph_f2(kStatAppProfile, r.f2, r.list_flag, mode, r.f2_bounds);
         case '4':
-            return stat_result_graph_anova(r.anova2, mode);
+            return stat_result_graph_anova(kStatAppProfile, r.anova2, mode);
         default:
             return 0;
     }

@@ -9,9 +9,7 @@
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_modify.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
@@ -30,8 +28,8 @@ constexpr int RESULT_LEFT = -2;
 constexpr int RESULT_QUIT = -1;
 
 // The text of the source into function n: refused while n is drawn in the Graph application.
-void copy_into(int n, int source) {
-    if (graph_app_is(FOLDER_GRAPH) != 0 && gfunc_flag_test(n, GFUNC_SELECT_GRAPH) != 0) {
+void copy_into(const GraphProfile& profile, int n, int source) {
+    if (profile.copy_refuses_drawn && gfunc_flag_test(n, GFUNC_SELECT_GRAPH) != 0) {
         err_raise(ERR_EXPRESSION_IN_USE);
         return;
     }
@@ -49,7 +47,8 @@ void copy_into(int n, int source) {
 }  // namespace
 
 // The list loop of both COPY commands.
-int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg) {
+int gfunc_pick_function(const GraphProfile& profile, bool from_type,
+                        void (*copy)(const GraphProfile& profile, int n, int arg), int arg) {
     const bool linear = system_state.linear_input == 1;
     gfunc_convert_all(linear ? 0 : 1);
     const KeyMask saved_mask = key_mask;
@@ -67,7 +66,7 @@ int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg) {
     int result = 0;
     while (result == 0) {
         if (from_type) disp_fill_content(COLOR_WHITE);
-        gfunc_list_show(cursor, page, linear);
+        gfunc_list_show(profile, cursor, page, linear);
         KeyCode key = 0;
         if (key_wait(&key) == 1) continue;
         switch (key) {
@@ -79,7 +78,7 @@ int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg) {
                 gfunc_list_cursor_key(cursor, page, static_cast<int>(key), linear);
                 break;
             case KEY_CTRL_EXE:
-                copy(cursor.function, arg);
+                copy(profile, cursor.function, arg);
                 result = RESULT_LEFT;
                 break;
             case KEY_CTRL_EXIT:
@@ -98,6 +97,6 @@ int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg) {
     return result;
 }
 
-int gfunc_copy_list(int source, uint32_t /*flags*/) {
-    return gfunc_pick_function(false, copy_into, source);
+int gfunc_copy_list(const GraphProfile& profile, int source, uint32_t /*flags*/) {
+    return gfunc_pick_function(profile, false, copy_into, source);
 }

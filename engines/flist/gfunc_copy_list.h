@@ -9,14 +9,17 @@
 
 #include <cstdint>
 
-// The list loop that both COPY commands share: copy(n, arg) runs on EXE for the cursor's function
-// n. With from_type the cursor starts on the first function of the current type and the content
-// area is cleared before each draw; else it starts on function 1 over what the screen shows. -2
-// after EXE or EXIT, -1 after QUIT.
-int gfunc_pick_function(bool from_type, void (*copy)(int n, int arg), int arg);
+#include "engines/graph/graph_profile.h"
+
+// The list loop that both COPY commands share, drawn as the profile's list: copy(profile, n, arg)
+// runs on EXE for the cursor's function n. With from_type the cursor starts on the first function
+// of the current type and the content area is cleared before each draw; else it starts on function
+// 1 over what the screen shows. -2 after EXE or EXIT, -1 after QUIT.
+int gfunc_pick_function(const GraphProfile& profile, bool from_type,
+                        void (*copy)(const GraphProfile& profile, int n, int arg), int arg);
 
 // The list for the text of function |source| (negative: the graph is a parametric one, its two
 // parts are copied together). EXE copies into the cursor's function (refused with the
-// "Expression in use" box when that function is drawn in the Graph application). -2 after EXE or
-// EXIT, -1 after QUIT.
-int gfunc_copy_list(int source, uint32_t flags);
+// "Expression in use" box when that function is drawn in the Graph application: the profile's
+// copy_refuses_drawn). -2 after EXE or EXIT, -1 after QUIT.
+int gfunc_copy_list(const GraphProfile& profile, int source, uint32_t flags);

@@ -7,12 +7,10 @@
 
 #include "base/display.h"
 #include "base/system_state.h"
-#include "engines/graph/graph_app.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
 #include "number/number_forms.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_area.h"
@@ -46,18 +44,16 @@ struct EditMenus {
     FkeyFamilyState families;
 };
 
-void open_reference_menu(EditMenus& menus) {
+void open_reference_menu(const GraphProfile& profile, EditMenus& menus) {
     fkey_save_family_state(&menus.families);
     (void)fkey_set_clip_menu(kClipCopyAndCut);
     const FkeyMenu** saved = menus.saved;
     fkey_save_app_menus(0, 0, saved);
     g_ref_menu = FkeyMenu{};
     int k = 0;
-    const bool all = graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0;
-    const bool dyna = graph_app_is(FOLDER_DYNA) != 0;
-    const bool stat = graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
-                      graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
-                      graph_app_is("@T-RAX5") != 0;
+    const bool all = profile.reference_menu == GraphReferenceMenu::All;
+    const bool dyna = profile.reference_menu == GraphReferenceMenu::YPolarParam;
+    const bool stat = profile.reference_menu == GraphReferenceMenu::Y;
     if (all || dyna || stat) g_ref_menu.items[k++] = {kLabelRefY, FKEY_KIND_CHAR, 0x7FF0};
     if (all || dyna) {
         g_ref_menu.items[k++] = {kLabelRefR, FKEY_KIND_CHAR, 0x7FF1};
@@ -162,25 +158,26 @@ int yt_part_of(const GfuncListCursor& cursor) {
 
 // After a key: the item holds the text on the screen (keep kind), or is deleted when the text
 // became empty (its line style put back, so that the text typed next keeps it).
-int store_typed(const uint8_t* text, GfuncListCursor& cursor, uint8_t style) {
+int store_typed(const GraphProfile& profile, const uint8_t* text, GfuncListCursor& cursor,
+                uint8_t style) {
     const int n = cursor.function;
     if (text[0] == 0) {
         if (cursor.parametric != 0) {
             GfuncListCursor c = cursor;
-            gfunc_delete_cursor(c);
+            gfunc_delete_cursor(profile, c);
         } else if (gfunc_has_text(n) != 0) {
             gfunc_delete_keep(n);
         }
         if (gfunc_has_text(n) == 0) (void)gfunc_style_write(n, style, 0);
         return 0;
     }
-    return gfunc_store_text(text, n, yt_part_of(cursor), 1, 1);
+    return gfunc_store_text(profile, text, n, yt_part_of(cursor), 1, 1);
 }
 
-void draw_edit_line(MathEditRecord& record, uint16_t* cursor_pos, GfuncListCursor& cursor) {
-    uint8_t label[16] = {};
+void draw_edit_line(const GraphProfile& profile, MathEditRecord& record, uint16_t* cursor_pos,
+                    GfuncListCursor& cursor) {
     const int part = cursor.parametric != 0 ? cursor.first_part : 1;
-    const int columns = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    const int columns = gfunc_row_label_columns(cursor.function);
     const int32_t x = columns * TEXT_CELL_WIDTH;
     LayoutBox box{};
     disp_fill_content_clipped(
@@ -191,19 +188,20 @@ void draw_edit_line(MathEditRecord& record, uint16_t* cursor_pos, GfuncListCurso
     const uint8_t colour = graph_func_colour(cursor.function);
     const int32_t y =
         record.text[0] == 0 ? cursor.top : std::max(0, box.height + cursor.top - box.depth - 15);
-    gfunc_label_draw(cursor.function, part, 1, 0, y, colour <= COLOR_ORANGE ? colour : 0);
-    gfunc_list_title_draw();
+    gfunc_label_draw(profile, cursor.function, part, 1, 0, y, colour <= COLOR_ORANGE ? colour : 0);
+    gfunc_list_title_draw(profile);
     fkey_draw_bar();
 }
 
 }  // namespace
 
-int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
+int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
+                    GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};
-    open_reference_menu(menus);
+    open_reference_menu(profile, menus);
 
     Remembered before{};
     remember(before, cursor.function);
@@ -228,10 +226,10 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
     for (;;) {
         if (!have_key) {
             gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(cursor, 0);
+            gfunc_list_draw_math(profile, cursor, 0);
             mathed_state.undo_text = undo_text;
             mathed_state.undo_colours = undo_colours;
-            draw_edit_line(record, &pos, cursor);
+            draw_edit_line(profile, record, &pos, cursor);
             kind = key_wait(&key);
         }
         have_key = false;
@@ -253,7 +251,8 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             if (record.text[0] == 0) continue;
             MathEditRecord typed = record;
             finish_natural_text(record, cursor.function);
-            if (gfunc_store_text(record.text, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
+            if (gfunc_store_text(profile, record.text, cursor.function, yt_part_of(cursor), 0, 1) ==
+                0) {
                 result = GFUNC_EDIT_STORED_DOWN;
                 break;
             }
@@ -280,7 +279,7 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
             mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
             anchor = mathed_state.anchor;
         }
-        if (store_typed(record.text, cursor, style) != 0) {
+        if (store_typed(profile, record.text, cursor, style) != 0) {
             // No room: the last change is undone and the error shown.
             mathed_undo_swap();
             pos = mathed_state.cursor;
@@ -292,13 +291,13 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
     return result;
 }
 
-int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& page,
-                      GfuncListCursor& cursor) {
+int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
+                      const GfuncLinearPage& page, GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};
-    open_reference_menu(menus);
+    open_reference_menu(profile, menus);
 
     uint8_t buffer[GFUNC_TEXT_MAX] = {};
     int32_t limit = kMathTextLimit;
@@ -315,7 +314,7 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
     const int32_t y = row * TEXT_CELL_HEIGHT;
     const int part = cursor.parametric != 0 ? cursor.first_part : 1;
     uint8_t label[16] = {};
-    const int32_t c = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    const int32_t c = gfunc_row_label(profile, cursor.function, part, 1, label, nullptr);
     int32_t pos = 0, scroll = 0;
     KeyCode key = first_key;
     int kind = is_char;
@@ -356,7 +355,7 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
             if (eval_paren_complete(&error, limit, completed, &position) == 1 && error == 0) {
                 std::memcpy(buffer, completed, GFUNC_TEXT_MAX);
             }
-            if (gfunc_store_text(buffer, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
+            if (gfunc_store_text(profile, buffer, cursor.function, yt_part_of(cursor), 0, 1) == 0) {
                 result = 0;
                 break;
             }
@@ -381,9 +380,9 @@ int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& pag
     return result;
 }
 
-int gfunc_edit_linear_next(KeyCode first_key, int is_char, GfuncLinearPage& page,
-                           GfuncListCursor& cursor) {
-    const int r = gfunc_edit_linear(first_key, is_char, page, cursor);
+int gfunc_edit_linear_next(const GraphProfile& profile, KeyCode first_key, int is_char,
+                           GfuncLinearPage& page, GfuncListCursor& cursor) {
+    const int r = gfunc_edit_linear(profile, first_key, is_char, page, cursor);
     const bool last_row =
         cursor.function == GFUNC_COUNT && (cursor.parametric == 0 || cursor.first_part == 0);
     if (r == 0 && !last_row) gfunc_list_move_cursor(cursor, page, KEY_CTRL_DOWN, 0);

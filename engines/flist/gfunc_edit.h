@@ -21,15 +21,16 @@ constexpr int GFUNC_EDIT_STORED_DOWN = 12297;
 // is_char, else RIGHT, LEFT, PASTE or another control key that opens the existing text).
 // Answers 12297 after a stored EXE, 30002 or 30029 after EXIT or QUIT, 0 when the first
 // character was 13 or 14 (nothing edited).
-int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor);
+int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
+                    GfuncListCursor& cursor);
 // Linear input: 0 after a stored EXE, -2 EXIT, -1 QUIT, -6 when the first character was 13
 // or 14. RIGHT as first key opens the existing text; any other key starts an empty one.
-int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& page,
-                      GfuncListCursor& cursor);
+int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
+                      const GfuncLinearPage& page, GfuncListCursor& cursor);
 // gfunc_edit_linear, and after a stored EXE the cursor moves down one row (wrapping to the top,
 // the page following), except from the last row of function 20. Answers gfunc_edit_linear's.
-int gfunc_edit_linear_next(KeyCode first_key, int is_char, GfuncLinearPage& page,
-                           GfuncListCursor& cursor);
+int gfunc_edit_linear_next(const GraphProfile& profile, KeyCode first_key, int is_char,
+                           GfuncLinearPage& page, GfuncListCursor& cursor);
 // Converts the texts of functions 1..20 to natural (to_natural 1) or linear form, then
 // discards the stored points and the table matrix.
 void gfunc_convert_all(int to_natural);

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "base/system_state.h"
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
+#include "engines/graph/graph_profile.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/choice_popup.h"
@@ -26,7 +25,6 @@ constexpr const char* kTypeTexts[12] = {"Y=",    "r=",    "",   "X=", "Y>",    "
                                         "Y\x12", "Y\x10", "X>", "X<", "X\x12", "X\x10"};
 constexpr int32_t kMsgParam = 968;
 
-constexpr uint8_t kStyleThin = 18;
 constexpr uint8_t kStyleBroken = 5;
 constexpr int32_t kMsgDeleteFormula = 8;
 constexpr int32_t kMsgYes = 3;
@@ -167,21 +165,14 @@ int gfunc_variable_kind(int character) {
     }
 }
 
-uint8_t gfunc_app_select_bit() {
-    if (graph_app_is(FOLDER_GRAPH) != 0) return GFUNC_SELECT_GRAPH;
-    if (graph_app_is(FOLDER_TABLE) != 0) return GFUNC_SELECT_TABLE;
-    if (graph_app_is(FOLDER_DYNA) != 0 || graph_app_is(FOLDER_RECUR) != 0) return GFUNC_SELECT_DYNA;
-    if (graph_app_is(FOLDER_CAS) != 0 || graph_app_is(FOLDER_ALGEBRA) != 0 ||
-        graph_app_is(FOLDER_TUTOR) != 0)
-        return GFUNC_SELECT_CAS;
-    if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
-        graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
-        graph_app_is("@T-RAX5") != 0)
-        return GFUNC_SELECT_STAT;
-    return 0;
+int gfunc_row_label_columns(int n) {
+    const uint16_t type = gfunc_effective_type(n);
+    // The letters (two for Xt and Yt), the number's digits and the sign.
+    return (type == GFUNC_TYPE_PARAM ? 2 : 1) + (n >= 10 ? 2 : 1) + 1;
 }
 
-int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark) {
+int gfunc_row_label(const GraphProfile& profile, int n, int first_part, int editing, uint8_t* out,
+                    int* mark) {
     const uint16_t type = gfunc_effective_type(n);
     int k = 0;
     if (type == GFUNC_TYPE_PARAM) {
@@ -216,7 +207,7 @@ int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark)
         out[k++] = sign;
     } else if (has_text == 0) {
         out[k++] = ':';
-    } else if ((flags & gfunc_app_select_bit()) != 0 && gfunc_app_select_bit() != 0) {
+    } else if (profile.select_bit != 0 && (flags & profile.select_bit) != 0) {
         out[k++] = 0xE5;
         out[k++] = reversed_sign(sign);
     } else {
@@ -226,8 +217,7 @@ int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark)
     out[k] = 0;
     if (mark != nullptr) {
         *mark = 0;
-        if (graph_app_is(FOLDER_GRAPH) != 0 && system_state.graph_dual_screen == 0 &&
-            has_text != 0) {
+        if (profile.list_marks_halves && system_state.graph_dual_screen == 0 && has_text != 0) {
             if ((flags & 0xC0) == 0xC0)
                 *mark = 1;
             else if ((flags & 0x40) != 0)
@@ -237,25 +227,32 @@ int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark)
     return columns;
 }
 
-int32_t gfunc_list_title_msg(int32_t* colon_column) {
+int32_t gfunc_list_title_msg(const GraphProfile& profile, int32_t* colon_column) {
     *colon_column = 13;
-    if (graph_app_is(FOLDER_GRAPH) != 0) {
-        switch (system_state.graph_dual_screen) {
-            case 0:
-                return 459;
-            case 1:
-                *colon_column = 15;
-                return 303;
-            case 2:
-                return 458;
-            default:
-                return 302;
-        }
+    switch (profile.list_title) {
+        case GraphListTitle::Graph:
+            switch (system_state.graph_dual_screen) {
+                case 0:
+                    return 459;
+                case 1:
+                    *colon_column = 15;
+                    return 303;
+                case 2:
+                    return 458;
+                default:
+                    return 302;
+            }
+        case GraphListTitle::Dyna:
+            return 172;
+        case GraphListTitle::Table:
+            return system_state.table_dual_screen != 0 ? 703 : 458;
+        case GraphListTitle::Recursion:
+            return 305;
+        case GraphListTitle::Statistics:
+            return 302;
+        case GraphListTitle::None:
+            break;
     }
-    if (graph_app_is(FOLDER_DYNA) != 0) return 172;
-    if (graph_app_is(FOLDER_TABLE) != 0) return system_state.table_dual_screen != 0 ? 703 : 458;
-    if (graph_app_is(FOLDER_RECUR) != 0) return 305;
-    if (gfunc_app_select_bit() == GFUNC_SELECT_STAT) return 302;
     return -1;
 }
 
@@ -266,14 +263,15 @@ int32_t gfunc_default_type_text(uint8_t* out) {
     return row == 2 ? kMsgParam : 0;
 }
 
-int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join) {
+int gfunc_store_text(const GraphProfile& profile, const uint8_t* text, int n, int yt_part, int keep,
+                     int join) {
     uint16_t type = gfunc_effective_type(n);
     uint8_t joined[GFUNC_TEXT_MAX + 4] = {};
     const uint8_t* stored = text;
     const auto length = [](const uint8_t* t) {
         return static_cast<int>(std::strlen(reinterpret_cast<const char*>(t)));
     };
-    if (is_parametric(type) && graph_app_is(FOLDER_STAT) == 0) {
+    if (is_parametric(type) && profile.joins_parametric_parts) {
         uint8_t old[GFUNC_TEXT_MAX] = {};
         if (gfunc_expr_copy(n, old) != 0) old[0] = 0;
         const uint8_t* yt = gfunc_text_after_separator(old);
@@ -310,21 +308,9 @@ int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join
         type == GFUNC_TYPE_X_GT) {
         if (gfunc_style_write(n, kStyleBroken, keep != 0 ? 0 : 1) != 0) return 4;
     }
-    uint8_t bits = 0;
-    uint8_t style = 0;
-    if (graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0) {
-        bits = GFUNC_SELECT_GRAPH | GFUNC_SELECT_TABLE;
-    } else if (graph_app_is(FOLDER_DYNA) != 0 || graph_app_is(FOLDER_RECUR) != 0) {
-        bits = GFUNC_SELECT_DYNA;
-    } else if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
-               graph_app_is(FOLDER_PICTPLT) != 0) {
-        bits = GFUNC_SELECT_STAT;
-        type = GFUNC_TYPE_Y;
-    } else if (graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0) {
-        bits = GFUNC_SELECT_STAT;
-        type = GFUNC_TYPE_Y;
-        style = kStyleThin;
-    }
+    const uint8_t bits = profile.stored_select_bits;
+    const uint8_t style = profile.stored_style;
+    if (profile.stores_as_y) type = GFUNC_TYPE_Y;
     const int typed = keep != 0 ? gfunc_type_write_keep(n, type) : gfunc_type_write(n, type);
     if (typed != 0) return 4;
     if (keep != 0) {
@@ -336,7 +322,7 @@ int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join
     return 0;
 }
 
-int gfunc_delete_cursor(const GfuncListCursor& cursor) {
+int gfunc_delete_cursor(const GraphProfile& profile, const GfuncListCursor& cursor) {
     const int n = cursor.function;
     if (cursor.parametric != 0) {
         GfuncListCursor other = cursor;
@@ -356,7 +342,7 @@ int gfunc_delete_cursor(const GfuncListCursor& cursor) {
             return 0;
         }
     }
-    if (graph_app_is(FOLDER_GRAPH) != 0) {
+    if (profile.delete_keeps_work) {
         gfunc_delete_keep(n);
     } else {
         gfunc_delete(n);
@@ -380,16 +366,14 @@ int gfunc_delete_confirm(int n) {
     return 0;
 }
 
-int gfunc_change_type(int n, uint16_t type) {
+int gfunc_change_type(const GraphProfile& profile, int n, uint16_t type) {
     if (gfunc_has_text(n) == 0) return 0;
     const uint16_t old = gfunc_type_read(n);
     const uint16_t classes = GFUNC_CLASS_Y | GFUNC_CLASS_X;
     if ((old & classes) == 0 || (old & classes) != (type & classes)) return 0;
     if (gfunc_type_write(n, type) != 0) return 0;
     if (type != GFUNC_TYPE_Y) {
-        const uint8_t cleared =
-            0x10 | 0x08 |
-            (graph_app_is(FOLDER_TABLE) != 0 ? GFUNC_SELECT_GRAPH : GFUNC_SELECT_TABLE);
+        const uint8_t cleared = 0x10 | 0x08 | profile.type_change_clears;
         (void)gfunc_flag_set(n, 0, cleared);
     }
     return 1;

@@ -2,8 +2,9 @@
 // functions: the type a row shows (an empty function shows the default type of the setup), the
 // labels and the title of the list, the cursor's walk over the rows (a parametric function
 // takes two rows, Xt and Yt), and the operations the list screens run on a function: storing a
-// typed text with the type, select bits and line style of the running application, deleting a
-// row, converting the type within its class, and setting the default type.
+// typed text with the type, select bits and line style of the application, deleting a row,
+// converting the type within its class, and setting the default type. What differs between the
+// applications comes with each call in the application's profile (engines/graph/graph_profile.h).
 //
 // Not here: the items themselves (store/graph_funcs.h), drawing (gfunc_list_draw.h), editing
 // (gfunc_edit.h), the list screens' key loops. Calculator thread only.
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "storage/graph_items.h"
 
 // Classes of the type words (storage/graph_items.h).
@@ -61,29 +63,33 @@ int gfunc_variable_kind(int character);
 
 // The row label of function n (part 1 the Xt row, 0 the Yt row) in calculator characters:
 // the bold letters, the number and the sign: the plain sign while editing, ':' for an empty
-// function, the reversed sign when the running application selects it. mark receives 0, 1
-// (both screens) or 2 (right screen). Answers the label's width in columns.
-int gfunc_row_label(int n, int first_part, int editing, uint8_t* out, int* mark);
+// function, the reversed sign when the profile's application selects it. mark receives 0, 1
+// (both screens) or 2 (right screen) where the profile marks the halves. Answers the label's
+// width in columns.
+int gfunc_row_label(const GraphProfile& profile, int n, int first_part, int editing, uint8_t* out,
+                    int* mark);
+// The width in columns of function n's row label (the same for every application and row).
+int gfunc_row_label_columns(int n);
 
-// The title message of the list for the running application (-1: none) and its colon column.
-int32_t gfunc_list_title_msg(int32_t* colon_column);
+// The title message of the profile's list (-1: none) and its colon column.
+int32_t gfunc_list_title_msg(const GraphProfile& profile, int32_t* colon_column);
 // The default type's text ("Y=", "r=", "X<" ...), 968 for Param (then the text is empty).
 int32_t gfunc_default_type_text(uint8_t* out);
-// The select bit of the running application (0 when it has none).
-uint8_t gfunc_app_select_bit();
 
-// Stores text as the row's expression (join: keep the other part of a parametric text) and
-// sets type, flags and line style for the running application; keep: only the stored points
-// are discarded. 0, or 4 when it does not fit.
-[[nodiscard]] int gfunc_store_text(const uint8_t* text, int n, int yt_part, int keep, int join);
+// Stores text as the row's expression (join: keep the other part of a parametric text, where the
+// profile joins the parts) and sets type, flags and line style for the profile's application;
+// keep: only the stored points are discarded. 0, or 4 when it does not fit.
+[[nodiscard]] int gfunc_store_text(const GraphProfile& profile, const uint8_t* text, int n,
+                                   int yt_part, int keep, int join);
 // Deletes the cursor's row: only its part when the other part of a parametric text is not
 // empty (0), else the function (1 when it no longer shows as parametric, else 0).
-int gfunc_delete_cursor(const GfuncListCursor& cursor);
+int gfunc_delete_cursor(const GraphProfile& profile, const GfuncListCursor& cursor);
 // "Delete Formula?": 0 after F1 (function n deleted), -2 otherwise.
 int gfunc_delete_confirm(int n);
 // Converts function n to type within its class (Y or X): 1, or 0 when refused (empty text or
-// another class).
-int gfunc_change_type(int n, uint16_t type);
+// another class). A type other than Y= clears the inequality bits and the profile's
+// type_change_clears select bit.
+int gfunc_change_type(const GraphProfile& profile, int n, uint16_t type);
 // 1 while the examination variant that forbids the inequality types is active.
 int gfunc_exam_refuses_inequalities();
 // Stores setup value t as the default type and discards the table and the work records.

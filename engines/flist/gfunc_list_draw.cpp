@@ -8,9 +8,7 @@
 #include "base/display.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
-#include "engines/graph/graph_app.h"
 #include "eval/mathed_text.h"
-#include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -144,10 +142,11 @@ bool prev_row(RowPos& r) {
 }
 
 // Draws one natural row at top; answers its height.
-int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
+int32_t draw_row_math(const GraphProfile& profile, int n, int first_part, int32_t top,
+                      int highlight) {
     uint8_t label[16] = {};
     int mark = 0;
-    const int columns = gfunc_row_label(n, first_part, 0, label, &mark);
+    const int columns = gfunc_row_label(profile, n, first_part, 0, label, &mark);
     const int32_t x = columns * TEXT_CELL_WIDTH;
     const int colour = row_colour(n);
     const LayoutBox box = layout_row(n, first_part, x, top, 1);
@@ -157,12 +156,12 @@ int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
         fill(0, top, kHighlightRight, std::min(top + height - 1, 191), COLOR_WHITE);
     const int32_t bottom = std::min<int32_t>(top + height - 1, GFUNC_LIST_BOTTOM - 1);
     label_draw(0, label_top(box, top, empty), label, colour, false);
-    if (gfunc_style_column_shown() != 0) {
+    if (gfunc_style_column_shown(profile) != 0) {
         if (top <= bottom) fill(kStyleX, std::max(top, 0), 383, bottom, COLOR_WHITE);
         const bool param = gfunc_effective_type(n) == GFUNC_TYPE_PARAM;
         if (!param || first_part != 0) {
             const uint8_t style = gfunc_style_read(n);
-            gfunc_draw_style_glyph_math(style == 0 ? kStyleNormal : style, top, colour);
+            gfunc_draw_style_glyph_math(profile, style == 0 ? kStyleNormal : style, top, colour);
         }
         if (mark != 0) {
             const uint8_t glyph[3] = {0xE5, static_cast<uint8_t>(mark == 1 ? 0xB5 : 0xB6), 0};
@@ -175,32 +174,29 @@ int32_t draw_row_math(int n, int first_part, int32_t top, int highlight) {
     return height;
 }
 
-void draw_label_linear(int n, int first_part, int reverse, int colour, int row) {
+void draw_label_linear(const GraphProfile& profile, int n, int first_part, int reverse, int colour,
+                       int row) {
     uint8_t label[16] = {};
-    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    const int columns = gfunc_row_label(profile, n, first_part, 0, label, nullptr);
     label_draw(0, row * TEXT_CELL_HEIGHT, label, colour, reverse != 0);
     text_locate(columns, row);
 }
 
 }  // namespace
 
-int gfunc_style_column_shown() {
-    return graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_TABLE) != 0 ||
-                   graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_PICTPLT) != 0 ||
-                   graph_app_is(FOLDER_SSHEET) != 0
-               ? 1
-               : 0;
+int gfunc_style_column_shown(const GraphProfile& profile) {
+    return profile.list_shows_styles ? 1 : 0;
 }
 
-int gfunc_list_title_draw() {
+int gfunc_list_title_draw(const GraphProfile& profile) {
     int32_t colon = 13;
-    const int32_t message = gfunc_list_title_msg(&colon);
+    const int32_t message = gfunc_list_title_msg(profile, &colon);
     if (message < 0) return 0;
     fill(0, 0, 383, 23, COLOR_WHITE);
     MessageText title{};
     msg_get_text(message, &title);
     text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 0);
-    if (graph_app_is(FOLDER_RECUR) != 0) return 1;
+    if (profile.list_title == GraphListTitle::Recursion) return 1;
     text_draw_at((colon - 1) * TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK,
                  0, 0);
     uint8_t type_text[8] = {};
@@ -215,21 +211,20 @@ int gfunc_list_title_draw() {
     return 1;
 }
 
-int32_t gfunc_label_draw(int n, int first_part, int editing, int32_t x, int32_t y, int colour) {
+int32_t gfunc_label_draw(const GraphProfile& profile, int n, int first_part, int editing, int32_t x,
+                         int32_t y, int colour) {
     uint8_t label[16] = {};
-    gfunc_row_label(n, first_part, editing, label, nullptr);
+    gfunc_row_label(profile, n, first_part, editing, label, nullptr);
     return label_draw(x, y, label, colour, false);
 }
 
 int32_t gfunc_row_height(int n, int first_part) {
-    uint8_t label[16] = {};
-    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    const int columns = gfunc_row_label_columns(n);
     return layout_row(n, first_part, columns * TEXT_CELL_WIDTH, 0, 0).height;
 }
 
 int32_t gfunc_row_width(int n, int first_part) {
-    uint8_t label[16] = {};
-    const int columns = gfunc_row_label(n, first_part, 0, label, nullptr);
+    const int columns = gfunc_row_label_columns(n);
     return layout_row(n, first_part, columns * TEXT_CELL_WIDTH, 0, 0).width;
 }
 
@@ -245,29 +240,30 @@ int32_t gfunc_expr_layout_top(const uint8_t* text, int keep_undo, int32_t top) {
     return box.height + top - box.depth - 15;
 }
 
-int32_t gfunc_list_draw_row(int n, int first_part, int32_t top, int highlight) {
-    return draw_row_math(n, first_part, top, highlight);
+int32_t gfunc_list_draw_row(const GraphProfile& profile, int n, int first_part, int32_t top,
+                            int highlight) {
+    return draw_row_math(profile, n, first_part, top, highlight);
 }
 
-void gfunc_list_layout(const GfuncListCursor& cursor) {
-    gfunc_list_draw_math(cursor, 1);
+void gfunc_list_layout(const GraphProfile& profile, const GfuncListCursor& cursor) {
+    gfunc_list_draw_math(profile, cursor, 1);
 }
 
-void gfunc_list_title_redraw() {
+void gfunc_list_title_redraw(const GraphProfile& profile) {
     TextPrintState saved{};
     text_state_save_full(&saved);
-    (void)gfunc_list_title_draw();
+    (void)gfunc_list_title_draw(profile);
     text_state_restore(&saved);
 }
 
-void gfunc_list_draw_cursor_line(const GfuncListCursor& cursor) {
+void gfunc_list_draw_cursor_line(const GraphProfile& profile, const GfuncListCursor& cursor) {
     // The SHIFT/ALPHA state is off while the row is drawn, so that no state cursor shows in it.
     const uint8_t state = system_state.shift_state;
     if (state != 0) (void)status_set_shift_state(0);
-    (void)draw_row_math(cursor.function, cursor.parametric != 0 ? cursor.first_part : 1, cursor.top,
-                        1);
+    (void)draw_row_math(profile, cursor.function, cursor.parametric != 0 ? cursor.first_part : 1,
+                        cursor.top, 1);
     if (state != 0) (void)status_set_shift_state(state);
-    gfunc_list_title_redraw();
+    gfunc_list_title_redraw(profile);
 }
 
 int gfunc_cursor_copy(const GfuncListCursor& cursor) {
@@ -281,12 +277,13 @@ int gfunc_cursor_copy(const GfuncListCursor& cursor) {
     return 1;
 }
 
-void gfunc_list_draw(int function, int part, int cursor_function, int cursor_part) {
+void gfunc_list_draw(const GraphProfile& profile, int function, int part, int cursor_function,
+                     int cursor_part) {
     const int first = part == 0 ? 1 : 0;
     GfuncListCursor cursor{cursor_function, 0, cursor_part == 0 ? 1 : 0, 0};
     gfunc_cursor_from_type(cursor);
     if (cursor.parametric != 0) cursor.first_part = cursor_part == 0 ? 1 : 0;
-    gfunc_list_draw_linear({function, first}, cursor);
+    gfunc_list_draw_linear(profile, {function, first}, cursor);
 }
 
 void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int highlight,
@@ -315,8 +312,10 @@ void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int h
     }
 }
 
-void gfunc_draw_style_glyph_math(uint8_t style, int32_t top, int colour) {
-    const int32_t x = graph_app_is(FOLDER_RECUR) != 0 ? kStyleXRecur : kStyleX;
+void gfunc_draw_style_glyph_math(const GraphProfile& profile, uint8_t style, int32_t top,
+                                 int colour) {
+    // The recursion list's glyphs stand further right.
+    const int32_t x = profile.list_title == GraphListTitle::Recursion ? kStyleXRecur : kStyleX;
     const uint8_t shown = style == 0 ? kStyleNormal : style;
     if (std::find(std::begin(kStyleCodes), std::end(kStyleCodes), shown) == std::end(kStyleCodes)) {
         fill(x, top + 3, x + kGlyphWidth - 1, top + 3 + kGlyphHeight - 1, COLOR_WHITE);
@@ -325,28 +324,29 @@ void gfunc_draw_style_glyph_math(uint8_t style, int32_t top, int colour) {
     gfunc_draw_style_glyph_at(shown, x, top + 3, colour);
 }
 
-void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight) {
+void gfunc_list_draw_math(const GraphProfile& profile, const GfuncListCursor& cursor,
+                          int highlight) {
     fill(0, 0, 383, 191, COLOR_WHITE);
     const int part = cursor.parametric != 0 ? cursor.first_part : 1;
     RowPos row{cursor.function, part};
     int32_t top = cursor.top;
-    int32_t height = highlight != 0 ? draw_row_math(row.function, row.first_part, top, 1)
+    int32_t height = highlight != 0 ? draw_row_math(profile, row.function, row.first_part, top, 1)
                                     : gfunc_row_height(row.function, row.first_part);
     int32_t next = top + height;
     RowPos down = row;
     while (next < GFUNC_LIST_BOTTOM && next_row(down)) {
-        next += draw_row_math(down.function, down.first_part, next, 0);
+        next += draw_row_math(profile, down.function, down.first_part, next, 0);
     }
     RowPos up = row;
     int32_t above = top;
     while (above >= GFUNC_LIST_TOP + 1 && prev_row(up)) {
         const int32_t h = gfunc_row_height(up.function, up.first_part);
         above -= h;
-        draw_row_math(up.function, up.first_part, above, 0);
+        draw_row_math(profile, up.function, up.first_part, above, 0);
     }
     // Rows above the list area run into the title; the title is drawn over them.
     fill(0, 0, 383, 23, COLOR_WHITE);
-    gfunc_list_title_draw();
+    gfunc_list_title_draw(profile);
     fill(0, GFUNC_LIST_BOTTOM, 383, 191, COLOR_WHITE);
 }
 
@@ -484,8 +484,7 @@ int gfunc_scroll_keep_cursor(int32_t area_top, int32_t& list_top, int32_t line_h
 
 void gfunc_cursor_edit_layout(GfuncListCursor& cursor) {
     const int part = cursor.parametric != 0 ? cursor.first_part : 1;
-    uint8_t label[16] = {};
-    const int columns = gfunc_row_label(cursor.function, part, 1, label, nullptr);
+    const int columns = gfunc_row_label_columns(cursor.function);
     const LayoutBox box =
         layout_row(cursor.function, part, columns * TEXT_CELL_WIDTH, cursor.top, 0);
     // The editor's cursor at the line's start stands on the main line's cell (where the label
@@ -496,10 +495,11 @@ void gfunc_cursor_edit_layout(GfuncListCursor& cursor) {
     (void)gfunc_scroll_keep_cursor(GFUNC_LIST_TOP, cursor.top, box.height, cursor_y);
 }
 
-void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor) {
+void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& page,
+                            const GfuncListCursor& cursor) {
     fill(0, 0, 383, 191, COLOR_WHITE);
-    gfunc_list_title_draw();
-    const bool styles = gfunc_style_column_shown() != 0;
+    gfunc_list_title_draw(profile);
+    const bool styles = gfunc_style_column_shown(profile) != 0;
     RowPos row{page.function, page.first_part};
     bool more = true;
     for (int r = 1; r <= kLinearRows; ++r) {
@@ -514,7 +514,7 @@ void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& 
             n == cursor.function && (!param || (row.first_part != 0) == (cursor.first_part != 0));
         const int colour = row_colour(n);
         text_locate(0, r);
-        draw_label_linear(n, row.first_part, on_cursor ? 1 : 0, colour, r);
+        draw_label_linear(profile, n, row.first_part, on_cursor ? 1 : 0, colour, r);
         GfuncListCursor c{n, param ? 1 : 0, row.first_part, 0};
         uint8_t tokens[GFUNC_TEXT_MAX] = {};
         gfunc_cursor_text(c, tokens);
@@ -545,7 +545,7 @@ void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& 
             }
             int mark = 0;
             uint8_t label[16] = {};
-            gfunc_row_label(n, row.first_part, 0, label, &mark);
+            gfunc_row_label(profile, n, row.first_part, 0, label, &mark);
             text_locate(20, r);
             if (mark != 0) {
                 const uint8_t glyph[3] = {0xE5, static_cast<uint8_t>(mark == 1 ? 0xB5 : 0xB6), 0};
@@ -646,12 +646,13 @@ void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour) 
     }
 }
 
-void gfunc_list_show(GfuncListCursor& cursor, const GfuncLinearPage& page, bool linear) {
+void gfunc_list_show(const GraphProfile& profile, GfuncListCursor& cursor,
+                     const GfuncLinearPage& page, bool linear) {
     if (linear) {
-        gfunc_list_draw_linear(page, cursor);
+        gfunc_list_draw_linear(profile, page, cursor);
     } else {
         gfunc_list_fit_cursor(cursor);
-        gfunc_list_draw_math(cursor, 1);
+        gfunc_list_draw_math(profile, cursor, 1);
     }
     fkey_draw_bar();
 }

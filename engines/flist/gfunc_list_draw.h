@@ -22,14 +22,15 @@ struct GfuncLinearPage {
     int32_t first_part;
 };
 
-// The title row (content row 0); 0 when the application has no title.
-int gfunc_list_title_draw();
+// The title row (content row 0) of the profile's list; 0 when the application has no title.
+int gfunc_list_title_draw(const GraphProfile& profile);
 
 // Natural display: the height of a row laid out (24 for an empty row) and the whole visible
 // list around the cursor (highlight: the cursor row in reverse; without it the cursor row is
 // left for the editor).
 int32_t gfunc_row_height(int n, int first_part);
-void gfunc_list_draw_math(const GfuncListCursor& cursor, int highlight);
+void gfunc_list_draw_math(const GraphProfile& profile, const GfuncListCursor& cursor,
+                          int highlight);
 // The width of a row laid out (18 for an empty row).
 int32_t gfunc_row_width(int n, int first_part);
 // A text laid out in natural display without drawing: its height and width in pixels (24 and 18
@@ -42,14 +43,15 @@ int32_t gfunc_expr_layout_top(const uint8_t* text, int keep_undo, int32_t top);
 // Draws one natural row (function n, its Xt row when first_part for a parametric one) at top:
 // label, expression, line-style glyph and screen mark, in reverse in its colour when
 // highlighted. Answers its height.
-int32_t gfunc_list_draw_row(int n, int first_part, int32_t top, int highlight);
+int32_t gfunc_list_draw_row(const GraphProfile& profile, int n, int first_part, int32_t top,
+                            int highlight);
 // The whole list around the cursor with the cursor row highlighted.
-void gfunc_list_layout(const GfuncListCursor& cursor);
+void gfunc_list_layout(const GraphProfile& profile, const GfuncListCursor& cursor);
 // Redraws only the cursor row, highlighted, with the SHIFT/ALPHA state off while it is drawn;
 // then the title.
-void gfunc_list_draw_cursor_line(const GfuncListCursor& cursor);
+void gfunc_list_draw_cursor_line(const GraphProfile& profile, const GfuncListCursor& cursor);
 // The title row with the print state saved and restored around it.
-void gfunc_list_title_redraw();
+void gfunc_list_title_redraw(const GraphProfile& profile);
 // COPY: the cursor row's text (a parametric row's own part) becomes the clipboard text in the
 // natural form. 1, or 0 after the Memory ERROR box.
 int gfunc_cursor_copy(const GfuncListCursor& cursor);
@@ -70,9 +72,11 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap);
 
 // Linear input: the page of six rows from function with part (0 the Xt row of a parametric
 // function, 1 its Yt row), the cursor on cursor_function's row cursor_part.
-void gfunc_list_draw(int function, int part, int cursor_function, int cursor_part);
+void gfunc_list_draw(const GraphProfile& profile, int function, int part, int cursor_function,
+                     int cursor_part);
 // Linear input: the page of six rows from page.
-void gfunc_list_draw_linear(const GfuncLinearPage& page, const GfuncListCursor& cursor);
+void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& page,
+                            const GfuncListCursor& cursor);
 // Moves the cursor up (30018) or down (30023) and keeps the page in step.
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
 // The page that ends with the last row of function 20 (six rows when the list has them);
@@ -93,14 +97,17 @@ void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int h
                             int colour);
 // The glyph of a natural list row at x 288 (306 in the recursion list), 3 below the row top;
 // style 0 draws Normal, a code that is no line style leaves the place blank.
-void gfunc_draw_style_glyph_math(uint8_t style, int32_t top, int colour);
+void gfunc_draw_style_glyph_math(const GraphProfile& profile, uint8_t style, int32_t top,
+                                 int colour);
 // The row label of function n at (x, y) in the colour.
-int32_t gfunc_label_draw(int n, int first_part, int editing, int32_t x, int32_t y, int colour);
-// 1 when the running application shows the line-style column.
-int gfunc_style_column_shown();
+int32_t gfunc_label_draw(const GraphProfile& profile, int n, int first_part, int editing, int32_t x,
+                         int32_t y, int colour);
+// 1 when the profile's list shows the line-style column.
+int gfunc_style_column_shown(const GraphProfile& profile);
 
 // The list as the list screens show it: the linear page, or the natural list fitted around the
 // cursor with its row highlighted; then the F-key bar.
-void gfunc_list_show(GfuncListCursor& cursor, const GfuncLinearPage& page, bool linear);
+void gfunc_list_show(const GraphProfile& profile, GfuncListCursor& cursor,
+                     const GfuncLinearPage& page, bool linear);
 // The cursor moved by a cursor or scroll key in the form of the list.
 void gfunc_list_cursor_key(GfuncListCursor& cursor, GfuncLinearPage& page, int key, bool linear);

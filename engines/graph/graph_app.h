@@ -1,16 +1,9 @@
-// Which application runs the shared graph code: the graph engine branches on the running
-// application's folder name ("@GRAPH", "@TABLE", "@DYNA", "@RECUR", "@CONICS", "@STAT",
-// "@SSHEET", "@PICTPLT", "@T-RAX4", "@T-RAX5", "@RUNMAT", "@PROG"), which the application
-// manager reports through the key wait's hooks.
+// The notebook strip that hosts the running application, as the application manager reports it
+// through the key wait's hooks. Which application runs is no question for the engines: the
+// application passes what they need in its profile (graph_profile.h).
 #pragma once
 
 #include "base/key_queue.h"
-
-// 1 when the running application's folder name is name; 0 when it is not or nothing runs.
-inline int graph_app_is(const char* name) {
-    const auto current_is = key_queue_hooks().current_is;
-    return current_is != nullptr ? current_is(name) : 0;
-}
 
 // The sub-index of the notebook strip the running application is hosted in; -1 when it runs on
 // its own (or nothing reports it).

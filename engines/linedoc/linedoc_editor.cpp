@@ -6,7 +6,6 @@
 
 #include "base/display.h"
 #include "base/key_queue.h"
-#include "base/running_app.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_host.h"
@@ -22,7 +21,6 @@
 #include "eval/mathed_insert.h"
 #include "eval/paren_complete.h"
 #include "storage/alpha.h"
-#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/storage_hooks.h"
@@ -138,7 +136,6 @@ const FkeyMenu kNotesMenus[6] = {
       linedoc_menu_next(3)}},
 };
 
-// The OPTN key of the French model's calculation application opens its command catalogue.
 // The hosting applications' services (linedoc_host.h), each with its quiet road when missing.
 int catalog_run(int32_t* chosen) {
     const auto run = linedoc_host().catalog_run;
@@ -156,7 +153,7 @@ int host_command(int32_t command, int32_t* wanted_column) {
 }
 
 bool optn_opens_catalog() {
-    return std::strncmp(running_app_folder, FOLDER_SIMCALC, RUNNING_APP_FOLDER_BYTES) == 0;
+    return linedoc_host().catalog_run != nullptr;
 }
 
 bool is_convert_key(int32_t key) {

@@ -21,24 +21,28 @@ struct LinedocHost {
     // A command of the notebook's menus that the editor loop does not handle itself, with the
     // column the cursor wants (notebook_command): 1 when the current line should be entered for
     // editing at once, else 0. Missing: 0.
-    int (*command)(int32_t command, int32_t* wanted_column);
+    int (*command)(int32_t command, int32_t* wanted_column) = nullptr;
     // The notebook's function-key menus for a line of that type word (notebook_line_menus).
     // Missing: the menus stay.
-    void (*line_menus)(uint32_t type_word);
+    void (*line_menus)(uint32_t type_word) = nullptr;
     // Saves the changed notebook before EXIT or QUIT (notebook_save): 1 saved, 0 not saved (the
     // document then stays open). Missing: not saved.
-    int (*save)(int32_t code);
-    // OPTN in the French model's calculation application: the catalogue (calcapp_catalog_run),
-    // 1 with the chosen key in *key_io. Missing: nothing is chosen.
-    int (*catalog_run)(int32_t* key_io);
+    int (*save)(int32_t code) = nullptr;
+    // OPTN opens the application's command catalogue instead of the OPTN menus (the French
+    // model's calculation application: calcapp_catalog_run), 1 with the chosen key in *key_io.
+    // Missing: OPTN opens the menus.
+    int (*catalog_run)(int32_t* key_io) = nullptr;
     // Runs a line of the math history through the program interpreter
     // (runmat_run_history_line): 1 with the value, 0 with an error value and *cursor where the
     // run stopped. Missing: System ERROR.
-    int (*run_history_line)(const uint8_t** cursor, CalcValue& value);
+    int (*run_history_line)(const uint8_t** cursor, CalcValue& value) = nullptr;
     // A notebook document's strip kinds and their hosting (notebook_strip_menu.h), which the
     // application manager's strip host hands to the notebook application's entry. Missing: no
     // kinds, no start, no reset.
-    const NotebookStripSource* strips;
+    const NotebookStripSource* strips = nullptr;
+    // The matrix editor opened from the document has no row operations on its element screen
+    // (the French model's calculation application).
+    bool matrix_without_row_operations = false;
 };
 
 // The record of the open document's application (LineDocState::host); an empty record when it

@@ -1,8 +1,6 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
 #include "engines/sgraph/gfunc_stat_overlay.h"
 
-#include <cstring>
-
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
@@ -10,7 +8,6 @@
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -40,7 +37,7 @@ constexpr FkeyMenu kRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
                              {305, FKEY_KIND_OPEN_MENU, 1},
                              {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                              {19, FKEY_KIND_CONTROL, CODE_DRAW}}};
-// In the data logger's folders the root has no STYLE; F3 gives the character 0x7FF0.
+// For the data logger the root has no STYLE; F3 gives the character 0x7FF0.
 constexpr FkeyMenu kLoggerRoot = {{{55, FKEY_KIND_CONTROL, CODE_SELECT},
                                    {56, FKEY_KIND_CONTROL, CODE_DELETE},
                                    {622, FKEY_KIND_CHAR, 0x7FF0},
@@ -62,23 +59,24 @@ bool any_selected() {
 }
 
 struct Overlay {
+    const GraphProfile& profile;
     bool linear = system_state.linear_input == 1;
     GfuncListCursor cursor{};
     GfuncLinearPage page{};
 
     void draw() {
         disp_fill_content(COLOR_WHITE);
-        gfunc_list_show(cursor, page, linear);
+        gfunc_list_show(profile, cursor, page, linear);
     }
     void move(int32_t key) { gfunc_list_cursor_key(cursor, page, key, linear); }
     // Edits the cursor's row; -1 after QUIT, 1 when a text was stored, else 0.
     int edit(KeyCode key, int is_char) {
         if (linear) {
-            const int r = gfunc_edit_linear_next(key, is_char, page, cursor);
+            const int r = gfunc_edit_linear_next(profile, key, is_char, page, cursor);
             return r == -1 ? -1 : r == 0 ? 1 : 0;
         }
         if (gfunc_effective_type(cursor.function) != GFUNC_TYPE_Y) return 0;
-        const int r = gfunc_edit_math(key, is_char, cursor);
+        const int r = gfunc_edit_math(profile, key, is_char, cursor);
         if (r == KEY_CTRL_QUIT) return -1;
         if (r == GFUNC_EDIT_STORED_DOWN) {
             gfunc_list_scroll_key(cursor, GFUNC_EDIT_STORED_DOWN, 1);
@@ -90,13 +88,11 @@ struct Overlay {
 
 }  // namespace
 
-const FkeyMenu& gfunc_stat_overlay_root(const char* folder) {
-    const bool logger =
-        std::strcmp(folder, FOLDER_TRAX4) == 0 || std::strcmp(folder, "@T-RAX5") == 0;
-    return logger ? kLoggerRoot : kRoot;
+const FkeyMenu& gfunc_stat_overlay_root(const GraphProfile& profile) {
+    return profile.data_logger ? kLoggerRoot : kRoot;
 }
 
-int32_t gfunc_stat_overlay_list(int& changed) {
+int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     changed = 0;
     const KeyMask saved_mask = key_mask;
     key_mask = 0;
@@ -104,7 +100,7 @@ int32_t gfunc_stat_overlay_list(int& changed) {
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[2] = {};
     fkey_save_app_menus(0, 1, saved_menus);
-    fkey_register_menu(0, &gfunc_stat_overlay_root(running_app_folder));
+    fkey_register_menu(0, &gfunc_stat_overlay_root(profile));
     fkey_register_menu(1, &kStyleMenu);
     (void)fkey_set_optn_menus(16);
     (void)fkey_set_vars_menus(2);
@@ -113,7 +109,7 @@ int32_t gfunc_stat_overlay_list(int& changed) {
     (void)fkey_set_alpha_menu(0);
     // The functions drawn over the statistical graphs are functions of X.
     system_state.func_type = 0;
-    Overlay o;
+    Overlay o{profile};
     gfunc_convert_all(o.linear ? 0 : 1);
     gfunc_cursor_init(o.cursor);
     gfunc_cursor_from_type(o.cursor);

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "sysui/fkey_menu.h"
 
+// The list is drawn and edited as the profile's list.
 // Results: 0 draw; -2 EXIT with nothing to draw; -1 QUIT; -11 the V-Window or SETUP changed.
 // changed is set when a selection, style, deletion or edit changed a function.
-int32_t gfunc_stat_overlay_list(int& changed);
-// The list's root menu in the application folder: SELECT, DEL, STYLE and DRAW; in the data
-// logger's folders ("@T-RAX4", "@T-RAX5") F3 gives the character 0x7FF0 and there is no STYLE.
-const FkeyMenu& gfunc_stat_overlay_root(const char* folder);
+int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed);
+// The list's root menu for the profile's application: SELECT, DEL, STYLE and DRAW; for the data
+// logger (GraphProfile::data_logger) F3 gives the character 0x7FF0 and there is no STYLE.
+const FkeyMenu& gfunc_stat_overlay_root(const GraphProfile& profile);

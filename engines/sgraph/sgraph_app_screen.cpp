@@ -452,7 +452,7 @@ int32_t key_loop(Screen& s, int& error) {
                 if (r == -1) return SGRAPH_APP_QUIT;
                 status_dirty = 1;
                 if (r != 0) break;
-                if (const int code = sgraph_slot4_enable(s.graph)) {
+                if (const int code = sgraph_slot4_enable(graph_profile(s.ctx), s.graph)) {
                     err_raise(code);
                     break;
                 }
@@ -588,10 +588,11 @@ int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
     return result;
 }
 
-int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& error,
-                        int compute) {
+int32_t sgraph_draw_all(const GraphProfile& profile, StatGraphListExt* ext,
+                        StatGraphListRecord* graph, int& error, int compute) {
     error = 0;
     GraphContext ctx{};
+    ctx.profile = &profile;
     int graph_class = 0;
     if (compute == 0) {
         if (const int code = sgraph_context_ready(graph, ctx, false)) {
@@ -623,7 +624,7 @@ int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& 
         }
     }
     int32_t outcome = 0;
-    if (const int code = sgraph_prepare_graphs(vwin, ext, 0, graph, outcome, 0)) {
+    if (const int code = sgraph_prepare_graphs(profile, vwin, ext, 0, graph, outcome, 0)) {
         error = code;
         return SGRAPH_APP_ENDED;
     }
@@ -647,9 +648,10 @@ int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& 
     return sgraph_app_screen(ext, ctx, error, graph, graph_class);
 }
 
-int32_t sgraph_draw_all_checked(int compute, StatGraphListExt* ext, StatGraphListRecord* graph) {
+int32_t sgraph_draw_all_checked(const GraphProfile& profile, int compute, StatGraphListExt* ext,
+                                StatGraphListRecord* graph) {
     int error = 0;
-    const int32_t r = sgraph_draw_all(ext, graph, error, compute);
+    const int32_t r = sgraph_draw_all(profile, ext, graph, error, compute);
     switch (r) {
         case SGRAPH_APP_WINDOW_CHANGED:
         case SGRAPH_APP_QUIT:

@@ -25,11 +25,13 @@ int sgraph_calc_command_type(int32_t code);
 // image kept in the graph planes again and runs the screen. The records are the caller's and
 // may be changed (slot 0 by a regression's DRAW). Answers the screen's result; error receives
 // the code of an error that was reported (the result is then SGRAPH_APP_ENDED).
-int32_t sgraph_draw_all(StatGraphListExt* ext, StatGraphListRecord* graph, int& error, int compute);
+int32_t sgraph_draw_all(const GraphProfile& profile, StatGraphListExt* ext,
+                        StatGraphListRecord* graph, int& error, int compute);
 // sgraph_draw_all, then the temporaries tidied by the result: -27, -22 and -21 delete those of
 // the graph slots, the common ones and the colour lists; 0 deletes every statistical-graph
 // temporary and answers -21; -23 keeps them; any other result answers -22.
-int32_t sgraph_draw_all_checked(int compute, StatGraphListExt* ext, StatGraphListRecord* graph);
+int32_t sgraph_draw_all_checked(const GraphProfile& profile, int compute, StatGraphListExt* ext,
+                                StatGraphListRecord* graph);
 // Puts the colour-link indicator (a small pie chart beside coloured squares, 36 x 22) into the
 // first picture entry of the status bar, right-aligned one pixel from the edge. The screen shows
 // it while a linked Scatter, xyLine, NPPlot, Hist, Broken, Pie or Bar graph is drawn.

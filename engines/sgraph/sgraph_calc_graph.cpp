@@ -7,7 +7,6 @@
 #include "base/running_app.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_display.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/sgraph/sgraph_copy.h"
 #include "engines/sgraph/sgraph_curve.h"
@@ -17,7 +16,6 @@
 #include "engines/sgraph/sgraph_sheet.h"
 #include "engines/sgraph/stat_calc.h"
 #include "eval/stest_commands.h"
-#include "storage/app_folders.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/stat_conditions.h"
@@ -56,10 +54,6 @@ bool uses_frequency(int type) {
     return type != SGRAPH_SIN && type != SGRAPH_LOGISTIC;
 }
 
-bool in_folder(const char* folder) {
-    return graph_app_is(folder) != 0;
-}
-
 // "Resid List" names one of the data lists of a graph that is on: the regression would write
 // its residuals over its own data.
 bool residual_clash(const StatGraphListRecord* graph, int type) {
@@ -90,7 +84,7 @@ int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphLis
     r.frequency_list = graph[slot].frequency_list;
     uint8_t* style = ext[REGRESSION_SLOT].style;
     style[SGRAPH_STYLE_LINK] = static_cast<uint8_t>(ext[slot].style[SGRAPH_STYLE_LINK] & 0xF0);
-    const bool logger = in_folder(FOLDER_TRAX4) || in_folder("@T-RAX5");
+    const bool logger = graph_profile(ctx).data_logger;
     style[SGRAPH_STYLE_COLOUR] = static_cast<uint8_t>(
         (style[SGRAPH_STYLE_COLOUR] & 0xF0) | (logger ? uint8_t{COLOR_BLACK} : REGRESSION_COLOUR));
     if (sgraph_records_store_both(graph, ext) != 0) {
@@ -127,8 +121,8 @@ struct PageKeys {
 // The page of the kept results of calc_type under the menu until a key of keys ends it; COPY
 // stores the regression's formula into a graph function (QUIT there ends the page as QUIT). UP
 // and DOWN scroll.
-int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t shift_family,
-                 const PageKeys& keys) {
+int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& page_menu,
+                 KeyMask mask, int32_t shift_family, const PageKeys& keys) {
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menu[1] = {};
@@ -152,7 +146,8 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
         int32_t ending = 0;
         switch (static_cast<int32_t>(code)) {
             case CODE_COPY:
-                if (sgraph_is_regression(calc_type) && sgraph_regression_copy(calc_type) == -1) {
+                if (sgraph_is_regression(calc_type) &&
+                    sgraph_regression_copy(profile, calc_type) == -1) {
                     ending = keys.quit;
                 }
                 break;
@@ -178,15 +173,15 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
                 if (first < lines - (PAGE_LINES - 1)) ++first;
                 break;
             case KEY_VWINDOW:
-                // Zurevoz Azod runs its own V-Window and SETUP.
-                if (in_folder(FOLDER_PICTPLT)) {
+                // An application with its own screen runs its own V-Window and SETUP.
+                if (profile.own_screen) {
                     ending = KEY_VWINDOW;
                 } else if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     ending = keys.changed;
                 }
                 break;
             case KEY_SETUP: {
-                if (in_folder(FOLDER_PICTPLT)) {
+                if (profile.own_screen) {
                     ending = KEY_SETUP;
                     break;
                 }
@@ -215,8 +210,8 @@ int32_t page_run(int calc_type, const FkeyMenu& page_menu, KeyMask mask, int32_t
 
 }  // namespace
 
-int sgraph_records_store_app(const StatGraphListRecord* graph) {
-    if (in_folder(FOLDER_PICTPLT)) {
+int sgraph_records_store_app(GraphStatRecords kept, const StatGraphListRecord* graph) {
+    if (kept == GraphStatRecords::PointPlot) {
         // Zurevoz Azod keeps its own records over its point lists: only slot
         // 0's switch and type follow the screen's.
         StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
@@ -225,7 +220,7 @@ int sgraph_records_store_app(const StatGraphListRecord* graph) {
         records[REGRESSION_SLOT].graph_type = graph[REGRESSION_SLOT].type;
         return pictplot_sg_cnd_write(records, nullptr) == 0 ? 0 : int{CALC_ERR_MEMORY};
     }
-    if (in_folder(FOLDER_SSHEET)) {
+    if (kept == GraphStatRecords::Sheet) {
         // The sheet keeps its own records over cell ranges: only slot 0's switch and type
         // follow the screen's.
         StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
@@ -240,9 +235,9 @@ int sgraph_records_store_app(const StatGraphListRecord* graph) {
                : int{CALC_ERR_MEMORY};
 }
 
-int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
-                                int bar) {
-    if (in_folder(FOLDER_PICTPLT)) {
+int sgraph_calc_cond_from_graph(GraphStatRecords kept, const StatCalcRecord& record, int slot,
+                                int data_set, int kind, int bar) {
+    if (kept == GraphStatRecords::PointPlot) {
         // Zurevoz Azod's calculation settings name its point lists, which
         // the graph's temporary lists were copied from: they are written back as they are.
         StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
@@ -252,7 +247,7 @@ int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data
         }
         return pictplot_sc_cnd_write(cond) == 0 ? 0 : int{CALC_ERR_MEMORY};
     }
-    if (!in_folder(FOLDER_SSHEET)) {
+    if (kept != GraphStatRecords::Sheet) {
         return item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) == ITEM_STAT_COND_OK
                    ? 0
                    : int{CALC_ERR_MEMORY};
@@ -292,23 +287,25 @@ int sgraph_calc_run_slot0(const StatCalcRecord& record) {
     return sgraph_slot_regression_run(REGRESSION_SLOT, g);
 }
 
-int32_t sgraph_calc_result_page(int calc_type) {
+int32_t sgraph_calc_result_page(const GraphProfile& profile, int calc_type) {
     FkeyMenu menu{};
     if (sgraph_is_regression(calc_type)) menu.items[4] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
     menu.items[5] = {LBL_DRAW, FKEY_KIND_CONTROL, CODE_DRAW};
     static constexpr PageKeys kGraphPage = {
         SGRAPH_CALC_DRAW, SGRAPH_CALC_DRAW,    SGRAPH_CALC_EXIT,      0,
         SGRAPH_CALC_QUIT, SGRAPH_CALC_CHANGED, SGRAPH_CALC_GRAPH_TEXT};
-    return page_run(calc_type, menu, PAGE_KEY_MASK, PAGE_SHIFT_FAMILY, kGraphPage);
+    return page_run(profile, calc_type, menu, PAGE_KEY_MASK, PAGE_SHIFT_FAMILY, kGraphPage);
 }
 
-int32_t sgraph_regression_result_screen(int /*from_sheet*/, int calc_type) {
+int32_t sgraph_regression_result_screen(const GraphProfile& profile, int /*from_sheet*/,
+                                        int calc_type) {
     FkeyMenu menu{};
     if (sgraph_is_regression(calc_type)) menu.items[5] = {LBL_COPY, FKEY_KIND_CONTROL, CODE_COPY};
     static constexpr PageKeys kEditorPage = {
         0, SGRAPH_PAGE_EXE, SGRAPH_PAGE_EXIT, SGRAPH_PAGE_AC, SGRAPH_PAGE_QUIT, SGRAPH_PAGE_CHANGED,
         0};
-    return page_run(calc_type, menu, EDITOR_PAGE_KEY_MASK, EDITOR_PAGE_SHIFT_FAMILY, kEditorPage);
+    return page_run(profile, calc_type, menu, EDITOR_PAGE_KEY_MASK, EDITOR_PAGE_SHIFT_FAMILY,
+                    kEditorPage);
 }
 
 int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int calc_type,
@@ -321,7 +318,8 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
             (void)err_box(CALC_ERR_MEMORY, 1);
             return SGRAPH_CALC_FAILED;
         }
-        if (in_folder(FOLDER_STAT) && residual_clash(graph, calc_type)) {
+        const GraphStatRecords records = graph_profile(ctx).stat_records;
+        if (records == GraphStatRecords::Statistics && residual_clash(graph, calc_type)) {
             (void)err_box(STEST_ERR_DATA_IN_USE, 1);
             return SGRAPH_CALC_REFUSED;
         }
@@ -335,7 +333,7 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
             record.x2 = g.x_list;
             record.y2 = g.y_list;
             record.f2 = g.frequency_list;
-            code = sgraph_calc_cond_from_graph(record, slot, 0, SGRAPH_CALC_KIND_TWO, 0);
+            code = sgraph_calc_cond_from_graph(records, record, slot, 0, SGRAPH_CALC_KIND_TWO, 0);
             if (code == 0) {
                 code = calc_type == STAT_CALC_TWO_VARIABLE ? sgraph_twovar_calc(record)
                                                            : sgraph_calc_run_slot0(record);
@@ -349,14 +347,14 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
                 record.x1 = g.x_list;
                 record.f1 = g.frequency_list;
             }
-            code = sgraph_calc_cond_from_graph(record, slot, bar ? data_set : 0,
+            code = sgraph_calc_cond_from_graph(records, record, slot, bar ? data_set : 0,
                                                SGRAPH_CALC_KIND_ONE, bar ? 1 : 0);
             if (code == 0) code = sgraph_onevar_calc(record);
         } else {
             return SGRAPH_CALC_EXIT;
         }
         graph[REGRESSION_SLOT].draw = 0;
-        const int stored = sgraph_records_store_app(graph);
+        const int stored = sgraph_records_store_app(records, graph);
         if (code == 0) code = stored;
         if (code != 0) {
             sgraph_temp_clear_all();
@@ -366,7 +364,7 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
         }
     }
     if (draw_now == 0) {
-        const int32_t r = sgraph_calc_result_page(calc_type);
+        const int32_t r = sgraph_calc_result_page(graph_profile(ctx), calc_type);
         if (r == SGRAPH_CALC_GRAPH_TEXT) {
             graph_redraw(ctx);
             return r;
@@ -387,9 +385,9 @@ bool residual_list_in_use(const StatCalcRecord& record) {
 }
 
 // The one- or two-variable page of the kept results: the page's key as a result.
-int32_t statistics_page() {
+int32_t statistics_page(const GraphProfile& profile) {
     int32_t key = 0;
-    if (sgraph_prog_calc_show(key) != 0) return SGRAPH_PAGE_EXIT;
+    if (sgraph_prog_calc_show(profile, key) != 0) return SGRAPH_PAGE_EXIT;
     switch (key) {
         case KEY_CTRL_QUIT:
             return SGRAPH_PAGE_QUIT;
@@ -404,7 +402,8 @@ int32_t statistics_page() {
 
 }  // namespace
 
-int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& error) {
+int32_t sgraph_calc_run_show(const GraphProfile& profile, int from_sheet,
+                             const StatCalcRecord& record, int& error) {
     error = 0;
     const int type = record.type;
     sgraph_result_temps_delete();
@@ -428,11 +427,13 @@ int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& 
         error = code;
         return SGRAPH_PAGE_EXIT;
     }
-    if (sgraph_is_regression(type)) return sgraph_regression_result_screen(from_sheet, type);
-    return statistics_page();
+    if (sgraph_is_regression(type)) {
+        return sgraph_regression_result_screen(profile, from_sheet, type);
+    }
+    return statistics_page(profile);
 }
 
-int32_t sgraph_stat_calc_run(int calc_type, int from_sheet) {
+int32_t sgraph_stat_calc_run(const GraphProfile& profile, int calc_type, int from_sheet) {
     busy_show_first_frame();
     (void)busy_arm_break();
     StatCalcRecord record{};
@@ -462,7 +463,7 @@ int32_t sgraph_stat_calc_run(int calc_type, int from_sheet) {
         return SGRAPH_PAGE_EXIT;
     }
     int error = 0;
-    const int32_t r = sgraph_calc_run_show(from_sheet, record, error);
+    const int32_t r = sgraph_calc_run_show(profile, from_sheet, record, error);
     if (error != 0) {
         item_stat_temp_delete();
         (void)err_raise(error);

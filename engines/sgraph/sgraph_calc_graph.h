@@ -1,7 +1,7 @@
 // Calculations started from the statistical-graph screen: the one- and two-variable statistics
 // and the regressions of a graph on screen, their result page (with DRAW, and COPY for the
 // regressions), and the regression curve that DRAW adds to the screen as graph slot 0 (caption
-// "Regression", blue). The chosen graph's data are written into the running application's
+// "Regression", blue). The chosen graph's data are written into the application's
 // calculation settings first ("C_CND", or the Spreadsheet's "@SC_CND" ranges), so that its own
 // CALC finds them afterwards. Calculator thread only.
 #pragma once
@@ -32,10 +32,10 @@ int32_t sgraph_calc_from_graph(GraphContext& ctx, int slot, int redisplay, int c
                                StatGraphListRecord* graph, StatGraphListExt* ext, int data_set,
                                int draw_now);
 // The result page of the kept results of calc_type, with F6 DRAW and (regressions) F5 COPY:
-// SGRAPH_CALC_DRAW for DRAW or EXE, _EXIT, _QUIT, _GRAPH_TEXT, _CHANGED; in
-// Zurevoz Azod V-Window and SETUP end it with their own codes (30030, 30037), which that
-// application runs itself.
-int32_t sgraph_calc_result_page(int calc_type);
+// SGRAPH_CALC_DRAW for DRAW or EXE, _EXIT, _QUIT, _GRAPH_TEXT, _CHANGED; where the profile's
+// application keeps its own screen (Zurevoz Azod) V-Window and SETUP end it
+// with their own codes (30030, 30037), which that application runs itself.
+int32_t sgraph_calc_result_page(const GraphProfile& profile, int calc_type);
 // Results of the list editor's regression page.
 constexpr int32_t SGRAPH_PAGE_EXIT = -2;
 constexpr int32_t SGRAPH_PAGE_EXE = -12;
@@ -46,34 +46,36 @@ constexpr int32_t SGRAPH_PAGE_CHANGED = -21;  // V-Window or SETUP changed
 // Spreadsheet's CALC (from_sheet 1), with F6 COPY (the formula into a graph function,
 // sgraph_copy.h); UP and DOWN scroll. Answers the results above (COPY left with QUIT gives
 // SGRAPH_PAGE_QUIT).
-int32_t sgraph_regression_result_screen(int from_sheet, int calc_type);
+int32_t sgraph_regression_result_screen(const GraphProfile& profile, int from_sheet, int calc_type);
 // The CALC of the list editor (from_sheet 0: the lists of "C_CND", which takes the type) and of
 // the Spreadsheet (1: the ranges of its "@SC_CND", which takes the type): the calculation and
 // its result page. Answers the page's result above; a failure shows its error box (a missing
 // settings item that cannot be made, " Data is in use" when a regression's residual list is one
 // of its data lists, a calculation error; the kept results then deleted) and answers
 // SGRAPH_PAGE_EXIT.
-int32_t sgraph_stat_calc_run(int calc_type, int from_sheet);
+int32_t sgraph_stat_calc_run(const GraphProfile& profile, int calc_type, int from_sheet);
 // Runs the calculation of the record (from_sheet 1: over the Spreadsheet's ranges) and shows
 // its page: the page's result; error receives a failure's code (nothing shown) with
 // SGRAPH_PAGE_EXIT.
-int32_t sgraph_calc_run_show(int from_sheet, const StatCalcRecord& record, int& error);
-// Writes the graph records as the running application keeps them: "G_CND" of @STAT; in the
+int32_t sgraph_calc_run_show(const GraphProfile& profile, int from_sheet,
+                             const StatCalcRecord& record, int& error);
+// Writes the graph records where the application keeps them (kept): "G_CND" of @STAT; in the
 // Spreadsheet and Zurevoz Azod only the switch and type of slot 0 go into
 // their "@SG_CND" records. 0 or 4.
-int sgraph_records_store_app(const StatGraphListRecord* graph);
+int sgraph_records_store_app(GraphStatRecords kept, const StatGraphListRecord* graph);
 // Kinds of sgraph_calc_cond_from_graph.
 constexpr int SGRAPH_CALC_KIND_ONE = 1;
 constexpr int SGRAPH_CALC_KIND_TWO = 2;
 // Writes the data of the chosen graph (slot; with bar set, the Bar chart's data set 1-3) into
-// the running application's calculation settings: "C_CND" from the record; in the
+// the calculation settings of the application that keeps the records: "C_CND" from the record; in
+// the
 // Spreadsheet, "@SC_CND" takes the graph's cell ranges (kind 1: the one-variable x range, or the
 // bar's data range, and the frequency range when the record names a frequency list; kind 2:
 // the two-variable x, y and frequency ranges likewise) and the record's type;
 // Zurevoz Azod's "@SC_CND" is written back as it stands (its ranges name the point lists the
 // graph's temporary lists came from). 0 or 4.
-int sgraph_calc_cond_from_graph(const StatCalcRecord& record, int slot, int data_set, int kind,
-                                int bar);
+int sgraph_calc_cond_from_graph(GraphStatRecords kept, const StatCalcRecord& record, int slot,
+                                int data_set, int kind, int bar);
 // The regression of the record as sgraph_calc_run, then its coefficients into slot 0's list
 // STAT0 for the curve that DRAW adds. 0 or the error.
 int sgraph_calc_run_slot0(const StatCalcRecord& record);

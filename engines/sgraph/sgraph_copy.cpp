@@ -138,26 +138,26 @@ int sgraph_regression_formula(int calc_type, uint8_t* out, size_t room) {
 namespace {
 
 // The regression formula stored into function n. 0 or the error for the box.
-int store_regression(int calc_type, int n) {
+int store_regression(const GraphProfile& profile, int calc_type, int n) {
     uint8_t text[TEXT_ROOM] = {};
     if (const int code = sgraph_regression_formula(calc_type, text, sizeof text)) return code;
     if (system_state.linear_input == 0) (void)eval_expr_to_natural(text, 0, 0);
-    return gfunc_store_text(text, n, 0, 0, 0) == 0 ? 0 : int{CALC_ERR_DATA_SIZE};
+    return gfunc_store_text(profile, text, n, 0, 0, 0) == 0 ? 0 : int{CALC_ERR_DATA_SIZE};
 }
 
-void copy_regression(int n, int calc_type) {
-    if (const int error = store_regression(calc_type, n)) err_raise(error);
+void copy_regression(const GraphProfile& profile, int n, int calc_type) {
+    if (const int error = store_regression(profile, calc_type, n)) err_raise(error);
 }
 
 }  // namespace
 
-int32_t gfunc_copy_regression_list(int calc_type) {
+int32_t gfunc_copy_regression_list(const GraphProfile& profile, int calc_type) {
     // The regression is a function of X: the list's default type becomes Y=, and the cursor
     // starts on the first function of that type.
     system_state.func_type = 0;
-    return gfunc_pick_function(true, copy_regression, calc_type);
+    return gfunc_pick_function(profile, true, copy_regression, calc_type);
 }
 
-int32_t sgraph_regression_copy(int calc_type) {
-    return gfunc_copy_regression_list(calc_type);
+int32_t sgraph_regression_copy(const GraphProfile& profile, int calc_type) {
+    return gfunc_copy_regression_list(profile, calc_type);
 }

@@ -235,7 +235,7 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
     } else if (linked &&
                (g.type <= SGRAPH_HIST || g.type == SGRAPH_BROKEN || g.type == SGRAPH_PIE)) {
         if (g.type == SGRAPH_PIE) graph_redraw(ctx);
-        outcome = sgraph_format_linked(ext, graph, slot);
+        outcome = sgraph_format_linked(graph_profile(ctx), ext, graph, slot);
     }
     bool changed = false;
     if (outcome == 1) {

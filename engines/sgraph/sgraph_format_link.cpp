@@ -111,14 +111,15 @@ int npplot_colour(const StatGraphListRecord& g, int mode, uint8_t chosen) {
 // Hist and Broken: the data of class k ([start + (k-1) width, start + k width)) take the class's
 // colour; with Auto the cycle (six for Hist, five for Broken) advances past every class whose
 // frequency is not 0 or that holds data, so an empty class takes the colour of the next bar.
-int class_colour(const StatGraphListRecord& g, int slot, int mode, uint8_t chosen) {
+int class_colour(const GraphProfile& profile, const StatGraphListRecord& g, int slot, int mode,
+                 uint8_t chosen) {
     const int32_t classes = length(sgraph_slot_list(slot, 0));
     if (classes == 0 || length(sgraph_slot_list(slot, 1)) < classes || length(g.x_list) == 0) {
         return CALC_ERR_NO_DATA;
     }
     BcdNumber start{};
     BcdNumber width{};
-    if (sgraph_hist_pair_read(start, width) != 0) {
+    if (sgraph_hist_pair_read(profile, start, width) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }
@@ -159,7 +160,8 @@ int class_colour(const StatGraphListRecord& g, int slot, int mode, uint8_t chose
 
 }  // namespace
 
-int sgraph_format_linked(StatGraphListExt* ext, const StatGraphListRecord* graph, int slot) {
+int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
+                         const StatGraphListRecord* graph, int slot) {
     const StatGraphListRecord& g = graph[slot];
     const int mode = sgraph_link_mode(ext[slot]);
     if (g.type == SGRAPH_PIE) {
@@ -199,7 +201,7 @@ int sgraph_format_linked(StatGraphListExt* ext, const StatGraphListRecord* graph
             break;
         case SGRAPH_HIST:
         case SGRAPH_BROKEN:
-            code = class_colour(g, slot, mode, colour);
+            code = class_colour(profile, g, slot, mode, colour);
             break;
         default:
             return 0;

@@ -13,8 +13,10 @@
 
 // The linked graph of slot (Scatter, xyLine, NPPlot, Hist, Broken, Pie): 1 when a choice was
 // made and stored (the caller stores the records and redraws), 0 when the popup was left without
-// one, or an error code already shown.
-int sgraph_format_linked(StatGraphListExt* ext, const StatGraphListRecord* graph, int slot);
+// one, or an error code already shown. profile: the application that draws the graphs (where it
+// keeps the histogram interval).
+int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
+                         const StatGraphListRecord* graph, int slot);
 // The Bar chart of slot: the data set picked (at once when it has only one), then its colours.
 // 1 when a choice was made, 0 when left, -1 QUIT, or an error code already shown.
 int sgraph_format_bars(StatGraphListExt* ext, int slot, GraphContext& ctx);

@@ -200,7 +200,7 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
                      const StatGraphListRecord& graph) {
     BcdNumber start{};
     BcdNumber width{};
-    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(graph_profile(ctx), start, width) != 0) return CALC_ERR_MEMORY;
     int32_t n = 0;
     if (const int code = class_count(slot, n)) return code;
     const uint8_t flags = ext.style[STYLE_HIST_FLAGS];
@@ -269,7 +269,7 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     if (const int code = class_count(slot, n)) return code;
     BcdNumber start{};
     BcdNumber width{};
-    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(graph_profile(ctx), start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber half = gnum_div(width, gnum_int(2));
     const uint32_t area = ctx.screen_flags & 0xFF;
     bool held = false;

@@ -2,7 +2,7 @@
 // frequency, filled into the second graph plane and outlined in the first; and Broken (type 8),
 // the class frequencies at the class mid-points as 10 × 10 squares joined by thin lines. Both
 // read the classes the preparation left in the slot (sgraph_classes.h) and the class interval
-// where the running application keeps it (sgraph_hist_pair.h). Calculator thread only.
+// where the profile of the context keeps it (sgraph_hist_pair.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>

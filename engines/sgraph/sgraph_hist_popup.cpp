@@ -69,8 +69,8 @@ void sgraph_histogram_value_line(int line, const BcdNumber& start, const BcdNumb
     value_draw(2, width, line == 2);
 }
 
-int sgraph_histogram_value_edit(BcdNumber& value, int first_is_char, int32_t first_key, int line,
-                                const BcdNumber& other) {
+int sgraph_histogram_value_edit(const GraphProfile& profile, BcdNumber& value, int first_is_char,
+                                int32_t first_key, int line, const BcdNumber& other) {
     MessageText prompt{};
     msg_get_text(line_message(line), &prompt);
     KeyCode key = static_cast<KeyCode>(first_key);
@@ -83,7 +83,7 @@ int sgraph_histogram_value_edit(BcdNumber& value, int first_is_char, int32_t fir
         typed = gnum_decimal(typed);
         const BcdNumber& start = line == 1 ? typed : other;
         const BcdNumber& width = line == 1 ? other : typed;
-        const int code = sgraph_hist_pair_store(start, width);
+        const int code = sgraph_hist_pair_store(profile, start, width);
         if (code == ITEM_STAT_COND_OK) {
             value = typed;
             return 0;
@@ -95,7 +95,8 @@ int sgraph_histogram_value_edit(BcdNumber& value, int first_is_char, int32_t fir
     }
 }
 
-int sgraph_histogram_setting_popup(BcdNumber& start, BcdNumber& width) {
+int sgraph_histogram_setting_popup(const GraphProfile& profile, BcdNumber& start,
+                                   BcdNumber& width) {
     TextPrintState print{};
     const int opened = popup_open_saving_state(&print, kPopupLines, nullptr);
     int line = 1;
@@ -109,7 +110,7 @@ int sgraph_histogram_setting_popup(BcdNumber& start, BcdNumber& width) {
             const int first_is_char = key == KEY_CTRL_RIGHT ? 0 : 1;
             if (key == KEY_CTRL_XTT) key = static_cast<KeyCode>(key_xthetat_char());
             BcdNumber& value = line == 1 ? start : width;
-            const int r = sgraph_histogram_value_edit(value, first_is_char, key, line,
+            const int r = sgraph_histogram_value_edit(profile, value, first_is_char, key, line,
                                                       line == 1 ? width : start);
             if (r == SGRAPH_HIST_POPUP_QUIT) {
                 result = SGRAPH_HIST_POPUP_QUIT;

@@ -5,11 +5,9 @@
 #include <span>
 
 #include "base/display.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
-#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
@@ -243,7 +241,7 @@ void sgraph_result_page_draw(int type, int first) {
     }
 }
 
-int sgraph_prog_calc_show(int32_t& key) {
+int sgraph_prog_calc_show(const GraphProfile& profile, int32_t& key) {
     int32_t kind = 0;
     uint8_t first_parameter = 0;
     uint8_t second_parameter = 0;
@@ -279,12 +277,12 @@ int sgraph_prog_calc_show(int32_t& key) {
             case STAT_KEY_GRAPH_TEXT: {
                 // In the calculation screen and programs the switch shows the program's graph
                 // screen; leaving it comes back to this page. Elsewhere it ends the page.
-                if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) {
+                if (!profile.program_screen) {
                     key = STAT_KEY_GRAPH_TEXT;
                     return 0;
                 }
                 int32_t graph_key = 0;
-                const int code = graph_prog_draw_command(graph_key, 1);
+                const int code = graph_prog_draw_command(profile, graph_key, 1);
                 if (code != 0) {
                     (void)err_box(code, 1);
                     key = STAT_KEY_EXIT;

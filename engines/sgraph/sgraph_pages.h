@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
+
 // The keys the program goes on with after a page.
 constexpr int32_t STAT_KEY_EXIT = 30002;
 constexpr int32_t STAT_KEY_EXE = 30004;
@@ -20,8 +22,9 @@ int sgraph_result_page_title(int type);
 // Draws the value lines first .. first + 5 of the page of the type below the title.
 void sgraph_result_page_draw(int type, int first);
 // The page of the kept results until EXIT, EXE, AC, QUIT or the graph/text switch, whose key
-// goes to key; V-Window opens the window screen and a changed window ends the page as EXIT. In
-// "@RUNMAT" and "@PROG" the graph/text switch shows the program's graph screen and comes back
-// to the page; its error shows the error box and ends the page as EXIT.
+// goes to key; V-Window opens the window screen and a changed window ends the page as EXIT. On a
+// program's graph screen (the profile's program_screen: the calculation screen, programs) the
+// graph/text switch shows the program's graph screen and comes back to the page; its error shows
+// the error box and ends the page as EXIT.
 // 0, or 4 when STATV0 names no calculation.
-int sgraph_prog_calc_show(int32_t& key);
+int sgraph_prog_calc_show(const GraphProfile& profile, int32_t& key);

@@ -220,9 +220,9 @@ bool is_histogram(int type) {
 
 // The interval of one histogram: the stored one, or when there is none (or its width is 0) the
 // window's Xmin and 1 with "Stat Wind" "Manual", the one of its data with "Auto".
-int histogram_interval(const StatGraphListRecord& g, const VWindow& read, bool automatic,
-                       Interval& out) {
-    if (sgraph_hist_pair_read(out.start, out.width) == 0 && !gnum_is_zero(out.width)) {
+int histogram_interval(const GraphProfile& profile, const StatGraphListRecord& g,
+                       const VWindow& read, bool automatic, Interval& out) {
+    if (sgraph_hist_pair_read(profile, out.start, out.width) == 0 && !gnum_is_zero(out.width)) {
         return 0;
     }
     if (!automatic) {
@@ -272,8 +272,8 @@ int histogram_classes(const Interval& common, const StatGraphListExt* ext,
     return 0;
 }
 
-int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, int stored, bool ask,
-            int32_t& outcome) {
+int prepare(const GraphProfile& profile, VWindow& vwin, StatGraphListExt* ext,
+            StatGraphListRecord* graph, int stored, bool ask, int32_t& outcome) {
     const bool automatic = system_state.keep_vwin == STAT_WIND_AUTO;
     const VWindow read = vwin;
     Accumulated acc;
@@ -289,7 +289,7 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
         if (g.type == SGRAPH_PIE) return sgraph_pie_prepare(ext[s], s);
         if (is_histogram(g.type)) {
             Interval own;
-            if (const int code = histogram_interval(g, read, automatic, own)) return code;
+            if (const int code = histogram_interval(profile, g, read, automatic, own)) return code;
             // The smallest start and the largest width of all histograms.
             if (!any_interval || gnum_ge(common.start, own.start)) common.start = own.start;
             if (!any_interval || gnum_ge(own.width, common.width)) common.width = own.width;
@@ -306,17 +306,18 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
     }
     if (any_interval) {
         if (stored != 0) {
-            if (const int code = sgraph_hist_pair_read(common.start, common.width)) return code;
-        } else if (const int code = sgraph_hist_pair_store(common.start, common.width)) {
+            if (const int code = sgraph_hist_pair_read(profile, common.start, common.width))
+                return code;
+        } else if (const int code = sgraph_hist_pair_store(profile, common.start, common.width)) {
             return code;
         } else if (ask) {
             // The user confirms the interval; the popup stores each value it accepts.
-            const int r = sgraph_histogram_setting_popup(common.start, common.width);
+            const int r = sgraph_histogram_setting_popup(profile, common.start, common.width);
             if (r != SGRAPH_HIST_POPUP_DRAW) {
                 outcome = r;
                 return 0;
             }
-            if (const int again = sgraph_hist_pair_store(common.start, common.width)) {
+            if (const int again = sgraph_hist_pair_store(profile, common.start, common.width)) {
                 return again;
             }
         }
@@ -330,11 +331,12 @@ int prepare(VWindow& vwin, StatGraphListExt* ext, StatGraphListRecord* graph, in
 
 }  // namespace
 
-int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,
-                          StatGraphListRecord* graph, int32_t& outcome, int stored_interval) {
+int sgraph_prepare_graphs(const GraphProfile& profile, VWindow& vwin, StatGraphListExt* ext,
+                          int silent, StatGraphListRecord* graph, int32_t& outcome,
+                          int stored_interval) {
     outcome = 0;
     busy_show_first_frame();
-    const int code = prepare(vwin, ext, graph, stored_interval, silent == 0, outcome);
+    const int code = prepare(profile, vwin, ext, graph, stored_interval, silent == 0, outcome);
     if (code != 0 && silent == 0) {
         sgraph_temp_clear_all();
         err_raise(code);

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "storage/graph_items.h"
 
+// profile: the application the graphs are drawn for (where its histogram interval is kept).
 // vwin: the window as read from "VWIN"; with "Stat Wind" "Auto" it receives the new window.
 // ext: the five extended records (null while a graph is on: 30). silent 1 returns every error
 // untouched; silent 0 deletes the statistical temporaries and shows the error box first.
@@ -27,5 +29,6 @@
 // shown in the popup for the user to change and confirm.
 // 0, or the error: the data checks' codes, 28 for a window without width or height, 4 when
 // "VWIN" cannot be written, 1 Break, 23 for a graph type not built.
-int sgraph_prepare_graphs(VWindow& vwin, StatGraphListExt* ext, int silent,
-                          StatGraphListRecord* graph, int32_t& outcome, int stored_interval);
+int sgraph_prepare_graphs(const GraphProfile& profile, VWindow& vwin, StatGraphListExt* ext,
+                          int silent, StatGraphListRecord* graph, int32_t& outcome,
+                          int stored_interval);

@@ -77,7 +77,7 @@ int read_conditions(StatGraphSet& set) {
 // it and come back as SHOWN_ERROR); result takes the popup's -2 or -1 when it was left.
 constexpr int SHOWN_ERROR = -1000;
 
-int draw(StatGraphSet& set, bool ask, int32_t& result) {
+int draw(const GraphProfile& profile, StatGraphSet& set, bool ask, int32_t& result) {
     VWindow vwin{};
     if (graph_vwin_read(vwin) != 0) {
         if (graph_vwin_reset(1) != 0 || graph_vwin_read(vwin) != 0) return CALC_ERR_MEMORY;
@@ -87,12 +87,14 @@ int draw(StatGraphSet& set, bool ask, int32_t& result) {
     if (const int code = sgraph_graph_class_check(set.graph, graph_class)) return code;
     if (const int code = sgraph_pie_store_check(set.ext, set.graph)) return code;
     int32_t outcome = 0;
-    if (const int code = sgraph_prepare_graphs(vwin, set.ext, ask ? 0 : 1, set.graph, outcome, 0)) {
+    if (const int code =
+            sgraph_prepare_graphs(profile, vwin, set.ext, ask ? 0 : 1, set.graph, outcome, 0)) {
         return ask ? SHOWN_ERROR : code;
     }
     result = outcome;
     if (outcome != 0) return 0;
     GraphContext ctx{};
+    ctx.profile = &profile;
     if (const int code = sgraph_context_ready(set.graph, ctx, graph_grpmode_read() == 0))
         return code;
     graph_redraw(ctx);
@@ -105,8 +107,9 @@ constexpr int32_t SCROLL_DOTS = 36;
 
 // The screen's keys over the drawn graphs until one of them ends it: result as in
 // sgraph_screen. 0 or the error of a redraw.
-int key_loop(StatGraphSet& set, int32_t& result) {
+int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
     GraphContext ctx{};
+    ctx.profile = &profile;
     if (const int code = sgraph_context_ready(set.graph, ctx, false)) return code;
     const KeyMask saved_mask = key_mask;
     key_mask = SCREEN_KEY_MASK;
@@ -213,7 +216,7 @@ int key_loop(StatGraphSet& set, int32_t& result) {
 
 // The key loop inside the screen's own menus: an empty base menu, the SHIFT and OPTN families of
 // the graphs on screen; the caller's menus and families are put back after it.
-int with_menus(StatGraphSet& set, int32_t& result) {
+int with_menus(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
     const FkeyMenu* saved_menus[26] = {};
     fkey_save_app_menus(0, 25, saved_menus);
     FkeyFamilyState families{};
@@ -224,7 +227,7 @@ int with_menus(StatGraphSet& set, int32_t& result) {
     (void)fkey_set_optn_menus(pie ? OPTN_FAMILY_PIE : OPTN_FAMILY);
     fkey_set_shift_menus(pie ? SHIFT_FAMILY_PIE : SHIFT_FAMILY);
     fkey_open_level(0);
-    const int code = key_loop(set, result);
+    const int code = key_loop(profile, set, result);
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 25, saved_menus);
@@ -233,7 +236,7 @@ int with_menus(StatGraphSet& set, int32_t& result) {
 
 }  // namespace
 
-int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
+int sgraph_screen(const GraphProfile& profile, int mode, uint8_t* error, int32_t& result) {
     error[0] = 0;
     error[1] = 0;
     StatGraphSet set{};
@@ -250,18 +253,19 @@ int sgraph_screen(int mode, uint8_t* error, int32_t& result) {
         error[1] = static_cast<uint8_t>(code);
         return 0;
     }
-    return sgraph_screen_records(mode, set, error, result);
+    return sgraph_screen_records(profile, mode, set, error, result);
 }
 
-int sgraph_screen_records(int mode, StatGraphSet& set, uint8_t* error, int32_t& result) {
+int sgraph_screen_records(const GraphProfile& profile, int mode, StatGraphSet& set, uint8_t* error,
+                          int32_t& result) {
     error[0] = 0;
     error[1] = 0;
     int code = 0;
     if (mode == SGRAPH_SCREEN_DRAW || mode == SGRAPH_SCREEN_DRAW_ASK) {
         result = SGRAPH_SCREEN_DRAWN;
-        code = draw(set, mode == SGRAPH_SCREEN_DRAW_ASK, result);
+        code = draw(profile, set, mode == SGRAPH_SCREEN_DRAW_ASK, result);
     } else {
-        code = with_menus(set, result);
+        code = with_menus(profile, set, result);
     }
     if (code == 0 && result == RESULT_WINDOW_CHANGED) {
         // The graphs no longer fit what their lists were made for.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 
 // Results of sgraph_screen in its result word.
@@ -32,7 +33,9 @@ constexpr int SGRAPH_SCREEN_DRAW_ASK = 2;
 // statistical temporaries and the graph work records are then deleted). The arrow keys move the
 // view by 36 dots and draw the graphs again (not with a Pie chart). The zoom, trace and sketch
 // commands are not offered. Answers 1, or 0 with the error record of a failed redraw.
-int sgraph_screen(int mode, uint8_t* error, int32_t& result);
+// profile: the application the screen draws for (the one the program runs in).
+int sgraph_screen(const GraphProfile& profile, int mode, uint8_t* error, int32_t& result);
 // The same screen over the caller's records instead of "G_CND" and "G_CNDEX", which are neither
 // read nor written (the Spreadsheet's graphs over its hidden lists, sgraph_sheet.h).
-int sgraph_screen_records(int mode, StatGraphSet& set, uint8_t* error, int32_t& result);
+int sgraph_screen_records(const GraphProfile& profile, int mode, StatGraphSet& set, uint8_t* error,
+                          int32_t& result);

@@ -108,7 +108,8 @@ int sgraph_slot_anchor_point(int32_t& column, int32_t& row, int slot,
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(graph_profile(ctx), start, width) != 0)
+                return CALC_ERR_MEMORY;
             const uint32_t k = middle(own);
             if (const int code = read(own, k, x)) return code;
             if (const int code = read(own + 1, k, y)) return code;

@@ -8,9 +8,7 @@
 #include <cstring>
 
 #include "base/display.h"
-#include "base/running_app.h"
 #include "number/number_forms.h"
-#include "storage/app_folders.h"
 #include "storage/stat_conditions.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -191,11 +189,11 @@ void sgraph_setting_record_draw(const MessageText& label, int32_t row, int32_t v
     setting_line(label, &value, row, value_column, highlight, false);
 }
 
-int sgraph_slot4_enable(StatGraphListRecord* graph) {
+int sgraph_slot4_enable(const GraphProfile& profile, StatGraphListRecord* graph) {
     constexpr int kFunctionsSlot = 4;
     graph[kFunctionsSlot].draw = 1;
     // The Spreadsheet keeps its records in its own item: slot 4 is switched on there.
-    if (std::strcmp(running_app_folder, FOLDER_SSHEET) == 0) {
+    if (profile.stat_records == GraphStatRecords::Sheet) {
         StatGraphRecord cells[SHEET_STAT_GRAPHS] = {};
         if (sheet_sg_cnd_read(nullptr, cells) != 0) return CALC_ERR_MEMORY;
         cells[kFunctionsSlot].draw = 1;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/stat_calc.h"
 #include "storage/sheet/sheet_stat_items.h"
@@ -57,9 +58,10 @@ inline int sgraph_calc_settings_screen(StatCalcRecord* record) {
 }
 
 // Turns on record 4, the Y= functions drawn over the statistical graphs, and writes the records
-// into "G_CND"; while the Spreadsheet runs, its "@SG_CND" is read, its record 4 turned on and
-// written instead. 0, or 4 when the item cannot be read or written.
-int sgraph_slot4_enable(StatGraphListRecord* graph);
+// into "G_CND"; for an application whose statistical graphs are the Spreadsheet's
+// (GraphProfile::stat_records), its "@SG_CND" is read, its record 4 turned on and written
+// instead. 0, or 4 when the item cannot be read or written.
+int sgraph_slot4_enable(const GraphProfile& profile, StatGraphListRecord* graph);
 
 // "Select List No." with a number input limited to 1..26: 0 with number set, or the input's
 // -1 (QUIT) or -2 (EXIT).

@@ -6,7 +6,6 @@
 
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/graph/screen/graph_readout.h"
@@ -30,7 +29,6 @@
 #include "number/calc_value.h"
 #include "number/number_utils.h"
 #include "statlib/stat_lists.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
@@ -222,7 +220,9 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
         case SGRAPH_BROKEN: {
             BcdNumber start{};
             BcdNumber width{};
-            if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+            if (sgraph_hist_pair_read(graph_profile(ctx), start, width) != 0) {
+                return CALC_ERR_MEMORY;
+            }
             BcdNumber low{};
             if (const uint16_t code = stat_list_element_read(index, low, sgraph_slot_list(slot, 0)))
                 return code;
@@ -317,7 +317,7 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     const int32_t menu = fkey_current_menu();
     if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
     bar_menu = menu;
-    graph_band_save(band);
+    graph_band_save(band, graph_profile(t.ctx));
     if (is_box(g.type)) {
         char text[40] = {};
         graph_readout_value_text(x, text);
@@ -354,11 +354,11 @@ int32_t redrawn(GraphContext& ctx, const StatGraphListRecord* graph, const StatG
 
 // The colour of the traced class of a linked Hist or Broken graph: every data value in it (and its
 // frequency element in link mode 1). 0 or 4.
-int class_recolour(const StatGraphListRecord& g, const StatGraphListExt& e, uint32_t k,
-                   uint8_t colour) {
+int class_recolour(const GraphProfile& profile, const StatGraphListRecord& g,
+                   const StatGraphListExt& e, uint32_t k, uint8_t colour) {
     BcdNumber start{};
     BcdNumber width{};
-    if (sgraph_hist_pair_read(start, width) != 0) return CALC_ERR_MEMORY;
+    if (sgraph_hist_pair_read(profile, start, width) != 0) return CALC_ERR_MEMORY;
     const BcdNumber low =
         gnum_clean(gnum_add(start, gnum_mul(gnum_int(static_cast<int32_t>(k) - 1), width)));
     const BcdNumber high =
@@ -472,8 +472,8 @@ int32_t linked_done(int slot, GraphContext& ctx, const StatGraphListRecord* grap
 constexpr int PLOTTED_COLOUR_LIST = 3;
 constexpr uint8_t PLOTTED_DEFAULT_COLOUR = COLOR_MAGENTA;
 
-bool in_point_plotting() {
-    return graph_app_is(FOLDER_PICTPLT) != 0;
+bool in_point_plotting(const GraphContext& ctx) {
+    return graph_profile(ctx).stat_records == GraphStatRecords::PointPlot;
 }
 
 // FORMAT on point k of Zurevoz Azod's Scatter graph: the point's own colour,
@@ -500,15 +500,15 @@ int32_t plotted_point_format(Trace& t) {
 
 int32_t format_stop(Trace& t) {
     const StatGraphListRecord& g = t.graph[t.slot];
-    if (in_point_plotting() && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
+    if (in_point_plotting(t.ctx) && g.type == SGRAPH_SCATTER) return plotted_point_format(t);
     if (t.ext == nullptr) return 0;
     // The linked colours as they are, so that the answer No can put them back.
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
         if (!colour_pick(colour)) return 0;
-        if (const int code =
-                class_recolour(g, t.ext[t.slot], static_cast<uint32_t>(t.stop), colour)) {
+        if (const int code = class_recolour(graph_profile(t.ctx), g, t.ext[t.slot],
+                                            static_cast<uint32_t>(t.stop), colour)) {
             err_raise(code);
             return 0;
         }
@@ -640,7 +640,7 @@ int32_t trace_loop(Trace& t) {
                 break;
             default: {
                 // Zurevoz Azod runs F1, V-Window, SETUP and G<->T itself.
-                if (in_point_plotting()) {
+                if (in_point_plotting(t.ctx)) {
                     if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
                     if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;
                 }
@@ -672,7 +672,7 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
             result = SGRAPH_TRACE_AC;
             return true;
         case KEY_CTRL_EXE:
-            if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) return false;
+            if (!graph_profile(ctx).program_screen) return false;
             result = SGRAPH_TRACE_EXE;
             return true;
         case CMD_TRACE:
@@ -684,7 +684,7 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
             result = SGRAPH_TRACE_CHANGED;
             return true;
         case KEY_SETUP:
-            if (graph_setup_screen() == 0) return false;
+            if (graph_setup_screen(ctx) == 0) return false;
             result = SGRAPH_TRACE_CHANGED;
             return true;
         case KEY_GRAPH_TEXT:

@@ -87,7 +87,7 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         const int32_t menu = fkey_current_menu();
         if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
         bar_menu = menu;
-        graph_band_save(*band);
+        graph_band_save(*band, graph_profile(ctx));
         sgraph_bar_trace_readout(k, value);
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
         if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);

@@ -5,7 +5,6 @@
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_view.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_sketch.h"
 #include "engines/graph/screen/graph_trace.h"
@@ -14,7 +13,6 @@
 #include "engines/graph/screen/gsolve_search.h"
 #include "engines/sgraph/sgraph_draw.h"
 #include "engines/sgraph/sgraph_trace.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/list_attrs.h"
@@ -100,8 +98,9 @@ int32_t engine_result(GraphContext& ctx, const StatGraphListRecord* graph,
                       const StatGraphListExt* ext, int r) {
     switch (r) {
         case 0:
-            // Zurevoz Azod draws its graphs over its picture itself.
-            if (graph_app_is(FOLDER_PICTPLT) != 0) return SGRAPH_TRACE_AGAIN;
+            // An application that settles its own screen draws its graphs (over its picture)
+            // itself.
+            if (graph_profile(ctx).own_screen) return SGRAPH_TRACE_AGAIN;
             if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
                 sgraph_temp_clear_all();
                 err_raise(code);

@@ -133,7 +133,7 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
             // The screen is still under the cursor: the loop draws the graph and point again.
             return {false, 0, 0, 0, true};
         case KEY_SETUP:
-            if (graph_setup_screen() != 0) return {false, 0, 0, RESULT_CHANGED};
+            if (graph_setup_screen(ctx) != 0) return {false, 0, 0, RESULT_CHANGED};
             return {false, 0, 0, 0, true};
         case KEY_GRAPH_TEXT:
             return {false, 0, 0, RESULT_GRAPH_TEXT};
@@ -155,7 +155,7 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
 KeyAction wait_at(GraphContext& ctx, int32_t column, int32_t row) {
     auto band = std::make_unique<GraphReadoutBand>();
     for (;;) {
-        graph_band_save(*band);
+        graph_band_save(*band, graph_profile(ctx));
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
         if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
         if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();

@@ -3,7 +3,7 @@
 
 #include "engines/sgraph/gfunc_stat_overlay.h"
 
-int32_t sgraph_yeq_edit(int& changed, GraphContext& /*ctx*/) {
+int32_t sgraph_yeq_edit(int& changed, GraphContext& ctx) {
     changed = 0;
-    return gfunc_stat_overlay_list(changed);
+    return gfunc_stat_overlay_list(graph_profile(ctx), changed);
 }

@@ -8,8 +8,8 @@
 #include "storage/stat_results.h"
 #include "storage/stat_temps.h"
 
-int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, int32_t y_list,
-                             int32_t frequency_list, int32_t& key) {
+int sgraph_prog_calc_command(const GraphProfile& profile, int32_t calc_type, int32_t x_list,
+                             int32_t show, int32_t y_list, int32_t frequency_list, int32_t& key) {
     key = STAT_KEY_EXE;
     const bool two = (calc_type >= 9 && calc_type <= 18) || calc_type == 21 || calc_type == 25 ||
                      calc_type == 26;
@@ -31,7 +31,7 @@ int sgraph_prog_calc_command(int32_t calc_type, int32_t x_list, int32_t show, in
     if (item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record)) != ITEM_STAT_COND_OK) {
         return CALC_ERR_MEMORY;
     }
-    if (show != 0) return sgraph_prog_calc_show(key);
+    if (show != 0) return sgraph_prog_calc_show(profile, key);
     item_stat_temp_delete();
     sgraph_result_temps_delete();
     int code = 0;

@@ -100,11 +100,12 @@ int prepare_window(const StatResultGraph& g, int mode) {
 }
 
 // The context with the display settings the result graphs take, on the graph planes.
-int context_ready(GraphContext& ctx) {
+int context_ready(GraphContext& ctx, const GraphProfile& profile) {
     ctx = GraphContext{};
     graph_func_table_clear(result_table);
     ctx.plane = graph_planes;
     ctx.funcs = &result_table;
+    ctx.profile = &profile;
     graph_settings_load(ctx);
     ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_DERIVATIVE);
     ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
@@ -116,10 +117,10 @@ int context_ready(GraphContext& ctx) {
 }
 
 // Draws (mode 34) or redraws (35) and runs the screen until it ends.
-int run(StatResultGraph& g, int mode) {
+int run(const GraphProfile& profile, StatResultGraph& g, int mode) {
     if (const int r = prepare_window(g, mode)) return r;
     GraphContext ctx{};
-    if (const int r = context_ready(ctx)) return r;
+    if (const int r = context_ready(ctx, profile)) return r;
     int code = mode;
     for (;;) {
         if (code == STAT_GRAPH_DRAW || code == STAT_GRAPH_AGAIN) {
@@ -130,7 +131,7 @@ int run(StatResultGraph& g, int mode) {
         if (code == STAT_GRAPH_DRAW) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         if (outcome == STAT_GRAPH_DRAW || outcome == STAT_GRAPH_AGAIN) {
             code = outcome;
-            if (const int r = context_ready(ctx)) return r;
+            if (const int r = context_ready(ctx, profile)) return r;
             continue;
         }
         return outcome;
@@ -480,8 +481,8 @@ int anova_means_plot(GraphContext& ctx, uint8_t colour) {
 
 }  // namespace
 
-int stat_result_graph_context(GraphContext& ctx) {
-    return context_ready(ctx);
+int stat_result_graph_context(GraphContext& ctx, const GraphProfile& profile) {
+    return context_ready(ctx, profile);
 }
 
 int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumber* params,
@@ -511,48 +512,50 @@ int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumbe
     return stat_result_graph_draw(ctx, g);
 }
 
-int stat_result_graph_z1(OneSampleZTestRec& r, int mode) {
+int stat_result_graph_z1(const GraphProfile& profile, OneSampleZTestRec& r, int mode) {
     StatResultGraph g = normal_test(RGRAPH_Z1, r.alternative, r.z, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_z2(TwoSampleZTestRec& r, int mode) {
+int stat_result_graph_z2(const GraphProfile& profile, TwoSampleZTestRec& r, int mode) {
     StatResultGraph g = normal_test(RGRAPH_Z2, r.alternative, r.z, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_zp1(OnePropZTestRec& r, int mode) {
+int stat_result_graph_zp1(const GraphProfile& profile, OnePropZTestRec& r, int mode) {
     StatResultGraph g = normal_test(RGRAPH_ZP1, r.alternative, r.z, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_zp2(TwoPropZTestRec& r, int mode) {
+int stat_result_graph_zp2(const GraphProfile& profile, TwoPropZTestRec& r, int mode) {
     StatResultGraph g = normal_test(RGRAPH_ZP2, r.alternative, r.z, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_t1(OneSampleTTestRec& r, int list_flag, int mode) {
+int stat_result_graph_t1(const GraphProfile& profile, OneSampleTTestRec& r, int list_flag,
+                         int mode) {
     const BcdNumber& count = list_flag != 0 ? r.n_out : r.n;
     StatResultGraph g = t_test(RGRAPH_T1, r.alternative, gnum_sub(count, gnum_int(1)), r.t, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_t2(TwoSampleTTestRec& r, int mode) {
+int stat_result_graph_t2(const GraphProfile& profile, TwoSampleTTestRec& r, int mode) {
     StatResultGraph g = t_test(RGRAPH_T2, r.alternative, r.df, r.t, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_chi_twoway(ChiTwoWayRec& r, int mode) {
+int stat_result_graph_chi_twoway(const GraphProfile& profile, ChiTwoWayRec& r, int mode) {
     StatResultGraph g = chi_test(RGRAPH_CHI_TWOWAY, r.df, r.chi2, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_chi_gof(ChiGofRec& r, int mode) {
+int stat_result_graph_chi_gof(const GraphProfile& profile, ChiGofRec& r, int mode) {
     StatResultGraph g = chi_test(RGRAPH_CHI_GOF, r.df_out, r.chi2, r.p);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_f2(TwoSampleFTestRec& r, int list_flag, int mode, BcdNumber bounds[2]) {
+int stat_result_graph_f2(const GraphProfile& profile, TwoSampleFTestRec& r, int list_flag, int mode,
+                         BcdNumber bounds[2]) {
     const BcdNumber n1 = list_flag != 0 ? r.n1_out : r.n1;
     const BcdNumber n2 = list_flag != 0 ? r.n2_out : r.n2;
     const BcdNumber limit = gnum_text("1E13");
@@ -596,10 +599,10 @@ int stat_result_graph_f2(TwoSampleFTestRec& r, int list_flag, int mode, BcdNumbe
         bounds[0] = g.bounds[0];
         bounds[1] = g.bounds[1];
     }
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_anova(TwoWayAnovaRec& r, int mode) {
+int stat_result_graph_anova(const GraphProfile& profile, TwoWayAnovaRec& r, int mode) {
     if (mode == STAT_GRAPH_DRAW) {
         uint16_t code = 0;
         {
@@ -617,64 +620,64 @@ int stat_result_graph_anova(TwoWayAnovaRec& r, int mode) {
     g.id = RGRAPH_ANOVA;
     g.shade = SHADE_NONE;
     g.readout = gnum_int(0);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_normal_pd(NormalDistRecord& r, int mode) {
+int stat_result_graph_normal_pd(const GraphProfile& profile, NormalDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_NORMAL_PD, stat_curve_normal, r.x, r.x, r.density);
     g.params[0] = r.sigma;
     g.params[1] = r.mu;
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_normal_cd(NormalDistRecord& r, int mode) {
+int stat_result_graph_normal_cd(const GraphProfile& profile, NormalDistRecord& r, int mode) {
     StatResultGraph g =
         dist_graph(RGRAPH_NORMAL_CD, stat_curve_std_normal, r.z_low, r.z_up, r.prob);
     g.params[0] = r.sigma;
     g.params[1] = r.mu;
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_t_pd(TDistRecord& r, int mode) {
+int stat_result_graph_t_pd(const GraphProfile& profile, TDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_T_PD, stat_curve_t, r.x, r.x, r.density);
     g.params[0] = r.df;
     stat_curve_t_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_t_cd(TDistRecord& r, int mode) {
+int stat_result_graph_t_cd(const GraphProfile& profile, TDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_T_CD, stat_curve_t, r.lower, r.upper, r.prob);
     g.params[0] = r.df;
     stat_curve_t_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_chi_pd(ChiDistRecord& r, int mode) {
+int stat_result_graph_chi_pd(const GraphProfile& profile, ChiDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_CHI_PD, stat_curve_chi, r.x, r.x, r.density);
     g.params[0] = r.df;
     stat_curve_chi_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_chi_cd(ChiDistRecord& r, int mode) {
+int stat_result_graph_chi_cd(const GraphProfile& profile, ChiDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_CHI_CD, stat_curve_chi, r.lower, r.upper, r.prob);
     g.params[0] = r.df;
     stat_curve_chi_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_f_pd(FDistRecord& r, int mode) {
+int stat_result_graph_f_pd(const GraphProfile& profile, FDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_F_PD, stat_curve_f, r.x, r.x, r.density);
     g.params[0] = r.ndf;
     g.params[1] = r.ddf;
     stat_curve_f_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }
 
-int stat_result_graph_f_cd(FDistRecord& r, int mode) {
+int stat_result_graph_f_cd(const GraphProfile& profile, FDistRecord& r, int mode) {
     StatResultGraph g = dist_graph(RGRAPH_F_CD, stat_curve_f, r.lower, r.upper, r.prob);
     g.params[0] = r.ndf;
     g.params[1] = r.ddf;
     stat_curve_f_norm(g.params);
-    return run(g, mode);
+    return run(profile, g, mode);
 }

@@ -60,34 +60,37 @@ enum ShadeKind : uint32_t {
 
 // Tests. The t and F set-ups take the List flag: the sample sizes counted from the lists, else
 // the entered ones.
-int stat_result_graph_z1(OneSampleZTestRec& record, int mode);
-int stat_result_graph_z2(TwoSampleZTestRec& record, int mode);
-int stat_result_graph_zp1(OnePropZTestRec& record, int mode);
-int stat_result_graph_zp2(TwoPropZTestRec& record, int mode);
-int stat_result_graph_t1(OneSampleTTestRec& record, int list_flag, int mode);
-int stat_result_graph_t2(TwoSampleTTestRec& record, int mode);
-int stat_result_graph_chi_twoway(ChiTwoWayRec& record, int mode);
-int stat_result_graph_chi_gof(ChiGofRec& record, int mode);
+int stat_result_graph_z1(const GraphProfile& profile, OneSampleZTestRec& record, int mode);
+int stat_result_graph_z2(const GraphProfile& profile, TwoSampleZTestRec& record, int mode);
+int stat_result_graph_zp1(const GraphProfile& profile, OnePropZTestRec& record, int mode);
+int stat_result_graph_zp2(const GraphProfile& profile, TwoPropZTestRec& record, int mode);
+int stat_result_graph_t1(const GraphProfile& profile, OneSampleTTestRec& record, int list_flag,
+                         int mode);
+int stat_result_graph_t2(const GraphProfile& profile, TwoSampleTTestRec& record, int mode);
+int stat_result_graph_chi_twoway(const GraphProfile& profile, ChiTwoWayRec& record, int mode);
+int stat_result_graph_chi_gof(const GraphProfile& profile, ChiGofRec& record, int mode);
 // bounds: the two shaded bounds of a two-tailed test, computed in STAT_GRAPH_DRAW and read back
 // in STAT_GRAPH_AGAIN.
-int stat_result_graph_f2(TwoSampleFTestRec& record, int list_flag, int mode, BcdNumber bounds[2]);
-int stat_result_graph_anova(TwoWayAnovaRec& record, int mode);
+int stat_result_graph_f2(const GraphProfile& profile, TwoSampleFTestRec& record, int list_flag,
+                         int mode, BcdNumber bounds[2]);
+int stat_result_graph_anova(const GraphProfile& profile, TwoWayAnovaRec& record, int mode);
 // Distributions.
-int stat_result_graph_normal_pd(NormalDistRecord& record, int mode);
-int stat_result_graph_normal_cd(NormalDistRecord& record, int mode);
-int stat_result_graph_t_pd(TDistRecord& record, int mode);
-int stat_result_graph_t_cd(TDistRecord& record, int mode);
-int stat_result_graph_chi_pd(ChiDistRecord& record, int mode);
-int stat_result_graph_chi_cd(ChiDistRecord& record, int mode);
-int stat_result_graph_f_pd(FDistRecord& record, int mode);
-int stat_result_graph_f_cd(FDistRecord& record, int mode);
+int stat_result_graph_normal_pd(const GraphProfile& profile, NormalDistRecord& record, int mode);
+int stat_result_graph_normal_cd(const GraphProfile& profile, NormalDistRecord& record, int mode);
+int stat_result_graph_t_pd(const GraphProfile& profile, TDistRecord& record, int mode);
+int stat_result_graph_t_cd(const GraphProfile& profile, TDistRecord& record, int mode);
+int stat_result_graph_chi_pd(const GraphProfile& profile, ChiDistRecord& record, int mode);
+int stat_result_graph_chi_cd(const GraphProfile& profile, ChiDistRecord& record, int mode);
+int stat_result_graph_f_pd(const GraphProfile& profile, FDistRecord& record, int mode);
+int stat_result_graph_f_cd(const GraphProfile& profile, FDistRecord& record, int mode);
 
 // The Distribution application's graphs, drawn on a context of its own: the context made ready
-// for the result graphs from VWIN (0, or STAT_GRAPH_FAILED after the error box); the density of
+// for the result graphs from VWIN for the profile's application (0, or STAT_GRAPH_FAILED after the
+// error box); the density of
 // RGRAPH_NORMAL_CD .. RGRAPH_F_CD (params: σ and μ, or the degrees of freedom; the normalising
 // constant is added here) drawn afresh in colour, shaded from lower to upper when shade is set
 // (a line when they are equal): 0, or STAT_GRAPH_FAILED after the error box.
-int stat_result_graph_context(GraphContext& ctx);
+int stat_result_graph_context(GraphContext& ctx, const GraphProfile& profile);
 int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumber* params,
                                    const BcdNumber& lower, const BcdNumber& upper, bool shade,
                                    uint8_t colour);

@@ -173,10 +173,11 @@ void bottom_lines(const StatResultGraph& g) {
 
 // The keys while a pointer stands on the graph (pointer_shown): an outcome (0 to go on) and the
 // key that gave it.
-int pointer_keys(int32_t column, int32_t row, bool pointer_shown, int32_t mode, KeyCode& key) {
+int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool pointer_shown,
+                 int32_t mode, KeyCode& key) {
     for (;;) {
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         if (pointer_shown) graph_cursor_show(column, row);
         if (fkey_current_menu() != fkey_current_base_menu()) fkey_draw_bar();
         key = 0;
@@ -254,7 +255,7 @@ int readout_bound(GraphContext& ctx, const StatResultGraph& g, int32_t command) 
         alpha_store(kAlpha[command - 1], g.bounds[k]);
         result_line(BcdNumber{}, kNames[command - 1], g.bounds[k], "", true);
         KeyCode key = 0;
-        const int outcome = pointer_keys(column, row, shown, command, key);
+        const int outcome = pointer_keys(ctx, column, row, shown, command, key);
         if (outcome != 0) return outcome;
         if (key != kKeySetup && key != kKeyVWindow && command != CMD_CHI) k = 1 - k;
     }
@@ -266,7 +267,7 @@ int readout_p(GraphContext& ctx, const StatResultGraph& g) {
         alpha_store('P', g.readout);
         result_line(BcdNumber{}, "P=", g.readout, "", true);
         KeyCode key = 0;
-        const int outcome = pointer_keys(0, 0, false, CMD_P, key);
+        const int outcome = pointer_keys(ctx, 0, 0, false, CMD_P, key);
         if (outcome != 0) return outcome;
     }
 }
@@ -329,7 +330,7 @@ int ycal(GraphContext& ctx, const StatResultGraph& g) {
         alpha_store('P', y);
         result_line(y, "X=", x, "P=", false);
         KeyCode key = 0;
-        const int outcome = pointer_keys(column, row, shown, kKeyYcal, key);
+        const int outcome = pointer_keys(ctx, column, row, shown, kKeyYcal, key);
         if (outcome != 0 && outcome != kOutcomeCharKey) return outcome;
         ask = key != kKeySetup && key != kKeyVWindow;
         first = outcome == kOutcomeCharKey ? key : 0;
@@ -368,7 +369,7 @@ int trace(GraphContext& ctx) {
         alpha_store('M', mean);
         result_line(mean, "A=", level_a, "M=", false);
         KeyCode key = 0;
-        const int outcome = pointer_keys(column, row, shown, kKeyTrace, key);
+        const int outcome = pointer_keys(ctx, column, row, shown, kKeyTrace, key);
         if (outcome != 0) return outcome;
         switch (key) {
             case kKeyTrace:
@@ -489,7 +490,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
     bottom_lines(g);
     for (;;) {
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         // The readout keys of the tests stay on the bar; the graph commands of the other graphs
         // show theirs only while a menu below the first is open, so that the bottom lines show.
         if (own_bar || fkey_current_menu() != fkey_current_base_menu()) fkey_draw_bar();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/graph/graph_app_profiles.h"
 #include "apps/graph/graph_table_entry.h"
 #include "base/display.h"
 #include "base/headless_host.h"
@@ -21,6 +22,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
 
@@ -75,9 +77,9 @@ TEST_F(GfuncList, CursorTextTakesThePartOfTheRow) {
     }
 }
 
-// The root menu of the list over the statistical graphs by application folder: the data
+// The root menu of the list over the statistical graphs by the application's profile: the data
 // logger's has a character key on F3 and no STYLE.
-TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
+TEST_F(GfuncList, StatOverlayRootMenuByProfile) {
     struct Key {
         int16_t label;
         int32_t kind;
@@ -95,22 +97,23 @@ TEST_F(GfuncList, StatOverlayRootMenuByFolder) {
                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                            {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                            {19, FKEY_KIND_CONTROL, 4}};
+    constexpr GraphProfile kLogger{.data_logger = true};
     const struct {
-        const char* folder;
+        const char* name;
+        const GraphProfile& profile;
         const Key* keys;
-    } cases[] = {{"@STAT", plain},
-                 {"@SSHEET", plain},
-                 {"@T-RAX4", logger},
-                 {"@T-RAX5", logger},
-                 {"@T-RAX6", plain}};
+    } cases[] = {{"STAT", test_app_profile("@STAT"), plain},
+                 {"Spreadsheet", test_app_profile("@SSHEET"), plain},
+                 {"data logger", kLogger, logger},
+                 {"none", kGraphProfileNone, plain}};
     for (const auto& c : cases) {
-        const FkeyMenu& menu = gfunc_stat_overlay_root(c.folder);
+        const FkeyMenu& menu = gfunc_stat_overlay_root(c.profile);
         for (int f = 0; f < 6; ++f) {
-            EXPECT_EQ(menu.items[f].label, c.keys[f].label) << c.folder << " F" << f + 1;
+            EXPECT_EQ(menu.items[f].label, c.keys[f].label) << c.name << " F" << f + 1;
             EXPECT_EQ(static_cast<int32_t>(menu.items[f].kind), c.keys[f].kind)
-                << c.folder << " F" << f + 1;
+                << c.name << " F" << f + 1;
             EXPECT_EQ(static_cast<int32_t>(menu.items[f].value), c.keys[f].value)
-                << c.folder << " F" << f + 1;
+                << c.name << " F" << f + 1;
         }
     }
 }
@@ -220,23 +223,12 @@ TEST_F(GfuncList, BottomPageEndsWithFunction20) {
 
 namespace {
 
-// The list screens below run as in the Graph application.
-int graph_is_current(const char* name) {
-    return std::strcmp(name, "@GRAPH") == 0 ? 1 : 0;
-}
-
+// The list screens below run as in the Graph application: they pass its profile.
 class GfuncListDrawing : public GfuncList {
   protected:
     void SetUp() override {
         GfuncList::SetUp();
         msg_init_default_language();
-        KeyWaitHooks hooks{};
-        hooks.current_is = graph_is_current;
-        key_queue_set_hooks(&hooks);
-    }
-    void TearDown() override {
-        key_queue_set_hooks(nullptr);
-        GfuncList::TearDown();
     }
     static void store(int n, const std::string& text, uint16_t type = GFUNC_TYPE_Y) {
         std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -322,15 +314,15 @@ TEST_F(GfuncListDrawing, CopyPutsTheRowTextOnTheClipboard) {
 // leaves the place blank; a highlighted glyph shows in reverse.
 TEST_F(GfuncListDrawing, StyleGlyphsByCodeAndHighlight) {
     disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
-    gfunc_draw_style_glyph_math(3, 24, COLOR_BLUE);
+    gfunc_draw_style_glyph_math(kGraphAppProfile, 3, 24, COLOR_BLUE);
     const int thick = dark(288, 27, 353, 44);
     EXPECT_GT(thick, 0);
-    gfunc_draw_style_glyph_math(18, 24, COLOR_BLUE);
+    gfunc_draw_style_glyph_math(kGraphAppProfile, 18, 24, COLOR_BLUE);
     EXPECT_LT(dark(288, 27, 353, 44), thick) << "Thin has fewer pixels than Thick";
-    gfunc_draw_style_glyph_math(0, 24, COLOR_BLUE);
+    gfunc_draw_style_glyph_math(kGraphAppProfile, 0, 24, COLOR_BLUE);
     const int normal = dark(288, 27, 353, 44);
     EXPECT_GT(normal, 0);
-    gfunc_draw_style_glyph_math(77, 24, COLOR_BLUE);
+    gfunc_draw_style_glyph_math(kGraphAppProfile, 77, 24, COLOR_BLUE);
     EXPECT_EQ(dark(288, 27, 353, 44), 0) << "no such style: blank";
     gfunc_draw_style_glyph(77, 1, 10, 100, 0, COLOR_BLUE);
     EXPECT_EQ(dark(10, 100, 75, 117), normal) << "an unknown code draws Normal";
@@ -353,19 +345,19 @@ TEST_F(GfuncListDrawing, ListPagesInBothFormsWithPictures) {
           "X\xA8"
           "2",
           GFUNC_TYPE_Y_GT);
-    gfunc_list_draw(1, 0, 2, 1);  // linear, the cursor on Yt2
+    gfunc_list_draw(kGraphAppProfile, 1, 0, 2, 1);  // linear, the cursor on Yt2
     save_png("gfunc_list_linear.png");
     EXPECT_GT(dark(0, 0, 383, 23), 0) << "the title";
     EXPECT_GT(dark(0, 96, 377, 119), 0) << "text row 4: function 3";
     GfuncListCursor cursor{2, 1, 1, 48};
-    gfunc_list_layout(cursor);
+    gfunc_list_layout(kGraphAppProfile, cursor);
     save_png("gfunc_list_natural.png");
     const int row_before = dark(0, 48, 377, 71);
     EXPECT_GT(row_before, 0);
     disp_fill_content_clipped(0, 48, 377, 71, COLOR_WHITE);
-    gfunc_list_draw_cursor_line(cursor);
+    gfunc_list_draw_cursor_line(kGraphAppProfile, cursor);
     EXPECT_EQ(dark(0, 48, 377, 71), row_before) << "the cursor row alone, as before";
-    EXPECT_EQ(gfunc_list_draw_row(5, 1, 150, 0), 24) << "an empty row is 24 high";
+    EXPECT_EQ(gfunc_list_draw_row(kGraphAppProfile, 5, 1, 150, 0), 24) << "an empty row is 24 high";
 }
 
 }  // namespace

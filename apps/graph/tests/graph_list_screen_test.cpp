@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/graph/graph_app_profiles.h"
 #include "apps/graph/graph_table_entry.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -145,7 +146,7 @@ TEST_F(GraphList, ConvertSelectStyleAndDelete) {
     // Its label: bold Y, "1" and the selected (reversed) ">".
     uint8_t label[16] = {};
     int mark = -1;
-    gfunc_row_label(1, 1, 0, label, &mark);
+    gfunc_row_label(kGraphAppProfile, 1, 1, 0, label, &mark);
     EXPECT_EQ(std::vector<uint8_t>(label, label + 5),
               (std::vector<uint8_t>{0xE5, 0xB4, '1', 0xE5, 0xBA}));
     EXPECT_EQ(mark, 0);
@@ -214,22 +215,23 @@ TEST_F(GraphList, ParametricPartsAreJoinedAroundTheSeparator) {
     const uint8_t xt[] = {'T', 0};
     const uint8_t yt[] = {'2', 'T', 0};
     const uint8_t other[] = {'5', 0};
-    ASSERT_EQ(gfunc_store_text(xt, 3, 0, 0, 1), 0);
-    ASSERT_EQ(gfunc_store_text(yt, 3, 1, 0, 1), 0);
+    ASSERT_EQ(gfunc_store_text(kGraphAppProfile, xt, 3, 0, 0, 1), 0);
+    ASSERT_EQ(gfunc_store_text(kGraphAppProfile, yt, 3, 1, 0, 1), 0);
     EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'T', 0xF6, '2', 'T'}));
     EXPECT_EQ(header_of(3).type, GFUNC_TYPE_PARAM);
-    ASSERT_EQ(gfunc_store_text(other, 3, 0, 0, 1), 0);
+    ASSERT_EQ(gfunc_store_text(kGraphAppProfile, other, 3, 0, 0, 1), 0);
     EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5', 0xF6, '2', 'T'})) << "Xt replaced";
-    ASSERT_EQ(gfunc_store_text(other, 3, 1, 0, 0), 0);
+    ASSERT_EQ(gfunc_store_text(kGraphAppProfile, other, 3, 1, 0, 0), 0);
     EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'})) << "without join only Xt stays";
     std::vector<uint8_t> long_text(254, '1');
     long_text.push_back(0);
-    EXPECT_EQ(gfunc_store_text(long_text.data(), 3, 1, 0, 1), 4) << "254 + 1 + 1 bytes";
+    EXPECT_EQ(gfunc_store_text(kGraphAppProfile, long_text.data(), 3, 1, 0, 1), 4)
+        << "254 + 1 + 1 bytes";
     EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'}));
     // Deleting the Yt row of a function whose Xt part is set empties only the Yt part.
-    ASSERT_EQ(gfunc_store_text(yt, 3, 1, 0, 1), 0);
+    ASSERT_EQ(gfunc_store_text(kGraphAppProfile, yt, 3, 1, 0, 1), 0);
     GfuncListCursor cursor{3, 1, 0, 24};
-    EXPECT_EQ(gfunc_delete_cursor(cursor), 0);
+    EXPECT_EQ(gfunc_delete_cursor(kGraphAppProfile, cursor), 0);
     EXPECT_EQ(text_of(3), (std::vector<uint8_t>{'5'}));
     system_state.func_type = 0;
 }

@@ -7,6 +7,7 @@
 #include "apps/program/app/prog_app.h"
 #include "apps/program/app/prog_editor.h"
 #include "apps/program/prog_disp.h"
+#include "apps/program/prog_profile.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_screen.h"
 #include "base/calc_string.h"
@@ -93,7 +94,7 @@ int32_t failing_index(const char* name) {
 // program drew, then the result screen again. False when the graph screen was left with QUIT.
 bool show_graph(int32_t command, ProgTextScreen& screen) {
     int32_t key = command == GRAPH_PROG_KEY_GRAPH_TEXT ? 0 : command;
-    const int code = graph_prog_draw_command(key, 0);
+    const int code = graph_prog_draw_command(kProgramAppProfile, key, 0);
     if (code != 0) (void)err_raise(code);
     prog_textscreen_redraw(screen);
     return key != KEY_CTRL_QUIT;
@@ -157,7 +158,7 @@ void prog_run_from_list(ProgramListWindow* window) {
     lcd_request_full_update();
     const uint8_t* cursor = command;
     CalcValue value{};
-    const int ok = prog_run(&cursor, value, PROG_RUN_BY_NAME, screen);
+    const int ok = prog_run(&cursor, value, PROG_RUN_BY_NAME, screen, kProgramAppProfile);
     // The result screen and the editor show the status bar in its default colours.
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (ok != 0) {

@@ -715,10 +715,11 @@ TEST_F(ProgDraw, TableDisplaysRefuseWithoutASelectionOrRows) {
     fresh();
     store_y1("X^2");  // selected for the graph only
     int32_t key = 0;
-    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
-    EXPECT_EQ(recur_prog_table_display(key), CALC_ERR_NO_ITEM_SELECTED);
+    EXPECT_EQ(graph_prog_table_display(test_running_app_profile(), key), CALC_ERR_NO_ITEM_SELECTED);
+    EXPECT_EQ(recur_prog_table_display(test_running_app_profile(), key), CALC_ERR_NO_ITEM_SELECTED);
     ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_TABLE), 0);
-    EXPECT_EQ(graph_prog_table_display(key), CALC_ERR_NO_DATA);  // no table computed
+    EXPECT_EQ(graph_prog_table_display(test_running_app_profile(), key),
+              CALC_ERR_NO_DATA);  // no table computed
     EXPECT_EQ(key, 0);
 }
 

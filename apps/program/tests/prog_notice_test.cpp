@@ -16,6 +16,7 @@
 #include "base/png_write.h"
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -52,7 +53,7 @@ ProgRunResult run_line(const std::string& line) {
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(tokens.data());
     prog_textscreen_reset(r.screen, 0);
     r.screen.output_row = 1;
-    r.ok = prog_run(&cursor, r.value, PROG_RUN_TEXT, r.screen);
+    r.ok = prog_run(&cursor, r.value, PROG_RUN_TEXT, r.screen, test_running_app_profile());
     r.error = value_error_code(r.value);
     return r;
 }

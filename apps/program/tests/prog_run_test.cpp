@@ -18,6 +18,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/busy_indicator.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/numbers.h"
 #include "value/alpha_read.h"
 
@@ -345,7 +346,7 @@ TEST_F(ProgExecution, NoRoomToStartIsMemoryError) {
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(call.data());
     ProgTextScreen screen{};
     CalcValue value{};
-    EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_BY_NAME, screen), 0);
+    EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_BY_NAME, screen, test_running_app_profile()), 0);
     EXPECT_EQ(value_error_code(value), CALC_ERR_MEMORY);
     EXPECT_TRUE(variable_is('A', "0"));
 }

@@ -19,6 +19,7 @@
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/test_output.h"
 #include "value/alpha_read.h"
 
@@ -215,7 +216,8 @@ TEST_F(ProgStat, ColourSyntaxErrorPosition) {
         CalcValue value{};
         ProgTextScreen screen{};
         prog_textscreen_reset(screen, 0);
-        EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_TEXT, screen), 0) << c.line;
+        EXPECT_EQ(prog_run(&cursor, value, PROG_RUN_TEXT, screen, test_running_app_profile()), 0)
+            << c.line;
         EXPECT_EQ(value_error_code(value), CALC_ERR_SYNTAX) << c.line;
         // The token text ends with two zero bytes.
         const std::string up_to = program_tokens(c.up_to_error);

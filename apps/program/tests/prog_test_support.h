@@ -17,6 +17,7 @@
 #include "storage/alpha.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/program_text.h"
 #include "value/alpha_read.h"
@@ -56,7 +57,7 @@ inline ProgRunResult run_program_stored(bool result_screens = false) {
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(call.data());
     prog_textscreen_reset(r.screen, 0);
     r.screen.output_row = 1;
-    r.ok = prog_run(&cursor, r.value, PROG_RUN_BY_NAME, r.screen);
+    r.ok = prog_run(&cursor, r.value, PROG_RUN_BY_NAME, r.screen, test_running_app_profile());
     r.error = value_error_code(r.value);
     return r;
 }

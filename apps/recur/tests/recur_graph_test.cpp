@@ -29,6 +29,7 @@
 #include "storage/matrix_items.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/key_script.h"
 
 namespace {
@@ -391,7 +392,8 @@ TEST_F(RecurGraph, ModeActiveByApplicationAndGraphMode) {
     for (const Case& c : cases) {
         running_app = c.app;
         ASSERT_EQ(graph_grpmode_write(c.mode), 0);
-        EXPECT_EQ(recur_graph_mode_active(), c.active) << c.app << " " << int{c.mode};
+        EXPECT_EQ(recur_graph_mode_active(test_app_profile(c.app)), c.active)
+            << c.app << " " << int{c.mode};
     }
 }
 
@@ -428,6 +430,7 @@ class RecurGraphScreen : public RecurGraph {
         ctx = GraphContext{};
         ctx.plane = graph_planes;
         ctx.funcs = &table;
+        ctx.profile = &test_app_profile(running_app);
         graph_settings_load(ctx);
         ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
         ASSERT_EQ(graph_view_setup(ctx, 1), 0);
@@ -466,6 +469,7 @@ class RecurGraphScreen : public RecurGraph {
         ctx = GraphContext{};
         ctx.plane = graph_planes;
         ctx.funcs = &table;
+        ctx.profile = &test_app_profile(running_app);
         graph_settings_load(ctx);
         ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
         ctx.table_matrix = RECUR_TABLE_MATRIX_CODE;

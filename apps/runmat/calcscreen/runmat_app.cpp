@@ -7,6 +7,7 @@
 #include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/calcscreen/runmat_history.h"
 #include "apps/runmat/runmat_documents.h"
+#include "apps/runmat/runmat_profile.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
@@ -248,7 +249,7 @@ void runmat_graph_key(RunMatScreen* screen, int32_t code) {
     text_state_save_full(&print);
     text_cursor_hide();
     int32_t key = code == RUNMAT_KEY_GRAPH ? 0 : code;
-    const int error = graph_prog_draw_command(key, 0);
+    const int error = graph_prog_draw_command(kRunMatAppProfile, key, 0);
     // The graph screen leaves the sketch menus as SHIFT; the screen's own come back.
     if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
         fkey_build_family(FKEY_FAMILY_SHIFT, 1);

@@ -21,6 +21,7 @@
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
+#include "apps/runmat/runmat_profile.h"
 
 namespace {
 
@@ -110,7 +111,9 @@ void runmat_set_line_runner(RunMatLineRunner runner) {
     line_runner = runner;
 }
 
-int runmat_run_history_line(const uint8_t** cursor, CalcValue& value) {
+namespace {
+
+int run_history_line(const GraphProfile* profile, const uint8_t** cursor, CalcValue& value) {
     if (line_runner == nullptr) {
         value_set_error(value, CALC_ERR_SYSTEM);
         return 0;
@@ -124,7 +127,18 @@ int runmat_run_history_line(const uint8_t** cursor, CalcValue& value) {
     RunMatRun run{};
     run.output_row = 1;
     run.history = 1;
+    run.profile = profile;
     return line_runner(cursor, value, rows, text, run);
+}
+
+}  // namespace
+
+int runmat_run_history_line(const uint8_t** cursor, CalcValue& value) {
+    return run_history_line(&kRunMatAppProfile, cursor, value);
+}
+
+int runmat_run_document_line(const uint8_t** cursor, CalcValue& value) {
+    return run_history_line(nullptr, cursor, value);
 }
 
 int runmat_value_text(const CalcValue& value, int32_t conversion, uint8_t* out, int32_t size) {
@@ -320,6 +334,7 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     text_cursor_hide();
     // Output starts below the line, or on the empty line's own row.
     RunMatRun run{};
+    run.profile = &kRunMatAppProfile;
     run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->line_bottom + 1;
     run.output_row = std::min<int32_t>(run.output_row, RUNMAT_ROWS + 1);
     CalcValue value{};

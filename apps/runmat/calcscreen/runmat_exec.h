@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "engines/linedoc/runmat_screen.h"
 #include "number/calc_value.h"
 
@@ -20,6 +21,9 @@ struct RunMatRun {
     int32_t printed;      // 1 when the run changed the rows
     int32_t history;      // in: 1 for a line of the math history, whose list and matrix
                           // results are shown by the document, not by a result screen
+    // in: the application the line runs in, handed on to the graph engines (the calculation
+    // screen's profile; null: an application without one, kGraphProfileNone).
+    const GraphProfile* profile;
 };
 
 // Runs the token line as a one-line program on the text screen. The program interpreter belongs
@@ -33,7 +37,12 @@ void runmat_set_line_runner(RunMatLineRunner runner);
 // Runs a line of the math history (the statements the evaluator alone cannot run: list and
 // matrix commands, Rnd, stores, Simp) through the same runner, on a text screen of its own that
 // is never shown and without result screens. Answers as the runner; System ERROR without one.
+// The line runs as the calculation screen's.
 int runmat_run_history_line(const uint8_t** cursor, CalcValue& value);
+// The same for the documents of the other applications that show the calculation screen's
+// documents (the French model's calculator, the notebook, the Notes strip): their lines run
+// without the calculation screen's profile.
+int runmat_run_document_line(const uint8_t** cursor, CalcValue& value);
 
 // EXE: the line runs with text as its output screen (the key loop's own). 0.
 int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text);

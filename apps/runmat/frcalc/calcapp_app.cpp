@@ -82,7 +82,7 @@ int calcapp_editor() {
     for (int32_t id = 1; id < 7; ++id) fkey_register_menu(id, &run_menus[id]);
     key_mask = kEditorKeyMask;
     fkey_push_base_menu(0);
-    (void)linedoc_editor_loop(first, &runmat_linedoc_host());
+    (void)linedoc_editor_loop(first, &calcapp_linedoc_host());
     key_mask = 0;
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "engines/linedoc/mated/mated.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
@@ -133,7 +134,12 @@ TEST_F(FrenchCalc, MatrixEditorEntryOpensTheListWithoutTheSwitch) {
     uint16_t columns = 0;
     ASSERT_EQ(item_matrix_dims(1, rows, columns, ITEM_MATRIX), 0);
     EXPECT_EQ(rows, 2);
-    shot("matrix_element_editor");  // no ROW-OP key under this application
+    shot("matrix_element_editor");
+    // No ROW-OP key under this application; the rows and columns stay.
+    FkeyMenu cells{};
+    ASSERT_EQ(fkey_get_menu_items(MATED_MENU_MATRIX_CELLS, &cells), 1);
+    EXPECT_EQ(cells.items[0].label, 0);
+    EXPECT_EQ(cells.items[1].label, 262);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
     EXPECT_EQ(current_text(), "") << "nothing typed after the editor";
 }

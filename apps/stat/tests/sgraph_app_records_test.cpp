@@ -12,6 +12,7 @@
 #include "storage/app_folders.h"
 #include "storage/graph/pictplot_items.h"
 #include "storage/stat_conditions.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(PointPlotRecords, SlotZeroGoesIntoTheApplicationsRecords) {
     StatGraphListRecord graph[SGRAPH_SLOTS] = {};
     graph[0] = StatGraphListRecord{1, SGRAPH_LINEAR, 152, 153, 0, 2, 1};
     graph[1] = StatGraphListRecord{1, SGRAPH_SCATTER, 152, 153, 0, 2, 1};
-    ASSERT_EQ(sgraph_records_store_app(graph), 0);
+    ASSERT_EQ(sgraph_records_store_app(test_running_app_profile().stat_records, graph), 0);
     StatGraphRecord after[PICTPLOT_STAT_GRAPHS] = {};
     ASSERT_EQ(pictplot_sg_cnd_read(after, nullptr), 0);
     EXPECT_EQ(after[0].draw, 1);
@@ -70,7 +71,10 @@ TEST_F(PointPlotRecords, CalculationSettingsStayOverThePointLists) {
     record.x2 = 152;
     record.y2 = 153;
     for (const int kind : {SGRAPH_CALC_KIND_ONE, SGRAPH_CALC_KIND_TWO}) {
-        ASSERT_EQ(sgraph_calc_cond_from_graph(record, 1, 0, kind, 0), 0) << kind;
+        ASSERT_EQ(sgraph_calc_cond_from_graph(test_running_app_profile().stat_records, record, 1, 0,
+                                              kind, 0),
+                  0)
+            << kind;
         StatCalcCond after{};
         ASSERT_EQ(pictplot_sc_cnd_read(after), 0);
         EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << kind;

@@ -10,12 +10,14 @@
 #include "apps/stat/stat_list_ops.h"
 #include "engines/sgraph/sgraph_settings.h"
 #include "engines/sgraph/stat_calc.h"
+#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/item_elements.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -159,7 +161,7 @@ TEST_F(StatEditorOps, SlotFourEnableTurnsOnTheFunctionsAndStoresTheRecords) {
     ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
     ASSERT_EQ(graph[4].draw, 0);
     graph[2].draw = 1;  // what the caller holds goes along
-    EXPECT_EQ(sgraph_slot4_enable(graph), 0);
+    EXPECT_EQ(sgraph_slot4_enable(test_app_profile(FOLDER_STAT), graph), 0);
     EXPECT_EQ(graph[4].draw, 1);
     StatGraphListRecord stored[SGRAPH_SLOTS] = {};
     ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(stored)), 0);

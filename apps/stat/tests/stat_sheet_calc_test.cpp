@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "base/running_app.h"
+#include "engines/sgraph/sgraph_hist_pair.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/sgraph_settings.h"
 #include "engines/sgraph/stat_calc.h"
@@ -19,6 +20,8 @@
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_stat_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "storage/stat_conditions.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 
 namespace {
@@ -160,11 +163,11 @@ TEST_F(SheetCalc, AnEmptyCellIsNoDataAndKeepsNoResults) {
 
 namespace {
 
-// While the Spreadsheet runs, the Y= functions over its graphs are switched on in its own item.
+// For the Spreadsheet, the Y= functions over its graphs are switched on in its own item.
 TEST_F(SheetCalc, SlotFourEnableWritesTheSheetsRecords) {
     ASSERT_EQ(sheet_sg_cnd_default(), 0);
     StatGraphListRecord graph[SGRAPH_SLOTS] = {};
-    EXPECT_EQ(sgraph_slot4_enable(graph), 0);
+    EXPECT_EQ(sgraph_slot4_enable(test_app_profile(FOLDER_SSHEET), graph), 0);
     StatGraphRecord cells[SHEET_STAT_GRAPHS] = {};
     ASSERT_EQ(sheet_sg_cnd_read(nullptr, cells), 0);
     EXPECT_EQ(cells[4].draw, 1);
@@ -173,6 +176,39 @@ TEST_F(SheetCalc, SlotFourEnableWritesTheSheetsRecords) {
     StatGraphListRecord stat[SGRAPH_SLOTS] = {};
     if (item_statgraph_cond_read(reinterpret_cast<uint8_t*>(stat)) == 0) {
         EXPECT_EQ(stat[4].draw, 0) << "the STAT records stay as they were";
+    }
+}
+
+// The histogram interval is kept where the profile's application keeps its statistical graphs:
+// the Spreadsheet's in its own item alone, every other's in "G_CND" (which passes it on to the
+// Spreadsheet's item, so that the classes agree across the applications).
+TEST_F(SheetCalc, HistogramIntervalGoesWhereTheProfileKeepsItsGraphs) {
+    const struct {
+        const char* app;
+        bool in_sheet;
+    } cases[] = {{FOLDER_SSHEET, true}, {FOLDER_STAT, false}, {FOLDER_PICTPLT, false}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        BcdNumber start{};
+        BcdNumber width{};
+        // Both places start from another interval.
+        ASSERT_EQ(sheet_sg_cnd_fix_limits(gnum_text("1"), gnum_text("1"), 1, 0), 0);
+        ASSERT_EQ(item_statgraph_cond_repair(gnum_text("1"), gnum_text("1"), 0), 0);
+        ASSERT_EQ(sheet_sg_cnd_pair_read(start, width), 0);
+        ASSERT_TRUE(gnum_eq(start, gnum_text("1")));
+        const GraphProfile& profile = test_app_profile(c.app);
+        ASSERT_EQ(sgraph_hist_pair_store(profile, gnum_text("3"), gnum_text("0.5")), 0);
+        ASSERT_EQ(sgraph_hist_pair_read(profile, start, width), 0);
+        EXPECT_TRUE(gnum_eq(start, gnum_text("3")));
+        EXPECT_TRUE(gnum_eq(width, gnum_text("0.5")));
+        BcdNumber sheet_start{};
+        BcdNumber sheet_width{};
+        ASSERT_EQ(sheet_sg_cnd_pair_read(sheet_start, sheet_width), 0);
+        BcdNumber stat_start{};
+        BcdNumber stat_width{};
+        ASSERT_EQ(item_statgraph_cond_head_read(stat_start, stat_width), 0);
+        EXPECT_TRUE(gnum_eq(sheet_start, gnum_text("3")));
+        EXPECT_EQ(gnum_eq(stat_start, gnum_text("3")), !c.in_sheet);
     }
 }
 

@@ -12,10 +12,8 @@
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_utils.h"
 #include "engines/graph/engine/graph_view.h"
-#include "engines/graph/graph_app.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -191,11 +189,13 @@ void draw_names(Axes& a, const uint8_t* hname, const uint8_t* vname) {
 }
 
 void draw_x_labels(Axes& a, const GraphScaleLabel* list, int32_t text_row) {
-    graph_draw_x_scale_labels(list, text_row, a.plane, a.flags, a.C, a.column_flag);
+    graph_draw_x_scale_labels(list, text_row, a.plane, a.flags, a.C, a.column_flag,
+                              graph_profile(a.ctx));
 }
 
 void draw_y_labels(Axes& a, const GraphScaleLabel* list, int32_t column) {
-    graph_draw_y_scale_labels(list, column, a.plane, a.R, a.flags, a.row_flag, a.column_flag);
+    graph_draw_y_scale_labels(list, column, a.plane, a.R, a.flags, a.row_flag, a.column_flag,
+                              graph_profile(a.ctx));
 }
 
 // The columns a half or the whole screen gives the labels.
@@ -225,7 +225,8 @@ constexpr int STAT_NAME_RECORDS = 4;  // the fifth record is not looked at
 
 // A one-variable statistical graph is drawn (the conditions of the application that draws it).
 bool one_variable_graph_drawn(const GraphContext& ctx) {
-    if (graph_app_is(FOLDER_SSHEET) != 0) {
+    const GraphProfile& profile = graph_profile(ctx);
+    if (profile.stat_records == GraphStatRecords::Sheet) {
         StatGraphRecord records[SHEET_STAT_GRAPHS]{};
         if (sheet_sg_cnd_read(nullptr, records) != 0) return false;
         for (int i = 0; i < STAT_NAME_RECORDS; ++i) {
@@ -233,9 +234,8 @@ bool one_variable_graph_drawn(const GraphContext& ctx) {
         }
         return false;
     }
-    const bool program = graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
-    if (graph_app_is(FOLDER_STAT) == 0 &&
-        !(program && (graph_background.flags & GRAPH_BG_PRESENT) != 0)) {
+    if (profile.stat_records != GraphStatRecords::Statistics &&
+        !(profile.program_screen && (graph_background.flags & GRAPH_BG_PRESENT) != 0)) {
         return false;
     }
     if (ctx.dist_graph != 0) return true;
@@ -316,7 +316,8 @@ int32_t graph_scale_labels_max_width(const GraphScaleLabel* list) {
 }
 
 int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32_t flags) {
-    const bool pictplot = graph_app_is(FOLDER_PICTPLT) != 0;
+    const GraphProfile& profile = graph_profile(ctx);
+    const bool pictplot = profile.picture_in_second_plane;
     // Axis names and the plane.
     uint8_t hname[2] = {};
     uint8_t vname[2] = {};
@@ -324,8 +325,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     uint8_t* plane = ctx.plane;
     if (pictplot) {
         plane = ctx.plane + GRAPH_PLANE_BYTES;
-    } else if (graph_app_is(FOLDER_SSHEET) == 0 && graph_app_is(FOLDER_STAT) == 0 &&
-               (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
+    } else if (profile.axes_over_background && (graph_background.flags & GRAPH_BG_PRESENT) != 0) {
         plane = graph_background_plane;
     }
 
@@ -397,8 +397,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     // Axes.
     const bool label_on = (ctx.settings & GRAPH_SET_LABEL) != 0;
     if (axes_mode == GRAPH_AXES_OFF && !label_on) return 0;
-    const uint8_t axis_style =
-        graph_app_is(FOLDER_FINANCE) != 0 ? GRAPH_STYLE_NORMAL : GRAPH_STYLE_THIN;
+    const uint8_t axis_style = profile.axis_style;
     a.row_flag = graph_y_to_row(v, a.R, gnum_int(0));
     if (a.row_flag == 0) {
         if (axes_mode != GRAPH_AXES_OFF) {
@@ -622,12 +621,13 @@ void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, i
 }
 
 void graph_draw_x_scale_labels(const GraphScaleLabel* xs, int32_t text_row, uint8_t* plane,
-                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag) {
+                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag,
+                               const GraphProfile& profile) {
     if (text_row > 178) return;
     static const uint8_t origin[] = "O";
     const int32_t wo = width_of(origin, FONT_MINI);
     const int32_t C = y_axis_column;
-    const bool avoid_origin = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 &&
+    const bool avoid_origin = system_state.label == 0 && !profile.recursion_graphs &&
                               column_flag != GRAPH_RANGE_LEFT && column_flag != GRAPH_RANGE_RIGHT;
     for (int32_t i = 0; xs[i].position != 0; ++i) {
         const int32_t c = xs[i].position;
@@ -640,13 +640,13 @@ void graph_draw_x_scale_labels(const GraphScaleLabel* xs, int32_t text_row, uint
 
 void graph_draw_y_scale_labels(const GraphScaleLabel* ys, int32_t label_column, uint8_t* plane,
                                int32_t x_axis_row, uint32_t flags, uint16_t row_flag,
-                               uint16_t column_flag) {
+                               uint16_t column_flag, const GraphProfile& profile) {
     const int32_t column = label_column;
     const int32_t R = x_axis_row;
     const int32_t w = graph_scale_labels_max_width(ys);
     if (labels_left(flags) >= column - w) return;
     const bool both_in = row_flag == 0 && column_flag == 0;
-    const bool origin_zone = system_state.label == 0 && graph_app_is(FOLDER_RECUR) == 0 && both_in;
+    const bool origin_zone = system_state.label == 0 && !profile.recursion_graphs && both_in;
     for (int32_t i = 0; ys[i].position != 0; ++i) {
         const int32_t h = ys[i].position;
         const int32_t g = width_of(ys[i].text, FONT_MINIMINI);

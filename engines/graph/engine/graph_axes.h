@@ -69,11 +69,14 @@ void graph_y_scale_labels_thin(GraphScaleLabel* ys, int32_t label_column, int32_
 void graph_scale_labels_origin_clash(GraphScaleLabel* ys, GraphScaleLabel* xs, int32_t label_column,
                                      int32_t x_labels_row, int32_t x_axis_row);
 // Draws the x labels centred on their columns at text_row (none below row 178), leaving out
-// those that leave the screen's part and, with the origin mark shown, those over it.
+// those that leave the screen's part and, with the origin mark shown (Label On, not the recursion
+// graphs of the profile), those over it.
 void graph_draw_x_scale_labels(const GraphScaleLabel* xs, int32_t text_row, uint8_t* plane,
-                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag);
+                               uint32_t flags, int32_t y_axis_column, uint16_t column_flag,
+                               const GraphProfile& profile = kGraphProfileNone);
 // Draws the y labels right-aligned at label_column on their rows, leaving out those at the
 // screen's edges, at the x axis and, with the origin mark shown, round the origin.
 void graph_draw_y_scale_labels(const GraphScaleLabel* ys, int32_t label_column, uint8_t* plane,
                                int32_t x_axis_row, uint32_t flags, uint16_t row_flag,
-                               uint16_t column_flag);
+                               uint16_t column_flag,
+                               const GraphProfile& profile = kGraphProfileNone);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engines/graph/graph_profile.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
@@ -135,9 +136,10 @@ constexpr uint8_t GRAPH_STYLE_UNION = 12;  // union shading: 12 + k for the k-th
 constexpr uint8_t GRAPH_STYLE_DOT_CONSTANT = 17;
 constexpr uint8_t GRAPH_STYLE_THIN = 18;
 constexpr uint8_t GRAPH_STYLE_NOTHING = 19;
-constexpr uint8_t GRAPH_STYLE_MASKED_CHECKER = 20;
-constexpr uint8_t GRAPH_STYLE_SOLID_FIRST = 32;  // one pixel into the first plane
-constexpr uint8_t GRAPH_STYLE_CHECKER = 64;      // checker into the second plane
+constexpr uint8_t GRAPH_STYLE_MASKED_CHECKER = 20;         // by the background picture
+constexpr uint8_t GRAPH_STYLE_MASKED_CHECKER_SECOND = 21;  // by the picture in the second plane
+constexpr uint8_t GRAPH_STYLE_SOLID_FIRST = 32;            // one pixel into the first plane
+constexpr uint8_t GRAPH_STYLE_CHECKER = 64;                // checker into the second plane
 constexpr uint8_t GRAPH_STYLE_ERASE_BOTH = 0xC0;
 
 // One graph of the function table. 44 bytes of 32-bit fields: the table is a work record, and
@@ -268,6 +270,9 @@ struct GraphContext {
     // application that owns the context, for as long as its screens run.
     void (*compose)(GraphContext& ctx);
     const GraphConicHandlers* conic;  // the Conics application's graph screen; null elsewhere
+    // The application that draws with the context (engines/graph/graph_profile.h), set by
+    // whoever fills the context, before graph_settings_load; null: kGraphProfileNone.
+    const GraphProfile* profile;
 };
 
 constexpr uint8_t GRAPH_TIME_AXIS_Y = 1;
@@ -284,6 +289,11 @@ constexpr int GRAPH_STATE_MODIFY_TRACE = 6;
 
 // Matrix code of the Graph and Table applications' table ("GRAPHTBL").
 constexpr uint8_t GRAPH_TABLE_MATRIX_CODE = 35;
+
+// The profile of the application that draws with the context.
+inline const GraphProfile& graph_profile(const GraphContext& ctx) {
+    return ctx.profile != nullptr ? *ctx.profile : kGraphProfileNone;
+}
 
 // The graph kind of the mode byte.
 inline int graph_context_kind(const GraphContext& ctx) {

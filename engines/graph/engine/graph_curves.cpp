@@ -11,10 +11,8 @@
 #include "engines/graph/engine/graph_points.h"
 #include "engines/graph/engine/graph_table_prep.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 
 namespace {
@@ -428,8 +426,11 @@ void graph_draw_func_span(int32_t column, GraphContext& ctx, int n, int32_t row,
         graph_plane_set_pixel(row, column, ctx.plane, GRAPH_PIXEL_SECOND, ctx.screen_flags, colour);
     }
     const bool line = gnum_eq(lower, upper) && (e.flags & 0x30) == 0x20;
+    const uint8_t masked = graph_profile(ctx).picture_in_second_plane
+                               ? GRAPH_STYLE_MASKED_CHECKER_SECOND
+                               : GRAPH_STYLE_MASKED_CHECKER;
     const uint8_t style = line                             ? GRAPH_STYLE_SOLID_FIRST
-                          : e.style == GRAPH_STYLE_NOTHING ? GRAPH_STYLE_MASKED_CHECKER
+                          : e.style == GRAPH_STYLE_NOTHING ? masked
                                                            : GRAPH_STYLE_CHECKER;
     BcdNumber base{};
     if ((e.flags & GRAPH_F_BETWEEN) != 0) {
@@ -569,12 +570,8 @@ int graph_trace_records(int n, const GraphContext& ctx) {
         (e.flags & (GRAPH_F_OF_Y | GRAPH_F_POLAR)) == (GRAPH_F_OF_Y | GRAPH_F_POLAR)) {
         return 0;
     }
-    static const char* const untraced[] = {FOLDER_SSHEET, FOLDER_STAT, FOLDER_TRAX4, "@T-RAX5",
-                                           FOLDER_DYNA};
-    for (const char* app : untraced) {
-        if (graph_app_is(app) != 0) return 0;
-    }
-    return 1;
+    const GraphProfile& profile = graph_profile(ctx);
+    return profile.records_trace_points && !profile.data_logger ? 1 : 0;
 }
 
 bool graph_text_is_plain_x(const uint8_t* text) {

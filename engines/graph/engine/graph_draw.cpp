@@ -19,9 +19,7 @@
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "eval/token_cursor.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -437,9 +435,8 @@ int graph_draw_all_funcs(GraphContext& ctx) {
                 e.style = GRAPH_STYLE_DOT_CONSTANT;
             }
         }
-        const bool plot_all = system_state.draw_type == DRAW_TYPE_PLOT &&
-                              (graph_app_is(FOLDER_GRAPH) != 0 || graph_app_is(FOLDER_DYNA) != 0 ||
-                               graph_app_is(FOLDER_CONICS) != 0);
+        const bool plot_all =
+            system_state.draw_type == DRAW_TYPE_PLOT && graph_profile(ctx).plot_type_dots_all;
         for (int n = 0; n < entries && plot_all; ++n) {
             saved_styles[n] = ctx.funcs->entries[n].style;
             ctx.funcs->entries[n].style = GRAPH_STYLE_DOT;
@@ -484,8 +481,8 @@ void graph_grppnt_load(GraphFuncTable& table) {
 
 int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
     const GraphFuncEntry& e = ctx.funcs->entries[n];
-    if (ctx.conic != nullptr && ctx.conic->label != nullptr && graph_app_is(FOLDER_CONICS) != 0 &&
-        (e.flags & GRAPH_F_NATIVE) != 0 && (e.form & GRAPH_FORM_TEMPORARY) == 0) {
+    if (ctx.conic != nullptr && ctx.conic->label != nullptr && (e.flags & GRAPH_F_NATIVE) != 0 &&
+        (e.form & GRAPH_FORM_TEMPORARY) == 0) {
         return ctx.conic->label(e.number, e.colour, 0, 0);
     }
     const uint8_t form = e.form & ~GRAPH_FORM_TEMPORARY;
@@ -580,10 +577,9 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
         return 0;
     }
     const bool full_screen = (ctx.screen_flags & GRAPH_SCREEN_SPLIT) == 0;
+    const GraphProfile& profile = graph_profile(ctx);
     const bool printed =
-        wide == 0 &&
-        (((graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0) && full_screen) ||
-         graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0);
+        wide == 0 && ((profile.table_beside_graph && full_screen) || profile.program_screen);
     if (printed) {
         uint8_t label[sizeof name + sizeof text] = {};
         append_text(label, reinterpret_cast<const char*>(name));

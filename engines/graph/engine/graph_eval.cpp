@@ -96,10 +96,13 @@ int evaluate_text(GraphContext& ctx, int n, const uint8_t* text, int mode, int e
     if (full && (e.flags & GRAPH_F_MULTI) != 0) {
         uint16_t length = 0;
         const uint8_t* at = text;
-        int code = graph_expr_scan(length, at, 0);
+        const bool statement_ends = graph_profile(ctx).program_screen;
+        int code = graph_expr_scan(length, at, 0, statement_ends);
         if (code != 0) return code;
         at += 3;  // '[', the letter, '='
-        for (int k = 1; k < element && code == 0; ++k) code = graph_expr_scan(length, at, 0);
+        for (int k = 1; k < element && code == 0; ++k) {
+            code = graph_expr_scan(length, at, 0, statement_ends);
+        }
         if (code != 0) return code;
         CalcValue value{};
         code = graph_expr_eval(value, at, GRAPH_EVAL_BRACKETED);

@@ -5,8 +5,6 @@
 
 #include "base/display.h"
 #include "engines/graph/engine/graph_planes.h"
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
 
 namespace {
 
@@ -116,10 +114,12 @@ void union_shade(uint8_t style, int32_t column, int32_t row, uint32_t flags, uin
     }
 }
 
-// Style 20: the checker masked by a picture.
-void masked_checker(int32_t column, int32_t row, uint32_t flags, uint8_t colour, uint8_t* plane) {
+// Styles 20 and 21: the checker masked by a picture, the background picture's (when there is
+// one) or the one that its application keeps in the second plane.
+void masked_checker(int32_t column, int32_t row, uint32_t flags, uint8_t colour, uint8_t* plane,
+                    bool picture_in_second) {
     const uint8_t* mask = nullptr;
-    if (graph_app_is(FOLDER_PICTPLT)) {
+    if (picture_in_second) {
         mask = plane + GRAPH_PLANE_BYTES;
     } else if ((graph_background.flags & GRAPH_BG_PRESENT) != 0) {
         mask = graph_background_plane;
@@ -291,7 +291,9 @@ void graph_plot_point_styled(int32_t column, int32_t row, uint8_t style, uint32_
         case GRAPH_STYLE_NOTHING:
             return;
         case GRAPH_STYLE_MASKED_CHECKER:
-            masked_checker(column, row, area_flags, colour, plane);
+        case GRAPH_STYLE_MASKED_CHECKER_SECOND:
+            masked_checker(column, row, area_flags, colour, plane,
+                           style == GRAPH_STYLE_MASKED_CHECKER_SECOND);
             return;
         case GRAPH_STYLE_CHECKER:
             if (odd(column, row)) second(column, row, colour, area_flags, plane);

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "base/system_state.h"
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
@@ -89,7 +87,8 @@ int graph_func_table_load(GraphContext& ctx, uint8_t select_bits) {
     uint16_t rows = 0;
     uint16_t columns = 0;
     if (table_graphs) item_matrix_dims(ctx.table_matrix, rows, columns, 1);
-    const bool logger = graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
+    const GraphProfile& profile = graph_profile(ctx);
+    const bool logger = profile.data_logger;
 
     int count = 0;
     uint8_t text[GFUNC_TEXT_MAX];
@@ -119,7 +118,7 @@ int graph_func_table_load(GraphContext& ctx, uint8_t select_bits) {
         if (select_bits == GFUNC_SELECT_DYNA) e.form |= GRAPH_FORM_TEMPORARY;
         ++count;
     }
-    if (graph_app_is(FOLDER_GRAPH) != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
+    if (profile.graph_commands && graph_context_kind(ctx) == GRAPH_KIND_SINGLE) {
         const int commands = graph_comgraph_count();
         for (int k = 1; k <= commands && count < GRAPH_COMMAND_SLOTS; ++k) {
             graph_record_text_read(text, k);

@@ -3,11 +3,9 @@
 
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_eval.h"
-#include "engines/graph/graph_app.h"
 #include "eval/eval_lists.h"
 #include "eval/token_arg_counts.h"
 #include "eval/token_cursor.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
@@ -105,10 +103,6 @@ int scan_list_reference(Scan& scan, const uint8_t*& p, uint8_t* token) {
     if (n == 0) return CALC_ERR_NO_DATA;
     if (n >= MAX_LIST_ELEMENTS) return CALC_ERR_ELEMENT_COUNT;
     return scan.add_length(n);
-}
-
-bool statement_ends_allowed() {
-    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
 }
 
 // ---- Preparation ----------------------------------------------------------------------------
@@ -240,7 +234,7 @@ int prepare_entry(GraphContext& ctx, int n, int& count) {
     const uint8_t* text = graph_entry_text(ctx, n);
     const uint8_t* p = text;
     uint16_t length = 0;
-    int code = graph_expr_scan(length, p, 1);
+    int code = graph_expr_scan(length, p, 1, graph_profile(ctx).program_screen);
     if (code != 0) return code;
     e.flags &= ~GRAPH_F_EXPANDED;
     e.element_count = 0;
@@ -270,7 +264,8 @@ int prepare_entry(GraphContext& ctx, int n, int& count) {
 
 }  // namespace
 
-int graph_expr_scan(uint16_t& out_list_length, const uint8_t*& cursor, int no_statement_ends) {
+int graph_expr_scan(uint16_t& out_list_length, const uint8_t*& cursor, int no_statement_ends,
+                    bool statement_ends) {
     Scan scan;
     out_list_length = 0;
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
@@ -290,7 +285,7 @@ int graph_expr_scan(uint16_t& out_list_length, const uint8_t*& cursor, int no_st
         } else if (c == TOK_QUOTE || c == '[') {
             return CALC_ERR_SYNTAX;
         } else if (c == TOK_DISPLAY_STOP || c == TOK_NEWLINE || c == TOK_COLON) {
-            if (!statement_ends_allowed()) return CALC_ERR_SYNTAX;
+            if (!statement_ends) return CALC_ERR_SYNTAX;
             break;
         } else if ((c == TOKEN_ANS_LIST && no_statement_ends != 0) || refused_token(c) ||
                    (templates > 0 && c == TOKEN_MATRIX_OPEN)) {

@@ -30,10 +30,12 @@ constexpr uint8_t GRAPH_DOMAIN_HAS_END = 0x80;   // an end bound exists in view
 // Scans from the cursor to the end of the expression (a terminating zero, or a ',' outside list
 // literals and function arguments) and puts the cursor behind the character that ended it (not
 // past a terminating zero). out_list_length: the common length of its lists, 0 for none.
-// With no_statement_ends the answer list is refused. 0, 2, 7 (more than 26 open levels), 9
-// (lists of different lengths), 77 (an empty list), 78 (a list of 256 or more elements).
+// With no_statement_ends the answer list is refused. A statement end (':', the display stop, a
+// new line) ends the expression in a program's graph screen (statement_ends), else it is a
+// Syntax ERROR. 0, 2, 7 (more than 26 open levels), 9 (lists of different lengths), 77 (an empty
+// list), 78 (a list of 256 or more elements).
 [[nodiscard]] int graph_expr_scan(uint16_t& out_list_length, const uint8_t*& cursor,
-                                  int no_statement_ends);
+                                  int no_statement_ends, bool statement_ends = false);
 // The lower (which 0) or upper (which 1) bound of the domain part of entry index as the
 // preparation read it; an omitted bound is the lowest or the highest number. 0 with the bound, or
 // 76 when the entry has no domain part.

@@ -7,12 +7,13 @@
 
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_background.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+
+// The profile's default axis line names its style by number (the profile comes before the styles).
+static_assert(GraphProfile{}.axis_style == GRAPH_STYLE_THIN);
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr int SCREEN_STATE_SET = 4;
 // The precision test: bounds whose difference lies beyond the twelfth digit cannot be drawn.
 constexpr int32_t PRECISION_DIGITS = 12;
 constexpr uint8_t PICTPLOT_DIVIDER_COLOUR = 5;
-
-bool data_logger() {
-    return graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
-}
 
 // Columns first..last of a plane made transparent.
 void clear_columns(uint8_t* plane, int32_t first, int32_t last) {
@@ -56,7 +53,7 @@ void graph_settings_load(GraphContext& ctx) {
     if (system_state.draw_type == 1) mode |= GRAPH_MODE_PLOT;
     if (system_state.func_label != 1) mode |= 1 << GRAPH_MODE_LABEL_SHIFT;
     if (system_state.derivative_display == 0) mode |= GRAPH_MODE_DERIV_COLS;
-    mode |= static_cast<uint8_t>(graph_kind_setting() << GRAPH_MODE_KIND_SHIFT);
+    mode |= static_cast<uint8_t>(graph_kind_setting(graph_profile(ctx)) << GRAPH_MODE_KIND_SHIFT);
     ctx.mode = mode;
 
     uint8_t settings = 0;
@@ -78,8 +75,8 @@ void graph_settings_load(GraphContext& ctx) {
     for (int i = 0; i < SCREEN_STATE_SET; ++i) ctx.screen_state[i] = 1;
 }
 
-int graph_kind_setting() {
-    if (graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0) {
+int graph_kind_setting(const GraphProfile& profile) {
+    if (profile.table_beside_graph) {
         return system_state.table_dual_screen == 0 ? GRAPH_KIND_TABLE_GRAPH : GRAPH_KIND_SINGLE;
     }
     switch (system_state.graph_dual_screen) {
@@ -151,7 +148,8 @@ int graph_view_setup(GraphContext& ctx, int which) {
 }
 
 int graph_screen_setup(GraphContext& ctx) {
-    const bool logger = data_logger();
+    const GraphProfile& profile = graph_profile(ctx);
+    const bool logger = profile.data_logger;
     // The data logger draws no background unless the statistical graph lies over the graphs;
     // its graph conditions are not kept yet, so it never does.
     const bool skip_background = logger;
@@ -170,7 +168,7 @@ int graph_screen_setup(GraphContext& ctx) {
     } else if (right) {
         clear_columns(first, GRAPH_SPLIT_SHIFT, GRAPH_PLANE_WIDTH - 1);
         clear_columns(second, GRAPH_SPLIT_SHIFT, GRAPH_PLANE_WIDTH - 1);
-        if (graph_app_is(FOLDER_PICTPLT) != 0) {
+        if (profile.picture_in_second_plane) {
             for (int32_t row = GRAPH_FIRST_ROW; row <= GRAPH_LAST_ROW; ++row) {
                 set_plane_pixel(first, row, GRAPH_SPLIT_SHIFT, PICTPLOT_DIVIDER_COLOUR);
             }
@@ -183,7 +181,8 @@ int graph_screen_setup(GraphContext& ctx) {
     if (split) {
         graph_background.flags &= ~GRAPH_BG_PRESENT;
     } else {
-        const int code = graph_background_load(skip_background ? 1 : 0);
+        const int code =
+            graph_background_load(skip_background || profile.picture_in_second_plane ? 1 : 0);
         if (code != 0) return code;
     }
     if (logger) return 0;
@@ -191,7 +190,7 @@ int graph_screen_setup(GraphContext& ctx) {
 }
 
 int graph_background_load(int skip) {
-    if (skip != 0 || graph_app_is(FOLDER_PICTPLT) != 0) {
+    if (skip != 0) {
         graph_background.flags &= ~GRAPH_BG_PRESENT;
         return 0;
     }

@@ -12,8 +12,9 @@
 // Angle unit, draw type, label band, derivative columns, graph kind, the settings bits, the
 // sketch style and colour; the screen flags cleared and the first four screen-state words 1.
 void graph_settings_load(GraphContext& ctx);
-// The graph kind 0..3 of the running application's dual-screen setting.
-int graph_kind_setting();
+// The graph kind 0..3 of the application's dual-screen setting (the table's where the profile
+// shows a table beside the graph).
+int graph_kind_setting(const GraphProfile& profile);
 // Copies "VWIN" (which 1) or "VWINR" (0) into the context with the derived Ydot, the reversed
 // flags and a positive scale and pitch direction (written back to the record). 0; 4 when a
 // missing record cannot be rebuilt; 69 (Invalid Setting) for a view that cannot be drawn (a zero
@@ -24,7 +25,8 @@ int graph_kind_setting();
 // prepares the grid and axes modes. 0 or the error of the background loader.
 [[nodiscard]] int graph_screen_setup(GraphContext& ctx);
 // The background picture of the setup into the background plane: 0, or 62 when it cannot be
-// shown. With skip (or in Zurevoz Azod) only clears the shown bit.
+// shown. With skip only clears the shown bit (graph_screen_setup skips it for the data logger and
+// for an application that keeps its picture in the second plane).
 [[nodiscard]] int graph_background_load(int skip);
 // The axes setting: 0 On, 1 Off, 2 Scale.
 int graph_axes_setting();

@@ -14,8 +14,8 @@
 // drawn (flag 0); 0 with the error value in result: 20 (No Variable) when the selected functions
 // hold no letter, 69 (Invalid Setting) when none is selected or the range is wrong, 4, 85, 1
 // (Break: AC stopped the play; the graph work records are discarded), or a drawing error.
-int dyna_prog_draw(int32_t& flag, CalcValue& result);
+int dyna_prog_draw(const GraphProfile& profile, int32_t& flag, CalcValue& result);
 
 // The statement after its checks: "GRPMODE" made when missing, dyna_prog_draw into out, and
 // graph mode 11 (a plain graph screen) once drawn. 1, or 0 with the error value in result.
-int graph_prog_dyna_command(CalcValue& result, int32_t& out);
+int graph_prog_dyna_command(const GraphProfile& profile, CalcValue& result, int32_t& out);

@@ -49,11 +49,18 @@ using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t*
 // name is a Syntax ERROR.
 using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
 using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
+// With them the interpreter passes the profile of the application the program runs in (the
+// Program application, the calculation screen, another application's command line): the
+// contexts of the statements draw as that application's do. Null: kGraphProfileNone.
 struct GraphProgReaders {
     GraphProgStringFn string;
     GraphProgPictureNameFn picture_name;
     GraphProgMakeFoldersFn make_folders;
+    const GraphProfile* profile;
 };
+inline const GraphProfile& graph_prog_profile(const GraphProgReaders& readers) {
+    return readers.profile != nullptr ? *readers.profile : kGraphProfileNone;
+}
 
 // The drawing statement at the cursor: token holds its first token (a line-style prefix or the
 // command), the cursor points behind it. colour is a ColorCode from the statement's colour
@@ -82,8 +89,9 @@ int graph_prog_pixel_args(const uint8_t*& cursor, uint8_t* token, int32_t out[2]
 // once after the screen is set up, 30201 opens the zoom-factor popup, other commands of the
 // SHIFT menus run as typed); out, the key for the program runner: 30004 EXE, 30002 EXIT, 30015
 // AC, 30029 QUIT, 30039 the graph-text switch; unchanged for other results. wait: non-zero when
-// the program goes on afterwards. Returns 0, or the error code of the work records or the view.
-int graph_prog_draw_command(int32_t& key, int wait);
+// the program goes on afterwards. profile: the application the program or line runs in. Returns
+// 0, or the error code of the work records or the view.
+int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait);
 
 // The graph key loop of the program's graph screen with the menus that fit the graph mode (the
 // result display first for key 376); afterwards the caller's menus and key mask come back, its
@@ -93,12 +101,12 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key);
 // The function table that DispF-Tbl computed, shown at a display wait with the table's keys;
 // key as for graph_prog_draw_command (EXE on the table counts as EXE). 0, 71 when no function is
 // selected for the table, 77 when the table has no rows.
-int graph_prog_table_display(int32_t& key);
+int graph_prog_table_display(const GraphProfile& profile, int32_t& key);
 
 // The recursion table that DispR-Tbl computed, shown at a display wait with the table's keys;
 // key as for graph_prog_table_display. 0, 71 when no recursion formula is selected, 77 when the
 // table has no rows.
-int recur_prog_table_display(int32_t& key);
+int recur_prog_table_display(const GraphProfile& profile, int32_t& key);
 
 // Fills the table from the recorded Graph commands (1 the newest, then the oldest upward):
 // answers the number of entries.
@@ -118,7 +126,9 @@ int32_t graph_prog_result_display(GraphContext& ctx);
 
 // DrawStat draws the statistical graphs through the statistics application, which is another
 // application's folder: the hook runs its statistical-graph screen in mode 0 (draw into the
-// planes) and answers 1 with the screen's result in result, or 0 with error = {0xF0, code}.
+// planes) and answers 1 with the screen's result in result, or 0 with error = {0xF0, code}; the
+// screen draws as the application of the profile (the one the program runs in) does.
 // Installed by the application manager at start-up; without it DrawStat is a System ERROR.
-using GraphProgStatScreenFn = int (*)(int mode, uint8_t* error, int32_t& result);
+using GraphProgStatScreenFn = int (*)(const GraphProfile& profile, int mode, uint8_t* error,
+                                      int32_t& result);
 void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook);

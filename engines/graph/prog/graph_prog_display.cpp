@@ -8,7 +8,6 @@
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_view.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/graph/prog/graph_prog_internal.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -16,7 +15,6 @@
 #include "engines/graph/table/gtable_compute.h"
 #include "engines/graph/table/gtable_screen.h"
 #include "engines/graph/table/recur_graph.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -32,8 +30,6 @@ constexpr int32_t OPTN_FAMILY_PICTURE = 20;
 constexpr int32_t OPTN_FAMILY_PLAIN = 23;
 constexpr int32_t SHIFT_FAMILY_SKETCH = 14;
 constexpr int32_t SHIFT_FAMILY_DISTRIBUTION = 2;
-constexpr int32_t SHIFT_FAMILY_GRAPH = 8;
-constexpr int32_t SHIFT_FAMILY_CALCULATION_GRAPH = 15;  // the calculation screen with trace
 constexpr int32_t KEY_PLOT_REPLAY = 370;
 constexpr int32_t KEY_RESULT_DISPLAY = 376;
 constexpr uint32_t TYPE_BITS = 0x7FF;
@@ -51,22 +47,20 @@ int32_t shift_family(uint8_t mode) {
     if (mode >= GRAPH_PROG_MODE_DIST_FIRST && mode <= GRAPH_PROG_MODE_DIST_LAST) {
         return SHIFT_FAMILY_DISTRIBUTION;
     }
-    return SHIFT_FAMILY_GRAPH;
+    return GRAPH_SHIFT_FAMILY_GRAPH;
 }
 
 // The caller's SHIFT family word after the graph screen, by what the planes now hold: nothing
 // gives the sketch menus; a plain graph, a pending Plot, a line or a distribution result keep the
 // caller's; graphs give the calculation screen and the running program their trace and zoom.
-int32_t shift_family_after(uint8_t mode, int32_t word) {
+int32_t shift_family_after(const GraphProfile& profile, uint8_t mode, int32_t word) {
     if (mode == 0) return SHIFT_FAMILY_SKETCH;
     if (mode == GRPMODE_PLAIN || mode == GRPMODE_PLOT_WAITING || mode == GRAPH_PROG_MODE_TANGENT ||
         mode == GRAPH_PROG_MODE_NORMAL ||
         (mode >= GRAPH_PROG_MODE_DIST_FIRST && mode <= GRAPH_PROG_MODE_DIST_LAST)) {
         return word;
     }
-    if (graph_app_is(FOLDER_RUNMAT) != 0) return SHIFT_FAMILY_CALCULATION_GRAPH;
-    if (graph_app_is(FOLDER_PROG) != 0) return SHIFT_FAMILY_GRAPH;
-    return word;
+    return profile.program_shift_family != 0 ? profile.program_shift_family : word;
 }
 
 }  // namespace
@@ -100,8 +94,8 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     if (left >= GRAPH_PROG_MODE_DIST_FIRST && left <= GRAPH_PROG_MODE_DIST_LAST) {
         graph_comgraph_clear_commands();
     }
-    families.words[FKEY_FAMILY_SHIFT] =
-        static_cast<int16_t>(shift_family_after(left, families.words[FKEY_FAMILY_SHIFT]));
+    families.words[FKEY_FAMILY_SHIFT] = static_cast<int16_t>(
+        shift_family_after(graph_profile(ctx), left, families.words[FKEY_FAMILY_SHIFT]));
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
@@ -206,14 +200,14 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
     return count;
 }
 
-int graph_prog_draw_command(int32_t& key, int wait) {
+int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait) {
     if (key == GRAPH_PROG_KEY_ZOOM_FACTOR) {
         fkey_back_to_level_root();
         (void)popup_zoom_factor();
         return 0;
     }
     GraphContext ctx{};
-    graph_prog_context(ctx, display_table);
+    graph_prog_context(ctx, display_table, profile);
     if (graph_grpmode_ensure() != 0) return CALC_ERR_MEMORY;
     int code = graph_view_setup(ctx, 1);
     if (code != 0) return code;
@@ -280,7 +274,7 @@ int graph_prog_draw_command(int32_t& key, int wait) {
     }
     int r = 0;
     if (graph_grpmode_read() == GRPMODE_DRAWSTAT) {
-        r = graph_prog_stat_screen(first);  // the statistical graphs keep their own screen
+        r = graph_prog_stat_screen(profile, first);  // the statistical graphs keep their own screen
     } else {
         graph_grppnt_load(display_table);
         r = graph_prog_key_loop(ctx, first);
@@ -313,16 +307,16 @@ int graph_prog_draw_command(int32_t& key, int wait) {
     return 0;
 }
 
-int graph_prog_table_display(int32_t& key) {
+int graph_prog_table_display(const GraphProfile& profile, int32_t& key) {
     GraphContext ctx{};
-    graph_prog_context(ctx, display_table);
+    graph_prog_context(ctx, display_table, profile);
     if (gtable_functions_load(ctx) == 0) return CALC_ERR_NO_ITEM_SELECTED;
     return table_display(ctx, key);
 }
 
-int recur_prog_table_display(int32_t& key) {
+int recur_prog_table_display(const GraphProfile& profile, int32_t& key) {
     GraphContext ctx{};
-    graph_prog_context(ctx, display_table);
+    graph_prog_context(ctx, display_table, profile);
     graph_prog_recur_context(ctx);
     if (recur_graph_entries_build(display_table, RECUR_CMD_TABLE) == 0) {
         return CALC_ERR_NO_ITEM_SELECTED;

@@ -226,8 +226,8 @@ int dist_window(int kind, const BcdNumber extra[2]) {
 
 }  // namespace
 
-int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                            uint8_t colour, CalcValue& result) {
+int graph_prog_dist_command(const GraphProfile& profile, int kind, const uint8_t*& cursor,
+                            uint8_t* token, uint8_t style, uint8_t colour, CalcValue& result) {
     const uint8_t* text = cursor;
     BcdNumber bounds[2] = {};
     BcdNumber extra[2] = {};
@@ -263,6 +263,7 @@ int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, ui
     // The normal curve is the standard one: its bounds are the standardized ones.
     graph.bounds[0] = kind == DIST_NORMAL ? results[1] : bounds[0];
     graph.bounds[1] = kind == DIST_NORMAL ? results[2] : bounds[1];
+    graph.profile = &profile;
     code = graph_prog_graph_draw(graph);
     if (code != 0) return graph_prog_fail(result, code);
     for (int k = 0; k < 3; ++k) {

@@ -19,7 +19,7 @@ bool letter_used(const DynaLetters& letters, uint16_t letter) {
 
 }  // namespace
 
-int dyna_prog_draw(int32_t& flag, CalcValue& result) {
+int dyna_prog_draw(const GraphProfile& profile, int32_t& flag, CalcValue& result) {
     int selected = 0;
     DynaLetters letters{};
     if (dyna_scan_functions(selected, letters) == 0) {
@@ -38,7 +38,7 @@ int dyna_prog_draw(int32_t& flag, CalcValue& result) {
     uint8_t* const store = dyna_frame_buffer(error, cond, count);
     if (store == nullptr) return graph_prog_fail(result, error);
     system_state.dyna_type = DYNA_TYPE_STOP;
-    const int code = dyna_graph_draw(cond, DYNA_PLAY_PROGRAM, count, store);
+    const int code = dyna_graph_draw(profile, cond, DYNA_PLAY_PROGRAM, count, store);
     if (code != 0) {
         // Only AC ends the program's play early; QUIT has no key to come from here.
         const int e = code > 0 ? code : CALC_ERR_BREAK;
@@ -49,9 +49,9 @@ int dyna_prog_draw(int32_t& flag, CalcValue& result) {
     return 1;
 }
 
-int graph_prog_dyna_command(CalcValue& result, int32_t& out) {
+int graph_prog_dyna_command(const GraphProfile& profile, CalcValue& result, int32_t& out) {
     if (graph_grpmode_ensure() != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
-    if (dyna_prog_draw(out, result) == 0) return 0;
+    if (dyna_prog_draw(profile, out, result) == 0) return 0;
     if (graph_grpmode_write(GRPMODE_PLAIN) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     return 1;
 }

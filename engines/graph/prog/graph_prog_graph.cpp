@@ -166,7 +166,7 @@ int graph_prog_graph_draw(const GraphProgGraph& graph) {
     }
     GraphContext ctx{};
     static GraphFuncTable table;
-    graph_prog_context(ctx, table);
+    graph_prog_context(ctx, table, graph.profile != nullptr ? *graph.profile : kGraphProfileNone);
     // A density curve's y axis goes without a name.
     ctx.dist_graph = graph.type == GRAPH_PROG_DENSITY_TYPE ? 1 : 0;
     int code = graph_view_setup(ctx, 1);
@@ -202,20 +202,20 @@ int graph_prog_graph_draw(const GraphProgGraph& graph) {
     return 0;
 }
 
-int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                             uint8_t style, CalcValue& result, int colour) {
+int graph_prog_graph_command(const GraphProfile& profile, uint16_t command, const uint8_t*& cursor,
+                             uint8_t* token, uint8_t style, CalcValue& result, int colour) {
     const uint8_t line = style != 0 ? style : GRAPH_STYLE_NORMAL;
     const uint8_t ink =
         colour == GRAPH_PROG_NO_COLOUR ? uint8_t{COLOR_BLUE} : static_cast<uint8_t>(colour);
     if (command == TOKEN_GRAPH_INTEGRAL) {
-        return graph_prog_integral_command(cursor, token, line, ink, result);
+        return graph_prog_integral_command(profile, cursor, token, line, ink, result);
     }
     if (command >= TOKEN_DRAW_DIST_NORM && command <= TOKEN_DRAW_DIST_F) {
-        return graph_prog_dist_command(command - TOKEN_DRAW_DIST_NORM, cursor, token, line, ink,
-                                       result);
+        return graph_prog_dist_command(profile, command - TOKEN_DRAW_DIST_NORM, cursor, token, line,
+                                       ink, result);
     }
     if (command == TOKEN_GRAPH_Y) {
-        const int done = graph_prog_probability_command(cursor, token, line, ink, result);
+        const int done = graph_prog_probability_command(profile, cursor, token, line, ink, result);
         if (done >= 0) return done;
     }
     const uint16_t type = recorded_type(command);
@@ -235,6 +235,7 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     graph.flags = type;
     graph.style = line;
     graph.colour = ink;
+    graph.profile = &profile;
     const int code = graph_prog_graph_draw(graph);
     if (code != 0) return graph_prog_fail(result, code);
     if (graph_grpmode_write(GRPMODE_PROGRAM) != 0)
@@ -244,19 +245,19 @@ int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     return 1;
 }
 
-int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                                   CalcValue& result) {
+int graph_prog_graph_table_command(const GraphProfile& profile, uint16_t command,
+                                   const uint8_t*& cursor, uint8_t* token, CalcValue& result) {
     if (graph_prog_is_table_graph_command(command)) {
-        return graph_prog_table_graph_command(command, cursor, token, result);
+        return graph_prog_table_graph_command(profile, command, cursor, token, result);
     }
     if (graph_prog_is_recur_command(command)) {
-        return graph_prog_recur_command(command, cursor, token, result);
+        return graph_prog_recur_command(profile, command, cursor, token, result);
     }
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     GraphContext ctx{};
     static GraphFuncTable table;
-    graph_prog_context(ctx, table);
+    graph_prog_context(ctx, table, profile);
     if (command == TOKEN_DISP_F_TBL) {
         // The table is computed now and shown at the next display wait.
         if (gtable_functions_load(ctx) == 0)

@@ -61,12 +61,12 @@ int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& /*ctx
     return number_is_error(y) ? gnum_error_code(y) : 0;
 }
 
-int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                                uint8_t colour, CalcValue& result) {
+int graph_prog_integral_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
+                                uint8_t style, uint8_t colour, CalcValue& result) {
     const uint8_t* f = cursor;
     const uint8_t* p = cursor;
     uint16_t lists = 0;
-    int code = graph_expr_scan(lists, p, 0);
+    int code = graph_expr_scan(lists, p, 0, profile.program_screen);
     if (code != 0) return graph_prog_fail(result, code);
     if (lists != 0) return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     if (p == f || p[-1] != TOK_COMMA) return graph_prog_fail(result, CALC_ERR_SYNTAX);
@@ -98,6 +98,7 @@ int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t 
     graph.colour = colour;
     graph.bounds[0] = bounds[0];
     graph.bounds[1] = bounds[1];
+    graph.profile = &profile;
     code = graph_prog_graph_draw(graph);
     if (code != 0) return graph_prog_fail(result, code);
     BcdNumber value{};
@@ -111,8 +112,9 @@ int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t 
     return 1;
 }
 
-int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                                   uint8_t colour, CalcValue& result) {
+int graph_prog_probability_command(const GraphProfile& profile, const uint8_t*& cursor,
+                                   uint8_t* token, uint8_t style, uint8_t colour,
+                                   CalcValue& result) {
     const uint8_t which = cursor[0];
     if (which != TOKEN_PROB_P && which != TOKEN_PROB_Q && which != TOKEN_PROB_R) return -1;
     // The form is P(t) (a closing bracket optional) and nothing else; any other text after
@@ -152,6 +154,7 @@ int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8
     }
     code = graph_prog_apply_preset(PRESET_PROBABILITY);
     if (code != 0) return graph_prog_fail(result, code);
+    graph.profile = &profile;
     code = graph_prog_graph_draw(graph);
     if (code != 0) return graph_prog_fail(result, code);
     // The probability itself: the whole expression once more.

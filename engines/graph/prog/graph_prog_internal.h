@@ -39,7 +39,7 @@ int graph_prog_graph_kind(uint16_t command);
 
 // A zeroed context on the drawing plane with the settings loaded, single graph kind, the table
 // cleared.
-void graph_prog_context(GraphContext& ctx, GraphFuncTable& table);
+void graph_prog_context(GraphContext& ctx, GraphFuncTable& table, const GraphProfile& profile);
 // The first drawing after the records were discarded: "GRPMODE" 0, "ORIGVWIN" and a fresh
 // screen. 0 or the error.
 int graph_prog_screen_ready(GraphContext& ctx);
@@ -80,8 +80,8 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
 
 // The Graph commands (Graph Y=, the inequalities, r=, (X,Y)=(, X=): colour
 // GRAPH_PROG_NO_COLOUR becomes blue, style 0 normal. 1, or 0 with the error in result.
-int graph_prog_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                             uint8_t style, CalcValue& result, int colour);
+int graph_prog_graph_command(const GraphProfile& profile, uint16_t command, const uint8_t*& cursor,
+                             uint8_t* token, uint8_t style, CalcValue& result, int colour);
 // The graph of one Graph command: what is recorded in the ring of drawing commands and how its
 // one function-table entry draws. A native curve reads its parameters from the table's numbers
 // at GRAPH_PROG_PARAM_SLOT (the slots of entry 1, which a one-entry table leaves free).
@@ -91,10 +91,11 @@ struct GraphProgGraph {
     uint32_t flags;       // the entry's flags word
     uint8_t style;
     uint8_t colour;
-    bool fine;                // sampled in every column
-    GraphNativeCurve native;  // with GRAPH_F_NATIVE: the curve instead of the text
-    BcdNumber params[2];      // the native curve's parameters
-    BcdNumber bounds[2];      // with GRAPH_F_INTEGRAL: the shaded span, lower then upper
+    bool fine;                    // sampled in every column
+    const GraphProfile* profile;  // the application the program runs in
+    GraphNativeCurve native;      // with GRAPH_F_NATIVE: the curve instead of the text
+    BcdNumber params[2];          // the native curve's parameters
+    BcdNumber bounds[2];          // with GRAPH_F_INTEGRAL: the shaded span, lower then upper
 };
 constexpr uint32_t GRAPH_PROG_PARAM_SLOT = 2;
 // The recorded type of the commands that draw a density curve: replayed as the normal density.
@@ -109,36 +110,37 @@ int graph_prog_apply_preset(int preset);
 
 // Graph ∫ f,a,b[,tol] behind its token: the shaded integral, its value and bounds in "COMOBCD"
 // 0..2, graph mode 15. 1, or 0 with the error in result.
-int graph_prog_integral_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                                uint8_t colour, CalcValue& result);
+int graph_prog_integral_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
+                                uint8_t style, uint8_t colour, CalcValue& result);
 // Graph Y= whose whole text is P(t), Q(t) or R(t): the normal density with the probability's area
 // shaded, the probability in "COMOBCD" 0, graph modes 16..18. -1 (nothing read) when the text is
 // not of that form, else 1, or 0 with the error in result.
-int graph_prog_probability_command(const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                                   uint8_t colour, CalcValue& result);
+int graph_prog_probability_command(const GraphProfile& profile, const uint8_t*& cursor,
+                                   uint8_t* token, uint8_t style, uint8_t colour,
+                                   CalcValue& result);
 // DrawDistNorm (kind 0), DrawDistT (1), DrawDistChi (2), DrawDistF (3) behind the token. 1, or
 // 0 with the error in result.
-int graph_prog_dist_command(int kind, const uint8_t*& cursor, uint8_t* token, uint8_t style,
-                            uint8_t colour, CalcValue& result);
+int graph_prog_dist_command(const GraphProfile& profile, int kind, const uint8_t*& cursor,
+                            uint8_t* token, uint8_t style, uint8_t colour, CalcValue& result);
 
 // DrawGraph and DispF-Tbl. 1, or 0 with the error in result.
-int graph_prog_graph_table_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                                   CalcValue& result);
+int graph_prog_graph_table_command(const GraphProfile& profile, uint16_t command,
+                                   const uint8_t*& cursor, uint8_t* token, CalcValue& result);
 // The graphs of the table drawn over what the planes hold (a fresh screen when nothing was drawn
 // yet); the planes then hold the graph mode. 1, or 0 with the error in result.
 int graph_prog_draw_with_mode(GraphContext& ctx, uint8_t mode, CalcValue& result);
 // DrawFTG-Con, DrawFTG-Plt and ZoomAuto, which graph_prog_graph_table_command hands on.
 bool graph_prog_is_table_graph_command(uint16_t command);
 // 1, or 0 with the error in result.
-int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                                   CalcValue& result);
+int graph_prog_table_graph_command(const GraphProfile& profile, uint16_t command,
+                                   const uint8_t*& cursor, uint8_t* token, CalcValue& result);
 
 // The recursion statements DrawR-Con, DrawR-Plt, DrawRΣ-Con, DrawRΣ-Plt, PlotPhase, DrawWeb and
 // DispR-Tbl, which graph_prog_graph_table_command hands on.
 bool graph_prog_is_recur_command(uint16_t command);
 // 1, or 0 with the error in result.
-int graph_prog_recur_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                             CalcValue& result);
+int graph_prog_recur_command(const GraphProfile& profile, uint16_t command, const uint8_t*& cursor,
+                             uint8_t* token, CalcValue& result);
 // The step count of DrawWeb: 0 or an integer 1..255 into count and 0, else the error code (64
 // not an integer, 16 out of range).
 int graph_prog_count_arg(CalcValue& value, int& count);
@@ -154,12 +156,12 @@ int graph_prog_recur_entries(GraphContext& ctx, int code);
 // DrawStat behind its token (nothing may follow; no prefix): the statistical graphs drawn by the
 // installed screen, graph mode 4; out receives the screen's result. 1, or 0 with the error in
 // result.
-int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& result,
-                            int32_t& out);
+int graph_prog_stat_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
+                            CalcValue& result, int32_t& out);
 // The screen of the statistical graphs that DrawStat left in the planes, its first key given:
 // the screen's result (-2 EXIT, -12 EXE, -13 AC, -1 QUIT, -11 graph/text, -14 the V-Window
 // changed); -2 after the error box of a failed screen.
-int graph_prog_stat_screen(int32_t first_key);
+int graph_prog_stat_screen(const GraphProfile& profile, int32_t first_key);
 
 // The sketch executor of the drawing statements (Plot, Line, StoPict, RclPict, Tangent, Normal,
 // Inverse, Vertical, Horizontal, Text, Circle, F-Line, PlotOn/Off/Chg, PxlOn/Off/Chg): command

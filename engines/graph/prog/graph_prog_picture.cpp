@@ -77,7 +77,7 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
         if (code != 0) return graph_prog_fail(result, code);
         graph_redraw(ctx);
         int kept = 0;
-        code = graph_picture_save(path, ctx.plane, &kept, 0);
+        code = graph_picture_save(path, ctx.plane, &kept, graph_picture_options(ctx));
         // A declined replacement or a read-only file: nothing is written, and the program goes on.
         if (code != 0 && code != CALC_ERR_PROTECTED) return graph_prog_fail(result, code);
     } else if (command == TOKEN_STO_PICT) {
@@ -86,7 +86,7 @@ int graph_prog_picture_command(uint16_t command, GraphContext& ctx, const uint8_
             return graph_prog_fail(result, CALC_ERR_STORAGE_FULL);
         }
         graph_redraw(ctx);
-        code = graph_picture_memory_store(n, ctx.plane);
+        code = graph_picture_memory_store(n, ctx.plane, graph_picture_options(ctx));
         // Declined or read-only: nothing is written, and the program goes on.
         if (code != 0 && code != GRAPH_PICTURE_NOT_WRITTEN && code != CALC_ERR_PROTECTED) {
             return graph_prog_fail(result, code);

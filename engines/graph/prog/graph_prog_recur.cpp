@@ -231,8 +231,8 @@ int graph_prog_count_arg(CalcValue& value, int& count) {
     return 0;
 }
 
-int graph_prog_recur_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                             CalcValue& result) {
+int graph_prog_recur_command(const GraphProfile& profile, uint16_t command, const uint8_t*& cursor,
+                             uint8_t* token, CalcValue& result) {
     tok_next(cursor, token);
     int code = 0;
     uint8_t mode = 0;
@@ -256,7 +256,7 @@ int graph_prog_recur_command(uint16_t command, const uint8_t*& cursor, uint8_t* 
     if (failure != 0) return graph_prog_fail(result, failure);
     GraphContext ctx{};
     static GraphFuncTable table;
-    graph_prog_context(ctx, table);
+    graph_prog_context(ctx, table, profile);
     graph_prog_recur_context(ctx);
     if (command == TOKEN_DISP_R_TBL) return compute_table(result);
     // The recursion graphs are drawn without the axis labels.

@@ -146,7 +146,7 @@ int32_t graph_prog_result_display(GraphContext& ctx) {
     GraphReadoutBand band{};
     int32_t bar_menu = fkey_current_menu();
     for (;;) {
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         const int32_t menu = fkey_current_menu();
         if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
         bar_menu = menu;

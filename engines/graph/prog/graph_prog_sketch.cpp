@@ -100,8 +100,9 @@ void clear_drawing() {
 // The context of a sketch and the graph screen under it: the first drawing after the records
 // were discarded sets up a fresh screen. 0 or the error (records discarded when the screen set-up
 // failed).
-int sketch_context(GraphContext& ctx, GraphFuncTable& table, uint8_t style) {
-    graph_prog_context(ctx, table);
+int sketch_context(GraphContext& ctx, GraphFuncTable& table, uint8_t style,
+                   const GraphProfile& profile) {
+    graph_prog_context(ctx, table, profile);
     if (style != 0) ctx.sketch_style = style;
     const int code = graph_view_setup(ctx, 1);
     if (code != 0) return code;
@@ -357,7 +358,7 @@ int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t
     }
     GraphContext ctx{};
     static GraphFuncTable table;
-    int code = sketch_context(ctx, table, style);
+    int code = sketch_context(ctx, table, style, graph_prog_profile(readers));
     if (code != 0) return graph_prog_fail(result, code);
     ctx.sketch_colour = colour;
     graph_redraw(ctx);
@@ -408,11 +409,12 @@ int graph_prog_sketch_command(uint16_t command, CalcValue& result, const uint8_t
 
 // ---- Shared with the other program drawing files ----------------------------------------------
 
-void graph_prog_context(GraphContext& ctx, GraphFuncTable& table) {
+void graph_prog_context(GraphContext& ctx, GraphFuncTable& table, const GraphProfile& profile) {
     ctx = GraphContext{};
     graph_func_table_clear(table);
     ctx.plane = graph_planes;
     ctx.funcs = &table;
+    ctx.profile = &profile;
     graph_settings_load(ctx);
     ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;
     ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
@@ -502,7 +504,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
         case TOKEN_DRAW_DYNA:
             tok_next(cursor, token);
             if (prefixed || !at_end(token)) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-            return graph_prog_dyna_command(result, out);
+            return graph_prog_dyna_command(graph_prog_profile(readers), result, out);
         case TOKEN_PLOT:
         case TOKEN_LINE:
         case TOKEN_VERTICAL:
@@ -521,7 +523,7 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
                                              colour, readers);
         case TOKEN_DRAW_STAT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-            return graph_prog_stat_command(cursor, token, result, out);
+            return graph_prog_stat_command(graph_prog_profile(readers), cursor, token, result, out);
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
@@ -557,11 +559,13 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
     }
     const int kind = graph_prog_graph_kind(command);
     if (kind == GRAPH_PROG_GRAPH_COMMAND) {
-        return graph_prog_graph_command(command, cursor, token, style, result, colour);
+        return graph_prog_graph_command(graph_prog_profile(readers), command, cursor, token, style,
+                                        result, colour);
     }
     if (kind == GRAPH_PROG_TABLE_COMMAND) {
         if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-        return graph_prog_graph_table_command(command, cursor, token, result);
+        return graph_prog_graph_table_command(graph_prog_profile(readers), command, cursor, token,
+                                              result);
     }
     return graph_prog_fail(result, CALC_ERR_SYNTAX);
 }

@@ -22,8 +22,8 @@ void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook) {
     stat_screen = hook;
 }
 
-int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& result,
-                            int32_t& out) {
+int graph_prog_stat_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
+                            CalcValue& result, int32_t& out) {
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (stat_screen == nullptr) return graph_prog_fail(result, CALC_ERR_SYSTEM);
@@ -32,7 +32,7 @@ int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& r
     // display mode: the statistical graphs are drawn in the mode it asked for.
     key_apply_display_mode_request();
     uint8_t error[2] = {};
-    if (stat_screen(STAT_SCREEN_DRAW, error, out) == 0) {
+    if (stat_screen(profile, STAT_SCREEN_DRAW, error, out) == 0) {
         return graph_prog_fail(result, error[1] != 0 ? error[1] : int{CALC_ERR_SYSTEM});
     }
     if (graph_grpmode_write(GRPMODE_DRAWSTAT) != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
@@ -40,11 +40,11 @@ int graph_prog_stat_command(const uint8_t*& cursor, uint8_t* token, CalcValue& r
     return 1;
 }
 
-int graph_prog_stat_screen(int32_t first_key) {
+int graph_prog_stat_screen(const GraphProfile& profile, int32_t first_key) {
     if (stat_screen == nullptr) return GRAPH_EXIT;
     uint8_t error[2] = {};
     int32_t result = first_key;
-    if (stat_screen(STAT_SCREEN_KEYS, error, result) == 0) {
+    if (stat_screen(profile, STAT_SCREEN_KEYS, error, result) == 0) {
         (void)err_raise(error[1] != 0 ? error[1] : int{CALC_ERR_SYSTEM});
         return GRAPH_EXIT;
     }

@@ -115,13 +115,13 @@ bool graph_prog_is_table_graph_command(uint16_t command) {
            command == TOKEN_ZOOM_AUTO;
 }
 
-int graph_prog_table_graph_command(uint16_t command, const uint8_t*& cursor, uint8_t* token,
-                                   CalcValue& result) {
+int graph_prog_table_graph_command(const GraphProfile& profile, uint16_t command,
+                                   const uint8_t*& cursor, uint8_t* token, CalcValue& result) {
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     GraphContext ctx{};
     static GraphFuncTable table;
-    graph_prog_context(ctx, table);
+    graph_prog_context(ctx, table, profile);
     if (graph_grpmode_ensure() != 0) return graph_prog_fail(result, CALC_ERR_MEMORY);
     const int code = graph_view_setup(ctx, 1);
     if (code != 0) return graph_prog_fail(result, code);

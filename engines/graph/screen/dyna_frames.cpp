@@ -276,7 +276,7 @@ int dyna_frame_show(const uint8_t* store, GraphContext& ctx, const DynaCond& con
         length != GRAPH_PLANE_BYTES) {
         return CALC_ERR_DATA;
     }
-    graph_planes_compose(0, ctx.plane);
+    graph_planes_compose(graph_compose_flags(ctx), ctx.plane);
     const BcdNumber value = dyna_frame_value(cond, cond.frame);
     store_coefficient(cond, value);
     const int band = label_band(ctx);
@@ -304,7 +304,7 @@ int dyna_frame_wait(int& speed, GraphContext& ctx) {
     }
     for (;;) {
         static GraphReadoutBand band;
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         KeyCode key = 0;
         (void)key_wait(&key);
         graph_band_restore(band);
@@ -329,10 +329,12 @@ int dyna_frame_wait(int& speed, GraphContext& ctx) {
     }
 }
 
-int dyna_graph_draw(DynaCond& cond, int mode, int count, uint8_t* store) {
+int dyna_graph_draw(const GraphProfile& profile, DynaCond& cond, int mode, int count,
+                    uint8_t* store) {
     GraphContext ctx{};
     ctx.plane = graph_planes;
     ctx.funcs = &dyna_table;
+    ctx.profile = &profile;
     keys_stop_play = mode != DYNA_PLAY_PROGRAM;
     graph_label_highlight = dyna_letter_code(cond.letter);
     if (system_state.dyna_locus == LOCUS_ON) system_state.draw_type = DRAW_TYPE_CONNECT;

@@ -48,11 +48,13 @@ extern uint8_t* dyna_frame_store;
 // error set (69 or 4). error is 0 with frames.
 uint8_t* dyna_frame_buffer(int& error, const DynaCond& cond, int& count);
 
-// Runs the animation in a mode (above) with count frames in store (modes 1, 2, 4, 10; the other
-// modes read the item D_MEMG of @DYNA). Answers 0 when the animation ran its cycles or the user
-// stopped it (1 in mode 10), -1 after QUIT, -11 after an error box; in mode 10 an error is
-// answered as its code without a box. cond's frame and cycle counters follow the play.
-int dyna_graph_draw(DynaCond& cond, int mode, int count, uint8_t* store);
+// Runs the animation of the profile's application in a mode (above) with count frames in store
+// (modes 1, 2, 4, 10; the other modes read the item D_MEMG of @DYNA). Answers 0 when the animation
+// ran its cycles or the user stopped it (1 in mode 10), -1 after QUIT, -11 after an error box; in
+// mode 10 an error is answered as its code without a box. cond's frame and cycle counters follow
+// the play.
+int dyna_graph_draw(const GraphProfile& profile, DynaCond& cond, int mode, int count,
+                    uint8_t* store);
 
 // Draws the count frames into the store on the context's planes (the progress popup meanwhile):
 // 0, 85 (Invalid Graph Type) for a function with a parameter list, 4 when the frames do not fit,

@@ -285,7 +285,7 @@ int graph_picture_file_command(GraphContext& ctx, int32_t key) {
     if (key == GRAPH_CMD_PICTURE_SAVE_AS) {
         if (ask_save_path(path) == 0) {
             int kept = 0;
-            code = graph_picture_save(path, ctx.plane, &kept, 0);
+            code = graph_picture_save(path, ctx.plane, &kept, graph_picture_options(ctx));
         }
     } else if (chosen(capture_choose_picture_file(path, key))) {
         static uint8_t data[384 * 192 * 2];

@@ -1,8 +1,6 @@
 // FORMAT: style and colour of a graph function.
 #include "engines/graph/screen/graph_colour_edit.h"
 
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_records.h"
 #include "storage/graph/graph_work.h"
@@ -41,13 +39,15 @@ uint8_t style_shown(uint8_t style) {
 
 // Writes what changed: the style into the item, the colour into "GCOLOR". 0, or the Memory
 // ERROR box shown and -6 (with the style put back when the colour failed).
-int write(int n, const StyleAndColour& before, const StyleAndColour& after, int discard) {
+int write(const GraphProfile& profile, int n, const StyleAndColour& before,
+          const StyleAndColour& after, int discard) {
     if (after.style != before.style && gfunc_style_write(n, after.style, discard) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return GRAPH_FORMAT_FAILED;
     }
-    if (after.colour != before.colour && (graph_colour_record_room(gfunc_type_read(n)) == 0 ||
-                                          graph_func_colour_write(n, after.colour) != 0)) {
+    if (after.colour != before.colour &&
+        (graph_colour_record_room(profile, gfunc_type_read(n)) == 0 ||
+         graph_func_colour_write(n, after.colour) != 0)) {
         if (after.style != before.style) (void)gfunc_style_write(n, before.style, discard);
         err_raise(CALC_ERR_MEMORY);
         return GRAPH_FORMAT_FAILED;
@@ -57,7 +57,7 @@ int write(int n, const StyleAndColour& before, const StyleAndColour& after, int 
 
 }  // namespace
 
-int graph_colour_record_room(uint16_t type) {
+int graph_colour_record_room(const GraphProfile& profile, uint16_t type) {
     constexpr uint16_t TYPE_COMMAND = 0x04;  // a recorded drawing command
     constexpr uint32_t RECORD_OVERHEAD = 20;
     struct Record {
@@ -65,17 +65,18 @@ int graph_colour_record_room(uint16_t type) {
         int kind;
         uint32_t entries;
     };
-    const Record r = graph_app_is(FOLDER_RECUR) != 0    ? Record{"GRECUR", MCS_KIND_GRAPH_FUNC, 3}
-                     : graph_app_is(FOLDER_CONICS) != 0 ? Record{"GCONICS", MCS_KIND_GRAPH_FUNC, 48}
-                     : graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0 ||
-                             (type & TYPE_COMMAND) != 0
-                         ? Record{"GPROGCMD", MCS_KIND_APPL_WORK, 30}
-                         : Record{"GCOLOR", MCS_KIND_GRAPH_FUNC, 20};
+    const GraphColourRecord record = profile.colour_record;
+    const Record r =
+        record == GraphColourRecord::Recursion ? Record{"GRECUR", MCS_KIND_GRAPH_FUNC, 3}
+        : record == GraphColourRecord::Conics  ? Record{"GCONICS", MCS_KIND_GRAPH_FUNC, 48}
+        : record == GraphColourRecord::Program || (type & TYPE_COMMAND) != 0
+            ? Record{"GPROGCMD", MCS_KIND_APPL_WORK, 30}
+            : Record{"GCOLOR", MCS_KIND_GRAPH_FUNC, 20};
     if (graph_record_exists(r.kind, r.name)) return 1;
     return mcs_free_room() >= r.entries + RECORD_OVERHEAD ? 1 : 0;
 }
 
-int graph_item_colour_edit(int n) {
+int graph_item_colour_edit(const GraphProfile& profile, int n) {
     const StyleAndColour before{style_shown(gfunc_style_read(n)), graph_func_colour(n)};
     StyleAndColour after = before;
     if (!ask(after)) return GRAPH_FORMAT_CANCELLED;
@@ -84,7 +85,7 @@ int graph_item_colour_edit(int n) {
     }
     graph_work_reset();
     graph_table_delete();
-    return write(n, before, after, 1);
+    return write(profile, n, before, after, 1);
 }
 
 int graph_format_edit(int index, GraphContext& ctx) {
@@ -99,7 +100,7 @@ int graph_format_edit(int index, GraphContext& ctx) {
     e.colour = after.colour;
     // The drawing is redone by the caller: the style is written with the kind that keeps the
     // graph mode.
-    const int r = write(e.number, before, after, 0);
+    const int r = write(graph_profile(ctx), e.number, before, after, 0);
     if (r != 0) {
         e.style = before.style;
         e.colour = before.colour;

@@ -8,8 +8,6 @@
 #include "base/display.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
 
 GraphBackgroundPicture graph_background_picture{};
 bool graph_picture_under_graph = false;
@@ -31,10 +29,6 @@ const std::array<std::array<uint8_t, 101>, 64>& fade_table() {
         return t;
     }();
     return table;
-}
-
-bool data_logger() {
-    return graph_app_is(FOLDER_TRAX4) != 0 || graph_app_is("@T-RAX5") != 0;
 }
 
 void fill_white(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -144,10 +138,14 @@ void graph_plane_to_display(uint32_t flags, const uint8_t* plane) {
     disp_dirty_add(0, CONTENT_TOP, columns, GRAPH_PLANE_HEIGHT);
 }
 
+uint32_t graph_compose_flags(const GraphContext& ctx) {
+    return graph_profile(ctx).data_logger ? GRAPH_COMPOSE_FIRST_ONLY : 0;
+}
+
 void graph_planes_compose(uint32_t flags, uint8_t* planes) {
     static uint8_t work[GRAPH_PLANE_BYTES];
     std::memset(work, 0xFF, sizeof work);
-    const bool logger = data_logger();
+    const bool logger = (flags & GRAPH_COMPOSE_FIRST_ONLY) != 0;
     uint8_t* first = planes;
     uint8_t* second = planes + GRAPH_PLANE_BYTES;
     if (!logger) std::memcpy(work, second, GRAPH_PLANE_BYTES);

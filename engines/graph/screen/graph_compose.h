@@ -25,6 +25,10 @@ extern bool graph_picture_under_graph;
 // Compose flags.
 constexpr uint32_t GRAPH_COMPOSE_SPLIT = 0x80;  // left half only
 constexpr uint32_t GRAPH_COMPOSE_RIGHT = 0x40;  // with split: the right half
+// The second plane is the data logger's own layer and is not composed.
+constexpr uint32_t GRAPH_COMPOSE_FIRST_ONLY = 0x100;
+// The compose flags of the context's application (GRAPH_COMPOSE_FIRST_ONLY for the data logger).
+uint32_t graph_compose_flags(const GraphContext& ctx);
 
 // The planes (the first of the pair) composed into display rows 24..215; the area's borders of
 // the planes are made transparent afterwards. Marks the content area changed.

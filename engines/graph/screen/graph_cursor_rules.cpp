@@ -5,11 +5,9 @@
 
 #include "base/display.h"
 #include "engines/graph/engine/graph_coords.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/table/recur_graph.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/fkey_menu.h"
@@ -25,18 +23,11 @@ bool split(const GraphContext& ctx) {
     return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
 }
 
-bool in_calc_or_program() {
-    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
-}
-
 // The application and graph-mode part of the guide-line rule.
-bool app_allows_guides() {
-    if (graph_app_is(FOLDER_GRAPH) == 0 && graph_app_is(FOLDER_TABLE) == 0 &&
-        !in_calc_or_program() && graph_app_is(FOLDER_CONICS) == 0) {
-        return false;
-    }
+bool app_allows_guides(const GraphProfile& profile) {
+    if (!profile.draws_guides) return false;
     // The calculation screen and programs draw no guide lines over a recursion graph.
-    return recur_graph_mode_active() == 0;
+    return recur_graph_mode_active(profile) == 0;
 }
 
 bool tangent_or_normal(int32_t command) {
@@ -93,7 +84,7 @@ void guide_span(bool horizontal, int32_t fixed, int32_t point, uint16_t point_fl
 
 int graph_solve_guides_allowed(int32_t menu_command, int32_t command, const GraphContext& ctx,
                                int forced) {
-    if (graph_app_is(FOLDER_PICTPLT) != 0) return 0;
+    if (!graph_profile(ctx).solve_points) return 0;
     if (forced == 0 && graph_guide_switch == 0) return 0;
     if (command == 30247 || menu_command == 0 || (menu_command >= 30262 && menu_command <= 30264)) {
         return 0;
@@ -101,20 +92,21 @@ int graph_solve_guides_allowed(int32_t menu_command, int32_t command, const Grap
     return graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE ? 0 : 1;
 }
 
-int graph_guides_allowed(int forced, int kind) {
+int graph_guides_allowed(int forced, int kind, const GraphProfile& profile) {
     if (forced == 0 && graph_guide_switch == 0) return 0;
     if (kind == GRAPH_KIND_GRAPH_TABLE) return 0;
-    return app_allows_guides() ? 1 : 0;
+    return app_allows_guides(profile) ? 1 : 0;
 }
 
 int graph_trace_coord_allowed(const GraphContext& ctx, int32_t command) {
-    if (!app_allows_guides()) return 0;
+    if (!app_allows_guides(graph_profile(ctx))) return 0;
     return command == CMD_TRACE && !split(ctx) && (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
 }
 
 int graph_command_mode_check(int32_t command, const GraphContext& ctx, int* out, int done) {
-    const bool calc = in_calc_or_program();
-    if (command == CMD_TRACE && (calc || graph_app_is(FOLDER_RECUR) != 0)) return 0;
+    const GraphProfile& profile = graph_profile(ctx);
+    const bool calc = profile.program_screen;
+    if (command == CMD_TRACE && (calc || profile.recursion_graphs)) return 0;
     if (calc && command != 300 && command != 30200 && command != 30202 && command != 30203 &&
         command != 30208) {
         return 0;
@@ -143,14 +135,12 @@ int graph_command_allowed(int32_t command, const GraphContext& ctx) {
 }
 
 int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
-    if (graph_app_is(FOLDER_PICTPLT) != 0 || graph_app_is(FOLDER_SSHEET) != 0 ||
-        graph_app_is(FOLDER_STAT) != 0) {
-        return 0;
-    }
+    const GraphProfile& profile = graph_profile(ctx);
+    if (!profile.stores_coordinates) return 0;
     const bool split_trace = (tangent_or_normal(command) || command == CMD_TRACE) && split(ctx);
-    if (graph_app_is(FOLDER_GRAPH) != 0) {
+    if (profile.coord_rules == GraphCoordRules::Graph) {
         if (command == 302 || command == 346 || split_trace) return 0;
-    } else if (graph_app_is(FOLDER_TABLE) != 0) {
+    } else if (profile.coord_rules == GraphCoordRules::NoSplitTrace) {
         if (split_trace) return 0;
     }
     return 1;
@@ -159,9 +149,10 @@ int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
 int graph_coord_toggle_allowed(int32_t command, const GraphContext& ctx) {
     if (tangent_or_normal(command)) return 0;
     const bool split_trace = command == CMD_TRACE && split(ctx);
-    if (graph_app_is(FOLDER_GRAPH) != 0) {
+    const GraphCoordRules rules = graph_profile(ctx).coord_rules;
+    if (rules == GraphCoordRules::Graph) {
         if (split_trace || graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return 0;
-    } else if (graph_app_is(FOLDER_TABLE) != 0) {
+    } else if (rules == GraphCoordRules::NoSplitTrace) {
         if (split_trace) return 0;
     }
     return 1;

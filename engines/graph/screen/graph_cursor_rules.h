@@ -26,14 +26,15 @@ void graph_redraw_after_command(GraphContext& ctx, const BcdNumber& x, const Bcd
 
 // ---- Permission tests ---------------------------------------------------------------------
 
-// Guide lines of graph solving: 0 in "@PICTPLT", when not forced and the switch is off, for
-// command 30247 and for menu commands 0 and 30262..30264; else 1 unless graph kind 2.
+// Guide lines of graph solving: 0 when the profile draws none (solve_points), when not forced and
+// the switch is off, for command 30247 and for menu commands 0 and 30262..30264; else 1 unless
+// graph kind 2.
 int graph_solve_guides_allowed(int32_t menu_command, int32_t command, const GraphContext& ctx,
                                int forced);
-// Guide lines of the cursor loops (kind: the graph kind): only in Graph, Table, the calculation
-// screen, Program and Conics, never in kind 2, and in the calculation screen and programs not
-// over a recursion graph.
-int graph_guides_allowed(int forced, int kind);
+// Guide lines of the cursor loops (kind: the graph kind): only where the profile draws them
+// (Graph, Table, the calculation screen, Program and Conics), never in kind 2, and not over the
+// recursion graphs.
+int graph_guides_allowed(int forced, int kind, const GraphProfile& profile);
 // The application and graph-mode rule above, for TRACE alone, without split screen and with the
 // coordinate readout on.
 int graph_trace_coord_allowed(const GraphContext& ctx, int32_t command);

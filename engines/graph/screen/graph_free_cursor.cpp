@@ -7,7 +7,6 @@
 #include "engines/graph/engine/graph_eval.h"
 #include "engines/graph/engine/graph_plane.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_colour_edit.h"
 #include "engines/graph/screen/graph_compose.h"
@@ -19,7 +18,6 @@
 #include "engines/graph/screen/graph_texts.h"
 #include "engines/graph/screen/graph_trace.h"
 #include "engines/graph/screen/graph_zoom.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
@@ -160,11 +158,12 @@ void erase3(const Cursor& c) {
     if (third_plane_in_use()) mark3(c, graph_background_plane, ERASED);
 }
 
-// A circle failure: its box, then the result of the running application.
-int circle_error(int code) {
+// A circle failure: its box, then the result of the context's application.
+int circle_error(const GraphContext& ctx, int code) {
     err_raise(code);
-    if (graph_app_is(FOLDER_STAT) != 0) return GRAPH_EXIT;
-    if (graph_app_is("@PICTPLT") != 0) return GRAPH_CHANGED;
+    const GraphProfile& profile = graph_profile(ctx);
+    if (profile.circle_error_leaves) return GRAPH_EXIT;
+    if (profile.redraws_after_error) return GRAPH_CHANGED;
     return GRAPH_ERROR_SHOWN;
 }
 
@@ -212,7 +211,7 @@ int exe(Cursor& c) {
             (void)push_point(c);
             graph_plane_plot_dot3(c.h, c.l, ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, colour);
             c.pen = 1;
-            if (graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0) {
+            if (graph_profile(ctx).program_screen) {
                 return GRAPH_EXE_RETURN;
             }
             return 1;
@@ -244,7 +243,7 @@ int exe(Cursor& c) {
             v.ext_xmax = x_of(c);
             v.ext_ymax = y_of(c);
             const int code = graph_circle_draw(ctx, 0, style, colour);
-            if (code != 0) return circle_error(code);
+            if (code != 0) return circle_error(ctx, code);
             return 1;
         }
         case GRAPH_CMD_VERTICAL:
@@ -416,11 +415,11 @@ int run(Cursor& c) {
     if (entered != 1) return entered;
     GraphReadoutBand band{};
     for (;;) {
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(c.ctx));
         readouts(c);
         int alternate = 0;
         if (graph_command_mode_check(c.command, ctx, &alternate, 0) != 0) {
-            (void)graph_status_command_text(c.pen, c.command);
+            (void)graph_status_command_text(c.ctx, c.pen, c.command);
         }
         if (graph_command_allowed(c.command, ctx) != 0) (void)graph_command_title_draw(c.command);
         if (has_preview(c.command)) {

@@ -12,14 +12,12 @@
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"
 #include "engines/graph/engine/graph_view.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"
 #include "engines/graph/screen/graph_zoom.h"
 #include "storage/alpha.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/error_box.h"
@@ -127,7 +125,7 @@ void draw_screen(Modify& m) {
     static const char MARK[] = "\xE6\x9E";
     (void)mini_text(1, SLOT_ROWS[m.selected], MARK, SELECTED_COLOUR);
     (void)graph_command_title_draw(GRAPH_CMD_MODIFY);
-    (void)graph_status_command_text(m.selected == STEP_SLOT ? 1 : 0, GRAPH_CMD_MODIFY);
+    (void)graph_status_command_text(m.ctx, m.selected == STEP_SLOT ? 1 : 0, GRAPH_CMD_MODIFY);
     const int32_t menu = fkey_current_menu();
     if (menu != FKEY_STACK_END) fkey_draw_bar();
     m.bar_menu = menu;
@@ -138,8 +136,7 @@ constexpr int CONIC_INVALID_SETTING = 69;
 
 // A curve of the Conics application while it runs, with its coefficient check in the context.
 bool is_conic(const GraphContext& ctx, const GraphFuncEntry& e) {
-    return ctx.conic != nullptr && ctx.conic->check != nullptr &&
-           graph_app_is(FOLDER_CONICS) != 0 && (e.flags & GRAPH_F_NATIVE) != 0;
+    return ctx.conic != nullptr && ctx.conic->check != nullptr && (e.flags & GRAPH_F_NATIVE) != 0;
 }
 
 // A new value for the selected slot (the step, or a coefficient redrawn at once). 0, or the
@@ -198,7 +195,7 @@ int ask(Modify& m, KeyCode first) {
 int function_list(Modify& m) {
     const GraphFuncEntry& e = m.ctx.funcs->entries[m.index];
     const int source = (e.flags & GRAPH_F_BRACKET_2ND) != 0 ? -e.number : e.number;
-    const int r = gfunc_copy_list(source, e.flags);
+    const int r = gfunc_copy_list(graph_profile(m.ctx), source, e.flags);
     fkey_back_to_level_root();
     m.bar_menu = -100;
     if (r == GRAPH_QUIT) return 0;
@@ -292,7 +289,7 @@ int graph_modify_redraw(GraphContext& ctx, int index, uint8_t letter, const BcdN
     ctx.screen_state[GRAPH_STATE_MODIFY_TRACE] = 1;
     code = graph_modify_value_store(ctx, letter, old_value);
     if (code == 0) {
-        graph_planes_compose(0, ctx.plane);
+        graph_planes_compose(graph_compose_flags(ctx), ctx.plane);
         code = graph_draw_all_funcs(ctx);
     }
     for (int i = index; i <= last; ++i) {
@@ -359,7 +356,7 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     fkey_set_shift_menus(SHIFT_FAMILY_MODIFY);
-    if (graph_app_is("@GRAPH") != 0) {
+    if (graph_profile(ctx).graph_commands) {
         key_mask = MODIFY_KEY_MASK;
         (void)fkey_set_optn_menus(OPTN_FAMILY_MODIFY);
     } else {
@@ -419,8 +416,8 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
                 break;
             case CMD_VWIN:
             case CMD_SETUP:
-                if (graph_app_is("@PICTPLT") != 0) break;
-                if ((key == CMD_VWIN ? graph_vwindow_screen(ctx) : graph_setup_screen()) != 0) {
+                if (graph_profile(ctx).own_screen) break;
+                if ((key == CMD_VWIN ? graph_vwindow_screen(ctx) : graph_setup_screen(ctx)) != 0) {
                     graph_work_reset();
                     result = GRAPH_CHANGED;
                 }
@@ -450,7 +447,7 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
                 break;
         }
     }
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 0, saved_menus);
@@ -469,8 +466,8 @@ int graph_modify_command(GraphContext& ctx) {
     uint8_t letters[GRAPH_MODIFY_LETTERS] = {' ', ' ', ' ', ' ', ' '};
     const int count = graph_modify_letters_scan(graph_entry_text(ctx, index), letters);
     int r = graph_modify_loop(count, ctx, index, letters);
-    if (graph_app_is(FOLDER_PICTPLT) != 0) {
-        // Zurevoz Azod settles its screen and its records itself.
+    if (graph_profile(ctx).own_screen) {
+        // The application settles its screen and its records itself.
     } else if (r == GRAPH_QUIT || r == GRAPH_AC || r == GRAPH_CHANGED) {
         graph_work_reset();
     } else {

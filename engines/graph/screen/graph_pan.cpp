@@ -64,7 +64,7 @@ int pan(GraphContext& ctx) {
     for (;;) {
         graph_redraw(ctx);
         if (grabbed && (dx != 0 || dy != 0)) shift_graph_area(dx, dy);
-        (void)graph_status_command_text(grabbed ? 1 : 0, CMD_PAN);
+        (void)graph_status_command_text(ctx, grabbed ? 1 : 0, CMD_PAN);
         (void)graph_command_title_draw(CMD_PAN);
         graph_cursor_show(column, row, 5, CMD_PAN);
         graph_display_flush();
@@ -144,6 +144,6 @@ int graph_pan_loop(GraphContext& ctx) {
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 0, saved_menus);
     key_mask = saved_mask;
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     return r;
 }

@@ -7,10 +7,8 @@
 
 #include "base/display.h"
 #include "engines/graph/engine/graph_planes.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "number/number_forms.h"
-#include "storage/app_folders.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -138,9 +136,7 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     if ((options & GRAPH_PICTURE_COMPOSED) == 0 && planes != nullptr) {
         graph_planes_compose(0, planes);
     }
-    // Zurevoz Azod says itself whether its screen is in full colour; elsewhere a
-    // background picture with a fade level makes it so.
-    const bool full_colour = graph_app_is(FOLDER_PICTPLT) != 0
+    const bool full_colour = (options & GRAPH_PICTURE_COLOUR_GIVEN) != 0
                                  ? (options & GRAPH_PICTURE_FULL_COLOUR) != 0
                                  : (graph_background.flags & GRAPH_BG_PRESENT) != 0 &&
                                        graph_background_picture.kind == 2;
@@ -201,16 +197,20 @@ int graph_picture_writable(const FlsChar* path) {
     return (fls_access_rights(path) & FLS_ACCESS_NO_WRITE) != 0 ? CALC_ERR_PROTECTED : 0;
 }
 
-int graph_picture_memory_save(int n, int* kept, uint8_t* planes) {
+int graph_picture_options(const GraphContext& ctx) {
+    return graph_profile(ctx).picture_in_second_plane ? GRAPH_PICTURE_COLOUR_GIVEN : 0;
+}
+
+int graph_picture_memory_save(int n, int* kept, uint8_t* planes, int options) {
     if (n < 1 || n > GRAPH_PICTURE_MEMORIES) return CALC_ERR_DOMAIN;
     FlsChar path[FLS_PATH_BUFFER] = {};
     graph_picture_memory_path(n, path);
-    return graph_picture_save(path, planes, kept, 0);
+    return graph_picture_save(path, planes, kept, options);
 }
 
-int graph_picture_memory_store(int n, uint8_t* planes) {
+int graph_picture_memory_store(int n, uint8_t* planes, int options) {
     int kept = 0;
-    const int code = graph_picture_memory_save(n, &kept, planes);
+    const int code = graph_picture_memory_save(n, &kept, planes, options);
     if (code != 0) return code;
     return kept != 0 ? GRAPH_PICTURE_NOT_WRITTEN : 0;
 }
@@ -436,7 +436,8 @@ int graph_picture_memory_popup(int32_t command, GraphContext& ctx) {
         if (ask_number(store ? MSG_STORE_IN : MSG_RECALL_FROM, n) != INPUT_ACCEPTED) return 0;
         if (store) {
             int kept = 0;
-            const int code = graph_picture_memory_save(n, &kept, ctx.plane);
+            const int code =
+                graph_picture_memory_save(n, &kept, ctx.plane, graph_picture_options(ctx));
             if (code != 0) {
                 err_raise(code);
                 return -6;

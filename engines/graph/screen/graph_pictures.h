@@ -36,6 +36,12 @@ constexpr int GRAPH_PICTURE_COMPOSED = 2;   // the display already shows the gra
 // The display shows a full-colour picture that the graph screen's own background does not tell
 // (Zurevoz Azod's screen): the picture is saved in full colour.
 constexpr int GRAPH_PICTURE_FULL_COLOUR = 4;
+// The caller tells whether the picture is in full colour (GRAPH_PICTURE_FULL_COLOUR or not): an
+// application that keeps its picture in the second plane; elsewhere a background picture with a
+// fade level makes it so.
+constexpr int GRAPH_PICTURE_COLOUR_GIVEN = 8;
+// The options by which a graph screen of the context saves a picture.
+int graph_picture_options(const GraphContext& ctx);
 
 // The storage path of picture memory n.
 void graph_picture_memory_path(int n, FlsChar* out);
@@ -48,13 +54,13 @@ void graph_picture_memory_path(int n, FlsChar* out);
 [[nodiscard]] int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options);
 // 0, or 45 (Data is protected) when the file exists but may not be written.
 int graph_picture_writable(const FlsChar* path);
-// Picture memory n (1..20, else 16): graph_picture_save with options 0.
-[[nodiscard]] int graph_picture_memory_save(int n, int* kept, uint8_t* planes);
+// Picture memory n (1..20, else 16): graph_picture_save with the options.
+[[nodiscard]] int graph_picture_memory_save(int n, int* kept, uint8_t* planes, int options = 0);
 // For commands that must tell whether a picture was written (StoPict): as
 // graph_picture_memory_save, but a declined overwrite answers GRAPH_PICTURE_NOT_WRITTEN instead
 // of success.
 constexpr int GRAPH_PICTURE_NOT_WRITTEN = -6;
-[[nodiscard]] int graph_picture_memory_store(int n, uint8_t* planes);
+[[nodiscard]] int graph_picture_memory_store(int n, uint8_t* planes, int options = 0);
 
 // Reads the first image section of a file into the record: 0, 4 (cannot open), 43 (not a picture,
 // too wide or tall, or the data cannot be read). A picture of 193..216 rows keeps its bottom 192.

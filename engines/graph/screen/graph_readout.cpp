@@ -9,11 +9,9 @@
 
 #include "base/display.h"
 #include "base/system_state.h"
-#include "engines/graph/graph_app.h"
 #include "eval/format_cells.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
@@ -90,8 +88,8 @@ uint8_t graph_band_colour3(uint16_t pixel) {
                                 ((pixel >> 4) & 1));
 }
 
-void graph_band_save(GraphReadoutBand& band) {
-    band.plain = system_state.background_picture != 0 || graph_app_is(FOLDER_PICTPLT) != 0;
+void graph_band_save(GraphReadoutBand& band, const GraphProfile& profile) {
+    band.plain = system_state.background_picture != 0 || profile.picture_in_second_plane;
     for (int32_t r = 0; r < BAND_ROWS; ++r) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
             const uint16_t pixel = disp_vram_get(x, BAND_FIRST_ROW + r);

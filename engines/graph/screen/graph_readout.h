@@ -22,15 +22,15 @@ void graph_fkey_bar_refresh();
 // The band of the function-key bar (display rows 192..215). Kept packed, two pixels a byte, each
 // reduced to its 3-bit colour (red from bit 15, green from bit 10, blue from bit 4; the first
 // pixel in bits 6..4, the second in bits 2..0) and put back through the palette; kept as plain
-// RGB565 pixels while a background picture is set up or in Zurevoz Azod, whose
-// colours the eight would not keep.
+// RGB565 pixels while a background picture is set up or where the profile keeps a picture in the
+// second plane (Zurevoz Azod), whose colours the eight would not keep.
 constexpr int32_t GRAPH_BAND_PACKED_BYTES = 24 * 384 / 2;
 struct GraphReadoutBand {
     bool plain;
     uint8_t packed[GRAPH_BAND_PACKED_BYTES];
     uint16_t pixels[24 * 384];
 };
-void graph_band_save(GraphReadoutBand& band);
+void graph_band_save(GraphReadoutBand& band, const GraphProfile& profile = kGraphProfileNone);
 void graph_band_restore(const GraphReadoutBand& band);
 // The 3-bit colour of an RGB565 pixel.
 uint8_t graph_band_colour3(uint16_t pixel);

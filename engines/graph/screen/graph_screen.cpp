@@ -35,7 +35,6 @@
 #include "engines/graph/table/gtable_screen.h"
 #include "engines/graph/table/recur_graph.h"
 #include "eval/clip_text.h"
-#include "storage/app_folders.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
@@ -92,12 +91,12 @@ constexpr int32_t CMD_PICTURE_STORE = 30260;
 constexpr int32_t CMD_PICTURE_RECALL = 30261;
 constexpr int32_t CMD_PICTURE_STORE_OPTN = 31085;
 
-bool in_table_or_recursion() {
-    return graph_app_is(FOLDER_TABLE) != 0 || graph_app_is(FOLDER_RECUR) != 0;
+bool in_table_or_recursion(const GraphContext& ctx) {
+    return graph_profile(ctx).table_beside_graph;
 }
 
-bool in_program() {
-    return graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0;
+bool in_program(const GraphContext& ctx) {
+    return graph_profile(ctx).program_screen;
 }
 
 int fail(int code) {
@@ -110,12 +109,13 @@ int ac_result(const GraphContext& ctx) {
     const int kind = graph_context_kind(ctx);
     if (kind == GRAPH_KIND_GRAPH_TABLE) return GRAPH_APP_TABLE_MENU;
     if (kind == GRAPH_KIND_TABLE_GRAPH) return GRAPH_APP_TABLE;
-    return in_table_or_recursion() && kind == GRAPH_KIND_SINGLE ? GRAPH_APP_TABLE : GRAPH_AC;
+    return in_table_or_recursion(ctx) && kind == GRAPH_KIND_SINGLE ? GRAPH_APP_TABLE : GRAPH_AC;
 }
 
 int exit_result(const GraphContext& ctx) {
-    return in_table_or_recursion() && graph_context_kind(ctx) == GRAPH_KIND_SINGLE ? GRAPH_APP_TABLE
-                                                                                   : GRAPH_EXIT;
+    return in_table_or_recursion(ctx) && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+               ? GRAPH_APP_TABLE
+               : GRAPH_EXIT;
 }
 
 }  // namespace
@@ -131,10 +131,11 @@ int graph_vwindow_screen(const GraphContext& ctx) {
     return 1;
 }
 
-int graph_setup_screen() {
-    if (graph_app_is(FOLDER_PROG) != 0) return 0;
+int graph_setup_screen(const GraphContext& ctx) {
+    const GraphProfile& profile = graph_profile(ctx);
+    if (!profile.graph_screen_setup) return 0;
     int changed = 0;
-    (void)setup_app_screen(graph_app_is(FOLDER_TABLE) != 0 ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
+    (void)setup_app_screen(profile.setup_folder, &changed);
     if (changed == 0) return 0;
     graph_work_reset();
     return 1;
@@ -279,7 +280,8 @@ int graph_draw_functions(GraphContext& ctx, int first_key) {
         (void)graph_func_table_load(ctx, GFUNC_SELECT_GRAPH);
     }
     // A Graph strip of a notebook (sub-index 0) shows its axes before anything is selected.
-    const bool empty_allowed = graph_app_is(FOLDER_GRAPH) != 0 && graph_app_strip_sub_index() == 0;
+    const bool empty_allowed =
+        graph_profile(ctx).graph_commands && graph_app_strip_sub_index() == 0;
     if (loaded == 0 && !empty_allowed) return fail(CALC_ERR_NO_ITEM_SELECTED);
     if (graph_grpmode_write(GRPMODE_GRAPH_APP) != 0) return fail(CALC_ERR_MEMORY);
     const int drawn = graph_draw_start(ctx, 0);
@@ -355,7 +357,7 @@ bool recolour(GraphContext& ctx, int index) {
 // FORMAT: the user chooses a drawn graph (without asking when only one qualifies), then its
 // style and colour; the screen is drawn again with them.
 int format_command(GraphContext& ctx) {
-    if (in_program()) return GRAPH_NOTHING;
+    if (in_program(ctx)) return GRAPH_NOTHING;
     GraphSelection chosen{};
     const int r = graph_select_loop(ctx, chosen, CMD_FORMAT, -1, 0);
     if (r != 0) return r;
@@ -426,7 +428,7 @@ int zoom_command(GraphContext& ctx, int32_t command) {
         return fail(CALC_ERR_MEMORY);
     }
     if (command == GRAPH_ZOOM_AUTO) ctx.screen_state[4] = 1;
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     graph_coordval_delete();
     const int r = graph_draw_start(ctx, 2);
     ctx.screen_state[4] = 0;
@@ -560,9 +562,10 @@ void graph_redraw(GraphContext& ctx) {
     if (ctx.compose != nullptr) {
         ctx.compose(ctx);
     } else if (beside_table(ctx)) {
-        graph_planes_compose_split(ctx.screen_flags & GRAPH_COMPOSE_RIGHT, ctx.plane);
+        graph_planes_compose_split(
+            (ctx.screen_flags & GRAPH_COMPOSE_RIGHT) | graph_compose_flags(ctx), ctx.plane);
     } else {
-        graph_planes_compose(0, ctx.plane);
+        graph_planes_compose(graph_compose_flags(ctx), ctx.plane);
         if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) boxzoom_frame_draw(BOXZOOM_FRAME);
     }
     stored_points_draw(ctx);
@@ -577,7 +580,7 @@ void graph_redraw_table_side(GraphContext& ctx) {
         // The graph half stays as it is; only the table is drawn again.
         table_half_draw(ctx);
     } else {
-        graph_planes_compose(0, ctx.plane);
+        graph_planes_compose(graph_compose_flags(ctx), ctx.plane);
         if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
             boxzoom_frame_draw(BOXZOOM_FRAME_TABLE_SIDE);
         }
@@ -604,9 +607,9 @@ int graph_draw_start(GraphContext& ctx, int part) {
         if (code == 0) code = graph_screen_setup(ctx);
         if (code == 0) {
             if (beside_table(ctx)) {
-                graph_planes_compose_split(0, ctx.plane);
+                graph_planes_compose_split(graph_compose_flags(ctx), ctx.plane);
             } else {
-                graph_planes_compose(0, ctx.plane);
+                graph_planes_compose(graph_compose_flags(ctx), ctx.plane);
             }
             code = graph_draw_all_funcs(ctx);
         }
@@ -616,7 +619,7 @@ int graph_draw_start(GraphContext& ctx, int part) {
         planes_hold_drawing = false;
         graph_redraw(ctx);
         err_raise(code);
-        if (graph_app_is(FOLDER_PICTPLT) != 0) return GRAPH_CHANGED;
+        if (graph_profile(ctx).redraws_after_error) return GRAPH_CHANGED;
         return ctx.screen_state[GRAPH_STATE_MODIFY] == 1 && code == 1 ? GRAPH_AC
                                                                       : GRAPH_ERROR_SHOWN;
     }
@@ -627,9 +630,10 @@ int graph_draw_start(GraphContext& ctx, int part) {
 
 int graph_key_loop(int first_key, GraphContext& ctx) {
     // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
-    if (recur_graph_mode_active() != 0) ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
+    if (recur_graph_mode_active(graph_profile(ctx)) != 0)
+        ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
     const int r = key_loop(first_key, ctx);
-    if (!in_program()) graph_status_app_text();
+    if (!in_program(ctx)) graph_status_app_text(graph_profile(ctx));
     return r;
 }
 
@@ -642,7 +646,7 @@ int key_loop(int first_key, GraphContext& ctx) {
             graph_redraw(ctx);
             // A cursor left by the list or an entry line would blink over the graph.
             text_cursor_hide();
-            graph_status_app_text();
+            graph_status_app_text(graph_profile(ctx));
             graph_fkey_bar_refresh();
             KeyCode code = 0;
             const int kind = key_wait(&code);
@@ -666,10 +670,10 @@ int key_loop(int first_key, GraphContext& ctx) {
                 if (graph_vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
                 break;
             case CMD_SETUP:
-                if (graph_setup_screen() != 0) return GRAPH_CHANGED;
+                if (graph_setup_screen(ctx) != 0) return GRAPH_CHANGED;
                 break;
             case CMD_GRAPH_TABLE:
-                return in_table_or_recursion() && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+                return in_table_or_recursion(ctx) && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                            ? GRAPH_APP_TABLE
                            : GRAPH_ERROR_SHOWN;
             case KEY_CTRL_EXIT:
@@ -680,7 +684,7 @@ int key_loop(int first_key, GraphContext& ctx) {
             case CMD_AC_PATH:
                 return ac_result(ctx);
             case KEY_CTRL_EXE:
-                if (in_program()) return GRAPH_EXE_RETURN;
+                if (in_program(ctx)) return GRAPH_EXE_RETURN;
                 // EXE on the web graph walks the web.
                 if (graph_grpmode_read() == GRPMODE_WEB) r = CMD_WEB_TRACE;
                 break;
@@ -741,7 +745,7 @@ int key_loop(int first_key, GraphContext& ctx) {
                 r = graph_command_handler(ctx, k);
                 break;
             case KEY_CTRL_PASTE:
-                if (graph_app_is(FOLDER_GRAPH) != 0) r = graph_paste_function(ctx);
+                if (graph_profile(ctx).graph_commands) r = graph_paste_function(ctx);
                 break;
             case CMD_PASTE_GRAPH:
                 r = graph_paste_function(ctx);
@@ -785,9 +789,8 @@ int key_loop(int first_key, GraphContext& ctx) {
                 r = graph_solve_run(ctx, k);
                 break;
             case GRAPH_CMD_MODIFY:
-                if (in_program()) break;
-                r = ctx.conic != nullptr && ctx.conic->modify != nullptr &&
-                            graph_app_is(FOLDER_CONICS) != 0
+                if (in_program(ctx)) break;
+                r = ctx.conic != nullptr && ctx.conic->modify != nullptr
                         ? ctx.conic->modify(ctx)
                         : graph_modify_command(ctx);
                 break;
@@ -811,12 +814,13 @@ int key_loop(int first_key, GraphContext& ctx) {
 
 }  // namespace
 
-int graph_app_main(int mode, int* error) {
+int graph_app_main(const GraphProfile& profile, int mode, int* error) {
     if (error != nullptr) *error = 0;
     GraphContext ctx{};
     graph_func_table_clear(screen_table);
     ctx.plane = graph_planes;
     ctx.funcs = &screen_table;
+    ctx.profile = &profile;
     int first_key = 0;
     if (mode == GRAPH_APP_MODIFY) {
         // Drawn anew, then straight into MODIFY.

@@ -30,10 +30,10 @@ constexpr int GRAPH_EXE_RETURN = -12;
 constexpr int GRAPH_AC = -13;
 constexpr int GRAPH_CHANGED = -14;  // V-Window or SETUP changed: redraw from the list
 
-// Runs the graph screen in a mode; *error is set to 0. Returns one of the results above or a
-// mode 31..36 for the caller to switch to. Table modes (31, 36) run the table screen
-// (engines/graph/table/gtable_screen.h).
-int graph_app_main(int mode, int* error);
+// Runs the graph screen of the application of the profile (Graph or Table) in a mode; *error is
+// set to 0. Returns one of the results above or a mode 31..36 for the caller to switch to. Table
+// modes (31, 36) run the table screen (engines/graph/table/gtable_screen.h).
+int graph_app_main(const GraphProfile& profile, int mode, int* error);
 
 // The application took the planes anew (cleared): the next mode 34 draws instead of resuming.
 void graph_planes_reserved();
@@ -69,10 +69,11 @@ int graph_draw_start(GraphContext& ctx, int part);
 // no room for the record); 0 when 30 graphs are drawn already; -11 after an error box; else what
 // drawing the screen again answers.
 int graph_paste_function(GraphContext& ctx);
-// The V-Window screen for the context's graph kind, and the SETUP screen of the running
-// application: 1 when they changed something (the graph work records are then discarded).
+// The V-Window screen for the context's graph kind, and the SETUP screen of the context's
+// application (its profile's setup folder; nothing where the profile has no SETUP on the graph
+// screen): 1 when they changed something (the graph work records are then discarded).
 int graph_vwindow_screen(const GraphContext& ctx);
-int graph_setup_screen();
+int graph_setup_screen(const GraphContext& ctx);
 // Dual screen after a new window: the right half's own graphs are dropped and it takes the left
 // half's (their right-hand select bits, the stored points of both halves). 0, or
 // CALC_ERR_MEMORY when a select bit could not be written.

@@ -14,7 +14,6 @@
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_blink.h"
 #include "engines/graph/screen/graph_cursor_rules.h"
 #include "engines/graph/screen/graph_readout.h"
@@ -22,7 +21,6 @@
 #include "engines/graph/screen/graph_texts.h"
 #include "engines/graph/screen/graph_trace.h"
 #include "engines/graph/screen/graph_value_entry.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -255,7 +253,7 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
     for (;;) {
         // "[up]/[down]:Select graph", or "Select first graph" and "Select second graph".
         const int prompt = !pair ? 0 : first_index < 0 ? PROMPT_FIRST : PROMPT_SECOND;
-        (void)graph_status_command_text(prompt, CMD_FORMAT);
+        (void)graph_status_command_text(ctx, prompt, CMD_FORMAT);
         highlight(ctx, index, element, first_index, first_element);
         const KeyCode key = wait_blinking(ctx, title, Labelled{index, first_index});
         graph_redraw(ctx);
@@ -324,7 +322,7 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     // Over the statistical graphs the choice of the functions drawn on them is reached from the
     // graphs' own choice, which calls it with the start key; the trace of those functions
     // (command 369) starts from the stored x, the middle column's.
-    if (graph_app_is(FOLDER_STAT) != 0 || graph_app_is(FOLDER_SSHEET) != 0) {
+    if (graph_profile(ctx).functions_over_stat_graphs) {
         graph_column_to_x(ctx.view.ext_xmin, STAT_MIDDLE_COLUMN, ctx.view, ctx.screen_flags);
     }
     const int n = graph_func_table_count(*ctx.funcs);
@@ -472,6 +470,6 @@ int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command
     const int r =
         select_loop(ctx, result, command, title_command < 0 ? command : title_command, start_key);
     graph_trace_timer_stop();
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     return r;
 }

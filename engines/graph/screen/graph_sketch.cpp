@@ -9,7 +9,6 @@
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/screen/graph_coordval.h"
 #include "engines/graph/screen/graph_free_cursor.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -17,7 +16,6 @@
 #include "engines/graph/screen/graph_trace.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -95,10 +93,10 @@ void border_pixel(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& 
     if (rf == GRAPH_RANGE_BELOW) row = GRAPH_LAST_ROW;
 }
 
-int error_result(int code) {
+int error_result(const GraphContext& ctx, int code) {
     graph_coordval_delete();
     err_raise(code);
-    return graph_app_is(FOLDER_PICTPLT) != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    return graph_profile(ctx).redraws_after_error ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
 }
 
 }  // namespace
@@ -249,7 +247,7 @@ int graph_command_handler(GraphContext& ctx, int32_t command) {
             const int r = graph_select_loop(ctx, chosen, command, -1, 0);
             if (r != 0) return r;
             const int code = graph_draw_inverse(ctx, chosen.index1, ctx.sketch_colour);
-            return code != 0 ? error_result(code) : GRAPH_DONE;
+            return code != 0 ? error_result(ctx, code) : GRAPH_DONE;
         }
         default:
             // Plot, F-Line, Circle, Vertical, Horizontal, PEN, Text and Plot On/Off/Change place

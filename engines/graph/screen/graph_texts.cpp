@@ -7,19 +7,21 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "engines/graph/engine/graph_context.h"
-#include "engines/graph/graph_app.h"
 #include "eval/format_cells.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "value/value.h"
 
+// The profile's default indicator word names it by number (the profile comes before the texts).
+static_assert(GraphProfile{}.status_indicators == GRAPH_INDICATORS_GRAPH);
+
 namespace {
 
 constexpr int STATUS_FLAGS_SET = 3;  // status_flags_op: the word := value
 constexpr int32_t MSG_PRESS_EXE = 2146;
+constexpr int32_t MSG_SHOW_COORDINATES = 1913;  // "[EXE]:Show coordinates"
 
 struct Entry {
     int32_t first;
@@ -103,10 +105,10 @@ int32_t graph_command_prompt_message(int alternate, int32_t command) {
     return 0;
 }
 
-int graph_status_command_text(int alternate, int32_t command) {
+int graph_status_command_text(const GraphContext& ctx, int alternate, int32_t command) {
     const int32_t message = graph_command_prompt_message(alternate, command);
     if (message == 0) return 0;
-    if (message == 1913 && graph_app_is(FOLDER_PICTPLT) != 0) return 0;
+    if (message == MSG_SHOW_COORDINATES && graph_profile(ctx).own_screen) return 0;
     status_set_text_style(message, STATUS_ALIGN_AFTER, 15, 0);
     (void)status_flags_op(GRAPH_INDICATORS_PROMPT, nullptr, nullptr, STATUS_FLAGS_SET);
     status_redraw();
@@ -140,23 +142,14 @@ int graph_command_title_draw(int32_t command) {
     return 1;
 }
 
-void graph_status_app_text() {
-    if (graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_DYNA) != 0) return;
+void graph_status_app_text(const GraphProfile& profile) {
+    if (profile.status_indicators == 0) return;
     status_clear_text(1);
     // The indicators of the application (the launcher clears the word when an application
     // starts, which left the graph screens' status bar empty).
-    int32_t word = GRAPH_INDICATORS_GRAPH;
-    if (graph_app_is(FOLDER_CONICS) != 0) {
-        word = GRAPH_INDICATORS_CONICS;
-    } else if (graph_app_is(FOLDER_TABLE) != 0) {
-        word = GRAPH_INDICATORS_TABLE;
-    } else if (graph_app_is(FOLDER_RECUR) != 0) {
-        word = GRAPH_INDICATORS_TABLE;
-        if (graph_grpmode_read() == GRPMODE_WEB) {
-            status_set_text_style(MSG_PRESS_EXE, STATUS_ALIGN_AFTER, 15, 0);
-            word = GRAPH_INDICATORS_PROMPT;
-        }
-    } else if (graph_app_is(FOLDER_PICTPLT) != 0) {
+    int32_t word = profile.status_indicators;
+    if (profile.recursion_graphs && graph_grpmode_read() == GRPMODE_WEB) {
+        status_set_text_style(MSG_PRESS_EXE, STATUS_ALIGN_AFTER, 15, 0);
         word = GRAPH_INDICATORS_PROMPT;
     }
     (void)status_flags_op(static_cast<uint32_t>(word), nullptr, nullptr, STATUS_FLAGS_SET);

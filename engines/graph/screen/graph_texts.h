@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engines/graph/engine/graph_context.h"
 #include "number/number_forms.h"
 
 // Status-bar indicator words of the graph screens.
@@ -15,15 +16,17 @@ constexpr int32_t GRAPH_INDICATORS_CONICS = 883;
 
 // The message of a command's prompt (0: none); alternate 1 or 2 picks the second form.
 int32_t graph_command_prompt_message(int alternate, int32_t command);
-// Sets the prompt of a command in the status bar: 1, or 0 when the command has none.
-int graph_status_command_text(int alternate, int32_t command);
+// Sets the prompt of a command in the status bar: 1, or 0 when the command has none (or the
+// application of the context shows its own screen and so no "[EXE]:Show coordinates").
+int graph_status_command_text(const GraphContext& ctx, int alternate, int32_t command);
 // The title of a command ("ROOT", "Tangent" ...) at the top right of the graph area: 1, or 0
 // when it has none.
 int graph_command_title_draw(int32_t command);
 // The title text of a command; null when none.
 const char* graph_command_title(int32_t command);
-// Clears the status text of the running graph application (not in programs).
-void graph_status_app_text();
+// Clears the status text and sets the profile's indicators (GraphProfile::status_indicators;
+// nothing where it is 0).
+void graph_status_app_text(const GraphProfile& profile);
 
 // A text drawn at once into the display and both graph planes (planes: the first plane, the
 // second right behind it), so that recompositions keep it. text null: the number instead, in

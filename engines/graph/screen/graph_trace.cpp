@@ -16,7 +16,6 @@
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_colour_edit.h"
 #include "engines/graph/screen/graph_compose.h"
@@ -31,7 +30,6 @@
 #include "engines/graph/screen/gsolve_run.h"
 #include "engines/graph/table/gtable_compute.h"
 #include "engines/graph/table/gtable_screen.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
@@ -387,7 +385,7 @@ bool enter_value(Trace& t, KeyCode first) {
             return false;
         }
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(t.ctx));
         BcdNumber row = gnum_int(t.point);
         const int r = gsolve_value_entry(t.ctx, t.index, first, 1, t.command, row);
         graph_band_restore(band);
@@ -398,7 +396,7 @@ bool enter_value(Trace& t, KeyCode first) {
     }
     BcdNumber value = t.walk == Walk::Y ? t.x : (t.walk == Walk::X ? t.y : t.t);
     GraphReadoutBand band{};
-    graph_band_save(band);
+    graph_band_save(band, graph_profile(t.ctx));
     const int r = gsolve_value_entry(t.ctx, t.index, first, 1, t.command, value);
     graph_band_restore(band);
     if (r != 0) return false;
@@ -443,10 +441,10 @@ int show(Trace& t, GraphReadoutBand& band) {
     graph_labels_redraw(t.ctx, t.index, -1);
     int alternate = 0;
     if (graph_command_mode_check(t.command, t.ctx, &alternate, 0) != 0) {
-        (void)graph_status_command_text(0, t.command);
+        (void)graph_status_command_text(t.ctx, 0, t.command);
     }
     if (graph_command_allowed(t.command, t.ctx) != 0) (void)graph_command_title_draw(t.command);
-    graph_band_save(band);
+    graph_band_save(band, graph_profile(t.ctx));
     const bool readouts = (t.ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     if (readouts) {
         if (t.command == CMD_BOUND_UPPER) {
@@ -480,7 +478,7 @@ int show(Trace& t, GraphReadoutBand& band) {
         graph_line_draw_clipped(t.x, t.readout.d1, t.y, t.command, t.ctx);
     }
     if (point_inside(t)) {
-        if (graph_guides_allowed(0, graph_context_kind(t.ctx)) != 0) {
+        if (graph_guides_allowed(0, graph_context_kind(t.ctx), graph_profile(t.ctx)) != 0) {
             graph_cursor_point_draw(t.ctx, display_column(t), t.row, t.x, t.y, nullptr);
         }
         const bool plain = t.command == CMD_TRACE || t.command == 303 || t.command == 302 ||
@@ -551,7 +549,7 @@ int draw_line(Trace& t) {
     graph_coordval_delete();
     err_raise(code);
     if (code == CALC_ERR_MATH) return GRAPH_NOTHING;
-    return graph_app_is(FOLDER_PICTPLT) != 0 ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+    return graph_profile(t.ctx).redraws_after_error ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
 }
 
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element);
@@ -653,13 +651,13 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
             return CMD_AC_PATH;
         case KEY_CTRL_PASTE:
             // The graph screen draws the clipboard's expression (Graph, single graph only).
-            return graph_app_is(FOLDER_GRAPH) != 0 && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
+            return graph_profile(ctx).graph_commands && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                        ? CMD_PASTE_GRAPH
                        : 0;
         case 30030:
         case 30037:
-            if (graph_app_is(FOLDER_PICTPLT) != 0) return key;
-            return (key == 30030 ? graph_vwindow_screen(ctx) : graph_setup_screen()) != 0
+            if (graph_profile(ctx).own_screen) return key;
+            return (key == 30030 ? graph_vwindow_screen(ctx) : graph_setup_screen(ctx)) != 0
                        ? GRAPH_CHANGED
                        : 0;
         case 31085:
@@ -698,7 +696,7 @@ int graph_trace(GraphContext& ctx, int32_t command) {
 
 int graph_trace_on(GraphContext& ctx, int32_t command, int index, int element) {
     const int r = trace_loop(ctx, command, index, element);
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     return r;
 }
 
@@ -775,7 +773,7 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
             }
             case KEY_SHIFT_UP:
             case KEY_SHIFT_DOWN:
-                if (graph_guides_allowed(1, graph_context_kind(ctx)) != 0) {
+                if (graph_guides_allowed(1, graph_context_kind(ctx), graph_profile(ctx)) != 0) {
                     graph_redraw_after_command(ctx, t.x, t.y, display_column(t), t.row, 0, key,
                                                t.index);
                 }
@@ -785,8 +783,8 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                 break;
             case KEY_CTRL_EXE:
                 // Table points of the recursion graphs store nothing.
-                if (t.walk == Walk::Points && graph_app_is(FOLDER_RECUR) != 0) break;
-                if (graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0) {
+                if (t.walk == Walk::Points && graph_profile(ctx).recursion_graphs) break;
+                if (graph_profile(ctx).program_screen) {
                     return GRAPH_EXE_RETURN;
                 }
                 if (graph_coord_store_allowed(t.command, ctx) != 0 && point_inside(t) &&
@@ -908,7 +906,7 @@ int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_el
 }  // namespace
 
 int graph_trace_may_scroll(int32_t command, const GraphContext& ctx) {
-    if (split(ctx) || command == 346 || command == 369 || graph_app_is(FOLDER_PICTPLT) != 0) {
+    if (split(ctx) || command == 346 || command == 369 || !graph_profile(ctx).trace_scrolls) {
         return 0;
     }
     const int n = count_entries(ctx);

@@ -5,8 +5,6 @@
 
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_eval.h"
-#include "engines/graph/graph_app.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/matrix_items.h"
@@ -33,8 +31,8 @@ constexpr uint8_t INPUT_CODES[] = {15,  40,  41,  46,  129, 130, 131, 133, 134, 
 constexpr int32_t INPUT_CODE_WIDE = 0x7F50;
 
 // Conics curves that take no typed value.
-bool conic_without_entry(const GraphFuncEntry& e) {
-    return graph_app_is(FOLDER_CONICS) != 0 &&
+bool conic_without_entry(const GraphContext& ctx, const GraphFuncEntry& e) {
+    return graph_profile(ctx).conic_forms &&
            (e.number == 5 || e.number == 6 || e.number == 7 || e.number == 23);
 }
 
@@ -218,7 +216,7 @@ bool bound_usable(const BcdNumber& x, GraphContext& ctx, int index) {
 // The entry for the graphs at indices[0..count-1]; the prompt follows the first.
 int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_key,
                 int first_is_char, int32_t purpose, BcdNumber& out) {
-    if (purpose == 369 || conic_without_entry(ctx.funcs->entries[indices[0]])) return -6;
+    if (purpose == 369 || conic_without_entry(ctx, ctx.funcs->entries[indices[0]])) return -6;
     if (first_key != 0 &&
         (first_is_char == 0 || !sgraph_is_input_char(static_cast<int32_t>(first_key)))) {
         return -6;

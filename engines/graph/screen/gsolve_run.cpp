@@ -12,7 +12,6 @@
 #include "engines/graph/engine/graph_integral.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_utils.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_coordval.h"
@@ -130,15 +129,17 @@ bool of_x(const Solve& s) {
     return (entry(s).flags & GRAPH_F_OF_X) != 0;
 }
 
-bool in_picture_plot() {
-    return graph_app_is("@PICTPLT") != 0;
+// After an error box an application that keeps its picture in the second plane draws its screen
+// again.
+bool redraws_after_error(const GraphContext& ctx) {
+    return graph_profile(ctx).redraws_after_error;
 }
 
 // The box of an error, then the end of the command.
-int error_end(int code) {
+int error_end(const GraphContext& ctx, int code) {
     graph_cursor_hide();
     err_raise(code);
-    return in_picture_plot() ? GRAPH_NOTHING : GRAPH_ERROR_SHOWN;
+    return redraws_after_error(ctx) ? GRAPH_NOTHING : GRAPH_ERROR_SHOWN;
 }
 
 int32_t display_column(const Solve& s) {
@@ -320,10 +321,10 @@ int first_action(Solve& s) {
                            ? gsolve_extremum(ctx, s.sel, s.command, KEY_CTRL_RIGHT, s.pos, found)
                            : gsolve_scan(t, ctx, s.sel, KEY_CTRL_RIGHT, s.pos, found);
             }
-            if (code != 0) return error_end(code);
+            if (code != 0) return error_end(s.ctx, code);
             s.var = found;
             code = place(s, known_y(s));
-            if (code != 0) return error_end(code);
+            if (code != 0) return error_end(s.ctx, code);
             store_variables(s);
             return root_slope(s);
         }
@@ -337,7 +338,7 @@ int first_action(Solve& s) {
             s.var = gnum_error(GSOLVE_NONE);
             if (code == 0) code = mixed_search(s, KEY_CTRL_RIGHT);
             if (code == 0) code = place(s, known_y(s));
-            if (code != 0) return error_end(code);
+            if (code != 0) return error_end(s.ctx, code);
             store_variables(s);
             return 0;
         }
@@ -351,11 +352,11 @@ int first_action(Solve& s) {
                 s.var = gnum_int(0);
             }
             const int code = place(s, nullptr);
-            if (code != 0) return error_end(code);
+            if (code != 0) return error_end(s.ctx, code);
             if (s.command == GSOLVE_Y_ICEPT &&
                 (number_is_error(s.y) || number_is_error(s.x) ||
                  graph_func_domain_test(s.x, ctx, s.sel.index1) != 0)) {
-                return error_end(GSOLVE_NOT_FOUND);
+                return error_end(s.ctx, GSOLVE_NOT_FOUND);
             }
             return 0;
         }
@@ -380,14 +381,14 @@ int next_mixed(Solve& s, int32_t key) {
     const Solve before = s;
     const int code = mixed_search(s, key);
     if (code == GSOLVE_NOT_FOUND) return 0;
-    if (code != 0) return error_end(code);
+    if (code != 0) return error_end(s.ctx, code);
     if (s.bound_fixed && gsolve_bound_list_update(s.var, s.bounds, s.ctx, key) != 0) {
         restore_point(s, before);
         err_raise(GSOLVE_TOO_MANY_SECTORS);
         return 0;
     }
     const int placed = place(s, known_y(s));
-    if (placed != 0) return error_end(placed);
+    if (placed != 0) return error_end(s.ctx, placed);
     store_variables(s);
     s.memo = 0;
     return 0;
@@ -404,7 +405,7 @@ int next_solution(Solve& s, int32_t key) {
                          ? gsolve_extremum(ctx, s.sel, s.command, key, pos, found)
                          : gsolve_scan(target, ctx, s.sel, key, pos, found);
     if (code == GSOLVE_NOT_FOUND) return 0;
-    if (code != 0) return error_end(code);
+    if (code != 0) return error_end(s.ctx, code);
     if (s.bound_fixed && gsolve_bound_list_update(found, s.bounds, ctx, key) != 0) {
         // A 21st bound: the point stays where it was.
         err_raise(GSOLVE_TOO_MANY_SECTORS);
@@ -413,7 +414,7 @@ int next_solution(Solve& s, int32_t key) {
     s.pos = pos;
     s.var = found;
     const int placed = place(s, known_y(s));
-    if (placed != 0) return error_end(placed);
+    if (placed != 0) return error_end(s.ctx, placed);
     store_variables(s);
     s.memo = 0;
     return root_slope(s);
@@ -422,7 +423,9 @@ int next_solution(Solve& s, int32_t key) {
 // EXE: the point is stored with its mark (and a row of the table beside the graph).
 int store(Solve& s) {
     GraphContext& ctx = s.ctx;
-    if (in_picture_plot() || graph_context_kind(ctx) == GRAPH_KIND_DUAL) return 0;
+    if (!graph_profile(ctx).solve_points || graph_context_kind(ctx) == GRAPH_KIND_DUAL) {
+        return 0;
+    }
     if (graph_coord_store_allowed(s.command, ctx) != 0 && inside(s)) {
         if (graph_coord_store_point(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1, s.command,
                                     s.x, s.y, s.column, s.row, s.kept) != 0) {
@@ -455,11 +458,11 @@ void show(Solve& s, GraphReadoutBand& band) {
     graph_redraw(ctx);
     if (s.integral_done) {
         graph_labels_redraw(ctx, s.sel.index1, two_graphs(s) ? s.sel.index2 : -1);
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(s.ctx));
         gsolve_integral_readout(s.integral, s.with_area ? &s.area : nullptr, ctx.view.ext_xmin,
                                 ctx.view.ext_xmax, 0, 1);
     } else {
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(s.ctx));
         // The guide lines also point to a result outside the view (along the side it is in).
         if (graph_solve_guides_allowed(s.menu, s.command, ctx, 0) != 0) {
             graph_cursor_point_draw(ctx, display_column(s), s.row, s.x, s.y, nullptr);
@@ -471,9 +474,9 @@ void show(Solve& s, GraphReadoutBand& band) {
     int alternate = 0;
     if (graph_command_mode_check(shown, ctx, &alternate, s.integral_done ? 1 : 0) != 0) {
         if (integral_mode(s)) alternate = s.bound_fixed ? 1 : 0;
-        (void)graph_status_command_text(alternate, shown);
+        (void)graph_status_command_text(s.ctx, alternate, shown);
     } else {
-        graph_status_app_text();
+        graph_status_app_text(graph_profile(s.ctx));
     }
     if (graph_command_allowed(shown, ctx) != 0) (void)graph_command_title_draw(shown);
     if (integral_mode(s) && !s.integral_done) {
@@ -503,7 +506,7 @@ int integral_first(Solve& s) {
     if (r != 0) return r;
     const int code = gsolve_integrate_show(s.integral, ctx.view.ext_xmin, ctx.view.ext_xmax, ctx,
                                            s.sel.index1, 1, 0);
-    if (code != 0) return error_end(code);
+    if (code != 0) return error_end(s.ctx, code);
     s.integral_done = true;
     s.kept_a = ctx.view.ext_xmin;
     s.kept_b = ctx.view.ext_xmax;
@@ -517,7 +520,7 @@ int integral_again(Solve& s) {
     ctx.view.ext_xmin = s.kept_a;
     ctx.view.ext_xmax = s.kept_b;
     const int code = gsolve_integrate_show(s.integral, s.kept_a, s.kept_b, ctx, s.sel.index1, 1, 0);
-    return code != 0 ? error_end(code) : 0;
+    return code != 0 ? error_end(s.ctx, code) : 0;
 }
 
 int shade(GraphContext& ctx, int index, int second, const BcdNumber& lo, const BcdNumber& hi,
@@ -577,7 +580,7 @@ int bound_exe(Solve& s) {
     if (code != 0) {
         graph_work_reset();
         err_raise(code);
-        return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+        return redraws_after_error(ctx) ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
     }
     s.with_area = true;
     s.integral_done = true;
@@ -617,7 +620,7 @@ int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
             err_raise(code);
             return 0;
         }
-        if (code != 0) return error_end(code);
+        if (code != 0) return error_end(s.ctx, code);
     }
     // A typed bound stands for a point of the graph it is read on; the searches go on from it.
     if (s.kind == GSOLVE_KIND_ISECT) s.kind = GSOLVE_KIND_ROOT1;
@@ -626,7 +629,7 @@ int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
     s.pos_root2 = x;
     s.pos_isect = x;
     const int placed = place(s, nullptr);
-    if (placed != 0) return error_end(placed);
+    if (placed != 0) return error_end(s.ctx, placed);
     s.memo = 0;
     return 0;
 }
@@ -687,7 +690,7 @@ int loop(Solve& s) {
                 if (mixed_pair(s) && !s.integral_done && s.kind != GSOLVE_KIND_ISECT) {
                     s.kind = s.kind == GSOLVE_KIND_ROOT1 ? GSOLVE_KIND_ROOT2 : GSOLVE_KIND_ROOT1;
                     const int code = place(s, nullptr);
-                    if (code != 0) r = error_end(code);
+                    if (code != 0) r = error_end(s.ctx, code);
                 }
                 break;
             case KEY_CTRL_AC:
@@ -702,7 +705,7 @@ int loop(Solve& s) {
             case CMD_IGNORED:
                 break;
             case CMD_EXAM_REFUSED:
-                return error_end(ERR_EXAM_REFUSED);
+                return error_end(s.ctx, ERR_EXAM_REFUSED);
             default:
                 r = graph_cursor_common_key(ctx, key);
                 // The settings screens and the background's picture files draw over the graph:
@@ -923,12 +926,12 @@ int shade_bounds(GraphContext& ctx, int index, int second, int style) {
     GraphView& v = ctx.view;
     if (gnum_gt(v.ext_xmin, v.ext_xmax)) std::swap(v.ext_xmin, v.ext_xmax);
     graph_redraw(ctx);
-    if (graph_func_table_refresh(*ctx.funcs) != 0) return error_end(CALC_ERR_MEMORY);
+    if (graph_func_table_refresh(*ctx.funcs) != 0) return error_end(ctx, CALC_ERR_MEMORY);
     const int code = shade(ctx, index, second, v.ext_xmin, v.ext_xmax, static_cast<uint8_t>(style));
     if (code != 0) {
         graph_work_reset();
         err_raise(code);
-        return in_picture_plot() ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+        return redraws_after_error(ctx) ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
     }
     graph_display_flush();
     return 0;
@@ -994,6 +997,6 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     }
     if (r == 0) r = loop(s);
     graph_cursor_hide();
-    graph_status_app_text();
+    graph_status_app_text(graph_profile(ctx));
     return r;
 }

@@ -11,7 +11,6 @@
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_view.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_cursor_rules.h"
 #include "engines/graph/screen/graph_readout.h"
@@ -22,7 +21,6 @@
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
@@ -460,9 +458,11 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     KeyCode key = first_key;
     int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
     bool have_key = first_key != 0;
-    const bool table_app = graph_app_is(FOLDER_TABLE) != 0;
+    const GraphProfile& profile = graph_profile(ctx);
+    // A character typed on the table edits its x cell.
+    const bool table_app = profile.table_types_x;
     // Shown by a program (or a line of the run-matrix screen): EXE and AC go back to it.
-    const bool program = graph_app_is(FOLDER_PROG) != 0 || graph_app_is(FOLDER_RUNMAT) != 0;
+    const bool program = profile.program_screen;
     // While the value line shows a reformatted value the screen is not drawn again, so that the
     // next format key goes on from it.
     bool reformatted = false;
@@ -507,7 +507,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) break;
                 // The Recursion application's table with its sum columns draws nothing on EXE.
                 if (ctx.table_matrix == RECUR_TABLE_MATRIX_CODE &&
-                    (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 && graph_app_is(FOLDER_RECUR) != 0)
+                    (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0 && profile.recursion_graphs)
                     break;
                 gtable_draw(ctx, 2);
                 return GTABLE_PLOT;
@@ -578,7 +578,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 break;
             case kKeySetup: {
                 int changed = 0;
-                setup_app_screen(table_app ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
+                setup_app_screen(profile.setup_folder, &changed);
                 if (changed != 0) return GTABLE_REBUILD;
                 break;
             }
@@ -864,7 +864,7 @@ int gtable_graph_loop(GraphContext& ctx) {
         BcdNumber y{};
         gtable_values_read(x, y, row, ctx, index);
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         const bool readouts = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
         if (readouts) graph_coord_readout_xy(x, y);
         int32_t column = 0;
@@ -915,8 +915,7 @@ int gtable_graph_loop(GraphContext& ctx) {
                 break;
             case kKeySetup: {
                 int changed = 0;
-                setup_app_screen(graph_app_is(FOLDER_TABLE) != 0 ? FOLDER_TABLE : FOLDER_GRAPH,
-                                 &changed);
+                setup_app_screen(graph_profile(ctx).setup_folder, &changed);
                 if (changed != 0) return GTABLE_REBUILD;
                 break;
             }

@@ -78,6 +78,7 @@ int recur_web_entries_build(GraphFuncTable& table, int required);
 // -11 G<->T, -14 when the V-Window or SETUP changed, or a key the loop hands on (a character, a
 // control code below 30000 or a command from 30200 on).
 int recur_web_trace(GraphContext& ctx);
-// 1 when the planes hold a recursion graph: always in the Recursion application; in the
-// calculation screen and in programs when the graph mode is 8..10, 13, 14 or 25..62; else 0.
-int recur_graph_mode_active();
+// 1 when the planes hold a recursion graph: always where the profile's recursion graphs are the
+// application's (Recursion); on a program's graph screen (the calculation screen, programs) when
+// the graph mode is 8..10, 13, 14 or 25..62; else 0.
+int recur_graph_mode_active(const GraphProfile& profile);

@@ -3,10 +3,8 @@
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_plane.h"
 #include "engines/graph/engine/graph_table.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/table/recur_graph.h"
 #include "number/number_forms.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
@@ -174,9 +172,9 @@ void recur_phase_columns(int code, int& first, uint32_t flags, int& second) {
     ++second;
 }
 
-int recur_graph_mode_active() {
-    if (graph_app_is(FOLDER_RECUR) != 0) return 1;
-    if (graph_app_is(FOLDER_RUNMAT) == 0 && graph_app_is(FOLDER_PROG) == 0) return 0;
+int recur_graph_mode_active(const GraphProfile& profile) {
+    if (profile.recursion_graphs) return 1;
+    if (!profile.program_screen) return 0;
     const uint8_t mode = graph_grpmode_read();
     return (mode >= GRPMODE_RECUR_SUM_FIRST && mode <= GRPMODE_WEB) ||
                    mode == GRPMODE_RECUR_TERMS_FIRST || mode == GRPMODE_RECUR_TERMS_LAST ||

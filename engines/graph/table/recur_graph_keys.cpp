@@ -8,7 +8,6 @@
 #include "engines/graph/engine/graph_eval.h"
 #include "engines/graph/engine/graph_plane.h"
 #include "engines/graph/engine/graph_planes.h"
-#include "engines/graph/graph_app.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -16,7 +15,6 @@
 #include "engines/graph/screen/graph_trace.h"
 #include "engines/graph/table/recur_graph.h"
 #include "eval/eval_hooks.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph/recur_values.h"
@@ -35,10 +33,6 @@ constexpr uint8_t CURSOR_COLOUR = 5;
 constexpr int START_VALUE_BEFORE = 11;
 // The coordinate readout setting of the context's settings byte.
 constexpr uint8_t SETTINGS_READOUT = 0x03;
-
-bool in_calc_or_program() {
-    return graph_app_is(FOLDER_RUNMAT) != 0 || graph_app_is(FOLDER_PROG) != 0;
-}
 
 // The SHIFT menu whose first label is "Store In Variable Mem" ends the walk.
 constexpr int16_t LABEL_STORE_IN_VARIABLE = 635;
@@ -127,7 +121,7 @@ void show(GraphContext& ctx, WebWalk& w) {
 int recur_web_trace(GraphContext& ctx) {
     fkey_back_to_level_root();
     graph_redraw(ctx);
-    if (!in_calc_or_program()) (void)graph_status_command_text(0, CMD_WEB_TRACE);
+    if (!graph_profile(ctx).program_screen) (void)graph_status_command_text(ctx, 0, CMD_WEB_TRACE);
     const int formulas = formula_count(ctx);
     if (formulas == 0) return GRAPH_NOTHING;
     WebWalk w{};
@@ -139,7 +133,7 @@ int recur_web_trace(GraphContext& ctx) {
     for (;;) {
         show(ctx, w);
         GraphReadoutBand band{};
-        graph_band_save(band);
+        graph_band_save(band, graph_profile(ctx));
         int32_t cursor_column = 0;
         int32_t cursor_row = 0;
         const bool inside = (graph_x_to_column(w.x, ctx.view, cursor_column, ctx.screen_flags) |

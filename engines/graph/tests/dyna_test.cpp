@@ -306,7 +306,8 @@ TEST_F(DynaFrames, PlayOrderSpeedsAndKeys) {
         }
         DynaCond cond = range("1", "3", "1");
         cond.speed = c.speed;
-        EXPECT_EQ(dyna_graph_draw(cond, c.mode, 3, store), c.result) << c.name;
+        EXPECT_EQ(dyna_graph_draw(graph_test_profile(), cond, c.mode, 3, store), c.result)
+            << c.name;
         EXPECT_EQ(variable_a(), c.a) << c.name;
         EXPECT_GE(host.clock_ms(), c.clock_from) << c.name;
         EXPECT_LE(host.clock_ms(), c.clock_to) << c.name;

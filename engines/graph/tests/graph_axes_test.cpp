@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "base/key_queue.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "engines/graph/tests/graph_test_support.h"
@@ -176,12 +175,6 @@ TEST_F(GraphAxes, ScaleNumbersNeverWriteZeroAndStayInsideTheArea) {
     EXPECT_GT(ink, 0);
 }
 
-// The running application as the key wait's hooks report it.
-const char* axes_running_app = "";
-int axes_current_is(const char* name) {
-    return std::strcmp(name, axes_running_app) == 0 ? 1 : 0;
-}
-
 // The names of the axes by what is drawn: Zurevoz Azod names a graph against
 // time "t" with "y" or "x" (in its second plane); STAT leaves the y axis unnamed under a drawn
 // one-variable statistical graph (types 3..8 among the first four) and under a distribution
@@ -193,16 +186,13 @@ TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
     ASSERT_EQ(build(), 0);
     const int32_t R = row_of("0");
     const int32_t C = column_of("0");
-    KeyWaitHooks hooks{};
-    hooks.current_is = axes_current_is;
-    key_queue_set_hooks(&hooks);
     struct Names {
         std::vector<uint8_t> horizontal, vertical;
         bool vertical_inked() const { return std::count(vertical.begin(), vertical.end(), 0) > 0; }
     };
     // Draws the axes alone and reads the regions of the two names.
     const auto names = [&](const char* app, uint8_t time_axis, int dist_word) {
-        axes_running_app = app;
+        ctx.profile = &test_app_profile(app);
         ctx.time_axis = time_axis;
         ctx.dist_graph = static_cast<uint8_t>(dist_word);
         std::memset(graph_planes, 0xFF, sizeof graph_planes);
@@ -274,8 +264,6 @@ TEST_F(GraphAxes, AxisNamesFollowThePlotModeAndTheStatisticalGraphs) {
     // The Graph application never looks at the statistical graphs.
     stat_graph(0, 1, 4);
     EXPECT_TRUE(names("@GRAPH", 0, 0).vertical_inked());
-    key_queue_set_hooks(nullptr);
-    axes_running_app = "";
 }
 
 // Crowded scale numbers of the y axis as the axes draw them: the outermost fitting one on each

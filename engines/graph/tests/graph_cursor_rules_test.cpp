@@ -21,20 +21,13 @@
 
 namespace {
 
-const char* running_app = "@GRAPH";
-int current_is(const char* name) {
-    return std::strcmp(name, running_app) == 0 ? 1 : 0;
-}
-
-void run_as(const char* app) {
-    running_app = app;
-    KeyWaitHooks hooks{};
-    hooks.current_is = current_is;
-    key_queue_set_hooks(&hooks);
-}
-
 class GraphCursorRules : public GraphDrawTest {
   protected:
+    // The application the rules are asked for: its profile in the context.
+    void run_as(const char* app) {
+        graph_test_app = app;
+        ctx.profile = &graph_test_profile();
+    }
     void SetUp() override {
         GraphDrawTest::SetUp();
         run_as("@GRAPH");
@@ -157,24 +150,24 @@ TEST_F(GraphCursorRules, PermissionsByApplicationKindAndCommand) {
 }
 
 TEST_F(GraphCursorRules, GuideLinesFollowTheSwitchTheApplicationAndTheGraphMode) {
-    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
-    EXPECT_EQ(graph_guides_allowed(0, 2), 0);  // graph beside the table
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 1);
+    EXPECT_EQ(graph_guides_allowed(0, 2, graph_test_profile()), 0);  // graph beside the table
     graph_guide_switch = 0;
-    EXPECT_EQ(graph_guides_allowed(0, 0), 0);
-    EXPECT_EQ(graph_guides_allowed(1, 0), 1);  // forced
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 0);
+    EXPECT_EQ(graph_guides_allowed(1, 0, graph_test_profile()), 1);  // forced
     EXPECT_EQ(graph_solve_guides_allowed(30240, 30240, ctx, 0), 0);
     EXPECT_EQ(graph_solve_guides_allowed(30240, 30240, ctx, 1), 1);
     EXPECT_EQ(graph_solve_guides_allowed(30263, 30240, ctx, 1), 0);
     EXPECT_EQ(graph_solve_guides_allowed(30240, 30247, ctx, 1), 0);
     graph_guide_switch = 1;
     run_as("@STAT");
-    EXPECT_EQ(graph_guides_allowed(0, 0), 0);
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 0);
     run_as("@PROG");
-    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 1);
     ASSERT_EQ(graph_grpmode_write(GRPMODE_WEB), 0);
-    EXPECT_EQ(graph_guides_allowed(0, 0), 0);  // over a recursion graph
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 0);  // over a recursion graph
     run_as("@GRAPH");
-    EXPECT_EQ(graph_guides_allowed(0, 0), 1);
+    EXPECT_EQ(graph_guides_allowed(0, 0, graph_test_profile()), 1);
     // The coordinate mark of trace: TRACE alone, full screen, coordinates on.
     ctx.settings |= GRAPH_SET_DERIVATIVE;
     EXPECT_EQ(graph_trace_coord_allowed(ctx, 30210), 1);

@@ -270,17 +270,17 @@ TEST_F(GraphItems, ColourRecordRoomNeedsTheRecordOrItsSizeAndTwentyBytes) {
         ASSERT_LT(mcs_free_room(), 40u);
     };
     // GCOLOR (20 entries) is missing at first: room enough.
-    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 1);
+    EXPECT_EQ(graph_colour_record_room(kGraphProfileNone, GFUNC_TYPE_Y), 1);
     // Main memory filled to below 40 bytes: the missing record no longer fits, a recorded
     // drawing command's record (30 entries) neither.
     fill_main_memory();
-    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 0);
-    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y | 0x04), 0);
+    EXPECT_EQ(graph_colour_record_room(kGraphProfileNone, GFUNC_TYPE_Y), 0);
+    EXPECT_EQ(graph_colour_record_room(kGraphProfileNone, GFUNC_TYPE_Y | 0x04), 0);
     // Once the record exists, it is always room enough.
     reset_calculator_state();
     ASSERT_EQ(graph_func_colour_write(3, 4), 0);
     fill_main_memory();
-    EXPECT_EQ(graph_colour_record_room(GFUNC_TYPE_Y), 1);
+    EXPECT_EQ(graph_colour_record_room(kGraphProfileNone, GFUNC_TYPE_Y), 1);
 }
 
 TEST_F(GraphItems, ModifyStepAndCommandResults) {

@@ -105,7 +105,7 @@ TEST_F(GraphModifyScreen, OwnMenusWhileItRuns) {
         EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), screen_shift);
         EXPECT_EQ(key_mask, screen_mask);
         EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
-        graph_screen_running_app = "";
+        graph_test_app = "";
         key_queue_set_hooks(nullptr);
         reset_calculator_state();
         GraphModifyScreen::SetUp();
@@ -198,10 +198,7 @@ TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
     } cases[] = {{"@GRAPH", 0}, {"@PICTPLT", GRPMODE_GRAPH_APP}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.app);
-        graph_screen_running_app = c.app;
-        KeyWaitHooks hooks{};
-        hooks.current_is = graph_screen_current_is;
-        key_queue_set_hooks(&hooks);
+        graph_test_app = c.app;
         set_variable('A', "2");
         store_selected(1, "AX", GFUNC_TYPE_Y);
         open(GRAPH_APP_DRAW);
@@ -211,7 +208,7 @@ TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
         screen_.join();
         EXPECT_EQ(result_, GRAPH_AC);
         EXPECT_EQ(graph_grpmode_read(), c.grpmode);
-        graph_screen_running_app = "";
+        graph_test_app = "";
         key_queue_set_hooks(nullptr);
         reset_calculator_state();
         GraphModifyScreen::SetUp();

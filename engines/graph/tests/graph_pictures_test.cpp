@@ -29,6 +29,7 @@
 #include "storage/mcs_items.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/key_wait.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/picture_files.h"
@@ -100,10 +101,6 @@ uint16_t saved_pixel_type(const Bytes& b) {
     return static_cast<uint16_t>(b.at(184 + 14) << 8 | b.at(184 + 15));
 }
 
-int running_picture_plot(const char* name) {
-    return std::strcmp(name, "@PICTPLT") == 0 ? 1 : 0;
-}
-
 // Zurevoz Azod tells whether its screen is in full colour; elsewhere the option
 // is not looked at (a background picture with a fade level decides).
 TEST_F(GraphPictures, FullColourWhenThePicturePlotSaysSo) {
@@ -120,13 +117,14 @@ TEST_F(GraphPictures, FullColourWhenThePicturePlotSaysSo) {
     wide("\\\\fls0\\Shot.jq3", path);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture_plot << " " << c.options);
-        KeyWaitHooks hooks{};
-        hooks.current_is = running_picture_plot;
-        if (c.picture_plot) key_queue_set_hooks(&hooks);
+        // Zurevoz Azod's screens save with the options of their context.
+        GraphContext screen{};
+        screen.profile = &test_app_profile(c.picture_plot ? "@PICTPLT" : "@GRAPH");
+        const int given = graph_picture_options(screen);
         int kept = 0;
-        ASSERT_EQ(
-            graph_picture_save(path, graph_planes, &kept, c.options | GRAPH_PICTURE_OVERWRITE), 0);
-        key_queue_set_hooks(nullptr);
+        ASSERT_EQ(graph_picture_save(path, graph_planes, &kept,
+                                     c.options | given | GRAPH_PICTURE_OVERWRITE),
+                  0);
         EXPECT_EQ(saved_pixel_type(file("Shot.jq3")), c.type);
     }
 }

@@ -31,12 +31,6 @@ inline BcdNumber graph_variable(uint8_t code) {
     return out;
 }
 
-// The running application as the key wait's hooks report it (none unless a test asks).
-inline const char* graph_screen_running_app = "";
-inline int graph_screen_current_is(const char* name) {
-    return std::strcmp(name, graph_screen_running_app) == 0 ? 1 : 0;
-}
-
 class GraphScreen : public GraphDrawTest {
   protected:
     void SetUp() override {
@@ -62,20 +56,15 @@ class GraphScreen : public GraphDrawTest {
         GraphDrawTest::TearDown();
     }
 
-    // The screen runs inside the Graph application.
-    static void run_in_graph() {
-        graph_screen_running_app = "@GRAPH";
-        KeyWaitHooks hooks{};
-        hooks.current_is = graph_screen_current_is;
-        key_queue_set_hooks(&hooks);
-    }
+    // The screen runs for the Graph application (its profile).
+    static void run_in_graph() { graph_test_app = "@GRAPH"; }
     // Starts the screen in a mode and waits until it waits for a key.
     void open(int mode) {
         const uint64_t seen = host_.idle_count();
         done_ = false;
         screen_ = std::thread([this, mode] {
             int error = 0;
-            result_ = graph_app_main(mode, &error);
+            result_ = graph_app_main(graph_test_profile(), mode, &error);
             done_ = true;
         });
         ASSERT_TRUE(host_.wait_idle_after(seen, 30000));

@@ -85,7 +85,7 @@ TEST_F(GraphScreen, NothingSelectedShowsTheErrorAndGoesBack) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_ERROR_SHOWN);
     // Resume with nothing drawn has nothing to show.
     int error = 0;
-    EXPECT_EQ(graph_app_main(GRAPH_APP_RESUME, &error), GRAPH_NOTHING);
+    EXPECT_EQ(graph_app_main(graph_test_profile(), GRAPH_APP_RESUME, &error), GRAPH_NOTHING);
 }
 
 TEST_F(GraphScreen, TraceReadsOutThePointAndWalksTheCurve) {
@@ -597,10 +597,7 @@ TEST_F(GraphScreen, DeletingATableRowDropsOnlyItsStoredPoint) {
 // The Table application with its dual screen on: the table beside an empty graph area, EXE draws
 // the table's points on the left.
 TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
-    graph_screen_running_app = "@TABLE";
-    KeyWaitHooks hooks{};
-    hooks.current_is = graph_screen_current_is;
-    key_queue_set_hooks(&hooks);
+    graph_test_app = "@TABLE";
     system_state.table_dual_screen = 0;
     store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
     ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
@@ -624,7 +621,7 @@ TEST_F(GraphScreen, TableBesideTheGraphInTheTableApplication) {
                            "Y=\x87"
                            "1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
-    graph_screen_running_app = "";
+    graph_test_app = "";
 }
 
 TEST_F(GraphScreen, DualScreenDrawsEachHalfWithItsOwnGraphsAndSwapsThem) {
@@ -1394,13 +1391,8 @@ TEST(GraphTraceMasks, CommandsChooseTheirGraphs) {
 // and the trace that follows it there.
 class GraphChoice : public GraphScreen {
   protected:
-    // The running application as the key wait's hooks report it.
-    static void run_in(const char* app) {
-        graph_screen_running_app = app;
-        KeyWaitHooks hooks{};
-        hooks.current_is = graph_screen_current_is;
-        key_queue_set_hooks(&hooks);
-    }
+    // The application the graphs are drawn for: its profile goes into the context draw() builds.
+    static void run_in(const char* app) { graph_test_app = app; }
     void start_choice(int32_t command, int32_t title) {
         const uint64_t seen = host_.idle_count();
         done_ = false;
@@ -1610,10 +1602,7 @@ namespace {
 // cursor's column: nothing in the X column, the formula in a function column, "dY/dX" over the
 // derivative column.
 TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
-    graph_screen_running_app = "@TABLE";
-    KeyWaitHooks hooks{};
-    hooks.current_is = graph_screen_current_is;
-    key_queue_set_hooks(&hooks);
+    graph_test_app = "@TABLE";
     system_state.table_dual_screen = 1;   // the table alone
     system_state.derivative_display = 0;  // derivative columns on
     store_selected(1, "x^2", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
@@ -1657,10 +1646,7 @@ TEST_F(GraphScreen, FullScreenTableHeadersFramesAndTitles) {
 // The AC path of the graph screens (31062) on the full-screen table: ignored while no graph is
 // recorded, and back to the kept graph once one was drawn.
 TEST_F(GraphScreen, AcPathOnTheFullScreenTableGoesBackToTheRecordedGraph) {
-    graph_screen_running_app = "@TABLE";
-    KeyWaitHooks hooks{};
-    hooks.current_is = graph_screen_current_is;
-    key_queue_set_hooks(&hooks);
+    graph_test_app = "@TABLE";
     system_state.table_dual_screen = 1;  // the table alone
     store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
     ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
@@ -1684,16 +1670,13 @@ TEST_F(GraphScreen, AcPathOnTheFullScreenTableGoesBackToTheRecordedGraph) {
     EXPECT_EQ(disp_get_pixel(row_of("1"), 222), disp_palette_color(COLOR_BLUE));
     EXPECT_EQ(graph_grpmode_read(), GRPMODE_TABLE_PLOT);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
-    graph_screen_running_app = "";
+    graph_test_app = "";
 }
 
 // The sketch menu opened while the table's cursor walks the plotted points ends that cursor;
 // the graph screen goes on with the menu.
 TEST_F(GraphScreen, SketchMenuEndsTheTableCursorOnTheGraph) {
-    graph_screen_running_app = "@TABLE";
-    KeyWaitHooks hooks{};
-    hooks.current_is = graph_screen_current_is;
-    key_queue_set_hooks(&hooks);
+    graph_test_app = "@TABLE";
     system_state.table_dual_screen = 1;  // the table alone
     store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
     ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
@@ -1709,7 +1692,7 @@ TEST_F(GraphScreen, SketchMenuEndsTheTableCursorOnTheGraph) {
     EXPECT_FALSE(graph_menu_id_test());
     EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
-    graph_screen_running_app = "";
+    graph_test_app = "";
 }
 
 // The brackets alone, by the rows they enclose: closed ends where the first or last row shows.

@@ -25,6 +25,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
+#include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/graph_items.h"
 
@@ -88,9 +89,18 @@ inline void save_planes_for_review() {
 
 // A graph screen's context over the planes: settings, the view of "VWIN", the table of the
 // selected functions, the cleared planes.
+//
+// The application the engine works for (testsupport/app_profiles.h): none unless a test names
+// one; build() and the graph screen fixture's entry pass its profile.
+inline const char* graph_test_app = "";
+inline const GraphProfile& graph_test_profile() {
+    return test_app_profile(graph_test_app);
+}
+
 class GraphDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        graph_test_app = "";
         reset_calculator_state();
         system_state.angle_unit = 1;
         // No grid, axes or names in the planes: the drawing tests look at the graphs alone.
@@ -106,6 +116,7 @@ class GraphDrawTest : public ::testing::Test {
         ctx = GraphContext{};
         ctx.plane = graph_planes;
         ctx.funcs = &table;
+        ctx.profile = &graph_test_profile();
         graph_settings_load(ctx);
         const int view = graph_view_setup(ctx, 1);
         if (view != 0) return view;

@@ -6,8 +6,8 @@
 
 #include "base/busy.h"
 #include "base/display.h"
-#include "base/running_app.h"
 #include "base/system_state.h"
+#include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_cell.h"
 #include "engines/linedoc/mated/mated_csv_transfer.h"
@@ -120,13 +120,9 @@ void draw_own_labels() {
     fkey_set_user_label(-kLabelSaveAs, picture);
 }
 
-bool running_under(const char* folder) {
-    return std::strncmp(running_app_folder, folder, RUNNING_APP_FOLDER_BYTES) == 0;
-}
-
 void register_menus(int allow_switch) {
     std::copy(std::begin(kMenus), std::end(kMenus), menus);
-    if (running_under(FOLDER_SIMCALC)) {
+    if (linedoc_host().matrix_without_row_operations) {
         menus[MATED_MENU_MATRIX_CELLS].items[0] = {};
         menus[MATED_MENU_VECTOR_CELLS].items[0] = {};
     }
