@@ -413,8 +413,9 @@ int sgraph_regression_value_at(BcdNumber& y, const BcdNumber& x, int slot,
 int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphListExt* ext,
                             GraphContext& ctx) {
     fkey_back_to_level_root();
-    const bool pictplot = graph_app_is(FOLDER_PICTPLT) != 0;
-    if (pictplot) fkey_replace_base_menu(0);
+    // An application with its own screen keeps its own bar: its base menu (0) stays.
+    const bool own_screen = graph_profile(ctx).own_screen;
+    if (own_screen) fkey_replace_base_menu(0);
     int count = 0;
     int first = -1;
     for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) {
@@ -426,7 +427,7 @@ int32_t sgraph_ycal_command(const StatGraphListRecord* graph, const StatGraphLis
     count += functions;
     if (count == 0) return RESULT_AGAIN;
     // The bar shows the screen's copy of the SHIFT menu while Y-CAL runs.
-    if (!pictplot) fkey_replace_base_menu(SHIFT_MENU_COPY);
+    if (!own_screen) fkey_replace_base_menu(SHIFT_MENU_COPY);
     // With more than one curve the status bar says how to choose.
     if (count > 1) {
         status_set_text_style(MSG_SELECT_GRAPH, STATUS_ALIGN_AFTER, 15, 0);
