@@ -1,0 +1,128 @@
+// The state record's defaults and its five stored items: the first start, the byte images, a
+// foreign version emptying only the application folder, a missing generator item, and damaged
+// settings refused for defaults.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "apps/probsim/probsim_random.h"
+#include "apps/probsim/probsim_state.h"
+#include "storage/app_folders.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+#include "testsupport/calc_state.h"
+
+namespace {
+
+ProbSimState record;
+
+class ProbStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_calculator_state();
+        probsim_generator = ProbGeneratorState{};
+        std::memset(&record, 0xAB, sizeof record);
+    }
+};
+
+uint32_t item_size(const char* name) {
+    uint32_t size = 0;
+    return mcs_find_in_folder(FOLDER_PROBSIM, name, size) == MCS_OK ? size : 0;
+}
+
+TEST_F(ProbStateTest, FirstStartWritesDefaults) {
+    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(record.seed, 1u);
+    EXPECT_EQ(record.settings[PROB_DICE].size, 6);
+    EXPECT_EQ(record.settings[PROB_RANDOM].range_end, 40);
+    EXPECT_EQ(record.weights[PROB_MARBLE].w[4], 10);
+    EXPECT_EQ(record.marbles_left[4], 10);
+    EXPECT_EQ(record.list_of_column[3][7], 8);
+    EXPECT_EQ(record.card_present[2][3][12], 1);
+    EXPECT_EQ(item_size(PROB_ITEM_SEED), 4u);
+    EXPECT_EQ(item_size(PROB_ITEM_SET), 84u);
+    EXPECT_EQ(item_size(PROB_ITEM_ADV), 280u);
+    EXPECT_EQ(item_size(PROB_ITEM_VER), 8u);
+    EXPECT_EQ(item_size(PROB_ITEM_RAND), 12u);
+    EXPECT_EQ(probsim_generator.last_seed, 1u);
+
+    // Big-endian images: Attempts of the coin record, the first dice weight, the version.
+    uint8_t set[84] = {}, adv[280] = {};
+    char version[8] = {};
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_SET, size), MCS_OK);
+    ASSERT_EQ(mcs_read_current(1, 84, set), MCS_OK);
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_ADV, size), MCS_OK);
+    ASSERT_EQ(mcs_read_current(1, 280, adv), MCS_OK);
+    ASSERT_EQ(mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_VER, size), MCS_OK);
+    ASSERT_EQ(mcs_read_current(1, 8, version), MCS_OK);
+    const uint8_t coin[12] = {0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 0, 1};
+    EXPECT_EQ(std::memcmp(set + 12, coin, 12), 0);
+    EXPECT_EQ(set[0], 0);
+    EXPECT_EQ(adv[80], 0);
+    EXPECT_EQ(adv[81], 1);
+    EXPECT_STREQ(version, "01.0000");
+}
+
+TEST_F(ProbStateTest, SavedSettingsAndGeneratorComeBack) {
+    probsim_settings_load(record);
+    record.seed = 77;
+    record.settings[PROB_COIN].attempts = 500;
+    record.weights[PROB_COIN].w[1] = 3;
+    probsim_settings_save(record);
+    probsim_reseed(77);
+    probsim_rand_save();
+    const BcdNumber state = probsim_generator.state;
+    probsim_generator = ProbGeneratorState{};
+    EXPECT_TRUE(probsim_settings_load(record));
+    EXPECT_EQ(record.seed, 77u);
+    EXPECT_EQ(record.settings[PROB_COIN].attempts, 500u);
+    EXPECT_EQ(record.weights[PROB_COIN].w[1], 3);
+    EXPECT_EQ(std::memcmp(probsim_generator.state.bytes, state.bytes, 12), 0);
+    EXPECT_EQ(probsim_generator.last_seed, 77u);
+}
+
+TEST_F(ProbStateTest, ForeignVersionEmptiesOnlyThisFolder) {
+    int index = 0;
+    ASSERT_EQ(mcs_folder_create("OTHER", &index), 0);
+    ASSERT_EQ(mcs_create_in_folder("OTHER", "KEEP", 4, "abc"), MCS_OK);
+    probsim_settings_load(record);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_PROBSIM, "Stray", 4, "xyz"), MCS_OK);
+    record.seed = 55;
+    probsim_settings_save(record);
+    ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(8, FOLDER_PROBSIM, PROB_ITEM_VER, "02.0000", 0)));
+    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(record.seed, 1u);
+    EXPECT_EQ(item_size("Stray"), 0u);
+    EXPECT_EQ(item_size(PROB_ITEM_RAND), 12u);
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_in_folder("OTHER", "KEEP", size), MCS_OK);
+}
+
+TEST_F(ProbStateTest, MissingGeneratorItemDiscardsTheSettings) {
+    probsim_settings_load(record);
+    record.seed = 55;
+    probsim_settings_save(record);
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_PROBSIM, PROB_ITEM_RAND), MCS_OK);
+    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(record.seed, 1u);
+    EXPECT_EQ(item_size(PROB_ITEM_RAND), 12u);
+}
+
+// Settings out of range would let a draw index past the weights or loop for ever.
+TEST_F(ProbStateTest, DamagedSettingsGiveDefaults) {
+    struct Case {
+        int offset;
+        uint8_t byte;
+    } cases[] = {{12 * PROB_DICE + 5, 7},    {12 * PROB_SPINNER + 4, 9}, {12 * PROB_CARD + 4, 0},
+                 {12 * PROB_RANDOM + 4, 60}, {12 * PROB_COIN + 3, 0},    {12 * PROB_MARBLE + 9, 3}};
+    for (const Case& c : cases) {
+        probsim_settings_load(record);
+        ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(1, FOLDER_PROBSIM, PROB_ITEM_SET, &c.byte,
+                                                     static_cast<uint32_t>(c.offset))));
+        EXPECT_FALSE(probsim_settings_load(record)) << c.offset;
+        EXPECT_TRUE(probsim_settings_load(record)) << c.offset;  // defaults were written back
+    }
+}
+
+}  // namespace
