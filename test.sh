@@ -58,7 +58,9 @@ if command -v clang++ >/dev/null 2>&1; then
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
-             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy)
+             shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
+             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
+             python/port/fuzz/python_editor)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"
