@@ -56,7 +56,7 @@ if command -v clang++ >/dev/null 2>&1; then
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
-             appmgr/fuzz/pictplot_file
+             appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
