@@ -25,6 +25,23 @@ printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d
 ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
     --resource-spec-file "$PWD/$build/cores.json"
 
+# The random-key soak of the whole calculator on the sanitizer build: ten fixed seeds of 8,000
+# keys each (faults that only a long walk through the applications meets, such as an editor's
+# pointers outliving its frame), in two processes beside the fuzz targets, a few minutes of
+# processor time in all. A finding stops the script with the soak's report and the keys of its
+# last batches (its log beside the report).
+soak=$build/soak
+mkdir -p "$soak"
+soak_groups=(101,102,103,104,105 106,107,108,109,110)
+for group in "${!soak_groups[@]}"; do
+    (
+        status=0
+        "$build/testsupport/key_soak" --seeds="${soak_groups[$group]}" --keys=8000 \
+            --log="$soak/keys_$group.log" >"$soak/soak_$group.log" 2>&1 || status=$?
+        echo "$status" >"$soak/soak_$group.status"
+    ) &
+done
+
 # The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
 # (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
 # NAME, where there is one) and keeps what it finds in the build tree. A finding stops the script
@@ -39,10 +56,11 @@ if command -v clang++ >/dev/null 2>&1; then
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
-             appmgr/fuzz/pictplot_file
+             appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
+             shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
-             apps/geometry/model/fuzz/geometry_stream)
+             python/port/fuzz/python_editor eval/fuzz/eval apps/geometry/model/fuzz/geometry_stream)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"
@@ -73,3 +91,13 @@ if command -v clang++ >/dev/null 2>&1; then
         echo "Fuzzed the $name reader: $(tail -n 1 "$log")"
     done
 fi
+wait
+for group in "${!soak_groups[@]}"; do
+    if [ "$(cat "$soak/soak_$group.status")" != 0 ]; then
+        tr '\r' '\n' <"$soak/soak_$group.log" | tail -n 80
+        echo "The keys of the last batches: $soak/keys_$group.log"
+        cat "$soak/keys_$group.log"
+        exit 1
+    fi
+    echo "Random-key soak of seeds ${soak_groups[$group]}: $(tail -n 1 "$soak/soak_$group.log")"
+done

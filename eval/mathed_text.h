@@ -155,6 +155,39 @@ extern MathEditState mathed_state;
 // Points the state at a record (text, colours and colour flag); nothing else changes.
 void mathed_state_use(MathEditRecord& record);
 
+// An editor's own undo buffers in the state for the life of the guard (null pointers: no undo
+// snapshot is taken). The buffers the state held before come back on every way out of the
+// editor's frame, a restart jump unwinding it included: an editor whose buffers live on its
+// stack never leaves the state pointing into a frame that has gone, where a later edit would
+// write its 256-byte snapshots over whatever stack lies there then. use() points the state at
+// the guard's buffers again after something else took it.
+class MathedUndoBuffers {
+  public:
+    MathedUndoBuffers(uint8_t* text, uint8_t* colours)
+        : text_(text),
+          colours_(colours),
+          saved_text_(mathed_state.undo_text),
+          saved_colours_(mathed_state.undo_colours) {
+        use();
+    }
+    ~MathedUndoBuffers() {
+        mathed_state.undo_text = saved_text_;
+        mathed_state.undo_colours = saved_colours_;
+    }
+    MathedUndoBuffers(const MathedUndoBuffers&) = delete;
+    MathedUndoBuffers& operator=(const MathedUndoBuffers&) = delete;
+    void use() const {
+        mathed_state.undo_text = text_;
+        mathed_state.undo_colours = colours_;
+    }
+
+  private:
+    uint8_t* text_;
+    uint8_t* colours_;
+    uint8_t* saved_text_;
+    uint8_t* saved_colours_;
+};
+
 // ---- Tokens ------------------------------------------------------------------------------------
 
 // Bytes of the token at p: 2 after a lead byte, else 1.

@@ -12,6 +12,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/file_read.h"
+
 namespace {
 
 constexpr std::string_view BLANKS = " \t\r\v\f";
@@ -156,29 +158,6 @@ void remove_section(ProfileLines& lines, std::string_view section) {
 
 // ---- Files -------------------------------------------------------------------------------------
 
-enum class ReadResult { OK, MISSING, FAILED };
-
-ReadResult read_file(const std::filesystem::path& file, std::string* text) {
-    text->clear();
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) return errno == ENOENT ? ReadResult::MISSING : ReadResult::FAILED;
-    char buffer[8192];
-    ReadResult result = ReadResult::OK;
-    for (;;) {
-        const size_t got = std::fread(buffer, 1, sizeof buffer, stream);
-        if (got == 0) break;
-        if (text->size() + got > PROFILE_MAX_FILE_BYTES) {
-            result = ReadResult::FAILED;
-            break;
-        }
-        text->append(buffer, got);
-    }
-    if (std::ferror(stream)) result = ReadResult::FAILED;
-    std::fclose(stream);
-    if (result != ReadResult::OK) text->clear();
-    return result;
-}
-
 bool write_all(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -229,7 +208,8 @@ bool replace_file(const std::filesystem::path& file, const std::string& text) {
 bool edit_file(const std::filesystem::path& file, std::span<const ProfileEntry> entries,
                std::string_view remove_section_name) {
     std::string text;
-    if (read_file(file, &text) == ReadResult::FAILED) return false;
+    const FileRead read = platform_read_file(file, &text, PROFILE_MAX_FILE_BYTES);
+    if (read != FileRead::OK && read != FileRead::MISSING) return false;
     ProfileLines lines = profile_parse(text);
     if (!remove_section_name.empty()) {
         if (has_forbidden_byte(remove_section_name)) return false;
@@ -317,7 +297,7 @@ int32_t profile_parse_int(std::string_view value) {
 
 ProfileLines profile_read(const std::filesystem::path& file) {
     std::string text;
-    if (read_file(file, &text) != ReadResult::OK) return {};
+    if (platform_read_file(file, &text, PROFILE_MAX_FILE_BYTES) != FileRead::OK) return {};
     return profile_parse(text);
 }
 
@@ -331,7 +311,8 @@ int32_t profile_find_int(const ProfileLines& lines, std::string_view section, st
 std::string profile_get_string(const std::filesystem::path& file, std::string_view section,
                                std::string_view key, std::string_view default_value) {
     std::string text;
-    if (read_file(file, &text) != ReadResult::OK) return std::string(default_value);
+    if (platform_read_file(file, &text, PROFILE_MAX_FILE_BYTES) != FileRead::OK)
+        return std::string(default_value);
     std::string value;
     if (!profile_find(profile_parse(text), section, key, &value)) {
         return std::string(default_value);

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/file_read.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ std::string number_text(int number) {
                                            : std::to_string(number);
 }
 
-// A file name that stays inside the log folder.
+// A file name that stays inside the log folder and holds no control character (a NUL byte
+// would end the name early, a line break would split the play list).
 bool inside_folder(const std::filesystem::path& name) {
     if (name.empty() || name.is_absolute() || name.has_root_name()) return false;
+    for (const char c : name.native()) {
+        if (static_cast<unsigned char>(c) < 0x20) return false;
+    }
     for (const std::filesystem::path& part : name) {
         if (part == "..") return false;
     }
@@ -33,11 +38,14 @@ bool inside_folder(const std::filesystem::path& name) {
 }  // namespace
 
 int shell_read_text_file(const std::filesystem::path& path, std::string* text) {
-    text->clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return 1;
+    switch (platform_read_file(path, text)) {
+        case FileRead::OK:
+            return 1;
+        case FileRead::NOT_A_FILE:
+            return -1;
+        default:
+            return 0;
+    }
 }
 
 MessageCheckTable::MessageCheckTable(int mode, const std::filesystem::path& base)
@@ -145,9 +153,11 @@ int shell_message_check_prepare(int signed_number, int occurrence,
     const MessageCheckTable table(shell_message_check_mode(signed_number), base);
     const int number = shell_message_check_number(signed_number);
     std::string content;
-    if (table.FindEntryFile(number, &play->log, &content,
-                            occurrence < 0 ? -occurrence : occurrence) == 0) {
-        play->log.clear();  // no entry, or its file is missing: "No Log File"
+    const int found = table.FindEntryFile(number, &play->log, &content,
+                                          occurrence < 0 ? -occurrence : occurrence);
+    if (found <= 0) {
+        play->not_a_file = found < 0;
+        if (found == 0) play->log.clear();  // no entry, or its file is missing: "No Log File"
         return 0;
     }
     if (table.WriteWorkList(play->log, &play->work_list) == 0) return 0;

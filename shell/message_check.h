@@ -25,6 +25,9 @@ constexpr char MSGCHECK_RESET_TEXT[] = "Reset";
 constexpr int MSGCHECK_RESET_NUMBER = -1;
 // The box shown when the table has no log for the number, or the log is missing.
 constexpr char SHELL_MESSAGE_CHECK_NO_LOG[] = "No Log File";
+// The box shown when the table names a folder (or anything else that is no file) as the log.
+constexpr char SHELL_MESSAGE_CHECK_NOT_A_FILE[] =
+    "The log that Table.txt names for this number is a folder, not a key-log file.";
 // The box shown instead of a run when the calculator's memory could not be kept over the
 // restart that a run begins with.
 constexpr char SHELL_MESSAGE_CHECK_NOT_KEPT[] =
@@ -33,8 +36,9 @@ constexpr char SHELL_MESSAGE_CHECK_NOT_KEPT[] =
 constexpr int MSGCHECK_MODE_FUNCTION = 0;
 constexpr int MSGCHECK_MODE_MESSAGE = 1;
 
-// Reads the whole file at path into text as its bytes. 1 when read, 0 when the file cannot be
-// opened (text is then empty).
+// Reads the whole file at path into text as its bytes. 1 when read, -1 when path names a folder
+// or anything else that is not a file, 0 when the file is missing or cannot be read (text is
+// then empty).
 int shell_read_text_file(const std::filesystem::path& path, std::string* text);
 
 // One check's table, built anew for each check. The texts are kept as the file's bytes.
@@ -65,9 +69,11 @@ struct MessageCheckTable {
     // for -1): a sign or leading zeros never match.
     int Count(int number) const;
     // The occurrence-th entry (from 1) of number: its path in the log folder into path and the
-    // file's bytes into content. 1 when the occurrence exists and its file was read; else 0. A
-    // file name that is absolute or climbs out of the log folder ("..") is refused (0): the
-    // table is outside input and never steers a read or a play list out of its folder.
+    // file's bytes into content. 1 when the occurrence exists and its file was read; -1 when
+    // its name is a folder or anything else that is not a file (path then names it); else 0. A
+    // file name that is absolute, climbs out of the log folder ("..") or holds a control
+    // character is refused (0): the table is outside input and never steers a read or a play
+    // list out of its folder.
     int FindEntryFile(int number, std::filesystem::path* path, std::string* content,
                       int occurrence) const;
     // Writes "work.lst" in the log folder: the path of the first "Reset" entry (empty when
@@ -92,12 +98,14 @@ struct MessageCheckPlay {
     std::filesystem::path work_list;
     std::filesystem::path key_table;
     std::filesystem::path log;
+    bool not_a_file = false;  // the entry names a folder (or other non-file) at log
 };
 
 // Prepares the run of the occurrence-th log of a number (occurrence negative: the log is not
 // to be opened): finds and reads the entry's file, writes "work.lst". Answers the count of the
 // number's entries with play filled in; 0 when the entry or its file is missing ("No Log File":
-// play.log is then empty) or when "work.lst" cannot be written (no message then: play.log is
+// play.log is then empty), when the entry names a folder or other non-file (play.not_a_file,
+// with play.log naming it), or when "work.lst" cannot be written (no message then: play.log is
 // set and play.work_list stays empty).
 int shell_message_check_prepare(int signed_number, int occurrence,
                                 const std::filesystem::path& base, MessageCheckPlay* play);

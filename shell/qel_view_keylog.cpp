@@ -293,7 +293,10 @@ int CqelView::OnMessageCheckSame(int signed_number, int occurrence) {
     const int count =
         shell_message_check_prepare(signed_number, occurrence, shell_user_folder(2), &play);
     if (count == 0) {
-        if (play.log.empty()) {
+        if (play.not_a_file) {
+            platform_message_box(SHELL_MESSAGE_CHECK_NOT_A_FILE, SHELL_PRODUCT_TITLE,
+                                 MessageBoxIcon::ERROR, frame());
+        } else if (play.log.empty()) {
             platform_message_box(SHELL_MESSAGE_CHECK_NO_LOG, SHELL_PRODUCT_TITLE,
                                  MessageBoxIcon::NONE, frame());
         }

@@ -15,6 +15,8 @@
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/program/items/prog_textfile.h"
+#include "apps/sheet/sheet_files.h"
+#include "apps/stat/stat_csv.h"
 #include "base/headless_host.h"
 #include "base/host.h"
 #include "base/key_queue.h"
@@ -23,16 +25,21 @@
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "engines/linedoc/notebook_picture.h"
+#include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/background_link.h"
 #include "storage/block_slots.h"
+#include "storage/files/csv_field.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
 #include "storage/fuzz/storage_fuzz.h"
+#include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_mirror_restore.h"
+#include "storage/sheet/sheet_items.h"
+#include "storage/sheet/sheet_store.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/key_names.h"
@@ -111,6 +118,13 @@ void clear_root() {
     for (const auto& entry : std::filesystem::directory_iterator(host_storage_root(), ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
+}
+
+CalcValue real_value(uint16_t n) {
+    CalcValue value{};
+    const BcdNumber number = number_stored_small_int(n);
+    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
+    return value;
 }
 
 void check_memory() {
@@ -260,5 +274,54 @@ void fuzz_mirror_restore(const uint8_t* data, size_t size) {
     (void)put(name, Bytes(data + 1, data + size));
     (void)memfile_mirror_restore(&app_memfile_ui());
     check_memory();
+    clear_root();
+}
+
+void fuzz_csv_lists(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    fresh_state();
+    fuzz_csv_settings(data[0]);
+    const FlsWidePath path = put("input.csv", Bytes(data + 1, data + size));
+    // Lists 1 and 3 hold data before the load.
+    const CalcValue seven = real_value(7);
+    constexpr int code = ITEM_LIST_CODE_CURRENT_FILE;
+    if (item_list_create_filled(seven, code, 1, 2) != 0 ||
+        item_list_create_filled(seven, code, 3, 5) != 0) {
+        __builtin_trap();
+    }
+    const int32_t command = (data[0] & 4) != 0 ? STAT_CMD_CSV_LOAD_FILE : STAT_CMD_CSV_LOAD_LIST;
+    const int32_t cursor_list = 1 + (data[0] >> 3) % 26;
+    if (stat_csv_load_file(path.c_str(), cursor_list, code, command) != 0) {
+        if (item_list_length(code, 1) != 2 || item_list_length(code, 3) != 5) __builtin_trap();
+    }
+    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        if (item_list_length(STAT_CSV_BACKUP_CODE, n) != 0) __builtin_trap();
+    }
+    check_memory();
+    csv_settings_reset();
+    clear_root();
+}
+
+void fuzz_csv_sheet(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    fresh_state();
+    sheet_store_reset();
+    fuzz_csv_settings(data[0]);
+    const FlsWidePath path = put("input.csv", Bytes(data + 1, data + size));
+    int code = 0;
+    if (sheet_start_select(&code) != 0 || code != 0 || sheet_parts_load() != 0) __builtin_trap();
+    // B2 holds 7 before the import when the byte asks for it.
+    const bool held = (data[0] & 4) != 0;
+    const BcdNumber seven = number_stored_small_int(7);
+    if (held && sheet_cell_store_value(2, sheet_current.name, 2, seven) != 0) __builtin_trap();
+    if (sheet_csv_import_file(path.c_str()) != 0 && held) {
+        BcdNumber kept{};
+        if (sheet_cell_value_get(sheet_current.name, 2, kept, 2) == 0 ||
+            std::memcmp(kept.bytes, seven.bytes, sizeof kept.bytes) != 0) {
+            __builtin_trap();
+        }
+    }
+    check_memory();
+    csv_settings_reset();
     clear_root();
 }

@@ -1,7 +1,8 @@
 // The calculator's readers of outside bytes above the storage layer, each driven by one input:
 // program text files, language and label files, the file browser's picture preview, pictures
 // read by the graph screens (shown, as the background, and their V-Window), picture lines of
-// notebooks, and the restore of main memory from its mirror folder. The libFuzzer targets
+// notebooks, the restore of main memory from its mirror folder, and CSV files loaded into the
+// STAT lists and into the sheet. The libFuzzer targets
 // beside this file call one each; the random-input test of the test build calls all of them
 // with the seed corpus and its mutations. Every input must be answered with a result code: a
 // crash, a sanitizer report, a hang or main memory failing its check is a finding.
@@ -42,3 +43,10 @@ void fuzz_pictplot_file(const uint8_t* data, size_t size);
 // file); the rest is its content. Main memory is restored from the mirror and must pass its
 // check; the mirror and the rescue folders are emptied afterwards.
 void fuzz_mirror_restore(const uint8_t* data, size_t size);
+// The first byte chooses the CSV settings and the command (LOAD LIST from a list it names, or
+// LOAD FILE); the rest is a CSV file loaded by the STAT list editor into lists of which two
+// already hold data. A failed load must leave those lists as they were, and no copy behind.
+void fuzz_csv_lists(const uint8_t* data, size_t size);
+// The first byte chooses the CSV settings and whether the sheet holds a value already; the rest
+// is a CSV file imported into the current sheet. A failed import must leave the sheet as it was.
+void fuzz_csv_sheet(const uint8_t* data, size_t size);

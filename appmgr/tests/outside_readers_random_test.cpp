@@ -45,5 +45,11 @@ TEST_F(OutsideReaders, PointPlotFiles) {
 TEST_F(OutsideReaders, MirrorRestore) {
     run("mirror", fuzz_mirror_restore, 20);
 }
+TEST_F(OutsideReaders, CsvIntoStatLists) {
+    run("csv_lists", fuzz_csv_lists, 40);
+}
+TEST_F(OutsideReaders, CsvIntoTheSheet) {
+    run("csv_sheet", fuzz_csv_sheet, 40);
+}
 
 }  // namespace

@@ -369,6 +369,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
+    const MathedUndoBuffers undo(undo_text, undo_colours);
     uint16_t pos = 0;
     if (is_char == 0 && key != KEY_CTRL_PASTE) {
         std::memcpy(record.text, s.equation.data(), MATHED_TEXT_MAX);
@@ -386,8 +387,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     for (;;) {
         if (!have_key) {
             LayoutBox box{};
-            mathed_state.undo_text = undo_text;
-            mathed_state.undo_colours = undo_colours;
+            undo.use();
             uint16_t measure = pos;
             (void)mathed_draw_buffer(record, 1, kEquationX, &measure, 0, 1, 0, 1, &box);
             scroll = equation_edit_scroll(box, mathed_state.cursor_y, scroll);
@@ -405,8 +405,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
         }
         have_key = false;
         mathed_state_use(record);
-        mathed_state.undo_text = undo_text;
-        mathed_state.undo_colours = undo_colours;
+        undo.use();
         mathed_state.cursor = pos;
         if (mathed_type_key(key, kind, key_xthetat_char())) {
             pos = mathed_state.cursor;

@@ -150,6 +150,7 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
+    const MathedUndoBuffers undo(undo_text, undo_colours);
     uint16_t pos = 0;
     if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
         if (recur_formula_has_text(n)) (void)recur_formula_copy(n, record.text);
@@ -167,15 +168,13 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     for (;;) {
         if (!have_key) {
             fit_edit_row(n, record, s);
-            mathed_state.undo_text = undo_text;
-            mathed_state.undo_colours = undo_colours;
+            undo.use();
             draw_edit_row(n, record, &pos, s);
             kind = key_wait(&key);
         }
         have_key = false;
         mathed_state_use(record);
-        mathed_state.undo_text = undo_text;
-        mathed_state.undo_colours = undo_colours;
+        undo.use();
         mathed_state.cursor = pos;
         if (kind == 1 && (key == 0x0D || key == 0x0E)) continue;
         if (mathed_type_key(key, kind, key_xthetat_char())) {

@@ -393,12 +393,16 @@ void remove_placeholders(const CsvMeasure& m) {
 }  // namespace
 
 int sheet_csv_import() {
-    static CsvMeasure measure;
-    static CsvTarget target;
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int answer = filesel_browse_plain(path, FILE_TYPE_CSV);
     if (answer == KEY_CTRL_EXIT || answer == KEY_CTRL_QUIT) return answer;
     if (answer != KEY_CTRL_EXE && answer != FILESEL_CMD_OPEN) return 1;
+    return sheet_csv_import_file(path);
+}
+
+int sheet_csv_import_file(const FlsChar* path) {
+    static CsvMeasure measure;
+    static CsvTarget target;
     measure = CsvMeasure{};
     const int32_t measured = csv_measure(path, &measure);
     if (measured == CSV_NOT_NUMBERS) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "storage/files/fls_types.h"
+
 // Chooses the current sheet at the application's start: 0 when "@SNAME" could be read (the
 // named sheet, or a sheet "SHEET" made for a missing one, becomes current; *code 4 or 36 when
 // none could), 1 when it could not (*code 4, no sheet current).
@@ -36,6 +38,9 @@ int sheet_list_page(char (*destination)[9], int n);
 // A sheet that holds anything is first copied to "@APLWORK" under its own name and cleared; a
 // failed import puts that copy back.
 int sheet_csv_import();
+// The same import of the CSV file at path, without the browser (the answers as above but for
+// the browser's).
+int sheet_csv_import_file(const FlsChar* path);
 // CSV SAVE.AS: when some column holds a stored value, the file dialog for a CSV file (the sheet's
 // name proposed), the sheet's columns written into it and "Complete!". 0 written, 1 nothing to
 // write or refused, the browser's leaving key, or a CSV result (its box shown).

@@ -100,11 +100,15 @@ void finish(int code, uint32_t set, bool failed) {
 }  // namespace
 
 int stat_csv_load(int32_t cursor_list, int32_t code, int32_t command) {
-    static CsvMeasure measure;  // 12 KB: kept off the calculator stack
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int answer = filesel_browse_plain(path, FILE_TYPE_CSV);
     if (answer == KEY_CTRL_EXIT || answer == KEY_CTRL_QUIT) return answer;
     if (answer != KEY_CTRL_EXE && answer != FILESEL_CMD_OPEN) return KEY_CTRL_EXIT;
+    return stat_csv_load_file(path, cursor_list, code, command);
+}
+
+int stat_csv_load_file(const FlsChar* path, int32_t cursor_list, int32_t code, int32_t command) {
+    static CsvMeasure measure;  // 12 KB: kept off the calculator stack
     measure = CsvMeasure{};
     const int32_t measured = csv_measure(path, &measure);
     if (measured == CSV_NOT_NUMBERS) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "storage/files/fls_types.h"
+
 // Commands of the CSV menus.
 constexpr int32_t STAT_CMD_CSV_SAVE = 26;
 constexpr int32_t STAT_CMD_CSV_SET = 27;
@@ -24,6 +26,9 @@ constexpr int STAT_CSV_BACKUP_CODE = 9;
 // 999 rows or 26 columns, 62 for a field that is no number, 4 without room), or the CSV code
 // (storage/files/csv_transfer.h) of a failed measure or import, whose box was shown.
 int stat_csv_load(int32_t cursor_list, int32_t code, int32_t command);
+// The same load of the CSV file at path, without the browser (the answers as above but for the
+// browser's keys).
+int stat_csv_load_file(const FlsChar* path, int32_t cursor_list, int32_t code, int32_t command);
 
 // SAVE-AS: when one of List 1..26 of name code `code` has data, asks for the file name and
 // writes the lists; "Complete!" after a good write, the error box of a failure.

@@ -33,7 +33,6 @@ enum DistFamily : uint8_t {
 };
 enum DistCalc : uint8_t { CALC_PD, CALC_CD, CALC_INV };
 
-constexpr int kMaxLines = 8;
 // The temporary application lists ("APST" + n) as the records name them.
 constexpr int8_t kApst = static_cast<int8_t>(ITEM_LIST_CODE_APST);
 // The temporary list of zeros of Binomial C.D's zero choice: STAT2.
@@ -44,8 +43,8 @@ struct DistScreen {
     uint8_t slot;  // in dist_entry_table and stat_dist_store_table
     DistFamily family;
     DistCalc calc;
-    int32_t variable_lines[kMaxLines];
-    int32_t list_lines[kMaxLines];
+    StatFormLines variable_lines;
+    StatFormLines list_lines;
     int32_t result_kind;  // the one result (not D, E, G)
     int32_t label_column;
     int32_t graph;  // 0: none
@@ -503,18 +502,15 @@ int stat_dist_screen(int32_t menu_char, StatApRecord& settings, StatApXRecord& s
             settings.screen_id = static_cast<int16_t>(s.id);
             settings.graph_valid = static_cast<int16_t>(graph_flag);
         }
-        int32_t kinds[kMaxLines + 1] = {};
-        const int32_t* lines = settings.data_mode == 1 ? s.list_lines : s.variable_lines;
-        const int count = stat_line_count(lines);
-        std::memcpy(kinds, lines, sizeof(int32_t) * static_cast<size_t>(count));
+        StatFormLines lines = settings.data_mode == 1 ? s.list_lines : s.variable_lines;
         // Inverse Normal on list data: the Central tail saves two lists.
         if (s.id == 'E' && settings.data_mode == 1 && settings.tail == STAT_TAIL_CENTRAL) {
-            kinds[count - 2] = FORM_SAVE_RES_25;
+            lines.kinds[lines.count - 2] = FORM_SAVE_RES_25;
         }
-        settings.line_count = static_cast<int16_t>(count);
-        BcdNumber values[kMaxLines] = {};
-        stat_form_values(settings, settings_x, kinds, count, values);
-        const FormResult r = stat_input_form(settings, cur, top, settings_x, values, kinds);
+        settings.line_count = static_cast<int16_t>(lines.count);
+        BcdNumber values[STAT_FORM_MAX_LINES] = {};
+        stat_form_values(settings, settings_x, lines, values);
+        const FormResult r = stat_input_form(settings, cur, top, settings_x, values, lines.kinds);
         if (r == stat_form_quit) return STAT_SCREEN_QUIT;
         if (r == stat_form_exit) return STAT_SCREEN_EXIT;
         const bool draw = r == stat_form_draw && graph_screen && settings.data_mode == 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
@@ -96,6 +97,21 @@ enum FormResult : int {
 
 // The most lines a form has.
 constexpr int STAT_FORM_MAX_LINES = 16;
+
+// The line kinds of a form in display order, with their count. The count is kept, never found
+// by searching for an end mark, so that a table filled to the last line cannot be read past its
+// end; a table written with more than STAT_FORM_MAX_LINES kinds does not compile (the list is
+// taken at compile time only).
+struct StatFormLines {
+    int32_t kinds[STAT_FORM_MAX_LINES] = {};
+    int32_t count = 0;
+
+    constexpr StatFormLines() = default;
+    consteval StatFormLines(std::initializer_list<int32_t> list) {
+        for (const int32_t kind : list) kinds[count++] = kind;
+    }
+    constexpr bool empty() const { return count == 0; }
+};
 
 // Runs the form. The screen sets screen_id and line_count before the call, fills values[k] with
 // the number shown on line k + 1 (number lines only), and keeps cur_line and top_line (1-based,

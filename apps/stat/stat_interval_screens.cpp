@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr int kMaxLines = 12;
-
 struct IntervalForm {
     char id;
-    int32_t variable_lines[kMaxLines];
-    int32_t list_lines[kMaxLines];  // empty: no Data line
+    StatFormLines variable_lines;
+    StatFormLines list_lines;  // empty: no Data line
     uint32_t conflicts;
 };
 
@@ -204,19 +202,16 @@ uint16_t compute(int32_t id, const StatApRecord& ap, int32_t list_mode, Out& out
 int stat_interval_screen(int32_t menu_char, StatApRecord& settings, StatApXRecord& settings_x) {
     const IntervalForm* form = form_of(menu_char);
     if (form == nullptr) return STAT_SCREEN_EXIT;
-    const bool has_data_line = form->list_lines[0] != 0;
+    const bool has_data_line = !form->list_lines.empty();
     int32_t cur = 1;
     int32_t top = 1;
     for (;;) {
         const bool list = has_data_line && settings.data_mode == 1;
-        const int32_t* lines = list ? form->list_lines : form->variable_lines;
-        const int count = stat_line_count(lines);
-        int32_t kinds[kMaxLines + 1] = {};
-        std::memcpy(kinds, lines, sizeof(int32_t) * static_cast<size_t>(count));
-        settings.line_count = static_cast<int16_t>(count);
-        BcdNumber values[kMaxLines] = {};
-        stat_form_values(settings, settings_x, kinds, count, values);
-        const FormResult r = stat_input_form(settings, cur, top, settings_x, values, kinds);
+        const StatFormLines& lines = list ? form->list_lines : form->variable_lines;
+        settings.line_count = static_cast<int16_t>(lines.count);
+        BcdNumber values[STAT_FORM_MAX_LINES] = {};
+        stat_form_values(settings, settings_x, lines, values);
+        const FormResult r = stat_input_form(settings, cur, top, settings_x, values, lines.kinds);
         if (r == stat_form_quit) return STAT_SCREEN_QUIT;
         if (r == stat_form_exit) return STAT_SCREEN_EXIT;
         if (r != stat_form_execute) continue;

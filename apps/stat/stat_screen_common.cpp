@@ -6,17 +6,11 @@
 #include "engines/sgraph/stat_result_graph.h"
 #include "sysui/busy_indicator.h"
 
-int stat_line_count(const int32_t* kinds) {
-    int n = 0;
-    while (kinds[n] != 0) ++n;
-    return n;
-}
-
 void stat_form_values(const StatApRecord& settings, const StatApXRecord& settings_x,
-                      const int32_t* kinds, int count, BcdNumber* values) {
-    for (int k = 0; k < count; ++k) {
+                      const StatFormLines& lines, BcdNumber* values) {
+    for (int32_t k = 0; k < lines.count; ++k) {
         values[k] = BcdNumber{};
-        (void)stat_form_value_of(settings, kinds[k], settings_x, values[k]);
+        (void)stat_form_value_of(settings, lines.kinds[k], settings_x, values[k]);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
 #include "base/system_state.h"
 #include "engines/sgraph/stat_ap.h"
@@ -21,11 +22,10 @@ struct StatResultList {
     }
 };
 
-// The line kinds of a form, 0-terminated in the tables, counted.
-int stat_line_count(const int32_t* kinds);
-// values[k] := the number line k + 1 shows (number lines only).
+// values[k] := the number line k + 1 of the form shows (number lines only); values holds
+// STAT_FORM_MAX_LINES numbers.
 void stat_form_values(const StatApRecord& settings, const StatApXRecord& settings_x,
-                      const int32_t* kinds, int count, BcdNumber* values);
+                      const StatFormLines& lines, BcdNumber* values);
 // The first busy frame and the AC break check armed.
 void stat_calc_start();
 

@@ -23,12 +23,10 @@
 
 namespace {
 
-constexpr int kMaxLines = 14;
-
 struct TestForm {
     char id;
-    int32_t list_lines[kMaxLines];
-    int32_t variable_lines[kMaxLines];  // empty: the list form always
+    StatFormLines list_lines;
+    StatFormLines variable_lines;  // empty: the list form always
     uint32_t conflicts;
     int32_t label_column;
     bool rereads;  // the settings read again at each pass
@@ -82,7 +80,7 @@ constexpr TestForm kForms[] = {
     {'4', {29, 27, 28, 65, 63}, {}, STAT_CHECK_ANOVA, 0, true},
 };
 // ANOVA with two factors.
-constexpr int32_t kAnova2Lines[] = {29, 30, 31, 28, 65, 75, 62, 0};
+constexpr StatFormLines kAnova2Lines{29, 30, 31, 28, 65, 75, 62};
 
 const TestForm* form_of(int32_t id) {
     for (const TestForm& f : kForms) {
@@ -417,16 +415,15 @@ int test_screen(int32_t id, StatApRecord& ap, StatApXRecord& apx) {
             ap.screen_id = static_cast<int16_t>(id);
             ap.graph_valid = static_cast<int16_t>(graph_flag);
         }
-        const bool has_variable = form->variable_lines[0] != 0;
-        const int32_t* lines =
-            has_variable && ap.data_mode == 0 ? form->variable_lines : form->list_lines;
-        if (id == '4' && ap.how_many == 2) lines = kAnova2Lines;
-        const int count = stat_line_count(lines);
-        int32_t kinds[kMaxLines + 1] = {};
-        std::memcpy(kinds, lines, sizeof(int32_t) * static_cast<size_t>(count));
+        const bool has_variable = !form->variable_lines.empty();
+        const StatFormLines* lines =
+            has_variable && ap.data_mode == 0 ? &form->variable_lines : &form->list_lines;
+        if (id == '4' && ap.how_many == 2) lines = &kAnova2Lines;
+        const int32_t count = lines->count;
+        const int32_t* kinds = lines->kinds;
         ap.line_count = static_cast<int16_t>(count);
-        BcdNumber values[kMaxLines] = {};
-        stat_form_values(ap, apx, kinds, count, values);
+        BcdNumber values[STAT_FORM_MAX_LINES] = {};
+        stat_form_values(ap, apx, *lines, values);
         const FormResult r = stat_input_form(ap, cur, top, apx, values, kinds);
         if (r == stat_form_quit) return STAT_SCREEN_QUIT;
         if (r == stat_form_exit) return STAT_SCREEN_EXIT;

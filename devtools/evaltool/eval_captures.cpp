@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "devtools/evaltool/eval_tool.h"
 #include "devtools/evaltool/eval_util.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -298,10 +298,11 @@ void evaltool_examine_recorded_captures(EvaluationTool& t) {
     t.recorded_form = CaptureForm::NONE;
     t.recorded_captures_open = false;
     const std::filesystem::path path = evaltool_companion(t.log_path, ".zri");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    std::string bytes;
+    // A folder of that name is no capture file: the log is played as one without captures.
+    if (platform_read_file(path, &bytes) != FileRead::OK) return;
     t.recorded_captures_open = true;
-    t.recorded_captures.assign(std::istreambuf_iterator<char>(in), {});
+    t.recorded_captures.assign(bytes.begin(), bytes.end());
     if (evaltool_file_is_png(t.recorded_captures) == 0) {
         t.recorded_form = CaptureForm::RECORDS;
         return;

@@ -9,11 +9,11 @@
 #include <array>
 #include <csetjmp>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "base/png_write.h"
 #include "devtools/evaltool/eval_tool.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -75,10 +75,9 @@ int evaltool_count_capture_records(const uint8_t* bytes, size_t length) {
 
 int evaltool_convert_replay_captures(const std::filesystem::path& path) {
     if (path.empty()) return -1;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    in.close();
+    std::string bytes;
+    if (platform_read_file(path, &bytes) != FileRead::OK) return 0;
+    const std::vector<uint8_t> file(bytes.begin(), bytes.end());
     const int count = evaltool_count_capture_records(file.data(), file.size());
     if (count < 1 || count > CAPTURE_RECORDS_MAX) return -1;
     std::filesystem::path png = path;
@@ -162,9 +161,8 @@ int evaltool_decode_png(const uint8_t* bytes, size_t length, std::vector<uint8_t
 int evaltool_read_png(EvaluationTool& tool, const std::filesystem::path& path) {
     tool.image_pixels.clear();
     tool.image_width = tool.image_height = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    return evaltool_decode_png(bytes.data(), bytes.size(), &tool.image_pixels, &tool.image_width,
-                               &tool.image_height);
+    std::string bytes;
+    if (platform_read_file(path, &bytes) != FileRead::OK) return 0;
+    return evaltool_decode_png(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                               &tool.image_pixels, &tool.image_width, &tool.image_height);
 }

@@ -3,12 +3,14 @@
 // test build report any memory fault.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "devtools/fuzz/keylog_fuzz_entry.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -59,6 +61,12 @@ TEST(KeyLogReadersRandom, EveryInputEnds) {
         const std::vector<uint8_t> input = random_input(random);
         fuzz_keylog(input.data(), input.size());
     }
+    reset_calculator_state();
+}
+
+// The seed corpus the libFuzzer target starts from, and edits of each seed.
+TEST(KeyLogReadersRandom, SeedCorpusAndItsEdits) {
+    fuzz_corpus_run(std::filesystem::path(QEL_DEVTOOLS_FUZZ_CORPUS) / "keylog", fuzz_keylog, 20);
     reset_calculator_state();
 }
 

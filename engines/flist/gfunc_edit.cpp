@@ -208,6 +208,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
+    const MathedUndoBuffers undo(undo_text, undo_colours);
     uint16_t pos = 0;
     if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
         gfunc_cursor_text(cursor, record.text);
@@ -227,15 +228,13 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
         if (!have_key) {
             gfunc_list_fit_cursor(cursor);
             gfunc_list_draw_math(profile, cursor, 0);
-            mathed_state.undo_text = undo_text;
-            mathed_state.undo_colours = undo_colours;
+            undo.use();
             draw_edit_line(profile, record, &pos, cursor);
             kind = key_wait(&key);
         }
         have_key = false;
         mathed_state_use(record);
-        mathed_state.undo_text = undo_text;
-        mathed_state.undo_colours = undo_colours;
+        undo.use();
         mathed_state.cursor = pos;
         if (mathed_type_key(key, kind, gfunc_variable_char(cursor.function))) {
             pos = mathed_state.cursor;

@@ -66,6 +66,9 @@ bool store(TextLine& t) {
 
 void insert_char(TextLine& t, uint16_t code) {
     if (code == kXVariable) code = 'X';
+    // A text line keeps its own undo (linedoc_text_undo_take): no snapshot into buffers that
+    // some other editor left in the state.
+    const MathedUndoBuffers no_undo(nullptr, nullptr);
     mathed_state_use(t.work);
     mathed_state.cursor = t.cursor;
     uint8_t text[MATHED_TEXT_BYTES];

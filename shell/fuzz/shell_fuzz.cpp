@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,12 +14,17 @@
 
 #include "appmgr/fuzz/outside_fuzz.h"
 #include "base/host.h"
+#include "platform/file_read.h"
 #include "shell/command_line.h"
 #include "shell/dropped_picture.h"
+#include "shell/keylog_files.h"
+#include "shell/message_check.h"
+#include "shell/py_drop_typing.h"
 #include "shell/settings_bridge.h"
 #include "shell/settings_files.h"
 #include "shell/view_commands.h"
 #include "storage/fuzz/storage_fuzz.h"
+#include "sysui/key_names.h"
 
 namespace {
 
@@ -92,4 +99,88 @@ void fuzz_dropped_picture(const uint8_t* data, size_t size) {
     const std::filesystem::path file = work_folder() / "dropped.jq3";
     write_file(file, bytes.data(), bytes.size());
     (void)dropped_picture_read(file);
+}
+
+void fuzz_message_check(const uint8_t* data, size_t size) {
+    const std::filesystem::path base = work_folder() / "message_check";
+    const std::filesystem::path logs = base / MSGCHECK_FOLDER / MSGCHECK_MESSAGE_FOLDER;
+    std::filesystem::create_directories(logs / "sub");
+    std::filesystem::create_directories(base / MSGCHECK_FOLDER / MSGCHECK_FUNCTION_FOLDER);
+    write_file(logs / "a.log", reinterpret_cast<const uint8_t*>("a"), 1);
+    write_file(logs / MSGCHECK_TABLE_FILE, data, size);
+    // The function-key menus' table is the same bytes.
+    std::filesystem::copy_file(
+        logs / MSGCHECK_TABLE_FILE,
+        base / MSGCHECK_FOLDER / MSGCHECK_FUNCTION_FOLDER / MSGCHECK_TABLE_FILE,
+        std::filesystem::copy_options::overwrite_existing);
+    const MessageCheckTable table(MSGCHECK_MODE_MESSAGE, base);
+    std::vector<int> numbers{MSGCHECK_RESET_NUMBER};
+    for (const std::string& text : table.numbers) {
+        if (numbers.size() < 16) numbers.push_back(shell_message_check_read_number(text));
+    }
+    for (const int number : numbers) {
+        for (const int signed_number : {number, -number}) {
+            const int count = shell_message_check_count(signed_number, base);
+            if (count < 0) __builtin_trap();
+            for (int occurrence = 1; occurrence <= std::min(count, 3); ++occurrence) {
+                MessageCheckPlay play;
+                const int prepared =
+                    shell_message_check_prepare(signed_number, occurrence, base, &play);
+                // A prepared run names a log inside the log folder that is a file.
+                if (prepared != 0) {
+                    std::string bytes;
+                    if (play.work_list.empty() ||
+                        platform_read_file(play.log, &bytes) != FileRead::OK) {
+                        __builtin_trap();
+                    }
+                }
+            }
+        }
+    }
+}
+
+void fuzz_python_drop(const uint8_t* data, size_t size) {
+    const std::filesystem::path file = work_folder() / "dropped.py";
+    write_file(file, data, size);
+    PyDropTyping typing;
+    if (!py_drop_add(&typing, file)) __builtin_trap();
+    size_t bytes = 0;
+    for (;;) {
+        uint8_t byte = 0;
+        const int got = py_drop_next_byte(&typing, &byte);
+        if (got < 0) __builtin_trap();  // the file was written just now
+        if (got == 0) break;
+        if (++bytes > size) __builtin_trap();
+        typing.byte = byte;
+        typing.position = 0;
+        typing.busy = true;
+        int32_t column = 0;
+        int32_t row = 0;
+        while (py_drop_next_key(&typing, &column, &row)) {
+            if (key_name_at(column, row) == nullptr) __builtin_trap();
+        }
+    }
+    if (bytes != size || !typing.files.empty()) __builtin_trap();
+}
+
+void fuzz_keylog_compare(const uint8_t* data, size_t size) {
+    const std::filesystem::path logs = work_folder() / "keylog_compare";
+    std::filesystem::create_directories(logs);
+    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t played_size = split != nullptr ? static_cast<size_t>(split - data) : size;
+    const uint8_t* recorded = split != nullptr ? split + 1 : data + size;
+    const size_t recorded_size = static_cast<size_t>(data + size - recorded);
+    const std::filesystem::path played = logs / "played.txt";
+    const std::filesystem::path recording = logs / "played.txtAPP";
+    write_file(played, data, played_size);
+    write_file(recording, recorded, recorded_size);
+    const int result = shell_convert_app_name_log(recording, logs);
+    if (result < -1 || result > 1) __builtin_trap();
+    std::string now;
+    if (platform_read_file(played, &now) != FileRead::OK) __builtin_trap();
+    const std::string& expected =
+        result != 0 ? std::string(reinterpret_cast<const char*>(recorded), recorded_size)
+                    : std::string(reinterpret_cast<const char*>(data), played_size);
+    if (now != expected) __builtin_trap();
+    (void)shell_append_conversion_result(logs, std::string(), false, 0);
 }

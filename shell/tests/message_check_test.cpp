@@ -176,6 +176,40 @@ TEST_F(MessageCheck, CountingAndPreparingARun) {
     EXPECT_TRUE(play.work_list.empty());
 }
 
+// A table that names a folder (".", a subfolder, or a name that a NUL byte would cut back to
+// the log folder) is told apart from a missing log and never read as a file; a "Table.txt"
+// that is itself a folder is an empty table.
+TEST_F(MessageCheck, NamesOfFoldersAreNoLogs) {
+    using namespace std::string_literals;
+    std::filesystem::create_directories(logs / "sub");
+    write_file(logs / "Table.txt", "40\t.\n40\tsub\n40\t\0sub\n40\tsub/\0\n40\ta.log\n"s);
+    write_file(logs / "a.log", "a");
+    const struct {
+        int occurrence;
+        int found;  // of FindEntryFile
+    } cases[] = {{1, -1}, {2, -1}, {3, 0}, {4, 0}, {5, 1}};
+    const MessageCheckTable table(MSGCHECK_MODE_MESSAGE, base);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.occurrence);
+        std::filesystem::path path;
+        std::string content;
+        EXPECT_EQ(table.FindEntryFile(40, &path, &content, c.occurrence), c.found);
+        EXPECT_EQ(content, c.found == 1 ? "a" : "");
+        MessageCheckPlay play;
+        EXPECT_EQ(shell_message_check_prepare(40, c.occurrence, base, &play), c.found == 1 ? 5 : 0);
+        EXPECT_EQ(play.not_a_file, c.found < 0);
+        EXPECT_EQ(play.log.empty(), c.found == 0);
+    }
+    std::string text = "left over";
+    EXPECT_EQ(shell_read_text_file(logs / "sub", &text), -1);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(shell_read_text_file(logs / "none.log", &text), 0);
+
+    std::filesystem::remove(logs / "Table.txt");
+    std::filesystem::create_directories(logs / "Table.txt");
+    EXPECT_EQ(shell_message_check_count(40, base), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -30,5 +30,14 @@ TEST_F(ShellReaders, CommandLine) {
 TEST_F(ShellReaders, DroppedPictures) {
     run("dropped_picture", fuzz_dropped_picture, 20);
 }
+TEST_F(ShellReaders, MessageCheckTable) {
+    run("message_check", fuzz_message_check, 40);
+}
+TEST_F(ShellReaders, DroppedPythonFiles) {
+    run("python_drop", fuzz_python_drop, 40);
+}
+TEST_F(ShellReaders, KeyLogComparison) {
+    run("keylog_compare", fuzz_keylog_compare, 40);
+}
 
 }  // namespace

@@ -307,7 +307,7 @@ int csv_is_separator(uint8_t c) {
     }
 }
 
-int32_t csv_skip_field(BufferedFile* file) {
+int32_t csv_skip_field(BufferedFile* file, bool* nul) {
     for (;;) {
         uint8_t c = 0;
         const int got = csv_file_getc(file, &c);
@@ -317,10 +317,11 @@ int32_t csv_skip_field(BufferedFile* file) {
             (void)csv_file_ungetc(file, c);
             return 0;
         }
+        if (c == 0 && nul != nullptr) *nul = true;
     }
 }
 
-int32_t csv_skip_line_end(BufferedFile* file) {
+int32_t csv_skip_line_end(BufferedFile* file, bool* nul) {
     for (;;) {
         uint8_t c = 0;
         const int got = csv_file_getc(file, &c);
@@ -328,6 +329,7 @@ int32_t csv_skip_line_end(BufferedFile* file) {
         if (got == 0) return CSV_FIELD_END;
         if (c == '\n') return CSV_FIELD_LINE_END;
         if (c == '\r') return finish_line_end(file);
+        if (c == 0 && nul != nullptr) *nul = true;
     }
 }
 
@@ -342,12 +344,17 @@ int32_t csv_read_field(BufferedFile* file, char* field) {
     if (csv_is_separator(c) != 0) return CSV_FIELD_EMPTY;
     const uint8_t quote = (c == '"' || c == '\'') ? c : 0;
     bool quoted = quote != 0;
+    // A NUL byte is no character of a text file: the field (and so the file) is damaged. Kept
+    // apart from the text, which ends at the first NUL and could otherwise read as a number.
+    bool nul = false;
     int32_t length = 0;
     for (;;) {
+        nul |= c == 0;
         field[length++] = static_cast<char>(c);
         if (length >= FIELD_MAX) {
             field[FIELD_MAX] = 0;
-            return csv_skip_field(file) != 0 ? CSV_FIELD_FAILED : CSV_FIELD_LONG;
+            if (csv_skip_field(file, &nul) != 0) return CSV_FIELD_FAILED;
+            return nul ? CSV_FIELD_NUL : CSV_FIELD_LONG;
         }
         got = csv_file_getc(file, &c);
         if (got < 0) return CSV_FIELD_FAILED;
@@ -363,7 +370,7 @@ int32_t csv_read_field(BufferedFile* file, char* field) {
         }
     }
     field[length] = 0;
-    return CSV_FIELD_TEXT;
+    return nul ? CSV_FIELD_NUL : CSV_FIELD_TEXT;
 }
 
 int csv_parse_value(const char* field, BcdNumber& value) {

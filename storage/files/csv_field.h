@@ -50,20 +50,22 @@ enum CsvFieldCode : int32_t {
     CSV_FIELD_LONG = 4,      // 64 characters or more: the first 64 kept, the rest skipped
     CSV_FIELD_FAILED = 5,    // a read failure
     CSV_FIELD_END = 6,       // the end of the file before any byte of the field
+    CSV_FIELD_NUL = 7,       // a field holding a NUL byte: a damaged file, never a number
 };
 
 // Reads one field into field (CSV_FIELD_BUFFER bytes, ended by 0). A field beginning with a
 // double quote or an apostrophe is quoted: separators belong to it until the same quote
 // character comes again (the quotes stay in the text). A line end always ends a field and is
 // given back, so that the next read reports it; outside quotes a separator ends the field and
-// is consumed; the end of the file ends a started field.
+// is consumed; the end of the file ends a started field. A field with a NUL byte anywhere in it
+// (past its 64th character too) answers CSV_FIELD_NUL, with its text up to the 64th character.
 [[nodiscard]] int32_t csv_read_field(BufferedFile* file, char* field);
 // Reads until a separator (consumed) or a line end (given back): 0, also at the end of the
-// file; 3 when reading fails.
-[[nodiscard]] int32_t csv_skip_field(BufferedFile* file);
+// file; 3 when reading fails. *nul (when given) becomes true when a NUL byte was skipped.
+[[nodiscard]] int32_t csv_skip_field(BufferedFile* file, bool* nul = nullptr);
 // Reads until the end of the line: 1 at a line end, 6 at the end of the file before any line
-// end, 5 when reading fails.
-[[nodiscard]] int32_t csv_skip_line_end(BufferedFile* file);
+// end, 5 when reading fails. *nul (when given) becomes true when a NUL byte was skipped.
+[[nodiscard]] int32_t csv_skip_line_end(BufferedFile* file, bool* nul = nullptr);
 
 // ---- Numbers
 // -------------------------------------------------------------------------------------

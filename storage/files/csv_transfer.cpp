@@ -52,7 +52,8 @@ int32_t count_bytes(const CsvTarget& target, int32_t rows, int32_t columns, uint
 }
 
 // The fields of a CSV file one by one, with title lines skipped while no data has come yet and
-// fields of code 3 that are no number turned into code 4.
+// fields of code 3 that are no number turned into code 4. A field with a NUL byte, in a title
+// line too, is no number (code 4): the file is refused as damaged.
 struct FieldReader {
     BufferedFile file;
     bool data_seen = false;
@@ -71,12 +72,15 @@ struct FieldReader {
                                is_quote(field[0]);
             if (!title) {
                 if (code != CSV_FIELD_FAILED && code != CSV_FIELD_END) data_seen = true;
+                if (code == CSV_FIELD_NUL) return CSV_FIELD_LONG;
                 if (code == CSV_FIELD_TEXT && csv_parse_value(field, value) == 0) {
                     return CSV_FIELD_LONG;
                 }
                 return code;
             }
-            const int32_t skipped = csv_skip_line_end(&file);
+            bool nul = false;
+            const int32_t skipped = csv_skip_line_end(&file, &nul);
+            if (nul) return CSV_FIELD_LONG;
             if (skipped != CSV_FIELD_LINE_END) return skipped;
         }
     }

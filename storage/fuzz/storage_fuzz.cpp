@@ -199,14 +199,18 @@ void fuzz_container_header(const uint8_t* data, size_t size) {
     fls_close(handle);
 }
 
-void fuzz_csv(const uint8_t* data, size_t size) {
-    if (size == 0) return;
-    // The first byte chooses the settings and the first column; the rest is the file.
+void fuzz_csv_settings(uint8_t choice) {
     static const CsvSettings SETTINGS[] = {{CSV_SEPARATE_COMMA, ',', '.'},
                                            {CSV_SEPARATE_SEMICOLON, ';', '.'},
                                            {CSV_SEPARATE_SEMICOLON, ';', ','},
                                            {0xF0, '\t', '.'}};
-    csv_settings = SETTINGS[data[0] % 4];
+    csv_settings = SETTINGS[choice % 4];
+}
+
+void fuzz_csv(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    // The first byte chooses the settings and the first column; the rest is the file.
+    fuzz_csv_settings(data[0]);
     const FlsHandle probe = open_input(Bytes(data + 1, data + size));
     if (probe < 0) return;
     fls_close(probe);

@@ -14,6 +14,9 @@
 
 void fuzz_container_header(const uint8_t* data, size_t size);
 void fuzz_csv(const uint8_t* data, size_t size);
+// The CSV settings chosen by choice % 4: the three the setting screen offers and one that
+// separates by every character it knows. For the CSV readers above the storage layer too.
+void fuzz_csv_settings(uint8_t choice);
 void fuzz_picture(const uint8_t* data, size_t size);
 void fuzz_zip(const uint8_t* data, size_t size);
 // Memory files read into main memory (the image reader and the storage-memory reader), from an

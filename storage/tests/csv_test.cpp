@@ -618,6 +618,48 @@ TEST_F(CsvTest, MeasuringLinesAndColumns) {
     EXPECT_EQ(csv_measure(path("\\\\fls0\\none.csv").c_str(), nullptr), CSV_MISSING_ARGUMENT);
 }
 
+// A NUL byte is no character of a text file: wherever it stands, in a number, alone, past the
+// 64th character of a field or in a title line, the file is refused as holding a field that is
+// no number (the editors' CSV error popup names the place) rather than read as the number
+// before it.
+TEST_F(CsvTest, ANulByteMakesTheFileDamaged) {
+    using namespace std::string_literals;
+    const struct {
+        std::string content;
+        int32_t line;
+        int32_t column;
+    } cases[] = {
+        {"1,2\0,3\r\n"s, 1, 2},          {"1,2\r\n\0\r\n"s, 2, 1},
+        {"1,2\r\n3,4\0"s, 2, 2},         {"1," + std::string(70, '5') + "\0"s + "6\r\n", 1, 2},
+        {"\"Title\0\"\r\n1\r\n"s, 1, 1}, {"\"Title\",\0\r\n1\r\n"s, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.content));
+        const CsvMeasure record = measure(c.content);
+        EXPECT_EQ(record.result, CSV_NOT_NUMBERS);
+        EXPECT_EQ(record.first_other_line, c.line);
+        EXPECT_EQ(record.first_other_column, c.column);
+    }
+    // The same files without the NUL byte are numbers.
+    EXPECT_EQ(measure("1,2,3\r\n").result, CSV_DONE);
+    EXPECT_EQ(measure("\"Title\",\r\n1\r\n").result, CSV_DONE);
+
+    // The field reader keeps the text before the NUL and says why.
+    put("n.csv",
+        "12\0"
+        "3,4"s);
+    const FlsHandle in = fls_open(path("\\\\fls0\\n.csv").c_str(), FLS_OPEN_READ);
+    ASSERT_GE(in, 0);
+    BufferedFile file;
+    csv_file_init(&file, in, 0);
+    char field[CSV_FIELD_BUFFER];
+    EXPECT_EQ(csv_read_field(&file, field), CSV_FIELD_NUL);
+    EXPECT_STREQ(field, "12");
+    EXPECT_EQ(csv_read_field(&file, field), CSV_FIELD_TEXT);
+    EXPECT_STREQ(field, "4");
+    EXPECT_EQ(fls_close(in), FLS_OK);
+}
+
 // ---- Export and import -------------------------------------------------------------------------
 
 TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {

@@ -4,12 +4,15 @@
 // open or on the heap.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "base/heap.h"
 #include "flash_folder_fixture.h"
+#include "storage/fuzz/byte_order_entry.h"
 #include "storage/fuzz/storage_fuzz.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -43,6 +46,30 @@ TEST_F(ReadersRandom, EveryInputIsAnswered) {
         fuzz_memfile(input.data(), input.size());
         fuzz_notebook(input.data(), input.size());
         fuzz_sheet(input.data(), input.size());
+    }
+    EXPECT_EQ(heap_block_count(), 0u);
+}
+
+// The seed corpora the libFuzzer targets start from, and edits of each seed.
+TEST_F(ReadersRandom, SeedCorporaAndTheirEdits) {
+    heap_reset();
+    const std::filesystem::path corpus(QEL_STORAGE_FUZZ_CORPUS);
+    const struct {
+        const char* name;
+        FuzzEntry entry;
+    } readers[] = {
+        {"container", fuzz_container_header},
+        {"csv", fuzz_csv},
+        {"picture", fuzz_picture},
+        {"zip", fuzz_zip},
+        {"memfile", fuzz_memfile},
+        {"notebook", fuzz_notebook},
+        {"sheet", fuzz_sheet},
+        {"byte_order", byte_order_fuzz_one},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        fuzz_corpus_run(corpus / reader.name, reader.entry, 20);
     }
     EXPECT_EQ(heap_block_count(), 0u);
 }

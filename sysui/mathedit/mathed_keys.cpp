@@ -816,17 +816,12 @@ int mathed_edit_key_text(uint16_t* cursor, int key, uint8_t* text_in) {
     std::memcpy(record.text, text_in, MATHED_TEXT_BYTES);
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
-    uint8_t* const saved_undo_text = S().undo_text;
-    uint8_t* const saved_undo_colours = S().undo_colours;
-    S().undo_text = undo_text;
-    S().undo_colours = undo_colours;
+    const MathedUndoBuffers undo(undo_text, undo_colours);
     int k = key;
     uint8_t chosen = COLOR_CHOICE_NONE;
     int mode = MATHED_COLOUR_NONE;
     const int result = mathed_edit_key({&record, cursor, &k, &chosen, &mode});
     std::memcpy(text_in, record.text, MATHED_TEXT_BYTES);
-    S().undo_text = saved_undo_text;
-    S().undo_colours = saved_undo_colours;
     return result;
 }
 

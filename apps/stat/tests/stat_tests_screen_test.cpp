@@ -446,6 +446,37 @@ TEST_F(StatTests, DiscreteDistributionsOnVariablesAndLists) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// The forms whose line tables are full (eight lines): each opens, takes its numbers and
+// computes, without reading past its table.
+TEST_F(StatTests, FullFormsOpenAndCompute) {
+    make_list(1, {"0", "1"});
+    make_list(2, {"1", "2"});
+    const struct {
+        const char* keys;
+        const char* name;
+        double p;
+    } cases[] = {
+        // Normal C.D, Variable: Lower -1, Upper 1, sigma 1, mu 0.
+        {"F5 F1 F2 F2 DOWN (-) 1 EXE 1 EXE 1 EXE 0 EXE EXE", "normal_cd", phi(1) - phi(-1)},
+        // F C.D, Variable: Lower 0, Upper 1, n:df 2, d:df 2 (the distribution function x/(1+x)).
+        {"F5 F4 F2 F2 DOWN 0 EXE 1 EXE 2 EXE 2 EXE EXE", "f_cd", 0.5},
+        // Hypergeometric C.D, Variable: 0 to 1 successes in 2 draws from 5 holding 3: 1/10 + 6/10.
+        {"F5 F6 F3 F2 F2 DOWN 0 EXE 1 EXE 2 EXE 3 EXE 5 EXE EXE", "hypergeometric_cd_variable",
+         0.7},
+        // Hypergeometric C.D on List 1 and List 2 (List on the Data line): the last element is
+        // P(1..2) = 6/10 + 3/10.
+        {"F5 F6 F3 F2 F1 DOWN DOWN DOWN 2 EXE 3 EXE 5 EXE EXE", "hypergeometric_cd_list", 0.9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(calc->type(c.keys));
+        png(std::string("full_form_") + c.name);
+        EXPECT_FALSE(box_shown());
+        EXPECT_TRUE(near(result(1), c.p));
+        ASSERT_TRUE(calc->type("EXIT EXIT SHIFT EXIT"));
+    }
+}
+
 TEST_F(StatTests, BinomialCdZeroChoiceUsesOnlyTheUpperList) {
     make_list(2, {"1", "3"});
     // Binomial C.D on lists: L.List 0 (F2), Numtrial 3, p 0.5.

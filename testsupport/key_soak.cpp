@@ -1,11 +1,14 @@
-// The long random-key soak: the whole calculator through the headless host, typed at with
-// random keys of the face for many thousands of keys per seed, the way a curious person (or a
-// cat) would. Run by hand on a sanitizer build, not by ctest: a crash or a sanitizer report
-// ends the program with the report; a calculator that stops answering is reported as a hang.
-// Before every batch the seed and the key count are written to the standard error stream, and
-// the keys of the last batches to a log file, so that a finding can be typed again.
+// The random-key soak: the whole calculator through the headless host, typed at with random
+// keys of the face for thousands of keys per seed, the way a curious person (or a cat) would.
+// ./test.sh runs it on the sanitizer build with a fixed set of seeds; longer runs are made by
+// hand. Not a ctest test: a crash or a sanitizer report ends the program with the report; a
+// calculator that stops answering is reported as a hang. Before every batch the seed and the
+// key count are written to the standard error stream, and the keys of the last batches to a
+// log file, so that a finding can be typed again.
 //
 // Usage: key_soak [--seeds=1,2,3] [--keys=50000] [--batch=200] [--log=FILE]
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const uint32_t seed : options.seeds) {
         const std::filesystem::path user =
-            std::filesystem::temp_directory_path() / ("qel_key_soak_" + std::to_string(seed));
+            std::filesystem::temp_directory_path() /
+            ("qel_key_soak_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
         std::filesystem::remove_all(user);
         std::mt19937 random(seed);
         std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
