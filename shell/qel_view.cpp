@@ -611,9 +611,13 @@ bool CqelView::OnQueryClose() {
     // their handlers work on calculator state.
     stop_all_timers();
     if (!StopCalculator(true)) return true;
-    if (memory_not_kept_told_) return true;
+    // A folder that cannot be written is told as a full disk is, even when it was told at
+    // start: closing keeps nothing there.
+    const auto kept = [](int32_t result) {
+        return shell_kept_result(result, shell_user_folders_writable(nullptr));
+    };
     const int32_t saved = shell_close_save(
-        app_mainmem_image_last_save(),
+        kept(app_mainmem_image_last_save()),
         [this] {
             return platform_two_choice_box(
                 shell_memory_not_saved_text(shell_language_, shell_backup_folder()),
@@ -621,7 +625,7 @@ bool CqelView::OnQueryClose() {
                 shell_memory_retry_label(shell_language_),
                 shell_memory_close_label(shell_language_), frame());
         },
-        [] { return app_mainmem_image_save(); });
+        [&kept] { return kept(app_mainmem_image_save()); });
     if (saved != 0) shell_memory_not_saved.store(true);
     return true;
 }

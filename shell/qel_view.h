@@ -67,7 +67,7 @@ class CqelView final : public PlatformView,
     // The window is going: stops the calculator thread and the timers.
     void OnDestroy();
     // The person was told at start that the memory will not be kept (the data folder cannot be
-    // written): closing does not ask again.
+    // written): a message check does not start the calculator afresh.
     void SetMemoryNotKeptTold() { memory_not_kept_told_ = true; }
     int32_t ShellLanguage() const { return shell_language_; }
 

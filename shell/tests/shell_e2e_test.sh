@@ -509,7 +509,8 @@ expect_exit "$pid" 1 "the newer-version refusal" "$log"
 sed -i 's/^MajorVersion=.*/MajorVersion=3/' "$ini"
 
 # A data folder that cannot be written (a file stands where it should be): one warning, and
-# a second copy is still turned away while the first one runs.
+# a second copy is still turned away while the first one runs. Closing keeps nothing there: it
+# is told as a full disk is, and Close anyway ends with status 3.
 readonly_data="$work/readonly"
 mkdir -p "$readonly_data"
 : >"$readonly_data/Qel"
@@ -524,7 +525,10 @@ answer_dialog "$first"
 pid=$first
 log=$first_log
 wait_for 180 find_window || { cat "$log"; fail "no window after the warning"; }
+dialog=""
 close_with_ctrl_q
-expect_exit "$pid" 0 "Ctrl+Q over an unwritable folder" "$log"
+wait_save_dialog
+answer_save_dialog Escape
+expect_exit "$pid" 3 "Close anyway over an unwritable folder" "$log"
 [ "$(grep -c "cannot be written" "$log")" -eq 1 ] || fail "not one warning about the folder"
 exit 0
