@@ -13,18 +13,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls "$@" every half second for up to $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 2))
+# Polls "$3..." every 1/$1 second until it succeeds, $2 seconds of pauses at the most.
+poll_at() {
+    local rate=$1 limit=$2
+    shift 2
+    local tries=$((limit * rate)) pause
+    pause=$(awk -v r="$rate" 'BEGIN { print 1 / r }')
     while [ "$tries" -gt 0 ]; do
         if "$@"; then return 0; fi
-        sleep 0.5
+        sleep "$pause"
         tries=$((tries - 1))
     done
     return 1
 }
+# Polls "$@" every half second for up to $1 seconds.
+wait_for() { poll_at 2 "$@"; }
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -59,17 +62,7 @@ ready_after() {
     handed=${state% *}
 }
 # Polls "$@" every tenth of a second for up to $1 seconds (for the short waits between keys).
-wait_briefly() {
-    local limit=$1
-    shift
-    local tries=$((limit * 10))
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.1
-        tries=$((tries - 1))
-    done
-    return 1
-}
+wait_briefly() { poll_at 10 "$@"; }
 # The limits only bound a hang: under the sanitizers on a loaded machine one key can take long.
 wait_ready() {
     wait_briefly 180 ready_after -1 || fail "the calculator does not wait for a key"
