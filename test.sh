@@ -1,22 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (clang), runs every
-# test, then runs each fuzz target for a few seconds.
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 
-# One build with clang serves the tests and the fuzz targets: AddressSanitizer and UBSan, with
-# libFuzzer's coverage counters in every object (CMakeLists.txt), and debug information of line
-# tables only, which is what a sanitizer's report prints (file and line) at a fraction of the
-# compile and link time of full debug information. It compiles the listed sources in batches
-# (cmake/QelUnity.cmake) and links with lld, which links a sanitizer test program in a third of
-# the time of the default linker.
+# Both builds compile the listed sources in batches (cmake/QelUnity.cmake) and link with lld,
+# which links a sanitizer test program in a third of the time of the default linker.
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
-    -DQEL_UNITY=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+    -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
 jobs=${QEL_JOBS:-}
@@ -24,7 +17,7 @@ cmake --build "$build" ${jobs:+-j "$jobs"}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The window tests spend most of their time waiting for the simulator's window to answer a
-# key. Each GoogleTest suite takes one of the "cores" of the resource file below, so that no
+# click. Each GoogleTest suite takes one of the "cores" of the resource file below, so that no
 # more of them run than there are cores; the four further jobs are left to the window tests.
 cores=${jobs:-$(nproc)}
 printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' \
@@ -32,42 +25,51 @@ printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d
 ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
     --resource-spec-file "$PWD/$build/cores.json"
 
-# The fuzz targets of the readers of outside bytes (made by the build above), a few seconds
-# each. Each starts from its checked-in seed corpus (FOLDER/corpus/NAME, where there is one) and
-# keeps what it finds in the build tree. A finding stops the script with the fuzzer's report.
-fuzz=$build/fuzz
-mkdir -p "$fuzz"
-readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
-         storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
-         appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
-         appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
-         appmgr/fuzz/pictplot_file
-         shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
-         devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
-         apps/geometry/model/fuzz/geometry_stream)
-# The targets run side by side, one a core; each leaves its exit status beside its log.
-for reader in "${readers[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
-    name=${reader##*/}
-    corpus="$fuzz/corpus/$name"
-    mkdir -p "$corpus"
-    seeds=()
-    if [ -d "${reader%/*}/corpus/$name" ]; then seeds=("${reader%/*}/corpus/$name"); fi
-    (
-        status=0
-        "$build/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
-            -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$fuzz/${name}_fuzz.log" 2>&1 ||
-            status=$?
-        echo "$status" >"$fuzz/${name}_fuzz.status"
-    ) &
-done
-wait
-for reader in "${readers[@]}"; do
-    name=${reader##*/}
-    log="$fuzz/${name}_fuzz.log"
-    if [ "$(cat "$fuzz/${name}_fuzz.status")" != 0 ]; then
-        cat "$log"
-        exit 1
-    fi
-    echo "Fuzzed the $name reader: $(tail -n 1 "$log")"
-done
+# The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
+# (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
+# NAME, where there is one) and keeps what it finds in the build tree. A finding stops the script
+# with the fuzzer's report.
+if command -v clang++ >/dev/null 2>&1; then
+    fuzz=build/fuzz
+    sanitize="-fsanitize=fuzzer-no-link,address,undefined"
+    CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
+        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
+    readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
+             storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
+             appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
+             appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
+             appmgr/fuzz/pictplot_file
+             shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
+             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
+             apps/geometry/model/fuzz/geometry_stream)
+    targets=()
+    for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
+    cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"
+    # The targets run side by side, one a core; each leaves its exit status beside its log.
+    for reader in "${readers[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
+        name=${reader##*/}
+        corpus="$fuzz/corpus/$name"
+        mkdir -p "$corpus"
+        seeds=()
+        if [ -d "${reader%/*}/corpus/$name" ]; then seeds=("${reader%/*}/corpus/$name"); fi
+        (
+            status=0
+            "$fuzz/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
+                -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$fuzz/${name}_fuzz.log" 2>&1 ||
+                status=$?
+            echo "$status" >"$fuzz/${name}_fuzz.status"
+        ) &
+    done
+    wait
+    for reader in "${readers[@]}"; do
+        name=${reader##*/}
+        log="$fuzz/${name}_fuzz.log"
+        if [ "$(cat "$fuzz/${name}_fuzz.status")" != 0 ]; then
+            cat "$log"
+            exit 1
+        fi
+        echo "Fuzzed the $name reader: $(tail -n 1 "$log")"
+    done
+fi

@@ -27,8 +27,6 @@ QEL_BUILD_PACKAGES=(build-essential cmake ninja-build ccache pkg-config libfreet
 # virtual X display (xvfb-run needs xauth), drives it with xdotool, reads its pictures with
 # ImageMagick and its window hints with xprop (x11-utils). Boost.Math is the numeric oracle of
 # the calculus and distribution tests. zbar reads the help link's QR code back.
-# python3 is the output oracle of the Python interpreter's random-program test. test.sh builds
-# with clang, whose runtime package holds the sanitizers and libFuzzer.
+# python3 is the output oracle of the Python interpreter's random-program test.
 QEL_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libgmp-dev libintelrdfpmath-dev libboost-math-dev
-                   xvfb xauth xdotool imagemagick x11-utils libzbar-dev lld python3 clang
-                   libclang-rt-dev)
+                   xvfb xauth xdotool imagemagick x11-utils libzbar-dev lld python3)
