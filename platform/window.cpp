@@ -520,6 +520,19 @@ void PlatformFrame::request_close() {
     if (impl_->window != nullptr) impl_->window->Close(false);
 }
 
+void PlatformFrame::set_property(const std::string& name, const std::vector<uint32_t>& values) {
+    if (impl_->window == nullptr) return;
+    GdkWindow* window = gtk_widget_get_window(impl_->window->GetHandle());
+    if (window == nullptr) return;
+    // 32-bit items travel as longs, as the window system's own calls take them.
+    std::vector<long> items(values.begin(), values.end());
+    gdk_property_change(window, gdk_atom_intern(name.c_str(), FALSE),
+                        gdk_atom_intern_static_string("CARDINAL"), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(items.data()),
+                        static_cast<gint>(items.size()));
+    gdk_display_flush(gdk_window_get_display(window));
+}
+
 bool PlatformFrame::alive() const {
     return impl_->window != nullptr;
 }

@@ -133,6 +133,10 @@ class PlatformFrame {
     static PlatformSize screen_work_area();
     // Asks the window to close, as the close button does: on_close_query decides.
     void request_close();
+    // Publishes numbers as a property of the window (32-bit cardinals) for programs that watch
+    // it, such as automation tools; sent to the window system after everything drawn before.
+    // Nothing happens while the window is not on the screen.
+    void set_property(const std::string& name, const std::vector<uint32_t>& values);
     bool alive() const;
 
   protected:

@@ -20,6 +20,11 @@ constexpr int SHELL_EXIT_MEMORY_NOT_SAVED = 3;
 int32_t shell_close_save(int32_t result, const std::function<bool()>& ask_retry,
                          const std::function<int32_t()>& save_again);
 
+// What a save answered, judged with whether the user folders can be written (a read-only or
+// missing folder): where they cannot, nothing was kept even when the save found nothing to
+// write to, and the close counts as failed as a full disk does (FLS_ERR_ACCESS).
+int32_t shell_kept_result(int32_t result, bool folders_writable);
+
 // The dialog's text and its two buttons in the shell language (0 English, else French).
 std::string shell_memory_not_saved_text(int language, const std::filesystem::path& folder);
 std::string shell_memory_retry_label(int language);

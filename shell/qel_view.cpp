@@ -261,12 +261,36 @@ void CqelView::repaint_face_from(int32_t face_top) {
 // ---- Mouse and keys -----------------------------------------------------------------------------
 
 void CqelView::SendKey(int32_t column, int32_t row, int16_t code) {
+    KeyHandedOver();
     if (keylog_.state != KEYLOG_STATE_OFF) {
         keylog_.SendKey(column, row, code, 0);
         return;
     }
     // A full queue drops the key, as the calculator's own keyboard would.
     (void)key_queue_host_put(column, row, code);
+}
+
+void CqelView::KeyHandedOver(bool to_queue) {
+    ++keys_handed_over_;
+    if (to_queue) calculator_waits_ = false;
+    PublishKeyReadiness();
+}
+
+void CqelView::PublishKeyReadiness() {
+    if (frame() == nullptr) return;
+    // A key queued by anyone (a key log playing, a key-log script) keeps it busy.
+    if (key_queue_count() != 0) calculator_waits_ = false;
+    // Ready: the calculator reported its key wait after the last key handed over, nothing is
+    // queued, and the key-log link (when on) takes a key from the keyboard now.
+    // A key log playing owns the keyboard.
+    const bool link_ready =
+        keylog_.state == KEYLOG_STATE_OFF || (keylog_.state == KEYLOG_STATE_RECORD &&
+                                              keylog_.ready != 0 && keylog_.capture_pending == 0);
+    const bool ready = thread_ && calculator_waits_ && key_queue_count() == 0 && link_ready;
+    std::vector<uint32_t> readiness{keys_handed_over_, ready ? 1u : 0u};
+    if (readiness == published_readiness_) return;
+    frame()->set_property(SHELL_KEY_READY_PROPERTY, readiness);
+    published_readiness_ = std::move(readiness);
 }
 
 void CqelView::on_mouse_down(PlatformMouseButton button, PlatformPoint point) {
@@ -337,6 +361,7 @@ void CqelView::on_char(uint32_t character) {
             SendKey(KEY_INJECT_CHAR, KEY_INJECT_CHAR, queue_code(action.code));
             break;
         case PcCharKind::LETTER: {
+            KeyHandedOver();
             if (keylog_.state != KEYLOG_STATE_OFF) {
                 keylog_.SendKey(action.column, action.row, queue_code(action.code), 0);
                 break;
@@ -354,6 +379,7 @@ void CqelView::on_char(uint32_t character) {
 }
 
 void CqelView::SendTestModeKey() {
+    KeyHandedOver();
     const int32_t column = KEY_INJECT_CHAR;
     const int32_t row = KEY_INJECT_CHAR;
     // A full queue drops it like a typed key.
@@ -585,9 +611,13 @@ bool CqelView::OnQueryClose() {
     // their handlers work on calculator state.
     stop_all_timers();
     if (!StopCalculator(true)) return true;
-    if (memory_not_kept_told_) return true;
+    // A folder that cannot be written is told as a full disk is, even when it was told at
+    // start: closing keeps nothing there.
+    const auto kept = [](int32_t result) {
+        return shell_kept_result(result, shell_user_folders_writable(nullptr));
+    };
     const int32_t saved = shell_close_save(
-        app_mainmem_image_last_save(),
+        kept(app_mainmem_image_last_save()),
         [this] {
             return platform_two_choice_box(
                 shell_memory_not_saved_text(shell_language_, shell_backup_folder()),
@@ -595,7 +625,7 @@ bool CqelView::OnQueryClose() {
                 shell_memory_retry_label(shell_language_),
                 shell_memory_close_label(shell_language_), frame());
         },
-        [] { return app_mainmem_image_save(); });
+        [&kept] { return kept(app_mainmem_image_save()); });
     if (saved != 0) shell_memory_not_saved.store(true);
     return true;
 }
@@ -644,6 +674,8 @@ bool CqelView::RestartCalculator(const MessageCheckPlay& then_play) {
     keylog_.internal_tool = 0;
     key_log_playback_flag.store(0);
     message_check_run_ = false;
+    calculator_waits_ = false;
+    PublishKeyReadiness();
     // The calculator's timers act on its state; the blink starts again below.
     stop_all_timers();
     if (!StopCalculator(true)) return false;
@@ -708,6 +740,10 @@ void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
 
 void CqelView::key_queue_empty() {
     keylog_.OnKeyQueueEmpty();
+    // The display messages of the key were served before this one: what the window shows is
+    // what the calculator drew for it.
+    calculator_waits_ = key_queue_count() == 0;
+    PublishKeyReadiness();
     if (!pending_play_.empty()) {
         post([this, log = std::exchange(pending_play_, {})] { (void)StartDroppedKeyLog(log); });
     }
@@ -724,6 +760,8 @@ void CqelView::key_queue_empty() {
 
 void CqelView::key_taken(int32_t column, int32_t row) {
     keylog_.OnKeyTaken(column, row);
+    // A key-log script may have fed its next key meanwhile.
+    PublishKeyReadiness();
 }
 
 bool CqelView::timer_set(int32_t window_timer_id, uint32_t interval_ms) {

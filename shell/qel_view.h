@@ -39,6 +39,13 @@ extern std::atomic<bool> shell_memory_not_saved;
 // it has closed.
 extern std::optional<std::vector<std::string>> shell_restart_args;
 
+// The property of the window that tells programs driving it (the window tests, automation)
+// when the calculator takes the next key: two cardinals, the number of keys (clicks, PC keys,
+// capture requests) handed to the calculator so far, and 1 while the calculator waits for a key
+// with every one of them taken and its display shown, else 0. A key sent while it reads 0 may
+// be dropped, as on the calculator (keys typed during long work, a key-log recording's pace).
+constexpr const char* SHELL_KEY_READY_PROPERTY = "_QEL_KEY_READY";
+
 // The key-log commands and the evaluation tool's link live in qel_view_keylog.cpp: the view is
 // the key-log link's host (KeyLogHost) and the internal evaluation tool's owner (EvalToolOwner).
 class CqelView final : public PlatformView,
@@ -60,7 +67,7 @@ class CqelView final : public PlatformView,
     // The window is going: stops the calculator thread and the timers.
     void OnDestroy();
     // The person was told at start that the memory will not be kept (the data folder cannot be
-    // written): closing does not ask again.
+    // written): a message check does not start the calculator afresh.
     void SetMemoryNotKeptTold() { memory_not_kept_told_ = true; }
     int32_t ShellLanguage() const { return shell_language_; }
 
@@ -189,6 +196,12 @@ class CqelView final : public PlatformView,
     // The key path of a click or a pressed PC key: with the key log off straight into the key
     // queue (remembered as the last key pressed), else through the key-log link.
     void SendKey(int32_t column, int32_t row, int16_t code);
+    // A key was handed to the calculator side: it is busy until its next key wait. A capture
+    // request (to_queue false) is counted too; it keeps the link busy until the capture ends.
+    void KeyHandedOver(bool to_queue = true);
+    // Publishes on the window whether the calculator waits for the next key (see
+    // SHELL_KEY_READY_PROPERTY), when that changed.
+    void PublishKeyReadiness();
     // Key-log states and their recording (qel_view_keylog.cpp).
     void SetKeyLogState(int32_t state);
     bool StartRecording();
@@ -232,4 +245,9 @@ class CqelView final : public PlatformView,
     MessageCheckPlay pending_check_;
     bool message_check_run_ = false;
     std::thread::id window_thread_;
+    // The keys handed over so far, whether the calculator waits for a key since the last one,
+    // and what the window published last ({0, 0} not yet: the first publication differs).
+    uint32_t keys_handed_over_ = 0;
+    bool calculator_waits_ = false;
+    std::vector<uint32_t> published_readiness_;
 };

@@ -80,6 +80,7 @@ void CqelView::SetKeyLogState(int32_t state) {
     if (keylog_.state == KEYLOG_STATE_RECORD) StopRecording();
     if (state == KEYLOG_STATE_RECORD && !StartRecording()) state = KEYLOG_STATE_OFF;
     keylog_.state = state;
+    PublishKeyReadiness();
 }
 
 void CqelView::OnKeylogState(int32_t state) {
@@ -92,7 +93,9 @@ void CqelView::OnKeylogWindowClosed() {
 }
 
 void CqelView::OnKeylogCapture() {
+    if (keylog_.state == KEYLOG_STATE_RECORD) KeyHandedOver(false);
     keylog_.OnCaptureRequest();
+    PublishKeyReadiness();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -198,6 +201,7 @@ void CqelView::StartLogConversion(const std::filesystem::path& log,
     if (keylog_.state == KEYLOG_STATE_RECORD) StopRecording();
     keylog_.state = KEYLOG_STATE_PLAYBACK;
     keylog_.ready = 1;
+    PublishKeyReadiness();
     if (eval_tool_) evaltool_destroy(*eval_tool_);
     eval_tool_ = evaltool_create(this);
     KeyLogFileSet files;
@@ -215,6 +219,7 @@ void CqelView::EndPlayback(int answer) {
     keylog_.state = KEYLOG_STATE_OFF;
     keylog_.ready = 0;
     key_log_playback_flag.store(0);
+    PublishKeyReadiness();
     if (message_check_run_) {
         // A message check leaves the calculator on the message it brought up.
         message_check_run_ = false;
@@ -332,7 +337,10 @@ void CqelView::keylog_post_packet(std::vector<uint8_t> packet) {
 void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
     if (keylog_.state == KEYLOG_STATE_RECORD) {
         // The screen ends a capture: the link may let keys through again.
-        if (recorder_.OnPacket(bytes, length)) keylog_.EndCapture();
+        if (recorder_.OnPacket(bytes, length)) {
+            keylog_.EndCapture();
+            PublishKeyReadiness();
+        }
         return;
     }
     if (keylog_.internal_tool == 0 || !eval_tool_) return;
@@ -342,6 +350,9 @@ void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
 
 void CqelView::OnEvalToolKey(const uint8_t* bytes, size_t length) {
     keylog_.OnEvalToolKey(bytes, length);
+    // The tool's key keeps the calculator busy until its next key wait.
+    calculator_waits_ = false;
+    PublishKeyReadiness();
     if (keylog_.wrong_capture_answer == 0) return;
     // The capture stays pending; the developer is told once per wrong answer.
     keylog_.wrong_capture_answer = 0;

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
@@ -96,6 +98,67 @@ TEST_F(IdleSave, SomeSecondsWithoutKeysWriteTheChange) {
 
     start(copy_);
     EXPECT_TRUE(a_is("7"));
+}
+
+// A crash inside the calculation application, after the calculator was idle there: the next
+// start shows the calculation in the history as it was.
+TEST_F(IdleSave, TheCalculationHistoryIsKeptWhileTheApplicationRuns) {
+    HeadlessCalculator& calc = start(user_);
+    ASSERT_TRUE(calc.type("EXE 7 TIMES 6 EXE"));
+    ASSERT_EQ(launcher_state.in_menu, 0);
+    // The history's two rows (the calculation and its result) below the status bar; the input
+    // row under them holds only the cursor.
+    const auto history_rows = [](const HeadlessCalculator& shown) {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = 24; y <= 71; ++y) {
+            for (int32_t x = 0; x < 384; ++x) pixels.push_back(shown.pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<uint16_t> before = history_rows(calc);
+    EXPECT_TRUE(calc.save_png(test_output_path("idle_save_history_before.png")));
+    const uint64_t idle_before = calc.host().idle_count();
+    calc.host().advance_clock(IDLE_SAVE_DELAY_MS);
+    ASSERT_TRUE(calc.host().wait_idle_after(idle_before, 30000));
+    keep_image_as_killed();
+
+    HeadlessCalculator& again = start(copy_);
+    ASSERT_TRUE(again.type("EXE"));
+    EXPECT_TRUE(again.save_png(test_output_path("idle_save_history_after.png")));
+    const std::vector<uint16_t> after = history_rows(again);
+    EXPECT_EQ(before, after) << "the history rows differ after the start on the idle image";
+}
+
+// Whatever an application keeps of the person's work is in main memory while it runs: after an
+// idle moment inside it, leaving it with MENU finds nothing more to write.
+TEST_F(IdleSave, AnIdleMomentInsideAnApplicationKeepsWhatLeavingItWouldKeep) {
+    struct Case {
+        const char* application;
+        const char* open;  // from the main menu of the general model
+        const char* work;
+    };
+    const Case cases[] = {
+        {"calculation", "EXE", "1 PLUS 2 EXE 3 TIMES 4 EXE"},
+        {"statistics list", "RIGHT EXE", "2 EXE 4 EXE 9 EXE"},
+        {"spreadsheet", "RIGHT RIGHT RIGHT EXE", "2 EXE 3 EXE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.application);
+        fs::remove_all(user_);
+        HeadlessCalculator& calc = start(user_);
+        ASSERT_TRUE(calc.type(c.open));
+        ASSERT_TRUE(calc.type(c.work));
+        ASSERT_EQ(launcher_state.in_menu, 0);
+        const uint64_t idle_before = calc.host().idle_count();
+        calc.host().advance_clock(IDLE_SAVE_DELAY_MS);
+        ASSERT_TRUE(calc.host().wait_idle_after(idle_before, 30000));
+        ASSERT_TRUE(fs::exists(image_in(user_))) << "nothing written after the idle moment";
+        const uint32_t idle_digest = memfile_image_digest();
+        ASSERT_TRUE(calc.type("MENU"));
+        ASSERT_EQ(launcher_state.in_menu, 1);
+        EXPECT_EQ(memfile_image_digest(), idle_digest)
+            << "leaving the application stored what the idle save had not";
+    }
 }
 
 TEST_F(IdleSave, AnUnchangedMemoryIsNotWrittenAgain) {

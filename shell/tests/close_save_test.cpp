@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/close_save.h"
+#include "storage/files/fls_types.h"
 
 namespace {
 
@@ -44,6 +45,15 @@ TEST(CloseSave, AsksWhileTheSaveFails) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(saved, c.saves.size());
     }
+}
+
+// A read-only or missing user folder keeps nothing: the close is a failed save as on a full
+// disk, even where the save had no file to write to and answered 0.
+TEST(CloseSave, AFolderThatCannotBeWrittenIsAFailedSave) {
+    EXPECT_EQ(shell_kept_result(0, true), 0);
+    EXPECT_EQ(shell_kept_result(0, false), FLS_ERR_ACCESS);
+    EXPECT_EQ(shell_kept_result(FLS_ERR_NO_SPACE, true), FLS_ERR_NO_SPACE);
+    EXPECT_EQ(shell_kept_result(FLS_ERR_NO_SPACE, false), FLS_ERR_NO_SPACE);
 }
 
 TEST(CloseSave, TextsNameTheFolderAndTheChoices) {

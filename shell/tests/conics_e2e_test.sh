@@ -22,7 +22,6 @@ press Down Down Down Down Return
 press 0 Return 0 Return 2 Return
 lcd_picture "$wid" "$work/coefficients.png" || fail "no picture of the coefficient screen"
 press F6
-sleep 2
 lcd_picture "$wid" "$work/circle.png" || fail "no picture of the graph"
 width=$(identify -format "%w" "$work/circle.png")
 # Blue in the square of side 2 * half display pixels around display pixel (x, y) of the picture,

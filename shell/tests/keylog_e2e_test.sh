@@ -17,7 +17,7 @@ set -euo pipefail
 
 qel=${1:?usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY}
 replay=${2:?usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY}
-for tool in Xvfb mkfifo xdotool import convert; do
+for tool in Xvfb mkfifo xdotool xprop import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
@@ -66,29 +66,16 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 "$qel" --model=general --key-log-record >"$work/record.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-wait_for 90 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
+wait_for 180 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
 wid=$(window_of "$pid")
-menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
-wait_for 90 menu_shown || fail "the main menu did not show"
-sleep 2
-xdotool windowfocus "$wid" 2>/dev/null || true
-sleep 0.5
-# One key at a time: while recording, a key that comes before the calculator asked for the next
-# one is dropped, as it is on the calculator.
-press() {
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 1
-    done
-}
-press Return
-sleep 1
-press 1 plus 2 Return F12
-sleep 1
-press 3 asterisk 4 Return F12
-sleep 1
-xdotool key ctrl+q
-wait_for 60 ended "$pid" || fail "the window did not close"
+wait_ready
+focus
+# One key at a time (press): while recording, a key that comes before the calculator asked for
+# the next one is dropped, as it is on the calculator.
+press Return 1 plus 2 Return F12 3 asterisk 4 Return F12
+wait_ready
+timeout 10 xdotool key ctrl+q
+wait_for 180 ended "$pid" || fail "the window did not close"
 
 logs="$XDG_DATA_HOME/Qel/KeyLogs"
 log=$(ls "$logs"/rec_*.log 2>/dev/null | sed -n 1p)
@@ -123,7 +110,7 @@ played="$XDG_DATA_HOME/Qel/KeyLogs/$(basename "$log")"
 "$qel" --model=general --key-log-play="$played" >"$work/play.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-wait_for 180 ended "$pid" || fail "the window did not end its playback"
+wait_for 300 ended "$pid" || fail "the window did not end its playback"
 result="${played%.log}.txt"
 [ -f "$result" ] || { cat "$work/play.log"; fail "no result log"; }
 cat "$result"

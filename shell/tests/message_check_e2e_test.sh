@@ -38,44 +38,43 @@ printf 'Reset\treset.log\r\n40\tmul.log\r\n' >"$logs/Table.txt"
 "$qel" --model=general --developer >"$work/qel.log" 2>&1 &
 pid=$!
 pids+=("$pid")
-wait_for 90 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
+wait_for 180 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
 wid=$(window_of "$pid")
-menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
-wait_for 90 menu_shown || fail "the main menu did not show"
-sleep 2
+wait_ready
+lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05 ||
+    fail "the main menu did not show"
 
-# The window's menu, its Developer submenu (access key D) and the submenu's last item.
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-sleep 0.5
+# The window's menu, its Developer submenu (access key D) and the submenu's last item. A menu
+# holds the keyboard from before it shows.
+focus
 timeout 10 xdotool key shift+F10
 menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
-wait_for 30 menu_open || fail "shift+F10 did not open the window's menu"
-sleep 1
+wait_for 60 menu_open || fail "shift+F10 did not open the window's menu"
 timeout 10 xdotool key d
-sleep 1
-timeout 10 xdotool key End
-sleep 0.5
-timeout 10 xdotool key Return
+submenu_open() { [ "$(window_count "$pid")" -gt 2 ]; }
+wait_for 60 submenu_open || fail "D did not open the Developer submenu"
+timeout 10 xdotool key End Return
 dialog=""
 dialog_open() {
     dialog=$(timeout 10 xdotool search --all --onlyvisible --pid "$pid" --name '^Messagecheck$' \
         2>/dev/null | sed -n 1p || true)
     [ -n "$dialog" ]
 }
-wait_for 30 dialog_open || fail "the Developer menu's last item opened no Messagecheck dialog"
-import -window "$dialog" "$work/dialog.png" 2>/dev/null || true
+wait_for 60 dialog_open || fail "the Developer menu's last item opened no Messagecheck dialog"
+timeout 30 import -window "$dialog" "$work/dialog.png" 2>/dev/null || true
 
 # The number box, 40, Return.
 timeout 10 xdotool mousemove --window "$dialog" 130 58 click 1
-sleep 0.5
-timeout 10 xdotool type --delay 100 "40"
+focus "$dialog"
+timeout 10 xdotool type "40"
 timeout 10 xdotool key Return
 
 ran() { grep -q "再生終了" "$logs/mul.txt" 2>/dev/null; }
-wait_for 120 ran || { cat "$work/qel.log"; ls -l "$logs"; fail "the chosen log was not played to its end"; }
+wait_for 300 ran || { cat "$work/qel.log"; ls -l "$logs"; fail "the chosen log was not played to its end"; }
 printf '%s\n%s' "$logs/reset.log" "$logs/mul.log" | cmp -s - "$logs/work.lst" ||
     fail "work.lst does not name the reset log, then the chosen one"
-sleep 3
+# The run is over once the calculator waits for the keyboard's keys again.
+wait_ready
 ended "$pid" && fail "the window closed at the end of the message check's run"
 lcd_picture "$wid" "$work/result.png" || fail "no picture of the display after the run"
 difference() {
@@ -85,41 +84,37 @@ above "$(difference "$work/menu.png" "$work/result.png")" 0.01 ||
     fail "the display after the run still shows the main menu"
 
 # Keys from the PC keyboard reach the calculator again: MENU brings the main menu back.
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-sleep 0.5
-timeout 10 xdotool key Next
+focus
+press Next
 menu_again() {
     lcd_picture "$wid" "$work/menu_again.png" &&
         ! above "$(difference "$work/menu.png" "$work/menu_again.png")" 0.01
 }
-wait_for 30 menu_again || fail "Page Down did not bring the main menu back after the run"
+menu_again || fail "Page Down did not bring the main menu back after the run"
 
 # Where main memory can no longer be saved, a check does not start the calculator afresh (it
 # would lose the memory): a box says so, and the display stays as it is.
 backup="$XDG_DATA_HOME/Qel/BackupUserData"
 mv "$backup" "$backup.kept"
 : >"$backup"
-timeout 10 xdotool windowfocus "$dialog" 2>/dev/null || true
-sleep 0.5
 timeout 10 xdotool mousemove --window "$dialog" 130 58 click 1
-sleep 0.5
+focus "$dialog"
 timeout 10 xdotool key Return
 box_shown() { [ "$(window_count "$pid")" -ge 3 ]; }
-wait_for 30 box_shown || fail "no box when the memory cannot be saved"
+wait_for 60 box_shown || fail "no box when the memory cannot be saved"
 box=$(windows_of "$pid" | grep -v -x -e "$wid" -e "$dialog" | sed -n 1p)
-timeout 10 xdotool windowfocus "$box" 2>/dev/null || true
-sleep 0.5
+focus "$box"
 timeout 10 xdotool key Return
 box_gone() { [ "$(window_count "$pid")" -eq 2 ]; }
-wait_for 30 box_gone || fail "the box did not close"
+wait_for 60 box_gone || fail "the box did not close"
 lcd_picture "$wid" "$work/kept.png" || fail "no picture of the display after the refusal"
 ! above "$(difference "$work/menu.png" "$work/kept.png")" 0.01 ||
     fail "the display changed although the check was refused"
 rm "$backup"
 mv "$backup.kept" "$backup"
 
-timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-sleep 0.5
+wait_ready
+focus
 timeout 10 xdotool key ctrl+q
-wait_for 60 ended "$pid" || fail "the window did not close"
+wait_for 180 ended "$pid" || fail "the window did not close"
 exit 0

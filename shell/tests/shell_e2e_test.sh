@@ -93,7 +93,7 @@ fail() {
 # Waits for process $1 to end and checks its exit status is $2.
 expect_exit() {
     local pid=$1 want=$2 what=$3 log=$4
-    wait_for 60 ended "$pid" || fail "$what: the program did not end"
+    wait_for 180 ended "$pid" || fail "$what: the program did not end"
     local status=0
     wait "$pid" || status=$?
     [ "$status" -eq "$want" ] || { cat "$log"; fail "$what: exit status $status, not $want"; }
@@ -114,12 +114,10 @@ find_window() { wid=$(window_of "$pid"); [ -n "$wid" ]; }
 # manager the dialog gets the keyboard only when told.
 answer_dialog() {
     local dialog
-    wait_for 90 has_window "$1" || fail "no dialog appeared"
+    wait_for 180 has_window "$1" || fail "no dialog appeared"
     dialog=$(window_of "$1")
-    sleep 1
-    xdotool windowfocus "$dialog" 2>/dev/null || true
-    sleep 0.5
-    xdotool key Return
+    focus "$dialog"
+    timeout 10 xdotool key Return
 }
 
 # The face scale of the fitted window is the smaller of its two ratios to the face (996 x
@@ -147,19 +145,18 @@ spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
 difference() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-# Waits for the main menu on the display and keeps its picture in $1.
+# Waits until the calculator waits for a key (the start-up has drawn the main menu), keeps the
+# picture of the display in $1 and gives the window the keyboard.
 wait_for_menu() {
-    has_picture() { lcd_picture "$1" && above "$(spread "$1")" 0.05; }
-    wait_for 90 has_picture "$1" || fail "the display stays blank (no main menu)"
-    # Let the start-up finish drawing before the picture is kept.
-    sleep 2
-    lcd_picture "$1"
+    wait_ready
+    lcd_picture "$1" && above "$(spread "$1")" 0.05 || fail "the display is blank (no main menu)"
+    focus
 }
 
 start_window() {
     start_copy "$@"
-    wait_for 90 find_window || { cat "$log"; fail "no window appeared"; }
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    wait_for 180 find_window || { cat "$log"; fail "no window appeared"; }
+    eval "$(timeout 10 xdotool getwindowgeometry --shell "$wid")"
     lcd_crop=$(lcd_crop_for width)
 }
 
@@ -192,8 +189,7 @@ if [ "$QEL_E2E_PART" = small ]; then
     [ "${crop%%x*}" -lt 384 ] || fail "the display is not below 1:1 on this screen"
     above 0.06 "$best" || fail "the display does not look like the menu shrunk smoothly"
     above "$best_nearest" "$best" || fail "the display is shrunk by dropping pixels"
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key ctrl+q
+    timeout 10 xdotool key ctrl+q
     expect_exit "$pid" 0 "Ctrl+Q" "$log"
     exit 0
 fi
@@ -207,26 +203,23 @@ if [ "$QEL_E2E_PART" = calc ]; then
     # The general model puts the calculation application first in the menu.
     start_window --model=general
     wait_for_menu "$work/menu.png"
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    sleep 0.5
-    xdotool key Return
+    press Return
     opened() {
         lcd_picture "$work/opened.png" &&
             above "$(difference "$work/menu.png" "$work/opened.png")" 0.05
     }
-    wait_for 60 opened || fail "Return in the main menu opened no application"
-    sleep 1
-    xdotool type --delay 150 "1+2"
-    xdotool key Return
+    opened || fail "Return in the main menu opened no application"
+    type_text "1+2"
+    press Return
     # The result line lies below the calculation line (display rows 48..71); its last
     # character ends at x 377.
     result_shown() {
         lcd_picture "$work/result.png" && cell "$work/result.png" 359 48 "$work/result_cell.png" &&
             above "$(spread "$work/result_cell.png")" 0.05
     }
-    wait_for 60 result_shown || fail "1+2 and Return showed no result"
+    result_shown || fail "1+2 and Return showed no result"
     # The typed 3 on the new line (rows 72..95, x 0..17) is the oracle of the glyph.
-    xdotool type --delay 150 "3"
+    type_text 3
     # The text cursor alone also inks that cell, so the wait is for the cell to match the result.
     d=1
     typed_as_result() {
@@ -237,7 +230,7 @@ if [ "$QEL_E2E_PART" = calc ]; then
     wait_for 60 typed_as_result || true
     echo "result cell against the typed 3: $d"
     above 0.08 "$d" || fail "the result of 1+2 is not drawn as 3 ($d)"
-    xdotool key ctrl+q
+    timeout 10 xdotool key ctrl+q
     expect_exit "$pid" 0 "Ctrl+Q" "$log"
     exit 0
 fi
@@ -248,78 +241,65 @@ if [ "$QEL_E2E_PART" = newuser ]; then
     start_window --model=general
     wait_for_menu "$work/menu.png"
     # The mouse on SHIFT (face 119..229 x 936..996): a tooltip window of this program appears.
-    xdotool mousemove --window "$wid" "$(face_px 170)" "$(face_px 966)"
-    sleep 0.3
-    xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 966)"
+    timeout 10 xdotool mousemove --window "$wid" "$(face_px 170)" "$(face_px 966)"
+    timeout 10 xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 966)"
     tooltip_shown() { [ "$(window_count "$pid")" -gt 1 ]; }
-    wait_for 30 tooltip_shown || fail "no tooltip over the SHIFT key"
+    wait_for 60 tooltip_shown || fail "no tooltip over the SHIFT key"
     tip=$(windows_of "$pid" | grep -v -x "$wid" | sed -n 1p)
-    import -window "$tip" "$work/tooltip.png" 2>/dev/null || true
-    xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)"
+    timeout 30 import -window "$tip" "$work/tooltip.png" 2>/dev/null || true
+    timeout 10 xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)"
     tooltip_gone() { [ "$(window_count "$pid")" -eq 1 ]; }
-    wait_for 30 tooltip_gone || fail "the tooltip stays when the mouse leaves the key"
+    wait_for 60 tooltip_gone || fail "the tooltip stays when the mouse leaves the key"
 
-    # The window's menu, then its Keyboard item (access key K): the page of PC keys.
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key shift+F10
+    # The window's menu, then its Keyboard item (access key K): the page of PC keys. The menu
+    # holds the keyboard from before it shows.
+    focus
+    timeout 10 xdotool key shift+F10
     menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
-    wait_for 30 menu_open || fail "shift+F10 did not open the window's menu"
-    sleep 1
-    xdotool key k
+    wait_for 60 menu_open || fail "shift+F10 did not open the window's menu"
+    timeout 10 xdotool key k
     page=""
     page_open() {
         page=$(windows_of "$pid" | grep -v -x "$wid" | sed -n 1p)
-        [ -n "$page" ] && [ "$(xdotool getwindowname "$page" 2>/dev/null)" = Keyboard ]
+        [ -n "$page" ] && [ "$(timeout 10 xdotool getwindowname "$page" 2>/dev/null)" = Keyboard ]
     }
-    wait_for 30 page_open || fail "the Keyboard item opened no page"
-    import -window "$page" "$work/keyboard_page.png" 2>/dev/null || true
-    xdotool windowfocus "$page" 2>/dev/null || true
-    sleep 0.5
-    xdotool key Return
+    wait_for 60 page_open || fail "the Keyboard item opened no page"
+    timeout 30 import -window "$page" "$work/keyboard_page.png" 2>/dev/null || true
+    focus "$page"
+    timeout 10 xdotool key Return
     page_closed() { [ "$(window_count "$pid")" -eq 1 ]; }
-    wait_for 30 page_closed || fail "the Keyboard page did not close"
+    wait_for 60 page_closed || fail "the Keyboard page did not close"
 
     # The notebook is the third entry of the general model's menu; NEW (F2) asks for a name.
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key 3
-    sleep 2
-    xdotool key F2
-    sleep 2
-    xdotool type --delay 200 "NOTE1"
-    sleep 1
+    focus
+    press 3 F2
+    type_text NOTE1
     lcd_picture "$work/name_note1.png"
-    xdotool key Return
-    sleep 2
+    press Return
     # Leaving the new document asks whether to save it: F1 (Yes).
-    xdotool key Escape
-    sleep 2
-    xdotool key F1
+    press Escape F1
     flash="$XDG_DATA_HOME/Qel/FLASH_Folder"
     saved() { [ -f "$flash/NOTE1.jn3" ]; }
-    wait_for 30 saved || { ls -l "$flash" >&2; fail "the notebook was not saved as NOTE1.jn3"; }
+    wait_for 60 saved || { ls -l "$flash" >&2; fail "the notebook was not saved as NOTE1.jn3"; }
 
     # A calculation (the first entry of the menu; launching it ends the notebook's hosting of
-    # main memory), back to the main menu: main memory is on the PC now, with no close.
-    xdotool key Next
-    sleep 2
+    # main memory), back to the main menu: main memory is on the PC now, with no close. The
+    # calculator writes it before it waits for a key at the main menu (or earlier, when it was
+    # idle for a while in the application), so once it waits there a kill loses nothing.
+    press Next 1
     image="$XDG_DATA_HOME/Qel/BackupUserData/OFF.jm3"
-    xdotool key 1
-    sleep 3
-    rm -f "$image"
-    xdotool type --delay 150 "7*6"
-    xdotool key Return
-    sleep 2
+    image_time() { stat -c %y "$image" 2>/dev/null || echo none; }
+    before=$(image_time)
+    type_text "7*6"
+    press Return
     lcd_picture "$work/history_before.png"
-    xdotool key Next
-    written() { [ -s "$image" ]; }
-    wait_for 30 written || fail "main memory was not written at the main menu"
+    press Next
+    [ "$(image_time)" != "$before" ] || fail "main memory was not written by the main menu"
     kill -KILL "$pid"
-    wait_for 30 ended "$pid" || fail "SIGKILL did not end the program"
+    wait_for 60 ended "$pid" || fail "SIGKILL did not end the program"
     start_window --model=general
     wait_for_menu "$work/menu_again.png"
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key 1
-    sleep 3
+    press 1
     lcd_picture "$work/history_after.png"
     # Only the history rows are compared: the input line's cursor blinks.
     for f in history_before history_after; do
@@ -328,7 +308,7 @@ if [ "$QEL_E2E_PART" = newuser ]; then
     d=$(difference "$work/history_before_rows.png" "$work/history_after_rows.png")
     echo "the history after SIGKILL against before: $d"
     above 0.02 "$d" || fail "the calculation did not survive SIGKILL ($d)"
-    xdotool key ctrl+q
+    timeout 10 xdotool key ctrl+q
     expect_exit "$pid" 0 "Ctrl+Q" "$log"
     exit 0
 fi
@@ -359,38 +339,38 @@ grep -q "Icon (" "$work/icon.txt" || fail "the window has no icon"
 wait_for_menu "$work/menu.png"
 
 # Click EXE on the face: the selected application opens and the display changes.
-xdotool mousemove --window "$wid" "$(face_px 814)" "$(face_px 1835)" click 1
+hand_over timeout 10 xdotool mousemove --window "$wid" "$(face_px 814)" "$(face_px 1835)" click 1
 app_open() {
     lcd_picture "$work/app.png" && above "$(difference "$work/menu.png" "$work/app.png")" 0.05
 }
-wait_for 60 app_open || fail "a click on EXE did not open an application"
+app_open || fail "a click on EXE did not open an application"
 
 # Page Down is MENU on the PC keyboard: the same main menu comes back.
-xdotool key Next
+press Next
 menu_back() {
     lcd_picture "$work/back.png" && ! above "$(difference "$work/menu.png" "$work/back.png")" 0.02
 }
-wait_for 60 menu_back || fail "Page Down (MENU) did not bring the main menu back"
+menu_back || fail "Page Down (MENU) did not bring the main menu back"
 
 # A lower-case letter opens what its capital opens: some application, away from the menu.
-xdotool type a
+type_text a
 letter_open() {
     lcd_picture "$work/letter.png" &&
         above "$(difference "$work/menu.png" "$work/letter.png")" 0.05
 }
-wait_for 60 letter_open || fail "typing a in the main menu opened nothing"
-xdotool key Next
-sleep 1
+letter_open || fail "typing a in the main menu opened nothing"
+press Next
 
-# Shift+F10 and the Menu key open the context menu (a window of its own); Escape closes it.
+# Shift+F10 and the Menu key open the context menu (a window of its own, which holds the
+# keyboard from before it shows); Escape closes it.
+menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
+menu_closed() { [ "$(window_count "$pid")" -eq 1 ]; }
 for keys in shift+F10 Menu; do
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key "$keys"
-    menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
-    wait_for 30 menu_open || fail "$keys did not open the context menu"
-    xdotool key Escape
-    menu_closed() { [ "$(window_count "$pid")" -eq 1 ]; }
-    wait_for 30 menu_closed || fail "Escape did not close the context menu"
+    focus
+    timeout 10 xdotool key "$keys"
+    wait_for 60 menu_open || fail "$keys did not open the context menu"
+    timeout 10 xdotool key Escape
+    wait_for 60 menu_closed || fail "Escape did not close the context menu"
 done
 
 # A second copy for the same user ends without a window of its own and brings the first one to
@@ -400,49 +380,55 @@ display -geometry +0+0 "$work/cover.png" &
 cover=$!
 pids+=("$cover")
 # ImageMagick's viewer names its window after the picture.
-cover_window() { xdotool search --onlyvisible --name "cover.png" 2>/dev/null | sed -n 1p; }
+cover_window() { timeout 10 xdotool search --onlyvisible --name "cover.png" 2>/dev/null | sed -n 1p; }
 has_cover() { [ -n "$(cover_window)" ]; }
-wait_for 30 has_cover || fail "the covering window did not appear"
+wait_for 60 has_cover || fail "the covering window did not appear"
 above_cover() {
     # Top-level windows, topmost first: the calculator's before the cover's.
     local order qel_at cover_at
-    order=$(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
+    order=$(timeout 10 xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ')
     qel_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$wid")" | cut -d: -f1)
     cover_at=$(echo "$order" | grep -n -x "$(printf '0x%x' "$(cover_window)")" |
         cut -d: -f1 | sed -n 1p)
     [ -n "$qel_at" ] && [ -n "$cover_at" ] && [ "$qel_at" -lt "$cover_at" ]
 }
-sleep 1
-! above_cover || fail "the cover did not go over the calculator"
+below_cover() { [ -n "$(cover_window)" ] && ! above_cover; }
+wait_for 60 below_cover || fail "the cover did not go over the calculator"
 "$qel" >"$work/second.log" 2>&1 &
 second=$!
 pids+=("$second")
 expect_exit "$second" 0 "second copy" "$work/second.log"
-[ "$(xdotool search --onlyvisible --name ZENTRA 2>/dev/null | wc -l)" -eq 1 ] ||
+[ "$(timeout 10 xdotool search --onlyvisible --name ZENTRA 2>/dev/null | wc -l)" -eq 1 ] ||
     fail "more than one window"
-wait_for 30 above_cover || fail "the second copy did not bring the first window to the front"
+wait_for 60 above_cover || fail "the second copy did not bring the first window to the front"
 kill "$cover" 2>/dev/null || true
 
 # Exit is the last item of the context menu: the window closes, the calculator thread stops and
 # the settings are written with the version of their data.
-xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)" click 3
-# The pop-up menu needs a moment to take the keyboard.
-sleep 2
-xdotool key Up Return
+timeout 10 xdotool mousemove --window "$wid" "$(face_px 500)" "$(face_px 600)" click 3
+wait_for 60 menu_open || fail "a right click did not open the context menu"
+timeout 10 xdotool key Up Return
 expect_exit "$pid" 0 "Exit in the context menu" "$log"
 ini="$XDG_DATA_HOME/Qel/BackupUserData/ApplicationData.ini"
 grep -q "^FLANG" "$ini" || fail "the shell's settings were not written at close"
 grep -q "^MajorVersion=3" "$ini" && grep -q "^MinorVersion=80" "$ini" ||
     fail "the settings do not record their data version"
 
+# Ctrl+Q once the calculator waits for a key (while it works, closing breaks the work first).
+close_with_ctrl_q() {
+    wait_ready
+    focus
+    timeout 10 xdotool key ctrl+q
+}
+
 # The lock went with the first copy: a new one starts, and Ctrl+Q closes it as Exit does.
 start_window
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
+close_with_ctrl_q
 expect_exit "$pid" 0 "Ctrl+Q" "$log"
 
 # SIGTERM closes a copy the usual way.
 start_window
+wait_ready
 kill -TERM "$pid"
 expect_exit "$pid" 0 "SIGTERM" "$log"
 
@@ -451,42 +437,41 @@ expect_exit "$pid" 0 "SIGTERM" "$log"
 backup="$XDG_DATA_HOME/Qel/BackupUserData"
 image="$backup/OFF.jm3"
 [ -f "$image" ] || fail "no main-memory image was written at close"
-# The dialog is the copy's second window; Return answers Retry, Escape Close anyway.
+# The dialog is the copy's second window; Return answers Retry, Escape Close anyway. Each dialog
+# is a new window: the one answered last is in $dialog.
+dialog=""
 other_window() { windows_of "$1" | grep -v -x "$wid" | sed -n 1p; }
-has_dialog() { [ -n "$(other_window "$1")" ]; }
-answer_save_dialog() {
-    local dialog
-    wait_for 90 has_dialog "$pid" || { cat "$log"; fail "no dialog about the unsaved memory"; }
+new_dialog() { local other; other=$(other_window "$pid"); [ -n "$other" ] && [ "$other" != "$dialog" ]; }
+wait_save_dialog() {
+    wait_for 180 new_dialog || { cat "$log"; fail "no dialog about the unsaved memory"; }
     dialog=$(other_window "$pid")
-    sleep 1
-    xdotool windowfocus "$dialog" 2>/dev/null || true
-    sleep 0.5
-    xdotool key "$1"
+}
+answer_save_dialog() {
+    focus "$dialog"
+    timeout 10 xdotool key "$1"
 }
 break_backup() { mv "$backup" "$backup.away" && : >"$backup"; }
 mend_backup() { rm -f "$backup" && mv "$backup.away" "$backup"; }
 start_window
 wait_for_menu "$work/menu_save.png"
-before=$(stat -c %Y.%s "$image")
-sleep 1.1
+before=$(stat -c '%y %s' "$image")
 break_backup
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
+close_with_ctrl_q
+wait_save_dialog
 answer_save_dialog Return
 # Still broken: asked again, and the copy is still there.
-sleep 2
+wait_save_dialog
 ended "$pid" && fail "Retry with the folder still broken closed the window"
-wait_for 30 has_dialog "$pid" || fail "a failed Retry did not ask again"
 mend_backup
 answer_save_dialog Return
 expect_exit "$pid" 0 "Retry once the folder is back" "$log"
-[ "$(stat -c %Y.%s "$image")" != "$before" ] || fail "Retry did not save the memory"
+[ "$(stat -c '%y %s' "$image")" != "$before" ] || fail "Retry did not save the memory"
 kept=$(md5sum <"$image")
 start_window
 wait_for_menu "$work/menu_save2.png"
 break_backup
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
+close_with_ctrl_q
+wait_save_dialog
 answer_save_dialog Escape
 expect_exit "$pid" 3 "Close anyway" "$log"
 mend_backup
@@ -513,8 +498,7 @@ third=$!
 pids+=("$third")
 expect_exit "$third" 0 "second copy beside a running one" "$work/third.log"
 [ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy removed the running copy's temporary"
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
+close_with_ctrl_q
 expect_exit "$pid" 0 "Ctrl+Q after the temporaries" "$log"
 
 # Settings written by a newer version: the refusal is shown, and the status says so.
@@ -525,24 +509,26 @@ expect_exit "$pid" 1 "the newer-version refusal" "$log"
 sed -i 's/^MajorVersion=.*/MajorVersion=3/' "$ini"
 
 # A data folder that cannot be written (a file stands where it should be): one warning, and
-# a second copy is still turned away while the first one runs.
+# a second copy is still turned away while the first one runs. Closing keeps nothing there: it
+# is told as a full disk is, and Close anyway ends with status 3.
 readonly_data="$work/readonly"
 mkdir -p "$readonly_data"
 : >"$readonly_data/Qel"
 XDG_DATA_HOME="$readonly_data" start_copy
 first=$pid
 first_log=$log
-wait_for 90 has_window "$first" || fail "no warning about the data folder"
+wait_for 180 has_window "$first" || fail "no warning about the data folder"
 XDG_DATA_HOME="$readonly_data" start_copy
 expect_exit "$pid" 0 "second copy over an unwritable folder" "$log"
 ended "$first" && fail "the first copy over an unwritable folder ended"
 answer_dialog "$first"
 pid=$first
 log=$first_log
-wait_for 90 find_window || { cat "$log"; fail "no window after the warning"; }
-sleep 2
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key ctrl+q
-expect_exit "$pid" 0 "Ctrl+Q over an unwritable folder" "$log"
+wait_for 180 find_window || { cat "$log"; fail "no window after the warning"; }
+dialog=""
+close_with_ctrl_q
+wait_save_dialog
+answer_save_dialog Escape
+expect_exit "$pid" 3 "Close anyway over an unwritable folder" "$log"
 [ "$(grep -c "cannot be written" "$log")" -eq 1 ] || fail "not one warning about the folder"
 exit 0

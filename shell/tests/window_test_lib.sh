@@ -1,8 +1,10 @@
 # Shared helpers of the window tests that run the simulator in a virtual display (sourced by
 # shell_e2e_test.sh, keylog_e2e_test.sh, notebook_close_e2e_test.sh and the recording tests
-# below): the programs started, killed when the test ends; polling; the windows of a process; the
-# LCD of a window with two measures of pictures; and the frame of the tests that record a key log
-# in the window.
+# below): the programs started, killed when the test ends; polling; the windows of a process;
+# keys sent at the calculator's pace and the keyboard focus; the LCD of a window with two
+# measures of pictures; and the frame of the tests that record a key log in the window. Every
+# wait is for a state (a window, the calculator waiting for a key, a file, a picture), never for
+# a fixed time, and its limit only bounds a hang.
 
 # The processes the test started; each is killed when the script exits.
 pids=()
@@ -11,18 +13,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls "$@" every half second for up to $1 seconds.
-wait_for() {
-    local limit=$1
-    shift
-    local tries=$((limit * 2))
+# Polls "$3..." every 1/$1 second until it succeeds, $2 seconds of pauses at the most.
+poll_at() {
+    local rate=$1 limit=$2
+    shift 2
+    local tries=$((limit * rate)) pause
+    pause=$(awk -v r="$rate" 'BEGIN { print 1 / r }')
     while [ "$tries" -gt 0 ]; do
         if "$@"; then return 0; fi
-        sleep 0.5
+        sleep "$pause"
         tries=$((tries - 1))
     done
     return 1
 }
+# Polls "$@" every half second for up to $1 seconds.
+wait_for() { poll_at 2 "$@"; }
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -35,6 +40,59 @@ window_count() { windows_of "$1" | wc -l; }
 # (sed, not head: a reader that stops early would fail the pipe under pipefail.)
 window_of() { windows_of "$1" | sed -n 1p; }
 has_window() { [ -n "$(window_of "$1")" ]; }
+
+# ---- Keys at the calculator's pace ---------------------------------------------------------------
+# The window publishes the property _QEL_KEY_READY (shell/qel_view.h): the number of keys handed
+# to the calculator so far, and 1 while the calculator waits for the next one with its display
+# shown. A key is sent only while it reads 1, and the next waits until the count has passed it
+# and it reads 1 again: nothing is lost or read early however slow the machine, and no fixed
+# sleep is needed. The window of the process under test is $wid.
+
+# The two numbers "KEYS READY", or nothing when the window has not published them yet.
+key_readiness() {
+    timeout 10 xprop -id "$wid" _QEL_KEY_READY 2>/dev/null |
+        sed -n 's/^_QEL_KEY_READY(CARDINAL) = \([0-9]*\), \([0-9]*\)$/\1 \2/p'
+}
+# The calculator waits for a key, with more than $1 keys handed over; their number in $handed.
+handed=0
+ready_after() {
+    local state
+    state=$(key_readiness)
+    [ -n "$state" ] && [ "${state#* }" = 1 ] && [ "${state% *}" -gt "$1" ] || return 1
+    handed=${state% *}
+}
+# Polls "$@" every tenth of a second for up to $1 seconds (for the short waits between keys).
+wait_briefly() { poll_at 10 "$@"; }
+# The limits only bound a hang: under the sanitizers on a loaded machine one key can take long.
+wait_ready() {
+    wait_briefly 180 ready_after -1 || fail "the calculator does not wait for a key"
+}
+# Runs the command "$@" that hands the calculator one key (a key, a typed character, a click on
+# the face) once it waits for one, then waits until it has taken the key and waits again.
+hand_over() {
+    wait_ready
+    local before=$handed
+    "$@" || fail "could not send: $*"
+    wait_briefly 180 ready_after "$before" || fail "the calculator did not take: $*"
+}
+# One key at a time, X key names (a key typed while the calculator works may be dropped, and a
+# key-log recording takes one only when the calculator asks for it).
+press() {
+    local key
+    for key in "$@"; do hand_over timeout 10 xdotool key "$key"; done
+}
+# Types a text one character at a time.
+type_text() {
+    local i
+    for ((i = 0; i < ${#1}; ++i)); do hand_over timeout 10 xdotool type "${1:i:1}"; done
+}
+# Keyboard focus for window $1 (there is no window manager to give it): asked until the X
+# server reports it. focus gives it to the calculator's window, $wid.
+has_focus() {
+    timeout 10 xdotool windowfocus "$1" 2>/dev/null || true
+    [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+focus() { wait_for 60 has_focus "${1:-$wid}" || fail "window ${1:-$wid} gets no keyboard focus"; }
 
 # The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh): lcd_picture WINDOW OUT.
 lcd_picture() {
@@ -54,7 +112,8 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # virtual display it checks the tools (exit 77 when one is missing or no display can be
 # started), runs the script again inside one with RECORD_TEST_WORK set to a fresh folder, and
 # exits with its verdict; inside, it returns. record_test_start QEL then starts the simulator
-# recording a key log, waits for the main menu and focuses the window (pid and wid set).
+# recording a key log, waits until the calculator waits for a key at the main menu and focuses
+# the window (pid and wid set).
 
 fail() {
     echo "FAIL: $*"
@@ -66,7 +125,7 @@ record_test_outer() {
     shift 2
     [ -n "${RECORD_TEST_WORK:-}" ] && return 0
     local tool
-    for tool in Xvfb xdotool import convert compare; do
+    for tool in Xvfb xdotool xprop import convert compare; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "SKIP: $tool is missing"
             exit 77
@@ -106,28 +165,16 @@ record_test_start() {
     "$qel" --model=general --key-log-record >"$work/qel.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    wait_for 90 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
+    wait_for 180 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
     wid=$(window_of "$pid")
-    menu_shown() { lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05; }
-    wait_for 90 menu_shown || fail "the main menu did not show"
-    sleep 2
-    timeout 10 xdotool windowfocus "$wid" 2>/dev/null || true
-    sleep 0.5
+    wait_ready
+    focus
 }
 
-# One key at a time: a key typed before the calculator asks for the next one is dropped while
-# a key log is recorded.
-press() {
-    for key in "$@"; do
-        timeout 10 xdotool key "$key"
-        sleep 1
-    done
-}
-
-# Closes the window with Ctrl+Q and sets log to the recorded key log and base to its path
-# without ".log".
+# Closes the window with Ctrl+Q once the calculator waits for a key, and sets log to the
+# recorded key log and base to its path without ".log".
 record_test_close() {
-    sleep 1
+    wait_ready
     timeout 10 xdotool key ctrl+q
     wait_for 60 ended "$pid" || fail "the window did not close"
     local logs="$XDG_DATA_HOME/Qel/KeyLogs"

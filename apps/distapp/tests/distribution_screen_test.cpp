@@ -650,7 +650,7 @@ TEST_F(DistributionApp, NormalFormBetweenTwoBounds) {
 // On the Normal graph: a typed x, the tails from OPTN, and a probability that gives x back.
 // Oracle values: Python's 0.5 * (1 + math.erf(1 / math.sqrt(2))) and its complement.
 TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
-    const auto stored = [this](int element) {
+    const auto stored = [](int element) {
         CalcValue v{};
         EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_STATV, 0, element), 0);
         return as_double(value_real_part(v));

@@ -3,9 +3,11 @@
 # main menu with the PC keys, Y1 is typed as x^2 and stored with Enter (EXE), F6 (DRAW) draws
 # it, and the picture of the display must show the blue curve: a U whose lowest point lies at
 # the middle column of the display, with both arms reaching the top of the graph area. Then
-# trace (SHIFT is Insert) takes three RIGHTs typed 12 ms apart, faster than each step is worked
-# off: three LEFTs typed slowly must bring the cursor back to where it started, which they do
-# not when one of the quick keys was lost.
+# trace (SHIFT is Insert) gets three RIGHTs typed 12 ms apart, faster than each step is worked
+# off: the window hands all three to the calculator and the cursor moves; as many LEFTs as took
+# effect bring it back to where it started. (Whether a key typed ahead is kept depends on how
+# long the work before it took, which the headless test of the trace screen fixes on its
+# simulated clock: graph_list_screen_test.cpp.)
 #
 # With the second argument "solve", Y1 = X^2-4 is drawn instead and G-SOLVE ROOT (SHIFT F5, F1)
 # runs: the magenta cursor must stand on the root X=-2 (display column 132 in the INITIAL window,
@@ -18,7 +20,7 @@ set -euo pipefail
 
 qel=${1:?usage: graph_window_test.sh PATH_TO_QEL [solve]}
 mode=${2:-trace}
-for tool in Xvfb mkfifo xdotool import convert compare; do
+for tool in Xvfb mkfifo xdotool xprop import convert compare; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is missing"
         exit 77
@@ -55,27 +57,14 @@ mkdir -p "$HOME" "$XDG_DATA_HOME"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-wait_for() {
-    local tries=$(($1 * 2))
-    shift
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep 0.5
-        tries=$((tries - 1))
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../../shell/tests/window_test_lib.sh"
 
 "$qel" >"$work/qel.log" 2>&1 &
 pid=$!
-trap 'kill -KILL $pid 2>/dev/null || true' EXIT
-find_window() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p); [ -n "$wid" ]; }
-wait_for 90 find_window || { cat "$work/qel.log"; fail "no window appeared"; }
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+pids+=("$pid")
+find_window() { wid=$(window_of "$pid"); [ -n "$wid" ]; }
+wait_for 180 find_window || { cat "$work/qel.log"; fail "no window appeared"; }
+eval "$(timeout 10 xdotool getwindowgeometry --shell "$wid")"
 # The LCD's place in the face (996 x 2046) scaled to the window.
 crop=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
     k = w / 996; if (h / 2046 < k) k = h / 2046
@@ -84,34 +73,28 @@ crop=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN {
 shot=0
 lcd_picture() {
     shot=$((shot + 1))
-    import -window "$wid" "$work/window$shot.png" 2>/dev/null || return 1
+    timeout 30 import -window "$wid" "$work/window$shot.png" 2>/dev/null || return 1
     convert "$work/window$shot.png" -crop "$crop" +repage "$1"
 }
-spread() { convert "$1" -format "%[fx:standard_deviation]" info:; }
-has_menu() { lcd_picture "$work/menu.png" && awk -v s="$(spread "$work/menu.png")" 'BEGIN { exit !(s > 0.05) }'; }
-wait_for 90 has_menu || fail "the display stays blank (no main menu)"
-sleep 2
+# Each key goes once the calculator waits for it (press, window_test_lib.sh): the display then
+# shows what the key before did.
+wait_ready
+lcd_picture "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05 ||
+    fail "the display is blank (no main menu)"
+focus
 
-key() {
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key "$@"
-    sleep 0.7
-}
 # A click on the face's X,θ,T key (face rectangle 119, 1170, 110 x 60).
 face_px() { awk -v v="$1" -v w="$WIDTH" 'BEGIN { printf "%d", int(v * w / 996) }'; }
 click_xtt() {
-    xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 1200)" click 1
-    sleep 0.7
+    hand_over timeout 10 xdotool mousemove --window "$wid" "$(face_px 174)" "$(face_px 1200)" click 1
 }
 # Graph is the fifth icon of the main menu; then Y1 = X^2 (X^2-4 for solve), EXE, DRAW.
-key Right Right Right Right Return
-sleep 2
+press Right Right Right Right Return
 click_xtt
-key asciicircum 2
+press asciicircum 2
 # (RIGHT leaves the exponent of the natural input first.)
-if [ "$mode" = solve ]; then key Right minus 4; fi
-key Return
-key F6
+if [ "$mode" = solve ]; then press Right minus 4; fi
+press Return F6
 
 # The blue pixels of the display: those with a strong blue and little red and green (the
 # curve's colour), one "column row" line each.
@@ -123,20 +106,17 @@ blue_pixels() {
         }' >"$work/blue.txt"
     wc -l <"$work/blue.txt"
 }
-curve_shown() {
-    lcd_picture "$work/graph.png" && [ "$(blue_pixels "$work/graph.png")" -gt 150 ]
-}
-wait_for 90 curve_shown || fail "no curve on the display"
-sleep 2
-lcd_picture "$work/graph.png"
+lcd_picture "$work/graph.png" && [ "$(blue_pixels "$work/graph.png")" -gt 150 ] ||
+    fail "no curve on the display"
 size=${crop%%+*}
 w=${size%%x*}
 h=${size##*x}
 differs() { [ "$(compare -metric AE -fuzz 5% "$1" "$2" null: 2>&1 | cut -d' ' -f1)" != 0 ]; }
 close_window() {
-    xdotool windowfocus "$wid" 2>/dev/null || true
-    xdotool key ctrl+q
-    wait_for 60 bash -c "! kill -0 $pid 2>/dev/null" || fail "the window did not close"
+    wait_ready
+    focus
+    timeout 10 xdotool key ctrl+q
+    wait_for 180 ended "$pid" || fail "the window did not close"
     exit 0
 }
 
@@ -155,13 +135,12 @@ if [ "$mode" = solve ]; then
             dx = p[1] - c; dy = p[2] - r; exit !(dx * dx <= 16 && dy * dy <= 16) }'
     }
     readout_band() { convert "$1" -crop "${w}x$((h * 42 / 216))+0+$((h * 174 / 216))" +repage "$2"; }
-    key Insert F5
-    key F1
+    press Insert F5 F1
     root_at() { lcd_picture "$work/root$1.png" && near "$(cursor_at "$work/root$1.png")" "$2" 120; }
-    wait_for 60 root_at 1 132 || fail "ROOT is not at X=-2 (cursor: $(cursor_at "$work/root1.png"))"
+    root_at 1 132 || fail "ROOT is not at X=-2 (cursor: $(cursor_at "$work/root1.png"))"
     echo "ROOT: X=-2"
-    key Right
-    wait_for 60 root_at 2 252 || fail "RIGHT is not at X=2 (cursor: $(cursor_at "$work/root2.png"))"
+    press Right
+    root_at 2 252 || fail "RIGHT is not at X=2 (cursor: $(cursor_at "$work/root2.png"))"
     readout_band "$work/root1.png" "$work/band1.png"
     readout_band "$work/root2.png" "$work/band2.png"
     differs "$work/band1.png" "$work/band2.png" || fail "the readout did not change with the root"
@@ -184,24 +163,27 @@ awk -v w="$w" -v h="$h" '
 # The display below the status bar (whose clock may change meanwhile).
 band=$((h * 24 / 216))
 body() { convert "$1" -crop "${w}x$((h - band))+0+$band" +repage "$2"; }
-key Insert F1
-sleep 1.5
+press Insert F1
 lcd_picture "$work/trace.png"
 body "$work/trace.png" "$work/trace_body.png"
-xdotool windowfocus "$wid" 2>/dev/null || true
-xdotool key --delay 12 Right Right Right
-sleep 1.5
+# Three RIGHTs at once, while the calculator waits: the window hands all three over.
+wait_ready
+before=$handed
+timeout 10 xdotool key --delay 12 Right Right Right
+wait_briefly 180 ready_after $((before + 2)) || fail "the window did not hand over three quick RIGHTs"
 lcd_picture "$work/trace_right.png"
 body "$work/trace_right.png" "$work/trace_right_body.png"
 differs "$work/trace_body.png" "$work/trace_right_body.png" || fail "RIGHT did not move the trace cursor"
-key Left
-key Left
-key Left
-sleep 1
-lcd_picture "$work/trace_back.png"
-body "$work/trace_back.png" "$work/trace_back_body.png"
-if differs "$work/trace_body.png" "$work/trace_back_body.png"; then
-    fail "three slow LEFTs do not undo three quick RIGHTs: a quick key was lost"
-fi
-echo "trace took three quick RIGHTs"
+# As many LEFTs as RIGHTs took effect bring the cursor back: one at least, three at most.
+back=0
+while [ "$back" -lt 3 ]; do
+    press Left
+    back=$((back + 1))
+    lcd_picture "$work/trace_back.png"
+    body "$work/trace_back.png" "$work/trace_back_body.png"
+    differs "$work/trace_body.png" "$work/trace_back_body.png" || break
+done
+differs "$work/trace_body.png" "$work/trace_back_body.png" &&
+    fail "three LEFTs do not undo the quick RIGHTs"
+echo "trace took $back of three quick RIGHTs"
 close_window

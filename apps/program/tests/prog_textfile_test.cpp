@@ -174,8 +174,9 @@ TEST_F(ProgTextFiles, HeadersAndLineEnds) {
 // from the text: such a text is refused (Invalid Type), in code, strings and comments alike.
 TEST_F(ProgTextFiles, BytesThatNoNameSpellsMakeTheTextUnreadable) {
     const char* texts[] = {
-        "A\xB0"
-        "B",
+        // (A hex escape ends where the literal does: the B is a letter of its own.)
+        ("A\xB0"
+         "B"),
         "A\tB",
         "\xFF",
         "'ProgramMode:RUN\r\nA\r\n\xFF\r\n",
