@@ -38,7 +38,8 @@ if command -v clang++ >/dev/null 2>&1; then
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
-             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy)
+             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
+             apps/geometry/model/fuzz/geometry_stream)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" --target "${targets[@]}"

@@ -1,0 +1,128 @@
+#include "apps/geometry/model/fuzz/geometry_fuzz.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "apps/geometry/kernel/geo_num.h"
+#include "apps/geometry/kernel/geo_vec.h"
+#include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/object_factory.h"
+#include "apps/geometry/model/persist/zr_stream.h"
+#include "apps/geometry/model/relations.h"
+#include "storage/app_folders.h"
+#include "storage/geometry/geom_stream_format.h"
+#include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
+#include "storage/mcs_items.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr char kItem[] = "FUZZ";
+
+Bytes item_bytes(const char* name) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_item_find(FOLDER_GEOM, name, &size, nullptr, nullptr, &data) != 0) return {};
+    return Bytes(mcs_at(data), mcs_at(data) + size);
+}
+
+// A document of every class the model writes, over measurements as its figures.
+Bytes stream_template() {
+    mcs_reset();
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_GEOM, &index);
+    std::vector<gobject*> objects;
+    auto keep = [&](gobject* o) {
+        objects.push_back(o);
+        return o;
+    };
+    auto* a = static_cast<gmeasurement*>(keep(new gmeasurement));
+    auto* b = static_cast<gmeasurement*>(keep(new gmeasurement));
+    a->set_name("1");
+    std::strcpy(a->value_text, "2");
+    b->set_name("2");
+    b->gives_pair = 1;
+    b->measured = a;
+    keep(new gincidence(a, b));
+    keep(new gtangency(a, b));
+    keep(new gellipse_tangency(a, b));
+    keep(new gconcentric(a, b));
+    keep(new gellipse_center(a, b));
+    keep(new gellipse_axis_point(a, b));
+    keep(new gngon_center(a, b));
+    keep(new gngon_point(a, b, 3));
+    keep(new gdependency(a, b));
+    keep(new gopposite(a, b));
+    keep(new gvector_difference(a, b, geo_point_int(1, 2)));
+    keep(new gon_curve(a, b));
+    keep(new ganimation);
+    keep(new gdistance(a, b, GEO_ONE));
+    keep(new gangle);
+    keep(new gradius(GEO_TWO, a));
+    keep(new gdirection(geo_point_int(0, 1), a));
+    keep(new gimage(a, b, 1));
+    keep(new gtransform_definition(a, b));
+    keep(new gcongruence4(a, b));
+    keep(new gcongruence3(nullptr, a, b));
+    auto* note = static_cast<gannotation*>(keep(new gannotation));
+    note->set_text("note");
+    auto* expression = static_cast<gexpression*>(keep(new gexpression));
+    gexpression::SubExpCell* cell = gexpression::new_cell();
+    std::strcpy(cell->text, "@1");
+    cell->reference = static_cast<gobject**>(heap_alloc(sizeof(gobject*)));
+    *cell->reference = a;
+    expression->current_list().append(cell);
+    {
+        ZRWriteMCSFile file("TEMPLATE");
+        for (int pass = 0; pass < 2; ++pass) {
+            for (gobject* o : objects) file.write_object(o);
+            file.write_object(nullptr);
+            if (pass == 0) file.end_pass();
+        }
+    }
+    const Bytes bytes = item_bytes("TEMPLATE");
+    for (gobject* o : objects) delete o;
+    return bytes;
+}
+
+Bytes shaped(const uint8_t* data, size_t size, const Bytes& base) {
+    if (size == 0 || (data[0] & 1) != 0) return Bytes(data, data + size);
+    Bytes out = base;
+    for (size_t i = 1; i + 2 < size; i += 3) {
+        const size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % out.size();
+        out[at] = data[i + 2];
+    }
+    return out;
+}
+
+}  // namespace
+
+void fuzz_geometry_stream(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = stream_template();
+    Bytes bytes = shaped(data, size, TEMPLATE);
+    mcs_reset();
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_GEOM, &index);
+    while (bytes.empty() || bytes.size() % 4 != 0) bytes.push_back(0);
+    if (mcs_item_write(FOLDER_GEOM, kItem, GEOM_ITEM_TYPE, static_cast<uint32_t>(bytes.size()),
+                       bytes.data()) != 0) {
+        return;
+    }
+    ZRReadMCSFile file(kItem);
+    file.set_version(size > 1 && (data[1] & 0x80) != 0 ? 1 : 2);
+    file.add_factory(new gobject_factory);
+    for (int guard = 0; guard < 70000; ++guard) {
+        if (file.read_object() == nullptr) break;
+    }
+    if (item_bytes(kItem) != bytes) std::abort();  // reading changes nothing
+    if (file.failed()) {
+        file.destroy_objects();
+        return;
+    }
+    for (int32_t i = 0; i < file.object_count(); ++i) delete file.object_at(i);
+    file.release_objects();
+}

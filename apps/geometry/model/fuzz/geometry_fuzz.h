@@ -1,0 +1,14 @@
+// The reader of Geometry document streams driven by one input: the bytes, as an item of
+// "@GEOM", are read object by object as a document's lists are. Every input must be answered:
+// a damaged stream fails with an error code and every object it made is destroyed; reading
+// changes nothing in the item; any crash, sanitizer report or hang is a finding.
+//
+// An input whose first byte is even stands for edits of a well-formed stream that holds every
+// relation class, congruence marks, an annotation, a measurement and an expression: the rest is
+// read as (position high, position low, value) triples written over it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+void fuzz_geometry_stream(const uint8_t* data, size_t size);

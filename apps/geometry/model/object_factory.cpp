@@ -1,0 +1,60 @@
+#include "apps/geometry/model/object_factory.h"
+
+#include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/relations.h"
+
+ZRSequenceableObject* gobject_factory::create(int32_t class_id) {
+    switch (class_id) {
+        case GEO_CLASS_INCIDENCE:
+            return new gincidence;
+        case GEO_CLASS_TANGENCY:
+            return new gtangency;
+        case GEO_CLASS_ELLIPSE_TANGENCY:
+            return new gellipse_tangency;
+        case GEO_CLASS_DISTANCE:
+            return new gdistance;
+        case GEO_CLASS_ANGLE:
+            return new gangle;
+        case GEO_CLASS_DIRECTION:
+            return new gdirection;
+        case GEO_CLASS_RADIUS:
+            return new gradius;
+        case GEO_CLASS_CONCENTRIC:
+            return new gconcentric;
+        case GEO_CLASS_ELLIPSE_CENTER:
+            return new gellipse_center;
+        case GEO_CLASS_ELLIPSE_AXIS_POINT:
+            return new gellipse_axis_point;
+        case GEO_CLASS_IMAGE:
+            return new gimage;
+        case GEO_CLASS_TRANSFORM_DEFINITION:
+            return new gtransform_definition;
+        case GEO_CLASS_DEPENDENCY:
+            return new gdependency;
+        case GEO_CLASS_VECTOR_DIFFERENCE:
+            return new gvector_difference;
+        case GEO_CLASS_ON_CURVE:
+            return new gon_curve;
+        case GEO_CLASS_OPPOSITE:
+            return new gopposite;
+        case GEO_CLASS_ANIMATION:
+            return new ganimation;
+        case GEO_CLASS_NGON_CENTER:
+            return new gngon_center;
+        case GEO_CLASS_NGON_POINT:
+            return new gngon_point;
+        case GEO_CLASS_CONGRUENCE3:
+            return new gcongruence3;
+        case GEO_CLASS_CONGRUENCE4:
+            return new gcongruence4;
+        case GEO_CLASS_EXPRESSION:
+            return new gexpression;
+        case GEO_CLASS_MEASUREMENT:
+            return new gmeasurement;
+        case GEO_CLASS_ANNOTATION:
+            return new gannotation;
+        default:
+            return figures_ != nullptr ? figures_(class_id) : nullptr;
+    }
+}

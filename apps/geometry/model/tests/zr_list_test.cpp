@@ -1,0 +1,137 @@
+// The circular list and the construction list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "apps/geometry/model/constructions.h"
+#include "apps/geometry/model/tests/model_test_support.h"
+#include "apps/geometry/model/zr_list.h"
+
+using namespace modeltest;
+
+namespace {
+
+std::vector<int> Order(const ZRList& list) {
+    std::vector<int> out;
+    for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
+        out.push_back(*static_cast<int*>(c->data));
+    }
+    return out;
+}
+
+TEST(ZRList, FrontAndBack) {
+    int a = 1, b = 2, c = 3, x = 9;
+    ZRList front;
+    for (int* p : {&a, &b, &c}) front.add_front(p);
+    EXPECT_EQ(Order(front), (std::vector<int>{3, 2, 1}));
+    ZRList back;
+    for (int* p : {&a, &b, &c}) back.append(p);
+    EXPECT_EQ(Order(back), (std::vector<int>{1, 2, 3}));
+    back.insert_before(&b, &x);
+    EXPECT_EQ(Order(back), (std::vector<int>{1, 9, 2, 3}));
+    ZRList again;
+    for (int* p : {&a, &b, &c}) again.append(p);
+    again.insert_before(&a, &x);
+    EXPECT_EQ(Order(again), (std::vector<int>{9, 1, 2, 3}));
+    EXPECT_EQ(again.tail()->data, &c);
+    again.insert_before(nullptr, &x);
+    EXPECT_EQ(again.tail()->data, &x);
+}
+
+TEST(ZRList, RemovingCellsAndNullData) {
+    int a = 1, b = 2, c = 3;
+    ZRList list;
+    for (int* p : {&a, &b, &c}) list.append(p);
+    list.remove_cell(&c);
+    EXPECT_EQ(list.tail()->data, &b);
+    EXPECT_EQ(list.count(), 2);
+    list.remove_cell(&c);
+    EXPECT_EQ(list.count(), 2);
+    ZRList single;
+    single.append(&a);
+    single.remove_cell(&a);
+    EXPECT_TRUE(single.empty());
+    EXPECT_EQ(single.count(), 0);
+    single.add_front(nullptr);
+    single.append(nullptr);
+    single.insert_before(&a, nullptr);
+    EXPECT_TRUE(single.empty());
+    int k = 5;
+    single.insert_before(&b, &k);  // a key not in the list: at the front
+    EXPECT_EQ(Order(single), (std::vector<int>{5}));
+}
+
+// A construction that records the order in which the passes reach it.
+class Probe : public construction {
+  public:
+    Probe(int id, std::vector<int>& log, bool valid = true) : id_(id), log_(log), valid_(valid) {}
+    bool inputs_valid() override { return valid_; }
+    void compute() override { log_.push_back(id_); }
+    void invalidate() override { log_.push_back(-id_); }
+    void attach() override { log_.push_back(100 + id_); }
+    void set_freedom() override { log_.push_back(200 + id_); }
+
+  private:
+    int id_;
+    std::vector<int>& log_;
+    bool valid_;
+};
+
+TEST(ConstructionList, InsertedFirstRunsFirst) {
+    std::vector<int> log;
+    construction_list list;
+    list.recompute();
+    list.attach_all();
+    list.set_freedom_all();
+    EXPECT_TRUE(log.empty());
+    list.add_front(new Probe(1, log));
+    list.add_front(new Probe(2, log, false));
+    list.add_front(new Probe(3, log));
+    list.recompute();
+    EXPECT_EQ(log, (std::vector<int>{3, -2, 1}));
+    log.clear();
+    list.set_freedom_all();
+    list.attach_all();
+    EXPECT_EQ(log, (std::vector<int>{203, 202, 201, 103, 102, 101}));
+    list.clear();
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(ConstructionList, InvalidInputsSpreadInOnePass) {
+    TestModel doc;
+    auto* a = doc.add(new TestPoint(0, 0));
+    auto* c = doc.add(new TestCircle(5, 0, 2));
+    auto* p = doc.add(new TestPoint(9, 9));
+    auto* on = doc.add(new gincidence(p, c));
+    construction_list list;
+    list.add_front(new construct_c_d(on, p));
+    list.add_front(new construct_c_concentric(doc.add(new gconcentric(c, a)), c));
+    list.add_front(new null_construction(a));
+    list.set_freedom_all();
+    list.attach_all();
+    list.recompute();
+    EXPECT_TRUE(p->computed());
+    EXPECT_TRUE(At(c, 0, 0));
+    a->clear_computed_defined();
+    list.recompute();
+    // The null construction computes nothing, so the free point stays invalid here, and with it
+    // the circle and the point on it.
+    EXPECT_FALSE(c->computed());
+    EXPECT_FALSE(p->computed());
+}
+
+TEST(ConstructionList, AFreeObjectKeepsItsGeometry) {
+    TestModel doc;
+    auto* a = doc.add(new TestPoint(2, 3));
+    construction_list list;
+    list.add_front(new null_construction(a));
+    list.set_freedom_all();
+    list.attach_all();
+    for (int i = 0; i < 5; ++i) list.recompute();
+    EXPECT_TRUE(At(a, 2, 3));
+    EXPECT_TRUE(a->computed());
+    EXPECT_TRUE(a->is_defined());
+    EXPECT_EQ(a->freedom(), 2);
+}
+
+}  // namespace
