@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "apps/geometry/kernel/geo_num.h"
+#include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "number/calc_value.h"
-#include "sysui/base/system_state.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "sysui/base/heap.h"
+#include "base/heap.h"
 
 class HeapObject {
   public:

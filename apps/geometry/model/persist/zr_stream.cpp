@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "base/heap.h"
 #include "storage/app_folders.h"
 #include "storage/geometry/geom_stream_format.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
-#include "sysui/base/heap.h"
 
 // --- ZRArray -------------------------------------------------------------------------------------
 

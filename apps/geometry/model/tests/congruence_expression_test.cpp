@@ -8,7 +8,7 @@
 #include "apps/geometry/model/constructions.h"
 #include "apps/geometry/model/expression.h"
 #include "apps/geometry/model/tests/model_test_support.h"
-#include "sysui/base/system_state.h"
+#include "base/system_state.h"
 
 using namespace modeltest;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/geometry/model/fuzz/geometry_fuzz.h"
-#include "sysui/base/heap.h"
+#include "base/heap.h"
 
 namespace {
 
