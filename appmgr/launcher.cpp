@@ -194,9 +194,9 @@ void app_system_start() {
     }
     key_queue_set_hooks(nullptr);
     // Closing: main memory as it was before a notebook hosted strips is what the next start
-    // finds.
-    app_strip_host_close();
-    (void)app_mainmem_image_save();
+    // finds. When it could not be brought back, the image of the last save stays as it is rather
+    // than taking the cleared memory over it.
+    if (app_strip_host_close()) (void)app_mainmem_image_save();
     stop_requested.store(false);
 }
 

@@ -40,7 +40,8 @@ void app_csv_setting_apply(int32_t setting);
 [[nodiscard]] int32_t app_mainmem_image_load();
 // Writes the main-memory image to the file app_mainmem_image_load remembered, unless an
 // examination of variant 2 is active (its memory is not carried over). Called as the calculator
-// side stops (app_system_start, launcher.h), so it also runs with the host already detached.
+// side stops (app_system_start, launcher.h), which may be after the host has gone: the file is
+// the one remembered at the load.
 // A failure is written to the debug output (the standard error stream without a host) and
 // answered: 0 or an FlsError; 0 when there is nothing to write to.
 int32_t app_mainmem_image_save();

@@ -21,6 +21,8 @@
 #include "engines/linedoc/notebook_strip_menu.h"
 #include "python/port/pyapp_editor.h"
 #include "storage/app_folders.h"
+#include "storage/files/fls_folder.h"
+#include "storage/files/fls_workfile.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -155,6 +157,13 @@ bool host_release(bool show_errors) {
     return restored == NBPACK_STORAGE_FULL;
 }
 
+// The calculator stops with main memory back: nothing is parked in the work file any more, and
+// the next start would drop it anyway, so it goes now (also one that an earlier hosting of this
+// run left).
+void work_file_drop() {
+    (void)fls_delete(FLS_WORKFILE_PATH);
+}
+
 // ---- The notebook's strip source ----------------------------------------------------------
 
 int strip_kind_count() {
@@ -262,8 +271,11 @@ int app_strip_host_leave() {
     return host_release(true) ? 1 : 0;
 }
 
-void app_strip_host_close() {
-    if (host.page == 0) return;
+bool app_strip_host_close() {
+    if (host.page == 0) {
+        work_file_drop();
+        return true;
+    }
     // The window is closing and nothing can be asked any more: a changed document is stored as
     // it stands rather than dropped with the parked main memory coming back.
     bool document = true;
@@ -282,7 +294,11 @@ void app_strip_host_close() {
         debug_trace_text(reinterpret_cast<const uint8_t*>(text));
     }
     linedoc_state.modified = 0;
-    (void)host_release(false);
+    // Without the work file (its folder out of reach) main memory is now cleared: the caller
+    // must not take it for the user's.
+    if (!host_release(false)) return false;
+    work_file_drop();
+    return true;
 }
 
 int app_strip_exam_end() {

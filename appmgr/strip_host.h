@@ -31,9 +31,13 @@ int app_strip_host_enter();
 // gives the page back and brings main memory back from the work file. 1 (also without hosting),
 // 0 when main memory could not be restored (the box was shown).
 int app_strip_host_leave();
-// Ends hosting without any question or box: the window closes. A changed document (with a
-// running strip's items) is stored into its file first; a failure goes to the debug output.
-void app_strip_host_close();
+// Ends hosting without any question or box as the calculator stops (the window closes, the
+// calculator restarts): a changed document (with a running strip's items) is stored into its
+// file first; a failure goes to the debug output. Needs the host's storage folder. true when
+// main memory is the user's again (also without hosting): the notebook work file is then
+// removed. false when it could not come back from the work file: main memory is then cleared
+// and must not be written over the last main-memory image.
+[[nodiscard]] bool app_strip_host_close();
 // 1 while hosting runs (the host page is taken).
 int app_strip_hosting();
 

@@ -45,6 +45,8 @@ constexpr int32_t BLINK_TIMER_ID = 275;
 constexpr uint32_t BLINK_INTERVAL_MS = 500;
 // How long closing waits for the calculator thread to end after the stop request.
 constexpr uint32_t THREAD_STOP_TIMEOUT_MS = 5000;
+// While it waits with the window still there, how often it serves the thread's messages.
+constexpr uint32_t THREAD_STOP_SERVE_MS = 10;
 
 PcKey pc_key_of(PlatformKey key) {
     switch (key) {
@@ -582,7 +584,7 @@ bool CqelView::OnQueryClose() {
     // told while the window is there (showing the last display). Its timers go first, as
     // their handlers work on calculator state.
     stop_all_timers();
-    if (!StopCalculator()) return true;
+    if (!StopCalculator(true)) return true;
     if (memory_not_kept_told_) return true;
     const int32_t saved = shell_close_save(
         app_mainmem_image_last_save(),
@@ -601,15 +603,28 @@ bool CqelView::OnQueryClose() {
 void CqelView::OnDestroy() {
     EndKeyLogs();
     stop_all_timers();
-    if (StopCalculator()) thread_.reset();
+    if (StopCalculator(false)) thread_.reset();
 }
 
-bool CqelView::StopCalculator() {
+bool CqelView::StopCalculator(bool window_alive) {
     if (!thread_) return true;
-    // Detached first: the calculator thread then never waits for this window again, and a
-    // message it is waiting on now returns.
+    bool stopped = false;
+    if (window_alive && host_attached() == this) {
+        // The calculator's closing work (a notebook's hosting ended, its document stored, main
+        // memory brought back from the work file and written) reaches the storage memory through
+        // its host's folders: it runs with this view still its host. The window's own loop
+        // waits meanwhile, so the thread's messages are served here.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(THREAD_STOP_TIMEOUT_MS);
+        while (!(stopped = thread_->Stop(THREAD_STOP_SERVE_MS)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            (void)host_serve_pending();
+        }
+    }
+    // Detached: the calculator thread then never waits for this window again, and a message it
+    // is waiting on now returns.
     if (host_attached() == this) host_detach();
-    if (!thread_->Stop(THREAD_STOP_TIMEOUT_MS)) {
+    if (!stopped && !thread_->Stop(THREAD_STOP_TIMEOUT_MS)) {
         std::fprintf(stderr, "qel: the calculator did not stop; leaving it its buffers\n");
         // Never freed: the thread may still use the display copy until the process ends.
         static_cast<void>(thread_.release());
@@ -631,7 +646,7 @@ bool CqelView::RestartCalculator(const MessageCheckPlay& then_play) {
     message_check_run_ = false;
     // The calculator's timers act on its state; the blink starts again below.
     stop_all_timers();
-    if (!StopCalculator()) return false;
+    if (!StopCalculator(true)) return false;
     const std::filesystem::path backup = shell_backup_folder();
     SysRamSettings settings = shell_settings_from_calc();
     shell_sysram_settings(backup, 0, true, settings);

@@ -169,9 +169,13 @@ class CqelView final : public PlatformView,
     void OnPyDropKey();
 
   private:
-    // Stops the calculator thread (which saves main memory as it ends) and keeps its display
-    // copy; false when it did not stop in time and was left running (then it is let go).
-    bool StopCalculator();
+    // Stops the calculator thread (which ends a notebook's hosting and saves main memory as it
+    // ends) and keeps its display copy; false when it did not stop in time and was left running
+    // (then it is let go). window_alive: the window stays while the thread ends, which then does
+    // its closing work with this view as its host (its messages served meanwhile) and is
+    // detached afterwards; otherwise (the window is going) it is detached first, and that work
+    // finds no storage folder.
+    bool StopCalculator(bool window_alive);
     // The face, then the LCD unless it is off: the whole surface.
     void PaintAll();
     void DrawFace();

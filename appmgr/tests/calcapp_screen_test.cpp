@@ -3,7 +3,9 @@
 // (typing a command, paging, wrapping, the matrix editor entry) and the reduced menus. Screens
 // are saved as PNGs in the build folder for review.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,33 @@ TEST_F(FrenchCalc, ForcesNaturalInputAndGivesTheSettingsBack) {
     ASSERT_TRUE(calc->type("MENU RIGHT EXE"));
     EXPECT_EQ(system_state.linear_input, 1);
     EXPECT_EQ(system_state.func_type, 2);
+}
+
+// The window closes while the application runs, so its exit routine does not: the settings it
+// forced are still not what main memory keeps, and the next start finds the user's own.
+TEST_F(FrenchCalc, ClosingInsideGivesTheSettingsBackBeforeMemoryIsWritten) {
+    const std::filesystem::path user = std::filesystem::temp_directory_path() /
+                                       ("qel_calcapp_close_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user);
+    const auto start = [&] {
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_FRANCE);
+        ASSERT_TRUE(calc->start());
+    };
+    start();
+    system_state.linear_input = 1;
+    system_state.fraction_result = 1;
+    system_state.func_type = 2;
+    ASSERT_TRUE(calc->type("EXE 1 + 2 EXE"));
+    ASSERT_EQ(system_state.fraction_result, 0);
+    calc->stop();
+    start();
+    EXPECT_EQ(system_state.linear_input, 1);
+    EXPECT_EQ(system_state.fraction_result, 1);
+    EXPECT_EQ(system_state.func_type, 2);
+    calc->stop();
+    std::filesystem::remove_all(user);
 }
 
 TEST_F(FrenchCalc, OptnTypesTheChosenCommand) {

@@ -190,6 +190,55 @@ TEST_F(NotebookHost, ClosingWhileAStripRunsStoresTheStripWithTheDocument) {
     EXPECT_EQ(text(0), calculation);
 }
 
+// The window closes while the main menu shows over a changed notebook, after A = 42, a
+// calculation history and the angle unit in radians were made in the calculation application:
+// main memory of before the notebook is what the next start finds. With the host there as the
+// calculator stops, the document is stored and no notebook work file is left behind; with the
+// host gone already (its storage folder out of reach), main memory cannot come back, and the
+// image of the last save must stay as it was rather than take the cleared memory.
+TEST_F(NotebookHost, ClosingAtTheMainMenuOverTheNotebookKeepsMainMemory) {
+    const CalcValue forty_two = valuetest::num("42");
+    for (const bool host_kept : {true, false}) {
+        SCOPED_TRACE(host_kept ? "host kept" : "host gone");
+        calc.reset();
+        std::filesystem::remove_all(user);
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type("EXE 4 2 STORE ALPHA XTT EXE"));
+        ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+        const CalcValue stored = mcs_alpha_slot_value(0);
+        ASSERT_EQ(std::memcmp(&stored, &forty_two, sizeof stored), 0);
+        const int32_t history = linedoc_state.line_count;
+        system_state.angle_unit = 1;  // radians, set while the calculation application waits
+        // A new notebook "N1" ("8" is N while the name screen takes letters; ALPHA lets digits
+        // through), a line typed into it, then MENU: the main menu over the notebook.
+        ASSERT_TRUE(calc->type("MENU 3 F2 8 ALPHA 1 EXE"));
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+        ASSERT_TRUE(calc->type("1 + 2 EXE MENU"));
+        ASSERT_EQ(app_strip_hosting(), 1);
+        ASSERT_EQ(launcher_state.in_menu, 1);
+        if (!host_kept) calc->host().detach();
+        calc->stop();
+        if (host_kept) {
+            EXPECT_TRUE(find_file(user, "FOLVWORK.tmp").empty()) << "the work file stays";
+            EXPECT_FALSE(find_file(user, "N1.jn3").empty()) << "the document was dropped";
+        }
+
+        calc = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        CalcValue a{};
+        ASSERT_EQ(mcs_alpha_fetch(a, 'A'), 0);
+        EXPECT_EQ(std::memcmp(&a, &forty_two, sizeof a), 0) << "A lost its 42";
+        EXPECT_EQ(system_state.angle_unit, 1) << "the angle unit went back to its default";
+        EXPECT_FALSE(folv_document_exists()) << "the notebook's side was kept as main memory";
+        ASSERT_TRUE(calc->type("1"));
+        ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+        EXPECT_EQ(linedoc_state.line_count, history) << "the calculation history is gone";
+    }
+}
+
 // Typing on a strip line edits its title in place: a character starts a new title, RIGHT and
 // LEFT open the title at its start and end, EXE stores, EXIT leaves it as stored, and the title
 // holds at most 16 columns.

@@ -1,7 +1,8 @@
 # Shared helpers of the window tests that run the simulator in a virtual display (sourced by
-# shell_e2e_test.sh, keylog_e2e_test.sh and the recording tests below): the programs started,
-# killed when the test ends; polling; the windows of a process; the LCD of a window with two
-# measures of pictures; and the frame of the tests that record a key log in the window.
+# shell_e2e_test.sh, keylog_e2e_test.sh, notebook_close_e2e_test.sh and the recording tests
+# below): the programs started, killed when the test ends; polling; the windows of a process; the
+# LCD of a window with two measures of pictures; and the frame of the tests that record a key log
+# in the window.
 
 # The processes the test started; each is killed when the script exits.
 pids=()
@@ -89,13 +90,19 @@ record_test_outer() {
     exit 1
 }
 
-record_test_start() {
-    local qel=$1
+# Inside the virtual display: work set to the fresh folder, which holds the simulator's home and
+# data folders.
+record_test_env() {
     work=$RECORD_TEST_WORK
     export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
     export NO_AT_BRIDGE=1 GTK_A11Y=none
     export HOME="$work/home" XDG_DATA_HOME="$work/data"
     mkdir -p "$HOME" "$XDG_DATA_HOME"
+}
+
+record_test_start() {
+    local qel=$1
+    record_test_env
     "$qel" --model=general --key-log-record >"$work/qel.log" 2>&1 &
     pid=$!
     pids+=("$pid")

@@ -26,8 +26,38 @@ struct SavedSettings {
     uint8_t base_n_mode;      // 23
     uint8_t fraction_result;  // 87
     uint8_t func_type;        // 24
+    bool kept;                // the user's settings are here, still to be put back
 };
 SavedSettings saved{};
+
+// Puts the user's settings back, once: leaving for another application runs it through the exit
+// routine before the application's frames are unwound, possibly much later (when the next
+// application starts on the child area), by which time the settings belong to another one.
+void settings_put_back() {
+    if (!saved.kept) return;
+    saved.kept = false;
+    system_state.linear_input = saved.linear_input;
+    system_state.base_n_mode = saved.base_n_mode;
+    system_state.fraction_result = saved.fraction_result;
+    system_state.func_type = saved.func_type;
+}
+
+// The calculator stopping (the window closes) or restarting unwinds the application without its
+// exit routine: the user's settings come back all the same, before main memory is written. An
+// entry that returns dismisses it: the settings then stay forced until the exit routine runs.
+class SettingsPutBackOnUnwind {
+  public:
+    SettingsPutBackOnUnwind() = default;
+    ~SettingsPutBackOnUnwind() {
+        if (armed_) settings_put_back();
+    }
+    SettingsPutBackOnUnwind(const SettingsPutBackOnUnwind&) = delete;
+    SettingsPutBackOnUnwind& operator=(const SettingsPutBackOnUnwind&) = delete;
+    void dismiss() { armed_ = false; }
+
+  private:
+    bool armed_ = true;
+};
 
 // The status indicators while the Memory ERROR box stands: the application's own set.
 constexpr uint32_t kIndicatorsNoHistory = 0x37B;
@@ -58,10 +88,7 @@ int calcapp_editor() {
 }
 
 void calcapp_exit() {
-    system_state.linear_input = saved.linear_input;
-    system_state.base_n_mode = saved.base_n_mode;
-    system_state.fraction_result = saved.fraction_result;
-    system_state.func_type = saved.func_type;
+    settings_put_back();
     system_state.manual_simplify = 0;
 }
 
@@ -70,7 +97,8 @@ int calcapp_app_entry(int mode, uint16_t sub_index) {
     (void)sub_index;
     graph_work_areas_take();
     saved = {system_state.linear_input, system_state.base_n_mode, system_state.fraction_result,
-             system_state.func_type};
+             system_state.func_type, true};
+    SettingsPutBackOnUnwind put_back;
     system_state.linear_input = 0;
     system_state.fraction_result = 0;
     system_state.base_n_mode = 0;
@@ -83,6 +111,7 @@ int calcapp_app_entry(int mode, uint16_t sub_index) {
         (void)status_flags_op(kIndicatorsNoHistory, nullptr, nullptr, kStatusWordSet);
         status_dirty = 1;
         (void)err_raise(CALC_ERR_MEMORY);
+        put_back.dismiss();
         return 0;
     }
 }
