@@ -10,13 +10,16 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
     -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
-cmake --build "$build"
+# QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
+# test a core); a machine shared with other work runs the script with a smaller figure.
+jobs=${QEL_JOBS:-}
+cmake --build "$build" ${jobs:+-j "$jobs"}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The window tests spend most of their time waiting for the simulator's window to answer a
 # click. Each GoogleTest suite takes one of the "cores" of the resource file below, so that no
 # more of them run than there are cores; the four further jobs are left to the window tests.
-cores=$(nproc)
+cores=${jobs:-$(nproc)}
 printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' \
     "$cores" >"$build/cores.json"
 ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
@@ -42,10 +45,10 @@ if command -v clang++ >/dev/null 2>&1; then
              apps/geometry/model/fuzz/geometry_stream)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
-    cmake --build "$fuzz" --target "${targets[@]}"
+    cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"
     # The targets run side by side, one a core; each leaves its exit status beside its log.
     for reader in "${readers[@]}"; do
-        while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+        while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
         name=${reader##*/}
         corpus="$fuzz/corpus/$name"
         mkdir -p "$corpus"
