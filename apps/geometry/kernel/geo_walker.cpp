@@ -80,7 +80,7 @@ bool VariableStepWalker::at_end() const {
 
 bool VariableStepWalker::step() {
     advance();
-    int c = classify();
+    int c = estimate();
     if (c != 0) {
         const int first = c;
         // Each pass halves or doubles the step towards a bound, so the loop ends.
@@ -98,7 +98,7 @@ bool VariableStepWalker::step() {
                 save_position();
                 double_step();
             }
-            c = classify();
+            c = estimate();
             if (c == 0) break;
         }
     }

@@ -27,7 +27,7 @@
 #include <cstdint>
 
 #include "apps/geometry/kernel/geo_records.h"
-#include "apps/geometry/model/heap_object.h"
+#include "apps/geometry/kernel/heap_object.h"
 
 class ZRWriteMCSFile;
 class ZRReadMCSFile;
