@@ -33,6 +33,8 @@ class VariableStepWalker {
     virtual int estimate() = 0;
     virtual void copy_sample(int from, int to);
     virtual void set_sample(int index, const GeoNum& value);
+    // Keep and put back the samples, the step and the mode (a derived walker keeps its own
+    // values beside them; nothing is evaluated again).
     virtual void save_position();
     virtual void restore_position();
 
@@ -82,6 +84,8 @@ class FunctionWalker : public VariableStepWalker {
     int estimate() override { return 0; }
     void copy_sample(int from, int to) override;
     void set_sample(int index, const GeoNum& value) override;
+    void save_position() override;
+    void restore_position() override;
 
     const GeoNum& value(int index) const { return f_[index]; }
     SCFunction& function() const { return function_; }
@@ -89,4 +93,5 @@ class FunctionWalker : public VariableStepWalker {
   private:
     SCFunction& function_;
     GeoNum f_[3] = {};
+    GeoNum saved_f_[3] = {};
 };
