@@ -426,6 +426,10 @@ int32_t geo_label_width(const char* text) {
     return text_width(shown, kMiniFont);
 }
 
+bool geo_pixel_in_reach(const GeoPixel& p) {
+    return p.x >= -kFarPixel && p.x <= kFarPixel && p.y >= -kFarPixel && p.y <= kFarPixel;
+}
+
 bool geo_rects_meet(const ZRRect& a, const ZRRect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
@@ -453,6 +457,7 @@ ZRRect geo_draw_name_label(const GeoPoint& p, const char* text, GeoPlane& plane,
     if (placement == 8) placement = geo_label_placement_auto(p, plane);
     const int32_t c = geo_label_width(text);
     const GeoPixel at = GeoGraph::world_to_screen(plane, p);
+    if (!geo_pixel_in_reach(at)) return ZRRect{0, 0, -1, -1};
     const int32_t x = at.x;
     const int32_t y = at.y;
     const int32_t g = gap;

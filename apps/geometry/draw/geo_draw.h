@@ -76,6 +76,9 @@ void geo_draw_point_label(GeoPlane& plane, const GeoPoint& p, const char* text, 
 // A frame three pixels wide just outside the rectangle, inverted.
 void geo_draw_text_frame(const ZRRect& rect, bool filled);
 bool geo_rects_meet(const ZRRect& a, const ZRRect& b);
+// Whether a pixel is near enough to the drawing area that rectangles around it can be formed
+// (world points far outside the window map to the 32-bit bounds).
+bool geo_pixel_in_reach(const GeoPixel& p);
 
 // The placement code in the direction of the angle (radians): right, upper right, above, upper
 // left, left, lower left, below, lower right give 1, 5, 0, 4, 3, 6, 2, 7.

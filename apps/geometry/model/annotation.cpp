@@ -235,6 +235,7 @@ int gannotation::draw_highlighted(GeoPlane& plane, int mode) {
     const GeoPixel a = GeoGraph::world_to_screen(plane, GeoPoint{label_box.left, label_box.top});
     const GeoPixel b =
         GeoGraph::world_to_screen(plane, GeoPoint{label_box.right, label_box.bottom});
+    if (!geo_pixel_in_reach(a) || !geo_pixel_in_reach(b)) return 0;
     geo_draw_text_frame(ZRRect{a.x - 1, a.y - 1, b.x + 1, b.y + 1}, is_selected());
     return 0;
 }
@@ -256,6 +257,7 @@ void gannotation::draw_label(GeoPlane& plane, bool highlighted, int colour, int 
         geo_obj_set_point_record(this, GeoGraph::screen_to_world(plane, screen_x, screen_y));
     }
     const GeoPixel at = GeoGraph::world_to_screen(plane, point());
+    if (!geo_pixel_in_reach(at)) return;
     const ZRRect rect{at.x + 1, at.y - 13, at.x + w + 1, at.y};
     if (geo_rects_meet(rect, plane.pixels)) {
         const int style_code = !highlighted   ? GEO_LABEL_STYLE_PLAIN
@@ -274,6 +276,7 @@ void gannotation::draw_label(GeoPlane& plane, bool highlighted, int colour, int 
     GeoBox anchor_box;
     if (!bounding_box(anchor_box, 1)) corner = point();
     const GeoPixel c = GeoGraph::world_to_screen(plane, corner);
+    if (!geo_pixel_in_reach(c)) return;
     if (values == 1) {
         const int32_t lw = geo_label_width(label);
         geo_draw_label_text(ZRRect{c.x - lw, c.y + 4, c.x, c.y + 17}, label,

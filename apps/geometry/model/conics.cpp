@@ -100,6 +100,7 @@ void draw_steps(GeoPlane& plane, const GeoTransform& t, const GeoNum& from, cons
 void draw_centred_label(GeoPlane& plane, const gobject* o, const GeoPoint& anchor) {
     if ((o->flags2 & GEO_FLAG2_NAME_SHOWN) == 0) return;
     const GeoPixel at = GeoGraph::world_to_screen(plane, anchor);
+    if (!geo_pixel_in_reach(at)) return;
     const int32_t w = geo_label_width(o->name);
     const ZRRect rect{at.x - w / 2, at.y - 14, at.x - w / 2 + w, at.y - 1};
     if (geo_rects_meet(rect, plane.pixels)) {

@@ -752,6 +752,7 @@ bool gmeasurement::AttachedAngleLabel::draw(gmeasurement* m, GeoPlane& plane, bo
     const GeoPoint q{p.x - num(w) * GEO_HALF / plane.x_scale,
                      p.y + num(13) * GEO_HALF / plane.y_scale};
     const GeoPixel at = GeoGraph::world_to_screen(plane, q);
+    if (!geo_pixel_in_reach(at)) return true;
     const ZRRect rect{at.x + 1, at.y - 13, at.x + w + 1, at.y};
     if (geo_rects_meet(rect, plane.pixels)) {
         geo_draw_label_text(rect, m->display,

@@ -416,6 +416,7 @@ void gbasic_circle::draw_name(GeoPlane& plane) {
     if ((flags2 & GEO_FLAG2_NAME_SHOWN) == 0) return;
     const GeoCircle c = circle();
     const GeoPixel at = GeoGraph::world_to_screen(plane, GeoPoint{c.x, c.y + c.r * GEO_HALF});
+    if (!geo_pixel_in_reach(at)) return;
     const int32_t w = geo_label_width(name);
     const int32_t left = at.x - w / 2;
     const ZRRect rect{left, at.y - 14, left + w, at.y - 1};

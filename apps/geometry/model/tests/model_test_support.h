@@ -163,14 +163,34 @@ class TestModel : public GeometryModel {
         add_object(object);
         return object;
     }
+    // As the document adds a figure: the object, then the relations it makes (segments their
+    // incidences, circles their centre and point relations ...); marked modified.
+    template <typename T>
+    T* place(T* object) {
+        add_object(object);
+        if (!relations_on_add && !object->is_relation()) object->create_relations(*this);
+        plan.modified = 1;
+        return object;
+    }
     void add_object(gobject* object) override {
         objects.push_back(object);
-        object->attach_relations();
+        if (relations_on_add) {
+            object->create_relations(*this);
+        } else {
+            object->attach_relations();
+        }
     }
-    gobject* first_object() override { return objects.empty() ? nullptr : objects.front(); }
+    // The document's objects in list order, removed ones skipped.
+    gobject* first_object() override { return skip_removed(0); }
     gobject* next_object(gobject* object) override {
-        for (size_t i = 0; i + 1 < objects.size(); ++i) {
-            if (objects[i] == object) return objects[i + 1];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i] == object) return skip_removed(i + 1);
+        }
+        return nullptr;
+    }
+    gobject* skip_removed(size_t from) {
+        for (size_t i = from; i < objects.size(); ++i) {
+            if (!objects[i]->removed()) return objects[i];
         }
         return nullptr;
     }
@@ -179,9 +199,47 @@ class TestModel : public GeometryModel {
     void show_error(int32_t code) override { errors.push_back(code); }
     gobject* edited_object() override { return edited; }
     GeoPlanState& plan_state() override { return plan; }
+    void move_to_end(gobject* object) override {
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i] != object) continue;
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+            objects.push_back(object);
+            return;
+        }
+    }
+    int measure_category() const override { return category; }
+    // The length unit after lengths (types 2, 6, 8, 27) when one is set.
+    void value_text_by_kind(char* text, size_t size, int32_t type) override {
+        const bool length = type == 2 || type == 6 || type == 8 || type == 27;
+        if (length && length_unit != nullptr) {
+            std::strncat(text, length_unit, size - std::strlen(text) - 1);
+        }
+    }
+    bool figures_contain(const gobject* object) override {
+        for (const gobject* o : figures) {
+            if (o == object) return true;
+        }
+        return false;
+    }
+    void append_to_figures(gobject* object) override { figures.push_back(object); }
+    void delete_with_dependants(gobject* object) override {
+        object->set_undo_state(GEO_UNDO_REMOVED);
+        object->unlink_relations();
+        if (object->is_relation()) static_cast<edge*>(object)->unlink_relations();
+        withdrawn.push_back(object);
+    }
+    bool angle_unit_shown() const override { return units_shown; }
+    const char* angle_unit_text() const override { return unit == 0 ? "\x9C" : "rad"; }
 
     std::vector<gobject*> objects;
     GeoPlanState plan;
+    // As the document does: objects added make their relations (else only register).
+    bool relations_on_add = false;
+    std::vector<gobject*> figures;
+    std::vector<gobject*> withdrawn;
+    int category = 0;
+    bool units_shown = false;
+    const char* length_unit = nullptr;
     int unit = 0;
     int invalid_boxes = 0;
     std::vector<int32_t> errors;
@@ -189,7 +247,8 @@ class TestModel : public GeometryModel {
 };
 
 // A selection of fixed values for the measurements: kind 1 a pair, kind 3 one number, kind 9 a
-// text; its objects are measured. Written and read with its values.
+// text; kinds 16 and 17 two lines or segments for the angle marks; its objects are measured.
+// Written and read with its values.
 class TestSelection : public GeometrySelection {
   public:
     explicit TestSelection(int32_t kind_number = 3) : kind_(kind_number) {}
@@ -229,7 +288,17 @@ class TestSelection : public GeometrySelection {
 };
 
 inline GeometrySelection* make_test_selection(int32_t kind) {
-    return kind == 1 || kind == 3 || kind == 9 ? new TestSelection(kind) : nullptr;
+    switch (kind) {
+        case 1:
+        case 2:
+        case 3:
+        case 9:
+        case GEO_SELECTION_LINE_AND_LINE:
+        case GEO_SELECTION_SEGMENT_AND_SEGMENT:
+            return new TestSelection(kind);
+        default:
+            return nullptr;
+    }
 }
 
 // The factory of the tests: the model's classes and the test selections.
