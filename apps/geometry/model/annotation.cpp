@@ -96,13 +96,8 @@ void gannotation::read(ZRReadMCSFile& file) {
 gobject* gannotation::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     auto* made = new gannotation(point());
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
+    if (keep_copy(made, copies) == nullptr) return nullptr;
     made->set_name(name);
-    copies.append(made);
-    copy = made;
     made->set_text(get_text());
     int32_t c = 0;
     int32_t r = 0;

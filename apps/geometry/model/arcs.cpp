@@ -103,13 +103,7 @@ gobject* gcircle::copy_into(ZRList& copies) {
     gobject* p = point_->copy_into(copies);
     if (c == nullptr || p == nullptr) return nullptr;
     gcircle* made = new_from(c, p);
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 void gcircle::create_relations(GeometryModel& document) {
@@ -260,13 +254,7 @@ gobject* garc::copy_into(ZRList& copies) {
     gobject* c = centre->copy_into(copies);
     if (s == nullptr || e == nullptr || c == nullptr) return nullptr;
     garc* made = new_arc(s, e, c);
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 void garc::create_relations(GeometryModel& document) {

@@ -171,13 +171,7 @@ gellipse* gellipse::duplicate() const {
 gobject* gellipse::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gellipse* copied = duplicate();
-    if (copied == nullptr) return nullptr;
-    copied->flags = flags;
-    copied->flags2 = flags2;
-    copied->style = style;
-    copies.append(copied);
-    copy = copied;
-    return copied;
+    return keep_copy(copied, copies);
 }
 
 bool gellipse::make_construction(construction*& out, bool build) {
@@ -623,13 +617,7 @@ gobject* gellipse3points::copy_into(ZRList& copies) {
     gobject* a2 = axis2->copy_into(copies);
     if (c == nullptr || a1 == nullptr || a2 == nullptr) return nullptr;
     gellipse3points* copied = new_from(c, a1, a2);
-    if (copied == nullptr) return nullptr;
-    copied->flags = flags;
-    copied->flags2 = flags2;
-    copied->style = style;
-    copies.append(copied);
-    copy = copied;
-    return copied;
+    return keep_copy(copied, copies);
 }
 
 void gellipse3points::create_relations(GeometryModel& document) {

@@ -21,16 +21,6 @@ bool selected_or_moving(const gobject* o) {
     return o != nullptr && (o->is_selected() || (o->flags2 & GEO_FLAG2_MOVES_WITH) != 0);
 }
 
-template <typename T>
-T* copy_flags(T* made, const gobject* from) {
-    if (made != nullptr) {
-        made->flags = from->flags;
-        made->flags2 = from->flags2;
-        made->style = from->style;
-    }
-    return made;
-}
-
 // A new line for a derived object: added to the document and to the figure list.
 gobject* add_line(GeometryModel& document, const GeoLine& record, bool defined) {
     auto* made = new gline(record);
@@ -88,11 +78,7 @@ gobject* gmidpoint::copy_into(ZRList& copies) {
         members[i] = objects[i]->copy_into(copies);
         if (members[i] == nullptr) return nullptr;
     }
-    gmidpoint* made = copy_flags(new_over(members[0], members[1], members[2]), this);
-    if (made == nullptr) return nullptr;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(new_over(members[0], members[1], members[2]), copies);
 }
 
 void gmidpoint::add_dependencies(GeometryModel& document) {
@@ -310,11 +296,7 @@ gobject* gngon::copy_into(ZRList& copies) {
     gobject* c = centre->copy_into(copies);
     gobject* v = first_vertex->copy_into(copies);
     if (c == nullptr || v == nullptr) return nullptr;
-    gngon* made = copy_flags(new_over(c, v), this);
-    if (made == nullptr) return nullptr;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(new_over(c, v), copies);
 }
 
 bool gngon::make_construction(construction*& out, bool build) {

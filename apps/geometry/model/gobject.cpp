@@ -290,6 +290,16 @@ void gobject::snap_text(char* out, size_t size) const {
     if (size > 0) out[0] = 0;
 }
 
+gobject* gobject::keep_copy(gobject* made, ZRList& copies) {
+    if (made == nullptr) return nullptr;
+    made->flags = flags;
+    made->flags2 = flags2;
+    made->style = style;
+    copies.append(made);
+    copy = made;
+    return made;
+}
+
 bool gobject::same_kind(const gobject* other) const {
     return other->ce_type() == ce_type() && (style & GEO_STYLE_FIXED) == 0;
 }

@@ -251,6 +251,9 @@ class gobject : public ZRSequenceableObject {
     virtual gobject* transformed_copy(const gobject*) const { return nullptr; }
     // The object's copy in a copy pass (made once; the copies list collects the new objects).
     virtual gobject* copy_into(ZRList&) { return nullptr; }
+    // A copy just made in a copy pass takes this object's flags, flags2 and style, joins the
+    // copies and is remembered as this object's copy; null stays null.
+    gobject* keep_copy(gobject* made, ZRList& copies);
     virtual void create_relations(GeometryModel&) {}
     virtual void attach_relations() {}
     // True when the object has a construction; with build set it is made into out (null on a

@@ -87,13 +87,7 @@ gline* gline::duplicate() const {
 gobject* gline::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gline* made_copy = duplicate();
-    if (made_copy == nullptr) return nullptr;
-    made_copy->flags = flags;
-    made_copy->flags2 = flags2;
-    made_copy->style = style;
-    copies.append(made_copy);
-    copy = made_copy;
-    return made_copy;
+    return keep_copy(made_copy, copies);
 }
 
 bool gline::make_construction(construction*& out, bool build) {
@@ -314,13 +308,7 @@ gobject* gsegment::copy_into(ZRList& copies) {
     gobject* b = end2->copy_into(copies);
     if (a == nullptr || b == nullptr) return nullptr;
     gsegment* made_copy = new_between(a, b);
-    if (made_copy == nullptr) return nullptr;
-    made_copy->flags = flags;
-    made_copy->flags2 = flags2;
-    made_copy->style = style;
-    copies.append(made_copy);
-    copy = made_copy;
-    return made_copy;
+    return keep_copy(made_copy, copies);
 }
 
 void gsegment::create_relations(GeometryModel& document) {

@@ -252,14 +252,8 @@ gpoint* gpoint::duplicate() const {
 gobject* gpoint::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gpoint* made = duplicate();
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    made->set_name(name);
-    copies.append(made);
-    copy = made;
-    return made;
+    if (made != nullptr) made->set_name(name);
+    return keep_copy(made, copies);
 }
 
 bool gpoint::make_construction(construction*& out, bool build) {
@@ -368,13 +362,7 @@ gbasic_circle* gbasic_circle::duplicate() const {
 gobject* gbasic_circle::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gbasic_circle* made = duplicate();
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 bool gbasic_circle::make_construction(construction*& out, bool build) {

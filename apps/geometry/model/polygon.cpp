@@ -313,13 +313,8 @@ gobject* gpolygon::copy_into(ZRList& copies) {
             if (copied != nullptr) to.append(copied);
         }
     }
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
     made->arc_polygon = arc_polygon;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 bool gpolygon::make_construction(construction*& out, bool build) {

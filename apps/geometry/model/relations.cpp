@@ -70,15 +70,7 @@ gobject* edge::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gobject* a = first != nullptr ? first->copy_into(copies) : nullptr;
     gobject* b = second != nullptr ? second->copy_into(copies) : nullptr;
-    edge* made = new_relation(a, b);
-    if (made != nullptr) {
-        made->flags = flags;
-        made->flags2 = flags2;
-        made->style = style;
-        copies.append(made);
-        copy = made;
-    }
-    return made;
+    return keep_copy(new_relation(a, b), copies);
 }
 
 GeoNum edge::relation_value() const {
