@@ -401,6 +401,14 @@ void geo_draw_point_small_if_visible(const GeoPoint& p, const GeoPlane& plane) {
     geo_draw_point_small(plane, GeoGraph::world_to_screen(plane, p));
 }
 
+void geo_draw_handle(const GeoPoint& p, const GeoPlane& plane, int mode, bool selected) {
+    if (mode != 0) {
+        geo_draw_point_small_if_visible(p, plane);
+    } else {
+        geo_draw_point_if_visible(p, plane, selected);
+    }
+}
+
 namespace {
 
 constexpr size_t kDisplayText = 200;

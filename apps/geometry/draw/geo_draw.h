@@ -60,6 +60,9 @@ void geo_draw_point_mark(const GeoPlane& plane, GeoPixel pixel, bool filled);
 void geo_draw_point_small(const GeoPlane& plane, GeoPixel pixel);
 void geo_draw_point_if_visible(const GeoPoint& p, const GeoPlane& plane, bool filled);
 void geo_draw_point_small_if_visible(const GeoPoint& p, const GeoPlane& plane);
+// A handle of a figure where it is visible: the small mark when mode is not 0 (erasing), else
+// the selection mark, filled when the figure is selected.
+void geo_draw_handle(const GeoPoint& p, const GeoPlane& plane, int mode, bool selected);
 
 // The pixel width of a calculator text's display form in the mini font.
 int32_t geo_label_width(const char* text);

@@ -456,11 +456,7 @@ int garc::draw_highlighted(GeoPlane& plane, int mode) {
     for (const char* u : {"0.333333333333333", "0.666666666666667"}) {
         GeoPoint p;
         anchor_point(p, geo_num_from_text(u));
-        if (mode != 0) {
-            geo_draw_point_small_if_visible(p, plane);
-        } else {
-            geo_draw_point_if_visible(p, plane, is_selected());
-        }
+        geo_draw_handle(p, plane, mode, is_selected());
     }
     return 0;
 }

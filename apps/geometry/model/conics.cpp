@@ -436,11 +436,7 @@ int gellipse::draw_highlighted(GeoPlane& plane, int mode) {
     const GeoTransform t = geo_conic_frame(current);
     for (const GeoPoint& c : canonical) {
         const GeoPoint p = geo_xform_apply_point(c, t);
-        if (mode != 0) {
-            geo_draw_point_small_if_visible(p, plane);
-        } else {
-            geo_draw_point_if_visible(p, plane, is_selected());
-        }
+        geo_draw_handle(p, plane, mode, is_selected());
     }
     return 0;
 }

@@ -204,11 +204,7 @@ void gline::draw_thirds(GeoPlane& plane, const GeoPoint& p1, const GeoPoint& p2,
     const GeoPoint handles[2] = {geo_vec_add(geo_vec_scale(p2, two), geo_vec_scale(p1, one)),
                                  geo_vec_add(geo_vec_scale(p2, one), geo_vec_scale(p1, two))};
     for (const GeoPoint& h : handles) {
-        if (mode != 0) {
-            geo_draw_point_small_if_visible(h, plane);
-        } else {
-            geo_draw_point_if_visible(h, plane, is_selected());
-        }
+        geo_draw_handle(h, plane, mode, is_selected());
     }
 }
 

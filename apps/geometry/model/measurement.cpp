@@ -636,11 +636,7 @@ bool gmeasurement::AttachedAngleSymbol::draw_highlighted(gmeasurement* m, GeoPla
                                                          int flag) {
     GeoArcRecord arc;
     if (!geometry(&plane, m, this, arc)) return true;
-    if (flag != 0) {
-        geo_draw_point_small_if_visible(arc.middle, plane);
-    } else {
-        geo_draw_point_if_visible(arc.middle, plane, m->is_selected());
-    }
+    geo_draw_handle(arc.middle, plane, flag, m->is_selected());
     return true;
 }
 

@@ -296,11 +296,7 @@ int gpoint::meets_rect(const GeoBox& box) const {
 
 int gpoint::draw_highlighted(GeoPlane& plane, int mode) {
     const GeoPoint p = point();
-    if (mode != 0) {
-        geo_draw_point_small_if_visible(p, plane);
-    } else {
-        geo_draw_point_if_visible(p, plane, is_selected());
-    }
+    geo_draw_handle(p, plane, mode, is_selected());
     return 0;
 }
 
@@ -434,11 +430,7 @@ int gbasic_circle::draw_highlighted(GeoPlane& plane, int mode) {
     for (int sx : {-1, 1}) {
         for (int sy : {-1, 1}) {
             const GeoPoint h{c.x + num(sx) * d, c.y + num(sy) * d};
-            if (mode != 0) {
-                geo_draw_point_small_if_visible(h, plane);
-            } else {
-                geo_draw_point_if_visible(h, plane, is_selected());
-            }
+            geo_draw_handle(h, plane, mode, is_selected());
         }
     }
     return 0;
