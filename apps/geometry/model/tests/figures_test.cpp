@@ -197,6 +197,27 @@ TEST(VectorsAndRays, ArrowHeadsOnlyOnLongVectors) {
     v.set_name("v");
     v.draw(plane, 0);
     EXPECT_FALSE(Lit(plane, 0.2, 0.3));  // no wing
+    // At the border: five pixels are still short (shaft only), six make the head and name.
+    const auto lit_pixels = [] {
+        int n = 0;
+        for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) n += disp_get_pixel(y, x) != RGB565_WHITE;
+        }
+        return n;
+    };
+    int shaft_only = 0;
+    for (double length : {0.5, 0.6}) {
+        disp_fill_content(COLOR_WHITE);
+        head.move(length, 0);
+        v.draw(plane, 0);
+        if (length == 0.5) {
+            shaft_only = lit_pixels();
+            EXPECT_LE(shaft_only, 12);
+        } else {
+            EXPECT_GT(lit_pixels(), shaft_only + 12);
+        }
+    }
+    head.move(0.4, 0);
     // Zoomed in ten times the same vector is 40 pixels long: head and name come back.
     GeoPlane zoomed{};
     geo_plane_for_content(zoomed, GeoBox{N("-1.92"), N("1.91"), N("0.96"), N("-0.95"), 1});
