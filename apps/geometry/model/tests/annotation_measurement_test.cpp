@@ -3,6 +3,7 @@
 // memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -364,6 +365,34 @@ TEST(AngleMarks, PerpendicularLinesGetASquareCorner) {
     // No arc: the point of the arc on the bisector at 24 pixels stays white.
     const GeoPixel on_arc = GeoGraph::world_to_screen(plane, record.middle);
     EXPECT_EQ(disp_get_pixel(on_arc.y, on_arc.x), RGB565_WHITE);
+    geo_current_model = nullptr;
+}
+
+// Two lines crossing at 30 degrees: the mark on each of the four sides shows 30 or 150, the same
+// value on opposite sides.
+TEST(AngleMarks, LinesAt30DegreesGive30And150) {
+    TestModel doc;
+    geo_current_model = &doc;
+    auto* l1 = doc.add(new TestLine(0, 1, 0));
+    auto* l2 = doc.add(new TestLine(-0.5, 0.86602540378443864676, 0));
+    auto* s = new TestSelection(GEO_SELECTION_LINE_AND_LINE);
+    s->measurement_type = GEO_TYPE_ANGLE;
+    s->objects[0] = l1;
+    s->objects[1] = l2;
+    gmeasurement arc(P(0, 0), s, GEO_ATTACH_ANGLE_ARC);
+    GeoPlane plane = TenPixels();
+    auto* symbol = static_cast<gmeasurement::AttachedAngleSymbol*>(arc.angle_symbol());
+    double degrees[4] = {};
+    for (int32_t side = 0; side < 4; ++side) {
+        symbol->side = side;
+        GeoArcRecord record;
+        ASSERT_TRUE(gmeasurement::AttachedAngleSymbol::geometry(&plane, &arc, symbol, record));
+        degrees[side] = D(geo_arc_angle(record, 0));
+    }
+    EXPECT_NEAR(degrees[0], degrees[3], 1e-9);
+    EXPECT_NEAR(degrees[1], degrees[2], 1e-9);
+    EXPECT_NEAR(std::min(degrees[0], degrees[1]), 30, 1e-9);
+    EXPECT_NEAR(std::max(degrees[0], degrees[1]), 150, 1e-9);
     geo_current_model = nullptr;
 }
 
