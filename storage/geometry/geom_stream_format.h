@@ -40,6 +40,26 @@ inline void geom_number_to_stream(const BcdWorkNumber& x, uint8_t out[GEOM_NUMBE
     geom_put_u16(out + 10, x.exp);
 }
 
+// Whether a number read from a stream can be computed with: a finite number's mantissa digits
+// and exponent word are decimal digits (0-9 in every nibble, the sign 0x5000 aside), and so are
+// its two reserved bytes. The other kinds (infinities, UNDEF, truth and error values) are never
+// computed with and pass.
+inline bool geom_number_is_well_formed(const BcdWorkNumber& x) {
+    if ((x.mant[0] & 0xF0) != 0) return true;
+    if ((x.mant[0] & 0x0F) > 9) return false;
+    for (int i = 1; i < 8; ++i) {
+        if ((x.mant[i] >> 4) > 9 || (x.mant[i] & 0x0F) > 9) return false;
+    }
+    for (const uint8_t b : x.zero) {
+        if ((b >> 4) > 9 || (b & 0x0F) > 9) return false;
+    }
+    const uint16_t word = x.exp >= 0x5000 ? static_cast<uint16_t>(x.exp - 0x5000) : x.exp;
+    for (int shift = 0; shift < 16; shift += 4) {
+        if (((word >> shift) & 0xF) > 9) return false;
+    }
+    return true;
+}
+
 inline BcdWorkNumber geom_number_from_stream(const uint8_t in[GEOM_NUMBER_BYTES]) {
     BcdWorkNumber x{};
     std::memcpy(&x, in, 10);

@@ -20,19 +20,11 @@ bool finite_point(const GeoPoint& p) {
     return geo_num_is_finite(p.x) && geo_num_is_finite(p.y);
 }
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
-constexpr int kBottom = 4;
-constexpr int kTop = 8;
-
-int region(const GeoBox& box, const GeoPoint& p) {
-    int code = 0;
-    if (p.x < box.left) code |= kLeft;
-    if (p.x > box.right) code |= kRight;
-    if (p.y < box.bottom) code |= kBottom;
-    if (p.y > box.top) code |= kTop;
-    return code;
-}
+// Region codes of the segment clipper.
+constexpr int kOutAbove = 1;
+constexpr int kOutBelow = 2;
+constexpr int kOutRight = 4;
+constexpr int kOutLeft = 8;
 
 // The four sides of a box as segments, in the order top, right, bottom, left.
 void sides(const GeoBox& box, GeoSegment out[4]) {
@@ -138,47 +130,86 @@ int geo_point_in_box(const GeoPoint& p, const GeoBox& box) {
     return geo_box_contains_point(box, p);
 }
 
-GeoSegment geo_plot_curve(int& status, const GeoBox& box, const GeoSegment& segment) {
-    status = 0;
-    if (!finite_point(segment.p1) || !finite_point(segment.p2)) return segment;
+int geo_outcode(const GeoNum& x, const GeoBox& box, const GeoNum& y) {
+    int code = 0;
+    if (x < box.left - GEO_TOLERANCE) code |= kOutLeft;
+    if (x > box.right + GEO_TOLERANCE) code |= kOutRight;
+    if (y < box.bottom - GEO_TOLERANCE) code |= kOutBelow;
+    if (y > box.top + GEO_TOLERANCE) code |= kOutAbove;
+    return code;
+}
+
+void geo_seg_init(GeoSegment& out, const GeoPoint& p1, const GeoPoint& p2) {
+    out.p1 = p1;
+    out.p2 = p2;
+}
+
+namespace {
+
+// Moves (x, y) onto the boundary where x is the bound (the roles of x and y exchanged for the
+// lower and upper boundaries).
+void move_onto(GeoNum& x, GeoNum& y, const GeoNum& bound, const GeoNum& other_x,
+               const GeoNum& other_y) {
+    const GeoNum extent = other_x - x;
+    if (geo_num_is_finite(extent) && abs(extent) > GEO_TOLERANCE) {
+        y = y + (other_y - y) * (bound - x) / extent;
+    }
+    x = bound;
+}
+
+}  // namespace
+
+GeoSegment geo_clip_segment(int& visible, const GeoSegment& segment, const GeoBox& box) {
     GeoPoint p = segment.p1;
     GeoPoint q = segment.p2;
-    int cp = region(box, p);
-    int cq = region(box, q);
-    // Each pass moves one end onto a side it lies beyond; four sides per end bound the passes.
-    for (int pass = 0; pass < 8; ++pass) {
-        if ((cp | cq) == 0) {
-            status = 1;
+    int cp = geo_outcode(p.x, box, p.y);
+    int cq = geo_outcode(q.x, box, q.y);
+    static constexpr int kOrder[4] = {kOutLeft, kOutRight, kOutBelow, kOutAbove};
+    for (int bit : kOrder) {
+        if ((cp & cq) != 0) {
+            visible = 0;
             return GeoSegment{p, q};
         }
-        if ((cp & cq) != 0) return segment;
-        const int out = cp != 0 ? cp : cq;
-        GeoPoint& end = cp != 0 ? p : q;
-        const GeoNum dx = q.x - p.x;
-        const GeoNum dy = q.y - p.y;
-        GeoPoint moved;
-        if (out & kTop) {
-            moved = GeoPoint{p.x + dx * (box.top - p.y) / dy, box.top};
-        } else if (out & kBottom) {
-            moved = GeoPoint{p.x + dx * (box.bottom - p.y) / dy, box.bottom};
-        } else if (out & kRight) {
-            moved = GeoPoint{box.right, p.y + dy * (box.right - p.x) / dx};
-        } else {
-            moved = GeoPoint{box.left, p.y + dy * (box.left - p.x) / dx};
+        if ((cp | cq) == 0) {
+            visible = 1;
+            return GeoSegment{p, q};
         }
-        if (!finite_point(moved)) return segment;
-        end = moved;
-        if (cp != 0) {
-            cp = region(box, p);
+        GeoPoint* end = (cp & bit) != 0 ? &p : (cq & bit) != 0 ? &q : nullptr;
+        if (end == nullptr) continue;
+        const GeoPoint other = end == &p ? q : p;
+        if (bit == kOutLeft || bit == kOutRight) {
+            move_onto(end->x, end->y, bit == kOutLeft ? box.left : box.right, other.x, other.y);
         } else {
-            cq = region(box, q);
+            move_onto(end->y, end->x, bit == kOutBelow ? box.bottom : box.top, other.y, other.x);
+        }
+        if (end == &p) {
+            cp = geo_outcode(p.x, box, p.y);
+        } else {
+            cq = geo_outcode(q.x, box, q.y);
         }
     }
-    if ((cp | cq) == 0) {
-        status = 1;
-        return GeoSegment{p, q};
-    }
-    return segment;
+    visible = (cp | cq) == 0 ? 1 : 0;
+    return GeoSegment{p, q};
+}
+
+bool geo_ray_exit(const GeoBox& box, const GeoPoint& start, const GeoPoint& d, GeoPoint& out) {
+    bool found = false;
+    GeoNum best{};
+    auto consider = [&](const GeoNum& bound, const GeoNum& from, const GeoNum& along) {
+        if (is_zero(along)) return true;
+        const GeoNum t = (bound - from) / along;
+        if (is_negative(t)) return false;
+        if (!found || t < best) {
+            best = t;
+            found = true;
+        }
+        return true;
+    };
+    if (!consider(is_negative(d.x) ? box.left : box.right, start.x, d.x)) return false;
+    if (!consider(is_negative(d.y) ? box.bottom : box.top, start.y, d.y)) return false;
+    if (!found) return false;
+    out = geo_vec_add(start, geo_vec_scale(d, best));
+    return true;
 }
 
 int geo_clip_line(const GeoBox& box, const GeoNum& a, const GeoNum& b, const GeoNum& c, int clip,
@@ -192,8 +223,9 @@ int geo_clip_line(const GeoBox& box, const GeoNum& a, const GeoNum& b, const Geo
         e1 = GeoPoint{box.left, -(c + a * box.left) / b};
         e2 = GeoPoint{box.right, -(c + a * box.right) / b};
     }
+    if (!finite_point(e1) || !finite_point(e2)) return 0;
     int status = 0;
-    const GeoSegment clipped = geo_plot_curve(status, box, GeoSegment{e1, e2});
+    const GeoSegment clipped = geo_clip_segment(status, GeoSegment{e1, e2}, box);
     if (status == 0) return 0;
     if (clip != 0) {
         p1 = clipped.p1;

@@ -35,11 +35,23 @@ int geo_point_in_box(const GeoPoint& p, const GeoBox& box);
 
 // --- Clipping ------------------------------------------------------------------------------------
 
-// The segment clipper of the drawing: region codes of the two ends against the four sides, the
-// ends moved onto the crossed sides until both are inside or both beyond one side. Status 1
-// and the clipped segment when some part lies in the box, else 0 (segment unchanged). An end
-// that is not a finite point is never visible.
-GeoSegment geo_plot_curve(int& status, const GeoBox& box, const GeoSegment& segment);
+// The segment clipper of the drawing (Cohen-Sutherland on geometry numbers, before any pixel
+// conversion): region codes 8 left, 4 right, 2 below, 1 above, each with a margin of 1e-10;
+// the boundaries taken in the order left, right, lower, upper, an end beyond the boundary moved
+// onto it (only its coordinate on the boundary is set when the segment's extent across it is
+// not finite or not above 1e-10, so that an infinite end is cut like a far point). Visible 1
+// with the clipped segment when some part lies in the box, else 0.
+int geo_outcode(const GeoNum& x, const GeoBox& box, const GeoNum& y);
+GeoSegment geo_clip_segment(int& visible, const GeoSegment& segment, const GeoBox& box);
+void geo_seg_init(GeoSegment& out, const GeoPoint& p1, const GeoPoint& p2);
+// The same clipper under the name the kernel's older callers use.
+inline GeoSegment geo_plot_curve(int& status, const GeoBox& box, const GeoSegment& segment) {
+    return geo_clip_segment(status, segment, box);
+}
+// Where the half line from the start in the direction d leaves the box: against the right or
+// left bound and the upper or lower bound by the signs of d, the nearer crossing. False when
+// the start lies beyond a bound in the direction of travel (the ray never enters) or d is 0.
+bool geo_ray_exit(const GeoBox& box, const GeoPoint& start, const GeoPoint& d, GeoPoint& out);
 // The visible piece of the line a x + b y + c = 0: 1 and the end points (clipped with the flag
 // set, else the crossings of the box's extended sides), 0 with the end points untouched when
 // nothing is inside.

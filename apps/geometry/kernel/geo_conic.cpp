@@ -541,3 +541,13 @@ int geo_segment_meets_conic(const GeoPoint& p, const GeoPoint& q, const GeoConic
     }
     return on_segment;
 }
+
+int geo_conic_extremes(const GeoConicMatrix& m, int direction, GeoPoint& p, GeoPoint& q) {
+    // The tangent is vertical where the derivative along y vanishes, horizontal where the one
+    // along x does: a row of the matrix is that line.
+    const int row = direction == 0 ? 1 : 0;
+    int status = 0;
+    const int count =
+        geo_conic_line_points(p, q, m, m.m[row * 3], m.m[row * 3 + 1], m.m[row * 3 + 2], status);
+    return status != 0 ? 0 : count;
+}

@@ -109,6 +109,10 @@ int geo_conic_tangents_through_point(const GeoConicMatrix& dual, const GeoPoint&
 // The tangents with the normal (a, b): count and their constant terms c.
 int geo_conic_tangents_with_direction(const GeoConicMatrix& dual, const GeoNum& a, const GeoNum& b,
                                       GeoNum c[2], int& status);
+// The points of the curve extreme in x (direction 0: where the tangent is vertical) or in y
+// (direction 1): their number, 2 for a bounded curve, fewer for an unbounded one (0 also when
+// the polar line is degenerate).
+int geo_conic_extremes(const GeoConicMatrix& m, int direction, GeoPoint& p, GeoPoint& q);
 // The meeting points of the segment PQ with a conic (a circle included): their number (0, 1
 // or 2), x1 the first and x2 the second.
 int geo_segment_meets_conic(const GeoPoint& p, const GeoPoint& q, const GeoConicMatrix& m,

@@ -429,3 +429,78 @@ void geo_num_to_coefficient_text(const GeoNum& x, int& negative,
     }
     geo_num_to_text(text, v);
 }
+
+bool geo_num_in_display_range(const GeoNum& x) {
+    static const GeoNum limit = geo_num_from_int(10000000);
+    return geo_num_class(x) == GEO_FINITE && geo_num_less(geo_num_abs(x), limit);
+}
+
+int32_t geo_num_note_error(const GeoNum& x) {
+    return (x.mant[0] & 0xF0) == WORK_ERROR ? x.exp : 0;
+}
+
+int geo_num_add_to(const GeoNum& x, GeoNum& into) {
+    into = geo_num_add(x, into);
+    return 1;
+}
+
+GeoNum geo_num_floor_value(GeoNum x) {
+    GeoNum integer = x;
+    (void)number_int(integer);
+    if (bcd_sign_test(x) != CMP_LESS) return integer;
+    GeoNum fraction = x;
+    (void)number_frac(fraction);
+    if (number_zero_code(fraction) == CMP_EQUAL) return integer;
+    (void)number_sub(GEO_ONE, integer);
+    return integer;
+}
+
+GeoNum geo_num_ceil_value(GeoNum x) {
+    GeoNum integer = x;
+    (void)number_int(integer);
+    if (bcd_sign_test(x) != CMP_GREATER) return integer;
+    GeoNum fraction = x;
+    (void)number_frac(fraction);
+    if (number_zero_code(fraction) == CMP_EQUAL) return integer;
+    (void)number_add(GEO_ONE, integer);
+    return integer;
+}
+
+GeoNum geo_num_floor(const GeoNum& x) {
+    return geo_num_class(x) == GEO_FINITE ? geo_num_floor_value(x) : x;
+}
+
+GeoNum geo_num_ceil(const GeoNum& x) {
+    return geo_num_class(x) == GEO_FINITE ? geo_num_ceil_value(x) : x;
+}
+
+GeoNum geo_num_pow(const GeoNum& base, const GeoNum& exponent) {
+    if (geo_num_class(base) != GEO_FINITE || geo_num_class(exponent) != GEO_FINITE) return base;
+    GeoNum r = base;
+    (void)number_pow(exponent, r);
+    return r;
+}
+
+GeoNum geo_num_rad_to_deg(const GeoNum& x) {
+    if (geo_num_class(x) != GEO_FINITE) return GEO_UNDEF;
+    static const GeoNum half_turn = geo_num_from_int(180);
+    GeoNum r = x;
+    (void)number_mul(half_turn, r);
+    (void)number_div(GEO_PI, r);
+    (void)number_clean_tail(r);
+    return geo_num_is_zero(r) ? GEO_ZERO : r;
+}
+
+int32_t geo_num_to_int_clamped(const GeoNum& x) {
+    constexpr int32_t kLargest = 2147483647;
+    GeoNum r = x;
+    int32_t out = 0;
+    if (geo_num_class(x) == GEO_FINITE) {
+        (void)number_round_int(r);
+        if (number_to_int32(r, out) == 0) return out;
+    }
+    return geo_num_class(x) == GEO_PLUS_INFINITY ||
+                   (geo_num_class(x) == GEO_FINITE && bcd_sign_test(x) == CMP_GREATER)
+               ? kLargest
+               : -kLargest;
+}

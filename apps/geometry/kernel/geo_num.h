@@ -61,11 +61,17 @@ bool geo_num_less_equal(const GeoNum& a, const GeoNum& b);
 bool geo_num_equal(const GeoNum& a, const GeoNum& b);
 // 1 when x > 1e-10, -1 when x < -1e-10, else 0.
 int geo_num_sign_tol(const GeoNum& x);
+// Finite with |x| < 1e7: the values the measurement box shows.
+bool geo_num_in_display_range(const GeoNum& x);
+// 0 for a number that is no error value, else its error code (an UNDEF is not an error value).
+int32_t geo_num_note_error(const GeoNum& x);
 
 // --- Arithmetic --------------------------------------------------------------------------------
 
 // a + b. +inf + -inf is undefined; an undefined operand is passed on (b before a).
 GeoNum geo_num_add(const GeoNum& a, const GeoNum& b);
+// into := geo_num_add (x, into); answers 1.
+int geo_num_add_to(const GeoNum& x, GeoNum& into);
 // a - b. An infinity minus the same infinity is undefined.
 GeoNum geo_num_sub(const GeoNum& a, const GeoNum& b);
 // The same through the number core's second addition and subtraction: a result that cancels
@@ -98,7 +104,22 @@ GeoNum geo_num_atan2(const GeoNum& x, const GeoNum& y);
 GeoNum geo_num_sinh(const GeoNum& x);
 GeoNum geo_num_cosh(const GeoNum& x);
 GeoNum geo_num_asinh(const GeoNum& x);
+// Floor and ceiling; infinities and undefined values pass through. The value forms take a finite
+// number (the caller has tested the class).
+GeoNum geo_num_floor(const GeoNum& x);
+GeoNum geo_num_ceil(const GeoNum& x);
+GeoNum geo_num_floor_value(GeoNum x);
+GeoNum geo_num_ceil_value(GeoNum x);
+// base ^ exponent when both are finite; otherwise the base unchanged.
+GeoNum geo_num_pow(const GeoNum& base, const GeoNum& exponent);
+// Radians to degrees (x 180 / pi, the round-off tail cleaned, near zero exactly 0). Only finite
+// angles are passed; any other class comes back undefined.
+GeoNum geo_num_rad_to_deg(const GeoNum& x);
 GeoNum geo_num_from_int(int32_t n);
+// The nearest integer (halves away from zero); beyond the 32-bit range 2147483647 for a positive
+// x and -2147483647 otherwise (also for infinities and undefined values, which the geometry
+// never converts).
+int32_t geo_num_to_int_clamped(const GeoNum& x);
 // A number from decimal text ("1.5", "-2E-3"); error 3 for text that is no number. For
 // constants and tests.
 GeoNum geo_num_from_text(const char* text);
@@ -121,6 +142,26 @@ void geo_num_to_text(std::span<char, GEO_NUM_TEXT_SIZE> text, const GeoNum& x);
 // of the magnitude.
 void geo_num_to_coefficient_text(const GeoNum& x, int& negative,
                                  std::span<char, GEO_NUM_TEXT_SIZE> text);
+
+// The same special texts, then the six-character cell text of the display setting without its
+// leading blanks, with the calculator's plus and minus signs.
+void geo_num_to_cell_text(std::span<char, GEO_NUM_TEXT_SIZE> text, const GeoNum& x);
+// The text of the measurement box: rounded by the display setting, left-aligned without its
+// trailing blanks, with the calculator's plus and minus signs.
+void geo_num_to_measure_text(std::span<char, GEO_NUM_TEXT_SIZE> text, const GeoNum& x);
+// In place: ASCII '+' becomes 0x89 and '-' 0x99; the byte after a lead byte (0x7F, 0xE5, 0xE6,
+// 0xE7, 0xF7, 0xF9) is left alone.
+void geo_text_use_calc_signs(char* text);
+// Plain ASCII of the cursor's coordinate readout: all fifteen mantissa digits ("1.50000000000000"
+// for 1.5, "-2.50000000000000E-2" for -0.025), "0" for zero.
+void geo_num_to_plain_text(std::span<char, GEO_NUM_TEXT_SIZE> text, const GeoNum& x);
+
+// The byte offset in the last typed input at which its evaluation failed (0 after a success).
+extern int32_t geo_input_error_offset;
+// The value of a typed input (calculator tokens, one value): the number in working form; a
+// complex value or an error value gives the error value 67; a failed evaluation the error value
+// of its code, with geo_input_error_offset at the failure.
+GeoNum geo_num_evaluate(const char* text);
 
 // Other names of the same services, used where the callers know them so.
 inline GeoNum geo_num_add_rev(const GeoNum& a, const GeoNum& b) {

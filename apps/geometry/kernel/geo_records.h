@@ -36,6 +36,14 @@ struct GeoCircle {
 };
 static_assert(sizeof(GeoCircle) == 36);
 
+// An interval (lo, hi) of a parameter or a coordinate: the domain of a function, the value range
+// of its samples, a bracket of a search.
+struct GeoInterval {
+    GeoNum lo;
+    GeoNum hi;
+};
+static_assert(sizeof(GeoInterval) == 24);
+
 struct GeoSegment {
     GeoPoint p1;
     GeoPoint p2;

@@ -20,7 +20,8 @@ void VariableStepWalker::save_position() {
 }
 
 void VariableStepWalker::restore_position() {
-    for (int i = 0; i < 3; ++i) set_sample(i, saved_x_[i]);
+    // The derived walkers put back their own saved values: nothing is evaluated again.
+    for (int i = 0; i < 3; ++i) x_[i] = saved_x_[i];
     h_ = saved_h_;
     mode_ = saved_mode_;
     counter_ = saved_counter_;
@@ -80,7 +81,7 @@ bool VariableStepWalker::at_end() const {
 
 bool VariableStepWalker::step() {
     advance();
-    int c = classify();
+    int c = estimate();
     if (c != 0) {
         const int first = c;
         // Each pass halves or doubles the step towards a bound, so the loop ends.
@@ -98,7 +99,7 @@ bool VariableStepWalker::step() {
                 save_position();
                 double_step();
             }
-            c = classify();
+            c = estimate();
             if (c == 0) break;
         }
     }
@@ -114,6 +115,16 @@ FunctionWalker::FunctionWalker(bool pairs, const GeoNum& start, const GeoNum& en
 void FunctionWalker::copy_sample(int from, int to) {
     VariableStepWalker::copy_sample(from, to);
     f_[to] = f_[from];
+}
+
+void FunctionWalker::save_position() {
+    VariableStepWalker::save_position();
+    for (int i = 0; i < 3; ++i) saved_f_[i] = f_[i];
+}
+
+void FunctionWalker::restore_position() {
+    VariableStepWalker::restore_position();
+    for (int i = 0; i < 3; ++i) f_[i] = saved_f_[i];
 }
 
 void FunctionWalker::set_sample(int index, const GeoNum& value) {

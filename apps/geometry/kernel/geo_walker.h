@@ -9,23 +9,32 @@
 #pragma once
 
 #include "apps/geometry/kernel/geo_records.h"
+#include "apps/geometry/kernel/heap_object.h"
 
-// A function of one number.
-class SCFunction {
+// A function of one number: the objects that walkers, searches and the graph code evaluate.
+// Objects made with new come from the calculator heap.
+class SCFunction : public HeapObject {
   public:
     virtual ~SCFunction() = default;
-    // Its value at x (any class of number).
-    virtual GeoNum evaluate(const GeoNum& x) = 0;
+    // The argument as the function sees it (x itself in every function of the model).
+    virtual GeoNum argument(const GeoNum& x) { return x; }
+    // Its value at x (any class of number); the identity in the base.
+    virtual GeoNum evaluate(const GeoNum& x) { return x; }
+    // A new copy (null in the base and on a failed allocation); the caller deletes it.
+    virtual SCFunction* clone() const { return nullptr; }
 };
 
 class VariableStepWalker {
   public:
     virtual ~VariableStepWalker() = default;
 
-    // -1 the step must shrink, +1 it may grow, 0 the samples are fine.
-    virtual int classify() = 0;
+    // The derived walker's verdict on the samples: -1 the step must shrink, +1 it may grow, 0 the
+    // samples are fine.
+    virtual int estimate() = 0;
     virtual void copy_sample(int from, int to);
     virtual void set_sample(int index, const GeoNum& value);
+    // Keep and put back the samples, the step and the mode (a derived walker keeps its own
+    // values beside them; nothing is evaluated again).
     virtual void save_position();
     virtual void restore_position();
 
@@ -44,6 +53,10 @@ class VariableStepWalker {
     const GeoNum& sample(int index) const { return x_[index]; }
     const GeoNum& step_size() const { return h_; }
     int mode() const { return mode_; }
+    // 1: the next step slides the window on; 2: it restarts from sample 2 (after a break).
+    void set_mode(int mode) { mode_ = mode; }
+    const GeoNum& low_end() const { return start_; }
+    const GeoNum& high_end() const { return end_; }
     int counter() const { return counter_; }
 
   protected:
@@ -68,13 +81,17 @@ class FunctionWalker : public VariableStepWalker {
     FunctionWalker(bool pairs, const GeoNum& start, const GeoNum& end, SCFunction& function,
                    const GeoNum& h);
 
-    int classify() override { return 0; }
+    int estimate() override { return 0; }
     void copy_sample(int from, int to) override;
     void set_sample(int index, const GeoNum& value) override;
+    void save_position() override;
+    void restore_position() override;
 
     const GeoNum& value(int index) const { return f_[index]; }
+    SCFunction& function() const { return function_; }
 
   private:
     SCFunction& function_;
     GeoNum f_[3] = {};
+    GeoNum saved_f_[3] = {};
 };

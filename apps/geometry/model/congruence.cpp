@@ -112,13 +112,7 @@ gobject* gcongruence4::copy_into(ZRList& copies) {
     gobject* s1 = segment1 != nullptr ? segment1->copy_into(copies) : nullptr;
     gobject* s2 = segment2 != nullptr ? segment2->copy_into(copies) : nullptr;
     auto* made = new gcongruence4(s1, s2);
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 void gcongruence4::create_relations(GeometryModel& document) {
@@ -247,13 +241,7 @@ gobject* gcongruence3::copy_into(ZRList& copies) {
     gobject* s2 = segment2 != nullptr ? segment2->copy_into(copies) : nullptr;
     gobject* c = common != nullptr ? common->copy_into(copies) : nullptr;
     auto* made = new gcongruence3(c, s1, s2);
-    if (made == nullptr) return nullptr;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copies.append(made);
-    copy = made;
-    return made;
+    return keep_copy(made, copies);
 }
 
 void gcongruence3::create_relations(GeometryModel& document) {

@@ -11,6 +11,11 @@
 
 namespace {
 
+// A measurement whose value is a pair of coordinates.
+bool geo_measurement_gives_pair(gmeasurement* m) {
+    return m->selection != nullptr && m->selection->is_pair_value();
+}
+
 bool is_lead_byte(uint8_t b) {
     return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
 }
@@ -32,122 +37,8 @@ bool append(char* buffer, size_t size, size_t& length, const char* text) {
 
 }  // namespace
 
-// --- gannotation and gmeasurement
-// -----------------------------------------------------------------
-
-void gannotation::write(ZRWriteMCSFile& file) {
-    gbasic_geomobj::write(file);
-    file.write_string(label);
-    file.write_u32(static_cast<uint32_t>(format_kind));
-    file.write_u32(static_cast<uint32_t>(format_digits));
-}
-
-void gannotation::read(ZRReadMCSFile& file) {
-    gbasic_geomobj::read(file);
-    file.read_string(label, sizeof label);
-    format_kind = static_cast<int32_t>(file.read_u32());
-    format_digits = static_cast<int32_t>(file.read_u32());
-}
-
-gobject* gannotation::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    auto* made = new gannotation;
-    if (made == nullptr) return nullptr;
-    made->current = current;
-    made->flags = flags;
-    made->flags2 = flags2;
-    made->style = style;
-    copy_text(made->label, sizeof made->label, label);
-    made->format_kind = format_kind;
-    made->format_digits = format_digits;
-    copies.append(made);
-    copy = made;
-    return made;
-}
-
-void gannotation::set_text(const char* text) {
-    copy_text(label, sizeof label, text);
-}
-
-void gmeasurement::write(ZRWriteMCSFile& file) {
-    gannotation::write(file);
-    file.write_string(value_text);
-    file.write_u32(static_cast<uint32_t>(selection_type));
-    file.write_u32(static_cast<uint32_t>(selection_kind));
-    file.write_u32(static_cast<uint32_t>(gives_pair));
-    file.write_number(x);
-    file.write_number(y);
-    file.write_object(measured);
-}
-
-void gmeasurement::read(ZRReadMCSFile& file) {
-    gannotation::read(file);
-    file.read_string(value_text, sizeof value_text);
-    selection_type = static_cast<int32_t>(file.read_u32());
-    selection_kind = static_cast<int32_t>(file.read_u32());
-    gives_pair = static_cast<int32_t>(file.read_u32());
-    x = file.read_number();
-    y = file.read_number();
-    measured = zr_read_as<gobject>(file);
-}
-
-bool gmeasurement::edit_text(char* buffer, size_t limit) const {
-    constexpr int32_t kAreaType = 7;
-    constexpr int32_t kNotAreaKind = 12;
-    const int32_t figure = measured != nullptr ? measured->class_id() : 0;
-    if (selection_type == kAreaType && selection_kind != kNotAreaKind &&
-        (figure == GEO_CLASS_ARC || figure == GEO_CLASS_ELLIPSE3POINTS ||
-         figure == GEO_CLASS_CIRCLE || figure == GEO_CLASS_POLYGON)) {
-        const char* shape = "\xE5\xAE";
-        if (figure == GEO_CLASS_CIRCLE) {
-            shape = "\xE6\xA3";
-        } else if (figure == GEO_CLASS_POLYGON) {
-            shape = defining_count == 3   ? "\xE6\xAC"
-                    : defining_count == 4 ? "\xE6\xA5"
-                                          : "\xE5\xAE";
-        }
-        bool fits = geo_text_append_limited(limit, buffer, shape);
-        for (int32_t i = 0; fits && i < defining_count; ++i) {
-            if (defining[i] != nullptr)
-                fits = geo_text_append_limited(limit, buffer, defining[i]->name);
-        }
-        return true;
-    }
-    geo_text_append_limited(limit, buffer, "@");
-    geo_text_append_limited(limit, buffer, name);
-    return false;
-}
-
 // --- Texts
 // -------------------------------------------------------------------------------------------
-
-bool geo_text_append_limited(size_t limit, char* buffer, const char* text) {
-    const size_t have = std::strlen(buffer);
-    const size_t add = std::strlen(text);
-    if (have + add <= limit) {
-        std::memcpy(buffer + have, text, add + 1);
-        return true;
-    }
-    if (limit < 2) return false;
-    size_t at = have;
-    for (size_t i = 0; at < limit && i < add; ++i) buffer[at++] = text[i];
-    buffer[at] = 0;
-    // The mark replaces the last two bytes, or three when the two would split a character.
-    size_t cut = at >= 2 ? at - 2 : 0;
-    bool in_pair = false;
-    for (size_t i = 0; i < cut; ++i) {
-        if (in_pair) {
-            in_pair = false;
-        } else if (is_lead_byte(static_cast<uint8_t>(buffer[i]))) {
-            in_pair = true;
-        }
-    }
-    if (in_pair && cut > 0) --cut;
-    buffer[cut] = static_cast<char>(0xE6);
-    buffer[cut + 1] = static_cast<char>(0x91);
-    buffer[cut + 2] = 0;
-    return false;
-}
 
 bool geo_cell_has_axis(const char* cell) {
     const size_t n = std::strlen(cell);
@@ -215,14 +106,16 @@ gexpression::~gexpression() {
     free_cells(saved_list);
 }
 
-void gexpression::copy_geometry(const gexpression& other) {
-    current = other.current;
-    (void)copy_cells(current_list(), other.current_list());
+void gexpression::copy_geometry(gobject* other) {
+    auto* from = dynamic_cast<gexpression*>(other);
+    if (from == nullptr) return;
+    gannotation::copy_geometry(other);
+    (void)copy_cells(current_list(), from->current_list());
 }
 
 void gexpression::save_geometry() {
     (void)copy_cells(saved_list, current_list());
-    saved = current;
+    gannotation::save_geometry();
 }
 
 void gexpression::swap_geometry() {
@@ -231,9 +124,7 @@ void gexpression::swap_geometry() {
     (void)copy_cells(saved_list, current_list());
     (void)copy_cells(current_list(), swap);
     free_cells(swap);
-    const GeoRecord r = saved;
-    saved = current;
-    current = r;
+    gannotation::swap_geometry();
 }
 
 void gexpression::mark_from_parents() {
@@ -278,12 +169,12 @@ void gexpression::edit_text(char* buffer, size_t limit) const {
     const SubExpList& list = current_list();
     for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
         const SubExpCell* cell = list.cell(c);
-        const auto* m =
+        auto* m =
             cell->reference != nullptr ? dynamic_cast<gmeasurement*>(*cell->reference) : nullptr;
         bool fits = true;
         if (m != nullptr) {
             char piece[GEO_VALUE_TEXT_SIZE] = {};
-            if (m->edit_text(piece, sizeof piece - 1)) {
+            if (m->figure_label(piece, sizeof piece - 1)) {
                 fits = geo_text_append_limited(limit, buffer, piece);
             } else {
                 fits = geo_text_append_limited(limit, buffer, cell->text);
@@ -328,13 +219,16 @@ bool gexpression::append_eval(char* buffer, size_t size, size_t& length, int dep
         bool ok = true;
         if (auto* m = dynamic_cast<gmeasurement*>(target)) {
             ok = append(buffer, size, length, "(");
-            if (axis && m->gives_pair != 0) {
+            if (axis && geo_measurement_gives_pair(m)) {
+                const GeoPoint pair = m->selection->anchor_point(m->selection->measurement_type);
                 char number[GEO_NUM_TEXT_SIZE];
-                geo_num_to_text(number, letter[0] == 'X' ? m->x : m->y);
+                geo_num_to_text(number, letter[0] == 'X' ? pair.x : pair.y);
                 ok =
                     ok && append(buffer, size, length, number) && append(buffer, size, length, ")");
             } else {
-                ok = ok && append(buffer, size, length, m->value_text) &&
+                char value[GEO_VALUE_TEXT_SIZE];
+                m->value_text(value, sizeof value);
+                ok = ok && append(buffer, size, length, value) &&
                      append(buffer, size, length, ")") && append(buffer, size, length, letter);
             }
         } else if (auto* e = dynamic_cast<gexpression*>(target)) {
@@ -387,8 +281,8 @@ bool gexpression::resolve_cell(SubExpCell& cell, GeometryModel& document) const 
         e != nullptr && e->refers_to(name)) {
         return false;
     }
-    if (const auto* m = dynamic_cast<const gmeasurement*>(found);
-        m != nullptr && m->gives_pair != 0 && !geo_cell_has_axis(cell.text)) {
+    if (auto* m = dynamic_cast<gmeasurement*>(found);
+        m != nullptr && geo_measurement_gives_pair(m) && !geo_cell_has_axis(cell.text)) {
         return false;
     }
     if (cell.reference == nullptr) {
@@ -478,6 +372,9 @@ int gexpression::parse(const char* text, GeometryModel& document) {
 void gexpression::update_value(GeometryModel& document) {
     if (document.updates_suspended() || document.edited_object() == this) return;
     constexpr int32_t kFormatFix = 1;
+    int32_t format_kind = 0;
+    int32_t format_digits = 0;
+    get_attachment(format_kind, format_digits, 1);
     uint8_t format = 16;
     if (format_kind == 0) {
         format = static_cast<uint8_t>(format_digits * 16);
@@ -508,7 +405,7 @@ void gexpression::update_value(GeometryModel& document) {
         }
     }
     size_t length = 0;
-    if (label[0] != 0) append(value_text, sizeof value_text, length, label);
+    if (text[0] != 0) append(value_text, sizeof value_text, length, text);
     append(value_text, sizeof value_text, length, shown);
 }
 

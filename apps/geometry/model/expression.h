@@ -3,66 +3,20 @@
 // list of cells, references and the plain text between them; each reference is replaced by its
 // value in parentheses and the joined text is run through the calculator's command evaluator.
 //
-// gannotation and gmeasurement here carry what the expressions read of them: the label text and
-// number format of an annotation, and the value text, coordinate pair and area label of a
-// measurement. Boxes the expression shows go through the GeometryModel (the application shows
-// them); nothing here draws.
+// What an expression reads of the objects it refers to is the annotation's caption and number
+// format and the measurement's value text, pair and figure label (annotation.h, measurement.h).
+// Boxes the expression shows go through the GeometryModel (the application shows them).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "apps/geometry/model/gobject.h"
+#include "apps/geometry/model/annotation.h"
+#include "apps/geometry/model/measurement.h"
 
-constexpr size_t GEO_ANNOTATION_TEXT_SIZE = 32;  // 31 bytes and a terminator
-constexpr size_t GEO_VALUE_TEXT_SIZE = 256;      // 255 bytes and a terminator
-constexpr size_t GEO_EVAL_TEXT_LIMIT = 770;      // an evaluation text this long is refused
-constexpr int GEO_EXPRESSION_MAX_DEPTH = 16;     // references followed through expressions
-
-class gannotation : public gbasic_geomobj {
-  public:
-    gannotation() = default;
-    int32_t class_id() const override { return GEO_CLASS_ANNOTATION; }
-    int32_t ce_type() const override { return GEO_CE_ANNOTATION; }
-    void write(ZRWriteMCSFile& file) override;
-    void read(ZRReadMCSFile& file) override;
-    gobject* copy_into(ZRList& copies) override;
-    // The number format: kind (0 Fix, 1 Sci... as the annotation keeps it) and digits.
-    void number_format(int32_t& kind, int32_t& digits) const {
-        kind = format_kind;
-        digits = format_digits;
-    }
-    void set_text(const char* text);
-
-    char label[GEO_ANNOTATION_TEXT_SIZE] = {};
-    int32_t format_kind = 0;
-    int32_t format_digits = 0;
-};
-
-class gmeasurement : public gannotation {
-  public:
-    int32_t class_id() const override { return GEO_CLASS_MEASUREMENT; }
-    int32_t ce_type() const override { return GEO_CE_MEASUREMENT; }
-    void write(ZRWriteMCSFile& file) override;
-    void read(ZRReadMCSFile& file) override;
-    // The text an expression's editor shows for a reference to this measurement: for an area
-    // of an arc, a three-point ellipse, a circle or a polygon the shape character and the names
-    // of its defining points (true); else "@" and the name (false). Appended within the limit.
-    bool edit_text(char* buffer, size_t limit) const;
-
-    char value_text[GEO_VALUE_TEXT_SIZE] = {};
-    // The selection: type (7 area), kind, the measured object, and whether it gives a pair of
-    // coordinates (then x and y).
-    int32_t selection_type = 0;
-    int32_t selection_kind = 0;
-    gobject* measured = nullptr;
-    int32_t gives_pair = 0;
-    GeoNum x{};
-    GeoNum y{};
-    // The defining points of the measured figure, for edit_text (at most 16).
-    gobject* defining[16] = {};
-    int32_t defining_count = 0;
-};
+constexpr size_t GEO_VALUE_TEXT_SIZE = 256;   // 255 bytes and a terminator
+constexpr size_t GEO_EVAL_TEXT_LIMIT = 770;   // an evaluation text this long is refused
+constexpr int GEO_EXPRESSION_MAX_DEPTH = 16;  // references followed through expressions
 
 class gexpression : public gannotation {
   public:
@@ -80,13 +34,17 @@ class gexpression : public gannotation {
     int32_t class_id() const override { return GEO_CLASS_EXPRESSION; }
     int32_t ce_type() const override { return GEO_CE_ANNOTATION; }
     bool is_numeric() const override { return true; }
+    const char* display_text() override { return value_text; }
+    int reference_values() override { return 1; }
     void write(ZRWriteMCSFile& file) override;
     void read(ZRReadMCSFile& file) override;
     void mark_from_parents() override;
     gobject* copy_into(ZRList& copies) override;
-    void copy_geometry(const gexpression& other);
-    void save_geometry();
-    void swap_geometry();
+    // The record, text, setting and formula of another expression.
+    void copy_geometry(gobject* other) override;
+    // The formula too is kept and exchanged with the annotation's state.
+    void save_geometry() override;
+    void swap_geometry() override;
 
     // Takes the text as the new formula: -1 when taken; otherwise the number of bytes read when
     // a reference was refused (the "Invalid Measurement" box shown), or 0 when the evaluation
@@ -124,9 +82,6 @@ class gexpression : public gannotation {
     bool refers_to_depth(const char* own_name, int depth) const;
 };
 
-// Appends the text when the result stays within the limit (true); otherwise fills the buffer to
-// the limit and ends it with the character 0xE6 0x91 (false).
-bool geo_text_append_limited(size_t limit, char* buffer, const char* text);
 // The cell text without its "@" and without a final X or Y; whether it ends with X or Y.
 void geo_cell_ref_name(const char* cell, char* name, size_t size);
 bool geo_cell_has_axis(const char* cell);

@@ -1,11 +1,16 @@
 #include "apps/geometry/model/gobject.h"
 
 #include <cstring>
+#include <utility>
 
+#include "apps/geometry/draw/geo_draw.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/kernel/geo_record.h"
 #include "apps/geometry/kernel/geo_vec.h"
 #include "apps/geometry/kernel/geo_xform.h"
+#include "apps/geometry/model/relations.h"
+
+GeometryModel* geo_current_model = nullptr;
 
 // --- Relation lists ------------------------------------------------------------------------------
 
@@ -193,6 +198,10 @@ GeoPoint gobject::base_point() const {
 
 void gobject::count_constraints() {
     flags &= static_cast<uint16_t>(~(GEO_FLAG_TAKEN | GEO_FLAG_QUEUED));
+    (void)count_relation_constraints();
+}
+
+uint16_t gobject::count_relation_constraints() {
     constraints = 0;
     if (relations != nullptr) {
         for (gobject* r = relations->first(); r != nullptr; r = relations->next(r)) {
@@ -200,6 +209,140 @@ void gobject::count_constraints() {
         }
     }
     if (pinned()) constraints += 2;
+    return style;
+}
+
+gobject* gobject::first_unplaced_relation() const {
+    return next_unplaced_relation(nullptr);
+}
+
+gobject* gobject::next_unplaced_relation(const gobject* after) const {
+    if (relations == nullptr) return nullptr;
+    gobject* r = after == nullptr ? relations->first() : relations->next(after);
+    while (r != nullptr && (r->flags & GEO_FLAG_TAKEN) != 0) r = relations->next(r);
+    return r;
+}
+
+void gobject::set_prime_name(const gobject* source) {
+    const size_t n = std::strlen(source->name);
+    if (n == 0) return;
+    char primed[GEO_NAME_SIZE + 1] = {};
+    std::memcpy(primed, source->name, n);
+    if (n < GEO_NAME_SIZE - 1) primed[n] = '\'';
+    std::memcpy(name, primed, GEO_NAME_SIZE);
+    name[GEO_NAME_SIZE - 1] = 0;
+}
+
+void gobject::copy_style(const gobject* source) {
+    constexpr uint16_t kFlags2 = GEO_FLAG2_NAME_SHOWN | GEO_FLAG2_WIDTH_MASK | GEO_FLAG2_SHOWN;
+    constexpr uint16_t kStyle = 0x7FF8;  // filled, label, line and fill colours, pattern
+    flags2 = static_cast<uint16_t>((flags2 & ~kFlags2) | (source->flags2 & kFlags2));
+    style = static_cast<uint16_t>((style & ~kStyle) | (source->style & kStyle));
+}
+
+void gobject::save_common_state() {
+    saved_flags2 = flags2;
+    saved_style = style;
+    std::memcpy(saved_name, name, GEO_NAME_SIZE);
+}
+
+void gobject::swap_common_state() {
+    std::swap(flags2, saved_flags2);
+    std::swap(style, saved_style);
+    char held[GEO_NAME_SIZE];
+    std::memcpy(held, name, GEO_NAME_SIZE);
+    std::memcpy(name, saved_name, GEO_NAME_SIZE);
+    std::memcpy(saved_name, held, GEO_NAME_SIZE);
+}
+
+int gobject::line_width() const {
+    const int w = (flags2 & GEO_FLAG2_WIDTH_MASK) >> GEO_FLAG2_WIDTH_SHIFT;
+    return w == 0 ? 1 : w;
+}
+
+void gobject::set_colours(int label, int colour, int fill) {
+    constexpr uint16_t kMask =
+        (7 << GEO_STYLE_LABEL_SHIFT) | (7 << GEO_STYLE_COLOUR_SHIFT) | (7 << GEO_STYLE_FILL_SHIFT);
+    style = static_cast<uint16_t>((style & ~kMask) | ((label & 7) << GEO_STYLE_LABEL_SHIFT) |
+                                  ((colour & 7) << GEO_STYLE_COLOUR_SHIFT) |
+                                  ((fill & 7) << GEO_STYLE_FILL_SHIFT));
+}
+
+void gobject::set_undo_state(int undo) {
+    flags = static_cast<uint16_t>((flags & ~(7 << GEO_FLAG_UNDO_SHIFT)) |
+                                  ((undo & 7) << GEO_FLAG_UNDO_SHIFT));
+}
+
+int gobject::draw_selection(GeoPlane& plane) {
+    if (!is_defined()) return 0;
+    if (!shown()) return 0x8000;
+    if (is_selected() || (flags2 & GEO_FLAG2_HIGHLIGHT) != 0) return draw_highlighted(plane, 1);
+    return 0;
+}
+
+void gobject::display_name(char* out, size_t size) const {
+    if (size == 0) return;
+    std::strncpy(out, name, size - 1);
+    out[size - 1] = 0;
+}
+
+void gobject::snap_text(char* out, size_t size) const {
+    if (size > 0) out[0] = 0;
+}
+
+gobject* gobject::keep_copy(gobject* made, ZRList& copies) {
+    if (made == nullptr) return nullptr;
+    made->flags = flags;
+    made->flags2 = flags2;
+    made->style = style;
+    copies.append(made);
+    copy = made;
+    return made;
+}
+
+bool gobject::same_kind(const gobject* other) const {
+    return other->ce_type() == ce_type() && (style & GEO_STYLE_FIXED) == 0;
+}
+
+void gobject::draw_relation_marks(GeoPlane& plane) {
+    if (relations != nullptr) {
+        for (gobject* r = relations->first(); r != nullptr; r = relations->next(r)) {
+            if (r->class_id() == GEO_CLASS_ANGLE) static_cast<gangle*>(r)->draw_mark(plane, this);
+        }
+    }
+    if (class_id() == GEO_CLASS_SEGMENT && tick_count() > 0) draw_ticks(plane);
+}
+
+bool geo_has_unplaced_relation_to(const gobject* object, const gobject* other) {
+    if (object->relations == nullptr) return false;
+    for (gobject* r = object->relations->first(); r != nullptr; r = object->relations->next(r)) {
+        if ((r->flags & GEO_FLAG_TAKEN) != 0 || !r->is_relation()) continue;
+        if (static_cast<edge*>(r)->other_vertex(object) == other) return true;
+    }
+    return false;
+}
+
+bool geo_has_relation_to(int32_t class_id, const gobject* object, const gobject* other) {
+    if (object->relations == nullptr) return false;
+    for (gobject* r = object->relations->first(); r != nullptr; r = object->relations->next(r)) {
+        if (r->class_id() != class_id || !r->is_relation()) continue;
+        if (static_cast<edge*>(r)->other_vertex(object) == other) return true;
+    }
+    return false;
+}
+
+gobject* geo_find_image_source(const gobject* transform, const gobject* object) {
+    if (object->relations == nullptr) return nullptr;
+    for (gobject* r = object->relations->first(); r != nullptr; r = object->relations->next(r)) {
+        if (r->class_id() != GEO_CLASS_IMAGE) continue;
+        const gimage* partner = static_cast<gimage*>(r)->partner;
+        if (partner != nullptr && partner->first == transform) return partner->second;
+    }
+    return nullptr;
+}
+
+int geo_object_colour(const gobject*, int colour, int mode) {
+    return mode != 0 ? geo_highlight_colour(colour) : colour;
 }
 
 void gobject::set_freedom_value(int freedom) {
@@ -252,6 +395,42 @@ void gbasic_geomobj::write(ZRWriteMCSFile& file) {
 void gbasic_geomobj::read(ZRReadMCSFile& file) {
     gobject::read(file);
     geo_record_read(current, file);
+    previous = current;
+}
+
+void gbasic_geomobj::save_geometry() {
+    saved = current;
+}
+
+void gbasic_geomobj::swap_geometry() {
+    std::swap(current, saved);
+}
+
+void gbasic_geomobj::save_state() {
+    save_geometry();
+    save_common_state();
+}
+
+int gbasic_geomobj::swap_state() {
+    swap_geometry();
+    swap_common_state();
+    return 0;
+}
+
+void gbasic_geomobj::apply_transform(const GeoTransform& t) {
+    previous = current;
+    geo_record_transform(t, current);
+    mark_changed();
+}
+
+bool gbasic_geomobj::same_geometry(const gobject* other) const {
+    const auto* b = dynamic_cast<const gbasic_geomobj*>(other);
+    return b != nullptr && geo_record_equal(current, b->current);
+}
+
+void gbasic_geomobj::copy_geometry(gobject* other) {
+    const auto* b = dynamic_cast<const gbasic_geomobj*>(other);
+    if (b != nullptr) geo_obj_set_record(b->current, this);
 }
 
 GeoNum gbasic_geomobj::radius() const {

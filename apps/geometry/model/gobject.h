@@ -11,14 +11,18 @@
 // relations in it); relations own nothing. Calculator thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "apps/geometry/draw/geo_plane.h"
 #include "apps/geometry/kernel/geo_records.h"
 #include "apps/geometry/model/persist/zr_stream.h"
 #include "apps/geometry/model/zr_list.h"
 
 class construction;
+class edge;
 class gobject;
+struct GeoPlanState;
 
 // Persistent class ids (the numbers are fixed by the document format).
 enum GeoClassId : int32_t {
@@ -108,7 +112,7 @@ enum GeoCeType : int32_t {
 
 // flags
 constexpr uint16_t GEO_FLAG_COMPUTED = 0x0001;
-constexpr uint16_t GEO_FLAG_TAKEN = 0x0002;  // the planner's taken mark
+constexpr uint16_t GEO_FLAG_TAKEN = 0x0002;  // placed: planning has given the object its place
 constexpr uint16_t GEO_FLAG_FREEDOM_MASK = 0x003C;
 constexpr int GEO_FLAG_FREEDOM_SHIFT = 2;
 constexpr uint16_t GEO_FLAG_QUEUED = 0x0100;
@@ -116,17 +120,29 @@ constexpr uint16_t GEO_FLAG_MARK = 0x0400;
 constexpr uint16_t GEO_FLAG_DEPENDENT = 0x0800;
 constexpr int GEO_FLAG_UNDO_SHIFT = 13;
 constexpr uint16_t GEO_UNDO_REMOVED = 1;
+constexpr uint16_t GEO_UNDO_ADDED = 2;
 // flags2
+constexpr uint16_t GEO_FLAG2_CIRCLE_KIND_10 = 0x0002;  // stored only: a circle reports kind 10
 constexpr uint16_t GEO_FLAG2_DEFINED = 0x0004;
+constexpr uint16_t GEO_FLAG2_HIGHLIGHT = 0x0008;
 constexpr uint16_t GEO_FLAG2_NAME_SHOWN = 0x0020;
 constexpr uint16_t GEO_FLAG2_RADIUS_FIXED = 0x0040;
 constexpr uint16_t GEO_FLAG2_SELECTED = 0x0400;
 constexpr uint16_t GEO_FLAG2_MOVES_WITH = 0x0800;
+constexpr uint16_t GEO_FLAG2_WIDTH_MASK = 0x7000;
+constexpr int GEO_FLAG2_WIDTH_SHIFT = 12;
 constexpr uint16_t GEO_FLAG2_SHOWN = 0x8000;
 // style
 constexpr uint16_t GEO_STYLE_FIXED = 0x0001;
 constexpr uint16_t GEO_STYLE_ANCHORED = 0x0002;
 constexpr uint16_t GEO_STYLE_PINNED = GEO_STYLE_FIXED | GEO_STYLE_ANCHORED;
+constexpr uint16_t GEO_STYLE_MOVABLE = 0x0004;
+constexpr uint16_t GEO_STYLE_FILLED = 0x0008;
+constexpr uint16_t GEO_STYLE_AUXILIARY = 0x8000;  // stored only: hidden helper points
+constexpr int GEO_STYLE_LABEL_SHIFT = 4;
+constexpr int GEO_STYLE_COLOUR_SHIFT = 7;
+constexpr int GEO_STYLE_FILL_SHIFT = 10;
+constexpr int GEO_STYLE_PATTERN_SHIFT = 13;
 // state byte
 constexpr uint8_t GEO_STATE_CHANGED = 0x02;
 
@@ -156,7 +172,29 @@ class GeometryModel {
     virtual bool updates_suspended() { return false; }
     // A measured value's text by its kind (length, area, angle ...), formatted in place.
     virtual void value_text_by_kind(char*, size_t, int32_t) {}
+
+    // Planning: the construction list, the planning queue and the two flags (geo_plan.h).
+    virtual GeoPlanState& plan_state() = 0;
+    // Moves an object to the end of the object list.
+    virtual void move_to_end(gobject*) {}
+    // The application's measure category (5: the selection may move points on tangent pairs).
+    virtual int measure_category() const { return 0; }
+    // The figure list: whether it holds the object, and appending to it.
+    virtual bool figures_contain(const gobject*) { return false; }
+    virtual void append_to_figures(gobject*) {}
+    // Withdraws the object and everything that depends on it from the document.
+    virtual void delete_with_dependants(gobject*) {}
+    // Whether the document shows the angle unit after angle values, and its text ("°", "rad").
+    virtual bool angle_unit_shown() const { return false; }
+    virtual const char* angle_unit_text() const { return ""; }
+    // The grid spacing when the document shows a grid (dots or lines); false without a grid.
+    virtual bool grid_spacing(GeoNum&) const { return false; }
 };
+
+// The document the application works on (null when none): what the objects ask of their
+// document while they draw (the angle unit, the units of measured values). The application sets
+// it when it makes its document; the model only reads it.
+extern GeometryModel* geo_current_model;
 
 // geo_doc_add_object: the document's add_object.
 inline void geo_doc_add_object(GeometryModel& document, gobject* object) {
@@ -197,26 +235,83 @@ class gobject : public ZRSequenceableObject {
     virtual bool is_valued() const { return false; }
     virtual void mark_from_parents() {}
     virtual void select_from_parents() {}
+    virtual void mark_parents() {}
     virtual void unmark_parents() {}
+    // Undo: save_state keeps the committed state (geometry, flags2, style, name), swap_state
+    // exchanges it with the current one (twice restores); empty in the base. Answers 0.
+    virtual void save_state() {}
+    virtual int swap_state() { return 0; }
     virtual void set_value(const GeoNum&) {}
     virtual void unlink_relations() {}
     virtual void mark_dependent() {}
+    virtual void unmark_relations() {}
     virtual void relation_bound(gobject*) {}
+    // A new object: the image of this one under the transform object's record (null in the
+    // base).
+    virtual gobject* transformed_copy(const gobject*) const { return nullptr; }
     // The object's copy in a copy pass (made once; the copies list collects the new objects).
     virtual gobject* copy_into(ZRList&) { return nullptr; }
+    // A copy just made in a copy pass takes this object's flags, flags2 and style, joins the
+    // copies and is remembered as this object's copy; null stays null.
+    gobject* keep_copy(gobject* made, ZRList& copies);
     virtual void create_relations(GeometryModel&) {}
     virtual void attach_relations() {}
     // True when the object has a construction; with build set it is made into out (null on a
     // failed allocation).
     virtual bool make_construction(construction*& out, bool build);
+    virtual bool equals(const gobject*) const { return false; }
     virtual GeoNum radius() const;
     virtual GeoNum value() const;
     virtual GeoPoint direction() const;
     virtual GeoPoint point() const;
     virtual GeoLine line() const;
     virtual GeoCircle circle() const;
+    // Where an area label of the object is placed (its direction in the base: a point's
+    // coordinates, a circle's centre, a line's direction).
+    virtual GeoPoint area_label_point() const { return direction(); }
+    // The object moved by the transform record in place.
+    virtual void apply_transform(const GeoTransform&) {}
+    // Makes the image of this object under the transform object in the document (images of its
+    // defining points through geo_doc_add_transform_image, the fixed point used as it is), with
+    // the three colours.
+    virtual void create_image(GeometryModel&, gobject* /*transform*/, gobject* /*fixed*/,
+                              int /*label*/, int /*colour*/, int /*fill*/) {}
     // Writes the image of this object's shape under the record into the target.
     virtual void move_by(gobject*, const GeoTransform&, int, int) {}
+    // The world box of the object; false when it has none (flag: an annotation's anchor alone).
+    virtual bool bounding_box(GeoBox&, int /*flag*/) const { return false; }
+    // Draws the object into the plane (mode non-zero: highlighted colours); a hidden object
+    // answers 0x8000 where its class says so.
+    virtual int draw(GeoPlane&, int /*mode*/) { return 0; }
+    // The selection pass: 0 undefined, 0x8000 hidden, else the highlight when selected.
+    virtual int draw_selection(GeoPlane& plane);
+    // Whether the object passes through the (picking) box.
+    virtual int meets_rect(const GeoBox&) const { return 0; }
+    virtual void select_parents() {}
+    virtual bool always_true() const { return true; }
+    // The handles of a selected object (mode non-zero: the small marks).
+    virtual int draw_highlighted(GeoPlane&, int /*mode*/) { return 0; }
+    virtual int draw_area(GeoPlane&) { return 0; }
+    virtual void redraw(GeoPlane& plane) { (void)draw(plane, 1); }
+    // The texts of the status line: the object's kind and name, and the snapping hint.
+    virtual void display_name(char* out, size_t size) const;
+    virtual void snap_text(char* out, size_t size) const;
+    virtual bool same_geometry(const gobject*) const { return false; }
+    virtual void copy_geometry(gobject*) {}
+    // The other object has this one's construction-element kind and this one is not fixed.
+    virtual bool same_kind(const gobject* other) const;
+    virtual void clear_copy() { copy = nullptr; }
+    // Annotations: the two-number setting (a measurement's number format) and the anchoring.
+    virtual void get_attachment(int32_t& column, int32_t& row, int flag) const {
+        (void)column;
+        (void)row;
+        (void)flag;
+    }
+    virtual bool set_attachment(int32_t, int32_t) { return false; }
+    virtual void clear_attachment() {}
+    virtual bool is_screen_anchored() const { return false; }
+    virtual void sync_position(GeoPlane&, int) {}
+    virtual void move_label(int32_t, int32_t) {}
     virtual bool has_defining_point(const gobject*) const { return false; }
     // Curves: the point of a parameter; the nearest point to a point searched from a parameter
     // (both updated); the tangent at a point and parameter.
@@ -250,6 +345,8 @@ class gobject : public ZRSequenceableObject {
     }
     // Segments: the congruence tick count drawn on them.
     virtual int32_t tick_count() const { return 0; }
+    // Segments: the congruence ticks drawn across them.
+    virtual void draw_ticks(GeoPlane&) {}
     // Transforms: the current record, and the parameters their definitions set before
     // rebuild_transform (a centre, a mirror line, a vector).
     virtual const GeoTransform* transform_record() const { return nullptr; }
@@ -260,8 +357,37 @@ class gobject : public ZRSequenceableObject {
     // The 40-byte record a definition relation stores (construct_ob_definition).
     virtual const GeoRecord* definition_record() const { return nullptr; }
 
-    // Recounts the constraint count: the freedom of every relation, plus 2 when pinned.
+    // Clears the placed and queued bits and recounts the constraint count.
     void count_constraints();
+    // The constraint count: the freedom of every relation (removed ones skipped), plus 2 when
+    // fixed or anchored. Answers the style word.
+    uint16_t count_relation_constraints();
+    // The first relation whose placed bit is clear, or null.
+    gobject* first_unplaced_relation() const;
+    // The next relation after one whose placed bit is clear, or null.
+    gobject* next_unplaced_relation(const gobject* after) const;
+    // Names the object after the source: its name and "'" (a 14-byte name without the mark);
+    // an empty source name leaves the name.
+    void set_prime_name(const gobject* source);
+    // Takes the name-shown bit, line width and shown bit of flags2 and the fill, colours and
+    // pattern of style from the source.
+    void copy_style(const gobject* source);
+    // flags2, style and the name into their saved copies, and the exchange of the two.
+    void save_common_state();
+    void swap_common_state();
+    // Before the object is drawn: the angle marks of its angle relations, a segment's ticks.
+    void draw_relation_marks(GeoPlane& plane);
+    // The line width of flags2 (1 when 0).
+    int line_width() const;
+    int label_colour() const { return (style >> GEO_STYLE_LABEL_SHIFT) & 7; }
+    int line_colour() const { return (style >> GEO_STYLE_COLOUR_SHIFT) & 7; }
+    int fill_colour() const { return (style >> GEO_STYLE_FILL_SHIFT) & 7; }
+    int fill_pattern() const { return (style >> GEO_STYLE_PATTERN_SHIFT) & 3; }
+    // The three colours into style.
+    void set_colours(int label, int colour, int fill);
+    bool shown() const { return (flags2 & GEO_FLAG2_SHOWN) != 0; }
+    int undo_state() const { return (flags >> GEO_FLAG_UNDO_SHIFT) & 7; }
+    void set_undo_state(int state);
     int freedom() const { return (flags & GEO_FLAG_FREEDOM_MASK) >> GEO_FLAG_FREEDOM_SHIFT; }
     void set_freedom_value(int freedom);
     bool computed() const { return (flags & GEO_FLAG_COMPUTED) != 0; }
@@ -279,10 +405,23 @@ class gobject : public ZRSequenceableObject {
     uint16_t flags;
     uint16_t flags2;
     uint16_t style;
+    uint16_t saved_flags2 = 0;
+    uint16_t saved_style = 0;
     char name[GEO_NAME_SIZE] = {};
+    char saved_name[GEO_NAME_SIZE] = {};
     gobject* copy = nullptr;
     uint8_t state = 0;
 };
+
+// Whether a relation of the object whose placed bit is clear joins it to the other object.
+bool geo_has_unplaced_relation_to(const gobject* object, const gobject* other);
+// Whether a relation of the class joins the object to the other object.
+bool geo_has_relation_to(int32_t class_id, const gobject* object, const gobject* other);
+// The object at the partner's end of the object's image relation that belongs to the transform
+// (for an image its source, for a source its image), or null.
+gobject* geo_find_image_source(const gobject* transform, const gobject* object);
+// The colour an object is drawn in: its line colour, highlighted when the mode asks for it.
+int geo_object_colour(const gobject* object, int colour, int mode);
 
 // An object whose shape is one geometry record: current, previous (kept before the last change)
 // and saved (for undo).
@@ -295,6 +434,8 @@ class gbasic_geomobj : public gobject {
     void read(ZRReadMCSFile& file) override;
 
     int32_t geom_kind() const override { return current.kind; }
+    void save_state() override;
+    int swap_state() override;
     GeoNum radius() const override;
     GeoPoint point() const override;
     GeoLine line() const override;
@@ -303,6 +444,12 @@ class gbasic_geomobj : public gobject {
     // The record moved by the transform (inverted first when asked) into the target: a line
     // with negated coefficients for orientation -1, else the whole record, defined and computed.
     void move_by(gobject* target, const GeoTransform& t, int inverse, int orientation) override;
+    void apply_transform(const GeoTransform& t) override;
+    bool same_geometry(const gobject* other) const override;
+    void copy_geometry(gobject* other) override;
+    // saved := current; the exchange of the two.
+    virtual void save_geometry();
+    virtual void swap_geometry();
 
     GeoRecord current{};
     GeoRecord previous{};

@@ -1,11 +1,60 @@
 #include "apps/geometry/model/object_factory.h"
 
+#include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/conics.h"
+#include "apps/geometry/model/derived.h"
 #include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/lines.h"
+#include "apps/geometry/model/points_circles.h"
+#include "apps/geometry/model/polygon.h"
 #include "apps/geometry/model/relations.h"
+#include "apps/geometry/model/transforms.h"
 
 ZRSequenceableObject* gobject_factory::create(int32_t class_id) {
     switch (class_id) {
+        case GEO_CLASS_ARC:
+            return new garc;
+        case GEO_CLASS_ELLIPSE:
+            return new gellipse;
+        case GEO_CLASS_ELLIPSE3POINTS:
+            return new gellipse3points;
+        case GEO_CLASS_BASIC_CIRCLE:
+            return new gbasic_circle;
+        case GEO_CLASS_CIRCLE:
+            return new gcircle;
+        case GEO_CLASS_LINE:
+            return new gline;
+        case GEO_CLASS_POINT:
+            return new gpoint;
+        case GEO_CLASS_POLYGON:
+            return new gpolygon;
+        case GEO_CLASS_SEGMENT:
+            return new gsegment;
+        case GEO_CLASS_HALF_LINE:
+            return new gsemi_infinite_line;
+        case GEO_CLASS_VECTOR:
+            return new gvector;
+        case GEO_CLASS_TRANSFORM:
+            return new gtransform;
+        case GEO_CLASS_TRANSLATION:
+            return new gtranslation;
+        case GEO_CLASS_REFLECTION:
+            return new greflection;
+        case GEO_CLASS_ROTATION:
+            return new grotation;
+        case GEO_CLASS_DILATATION:
+            return new gdilatation;
+        case GEO_CLASS_PERPENDICULAR_BISECTOR:
+            return new gperpendicular_bisector;
+        case GEO_CLASS_ANGLE_BISECTOR:
+            return new gangle_bisector;
+        case GEO_CLASS_MIDPOINT:
+            return new gmidpoint;
+        case GEO_CLASS_CURVE_TANGENT:
+            return new gcurve_tangent;
+        case GEO_CLASS_NGON:
+            return new gngon;
         case GEO_CLASS_INCIDENCE:
             return new gincidence;
         case GEO_CLASS_TANGENCY:
@@ -51,7 +100,7 @@ ZRSequenceableObject* gobject_factory::create(int32_t class_id) {
         case GEO_CLASS_EXPRESSION:
             return new gexpression;
         case GEO_CLASS_MEASUREMENT:
-            return new gmeasurement;
+            return new gmeasurement(selections_);
         case GEO_CLASS_ANNOTATION:
             return new gannotation;
         default:

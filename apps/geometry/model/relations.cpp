@@ -1,5 +1,6 @@
 #include "apps/geometry/model/relations.h"
 
+#include "apps/geometry/draw/geo_draw.h"
 #include "apps/geometry/kernel/geo_box.h"
 #include "apps/geometry/kernel/geo_lines.h"
 #include "apps/geometry/kernel/geo_num.h"
@@ -69,15 +70,7 @@ gobject* edge::copy_into(ZRList& copies) {
     if (copy != nullptr) return copy;
     gobject* a = first != nullptr ? first->copy_into(copies) : nullptr;
     gobject* b = second != nullptr ? second->copy_into(copies) : nullptr;
-    edge* made = new_relation(a, b);
-    if (made != nullptr) {
-        made->flags = flags;
-        made->flags2 = flags2;
-        made->style = style;
-        copies.append(made);
-        copy = made;
-    }
-    return made;
+    return keep_copy(new_relation(a, b), copies);
 }
 
 GeoNum edge::relation_value() const {
@@ -424,28 +417,6 @@ gangle* gangle::find_marked_neighbour(const gobject* coming_from) const {
     return find_marked(this, coming_from, visited, 0);
 }
 
-namespace {
-
-// Where a half-line from start along d leaves the window: the nearer of its crossings with the
-// vertical and the horizontal edge ahead of it.
-GeoPoint ray_exit(const GeoBox& window, const GeoPoint& start, const GeoPoint& d) {
-    GeoNum best = GEO_INFINITY;
-    if (!is_zero(d.x)) {
-        const GeoNum edge = is_negative(d.x) ? window.left : window.right;
-        const GeoNum t = (edge - start.x) / d.x;
-        if (!is_negative(t) && t < best) best = t;
-    }
-    if (!is_zero(d.y)) {
-        const GeoNum edge = is_negative(d.y) ? window.bottom : window.top;
-        const GeoNum t = (edge - start.y) / d.y;
-        if (!is_negative(t) && t < best) best = t;
-    }
-    if (!geo_num_is_finite(best)) return start;
-    return geo_vec_add(start, geo_vec_scale(d, best));
-}
-
-}  // namespace
-
 int gangle::mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobject* line,
                          GeoSegment out[], int capacity) {
     if (!is_defined() || !lines_shown() || mark_group == 0) return 0;
@@ -476,7 +447,9 @@ int gangle::mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobjec
         case GEO_CLASS_HALF_LINE: {
             GeoPoint origin = line->point();
             if (line->segment_ends(start, end) && start != nullptr) origin = start->point();
-            anchor = geo_vec_midpoint(origin, ray_exit(window, origin, d));
+            GeoPoint exit = origin;
+            if (!geo_ray_exit(window, origin, d, exit)) exit = origin;
+            anchor = geo_vec_midpoint(origin, exit);
             break;
         }
         default:
@@ -504,6 +477,16 @@ int gangle::mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobjec
         }
     }
     return written;
+}
+
+void gangle::draw_mark(GeoPlane& plane, const gobject* line) {
+    constexpr int kStrokes = 2 * GEO_ANGLE_MAX_MARK_GROUP;
+    GeoSegment strokes[kStrokes];
+    const int n =
+        mark_strokes(plane.window, geo_num_reciprocal(plane.x_scale), line, strokes, kStrokes);
+    for (int i = 0; i < n; ++i) {
+        geo_draw_line(GeoGraph::segment_to_screen(plane, strokes[i]), plane, line->line_colour());
+    }
 }
 
 void gangle::write_fields(ZRWriteMCSFile& file) {

@@ -227,6 +227,8 @@ class gangle : public edge {
     // colour.
     int mark_strokes(const GeoBox& window, const GeoNum& pixel, const gobject* line,
                      GeoSegment out[], int capacity);
+    // Draws the mark's arrowheads on the line into the plane in the line's colour.
+    void draw_mark(GeoPlane& plane, const gobject* line);
 
     GeoNum angle{};
     uint8_t orientation_bits = 0;

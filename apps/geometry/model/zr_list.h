@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "apps/geometry/model/heap_object.h"
+#include "apps/geometry/kernel/heap_object.h"
 
 class ZRList : public HeapObject {
   public:

@@ -111,3 +111,80 @@ TEST(GeoNum, TextsOfSpecialValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GeoNum, FloorCeilingAndIntegers) {
+    EXPECT_TRUE(Same(geo_num_floor_value(N("-2.5")), N(-3)));
+    EXPECT_TRUE(Same(geo_num_floor_value(N(-2)), N(-2)));
+    EXPECT_TRUE(Same(geo_num_ceil_value(N("2.5")), N(3)));
+    EXPECT_TRUE(Same(geo_num_ceil_value(N("-2.5")), N(-2)));
+    EXPECT_EQ(geo_num_class(geo_num_floor(PINF)), GEO_PLUS_INFINITY);
+    struct Case {
+        const char* x;
+        int32_t expected;
+    };
+    const Case cases[] = {{"2.5", 3}, {"-2.5", -3}, {"1E12", 2147483647}, {"-1E12", -2147483647}};
+    for (const Case& c : cases) EXPECT_EQ(geo_num_to_int_clamped(N(c.x)), c.expected) << c.x;
+}
+
+TEST(GeoNum, DegreesPowersAndRanges) {
+    EXPECT_TRUE(Near(geo_num_rad_to_deg(GEO_HALF_PI), 90, 1e-12));
+    EXPECT_TRUE(Same(geo_num_rad_to_deg(N("1E-13")), GEO_ZERO));
+    EXPECT_TRUE(Near(geo_num_pow(N(2), N(10)), 1024));
+    EXPECT_TRUE(Same(geo_num_pow(N(2), PINF), N(2)));  // the base unchanged
+    EXPECT_TRUE(geo_num_in_display_range(N(9999999)));
+    EXPECT_FALSE(geo_num_in_display_range(N(10000000)));
+    EXPECT_FALSE(geo_num_in_display_range(PINF));
+    GeoNum error{};
+    error.mant[0] = 0xF0;
+    error.exp = 16;
+    EXPECT_EQ(geo_num_note_error(error), 16);
+    EXPECT_EQ(geo_num_note_error(GEO_UNDEF), 0);
+    GeoNum into = N(2);
+    EXPECT_EQ(geo_num_add_to(N(3), into), 1);
+    EXPECT_TRUE(Near(into, 5));
+}
+
+TEST(GeoNum, PlainAndCalculatorTexts) {
+    char text[GEO_NUM_TEXT_SIZE];
+    geo_num_to_plain_text(text, N("1.5"));
+    EXPECT_STREQ(text, "1.50000000000000");
+    geo_num_to_plain_text(text, N("-0.025"));
+    EXPECT_STREQ(text, "-2.50000000000000E-2");
+    geo_num_to_plain_text(text, GEO_ZERO);
+    EXPECT_STREQ(text, "0");
+    geo_num_to_plain_text(text, N("123000"));
+    EXPECT_STREQ(text, "1.23000000000000E5");
+    char signs[] = "1+2-3\x7F-";
+    geo_text_use_calc_signs(signs);
+    EXPECT_STREQ(signs,
+                 "1\x89"
+                 "2\x99"
+                 "3\x7F-");
+    geo_num_to_cell_text(text, N("-2.5"));
+    EXPECT_STREQ(text,
+                 "\x87"
+                 "2.5");
+    geo_num_to_measure_text(text, N("2.5"));
+    EXPECT_STREQ(text, "2.5");
+    geo_num_to_measure_text(text, GEO_UNDEF);
+    EXPECT_STREQ(text, "Error");
+    geo_num_to_cell_text(text, MINF);
+    EXPECT_STREQ(text, "\x87\x7F\x53");
+}
+
+TEST(GeoNum, TypedInput) {
+    // Calculator tokens: 0x89 is the plus operator, 0xA9 the times operator.
+    GeoNum v = geo_num_evaluate(
+        "3\x89"
+        "4");
+    EXPECT_TRUE(Near(v, 7));
+    EXPECT_EQ(geo_input_error_offset, 0);
+    v = geo_num_evaluate("3\x89\xA9");
+    EXPECT_EQ(geo_num_class(v), GEO_UNDEFINED);
+    EXPECT_NE(geo_num_note_error(v), 0);
+    EXPECT_GT(geo_input_error_offset, 0);
+}
+
+}  // namespace

@@ -6,11 +6,19 @@
 
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/kernel/geo_vec.h"
+#include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/conics.h"
+#include "apps/geometry/model/derived.h"
 #include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/lines.h"
+#include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/object_factory.h"
 #include "apps/geometry/model/persist/zr_stream.h"
+#include "apps/geometry/model/points_circles.h"
+#include "apps/geometry/model/polygon.h"
 #include "apps/geometry/model/relations.h"
+#include "apps/geometry/model/transforms.h"
 #include "storage/app_folders.h"
 #include "storage/geometry/geom_stream_format.h"
 #include "storage/mcs_area.h"
@@ -30,7 +38,19 @@ Bytes item_bytes(const char* name) {
     return Bytes(mcs_at(data), mcs_at(data) + size);
 }
 
-// A document of every class the model writes, over measurements as its figures.
+// A selection of one number that the template's measurement holds (the measurement labels read
+// their selection through the maker their factory gives them).
+class OneNumber : public GeometrySelection {
+  public:
+    int32_t kind() const override { return 3; }
+    bool is_single_value() override { return true; }
+};
+
+GeometrySelection* make_selection(int32_t kind) {
+    return kind == 3 ? new OneNumber : nullptr;
+}
+
+// A document of every class the model writes.
 Bytes stream_template() {
     mcs_reset();
     int index = 0;
@@ -40,13 +60,49 @@ Bytes stream_template() {
         objects.push_back(o);
         return o;
     };
-    auto* a = static_cast<gmeasurement*>(keep(new gmeasurement));
-    auto* b = static_cast<gmeasurement*>(keep(new gmeasurement));
-    a->set_name("1");
-    std::strcpy(a->value_text, "2");
-    b->set_name("2");
-    b->gives_pair = 1;
-    b->measured = a;
+    auto* a = static_cast<gpoint*>(keep(new gpoint(geo_point_int(1, 2))));
+    auto* b = static_cast<gpoint*>(keep(new gpoint(geo_point_int(4, 6))));
+    auto* c = static_cast<gpoint*>(keep(new gpoint(geo_point_int(-3, 1))));
+    a->set_name("A");
+    auto* segment = static_cast<gsegment*>(keep(new gsegment(a, b)));
+    keep(new gvector(b, c));
+    keep(new gsemi_infinite_line(c, a));
+    keep(new gline(GeoLine{GEO_ONE, GEO_ZERO, GEO_MINUS_ONE}));
+    keep(new gbasic_circle(GeoCircle{GEO_ONE, GEO_TWO, GEO_TWO}));
+    keep(new gcircle(a, b));
+    keep(new garc(b, a, c, garc::BY_CENTRE, 0));
+    auto* semicircle = static_cast<garc*>(keep(new garc(b, a, c, garc::SEMICIRCLE, 1)));
+    semicircle->chord_ = segment;
+    auto* polygon = static_cast<gpolygon*>(keep(new gpolygon));
+    for (gobject* v :
+         {static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(c)}) {
+        polygon->vertices.append(v);
+    }
+    polygon->sides.append(semicircle);
+    keep(new gellipse);
+    keep(new gellipse3points(b, a, c));
+    keep(new gtransform(1));
+    keep(new grotation(GEO_HALF_PI, geo_point_int(1, 1)));
+    keep(new gdilatation(GEO_TWO, geo_point_int(0, 1)));
+    keep(new greflection(GeoLine{GEO_ZERO, GEO_ONE, GEO_ZERO}));
+    keep(new gtranslation(geo_point_int(3, 4)));
+    keep(new gmidpoint(a, b, c));
+    keep(new gperpendicular_bisector(a, b, segment));
+    keep(new gangle_bisector(segment, segment, -1));
+    keep(new gcurve_tangent(semicircle, a, segment));
+    keep(new gngon(a, b, 5));
+    auto* selection = new OneNumber;
+    selection->measurement_type = 2;
+    auto* m = static_cast<gmeasurement*>(
+        keep(new gmeasurement(geo_point_int(0, 0), selection, GEO_ATTACH_NONE)));
+    m->set_name("1");
+    m->set_text("L=");
+    auto* arc_mark = static_cast<gmeasurement*>(
+        keep(new gmeasurement(geo_point_int(0, 0), nullptr, GEO_ATTACH_ANGLE_ARC)));
+    auto* label_mark = static_cast<gmeasurement*>(
+        keep(new gmeasurement(geo_point_int(0, 0), nullptr, GEO_ATTACH_ANGLE_LABEL)));
+    arc_mark->angle_symbol()->partner = label_mark;
+    label_mark->angle_symbol()->arc_measurement = arc_mark;
     keep(new gincidence(a, b));
     keep(new gtangency(a, b));
     keep(new gellipse_tangency(a, b));
@@ -66,15 +122,15 @@ Bytes stream_template() {
     keep(new gdirection(geo_point_int(0, 1), a));
     keep(new gimage(a, b, 1));
     keep(new gtransform_definition(a, b));
-    keep(new gcongruence4(a, b));
-    keep(new gcongruence3(nullptr, a, b));
-    auto* note = static_cast<gannotation*>(keep(new gannotation));
+    keep(new gcongruence4(segment, segment));
+    keep(new gcongruence3(nullptr, segment, segment));
+    auto* note = static_cast<gannotation*>(keep(new gannotation(geo_point_int(1, 1))));
     note->set_text("note");
     auto* expression = static_cast<gexpression*>(keep(new gexpression));
     gexpression::SubExpCell* cell = gexpression::new_cell();
     std::strcpy(cell->text, "@1");
     cell->reference = static_cast<gobject**>(heap_alloc(sizeof(gobject*)));
-    *cell->reference = a;
+    *cell->reference = m;
     expression->current_list().append(cell);
     {
         ZRWriteMCSFile file("TEMPLATE");
@@ -114,7 +170,7 @@ void fuzz_geometry_stream(const uint8_t* data, size_t size) {
     }
     ZRReadMCSFile file(kItem);
     file.set_version(size > 1 && (data[1] & 0x80) != 0 ? 1 : 2);
-    file.add_factory(new gobject_factory);
+    file.add_factory(new gobject_factory(nullptr, make_selection));
     for (int guard = 0; guard < 70000; ++guard) {
         if (file.read_object() == nullptr) break;
     }

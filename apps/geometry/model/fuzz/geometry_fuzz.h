@@ -4,8 +4,9 @@
 // changes nothing in the item; any crash, sanitizer report or hang is a finding.
 //
 // An input whose first byte is even stands for edits of a well-formed stream that holds every
-// relation class, congruence marks, an annotation, a measurement and an expression: the rest is
-// read as (position high, position low, value) triples written over it.
+// class the model writes (figures, transforms, derived objects, relations, congruence marks, an
+// annotation, measurements with a selection and with both angle-mark behaviours, an expression):
+// the rest is read as (position high, position low, value) triples written over it.
 #pragma once
 
 #include <cstddef>

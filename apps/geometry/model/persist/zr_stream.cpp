@@ -606,7 +606,13 @@ uint32_t ZRReadMCSFile::read_count() {
 GeoNum ZRReadMCSFile::read_number() {
     uint8_t bytes[GEOM_NUMBER_BYTES];
     read_bytes(GEOM_NUMBER_BYTES, bytes);
-    return geom_number_from_stream(bytes);
+    const GeoNum n = geom_number_from_stream(bytes);
+    // A finite number with digits that are no decimal digits would reach the arithmetic.
+    if (!geom_number_is_well_formed(n)) {
+        fail(ZR_ERR_BAD_FIELD);
+        return GeoNum{};
+    }
+    return n;
 }
 
 void ZRReadMCSFile::read_string(char* buffer, size_t capacity) {

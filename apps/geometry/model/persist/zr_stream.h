@@ -27,7 +27,7 @@
 #include <cstdint>
 
 #include "apps/geometry/kernel/geo_records.h"
-#include "apps/geometry/model/heap_object.h"
+#include "apps/geometry/kernel/heap_object.h"
 
 class ZRWriteMCSFile;
 class ZRReadMCSFile;
@@ -284,6 +284,7 @@ class ZRReadMCSFile : public ZRFlagReader {
     uint16_t read_u16();
     uint32_t read_u32();
     uint32_t read_count();
+    // A finite number that is not well formed (geom_number_is_well_formed) fails the stream.
     GeoNum read_number();
     // Into a buffer of the given capacity (terminator included); a longer string fails the
     // stream (ZR_ERR_BAD_FIELD) and leaves the buffer empty.
@@ -304,6 +305,10 @@ class ZRReadMCSFile : public ZRFlagReader {
     void set_wide(bool wide) { wide_ = wide; }
     uint16_t version() const { return version_; }
     void set_version(uint16_t version) { version_ = version; }
+    // The format byte of the object list being read (3 in current streams; older lists hold a
+    // smaller one, which some class reads consult).
+    uint8_t list_version() const { return list_version_; }
+    void set_list_version(uint8_t value) { list_version_ = value; }
     uint32_t read_position() const { return position_; }
 
     // Every object this file has created, in index order: a load that fails destroys them
@@ -324,6 +329,7 @@ class ZRReadMCSFile : public ZRFlagReader {
     uint32_t position_ = 0;
     ZRBitFieldReadBuffer bits_;
     uint16_t version_ = 2;
+    uint8_t list_version_ = 3;
 };
 
 // Reads an object reference and answers it as a T (a null reference gives null); an object of

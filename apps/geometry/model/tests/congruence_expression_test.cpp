@@ -93,14 +93,10 @@ TEST(Congruence, ThreePointMarkOnItsBisector) {
 class Expressions : public ::testing::Test {
   protected:
     void SetUp() override {
-        m1 = doc.add(new gmeasurement);
+        m1 = doc.add(Measuring(2.5));
         m1->set_name("1");
-        std::strcpy(m1->value_text, "2.5");
-        m2 = doc.add(new gmeasurement);
+        m2 = doc.add(MeasuringPair(4, -1));
         m2->set_name("2");
-        m2->gives_pair = 1;
-        m2->x = N(4);
-        m2->y = N(-1);
         e = doc.add(new gexpression);
         e->set_name("3");
     }

@@ -86,6 +86,7 @@ TEST(Relations, ValuesAndMeasuredDistances) {
 
 TEST(Relations, RegisteringAndUnlinking) {
     TestPoint p;
+    p.style &= static_cast<uint16_t>(~GEO_STYLE_ANCHORED);  // a new point is anchored
     TestLine l(1, 0, 0);
     gdistance d(&p, &l, N(1));
     gincidence i(&p, &l);

@@ -63,7 +63,7 @@ class Streams : public ::testing::Test {
     std::vector<gobject*> Load(const char* name, int32_t& error, uint16_t version = 2) {
         ZRReadMCSFile file(name);
         file.set_version(version);
-        file.add_factory(new gobject_factory(create_test_figure));
+        file.add_factory(test_factory());
         std::vector<gobject*> read;
         for (int guard = 0; guard < 1000; ++guard) {
             ZRSequenceableObject* o = file.read_object();
@@ -195,12 +195,12 @@ TEST_F(Streams, SharedObjectsAreWrittenOnceAndCyclesByIndex) {
     ASSERT_EQ(read.size(), 3u);
     auto* r1 = dynamic_cast<gdistance*>(read[0]);
     auto* r2 = dynamic_cast<gincidence*>(read[1]);
-    auto* rs = dynamic_cast<TestSegment*>(read[2]);
+    auto* rs = dynamic_cast<gsegment*>(read[2]);
     ASSERT_TRUE(r1 && r2 && rs);
     EXPECT_EQ(r1->first, r2->first);
-    EXPECT_EQ(r1->first, rs->first);
+    EXPECT_EQ(r1->first, rs->end1);
     EXPECT_TRUE(Near(r1->distance, 3));
-    EXPECT_TRUE(At(rs->second, 3, 4));
+    EXPECT_TRUE(At(rs->end2, 3, 4));
     for (gobject* o :
          {static_cast<gobject*>(a), static_cast<gobject*>(l), static_cast<gobject*>(d1),
           static_cast<gobject*>(d2), static_cast<gobject*>(seg_end), static_cast<gobject*>(seg)}) {
@@ -248,11 +248,8 @@ TEST_F(Streams, EveryRecordTypeRoundTrips) {
     m4->create_relations(doc);
     auto* m3 = doc.add(new gcongruence3(q, s1, s2));
     m3->create_relations(doc);
-    auto* measure = doc.add(new gmeasurement);
+    auto* measure = doc.add(MeasuringPair(3, 0));
     measure->set_name("1");
-    std::strcpy(measure->value_text, "2.5");
-    measure->gives_pair = 1;
-    measure->x = N(3);
     auto* expr = doc.add(new gexpression);
     expr->set_name("2");
     ASSERT_EQ(expr->parse("@1X\xA9"
@@ -260,10 +257,9 @@ TEST_F(Streams, EveryRecordTypeRoundTrips) {
                           doc),
               -1);
     expr->value_kind = 3;
-    auto* note = doc.add(new gannotation);
+    auto* note = doc.add(new gannotation(P(1, 2)));
     note->set_text("label");
-    note->format_kind = 2;
-    note->format_digits = 4;
+    ASSERT_TRUE(note->set_attachment(2, 4));
 
     ASSERT_EQ(Save("ALL", doc.objects), 0);
     int32_t error = 0;
@@ -324,8 +320,8 @@ TEST_F(Streams, EveryRecordTypeRoundTrips) {
     ASSERT_NE(m3_read->common, nullptr);
     EXPECT_TRUE(At(m3_read->common, 4, 1));
     const auto* note_read = dynamic_cast<gannotation*>(read.back());
-    EXPECT_STREQ(note_read->label, "label");
-    EXPECT_EQ(note_read->format_digits, 4);
+    EXPECT_STREQ(note_read->text, "label");
+    EXPECT_EQ(note_read->row, 4);
 }
 
 // An angle relation as a version 1 document holds it: two flag groups in the common part and no
@@ -473,7 +469,7 @@ TEST_F(Streams, WideFilesRoundTrip) {
     EXPECT_EQ(bytes[3], 1);  // the index as a 32-bit count
     ZRReadMCSFile file("WIDE");
     file.set_wide(true);
-    file.add_factory(new gobject_factory(create_test_figure));
+    file.add_factory(test_factory());
     auto* read = dynamic_cast<gdistance*>(file.read_object());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(file.read_object(), nullptr);
@@ -510,15 +506,16 @@ TEST_F(Streams, FactoriesAreAskedInOrderAndNotTwice) {
     EXPECT_TRUE(chain.handles(3));
     EXPECT_FALSE(chain.handles(4));
     gobject_factory factory;
-    for (int32_t id : {27, 28, 29, 31, 32, 33, 34, 36, 37, 38, 39, 40,
-                       41, 46, 48, 49, 50, 53, 55, 56, 57, 58, 63, 15}) {
+    for (int32_t id : {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 13, 21, 22, 23, 24,
+                       25, 27, 28, 29, 31, 32, 33, 34, 36, 37, 38, 39, 40, 41, 42,
+                       43, 44, 46, 48, 49, 50, 51, 53, 54, 55, 56, 57, 58, 63, 15}) {
         ZRSequenceableObject* o = factory.create(id);
         ASSERT_NE(o, nullptr) << id;
         EXPECT_EQ(dynamic_cast<gobject*>(o)->class_id(), id);
         delete o;
     }
-    EXPECT_EQ(factory.create(59), nullptr);
-    EXPECT_EQ(factory.create(206), nullptr);
+    // The abstract graph, the ids of no class and the document (another factory's) give null.
+    for (int32_t id : {0, 9, 12, 16, 59, 60, 62, 206}) EXPECT_EQ(factory.create(id), nullptr) << id;
 }
 
 }  // namespace
