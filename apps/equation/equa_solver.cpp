@@ -24,6 +24,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/mcs_items.h"
 #include "storage/text_items.h"
+#include "sysui/edit_line_cursor.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -365,6 +366,7 @@ int32_t equation_edit_scroll(const LayoutBox& box, int32_t cursor_axis, int32_t 
 // else 0.
 int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     if (is_char != 0 && (key == 13 || key == 14)) return 0;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kNaturalEditMask;
     FkeyMenu empty{};

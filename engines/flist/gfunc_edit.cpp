@@ -16,6 +16,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_area.h"
+#include "sysui/edit_line_cursor.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
@@ -200,6 +201,7 @@ void draw_edit_line(MathEditRecord& record, uint16_t* cursor_pos, GfuncListCurso
 
 int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};
@@ -295,6 +297,7 @@ int gfunc_edit_math(KeyCode first_key, int is_char, GfuncListCursor& cursor) {
 int gfunc_edit_linear(KeyCode first_key, int is_char, const GfuncLinearPage& page,
                       GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};
