@@ -237,6 +237,7 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
     const int32_t bottom = (flags & TEXT_SCREEN) ? SCREEN_ROWS : CONTENT_ROWS;
     const uint8_t* p = text;
     const int32_t start_x = x;
+    int32_t text_end_x = -1;  // where the text ended, before a limited line's filling
     TextAuditEnd end = TEXT_AUDIT_SCREEN;
     while (x <= DISP_WIDTH - 1 && y < bottom) {
         if (limit >= 0 && x >= limit) {
@@ -248,6 +249,7 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
         if (ch.code == 0) {
             // At the end of the text a limited line is filled to the limit with glyph 0.
             if (limit < 0) break;
+            if (text_end_x < 0) text_end_x = x;
         } else {
             code = ch.code;
             p = ch.next;
@@ -279,8 +281,8 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
         x += GLYPH_NORMAL_WIDTH;
     }
     if (draw) {
-        audit_note(FONT_SET_NONE, TEXT_AUDIT_NORMAL, text, start_x, y, x, limit, audit_end(p, end),
-                   0);
+        audit_note(FONT_SET_NONE, TEXT_AUDIT_NORMAL, text, start_x, y,
+                   text_end_x >= 0 ? text_end_x : x, limit, audit_end(p, end), 0);
     }
     return x;
 }

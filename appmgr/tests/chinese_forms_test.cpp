@@ -238,4 +238,34 @@ TEST(ChineseForms, EveryFormDrawsItsTextsWholeAndInTheirCodePage) {
     }
 }
 
+// The function lists' title line, "<title>:<type>", in every language: the ":" stands behind the
+// whole title (a title longer than the English one, "Dyn. Funktion", lost its 13th character
+// under the ":").
+TEST(TranslatedForms, ListTitlesKeepTheirColonBehindThem) {
+    const Form lists[] = {{"graph_list", "5"}, {"table_list", "7"}, {"dyna_list", "6"}};
+    for (int32_t language = 0; language < MSG_LANGUAGE_COUNT; ++language) {
+        for (const Form& form : lists) {
+            SCOPED_TRACE(std::string(form.name) + " language " + std::to_string(language));
+            const int32_t label_set = language == MSG_LANG_CHINESE ? 1 : 0;
+            const std::vector<Drawn> drawn = visit(language, label_set, form);
+            // The last title drawn on the top line, and the ":" drawn after it there.
+            const Drawn* title = nullptr;
+            const Drawn* colon = nullptr;
+            for (const Drawn& d : drawn) {
+                if (d.note.y != 0) continue;
+                if (d.text == ":") {
+                    colon = &d;
+                } else if (d.note.x == 0) {
+                    title = &d;
+                    colon = nullptr;
+                }
+            }
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(colon, nullptr);
+            EXPECT_TRUE(whole(*title)) << shown(*title);
+            EXPECT_GE(colon->note.x, title->note.end_x) << shown(*title);
+        }
+    }
+}
+
 }  // namespace
