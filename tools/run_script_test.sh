@@ -32,6 +32,8 @@ fi
 STUB
 chmod +x "$work/bin/cmake"
 export PATH="$work/bin:$PATH" CMAKE_LOG="$work/cmake.log"
+# The caller's own job count (test.sh passes QEL_JOBS on) is not the one under test.
+unset QEL_JOBS
 
 run() { (cd "$work/repo" && ./run.sh "$@"); }
 configures() { grep -c '^cmake -S' "$CMAKE_LOG" || true; }
