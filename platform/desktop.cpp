@@ -9,6 +9,10 @@
 #include "platform/app.h"
 
 bool platform_open_path(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error) && !platform_folder_program_known()) {
+        return false;
+    }
     return wxLaunchDefaultApplication(wxString::FromUTF8(path.string()));
 }
 

@@ -8,8 +8,13 @@
 #include <vector>
 
 // Opens a document or a folder with the desktop's default program. false when nothing could
-// be started (not reported to the user).
+// be started, and for a folder also when the desktop names no program that shows folders (a
+// desktop without a file manager, where the opener would start and fail unseen); the caller
+// tells the user.
 bool platform_open_path(const std::filesystem::path& path);
+// false when the desktop's table of default programs (xdg-mime) names none for folders; true
+// when it names one, or when there is no such table to ask (the toolkit's own search decides).
+bool platform_folder_program_known();
 // Opens a web address in the user's browser.
 bool platform_open_url(const std::string& url);
 

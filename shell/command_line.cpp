@@ -147,9 +147,6 @@ std::string shell_usage_text(const std::string& program) {
            "\n"
            "Any other argument beginning with '/' or '-' (such as /exam_ib) starts the\n"
            "calculator with the Python and Distribution applications off.\n"
-           "\n"
-           "Right-click the calculator, press the Menu key or Shift+F10 for the window's\n"
-           "menu; Ctrl+Q quits.\n"
            "\n" +
            shell_keyboard_page(0);
 }

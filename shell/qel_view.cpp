@@ -435,7 +435,11 @@ void CqelView::OnCommand(int32_t id) {
     if (OnKeylogCommand(id)) return;
     switch (id) {
         case CMD_OPEN_FLASH_FOLDER:
-            platform_open_path(shell_storage_root());
+            if (!platform_open_path(shell_storage_root())) {
+                platform_message_box(
+                    shell_open_folder_failure_text(shell_storage_root().string(), shell_language_),
+                    SHELL_PRODUCT_TITLE, MessageBoxIcon::WARNING, frame());
+            }
             break;
         case CMD_CAPTURE_SCREEN:
             OnCaptureScreen();

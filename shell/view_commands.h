@@ -66,6 +66,11 @@ void shell_view_shared_words_init(bool any_switch);
 // shell_view_shared_words_init.
 void shell_view_exam_switch(const std::vector<std::string>& switches);
 
+// The box shown when "Open Flash Folder" cannot open the folder (the desktop has no program that
+// shows folders): it says so and names the folder, in the window's language (0 English, 1
+// French).
+std::string shell_open_folder_failure_text(const std::string& folder, int32_t language);
+
 // The command line of the copy that the examination-mode restart starts: "/exam_ib" in state
 // 0, nothing in state 1, each followed by the options this copy was given (no menu offers
 // them, so the new copy would lose them); no restart (nullopt) in any other state.

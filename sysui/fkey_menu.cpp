@@ -580,36 +580,89 @@ void fkey_label_frame(uint8_t* out) {
     }
 }
 
-void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
-    std::memset(out, 0, FKEY_LABEL_BYTES);
-    if (caption == nullptr || caption[0] == '\0') return;
-    fkey_label_frame(out);
-    // Caption: centred between the sides; one wider than the room is squeezed by dropping
-    // columns evenly, so long captions stay whole. A column keeps its pixels by output row.
-    constexpr int32_t kMaxColumns = 160;
-    uint32_t columns[kMaxColumns];
-    int32_t total = 0;
+namespace {
+
+// A caption's pixel columns, each a mask of the label rows it inks.
+struct CaptionColumns {
+    static constexpr int32_t kMax = 160;
+    uint32_t mask[kMax];
+    int32_t count = 0;
+};
+
+// The columns of a caption in the label fonts (next_caption_glyph), or with small set in the
+// mini-mini font (calculator characters only), its 10 rows in the middle of the label's text.
+CaptionColumns caption_columns(const char* caption, uint32_t code_page, bool small) {
+    CaptionColumns c;
     const auto* p = reinterpret_cast<const uint8_t*>(caption);
     while (*p != 0) {
-        const CaptionGlyph g = next_caption_glyph(p, code_page);
+        CaptionGlyph g{};
+        if (small) {
+            uint32_t code = p[0];
+            if (str_is_lead_byte(p[0]) && p[1] != 0) {
+                code = static_cast<uint32_t>(p[0]) << 8 | p[1];
+                ++p;
+            }
+            ++p;
+            g.rows = GLYPH_MINIMINI_ROWS;
+            g.top = kTextTop + (GLYPH_MINI_ROWS - GLYPH_MINIMINI_ROWS) / 2;
+            g.glyph = font_glyph_minimini(code, &g.width);
+            if (g.glyph != nullptr && g.width <= 0) {
+                g.glyph = nullptr;  // a blank of the set
+                g.width = 4;
+            }
+        } else {
+            g = next_caption_glyph(p, code_page);
+        }
         const int32_t row_bytes = glyph_row_bytes(g.width);
-        for (int32_t gx = 0; gx < g.width && total < kMaxColumns; ++gx, ++total) {
+        for (int32_t gx = 0; gx < g.width && c.count < CaptionColumns::kMax; ++gx) {
             uint32_t mask = 0;
             for (int32_t gy = 0; g.glyph != nullptr && gy < g.rows; ++gy) {
                 if (g.glyph[gy * row_bytes + gx / 8] & (0x80 >> (gx % 8))) {
                     mask |= 1u << (g.top + gy);
                 }
             }
-            columns[total] = mask;
+            c.mask[c.count++] = mask;
         }
     }
+    return c;
+}
+
+// The caption without blank columns at its ends and with each gap between letters one column
+// wide: the narrowest it gets without touching a letter.
+CaptionColumns tightened(const CaptionColumns& wide) {
+    CaptionColumns c;
+    for (int32_t i = 0; i < wide.count; ++i) {
+        const bool blank = wide.mask[i] == 0;
+        if (blank && (c.count == 0 || c.mask[c.count - 1] == 0)) continue;
+        c.mask[c.count++] = wide.mask[i];
+    }
+    while (c.count > 0 && c.mask[c.count - 1] == 0) --c.count;
+    return c;
+}
+
+}  // namespace
+
+void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
+    std::memset(out, 0, FKEY_LABEL_BYTES);
+    if (caption == nullptr || caption[0] == '\0') return;
+    fkey_label_frame(out);
+    // The caption centred between the sides. One wider than the room keeps every letter whole:
+    // first the gaps between letters narrow to one column, then the mini-mini font takes over;
+    // only a caption too wide even so loses columns, dropped evenly.
+    CaptionColumns c = caption_columns(caption, code_page, false);
+    if (c.count > kRoom) c = tightened(c);
+    if (c.count > kRoom && code_page == 0) {
+        const CaptionColumns small = tightened(caption_columns(caption, 0, true));
+        if (small.count < c.count) c = small;
+    }
+    const int32_t total = c.count;
     const int32_t inner_left = kFrameLeft + 1;
     const int32_t shown = total < kRoom ? total : kRoom;
     const int32_t x0 = inner_left + (kRoom - shown) / 2;
-    for (int32_t c = 0; c < shown; ++c) {
-        const uint32_t mask = columns[total <= kRoom ? c : c * total / kRoom];
+    for (int32_t i = 0; i < shown; ++i) {
+        const uint32_t mask = c.mask[total <= kRoom ? i : i * total / kRoom];
         for (int32_t y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
-            if (mask & (1u << y)) set_bit(out, x0 + c, y);
+            if (mask & (1u << y)) set_bit(out, x0 + i, y);
         }
     }
 }

@@ -219,9 +219,10 @@ const char* fkey_label_caption(int32_t code);
 int32_t fkey_label_caption_index(int32_t code);
 int32_t fkey_label_caption_count();
 // Draws the label picture of a caption into out (192 bytes): the tab frame and the caption
-// centred, squeezed evenly when wider than the room. Code page 0: calculator characters (one
-// byte, or two after a lead byte) in the mini glyphs; 936: GB characters in the 16-row GB set,
-// bytes up to 0x7E in the mini glyphs.
+// centred. Code page 0: calculator characters (one byte, or two after a lead byte) in the mini
+// glyphs; 936: GB characters in the 16-row GB set, bytes up to 0x7E in the mini glyphs. A
+// caption wider than the room keeps its letters whole: its gaps narrow to one column, then (code
+// page 0) the mini-mini glyphs take over; only one too wide even so is squeezed evenly.
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page = 0);
 // The empty label picture: out (192 bytes) cleared, then the tab frame of every label.
 void fkey_label_frame(uint8_t* out);

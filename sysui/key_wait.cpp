@@ -14,6 +14,7 @@
 #include "sysui/error_box.h"
 #include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/key_names.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -409,6 +410,29 @@ int key_code_by_state(int key_index, int state) {
         return k.alpha_code;
     }
     return k.normal_code;
+}
+
+void key_open_main_menu() {
+    const KeyWaitHooks& hooks = key_queue_hooks();
+    if (hooks.menu_key == nullptr) return;
+    // The MENU key as the key wait hands it to the launcher, inside the wait's resume point.
+    // Coming back from the menu, the launcher resumes the application at that point, which runs
+    // the body again: then the menu has been shown and the application goes on.
+    const auto open = [](void* context) {
+        bool& opened = *static_cast<bool*>(context);
+        if (opened) return;
+        opened = true;
+        const KeyMatrixPos menu = *key_position_by_name("MENU");
+        int32_t column = menu.column;
+        int32_t row = menu.row;
+        (void)key_queue_hooks().menu_key(&column, &row);
+    };
+    bool opened = false;
+    if (hooks.run_in_wait_point != nullptr) {
+        hooks.run_in_wait_point(open, &opened);
+    } else {
+        open(&opened);
+    }
 }
 
 int key_xthetat_char() {

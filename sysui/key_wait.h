@@ -97,6 +97,11 @@ void key_apply_display_mode_request();
 int key_char_by_state(int key_index);
 // The control code of key index k in the given state; 0 none.
 int key_code_by_state(int key_index, int state);
+// What the MENU key does, for a screen that leaves its application on another key: the main
+// menu over the running application (through the key-wait hooks; nothing while none are
+// installed). Returns when the menu comes back to the application.
+void key_open_main_menu();
+
 // What X,θ,T stands for under the current function type: 0xCE (θ) for 1, 'T' for 2, else 0x90.
 int key_xthetat_char();
 // For screens that choose by the letter printed on a key (the main menu, numbered lists): the

@@ -1,7 +1,7 @@
 // The captions of the built-in function-key labels: what each label code reads. The bar draws
 // every label picture from its caption (fkey_label_render); a caption holds calculator
-// characters of one byte (\xHH for those outside ASCII). Codes are the label numbers the menus
-// carry; the same code reads the same on every menu that uses it.
+// characters (\xHH for bytes outside ASCII, two for a character of a lead byte's page). Codes are
+// the label numbers the menus carry; the same code reads the same on every menu that uses it.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -93,7 +93,9 @@ constexpr LabelCaption kCaptions[] = {
     {81, "ISCT"},
     {82, "Y-CAL"},
     {83, "X-CAL"},
-    {84, "dx"},
+    {84,
+     "\xE6\xBB"
+     "dx"},
     {85, "FOCUS"},
     {86, "VERTEX"},
     {87, "DIRECTRX"},
@@ -188,7 +190,9 @@ constexpr LabelCaption kCaptions[] = {
     {184, "Solve"},
     {185, "d/dx"},
     {186, "d\x8B/dx\x8B"},
-    {187, "Sdx"},
+    {187,
+     "\xE6\xBB"
+     "dx"},
     {188, "FMin"},
     {189, "FMax"},
     {190, "Sum"},
@@ -300,7 +304,9 @@ constexpr LabelCaption kCaptions[] = {
     {306, "DIM"},
     {307, "ab\xCE"},
     {308, "SYMBOL"},
-    {309, "\xE5\x51" "a\xE5\xDE"},
+    {309,
+     "\xE5\x51"
+     "a\xE5\xDE"},
     {310, "n.an"},
     {311, "a\xE5\xCD"},
     {312, "a\xE5\xCE"},
@@ -591,7 +597,9 @@ constexpr LabelCaption kCaptions[] = {
     {648, "Hztl"},
     {649, "OneWayANOVA"},
     {650, "TwoWayANOVA"},
-    {652, "G-Sdx"},
+    {652,
+     "G-\xE6\xBB"
+     "dx"},
     {654, "PlotOn"},
     {655, "PlotOff"},
     {656, "PlotChg"},
@@ -617,13 +625,28 @@ constexpr LabelCaption kCaptions[] = {
     {682, "PHASE"},
     {683, "STRIP"},
     {684, "DEL-LINE"},
-    {685, "a\xE5\xDE\xE6\xAA" "b\xE5\xDE"},
-    {686, "b\xE5\xDE\xE6\xAA" "c\xE5\xDE"},
-    {687, "a\xE5\xDE\xE6\xAA" "c\xE5\xDE"},
-    {688, "\xE5\x51" "a\xE6\xAA\xE5\x51" "b"},
+    {685,
+     "a\xE5\xDE\xE6\xAA"
+     "b\xE5\xDE"},
+    {686,
+     "b\xE5\xDE\xE6\xAA"
+     "c\xE5\xDE"},
+    {687,
+     "a\xE5\xDE\xE6\xAA"
+     "c\xE5\xDE"},
+    {688,
+     "\xE5\x51"
+     "a\xE6\xAA\xE5\x51"
+     "b"},
     {689, "BACK"},
-    {690, "\xE5\x51" "b\xE6\xAA\xE5\x51" "c"},
-    {691, "\xE5\x51" "a\xE6\xAA\xE5\x51" "c"},
+    {690,
+     "\xE5\x51"
+     "b\xE6\xAA\xE5\x51"
+     "c"},
+    {691,
+     "\xE5\x51"
+     "a\xE6\xAA\xE5\x51"
+     "c"},
     {692, "PlotPhase"},
     {693, "HypergeoPD"},
     {694, "HypergeoCD"},

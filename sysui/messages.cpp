@@ -420,6 +420,37 @@ MsgFileChoice& msg_label_file_choice() {
 // ---- Lookup
 // --------------------------------------------------------------------------------------
 
+namespace {
+
+// A code-page text without a code-page character of its own (only one-byte characters and
+// escapes) reads as the calculator text that its escapes name: into out (of MSG_TEXT_SIZE
+// bytes), true. False, with out untouched, for a text that holds a code-page character.
+bool plain_calc_text(const uint8_t* text, uint8_t* out) {
+    uint8_t plain[MSG_TEXT_SIZE] = {};
+    size_t length = 0;
+    for (const uint8_t* p = text; *p != 0 && length < sizeof plain - 1;) {
+        if (*p > 0x7E) return false;
+        if (*p != '\\' || p[1] == 0) {
+            plain[length++] = *p++;
+            continue;
+        }
+        // Two backslashes are a backslash; a backslash before a lead byte, a backslash and a
+        // second byte a two-byte character; a backslash before any other byte that byte.
+        if (str_is_lead_byte(p[1]) && p[2] == '\\' && p[3] != 0 && length + 2 < sizeof plain) {
+            plain[length++] = p[1];
+            plain[length++] = p[3];
+            p += 4;
+        } else {
+            plain[length++] = p[1];
+            p += 2;
+        }
+    }
+    std::memcpy(out, plain, sizeof plain);
+    return true;
+}
+
+}  // namespace
+
 uint8_t* msg_get_text(int32_t n, MessageText* out) {
     out->code_page = 0;
     out->text[0] = 0;
@@ -438,6 +469,9 @@ uint8_t* msg_get_text(int32_t n, MessageText* out) {
     str_copy_bounded(MSG_TEXT_SIZE, out->text, text);
     out->text[MSG_TEXT_SIZE - 1] = 0;
     if (n < MSG_USE_COUNTS) ++state.use_counts[n];
+    // Such a text is handed out as the calculator text it is, so that every routine that joins,
+    // measures or cuts it treats it as it treats the English texts.
+    if (code_page != 0 && plain_calc_text(out->text, out->text)) code_page = 0;
     out->code_page = static_cast<uint16_t>(code_page);
     return out->text;
 }
@@ -698,13 +732,55 @@ uint8_t* msg_to_fullwidth_gb2312(uint8_t* text) {
     return text;
 }
 
-uint8_t* msg_append_text(MessageText* record, const MessageText* other) {
+namespace {
+
+// Appends the bytes of text, never past MSG_TEXT_SIZE - 1 bytes nor half a calculator character.
+uint8_t* append_bounded(MessageText* record, const uint8_t* text) {
     const size_t length = std::strlen(reinterpret_cast<const char*>(record->text));
     if (length < static_cast<size_t>(MSG_TEXT_SIZE) - 1) {
         str_copy_bounded(static_cast<int32_t>(MSG_TEXT_SIZE - 1 - length), record->text + length,
-                         other->text);
+                         text);
     }
     record->text[MSG_TEXT_SIZE - 1] = 0;
+    return record->text;
+}
+
+}  // namespace
+
+uint8_t* msg_append_text(MessageText* record, const MessageText* other) {
+    if (other->code_page != record->code_page) {
+        if (other->code_page == 0) return msg_append_calc_text(record, other->text);
+        if (record->code_page == 0) {
+            // The calculator text so far goes into the other's code page, escaped.
+            const MessageText calc = *record;
+            *record = MessageText{};
+            record->code_page = other->code_page;
+            (void)msg_append_calc_text(record, calc.text);
+        }
+    }
+    return append_bounded(record, other->text);
+}
+
+uint8_t* msg_append_calc_text(MessageText* record, const uint8_t* text) {
+    if (record->code_page == 0) return append_bounded(record, text);
+    size_t length = std::strlen(reinterpret_cast<const char*>(record->text));
+    for (const uint8_t* p = text; *p != 0;) {
+        // One calculator character with its escapes: at most "\", lead, "\", second.
+        uint8_t bytes[4];
+        size_t count = 0;
+        const bool two = str_is_lead_byte(p[0]) && p[1] != 0;
+        if (p[0] > 0x7E || p[0] == '\\') bytes[count++] = '\\';
+        bytes[count++] = p[0];
+        if (two) {
+            bytes[count++] = '\\';
+            bytes[count++] = p[1];
+        }
+        if (length + count > static_cast<size_t>(MSG_TEXT_SIZE) - 1) break;
+        std::memcpy(record->text + length, bytes, count);
+        length += count;
+        p += two ? 2 : 1;
+    }
+    record->text[length] = 0;
     return record->text;
 }
 
@@ -713,6 +789,7 @@ uint8_t* msg_append_number(int32_t n, MessageText* record) {
     str_from_int(digits, n & 0xFF);
     if (record->code_page != 0) msg_to_fullwidth_gb2312(digits);
     MessageText other{};
+    other.code_page = record->code_page;  // full-width digits are the record's own characters
     str_copy(digits, other.text);
     return msg_append_text(record, &other);
 }

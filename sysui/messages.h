@@ -222,8 +222,16 @@ int msg_select_codepage(uint32_t code_page);
 // Every byte b becomes 0xA3, b + 0x80, in place; the buffer must hold twice the text.
 uint8_t* msg_to_fullwidth_gb2312(uint8_t* text);
 // Appends other's text to record's text, never past MSG_TEXT_SIZE - 1 bytes; answers record's
-// text.
+// text. Texts of two code pages meet in the code page that is not 0: a calculator text joined to
+// a code-page text goes in escaped (msg_append_calc_text), a record that held a calculator text
+// takes the other's code page and escapes what it held.
 uint8_t* msg_append_text(MessageText* record, const MessageText* other);
+// Appends a calculator text (calc_string.h) to record's text, never past MSG_TEXT_SIZE - 1 bytes
+// and never half a character. In a record of code page 932 or 936 a byte above 0x7E would start
+// a code-page character there, so each calculator character above 0x7E goes in as its escape (a
+// backslash before each of its bytes) and a backslash as two; a character that does not fit
+// whole is left out with the rest. Answers record's text.
+uint8_t* msg_append_calc_text(MessageText* record, const uint8_t* text);
 // Appends n & 0xFF in decimal (full-width digits when the record's code page is not 0); answers
 // record's text.
 uint8_t* msg_append_number(int32_t n, MessageText* record);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/calc_string.h"
 #include "base/host.h"
@@ -131,6 +132,36 @@ uint32_t normal_to_small_flags(uint32_t flags) {
     return out;
 }
 
+// The audit of drawn texts (text.h): off unless a test switches it on.
+struct TextAudit {
+    bool on = false;
+    std::vector<TextAuditNote> notes;
+};
+TextAudit audit;
+
+void audit_note(int set, TextAuditFont font, const uint8_t* text, int32_t x, int32_t y,
+                int32_t end_x, int32_t limit, TextAuditEnd end, int32_t blank_codes) {
+    if (!audit.on || audit.notes.size() >= static_cast<size_t>(TEXT_AUDIT_CAPACITY)) return;
+    TextAuditNote note{};
+    const size_t length = std::min(std::strlen(reinterpret_cast<const char*>(text)),
+                                   static_cast<size_t>(TEXT_AUDIT_TEXT_BYTES - 1));
+    std::memcpy(note.text, text, length);
+    note.set = static_cast<uint8_t>(set);
+    note.font = font;
+    note.end = end;
+    note.blank_codes = static_cast<uint8_t>(std::min(blank_codes, 255));
+    note.x = static_cast<int16_t>(x);
+    note.y = static_cast<int16_t>(y);
+    note.end_x = static_cast<int16_t>(std::clamp(end_x, -32768, 32767));
+    note.limit = static_cast<int16_t>(std::max(limit, -1));
+    audit.notes.push_back(note);
+}
+
+// How a calculator-font walk ended: at the terminator, else by the reason of the stop.
+TextAuditEnd audit_end(const uint8_t* rest, TextAuditEnd reason) {
+    return read_char(rest).code == 0 ? TEXT_AUDIT_WHOLE : reason;
+}
+
 }  // namespace
 
 // ---- Blitters --------------------------------------------------------------------------------
@@ -205,13 +236,20 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
     }
     const int32_t bottom = (flags & TEXT_SCREEN) ? SCREEN_ROWS : CONTENT_ROWS;
     const uint8_t* p = text;
+    const int32_t start_x = x;
+    int32_t text_end_x = -1;  // where the text ended, before a limited line's filling
+    TextAuditEnd end = TEXT_AUDIT_SCREEN;
     while (x <= DISP_WIDTH - 1 && y < bottom) {
-        if (limit >= 0 && x >= limit) break;
+        if (limit >= 0 && x >= limit) {
+            end = TEXT_AUDIT_LIMIT;
+            break;
+        }
         uint32_t code = 0;
         const CharRead ch = read_char(p);
         if (ch.code == 0) {
             // At the end of the text a limited line is filled to the limit with glyph 0.
-            if (limit < 0) return x;
+            if (limit < 0) break;
+            if (text_end_x < 0) text_end_x = x;
         } else {
             code = ch.code;
             p = ch.next;
@@ -235,9 +273,16 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
         }
         int32_t width = 0;
         const uint8_t* glyph = font_glyph_normal(code, &width);
-        if (glyph == nullptr) break;
+        if (glyph == nullptr) {
+            end = TEXT_AUDIT_NO_GLYPH;
+            break;
+        }
         if (draw) font_blit_normal(flags, x, y, glyph, foreground, background);
         x += GLYPH_NORMAL_WIDTH;
+    }
+    if (draw) {
+        audit_note(FONT_SET_NONE, TEXT_AUDIT_NORMAL, text, start_x, y,
+                   text_end_x >= 0 ? text_end_x : x, limit, audit_end(p, end), 0);
     }
     return x;
 }
@@ -251,18 +296,30 @@ int text_draw_mini(int32_t* x, int32_t* y, const uint8_t* text, uint32_t flags, 
         return *x <= DISP_WIDTH;
     }
     const uint8_t* p = text;
+    const int32_t start_x = *x;
+    TextAuditEnd end = TEXT_AUDIT_WHOLE;
     for (CharRead ch = read_char(p); ch.code != 0; ch = read_char(p)) {
-        p = ch.next;
         int32_t width = 0;
         const uint8_t* glyph = font_glyph_mini(ch.code, &width);
-        if (glyph == nullptr) break;
+        if (glyph == nullptr) {
+            end = TEXT_AUDIT_NO_GLYPH;
+            break;
+        }
         if (width <= 0) {
             width = 12;
             glyph = nullptr;  // a blank cell
         }
-        if (draw && limit >= 0 && *x + width > limit) break;
+        if (draw && limit >= 0 && *x + width > limit) {
+            end = TEXT_AUDIT_LIMIT;
+            break;
+        }
+        p = ch.next;
         if (draw) font_blit_mini(*y, flags, *x, glyph, width, foreground, background, buffer);
         *x += width;
+    }
+    if (draw && buffer == nullptr) {
+        if (end == TEXT_AUDIT_WHOLE && *x > DISP_WIDTH) end = TEXT_AUDIT_SCREEN;
+        audit_note(FONT_SET_NONE, TEXT_AUDIT_MINI, text, start_x, *y, *x, limit, end, 0);
     }
     return *x <= DISP_WIDTH;
 }
@@ -334,7 +391,11 @@ int32_t text_draw_cjk(int32_t* x, int32_t* y, const uint8_t* text, uint32_t flag
     const int32_t cell_height = small ? GLYPH_CJK_SMALL_ROWS : GLYPH_CJK_ROWS;
     const int32_t blank_width = small ? GLYPH_GB_SMALL_WIDTH : GLYPH_GB_WIDTH;
     const uint8_t* p = text;
+    const int32_t start_x = *x;
+    TextAuditEnd end = TEXT_AUDIT_WHOLE;
+    int32_t blank_codes = 0;
     for (CjkRead ch = read_cjk_char(p); !ch.end; ch = read_cjk_char(p)) {
+        const uint8_t* here = p;
         p = ch.next;
         if (!small) {
             switch (ch.code) {
@@ -362,13 +423,21 @@ int32_t text_draw_cjk(int32_t* x, int32_t* y, const uint8_t* text, uint32_t flag
         } else {
             glyph = slot(ch.code, &width);
         }
-        if (glyph == nullptr) break;
-        if (!small && !ch.calc && width == 4) break;
+        if (glyph == nullptr || (!small && !ch.calc && width == 4)) {
+            end = TEXT_AUDIT_NO_GLYPH;
+            p = here;
+            break;
+        }
         if (width <= 0) {
             width = blank_width;
             glyph = nullptr;
+            if (!ch.calc && ch.code > 0xFF) ++blank_codes;
         }
-        if (limit >= 0 && *x + width > limit) break;
+        if (limit >= 0 && *x + width > limit) {
+            end = TEXT_AUDIT_LIMIT;
+            p = here;
+            break;
+        }
         if (draw) {
             const bool calc_sized = ch.calc || ch.code <= 0xFF;
             const int32_t rows =
@@ -380,6 +449,12 @@ int32_t text_draw_cjk(int32_t* x, int32_t* y, const uint8_t* text, uint32_t flag
             }
         }
         *x += width;
+    }
+    if (draw && buffer == nullptr) {
+        if (end == TEXT_AUDIT_WHOLE && *x > DISP_WIDTH) end = TEXT_AUDIT_SCREEN;
+        audit_note(small ? font_current_set_small() : font_current_set(),
+                   small ? TEXT_AUDIT_MINI : TEXT_AUDIT_NORMAL, text, start_x, *y, *x, limit, end,
+                   blank_codes);
     }
     return *x;
 }
@@ -1033,4 +1108,23 @@ void text_reset() {
     lcd_cursor.pixel_cursor.store(0);
     lcd_cursor.pixel_top.store(0);
     lcd_cursor.pixel_height.store(0);
+}
+
+void text_audit_start() {
+    audit.notes.clear();
+    audit.notes.reserve(TEXT_AUDIT_CAPACITY);
+    audit.on = true;
+}
+
+void text_audit_stop() {
+    audit.on = false;
+}
+
+int32_t text_audit_count() {
+    return static_cast<int32_t>(audit.notes.size());
+}
+
+const TextAuditNote* text_audit_note(int32_t index) {
+    if (index < 0 || index >= text_audit_count()) return nullptr;
+    return &audit.notes[static_cast<size_t>(index)];
 }

@@ -264,3 +264,39 @@ void probsim_locate_after_text(const uint8_t* text, int32_t column, int32_t row)
 
 // The grid cursor back to column 0, row 0, shape 0, hidden, no pixel cursor.
 void text_reset();
+
+// The audit of drawn texts: while it is on, every text that a string drawer draws (measuring
+// notes nothing) leaves a note of the glyph set it was read in, its first bytes, where it began
+// and ended, and how it ended. A screen test reads the notes to find a text read in the wrong
+// code page, a character without a glyph, or a text cut by its field or the screen's edge.
+enum TextAuditEnd : uint8_t {
+    TEXT_AUDIT_WHOLE = 0,     // every character drawn
+    TEXT_AUDIT_LIMIT = 1,     // characters left when the next one would pass the limit
+    TEXT_AUDIT_SCREEN = 2,    // characters left at the screen's right or bottom edge
+    TEXT_AUDIT_NO_GLYPH = 3,  // a character without a glyph ended the text
+};
+enum TextAuditFont : uint8_t {
+    TEXT_AUDIT_NORMAL = 0,
+    TEXT_AUDIT_MINI = 1,
+    TEXT_AUDIT_MINIMINI = 2,
+    TEXT_AUDIT_16 = 3,
+};
+constexpr int32_t TEXT_AUDIT_TEXT_BYTES = 96;
+struct TextAuditNote {
+    uint8_t text[TEXT_AUDIT_TEXT_BYTES];  // the text's first bytes, terminated
+    uint8_t set;          // FONT_SET_NONE (calculator fonts), FONT_SET_GB or FONT_SET_SJIS
+    uint8_t font;         // TextAuditFont
+    uint8_t end;          // TextAuditEnd
+    uint8_t blank_codes;  // two-byte code-page characters drawn blank (no glyph in the set)
+    int16_t x;            // where the text began
+    int16_t y;
+    int16_t end_x;  // the x after its last character drawn
+    int16_t limit;  // the right limit given, -1 for none
+};
+// Clears the notes and starts noting (at most TEXT_AUDIT_CAPACITY notes, the later ones lost).
+constexpr int32_t TEXT_AUDIT_CAPACITY = 4096;
+void text_audit_start();
+void text_audit_stop();
+// The notes taken since the start (read while the calculator waits for a key).
+int32_t text_audit_count();
+const TextAuditNote* text_audit_note(int32_t index);

@@ -1,8 +1,9 @@
 // The blinking text cursor belongs to the screen that shows it: after a screen is left or an
 // edit is stored, the window's cursor timer (the same steps as the window's, lcd_blink_step)
-// draws no cursor where the new screen has none, and where it has one (the graph list's cursor
-// moves on to the next function) nothing of the cursor stays at its old place. Screens are saved
-// as PNGs after a blink step.
+// draws no cursor where the new screen has none, and where it has one nothing of the cursor
+// stays at its old place. An edit line's cursor is drawn only while the line is edited: every
+// list editor shows none once the edit has ended with EXE or EXIT. Screens are saved as PNGs
+// after a blink step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,10 +38,25 @@ TEST(StaleCursor, NoScreenKeepsAnotherScreensCursor) {
     const Case cases[] = {
         {"calculation", "EXE 1 +", true},
         {"calculation_then_menu", "EXE 1 + MENU", false},
-        {"graph_list_after_exe", "5 XTT EXE", true},
+        {"graph_list_after_exe", "5 XTT EXE", false},
         {"graph_list_editing", "5 XTT", true},
+        {"graph_list_after_exit", "5 XTT EXIT", false},
+        {"graph_list_after_exe_exit", "5 XTT EXE XTT EXIT", false},
         {"graph_drawn", "5 XTT EXE F6", false},
         {"graph_drawn_then_menu", "5 XTT EXE F6 MENU", false},
+        {"table_list_after_exe", "7 XTT EXE", false},
+        {"table_list_editing", "7 XTT", true},
+        {"dyna_list_after_exe", "6 XTT EXE", false},
+        {"dyna_list_after_exit", "6 XTT EXIT", false},
+        {"dyna_list_editing", "6 XTT", true},
+        {"dyna_frame", "6 ALPHA XTT XTT EXE F4 F3 F1 EXE F6", false},
+        {"dyna_frame_next", "6 ALPHA XTT XTT EXE F4 F3 F1 EXE F6 EXE", false},
+        {"recur_list_after_exe", "8 2 EXE", false},
+        {"recur_list_after_exit", "8 2 EXIT", false},
+        {"solver_after_exe", "XTT F3 XTT X2 EXE", false},
+        {"solver_editing", "XTT F3 XTT", true},
+        {"solver_after_exit", "XTT F3 XTT EXIT", false},
+        {"conics_list", "9", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,4 +59,28 @@ TEST(StatusLine, EveryApplicationShowsItsStatusBar) {
     }
 }
 
+// The function lists of the graph applications show their indicators (angle unit, display
+// format and the like) right of the battery, as the graph list does: the Vave Durar and
+// Recursion lists showed the battery alone.
+TEST(StatusLine, GraphListsShowTheirIndicators) {
+    const struct {
+        const char* name;
+        const char* keys;
+    } lists[] = {{"graph", "5"}, {"dyna", "6"}, {"recursion", "8"}};
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.name);
+        auto calc = std::make_unique<HeadlessCalculator>();
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+        ASSERT_TRUE(calc->type(list.keys));
+        EXPECT_TRUE(calc->save_png(
+            test_output_path(std::string("status_line_list_") + list.name + ".png")));
+        int ink = 0;
+        for (int32_t y = 1; y < 22; ++y) {
+            for (int32_t x = 24; x < DISP_WIDTH; ++x) ink += calc->pixel(x, y) != RGB565_WHITE;
+        }
+        EXPECT_GT(ink, 100) << "no indicators beside the battery";
+    }
+}
+
 }  // namespace

@@ -98,11 +98,13 @@ bool is_tail_row(int code) {
     return code == DIST_ROW_TAIL_DISCRETE || code == DIST_ROW_TAIL_CONTINUOUS;
 }
 
-void draw_label(int32_t message, int32_t y, uint16_t fg, uint16_t bg) {
-    MessageText text{};
-    msg_get_text(message, &text);
-    text_draw(0, y, text.text, 0, -1, fg, bg, 1);
-    text_draw(kColonX, y, reinterpret_cast<const uint8_t*>(":"), 0, -1, fg, bg, 1);
+// The label in its own code page, then ":"; white on black when selected.
+void draw_label(int32_t message, int32_t y, bool selected) {
+    const uint32_t flags = selected ? TEXT_REVERSE : 0;
+    (void)text_draw_msg(-1, message, 0, y, flags, COLOR_BLACK);
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    const uint16_t white = disp_palette_color(COLOR_WHITE);
+    text_draw(kColonX, y, reinterpret_cast<const uint8_t*>(":"), flags, -1, black, white, 1);
 }
 
 void draw_row(DistAppSettings& settings, int type, int code, int32_t y, bool selected) {
@@ -123,7 +125,7 @@ void draw_row(DistAppSettings& settings, int type, int code, int32_t y, bool sel
         return;
     }
     if (is_tail_row(code)) {
-        draw_label(kTailLabel, y, black, white);
+        draw_label(kTailLabel, y, false);
         const uint8_t tail = distapp_tail_get(settings, type);
         text_draw(kTailX, y, reinterpret_cast<const uint8_t*>(kTailTexts[tail & 3]), 0, -1, fg, bg,
                   1);
@@ -138,7 +140,7 @@ void draw_row(DistAppSettings& settings, int type, int code, int32_t y, bool sel
         return;
     }
     if (selected) disp_fill_content_clipped(0, y, 20 * kCell - 1, y + 23, COLOR_BLACK);
-    draw_label(row_label(code), y, fg, bg);
+    draw_label(row_label(code), y, selected);
     std::array<char, 32> text{};
     const BcdNumber* field = distapp_field_ptr(settings, type, code);
     CalcValue v{};
@@ -194,8 +196,7 @@ int edit_row(DistAppSettings& settings, int type, int code, int32_t line, KeyCod
     if (field == nullptr) return 0;
     const int32_t y = 24 * (line - 1);
     disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
-    draw_label(row_label(code), y, disp_palette_color(COLOR_BLACK),
-               disp_palette_color(COLOR_WHITE));
+    draw_label(row_label(code), y, false);
     FkeyMenu empty{};
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     fkey_register_menu(0, &empty);

@@ -535,7 +535,8 @@ void slot_edit(DistGraphRecord& record, int type, DistAppSettings& s, int select
     if (popup_open_saving_state(&state, kSize, nullptr) == 0) return;
     (void)popup_print_msg(kMsgEnterValue, kSize, 1, 1);
     static constexpr uint8_t kNoPrompt[] = "";
-    InputPlace place{first != 0 ? 1 : 0, first != 0 ? first : KEY_CTRL_AC, 1,
+    // The input line at the popup's text column (the default column, -1), inside its frame.
+    InputPlace place{first != 0 ? 1 : 0, first != 0 ? first : KEY_CTRL_AC, -1,
                      popup_first_text_line[kSize] + 3};
     const int answer = input_expr_at(&place, kNoPrompt, &value);
     (void)popup_close();

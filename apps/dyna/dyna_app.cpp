@@ -323,6 +323,9 @@ struct DynaList {
     }
 };
 
+constexpr uint32_t kListIndicators = 0x37;
+constexpr int kStatusWordSet = 3;  // status_flags_op: the word := value, the colours kept
+
 int list_screen(bool linear) {
     DynaList s;
     s.linear = linear;
@@ -349,6 +352,9 @@ int list_screen(bool linear) {
     int result = 0;
     for (;;) {
         s.draw();
+        // The list's indicators: the logo, the SHIFT state, the angle unit, the complex mode and
+        // the display format.
+        (void)status_flags_op(kListIndicators, nullptr, nullptr, kStatusWordSet);
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||

@@ -102,8 +102,7 @@ void size_screen_draw(const CoefMode& m, int size) {
     MessageText title{};
     msg_get_text(m.title, &title);
     disp_fill_content_clipped(0, 0, 383, 23, COLOR_BLACK);
-    text_draw(0, 0, title.text, 0, 377, disp_palette_color(COLOR_WHITE),
-              disp_palette_color(COLOR_BLACK), 1);
+    (void)text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 1);
     if (size == 0) {
         text_draw_msg(-1, MSG_NO_DATA, 0, 24, 0, COLOR_BLACK);
         text_draw_msg(-1, MSG_NO_DATA + 1, 0, 48, 0, COLOR_BLACK);

@@ -282,8 +282,7 @@ void equa_general_draw(const std::array<EquaGeneralLine, 6>& lines, int selected
         if (text.text[0] == 0) continue;
         highest -= 24;
         if (highest < 0) break;
-        text_draw(0, highest, text.text, 0, -1, disp_palette_color(COLOR_BLACK),
-                  disp_palette_color(COLOR_WHITE), 1);
+        (void)text_draw_msg_record(&text, 0, highest);
     }
     int32_t y = top + height(selected);
     for (int i = selected + 1; i < n && y <= kLinesBottom; ++i) {

@@ -110,7 +110,7 @@ void equa_form_title(int size, int code) {
     MessageText text{};
     msg_get_text(message, &text);
     disp_fill_content_clipped(0, 0, 383, 23, COLOR_BLACK);
-    text_draw(0, 0, text.text, 0, 377, rgb(COLOR_WHITE), rgb(COLOR_BLACK), 1);
+    (void)text_draw_msg_record_field(0, 0, 377, &text, 0, COLOR_BLACK, 1);
 }
 
 void equa_header_underlines(int columns) {

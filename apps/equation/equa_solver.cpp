@@ -24,6 +24,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/mcs_items.h"
 #include "storage/text_items.h"
+#include "sysui/edit_line_cursor.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -132,9 +133,15 @@ void value_text(const CalcValue& v, std::array<char, VALUE_TEXT_SIZE>& out) {
     }
 }
 
+// A label message from x 0 with its top at y, in its own code page, white on black when
+// selected; answers its end x.
+int32_t label_draw(const MessageText& label, int32_t y, bool selected) {
+    return text_draw_msg_record_ex(-1, selected ? TEXT_REVERSE : 0, COLOR_BLACK, 0, y, &label);
+}
+
 // A natural-display equation from x 54 with its top at y, "Eq:" on its baseline; with sideways,
 // an equation wider than the row is drawn from that scroll step (clamped and written back).
-void equation_draw(const uint8_t* text, int32_t y, const uint8_t* label, uint16_t* sideways) {
+void equation_draw(const uint8_t* text, int32_t y, const MessageText& label, uint16_t* sideways) {
     LayoutBox box{};
     uint16_t cursor = 0;
     (void)mathed_draw_text(&cursor, &box, text, kEquationX, y, 1, 0, 0);
@@ -148,7 +155,7 @@ void equation_draw(const uint8_t* text, int32_t y, const uint8_t* label, uint16_
     int32_t label_top = text[0] == 0 ? y : y + box.height - box.depth - 15;
     if (label_top < 0 && y < 0) return;
     label_top = std::max<int32_t>(label_top, 0);
-    text_draw(0, label_top, label, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+    (void)label_draw(label, label_top, false);
 }
 
 void draw_row(const SolverList& s, int row, int32_t y) {
@@ -160,11 +167,11 @@ void draw_row(const SolverList& s, int row, int32_t y) {
         MessageText label{};
         msg_get_text(MSG_EQ, &label);
         if (!s.natural) {
-            const int32_t x = text_draw(0, y, label.text, 0, -1, fg, bg, 1);
+            const int32_t x = label_draw(label, y, on);
             text_draw(x, y, s.equation.data(), 0, 378, fg, bg, 1);
             return;
         }
-        equation_draw(s.equation.data(), y, label.text, nullptr);
+        equation_draw(s.equation.data(), y, label, nullptr);
         if (on) {
             const uint8_t from[2] = {COLOR_WHITE, COLOR_BLACK};
             const uint8_t to[2] = {COLOR_BLACK, COLOR_WHITE};
@@ -181,7 +188,7 @@ void draw_row(const SolverList& s, int row, int32_t y) {
         (void)equa_solver_bounds_read(lower, upper);
         MessageText label{};
         msg_get_text(v == EQUA_SOLVER_LOWER ? MSG_LOWER : MSG_UPPER, &label);
-        x = text_draw(0, y, label.text, 0, -1, fg, bg, 1);
+        x = label_draw(label, y, on);
         CalcValue b{};
         std::memcpy(b.bytes, (v == EQUA_SOLVER_LOWER ? lower : upper).bytes, 12);
         value_text(b, text);
@@ -359,6 +366,7 @@ int32_t equation_edit_scroll(const LayoutBox& box, int32_t cursor_axis, int32_t 
 // else 0.
 int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     if (is_char != 0 && (key == 13 || key == 14)) return 0;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kNaturalEditMask;
     FkeyMenu empty{};
@@ -398,7 +406,7 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
             const int32_t label_top =
                 record.text[0] == 0 ? 0 : box.height - box.depth - 15 - scroll;
             if (label_top >= 0) {
-                text_draw(0, label_top, label.text, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
+                (void)label_draw(label, label_top, false);
             }
             fkey_draw_bar();
             kind = key_wait(&key);
@@ -490,13 +498,13 @@ void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, con
     const int32_t height = equation_height(s) + 3 * kRowHeight;
     scroll.up = std::clamp<int32_t>(scroll.up, 0, std::max<int32_t>(0, height - kListHeight));
     // A row of a label and a text, drawn when it lies wholly in the area.
-    const auto text_row = [&](int32_t y, const uint8_t* head, const uint8_t* body) {
+    const auto text_row = [&](int32_t y, const MessageText& head, const uint8_t* body) {
         if (y < 0 || y + kRowHeight > kListHeight) return;
-        const int32_t x = text_draw(0, y, head, 0, -1, fg, bg, 1);
+        const int32_t x = label_draw(head, y, false);
         text_draw(x, y, body, 0, 378, fg, bg, 1);
     };
     if (s.natural) {
-        equation_draw(s.equation.data(), -scroll.up, label.text, &scroll.sideways);
+        equation_draw(s.equation.data(), -scroll.up, label, &scroll.sideways);
     } else {
         // Sideways by whole characters.
         const uint8_t* shown = s.equation.data();
@@ -506,25 +514,24 @@ void result_draw(const SolverList& s, uint8_t unknown, const CalcValue& lft, con
             ++steps;
         }
         scroll.sideways = steps;
-        text_row(-scroll.up, label.text, shown);
+        text_row(-scroll.up, label, shown);
     }
     // The rows below the equation, which may be higher than one text row.
     const int32_t first = equation_height(s) - scroll.up;
     std::array<char, VALUE_TEXT_SIZE> text{};
     char name[2] = {};
     variable_name(unknown, name);
-    char row[16] = {};
-    std::snprintf(row, sizeof row, "%s=", name);
+    MessageText row{};  // a calculator text, code page 0
+    std::snprintf(reinterpret_cast<char*>(row.text), sizeof row.text, "%s=", name);
     CalcValue value{};
     (void)item_alpha_get(unknown, value);
     value_to_text(value, text);
-    text_row(first, reinterpret_cast<const uint8_t*>(row),
-             reinterpret_cast<const uint8_t*>(text.data()));
+    text_row(first, row, reinterpret_cast<const uint8_t*>(text.data()));
     const CalcValue* sides[2] = {&lft, &rgt};
     for (int i = 0; i < 2; ++i) {
         msg_get_text(i == 0 ? MSG_LFT : MSG_RGT, &label);
         value_to_text(*sides[i], text);
-        text_row(first + kRowHeight * (i + 1), label.text,
+        text_row(first + kRowHeight * (i + 1), label,
                  reinterpret_cast<const uint8_t*>(text.data()));
     }
     // The equation's layout leaves an edit cursor after its text; nothing is edited here.

@@ -49,10 +49,19 @@ int32_t digits_value(const uint8_t* digits) {
     return count == 0 ? -1 : value;
 }
 
-void append_msg(uint8_t* out, int32_t message) {
+// A mark or weekday message (at most 8 bytes of it) after the date so far.
+void append_msg(MessageText* out, int32_t message) {
     MessageText text{};
     msg_get_text(message, &text);
-    (void)str_append_n(8, text.text, out);
+    text.text[8] = 0;
+    (void)msg_append_text(out, &text);
+}
+
+// The number's digits, at least `digits` of them, after the date so far.
+void append_number(MessageText* out, int32_t n, int digits) {
+    char text[8] = {};
+    std::snprintf(text, sizeof text, "%0*d", digits, static_cast<int>(n));
+    (void)msg_append_calc_text(out, reinterpret_cast<const uint8_t*>(text));
 }
 
 }  // namespace
@@ -146,13 +155,13 @@ int fin_input_date(int32_t first_digit, int32_t& month, int32_t& day, int32_t& y
     return 0;
 }
 
-void fin_date_text(const FinDate& date, uint8_t* out) {
-    char* text = reinterpret_cast<char*>(out);
-    std::snprintf(text, 4, "%02d", static_cast<int>(date.month % 100));
+void fin_date_text(const FinDate& date, MessageText* out) {
+    *out = MessageText{};
+    append_number(out, date.month % 100, 2);
     append_msg(out, kMsgMark[0]);
-    std::snprintf(text + std::strlen(text), 4, "%02d", static_cast<int>(date.day % 100));
+    append_number(out, date.day % 100, 2);
     append_msg(out, kMsgMark[1]);
-    std::snprintf(text + std::strlen(text), 6, "%d", static_cast<int>(date.year % 10000));
+    append_number(out, date.year % 10000, 1);
     append_msg(out, kMsgMark[2]);
     append_msg(out, fin_weekday_msg(date.year, date.month, date.day));
 }
@@ -160,7 +169,7 @@ void fin_date_text(const FinDate& date, uint8_t* out) {
 void fin_draw_date(int32_t line, int32_t year, int32_t month, int32_t day, int32_t x,
                    int highlight) {
     MessageText record{};
-    fin_date_text(FinDate{year, month, day}, record.text);
+    fin_date_text(FinDate{year, month, day}, &record);
     const int32_t y = TEXT_CELL_HEIGHT * (line - 1);
     text_draw_msg_record_field(x, y, 377, &record, 0, COLOR_BLACK, highlight);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "sysui/messages.h"
 #include "value/finance/fin_calendar.h"
 
 // Asks for a date with the month, day and year popups. month is in-out: the month popup starts
@@ -24,9 +25,9 @@ int fin_input_year(int32_t& year);
 [[nodiscard]] int fin_read_month(const uint8_t* digits, int32_t& month);
 [[nodiscard]] int fin_read_year(const uint8_t* digits, int32_t& year);
 
-// The text of a date, "MMM" "DD" "D" "YYYY" "Y" and the weekday: 01M01D1997Y(WED). out holds at
-// least 32 bytes.
-void fin_date_text(const FinDate& date, uint8_t* out);
+// The text of a date, "MM" "M" "DD" "D" "YYYY" "Y" and the weekday: 01M01D1997Y(WED), in the
+// code page of its marks (a Chinese weekday makes it a GB text with the digits escaped).
+void fin_date_text(const FinDate& date, MessageText* out);
 // The date on text line `line` from pixel x to x 377 (the rest cleared); highlighted: inverted.
 void fin_draw_date(int32_t line, int32_t year, int32_t month, int32_t day, int32_t x,
                    int highlight);

@@ -27,8 +27,10 @@
 #include "storage/graph/graph_vwin.h"
 #include "sysui/color_popup.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
+#include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/finance/fin_bond.h"
@@ -148,18 +150,12 @@ void small_text(int32_t x, int32_t y, const uint8_t* text) {
     (void)text_draw_mini(&px, &py, text, 0, -1, 0x0000, 0xFFFF, 1, nullptr);
 }
 
-int32_t small_width(const uint8_t* text) {
-    int32_t px = 0, py = 0;
-    (void)text_draw_mini(&px, &py, text, 0, -1, 0x0000, 0xFFFF, 0, nullptr);
-    return px;
-}
-
 // A readout pair: the label right-aligned to x_label, the value after it.
 void readout_pair(int32_t label, const BcdNumber& value, int32_t x_label, int32_t y) {
     MessageText text{};
     msg_get_text(label, &text);
-    const int32_t width = small_width(text.text);
-    small_text(x_label - width, y, text.text);
+    (void)text_draw_msg_record_mini(&text, x_label - text_msg_width(label, FONT_MINI), y,
+                                    COLOR_BLACK);
     uint8_t shown[24] = {};
     cell(value, shown, sizeof shown);
     small_text(x_label, y, shown);
@@ -170,8 +166,8 @@ void labels() {
     MessageText cash{}, time{};
     msg_get_text(1149, &cash);
     msg_get_text(1150, &time);
-    small_text(15, 51, cash.text);
-    small_text(321, 129, time.text);
+    (void)text_draw_msg_record_mini(&cash, 15, 51, COLOR_BLACK);
+    (void)text_draw_msg_record_mini(&time, 321, 129, COLOR_BLACK);
 }
 
 void compose() {

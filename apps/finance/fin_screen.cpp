@@ -97,13 +97,11 @@ int32_t line_y(int32_t line) {
     return TEXT_CELL_HEIGHT * (line - 1);
 }
 
-// label + text into a message record in the label's code page.
+// label + a calculator text into a message record in the label's code page.
 MessageText joined(int32_t label, const uint8_t* text) {
     MessageText record{};
     msg_get_text(label, &record);
-    const size_t used = std::strlen(reinterpret_cast<const char*>(record.text));
-    const size_t room = sizeof record.text - 1 - used;
-    std::strncat(reinterpret_cast<char*>(record.text), reinterpret_cast<const char*>(text), room);
+    (void)msg_append_calc_text(&record, text);
     return record;
 }
 

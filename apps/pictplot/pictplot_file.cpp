@@ -27,6 +27,7 @@
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
+#include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/vwin_screen.h"
 
@@ -307,7 +308,7 @@ int pictplot_file_open(PictPlotState& state, int from_menu) {
     for (;;) {
         std::array<FlsChar, FLS_PATH_BUFFER> chosen{};
         const int result = filesel_browse(nullptr, nullptr, chosen.data(), FILE_TYPE_PICTURES,
-                                          BROWSE_CHOOSE, from_menu == 0 ? 1 : 0, nullptr, 0);
+                                          BROWSE_CHOOSE, 0, nullptr, 0);
         int answer = result;
         if (result == KEY_CTRL_EXE || result == FILESEL_CMD_OPEN) {
             std::array<FlsChar, FLS_PATH_BUFFER> previous{};
@@ -332,6 +333,11 @@ int pictplot_file_open(PictPlotState& state, int from_menu) {
                                                : static_cast<int>(KEY_CTRL_EXIT);
         } else if (result != KEY_CTRL_EXIT) {
             continue;  // other results show the selection again
+        } else if (from_menu == 0) {
+            // EXIT before any picture is open leaves the application as MENU does (to the main
+            // menu); coming back to it shows the selection again.
+            key_open_main_menu();
+            continue;
         }
         if (from_menu != 0) {
             status_clear_text(1);

@@ -29,8 +29,9 @@ int pictplot_file_load(PictPlotState& state, int frame_only, int with_points);
 // The frame a frame-only load shows for the state's mode (1-based).
 int pictplot_frame_for_mode(const PictPlotState& state);
 // The file selection over picture files; a chosen file is loaded with its points and written
-// into PATH. from_menu 0 (at start): EXIT at the top folder does nothing. Answers 30004 after a
-// load, 30002 after EXIT or a failed load, 4 after a memory failure.
+// into PATH. from_menu 0 (at start): EXIT at the top folder opens the main menu, as MENU does,
+// and the selection shows again when the application comes back. Answers 30004 after a load,
+// 30002 after EXIT (from the menu) or a failed load, 4 after a memory failure.
 int pictplot_file_open(PictPlotState& state, int from_menu);
 // PATH := the 16-bit path (ending at 0 or 0xFFFF) as 8-bit text with its terminator. 0, or the
 // creation's code.

@@ -10,6 +10,7 @@
 #include "base/display.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"
+#include "engines/graph/screen/graph_texts.h"
 #include "engines/graph/table/recur_graph.h"
 #include "engines/graph/table/recur_table.h"
 #include "storage/app_folders.h"
@@ -348,6 +349,8 @@ void list_keys_and_menu() {
 
 int recur_list_screen_math() {
     SavedMenus saved;
+    // The list shows the indicators of its application, as its graph and table do.
+    graph_status_app_text();
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
     register_menus();
     list_keys_and_menu();
@@ -437,6 +440,8 @@ int recur_list_screen_math() {
 
 int recur_list_screen_linear() {
     SavedMenus saved;
+    // The list shows the indicators of its application, as its graph and table do.
+    graph_status_app_text();
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
     register_menus();
     list_keys_and_menu();

@@ -12,11 +12,13 @@
 #include "eval/paren_complete.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/mcs_area.h"
+#include "sysui/edit_line_cursor.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/mathedit/mathed_keys.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ void recur_formulas_convert(int natural) {
 
 int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     if (is_char != 0 && (first_key == 0x0D || first_key == 0x0E)) return 0;
+    const EditLineCursor edit_cursor;
     const int n = s.formula;
     const KeyMask saved_mask = key_mask;
     key_mask = kNaturalEditMask;

@@ -9,6 +9,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
+#include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
@@ -73,9 +74,9 @@ int32_t recur_row_label_draw(int n, int32_t y, int colour, bool editing) {
 
 // The width of a row's label with its mark.
 int32_t recur_row_label_width(int n) {
-    MessageText label{};
-    msg_get_text(MSG_ROW_LABEL + 3 * (n - 1) + recur_current_form(), &label);
-    return text_width_normal(label.text) + TEXT_CELL_WIDTH;
+    // Measured in the label's own code page, as text_draw_msg draws it.
+    return text_msg_width(MSG_ROW_LABEL + 3 * (n - 1) + recur_current_form(), FONT_NORMAL) +
+           TEXT_CELL_WIDTH;
 }
 
 void recur_list_title_draw() {

@@ -82,10 +82,7 @@ constexpr int16_t kLabelDelete = 56;
 constexpr FkeyMenu kListMenu = {{{kLabelDelete, FKEY_KIND_CONTROL, kCmdDelete}}};
 
 void print_message(int32_t message, int32_t column, int32_t row) {
-    uint8_t text[MSG_TEXT_SIZE] = {};
-    if (msg_copy_text(text, message) == nullptr) return;
-    text_locate(column, row);
-    text_print_black(text);
+    (void)text_print_msg(row + 1, COLOR_BLACK, column + 1, message);
 }
 
 // Every sheet name in directory order; the count.
@@ -104,14 +101,14 @@ int all_names(char (*names)[9], int max) {
     return n;
 }
 
-// A Yes/No question with the lines given (null entries empty): 0 Yes, -2 No or EXIT, -1 QUIT.
-int question(const uint8_t* const* lines, int count) {
+// A Yes/No question with the lines given, each in its own code page (null entries empty): 0 Yes,
+// -2 No or EXIT, -1 QUIT.
+int question(const MessageText* const* lines, int count) {
     const int32_t size = count <= 4 ? kQuestionPopup : kQuestionPopup + 1;
     const int opened = popup_open(size);
     text_cursor_hide();
     for (int i = 0; i < count; ++i) {
-        if (lines[i] != nullptr)
-            (void)popup_print_text(size, lines[i], 1, i + 1, 0, COLOR_BLACK, COLOR_WHITE);
+        if (lines[i] != nullptr) (void)popup_print_msg_record(lines[i], size, 1, i + 1);
     }
     const uint16_t suspended = fkey_suspend(static_cast<uint16_t>(1u << (popup_stack.level + 1)));
     int result = -2;
@@ -175,31 +172,30 @@ int sheet_list_page(char (*destination)[9], int n) {
 }
 
 int sheet_delete_confirm(const char* name) {
-    uint8_t line1[MSG_TEXT_SIZE] = {};
-    uint8_t yes[MSG_TEXT_SIZE] = {};
-    uint8_t no[MSG_TEXT_SIZE] = {};
-    (void)msg_copy_text(line1, kMsgDeleteSheet);
-    (void)msg_copy_text(yes, kMsgYes);
-    (void)msg_copy_text(no, kMsgNo);
-    const uint8_t* lines[4] = {line1, nullptr, yes, no};
+    MessageText line1{};
+    MessageText yes{};
+    MessageText no{};
+    (void)msg_get_text(kMsgDeleteSheet, &line1);
+    (void)msg_get_text(kMsgYes, &yes);
+    (void)msg_get_text(kMsgNo, &no);
+    const MessageText* lines[4] = {&line1, nullptr, &yes, &no};
     const int answer = question(lines, 4);
     if (answer == 0) sheet_delete(name);
     return answer;
 }
 
 int sheet_name_box(const char* name) {
-    char bracketed[16] = {};
-    std::snprintf(bracketed, sizeof bracketed, "[%s]", name);
-    uint8_t exists[MSG_TEXT_SIZE] = {};
-    uint8_t overwrite[MSG_TEXT_SIZE] = {};
-    uint8_t yes[MSG_TEXT_SIZE] = {};
-    uint8_t no[MSG_TEXT_SIZE] = {};
-    (void)msg_copy_text(exists, kMsgExists);
-    (void)msg_copy_text(overwrite, kMsgOverwrite);
-    (void)msg_copy_text(yes, kMsgYes);
-    (void)msg_copy_text(no, kMsgNo);
-    const uint8_t* lines[5] = {reinterpret_cast<const uint8_t*>(bracketed), exists, overwrite, yes,
-                               no};
+    MessageText bracketed{};  // a calculator text, code page 0
+    std::snprintf(reinterpret_cast<char*>(bracketed.text), sizeof bracketed.text, "[%s]", name);
+    MessageText exists{};
+    MessageText overwrite{};
+    MessageText yes{};
+    MessageText no{};
+    (void)msg_get_text(kMsgExists, &exists);
+    (void)msg_get_text(kMsgOverwrite, &overwrite);
+    (void)msg_get_text(kMsgYes, &yes);
+    (void)msg_get_text(kMsgNo, &no);
+    const MessageText* lines[5] = {&bracketed, &exists, &overwrite, &yes, &no};
     return question(lines, 5);
 }
 
@@ -288,8 +284,10 @@ int sheet_name_input(char* name, int mode) {
     for (;;) {
         disp_fill_content(COLOR_WHITE);
         print_message(kMsgNameTitle, 0, 0);
-        scroll = input_line_draw(0, reinterpret_cast<uint8_t*>(typed), scroll, cursor, 0, 1,
-                                 TEXT_CELL_HEIGHT, 1 + kNameLength, 0, 4, 0);
+        // The name's eight places are grid columns 1..8 (input_line_draw counts from 1), the
+        // cursor after a full name on the closing bracket's column.
+        scroll = input_line_draw(0, reinterpret_cast<uint8_t*>(typed), scroll, cursor, 0, 2,
+                                 TEXT_CELL_HEIGHT, 2 + kNameLength, 0, 4, 0);
         // The frame "[        ]" around the name's eight places.
         text_locate(0, 1);
         text_print_black(reinterpret_cast<const uint8_t*>("["));

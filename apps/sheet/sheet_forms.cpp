@@ -19,13 +19,16 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
 
 namespace {
 
-constexpr int32_t kValueColumn = 10;
+// A line: its label from column 0, ":" at column 10, the value from column 11 to the edge.
+constexpr int32_t kColonColumn = 10;
+constexpr int32_t kValueColumn = 11;
 constexpr int32_t kTextLimit = SHEET_TEXT_MAX;
 constexpr int32_t kRunCommand = 1;
 constexpr int16_t kLabelExe = 388;
@@ -82,13 +85,16 @@ const TargetRow* target_row(int kind, int mode) {
 }
 
 void draw_form(int32_t title, const FormLine* lines, int count, int selected) {
+    static constexpr uint8_t kColon[] = ":";
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
-    sheet_print_message(title, 0, 0, false);
+    sheet_print_message(title, 0, 0, false, COLOR_BLUE);
     for (int i = 0; i < count; ++i) {
         sheet_print_message(lines[i].label, 0, i + 1, i == selected);
+        text_locate(kColonColumn, i + 1);
+        text_print_black(kColon);
         uint8_t shown[2 * TEXT_COLUMNS + 2] = {};
-        tok_string_to_text_fit(shown, lines[i].text, TEXT_COLUMNS - kValueColumn - 1);
+        tok_string_to_text_fit(shown, lines[i].text, TEXT_COLUMNS - kValueColumn);
         text_locate(kValueColumn, i + 1);
         text_print_black(shown);
     }
@@ -137,14 +143,14 @@ int check_line(uint8_t* buffer, const void* context) {
     return check(*static_cast<const int*>(context), buffer);
 }
 
-// The form's key loop: run(lines) is called on EXE or F1 and answers 0 (done) or 1 (stay).
+// The form's key loop, from the line `selected`: run(lines) is called on EXE or F1 and answers 0
+// (done) or 1 (stay).
 template <typename Run>
-int form_loop(int32_t title, FormLine* lines, int count, Run run) {
+int form_loop(int32_t title, FormLine* lines, int count, Run run, int selected = 0) {
     const FkeyMenu* saved[1] = {};
     fkey_save_app_menus(0, 0, saved);
     fkey_register_menu(0, &kFormMenu);
     fkey_open_level(0);
-    int selected = 0;
     int result = -2;
     for (;;) {
         draw_form(title, lines, count, selected);
@@ -176,12 +182,17 @@ int form_loop(int32_t title, FormLine* lines, int count, Run run) {
             result = -1;
             break;
         }
-        if (edit && sheet_line_edit(lines[selected].text, SHEET_TEXT_BUFFER, kTextLimit,
-                                    kValueColumn, selected + 1, first, check_line,
-                                    &lines[selected].kind) == KEY_CTRL_QUIT) {
+        if (!edit) continue;
+        const KeyCode end =
+            sheet_line_edit(lines[selected].text, SHEET_TEXT_BUFFER, kTextLimit, kValueColumn,
+                            selected + 1, first, check_line, &lines[selected].kind);
+        if (end == KEY_CTRL_QUIT) {
             result = -1;
             break;
         }
+        // A line stored with EXE hands the typing on to the next line, so that what is typed
+        // next never lands in the line just filled.
+        if (end == KEY_CTRL_EXE) selected = selected == count - 1 ? 0 : selected + 1;
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
@@ -262,54 +273,61 @@ int sheet_store_recall_form(CellRange& range, int kind, int mode, const uint8_t*
     if (fill && formula != nullptr) {
         std::memcpy(target.text, formula, strnlen(reinterpret_cast<const char*>(formula), 255));
     }
+    // Store: the cell line, then the target; recall and Fill: the target (Fill's formula), then
+    // the cell line.
     FormLine lines[2] = {};
-    const int cell_index = store || fill ? 0 : 1;
+    const int cell_index = store ? 0 : 1;
     lines[cell_index] = cell;
     lines[1 - cell_index] = target;
-    return form_loop(row->title, lines, 2, [&](FormLine* l) {
-        CellRange r{};
-        if (!sheet_range_text_parse(l[cell_index].text, r)) {
-            (void)err_raise(CALC_ERR_SYNTAX);
-            return 1;
-        }
-        const uint8_t* t = l[1 - cell_index].text;
-        if (check(target.kind, t) != 0 || (!fill && t[0] == 0)) {
-            (void)err_raise(check(target.kind, t) != 0 ? check(target.kind, t)
-                                                       : int{CALC_ERR_SYNTAX});
-            return 1;
-        }
-        range = r;
-        busy_show_first_frame();
-        int code = 0;
-        if (store) {
-            code = sheet_store_cells(r, target_number(target.kind, t), kind);
+    // Fill opens on its cell line, which holds the selected range, with the formula above it.
+    const int first_selected = fill ? cell_index : 0;
+    return form_loop(
+        row->title, lines, 2,
+        [&](FormLine* l) {
+            CellRange r{};
+            if (!sheet_range_text_parse(l[cell_index].text, r)) {
+                (void)err_raise(CALC_ERR_SYNTAX);
+                return 1;
+            }
+            const uint8_t* t = l[1 - cell_index].text;
+            if (check(target.kind, t) != 0 || (!fill && t[0] == 0)) {
+                (void)err_raise(check(target.kind, t) != 0 ? check(target.kind, t)
+                                                           : int{CALC_ERR_SYNTAX});
+                return 1;
+            }
+            range = r;
+            busy_show_first_frame();
+            int code = 0;
+            if (store) {
+                code = sheet_store_cells(r, target_number(target.kind, t), kind);
+                busy_state_reset();
+                if (code != 0) {
+                    (void)err_raise(code);
+                    return 1;
+                }
+                return 0;
+            }
+            if (sheet_backup_begin(sheet_current.name) != 0) {
+                busy_state_reset();
+                (void)err_raise(CALC_ERR_MEMORY);
+                return 1;
+            }
+            if (fill) {
+                code = t[0] == 0 ? int{CALC_ERR_SYNTAX} : sheet_fill_range(t, r);
+                if (code == 0) (void)sheet_backup_end(sheet_current.name, 0);
+            } else {
+                const SheetCell first{static_cast<int16_t>(r.first_column),
+                                      static_cast<int16_t>(r.first_row)};
+                code = sheet_recall_cells(first, target_number(target.kind, t), kind);
+            }
             busy_state_reset();
             if (code != 0) {
-                (void)err_raise(code);
+                fail(code);
                 return 1;
             }
             return 0;
-        }
-        if (sheet_backup_begin(sheet_current.name) != 0) {
-            busy_state_reset();
-            (void)err_raise(CALC_ERR_MEMORY);
-            return 1;
-        }
-        if (fill) {
-            code = t[0] == 0 ? int{CALC_ERR_SYNTAX} : sheet_fill_range(t, r);
-            if (code == 0) (void)sheet_backup_end(sheet_current.name, 0);
-        } else {
-            const SheetCell first{static_cast<int16_t>(r.first_column),
-                                  static_cast<int16_t>(r.first_row)};
-            code = sheet_recall_cells(first, target_number(target.kind, t), kind);
-        }
-        busy_state_reset();
-        if (code != 0) {
-            fail(code);
-            return 1;
-        }
-        return 0;
-    });
+        },
+        first_selected);
 }
 
 int sheet_sequence_form(SheetCell first) {
@@ -383,7 +401,8 @@ KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t col
     for (;;) {
         disp_fill_content_clipped(column * TEXT_CELL_WIDTH, y, DISP_WIDTH - 1,
                                   y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
-        scroll = input_line_draw(0, buffer, scroll, cursor, 0, column, y, TEXT_COLUMNS, 0,
+        // The line's own columns, column .. 20; input_line_draw counts columns from 1.
+        scroll = input_line_draw(0, buffer, scroll, cursor, 0, column + 1, y, TEXT_COLUMNS, 0,
                                  kTextGridCursor, 1);
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
@@ -436,13 +455,6 @@ KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t col
     }
 }
 
-void sheet_print_message(int32_t message, int32_t column, int32_t row, bool reverse) {
-    uint8_t text[MSG_TEXT_SIZE] = {};
-    if (msg_copy_text(text, message) == nullptr) return;
-    text_locate(column, row);
-    if (reverse) {
-        text_print_reverse(text, COLOR_BLACK);
-    } else {
-        text_print_black(text);
-    }
+void sheet_print_message(int32_t message, int32_t column, int32_t row, bool reverse, int code) {
+    (void)text_print_msg_flags(row + 1, code, column + 1, message, reverse ? TEXT_REVERSE : 0);
 }

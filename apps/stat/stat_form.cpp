@@ -331,15 +331,16 @@ const uint8_t* bytes(const char* text) {
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-// A message's text appended to out (out holds MSG_TEXT_SIZE bytes at least).
-void append_msg(char* out, size_t size, int32_t message) {
-    MessageText text{};
-    msg_get_text(message, &text);
-    const size_t used = std::strlen(out);
-    if (used + 1 < size) {
-        (void)str_append_n(static_cast<int32_t>(size - used - 1), text.text,
-                           reinterpret_cast<uint8_t*>(out));
-    }
+// A message as the start of a value text, in its own code page.
+void put_msg(MessageText& out, int32_t message) {
+    (void)msg_get_text(message, &out);
+}
+
+// A number of a value text after its message ("List1", "Mat A").
+void append_number(MessageText& out, int32_t n) {
+    char digits[16] = {};
+    std::snprintf(digits, sizeof digits, "%d", static_cast<int>(n));
+    (void)msg_append_calc_text(&out, bytes(digits));
 }
 
 void number_text(const BcdNumber& number, char* out, size_t size) {
@@ -357,62 +358,62 @@ int16_t condition_shown(StatApRecord& ap) {
 
 // The value text of a line.
 void value_text(StatApRecord& ap, StatApXRecord& apx, const LineKindInfo& k, const BcdNumber& value,
-                char* out, size_t size) {
-    out[0] = 0;
+                MessageText& out) {
+    out = MessageText{};
     const int16_t w = word_of(ap, apx, k);
     switch (k.cls) {
         case CLS_NUMBER:
         case CLS_C_LEVEL:
-            number_text(value, out, size);
+            number_text(value, reinterpret_cast<char*>(out.text), sizeof out.text);
             break;
         case CLS_DATA:
-            append_msg(out, size, w == 1 ? kMsgListChoice : kMsgVariable);
+            put_msg(out, w == 1 ? kMsgListChoice : kMsgVariable);
             break;
         case CLS_POOLED:
-            append_msg(out, size, w == 1 ? kMsgOn : kMsgOff);
+            put_msg(out, w == 1 ? kMsgOn : kMsgOff);
             break;
         case CLS_FREQ:
             if (w == 0) {
-                append_msg(out, size, kMsgOne);
+                put_msg(out, kMsgOne);
                 break;
             }
             [[fallthrough]];
         case CLS_LIST:
-            append_msg(out, size, kMsgList);
-            std::snprintf(out + std::strlen(out), size - std::strlen(out), "%d", w);
+            put_msg(out, kMsgList);
+            append_number(out, w);
             break;
         case CLS_LIST_ZERO:
             if (lower_zero) {
-                append_msg(out, size, kMsgZero);
+                put_msg(out, kMsgZero);
             } else {
-                append_msg(out, size, kMsgList);
-                std::snprintf(out + std::strlen(out), size - std::strlen(out), "%d", w);
+                put_msg(out, kMsgList);
+                append_number(out, w);
             }
             break;
         case CLS_HOW_MANY:
-            std::snprintf(out, size, "%d", w);
+            std::snprintf(reinterpret_cast<char*>(out.text), sizeof out.text, "%d", w);
             break;
-        case CLS_MATRIX:
-            append_msg(out, size, kMsgMat);
-            std::snprintf(out + std::strlen(out), size - std::strlen(out), "%c",
-                          'A' + (w >= 1 && w <= 26 ? w - 1 : 0));
+        case CLS_MATRIX: {
+            put_msg(out, kMsgMat);
+            const char letter[2] = {static_cast<char>('A' + (w >= 1 && w <= 26 ? w - 1 : 0)), 0};
+            (void)msg_append_calc_text(&out, bytes(letter));
             break;
+        }
         case CLS_SAVE_RES:
             if (w == 0) {
-                append_msg(out, size, kMsgNone);
+                put_msg(out, kMsgNone);
             } else {
-                append_msg(out, size, kMsgList);
-                std::snprintf(out + std::strlen(out), size - std::strlen(out), "%d", w);
+                put_msg(out, kMsgList);
+                append_number(out, w);
             }
             break;
         case CLS_TAIL:
-            append_msg(out, size,
-                       w == STAT_TAIL_CENTRAL ? kMsgCentral
-                       : w == STAT_TAIL_RIGHT ? kMsgRight
-                                              : kMsgLeft);
+            put_msg(out, w == STAT_TAIL_CENTRAL ? kMsgCentral
+                         : w == STAT_TAIL_RIGHT ? kMsgRight
+                                                : kMsgLeft);
             break;
         case CLS_COLOR:
-            append_msg(out, size, kMsgColours[apx.graph_color & 7]);
+            put_msg(out, kMsgColours[apx.graph_color & 7]);
             break;
         default:
             break;
@@ -441,9 +442,10 @@ void line_draw(StatApRecord& ap, StatApXRecord& apx, const LineKindInfo* k, cons
         (void)text_draw_msg(-1, k->offset, x, y, 0, COLOR_BLACK);
     } else if (k->cls != CLS_EXECUTE && k->cls != CLS_EXECUTE_DRAW) {
         (void)text_draw_at(TEXT_CELL_WIDTH * (kColonColumn - 1), bytes(":"), COLOR_BLACK, y, 0);
-        char text[64] = {};
-        value_text(ap, apx, *k, value, text, sizeof text);
-        (void)text_draw_at(TEXT_CELL_WIDTH * (kValueColumn - 1), bytes(text), COLOR_BLACK, y, 0);
+        MessageText text{};
+        value_text(ap, apx, *k, value, text);
+        (void)text_draw_msg_record_ex(-1, 0, COLOR_BLACK, TEXT_CELL_WIDTH * (kValueColumn - 1), y,
+                                      &text);
     }
     if (current) invert_row(row);
 }

@@ -14,6 +14,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_area.h"
+#include "sysui/edit_line_cursor.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
@@ -198,6 +199,7 @@ void draw_edit_line(const GraphProfile& profile, MathEditRecord& record, uint16_
 int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
                     GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};
@@ -293,6 +295,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
 int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
                       const GfuncLinearPage& page, GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
+    const EditLineCursor edit_cursor;
     const KeyMask saved_mask = key_mask;
     key_mask = kEditKeyMask;
     EditMenus menus{};

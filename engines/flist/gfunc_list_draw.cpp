@@ -15,6 +15,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -197,16 +198,21 @@ int gfunc_list_title_draw(const GraphProfile& profile) {
     msg_get_text(message, &title);
     text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLACK, 0);
     if (profile.list_title == GraphListTitle::Recursion) return 1;
-    text_draw_at((colon - 1) * TEXT_CELL_WIDTH, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK,
-                 0, 0);
+    // ":" stands at its column, or right behind a title that reaches it (a translation longer
+    // than the English one), so that it never covers the title's last character.
+    const int32_t title_cells =
+        (text_msg_width(message, FONT_NORMAL) + TEXT_CELL_WIDTH - 1) / TEXT_CELL_WIDTH;
+    const int32_t colon_x = std::max(colon - 1, title_cells) * TEXT_CELL_WIDTH;
+    text_draw_at(colon_x, reinterpret_cast<const uint8_t*>(":"), COLOR_BLACK, 0, 0);
+    const int32_t type_x = colon_x + TEXT_CELL_WIDTH;
     uint8_t type_text[8] = {};
     const int32_t type_message = gfunc_default_type_text(type_text);
     if (type_message != 0) {
         MessageText param{};
         msg_get_text(type_message, &param);
-        text_draw_msg_record_field(colon * TEXT_CELL_WIDTH, 0, 377, &param, 0, COLOR_BLACK, 0);
+        text_draw_msg_record_field(type_x, 0, 377, &param, 0, COLOR_BLACK, 0);
     } else {
-        text_draw_at(colon * TEXT_CELL_WIDTH, type_text, COLOR_BLACK, 0, 0);
+        text_draw_at(type_x, type_text, COLOR_BLACK, 0, 0);
     }
     return 1;
 }

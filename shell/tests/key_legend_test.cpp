@@ -101,6 +101,10 @@ TEST(KeyLegend, PageAndHelpListTheNamedKeys) {
         EXPECT_TRUE(has(page, shell_face_key_name(position) + ": ")) << key;
     }
     EXPECT_TRUE(has(page, "Shift+F10"));
+    // The help ends with the page, which says once how to open the window's menu.
+    const size_t menu = help.find("Shift+F10");
+    EXPECT_NE(menu, std::string::npos);
+    EXPECT_EQ(help.find("Shift+F10", menu + 1), std::string::npos);
     const std::string french = shell_keyboard_page(1);
     EXPECT_TRUE(has(french, "  SHIFT: Inser\n"));
     EXPECT_TRUE(has(french, "Maj+F10"));

@@ -218,6 +218,16 @@ TEST(ViewCommands, ExamSwitchAsksForTheEnteringDialogue) {
     EXPECT_EQ(exam_state.load(), 0u);
 }
 
+// Where no program shows folders, the box says so and names the folder to go to by hand.
+TEST(ViewCommands, OpenFolderFailureNamesTheFolder) {
+    const std::string folder = "/home/user/.local/share/Qel/FLASH_Folder";
+    for (int32_t language : {0, 1}) {
+        const std::string text = shell_open_folder_failure_text(folder, language);
+        EXPECT_NE(text.find(folder), std::string::npos) << language;
+        EXPECT_NE(text.find(language == 1 ? "dossier" : "folder"), std::string::npos);
+    }
+}
+
 TEST(ViewCommands, ExamRestartCommandLine) {
     using Args = std::vector<std::string>;
     const Args options = {"--model=china", "--disable=python"};

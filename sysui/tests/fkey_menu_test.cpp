@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/tests/display_dump.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
 #include "sysui/messages.h"
 
 namespace {
@@ -698,6 +700,58 @@ TEST_F(FkeyMenuLabels, PictureIsAFramedCentredCaption) {
     // A caption wider than the label is cut at the frame.
     fkey_label_render("WWWWWWWWWWWW", p);
     EXPECT_EQ(ink_count(p, 0, 0, 0, 23) + ink_count(p, 63, 63, 0, 23), 0);
+}
+
+// The columns between a label's sides.
+constexpr int kLabelRoom = 60;
+
+// The inked columns of a caption's glyphs in one font, as a label would show them unsqueezed.
+int inked_columns(const char* caption, GlyphCallback font) {
+    int n = 0;
+    for (const auto* p = reinterpret_cast<const uint8_t*>(caption); *p != 0;) {
+        uint32_t code = *p++;
+        if (str_is_lead_byte(static_cast<uint8_t>(code)) && *p != 0) code = code << 8 | *p++;
+        int32_t width = 0;
+        const uint8_t* glyph = font(code, &width);
+        const int32_t rows = font == font_glyph_mini ? GLYPH_MINI_ROWS : GLYPH_MINIMINI_ROWS;
+        for (int32_t x = 0; glyph != nullptr && x < width; ++x) {
+            bool ink = false;
+            for (int32_t y = 0; y < rows; ++y) {
+                ink = ink || (glyph[y * glyph_row_bytes(width) + x / 8] >> (7 - x % 8) & 1) != 0;
+            }
+            n += ink ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Every caption keeps its letters whole: a long one narrows its gaps or takes the mini-mini
+// glyphs, but no column of a letter is dropped (a dropped column merged "1-SAMPLE"'s letters and
+// turned "BINOMIAL" into "BINOMAL").
+TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
+    uint8_t p[FKEY_LABEL_BYTES];
+    for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+        const char* caption = fkey_label_caption(code);
+        if (caption == nullptr || caption[0] == 0) continue;
+        fkey_label_render(caption, p);
+        int shown = 0;
+        for (int32_t x = 2; x <= 61; ++x) shown += ink_count(p, x, x, 3, 23) != 0 ? 1 : 0;
+        const int mini = inked_columns(caption, font_glyph_mini);
+        const int small = inked_columns(caption, font_glyph_minimini);
+        // Only a caption too wide for the label even in the mini-mini glyphs with one blank
+        // column between letters (long command names of the catalogue) is squeezed.
+        if (small + static_cast<int>(std::strlen(caption)) - 1 > kLabelRoom) continue;
+        EXPECT_TRUE(shown == mini || shown == small)
+            << code << " \"" << caption << "\": " << shown << " inked columns of " << mini;
+    }
+    for (const char* long_caption : {"1-SAMPLE", "2-SAMPLE", "BINOMIAL", "CAPTURE"}) {
+        bool listed = false;
+        for (int32_t code = 0; code <= MSG_LABEL_LAST && !listed; ++code) {
+            const char* caption = fkey_label_caption(code);
+            listed = caption != nullptr && std::strcmp(caption, long_caption) == 0;
+        }
+        EXPECT_TRUE(listed) << long_caption;
+    }
 }
 
 TEST_F(FkeyMenuLabels, InstalledPicturesReachTheBar) {

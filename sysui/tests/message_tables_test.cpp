@@ -207,6 +207,54 @@ uint32_t undrawable_gb_char(const uint8_t* text, const uint8_t* english) {
     return 0;
 }
 
+// True for a code-page text without a code-page character of its own: one-byte characters and
+// escapes only.
+bool plain_code_page_text(const uint8_t* text) {
+    for (const uint8_t* p = text; *p != 0; ++p) {
+        if (*p == '\\' && p[1] != 0) {
+            ++p;  // the escaped byte, or the lead byte of an escaped pair
+        } else if (*p > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The calculator text that the escapes of a plain code-page text name.
+std::string unescaped(const uint8_t* text) {
+    std::string out;
+    for (const uint8_t* p = text; *p != 0;) {
+        if (p[0] != '\\' || p[1] == 0) {
+            out += static_cast<char>(*p++);
+        } else if (str_is_lead_byte(p[1]) && p[2] == '\\' && p[3] != 0) {
+            out += static_cast<char>(p[1]);
+            out += static_cast<char>(p[3]);
+            p += 4;
+        } else {
+            out += static_cast<char>(p[1]);
+            p += 2;
+        }
+    }
+    return out;
+}
+
+// The first two-byte character of a GB text that is a calculator character of the English text
+// written without its escape (the GB set would draw another character for it), or 0.
+uint32_t raw_calc_char(const uint8_t* text, const uint8_t* english) {
+    for (const uint8_t* p = text; *p != 0;) {
+        if (p[0] == '\\' && p[1] != 0) {
+            p += str_is_lead_byte(p[1]) && p[2] == '\\' && p[3] != 0 ? 4 : 2;
+        } else if (p[0] > 0x7E && p[1] != 0) {
+            const uint32_t code = static_cast<uint32_t>(p[0]) << 8 | p[1];
+            if (str_is_lead_byte(p[0]) && english_has(english, code)) return code;
+            p += 2;
+        } else {
+            ++p;
+        }
+    }
+    return 0;
+}
+
 class MessageTablesTest : public ::testing::Test {
   protected:
     void SetUp() override { msg_reset(); }
@@ -270,6 +318,18 @@ TEST_F(MessageTablesTest, EveryTranslatedCharacterHasAPicture) {
     }
 }
 
+// A calculator character inside a GB text is written as its escape: written raw, its two bytes
+// read as a GB character ("a\xE5\xC2" drew a Chinese character in place of the square).
+TEST_F(MessageTablesTest, ChineseTextsEscapeTheirCalculatorCharacters) {
+    for (int32_t n = 0; n < MSG_COUNT; ++n) {
+        const uint8_t* text = msg_language_text(MSG_LANG_CHINESE, n);
+        const uint8_t* english = msg_english_text(n);
+        if (text == nullptr || english == nullptr) continue;
+        const uint32_t raw = raw_calc_char(text, english);
+        EXPECT_EQ(raw, 0u) << n << " " << shown(text) << ": 0x" << std::hex << raw;
+    }
+}
+
 TEST_F(MessageTablesTest, LookupTakesTheOwnTextElseEnglish) {
     for (int32_t language = 1; language < MSG_LANGUAGE_COUNT; ++language) {
         const uint32_t code_page = msg_builtin_record(0, language)->code_page;
@@ -279,7 +339,14 @@ TEST_F(MessageTablesTest, LookupTakesTheOwnTextElseEnglish) {
             const uint8_t* english = msg_english_text(n);
             MessageText out;
             const uint8_t* got = msg_get_text(n, &out);
-            if (own) {
+            if (own && code_page != 0 && plain_code_page_text(own)) {
+                // A code-page text without a code-page character comes as the calculator text
+                // its escapes name.
+                ASSERT_NE(got, nullptr) << LANGUAGE_NAMES[language] << " " << n;
+                EXPECT_EQ(out.code_page, 0) << LANGUAGE_NAMES[language] << " " << n;
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(got)), unescaped(own))
+                    << LANGUAGE_NAMES[language] << " " << n;
+            } else if (own) {
                 ASSERT_NE(got, nullptr) << LANGUAGE_NAMES[language] << " " << n;
                 EXPECT_STREQ(reinterpret_cast<const char*>(got),
                              reinterpret_cast<const char*>(own));

@@ -175,14 +175,18 @@ TEST_F(MessagesTest, LanguagesGiveTheirNamesAndFallBackToEnglish) {
     for (const auto& c : cases) {
         ASSERT_EQ(msg_select_language(c.language), 1);
         MessageText out;
+        // A text of one-byte characters only is a calculator text in every language.
         EXPECT_EQ(text_of(msg_get_text(0, &out)), c.name0);
-        EXPECT_EQ(out.code_page, c.code_page);
+        EXPECT_EQ(out.code_page, 0);
         EXPECT_EQ(text_of(msg_get_text(1, &out)), c.name1);
-        // The language's own text in its code page; untranslated, the English text in the
-        // English code page.
+        EXPECT_EQ(out.code_page, c.code_page);
+        // The language's own text in its code page when it holds a character of its own;
+        // untranslated, the English text in the English code page.
         const uint8_t* own = msg_language_text(c.language, 3);
         EXPECT_EQ(text_of(msg_get_text(3, &out)), own ? text_of(own) : "   Yes:[F1]      ");
-        EXPECT_EQ(out.code_page, own ? c.code_page : 0);
+        bool own_character = false;
+        for (const uint8_t* p = own; p != nullptr && *p != 0; ++p) own_character |= *p > 0x7E;
+        EXPECT_EQ(out.code_page, own_character ? c.code_page : 0);
         EXPECT_EQ(msg_language_flags(), 0x10000u | c.code_page);
     }
 }

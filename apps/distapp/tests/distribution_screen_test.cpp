@@ -29,6 +29,7 @@
 #include "sysui/status_bar.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
@@ -695,6 +696,19 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
               "P(X\x10"
               "0)=0.5");
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// "Enter Value" over the graph: the box's title stands inside its frame, at the text column of
+// every box, not from x 0 over the frame.
+TEST_F(DistributionApp, EnterValueStandsInsideItsBox) {
+    ASSERT_TRUE(calc->type("DOWN EXE UP EXE"));  // Normal, P(X≤0)
+    ASSERT_TRUE(calc->type("1"));
+    png("normal_graph_enter_value");
+    // The typed "1" on the input line (content rows 96..119), right of the frame's left side
+    // (x 27) and nothing of it left of that.
+    EXPECT_EQ(headless_count(*calc, 0, 24 + 96, 26, 24 + 119, 0x0000), 0);
+    EXPECT_GT(headless_count(*calc, 30, 24 + 96, 100, 24 + 119, 0x0000), 10);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
 }
 
 // G↔T shows the graph that Execute drew, as it was drawn: the planes are shown again, not drawn

@@ -324,7 +324,7 @@ TEST_F(GraphList, TraceFromTheListShowsItsReadoutsOnTheDisplay) {
 // over the graph at its old place.
 TEST_F(GraphList, NoTextCursorOnTheGraphScreenOrInTrace) {
     ASSERT_TRUE(calc->type("XTT X2 EXE"));
-    ASSERT_NE(lcd_cursor.visible.load(), 0);  // the list's cursor on the next function
+    EXPECT_EQ(lcd_cursor.visible.load(), 0);  // the edit's cursor went with the edit
     ASSERT_TRUE(calc->type("F6"));
     EXPECT_EQ(lcd_cursor.visible.load(), 0);
     ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));

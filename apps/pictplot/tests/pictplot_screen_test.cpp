@@ -27,6 +27,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/launcher_view.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
@@ -704,9 +705,27 @@ TEST_F(PictPlotApp, StalePathIsDeletedAndTheSelectionShows) {
     uint32_t size = 0;
     EXPECT_NE(mcs_find_in_folder(FOLDER_PICTPLT, "PATH", size), 0);
     EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_NONE);
-    // EXIT in the selection at start shows it again.
+    // EXIT in the selection at start leaves to the main menu.
     ASSERT_TRUE(calc->type("EXIT"));
-    EXPECT_EQ(pictplot_state->pict_kind, PICT_KIND_NONE);
+    EXPECT_EQ(launcher_in_menu(), 1);
+}
+
+// A new calculator has no picture: the selection at start reads "No Data", and EXIT leaves to
+// the main menu as MENU does (it used to stay, so that only MENU left). Opened again from the
+// menu, the application shows the selection again.
+TEST_F(PictPlotApp, ExitWithoutAPictureLeavesToTheMainMenu) {
+    launch();
+    png("no_picture_selection");
+    ASSERT_EQ(launcher_in_menu(), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("no_picture_exit");
+    EXPECT_EQ(launcher_in_menu(), 1);
+    ASSERT_TRUE(calc->type("EXE"));
+    png("no_picture_again");
+    EXPECT_EQ(launcher_in_menu(), 0);
+    EXPECT_EQ(launcher_app_message(), kMsgPictPlot);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(launcher_in_menu(), 1);
 }
 
 }  // namespace

@@ -271,7 +271,8 @@ TEST_F(SheetApp, SortKeepsEachValuesColours) {
 TEST_F(SheetApp, SequenceFillStoreAndRecall) {
     // Sequence X^2, X, 1, 3, 1 from B2 (EDIT F2, SEQ F5).
     ASSERT_TRUE(calc->type("RIGHT DOWN F2 F5"));
-    ASSERT_TRUE(calc->type("XTT ^ 2 EXE DOWN XTT EXE DOWN 1 EXE DOWN 3 EXE DOWN 1 EXE"));
+    // EXE on a line moves on to the next one.
+    ASSERT_TRUE(calc->type("XTT ^ 2 EXE XTT EXE 1 EXE 3 EXE 1 EXE"));
     png("sequence_form");
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_TRUE(value_is(2, 2, 1));
@@ -317,6 +318,42 @@ TEST_F(SheetApp, SequenceFillStoreAndRecall) {
     png("recalled");
 }
 
+// The Fill form: the title in blue, "Formula" above "Cell Range", each with ":" at column 11,
+// the cell line chosen at the start. "Cell Range" stays whole while the range is typed, and EXE
+// on the cell line hands the typing on to the formula (the formula typed next used to land in
+// the range and give Syntax ERROR).
+TEST_F(SheetApp, FillFormTakesTheFormulaAfterTheRange) {
+    constexpr uint16_t kBlack = 0x0000;
+    constexpr uint16_t kBlue = 0x001F;
+    // Text row r of the content (0-based) on the screen, and cell column c.
+    const auto row_y = [](int r) { return 24 + 24 * r; };
+    const auto cell_x = [](int c) { return 18 * c; };
+    ASSERT_TRUE(calc->type("SHIFT 8 DOWN DOWN F2 F6 F1"));
+    png("fill_form");
+    EXPECT_GT(headless_count(*calc, 0, row_y(0), 383, row_y(0) + 23, kBlue), 50) << "blue title";
+    EXPECT_EQ(headless_count(*calc, 0, row_y(0), 383, row_y(0) + 23, kBlack), 0);
+    // The formula line is not chosen (black on white), the cell line is (white on black).
+    EXPECT_LT(headless_count(*calc, 0, row_y(1), cell_x(9) + 17, row_y(1) + 23, kBlack), 400);
+    EXPECT_GT(headless_count(*calc, 0, row_y(2), cell_x(9) + 17, row_y(2) + 23, kBlack), 1500);
+    for (int r : {1, 2}) {
+        EXPECT_GT(
+            headless_count(*calc, cell_x(10), row_y(r), cell_x(10) + 17, row_y(r) + 23, kBlack), 4)
+            << "\":\" on row " << r;
+    }
+    // Typing the range: the label's last letter ("e" in column 10) stays.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("fill_range_typing");
+    const int label_end =
+        headless_count(*calc, cell_x(9), row_y(2), cell_x(9) + 17, row_y(2) + 23, kBlack);
+    EXPECT_GT(label_end, 20) << "the label's last letter";
+    EXPECT_LT(label_end, 18 * 24 - 20) << "the label's last letter";
+    // EXE stores the range and moves on to the formula: 7 EXE fills it, EXE runs.
+    ASSERT_TRUE(calc->type("EXE 7 EXE"));
+    png("fill_formula_typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    for (int r = 1; r <= 3; ++r) EXPECT_TRUE(value_is(1, r, 7)) << r;
+}
+
 // The position of the name among the sheets as the list shows them.
 int list_index(const char* name) {
     char names[8][9] = {};
@@ -331,7 +368,11 @@ TEST_F(SheetApp, NewSaveAsOpenAndDeleteSheets) {
     // NEW (FILE F1, NEW F1): the name is typed in alpha lock.
     ASSERT_TRUE(calc->type("F1 F1"));
     png("name_input");
-    ASSERT_TRUE(calc->type("XTT LOG EXE"));
+    // The name's first letter, typed, stands in the first place after "[" (column 2).
+    ASSERT_TRUE(calc->type("XTT LOG"));
+    png("name_typed");
+    EXPECT_GT(headless_count(*calc, 18, 48, 35, 71, 0x0000), 20) << "A";
+    ASSERT_TRUE(calc->type("EXE"));
     EXPECT_STREQ(sheet_current.name, "AB");
     EXPECT_FALSE(has_value(1, 1));
     ASSERT_TRUE(calc->type("5 EXE"));

@@ -58,7 +58,14 @@ TEST_F(StatPages, TitlesAreTheirMessagesInTheLanguageChosen) {
             disp_fill_content(COLOR_WHITE);
             MessageText title{};
             ASSERT_NE(msg_get_text(c.message, &title), nullptr);
-            EXPECT_EQ(title.code_page, language == MSG_LANG_CHINESE ? 936 : 0)
+            // A Chinese title with a GB character of its own is a GB text; one of one-byte
+            // characters only ("Normal", "Quartic") comes as a calculator text.
+            bool own_character = false;
+            for (const uint8_t* p = msg_language_text(language, c.message); p != nullptr && *p != 0;
+                 ++p) {
+                own_character |= *p > 0x7E;
+            }
+            EXPECT_EQ(title.code_page, language == MSG_LANG_CHINESE && own_character ? 936 : 0)
                 << "the language has its own title";
             (void)text_draw_msg_record(&title, 0, 0);
             EXPECT_EQ(drawn, title_line());
