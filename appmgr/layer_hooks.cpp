@@ -16,6 +16,7 @@
 #include "apps/stat/stat_app.h"
 #include "base/key_queue.h"
 #include "devtools/keylog/key_log.h"
+#include "devtools/testmode/testmode.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_host.h"
@@ -72,6 +73,18 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     return ok;
 }
 
+// TEST MODE holds MENU with the launcher's menu state and reports the stack and heap through
+// the launcher, both of this layer.
+int testmode_menu_lock(int level) {
+    const int previous = launcher_state.menu_state;
+    launcher_state.menu_state = static_cast<decltype(launcher_state.menu_state)>(level);
+    return previous;
+}
+
+void testmode_menu_with_services() {
+    testmode_menu(TestModeServices{testmode_menu_lock, app_stack_heap_report});
+}
+
 }  // namespace
 
 void app_install_hooks() {
@@ -89,4 +102,5 @@ void app_install_hooks() {
     app_strip_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     key_queue_set_taken_hook(keylog_taken_key);
+    key_wait_set_testmode_hooks(testmode_dummy_item_present, testmode_menu_with_services);
 }

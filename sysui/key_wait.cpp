@@ -20,6 +20,9 @@
 
 namespace {
 
+int (*testmode_present_hook)() = nullptr;
+void (*testmode_menu_hook)() = nullptr;
+
 constexpr int32_t COLUMNS = 7;
 constexpr int32_t ROWS = 12;
 
@@ -173,8 +176,7 @@ void advance_shift_optn(KeyCode code, int kind) {
 // The state after a key; *code may become the hidden key (ALPHA + EXE in a lock, test mode).
 int state_after(KeyCode* code, int kind, int state, int alpha_mode) {
     const KeyCode c = kind == 0 ? *code : 0;
-    (void)code;  // rewritten by the test-mode check below once it exists  // character codes count
-                 // as any other code
+    // character codes count as any other code
     const bool lower = (alpha_mode & 2) != 0;
     const bool keep_lock = (alpha_mode & 1) != 0;
     if (c == KEY_CTRL_SHIFT) return state == KEY_STATE_SHIFT ? KEY_STATE_NONE : KEY_STATE_SHIFT;
@@ -197,9 +199,10 @@ int state_after(KeyCode* code, int kind, int state, int alpha_mode) {
         return c >= KEY_CTRL_CLIP_UP && c <= KEY_CTRL_CLIP_DOWN ? KEY_STATE_CLIP : KEY_STATE_NONE;
     }
     if (is_lock_state(state)) {
-        if (c == KEY_CTRL_ALPHA_EXE) {
-            // CALL SITE (developer tools): when testmode_dummy_item_present answers 1, the code
-            // becomes KEY_CTRL_HIDDEN. Not built yet: it answers 0.
+        if (c == KEY_CTRL_ALPHA_EXE && testmode_present_hook != nullptr &&
+            testmode_present_hook() == 1) {
+            *code = KEY_CTRL_HIDDEN;  // the menu clears the lock itself
+            return state;
         }
         if (c == KEY_CTRL_EXIT || c == KEY_CTRL_EXE || c == KEY_CTRL_AC ||
             c == KEY_CTRL_ALPHA_EXE) {
@@ -540,10 +543,13 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
             insert = insert == 1 ? 2 : 1;
         }
         if (c == KEY_CTRL_HIDDEN) {
-            // In the examination state the hidden key only shows the "Examination Mode" box.
-            // CALL SITE (developer tools): otherwise testmode_menu. Not built yet. The code is
-            // delivered in both cases.
-            if (exam_state.load() == 1) exam_stack_check(0);
+            // In the examination state the hidden key only shows the "Examination Mode" box;
+            // otherwise it opens TEST MODE. The code is delivered in both cases.
+            if (exam_state.load() == 1) {
+                exam_stack_check(0);
+            } else if (testmode_menu_hook != nullptr) {
+                testmode_menu_hook();
+            }
         }
     }
     if (text_cursor_shown()) key_set_cursor_for_state_keep();
@@ -553,6 +559,11 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
 
     *code = c;
     return kind;
+}
+
+void key_wait_set_testmode_hooks(int (*present)(), void (*menu)()) {
+    testmode_present_hook = present;
+    testmode_menu_hook = menu;
 }
 
 int key_wait(KeyCode* code) {
