@@ -6,6 +6,7 @@
 
 #include "apps/recur/recur_graph_screen.h"
 #include "apps/recur/recur_list_draw.h"
+#include "apps/recur/recur_profile.h"
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
 #include "base/system_state.h"
@@ -350,7 +351,7 @@ void list_keys_and_menu() {
 int recur_list_screen_math() {
     SavedMenus saved;
     // The list shows the indicators of its application, as its graph and table do.
-    graph_status_app_text();
+    graph_status_app_text(kRecurAppProfile);
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
     register_menus();
     list_keys_and_menu();
@@ -441,7 +442,7 @@ int recur_list_screen_math() {
 int recur_list_screen_linear() {
     SavedMenus saved;
     // The list shows the indicators of its application, as its graph and table do.
-    graph_status_app_text();
+    graph_status_app_text(kRecurAppProfile);
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyList);
     register_menus();
     list_keys_and_menu();
