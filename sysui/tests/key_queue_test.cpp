@@ -485,6 +485,9 @@ TEST_F(KeyWaitTest, HiddenKeyAndKeyIndexTable) {
         const bool unreachable = k == 44 || k == 46 || k == 49 || k == 51 || (k >= 54 && k <= 59);
         EXPECT_EQ(seen[static_cast<size_t>(k)], unreachable ? 0 : 1) << k;
     }
+    // The key alone is looked at here: TEST MODE's menu, which the hidden key opens when the
+    // suite's hooks are installed, is left out (devtools tests it).
+    key_wait_set_testmode_hooks(nullptr, nullptr);
     for (uint8_t state : {0, 1, 2, 4, 0x84}) {
         system_state.shift_state = state;
         put(Pos{4, 12});
