@@ -97,6 +97,27 @@ TEST(DrawnEllipse, FollowsItsPointsWhenTheyAreDragged) {
     EXPECT_TRUE(OnItsPoints(*e));
 }
 
+// A drawn ellipse that takes over a turned geometry moves each axis point onto its own end of
+// the new record: the first axis point onto the end of the first semi-axis, the second onto the
+// second, also when the record is turned by 45 degrees and each point is as near to one axis
+// as to the other.
+TEST(DrawnEllipse, TakesOverATurnedGeometryWithEachAxisPointOnItsOwnEnd) {
+    TestModel doc;
+    doc.relations_on_add = true;
+    gpoint* centre = Movable(doc, 0, 0);
+    gpoint* a1 = Movable(doc, 1, 0);
+    gpoint* a2 = Movable(doc, 0, 1);
+    auto* e = doc.place(new gellipse3points(a1, centre, a2));
+    ASSERT_EQ(geo_doc_recompute(doc), 0);
+    const GeoNum s = geo_num_sqrt(GEO_HALF);
+    const GeoNum minus_s = geo_num_negate(s);
+    gellipse turned(GeoConic{P(0, 0), GeoPoint{s, s}, GeoPoint{minus_s, s}, GEO_CONIC_ELLIPSE});
+    e->copy_geometry(&turned);
+    EXPECT_TRUE(geo_vec_equal(a1->point(), GeoPoint{s, s}));
+    EXPECT_TRUE(geo_vec_equal(a2->point(), GeoPoint{minus_s, s}));
+    EXPECT_TRUE(OnItsPoints(*e));
+}
+
 // The item's bytes.
 Bytes Item(const char* name) {
     uint32_t size = 0;
