@@ -281,14 +281,19 @@ TEST(ThreeRelations, EachSolutionIsKeptWhereTheCircleStands) {
             inputs[i] = in.line ? static_cast<gobject*>(doc.add(new TestLine(in.a, in.b, in.c)))
                                 : static_cast<gobject*>(doc.add(new TestCircle(in.a, in.b, in.c)));
         }
-        // The circle touching all three, attached where it stands; answers its circle.
-        auto solve_from = [&](const GeoCircle& start, int flip) {
-            auto* c = new TestCircle(D(start.x), D(start.y), D(start.r));
+        // A circle with a free radius touching all three, attached where it starts.
+        auto attach_at = [&](const GeoCircle& start, TestCircle*& c) {
+            c = new TestCircle(D(start.x), D(start.y), D(start.r));
             c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_RADIUS_FIXED);
             doc.add(c);
             edge* r[3];
             for (int i = 0; i < 3; ++i) r[i] = doc.add(new gtangency(c, inputs[i]));
-            auto* k = Attached(new construct_c_d_d_d(r[0], r[1], r[2], c));
+            return Attached(new construct_c_d_d_d(r[0], r[1], r[2], c));
+        };
+        // Its circle, or the other solution's with flip set.
+        auto solve_from = [&](const GeoCircle& start, int flip) {
+            TestCircle* c = nullptr;
+            construct_c_d_d_d* k = attach_at(start, c);
             if (flip != 0) {
                 k->solution = -k->solution;
                 Again(k);
@@ -309,12 +314,8 @@ TEST(ThreeRelations, EachSolutionIsKeptWhereTheCircleStands) {
         // A drag of the first input by a little keeps each solution on its own branch.
         for (int j = 0; j < 2; ++j) {
             const GeoCircle& s = both[j];
-            auto* c = new TestCircle(D(s.x), D(s.y), D(s.r));
-            c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_RADIUS_FIXED);
-            doc.add(c);
-            edge* r[3];
-            for (int i = 0; i < 3; ++i) r[i] = doc.add(new gtangency(c, inputs[i]));
-            auto* k = Attached(new construct_c_d_d_d(r[0], r[1], r[2], c));
+            TestCircle* c = nullptr;
+            construct_c_d_d_d* k = attach_at(s, c);
             static_cast<TestCircle*>(inputs[0])->set(0.05, -0.05, 1);
             Again(k);
             EXPECT_TRUE(c->computed());
