@@ -5,8 +5,11 @@
 
 #include <cstring>
 
+#include "apps/probsim/probsim_app.h"
+#include "apps/probsim/probsim_popups.h"
 #include "apps/probsim/probsim_random.h"
 #include "apps/probsim/probsim_state.h"
+#include "base/key_queue.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -145,6 +148,16 @@ TEST_F(ProbStateTest, ShortItemsKeepTheirDefaultsAndOverlargeValuesAreDamage) {
     ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(4, FOLDER_PROBSIM, PROB_ITEM_SEED, zero, 0)));
     EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED);
     EXPECT_EQ(record.seed, 1u);
+}
+
+// The application's key mask while it runs, and the one before it when its exit routine runs.
+TEST_F(ProbStateTest, TheExitRoutinePutsTheKeyMaskBack) {
+    key_mask = 0x0005;
+    probsim_init();
+    EXPECT_EQ(key_mask, PROB_KEY_MASK);
+    key_mask = 0x00F7;  // as a screen of it leaves it
+    probsim_restore_key_mask();
+    EXPECT_EQ(key_mask, 0x0005);
 }
 
 }  // namespace
