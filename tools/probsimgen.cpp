@@ -200,13 +200,15 @@ int corners_of(int kind) {
     }
 }
 
-Canvas die_shape(int kind, double angle) {
+// A die of the kind turned by angle; the rolling frames show the twenty-sided die's inner
+// triangle, its face leaves room for the number.
+Canvas die_shape(int kind, double angle, bool rolling) {
     Canvas c(40, 40);
     const double base = kind == 2 ? 0 : (kind == 1 ? 45 : 0);
     const std::vector<Point> outline = regular(corners_of(kind), 20, 21, 18, base + angle);
     c.polygon(outline, kWhite, kBlack);
     if (kind == 2) c.line(outline[1].x, outline[1].y, outline[3].x, outline[3].y, kBlack);
-    if (kind == 4) c.polygon(regular(3, 20, 21, 11, angle + 180), kClear, kBlack);
+    if (kind == 4 && rolling) c.polygon(regular(3, 20, 21, 11, angle + 180), kClear, kBlack);
     return c;
 }
 
@@ -411,9 +413,9 @@ int main(int argc, char** argv) {
     pictures.push_back(coin_face(true));
     pictures.push_back(coin_face(false));
     for (int kind = 0; kind < 5; ++kind) {
-        for (int f = 0; f < 4; ++f) pictures.push_back(die_shape(kind, 22.5 * f));
+        for (int f = 0; f < 4; ++f) pictures.push_back(die_shape(kind, 22.5 * f, true));
     }
-    for (int kind = 0; kind < 5; ++kind) pictures.push_back(die_shape(kind, 0));
+    for (int kind = 0; kind < 5; ++kind) pictures.push_back(die_shape(kind, 0, false));
     for (int n = 1; n <= 6; ++n) pictures.push_back(pips(n));
     for (int n = 1; n <= 20; ++n) pictures.push_back(number(n, kBlack));
     pictures.push_back(spin_disc());

@@ -166,16 +166,18 @@ void probsim_relative_text(int32_t frequency, int32_t trials, uint8_t* buffer) {
 
 void probsim_graph_axes(bool split) {
     const int32_t x = split ? AXIS_X_SPLIT : AXIS_X_GRAPH;
-    disp_line_solid(x, AXIS_TOP, x, AXIS_Y, COLOR_BLACK);
-    disp_line_solid(x - TICK_LENGTH, AXIS_TICK_Y, x, AXIS_TICK_Y, COLOR_BLACK);
-    disp_line_solid(x, AXIS_Y, AXIS_RIGHT, AXIS_Y, COLOR_BLACK);
+    probsim_rule(x, AXIS_TOP, x, AXIS_Y);
+    probsim_rule(x - TICK_LENGTH, AXIS_TICK_Y, x, AXIS_TICK_Y);
+    probsim_rule(x, AXIS_Y, AXIS_RIGHT, AXIS_Y);
 }
 
 void probsim_graph_bar(int32_t x, int32_t width, int32_t height) {
     if (height <= 0) return;
     const int32_t top = AXIS_Y - height;
     const int32_t right = x + width - 1;
-    disp_rect_outline(x, top, right, AXIS_Y, COLOR_BLACK);
+    probsim_rule(x, top, right, top);
+    probsim_rule(x, top, x, AXIS_Y);
+    probsim_rule(right, top, right, AXIS_Y);
     if (height > 1 && width > 2) {
         FillRect inside{x + 1, top + 1, right - 1, AXIS_Y - 1, FILL_COLOR, {}};
         disp_area_fill_code(&inside, BAR_BACK_COLOUR);

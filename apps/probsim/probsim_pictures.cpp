@@ -1,6 +1,8 @@
 // Drawing the probability simulation's pictures (see probsim_pictures.h).
 #include "apps/probsim/probsim_pictures.h"
 
+#include <algorithm>
+
 #include "base/display.h"
 #include "sysui/popup.h"
 
@@ -53,6 +55,11 @@ void probsim_draw_picture(int id, int32_t x, int32_t y) {
 
 void probsim_draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     popup_box_draw(x1, y1, x2, y2, COLOR_BLACK);
+}
+
+void probsim_rule(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int colour) {
+    disp_fill_content_clipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
+                              std::max(y1, y2), colour);
 }
 
 void probsim_clear_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/display.h"
 #include "sysui/capture.h"
 
 enum ProbPictureId : int {
@@ -48,6 +49,9 @@ void probsim_draw_bitmap(const uint8_t* picture, int32_t x, int32_t y);
 void probsim_draw_picture(int id, int32_t x, int32_t y);
 // A one-pixel black outline of the rectangle, white inside.
 void probsim_draw_box(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// A horizontal or vertical line (both ends included) in the colour, filled as a rectangle one
+// pixel wide: the table and the graph draw many of them on every trial of a run.
+void probsim_rule(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int colour = COLOR_BLACK);
 // White over the rectangle.
 void probsim_clear_rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Every black pixel of the rectangle becomes red.

@@ -217,14 +217,14 @@ void draw_row(const ProbSimState& s, int32_t y, int32_t number, const ProbTrialR
 // The two sides, closed at an end by short ticks where the first or newest row shows.
 void draw_frame(const ProbSimState& s, int shown, int32_t held) {
     const int32_t right = right_edge(s);
-    disp_line_solid(LEFT_LINE_X, RULE_Y, right, RULE_Y, COLOR_BLACK);
+    probsim_rule(LEFT_LINE_X, RULE_Y, right, RULE_Y);
     if (shown == 0) return;
     const int32_t bottom = row_y(shown) - 1;
-    disp_line_solid(LEFT_LINE_X, FIRST_ROW_Y, LEFT_LINE_X, bottom, COLOR_BLACK);
-    disp_line_solid(right, FIRST_ROW_Y, right, bottom, COLOR_BLACK);
+    probsim_rule(LEFT_LINE_X, FIRST_ROW_Y, LEFT_LINE_X, bottom);
+    probsim_rule(right, FIRST_ROW_Y, right, bottom);
     auto ticks = [&](int32_t y) {
-        disp_line_solid(LEFT_LINE_X, y, LEFT_LINE_X + TICK, y, COLOR_BLACK);
-        disp_line_solid(right - TICK, y, right, y, COLOR_BLACK);
+        probsim_rule(LEFT_LINE_X, y, LEFT_LINE_X + TICK, y);
+        probsim_rule(right - TICK, y, right, y);
     };
     if (s.table_top == 0) ticks(FIRST_ROW_Y);
     if (s.table_top + shown >= held) ticks(bottom);

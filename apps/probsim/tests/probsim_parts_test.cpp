@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "apps/probsim/probsim_trial.h"
 #include "storage/list_items.h"
 #include "sysui/key_wait.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 
@@ -363,6 +365,64 @@ TEST_F(ProbPartsTest, ReversedLabelsAreInkedInsideTheirTab) {
     EXPECT_NE(probsim_label_caption(PROB_LABELS_SETTINGS, 2, &reversed_flag, &code_page), nullptr);
     EXPECT_EQ(code_page, 936u);
     EXPECT_STREQ(probsim_label_caption(PROB_LABELS_SETTINGS, 5, &reversed_flag, &code_page), "3");
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of every language has its glyphs and fits where the screens put it: the labels
+// of the settings rows before the colon at column 13, the experiment names after "F1:", the
+// popup lines inside the popup's frame.
+TEST(ProbTextsLook, EveryLanguageHasItsGlyphsAndFits) {
+    reset_calculator_state();
+    msg_select_language(MSG_LANG_ENGLISH);
+    const int32_t row_labels[] = {
+        PM_ATTEMPTS,     PM_COINS,       PM_DICE,      PM_DIE_SIDES,      PM_MARBLE_TYPES,
+        PM_SECTIONS,     PM_DECKS,       PM_DECK_SIZE, PM_NUMBERS_GEN,    PM_RANGE_START,
+        PM_RANGE_END,    PM_REPLACEMENT, PM_REPEAT,    PM_MAX_SCALE,      PM_ANIMATION,
+        PM_REFRESH_FREQ, PM_RANDOM_SEED, PM_EX_TOSSES, PM_EX_CUMUL_HEADS, PM_EX_TOTAL_HEADS,
+        PM_EX_GRABS};
+    const int32_t names[] = {PM_COIN_TOSS,   PM_DICE_ROLL, PM_SPINNER,
+                             PM_MARBLE_GRAB, PM_CARD_DRAW, PM_RANDOM_NUMBERS};
+    const int32_t popup_lines[] = {PM_SIMULATION_DATA, PM_IS_CLEARED,        PM_CONTINUE,
+                                   PM_TOO_MANY,        PM_NOT_ENOUGH_MEMORY, PM_AT_TARGET_TO,
+                                   PM_EXPORT_DATA,     PM_NO_MARBLES,        PM_NO_CARDS,
+                                   PM_NO_DATA,         PM_TO_EXPORT};
+    struct Room {
+        const int32_t* codes;
+        size_t count;
+        int32_t pixels;
+    } rooms[] = {{row_labels, std::size(row_labels), 12 * TEXT_CELL_WIDTH},
+                 {names, std::size(names), 18 * TEXT_CELL_WIDTH},
+                 {popup_lines, std::size(popup_lines), 349 - 36}};
+    for (int t = PROB_TEXT_ENGLISH; t < PROB_TEXT_TABLES; ++t) {
+        const char* const* table = probsim_text_table(static_cast<ProbTextTable>(t));
+        const uint32_t code_page = t == PROB_TEXT_CHINESE ? 936 : 0;
+        text_audit_start();
+        for (int i = 0; i < PROB_TEXT_COUNT; ++i) {
+            msg_select_codepage(code_page);
+            (void)text_draw(0, 0, reinterpret_cast<const uint8_t*>(table[i]), 0, -1, 0, 0xFFFF, 1);
+            msg_select_codepage(0);
+        }
+        for (int32_t n = 0; n < text_audit_count(); ++n) {
+            const TextAuditNote* note = text_audit_note(n);
+            EXPECT_NE(note->end, TEXT_AUDIT_NO_GLYPH) << "table " << t << ": " << note->text;
+            EXPECT_EQ(note->blank_codes, 0) << "table " << t << ": " << note->text;
+        }
+        text_audit_stop();
+        for (const Room& room : rooms) {
+            for (size_t k = 0; k < room.count; ++k) {
+                const uint8_t* text =
+                    reinterpret_cast<const uint8_t*>(table[room.codes[k] & 0xFFFF]);
+                msg_select_codepage(code_page);
+                const int32_t width = text_width_normal(text);
+                msg_select_codepage(0);
+                EXPECT_LE(width, room.pixels)
+                    << "table " << t << " entry " << (room.codes[k] & 0xFFFF);
+            }
+        }
+    }
 }
 
 }  // namespace
