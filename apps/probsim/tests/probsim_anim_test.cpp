@@ -1,12 +1,16 @@
 // The animations as the display shows them when they end: the coin that came up, the die's
 // face, the spinner's section, the marble taken, the card drawn in its colour and the counted
-// numbers; and the counter box of a run. Each last frame is saved as a PNG.
+// numbers; the counter box of a run, the trial limit that stops a run, and a card's row in the
+// table. Each last frame is saved as a PNG.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "apps/probsim/probsim_anim.h"
 #include "apps/probsim/probsim_random.h"
+#include "apps/probsim/probsim_screen.h"
+#include "apps/probsim/probsim_table.h"
+#include "apps/probsim/probsim_trial.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
@@ -91,6 +95,39 @@ TEST_F(ProbAnimTest, TheSpinnerStopsOnItsSectionAndTheCardShowsItsSuit) {
     png("numbers");
     probsim_progress_draw(record, 123);
     png("counter");
+}
+
+TEST_F(ProbAnimTest, TheTrialLimitStopsARunWithItsNotice) {
+    record.screen = PROB_SPINNER;
+    record.view = PROB_VIEW_SPLIT;
+    record.settings[PROB_SPINNER].animation = 0;
+    record.trials = 9997;
+    script({KEY_CTRL_EXIT});  // closes "Too Many Attempts"
+    ProbOutcome outcome{};
+    int16_t last = -1;
+    EXPECT_EQ(probsim_run_trials(record, 5, outcome, &last), 1);
+    EXPECT_EQ(record.trials, 9999) << "the trials run before the limit stay";
+    EXPECT_GE(last, 0);
+}
+
+TEST_F(ProbAnimTest, TheQueenOfDiamondsReadsQInRed) {
+    record.screen = PROB_CARD;
+    record.view = PROB_VIEW_SPLIT;
+    ProbOutcome o{};
+    o.v[0] = 3 * 13 + 11;
+    ++record.trials;
+    (void)probsim_record_trial(record, o);
+    ASSERT_EQ(probsim_table_draw(record, 0), 1);
+    lcd_request_full_update();
+    png("card_row");
+    int red = 0;
+    int black = 0;
+    for (int32_t y = 38; y < 62; ++y) {
+        for (int32_t x = 120; x < 132; ++x) black += at(x, y) == RGB565_BLACK ? 1 : 0;
+        for (int32_t x = 132; x < 150; ++x) red += reddish(at(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(black, 10) << "the Q";
+    EXPECT_GT(red, 10) << "the red diamond";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
@@ -130,6 +131,30 @@ TEST_F(ProbSimApp, TheMenuOpensTheDiceRollWhoseRunsFillTableAndGraph) {
     EXPECT_EQ(state().trials, 0);
 }
 
+// The menu, an experiment screen with its table and graph and the settings screen in each of the
+// calculator's languages: every text has its glyphs and none runs past the screen's edge.
+TEST_F(ProbSimApp, TheScreensReadInEveryLanguage) {
+    open();
+    for (int language = MSG_LANG_ENGLISH; language <= MSG_LANG_ITALIAN; ++language) {
+        msg_select_language(language);
+        text_audit_start();
+        ASSERT_TRUE(calc->type("F2 F2 5 EXE"));  // the dice, five rolls
+        png("dice_language_" + std::to_string(language));
+        ASSERT_TRUE(calc->type("SHIFT MENU"));
+        png("settings_language_" + std::to_string(language));
+        ASSERT_TRUE(calc->type("EXIT EXIT F1"));  // back to the experiment menu, redrawn
+        png("menu_language_" + std::to_string(language));
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* note = text_audit_note(i);
+            EXPECT_NE(note->end, TEXT_AUDIT_NO_GLYPH) << language << ": " << note->text;
+            EXPECT_NE(note->end, TEXT_AUDIT_SCREEN) << language << ": " << note->text;
+            EXPECT_EQ(note->blank_codes, 0) << language << ": " << note->text;
+        }
+        text_audit_stop();
+    }
+    msg_select_language(MSG_LANG_ENGLISH);
+}
+
 TEST_F(ProbSimApp, TheSameSeedGivesTheSameExperiment) {
     open();
     ASSERT_TRUE(calc->type("F2 F2 9 EXE"));
@@ -170,6 +195,19 @@ TEST_F(ProbSimApp, ChangingOnlyTheSeedRestartsTheGenerator) {
     ASSERT_EQ(mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_SEED, size), MCS_OK);
     ASSERT_EQ(mcs_read_current(1, 4, seed), MCS_OK);
     EXPECT_EQ(seed[3], 77);
+}
+
+TEST_F(ProbSimApp, TheSettingsAreWrittenEvenWhenNothingChanged) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));  // the spinner
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_PROBSIM, PROB_ITEM_SET), MCS_OK);
+    ASSERT_TRUE(calc->type("SHIFT MENU DOWN DOWN"));
+    png("spinner_settings");
+    ASSERT_TRUE(calc->type("EXIT"));
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_SET, size), MCS_OK);
+    EXPECT_EQ(size, PROB_SET_SIZE);
+    EXPECT_EQ(state().screen, PROB_SPINNER) << "left without a question";
 }
 
 TEST_F(ProbSimApp, DieSidesAnsweredNoPutsTheOldWeightsBack) {
