@@ -158,6 +158,33 @@ void move(AdvScreen& a, KeyCode key) {
     keep_visible(a);
 }
 
+// The conversion of a probability of t ten-thousandths for class k: every class's probability
+// from the weights, k's set to t, the others in order cut to what is left of 10000, the rest
+// added to the smallest of them (a later class winning ties), then the thousandths reduced by
+// their greatest common divisor.
+void convert(uint16_t* weights, int n, int k, int32_t ten_thousandths) {
+    int32_t p[PROB_WEIGHTS] = {};
+    for (int i = 0; i < n; ++i) p[i] = probsim_probability_units(weights, n, i);
+    p[k] = ten_thousandths;
+    int32_t acc = ten_thousandths;
+    int smallest = -1;
+    for (int i = 0; i < n; ++i) {
+        if (i == k) continue;
+        if (acc + p[i] > UNITS) p[i] = UNITS - acc;
+        acc += p[i];
+        if (smallest < 0 || p[i] <= p[smallest]) smallest = i;  // a later class wins ties
+    }
+    if (acc < UNITS && smallest >= 0) p[smallest] += UNITS - acc;
+    int32_t q[PROB_WEIGHTS] = {};
+    int32_t g = 0;
+    for (int i = 0; i < n; ++i) {
+        q[i] = p[i] / 10;
+        if (q[i] != 0) g = std::gcd(g, q[i]);
+    }
+    if (g == 0) g = 1;
+    for (int i = 0; i < n; ++i) weights[i] = static_cast<uint16_t>(q[i] / g);
+}
+
 void edit_weight(AdvScreen& a, KeyCode digit) {
     uint8_t digits[WEIGHT_DIGITS + 2] = {static_cast<uint8_t>(digit), 0};
     probsim_clear_field(1, VALUE_LINE, TEXT_COLUMNS);
@@ -198,7 +225,11 @@ void edit_probability(AdvScreen& a, KeyCode first) {
             return;
         }
         units = static_cast<int>(t);
-        if (units == 0) return;  // below one ten-thousandth: nothing to give
+        if (units == 0) {
+            // Below one ten-thousandth: converted as such, the class keeping nothing.
+            convert(a.w, a.n, a.row, 0);
+            return;
+        }
     }
     if (probsim_adv_set_probability(a.w, a.n, a.row, whole, units) < 0) {
         (void)probsim_notice_out_of_domain();
@@ -238,26 +269,7 @@ int probsim_adv_set_probability(uint16_t* weights, int n, int k, int whole, int 
         weights[k] = 0;
         return 0;
     }
-    int32_t p[PROB_WEIGHTS] = {};
-    for (int i = 0; i < n; ++i) p[i] = probsim_probability_units(weights, n, i);
-    p[k] = ten_thousandths;
-    int32_t acc = ten_thousandths;
-    int smallest = -1;
-    for (int i = 0; i < n; ++i) {
-        if (i == k) continue;
-        if (acc + p[i] > UNITS) p[i] = UNITS - acc;
-        acc += p[i];
-        if (smallest < 0 || p[i] <= p[smallest]) smallest = i;  // a later class wins ties
-    }
-    if (acc < UNITS && smallest >= 0) p[smallest] += UNITS - acc;
-    int32_t q[PROB_WEIGHTS] = {};
-    int32_t g = 0;
-    for (int i = 0; i < n; ++i) {
-        q[i] = p[i] / 10;
-        if (q[i] != 0) g = std::gcd(g, q[i]);
-    }
-    if (g == 0) g = 1;
-    for (int i = 0; i < n; ++i) weights[i] = static_cast<uint16_t>(q[i] / g);
+    convert(weights, n, k, ten_thousandths);
     return 0;
 }
 

@@ -102,7 +102,7 @@ struct ExportList {
 
 void draw(const ProbSimState& s, const ExportList& list) {
     disp_fill_content(COLOR_WHITE);
-    (void)text_print_msg(1, COLOR_BLUE, 1, PROB_SYS_STORE_IN_LIST);
+    probsim_print_msg_line(1, PROB_SYS_STORE_IN_LIST);
     const int shown =
         s.screen == PROB_CARD ? list.count : std::min(list.count - list.scroll, VISIBLE);
     for (int j = 0; j < shown; ++j) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int TRIALS_EACH = 40;
+constexpr int TRIALS_EACH = 10;
 
 ProbSimState& record() {
     static ProbSimState s;

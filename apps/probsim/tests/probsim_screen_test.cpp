@@ -243,6 +243,13 @@ TEST_F(ProbSimApp, HeadsAtThreeTenthsWeighsSevenToThree) {
     EXPECT_EQ(state().weights[PROB_COIN].w[1], 3);
 }
 
+TEST_F(ProbSimApp, AProbabilityBelowATenThousandthLeavesTheClassNothing) {
+    open();
+    ASSERT_TRUE(calc->type("F1 SHIFT MENU F1 DOWN RIGHT . 0 0 0 0 1 EXE EXIT"));
+    EXPECT_EQ(state().weights[PROB_COIN].w[0], 1);
+    EXPECT_EQ(state().weights[PROB_COIN].w[1], 0);
+}
+
 TEST_F(ProbSimApp, ANarrowRangeOffersRepeatOnAlone) {
     open();
     ASSERT_TRUE(calc->type("F6"));  // random numbers: 6 from 1..40
