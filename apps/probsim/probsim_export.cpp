@@ -2,7 +2,6 @@
 #include "apps/probsim/probsim_export.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "apps/probsim/probsim_labels.h"
@@ -172,47 +171,39 @@ int probsim_export_columns(const ProbSimState& s) {
 
 void probsim_export_subname(const ProbSimState& s, int i, char* name) {
     const int c = count_of(s);
-    const char* text = "";
-    char numbered[9] = {};
+    const char* word = "";
+    char suffix = 0;  // a number or letter after the word and a blank
     switch (s.screen) {
         case PROB_COIN:
-            if (i == 0)
-                text = "Tosses";
-            else if (i <= c)
-                std::snprintf(numbered, sizeof numbered, "Coin %d", i);
-            else
-                text = c == 1 ? "CumH" : "TotH";
+            word = i == 0 ? "Tosses" : (i <= c ? "Coin" : (c == 1 ? "CumH" : "TotH"));
+            if (i > 0 && i <= c) suffix = static_cast<char>('0' + i);
             break;
         case PROB_DICE:
-            if (i == 0)
-                text = "Rolls";
-            else if (i <= c)
-                std::snprintf(numbered, sizeof numbered, "Die %d", i);
-            else
-                text = "Sum";
+            word = i == 0 ? "Rolls" : (i <= c ? "Die" : "Sum");
+            if (i > 0 && i <= c) suffix = static_cast<char>('0' + i);
             break;
         case PROB_SPINNER:
-            text = i == 0 ? "Spins" : "Sect";
+            word = i == 0 ? "Spins" : "Sect";
             break;
         case PROB_MARBLE:
-            if (i == 0)
-                text = "Grabs";
-            else
-                std::snprintf(numbered, sizeof numbered, "Mrb %c", 'A' + i - 1);
+            word = i == 0 ? "Grabs" : "Mrb";
+            if (i > 0) suffix = static_cast<char>('A' + i - 1);
             break;
         case PROB_CARD:
-            text = i == 0 ? "Draws" : (i == 1 ? "Value" : "Suit");
+            word = i == 0 ? "Draws" : (i == 1 ? "Value" : "Suit");
             break;
         default:
-            if (i == 0)
-                text = "Tries";
-            else if (i <= c)
-                std::snprintf(numbered, sizeof numbered, "Rslt %d", i);
-            else
-                text = "Sum";
+            word = i == 0 ? "Tries" : (i <= c ? "Rslt" : "Sum");
+            if (i > 0 && i <= c) suffix = static_cast<char>('0' + i);
             break;
     }
-    std::snprintf(name, 9, "%s", numbered[0] != 0 ? numbered : text);
+    const size_t length = std::strlen(word);
+    std::memcpy(name, word, length + 1);
+    if (suffix != 0) {
+        name[length] = ' ';
+        name[length + 1] = suffix;
+        name[length + 2] = 0;
+    }
 }
 
 uint32_t probsim_export_size(const ProbSimState& s) {
