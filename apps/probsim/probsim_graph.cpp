@@ -227,8 +227,9 @@ int probsim_draw(ProbSimState& s, int32_t key, ProbCursorPlace* cursor_out) {
     move(s, key, f, v, w);
 
     graph_cursor_hide();
+    const bool data_only = key == PROB_KEY_DATA_ONLY;
     probsim_clear_rect(split ? SPLIT_LEFT : 0, 0, split ? DISP_WIDTH - 1 : GRAPH_RIGHT,
-                       GRAPH_BOTTOM);
+                       data_only ? AXIS_Y - 1 : GRAPH_BOTTOM);
     int32_t tallest = 0;
     for (int32_t i = 0; i < f; ++i) tallest = std::max<int32_t>(tallest, s.frequency[i]);
     probsim_graph_axes(split);
@@ -237,9 +238,9 @@ int probsim_draw(ProbSimState& s, int32_t key, ProbCursorPlace* cursor_out) {
         const int32_t bar = s.graph_first_bar + i;
         const int32_t height = s.trials > 0 ? probsim_bar_height(s.frequency[bar], tallest) : 0;
         probsim_graph_bar(layout.first_x + layout.step * i, layout.width, height);
-        draw_label(s, bar, layout.label_x + layout.label_step * i);
+        if (!data_only) draw_label(s, bar, layout.label_x + layout.label_step * i);
     }
-    if (f > v) {
+    if (f > v && !data_only) {
         if (s.graph_first_bar > 0) {
             probsim_draw_small(split ? ARROW_LEFT_SPLIT : ARROW_LEFT_GRAPH, LABEL_Y, LEFT_MARK,
                                COLOR_MAGENTA);

@@ -40,7 +40,8 @@ int32_t probsim_bar_height(int32_t frequency, int32_t tallest);
 // blank), "0" or "1".
 void probsim_relative_text(int32_t frequency, int32_t trials, uint8_t* buffer);
 
-// Key 0 redraws and hides the graph cursor; PROB_KEY_GRAPH_CURSOR shows the cursor;
+// Key 0 redraws and hides the graph cursor; PROB_KEY_DATA_ONLY (probsim_table.h) redraws the
+// bars over the labels and marks already on screen; PROB_KEY_GRAPH_CURSOR shows the cursor;
 // KEY_CTRL_LEFT and KEY_CTRL_RIGHT move the cursor, or scroll without it. Answers 0 for the card
 // draw and the random numbers (nothing drawn), else 1; with the cursor shown, cursor_out (when
 // given) takes its place.

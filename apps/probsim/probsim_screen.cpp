@@ -182,14 +182,15 @@ FkeyMenu probsim_screen_menu(const ProbSimState& s, int kind) {
     return m;
 }
 
-void probsim_draw_views(ProbSimState& s) {
+void probsim_draw_views(ProbSimState& s, bool data_only) {
     const int view = view_of(s);
+    const int32_t key = data_only ? PROB_KEY_DATA_ONLY : 0;
     if (view != PROB_VIEW_GRAPH) s.view = static_cast<uint16_t>(s.view & ~PROB_VIEW_CURSOR);
     if (view == PROB_VIEW_SPLIT || view == PROB_VIEW_TABLE || !has_graph(s)) {
-        (void)probsim_table_draw(s, 0);
+        (void)probsim_table_draw(s, key);
     }
     if (has_graph(s) && (view == PROB_VIEW_SPLIT || view == PROB_VIEW_GRAPH)) {
-        (void)probsim_draw(s, 0, nullptr);
+        (void)probsim_draw(s, key, nullptr);
     }
 }
 
@@ -215,6 +216,12 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
     const int16_t previous = *last;
     bool last_on_screen = false;
     bool drew_any = false;
+    // After the first whole drawing of the run only the rows and the bars change.
+    bool drawn_whole = false;
+    auto redraw = [&s, &drawn_whole]() {
+        probsim_draw_views(s, drawn_whole);
+        drawn_whole = true;
+    };
     for (int32_t i = 0; i < n; ++i) {
         if (s.trials >= PROB_MAX_TRIALS) {
             (void)probsim_notice_too_many();
@@ -225,13 +232,14 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
         drew_any = true;
         if (i == 0 && set.animation != 0) {
             probsim_animate(s, outcome, previous);
-            probsim_draw_views(s);
+            drawn_whole = false;  // the animation drew over the views
+            redraw();
         }
         ++s.trials;
         (void)probsim_record_trial(s, outcome);
         last_on_screen = false;
         if (period != 0 && (i + 1) % period == 0) {
-            probsim_draw_views(s);
+            redraw();
             last_on_screen = true;
         }
         if (n > 1) probsim_progress_draw(s, i + 1);
@@ -246,10 +254,10 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
         if (last_on_screen) {
             probsim_progress_clear(s);
         } else {
-            probsim_draw_views(s);
+            redraw();
         }
     } else if (!last_on_screen) {
-        probsim_draw_views(s);
+        redraw();
     }
     show_content();
     const int left = probsim_any_left(s);

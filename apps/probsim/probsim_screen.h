@@ -51,8 +51,9 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
 // Passes 0, an arrow key or PROB_CODE_GRAPH_CURSOR to the table and the graph of the current
 // view.
 void probsim_view_key(ProbSimState& s, int32_t key);
-// Draws the table and the graph of the current view.
-void probsim_draw_views(ProbSimState& s);
+// Draws the table and the graph of the current view; data_only after a whole drawing in the same
+// run, when only the rows and the bars changed.
+void probsim_draw_views(ProbSimState& s, bool data_only = false);
 
 // The bar of a kind for the open experiment.
 FkeyMenu probsim_screen_menu(const ProbSimState& s, int kind);

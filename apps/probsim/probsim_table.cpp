@@ -272,8 +272,13 @@ int probsim_table_draw(ProbSimState& s, int32_t key) {
             s.table_top = static_cast<int16_t>(s.table_top >= last_top ? 0 : s.table_top + 1);
         }
     }
-    probsim_clear_rect(0, 0, full_width(s) ? DISP_WIDTH - 1 : SPLIT_RIGHT, TABLE_BOTTOM);
-    draw_header(s);
+    const int32_t right = full_width(s) ? DISP_WIDTH - 1 : SPLIT_RIGHT;
+    if (key == PROB_KEY_DATA_ONLY) {
+        probsim_clear_rect(0, RULE_Y + 1, right, TABLE_BOTTOM);
+    } else {
+        probsim_clear_rect(0, 0, right, TABLE_BOTTOM);
+        draw_header(s);
+    }
     const int shown = static_cast<int>(std::min<int32_t>(held - s.table_top, PROB_TABLE_LINES));
     for (int j = 0; j < shown; ++j) {
         const int32_t stored = s.table_top + j;

@@ -11,9 +11,13 @@
 
 inline constexpr int PROB_TABLE_LINES = 5;
 
-// Key 0 redraws; KEY_CTRL_UP and KEY_CTRL_DOWN scroll by one line first (wrapping at both ends,
-// only while more than five rows are held). Answers 0 when an arrow key meets an empty table,
-// else 1.
+// The key of a redraw during a run, after a whole one: only the data changed, so the header
+// (of the table) and the labels and marks (of the graph) stay as they are on screen.
+inline constexpr int32_t PROB_KEY_DATA_ONLY = -1;
+
+// Key 0 redraws; PROB_KEY_DATA_ONLY redraws the rows; KEY_CTRL_UP and KEY_CTRL_DOWN scroll by one
+// line first (wrapping at both ends, only while more than five rows are held). Answers 0 when an
+// arrow key meets an empty table, else 1.
 int probsim_table_draw(ProbSimState& s, int32_t key);
 
 // Fonts of probsim_draw_number_px.
