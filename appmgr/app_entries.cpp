@@ -18,6 +18,7 @@
 #include "apps/finance/fin_app.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/pictplot/pictplot_app.h"
+#include "apps/probsim/probsim_app.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/recur/recur_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
@@ -125,6 +126,14 @@ void python_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(nullptr);
 }
 
+// The probability simulation, its key mask put back when it is left (it never returns).
+void probsim_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    app_set_exit_handler(probsim_restore_key_mask);
+    probsim_app_entry();
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -155,7 +164,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_CONV, app_entry_placeholder},
     {FOLDER_3DGRAPH, app_entry_placeholder},
     {FOLDER_ELEMORA, app_entry_placeholder},
-    {FOLDER_PROBSIM, app_entry_placeholder},
+    {FOLDER_PROBSIM, probsim_entry},
 };
 
 // Content row of the title banner and of the line below it.
