@@ -13,7 +13,6 @@
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
-#include "base/timers.h"
 #include "engines/graph/graph_cursor.h"
 #include "number/number_forms.h"
 #include "sysui/error_box.h"
@@ -24,7 +23,9 @@ namespace {
 constexpr int32_t MENU_ID = 0;
 constexpr int32_t CONTENT_FIRST_ROW = 24;  // screen rows of the content area
 constexpr int32_t CONTENT_LAST_ROW = 215;
-constexpr int32_t CLOSING_PAUSE_US = 250000;
+// The pause that closes a run of several trials: a sleep of the host, so that it costs no
+// processor time in the window and no real time on the tests' simulated clock.
+constexpr uint32_t CLOSING_PAUSE_MS = 250;
 constexpr uint16_t VIEW_MASK = 0xFF;
 constexpr int16_t NO_OUTCOME = -1;
 
@@ -250,7 +251,7 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
         }
     }
     if (n > 1) {
-        tick_delay_us(CLOSING_PAUSE_US);
+        host_sleep_ms(CLOSING_PAUSE_MS);
         if (last_on_screen) {
             probsim_progress_clear(s);
         } else {
