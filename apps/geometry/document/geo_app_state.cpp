@@ -1,0 +1,82 @@
+#include "apps/geometry/document/geo_app_state.h"
+
+#include <cstring>
+
+#include "apps/geometry/document/geo_doc_add.h"
+#include "apps/geometry/document/geo_doc_store.h"
+#include "apps/geometry/kernel/geo_box.h"
+#include "apps/geometry/kernel/geo_num.h"
+#include "base/heap.h"
+
+GeometryDocument* geo_document = nullptr;
+GeometryAppState* geo_app_state = nullptr;
+char geo_current_item[GEO_ITEM_NAME_SIZE] = {};
+int32_t geo_redraw_pending = 0;
+GeoPanelRedraw geo_measurement_panel_redraw = nullptr;
+
+void geo_app_set_item(const char* name) {
+    std::memset(geo_current_item, 0, sizeof geo_current_item);
+    if (name != nullptr) std::strncpy(geo_current_item, name, GEO_ITEM_NAME_SIZE - 1);
+}
+
+GeometryAppState* geo_app_state_create(GeometryDocument* document, const ZRRect& rect) {
+    auto* state = static_cast<GeometryAppState*>(heap_alloc(sizeof(GeometryAppState)));
+    if (state == nullptr) return nullptr;
+    *state = GeometryAppState{};
+    state->document = document;
+    state->holder = geo_view_holder_create(rect);
+    if (state->holder == nullptr) {
+        heap_free(state);
+        return nullptr;
+    }
+    // The plane takes the drawing rectangle the state is made for.
+    geo_view_set_pixel_rect(rect, *state->holder);
+    if (document != nullptr) {
+        geo_doc_invalidate_graph_caches(document->model);
+        geo_view_create(*state);
+    }
+    (void)geo_doc_load(*state);
+    return state;
+}
+
+void geo_app_state_destroy(GeometryAppState* state) {
+    if (state == nullptr) return;
+    if (state->document != nullptr) {
+        delete state->document->model.transform_handler;
+        state->document->model.transform_handler = nullptr;
+    }
+    geo_view_holder_destroy(state->holder);
+    heap_free(state->expression_text);
+    if (geo_app_state == state) geo_app_state = nullptr;
+    heap_free(state);
+}
+
+void geo_view_apply_doc_settings(GeometryAppState& state) {
+    GeometryDocument* d = state.document;
+    GeoViewHolder* holder = state.holder;
+    if (d == nullptr || holder == nullptr || holder->view == nullptr) return;
+    holder->view->set_grid_mode(d->grid);
+    holder->view->grid_spacing = d->grid_space;
+    holder->axes_setting = d->axes;
+    geo_view_apply_axes_setting(*holder);
+    (void)geo_view_set_box(d->view_box, *holder, 0);
+}
+
+void geo_doc_store_view_box(GeometryAppState& state) {
+    GeometryDocument* d = state.document;
+    GeoViewHolder* holder = state.holder;
+    if (d == nullptr || holder == nullptr || holder->plane == nullptr) return;
+    d->axes = holder->axes_setting;
+    d->view_box = holder->plane->window;
+    d->view_box.valid = 1;
+}
+
+GeoNum geo_pick_tolerance(const GeometryAppState& state) {
+    if (state.holder == nullptr || state.holder->plane == nullptr) return GEO_ZERO;
+    return geo_num_div(geo_num_from_int(state.pick_radius), state.holder->plane->x_scale);
+}
+
+GeoNum geo_half_pixel(const GeometryAppState& state) {
+    if (state.holder == nullptr || state.holder->plane == nullptr) return GEO_ZERO;
+    return geo_num_div(GEO_HALF, state.holder->plane->x_scale);
+}
