@@ -76,17 +76,29 @@ bool valid_item_name(const char* name) {
     return name != nullptr && name[0] != 0 && std::strlen(name) < GEO_ITEM_NAME_SIZE;
 }
 
-// The buffer in place of the item: created, or resized and overwritten, in one step (main
-// memory checks its room before it changes anything).
+// The buffer in place of the item. A new item is created whole; an existing one first grows by
+// what the new figure needs more (main memory checks its room before it changes anything, so a
+// failure leaves the old item as it was), then is overwritten, then gives back what it holds
+// too much (overwriting and cutting within an item cannot fail).
 int32_t put_item(const char* name, const uint8_t* bytes, uint32_t size) {
     uint32_t old_size = 0;
     uint32_t entry = 0;
     uint8_t type = 0;
-    if (mcs_item_find(FOLDER_GEOM, name, &old_size, &entry, &type, nullptr) == 0) {
-        if ((mcs_dir_entry_read(entry).flags & MCS_ITEM_LOCKED) != 0) return ZR_ERR_LOCKED;
-        if (type != GEOM_ITEM_TYPE) return ZR_ERR_WRONG_TYPE;
+    if (mcs_item_find(FOLDER_GEOM, name, &old_size, &entry, &type, nullptr) != 0) {
+        return mcs_item_write(FOLDER_GEOM, name, GEOM_ITEM_TYPE, size, bytes);
     }
-    return mcs_item_write(FOLDER_GEOM, name, GEOM_ITEM_TYPE, size, bytes);
+    if ((mcs_dir_entry_read(entry).flags & MCS_ITEM_LOCKED) != 0) return ZR_ERR_LOCKED;
+    if (type != GEOM_ITEM_TYPE) return ZR_ERR_WRONG_TYPE;
+    if (size > old_size) {
+        const int code = mcs_item_insert_bytes(FOLDER_GEOM, name, old_size, size - old_size,
+                                               nullptr);
+        if (code != 0) return code;
+    }
+    int code = mcs_item_overwrite_bytes(FOLDER_GEOM, name, 0, size, bytes);
+    if (code == 0 && size < old_size) {
+        code = mcs_item_cut_bytes(FOLDER_GEOM, name, size, old_size - size);
+    }
+    return code;
 }
 
 uint32_t bits_of(int value, int count) {
