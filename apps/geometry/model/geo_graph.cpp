@@ -199,13 +199,16 @@ void coordinate_text(const GeoNum& v, char* out) {
     geo_num_to_text(std::span<char, GEO_NUM_TEXT_SIZE>(out, GEO_NUM_TEXT_SIZE), shown);
 }
 
-void coefficient_text(const GeoNum& v, char* out) {
+// A coefficient of an equation text: 0 below 1e-4 in size, else rounded to four places.
+GeoNum coefficient(const GeoNum& v) {
     static GeoNum small_slot;
     static const GeoNum& small = from_text("1E-4", small_slot);
-    GeoNum shown = v;
-    if (abs(v) < small) shown = GEO_ZERO;
-    if (finite(shown)) shown = geo_num_round_step(4, shown);
-    geo_num_to_text(std::span<char, GEO_NUM_TEXT_SIZE>(out, GEO_NUM_TEXT_SIZE), shown);
+    if (abs(v) < small) return GEO_ZERO;
+    return finite(v) ? geo_num_round_step(4, v) : v;
+}
+
+void coefficient_text(const GeoNum& v, char* out) {
+    geo_num_to_text(std::span<char, GEO_NUM_TEXT_SIZE>(out, GEO_NUM_TEXT_SIZE), v);
 }
 
 }  // namespace
@@ -506,16 +509,19 @@ void geo_plane_line_equation_text(const GeoNum& a, const GeoNum& b, const GeoNum
                                   size_t size) {
     if (size == 0) return;
     out[0] = 0;
+    const GeoNum ka = coefficient(a);
+    const GeoNum kb = coefficient(b);
+    const GeoNum kc = coefficient(c);
     char text[GEO_NUM_TEXT_SIZE];
-    coefficient_text(a, text);
+    coefficient_text(ka, text);
     append(out, size, text);
     append(out, size, "X");
-    if (b > GEO_ZERO) append(out, size, "+");
-    coefficient_text(b, text);
+    if (kb > GEO_ZERO) append(out, size, "+");
+    coefficient_text(kb, text);
     append(out, size, text);
     append(out, size, "Y");
-    if (c > GEO_ZERO) append(out, size, "+");
-    coefficient_text(c, text);
+    if (kc > GEO_ZERO) append(out, size, "+");
+    coefficient_text(kc, text);
     append(out, size, text);
 }
 

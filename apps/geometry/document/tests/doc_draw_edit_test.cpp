@@ -145,7 +145,8 @@ TEST_F(Drawing, ACircleThroughAPointAndItsTangent) {
     EXPECT_EQ(CountOf(GEO_CLASS_TANGENCY), 1);
 }
 
-// --- Editing --------------------------------------------------------------------------------------
+// --- Editing
+// --------------------------------------------------------------------------------------
 
 class Editing : public Drawing {};
 

@@ -92,7 +92,8 @@ TEST_F(DocStore, SettingsNamesAndObjectsComeBack) {
     doc->style_defaults[GEO_DEFAULT_LINE_WIDTH].value = 3;
     gpoint* a = Point(1, 2);
     gpoint* b = Point(4, 6);
-    auto* s = static_cast<gsegment*>(geo_doc_add_unless_equal(geo_doc_new_segment(*doc, a, b), *doc));
+    auto* s =
+        static_cast<gsegment*>(geo_doc_add_unless_equal(geo_doc_new_segment(*doc, a, b), *doc));
     // A removed point is never written.
     gpoint* gone = Point(9, 9);
     gone->set_undo_state(GEO_UNDO_REMOVED);
@@ -139,18 +140,19 @@ void Append(Bytes& out, const GeoNum& n) {
 // A version 1 document: the grid is one bit, there is no grid space, unit, path or style
 // record, and every object's common part is two groups of 16 bits.
 TEST_F(DocStore, VersionOneItemsAreRead) {
-    Bytes v1 = {0x00, 0x01, 0x00, 0xCE, 0x00, 0x01,
-                0x60};  // axes 1, grid 1 (one bit)
-    v1.insert(v1.end(), kEmptyDocument.begin() + 42, kEmptyDocument.begin() + 150);  // window, names
+    Bytes v1 = {0x00, 0x01, 0x00, 0xCE, 0x00, 0x01, 0x60};  // axes 1, grid 1 (one bit)
+    v1.insert(v1.end(), kEmptyDocument.begin() + 42,
+              kEmptyDocument.begin() + 150);  // window, names
     // The object list: one point (index 2, class 7) in the older common part: computed with
     // freedom 2, name shown; defined, the line-width bit 0, shown, movable; no name.
-    const Bytes head = {0x03, 0x00, 0x02, 0x00, 0x07, 0x88, 0x10, 0x20, 0x09, 0x00, 0x00, 0x00, 0x07};
+    const Bytes head = {0x03, 0x00, 0x02, 0x00, 0x07, 0x88, 0x10,
+                        0x20, 0x09, 0x00, 0x00, 0x00, 0x07};
     v1.insert(v1.end(), head.begin(), head.end());
     Append(v1, N("2.5"));
     Append(v1, GEO_ONE);
     Append(v1, GEO_ZERO);
-    const Bytes tail = {0x00, 0x00,                          // end of the object list
-                        0x03, 0x00, 0x02, 0x00, 0x00,        // figure list: the point
+    const Bytes tail = {0x00, 0x00,                    // end of the object list
+                        0x03, 0x00, 0x02, 0x00, 0x00,  // figure list: the point
                         0x00, 0x14, 0x00, 0x0A, 0x03, 0x00, 0x00, 0x00, 0x00};  // animation
     v1.insert(v1.end(), tail.begin(), tail.end());
     StoreItem("OLD", v1);
@@ -248,8 +250,8 @@ TEST_F(DocStore, ASaveThatFailsKeepsTheLastGoodItem) {
     uint32_t free_room = 0;
     mcs_usage(total, used, free_room);
     ASSERT_GT(free_room, 200u);
-    ASSERT_EQ(mcs_item_write(FOLDER_GEOM, "FILLER", GEOM_ITEM_TYPE, (free_room - 64) & ~3u, nullptr),
-              0);
+    ASSERT_EQ(
+        mcs_item_write(FOLDER_GEOM, "FILLER", GEOM_ITEM_TYPE, (free_room - 64) & ~3u, nullptr), 0);
     for (int i = 0; i < 10; ++i) Point(i, -i);
     EXPECT_EQ(geo_doc_save_document(*doc, nullptr, "@IMAGE"), 0);
     EXPECT_EQ(ItemBytes("@IMAGE"), saved);

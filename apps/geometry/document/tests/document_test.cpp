@@ -138,7 +138,8 @@ TEST_F(Document, CongruenceGroupsRunWithoutGaps) {
     gpoint* p[8];
     for (int i = 0; i < 8; ++i) p[i] = Point(i, i * i);
     auto segment = [&](int i, int j) {
-        return static_cast<gsegment*>(geo_doc_add_unless_equal(geo_doc_new_segment(*doc, p[i], p[j]), *doc));
+        return static_cast<gsegment*>(
+            geo_doc_add_unless_equal(geo_doc_new_segment(*doc, p[i], p[j]), *doc));
     };
     gsegment* a = segment(0, 1);
     gsegment* b = segment(2, 3);
@@ -180,7 +181,8 @@ TEST_F(Document, CongruenceGroupsRunWithoutGaps) {
 TEST_F(Document, ImagesUnderATransformAreMadeOnce) {
     gpoint* a = Point(1, 0);
     a->set_colours(0, 5, 7);
-    gobject* v = geo_doc_add_unless_equal(geo_doc_new_segment(*doc, Point(0, 0), Point(2, 1)), *doc);
+    gobject* v =
+        geo_doc_add_unless_equal(geo_doc_new_segment(*doc, Point(0, 0), Point(2, 1)), *doc);
     gtransform* t = geo_doc_add_translation(*doc, v);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(CountOf(GEO_CLASS_TRANSFORM_DEFINITION), 1);

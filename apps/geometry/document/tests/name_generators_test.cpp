@@ -27,9 +27,9 @@ TEST(NameGenerators, LetterNames) {
         const char* name;
     };
     const Case cases[] = {
-        {'A', 26, 0, "A"},   {'A', 26, 25, "Z"},   {'A', 26, 26, "AA"},  {'A', 26, 51, "AZ"},
+        {'A', 26, 0, "A"},   {'A', 26, 25, "Z"},   {'A', 26, 26, "AA"},   {'A', 26, 51, "AZ"},
         {'A', 26, 52, "BA"}, {'A', 26, 675, "YZ"}, {'A', 26, 676, "AAA"}, {'r', 6, 0, "r"},
-        {'r', 6, 5, "w"},    {'r', 6, 6, "rr"},    {'r', 6, 11, "rw"},   {'r', 6, 12, "sr"},
+        {'r', 6, 5, "w"},    {'r', 6, 6, "rr"},    {'r', 6, 11, "rw"},    {'r', 6, 12, "sr"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LetterName(c.first, c.letters, c.n), c.name) << c.n;
