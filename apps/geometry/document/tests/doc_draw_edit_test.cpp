@@ -194,7 +194,9 @@ TEST_F(Editing, ReleasingTheConstraints) {
     for (gobject* o = doc->model.objects.first(); o != nullptr; o = doc->model.objects.next()) {
         EXPECT_EQ(o->style & GEO_STYLE_FIXED, 0) << o->class_id();
         EXPECT_EQ(o->flags2 & GEO_FLAG2_RADIUS_FIXED, 0) << o->class_id();
-        if (auto* seg = dynamic_cast<gsegment*>(o)) EXPECT_EQ(seg->ticks, 0);
+        if (auto* seg = dynamic_cast<gsegment*>(o)) {
+            EXPECT_EQ(seg->ticks, 0);
+        }
     }
 }
 
