@@ -28,10 +28,10 @@ constexpr int32_t kFarPixel = 1 << 20;  // pixel lines beyond this are cut befor
 // Light fills over a full-colour background picture are blended instead of combined.
 bool blend_light_fills = false;
 
-// Half of each of two RGB565 colours.
+// The mean of two RGB565 colours, channel by channel (the shared bits, and half of the others).
 uint16_t blended(uint16_t a, uint16_t b) {
     constexpr uint16_t kHighBits = 0xF7DE;  // each channel without its lowest bit
-    return static_cast<uint16_t>(((a & kHighBits) >> 1) + ((b & kHighBits) >> 1));
+    return static_cast<uint16_t>((a & b) + (((a ^ b) & kHighBits) >> 1));
 }
 
 bool inside(const GeoPlane& plane, int32_t x, int32_t y) {
