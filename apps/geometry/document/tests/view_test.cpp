@@ -401,3 +401,40 @@ TEST_F(View, ACapturedBackgroundMovesUpUnderTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A figure as the application draws it, written for review: a triangle with its circle, a
+// function graph, a point plot, the grid's dots and the axes with their end values.
+TEST_F(View, AFigureForReview) {
+    doc->axes = 2;
+    geo_view_apply_doc_settings(*state);
+    const GeoNum tolerance = geo_pick_tolerance(*state);
+    const GeoNum half = geo_half_pixel(*state);
+    (void)geo_doc_draw_segment(P(-4, -2), P(3, -2), tolerance, half, *doc);
+    (void)geo_doc_draw_segment(P(3, -2), P(0, 2.5), tolerance, half, *doc);
+    (void)geo_doc_draw_segment(P(0, 2.5), P(-4, -2), tolerance, half, *doc);
+    (void)geo_doc_draw_circle(P(-0.5, -0.5), P(3, -2), tolerance, half, *doc);
+    static const uint8_t kParabola[] = {'X', 0x8B, 0xB9, '4', 0};  // X squared / 4
+    gfunction* f = gfunction_new(*doc, kParabola);
+    f->set_colours(0, 1, 0);
+    (void)geo_doc_add_unless_equal(f, *doc);
+    auto* plot = new gpointplot(16);
+    for (int i = 0; i < 12; ++i) (void)plot->append_point(P(4 + 0.25 * i, 3 - 0.05 * i * i));
+    plot->set_colours(0, 4, 0);
+    (void)geo_doc_add_unless_equal(plot, *doc);
+    ASSERT_EQ(geo_doc_recompute_step(*doc), 0);
+    doc->grid = 1;
+    geo_view_apply_doc_settings(*state);
+    geo_view_redraw_all(*state);
+    EXPECT_TRUE(save_display_picture(test_output_path("geometry_figure")));
+    // The curve of the graph passes through (2, 1).
+    const GeoPixel on_curve = GeoGraph::world_to_screen(*state->holder->plane, P(2, 1));
+    int lit = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        lit += Pixel(on_curve.x, on_curve.y + dy) == disp_palette_color(1) ? 1 : 0;
+    }
+    EXPECT_GT(lit, 0);
+}
+
+}  // namespace
