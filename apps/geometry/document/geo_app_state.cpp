@@ -6,6 +6,7 @@
 #include "apps/geometry/document/geo_doc_store.h"
 #include "apps/geometry/kernel/geo_box.h"
 #include "apps/geometry/kernel/geo_num.h"
+#include "base/calc_string.h"
 #include "base/heap.h"
 
 GeometryDocument* geo_document = nullptr;
@@ -14,9 +15,17 @@ char geo_current_item[GEO_ITEM_NAME_SIZE] = {};
 int32_t geo_redraw_pending = 0;
 GeoPanelRedraw geo_measurement_panel_redraw = nullptr;
 
+void geo_item_name_copy(char* out, const char* name) {
+    std::memset(out, 0, GEO_ITEM_NAME_SIZE);
+    if (name == nullptr) return;
+    (void)str_copy_bounded(static_cast<int32_t>(GEO_ITEM_NAME_SIZE - 1),
+                           reinterpret_cast<uint8_t*>(out), reinterpret_cast<const uint8_t*>(name));
+    out[GEO_ITEM_NAME_SIZE - 1] = 0;
+}
+
 void geo_app_set_item(const char* name) {
     std::memset(geo_current_item, 0, sizeof geo_current_item);
-    if (name != nullptr) std::strncpy(geo_current_item, name, GEO_ITEM_NAME_SIZE - 1);
+    geo_item_name_copy(geo_current_item, name);
 }
 
 GeometryAppState* geo_app_state_create(GeometryDocument* document, const ZRRect& rect) {

@@ -58,6 +58,8 @@ extern GeoPanelRedraw geo_measurement_panel_redraw;
 
 // The current item name (at most 8 characters).
 void geo_app_set_item(const char* name);
+// An item name of at most 8 characters into a field of GEO_ITEM_NAME_SIZE bytes (the rest 0).
+void geo_item_name_copy(char* out, const char* name);
 // A state for the document and the drawing rectangle: pick radius 3, the view holder, the view
 // of the document (its graph caches reset), then the document loaded from the current item.
 // Null when it cannot be had.

@@ -90,8 +90,8 @@ int32_t put_item(const char* name, const uint8_t* bytes, uint32_t size) {
     if ((mcs_dir_entry_read(entry).flags & MCS_ITEM_LOCKED) != 0) return ZR_ERR_LOCKED;
     if (type != GEOM_ITEM_TYPE) return ZR_ERR_WRONG_TYPE;
     if (size > old_size) {
-        const int code = mcs_item_insert_bytes(FOLDER_GEOM, name, old_size, size - old_size,
-                                               nullptr);
+        const int code =
+            mcs_item_insert_bytes(FOLDER_GEOM, name, old_size, size - old_size, nullptr);
         if (code != 0) return code;
     }
     int code = mcs_item_overwrite_bytes(FOLDER_GEOM, name, 0, size, bytes);
@@ -251,8 +251,8 @@ int geo_doc_save_document(GeometryDocument& document, GeometryAppState* state,
 
 int geo_doc_save(const char* item_name) {
     if (geo_document == nullptr) return 0;
-    char name[GEO_ITEM_NAME_SIZE] = {};
-    if (item_name != nullptr) std::strncpy(name, item_name, GEO_ITEM_NAME_SIZE - 1);
+    char name[GEO_ITEM_NAME_SIZE];
+    geo_item_name_copy(name, item_name);
     return geo_doc_save_document(*geo_document, geo_app_state, name);
 }
 
@@ -294,8 +294,8 @@ GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader) {
 }
 
 int geo_doc_load(GeometryAppState& state) {
-    char name[GEO_ITEM_NAME_SIZE] = {};
-    std::strncpy(name, geo_current_item, GEO_ITEM_NAME_SIZE - 1);
+    char name[GEO_ITEM_NAME_SIZE];
+    geo_item_name_copy(name, geo_current_item);
     int32_t shown = 0;
     if (valid_item_name(name)) {
         ZRReadMCSFile reader(name);

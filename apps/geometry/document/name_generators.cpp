@@ -10,8 +10,9 @@ constexpr int kMaxSetNesting = 4;
 int set_nesting = 0;
 
 void copy_bounded(char* out, size_t size, const char* text) {
-    std::strncpy(out, text, size - 1);
-    out[size - 1] = 0;
+    const size_t n = strnlen(text, size - 1);
+    std::memcpy(out, text, n);
+    out[n] = 0;
 }
 
 // The decimal number that makes up the whole text (false for anything else or an empty text).
