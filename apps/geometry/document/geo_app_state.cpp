@@ -13,7 +13,6 @@ GeometryDocument* geo_document = nullptr;
 GeometryAppState* geo_app_state = nullptr;
 char geo_current_item[GEO_ITEM_NAME_SIZE] = {};
 int32_t geo_redraw_pending = 0;
-GeoPanelRedraw geo_measurement_panel_redraw = nullptr;
 
 void geo_item_name_copy(char* out, const char* name) {
     std::memset(out, 0, GEO_ITEM_NAME_SIZE);

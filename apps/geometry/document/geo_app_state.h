@@ -21,6 +21,9 @@ constexpr size_t GEO_ITEM_NAME_SIZE = 9;  // 8 characters and a terminator
 // The document items of "@GEOM": the work item the application runs on.
 inline constexpr char GEO_WORK_ITEM[] = "@IMAGE";
 
+// The measurement box's redraw after each full redraw (the box comes with the screens).
+using GeoPanelRedraw = void (*)(GeometryAppState& state);
+
 struct GeometryAppState {
     ZRList* animation_table = nullptr;
     GeometryDocument* document = nullptr;
@@ -42,6 +45,9 @@ struct GeometryAppState {
     uint8_t blinking = 0;
     uint8_t blink_paused = 0;
     uint8_t blink_phase = 0;
+    // Not of the record the application keeps: the box's redraw it gives the state (none while
+    // the box is not there).
+    GeoPanelRedraw panel_redraw = nullptr;
 };
 
 // The application's document and state (null while the application does not run).
@@ -51,10 +57,6 @@ extern GeometryAppState* geo_app_state;
 extern char geo_current_item[GEO_ITEM_NAME_SIZE];
 // The redraw-pending flag of the main loop (a full redraw clears it).
 extern int32_t geo_redraw_pending;
-
-// The measurement box's redraw after each full redraw; installed with the box (nothing before).
-using GeoPanelRedraw = void (*)(GeometryAppState& state);
-extern GeoPanelRedraw geo_measurement_panel_redraw;
 
 // The current item name (at most 8 characters).
 void geo_app_set_item(const char* name);

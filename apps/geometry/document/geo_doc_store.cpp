@@ -18,8 +18,6 @@
 
 using namespace geo_ops;
 
-GeoSelectionMaker geo_selection_kind_maker = nullptr;
-
 namespace {
 
 constexpr int kAxesBits = 2;
@@ -133,11 +131,14 @@ void read_lists(ZRReadMCSFile& file, GeometryDocument& d) {
 }  // namespace
 
 ZRSequenceableObject* GeometryModuleFactory::create(int32_t class_id) {
-    return class_id == GEO_CLASS_DOCUMENT ? new GeometryDocument : nullptr;
+    if (class_id != GEO_CLASS_DOCUMENT) return nullptr;
+    auto* document = new GeometryDocument;
+    if (document != nullptr) document->selection_services = services_;
+    return document;
 }
 
-gobject_factory* geo_doc_object_factory() {
-    return new gobject_factory(geo_graph_object_create, geo_selection_kind_maker);
+gobject_factory* geo_doc_object_factory(const GeometryDocument& document) {
+    return new gobject_factory(geo_graph_object_create, document.selection_services.maker);
 }
 
 void geo_doc_recount_size(GeometryDocument& document) {
@@ -214,7 +215,7 @@ void GeometryDocument::read(ZRReadMCSFile& file) {
     view_box.top = file.read_number();
     view_box.valid = 1;
     if (file.failed()) return;
-    file.add_factory(geo_doc_object_factory());
+    file.add_factory(geo_doc_object_factory(*this));
     names->read(file);
     if (file.failed()) return;
     read_lists(file, *this);
@@ -271,10 +272,13 @@ int32_t geo_doc_read_error(int32_t stream_error) {
     }
 }
 
-GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader) {
+GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader, GeometryAppState* state) {
     if (busy_state.frame == 0) busy_draw_first_frame();
     reader.set_record_lengths(false);
-    reader.add_factory(new GeometryModuleFactory);
+    const GeoSelectionServices services = state != nullptr && state->document != nullptr
+                                              ? state->document->selection_services
+                                              : GeoSelectionServices{};
+    reader.add_factory(new GeometryModuleFactory(services));
     if (reader.failed() || reader.file_system() == nullptr || !reader.file_system()->exists()) {
         return nullptr;
     }
@@ -301,7 +305,7 @@ int geo_doc_load(GeometryAppState& state) {
         ZRReadMCSFile reader(name);
         GeometryDocument* read = nullptr;
         if (reader.file_system() != nullptr && reader.file_system()->exists()) {
-            read = geo_doc_read_body(reader);
+            read = geo_doc_read_body(reader, &state);
             if (read == nullptr) {
                 shown = geo_doc_read_error(reader.file_system() != nullptr
                                                ? reader.file_system()->error()

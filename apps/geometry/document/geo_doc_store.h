@@ -20,20 +20,21 @@
 constexpr uint16_t GEO_DOC_VERSION = 2;
 constexpr int32_t GEO_MODULE_FACTORY_ID = 1;
 
-// Makes the document record (class id 206) for the reader.
+// Makes the document record (class id 206) for the reader, with the selection kinds it is given.
 class GeometryModuleFactory : public ZRObjectFactory {
   public:
+    explicit GeometryModuleFactory(const GeoSelectionServices& services) : services_(services) {}
     ZRSequenceableObject* create(int32_t class_id) override;
     int32_t factory_id() const override { return GEO_MODULE_FACTORY_ID; }
+
+  private:
+    GeoSelectionServices services_;
 };
 
-// The selection maker the measurements of a document are read with (the application installs
-// the selection kinds; without it a measurement's selection reads as none).
-extern GeoSelectionMaker geo_selection_kind_maker;
-
-// The object factory of document items: every class of the model, the graph classes of the
-// document layer, the selection kinds of the application.
-gobject_factory* geo_doc_object_factory();
+// The object factory of a document's item: every class of the model, the graph classes of the
+// document layer, the document's selection kinds (without them a measurement's selection reads
+// as none).
+gobject_factory* geo_doc_object_factory(const GeometryDocument& document);
 
 // Writes the current document (geo_document with geo_app_state) as the item: 1 when it was
 // written, else 0 (the old item, if any, unchanged). An empty or invalid name writes nothing
@@ -51,9 +52,10 @@ void geo_doc_write_body(ZRWriteMCSFile& writer, GeometryAppState* state,
 // document replaces the state's (and becomes geo_document when the state is geo_app_state);
 // the view is made in every case. Answers 0, or the error code shown for a damaged item.
 int geo_doc_load(GeometryAppState& state);
-// Reads the document from the reader: the new document, or null (with the reader's error code
-// in its file system) for a missing or damaged item; objects of a failed read are destroyed.
-GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader);
+// Reads the document from the reader: the new document (with the selection kinds of the state's
+// document; state may be null), or null (with the reader's error code in its file system) for a
+// missing or damaged item; objects of a failed read are destroyed.
+GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader, GeometryAppState* state);
 // The error box code of a failed read: Version ERROR for a newer format, Memory ERROR for no
 // room, Data ERROR for every damage.
 int32_t geo_doc_read_error(int32_t stream_error);

@@ -12,8 +12,6 @@
 #include "storage/files/fls_path.h"
 #include "sysui/error_box.h"
 
-GeoSelectionBuilder geo_selection_builder = nullptr;
-
 namespace {
 
 constexpr uint16_t kInitialDefaults[GEO_STYLE_DEFAULT_COUNT] = {0, 1, 0, 254, 1};

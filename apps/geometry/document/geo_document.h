@@ -85,12 +85,16 @@ constexpr int32_t GEO_AXES_OFF = 0;
 constexpr uint8_t GEO_ANGLE_DEGREES = 0;
 constexpr uint8_t GEO_ANGLE_RADIANS = 1;
 
-// The selection maker the application installs (the selection kinds are built with the
-// application's screens): the selection object of the objects selected in the selector's list,
-// reference count 0, or null.
+// The selection kinds, which come with the application: the builder makes the selection object
+// of the objects selected in the selector's list (reference count 0, or null), the maker an
+// empty selection of a kind for reading a measurement. The application gives them to the
+// documents it makes; a document read from an item takes those of the document in use.
 using GeoSelectionBuilder = GeometrySelection* (*)(GeometryObjectSelector& selector,
                                                    GeometryDocument& document);
-extern GeoSelectionBuilder geo_selection_builder;
+struct GeoSelectionServices {
+    GeoSelectionBuilder builder = nullptr;
+    GeoSelectionMaker maker = nullptr;
+};
 
 class GeometryDocument : public ZRSequenceableObject, public GeometryModel {
   public:
@@ -144,6 +148,8 @@ class GeometryDocument : public ZRSequenceableObject, public GeometryModel {
     int32_t length_unit = 0;
     char background_path[GEO_BACKGROUND_PATH_SIZE] = {};
     GeoStyleDefault style_defaults[GEO_STYLE_DEFAULT_COUNT] = {};
+    // Not stored: the selection kinds the document's selections are made with.
+    GeoSelectionServices selection_services{};
 
   private:
     // Every object the document owns, once each.

@@ -157,7 +157,8 @@ int GeometryObjectSelector::pick_pair(const GeoBox& box, gobject*& first, gobjec
 }
 
 GeometrySelection* GeometryObjectSelector::make_selection(GeometryDocument& document) {
-    return geo_selection_builder != nullptr ? geo_selection_builder(*this, document) : nullptr;
+    const GeoSelectionBuilder builder = document.selection_services.builder;
+    return builder != nullptr ? builder(*this, document) : nullptr;
 }
 
 int32_t geo_selected_objects(GeometryObjectSelector& selector, gobject*& first, gobject*& second) {

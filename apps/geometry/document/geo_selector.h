@@ -5,8 +5,8 @@
 //
 // A selector works on the document's figure list (not owned) and is reference-counted: create
 // gives it with one reference, release frees it when its count is below 2. The selection kinds
-// themselves are made through the builder the application installs (geo_selection_builder,
-// geo_document.h). Calculator thread only.
+// themselves are made through the builder the application gives the document
+// (GeoSelectionServices, geo_document.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,7 @@ class GeometryObjectSelector : public HeapObject {
     virtual int pick_pair(const GeoBox& box, gobject*& first, gobject*& second);
     // The shown, defined, accepted object under the box that the preference rule chooses.
     virtual gobject* pick_top(const GeoBox& box);
-    // The selection of the selected objects (reference count 0) through the installed builder;
+    // The selection of the selected objects (reference count 0) through the document's builder;
     // null without one.
     virtual GeometrySelection* make_selection(GeometryDocument& document);
 

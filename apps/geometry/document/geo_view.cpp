@@ -490,9 +490,9 @@ void geo_view_redraw_all(GeometryAppState& state) {
     state.holder->redraw = 1;
     geo_view_assign_angle_marks(state);
     redraw_view(*state.holder);
-    if (state.box_busy == 0 && geo_measurement_panel_redraw != nullptr) {
+    if (state.box_busy == 0 && state.panel_redraw != nullptr) {
         state.box_busy = 1;
-        geo_measurement_panel_redraw(state);
+        state.panel_redraw(state);
         state.box_busy = 0;
     }
 }

@@ -187,7 +187,7 @@ void fuzz_geometry_item(const uint8_t* data, size_t size) {
     GeometryDocument* read = nullptr;
     {
         ZRReadMCSFile reader(kItem);
-        read = geo_doc_read_body(reader);
+        read = geo_doc_read_body(reader, nullptr);
         if ((read == nullptr) == (reader.file_system()->error() == 0)) std::abort();
     }
     if (item_bytes(kItem) != bytes) std::abort();  // reading changes nothing

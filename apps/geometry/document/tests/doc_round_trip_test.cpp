@@ -28,7 +28,7 @@ TEST(DocumentRoundTrip, EveryClassComesBackObjectByObject) {
         GeometryDocument* original = geo_fuzz_every_class_document(seed);
         ASSERT_EQ(geo_doc_save_document(*original, nullptr, "RANDOM"), 1) << seed;
         ZRReadMCSFile reader("RANDOM");
-        GeometryDocument* read = geo_doc_read_body(reader);
+        GeometryDocument* read = geo_doc_read_body(reader, nullptr);
         ASSERT_NE(read, nullptr) << seed << " error " << reader.file_system()->error();
         for (const bool figures : {false, true}) {
             const std::vector<gobject*> a =

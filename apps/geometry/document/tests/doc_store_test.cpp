@@ -26,7 +26,7 @@ class DocStore : public DocumentTest {
     // The item read back as a document (null when the read failed, its error in error).
     GeometryDocument* Read(const char* name, int32_t& error) {
         ZRReadMCSFile reader(name);
-        GeometryDocument* read = geo_doc_read_body(reader);
+        GeometryDocument* read = geo_doc_read_body(reader, nullptr);
         error = reader.file_system()->error();
         return read;
     }

@@ -76,6 +76,28 @@ TEST_F(Document, AnEmptySelectionIsNull) {
     EXPECT_EQ(doc->selection, nullptr);
 }
 
+// With the selection kinds given, the document keeps one reference to the selection its builder
+// makes of the selected objects, and gives it back when nothing is selected.
+GeometrySelection* BuildOne(GeometryObjectSelector& selector, GeometryDocument&) {
+    gobject* first = nullptr;
+    gobject* second = nullptr;
+    return geo_selected_objects(selector, first, second) > 0 ? new GeometrySelection : nullptr;
+}
+
+TEST_F(Document, TheSelectionComesFromTheDocumentsBuilder) {
+    doc->selection_services.builder = BuildOne;
+    gpoint* a = Point(1, 1);
+    doc->update_selection();
+    EXPECT_EQ(doc->selection, nullptr);
+    a->flags2 |= GEO_FLAG2_SELECTED;
+    doc->update_selection();
+    ASSERT_NE(doc->selection, nullptr);
+    EXPECT_EQ(doc->selection->references, 1);
+    a->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_SELECTED);
+    doc->update_selection();
+    EXPECT_EQ(doc->selection, nullptr);
+}
+
 TEST_F(Document, ABackgroundPathEndsAtItsEndMark) {
     const uint16_t path[] = {'\\', 'f', 'l', 's', '0', '\\', 'P', 0xFFFF, 'X', 'Y', 0};
     geo_doc_set_background_path(*doc, path);
