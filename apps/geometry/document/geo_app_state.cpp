@@ -4,6 +4,7 @@
 
 #include "apps/geometry/document/geo_doc_add.h"
 #include "apps/geometry/document/geo_doc_store.h"
+#include "apps/geometry/document/geo_graph_objects.h"
 #include "apps/geometry/kernel/geo_box.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "base/calc_string.h"
@@ -52,6 +53,10 @@ void geo_app_state_destroy(GeometryAppState* state) {
     if (state->document != nullptr) {
         delete state->document->model.transform_handler;
         state->document->model.transform_handler = nullptr;
+    }
+    if (state->animation_table != nullptr) {
+        geo_list_delete_all(*state->animation_table);
+        delete state->animation_table;
     }
     geo_view_holder_destroy(state->holder);
     heap_free(state->expression_text);

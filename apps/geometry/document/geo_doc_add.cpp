@@ -10,6 +10,7 @@
 #include "apps/geometry/kernel/geo_xform.h"
 #include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/derived.h"
 #include "apps/geometry/model/expression.h"
 #include "apps/geometry/model/lines.h"
 #include "apps/geometry/model/measurement.h"
@@ -330,6 +331,10 @@ gpolygon* gpolygon_create_empty(const GeometryDocument& document) {
 
 gobject* geo_doc_new_animation(gobject* point, gobject* curve) {
     return new ganimation(point, curve, GEO_ONE, GEO_ZERO, GEO_ZERO);
+}
+
+gobject* gangle_bisector_new(gobject* first_line, gobject* second_line, int32_t sign) {
+    return new gangle_bisector(first_line, second_line, sign);
 }
 
 gpoint* geo_doc_add_point_at(GeometryDocument& document, const GeoPoint& at, bool named) {

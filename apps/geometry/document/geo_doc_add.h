@@ -75,6 +75,8 @@ gline* geo_doc_new_line(const GeometryDocument& document, const GeoLine& line);
 gpolygon* gpolygon_create_empty(const GeometryDocument& document);
 // A new animation of the point on the curve (no style).
 gobject* geo_doc_new_animation(gobject* point, gobject* curve);
+// The bisector of the angle of two lines, its orientation factor times the sign (no style).
+gobject* gangle_bisector_new(gobject* first_line, gobject* second_line, int32_t sign);
 
 // New objects, added.
 // A point at the position, named with the next point name when asked.

@@ -562,6 +562,57 @@ void gpointplot::read(ZRReadMCSFile& file) {
     replace_renderer(made);
 }
 
+// --- Lists of value sets -------------------------------------------------------------------------
+
+void geo_list_add_set(ZRList& list, DataSet* set) {
+    if (set == nullptr) return;
+    auto* entry = static_cast<GeoTableEntry*>(heap_alloc(sizeof(GeoTableEntry)));
+    if (entry == nullptr) {
+        delete set;
+        return;
+    }
+    *entry = GeoTableEntry{set, 0};
+    const int32_t before = list.count();
+    (void)list.append(entry);
+    if (list.count() == before) {
+        delete set;
+        heap_free(entry);
+    }
+}
+
+int32_t geo_list_max_value(const ZRList& list) {
+    int32_t most = 0;
+    for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
+        const auto* entry = static_cast<const GeoTableEntry*>(c->data);
+        if (entry->set != nullptr && entry->set->count() > most) most = entry->set->count();
+    }
+    return most;
+}
+
+void geo_list_delete_all(ZRList& list) {
+    while (ZRList::Cell* c = list.first_cell()) {
+        auto* entry = static_cast<GeoTableEntry*>(c->data);
+        if (entry == nullptr || entry->set == nullptr) break;
+        delete entry->set;
+        list.remove_cell(entry);
+        heap_free(entry);
+    }
+}
+
+void geo_list_remove_flagged(ZRList& list) {
+    ZRList::Cell* c = list.first_cell();
+    while (c != nullptr) {
+        ZRList::Cell* next = list.next_cell(c);
+        auto* entry = static_cast<GeoTableEntry*>(c->data);
+        if ((entry->flags & GEO_TABLE_REMOVE) != 0) {
+            delete entry->set;
+            list.remove_cell(entry);
+            heap_free(entry);
+        }
+        c = next;
+    }
+}
+
 // --- Creation ----------------------------------------------------------------------------------
 
 gfunction* gfunction_new(const GeometryDocument& document, const uint8_t* tokens) {

@@ -18,6 +18,7 @@
 #include "apps/geometry/model/conics.h"
 #include "apps/geometry/model/graph_functions.h"
 #include "apps/geometry/model/graph_walker.h"
+#include "apps/geometry/model/zr_list.h"
 
 class GeometryDocument;
 
@@ -207,6 +208,25 @@ class gpointplot : public ggraph {
     bool append_point(const GeoPoint& p);
     DataPlot* plot() const { return static_cast<DataPlot*>(renderer); }
 };
+
+// --- Lists of value sets (the animation table's columns) ----------------------------------------
+
+// A cell of such a list: the value set (owned by the list) and its flag word (bit 0: to be
+// removed).
+struct GeoTableEntry {
+    DataSet* set;
+    uint32_t flags;
+};
+constexpr uint32_t GEO_TABLE_REMOVE = 0x1;
+
+// Appends a value set (owned from then on; destroyed when it cannot be added).
+void geo_list_add_set(ZRList& list, DataSet* set);
+// The largest count of the lists' value sets, 0 at least.
+int32_t geo_list_max_value(const ZRList& list);
+// Every cell taken off from the front, its value set destroyed (stopping at a cell without one).
+void geo_list_delete_all(ZRList& list);
+// Every cell whose entry carries the remove bit unlinked, its value set destroyed.
+void geo_list_remove_flagged(ZRList& list);
 
 // A function graph of the token text with the document's style (not added).
 gfunction* gfunction_new(const GeometryDocument& document, const uint8_t* tokens);

@@ -240,6 +240,23 @@ TEST(PointPlots, ParametersBetweenThePoints) {
     EXPECT_FALSE(small.append_point(P(2, 2)));
 }
 
+TEST(PointPlots, TablesOfValueSets) {
+    ZRList table;
+    for (int n : {3, 7, 5}) {
+        auto* set = new SimpleDataSet(8);
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(set->append(N(i)));
+        geo_list_add_set(table, set);
+    }
+    EXPECT_EQ(geo_list_max_value(table), 7);
+    static_cast<GeoTableEntry*>(table.at(1))->flags |= GEO_TABLE_REMOVE;
+    geo_list_remove_flagged(table);
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(geo_list_max_value(table), 5);
+    geo_list_delete_all(table);
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(geo_list_max_value(table), 0);
+}
+
 TEST(PointPlots, AnEmptyPlotDrawsNothing) {
     gpointplot plot(4);
     GeoPlane plane = ContentPlane();
