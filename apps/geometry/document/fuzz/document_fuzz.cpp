@@ -17,6 +17,7 @@
 #include "apps/geometry/model/conics.h"
 #include "apps/geometry/model/derived.h"
 #include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/fuzz/geometry_fuzz.h"
 #include "apps/geometry/model/lines.h"
 #include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/points_circles.h"
@@ -37,13 +38,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr char kItem[] = "@IMAGE";
 constexpr char kAgain[] = "AGAIN";
 
-Bytes item_bytes(const char* name) {
-    uint32_t size = 0;
-    uint32_t data = 0;
-    if (mcs_item_find(FOLDER_GEOM, name, &size, nullptr, nullptr, &data) != 0) return {};
-    return Bytes(mcs_at(data), mcs_at(data) + size);
-}
-
 void fresh_memory() {
     mcs_reset();
     int index = 0;
@@ -55,17 +49,7 @@ Bytes item_template() {
     GeometryDocument* document = geo_fuzz_every_class_document(1);
     (void)geo_doc_save_document(*document, nullptr, kItem);
     delete document;
-    return item_bytes(kItem);
-}
-
-Bytes shaped(const uint8_t* data, size_t size, const Bytes& base) {
-    if (size == 0 || (data[0] & 1) != 0 || base.empty()) return Bytes(data, data + size);
-    Bytes out = base;
-    for (size_t i = 1; i + 2 < size; i += 3) {
-        const size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % out.size();
-        out[at] = data[i + 2];
-    }
-    return out;
+    return fuzz_geometry_item_bytes(kItem);
 }
 
 }  // namespace
@@ -177,7 +161,7 @@ GeometryDocument* geo_fuzz_every_class_document(uint32_t seed) {
 
 void fuzz_geometry_item(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = item_template();
-    Bytes bytes = shaped(data, size, TEMPLATE);
+    Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);
     fresh_memory();
     while (bytes.empty() || bytes.size() % 4 != 0) bytes.push_back(0);
     if (mcs_item_write(FOLDER_GEOM, kItem, GEOM_ITEM_TYPE, static_cast<uint32_t>(bytes.size()),
@@ -190,7 +174,7 @@ void fuzz_geometry_item(const uint8_t* data, size_t size) {
         read = geo_doc_read_body(reader, nullptr);
         if ((read == nullptr) == (reader.file_system()->error() == 0)) std::abort();
     }
-    if (item_bytes(kItem) != bytes) std::abort();  // reading changes nothing
+    if (fuzz_geometry_item_bytes(kItem) != bytes) std::abort();  // reading changes nothing
     if (read == nullptr) return;
     (void)geo_doc_save_document(*read, nullptr, kAgain);
     delete read;
