@@ -117,6 +117,7 @@ void geo_doc_delete_object(gobject* object, GeometryDocument& document) {
 void geo_doc_delete_object_now(gobject* object, GeometryDocument& document) {
     geo_doc_delete_object(object, document);
     (void)geo_list_purge_removed(nullptr, document.model.objects);
+    document.objects_changed();
 }
 
 void geo_doc_delete_dependants(gobject* object, GeometryDocument& document) {
@@ -129,6 +130,7 @@ void geo_delete_with_dependants(gobject* object, GeometryDocument& document) {
     if (object == nullptr) return;
     geo_doc_delete_dependants(object, document);
     (void)geo_list_purge_removed(nullptr, document.model.objects);
+    document.objects_changed();
     // What left the object list leaves the figure list with it (its cells would name objects
     // that are no longer in the document).
     ZRList::Cell* c = document.model.figures.first_cell();

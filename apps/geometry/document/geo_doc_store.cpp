@@ -177,6 +177,7 @@ void GeometryDocument::write(ZRWriteMCSFile& file) {
 
 void GeometryDocument::read(ZRReadMCSFile& file) {
     geo_doc_model_clear(model);
+    objects_changed();
     const uint16_t version = file.read_u16();
     if (file.failed()) return;
     if (version > GEO_DOC_VERSION) {

@@ -150,7 +150,6 @@ void GeometryDocument::move_to_end(gobject* object) {
 }
 
 void GeometryDocument::delete_with_dependants(gobject* object) {
-    walk_ = nullptr;
     geo_delete_with_dependants(object, *this);
 }
 
@@ -170,6 +169,7 @@ void geo_doc_commit(GeometryDocument& document) {
     geo_doc_model& m = document.model;
     (void)geo_list_purge_removed(&m, m.objects);
     (void)geo_list_purge_removed(&m, m.figures);
+    document.objects_changed();
     geo_list_commit(m.objects);
     m.undo_state = 1;
     m.previous_size_count = m.size_count;

@@ -131,6 +131,9 @@ class GeometryDocument : public ZRSequenceableObject, public GeometryModel {
     // An object that entered the document other than through add_object (read from an item):
     // owned from then on.
     void adopt(gobject* object);
+    // Cells of the object list were freed (a purge): a walk of the model starts again from its
+    // first object.
+    void objects_changed() { walk_ = nullptr; }
     // The style default's value.
     uint16_t style_default(int index) const { return style_defaults[index].value; }
 

@@ -51,6 +51,7 @@ TEST_F(Points, RemovedObjectsAreHiddenFromTheIteration) {
     EXPECT_EQ(list.first(), &b);
     EXPECT_EQ(list.next(), &c);
     EXPECT_EQ(list.next(), nullptr);
+    EXPECT_EQ(Visit(list), (std::vector<gobject*>{&b, &c}));
     EXPECT_EQ(geo_list_count(list), 2);
     EXPECT_EQ(list.first_any(), &a);
     // Placed objects are skipped by next_unmarked only.
