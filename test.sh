@@ -61,6 +61,7 @@ if command -v clang++ >/dev/null 2>&1; then
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
              python/port/fuzz/python_editor eval/fuzz/eval apps/geometry/model/fuzz/geometry_stream
+             apps/geometry/document/fuzz/geometry_item
              apps/probsim/fuzz/probsim_items)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done

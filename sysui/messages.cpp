@@ -37,31 +37,23 @@ namespace {
 
 // ---- Message tables -----------------------------------------------------------------------------
 
-constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
+// The offsets of every table's entries (MSG_COUNT each: message numbers, or label codes).
+std::array<std::array<uint32_t, MSG_COUNT>, MSG_LANGUAGE_COUNT + 2> table_offsets;
 
-// One embedded data file (a language's messages, or a label set's captions by label code), its
-// decoding pool (as large as the data) and the offset of every entry's text in the pool.
-struct MessageTable {
-    const uint8_t* data;
-    const uint32_t* size;
-    uint8_t* pool;
-    bool parsed = false;
-    std::array<uint32_t, MSG_COUNT> offset{};  // into pool, NO_TEXT for none
-};
 // By language index (MsgLanguage).
-std::array<MessageTable, MSG_LANGUAGE_COUNT> tables = {{
-    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool},
-    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool},
-    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool},
-    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool},
-    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool},
-    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool},
-    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool},
+std::array<MsgTable, MSG_LANGUAGE_COUNT> tables = {{
+    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool, table_offsets[0].data(), MSG_COUNT},
+    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool, table_offsets[1].data(), MSG_COUNT},
+    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool, table_offsets[2].data(), MSG_COUNT},
+    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool, table_offsets[3].data(), MSG_COUNT},
+    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool, table_offsets[4].data(), MSG_COUNT},
+    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool, table_offsets[5].data(), MSG_COUNT},
+    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool, table_offsets[6].data(), MSG_COUNT},
 }};
 // The captions of the Chinese (set 1) and French (set 2) label sets.
-std::array<MessageTable, 2> caption_tables = {{
-    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool},
-    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool},
+std::array<MsgTable, 2> caption_tables = {{
+    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool, table_offsets[7].data(), MSG_COUNT},
+    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool, table_offsets[8].data(), MSG_COUNT},
 }};
 
 int hex_digit(uint8_t c) {
@@ -71,11 +63,13 @@ int hex_digit(uint8_t c) {
     return -1;
 }
 
+constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
+
 // Lines "number<TAB>text"; \\ and \xHH escapes. A line that does not have this form is skipped,
 // so a damaged data file loses lines, never memory safety. Decoding only shrinks a text, so the
 // pool (as large as the data) always has room.
-void table_parse(MessageTable& table) {
-    table.offset.fill(NO_TEXT);
+void table_parse(MsgTable& table) {
+    std::fill(table.offsets, table.offsets + table.count, NO_TEXT);
     const uint8_t* tsv = table.data;
     uint32_t pool = 0;
     uint32_t i = 0;
@@ -93,7 +87,7 @@ void table_parse(MessageTable& table) {
             ++p;
             digits = true;
         }
-        if (digits && p < end && tsv[p] == '\t' && n < MSG_COUNT) {
+        if (digits && p < end && tsv[p] == '\t' && n < table.count) {
             const uint32_t start = pool;
             for (++p; p < end; ++p) {
                 uint8_t c = tsv[p];
@@ -111,17 +105,15 @@ void table_parse(MessageTable& table) {
                 table.pool[pool++] = c;
             }
             table.pool[pool++] = 0;
-            table.offset[n] = start;
+            table.offsets[n] = start;
         }
         i = next;
     }
     table.parsed = true;
 }
 
-const uint8_t* entry_text(MessageTable& table, int32_t n) {
-    if (!table.parsed) table_parse(table);
-    if (n < 0 || n >= MSG_COUNT || table.offset[n] == NO_TEXT) return nullptr;
-    return table.pool + table.offset[n];
+const uint8_t* entry_text(MsgTable& table, int32_t n) {
+    return msg_table_text(table, n);
 }
 
 const uint8_t* table_text(int32_t language, int32_t n) {
@@ -344,6 +336,14 @@ struct FileName {
 FileName file_name{};
 
 }  // namespace
+
+// ---- Embedded tables ---------------------------------------------------------------------------
+
+const uint8_t* msg_table_text(MsgTable& table, int32_t n) {
+    if (!table.parsed) table_parse(table);
+    if (n < 0 || n >= table.count || table.offsets[n] == NO_TEXT) return nullptr;
+    return table.pool + table.offsets[n];
+}
 
 // ---- Selection ---------------------------------------------------------------------------------
 

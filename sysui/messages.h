@@ -84,6 +84,27 @@ struct LabelSetInfo {
 };
 static_assert(sizeof(LabelSetInfo) == 20);
 
+// ---- Embedded tables ---------------------------------------------------------------------------
+
+// A table of numbered texts embedded from a data file (lines "number<TAB>text" with the escapes
+// \\ and \xHH, so that blanks and calculator or GB bytes survive; see qel_embed_message_table in
+// cmake/QelMessageTables.cmake): its bytes and their count, a decoding pool as large as the data,
+// and count offsets into the pool, filled on the first lookup. A line without that form is
+// skipped, so a damaged file loses lines, never memory safety. The system's message tables and
+// those of applications with messages of their own are such tables.
+struct MsgTable {
+    const uint8_t* data;
+    const uint32_t* size;
+    uint8_t* pool;
+    uint32_t* offsets;  // count entries
+    int32_t count;      // numbers 0 .. count - 1
+    bool parsed = false;
+};
+
+// Entry n of the table (a text, possibly empty), or null when the table has none or n lies
+// outside 0 .. count - 1.
+const uint8_t* msg_table_text(MsgTable& table, int32_t n);
+
 // ---- Selection ---------------------------------------------------------------------------------
 
 // The message language by the regional model: China Chinese, France French, any other English.
