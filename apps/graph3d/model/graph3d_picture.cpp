@@ -19,7 +19,8 @@
 namespace {
 
 // The single-precision π of the view angles.
-constexpr double kPi = static_cast<double>(3.1415927410125732f);
+constexpr float kPiSingle = 3.1415927410125732f;
+constexpr double kPi = static_cast<double>(kPiSingle);
 constexpr double kQ15 = 32768.0;
 constexpr int32_t kCentreX = 192;
 constexpr int32_t kCentreY = 96;
@@ -36,11 +37,16 @@ constexpr double kEmptiedDepth = -32768.0;
 
 const uint8_t* background = nullptr;
 
+// The view's sines and cosines in Q15. The angle and its sine are single-precision values, so
+// that a right angle gives exactly 1 (sin -90° = -32768) and cos 90° truncates to 0.
+float radians_of(double degrees) {
+    return static_cast<float>(degrees) * kPiSingle / 180.0f;
+}
 int32_t q15_sin(double degrees) {
-    return static_cast<int32_t>(std::sin(degrees * kPi / 180.0) * kQ15);
+    return static_cast<int32_t>(static_cast<double>(std::sin(radians_of(degrees))) * kQ15);
 }
 int32_t q15_cos(double degrees) {
-    return static_cast<int32_t>(std::cos(degrees * kPi / 180.0) * kQ15);
+    return static_cast<int32_t>(static_cast<double>(std::cos(radians_of(degrees))) * kQ15);
 }
 
 // 32-bit arithmetic that wraps: products and sums done on unsigned words.
