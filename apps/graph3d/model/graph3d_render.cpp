@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/graph3d/model/graph3d_numbers.h"
+#include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
@@ -418,7 +419,9 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
         // The expression refers into main memory, which the evaluation may move (the variables
         // are stored into it): the text is worked on from a copy.
         uint8_t text[G3D_EXPR_MAX + 1] = {};
-        std::strncpy(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(g.expression),
+        const uint8_t* expression = graph3d_expr_data(g.number);
+        if (expression == nullptr) expression = g.expression;
+        std::strncpy(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(expression),
                      G3D_EXPR_MAX);
         int e = 0;
         {
