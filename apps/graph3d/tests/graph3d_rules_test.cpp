@@ -108,8 +108,8 @@ TEST(Graph3dMessages, LanguagesAndFallbacks) {
         int differing = 0;
         for (int row = 0; row < G3D_MSG_ROWS; ++row) {
             ASSERT_NE(graph3d_message_table(table)[row], nullptr);
-            differing += std::strcmp(graph3d_message_table(table)[row],
-                                     graph3d_message_table(0)[row]) != 0;
+            differing +=
+                std::strcmp(graph3d_message_table(table)[row], graph3d_message_table(0)[row]) != 0;
         }
         EXPECT_GT(differing, 45) << table;
     }
