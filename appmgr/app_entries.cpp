@@ -17,6 +17,7 @@
 #include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/graph_table_entry.h"
+#include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/pictplot/pictplot_app.h"
 #include "apps/probsim/probsim_app.h"
 #include "apps/program/app/prog_app.h"
@@ -100,6 +101,12 @@ void pictplot_entry(int mode, uint16_t sub_index) {
     pictplot_app_entry(mode, sub_index);
 }
 
+// The 3D graph, whose leave handler discards its grids and puts its key mask back.
+void graph3d_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(graph3d_leave);
+    graph3d_app_entry(mode, sub_index);
+}
+
 // Equation, whose exit puts the Solver's equation back when MENU leaves it during an edit.
 void equation_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(equa_solver_exit);
@@ -162,7 +169,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, pictplot_entry},
     {FOLDER_CONV, app_entry_placeholder},
-    {FOLDER_3DGRAPH, app_entry_placeholder},
+    {FOLDER_3DGRAPH, graph3d_entry},
     {FOLDER_ELEMORA, app_entry_placeholder},
     {FOLDER_PROBSIM, probsim_entry},
 };

@@ -52,6 +52,13 @@ int capture_prepare_target(int* may_write, const FlsChar* path, int32_t popup_ar
 // Stores capture n as CaptNN.bmp: 0, CALC_ERR_STORAGE_FULL (no room, create or write failed),
 // CALC_ERR_NO_FILE (the new file does not open). A refused overwrite answers 0, nothing written.
 int32_t capture_save_bmp(int* may_write, int32_t n);
+// Writes the whole display as a one-image picture file at path: the container header, the
+// picture header, the image record (the count field image_count) and the compressed pixels, 16
+// bits a pixel in full-colour mode, else the 4-bit packed display. 0 (also when the overwrite
+// check refused: *may_write 0, nothing written), CALC_ERR_MEMORY (the compression failed or
+// memory ran out), CALC_ERR_STORAGE_FULL or CALC_ERR_NO_FILE; a failed file is deleted.
+int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int ask_overwrite,
+                                  int* may_write);
 // Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CALC_ERR_STORAGE_FULL
 // or CALC_ERR_NO_FILE; a failed file is deleted.
 int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write);
