@@ -11,6 +11,7 @@
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
+#include "apps/conversion/conv_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
@@ -125,6 +126,13 @@ void python_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(nullptr);
 }
 
+// The conversion add-in's notice, which takes no arguments and never returns.
+void conversion_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    conv_app_entry();
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -152,7 +160,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, pictplot_entry},
-    {FOLDER_CONV, app_entry_placeholder},
+    {FOLDER_CONV, conversion_entry},
     {FOLDER_3DGRAPH, app_entry_placeholder},
     {FOLDER_ELEMORA, app_entry_placeholder},
     {FOLDER_PROBSIM, app_entry_placeholder},
