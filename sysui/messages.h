@@ -250,6 +250,16 @@ void msg_use_counts_clear();
 int32_t msgchk_message_use_counter(int mode, int32_t number);
 int32_t msgchk_label_use_counter(int mode, int32_t code);
 
+// ---- Embedded tables -------------------------------------------------------------------------
+
+// The text tables embedded from "number<TAB>text" files (cmake/QelEmbed.cmake): \\ and \xHH are
+// escapes, a text ends at its line's end or its first 0, a line of another form is skipped. Each
+// text of a number below count is decoded into pool (as large as the data) and its start stored
+// in offsets[number]; numbers without a line get MSG_TSV_NO_TEXT.
+constexpr uint32_t MSG_TSV_NO_TEXT = 0xFFFFFFFF;
+void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool, uint32_t* offsets,
+                   int32_t count);
+
 // ---- Tests ------------------------------------------------------------------------------------
 
 // No language or label set selected (-1), no file choices, regional model 0, counters 0, no
