@@ -18,6 +18,7 @@
 #include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/graph_table_entry.h"
+#include "apps/periodic/elem_app.h"
 #include "apps/pictplot/pictplot_app.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/recur/recur_app.h"
@@ -133,6 +134,13 @@ void conversion_entry(int mode, uint16_t sub_index) {
     conv_app_entry();
 }
 
+// The periodic table with the physical constants, which takes no arguments and never returns.
+void periodic_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    elem_app_entry();
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -162,7 +170,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_PICTPLT, pictplot_entry},
     {FOLDER_CONV, conversion_entry},
     {FOLDER_3DGRAPH, app_entry_placeholder},
-    {FOLDER_ELEMORA, app_entry_placeholder},
+    {FOLDER_ELEMORA, periodic_entry},
     {FOLDER_PROBSIM, app_entry_placeholder},
 };
 

@@ -934,6 +934,7 @@ constexpr LabelCaption kCaptions[] = {
     {1108, "Scale"},
     {1109, "MARKER"},
     {1112, "EXACT"},
+    {1116, "NORMAL"},
     {1117, "MODIFY"},
     {1118, "OVERLAY"},
     {1119, "Upper"},

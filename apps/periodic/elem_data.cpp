@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "number/number_forms.h"
+#include "apps/periodic/elem_confirm.h"
+#include "apps/periodic/elem_texts.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
@@ -197,6 +198,14 @@ int elem_settings_item(int operation, int n, ElementRecord& record) {
 }
 
 void elem_weight_reset(int n) {
+    if (n == 0) {
+        // Every element at once, after the question; F1 deletes the whole item.
+        if (elem_confirm_popup(ELEM_MSG_INIT_WEIGHTS, ELEM_MSG_INIT_WEIGHTS + 1) == 1) {
+            ElementRecord unused{};
+            (void)elem_settings_item(ELEM_ITEM_DELETE, 0, unused);
+        }
+        return;
+    }
     ElementRecord record{};
     if (!in_range(n) || elem_settings_item(ELEM_ITEM_READ, n, record) != 1) return;
     (void)write_user(n, elem_builtin(n).user);  // the item exists, so the write stays inside it
