@@ -139,7 +139,7 @@ int elem_export_screen() {
                             disp_palette_color(COLOR_BLUE), RGB565_WHITE);
         (void)text_draw(1, kFieldY, text("[        ]"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
         scroll = input_line_draw(0, name, scroll, cursor, 0, kFieldColumn, kFieldY,
-                                 kFieldColumn + kNameLength, 0, 4, 0);
+                                 kFieldColumn + kNameLength - 1, 0, 4, 0);
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
             if (name_character(key)) cursor = input_insert_char(cursor, name, kNameLength, key);

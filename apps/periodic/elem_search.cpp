@@ -222,8 +222,8 @@ int search_list(int kind) {
     for (;;) {
         const int count =
             elem_search_candidates(&element, first, reinterpret_cast<char*>(typed), selected, kind);
-        scroll = input_line_draw(0, typed, scroll, cursor, 0, field, input_y, field + kTypedLimit,
-                                 0, 4, 0);
+        scroll = input_line_draw(0, typed, scroll, cursor, 0, field, input_y,
+                                 field + kTypedLimit - 1, 0, 4, 0);
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
             if (accepted(kind, key)) {
