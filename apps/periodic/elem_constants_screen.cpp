@@ -263,8 +263,8 @@ void elem_constant_detail(const ConstantRecord& record) {
     for (int i = 0; i < 3; ++i) {
         const int32_t y = TEXT_CELL_HEIGHT * (i + 1);
         elem_clear(POPUP_TEXT_X, y, kLineRight, y + TEXT_CELL_HEIGHT - 1);
-        int32_t end = elem_draw_msg(messages[i], POPUP_TEXT_X, y, 0, kLineRight + 1, RGB565_BLACK,
-                                    RGB565_WHITE);
+        int32_t end =
+            elem_draw_msg(messages[i], POPUP_TEXT_X, y, 0, -1, RGB565_BLACK, RGB565_WHITE);
         end += elem_text_picture_draw(pictures[i], end, y, RGB565_BLACK, RGB565_WHITE);
     }
     constexpr int32_t kValueX = 162;
@@ -278,8 +278,8 @@ void elem_constant_detail(const ConstantRecord& record) {
         const int32_t y = TEXT_CELL_HEIGHT * (4 + i);
         elem_clear(POPUP_TEXT_X, y, kLineRight, y + TEXT_CELL_HEIGHT - 1);
         (void)text_draw(POPUP_TEXT_X, y, text(rows[i].label), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
-        const int32_t end = text_draw(kValueX, y, text(rows[i].value), 0, kLineRight + 1,
-                                      RGB565_BLACK, RGB565_WHITE, 1);
+        const int32_t end =
+            text_draw(kValueX, y, text(rows[i].value), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
         (void)elem_text_picture_draw(rows[i].picture, end, y, RGB565_BLACK, RGB565_WHITE);
     }
     for (;;) {

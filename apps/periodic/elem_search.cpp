@@ -104,8 +104,8 @@ void draw_candidate(int line, int n, int kind, bool selected) {
             elem_square_bitmap_draw(cjk, kCjkListSize, column_x(2), y, ink, paper);
             end = column_x(2) + 2 * TEXT_CELL_WIDTH;
         } else {
-            end = elem_draw_msg(ELEM_MSG_NAME_BASE + n, column_x(1), y, TEXT_TRANSPARENT,
-                                kLineRight + 1, ink, paper);
+            end = elem_draw_msg(ELEM_MSG_NAME_BASE + n, column_x(1), y, TEXT_TRANSPARENT, -1, ink,
+                                paper);
         }
         if (brackets)
             (void)text_draw(end, y, text(" *"), TEXT_TRANSPARENT, kLineRight + 1, ink, paper, 1);
@@ -167,7 +167,7 @@ int search_number() {
     const int pushed = popup_push(POPUP_X1, kTop, POPUP_X2, kBottom);
     popup_frame_draw(POPUP_X1, kTop, POPUP_X2, kBottom);
     elem_draw_msg_line(ELEM_MSG_SEARCH, POPUP_TEXT_X, 48, kLineRight);
-    const int32_t end = elem_draw_msg(ELEM_MSG_ATOMIC_NO, POPUP_TEXT_X, kPromptY, 0, kLineRight + 1,
+    const int32_t end = elem_draw_msg(ELEM_MSG_ATOMIC_NO, POPUP_TEXT_X, kPromptY, 0, -1,
                                       RGB565_BLACK, RGB565_WHITE);
     elem_clear(end, kPromptY, kLineRight, kPromptY + TEXT_CELL_HEIGHT - 1);
     uint8_t digits[4] = {};
