@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/periodic/elem_builtin.h"
 #include "tools/canvas.h"
 
 namespace {
@@ -44,14 +45,7 @@ namespace {
 
 // ---- The add-in's element table ----------------------------------------------------------------
 
-struct BuiltinSource {
-    const char* symbol;
-    const char* configuration;
-    uint8_t group_flags;
-    uint8_t kind_flags;
-    const char* weight;
-};
-constexpr BuiltinSource kElements[118] = {
+constexpr ElemBuiltinSource kElements[118] = {
 #include "apps/periodic/elem_table.inc"
 };
 
@@ -63,7 +57,7 @@ constexpr uint8_t kAlkalineEarth = 0x20;
 constexpr uint8_t kNobleGas = 0x40;
 constexpr uint8_t kRareEarth = 0x80;
 
-const BuiltinSource& element(int n) {
+const ElemBuiltinSource& element(int n) {
     return kElements[n - 1];
 }
 bool is_metal(int n) {
@@ -79,30 +73,6 @@ bool is_liquid(int n) {
 }
 bool is_radioactive(int n) {
     return n == 43 || n == 61 || n >= 84;
-}
-
-// The table's grid as the add-in lays it out: element of period row 1..7, group column 1..18
-// (0 empty, -1 and -2 the series markers).
-int grid_cell(int row, int column) {
-    switch (row) {
-        case 1:
-            return column == 1 ? 1 : column == 18 ? 2 : 0;
-        case 2:
-        case 3: {
-            const int first = row == 2 ? 3 : 11;
-            if (column <= 2) return first + column - 1;
-            return column >= 13 ? first + column - 11 : 0;
-        }
-        case 4:
-        case 5:
-            return (row == 4 ? 18 : 36) + column;
-        default: {
-            const int first = row == 6 ? 55 : 87;
-            if (column <= 2) return first + column - 1;
-            if (column == 3) return row == 6 ? -1 : -2;
-            return first + column + 13;
-        }
-    }
 }
 
 // ---- Colours ---------------------------------------------------------------------------------
@@ -238,7 +208,7 @@ Canvas table_picture(const Fonts& f, uint8_t highlight) {
     };
     for (int r = 1; r <= 7; ++r)
         for (int col = 1; col <= 18; ++col) {
-            const int n = grid_cell(r, col);
+            const int n = elem_grid_cell(r, col);
             if (n != 0) small_cell(c, f, r, col, n, fill_of(n));
         }
     for (int col = 4; col <= 18; ++col) {

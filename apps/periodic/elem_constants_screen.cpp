@@ -11,6 +11,7 @@
 #include "apps/periodic/elem_constants.h"
 #include "apps/periodic/elem_edit.h"
 #include "apps/periodic/elem_labels.h"
+#include "apps/periodic/elem_menu.h"
 #include "apps/periodic/elem_pictures.h"
 #include "apps/periodic/elem_screens.h"
 #include "apps/periodic/elem_text_draw.h"
@@ -33,9 +34,7 @@ namespace {
 constexpr uint32_t kIndicators = 3;
 constexpr int32_t kRight = 377;
 constexpr int kCategoryLines = 6;
-constexpr FkeyMenuItem kEmpty = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-constexpr FkeyMenu kBlankMenu = {{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}};
-constexpr KeyMask kEditMask = 0xF7;
+constexpr FkeyMenuItem kEmpty = ELEM_EMPTY_KEY;
 
 const uint8_t* text(const char* s) {
     return reinterpret_cast<const uint8_t*>(s);
@@ -53,25 +52,6 @@ void category_line(int line, int32_t message, bool selected) {
                         selected ? RGB565_WHITE : RGB565_BLACK,
                         selected ? RGB565_BLACK : RGB565_WHITE);
 }
-
-// The application menu 0 of the caller, put back when the screen ends.
-class OwnMenu {
-  public:
-    explicit OwnMenu(const FkeyMenu* menu) {
-        fkey_save_app_menus(0, 0, saved_);
-        fkey_register_menu(0, menu);
-        fkey_open_level(0);
-    }
-    ~OwnMenu() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-    }
-    OwnMenu(const OwnMenu&) = delete;
-    OwnMenu& operator=(const OwnMenu&) = delete;
-
-  private:
-    const FkeyMenu* saved_[1] = {};
-};
 
 // ---- The list of a category --------------------------------------------------------------------
 
@@ -217,13 +197,9 @@ int elem_constant_edit(int first_is_char, KeyCode first_key, int line, ConstantR
     (void)draw_symbol(record, 0, y, RGB565_BLACK, RGB565_WHITE);
     (void)text_draw(TEXT_CELL_WIDTH * kSymbolColumns, y, text("="), 0, -1, RGB565_BLACK,
                     RGB565_WHITE, 1);
-    const KeyMask saved_mask = key_mask;
-    key_mask = kEditMask;
-    TextPrintState print{};
-    text_state_save_full(&print);
     int answer = 0;
     {
-        const OwnMenu menu(&kBlankMenu);
+        const ElemEditScope scope;
         fkey_draw_bar();
         if (first_is_char != 0) {
             (void)input_insert_char(0, buffer, kLimit, first_key);
@@ -247,8 +223,6 @@ int elem_constant_edit(int first_is_char, KeyCode first_key, int line, ConstantR
             }
         }
     }
-    text_state_restore(&print);
-    key_mask = saved_mask;
     return answer;
 }
 
@@ -313,7 +287,7 @@ int elem_constants_main(int category) {
                                    kEmpty,
                                    kEmpty,
                                    {kLabelDelete, FKEY_KIND_CONTROL, kCmdDelete}}};
-    const OwnMenu menu(drawer ? &drawer_menu : &list_menu);
+    const ElemOwnMenu menu(drawer ? &drawer_menu : &list_menu);
     text_cursor_hide();
     ListState s{category};
     for (;;) {
@@ -383,7 +357,7 @@ int elem_constants_screen() {
     constexpr int kListQuit = -2;
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     disp_fill_content(COLOR_WHITE);
-    const OwnMenu menu(&kBlankMenu);
+    const ElemOwnMenu menu(&ELEM_BLANK_MENU);
     text_cursor_hide();
     int selected = 1;
     for (;;) {

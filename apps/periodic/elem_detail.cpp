@@ -8,6 +8,7 @@
 #include "apps/periodic/elem_data.h"
 #include "apps/periodic/elem_edit.h"
 #include "apps/periodic/elem_labels.h"
+#include "apps/periodic/elem_menu.h"
 #include "apps/periodic/elem_pictures.h"
 #include "apps/periodic/elem_screens.h"
 #include "apps/periodic/elem_text_draw.h"
@@ -26,7 +27,7 @@ constexpr int32_t kCmdStore = 2;
 constexpr int32_t kCmdInitial = 3;
 constexpr int32_t kCmdBrackets = 6;
 constexpr int16_t kLabelStore = 69;
-constexpr FkeyMenuItem kEmpty = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+constexpr FkeyMenuItem kEmpty = ELEM_EMPTY_KEY;
 
 constexpr int32_t kWeightRow = 6;
 constexpr int32_t kWeightY = kWeightRow * TEXT_CELL_HEIGHT;
@@ -34,7 +35,6 @@ constexpr int32_t kWeightX = 126;
 constexpr int32_t kRowRight = 377;
 constexpr int32_t kWeightColumn = 8;
 constexpr int32_t kWeightLimit = 12;
-constexpr KeyMask kEditMask = 0xF7;
 constexpr uint32_t kStyleRaised = 0x10;       // three background rows above the mini glyphs
 constexpr uint32_t kStyleRaisedClear = 0x11;  // the same, transparent
 constexpr int32_t kNameY = 21;
@@ -124,9 +124,6 @@ bool weight_character(KeyCode c) {
     return (c >= '0' && c <= '9') || c == '.';
 }
 
-// The menu of the weight edit: six blank keys.
-constexpr FkeyMenu kBlankMenu = {{kEmpty, kEmpty, kEmpty, kEmpty, kEmpty, kEmpty}};
-
 }  // namespace
 
 int elem_weight_edit(ElementRecord& record, int first_is_char, KeyCode first_key) {
@@ -143,37 +140,27 @@ int elem_weight_edit(ElementRecord& record, int first_is_char, KeyCode first_key
     } else if (first_key != KEY_CTRL_AC) {
         return ELEM_NOT_OPENED;
     }
-    const KeyMask saved_mask = key_mask;
-    key_mask = kEditMask;
-    TextPrintState print{};
-    text_state_save_full(&print);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
-    fkey_register_menu(0, &kBlankMenu);
-    fkey_open_level(0);
-    fkey_draw_bar();
-    text_locate(0, kWeightRow);
-    text_print_padded(text("Weight:"), TEXT_COLUMNS, COLOR_BLACK);
-    const ElemEditLine line{buffer,           kWeightLimit, kWeightColumn, kWeightRow,
-                            weight_character, false,        nullptr};
-    CalcValue value{};
-    const int answer = elem_edit_line_run(line, &value);
-    if (answer == 0) {
-        // The typed text itself becomes the weight, not the value it computes.
-        std::memset(record.user.weight, 0, sizeof record.user.weight);
-        std::memcpy(record.user.weight, buffer,
-                    strnlen(reinterpret_cast<const char*>(buffer), kWeightLimit));
+    int answer = 0;
+    {
+        const ElemEditScope scope;
+        fkey_draw_bar();
+        text_locate(0, kWeightRow);
+        text_print_padded(text("Weight:"), TEXT_COLUMNS, COLOR_BLACK);
+        const ElemEditLine line{buffer,           kWeightLimit, kWeightColumn, kWeightRow,
+                                weight_character, false,        nullptr};
+        CalcValue value{};
+        answer = elem_edit_line_run(line, &value);
+        if (answer == 0) {
+            // The typed text itself becomes the weight, not the value it computes.
+            std::memset(record.user.weight, 0, sizeof record.user.weight);
+            std::memcpy(record.user.weight, buffer,
+                        strnlen(reinterpret_cast<const char*>(buffer), kWeightLimit));
+        }
     }
-    text_state_restore(&print);
-    fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return answer;
 }
 
 int elem_detail_screen(ElementRecord& record, int n) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     const ElemLabel labels[] = {ElemLabel::BRACKETS};
     elem_labels_register(labels, 1);
     const FkeyMenu menu = {
@@ -183,8 +170,7 @@ int elem_detail_screen(ElementRecord& record, int n) {
          kEmpty,
          kEmpty,
          {elem_label_code(ElemLabel::BRACKETS), FKEY_KIND_CONTROL, kCmdBrackets}}};
-    fkey_register_menu(0, &menu);
-    fkey_open_level(0);
+    const ElemOwnMenu own(&menu);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     text_cursor_hide();
     const int32_t name_end = draw_page(record, n);
@@ -221,7 +207,5 @@ int elem_detail_screen(ElementRecord& record, int n) {
         }
         text_cursor_hide();
     }
-    fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }

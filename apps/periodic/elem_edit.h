@@ -6,8 +6,31 @@
 
 #include <cstdint>
 
+#include "apps/periodic/elem_menu.h"
 #include "base/key_queue.h"
 #include "number/calc_value.h"
+#include "sysui/text.h"
+
+// While an edit runs: the system keys off (KeyMask 0xF7), a menu of blank keys, and the text
+// cursor kept; all three come back when the scope ends (the cursor first, the key mask last).
+class ElemEditScope {
+  public:
+    ElemEditScope() : mask_(), menu_(&ELEM_BLANK_MENU) { text_state_save_full(&print_); }
+    ~ElemEditScope() { text_state_restore(&print_); }
+    ElemEditScope(const ElemEditScope&) = delete;
+    ElemEditScope& operator=(const ElemEditScope&) = delete;
+
+  private:
+    struct MaskGuard {
+        static constexpr KeyMask kEditMask = 0xF7;
+        KeyMask saved = key_mask;
+        MaskGuard() { key_mask = kEditMask; }
+        ~MaskGuard() { key_mask = saved; }
+    };
+    MaskGuard mask_;
+    ElemOwnMenu menu_;
+    TextPrintState print_{};
+};
 
 struct ElemEditLine {
     uint8_t* buffer;  // the text, zero-terminated, room for limit bytes and the terminator

@@ -4,6 +4,7 @@
 
 #include "apps/periodic/elem_cursor.h"
 #include "apps/periodic/elem_data.h"
+#include "apps/periodic/elem_menu.h"
 #include "apps/periodic/elem_pictures.h"
 #include "apps/periodic/elem_screens.h"
 #include "apps/periodic/elem_text_draw.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int16_t kLabelNormal = 1116;
 constexpr int16_t kLabelDetail = 1170;
-constexpr FkeyMenuItem kEmpty = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
+constexpr FkeyMenuItem kEmpty = ELEM_EMPTY_KEY;
 
 // The large view: F4 NORMAL gives 1, F6 DETAIL 2; the series zoom the other way round.
 constexpr int32_t kLargeNormal = 1;
@@ -41,26 +42,6 @@ constexpr int32_t kCellWidth = ELEM_LARGE_CELL_WIDTH;
 constexpr int32_t kCellHeight = ELEM_LARGE_CELL_HEIGHT;
 constexpr int kSeriesColumns = 5;
 constexpr int kSeriesRows = 3;
-
-// The application menu 0 of the caller, put back when the screen ends.
-class OwnMenu {
-  public:
-    explicit OwnMenu(const FkeyMenu* menu) {
-        fkey_save_app_menus(0, 0, saved_);
-        fkey_register_menu(0, menu);
-        fkey_open_level(0);
-        text_cursor_hide();
-    }
-    ~OwnMenu() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-    }
-    OwnMenu(const OwnMenu&) = delete;
-    OwnMenu& operator=(const OwnMenu&) = delete;
-
-  private:
-    const FkeyMenu* saved_[1] = {};
-};
 
 void header_text(int32_t x, int32_t y, const char* text) {
     (void)text_draw_mini(&x, &y, reinterpret_cast<const uint8_t*>(text), SMALL_TRANSPARENT, -1,
@@ -113,7 +94,8 @@ int elem_detail_open(int row, int column, int kind) {
 }
 
 int elem_large_view(int& column_origin, int& row_origin, int& column, int& row) {
-    const OwnMenu menu(&kLargeMenu);
+    const ElemOwnMenu menu(&kLargeMenu);
+    text_cursor_hide();
     for (;;) {
         draw_large(column_origin, row_origin, column, row);
         KeyCode code = 0;
@@ -141,7 +123,8 @@ int elem_large_view(int& column_origin, int& row_origin, int& column, int& row) 
 }
 
 int elem_series_zoom(int& column, int& row, int series) {
-    const OwnMenu menu(&kZoomMenu);
+    const ElemOwnMenu menu(&kZoomMenu);
+    text_cursor_hide();
     const bool actinoids = series == ELEM_ACTINOID_MARKER;
     const int kind = actinoids ? ELEM_ACTINOIDS : ELEM_LANTHANOIDS;
     for (;;) {
