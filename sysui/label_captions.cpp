@@ -1094,6 +1094,8 @@ constexpr bool sorted_by_code() {
     return true;
 }
 static_assert(sorted_by_code());
+static_assert(std::size(kCaptions) <= FKEY_LABEL_CAPTION_CAPACITY,
+              "every caption needs a place in the label picture cache");
 
 }  // namespace
 
