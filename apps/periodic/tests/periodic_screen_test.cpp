@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "storage/sheet/sheet_store.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
+#include "sysui/key_names.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
@@ -450,6 +452,30 @@ TEST_F(PeriodicApp, ExportWithoutRoomShowsMemoryError) {
     EXPECT_TRUE(shows(drawn, "Memory ERROR"));
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(sheet_item_state("PT"), 1) << "no sheet is left behind";
+}
+
+}  // namespace
+
+namespace {
+
+// Random keys inside the add-in (MENU and AC/ON left out, so that it is never left and never
+// switched off), with a fixed seed: every key is answered and the add-in keeps running.
+TEST_F(PeriodicApp, RandomKeysAreAllAnswered) {
+    open();
+    size_t count = 0;
+    const KeyName* names = key_name_table(&count);
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = names[i].name;
+        if (name != "MENU" && name != "ACON") keys.push_back(name);
+    }
+    std::mt19937 random(1088);
+    for (int batch = 0; batch < 30; ++batch) {
+        std::string typed;
+        for (int k = 0; k < 60; ++k) typed += keys[random() % keys.size()] + " ";
+        ASSERT_TRUE(calc->type(typed)) << "batch " << batch << ": " << typed;
+        ASSERT_EQ(launcher_app_message(), kMsgElemora) << "batch " << batch << ": " << typed;
+    }
 }
 
 }  // namespace
