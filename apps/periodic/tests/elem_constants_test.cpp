@@ -49,16 +49,23 @@ TEST(ElemConstants, TableAndCategories) {
     EXPECT_EQ(elem_constant_categories()[5].id, 0) << "the table ends with id 0";
     EXPECT_EQ(elem_constant_category(0), nullptr);
     EXPECT_EQ(elem_constant_category(6), nullptr);
-    // Value texts as given, a sample across the categories.
-    struct Case {
-        int category, number;
-        const char* value;
-    } cases[] = {{1, 1, "299792458"},        {1, 2, "12.566370614e-7"},  {1, 7, "1.054571800e-34"},
-                 {2, 1, "1.6021766208e-19"}, {2, 4, "483597.8525e9"},    {3, 1, "7.2973525664e-3"},
-                 {3, 5, "-928.4764620e-26"}, {3, 12, "-0.96623650e-26"}, {4, 1, "6.022140857e23"},
-                 {4, 7, "5.670367e-8"},      {5, 3, "9.80665"}};
-    for (const Case& c : cases) {
-        EXPECT_STREQ(elem_constant_builtin(c.category, c.number)->value, c.value);
+    // Every value text as given, in list order.
+    const char* values[39] = {
+        "299792458",       "12.566370614e-7",  "8.854187817e-12",  "376.730313461",
+        "6.67408e-11",     "6.626070040e-34",  "1.054571800e-34",  "2.176470e-8",
+        "1.616229e-35",    "5.39116e-44",      "1.6021766208e-19", "2.067833831e-15",
+        "7.7480917310e-5", "483597.8525e9",    "25812.8074555",    "927.4009994e-26",
+        "5.050783699e-27", "7.2973525664e-3",  "10973731.568508",  "0.52917721067e-10",
+        "9.10938356e-31",  "-928.4764620e-26", "1.883531594e-28",  "-4.49044826e-26",
+        "3.16747e-27",     "1.672621898e-27",  "1.4106067873e-26", "1.674927471e-27",
+        "-0.96623650e-26", "6.022140857e23",   "1.660539040e-27",  "96485.33289",
+        "8.3144598",       "1.38064852e-23",   "22.710947e-3",     "5.670367e-8",
+        "483597.9",        "25812.807",        "9.80665"};
+    int g = 0;
+    for (int c = 1; c <= 5; ++c) {
+        for (int i = 1; i <= elem_constant_category(c)->count; ++i, ++g) {
+            EXPECT_STREQ(elem_constant_builtin(c, i)->value, values[g]) << c << "." << i;
+        }
     }
 }
 
