@@ -11,6 +11,7 @@
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
+#include "apps/conversion/conv_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
@@ -18,6 +19,7 @@
 #include "apps/finance/fin_app.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph3d/screens/graph3d_list.h"
+#include "apps/periodic/elem_app.h"
 #include "apps/pictplot/pictplot_app.h"
 #include "apps/probsim/probsim_app.h"
 #include "apps/program/app/prog_app.h"
@@ -141,6 +143,20 @@ void probsim_entry(int mode, uint16_t sub_index) {
     probsim_app_entry();
 }
 
+// The conversion add-in's notice, which takes no arguments and never returns.
+void conversion_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    conv_app_entry();
+}
+
+// The periodic table with the physical constants, which takes no arguments and never returns.
+void periodic_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    elem_app_entry();
+}
+
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -168,9 +184,9 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, pictplot_entry},
-    {FOLDER_CONV, app_entry_placeholder},
+    {FOLDER_CONV, conversion_entry},
     {FOLDER_3DGRAPH, graph3d_entry},
-    {FOLDER_ELEMORA, app_entry_placeholder},
+    {FOLDER_ELEMORA, periodic_entry},
     {FOLDER_PROBSIM, probsim_entry},
 };
 

@@ -495,7 +495,7 @@ namespace {
 // The captions of the built-in label sets: English from label_captions.cpp, the Chinese and French
 // sets' own captions from their tables (messages.h), English where a set has none. Each set's
 // pictures are drawn once.
-constexpr int32_t kCaptionCapacity = 1024;
+constexpr int32_t kCaptionCapacity = FKEY_LABEL_CAPTION_CAPACITY;
 uint8_t label_cache[MSG_LABEL_SET_COUNT][kCaptionCapacity][FKEY_LABEL_BYTES];
 bool label_cached[MSG_LABEL_SET_COUNT][kCaptionCapacity];
 

@@ -20,11 +20,11 @@ add_custom_command(
 target_sources(sysui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/glyph_data.cpp)
 
 # ---- Message tables and translated label captions ---------------------------------------------
-# sysui/messages_<code>.tsv and sysui/labels_<code>.tsv are embedded as msg_<code>_tsv and
-# lbl_<code>_tsv (cmake/QelMessageTables.cmake); messages.cpp parses a table on first use.
-# English messages must exist; any other table that is not there yet is embedded empty (its
+# sysui/messages_<code>.tsv and sysui/labels_<code>.tsv ("number<TAB>text", escapes \\ and \xHH
+# so that blanks and calculator or GB bytes survive) are embedded byte for byte as
+# msg_<code>_tsv and lbl_<code>_tsv (cmake/QelEmbed.cmake); messages.cpp parses a table on first
+# use. English messages must exist; any other table that is not there yet is embedded empty (its
 # language then falls back to English), and the glob re-runs CMake when one appears.
-include(${PROJECT_SOURCE_DIR}/cmake/QelMessageTables.cmake)
 file(GLOB qel_msg_present CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/messages_*.tsv"
      "${CMAKE_CURRENT_SOURCE_DIR}/labels_*.tsv")
 foreach(table msg:messages:en msg:messages:es msg:messages:de msg:messages:fr msg:messages:pt
@@ -34,9 +34,9 @@ foreach(table msg:messages:en msg:messages:es msg:messages:de msg:messages:fr ms
     list(GET table 1 file_stem)
     list(GET table 2 code)
     set(required "")
-    if(prefix STREQUAL "msg" AND code STREQUAL "en")
+    if(code STREQUAL "en")
         set(required REQUIRED)
     endif()
-    qel_embed_message_table(sysui ${prefix}_${code}
-                            "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv" ${required})
+    qel_embed_tsv(sysui ${prefix}_${code} "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv"
+                  ${required})
 endforeach()

@@ -56,59 +56,8 @@ std::array<MsgTable, 2> caption_tables = {{
     {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool, table_offsets[8].data(), MSG_COUNT},
 }};
 
-int hex_digit(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
-
-// Lines "number<TAB>text"; \\ and \xHH escapes. A line that does not have this form is skipped,
-// so a damaged data file loses lines, never memory safety. Decoding only shrinks a text, so the
-// pool (as large as the data) always has room.
 void table_parse(MsgTable& table) {
-    std::fill(table.offsets, table.offsets + table.count, NO_TEXT);
-    const uint8_t* tsv = table.data;
-    uint32_t pool = 0;
-    uint32_t i = 0;
-    const uint32_t size = *table.size;
-    while (i < size) {
-        uint32_t end = i;
-        while (end < size && tsv[end] != '\n') ++end;
-        const uint32_t next = end + 1;
-        if (end > i && tsv[end - 1] == '\r') --end;  // a file saved with CR LF
-        int32_t n = 0;
-        uint32_t p = i;
-        bool digits = false;
-        while (p < end && tsv[p] >= '0' && tsv[p] <= '9' && n < 100000) {
-            n = n * 10 + (tsv[p] - '0');
-            ++p;
-            digits = true;
-        }
-        if (digits && p < end && tsv[p] == '\t' && n < table.count) {
-            const uint32_t start = pool;
-            for (++p; p < end; ++p) {
-                uint8_t c = tsv[p];
-                if (c == '\\' && p + 1 < end) {
-                    if (tsv[p + 1] == 'x' && p + 3 < end && hex_digit(tsv[p + 2]) >= 0 &&
-                        hex_digit(tsv[p + 3]) >= 0) {
-                        c = static_cast<uint8_t>(hex_digit(tsv[p + 2]) * 16 +
-                                                 hex_digit(tsv[p + 3]));
-                        p += 3;
-                    } else {
-                        c = tsv[++p];
-                    }
-                }
-                if (c == 0) break;  // a text ends at its first 0
-                table.pool[pool++] = c;
-            }
-            table.pool[pool++] = 0;
-            table.offsets[n] = start;
-        }
-        i = next;
-    }
+    msg_tsv_parse(table.data, *table.size, table.pool, table.offsets, table.count);
     table.parsed = true;
 }
 
@@ -341,7 +290,7 @@ FileName file_name{};
 
 const uint8_t* msg_table_text(MsgTable& table, int32_t n) {
     if (!table.parsed) table_parse(table);
-    if (n < 0 || n >= table.count || table.offsets[n] == NO_TEXT) return nullptr;
+    if (n < 0 || n >= table.count || table.offsets[n] == MSG_TSV_NO_TEXT) return nullptr;
     return table.pool + table.offsets[n];
 }
 
@@ -842,4 +791,61 @@ void msg_reset() {
     label_source.store(nullptr);
     file_picture.fill(0);
     file_name = FileName{};
+}
+
+// ---- Embedded tables ------------------------------------------------------------------------
+
+namespace {
+
+int hex_digit(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+// A line that does not have the form is skipped, so a damaged data file loses lines, never memory
+// safety. Decoding only shrinks a text, so the pool (as large as the data) always has room.
+void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool_bytes, uint32_t* offsets,
+                   int32_t count) {
+    for (int32_t n = 0; n < count; ++n) offsets[n] = MSG_TSV_NO_TEXT;
+    uint32_t pool = 0;
+    uint32_t i = 0;
+    while (i < size) {
+        uint32_t end = i;
+        while (end < size && tsv[end] != '\n') ++end;
+        const uint32_t next = end + 1;
+        if (end > i && tsv[end - 1] == '\r') --end;  // a file saved with CR LF
+        int32_t n = 0;
+        uint32_t p = i;
+        bool digits = false;
+        while (p < end && tsv[p] >= '0' && tsv[p] <= '9' && n < 100000) {
+            n = n * 10 + (tsv[p] - '0');
+            ++p;
+            digits = true;
+        }
+        if (digits && p < end && tsv[p] == '\t' && n < count) {
+            const uint32_t start = pool;
+            for (++p; p < end; ++p) {
+                uint8_t c = tsv[p];
+                if (c == '\\' && p + 1 < end) {
+                    if (tsv[p + 1] == 'x' && p + 3 < end && hex_digit(tsv[p + 2]) >= 0 &&
+                        hex_digit(tsv[p + 3]) >= 0) {
+                        c = static_cast<uint8_t>(hex_digit(tsv[p + 2]) * 16 +
+                                                 hex_digit(tsv[p + 3]));
+                        p += 3;
+                    } else {
+                        c = tsv[++p];
+                    }
+                }
+                if (c == 0) break;  // a text ends at its first 0
+                pool_bytes[pool++] = c;
+            }
+            pool_bytes[pool++] = 0;
+            offsets[n] = start;
+        }
+        i = next;
+    }
 }
