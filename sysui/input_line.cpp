@@ -1,5 +1,6 @@
 // The one-line editor: buffer operations, the line drawing and the input loops.
 #include "sysui/input_line.h"
+#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -684,10 +685,11 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             result = INPUT_QUIT;
             break;
         } else if ((flags & INPUT_FMEM) != 0 && !view_only &&
-                   (k == FMEM_CMD_STORE || k == FMEM_CMD_RECALL || k == FMEM_CMD_LIST)) {
-            const int type = k == FMEM_CMD_STORE    ? FMEM_STORE
-                             : k == FMEM_CMD_RECALL ? FMEM_RECALL
-                                                    : FMEM_LIST;
+                   (k == KEY_CMD_FMEM_STORE || k == KEY_CMD_FMEM_RECALL ||
+                    k == KEY_CMD_FMEM_LIST)) {
+            const int type = k == KEY_CMD_FMEM_STORE    ? FMEM_STORE
+                             : k == KEY_CMD_FMEM_RECALL ? FMEM_RECALL
+                                                        : FMEM_LIST;
             (void)popup_fmem_guarded(type, buffer, &cursor, limit);
             scroll = redraw(cursor, input_scroll_start(last_column, c, buffer, cursor));
         } else if (exit_keys != nullptr) {

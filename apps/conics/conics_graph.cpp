@@ -1,5 +1,6 @@
 // The curve drawers of the conic forms and the graph screen that runs them.
 #include "apps/conics/conics_graph.h"
+#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -372,7 +373,7 @@ int conics_app_body(int code, int start_command) {
                                                 conics_form_prepare, conics_check_params};
     ctx.conic = &handlers;
     // MODIFY runs as the first key of the freshly drawn graph's key loop.
-    int first_key = ctx.screen_state[5] == 1 ? GRAPH_CMD_MODIFY : 0;
+    int first_key = ctx.screen_state[5] == 1 ? KEY_CMD_MODIFY : 0;
     int r = 0;
     for (;;) {
         r = command == kStartResume ? conics_graph_redraw_form(code, ctx, first_key)

@@ -1,5 +1,6 @@
 // The Equation application's entry and top menu, and the small shared routines.
 #include "apps/equation/equa_app.h"
+#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -140,7 +141,7 @@ void equa_main_loop(int launch, uint16_t sub_mode) {
         if (key_wait(&k) != 0) continue;  // character keys do nothing here
         if (k >= 1 && k <= 3) {
             run_mode(k);
-        } else if (k == EQUA_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
         }

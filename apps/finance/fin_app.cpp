@@ -1,5 +1,6 @@
 // The Financial application's entry and menu pages (see fin_app.h).
 #include "apps/finance/fin_app.h"
+#include "base/key_codes.h"
 
 #include "apps/finance/fin_calcs.h"
 #include "apps/finance/fin_screen.h"
@@ -148,12 +149,12 @@ void page_loop(int& page) {
             run_calculation(page, k);
             break;
         }
-        if (k == FIN_KEY_SETUP) {
+        if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_FINANCE, &changed);
             break;
         }
-        if (k == FIN_KEY_VWINDOW) {
+        if (k == KEY_CTRL_VWINDOW) {
             vwindow();
             break;
         }

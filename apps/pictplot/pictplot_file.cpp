@@ -1,5 +1,6 @@
 // Zurevoz Azod's picture files and its PATH item. See pictplot_file.h.
 #include "apps/pictplot/pictplot_file.h"
+#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -473,9 +474,8 @@ int pictplot_file_save_as(PictPlotState& state) {
 }
 
 void pictplot_picture_store_memory(PictPlotState& state) {
-    constexpr int32_t kStoreInPictureMemory = 31085;
     if (state.gctx == nullptr) return;
-    (void)graph_picture_memory_popup(kStoreInPictureMemory, *state.gctx);
+    (void)graph_picture_memory_popup(KEY_CMD_PICTURE_STORE_MEMORY, *state.gctx);
 }
 
 void pictplot_picture_save_file(PictPlotState& state) {

@@ -1,5 +1,6 @@
 // The analysis-of-variance table screen and its store (see stat_anova_screen.h).
 #include "apps/stat/stat_anova_screen.h"
+#include "base/key_codes.h"
 
 #include <cstring>
 #include <span>
@@ -35,8 +36,6 @@ constexpr int32_t kRight = 372;
 constexpr int32_t kHeaderY = 30;
 constexpr int32_t kFirstRowY = 54;
 constexpr int32_t kFullValueY = 6 * TEXT_CELL_HEIGHT;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
 constexpr KeyMask kNoOptnVarsPrgm = KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_PRGM;
 constexpr int kAnsMatrix = 0;
 // Bytes the five lists need: one factor, two without and with the interaction row.
@@ -230,10 +229,10 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
             case KEY_CTRL_QUIT:
                 result = STAT_RESULT_QUIT;
                 break;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 if (changed != 0) result = STAT_RESULT_EXIT;

@@ -1,6 +1,7 @@
 // EXE on calculation lines of a line document, the layout of results, and the document's
 // answers for the evaluator.
 #include "engines/linedoc/linedoc_calc.h"
+#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,7 +47,6 @@
 namespace {
 
 constexpr uint8_t kTokenStore = 0x0E;
-constexpr int32_t kEditKey = 30099;
 // What a result too large for the line shows at most in place: 20 list elements, 6 x 6 matrix
 // elements; more opens the viewer after EXE.
 constexpr uint32_t kShownListElements = 20;
@@ -615,7 +615,7 @@ void linedoc_result_text(const CalcValue& value, const ResultDisplayState& displ
 }
 
 int32_t linedoc_exec_line(int32_t* key) {
-    *key = kEditKey;
+    *key = KEY_CTRL_EDIT_LINE;
     linedoc_state.modified = 1;
     const int32_t start_line = linedoc_state.current_line;
     const int32_t start_y = linedoc_state.current_y;

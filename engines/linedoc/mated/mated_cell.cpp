@@ -1,5 +1,6 @@
 // The element editor of the matrix and vector editor (see mated_cell.h).
 #include "engines/linedoc/mated/mated_cell.h"
+#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kFmemList = 31000;
 constexpr int32_t kFmemTypeToken = -5;
 constexpr uint16_t kTokenFn = 0xF91B;
 constexpr int32_t kBufferBytes = 256;
@@ -120,7 +119,7 @@ int input_loop(MatEditState* s, int32_t mode, int first_key_given, int32_t* key)
                     0) {
                     break;
                 }
-                if (code >= 1 && code <= 30000) {
+                if (code >= 1 && code <= KEY_CTRL_FIRST) {
                     *key = code;
                     return MATED_INPUT_MENU_CODE;
                 }
@@ -287,13 +286,13 @@ void mated_cell_editor(int32_t mode, int32_t code) {
                     keep = false;
                     mated_cursor_move(&s, key);
                     break;
-                case kKeySetup: {
+                case KEY_CTRL_SETUP: {
                     keep = false;
                     int changed = 0;
                     (void)setup_app_screen(FOLDER_MAT, &changed);
                     break;
                 }
-                case kFmemList: {
+                case KEY_CMD_FMEM_LIST: {
                     const int r = popup_fmem_list_choose();
                     if (r == kFmemTypeToken) {
                         int32_t k = kTokenFn;
