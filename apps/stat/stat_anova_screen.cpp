@@ -15,6 +15,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
@@ -275,10 +276,7 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
         }
     }
     if (first_list < 1 || first_list > STAT_LIST_USER_LAST - 4) return 0;
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
+    uint32_t room = mcs_free_room();
     for (int k = 0; k < kColumns; ++k) room += item_list_memory_size(first_list + k);
     const int size = factors != 2 ? 0 : t.rows == 3 ? 1 : 2;
     if (room < kListBytes[size]) {
