@@ -12,7 +12,9 @@
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/clip_text.h"
+#include "eval/eval_hooks.h"
 #include "eval/token_arg_counts.h"
+#include "eval/value_text.h"
 #include "storage/clip.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -25,8 +27,6 @@
 #include "value/value_convert.h"
 
 namespace {
-
-InputCommandRunner command_runner = nullptr;
 
 constexpr int32_t kCell = TEXT_CELL_WIDTH;
 constexpr int32_t kCursorHeight = 22;
@@ -160,14 +160,6 @@ void value_from_number(const BcdNumber& number, CalcValue* value) {
 }
 
 }  // namespace
-
-void input_set_command_runner(InputCommandRunner runner) {
-    command_runner = runner;
-}
-
-InputCommandRunner input_command_runner() {
-    return command_runner;
-}
 
 // ---- Buffer operations ------------------------------------------------------------------------
 
@@ -655,12 +647,7 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             const uint8_t* text = buffer;
             CalcValue answer{};
             const int mode = input_class >= INPUT_CLASS_EXPR ? INPUT_RUN_EXPR : INPUT_RUN_NUMBER;
-            int ok = 0;
-            if (command_runner != nullptr) {
-                ok = command_runner(answer, &text, mode);
-            } else {
-                value_set_error(answer, CALC_ERR_SYSTEM);
-            }
+            const int ok = eval_run_command(answer, &text, mode);
             const int32_t stop =
                 std::clamp<int32_t>(static_cast<int32_t>(text - buffer), 0, length_of(buffer));
             if (ok == 0) {

@@ -16,6 +16,7 @@
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
+#include "eval/value_text.h"
 #include "storage/matrix_items.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -240,7 +241,7 @@ int32_t equa_simul_result_screen(int n) {
 
 int32_t equa_poly_result_screen(int degree) {
     const ResultMenu menu;
-    const uint16_t code = equa_poly_solve(degree);
+    const uint16_t code = equa_poly_solve(degree, value_to_text_plain);
     if (code != 0) {
         err_raise(code);
         return EQUA_NO_RESULT;

@@ -19,6 +19,7 @@
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
+#include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"

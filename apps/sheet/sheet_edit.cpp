@@ -14,6 +14,7 @@
 #include "eval/sheet/sheet_recalc.h"
 #include "eval/sheet/sheet_refs.h"
 #include "eval/sheet/sheet_transfer.h"
+#include "eval/value_text.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "sysui/error_box.h"

@@ -255,18 +255,13 @@ int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& c
     const bool whole_item = value_is_list_or_matrix(out) != 0;
     eval_value_release(out);
     out = CalcValue{};
-    const InputCommandRunner runner = input_command_runner();
     if (const uint8_t* end = second_statement(text)) {
         cursor = end;
         value_set_error(out, CALC_ERR_SYNTAX);
         return 0;
     }
     cursor = text;
-    if (runner == nullptr) {
-        value_set_error(out, CALC_ERR_SYSTEM);
-        return 0;
-    }
-    if (runner(out, &cursor, INPUT_RUN_STORE) == 0) return 0;
+    if (eval_run_command(out, &cursor, INPUT_RUN_STORE) == 0) return 0;
     if (!whole_item) return 1;
     return item_copy(target, out);
 }

@@ -1,6 +1,7 @@
 // The element editor of the matrix and vector editor (see mated_cell.h).
 #include "engines/linedoc/mated/mated_cell.h"
 #include "base/key_codes.h"
+#include "eval/eval_hooks.h"
 
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "base/system_state.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_rowop.h"
+#include "eval/value_text.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "sysui/error_box.h"
@@ -77,15 +79,10 @@ int input_loop(MatEditState* s, int32_t mode, int first_key_given, int32_t* key)
                 break;
             case KEY_CTRL_EXE: {
                 if (buffer[0] == 0) return MATED_INPUT_EMPTY;
-                const InputCommandRunner run = input_command_runner();
                 CalcValue value{};
                 const uint8_t* at = buffer;
-                if (run == nullptr) {
-                    (void)err_raise(CALC_ERR_SYSTEM);
-                    break;
-                }
                 status_keep_flag98(1);
-                const int ok = run(value, &at, INPUT_RUN_NUMBER);
+                const int ok = eval_run_command(value, &at, INPUT_RUN_NUMBER);
                 status_keep_flag98(0);
                 if (ok == 1) {
                     if (item_matrix_write_element(s->code, static_cast<uint32_t>(s->row),
