@@ -1,13 +1,13 @@
 // The main menu: opening, the key loop, drawing of the header, cells and scroll indicator, and
 // the application-key translation. The table it shows and the launch belong to app_table.h.
 #include "appmgr/main_menu.h"
-#include "base/key_codes.h"
 
 #include <iterator>
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"

@@ -1,7 +1,6 @@
 // The catalogue: the list screens (all commands with the letter search, one category), the
 // category screen with its groups, the history and the remembered position.
 #include "sysui/catalog.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <initializer_list>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/running_app.h"
 #include "base/system_state.h"
 #include "base/token_text.h"

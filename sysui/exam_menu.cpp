@@ -1,6 +1,5 @@
 // The Link application's examination menu, its unlock question and its help pages.
 #include "sysui/exam_menu.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "sysui/capture.h"

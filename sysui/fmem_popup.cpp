@@ -1,11 +1,11 @@
 // The function-memory popups and the list screen.
 #include "sysui/fmem_popup.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/token_text.h"
 #include "number/number_forms.h"
 #include "storage/fmem.h"

@@ -1,6 +1,5 @@
 // The one-line editor: buffer operations, the line drawing and the input loops.
 #include "sysui/input_line.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/clip_text.h"

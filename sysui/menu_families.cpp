@@ -1,9 +1,9 @@
 // The layout of family variants, and the PRGM, VARS, CLIP and ALPHA families.
 #include "sysui/menu_families.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "sysui/menu_tree.h"
 
 using namespace menu_tree;

@@ -1,7 +1,6 @@
 // The SETUP screen: item lists per application, the items with their value texts and choice
 // keys, the choice codes, the list drawing and the key loop.
 #include "sysui/setup_screen.h"
-#include "base/key_codes.h"
 
 #include <strings.h>
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "number/number_forms.h"

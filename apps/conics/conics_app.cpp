@@ -1,6 +1,5 @@
 // The Conics application's entry, form list and coefficient screen.
 #include "apps/conics/conics_app.h"
-#include "base/key_codes.h"
 
 #include <array>
 #include <cstring>
@@ -8,6 +7,7 @@
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"

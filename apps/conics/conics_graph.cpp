@@ -1,6 +1,5 @@
 // The curve drawers of the conic forms and the graph screen that runs them.
 #include "apps/conics/conics_graph.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -9,6 +8,7 @@
 #include "apps/conics/conics_numbers.h"
 #include "apps/conics/conics_profile.h"
 #include "apps/conics/conics_solve.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"

@@ -1,6 +1,5 @@
 // The analysis loop of the Conics graph screen.
 #include "apps/conics/conics_solve.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -8,6 +7,7 @@
 #include "apps/conics/conics_forms.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"

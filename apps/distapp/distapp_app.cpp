@@ -1,12 +1,12 @@
 // The Distribution application's entry and list screen (see distapp_app.h).
 #include "apps/distapp/distapp_app.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 
 #include "apps/distapp/distapp_form.h"
 #include "apps/distapp/distapp_pictures.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "storage/app_folders.h"

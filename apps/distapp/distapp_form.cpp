@@ -1,6 +1,5 @@
 // The Distribution application's input forms (see distapp_form.h).
 #include "apps/distapp/distapp_form.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "apps/distapp/distapp_graph.h"
 #include "apps/distapp/distapp_pictures.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"

@@ -1,6 +1,5 @@
 // The Distribution application's result graph (see distapp_graph.h).
 #include "apps/distapp/distapp_graph.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "apps/distapp/distapp_profile.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"

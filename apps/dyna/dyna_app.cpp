@@ -1,12 +1,12 @@
 // The Vave Durar entry and its function-list screens (see dyna_app.h).
 #include "apps/dyna/dyna_app.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"

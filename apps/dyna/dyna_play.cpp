@@ -1,12 +1,12 @@
 // The application's side of the animation: play modes, the speed menu and the store popup (see
 // dyna_play.h).
 #include "apps/dyna/dyna_play.h"
-#include "base/key_codes.h"
 
 #include "apps/dyna/dyna_mem.h"
 #include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/screen/dyna_frames.h"
 #include "engines/graph/table/gtable_screen.h"

@@ -1,6 +1,5 @@
 // The run of Vave Durar: the variable, setting and speed screens (see dyna_run.h).
 #include "apps/dyna/dyna_run.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include "apps/dyna/dyna_mem.h"
 #include "apps/dyna/dyna_play.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/token_text.h"

@@ -1,11 +1,11 @@
 // The Equation application's entry and top menu, and the small shared routines.
 #include "apps/equation/equa_app.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "apps/equation/equa_screens.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"

@@ -1,10 +1,10 @@
 // The Financial application's entry and menu pages (see fin_app.h).
 #include "apps/finance/fin_app.h"
-#include "base/key_codes.h"
 
 #include "apps/finance/fin_calcs.h"
 #include "apps/finance/fin_screen.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"

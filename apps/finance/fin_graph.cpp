@@ -1,7 +1,6 @@
 // The financial graphs (see fin_graph.h): one graph frame (window, planes, drawing, key loop,
 // trace) and six descriptions of what each graph draws and where its trace stops.
 #include "apps/finance/fin_graph.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <span>
@@ -10,6 +9,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_context.h"

@@ -1,6 +1,5 @@
 // The shared input and result screens of the financial calculations (see fin_screen.h).
 #include "apps/finance/fin_screen.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <functional>
@@ -10,6 +9,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/format_number.h"

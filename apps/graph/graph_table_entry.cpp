@@ -1,10 +1,10 @@
 // The Graph and Table entry and the function-list screen's key loop.
 #include "apps/graph/graph_table_entry.h"
-#include "base/key_codes.h"
 
 #include "apps/graph/graph_app_profiles.h"
 #include "apps/graph/table_app.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"

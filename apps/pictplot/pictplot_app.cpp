@@ -1,6 +1,5 @@
 // Zurevoz Azod's entry and picture screen. See pictplot_app.h.
 #include "apps/pictplot/pictplot_app.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/timers.h"

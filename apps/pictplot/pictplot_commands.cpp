@@ -1,12 +1,12 @@
 // The graph commands of the picture screen (see pictplot_commands.h).
 #include "apps/pictplot/pictplot_commands.h"
-#include "base/key_codes.h"
 
 #include "apps/pictplot/pictplot_app.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_coordval.h"
 #include "engines/graph/screen/graph_free_cursor.h"

@@ -1,6 +1,5 @@
 // Zurevoz Azod's picture files and its PATH item. See pictplot_file.h.
 #include "apps/pictplot/pictplot_file.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"

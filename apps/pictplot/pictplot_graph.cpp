@@ -1,6 +1,5 @@
 // The graph screen. See pictplot_graph.h.
 #include "apps/pictplot/pictplot_graph.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
 #include "engines/graph/engine/graph_axes.h"

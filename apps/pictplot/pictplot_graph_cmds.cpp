@@ -1,6 +1,5 @@
 // The graph engines' commands on the graph screen's right pane. See pictplot_graph_cmds.h.
 #include "apps/pictplot/pictplot_graph_cmds.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"

@@ -1,6 +1,5 @@
 // The List screen. See pictplot_list.h.
 #include "apps/pictplot/pictplot_list.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +19,7 @@
 #include "apps/pictplot/pictplot_views.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"

@@ -1,11 +1,11 @@
 // Playback of frame series. See pictplot_play.h.
 #include "apps/pictplot/pictplot_play.h"
-#include "base/key_codes.h"
 
 #include "apps/pictplot/pictplot_file.h"
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/timers.h"

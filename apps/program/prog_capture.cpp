@@ -1,10 +1,10 @@
 // RclCapt and the capture display (see prog_capture.h).
 #include "apps/program/prog_capture.h"
-#include "base/key_codes.h"
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/token_cursor.h"
 #include "storage/files/picture_file.h"

@@ -1,6 +1,5 @@
 // Display-and-wait output (see prog_disp.h).
 #include "apps/program/prog_disp.h"
-#include "base/key_codes.h"
 
 #include <array>
 
@@ -8,6 +7,7 @@
 #include "apps/program/prog_run.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"

@@ -1,12 +1,12 @@
 // The drawing statements of programs (see prog_draw.h).
 #include "apps/program/prog_draw.h"
-#include "base/key_codes.h"
 
 #include "apps/program/prog_files.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_strings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_work.h"

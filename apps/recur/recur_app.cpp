@@ -1,7 +1,6 @@
 // The Recursion application's entry and its formula lists in both input modes, with the line
 // editing of the linear list (the natural editor is recur_edit.cpp).
 #include "apps/recur/recur_app.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "apps/recur/recur_profile.h"
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"

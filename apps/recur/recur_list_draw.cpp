@@ -1,11 +1,11 @@
 // The Recursion formula list on the screen: labels, rows in both input modes, cursor moves.
 #include "apps/recur/recur_list_draw.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/token_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"

@@ -1,11 +1,11 @@
 // The recursion type, the "Select Type" and "Table Setting" screens and the delete question.
 #include "apps/recur/recur_settings.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"

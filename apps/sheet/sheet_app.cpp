@@ -1,6 +1,5 @@
 // The Spreadsheet application's entry and the editor's loops (see sheet_app.h).
 #include "apps/sheet/sheet_app.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_stat_link.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"

@@ -1,12 +1,12 @@
 // The cell edit line and the reference pick (see sheet_edit.h).
 #include "apps/sheet/sheet_edit.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "apps/sheet/sheet_screen.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/paren_complete.h"

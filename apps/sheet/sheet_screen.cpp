@@ -1,12 +1,12 @@
 // The sheet screen (see sheet_screen.h).
 #include "apps/sheet/sheet_screen.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/format_cells.h"

@@ -1,6 +1,5 @@
 // The analysis-of-variance table screen and its store (see stat_anova_screen.h).
 #include "apps/stat/stat_anova_screen.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <span>
@@ -9,6 +8,7 @@
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"

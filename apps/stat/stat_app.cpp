@@ -1,6 +1,5 @@
 // The STAT application's entry and the list editor's key loop (see stat_app.h).
 #include "apps/stat/stat_app.h"
-#include "base/key_codes.h"
 
 #include "apps/stat/stat_csv.h"
 #include "apps/stat/stat_editor.h"
@@ -9,6 +8,7 @@
 #include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
 #include "apps/stat/stat_screens.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_reformat.h"
 #include "number/number_forms.h"

@@ -1,12 +1,12 @@
 // The list editor's table: cursor, window and drawing (see stat_editor.h).
 #include "apps/stat/stat_editor.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"

@@ -1,6 +1,5 @@
 // The input form of the test, interval and distribution screens (see stat_form.h).
 #include "apps/stat/stat_form.h"
-#include "base/key_codes.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include "apps/stat/stat_matrix_editor.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"

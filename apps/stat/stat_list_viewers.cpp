@@ -1,6 +1,5 @@
 // The viewers of result lists (see stat_list_viewers.h).
 #include "apps/stat/stat_list_viewers.h"
-#include "base/key_codes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +7,7 @@
 
 #include "apps/stat/stat_form.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"

@@ -1,6 +1,5 @@
 // The result screen of the tests, intervals and distributions (see stat_result_screen.h).
 #include "apps/stat/stat_result_screen.h"
-#include "base/key_codes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_matrix_editor.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"

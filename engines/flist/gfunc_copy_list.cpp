@@ -1,10 +1,10 @@
 // The function lists of the COPY commands (see gfunc_copy_list.h).
 #include "engines/flist/gfunc_copy_list.h"
-#include "base/key_codes.h"
 
 #include <cstdlib>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"

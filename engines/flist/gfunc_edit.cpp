@@ -1,12 +1,12 @@
 // Editing the list's rows in natural display and in linear input, and converting the texts
 // between the two forms.
 #include "engines/flist/gfunc_edit.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"

@@ -1,12 +1,12 @@
 // Drawing the graph-function list in natural display and in linear input, and the cursor's
 // moves with the list's scroll.
 #include "engines/flist/gfunc_list_draw.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/mathed_text.h"

@@ -1,8 +1,8 @@
 // The graph cursor and the pixels it covers.
 #include "engines/graph/graph_cursor.h"
-#include "base/key_codes.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // EXE on calculation lines of a line document, the layout of results, and the document's
 // answers for the evaluator.
 #include "engines/linedoc/linedoc_calc.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "base/busy.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_answer.h"
 #include "engines/linedoc/linedoc_host.h"

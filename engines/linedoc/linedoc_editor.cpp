@@ -1,11 +1,11 @@
 // The key loop of the line-document editor and the key handling of a calculation line.
 #include "engines/linedoc/linedoc_editor.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"

@@ -1,10 +1,10 @@
 // Line commands of line documents (see linedoc_result_cmds.h).
 #include "engines/linedoc/linedoc_result_cmds.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/ansview/ansview.h"

@@ -1,13 +1,13 @@
 // Drawing the open line document and keeping its view: line positions follow from the heights
 // around the current line.
 #include "engines/linedoc/linedoc_view.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_editor.h"

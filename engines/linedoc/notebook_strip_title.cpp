@@ -1,11 +1,11 @@
 // Editing a strip line's title (see notebook_strip_title.h).
 #include "engines/linedoc/notebook_strip_title.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/calc_string.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/linedoc/linedoc_editor.h"

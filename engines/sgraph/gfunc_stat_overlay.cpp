@@ -1,8 +1,8 @@
 // The function list over the statistical graphs (see gfunc_stat_overlay.h).
 #include "engines/sgraph/gfunc_stat_overlay.h"
-#include "base/key_codes.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"

@@ -1,11 +1,11 @@
 // The statistical-graph screen of the applications (see sgraph_app_screen.h).
 #include "engines/sgraph/sgraph_app_screen.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"

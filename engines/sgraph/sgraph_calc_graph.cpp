@@ -1,9 +1,9 @@
 // Calculations started from the statistical-graph screen (see sgraph_calc_graph.h).
 #include "engines/sgraph/sgraph_calc_graph.h"
-#include "base/key_codes.h"
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"

@@ -1,7 +1,7 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "engines/sgraph/sgraph_format.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/screen/graph_colour_edit.h"
 #include "engines/graph/screen/graph_screen.h"

@@ -1,11 +1,11 @@
 // The result pages of the statistics calculations (see sgraph_pages.h).
 #include "engines/sgraph/sgraph_pages.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"

@@ -1,7 +1,7 @@
 // The Pie chart's trace and legend switch (see sgraph_pie_trace.h).
 #include "engines/sgraph/sgraph_pie_trace.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_screen.h"

@@ -1,7 +1,7 @@
 // The statistical graphs of programs (see sgraph_screen.h).
 #include "engines/sgraph/sgraph_screen.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_planes.h"

@@ -1,8 +1,8 @@
 // Choosing the graph a command acts on (see sgraph_select.h).
 #include "engines/sgraph/sgraph_select.h"
-#include "base/key_codes.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"

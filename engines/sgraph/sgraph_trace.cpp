@@ -1,10 +1,10 @@
 // Trace over the statistical graphs (see sgraph_trace.h).
 #include "engines/sgraph/sgraph_trace.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <memory>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"

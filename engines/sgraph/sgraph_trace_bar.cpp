@@ -1,10 +1,10 @@
 // Trace over a Bar chart (see sgraph_trace_bar.h).
 #include "engines/sgraph/sgraph_trace_bar.h"
-#include "base/key_codes.h"
 
 #include <cstdio>
 #include <memory>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_readout.h"

@@ -1,7 +1,7 @@
 // The view of the statistical-graph screens and its commands (see sgraph_view_cmds.h).
 #include "engines/sgraph/sgraph_view_cmds.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"

@@ -1,9 +1,9 @@
 // Y-CAL on the statistical-graph screen (see sgraph_ycal.h).
 #include "engines/sgraph/sgraph_ycal.h"
-#include "base/key_codes.h"
 
 #include <memory>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"

@@ -1,7 +1,7 @@
 // The calculation statement of programs (see stat_calc_command.h).
 #include "engines/sgraph/stat_calc_command.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/sgraph/sgraph_pages.h"
 #include "engines/sgraph/stat_calc.h"
 #include "number/number_forms.h"

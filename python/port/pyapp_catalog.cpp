@@ -1,12 +1,12 @@
 // The catalogue's categories, search and screen.
 #include "python/port/pyapp_catalog.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"

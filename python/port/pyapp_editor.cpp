@@ -1,12 +1,12 @@
 // The editor screen's drawing, menus and keys.
 #include "python/port/pyapp_editor.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "number/number_forms.h"

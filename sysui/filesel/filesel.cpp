@@ -1,12 +1,12 @@
 // The file browser: folder scan, short names, sizes, the list screen and its key loop.
 #include "sysui/filesel/filesel.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/busy.h"
 #include "base/heap.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "storage/files/fls_folder.h"

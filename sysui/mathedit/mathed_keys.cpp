@@ -1,10 +1,10 @@
 // The edit keys of the math input editor (see mathed_keys.h).
 #include "sysui/mathedit/mathed_keys.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_insert.h"

@@ -1,6 +1,5 @@
 // The Program application's entry and its list screen (see prog_app.h).
 #include "apps/program/app/prog_app.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/heap.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/graph/screen/graph_screen.h"

@@ -1,13 +1,13 @@
 // The program editor's text, layout and changes (see prog_editor.h). Not here: the key loop
 // and the menus (prog_editor_keys.cpp).
 #include "apps/program/app/prog_editor.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "apps/program/app/prog_app.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "number/number_forms.h"

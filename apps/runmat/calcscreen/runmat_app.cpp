@@ -1,6 +1,5 @@
 // Entry, menus and the key loop of the linear face of the calculation application.
 #include "apps/runmat/calcscreen/runmat_app.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
@@ -11,6 +10,7 @@
 #include "apps/runmat/runmat_profile.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/graph/screen/graph_screen.h"

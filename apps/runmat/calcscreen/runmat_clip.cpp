@@ -1,11 +1,11 @@
 // Function memories, selection and clipboard of the linear calculation screen.
 #include "apps/runmat/calcscreen/runmat_clip.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_text.h"

@@ -1,12 +1,12 @@
 // Running a line of the linear calculation screen and printing what it leaves.
 #include "apps/runmat/calcscreen/runmat_exec.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "apps/runmat/runmat_profile.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "eval/format_number.h"

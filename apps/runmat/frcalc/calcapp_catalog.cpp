@@ -1,11 +1,11 @@
 // The command catalogue of the French model's calculation application (see calcapp_catalog.h).
 #include "apps/runmat/frcalc/calcapp_catalog.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/linedoc/mated/mated.h"

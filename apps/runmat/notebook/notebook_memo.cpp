@@ -1,6 +1,5 @@
 // Memo cards, the colour chooser, the field editor and the memo catalogue.
 #include "apps/runmat/notebook/notebook_memo.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "apps/runmat/notebook/notebook_files.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/token_text.h"

@@ -1,7 +1,7 @@
 // View scroll of the V-Window (see graph_scroll.h).
 #include "engines/graph/engine/graph_scroll.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "number/number_dispatch.h"
 #include "number/number_functions.h"
 #include "storage/graph/graph_numbers.h"

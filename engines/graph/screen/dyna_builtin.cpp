@@ -1,10 +1,10 @@
 // Vave Durar's built-in templates and their list (see dyna_builtin.h).
 #include "engines/graph/screen/dyna_builtin.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/dyna_frames.h"

@@ -1,6 +1,5 @@
 // The Vave Durar animation: building, showing and playing the frames (see dyna_frames.h).
 #include "engines/graph/screen/dyna_frames.h"
-#include "base/key_codes.h"
 
 #include <array>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_axes.h"

@@ -1,10 +1,10 @@
 // The setup's background picture, its brightness and V-Window, and the picture-file commands.
 #include "engines/graph/screen/graph_background.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <string_view>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_compose.h"

@@ -1,11 +1,11 @@
 // Stored points, their markers and labels.
 #include "engines/graph/screen/graph_coordval.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <vector>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_plane.h"

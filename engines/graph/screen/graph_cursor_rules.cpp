@@ -1,10 +1,10 @@
 // Guide lines, cursor step, digit placement, screen centre and the command permission tests.
 #include "engines/graph/screen/graph_cursor_rules.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"

@@ -1,7 +1,7 @@
 // The free cursor of the zoom and sketch commands (see graph_free_cursor.h).
 #include "engines/graph/screen/graph_free_cursor.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"

@@ -1,11 +1,11 @@
 // MODIFY: coefficient lines, stepping, typed values and the trace of the old shape.
 #include "engines/graph/screen/graph_modify.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/flist/gfunc_copy_list.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_draw.h"

@@ -1,10 +1,10 @@
 // PAN on the graph screen.
 #include "engines/graph/screen/graph_pan.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_compose.h"

@@ -1,12 +1,12 @@
 // Picture files of the graph screens.
 #include "engines/graph/screen/graph_pictures.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "number/number_forms.h"

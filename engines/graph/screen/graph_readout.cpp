@@ -1,7 +1,7 @@
 // Coordinate and derivative readouts and the band they cover.
 #include "engines/graph/screen/graph_readout.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_draw.h"
 
 #include <array>

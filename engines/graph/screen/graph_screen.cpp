@@ -1,10 +1,10 @@
 // The graph screen's entry, its drawing for a graph kind, the redraw and the key loop.
 #include "engines/graph/screen/graph_screen.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_display.h"

@@ -1,11 +1,11 @@
 // The graph selection loop and the scan for a graph's defined points.
 #include "engines/graph/screen/graph_select.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <utility>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"

@@ -1,7 +1,7 @@
 // The sketch commands Cls, Tangent, Normal and Inverse, and the tangent, normal and inverse lines.
 #include "engines/graph/screen/graph_sketch.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"

@@ -1,12 +1,12 @@
 // Status-bar prompts, command titles and application status texts of the graph screens.
 #include "engines/graph/screen/graph_texts.h"
-#include "base/key_codes.h"
 
 #include <array>
 #include <cstring>
 
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "eval/format_cells.h"
 #include "storage/graph/graph_work.h"

@@ -1,11 +1,11 @@
 // Trace: the walks on Y=, X=, parametric and polar graphs.
 #include "engines/graph/screen/graph_trace.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_background.h"
 
 #include "base/key_queue.h"

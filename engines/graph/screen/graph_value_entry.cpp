@@ -1,7 +1,7 @@
 // The value-entry popup of the cursor loops.
 #include "engines/graph/screen/graph_value_entry.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table_prep.h"
 
 #include "engines/graph/engine/graph_coords.h"

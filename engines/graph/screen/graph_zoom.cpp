@@ -1,8 +1,8 @@
 // Zoom AUTO, the zoom commands without a cursor and the storing of a zoomed window (see
 // graph_zoom.h).
 #include "engines/graph/screen/graph_zoom.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/screen/graph_free_cursor.h"

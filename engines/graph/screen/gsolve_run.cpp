@@ -1,11 +1,11 @@
 // Graph solving: the command, its first search and its loop (see gsolve_run.h).
 #include "engines/graph/screen/gsolve_run.h"
-#include "base/key_codes.h"
 
 #include <cstring>
 #include <utility>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_draw.h"

@@ -1,7 +1,7 @@
 // The graph-solving searches (see gsolve_search.h).
 #include "engines/graph/screen/gsolve_search.h"
-#include "base/key_codes.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table_prep.h"
 
 #include "base/busy.h"

@@ -1,12 +1,12 @@
 // The Table screen and its popups.
 #include "engines/graph/table/gtable_screen.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstring>
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/graph/engine/graph_coords.h"

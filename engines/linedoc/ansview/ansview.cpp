@@ -1,12 +1,12 @@
 // The answer list and matrix viewers (see ansview.h).
 #include "engines/linedoc/ansview/ansview.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_grid.h"

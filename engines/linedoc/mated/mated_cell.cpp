@@ -1,15 +1,15 @@
 // The element editor of the matrix and vector editor (see mated_cell.h).
 #include "engines/linedoc/mated/mated_cell.h"
-#include "base/key_codes.h"
-#include "eval/eval_hooks.h"
 
 #include <cstring>
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_rowop.h"
+#include "eval/eval_hooks.h"
 #include "eval/value_text.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"

@@ -1,12 +1,12 @@
 // The element grid of the matrix editor and the matrix view (see mated_grid.h).
 #include "engines/linedoc/mated/mated_grid.h"
-#include "base/key_codes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
