@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "storage/files/capture_path.h"
 #include "storage/files/fls_types.h"
 
@@ -126,12 +127,11 @@ constexpr size_t CAPTURE_BACKGROUND_TEXT_BYTES = 600;
 int32_t capture_background_name_text(uint8_t* out);
 
 // The picture chooser of the background link: the file browser over picture files (".jq3"),
-// opened on the picture folder "\\fls0\Pict" for command CAPTURE_CHOOSE_PICTURE_FOLDER and on
+// opened on the picture folder "\\fls0\Pict" for command KEY_CMD_PICTURE_OPEN_FOLDER and on
 // the storage root for any other command (filesel_choose_picture). path_out (FLS_PATH_BUFFER
 // characters) is cleared first and takes the chosen file's path. Answers the key that ended the
 // browser: CAPTURE_PICTURE_OPEN (the browser's Open command) or KEY_CTRL_EXE when a file was
 // chosen, another code when none was.
-constexpr int32_t CAPTURE_CHOOSE_PICTURE_FOLDER = 31084;
 constexpr int32_t CAPTURE_PICTURE_OPEN = 945;
 int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command);
 

@@ -201,10 +201,8 @@ void fkey_open_clip_menu();
 
 // ---- Overflow box -------------------------------------------------------------------------------
 
-// The text box that shows the two overflow texts (size, calculator text); the error-box module
-// registers err_text_box here. Without one the overflow is only refused.
-using FkeyTextBox = int (*)(int size, const uint8_t* text);
-void fkey_set_text_box(FkeyTextBox box);
+// A refused push shows the overflow text in the error box's text box of this size (err_text_box),
+// which waits for EXIT.
 constexpr int FKEY_OVERFLOW_BOX_SIZE = 4;
 // The overflow text into out (at least 48 bytes, terminated): base 0 "Function Menu", else
 // "BaseFunc Menu". Answers its length in bytes.
