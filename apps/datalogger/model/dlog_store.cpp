@@ -265,6 +265,12 @@ int dlog_setup_load(DlogSetupRecord& setup) {
     return 1;
 }
 
+bool dlog_setup_read_quiet(DlogSetupRecord& setup) {
+    char name[DLOG_NAME_BUFFER];
+    current_setup_name(name);
+    return read_setup_item(name, setup);
+}
+
 int dlog_setup_save(const DlogSetupRecord& setup) {
     char name[DLOG_NAME_BUFFER];
     current_setup_name(name);

@@ -42,6 +42,8 @@ DlogSetupRecord dlog_setup_default(int slot);
 // Custom probes of CH1..CH3 that no longer exist are cleared (and the trigger source with CH1's)
 // and the setup saved at once.
 [[nodiscard]] int dlog_setup_load(DlogSetupRecord& setup);
+// The same without the error box and without clearing probes: whether it could be read.
+[[nodiscard]] bool dlog_setup_read_quiet(DlogSetupRecord& setup);
 // Writes setup as the current slot's setup: 1, or 0 after error box 4.
 [[nodiscard]] int dlog_setup_save(const DlogSetupRecord& setup);
 // Reads setup-memory entry id (1001..1099): 1, or 0 after error box 4.
