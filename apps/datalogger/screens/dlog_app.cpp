@@ -127,8 +127,8 @@ bool wait_initialise() {
     if (!dlog_popup(9, 153)) return false;
     dlog_msg_at(2948, 54, 24);
     dlog_msg_at(2949, 72, 48);
-    dlog_text_at(6, 4, "Yes:[F1]");
-    dlog_text_at(6, 5, "No :[F6]");
+    dlog_text_at(7, 5, "Yes:[F1]");
+    dlog_text_at(7, 6, "No :[F6]");
     const int r = dlog_wait_yes_no();
     dlog_popup_close();
     return r == DLOG_YES;

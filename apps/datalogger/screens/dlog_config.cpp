@@ -125,19 +125,20 @@ void label_value(int line, int32_t label, int value_column, const char* value, i
                  int32_t label_x = 0) {
     const int32_t y = 24 * (line - 1);
     (void)text_draw_msg(-1, label, label_x, y, 0, colour);
-    text_cursor_goto(value_column - 1, line);
+    (void)text_locate(value_column - 1, line - 1);
     text_print(u8(":"), colour);
     text_print(u8(value), colour);
 }
 
+// Reverses text row row - 1 (counted from 0, the title's row) and marks it with the triangle.
 void mark_row(int row, bool triangle) {
-    const int line = row - 1;
-    if (line < 1 || line > 7) return;
+    const int r = row - 1;
+    if (r < 1 || r > 7) return;
     const uint8_t from[2] = {kWhite, kBlack};
     const uint8_t to[2] = {kBlack, kWhite};
-    disp_recolor_area(24 * line - 1, 24 * (line - 1), 0, 377, from, to, 2);
+    disp_recolor_area(24 * r + 23, 24 * r, 0, 377, from, to, 2);
     if (triangle) {
-        text_cursor_goto(20, line);
+        (void)text_locate(20, r);
         text_print(u8(kCursorMark), kMagenta);
     }
 }
@@ -678,7 +679,7 @@ void dlog_config_manual_draw(const DlogSetupRecord& setup, int row) {
     (void)text_draw_msg(-1, setup.time_limit != 0 ? 982 : 983, 216, 48, 0, kBlack);
     mark_row(row, false);
     if (row == 2) {
-        text_cursor_goto(20, 1);
+        (void)text_locate(20, 1);
         text_print(u8(kCursorMark), kMagenta);
     }
 }

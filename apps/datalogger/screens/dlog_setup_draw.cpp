@@ -42,42 +42,44 @@ void draw_title(int32_t message) {
     (void)text_draw_msg(kTitleClip / 18, message, 0, 0, 0, kBlack);
 }
 
-// Repaints the white pixels of a text row in the colour (the highlight of the cursor line).
-void highlight(int line, int colour) {
+// Repaints the white pixels of a text row (0-based) in the colour: the highlight of the cursor
+// line.
+void highlight(int row, int colour) {
     const uint8_t white[1] = {kWhite};
     const uint8_t to[1] = {static_cast<uint8_t>(colour)};
-    disp_recolor_area(24 * line - 1, 24 * (line - 1), 0, kHighlightRight, white, to, 1);
+    disp_recolor_area(24 * row + 23, 24 * row, 0, kHighlightRight, white, to, 1);
 }
 
-// The name line and the unit line of one channel.
+// Text at a 0-based column and row of the grid.
+void print_at(int column, int row, const uint8_t* text, int colour) {
+    (void)text_locate(column, row);
+    text_print(text, colour);
+}
+
+// The name line and the unit line of channel line k (text rows 2k + 1 and 2k + 2).
 void channel_lines(int k, const LineStyle& style, const DlogProbeRecord& d, int row,
                    uint8_t selection_kind) {
-    const int name_line = 2 * k + 1;
-    text_cursor_goto(1, name_line);
-    text_print(u8(style.label), style.colour);
-    text_print(u8(":"), style.colour);
+    const int name_row = 2 * k + 1;
+    print_at(0, name_row, u8(style.label), style.colour);
+    print_at(1, name_row, u8(":"), style.colour);
     uint8_t name[64] = {};
     tok_string_to_text(name, u8(d.name), 20);
-    text_cursor_goto(2, name_line);
-    text_print(name, style.colour);
-    if (row - 1 == name_line) highlight(name_line, style.colour);
-    if (selection_kind != 0) dlog_draw_lock_mark(name_line - 1);
+    print_at(2, name_row, name, style.colour);
+    if (row - 1 == name_row) highlight(name_row, style.colour);
+    if (selection_kind != 0) dlog_draw_lock_mark(name_row);
     if (d.name[0] != 0 && !dlog_is_photogate(d.base_sensor)) {
         char blanks[24];
         dlog_right_align11(blanks, "");
-        text_cursor_goto(1, name_line + 1);
-        text_print(u8(blanks), style.colour);
+        print_at(0, name_row + 1, u8(blanks), style.colour);
         uint8_t unit[64] = {};
-        tok_string_to_text(unit, u8(d.unit), 21 - 10);
-        text_cursor_goto(11, name_line + 1);
-        text_print(unit, style.colour);
+        tok_string_to_text(unit, u8(d.unit), 21 - 11);
+        print_at(11, name_row + 1, unit, style.colour);
     }
 }
 
 void cursor_mark(const DlogProbeRecord& d, int row) {
     if (d.name[0] == 0 || row < 2) return;
-    text_cursor_goto(20, row - 1);
-    text_print(u8(kCursorMark), kMagenta);
+    print_at(20, row - 1, u8(kCursorMark), kMagenta);
 }
 
 // The position a channel line k shows in a list starting at top.
@@ -166,12 +168,11 @@ void dlog_draw_mic_summary(int mode) {
     const int32_t code = s.sensor[DLOG_POS_MIC];
     char caption[DLOG_TEXT_ROOM] = {};
     if (dlog_probe_group_title(code, caption) == 0) (void)dlog_probe_title(caption, code, mode);
-    text_cursor_goto(1, 2);
+    (void)text_locate(0, 1);
     text_print_padded(u8(caption), 20, kBlack);
     char detail[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_title(detail, code, mode);
-    text_cursor_goto(2, 3);
-    text_print(u8(detail), kBlack);
+    print_at(1, 2, u8(detail), kBlack);
 }
 
 int dlog_draw_setup_menu(const DlogChannelCursor& cursor, const DlogDescriptions& descriptions,
