@@ -25,6 +25,7 @@ namespace {
 constexpr uint32_t kBuffer = 4096;
 constexpr uint32_t kValueRoom = 31;  // 30 characters and the separator
 constexpr int kNothing = 9;
+constexpr int32_t kCreateFile = 1;  // any mode but the folder one makes a file
 
 struct Writer {
     BufferedFile* file = nullptr;  // null: counting or into a text
@@ -193,8 +194,8 @@ int dlog_csv_save(const DlogSetupRecord& setup, const DlogHeaders& headers,
     if (dlog_csv_ask_file(path_buffer, size) == 0) return 4;
     (void)busy_arm_break();
     const int32_t none = 0;
-    if (fls_create(path_buffer, &none, 1) < 0) return 2;
-    const FlsHandle handle = fls_open(path_buffer, 2);
+    if (fls_create(path_buffer, &none, kCreateFile) < 0) return 2;
+    const FlsHandle handle = fls_open(path_buffer, FLS_OPEN_WRITE);
     if (handle < 0) return 2;
     static BufferedFile file;
     std::memset(&file, 0, sizeof file);
