@@ -2,6 +2,7 @@
 // family words, the user labels, the bar, and the generated label pictures.
 #include "sysui/fkey_menu.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/calc_string.h"
@@ -495,7 +496,7 @@ namespace {
 // The captions of the built-in label sets: English from label_captions.cpp, the Chinese and French
 // sets' own captions from their tables (messages.h), English where a set has none. Each set's
 // pictures are drawn once.
-constexpr int32_t kCaptionCapacity = 1024;
+constexpr int32_t kCaptionCapacity = 1280;
 uint8_t label_cache[MSG_LABEL_SET_COUNT][kCaptionCapacity][FKEY_LABEL_BYTES];
 bool label_cached[MSG_LABEL_SET_COUNT][kCaptionCapacity];
 
@@ -668,5 +669,7 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
 }
 
 void fkey_label_pictures_install() {
+    // A caption past the cache would draw no picture at all.
+    assert(fkey_label_caption_count() <= kCaptionCapacity);
     msg_set_label_picture_source(&source);
 }

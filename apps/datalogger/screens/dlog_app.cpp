@@ -45,6 +45,7 @@ constexpr int kMenuLast = 4;
 constexpr int kSonicOption = 10;
 
 DlogWork* work_area = nullptr;
+uint32_t work_generation = 0;  // the heap generation work_area was taken in
 
 FkeyMenuItem item(int16_t label, int32_t value) {
     return {label, FKEY_KIND_CONTROL, value};
@@ -466,7 +467,11 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
 }
 
 void dlog_device_choice() {
-    if (work_area == nullptr) work_area = static_cast<DlogWork*>(heap_alloc(sizeof(DlogWork)));
+    // The heap is emptied at every application start: a block of an earlier run is gone.
+    if (work_area == nullptr || work_generation != heap_generation()) {
+        work_area = static_cast<DlogWork*>(heap_alloc(sizeof(DlogWork)));
+        work_generation = heap_generation();
+    }
     if (work_area == nullptr) {
         for (;;) (void)err_box(CALC_ERR_MEMORY, 1);
     }

@@ -42,12 +42,12 @@ void draw_title(int32_t message) {
     (void)text_draw_msg(kTitleClip / 18, message, 0, 0, 0, kBlack);
 }
 
-// Repaints the white pixels of a text row (0-based) in the colour: the highlight of the cursor
-// line.
+// The highlight of the cursor line: its white pixels take the line's colour and the text of
+// that colour turns white, so the line reads in reverse video.
 void highlight(int row, int colour) {
-    const uint8_t white[1] = {kWhite};
-    const uint8_t to[1] = {static_cast<uint8_t>(colour)};
-    disp_recolor_area(24 * row + 23, 24 * row, 0, kHighlightRight, white, to, 1);
+    const uint8_t from[2] = {kWhite, static_cast<uint8_t>(colour)};
+    const uint8_t to[2] = {static_cast<uint8_t>(colour), kWhite};
+    disp_recolor_area(24 * row + 23, 24 * row, 0, kHighlightRight, from, to, 2);
 }
 
 // Text at a 0-based column and row of the grid.
