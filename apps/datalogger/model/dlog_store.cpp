@@ -8,6 +8,7 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_codec.h"
 #include "apps/datalogger/model/dlog_raw.h"
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
@@ -100,6 +101,17 @@ BcdNumber number_of(int32_t n) {
     BcdNumber out{};
     number_from_work(w, out);
     return out;
+}
+
+// Cuts a calculator text to at most limit bytes without splitting a two-byte character.
+void cut_whole_characters(char* text, size_t limit) {
+    size_t i = 0;
+    while (text[i] != 0) {
+        const size_t width = str_is_lead_byte(static_cast<uint8_t>(text[i])) != 0 && text[i + 1] != 0 ? 2 : 1;
+        if (i + width > limit) break;
+        i += width;
+    }
+    text[i] = 0;
 }
 
 // The header of an item in the given bytes: false when the item is damaged.
@@ -484,9 +496,11 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
         char unit[DLOG_TEXT_ROOM] = {};
         (void)dlog_probe_name(code, name, 1);
         (void)dlog_probe_unit(unit, code, 1);
-        if (std::strlen(name) + std::strlen(unit) > 23) name[15] = 0;
-        std::strncpy(h.sensor_name, name, sizeof h.sensor_name - 1);
-        std::strncpy(h.unit, unit, sizeof h.unit - 1);
+        if (std::strlen(name) + std::strlen(unit) > 23) cut_whole_characters(name, 15);
+        cut_whole_characters(name, sizeof h.sensor_name - 1);
+        cut_whole_characters(unit, sizeof h.unit - 1);
+        std::strcpy(h.sensor_name, name);
+        std::strcpy(h.unit, unit);
     } else if (channel == DLOG_CHANNEL_SONIC) {
         std::strcpy(h.sensor_name, "Motion Sensor");
         std::strcpy(h.unit, code == 103 ? "Feet" : "Meters");

@@ -281,7 +281,25 @@ TEST_F(DlogRecords, ChannelDataItems) {
     EXPECT_EQ(h.direction, -1);
     EXPECT_FALSE(gnum_is_negative(h.slope));
 
+    // A custom probe whose name and unit are too long together: the name is cut to 15 bytes,
+    // by whole characters, so a two-byte character across the cut goes as a whole.
+    DlogProbeRecord probe{};
+    std::strcpy(probe.name, "ABCDEFGHIJKLMN\xE5\x96XYZW");  // the minute sign in bytes 14-15
+    std::strcpy(probe.unit, "\xE5\x98UNITSX");                 // the second sign first
+    probe.type = 1;
+    probe.slope = gnum_int(1);
+    probe.intercept = gnum_int(0);
+    probe.range_low = gnum_int(0);
+    probe.range_high = gnum_int(5);
+    ASSERT_EQ(dlog_probe_write(2001, probe), 0);
+    s.saved_sensor[2] = 2001;
+    ASSERT_EQ(dlog_channel_data_create(s, DLOG_CHANNEL_CH3), 1);
+    ASSERT_EQ(dlog_sample_header_read(h, 3903), 1);
+    EXPECT_STREQ(h.sensor_name, "ABCDEFGHIJKLMN");
+    EXPECT_STREQ(h.unit, "\xE5\x98UNITSX");
+
     // Too many samples: Memory ERROR and no item.
+    dlog_sample_delete(3903);
     s.sample_count = 10002;
     keys({KEY_CTRL_EXIT});
     forget();
