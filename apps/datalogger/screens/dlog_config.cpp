@@ -291,11 +291,11 @@ int dlog_interval_input(DlogSetupRecord& setup, BcdNumber& interval) {
         dlog_msg_at(3006, 36, 48);
         dlog_text_at(minutes ? 7 : 4, 4, range);
         BcdNumber value{};
-        KeyCode key = 0;
+        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
         const int r = input_expr_at_line(u8("     :"), &value, 0, &key, 5);
-        if (r == INPUT_EXIT || r == INPUT_QUIT) {
+        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
             dlog_popup_close();
-            return r;
+            return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
         if (r != INPUT_ACCEPTED) {
             dlog_popup_close();

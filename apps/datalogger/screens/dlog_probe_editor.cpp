@@ -123,7 +123,7 @@ bool is_new(int mode) {
 
 // A number typed on the row's line after the prompt: INPUT_ACCEPTED with it.
 int read_number(const char* prompt, int line, BcdNumber& out) {
-    KeyCode key = 0;
+    KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
     return input_expr_at_line(u8(prompt), &out, 0, &key, line);
 }
 

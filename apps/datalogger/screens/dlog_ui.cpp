@@ -501,9 +501,9 @@ int dlog_number_popup(int kind, int32_t& out) {
         }
         uint8_t digits[8] = {};
         const int r = input_digits_line_b(5, digits, k.column, k.digits, 0);
-        if (r == INPUT_EXIT || r == INPUT_QUIT) {
+        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
             dlog_popup_close();
-            return r;
+            return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
         const int32_t value = parse_digits(digits);
         if (value < k.low || value > k.high) {
@@ -620,11 +620,11 @@ int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogS
         const int32_t end = text_draw_msg(-1, 3057, 36, 48, 0, kBlack);
         (void)text_draw_at(end, u8("(m)"), kBlack, 48, 0);
         BcdNumber value{};
-        KeyCode key = 0;
+        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
         const int r = input_expr_at_line(u8(" 0.1m-4m :"), &value, 0, &key, 5);
-        if (r == INPUT_EXIT || r == INPUT_QUIT) {
+        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
             dlog_popup_close();
-            return r;
+            return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
         if (r != INPUT_ACCEPTED) {
             dlog_popup_close();
@@ -772,11 +772,11 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         dlog_msg_at(3006, 36, 48);
         if (hint != nullptr) dlog_text_at(column, 5, hint);
         BcdNumber value{};
-        KeyCode key = 0;
+        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
         const int r = input_expr_at_line(u8("     :"), &value, 0, &key, 6);
-        if (r == INPUT_EXIT || r == INPUT_QUIT) {
+        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
             dlog_popup_close();
-            return r;
+            return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
         if (r != INPUT_ACCEPTED) {
             dlog_popup_close();
@@ -824,9 +824,9 @@ int dlog_sample_count_input(DlogSetupRecord& setup, int32_t& count_out) {
         dlog_text_at(column, 5, prompt);
         uint8_t text[8] = {};
         const int r = input_digits_line_b(6, text, 10, digits, 0);
-        if (r == INPUT_EXIT || r == INPUT_QUIT) {
+        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
             dlog_popup_close();
-            return r;
+            return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
         const int32_t n = parse_digits(text);
         if (n < low || n > high) {

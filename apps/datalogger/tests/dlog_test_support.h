@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ class DlogTest : public ScreenKeyTest {
             if (std::strstr(t, text) != nullptr && n > 0) return true;
         }
         return false;
+    }
+    // The texts drawn on a pixel row since the last forget(), joined from left to right (a
+    // printed line is drawn one character at a time); a later text over a column replaces it.
+    static std::string row_drawn(int16_t y) {
+        std::map<int16_t, std::string> by_x;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* note = text_audit_note(i);
+            if (note->y == y) by_x[note->x] = reinterpret_cast<const char*>(note->text);
+        }
+        std::string out;
+        for (const auto& [x, t] : by_x) out += t;
+        return out;
     }
     static void forget() { text_audit_start(); }
 };
