@@ -17,8 +17,8 @@ enum DlogCommand : uint8_t {
     DLOG_CMD_NORMAL = 101,  // 'e'
     DLOG_CMD_DRAW_ONLY = 102,
     DLOG_CMD_DRAW_ONLY2 = 103,
-    DLOG_CMD_TRACE = 104,      // 'h'
-    DLOG_CMD_ZOOM = 105,       // 'i': zoom all graphs by cursor keys
+    DLOG_CMD_TRACE = 104,        // 'h'
+    DLOG_CMD_ZOOM = 105,         // 'i': zoom all graphs by cursor keys
     DLOG_CMD_ZOOM_CENTRE = 106,  // 'j'
     DLOG_CMD_REGRESSION = 116,
     DLOG_CMD_FOURIER = 117,

@@ -11,13 +11,29 @@ constexpr int kChannels[DLOG_SENSOR_POSITIONS] = {1, 2, 3, 4, 10, 12, 5, 6};
 // The byte and nibble (4 high, 0 low) of a channel's colour; false without one.
 bool place(int channel, int& byte, int& shift) {
     switch (channel) {
-        case DLOG_CHANNEL_CH1: byte = 0; shift = 4; return true;
-        case DLOG_CHANNEL_CH2: byte = 0; shift = 0; return true;
-        case DLOG_CHANNEL_CH3: byte = 1; shift = 4; return true;
-        case DLOG_CHANNEL_SONIC: byte = 1; shift = 0; return true;
+        case DLOG_CHANNEL_CH1:
+            byte = 0;
+            shift = 4;
+            return true;
+        case DLOG_CHANNEL_CH2:
+            byte = 0;
+            shift = 0;
+            return true;
+        case DLOG_CHANNEL_CH3:
+            byte = 1;
+            shift = 4;
+            return true;
+        case DLOG_CHANNEL_SONIC:
+            byte = 1;
+            shift = 0;
+            return true;
         case DLOG_CHANNEL_MIC:
-        case DLOG_CHANNEL_FFT: byte = 2; shift = 4; return true;
-        default: return false;
+        case DLOG_CHANNEL_FFT:
+            byte = 2;
+            shift = 4;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -51,10 +67,14 @@ void dlog_active_channels(int32_t& first_code_out, int& count_out, int& first_ch
 
 int dlog_channel_default_colour(int channel) {
     switch (channel) {
-        case DLOG_CHANNEL_CH2: return 4;
-        case DLOG_CHANNEL_CH3: return 2;
-        case DLOG_CHANNEL_SONIC: return 5;
-        default: return 1;
+        case DLOG_CHANNEL_CH2:
+            return 4;
+        case DLOG_CHANNEL_CH3:
+            return 2;
+        case DLOG_CHANNEL_SONIC:
+            return 5;
+        default:
+            return 1;
     }
 }
 
@@ -67,7 +87,8 @@ int dlog_setup_channel_colour(const DlogSetupRecord& setup, int channel) {
 
 int dlog_channel_colour(int channel, int use_default) {
     DlogSetupRecord setup{};
-    if (use_default != 0 || !dlog_setup_read_quiet(setup)) return dlog_channel_default_colour(channel);
+    if (use_default != 0 || !dlog_setup_read_quiet(setup))
+        return dlog_channel_default_colour(channel);
     return dlog_setup_channel_colour(setup, channel);
 }
 

@@ -168,10 +168,10 @@ int32_t dlog_raw_row(const DlogSetupRecord& setup, int32_t raw, int g, int32_t& 
 
 int dlog_row_value(const DlogSetupRecord& setup, int g, BcdNumber& out, int32_t row,
                    const DlogSampleHeader& header) {
-    const int32_t raw = div_trunc(
-        int64_t{DLOG_LAYER_HEIGHT - dlog_yoffset(setup, g) - dlog_yshift(setup) - row} *
-            DLOG_SCALE_UNIT,
-        dlog_yscale(setup, g));
+    const int32_t raw =
+        div_trunc(int64_t{DLOG_LAYER_HEIGHT - dlog_yoffset(setup, g) - dlog_yshift(setup) - row} *
+                      DLOG_SCALE_UNIT,
+                  dlog_yscale(setup, g));
     dlog_raw_to_value(raw, header, out);
     return gnum_error_code(out);
 }
@@ -280,8 +280,8 @@ int dlog_slot8_range(DlogItemId item, const DlogSampleHeader& header, BcdNumber&
     return 1;
 }
 
-int dlog_pixel_time(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item,
-                    int32_t first, int32_t last) {
+int dlog_pixel_time(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item, int32_t first,
+                    int32_t last) {
     BcdNumber low{};
     BcdNumber high{};
     if (dlog_slot8_range(item, header, low, high) == 0) return CALC_ERR_MEMORY;
@@ -380,10 +380,10 @@ void dlog_zoom_step(int32_t& out_depth, int g, int32_t key, const DlogHeaders& h
     if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
         int32_t s = dlog_yscale(setup, k);
         if (key == KEY_CTRL_UP ? s >= kYScaleMax : s <= kYScaleMin) return;
-        const int32_t r = div_trunc(
-            int64_t{DLOG_LAYER_HEIGHT - state.cursor_y - dlog_yoffset(setup, k) - dlog_yshift(setup)} *
-                DLOG_SCALE_UNIT,
-            s);
+        const int32_t r = div_trunc(int64_t{DLOG_LAYER_HEIGHT - state.cursor_y -
+                                            dlog_yoffset(setup, k) - dlog_yshift(setup)} *
+                                        DLOG_SCALE_UNIT,
+                                    s);
         const int32_t step = at_least_one(s / 10);
         s += key == KEY_CTRL_UP ? step : -step;
         setup.zoom[DLOG_ZOOM_YSCALE + k] = s;

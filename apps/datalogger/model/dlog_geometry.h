@@ -102,8 +102,8 @@ int dlog_slot8_range(DlogItemId item, const DlogSampleHeader& header, BcdNumber&
                      BcdNumber& high);
 // The x units per pixel of a slot-8 graph over columns first..last: 0, or 4 when the range
 // cannot be had.
-int dlog_pixel_time(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item,
-                    int32_t first, int32_t last);
+int dlog_pixel_time(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item, int32_t first,
+                    int32_t last);
 // The column of sample index's x value: (x - low) / units_per_pixel + 79.
 int32_t dlog_slot8_column(uint32_t index, DlogItemId item, const BcdNumber& units_per_pixel,
                           const DlogSampleHeader& header);

@@ -31,7 +31,8 @@ constexpr uint32_t kBytesPerElement = 24;
 constexpr uint16_t kSpectrumRawMax = 10000;
 constexpr int32_t kSpectrumScale = 10000;
 constexpr int kFourDigits = 5;
-constexpr double kPi = 3.14159265358979323846;  // the rounding count that keeps 4 significant digits
+constexpr double kPi =
+    3.14159265358979323846;  // the rounding count that keeps 4 significant digits
 
 CalcValue value_of(const BcdNumber& n) {
     CalcValue v{};
@@ -151,9 +152,10 @@ int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int3
         (void)err_box(CALC_ERR_MEMORY, 1);
         return 0;
     }
-    if (count < 1 || start < 0 || static_cast<uint32_t>(start) + uint64_t{static_cast<uint32_t>(step)} *
-                                                                    static_cast<uint32_t>(count - 1) >=
-                                         h.count) {
+    if (count < 1 || start < 0 ||
+        static_cast<uint32_t>(start) +
+                uint64_t{static_cast<uint32_t>(step)} * static_cast<uint32_t>(count - 1) >=
+            h.count) {
         (void)err_box(CALC_ERR_MEMORY, 1);
         return 0;
     }
@@ -165,7 +167,8 @@ int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int3
         const uint32_t n = dlog_sample_x_values(item, h, &values);
         for (int32_t i = 1; i <= count; ++i) {
             const uint32_t k = static_cast<uint32_t>(start + i - 1);
-            if (values == nullptr || k >= n || !write(time_list, static_cast<uint32_t>(i), dlog_x_value(values, k))) {
+            if (values == nullptr || k >= n ||
+                !write(time_list, static_cast<uint32_t>(i), dlog_x_value(values, k))) {
                 delete_list(time_list);
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 return 0;
@@ -182,7 +185,8 @@ int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int3
             return 0;
         }
         BcdNumber v{};
-        dlog_raw_to_value(dlog_raw_sample(data, static_cast<uint32_t>(start + (i - 1) * step)), h, v);
+        dlog_raw_to_value(dlog_raw_sample(data, static_cast<uint32_t>(start + (i - 1) * step)), h,
+                          v);
         if (!write(value_list, static_cast<uint32_t>(i), v)) {
             delete_list(value_list);
             (void)err_box(CALC_ERR_MEMORY, 1);
@@ -194,15 +198,16 @@ int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int3
 
 int dlog_store_range_lists(const DlogHeaders& headers, int value_list, DlogAnalysisState& state,
                            int time_list, const DlogSetupRecord& setup) {
-    const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+    const int g =
+        state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
     if (state.command == DLOG_CMD_LIST_ALL) {
         state.start_index = 0;
         state.trace_index = static_cast<int32_t>(headers.graph[g].count);
     }
     const DlogThin t = dlog_range_thin(state);
     if (dlog_lists_room_check(time_list, value_list, t.count) == 0) return 0;
-    const int source = setup.graph_source[g] == DLOG_ID_SOUND_FORM ? setup.graph_source[0]
-                                                                    : setup.graph_source[g];
+    const int source =
+        setup.graph_source[g] == DLOG_ID_SOUND_FORM ? setup.graph_source[0] : setup.graph_source[g];
     return dlog_store_source_lists(source, time_list, value_list, t.start, t.count, t.step);
 }
 
@@ -297,20 +302,19 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
         if (!dlog_list_element(DLOG_LIST_TIMES, static_cast<uint32_t>(j), re) ||
             !dlog_list_element(DLOG_LIST_VALUES, static_cast<uint32_t>(j), im))
             return fail(DLOG_LIST_VALUES, CALC_ERR_MEMORY);
-        const BcdNumber magnitude = gnum_decimal(
-            [&] {
-                BcdNumber out{};
-                number_unop(out, NUMOP_SQRT, gnum_add(gnum_mul(re, re), gnum_mul(im, im)));
-                return out;
-            }());
+        const BcdNumber magnitude = gnum_decimal([&] {
+            BcdNumber out{};
+            number_unop(out, NUMOP_SQRT, gnum_add(gnum_mul(re, re), gnum_mul(im, im)));
+            return out;
+        }());
         if (!write(DLOG_LIST_VALUES, static_cast<uint32_t>(j), magnitude))
             return fail(DLOG_LIST_VALUES, CALC_ERR_MEMORY);
     }
     DlogSampleHeader h{};
     h.channel = DLOG_CHANNEL_FFT;
     std::strcpy(h.title, "FFT Spectrum");
-    const int32_t sensor = setup.sensor[DLOG_POS_CH1] != 0 ? setup.sensor[DLOG_POS_CH1]
-                                                          : setup.sensor[DLOG_POS_MIC];
+    const int32_t sensor =
+        setup.sensor[DLOG_POS_CH1] != 0 ? setup.sensor[DLOG_POS_CH1] : setup.sensor[DLOG_POS_MIC];
     h.sensor = static_cast<uint16_t>(sensor);
     h.interval = frequency_step;
     h.interval_unit = DLOG_UNIT_HZ;
@@ -343,7 +347,8 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
     }
     for (int32_t j = 1; j <= DLOG_FFT_BINS; ++j) {
         if (broken()) return fail(DLOG_LIST_TIMES, CALC_ERR_BREAK);
-        if (!write(DLOG_LIST_TIMES, static_cast<uint32_t>(j), gnum_mul(gnum_int(j - 1), frequency_step)))
+        if (!write(DLOG_LIST_TIMES, static_cast<uint32_t>(j),
+                   gnum_mul(gnum_int(j - 1), frequency_step)))
             return fail(DLOG_LIST_TIMES, CALC_ERR_MEMORY);
     }
     const int g = setup.sensor[DLOG_POS_MIC] == 121 ? 0 : 1;
@@ -404,7 +409,8 @@ int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
             (void)err_box(CALC_ERR_MEMORY, 1);
             return 0;
         }
-        const BcdNumber v = gnum_div(gnum_mul(d, gnum_add(gnum_div(b, a), gnum_div(a, b))), gnum_add(a, b));
+        const BcdNumber v =
+            gnum_div(gnum_mul(d, gnum_add(gnum_div(b, a), gnum_div(a, b))), gnum_add(a, b));
         if (!put(static_cast<uint32_t>(i), v)) return 0;
     }
     BcdNumber last{};
@@ -416,11 +422,14 @@ int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
     return put(static_cast<uint32_t>(count), gnum_div(d, last)) ? 1 : 0;
 }
 
-int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list, int32_t count) {
+int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
+                           int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
     if (count < 2 || !ensure(list, count)) return 0;
     auto delta = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
-    auto velocity = [&](uint32_t i, BcdNumber& out) { return dlog_list_element(velocity_list, i, out); };
+    auto velocity = [&](uint32_t i, BcdNumber& out) {
+        return dlog_list_element(velocity_list, i, out);
+    };
     auto fail = [&](int code) {
         delete_list(list);
         (void)err_box(code, 1);
@@ -437,18 +446,20 @@ int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int 
         BcdNumber b{};
         if (!delta(static_cast<uint32_t>(i), a) || !delta(static_cast<uint32_t>(i + 1), b))
             return fail(CALC_ERR_MEMORY);
-        const BcdNumber acc = gnum_div(
-            gnum_mul(gnum_mul(gnum_int(2), d), gnum_sub(gnum_div(gnum_int(1), b), gnum_div(gnum_int(1), a))),
-            gnum_add(a, b));
+        const BcdNumber acc =
+            gnum_div(gnum_mul(gnum_mul(gnum_int(2), d),
+                              gnum_sub(gnum_div(gnum_int(1), b), gnum_div(gnum_int(1), a))),
+                     gnum_add(a, b));
         if (!write(list, static_cast<uint32_t>(i), acc)) return fail(CALC_ERR_MEMORY);
     }
     BcdNumber vn{};
     BcdNumber vp{};
     BcdNumber dn{};
-    if (!velocity(static_cast<uint32_t>(count), vn) || !velocity(static_cast<uint32_t>(count - 1), vp) ||
-        !delta(static_cast<uint32_t>(count), dn))
+    if (!velocity(static_cast<uint32_t>(count), vn) ||
+        !velocity(static_cast<uint32_t>(count - 1), vp) || !delta(static_cast<uint32_t>(count), dn))
         return fail(CALC_ERR_MEMORY);
-    if (!write(list, static_cast<uint32_t>(count), gnum_div(gnum_sub(vn, vp), dn))) return fail(CALC_ERR_MEMORY);
+    if (!write(list, static_cast<uint32_t>(count), gnum_div(gnum_sub(vn, vp), dn)))
+        return fail(CALC_ERR_MEMORY);
     return 1;
 }
 

@@ -50,7 +50,8 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
 // The distance a gate event stands for.
 BcdNumber dlog_gate_distance(const DlogSetupRecord& setup);
 int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count);
-int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list, int32_t count);
+int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
+                           int32_t count);
 int dlog_time_list_from_intervals(int list, int32_t count);
 int dlog_copy_interval_list(int list, int32_t count);
 int32_t dlog_gate_count(const BcdNumber& distance, const DlogSetupRecord& setup);

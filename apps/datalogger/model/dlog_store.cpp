@@ -107,7 +107,8 @@ BcdNumber number_of(int32_t n) {
 void cut_whole_characters(char* text, size_t limit) {
     size_t i = 0;
     while (text[i] != 0) {
-        const size_t width = str_is_lead_byte(static_cast<uint8_t>(text[i])) != 0 && text[i + 1] != 0 ? 2 : 1;
+        const size_t width =
+            str_is_lead_byte(static_cast<uint8_t>(text[i])) != 0 && text[i + 1] != 0 ? 2 : 1;
         if (i + width > limit) break;
         i += width;
     }

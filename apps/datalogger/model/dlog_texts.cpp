@@ -35,14 +35,29 @@ BcdNumber number_of(const CalcValue& v) {
 bool factor(int unit, BcdNumber& out, bool& is_power, int16_t& power) {
     is_power = false;
     switch (unit) {
-        case 1: is_power = true; power = -6; return true;
-        case 2: is_power = true; power = -3; return true;
+        case 1:
+            is_power = true;
+            power = -6;
+            return true;
+        case 2:
+            is_power = true;
+            power = -3;
+            return true;
         case 3:
-        case 10: out = gnum_int(1); return true;
-        case 4: out = gnum_int(60); return true;
-        case 5: out = gnum_int(3600); return true;
-        case 6: out = gnum_int(86400); return true;
-        default: return false;
+        case 10:
+            out = gnum_int(1);
+            return true;
+        case 4:
+            out = gnum_int(60);
+            return true;
+        case 5:
+            out = gnum_int(3600);
+            return true;
+        case 6:
+            out = gnum_int(86400);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -77,16 +92,38 @@ bool dlog_from_seconds(const BcdNumber& value, BcdNumber& out, int unit) {
 bool dlog_unit_name(int unit, char* text) {
     const char* name = nullptr;
     switch (unit) {
-        case 1: name = "\xE6\x4B" "sec"; break;
-        case 2: name = "msec"; break;
-        case 3: name = "sec"; break;
-        case 4: name = "min"; break;
-        case 5: name = "hr"; break;
-        case 6: name = "d"; break;
-        case 7: name = "time"; break;
-        case 10: name = "Hz"; break;
-        case 20: name = ""; break;
-        case 21: name = "m"; break;
+        case 1:
+            name =
+                "\xE6\x4B"
+                "sec";
+            break;
+        case 2:
+            name = "msec";
+            break;
+        case 3:
+            name = "sec";
+            break;
+        case 4:
+            name = "min";
+            break;
+        case 5:
+            name = "hr";
+            break;
+        case 6:
+            name = "d";
+            break;
+        case 7:
+            name = "time";
+            break;
+        case 10:
+            name = "Hz";
+            break;
+        case 20:
+            name = "";
+            break;
+        case 21:
+            name = "m";
+            break;
         default:
             (void)err_box(CALC_ERR_MEMORY, 1);
             return false;
@@ -103,10 +140,14 @@ void dlog_append_number(char* text, const BcdNumber& value, int plain) {
         fmt_value_norm(value_of(value), FMT_NORM_2, std::span<char>(written));
         for (char& c : written) {
             const auto u = static_cast<uint8_t>(c);
-            if (c == '+') c = static_cast<char>(0x89);
-            else if (c == '-') c = static_cast<char>(0x99);
-            else if (u == 0xBA) c = static_cast<char>(FMT_CHAR_NEGATIVE);
-            else if (u == 0xBC) c = static_cast<char>(FMT_CHAR_EXP);
+            if (c == '+')
+                c = static_cast<char>(0x89);
+            else if (c == '-')
+                c = static_cast<char>(0x99);
+            else if (u == 0xBA)
+                c = static_cast<char>(FMT_CHAR_NEGATIVE);
+            else if (u == 0xBC)
+                c = static_cast<char>(FMT_CHAR_EXP);
         }
     }
     std::strcat(text, written);
@@ -158,9 +199,12 @@ void dlog_format_dhms(const BcdNumber& seconds, char* out) {
             *o++ = 'h';
         } else if (c == 0xE5) {
             const auto next = static_cast<uint8_t>(p[1]);
-            if (next == 0x96) *o++ = 'm';
-            else if (next == 0x98) *o++ = 's';
-            else break;
+            if (next == 0x96)
+                *o++ = 'm';
+            else if (next == 0x98)
+                *o++ = 's';
+            else
+                break;
             ++p;
         } else {
             *o++ = *p;

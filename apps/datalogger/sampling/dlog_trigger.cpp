@@ -20,13 +20,19 @@ constexpr int32_t kMsgStartKey = 3030;
 
 const char* source_text(int32_t source) {
     switch (source) {
-        case DLOG_TRIGGER_CH1: return "CH1";
-        case DLOG_TRIGGER_CH2: return "CH2";
-        case DLOG_TRIGGER_CH3: return "CH3";
-        case DLOG_TRIGGER_MIC: return "Mic";
+        case DLOG_TRIGGER_CH1:
+            return "CH1";
+        case DLOG_TRIGGER_CH2:
+            return "CH2";
+        case DLOG_TRIGGER_CH3:
+            return "CH3";
+        case DLOG_TRIGGER_MIC:
+            return "Mic";
         case DLOG_TRIGGER_SONIC:
-        case DLOG_TRIGGER_SONIC2: return "SONIC";
-        default: return nullptr;
+        case DLOG_TRIGGER_SONIC2:
+            return "SONIC";
+        default:
+            return nullptr;
     }
 }
 

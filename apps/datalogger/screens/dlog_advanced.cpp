@@ -3,11 +3,12 @@
 
 #include <cstring>
 
+#include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/model/dlog_geometry.h"
 #include "base/display.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"
@@ -20,27 +21,40 @@ constexpr int kItems = 12;
 constexpr int kShown = 7;
 constexpr int kLastFirst = 6;
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-
 const FkeyMenu kBars[6] = {
-    {{item(1346, 1), item(1347, 2), kNone, kNone, kNone, kNone}},
-    {{item(17, 1), item(18, 2), kNone, kNone, kNone, kNone}},
-    {{item(1367, 1), item(1368, 2), kNone, kNone, kNone, kNone}},
-    {{item(1369, 1), item(1370, 2), item(1371, 3), item(1372, 4), kNone, kNone}},
-    {{item(1369, 1), item(1370, 2), item(1373, 5), item(1371, 3), item(1372, 4), item(1374, 6)}},
-    {{item(1375, 1), item(1376, 2), kNone, kNone, kNone, kNone}},
+    {{dlog_menu_item(1346, 1), dlog_menu_item(1347, 2), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{dlog_menu_item(17, 1), dlog_menu_item(18, 2), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{dlog_menu_item(1367, 1), dlog_menu_item(1368, 2), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{dlog_menu_item(1369, 1), dlog_menu_item(1370, 2), dlog_menu_item(1371, 3),
+      dlog_menu_item(1372, 4), DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{dlog_menu_item(1369, 1), dlog_menu_item(1370, 2), dlog_menu_item(1373, 5),
+      dlog_menu_item(1371, 3), dlog_menu_item(1372, 4), dlog_menu_item(1374, 6)}},
+    {{dlog_menu_item(1375, 1), dlog_menu_item(1376, 2), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
 };
 constexpr int kItemBar[kItems] = {0, 1, 1, 1, 1, 2, 2, 2, 3, 4, 5, 5};
 // Label messages (0: a text of its own).
 constexpr int32_t kLabelMessages[kItems] = {3072, 3073, 3074, 3075, 3076, 0, 0, 0, 0, 0, 0, 0};
-constexpr const char* kLabelTexts[kItems] = {"",           "",           "",           "",
-                                             "",           "CMA Temp BT01", "CMA Temp 0511",
-                                             "KAVRO Temp", "Vrnr Baro",  "Vrnr Gas Prs",
-                                             "Vrnr Mag F L", "Vrnr Mag F H"};
-constexpr const char* kTemperature[2] = {"\x9C" "C", "\x9C" "F"};
+constexpr const char* kLabelTexts[kItems] = {"",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             "CMA Temp BT01",
+                                             "CMA Temp 0511",
+                                             "KAVRO Temp",
+                                             "Vrnr Baro",
+                                             "Vrnr Gas Prs",
+                                             "Vrnr Mag F L",
+                                             "Vrnr Mag F H"};
+constexpr const char* kTemperature[2] = {
+    "\x9C"
+    "C",
+    "\x9C"
+    "F"};
 constexpr const char* kPressure[6] = {"atm", "inHg", "mbar", "mmHg", "kPa", "psi"};
 constexpr const char* kField[2] = {"mT", "gauss"};
 
@@ -52,26 +66,36 @@ void message_text(int32_t n, char* out) {
 
 uint8_t& switch_of(DlogSetupRecord& s, int index) {
     switch (index) {
-        case 1: return s.graph_func_off;
-        case 2: return s.coord_off;
-        case 3: return s.axes_off;
-        default: return s.real_scroll_off;
+        case 1:
+            return s.graph_func_off;
+        case 2:
+            return s.coord_off;
+        case 3:
+            return s.axes_off;
+        default:
+            return s.real_scroll_off;
     }
 }
 
 int qent_slot_of(int slot) {
     switch (slot) {
-        case 5: return 2;
-        case 6: return 3;
-        default: return 1;
+        case 5:
+            return 2;
+        case 6:
+            return 3;
+        default:
+            return 1;
     }
 }
 
 int kq300_slot_of(int slot) {
     switch (slot) {
-        case 2: return 5;
-        case 3: return 6;
-        default: return 4;
+        case 2:
+            return 5;
+        case 3:
+            return 6;
+        default:
+            return 4;
     }
 }
 
@@ -205,7 +229,8 @@ int dlog_advanced_list(int& first, int& item_index, int& slot,
                 default: {
                     const int group = item_index - 6;
                     const int options = group == 3 ? 4 : group == 4 ? 6 : 2;
-                    if (v <= options) setups[slot - 1].sensor_unit_choice[group] = static_cast<uint8_t>(v);
+                    if (v <= options)
+                        setups[slot - 1].sensor_unit_choice[group] = static_cast<uint8_t>(v);
                     break;
                 }
             }

@@ -5,12 +5,13 @@
 
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_csv.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sketch.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/screens/dlog_csv.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
@@ -48,33 +49,32 @@ FkeyMenuItem open(int16_t label, int32_t menu) {
 FkeyMenuItem page(int32_t menu) {
     return {6, FKEY_KIND_NEXT_PAGE, menu};
 }
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
 
 // The 23 menus of the analysis (label codes of our label set).
 const FkeyMenu kMenuTable[kMenus] = {
-    {{cmd(558, 104), cmd(559, 105), open(560, 13), open(561, 1), kNone, kNone}},
+    {{cmd(558, 104), cmd(559, 105), open(560, 13), open(561, 1), DLOG_KEY_NONE, DLOG_KEY_NONE}},
     {{cmd(635, 107), open(641, 3), cmd(665, 111), cmd(772, 112), cmd(704, 113), page(2)}},
-    {{cmd(644, 114), cmd(645, 115), kNone, kNone, kNone, page(1)}},
-    {{cmd(17, 108), cmd(18, 109), cmd(1320, 110), kNone, kNone, kNone}},
+    {{cmd(644, 114), cmd(645, 115), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, page(1)}},
+    {{cmd(17, 108), cmd(18, 109), cmd(1320, 110), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
     {{open(183, 5), open(1279, 16), open(42, 9), open(2, 10), cmd(1321, 118), cmd(1323, 127)}},
-    {{open(69, 6), open(70, 7), kNone, kNone, kNone, kNone}},
-    {{cmd(1324, 120), cmd(946, 129), kNone, kNone, kNone, kNone}},
-    {{cmd(1324, 121), cmd(945, 130), kNone, kNone, kNone, kNone}},
-    {{cmd(920, 123), cmd(15, 122), kNone, kNone, kNone, kNone}},
-    {{cmd(559, 125), cmd(1325, 126), kNone, kNone, kNone, kNone}},
+    {{open(69, 6), open(70, 7), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(1324, 120), cmd(946, 129), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(1324, 121), cmd(945, 130), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(920, 123), cmd(15, 122), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(559, 125), cmd(1325, 126), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
     {{cmd(1326, 117), cmd(21, 21), cmd(580, 9), cmd(32, 10), cmd(33, 11), page(11)}},
     {{cmd(34, 12), cmd(35, 13), cmd(36, 14), cmd(1064, 15), cmd(1327, 16), page(12)}},
-    {{cmd(39, 17), cmd(1328, 18), kNone, kNone, kNone, page(10)}},
-    {{cmd(53, 91), cmd(1329, 92), cmd(581, 93), open(1330, 14), cmd(1320, 95), kNone}},
-    {{cmd(1331, 1), cmd(1332, 2), cmd(1333, 3), cmd(1334, 7), cmd(53, 132), kNone}},
-    {{kNone, kNone, kNone, kNone, kNone, kNone}},
-    {{open(1335, 8), open(1125, 17), kNone, kNone, kNone, kNone}},
-    {{open(946, 18), cmd(16, 31), kNone, kNone, kNone, kNone}},
-    {{cmd(920, 32), cmd(15, 33), kNone, kNone, kNone, kNone}},
-    {{open(183, 5), open(1279, 16), kNone, open(2, 10), cmd(1321, 118), cmd(1323, 127)}},
-    {{kNone, cmd(1325, 126), kNone, kNone, kNone, kNone}},
-    {{cmd(558, 104), cmd(559, 105), open(560, 22), open(561, 1), kNone, kNone}},
-    {{kNone, cmd(1329, 92), cmd(581, 93), kNone, cmd(1320, 95), kNone}},
+    {{cmd(39, 17), cmd(1328, 18), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, page(10)}},
+    {{cmd(53, 91), cmd(1329, 92), cmd(581, 93), open(1330, 14), cmd(1320, 95), DLOG_KEY_NONE}},
+    {{cmd(1331, 1), cmd(1332, 2), cmd(1333, 3), cmd(1334, 7), cmd(53, 132), DLOG_KEY_NONE}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{open(1335, 8), open(1125, 17), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{open(946, 18), cmd(16, 31), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(920, 32), cmd(15, 33), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{open(183, 5), open(1279, 16), DLOG_KEY_NONE, open(2, 10), cmd(1321, 118), cmd(1323, 127)}},
+    {{DLOG_KEY_NONE, cmd(1325, 126), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(558, 104), cmd(559, 105), open(560, 22), open(561, 1), DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{DLOG_KEY_NONE, cmd(1329, 92), cmd(581, 93), DLOG_KEY_NONE, cmd(1320, 95), DLOG_KEY_NONE}},
 };
 
 FkeyMenu menus[kMenus];
@@ -89,7 +89,8 @@ void register_menus(const DlogSetupRecord& setup) {
     for (int m = 0; m < kMenus; ++m) {
         menus[m] = kMenuTable[m];
         for (FkeyMenuItem& i : menus[m].items) {
-            if (setup.slot == DLOG_MANUAL_SLOT && i.kind == FKEY_KIND_OPEN_MENU && i.value == kMenuFull)
+            if (setup.slot == DLOG_MANUAL_SLOT && i.kind == FKEY_KIND_OPEN_MENU &&
+                i.value == kMenuFull)
                 i.value = kMenuReduced;
         }
         fkey_register_menu(m, &menus[m]);
@@ -141,12 +142,14 @@ int dlog_count_drawn_graphs(int first, const DlogSetupRecord& setup, int last) {
     return n;
 }
 
-void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current, const DlogSetupRecord& setup) {
+void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current,
+                     const DlogSetupRecord& setup) {
     int drawable[DLOG_GRAPHS];
     int n = 0;
     for (int g = state.first_graph; g <= state.last_graph && g < DLOG_GRAPHS; ++g) {
         const int s = g >= 0 ? setup.graph_source[g] : 0;
-        if (g >= 0 && setup.graph_hidden[g] != 1 && !(s >= DLOG_ID_SOUND_FORM && s <= DLOG_ID_SECOND_DERIVATIVE))
+        if (g >= 0 && setup.graph_hidden[g] != 1 &&
+            !(s >= DLOG_ID_SOUND_FORM && s <= DLOG_ID_SECOND_DERIVATIVE))
             drawable[n++] = g;
     }
     const int low = n > 0 ? drawable[0] : current;
@@ -156,7 +159,8 @@ void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current, const D
         state.current_graph = static_cast<int8_t>(key == KEY_CTRL_DOWN ? low : high);
         return;
     }
-    if (function && ((key == KEY_CTRL_DOWN && current == high) || (key == KEY_CTRL_UP && current == low))) {
+    if (function &&
+        ((key == KEY_CTRL_DOWN && current == high) || (key == KEY_CTRL_UP && current == low))) {
         state.current_graph = DLOG_FUNCTION_GRAPH;
         return;
     }
@@ -185,17 +189,20 @@ int dlog_analysis_redraw(int32_t depth, DlogAnalysisState& state, DlogAnalysisWo
         for (int g = state.first_graph; g <= state.last_graph && g < DLOG_GRAPHS; ++g) {
             if (g < 0 || (depth == DLOG_DEPTH_ONE_GRAPH && g != state.current_graph)) continue;
             dlog_layer_clear(work.layers[g]);
-            if (setup.graph_hidden[g] != 1) (void)dlog_graph_plot(setup, state, work.layers[g], work.headers.graph[g], g);
+            if (setup.graph_hidden[g] != 1)
+                (void)dlog_graph_plot(setup, state, work.layers[g], work.headers.graph[g], g);
         }
     }
     if (depth == DLOG_DEPTH_ALL || depth == DLOG_DEPTH_SCALES) {
-        const int code = dlog_draw_scales(work.layers[DLOG_LAYER_OVERLAY], setup, work.headers, state, 0);
+        const int code =
+            dlog_draw_scales(work.layers[DLOG_LAYER_OVERLAY], setup, work.headers, state, 0);
         if (code != 0) return code;
     }
     DlogLayer& composite = work.layers[DLOG_LAYER_COMPOSITE];
     dlog_layer_clear(composite);
     if (state.submode == DLOG_SUB_GRAPH) {
-        const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+        const int g =
+            state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
         dlog_layer_overlay(composite, work.layers[g]);
         dlog_layer_overlay(composite, work.layers[DLOG_LAYER_OVERLAY]);
     } else {
@@ -283,7 +290,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
         const uint8_t command = state.command;
         // Leave or return: the pending command or mode ends first.
         auto leave_or_return = [&]() -> bool {
-            if (state.current_graph == DLOG_FUNCTION_GRAPH) dlog_next_graph(state, KEY_CTRL_DOWN, DLOG_FUNCTION_GRAPH, setup);
+            if (state.current_graph == DLOG_FUNCTION_GRAPH)
+                dlog_next_graph(state, KEY_CTRL_DOWN, DLOG_FUNCTION_GRAPH, setup);
             if (state.command != DLOG_CMD_NORMAL) {
                 state.command = DLOG_CMD_NORMAL;
                 state.submode = 0;
@@ -298,7 +306,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
             depth = DLOG_DEPTH_ALL;
             state.bar_hidden = 1;
             pending_menu = 0;
-            if (state.current_graph == DLOG_FUNCTION_GRAPH) dlog_next_graph(state, KEY_CTRL_DOWN, DLOG_FUNCTION_GRAPH, setup);
+            if (state.current_graph == DLOG_FUNCTION_GRAPH)
+                dlog_next_graph(state, KEY_CTRL_DOWN, DLOG_FUNCTION_GRAPH, setup);
             state.command = DLOG_CMD_NORMAL;
             state.submode = 0;
         };
@@ -358,8 +367,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 if (request.menu >= 0) pending_menu = request.menu;
                 continue;
             }
-            if (key == KEY_CTRL_F1 || key == KEY_CTRL_F6 || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
-                key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
+            if (key == KEY_CTRL_F1 || key == KEY_CTRL_F6 || key == KEY_CTRL_LEFT ||
+                key == KEY_CTRL_RIGHT || key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
                 dlog_range_keys(key, 0, setup, state, *work, request);
                 if (request.depth != 0) depth = request.depth;
                 continue;
@@ -369,7 +378,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
         // Zoom-centre, zoom and move modes.
         if (command == DLOG_CMD_ZOOM_CENTRE || command == DLOG_CMD_EDIT_ZOOM_CENTRE) {
             if (key == KEY_CTRL_EXE || key == KEY_CTRL_F6) {
-                state.command = command == DLOG_CMD_ZOOM_CENTRE ? DLOG_CMD_ZOOM : DLOG_CMD_EDIT_ZOOM;
+                state.command =
+                    command == DLOG_CMD_ZOOM_CENTRE ? DLOG_CMD_ZOOM : DLOG_CMD_EDIT_ZOOM;
                 first_zoom_step = true;
             } else if (key == KEY_CTRL_UP && state.cursor_y >= 27) {
                 state.cursor_y -= kCentreStep;
@@ -387,25 +397,32 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
         if (command == DLOG_CMD_ZOOM || command == DLOG_CMD_EDIT_ZOOM) {
             if (key == KEY_CTRL_EXE || key == KEY_CTRL_EXIT) {
                 back_to_normal();
-                if (work->regression_shown) (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
+                if (work->regression_shown)
+                    (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
                 continue;
             }
-            if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) {
+            if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT ||
+                key == KEY_CTRL_RIGHT) {
                 int32_t step_depth = 0;
                 if (command == DLOG_CMD_ZOOM) {
                     const int32_t zoom = dlog_zoom_number_read();
                     for (int g = state.first_graph; g <= state.last_graph && g < DLOG_GRAPHS; ++g) {
-                        if (g < 0 || setup.graph_hidden[g] == 1 || setup.graph_source[g] == 0) continue;
-                        const bool slot_step = first_zoom_step && ((key == KEY_CTRL_LEFT && zoom >= -7) ||
-                                                                   (key == KEY_CTRL_RIGHT && zoom < 8));
-                        if (slot_step) (void)dlog_slot8_rescale(setup, work->headers.graph[g], g, state.cursor_x, 1);
+                        if (g < 0 || setup.graph_hidden[g] == 1 || setup.graph_source[g] == 0)
+                            continue;
+                        const bool slot_step =
+                            first_zoom_step && ((key == KEY_CTRL_LEFT && zoom >= -7) ||
+                                                (key == KEY_CTRL_RIGHT && zoom < 8));
+                        if (slot_step)
+                            (void)dlog_slot8_rescale(setup, work->headers.graph[g], g,
+                                                     state.cursor_x, 1);
                         dlog_zoom_step(step_depth, g, key, work->headers, setup, state);
                     }
                     if (key == KEY_CTRL_LEFT && zoom >= -7) (void)dlog_zoom_number_write(zoom - 1);
                     if (key == KEY_CTRL_RIGHT && zoom < 8) (void)dlog_zoom_number_write(zoom + 1);
                     first_zoom_step = false;
                 } else {
-                    dlog_zoom_step(step_depth, state.current_graph, key, work->headers, setup, state);
+                    dlog_zoom_step(step_depth, state.current_graph, key, work->headers, setup,
+                                   state);
                 }
                 if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT) state.cursor_x = DLOG_HOME_X;
                 if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) state.cursor_y = DLOG_HOME_Y;
@@ -414,7 +431,9 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
             continue;
         }
         if (command == DLOG_CMD_MOVE) {
-            const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+            const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS
+                              ? state.current_graph
+                              : 0;
             int32_t& xo = setup.zoom[DLOG_ZOOM_XOFFSET + g];
             int32_t& yo = setup.zoom[DLOG_ZOOM_YOFFSET + g];
             bool moved = true;
@@ -437,7 +456,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 moved = false;
             }
             if (moved) {
-                if (centre != 0 && dlog_slot8_rescale(setup, work->headers.graph[g], g, centre, 0) != 0) {
+                if (centre != 0 &&
+                    dlog_slot8_rescale(setup, work->headers.graph[g], g, centre, 0) != 0) {
                     if (leave_or_return()) break;
                 }
                 depth = DLOG_DEPTH_ALL;
@@ -445,14 +465,20 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
             }
             if (key == KEY_CTRL_EXE || key == KEY_CTRL_EXIT) {
                 back_to_normal();
-                if (work->regression_shown) (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
+                if (work->regression_shown)
+                    (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
             }
             continue;
         }
         // Normal mode.
         const bool slot8 = slot8_current(state, *work);
-        const DlogSampleHeader& h = work->headers.graph[state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0];
-        const bool flat_slot8 = slot8 && (h.count < 2 || dlog_samples_flat(dlog_graph_item(setup, state.current_graph), h) == 1);
+        const DlogSampleHeader& h =
+            work->headers.graph[state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS
+                                    ? state.current_graph
+                                    : 0];
+        const bool flat_slot8 =
+            slot8 &&
+            (h.count < 2 || dlog_samples_flat(dlog_graph_item(setup, state.current_graph), h) == 1);
         switch (key) {
             case 1:
             case 2:
@@ -464,8 +490,19 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 pending_menu = 0;
                 depth = DLOG_DEPTH_SCALES;
                 break;
-            case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
-            case 21: case 25: case 26:
+            case 9:
+            case 10:
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+            case 16:
+            case 17:
+            case 18:
+            case 21:
+            case 25:
+            case 26:
                 if (slot8) {
                     if (dlog_analysis_reset(setup, state, *work) != 0) {
                         result = -1;
@@ -490,9 +527,11 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 (void)mated_csv_menu();
                 break;
             case DLOG_CMD_CSV_ALL:
-                if (slot8 || dlog_count_drawn_graphs(state.first_graph, setup, state.last_graph) == 1) {
+                if (slot8 ||
+                    dlog_count_drawn_graphs(state.first_graph, setup, state.last_graph) == 1) {
                     fkey_set_bar_hidden(0);
-                    (void)dlog_csv_save(setup, work->headers, state, 0, static_cast<int32_t>(h.count));
+                    (void)dlog_csv_save(setup, work->headers, state, 0,
+                                        static_cast<int32_t>(h.count));
                     pending_menu = 0;
                     state.bar_hidden = 1;
                     depth = DLOG_DEPTH_SCALES;
@@ -541,7 +580,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 if (key != DLOG_AUTO_Y) dlog_scale_reset(setup);
                 setup.zoom[DLOG_ZOOM_YSHIFT] = 0;
                 dlog_autoscale(setup, work->headers, key, state);
-                if (work->regression_shown) (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
+                if (work->regression_shown)
+                    (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
                 depth = DLOG_DEPTH_ALL;
                 break;
             case 95:
@@ -572,7 +612,15 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 pending_menu = kMenuReduced;
                 depth = DLOG_DEPTH_SCALES;
                 break;
-            case 107: case 108: case 109: case 110: case 111: case 112: case 113: case 114: case 115: {
+            case 107:
+            case 108:
+            case 109:
+            case 110:
+            case 111:
+            case 112:
+            case 113:
+            case 114:
+            case 115: {
                 if (key == 107) work->regression_shown = false;
                 const int r = dlog_sketch(setup, work->layers, key, work->headers, state);
                 if (r == DLOG_SKETCH_QUIT) {
@@ -585,7 +633,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 break;
             }
             case 118: {
-                const int r = dlog_function_overlay(state, setup, work->headers, work->layers[DLOG_LAYER_SKETCH]);
+                const int r = dlog_function_overlay(state, setup, work->headers,
+                                                    work->layers[DLOG_LAYER_SKETCH]);
                 if (r == -1) {
                     result = -1;
                     goto leave;
@@ -638,7 +687,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 int32_t& shift = setup.zoom[DLOG_ZOOM_YSHIFT];
                 if (key == KEY_CTRL_UP && shift > -kShiftLimit) shift -= kShiftY;
                 if (key == KEY_CTRL_DOWN && shift < kShiftLimit) shift += kShiftY;
-                if (work->regression_shown) (void)dlog_range_by_points(work->regression_range, 0, setup, state, *work);
+                if (work->regression_shown)
+                    (void)dlog_range_by_points(work->regression_range, 0, setup, state, *work);
                 depth = DLOG_DEPTH_ALL;
                 break;
             }
@@ -652,11 +702,13 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 bool failed = false;
                 for (int g = 0; g < DLOG_GRAPHS && !failed; ++g) {
                     if (setup.graph_hidden[g] != 1 && dlog_is_slot8(work->headers.graph[g]))
-                        failed = dlog_slot8_rescale(setup, work->headers.graph[g], g, left ? 243 : 219, 0) != 0;
+                        failed = dlog_slot8_rescale(setup, work->headers.graph[g], g,
+                                                    left ? 243 : 219, 0) != 0;
                 }
                 if (failed && leave_or_return()) goto leave;
                 if (work->regression_shown)
-                    (void)dlog_range_by_points(work->regression_range, left ? 12 : -12, setup, state, *work);
+                    (void)dlog_range_by_points(work->regression_range, left ? 12 : -12, setup,
+                                               state, *work);
                 depth = DLOG_DEPTH_ALL;
                 break;
             }
@@ -675,7 +727,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 }
                 if (state.entry == DLOG_ENTRY_NORMAL_SAMPLING && leave_or_return()) goto leave;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 leave:

@@ -12,7 +12,8 @@
 // 0 left normally (setup saved); -1 QUIT or after an error; -2 a draw-only run finished; 141
 // EXE in normal mode with entry 15, or SPEAKER with entry 15.
 int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state);
-void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current, const DlogSetupRecord& setup);
+void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current,
+                     const DlogSetupRecord& setup);
 int dlog_count_drawn_graphs(int first, const DlogSetupRecord& setup, int last);
 // A state as a new owner sets it (entry kind as given).
 DlogAnalysisState dlog_analysis_state_new(int entry);

@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/display.h"
 #include "base/token_text.h"
@@ -41,14 +42,15 @@ FkeyMenuItem cmd(int16_t label, int32_t value) {
 FkeyMenuItem open(int16_t label, int32_t menu) {
     return {label, FKEY_KIND_OPEN_MENU, menu};
 }
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
 
 // The style labels are user labels 1..6, pictures drawn by dlog_style_label.
 const FkeyMenu kMenus[4] = {
     {{cmd(15, CMD_SELECT), cmd(1337, CMD_DATA), open(1352, 1), open(305, 3), cmd(9, CMD_DELETE),
       cmd(19, CMD_DRAW)}},
-    {{cmd(374, CMD_NORM), cmd(1339, CMD_DIFF), open(1340, 2), kNone, kNone, kNone}},
-    {{cmd(1, CMD_GRAPH), cmd(1341, CMD_SOUND), cmd(1342, CMD_DDT), cmd(1343, CMD_D2DT2), kNone, kNone}},
+    {{cmd(374, CMD_NORM), cmd(1339, CMD_DIFF), open(1340, 2), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{cmd(1, CMD_GRAPH), cmd(1341, CMD_SOUND), cmd(1342, CMD_DDT), cmd(1343, CMD_D2DT2),
+      DLOG_KEY_NONE, DLOG_KEY_NONE}},
     {{cmd(-1, 135), cmd(-2, 136), cmd(-3, 137), cmd(-4, 132), cmd(-5, 133), cmd(-6, 134)}},
 };
 // Style codes, their mark kind and connection, in the order of the style menu.
@@ -124,7 +126,8 @@ void style_labels() {
 void mode_text(char* out, const DlogSetupRecord& s) {
     std::strcpy(out, "Mode:");
     const char* d2 = "d\xE5\xC2/dt\xE5\xC2";
-    if (s.analysis_mode == 1) std::strcat(out, s.compare_flag == 1 ? "Compare Graph" : "Graph Analysis");
+    if (s.analysis_mode == 1)
+        std::strcat(out, s.compare_flag == 1 ? "Compare Graph" : "Graph Analysis");
     if (s.analysis_mode == 2) std::strcat(out, "Compare Sound");
     if (s.analysis_mode == 3) {
         std::strcat(out, "d/dt & ");
@@ -146,7 +149,8 @@ int graph_colour(const DlogSetupRecord& s, int k) {
     if (source == DLOG_ID_SOUND_FORM) return dlog_setup_channel_colour(s, DLOG_CHANNEL_MIC);
     if (derived(source)) return k == 1 ? 4 : k == 2 ? 2 : 1;
     DlogSampleHeader h{};
-    if (source != 0 && dlog_sample_header_read(h, source) == 1) return dlog_setup_channel_colour(s, h.channel);
+    if (source != 0 && dlog_sample_header_read(h, source) == 1)
+        return dlog_setup_channel_colour(s, h.channel);
     return dlog_setup_channel_colour(s, dlog_graph_index_channel(k));
 }
 
@@ -195,7 +199,8 @@ void set_mode(DlogSetupRecord& s, int command) {
             s.graph_source[2] = 0;
             s.graph_hidden[2] = 1;
             break;
-        default: break;
+        default:
+            break;
     }
     if (command == CMD_GRAPH || command == CMD_SOUND || command == CMD_DDT || command == CMD_D2DT2)
         s.axes_off = 1;
@@ -203,7 +208,8 @@ void set_mode(DlogSetupRecord& s, int command) {
 
 }  // namespace
 
-int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect, int colour) {
+int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect,
+                           int colour) {
     (void)graph;
     if (mark_kind > 2) return 0;
     uint8_t bits[9 * 18] = {};
@@ -340,7 +346,8 @@ int dlog_analysis_menu(int code) {
             } else {
                 text_print_padded(u8(second), 21, colour);
             }
-            if (dlog_style_sample_draw(text_row + 1, setup.mark_kind[k], on ? 1 : 0, k, setup.connect[k], colour) == 0) {
+            if (dlog_style_sample_draw(text_row + 1, setup.mark_kind[k], on ? 1 : 0, k,
+                                       setup.connect[k], colour) == 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 goto leave;
             }
@@ -445,7 +452,12 @@ int dlog_analysis_menu(int code) {
                 fkey_back_to_level_root();
                 mode_changed();
                 break;
-            case 132: case 133: case 134: case 135: case 136: case 137:
+            case 132:
+            case 133:
+            case 134:
+            case 135:
+            case 136:
+            case 137:
                 for (const Style& s : kStyles) {
                     if (s.code == key) {
                         setup.mark_kind[k] = s.mark;
@@ -461,8 +473,10 @@ int dlog_analysis_menu(int code) {
                 cursor = cursor == state.last_graph ? state.first_graph : cursor + 1;
                 break;
             case KEY_CTRL_EXIT:
-            case KEY_CTRL_QUIT: goto leave;
-            default: break;
+            case KEY_CTRL_QUIT:
+                goto leave;
+            default:
+                break;
         }
     }
 leave:

@@ -8,4 +8,5 @@
 
 int dlog_analysis_menu(int code);
 int dlog_compare_check(const DlogSetupRecord& setup);
-int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect, int colour);
+int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect,
+                           int colour);

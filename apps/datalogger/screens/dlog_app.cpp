@@ -13,6 +13,7 @@
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_config.h"
 #include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_probe_editor.h"
 #include "apps/datalogger/screens/dlog_sensor_select.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -47,28 +48,28 @@ constexpr int kSonicOption = 10;
 DlogWork* work_area = nullptr;
 uint32_t work_generation = 0;  // the heap generation work_area was taken in
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-
 // The five bars of the setup menu (label codes of our label set; user label 1 is CALIB or
 // empty).
 const FkeyMenu kBars[5] = {
-    {{item(1348, DLOG_MENU_SENSOR), item(1349, DLOG_MENU_CONFIG), item(-1, DLOG_MENU_CALIB),
-      item(1351, DLOG_MENU_OTHER), item(1352, DLOG_MENU_MODE), item(1318, DLOG_MENU_START)}},
-    {{kNone, item(1349, DLOG_MENU_CONFIG), kNone, item(1351, DLOG_MENU_OTHER),
-      item(1352, DLOG_MENU_MODE), item(1318, DLOG_MENU_START)}},
-    {{item(1, DLOG_MENU_GRAPH), item(1279, DLOG_MENU_MEMORY), kNone, kNone,
-      item(1353, DLOG_MENU_INITIAL), item(1317, DLOG_MENU_ABOUT)}},
-    {{kNone, item(1279, DLOG_MENU_MEMORY), kNone, kNone, item(1353, DLOG_MENU_INITIAL),
-      item(1317, DLOG_MENU_ABOUT)}},
-    {{item(1348, DLOG_MENU_SENSOR), item(1349, DLOG_MENU_CONFIG), item(-1, 0),
-      item(1351, DLOG_MENU_OTHER), item(1352, DLOG_MENU_MODE), item(1318, DLOG_MENU_START)}},
+    {{dlog_menu_item(1348, DLOG_MENU_SENSOR), dlog_menu_item(1349, DLOG_MENU_CONFIG),
+      dlog_menu_item(-1, DLOG_MENU_CALIB), dlog_menu_item(1351, DLOG_MENU_OTHER),
+      dlog_menu_item(1352, DLOG_MENU_MODE), dlog_menu_item(1318, DLOG_MENU_START)}},
+    {{DLOG_KEY_NONE, dlog_menu_item(1349, DLOG_MENU_CONFIG), DLOG_KEY_NONE,
+      dlog_menu_item(1351, DLOG_MENU_OTHER), dlog_menu_item(1352, DLOG_MENU_MODE),
+      dlog_menu_item(1318, DLOG_MENU_START)}},
+    {{dlog_menu_item(1, DLOG_MENU_GRAPH), dlog_menu_item(1279, DLOG_MENU_MEMORY), DLOG_KEY_NONE,
+      DLOG_KEY_NONE, dlog_menu_item(1353, DLOG_MENU_INITIAL),
+      dlog_menu_item(1317, DLOG_MENU_ABOUT)}},
+    {{DLOG_KEY_NONE, dlog_menu_item(1279, DLOG_MENU_MEMORY), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      dlog_menu_item(1353, DLOG_MENU_INITIAL), dlog_menu_item(1317, DLOG_MENU_ABOUT)}},
+    {{dlog_menu_item(1348, DLOG_MENU_SENSOR), dlog_menu_item(1349, DLOG_MENU_CONFIG),
+      dlog_menu_item(-1, 0), dlog_menu_item(1351, DLOG_MENU_OTHER),
+      dlog_menu_item(1352, DLOG_MENU_MODE), dlog_menu_item(1318, DLOG_MENU_START)}},
 };
 
-const FkeyMenu kDeviceBar{{item(kLabelQent, kChooseQent), item(kLabelKq300, kChooseKq300), kNone,
-                           kNone, kNone, kNone}};
+const FkeyMenu kDeviceBar{{dlog_menu_item(kLabelQent, kChooseQent),
+                           dlog_menu_item(kLabelKq300, kChooseKq300), DLOG_KEY_NONE, DLOG_KEY_NONE,
+                           DLOG_KEY_NONE, DLOG_KEY_NONE}};
 
 void set_user_label(bool calib) {
     uint8_t picture[FKEY_LABEL_BYTES] = {};
@@ -149,7 +150,8 @@ void initialise(DlogWork& work, DlogChannelCursor& cursor, int& other_level) {
     if (slot == 7) {
         std::memcpy(s.sensor, old.sensor, sizeof s.sensor);
         (void)dlog_mic_mode_apply(s, s.sensor[DLOG_POS_MIC], 1);
-        if (s.sensor[DLOG_POS_MIC] == 121 || s.sensor[DLOG_POS_MIC] == 122) (void)dlog_fft_range_default(s);
+        if (s.sensor[DLOG_POS_MIC] == 121 || s.sensor[DLOG_POS_MIC] == 122)
+            (void)dlog_fft_range_default(s);
     }
     (void)dlog_setup_save(s);
     std::memset(work.channel_blocks, 0, sizeof work.channel_blocks);
@@ -224,8 +226,8 @@ void run_calib(DlogWork& work, const DlogChannelCursor& cursor, DlogDescriptions
     DlogSetupRecord& s = current(work);
     const int position = position_of(slot, cursor.channel);
     if (dlog_calibration_offered(other_level, position, s) == 0) return;
-    const int r = dlog_probe_edit(nullptr, d.record[position], DLOG_EDIT_COPY, s.sensor[position],
-                                  position);
+    const int r =
+        dlog_probe_edit(nullptr, d.record[position], DLOG_EDIT_COPY, s.sensor[position], position);
     if (r >= 1) {
         load_current(work);
         (void)dlog_channel_sensor_assign(s, r, position);
@@ -285,26 +287,43 @@ DlogWork* dlog_work() {
 int32_t dlog_menu_key(int other_level) {
     const int slot = dlog_current_slot();
     switch (key_log_class.load()) {
-        case 2: return KEY_CTRL_MENU;
+        case 2:
+            return KEY_CTRL_MENU;
         case 3:
             if (other_level == 0) return slot == 7 ? 0 : DLOG_MENU_SENSOR;
             return (slot == 3 || slot == 6) ? 0 : DLOG_MENU_GRAPH;
-        case 4: return other_level == 0 ? DLOG_MENU_CONFIG : DLOG_MENU_MEMORY;
-        case 5: return other_level == 0 && slot != 7 ? DLOG_MENU_CALIB : 0;
-        case 6: return other_level == 0 ? DLOG_MENU_OTHER : 0;
-        case 7: return other_level == 0 ? DLOG_MENU_MODE : DLOG_MENU_INITIAL;
-        case 8: return other_level == 0 ? DLOG_MENU_START : DLOG_MENU_ABOUT;
-        case 9: return KEY_CTRL_UP;
-        case 10: return KEY_CTRL_DOWN;
-        case 12: return KEY_CTRL_RIGHT;
-        case 13: return KEY_CTRL_EXIT;
-        case 14: return KEY_CTRL_EXE;
-        case 15: return KEY_CTRL_SHIFT;
-        case 16: return KEY_CTRL_AC;
-        case 17: return KEY_CTRL_OPTN;
-        case 18: return 55;
-        case 19: return 14;
-        default: return 0;
+        case 4:
+            return other_level == 0 ? DLOG_MENU_CONFIG : DLOG_MENU_MEMORY;
+        case 5:
+            return other_level == 0 && slot != 7 ? DLOG_MENU_CALIB : 0;
+        case 6:
+            return other_level == 0 ? DLOG_MENU_OTHER : 0;
+        case 7:
+            return other_level == 0 ? DLOG_MENU_MODE : DLOG_MENU_INITIAL;
+        case 8:
+            return other_level == 0 ? DLOG_MENU_START : DLOG_MENU_ABOUT;
+        case 9:
+            return KEY_CTRL_UP;
+        case 10:
+            return KEY_CTRL_DOWN;
+        case 12:
+            return KEY_CTRL_RIGHT;
+        case 13:
+            return KEY_CTRL_EXIT;
+        case 14:
+            return KEY_CTRL_EXE;
+        case 15:
+            return KEY_CTRL_SHIFT;
+        case 16:
+            return KEY_CTRL_AC;
+        case 17:
+            return KEY_CTRL_OPTN;
+        case 18:
+            return 55;
+        case 19:
+            return 14;
+        default:
+            return 0;
     }
 }
 
@@ -314,16 +333,23 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
     (void)dlog_setup_save(setup);
     switch (slot) {
         case 1:
-        case 4: setup.sample_mode = dlog_time_based_mode(setup); break;
+        case 4:
+            setup.sample_mode = dlog_time_based_mode(setup);
+            break;
         case 2:
-        case 5: setup.sample_mode = DLOG_MODE_FAST; break;
+        case 5:
+            setup.sample_mode = DLOG_MODE_FAST;
+            break;
         case 3:
-        case 6: setup.sample_mode = DLOG_MODE_PERIOD; break;
+        case 6:
+            setup.sample_mode = DLOG_MODE_PERIOD;
+            break;
         case 8:
             setup.sample_mode = DLOG_MODE_MANUAL;
             setup.axes_off = 0;
             break;
-        default: break;
+        default:
+            break;
     }
     (void)dlog_setup_save(setup);
     if (dlog_any_sensor_not_allowed(slot, setup) != 0) {
@@ -388,15 +414,26 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
     }
     fkey_close_level();
     const bool shifted = (system_state.shift_state & KEY_STATE_SHIFT) != 0;
-    if (key != KEY_CTRL_SHIFT && key != 14 && key != 55 && key != KEY_CTRL_MENU && key != KEY_CTRL_AC)
+    if (key != KEY_CTRL_SHIFT && key != 14 && key != 55 && key != KEY_CTRL_MENU &&
+        key != KEY_CTRL_AC)
         (void)status_set_shift_state(KEY_STATE_NONE);
 
     switch (key) {
-        case DLOG_MENU_SENSOR: run_sensor(work, cursor, d); break;
-        case DLOG_MENU_CONFIG: run_config(work, cursor); break;
-        case DLOG_MENU_CALIB: run_calib(work, cursor, d, other_level); break;
-        case DLOG_MENU_OTHER: other_level = 1; break;
-        case DLOG_MENU_MODE: run_mode(work, cursor); break;
+        case DLOG_MENU_SENSOR:
+            run_sensor(work, cursor, d);
+            break;
+        case DLOG_MENU_CONFIG:
+            run_config(work, cursor);
+            break;
+        case DLOG_MENU_CALIB:
+            run_calib(work, cursor, d, other_level);
+            break;
+        case DLOG_MENU_OTHER:
+            other_level = 1;
+            break;
+        case DLOG_MENU_MODE:
+            run_mode(work, cursor);
+            break;
         case DLOG_MENU_START:
         case KEY_CTRL_EXE:
             load_current(work);
@@ -417,7 +454,9 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
         case DLOG_MENU_INITIAL:
             if (wait_initialise()) initialise(work, cursor, other_level);
             break;
-        case DLOG_MENU_ABOUT: (void)dlog_device_info(); break;
+        case DLOG_MENU_ABOUT:
+            (void)dlog_device_info();
+            break;
         case KEY_CTRL_EXIT:
         case KEY_CTRL_QUIT:
             if (other_level == 1) other_level = 0;
@@ -442,8 +481,12 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
                 (void)dlog_setup_save(setup);
             }
             break;
-        case KEY_CTRL_UP: move_up(cursor, slot); break;
-        case KEY_CTRL_DOWN: move_down(cursor, slot); break;
+        case KEY_CTRL_UP:
+            move_up(cursor, slot);
+            break;
+        case KEY_CTRL_DOWN:
+            move_down(cursor, slot);
+            break;
         case KEY_CTRL_RIGHT: {
             int p = position;
             if (slot == 6) p = cursor.row == 4 ? DLOG_POS_SONIC : DLOG_POS_CH1;
@@ -458,7 +501,8 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
                 (void)key_queue_put(&column, &row, KEY_CTRL_CAPTURE_RUN, 0);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     fkey_restore_app_menus(kMenuFirst, kMenuLast, saved);
     fkey_restore_family_state(&family);

@@ -91,8 +91,8 @@ AccelState accel_state(int list, int channel, int slot) {
         a.z_used = a.z_used || (c >= 371 && c <= 373);
         a.mark40 = a.mark40 || c == 365 || c == 368 || c == 372 || c == 366 || c == 370 || c == 373;
         a.mark20 = a.mark20 || c == 364 || c == 367 || c == 371 || c == 366 || c == 370 || c == 373;
-        a.any_range = a.any_range || c == 364 || c == 367 || c == 371 || c == 365 || c == 368 ||
-                      c == 372;
+        a.any_range =
+            a.any_range || c == 364 || c == 367 || c == 371 || c == 365 || c == 368 || c == 372;
     }
     if (slot >= 4 && slot <= 7) a.x_used = a.y_used = a.z_used = true;
     return a;
@@ -111,16 +111,23 @@ bool offered(const DlogProbeEntry& e, int list, int level, int slot, const Accel
             axis_rule = true;
             break;
         case 2:
-        case 5: ok = (f & DLOG_PROBE_FAST) != 0; break;
+        case 5:
+            ok = (f & DLOG_PROBE_FAST) != 0;
+            break;
         case 3:
-        case 6: ok = (f & DLOG_PROBE_PERIOD) != 0; break;
-        case 7: ok = (f & DLOG_PROBE_MIC_SPEAKER) != 0; break;
+        case 6:
+            ok = (f & DLOG_PROBE_PERIOD) != 0;
+            break;
+        case 7:
+            ok = (f & DLOG_PROBE_MIC_SPEAKER) != 0;
+            break;
         case 8:
             ok = level == 0 ? (f & DLOG_PROBE_MANUAL) != 0 && (f & DLOG_PROBE_SONIC) == 0
                             : (f & DLOG_PROBE_TIME_BASED) != 0;
             axis_rule = true;
             break;
-        default: break;
+        default:
+            break;
     }
     if (!ok || !axis_rule) return ok;
     if (level == 0) {
@@ -138,11 +145,15 @@ bool offered(const DlogProbeEntry& e, int list, int level, int slot, const Accel
 int32_t list_title(int list) {
     switch (list) {
         case 1:
-        case 3: return 2969;
+        case 3:
+            return 2969;
         case 6:
-        case 7: return 2968;
-        case 8: return 0;
-        default: return 2970;
+        case 7:
+            return 2968;
+        case 8:
+            return 0;
+        default:
+            return 2970;
     }
 }
 
@@ -183,13 +194,15 @@ int run_list(const Entries& entries, int32_t title_message, const char* title_te
                         text_cursor_goto(1, line);
                         text_print_reverse(reinterpret_cast<const uint8_t*>("   "), kBlack);
                     }
-                    (void)text_draw_msg(-1, e.label_message, 54, 24 * (line - 1), on ? 2 : 0, kBlack);
+                    (void)text_draw_msg(-1, e.label_message, 54, 24 * (line - 1), on ? 2 : 0,
+                                        kBlack);
                 } else {
                     char name[20] = " ";
                     std::strncat(name, e.name, 16);
                     text_cursor_goto(2, line);
                     if (on) {
-                        text_print_padded_reverse(reinterpret_cast<const uint8_t*>(name), 19, kBlack);
+                        text_print_padded_reverse(reinterpret_cast<const uint8_t*>(name), 19,
+                                                  kBlack);
                     } else {
                         text_print(reinterpret_cast<const uint8_t*>(name), kBlack);
                     }
@@ -277,8 +290,8 @@ int dlog_trigger_threshold_default(BcdNumber& out, int32_t a) {
 }
 
 int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
-    const bool channel_trigger = setup.trigger_source >= DLOG_TRIGGER_CH1 &&
-                                 setup.trigger_source <= DLOG_TRIGGER_CH3;
+    const bool channel_trigger =
+        setup.trigger_source >= DLOG_TRIGGER_CH1 && setup.trigger_source <= DLOG_TRIGGER_CH3;
     switch (setup.sample_mode) {
         case DLOG_MODE_PERIOD:
         case DLOG_MODE_CLOCK:
@@ -297,7 +310,8 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
                     setup.sensor[DLOG_POS_SONIC] = 0;
                     setup.selection_kind[DLOG_POS_SONIC] = 0;
                 }
-                if (setup.trigger_source == DLOG_TRIGGER_SONIC2) setup.trigger_source = DLOG_TRIGGER_CH1;
+                if (setup.trigger_source == DLOG_TRIGGER_SONIC2)
+                    setup.trigger_source = DLOG_TRIGGER_CH1;
             }
             break;
         case DLOG_MODE_EXTENDED:
@@ -317,7 +331,8 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
                 }
             } else if (k == DLOG_POS_MIC) {
                 setup.sensor[DLOG_POS_CH1] = 0;
-                if (setup.trigger_source == DLOG_TRIGGER_CH1) setup.trigger_source = DLOG_TRIGGER_EXE;
+                if (setup.trigger_source == DLOG_TRIGGER_CH1)
+                    setup.trigger_source = DLOG_TRIGGER_EXE;
             } else if (k >= 1 && k <= 3) {
                 setup.sensor[DLOG_POS_MIC] = 0;
                 dlog_setup_to_realtime(setup);
@@ -330,7 +345,8 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
         case DLOG_MODE_MANUAL:
             if (k >= 0 && k < DLOG_SENSOR_POSITIONS) setup.sensor[k] = a;
             return DLOG_AGAIN;
-        default: break;
+        default:
+            break;
     }
     if (k > DLOG_POS_MIC) {
         if (k < DLOG_SENSOR_POSITIONS) setup.sensor[k] = a;
@@ -347,7 +363,8 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
             return DLOG_AGAIN;
         } else {
             setup.sensor[DLOG_POS_MIC] = 0;
-            if (setup.trigger_source >= DLOG_TRIGGER_CH1 && setup.trigger_source <= DLOG_TRIGGER_CH3)
+            if (setup.trigger_source >= DLOG_TRIGGER_CH1 &&
+                setup.trigger_source <= DLOG_TRIGGER_CH3)
                 (void)dlog_trigger_threshold_default(setup.trigger_value, a);
         }
     } else if (k == DLOG_POS_SONIC) {
@@ -369,8 +386,8 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
     } else {
         const int32_t old = setup.sensor[DLOG_POS_MIC];
         const bool microphone = a == 111 || a == 121;
-        const bool changes = microphone && (setup.sample_mode != DLOG_MODE_FAST ||
-                                            (old == 111 && a == 121));
+        const bool changes =
+            microphone && (setup.sample_mode != DLOG_MODE_FAST || (old == 111 && a == 121));
         if (changes) {
             setup.sample_mode = DLOG_MODE_FAST;
             setup.interval_unit = DLOG_UNIT_USEC;
@@ -414,8 +431,7 @@ int dlog_fft_range_default(DlogSetupRecord& setup) {
     return 0;
 }
 
-bool dlog_probe_offered(int index, int list, int level, int channel,
-                        const DlogSetupRecord& setup) {
+bool dlog_probe_offered(int index, int list, int level, int channel, const DlogSetupRecord& setup) {
     const AccelState a = accel_state(list, channel, setup.slot);
     return offered(dlog_probe_entry(index), list, level, setup.slot, a);
 }

@@ -27,5 +27,4 @@ int dlog_fft_range_default(DlogSetupRecord& setup);
 int dlog_probe_list_popup(int32_t& code_out, int list, int channel);
 int dlog_probe_group_popup(int head, int32_t& code_out, int list, int channel);
 // Whether record index of a list is offered at the first (group 0) or second (group 1) level.
-bool dlog_probe_offered(int index, int list, int level, int channel,
-                        const DlogSetupRecord& setup);
+bool dlog_probe_offered(int index, int list, int level, int channel, const DlogSetupRecord& setup);

@@ -11,9 +11,10 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "base/display.h"
 #include "base/calc_string.h"
+#include "base/display.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
@@ -39,11 +40,6 @@ const uint8_t* u8(const char* t) {
     return reinterpret_cast<const uint8_t*>(t);
 }
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-
 enum ConfigCommand : int32_t {
     CMD_METHOD1 = 10020,
     CMD_METHOD2 = 10021,
@@ -59,26 +55,33 @@ enum ConfigCommand : int32_t {
 };
 
 const FkeyMenu kTimeBars[7] = {
-    {{item(1358, CMD_SEC), item(1359, CMD_MIN), kNone, kNone, item(1361, CMD_METHOD2),
-      item(1362, CMD_TRIGGER)}},
-    {{kNone, kNone, kNone, kNone, item(1361, CMD_METHOD2), item(1362, CMD_TRIGGER)}},
-    {{kNone, kNone, kNone, item(1360, CMD_METHOD1), kNone, item(1362, CMD_TRIGGER)}},
-    {{kNone, kNone, kNone, item(1360, CMD_METHOD1), kNone, item(1362, CMD_TRIGGER)}},
-    {{item(53, CMD_AUTO), item(54, CMD_MANUAL), item(362, CMD_NONE), kNone, item(1361, CMD_METHOD2),
-      item(1362, CMD_TRIGGER)}},
-    {{item(53, CMD_AUTO), item(54, CMD_MANUAL), item(362, CMD_NONE), item(1360, CMD_METHOD1), kNone,
-      item(1362, CMD_TRIGGER)}},
-    {{item(1358, CMD_SEC), kNone, kNone, kNone, item(1361, CMD_METHOD2), item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(1358, CMD_SEC), dlog_menu_item(1359, CMD_MIN), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      dlog_menu_item(1361, CMD_METHOD2), dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1361, CMD_METHOD2),
+      dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1360, CMD_METHOD1), DLOG_KEY_NONE,
+      dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1360, CMD_METHOD1), DLOG_KEY_NONE,
+      dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(53, CMD_AUTO), dlog_menu_item(54, CMD_MANUAL), dlog_menu_item(362, CMD_NONE),
+      DLOG_KEY_NONE, dlog_menu_item(1361, CMD_METHOD2), dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(53, CMD_AUTO), dlog_menu_item(54, CMD_MANUAL), dlog_menu_item(362, CMD_NONE),
+      dlog_menu_item(1360, CMD_METHOD1), DLOG_KEY_NONE, dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(1358, CMD_SEC), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      dlog_menu_item(1361, CMD_METHOD2), dlog_menu_item(1362, CMD_TRIGGER)}},
 };
 const FkeyMenu kOtherBars[3] = {
-    {{item(1336, CMD_NUMBER), kNone, kNone, kNone, kNone, item(1362, CMD_TRIGGER)}},
-    {{item(17, CMD_ON), item(18, CMD_OFF), kNone, kNone, kNone, item(1362, CMD_TRIGGER)}},
-    {{item(53, CMD_AUTO), item(54, CMD_MANUAL), item(362, CMD_NONE), kNone, kNone,
-      item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(1336, CMD_NUMBER), DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE,
+      dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(17, CMD_ON), dlog_menu_item(18, CMD_OFF), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE, dlog_menu_item(1362, CMD_TRIGGER)}},
+    {{dlog_menu_item(53, CMD_AUTO), dlog_menu_item(54, CMD_MANUAL), dlog_menu_item(362, CMD_NONE),
+      DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1362, CMD_TRIGGER)}},
 };
 const FkeyMenu kManualBars[2] = {
-    {{kNone, kNone, kNone, kNone, kNone, kNone}},
-    {{item(17, CMD_ON), item(18, CMD_OFF), kNone, kNone, kNone, kNone}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{dlog_menu_item(17, CMD_ON), dlog_menu_item(18, CMD_OFF), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE, DLOG_KEY_NONE}},
 };
 
 // The screen's key mask, family state and menus, kept for the call and put back on leaving.
@@ -199,21 +202,26 @@ int edit_number(char* text, int limit, int column, int line, Redraw redraw) {
     int32_t cursor = static_cast<int32_t>(std::strlen(text));
     int32_t scroll = 0;
     for (;;) {
-        scroll = input_line_draw(0, buffer, scroll, cursor, 0, column - 1, 24 * (line - 1), 21, 0, 4, 0);
+        scroll =
+            input_line_draw(0, buffer, scroll, cursor, 0, column - 1, 24 * (line - 1), 21, 0, 4, 0);
         redraw(reinterpret_cast<const char*>(buffer));
         KeyCode key = 0;
         if (key_wait(&key) != 0) {
-            if ((key >= '0' && key <= '9') || key == '.') cursor = input_insert_char(cursor, buffer, limit, key);
+            if ((key >= '0' && key <= '9') || key == '.')
+                cursor = input_insert_char(cursor, buffer, limit, key);
             continue;
         }
-        if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL) {
+        if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+            key == KEY_CTRL_DEL) {
             input_cursor_key(key, limit, buffer, &cursor, &scroll, 0);
             continue;
         }
         if (key == KEY_CTRL_EXE || key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             text_cursor_hide();
             std::strcpy(text, reinterpret_cast<const char*>(buffer));
-            return key == KEY_CTRL_EXE ? DLOG_ACCEPTED : key == KEY_CTRL_EXIT ? DLOG_EXIT : DLOG_QUIT;
+            return key == KEY_CTRL_EXE    ? DLOG_ACCEPTED
+                   : key == KEY_CTRL_EXIT ? DLOG_EXIT
+                                          : DLOG_QUIT;
         }
     }
 }
@@ -281,26 +289,23 @@ void dlog_config_time_draw(DlogSetupRecord& s) {
 int dlog_interval_input(DlogSetupRecord& setup, BcdNumber& interval) {
     const int flags = dlog_interval_sensor_flags(setup);
     const bool minutes = setup.interval_unit == DLOG_UNIT_MIN;
-    const char* range = minutes ? "5-240 min" : (flags & 1) != 0 ? " 0.02-299 sec"
-                                              : (flags & 2) != 0 ? "0.0025-299 sec"
-                                                                 : "0.0005-299 sec";
-    const BcdNumber low = gnum_text(minutes ? "5" : (flags & 1) != 0 ? "0.02" : (flags & 2) != 0 ? "0.0025" : "0.0005");
+    const char* range = minutes            ? "5-240 min"
+                        : (flags & 1) != 0 ? " 0.02-299 sec"
+                        : (flags & 2) != 0 ? "0.0025-299 sec"
+                                           : "0.0005-299 sec";
+    const BcdNumber low = gnum_text(minutes            ? "5"
+                                    : (flags & 1) != 0 ? "0.02"
+                                    : (flags & 2) != 0 ? "0.0025"
+                                                       : "0.0005");
     const BcdNumber high = gnum_int(minutes ? 240 : 299);
     for (;;) {
         if (!dlog_popup(9, 153)) return DLOG_QUIT;
         dlog_msg_at(3006, 36, 48);
         dlog_text_at(minutes ? 7 : 4, 4, range);
         BcdNumber value{};
-        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
-        const int r = input_expr_at_line(u8("     :"), &value, 0, &key, 5);
-        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
-            dlog_popup_close();
-            return r == INPUT_REFUSED ? INPUT_EXIT : r;
-        }
-        if (r != INPUT_ACCEPTED) {
-            dlog_popup_close();
-            continue;
-        }
+        const int r = dlog_popup_read_number("     :", 5, value);
+        if (r == DLOG_AGAIN) continue;
+        if (r != DLOG_ACCEPTED) return r;
         if (gnum_lt(value, low) || gnum_gt(value, high)) {
             dlog_popup_close();
             (void)err_box(CALC_ERR_DOMAIN, 1);
@@ -352,17 +357,17 @@ int dlog_rate_input(DlogSetupRecord& setup) {
         if (!gnum_is_zero(rate_per_s)) setup.interval = gnum_div(gnum_int(1), rate_per_s);
     };
     for (;;) {
-        const int r = edit_number(text, 10, 3 + static_cast<int>(std::strlen(range)), 3,
-                                  [&](const char* t) {
-                                      compute(t);
-                                      char line[DLOG_NUMBER_ROOM] = {};
-                                      const int32_t n = int_part(samples);
-                                      std::snprintf(line, sizeof line, "%d", static_cast<int>(n));
-                                      dlog_clear_lines(5, 5);
-                                      popup_frame_draw(27, 9, 357, 177);
-                                      (void)text_draw_msg(-1, 2999, 36, 96, 0, kBlack);
-                                      dlog_text_at(10, 5, line);
-                                  });
+        const int r =
+            edit_number(text, 10, 3 + static_cast<int>(std::strlen(range)), 3, [&](const char* t) {
+                compute(t);
+                char line[DLOG_NUMBER_ROOM] = {};
+                const int32_t n = int_part(samples);
+                std::snprintf(line, sizeof line, "%d", static_cast<int>(n));
+                dlog_clear_lines(5, 5);
+                popup_frame_draw(27, 9, 357, 177);
+                (void)text_draw_msg(-1, 2999, 36, 96, 0, kBlack);
+                dlog_text_at(10, 5, line);
+            });
         if (r == DLOG_EXIT) {
             setup.interval = kept_interval;
             dlog_popup_close();
@@ -376,8 +381,8 @@ int dlog_rate_input(DlogSetupRecord& setup) {
         compute(text);
         const BcdNumber typed = number_stored_from_text(text);
         const int32_t n = int_part(samples);
-        if (number_is_error(typed) || gnum_lt(typed, gnum_int(1)) || gnum_gt(typed, gnum_int(maximum)) ||
-            n < kMinSamples || n > kMaxSamples) {
+        if (number_is_error(typed) || gnum_lt(typed, gnum_int(1)) ||
+            gnum_gt(typed, gnum_int(maximum)) || n < kMinSamples || n > kMaxSamples) {
             (void)err_box(CALC_ERR_DOMAIN, 1);
             continue;
         }
@@ -443,10 +448,18 @@ int dlog_config_time(DlogSetupRecord& setup) {
                 setup.interval_unit = DLOG_UNIT_SEC;
             }
             break;
-        case 3: bar = 1; break;
-        case 4: bar = 2; break;
-        case 5: bar = 3; break;
-        default: bar = method2 ? 5 : 4; break;
+        case 3:
+            bar = 1;
+            break;
+        case 4:
+            bar = 2;
+            break;
+        case 5:
+            bar = 3;
+            break;
+        default:
+            bar = method2 ? 5 : 4;
+            break;
     }
     bool is_char = false;
     const KeyCode key = one_key(bar, is_char);
@@ -463,9 +476,14 @@ int dlog_config_time(DlogSetupRecord& setup) {
             setup.config_method = 2;
             if (row != 6) row = 4;
             return 0;
-        case CMD_TRIGGER: return trigger_loop(setup);
-        case CMD_SEC: setup.interval_unit = DLOG_UNIT_SEC; return 0;
-        case CMD_MIN: setup.interval_unit = DLOG_UNIT_MIN; return 0;
+        case CMD_TRIGGER:
+            return trigger_loop(setup);
+        case CMD_SEC:
+            setup.interval_unit = DLOG_UNIT_SEC;
+            return 0;
+        case CMD_MIN:
+            setup.interval_unit = DLOG_UNIT_MIN;
+            return 0;
         case CMD_AUTO:
         case CMD_MANUAL:
         case CMD_NONE: {
@@ -493,17 +511,25 @@ int dlog_config_time(DlogSetupRecord& setup) {
             return r == 0 ? 0 : DLOG_AGAIN;
         }
         case KEY_CTRL_UP:
-            if (row == 3) row = 2;
-            else if (row == 5) row = 4;
-            else if (row == 6) row = method2 ? 5 : 3;
+            if (row == 3)
+                row = 2;
+            else if (row == 5)
+                row = 4;
+            else if (row == 6)
+                row = method2 ? 5 : 3;
             return 0;
         case KEY_CTRL_DOWN:
-            if (row == 3) row = 6;
-            else if (row >= 2 && row <= 5) row = row + 1;
+            if (row == 3)
+                row = 6;
+            else if (row >= 2 && row <= 5)
+                row = row + 1;
             return 0;
-        case KEY_CTRL_EXIT: return DLOG_EXIT;
-        case KEY_CTRL_QUIT: return DLOG_QUIT;
-        default: return 0;
+        case KEY_CTRL_EXIT:
+            return DLOG_EXIT;
+        case KEY_CTRL_QUIT:
+            return DLOG_QUIT;
+        default:
+            return 0;
     }
 }
 
@@ -566,7 +592,8 @@ void draw_other(const DlogSetupRecord& s, int row) {
         if (s.fft_off == 0) {
             const int32_t range = dlog_number_int(s.fft_range);
             const char* texts[4] = {"[2-1000Hz]", "[4-2000Hz]", "[6-3000Hz]", "[8-4000Hz]"};
-            if (range >= 2 && range <= 8 && range % 2 == 0) dlog_text_at(11, 6, texts[range / 2 - 1]);
+            if (range >= 2 && range <= 8 && range % 2 == 0)
+                dlog_text_at(11, 6, texts[range / 2 - 1]);
         }
     } else if (s.sample_mode != DLOG_MODE_EXTENDED && s.sample_mode != DLOG_MODE_SOUND) {
         (void)text_draw_msg(-1, 3003, 18, 96, 0, kBlack);
@@ -604,22 +631,29 @@ int dlog_config_other(int& row, DlogSetupRecord& setup, int channel) {
                     if (setup.sensor[channel] == 0) {
                         setup.trigger_source = DLOG_TRIGGER_EXE;
                     } else {
-                        setup.trigger_source = channel == DLOG_POS_SONIC ? DLOG_TRIGGER_SONIC2
-                                                                         : DLOG_TRIGGER_CH1;
+                        setup.trigger_source =
+                            channel == DLOG_POS_SONIC ? DLOG_TRIGGER_SONIC2 : DLOG_TRIGGER_CH1;
                     }
                 }
                 if (trigger_loop(setup) == DLOG_QUIT) return DLOG_QUIT;
                 break;
             case KEY_CTRL_UP:
-                if (row == 2) row = no_total ? 3 : 5;
-                else if (row == 3) row = period ? 5 : 2;
-                else if (row == 5) row = 3;
-                else row -= 1;
+                if (row == 2)
+                    row = no_total ? 3 : 5;
+                else if (row == 3)
+                    row = period ? 5 : 2;
+                else if (row == 5)
+                    row = 3;
+                else
+                    row -= 1;
                 break;
             case KEY_CTRL_DOWN:
-                if (row == 3) row = no_total ? 2 : 5;
-                else if (row == 5) row = period ? 3 : 2;
-                else row += 1;
+                if (row == 3)
+                    row = no_total ? 2 : 5;
+                else if (row == 5)
+                    row = period ? 3 : 2;
+                else
+                    row += 1;
                 break;
             default: {
                 const bool pick = key == CMD_NUMBER || key == KEY_CTRL_EXE || key == KEY_CTRL_RIGHT;
@@ -628,7 +662,8 @@ int dlog_config_other(int& row, DlogSetupRecord& setup, int channel) {
                         (void)dlog_setup_error(17);
                     } else {
                         BcdNumber interval{};
-                        if (dlog_interval_input_fast(setup, interval) == 0) setup.interval = interval;
+                        if (dlog_interval_input_fast(setup, interval) == 0)
+                            setup.interval = interval;
                     }
                 } else if (row == 3 && pick) {
                     if (setup.fft_off == 0) {

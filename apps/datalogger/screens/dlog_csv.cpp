@@ -103,7 +103,8 @@ int run(Writer& w, const DlogSetupRecord& setup, const DlogHeaders& headers,
     }
     Graph graphs[DLOG_GRAPHS]{};
     int n = 0;
-    const int current = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+    const int current =
+        state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
     const bool side_by_side = dlog_is_slot8(headers.graph[current]);
     for (int g = 0; g < DLOG_GRAPHS; ++g) {
         if (side_by_side ? setup.graph_hidden[g] == 1 : g != current) continue;
@@ -116,7 +117,8 @@ int run(Writer& w, const DlogSetupRecord& setup, const DlogHeaders& headers,
             continue;
         }
         Graph& gr = graphs[n];
-        if (dlog_sample_header_read(gr.header, source) == 0 || dlog_sample_data(source, &gr.data) == 0) {
+        if (dlog_sample_header_read(gr.header, source) == 0 ||
+            dlog_sample_data(source, &gr.data) == 0) {
             if (writing) (void)err_box(CALC_ERR_MEMORY, 1);
             return kNothing;
         }
@@ -142,8 +144,8 @@ int run(Writer& w, const DlogSetupRecord& setup, const DlogHeaders& headers,
                 continue;
             }
             BcdNumber v{};
-            (void)dlog_raw_to_value_checked(dlog_raw_sample(graphs[k].data, static_cast<uint32_t>(i)),
-                                            graphs[k].header, v);
+            (void)dlog_raw_to_value_checked(
+                dlog_raw_sample(graphs[k].data, static_cast<uint32_t>(i)), graphs[k].header, v);
             char text[DLOG_NUMBER_ROOM];
             value_text(text, v);
             std::strcat(line, text);
@@ -151,7 +153,8 @@ int run(Writer& w, const DlogSetupRecord& setup, const DlogHeaders& headers,
         }
         std::strcat(line, "\r\n");
         put(w, line, static_cast<uint32_t>(n));
-        if (writing && (i - first) % every == 0) popup_progress(lines, nullptr, 0, nullptr, i - first + 1);
+        if (writing && (i - first) % every == 0)
+            popup_progress(lines, nullptr, 0, nullptr, i - first + 1);
     }
     flush(w);
     return 0;
@@ -161,8 +164,9 @@ FlsChar path_buffer[FLS_PATH_BUFFER];
 
 }  // namespace
 
-int dlog_csv_text(char* out, uint32_t room, const DlogSetupRecord& setup, const DlogHeaders& headers,
-                  const DlogAnalysisState& state, int32_t first, int32_t last) {
+int dlog_csv_text(char* out, uint32_t room, const DlogSetupRecord& setup,
+                  const DlogHeaders& headers, const DlogAnalysisState& state, int32_t first,
+                  int32_t last) {
     Writer w;
     w.text = out;
     w.room = room;

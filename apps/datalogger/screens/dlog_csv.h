@@ -19,5 +19,6 @@ uint32_t dlog_csv_size(const DlogSetupRecord& setup, const DlogHeaders& headers,
 int dlog_csv_ask_file(FlsChar* path_out, uint32_t size);
 // The text of the export (samples first..last - 1) into out (room bytes, terminated, cut when
 // longer) as it would be written, without a file. Answers 0, or 9 when nothing can be exported.
-int dlog_csv_text(char* out, uint32_t room, const DlogSetupRecord& setup, const DlogHeaders& headers,
-                  const DlogAnalysisState& state, int32_t first, int32_t last);
+int dlog_csv_text(char* out, uint32_t room, const DlogSetupRecord& setup,
+                  const DlogHeaders& headers, const DlogAnalysisState& state, int32_t first,
+                  int32_t last);

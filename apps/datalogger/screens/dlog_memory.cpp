@@ -5,23 +5,24 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_catalogue.h"
+#include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_app.h"
 #include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_probe_editor.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/model/dlog_raw.h"
 #include "base/display.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/message_screen.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -48,26 +49,29 @@ enum MemoryCommand : int32_t {
     CMD_VERNIER = 11,
 };
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-constexpr int16_t kLabelHelp = 1366;
-const FkeyMenuItem kHelpItem = item(kLabelHelp, CMD_HELP);
+const FkeyMenuItem kHelpItem = dlog_menu_item(DLOG_LABEL_HELP, CMD_HELP);
 
 // The menus of the screen kinds; F6 gives the help of the screen, which no other key carries.
-const FkeyMenu kSetupFull{{item(1318, CMD_START), item(1167, CMD_SAVE), item(1338, CMD_REN),
-                           item(1345, CMD_DEL), item(951, CMD_LOAD), kHelpItem}};
-const FkeyMenu kSetupEmpty{{kNone, item(1167, CMD_SAVE), kNone, kNone, kNone, kHelpItem}};
-const FkeyMenu kProbeFull{{item(390, CMD_NEW), item(42, CMD_EDIT), item(1345, CMD_DEL),
-                           item(1276, CMD_CMA), item(1355, CMD_VERNIER), kHelpItem}};
-const FkeyMenu kProbeEmpty{{item(390, CMD_NEW), kNone, kNone, item(1276, CMD_CMA),
-                            item(1355, CMD_VERNIER), kHelpItem}};
-const FkeyMenu kAssign{{item(1344, CMD_ASSIGN), kNone, kNone, kNone, kNone, kNone}};
-const FkeyMenu kEmptyMenu{{kNone, kNone, kNone, kNone, kNone, kNone}};
-const FkeyMenu kSampleFull{{item(1344, CMD_ASSIGN), item(1167, CMD_SAVE), item(1338, CMD_REN),
-                            item(1345, CMD_DEL), kNone, kHelpItem}};
-const FkeyMenu kSampleEmpty{{kNone, item(1167, CMD_SAVE), kNone, kNone, kNone, kHelpItem}};
+const FkeyMenu kSetupFull{{dlog_menu_item(1318, CMD_START), dlog_menu_item(1167, CMD_SAVE),
+                           dlog_menu_item(1338, CMD_REN), dlog_menu_item(1345, CMD_DEL),
+                           dlog_menu_item(951, CMD_LOAD), kHelpItem}};
+const FkeyMenu kSetupEmpty{{DLOG_KEY_NONE, dlog_menu_item(1167, CMD_SAVE), DLOG_KEY_NONE,
+                            DLOG_KEY_NONE, DLOG_KEY_NONE, kHelpItem}};
+const FkeyMenu kProbeFull{{dlog_menu_item(390, CMD_NEW), dlog_menu_item(42, CMD_EDIT),
+                           dlog_menu_item(1345, CMD_DEL), dlog_menu_item(1276, CMD_CMA),
+                           dlog_menu_item(1355, CMD_VERNIER), kHelpItem}};
+const FkeyMenu kProbeEmpty{{dlog_menu_item(390, CMD_NEW), DLOG_KEY_NONE, DLOG_KEY_NONE,
+                            dlog_menu_item(1276, CMD_CMA), dlog_menu_item(1355, CMD_VERNIER),
+                            kHelpItem}};
+const FkeyMenu kAssign{{dlog_menu_item(1344, CMD_ASSIGN), DLOG_KEY_NONE, DLOG_KEY_NONE,
+                        DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}};
+const FkeyMenu kEmptyMenu{
+    {DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE}};
+const FkeyMenu kSampleFull{{dlog_menu_item(1344, CMD_ASSIGN), dlog_menu_item(1167, CMD_SAVE),
+                            dlog_menu_item(1338, CMD_REN), dlog_menu_item(1345, CMD_DEL),
+                            DLOG_KEY_NONE, kHelpItem}};
+const FkeyMenu kSampleEmpty{{DLOG_KEY_NONE, dlog_menu_item(1167, CMD_SAVE), DLOG_KEY_NONE,
+                             DLOG_KEY_NONE, DLOG_KEY_NONE, kHelpItem}};
 
 constexpr char kSetupHelp[] =
     "SETUP-MEMORY HELP||USE THIS SCREEN TO SAVE AND|RECALL SETUP DATA.||[F1]:STARTS SAMPLING|"
@@ -383,7 +387,8 @@ int dlog_sample_memory_store(const char* name, int mode) {
                 uint32_t k = header.count;
                 if (!memory && k % 2 == 0) k += 1;
                 const uint32_t from = (2 * k + 3) / 4 * 4;
-                if (dlog_item_copy_data(source, target, numbers, from, padded) == 0) return DLOG_QUIT;
+                if (dlog_item_copy_data(source, target, numbers, from, padded) == 0)
+                    return DLOG_QUIT;
             }
             return 0;
         }
@@ -433,7 +438,8 @@ int dlog_memory_screen(int kind, int context) {
             if (is_current_data(number)) {
                 std::strcpy(line, "cd:");
             } else {
-                std::snprintf(line, sizeof line, "%c%c:", number[2] == '0' ? ' ' : number[2], number[3]);
+                std::snprintf(line, sizeof line, "%c%c:", number[2] == '0' ? ' ' : number[2],
+                              number[3]);
             }
             char title[24] = {};
             if (!item_title(number, kind, title)) {
@@ -469,12 +475,15 @@ int dlog_memory_screen(int kind, int context) {
         }
         status_clear_text(1);
         const int slot = dlog_current_slot();
-        status_set_indicators((slot >= 4 && slot <= 7) ? 0x0B03 : (slot >= 1 && slot <= 8) ? 0x0703 : 0x0303);
+        status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
+                              : (slot >= 1 && slot <= 8) ? 0x0703
+                                                         : 0x0303);
         fkey_draw_bar();
         KeyCode key = 0;
         const bool is_char = key_wait_ex(&key, 0, nullptr, 0, 0) != 0;
         fkey_close_level();
-        if (preview && !is_char && (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT || key == KEY_CTRL_RIGHT)) {
+        if (preview && !is_char &&
+            (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT || key == KEY_CTRL_RIGHT)) {
             dlog_popup_close();
             preview = false;
             continue;
@@ -493,7 +502,9 @@ int dlog_memory_screen(int kind, int context) {
             result = key == KEY_CTRL_QUIT ? DLOG_QUIT : 0;
             break;
         } else if (key == CMD_HELP) {
-            const char* help = is_setups(kind) ? kSetupHelp : is_probes(kind) ? kProbeHelp : kSampleHelp;
+            const char* help = is_setups(kind)   ? kSetupHelp
+                               : is_probes(kind) ? kProbeHelp
+                                                 : kSampleHelp;
             if (dlog_help_viewer(help) == KEY_CTRL_QUIT) {
                 result = DLOG_QUIT;
                 break;
@@ -532,8 +543,7 @@ int dlog_memory_screen(int kind, int context) {
             } else {
                 (void)dlog_sample_memory_store(selected, 4);
             }
-        } else if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr &&
-                   kind != 3) {
+        } else if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr && kind != 3) {
             const int question = is_setups(kind) ? 1 : is_probes(kind) ? 9 : 10;
             if (dlog_confirm(question) == DLOG_YES) {
                 char name[DLOG_NAME_BUFFER] = {};
@@ -557,7 +567,8 @@ int dlog_memory_screen(int kind, int context) {
                 } else {
                     DlogProbeRecord probe{};
                     (void)dlog_probe_edit(nullptr, probe,
-                                          kind == 2 ? DLOG_EDIT_PRESET : DLOG_EDIT_PRESET_SETUP, code, 0);
+                                          kind == 2 ? DLOG_EDIT_PRESET : DLOG_EDIT_PRESET_SETUP,
+                                          code, 0);
                 }
             }
         } else if ((key == KEY_CTRL_OPTN && is_setups(kind)) ||

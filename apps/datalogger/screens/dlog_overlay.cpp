@@ -69,7 +69,8 @@ int dlog_draw_functions(DlogLayer& layer) {
 
 int dlog_function_overlay(DlogAnalysisState& state, const DlogSetupRecord& setup,
                           const DlogHeaders& headers, DlogLayer& layer) {
-    if (state.entry != DLOG_ENTRY_FUNCTION_ONLY && dlog_vwin_from_graph(setup, headers, state, 0) != 1)
+    if (state.entry != DLOG_ENTRY_FUNCTION_ONLY &&
+        dlog_vwin_from_graph(setup, headers, state, 0) != 1)
         return -1;
     const RadiansGuard radians;
     VWindow v{};
@@ -129,8 +130,9 @@ int dlog_vwin_from_graph(const DlogSetupRecord& setup, const DlogHeaders& header
         xmin = gnum_add(xmin, d);
         xmax = gnum_add(xmax, d);
     }
-    const int32_t raw = static_cast<int32_t>(
-        int64_t{1 - dlog_yoffset(setup, g) - dlog_yshift(setup)} * DLOG_SCALE_UNIT / dlog_yscale(setup, g));
+    const int32_t raw =
+        static_cast<int32_t>(int64_t{1 - dlog_yoffset(setup, g) - dlog_yshift(setup)} *
+                             DLOG_SCALE_UNIT / dlog_yscale(setup, g));
     BcdNumber ymin{};
     dlog_raw_to_value(raw, h, ymin);
     BcdNumber ymax{};

@@ -8,10 +8,10 @@
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "base/calc_string.h"
 #include "base/host.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "storage/graph/graph_numbers.h"
-#include "base/calc_string.h"
 #include "sysui/glyphs.h"
 #include "sysui/text.h"
 
@@ -91,7 +91,6 @@ void mark(DlogLayer& layer, const DlogClip& clip, int32_t x, int32_t y, int colo
 int source_of(const DlogSetupRecord& setup, int g) {
     return g >= 0 && g < 4 ? setup.graph_source[g] : 0;
 }
-
 
 // A label drawn in the mini font into the layer.
 int32_t label(DlogLayer& layer, int32_t x, int32_t y, const char* text, int colour,
@@ -189,7 +188,8 @@ int dlog_layer_pixel(const DlogLayer& layer, int32_t x, int32_t y) {
 
 void dlog_layer_line(int32_t x2, int32_t y1, int32_t y2, int32_t x1, DlogLayer& layer,
                      const DlogClip& clip, int colour) {
-    bresenham(x1, y1, x2, y2, [&](int32_t x, int32_t y) { set_clipped(layer, clip, x, y, colour); });
+    bresenham(x1, y1, x2, y2,
+              [&](int32_t x, int32_t y) { set_clipped(layer, clip, x, y, colour); });
 }
 
 void dlog_layer_line_full(DlogLayer& layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -281,9 +281,8 @@ void dlog_plot_samples(const DlogAnalysisState& state, const DlogSampleHeader& h
             dlog_slot8_range(item, header, low, high) == 0 ||
             dlog_pixel_time(per_pixel, header, item, state.area_left, state.area_right) != 0)
             return;
-        flat = v.last == 0 ||
-               dlog_values_constant_from(static_cast<uint32_t>(v.first), values,
-                                         static_cast<uint32_t>(v.last)) == 1;
+        flat = v.last == 0 || dlog_values_constant_from(static_cast<uint32_t>(v.first), values,
+                                                        static_cast<uint32_t>(v.last)) == 1;
     }
     int32_t px = 0;
     int32_t py = 0;
@@ -297,9 +296,10 @@ void dlog_plot_samples(const DlogAnalysisState& state, const DlogSampleHeader& h
         }
         x += v.x_offset;
         const int32_t raw = dlog_raw_sample(data, static_cast<uint32_t>(i));
-        const int32_t y = DLOG_LAYER_HEIGHT -
-                          static_cast<int32_t>(int64_t{dlog_yscale(setup, g)} * raw / DLOG_SCALE_UNIT) -
-                          v.y_offset;
+        const int32_t y =
+            DLOG_LAYER_HEIGHT -
+            static_cast<int32_t>(int64_t{dlog_yscale(setup, g)} * raw / DLOG_SCALE_UNIT) -
+            v.y_offset;
         mark(layer, v.clip, x, y, colour, kind, connected);
         if (connected && i > v.first) dlog_layer_line(x, py, y, px, layer, v.clip, colour);
         px = x;
@@ -357,8 +357,8 @@ void dlog_plot_derivative(const DlogSampleHeader& header, const DlogAnalysisStat
     }
 }
 
-void dlog_plot_live_step(DlogLayer& layer, const DlogHeaders& headers,
-                         const DlogSetupRecord& setup, const DlogAnalysisState& state) {
+void dlog_plot_live_step(DlogLayer& layer, const DlogHeaders& headers, const DlogSetupRecord& setup,
+                         const DlogAnalysisState& state) {
     static int32_t previous[DLOG_GRAPHS][2];
     for (int g = state.first_graph; g <= state.last_graph && g < DLOG_GRAPHS; ++g) {
         if (g < 0 || setup.graph_hidden[g] == 1) continue;
@@ -437,7 +437,8 @@ int dlog_draw_scales(DlogLayer& layer, const DlogSetupRecord& setup, const DlogH
                 if (code != 0) return code;
                 char a[DLOG_NUMBER_ROOM];
                 char b[DLOG_NUMBER_ROOM];
-                if (!time_text(a, t_left, unit) || !time_text(b, t_right, unit)) return CALC_ERR_MEMORY;
+                if (!time_text(a, t_left, unit) || !time_text(b, t_right, unit))
+                    return CALC_ERR_MEMORY;
                 label(layer, left - 3, kLabelRow, a, kBlack);
                 label(layer, right - kLabelWidth * text_length(b), kLabelRow, b, kBlack);
                 if (unit != DLOG_UNIT_DHMS) {
@@ -451,7 +452,8 @@ int dlog_draw_scales(DlogLayer& layer, const DlogSetupRecord& setup, const DlogH
     const int colour = function_graph ? 1 : dlog_graph_colour(setup, h, g);
     const bool hidden = !function_graph && g >= 0 && g < DLOG_GRAPHS && setup.graph_hidden[g] == 1;
     if (setup.graph_func_off == 0 && state.submode != DLOG_SUB_LIVE &&
-        state.submode != DLOG_SUB_LIVE2 && !hidden && !function_graph && text_length(h.title) >= 2) {
+        state.submode != DLOG_SUB_LIVE2 && !hidden && !function_graph &&
+        text_length(h.title) >= 2) {
         char title[96] = {};
         std::strcat(title, h.title);
         std::strcat(title, ":");
@@ -486,7 +488,8 @@ int dlog_draw_time_scale(const DlogAnalysisState& state, DlogLayer& layer,
                          const DlogHeaders& headers, const DlogSetupRecord& setup) {
     dlog_layer_clear(layer);
     if (setup.axes_off != 0) return 0;
-    const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+    const int g =
+        state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
     const DlogSampleHeader& h = headers.graph[g];
     const int unit = time_unit_of(state, h);
     frame(layer);
@@ -542,8 +545,10 @@ void dlog_draw_zoom_mark(int32_t x, int32_t y) {
     for (int32_t dy = -7; dy <= 7; ++dy) {
         for (int32_t dx = -7; dx <= 7; ++dx) {
             const int32_t r2 = dx * dx + dy * dy;
-            if (r2 >= 30 && r2 <= 49) put(x + dx, y + dy, ink);
-            else if (r2 < 30) put(x + dx, y + dy, RGB565_WHITE);
+            if (r2 >= 30 && r2 <= 49)
+                put(x + dx, y + dy, ink);
+            else if (r2 < 30)
+                put(x + dx, y + dy, RGB565_WHITE);
         }
     }
     for (int32_t k = 5; k <= 11; ++k) {
@@ -564,7 +569,8 @@ void dlog_layer_overlay(DlogLayer& target, const DlogLayer& source) {
 void dlog_layer_show(const DlogLayer& layer) {
     disp_fill_content(kWhite);
     const GraphBackgroundPicture& back = graph_background_picture;
-    if (back.pixels != nullptr && back.width == DLOG_LAYER_WIDTH && back.height == DLOG_LAYER_HEIGHT) {
+    if (back.pixels != nullptr && back.width == DLOG_LAYER_WIDTH &&
+        back.height == DLOG_LAYER_HEIGHT) {
         for (int32_t y = 0; y < DLOG_LAYER_HEIGHT; ++y) {
             for (int32_t x = 0; x < DLOG_LAYER_WIDTH; ++x)
                 disp_vram_put(x, y + 24, back.pixels[y * DLOG_LAYER_WIDTH + x]);

@@ -51,8 +51,8 @@ void dlog_plot_samples(const DlogAnalysisState& state, const DlogSampleHeader& h
 void dlog_plot_derivative(const DlogSampleHeader& header, const DlogAnalysisState& state,
                           DlogLayer& layer, int g, const DlogSetupRecord& setup);
 // Plots the newest sample of each shown graph onto the layer and the screen.
-void dlog_plot_live_step(DlogLayer& layer, const DlogHeaders& headers,
-                         const DlogSetupRecord& setup, const DlogAnalysisState& state);
+void dlog_plot_live_step(DlogLayer& layer, const DlogHeaders& headers, const DlogSetupRecord& setup,
+                         const DlogAnalysisState& state);
 // The scale layer of the current graph: 0 or an error code.
 int dlog_draw_scales(DlogLayer& layer, const DlogSetupRecord& setup, const DlogHeaders& headers,
                      const DlogAnalysisState& state, int no_labels);

@@ -10,6 +10,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -17,11 +18,11 @@
 #include "number/number_dispatch.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/mcs_items.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"
-#include "storage/mcs_items.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -55,20 +56,16 @@ enum EditorCommand : int32_t {
     CMD_SAVE = 18,
 };
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-constexpr int16_t kLabelHelp = 1366;
-
 // The help command sits on F5, which no other command of the editor uses.
 const FkeyMenu kMenus[4] = {
-    {{item(42, CMD_EDIT), item(1350, CMD_CALIB), item(1356, CMD_ZERO), kNone,
-      item(kLabelHelp, CMD_HELP), item(1167, CMD_SAVE)}},
-    {{item(42, CMD_EDIT), item(1350, CMD_CALIB), item(1356, CMD_ZERO), kNone,
-      item(kLabelHelp, CMD_HELP), item(16, CMD_SAVE)}},
-    {{kNone, kNone, kNone, item(1357, CMD_NARROW), kNone, item(1167, CMD_SAVE)}},
-    {{kNone, kNone, kNone, kNone, item(1363, CMD_WIDE), item(1167, CMD_SAVE)}},
+    {{dlog_menu_item(42, CMD_EDIT), dlog_menu_item(1350, CMD_CALIB), dlog_menu_item(1356, CMD_ZERO),
+      DLOG_KEY_NONE, dlog_menu_item(DLOG_LABEL_HELP, CMD_HELP), dlog_menu_item(1167, CMD_SAVE)}},
+    {{dlog_menu_item(42, CMD_EDIT), dlog_menu_item(1350, CMD_CALIB), dlog_menu_item(1356, CMD_ZERO),
+      DLOG_KEY_NONE, dlog_menu_item(DLOG_LABEL_HELP, CMD_HELP), dlog_menu_item(16, CMD_SAVE)}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1357, CMD_NARROW), DLOG_KEY_NONE,
+      dlog_menu_item(1167, CMD_SAVE)}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1363, CMD_WIDE),
+      dlog_menu_item(1167, CMD_SAVE)}},
 };
 
 constexpr char kHelp[] =
@@ -108,12 +105,18 @@ void number_text(char* out, const BcdNumber& v) {
 
 int32_t title_message(int row, bool new_probe) {
     switch (row) {
-        case kRowName: return new_probe ? 2973 : 2985;
-        case kRowSlope: return new_probe ? 2974 : 2986;
-        case kRowIntercept: return new_probe ? 2975 : 2987;
-        case kRowUnit: return new_probe ? 2976 : 2988;
-        case kRowWarmUp: return new_probe ? 2977 : 2989;
-        default: return 2990;
+        case kRowName:
+            return new_probe ? 2973 : 2985;
+        case kRowSlope:
+            return new_probe ? 2974 : 2986;
+        case kRowIntercept:
+            return new_probe ? 2975 : 2987;
+        case kRowUnit:
+            return new_probe ? 2976 : 2988;
+        case kRowWarmUp:
+            return new_probe ? 2977 : 2989;
+        default:
+            return 2990;
     }
 }
 
@@ -147,7 +150,8 @@ int dlog_probe_check_value(const BcdNumber& typed, int kind, BcdNumber& out) {
 }
 
 int dlog_probe_check_warm_up(const BcdNumber& typed, int32_t& out) {
-    if (number_is_error(typed) || gnum_lt(typed, gnum_int(0)) || !gnum_lt(typed, gnum_int(kMaxWarmUp)))
+    if (number_is_error(typed) || gnum_lt(typed, gnum_int(0)) ||
+        !gnum_lt(typed, gnum_int(kMaxWarmUp)))
         return CALC_ERR_DOMAIN;
     BcdNumber whole{};
     number_unop(whole, NUMOP_INT, typed);
@@ -158,7 +162,8 @@ int dlog_probe_check_warm_up(const BcdNumber& typed, int32_t& out) {
 int dlog_calibration_line(DlogProbeRecord& probe, const BcdNumber (&measured)[2],
                           const BcdNumber (&known)[2]) {
     BcdNumber r[2];
-    for (int p = 0; p < 2; ++p) r[p] = gnum_div(gnum_sub(measured[p], probe.intercept), probe.slope);
+    for (int p = 0; p < 2; ++p)
+        r[p] = gnum_div(gnum_sub(measured[p], probe.intercept), probe.slope);
     if (gnum_eq(r[0], r[1])) return CALC_ERR_INVALID_SETTING;
     const BcdNumber s = gnum_div(gnum_sub(known[1], known[0]), gnum_sub(r[1], r[0]));
     const BcdNumber rounded = dlog_round7(s);
@@ -202,7 +207,11 @@ void dlog_probe_editor_draw(int row, int first_row, const DlogProbeRecord& probe
         msg_get_text(2984, &sec);
         std::strcat(value, reinterpret_cast<const char*>(sec.text));
         field(6, 2982, value);
-        if (has_type_row(mode)) field(7, 2983, probe.type == 2 ? "\xE5\xBE" "10V" : "0-5 V");
+        if (has_type_row(mode))
+            field(7, 2983,
+                  probe.type == 2 ? "\xE5\xBE"
+                                    "10V"
+                                  : "0-5 V");
     }
     const int r = row == kRowName ? 1 : row - 1;
     const uint8_t from[2] = {kWhite, kBlack};
@@ -247,7 +256,8 @@ int dlog_probe_calibrate(DlogProbeRecord& probe, int kind, int channel) {
         char prompt[128] = {};
         MessageText m{};
         msg_get_text(3035, &m);
-        std::snprintf(prompt, sizeof prompt, "%s(%s)?", reinterpret_cast<const char*>(m.text), probe.unit);
+        std::snprintf(prompt, sizeof prompt, "%s(%s)?", reinterpret_cast<const char*>(m.text),
+                      probe.unit);
         dlog_clear_lines(8, 8);
         (void)text_locate(0, 7);
         text_print(u8(prompt), kBlack);
@@ -312,7 +322,8 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                 }
             } else if (row == kRowSlope || row == kRowIntercept) {
                 BcdNumber typed{};
-                const int r = read_number(row == kRowSlope ? " Slope    :" : " Intercept:", 8, typed);
+                const int r =
+                    read_number(row == kRowSlope ? " Slope    :" : " Intercept:", 8, typed);
                 if (r == INPUT_QUIT) {
                     result = DLOG_QUIT;
                     goto done;
@@ -370,8 +381,12 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                         goto done;
                     }
                     break;
-                case CMD_NARROW: probe.type = 1; break;
-                case CMD_WIDE: probe.type = 2; break;
+                case CMD_NARROW:
+                    probe.type = 1;
+                    break;
+                case CMD_WIDE:
+                    probe.type = 2;
+                    break;
                 case CMD_SAVE:
                 case KEY_CTRL_EXE:
                     if (probe.name[0] != 0) {
@@ -386,8 +401,12 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                         goto done;
                     }
                     break;
-                case KEY_CTRL_EXIT: result = DLOG_EXIT; goto done;
-                case KEY_CTRL_QUIT: result = DLOG_QUIT; goto done;
+                case KEY_CTRL_EXIT:
+                    result = DLOG_EXIT;
+                    goto done;
+                case KEY_CTRL_QUIT:
+                    result = DLOG_QUIT;
+                    goto done;
                 case KEY_CTRL_UP:
                 case KEY_CTRL_DOWN: {
                     int i = 0;
@@ -396,7 +415,8 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                     if (key == KEY_CTRL_DOWN && i + 1 < count) row = rows[i + 1];
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         if (mode == DLOG_EDIT_STORED && name != nullptr) {

@@ -38,7 +38,8 @@ int current(const DlogAnalysisState& state) {
     return state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
 }
 
-const DlogSampleHeader& current_header(const DlogAnalysisState& state, const DlogAnalysisWork& work) {
+const DlogSampleHeader& current_header(const DlogAnalysisState& state,
+                                       const DlogAnalysisWork& work) {
     return work.headers.graph[current(state)];
 }
 
@@ -135,7 +136,9 @@ int dlog_slot8_rescale(const DlogSetupRecord& setup, const DlogSampleHeader& hea
         const BcdNumber centre = gnum_add(gnum_div(gnum_add(lo, hi), gnum_int(2)), offset);
         (void)dlog_zoom_column_write(item, centre);
     }
-    return dlog_range_write_pair(gnum_add(hi, offset), item, gnum_add(lo, offset)) == 0 ? 0 : CALC_ERR_MEMORY;
+    return dlog_range_write_pair(gnum_add(hi, offset), item, gnum_add(lo, offset)) == 0
+               ? 0
+               : CALC_ERR_MEMORY;
 }
 
 int dlog_analysis_reset(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work) {
@@ -178,8 +181,8 @@ int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisSt
     return begin_range(setup, state, work, request);
 }
 
-int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state,
-                           DlogAnalysisWork& work, DlogLoopRequest& request) {
+int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work,
+                           DlogLoopRequest& request) {
     const DlogSampleHeader& h = current_header(state, work);
     switch (state.command) {
         case DLOG_CMD_CSV_ALL:
@@ -193,7 +196,8 @@ int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state,
             (void)store_lists(setup, state, work);
             return DLOG_LOOP_BACK;
         case DLOG_CMD_SPEAKER:
-            if (state.current_graph != DLOG_FUNCTION_GRAPH && gnum_gt(h.interval, gnum_text(kMaxSoundInterval)))
+            if (state.current_graph != DLOG_FUNCTION_GRAPH &&
+                gnum_gt(h.interval, gnum_text(kMaxSoundInterval)))
                 return refuse(state, request);
             [[fallthrough]];
         case DLOG_CMD_FOURIER:
@@ -245,15 +249,16 @@ void dlog_range_keys(int32_t key, int fast, DlogSetupRecord& setup, DlogAnalysis
         const int32_t step = fast == 1 ? 4 : 1;
         const int32_t sign = key == KEY_CTRL_LEFT ? -1 : 1;
         if (state.current_graph == DLOG_FUNCTION_GRAPH) {
-            state.cursor_x = std::clamp(state.cursor_x + sign * step, state.area_left + 6,
-                                        state.area_right - 6);
+            state.cursor_x =
+                std::clamp(state.cursor_x + sign * step, state.area_left + 6, state.area_right - 6);
             return;
         }
         const int32_t room = kNearEdge + xs / DLOG_SCALE_UNIT;
         if (!slot8 && !choosing_end && sign < 0 && state.cursor_x < state.area_left + room) {
             shift += kShiftStep;
             request.depth = DLOG_DEPTH_ALL;
-        } else if (!slot8 && !choosing_end && sign > 0 && state.cursor_x > state.area_right - room) {
+        } else if (!slot8 && !choosing_end && sign > 0 &&
+                   state.cursor_x > state.area_right - room) {
             shift -= kShiftStep;
             request.depth = DLOG_DEPTH_ALL;
         }
@@ -269,8 +274,8 @@ void dlog_range_keys(int32_t key, int fast, DlogSetupRecord& setup, DlogAnalysis
     }
 }
 
-int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
-                           DlogAnalysisWork& work, DlogLoopRequest& request) {
+int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work,
+                           DlogLoopRequest& request) {
     if (state.submode == DLOG_SUB_START) {
         state.start_index = state.trace_index;
         state.start_x = state.cursor_x;
@@ -278,8 +283,10 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
         return DLOG_LOOP_CONTINUE;
     }
     const bool function = state.current_graph == DLOG_FUNCTION_GRAPH;
-    const bool differ = function ? state.start_x != state.cursor_x : state.start_index != state.trace_index;
-    const bool single_ok = state.command == DLOG_CMD_CSV_SELECT || state.command == DLOG_CMD_LIST_SELECT;
+    const bool differ =
+        function ? state.start_x != state.cursor_x : state.start_index != state.trace_index;
+    const bool single_ok =
+        state.command == DLOG_CMD_CSV_SELECT || state.command == DLOG_CMD_LIST_SELECT;
     if (!differ && !single_ok) {
         request.depth = DLOG_DEPTH_SCALES;
         return DLOG_LOOP_CURSOR;
@@ -305,7 +312,8 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
             state.command = DLOG_CMD_NORMAL;
             return DLOG_LOOP_CONTINUE;
         case DLOG_CMD_REGRESSION: {
-            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES, setup) == 0) {
+            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES,
+                                       setup) == 0) {
                 state.command = DLOG_CMD_NORMAL;
                 return DLOG_LOOP_CONTINUE;
             }
@@ -315,13 +323,15 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
             return page == -28 ? DLOG_LOOP_BACK : DLOG_LOOP_SUB;
         }
         case DLOG_CMD_FOURIER: {
-            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES, setup) == 0) {
+            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES,
+                                       setup) == 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 return DLOG_LOOP_BACK;
             }
             // The lists hold the thinned range from element 1 on; the series thins it alike.
             if (dlog_fourier_series(state, current_header(state, work)) == 1) {
-                const int r = dlog_function_overlay(state, setup, work.headers, work.layers[DLOG_LAYER_SKETCH]);
+                const int r = dlog_function_overlay(state, setup, work.headers,
+                                                    work.layers[DLOG_LAYER_SKETCH]);
                 if (r == -1) return DLOG_LOOP_LEAVE;
                 if (r == 0 && gfunc_flag_test(1, GFUNC_SELECT_STAT) != 0) {
                     state.function_graph = 1;
@@ -344,7 +354,8 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
                 return DLOG_LOOP_CURSOR;
             }
             return DLOG_LOOP_BACK;
-        default: return DLOG_LOOP_BACK;
+        default:
+            return DLOG_LOOP_BACK;
     }
 }
 

@@ -28,10 +28,10 @@ struct DlogLoopRequest {
 
 int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisState& state,
                              DlogAnalysisWork& work, DlogLoopRequest& request);
-int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state,
-                           DlogAnalysisWork& work, DlogLoopRequest& request);
-int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state,
-                           DlogAnalysisWork& work, DlogLoopRequest& request);
+int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work,
+                           DlogLoopRequest& request);
+int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work,
+                           DlogLoopRequest& request);
 int dlog_range_by_points(const int32_t (&range)[4], int32_t column_offset, DlogSetupRecord& setup,
                          DlogAnalysisState& state, DlogAnalysisWork& work);
 // Cursor keys of the range choice and of trace; fast 1 moves four samples a key.

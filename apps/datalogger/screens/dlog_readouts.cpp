@@ -88,15 +88,16 @@ void dlog_status_prompt(const DlogAnalysisState& state) {
 }
 
 int dlog_sample_at_cursor(BcdNumber& out_time, const DlogAnalysisState& state,
-                          const DlogSampleHeader& header, BcdNumber& out_value, const uint8_t* data) {
+                          const DlogSampleHeader& header, BcdNumber& out_value,
+                          const uint8_t* data) {
     if (dlog_is_slot8(header)) {
         out_time = gnum_int(0);
     } else {
         const int32_t first = header.first_index == -1 ? 0 : header.first_index;
         out_time = gnum_mul(header.interval, gnum_int(first + state.trace_index));
     }
-    return dlog_raw_to_value_checked(dlog_raw_sample(data, static_cast<uint32_t>(state.trace_index)),
-                                     header, out_value);
+    return dlog_raw_to_value_checked(
+        dlog_raw_sample(data, static_cast<uint32_t>(state.trace_index)), header, out_value);
 }
 
 void dlog_time_readout_text(char* out, const DlogAnalysisState& state, const BcdNumber& time,
@@ -194,7 +195,8 @@ void dlog_readout_function_range(DlogAnalysisState& state, const DlogSampleHeade
 }
 
 int32_t dlog_text_blit(const char* text, int32_t x, int32_t y, int colour) {
-    const int32_t end = text_draw_font(0, x, y, u8(text), colour, kWhite, 0, 0, kBlitStyle, nullptr);
+    const int32_t end =
+        text_draw_font(0, x, y, u8(text), colour, kWhite, 0, 0, kBlitStyle, nullptr);
     return end > DISP_WIDTH ? 0 : end;
 }
 
@@ -213,7 +215,8 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
         const uint8_t* data = nullptr;
         if (dlog_sample_data(source_item(setup, g), &data) == 0) return CALC_ERR_MEMORY;
         int32_t row = 0;
-        (void)dlog_raw_row(setup, dlog_raw_sample(data, static_cast<uint32_t>(state.trace_index)), g, row);
+        (void)dlog_raw_row(setup, dlog_raw_sample(data, static_cast<uint32_t>(state.trace_index)),
+                           g, row);
         state.cursor_y = row;
         if (dlog_is_slot8(h)) {
             BcdNumber per_pixel{};
@@ -222,7 +225,8 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
                 dlog_pixel_time(per_pixel, h, item, state.area_left, state.area_right) != 0) {
                 state.cursor_x = DLOG_SLOT8_CENTRE;
             } else {
-                state.cursor_x = dlog_slot8_column(static_cast<uint32_t>(state.trace_index), item, per_pixel, h);
+                state.cursor_x =
+                    dlog_slot8_column(static_cast<uint32_t>(state.trace_index), item, per_pixel, h);
             }
         } else {
             dlog_index_column(setup, state.trace_index, g, state);
@@ -235,7 +239,8 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
     }
     if (state.submode == DLOG_SUB_START) {
         cursor_line(state.cursor_x, top, bottom);
-        if (!function && state.cursor_inside != 0) dlog_draw_trace_mark(state.cursor_x, state.cursor_y);
+        if (!function && state.cursor_inside != 0)
+            dlog_draw_trace_mark(state.cursor_x, state.cursor_y);
     } else if (state.submode == DLOG_SUB_END) {
         cursor_line(state.start_x, top, bottom);
         cursor_line(state.cursor_x, top, bottom);
@@ -268,7 +273,8 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
             BcdNumber v{};
             (void)dlog_sample_at_cursor(t, state, headers.graph[k], v, data);
             if (k == state.first_graph)
-                dlog_readout_time(state, t, dlog_setup_channel_colour(setup, headers.graph[k].channel),
+                dlog_readout_time(state, t,
+                                  dlog_setup_channel_colour(setup, headers.graph[k].channel),
                                   headers.graph[k], source_item(setup, k));
             dlog_readout_graph_value(headers.graph[k], v, k, setup);
         }

@@ -17,7 +17,8 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
                      DlogAnalysisState& state);
 // Time and value of sample trace_index of a graph: the value's error code.
 int dlog_sample_at_cursor(BcdNumber& out_time, const DlogAnalysisState& state,
-                          const DlogSampleHeader& header, BcdNumber& out_value, const uint8_t* data);
+                          const DlogSampleHeader& header, BcdNumber& out_value,
+                          const uint8_t* data);
 // The texts of the readouts (without drawing), for the screens and their tests.
 void dlog_time_readout_text(char* out, const DlogAnalysisState& state, const BcdNumber& time,
                             const DlogSampleHeader& header, DlogItemId source);

@@ -105,7 +105,8 @@ int dlog_regression_curve(DlogLayer& picture, int reg_type, const VWindow& view)
             previous = -1;
             continue;
         }
-        const BcdNumber scaled = gnum_div(gnum_mul(gnum_sub(ymax, y), gnum_int(DLOG_LAYER_HEIGHT - 1)), height);
+        const BcdNumber scaled =
+            gnum_div(gnum_mul(gnum_sub(ymax, y), gnum_int(DLOG_LAYER_HEIGHT - 1)), height);
         const int32_t row = dlog_number_int(scaled);
         if (gnum_lt(scaled, gnum_int(-1000)) || gnum_gt(scaled, gnum_int(1000))) {
             previous = -1;
@@ -123,7 +124,8 @@ int dlog_regression_curve(DlogLayer& picture, int reg_type, const VWindow& view)
 }
 
 int dlog_regression(DlogAnalysisState& state, const DlogSetupRecord& setup, int reg_type,
-                    DlogLayer& picture, const DlogHeaders& headers, int flags, int32_t& result_out) {
+                    DlogLayer& picture, const DlogHeaders& headers, int flags,
+                    int32_t& result_out) {
     (void)flags;
     StatusTextAttr attr{{1, 0, 0x700}};
     (void)status_area_state(2, reinterpret_cast<const uint8_t*>("REGRESSION..."), &attr);
@@ -203,7 +205,8 @@ int dlog_fourier_terms(DlogFourierTerm* terms, int h0, int m, int32_t n, int32_t
             if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
             const BcdNumber t = gnum_mul(gnum_mul(gnum_int(k - 1), gnum_int(step)), interval);
             BcdNumber x{};
-            if (!dlog_list_element(DLOG_LIST_VALUES, static_cast<uint32_t>(k), x)) return CALC_ERR_MEMORY;
+            if (!dlog_list_element(DLOG_LIST_VALUES, static_cast<uint32_t>(k), x))
+                return CALC_ERR_MEMORY;
             x = gnum_add(x, offset);
             const BcdNumber angle = gnum_mul(omega, t);
             // The angle is in radians whatever the angle unit: omega is an angular frequency.

@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/display.h"
@@ -25,11 +26,6 @@ constexpr int kWhite = 7;
 constexpr int kSelectionList = 1;
 constexpr int kSelectionCustom = 2;
 
-FkeyMenuItem item(int16_t label, int32_t value) {
-    return {label, FKEY_KIND_CONTROL, value};
-}
-constexpr FkeyMenuItem kNone{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-
 enum SelectCommand : int32_t {
     SEL_CMA = 1,
     SEL_KAVRO = 2,
@@ -42,13 +38,16 @@ enum SelectCommand : int32_t {
 };
 
 const FkeyMenu kSelectBars[4] = {
-    {{item(1276, SEL_CMA), item(1319, SEL_KAVRO), item(1355, SEL_VERNIER), item(1322, SEL_CUSTOM),
-      item(362, SEL_NONE), item(1354, SEL_RESCAN)}},
-    {{item(1276, SEL_CMA), item(1319, SEL_KAVRO), item(1355, SEL_VERNIER), item(1322, SEL_CUSTOM),
-      item(362, SEL_NONE), kNone}},
-    {{kNone, item(1319, SEL_KAVRO_SONIC), item(1355, SEL_VERNIER_SONIC), kNone, item(362, SEL_NONE),
-      kNone}},
-    {{kNone, kNone, item(1355, SEL_VERNIER_SONIC), kNone, item(362, SEL_NONE), kNone}},
+    {{dlog_menu_item(1276, SEL_CMA), dlog_menu_item(1319, SEL_KAVRO),
+      dlog_menu_item(1355, SEL_VERNIER), dlog_menu_item(1322, SEL_CUSTOM),
+      dlog_menu_item(362, SEL_NONE), dlog_menu_item(1354, SEL_RESCAN)}},
+    {{dlog_menu_item(1276, SEL_CMA), dlog_menu_item(1319, SEL_KAVRO),
+      dlog_menu_item(1355, SEL_VERNIER), dlog_menu_item(1322, SEL_CUSTOM),
+      dlog_menu_item(362, SEL_NONE), DLOG_KEY_NONE}},
+    {{DLOG_KEY_NONE, dlog_menu_item(1319, SEL_KAVRO_SONIC), dlog_menu_item(1355, SEL_VERNIER_SONIC),
+      DLOG_KEY_NONE, dlog_menu_item(362, SEL_NONE), DLOG_KEY_NONE}},
+    {{DLOG_KEY_NONE, DLOG_KEY_NONE, dlog_menu_item(1355, SEL_VERNIER_SONIC), DLOG_KEY_NONE,
+      dlog_menu_item(362, SEL_NONE), DLOG_KEY_NONE}},
 };
 
 const uint8_t* u8(const char* t) {
@@ -121,12 +120,23 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
         if (key_wait(&key) != 0) continue;
         int list = 0;
         switch (key) {
-            case SEL_CMA: list = 6; break;
-            case SEL_KAVRO: list = 1; break;
-            case SEL_KAVRO_SONIC: list = 3; break;
-            case SEL_VERNIER: list = 2; break;
-            case SEL_VERNIER_SONIC: list = slot == 4 ? 4 : 9; break;
-            default: break;
+            case SEL_CMA:
+                list = 6;
+                break;
+            case SEL_KAVRO:
+                list = 1;
+                break;
+            case SEL_KAVRO_SONIC:
+                list = 3;
+                break;
+            case SEL_VERNIER:
+                list = 2;
+                break;
+            case SEL_VERNIER_SONIC:
+                list = slot == 4 ? 4 : 9;
+                break;
+            default:
+                break;
         }
         if (list != 0) {
             int32_t code = 0;
@@ -162,7 +172,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
         if (key == SEL_NONE || key == SEL_RESCAN) {
             setup.sensor[position] = 0;
             std::memset(&description, 0, sizeof description);
-            if (position < 5) setup.selection_kind[position] = key == SEL_NONE ? kSelectionCustom : 0;
+            if (position < 5)
+                setup.selection_kind[position] = key == SEL_NONE ? kSelectionCustom : 0;
             dlog_trigger_check(setup);
             chosen = 0;
             result = 0;
@@ -182,7 +193,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
     fkey_close_level();
     if (result == 0) {
         bool failed = dlog_setup_save(setup) == 0;
-        if (!failed && chosen > 0 && dlog_probe_record_fill(description, chosen, setup.sonic_option) == 0)
+        if (!failed && chosen > 0 &&
+            dlog_probe_record_fill(description, chosen, setup.sonic_option) == 0)
             failed = true;
         if (failed) {
             (void)err_box(CALC_ERR_MEMORY, 1);
@@ -198,7 +210,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
 int dlog_calibration_offered(int other_level, int position, const DlogSetupRecord& setup) {
     if (other_level == 1) return 1;
     const int slot = setup.slot;
-    const int32_t c = position >= 0 && position < DLOG_SENSOR_POSITIONS ? setup.sensor[position] : 0;
+    const int32_t c =
+        position >= 0 && position < DLOG_SENSOR_POSITIONS ? setup.sensor[position] : 0;
     if (slot == 7) return 0;
     if (c == 0 || dlog_code_calibratable(c) == 0) return 0;
     if (slot == 3 || slot == 6) return dlog_has_gate_sensor(slot, setup) == 0 ? 1 : 0;
@@ -247,7 +260,8 @@ int dlog_mic_mode_apply(DlogSetupRecord& setup, int32_t code, int no_menu) {
         case 113:
             // The speaker's y=f(x) screen belongs to the sound output; nothing is set up here.
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

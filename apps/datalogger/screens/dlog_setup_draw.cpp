@@ -92,13 +92,18 @@ int line_position(int top, int k) {
 int32_t dlog_slot_title(int slot) {
     switch (slot) {
         case 1:
-        case 4: return 2937;
+        case 4:
+            return 2937;
         case 2:
-        case 5: return 3042;
+        case 5:
+            return 3042;
         case 3:
-        case 6: return 3043;
-        case 7: return 3044;
-        default: return 3098;
+        case 6:
+            return 3043;
+        case 7:
+            return 3044;
+        default:
+            return 3098;
     }
 }
 
@@ -120,11 +125,11 @@ void dlog_draw_lock_mark(int line) {
         int row, from, to;
     };
     constexpr Run kRuns[] = {
-        {2, 7, 10},   {3, 5, 12},   {4, 4, 13},   {5, 4, 6},    {5, 11, 13},  {6, 3, 5},
-        {6, 12, 14},  {7, 3, 5},    {7, 12, 14},  {8, 3, 5},    {8, 12, 14},  {9, 3, 5},
-        {9, 12, 14},  {10, 1, 16},  {11, 1, 16},  {18, 1, 16},  {19, 1, 16},  {12, 1, 7},
-        {12, 10, 16}, {15, 1, 7},   {15, 10, 16}, {16, 1, 7},   {16, 10, 16}, {17, 1, 7},
-        {17, 10, 16}, {13, 1, 6},   {13, 11, 16}, {14, 1, 6},   {14, 11, 16},
+        {2, 7, 10},   {3, 5, 12},  {4, 4, 13},   {5, 4, 6},   {5, 11, 13},  {6, 3, 5},
+        {6, 12, 14},  {7, 3, 5},   {7, 12, 14},  {8, 3, 5},   {8, 12, 14},  {9, 3, 5},
+        {9, 12, 14},  {10, 1, 16}, {11, 1, 16},  {18, 1, 16}, {19, 1, 16},  {12, 1, 7},
+        {12, 10, 16}, {15, 1, 7},  {15, 10, 16}, {16, 1, 7},  {16, 10, 16}, {17, 1, 7},
+        {17, 10, 16}, {13, 1, 6},  {13, 11, 16}, {14, 1, 6},  {14, 11, 16},
     };
     const int32_t y0 = 24 * line;
     disp_fill_content_clipped(kLockX, y0, kLockX + 17, y0 + 23, kWhite);
@@ -140,8 +145,8 @@ void dlog_draw_channel_list(const DlogDescriptions& descriptions, int top, int r
     for (int k = 0; k < lines; ++k) {
         const int position = line_position(top, k);
         if (position < 0 || position > DLOG_POS_SONIC) continue;
-        channel_lines(k, kLines[position], descriptions.record[position],
-                      row, selection_kinds[position]);
+        channel_lines(k, kLines[position], descriptions.record[position], row,
+                      selection_kinds[position]);
     }
     if (slot == 4) {
         ScrollBarRecord bar{0, 3, 3, scrolled != 0 ? 1 : 0, 372, 24, 144, 10};

@@ -7,9 +7,9 @@
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "base/system_state.h"
-#include "base/calc_string.h"
 #include "base/token_text.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/error_box.h"
@@ -56,7 +56,8 @@ void compose(DlogLayer& composite, const DlogLayer& sketch) {
 
 // Readouts of the cursor: the time at its column and the value at its row.
 int readouts(const DlogSetupRecord& setup, const DlogHeaders& headers, DlogAnalysisState& state) {
-    const int g = state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
+    const int g =
+        state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
     const DlogSampleHeader& h = headers.graph[g];
     BcdNumber t{};
     const int code = dlog_column_time(setup, g, state.cursor_x, t, h, 0);
@@ -143,7 +144,8 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
         }
         if (code == DLOG_SKETCH_VERTICAL || code == DLOG_SKETCH_HORIZONTAL) {
             const uint16_t ink = disp_palette_color(pen);
-            for (int32_t i = 0; i < (code == DLOG_SKETCH_VERTICAL ? DLOG_LAYER_HEIGHT : DLOG_LAYER_WIDTH); ++i) {
+            for (int32_t i = 0;
+                 i < (code == DLOG_SKETCH_VERTICAL ? DLOG_LAYER_HEIGHT : DLOG_LAYER_WIDTH); ++i) {
                 if (code == DLOG_SKETCH_VERTICAL) {
                     disp_vram_put(state.cursor_x, i + 24, ink);
                 } else {
@@ -164,8 +166,8 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
         if (is_char) {
             if (code == DLOG_SKETCH_TEXT && allowed_text_char(key)) {
                 dlog_mark_block(state.cursor_x, state.cursor_y, sketch, whole, kWhite, 0);
-                state.cursor_x = dlog_sketch_text(state.cursor_x, static_cast<uint32_t>(key), state.cursor_y,
-                                                  sketch, pen);
+                state.cursor_x = dlog_sketch_text(state.cursor_x, static_cast<uint32_t>(key),
+                                                  state.cursor_y, sketch, pen);
             }
             redraw = true;
             continue;
@@ -180,7 +182,9 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
                 }
                 result = DLOG_SKETCH_EXIT;
                 goto leave;
-            case KEY_CTRL_QUIT: result = DLOG_SKETCH_QUIT; goto leave;
+            case KEY_CTRL_QUIT:
+                result = DLOG_SKETCH_QUIT;
+                goto leave;
             case KEY_CTRL_EXE:
                 redraw = true;
                 if (code == DLOG_SKETCH_PLOT_ON) {
@@ -189,22 +193,26 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
                     dlog_layer_set_pixel(state.cursor_y, kWhite, &sketch, state.cursor_x);
                 } else if (code == DLOG_SKETCH_PLOT_CHANGE) {
                     const int c = dlog_layer_pixel(sketch, state.cursor_x, state.cursor_y);
-                    dlog_layer_set_pixel(state.cursor_y, c == kWhite ? pen : kWhite, &sketch, state.cursor_x);
+                    dlog_layer_set_pixel(state.cursor_y, c == kWhite ? pen : kWhite, &sketch,
+                                         state.cursor_x);
                 } else if (code == DLOG_SKETCH_FLINE) {
                     if (!first_set) {
                         first_set = true;
                         first_x = state.cursor_x;
                         first_y = state.cursor_y;
                     } else {
-                        dlog_layer_line_full(sketch, first_x, first_y, state.cursor_x, state.cursor_y, pen);
+                        dlog_layer_line_full(sketch, first_x, first_y, state.cursor_x,
+                                             state.cursor_y, pen);
                         first_set = false;
                     }
                 } else if (code == DLOG_SKETCH_PEN) {
                     pen_down = !pen_down;
                 } else if (code == DLOG_SKETCH_VERTICAL) {
-                    dlog_layer_line_full(sketch, state.cursor_x, -1, state.cursor_x, DLOG_LAYER_HEIGHT - 1, pen);
+                    dlog_layer_line_full(sketch, state.cursor_x, -1, state.cursor_x,
+                                         DLOG_LAYER_HEIGHT - 1, pen);
                 } else if (code == DLOG_SKETCH_HORIZONTAL) {
-                    dlog_layer_line_full(sketch, -1, state.cursor_y, DLOG_LAYER_WIDTH - 1, state.cursor_y, pen);
+                    dlog_layer_line_full(sketch, -1, state.cursor_y, DLOG_LAYER_WIDTH - 1,
+                                         state.cursor_y, pen);
                 }
                 break;
             case KEY_CTRL_UP:
@@ -223,7 +231,8 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
                 if (code != DLOG_SKETCH_HORIZONTAL && state.cursor_x < kMaxX) ++state.cursor_x;
                 moved = true;
                 break;
-            default: break;
+            default:
+                break;
         }
         if (moved && code == DLOG_SKETCH_PEN && pen_down) {
             dlog_layer_set_pixel(state.cursor_y, pen, &sketch, state.cursor_x);

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_raw.h"
@@ -158,7 +158,8 @@ void dlog_status_bar_setup(int32_t message, int show_message, int show_device) {
     }
     uint32_t word = 0x0303;
     const int slot = dlog_current_slot();
-    if (show_device != 0 && slot >= 1 && slot <= 8) word = (slot >= 4 && slot <= 7) ? 0x0B03 : 0x0703;
+    if (show_device != 0 && slot >= 1 && slot <= 8)
+        word = (slot >= 4 && slot <= 7) ? 0x0B03 : 0x0703;
     status_set_indicators(word);
 }
 
@@ -178,21 +179,61 @@ void dlog_draw_setting_row(const char* label, int row, int line, const char* val
 int dlog_confirm(int kind) {
     if (!dlog_popup(9, 153)) return DLOG_EXIT;
     switch (kind) {
-        case 1: dlog_msg_at(2991, 54, 24); dlog_text_at(9, 3, "Setup-MEM?"); break;
-        case 2: dlog_text_at(4, 2, "Load this"); dlog_text_at(9, 3, "Setup-MEM?"); break;
-        case 3: dlog_text_at(4, 2, "Start this"); dlog_text_at(9, 3, "Setup-MEM?"); break;
-        case 4: dlog_msg_at(2993, 54, 24); dlog_text_at(6, 3, "this Program?"); break;
-        case 5: dlog_text_at(4, 2, "Overwrite this"); dlog_text_at(9, 3, "Setup-MEM?"); break;
-        case 6: dlog_msg_at(2993, 54, 24); dlog_msg_at(2994, 90, 48); break;
-        case 7: dlog_text_at(4, 2, "Overwrite this"); dlog_text_at(6, 3, "Sample Data?"); break;
-        case 8: dlog_msg_at(2948, 54, 24); dlog_msg_at(2949, 72, 48); break;
-        case 9: dlog_msg_at(2991, 54, 24); dlog_msg_at(2992, 90, 48); break;
-        case 10: dlog_msg_at(2991, 54, 24); dlog_text_at(6, 3, "Sample Data?"); break;
-        case 11: dlog_text_at(7, 3, "Try Again?"); break;
-        case 12: dlog_text_at(4, 2, "Delete"); dlog_text_at(5, 3, "Sketch Data?"); break;
-        case 13: (void)text_print_msg(3, kBlack, dlog_centre_column(3115), 3115); break;
-        case 14: (void)text_print_msg(3, kBlack, dlog_centre_column(3106), 3106); break;
-        default: break;
+        case 1:
+            dlog_msg_at(2991, 54, 24);
+            dlog_text_at(9, 3, "Setup-MEM?");
+            break;
+        case 2:
+            dlog_text_at(4, 2, "Load this");
+            dlog_text_at(9, 3, "Setup-MEM?");
+            break;
+        case 3:
+            dlog_text_at(4, 2, "Start this");
+            dlog_text_at(9, 3, "Setup-MEM?");
+            break;
+        case 4:
+            dlog_msg_at(2993, 54, 24);
+            dlog_text_at(6, 3, "this Program?");
+            break;
+        case 5:
+            dlog_text_at(4, 2, "Overwrite this");
+            dlog_text_at(9, 3, "Setup-MEM?");
+            break;
+        case 6:
+            dlog_msg_at(2993, 54, 24);
+            dlog_msg_at(2994, 90, 48);
+            break;
+        case 7:
+            dlog_text_at(4, 2, "Overwrite this");
+            dlog_text_at(6, 3, "Sample Data?");
+            break;
+        case 8:
+            dlog_msg_at(2948, 54, 24);
+            dlog_msg_at(2949, 72, 48);
+            break;
+        case 9:
+            dlog_msg_at(2991, 54, 24);
+            dlog_msg_at(2992, 90, 48);
+            break;
+        case 10:
+            dlog_msg_at(2991, 54, 24);
+            dlog_text_at(6, 3, "Sample Data?");
+            break;
+        case 11:
+            dlog_text_at(7, 3, "Try Again?");
+            break;
+        case 12:
+            dlog_text_at(4, 2, "Delete");
+            dlog_text_at(5, 3, "Sketch Data?");
+            break;
+        case 13:
+            (void)text_print_msg(3, kBlack, dlog_centre_column(3115), 3115);
+            break;
+        case 14:
+            (void)text_print_msg(3, kBlack, dlog_centre_column(3106), 3106);
+            break;
+        default:
+            break;
     }
     dlog_text_at(7, 5, kYes);
     dlog_text_at(7, 6, kNo);
@@ -215,40 +256,93 @@ int dlog_setup_error(int code) {
         add(c, 5, t);
     };
     switch (code) {
-        case 0: size = 3; add(5, 4, "No set sensor"); break;
-        case 1: add(4, 3, "Input"); add(7, 4, "Program Name"); break;
-        case 2: size = 3; add(7, 4, "Complete!"); break;
-        case 3: add(4, 3, "Input"); break;
-        case 4: add(4, 3, "Input Custom"); add(9, 4, "Probe Name"); break;
-        case 5: add(4, 3, "\"Photogate\""); add(4, 4, "is CH1 or SONIC"); break;
+        case 0:
+            size = 3;
+            add(5, 4, "No set sensor");
+            break;
+        case 1:
+            add(4, 3, "Input");
+            add(7, 4, "Program Name");
+            break;
+        case 2:
+            size = 3;
+            add(7, 4, "Complete!");
+            break;
+        case 3:
+            add(4, 3, "Input");
+            break;
+        case 4:
+            add(4, 3, "Input Custom");
+            add(9, 4, "Probe Name");
+            break;
+        case 5:
+            add(4, 3, "\"Photogate\"");
+            add(4, 4, "is CH1 or SONIC");
+            break;
         case 6:
             add(3, 2, "Interval must be");
             add(4, 3, "at least 0.02sec");
             add(3, 4, "for using");
             add(4, 5, "Motion Sensor.");
             break;
-        case 7: add(3, 3, "Use AC Adaptor"); add(3, 4, "with MotionSensor"); break;
+        case 7:
+            add(3, 3, "Use AC Adaptor");
+            add(3, 4, "with MotionSensor");
+            break;
         case 8:
             size = 3;
             add(3, 3, "Replace Batteries");
             add(10, 4, "or");
             add(4, 5, "Use AC Adaptor");
             break;
-        case 9: add(4, 3, "Too Many"); add(9, 4, "Channels!"); break;
-        case 10: add(4, 3, "Cannot Use"); add(7, 4, "\"Microphone\"!"); break;
-        case 11: add(4, 3, "Cannot Use"); add(7, 4, "\"Photogate\""); break;
-        case 12: size = 3; add(4, 3, "Range ERROR"); break;
-        case 13: size = 5; break;
-        case 14: trax(5, "[Sample-Mode]"); break;
-        case 15: trax(3, "[Sample-Interval]"); break;
-        case 16: trax(4, "[Sample-Number]"); break;
-        case 17: trax(5, "[Sample-FFT]"); break;
-        case 18: trax(4, "[Channel-Sensor]"); break;
-        case 19: trax(4, "[Trigger-Source]"); break;
-        case 20: trax(3, "[GraphAnaly-Mode]"); break;
-        case 21: add(4, 3, "Not supported"); add(7, 4, "in Folvia"); break;
-        case 22: break;
-        default: return code;
+        case 9:
+            add(4, 3, "Too Many");
+            add(9, 4, "Channels!");
+            break;
+        case 10:
+            add(4, 3, "Cannot Use");
+            add(7, 4, "\"Microphone\"!");
+            break;
+        case 11:
+            add(4, 3, "Cannot Use");
+            add(7, 4, "\"Photogate\"");
+            break;
+        case 12:
+            size = 3;
+            add(4, 3, "Range ERROR");
+            break;
+        case 13:
+            size = 5;
+            break;
+        case 14:
+            trax(5, "[Sample-Mode]");
+            break;
+        case 15:
+            trax(3, "[Sample-Interval]");
+            break;
+        case 16:
+            trax(4, "[Sample-Number]");
+            break;
+        case 17:
+            trax(5, "[Sample-FFT]");
+            break;
+        case 18:
+            trax(4, "[Channel-Sensor]");
+            break;
+        case 19:
+            trax(4, "[Trigger-Source]");
+            break;
+        case 20:
+            trax(3, "[GraphAnaly-Mode]");
+            break;
+        case 21:
+            add(4, 3, "Not supported");
+            add(7, 4, "in Folvia");
+            break;
+        case 22:
+            break;
+        default:
+            return code;
     }
     if (popup_open(size) == 0) return 0;
     for (int i = 0; i < n; ++i) dlog_text_at(lines[i].column, lines[i].line, lines[i].text);
@@ -316,8 +410,10 @@ int dlog_sensor_properties(const DlogProbeRecord& record, int recompute) {
     BcdNumber high = record.range_high;
     if (recompute != 0) {
         const bool narrow = record.type == 1;
-        low = dlog_round7(gnum_add(gnum_mul(record.slope, gnum_int(narrow ? 0 : -10)), record.intercept));
-        high = dlog_round7(gnum_add(gnum_mul(record.slope, gnum_int(narrow ? 5 : 10)), record.intercept));
+        low = dlog_round7(
+            gnum_add(gnum_mul(record.slope, gnum_int(narrow ? 0 : -10)), record.intercept));
+        high = dlog_round7(
+            gnum_add(gnum_mul(record.slope, gnum_int(narrow ? 5 : 10)), record.intercept));
     }
     if (gnum_gt(low, high)) std::swap(low, high);
     char range[DLOG_NUMBER_ROOM] = {};
@@ -391,7 +487,8 @@ bool help_draw(const char* text, int top) {
         while (length < pad && length < 60) line[length++] = ' ';
         line[length] = 0;
         const int32_t y = 21 * n - 18;
-        if (n >= 1 && n <= 9) (void)text_draw_font(0, 0, y, u8(line), kBlack, kWhite, 0, 0, 0x10, nullptr);
+        if (n >= 1 && n <= 9)
+            (void)text_draw_font(0, 0, y, u8(line), kBlack, kWhite, 0, 0, 0x10, nullptr);
         ++n;
         length = 0;
         return 21 * n - 18 < kContentRows;
@@ -463,13 +560,27 @@ int dlog_number_popup(int kind, int32_t& out) {
     };
     Kind k{};
     switch (kind) {
-        case 1: k = {14, 2, 1, 99}; break;
-        case 3: k = {17, 2, 1, 26}; break;
-        case 4: k = {13, 3, 0, 999}; break;
-        case 5: k = {13, 2, 1, 10}; break;
-        case 6: k = {14, 2, 1, 10}; break;
-        case 7: k = {14, 3, 0, 999}; break;
-        case 8: k = {14, 2, 1, 99}; break;
+        case 1:
+            k = {14, 2, 1, 99};
+            break;
+        case 3:
+            k = {17, 2, 1, 26};
+            break;
+        case 4:
+            k = {13, 3, 0, 999};
+            break;
+        case 5:
+            k = {13, 2, 1, 10};
+            break;
+        case 6:
+            k = {14, 2, 1, 10};
+            break;
+        case 7:
+            k = {14, 3, 0, 999};
+            break;
+        case 8:
+            k = {14, 2, 1, 99};
+            break;
         default:
             (void)err_box(CALC_ERR_MEMORY, 1);
             return DLOG_QUIT;
@@ -477,9 +588,19 @@ int dlog_number_popup(int kind, int32_t& out) {
     for (;;) {
         if (!dlog_popup(33, 129)) return DLOG_QUIT;
         switch (kind) {
-            case 1: dlog_text_at(5, 3, "Memory Number"); dlog_text_at(7, 5, "[1~99]:"); break;
-            case 3: dlog_text_at(3, 3, "Select List No."); dlog_text_at(6, 5, "List 1~26 :"); break;
-            case 4: dlog_msg_at(3013, 36, 48); dlog_msg_at(2984, 144, 96); dlog_text_at(12, 5, ":"); break;
+            case 1:
+                dlog_text_at(5, 3, "Memory Number");
+                dlog_text_at(7, 5, "[1~99]:");
+                break;
+            case 3:
+                dlog_text_at(3, 3, "Select List No.");
+                dlog_text_at(6, 5, "List 1~26 :");
+                break;
+            case 4:
+                dlog_msg_at(3013, 36, 48);
+                dlog_msg_at(2984, 144, 96);
+                dlog_text_at(12, 5, ":");
+                break;
             case 5:
                 dlog_msg_at(3019, 54, 48);
                 dlog_msg_at(3020, 144, 72);
@@ -491,13 +612,17 @@ int dlog_number_popup(int kind, int32_t& out) {
                 dlog_text_at(4, 4, "Fourier Series");
                 dlog_text_at(4, 5, " 1-10(*5):");
                 break;
-            case 7: dlog_text_at(3, 3, "FFT Start Freq"); dlog_text_at(9, 5, "Hz :"); break;
+            case 7:
+                dlog_text_at(3, 3, "FFT Start Freq");
+                dlog_text_at(9, 5, "Hz :");
+                break;
             case 8:
                 dlog_text_at(3, 3, "Start Degree of");
                 dlog_text_at(4, 4, "Fourier Series");
                 dlog_text_at(4, 5, " 1-99(*1):");
                 break;
-            default: break;
+            default:
+                break;
         }
         uint8_t digits[8] = {};
         const int r = input_digits_line_b(5, digits, k.column, k.digits, 0);
@@ -518,11 +643,20 @@ int dlog_number_popup(int kind, int32_t& out) {
 
 void dlog_toggle_case(int& state) {
     switch (state) {
-        case KEY_STATE_ALPHA: state = KEY_STATE_ALPHA_LOWER; break;
-        case KEY_STATE_ALPHA_LOWER: state = KEY_STATE_ALPHA; break;
-        case KEY_STATE_ALPHA_LOCK: state = KEY_STATE_ALPHA_LOWER_LOCK; break;
-        case KEY_STATE_ALPHA_LOWER_LOCK: state = KEY_STATE_ALPHA_LOCK; break;
-        default: return;
+        case KEY_STATE_ALPHA:
+            state = KEY_STATE_ALPHA_LOWER;
+            break;
+        case KEY_STATE_ALPHA_LOWER:
+            state = KEY_STATE_ALPHA;
+            break;
+        case KEY_STATE_ALPHA_LOCK:
+            state = KEY_STATE_ALPHA_LOWER_LOCK;
+            break;
+        case KEY_STATE_ALPHA_LOWER_LOCK:
+            state = KEY_STATE_ALPHA_LOCK;
+            break;
+        default:
+            return;
     }
     (void)status_set_shift_state(state);
     key_set_cursor_for_state();
@@ -566,9 +700,9 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
         }
         if (is_char) {
             const bool ok = key == ' ' || key == '"' || key == '.' || (key >= '0' && key <= '9') ||
-                            (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key == '[' ||
-                            key == ']' || key == '{' || key == '}' || key == 0x89 || key == 0x99 ||
-                            key == 0xA9 || key == 0xB9 || key == 0xCD;
+                            (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+                            key == '[' || key == ']' || key == '{' || key == '}' || key == 0x89 ||
+                            key == 0x99 || key == 0xA9 || key == 0xB9 || key == 0xCD;
             if (ok) cursor = input_insert_char(cursor, buffer, max_len, key);
             continue;
         }
@@ -576,7 +710,8 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
             dlog_toggle_case(case_state);
             continue;
         }
-        if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_DEL) {
+        if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+            key == KEY_CTRL_DEL) {
             input_cursor_key(key, max_len, buffer, &cursor, &scroll, 0);
             continue;
         }
@@ -607,6 +742,15 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     return result;
 }
 
+int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value) {
+    KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
+    const int r = input_expr_at_line(u8(prompt), &value, 0, &key, line);
+    if (r == INPUT_ACCEPTED) return DLOG_ACCEPTED;
+    dlog_popup_close();
+    if (r == INPUT_QUIT) return DLOG_QUIT;
+    return r == INPUT_EXIT || r == INPUT_REFUSED ? DLOG_EXIT : DLOG_AGAIN;
+}
+
 int32_t dlog_pulley_count(const BcdNumber& distance, const DlogSetupRecord& setup) {
     const int32_t a = setup.sensor[DLOG_POS_CH1];
     const int32_t b = setup.sensor[DLOG_POS_SONIC];
@@ -620,16 +764,9 @@ int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogS
         const int32_t end = text_draw_msg(-1, 3057, 36, 48, 0, kBlack);
         (void)text_draw_at(end, u8("(m)"), kBlack, 48, 0);
         BcdNumber value{};
-        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
-        const int r = input_expr_at_line(u8(" 0.1m-4m :"), &value, 0, &key, 5);
-        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
-            dlog_popup_close();
-            return r == INPUT_REFUSED ? INPUT_EXIT : r;
-        }
-        if (r != INPUT_ACCEPTED) {
-            dlog_popup_close();
-            continue;
-        }
+        const int r = dlog_popup_read_number(" 0.1m-4m :", 5, value);
+        if (r == DLOG_AGAIN) continue;
+        if (r != DLOG_ACCEPTED) return r;
         if (gnum_lt(value, gnum_text("0.1")) || gnum_gt(value, gnum_int(4))) {
             out_of_domain();
             continue;
@@ -677,11 +814,20 @@ int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind) {
     };
     Kind k{"Store Sample Data", " Time :List ", " Data :List ", 1, 2};
     switch (kind) {
-        case 2: k = {"Store FFT Data", " Freq :List ", " Data :List ", 1, 2}; break;
-        case 3: k.second = " Dist :List "; break;
-        case 4: k.second = " Count:List "; break;
-        case 5: k = {"Store Sample Data", " Vel  :List ", " Acc  :List ", 3, 4}; break;
-        default: break;
+        case 2:
+            k = {"Store FFT Data", " Freq :List ", " Data :List ", 1, 2};
+            break;
+        case 3:
+            k.second = " Dist :List ";
+            break;
+        case 4:
+            k.second = " Count:List ";
+            break;
+        case 5:
+            k = {"Store Sample Data", " Vel  :List ", " Acc  :List ", 3, 4};
+            break;
+        default:
+            break;
     }
     int32_t lists[2] = {k.a, k.b};
     int row = 0;
@@ -736,17 +882,30 @@ bool dlog_interval_bounds(BcdNumber& low_out, BcdNumber& high_out, const DlogSet
     const char* low = nullptr;
     const char* high = "299";
     switch (setup.sample_mode) {
-        case DLOG_MODE_NORMAL: low = "0.2"; break;
+        case DLOG_MODE_NORMAL:
+            low = "0.2";
+            break;
         case DLOG_MODE_SHORT: {
             bool motion = setup.sensor[DLOG_POS_SONIC] != 0;
-            for (int p = DLOG_POS_CH1; p <= DLOG_POS_CH3; ++p) motion = motion || setup.sensor[p] == 307;
+            for (int p = DLOG_POS_CH1; p <= DLOG_POS_CH3; ++p)
+                motion = motion || setup.sensor[p] == 307;
             low = motion ? "0.02" : "0.0005";
             break;
         }
-        case DLOG_MODE_EXTENDED: low = "300"; high = "14400"; break;
-        case DLOG_MODE_FAST: low = "0.00002"; high = "0.0005"; break;
-        case DLOG_MODE_SOUND: low = "0.00002"; high = "0.000027"; break;
-        default: return false;
+        case DLOG_MODE_EXTENDED:
+            low = "300";
+            high = "14400";
+            break;
+        case DLOG_MODE_FAST:
+            low = "0.00002";
+            high = "0.0005";
+            break;
+        case DLOG_MODE_SOUND:
+            low = "0.00002";
+            high = "0.000027";
+            break;
+        default:
+            return false;
     }
     low_out = gnum_text(low);
     high_out = gnum_text(high);
@@ -760,28 +919,39 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
     const char* hint = nullptr;
     int column = 5;
     switch (setup.sample_mode) {
-        case DLOG_MODE_NORMAL: hint = "0.2-299 sec"; break;
-        case DLOG_MODE_SHORT: hint = gnum_eq(low, gnum_text("0.02")) ? " 0.02-299 sec" : "0.0005-299 sec"; break;
-        case DLOG_MODE_EXTENDED: hint = "5-240 min"; column = 8; break;
-        case DLOG_MODE_FAST: hint = "20-500 \xE6\x4B" "sec"; column = 7; break;
-        case DLOG_MODE_SOUND: hint = "20-27 \xE6\x4B" "sec"; column = 7; break;
-        default: break;
+        case DLOG_MODE_NORMAL:
+            hint = "0.2-299 sec";
+            break;
+        case DLOG_MODE_SHORT:
+            hint = gnum_eq(low, gnum_text("0.02")) ? " 0.02-299 sec" : "0.0005-299 sec";
+            break;
+        case DLOG_MODE_EXTENDED:
+            hint = "5-240 min";
+            column = 8;
+            break;
+        case DLOG_MODE_FAST:
+            hint =
+                "20-500 \xE6\x4B"
+                "sec";
+            column = 7;
+            break;
+        case DLOG_MODE_SOUND:
+            hint =
+                "20-27 \xE6\x4B"
+                "sec";
+            column = 7;
+            break;
+        default:
+            break;
     }
     for (;;) {
         if (!dlog_popup(9, 153)) return DLOG_QUIT;
         dlog_msg_at(3006, 36, 48);
         if (hint != nullptr) dlog_text_at(column, 5, hint);
         BcdNumber value{};
-        KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
-        const int r = input_expr_at_line(u8("     :"), &value, 0, &key, 6);
-        if (r == INPUT_EXIT || r == INPUT_QUIT || r == INPUT_REFUSED) {
-            dlog_popup_close();
-            return r == INPUT_REFUSED ? INPUT_EXIT : r;
-        }
-        if (r != INPUT_ACCEPTED) {
-            dlog_popup_close();
-            continue;
-        }
+        const int r = dlog_popup_read_number("     :", 6, value);
+        if (r == DLOG_AGAIN) continue;
+        if (r != DLOG_ACCEPTED) return r;
         BcdNumber seconds{};
         if (!dlog_to_seconds(value, seconds, setup.interval_unit)) {
             dlog_popup_close();

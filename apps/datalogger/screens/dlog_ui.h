@@ -22,6 +22,11 @@ enum DlogResult : int32_t {
     DLOG_AGAIN = -20,
 };
 
+// Reads a number typed after prompt on text line `line` of the open popup: DLOG_ACCEPTED with
+// it, DLOG_EXIT or DLOG_QUIT (the popup closed), or DLOG_AGAIN when the line was not accepted
+// (the popup closed, to be opened again).
+int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value);
+
 // ---- Key waits --------------------------------------------------------------------------------
 
 int dlog_wait_exe_exit();

@@ -138,7 +138,8 @@ TEST_F(DlogAnalysis, LayerBoundsMarksAndDerivatives) {
         dlog_plot_derivative(h, state, layer, 1, setup);
         int drawn = 0;
         for (int32_t y = 0; y < 192; ++y) {
-            for (int32_t x = 0; x < 384; ++x) drawn += dlog_layer_pixel(layer, x, y) != DLOG_TRANSPARENT;
+            for (int32_t x = 0; x < 384; ++x)
+                drawn += dlog_layer_pixel(layer, x, y) != DLOG_TRANSPARENT;
         }
         EXPECT_EQ(drawn, n == 5 ? 0 : 1) << n;
     }
@@ -244,7 +245,8 @@ TEST_F(DlogAnalysis, SpectrumOfAKnownSine) {
     // 8 steps), element 1 of the magnitudes is 0 and the frequencies step by the FFT step.
     std::vector<uint16_t> raw(1024);
     for (size_t i = 0; i < raw.size(); ++i)
-        raw[i] = static_cast<uint16_t>(2000 + std::lround(1000 * std::sin(2 * M_PI * 8 * i / 1024.0)));
+        raw[i] =
+            static_cast<uint16_t>(2000 + std::lround(1000 * std::sin(2 * M_PI * 8 * i / 1024.0)));
     dlog_put_samples(3910, raw, "0.001", "0", "0.0001", DLOG_CHANNEL_MIC);
     DlogSetupRecord s = dlog_setup_default(7);
     s.sensor[DLOG_POS_MIC] = 121;

@@ -29,7 +29,10 @@ TEST_F(DlogCatalogue, NamesUnitsTitlesAndRanges) {
     };
     const Case cases[] = {
         {102, "Motion", "meters", "Motion", "0.6", "8"},
-        {7, "Temperature", "\x9C" "C", "Temperature", "-20", "130"},
+        {7, "Temperature",
+         "\x9C"
+         "C",
+         "Temperature", "-20", "130"},
         {2, "Voltage", "V", "Voltage", "-10", "10"},
         {79, "CO\xE5\xCF Gas", "ppm", "CO\xE5\xCF Gas", "0", "5000"},
         {121, "", "", "Microphone FFT", "0", "0"},  // its head is labelled by a message
@@ -122,8 +125,9 @@ TEST_F(DlogCatalogue, GainsOfRawCounts) {
     BcdNumber offset{};
     dlog_raw_scale(offset, gain, DLOG_CHANNEL_CH1, 300);
     EXPECT_TRUE(gnum_eq(gain, gnum_mul(gnum_text("0.00526611328125"), gnum_text("1.616"))));
-    EXPECT_TRUE(gnum_eq(offset, gnum_sub(gnum_mul(gnum_text("-10.9235294117647"), gnum_text("1.616")),
-                                         gnum_text("0.0081"))));
+    EXPECT_TRUE(
+        gnum_eq(offset, gnum_sub(gnum_mul(gnum_text("-10.9235294117647"), gnum_text("1.616")),
+                                 gnum_text("0.0081"))));
     dlog_raw_scale(offset, gain, DLOG_CHANNEL_CH2, 364);
     EXPECT_TRUE(gnum_eq(gain, gnum_text("0.009765625")));
     EXPECT_TRUE(gnum_eq(offset, gnum_int(-20)));
@@ -260,7 +264,8 @@ TEST_F(DlogDevice, SamplesFollowTheFormula) {
         if (std::fabs(v - std::round(v)) < 1e-6) continue;  // too close to call in binary
         EXPECT_EQ(dlog_raw_sample(data, j), std::trunc(v)) << j;
     }
-    EXPECT_EQ(dlog_synth_value(2, 1, 0), static_cast<uint16_t>(std::trunc((std::sin(0.06) + 2) * 1000)));
+    EXPECT_EQ(dlog_synth_value(2, 1, 0),
+              static_cast<uint16_t>(std::trunc((std::sin(0.06) + 2) * 1000)));
 }
 
 TEST_F(DlogDevice, ExtendedAndSoundCounts) {

@@ -285,7 +285,7 @@ TEST_F(DlogRecords, ChannelDataItems) {
     // by whole characters, so a two-byte character across the cut goes as a whole.
     DlogProbeRecord probe{};
     std::strcpy(probe.name, "ABCDEFGHIJKLMN\xE5\x96XYZW");  // the minute sign in bytes 14-15
-    std::strcpy(probe.unit, "\xE5\x98UNITSX");                 // the second sign first
+    std::strcpy(probe.unit, "\xE5\x98UNITSX");              // the second sign first
     probe.type = 1;
     probe.slope = gnum_int(1);
     probe.intercept = gnum_int(0);

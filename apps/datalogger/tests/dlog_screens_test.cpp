@@ -50,7 +50,9 @@ TEST_F(DlogScreens, IntervalPopupSetsTheMode) {
         EXPECT_TRUE(gnum_eq(interval, gnum_text(c.interval))) << c.interval;
         EXPECT_EQ(setup.sample_mode, c.mode) << c.interval;
         EXPECT_EQ(drawn("Out of Domain"), c.refused_first) << c.interval;
-        if (c.mode == DLOG_MODE_EXTENDED) EXPECT_EQ(setup.trigger_source, DLOG_TRIGGER_EXE);
+        if (c.mode == DLOG_MODE_EXTENDED) {
+            EXPECT_EQ(setup.trigger_source, DLOG_TRIGGER_EXE);
+        }
     }
 }
 
@@ -87,8 +89,9 @@ TEST_F(DlogScreens, DeviceSwitchMovesTheSlot) {
         int to;
     };
     // F1 picks the first device, F2 the second; slots 7 and 8 have no twin of their own.
-    for (const Case c : {Case{7, KEY_CTRL_F1, 1}, Case{8, KEY_CTRL_F1 + 1, 4}, Case{5, KEY_CTRL_F1, 2},
-                         Case{3, KEY_CTRL_F1 + 1, 6}, Case{1, KEY_CTRL_F1, 1}}) {
+    for (const Case c :
+         {Case{7, KEY_CTRL_F1, 1}, Case{8, KEY_CTRL_F1 + 1, 4}, Case{5, KEY_CTRL_F1, 2},
+          Case{3, KEY_CTRL_F1 + 1, 6}, Case{1, KEY_CTRL_F1, 1}}) {
         DlogSetupRecord setups[DLOG_SLOTS];
         for (int s = 0; s < DLOG_SLOTS; ++s) setups[s] = dlog_setup_default(s + 1);
         int first = 1;
