@@ -1090,7 +1090,9 @@ constexpr LabelCaption kCaptions[] = {
     {1328, "Logistic"},
     {1329, "FULL"},
     {1330, "UNIT"},
-    {1331, "\xE6\x4B" "sec"},
+    {1331,
+     "\xE6\x4B"
+     "sec"},
     {1332, "msec"},
     {1333, "Sec"},
     {1334, "DHMS"},
@@ -1122,10 +1124,16 @@ constexpr LabelCaption kCaptions[] = {
     {1360, "Method1"},
     {1361, "Method2"},
     {1362, "TRIGGER"},
-    {1363, "\xE5\xBE" "10V"},
+    {1363,
+     "\xE5\xBE"
+     "10V"},
     {1366, "HELP"},
-    {1367, "\x9C" "C"},
-    {1368, "\x9C" "F"},
+    {1367,
+     "\x9C"
+     "C"},
+    {1368,
+     "\x9C"
+     "F"},
     {1369, "atm"},
     {1370, "inHg"},
     {1371, "mbar"},

@@ -108,8 +108,8 @@ int32_t mated_csv_browse_target(const char* proposal, FlsChar* path_out) {
     std::fill(path_out, path_out + FLS_PATH_BUFFER, FlsChar{0});
     char name[16] = {};
     std::snprintf(name, sizeof name, "%s", proposal != nullptr ? proposal : "");
-    const int answer = filesel_browse(name, nullptr, path_out, FILE_TYPE_CSV, BROWSE_SAVE_FOLDER, 0,
-                                      nullptr, 0);
+    const int answer =
+        filesel_browse(name, nullptr, path_out, FILE_TYPE_CSV, BROWSE_SAVE_FOLDER, 0, nullptr, 0);
     if (answer != FILESEL_CMD_NEW && answer != FILESEL_CMD_SAVE && answer != KEY_CTRL_EXE) {
         return answer;
     }
