@@ -593,17 +593,21 @@ int dlog_app_entry(int normal_start, int option) {
     if (option != kOptionResume) return option - kOptionResume;
     // Resume the graph analysis of the current setup, and again each time it is left.
     for (;;) {
-        if (dlog_current_slot() == 0) dlog_device_choice();
         DlogSetupRecord setup{};
-        // A setup that cannot be loaded has shown its Memory ERROR; the device choice follows
-        // instead of asking again and again.
-        if (dlog_setup_load(setup) == 0) dlog_device_choice();
-        if (setup.graph_source[0] == 0 && setup.graph_source[1] == 0 && setup.graph_source[2] == 0)
-            dlog_device_choice();
+        if (!dlog_resume_setup(setup)) dlog_device_choice();
         DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
         state.bar_hidden = 0;
-        if (setup.graph_hidden[0] == 1 && setup.graph_hidden[1] == 1 && setup.graph_hidden[2] == 1)
-            dlog_device_choice();
         (void)dlog_graph_analysis(setup, state);
     }
+}
+
+bool dlog_resume_setup(DlogSetupRecord& setup) {
+    if (dlog_current_slot() == 0) return false;
+    // A setup that cannot be loaded has shown its Memory ERROR once; the device choice follows
+    // instead of asking again and again.
+    if (dlog_setup_load(setup) == 0) return false;
+    if (setup.graph_source[0] == 0 && setup.graph_source[1] == 0 && setup.graph_source[2] == 0)
+        return false;
+    return !(setup.graph_hidden[0] == 1 && setup.graph_hidden[1] == 1 &&
+             setup.graph_hidden[2] == 1);
 }

@@ -41,6 +41,10 @@ DlogWork* dlog_work();
 int dlog_app_entry(int normal_start, int option);
 // Never returns.
 void dlog_device_choice();
+// The setup the resumed graph analysis shows: false when the device choice must come first (no
+// device chosen, a setup that cannot be loaded (its Memory ERROR shown once), no graph source,
+// every graph hidden).
+bool dlog_resume_setup(DlogSetupRecord& setup);
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work);
 // The setup-menu command of the physical key last put into the key queue; 0 for none.
 int32_t dlog_menu_key(int other_level);

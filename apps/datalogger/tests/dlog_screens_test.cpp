@@ -7,6 +7,7 @@
 
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/screens/dlog_advanced.h"
+#include "apps/datalogger/screens/dlog_app.h"
 #include "apps/datalogger/screens/dlog_config.h"
 #include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -121,6 +122,58 @@ TEST_F(DlogScreens, NinetyNinthSetupSavedHundredthRefused) {
     EXPECT_EQ(dlog_setup_memory_store(nullptr, 2, 1), DLOG_EXIT);
     EXPECT_TRUE(drawn("Memory Full"));
     EXPECT_EQ(dlog_memory_count(1), 99);
+}
+
+}  // namespace
+
+namespace {
+
+// The resumed analysis: a current setup that cannot be loaded shows Memory ERROR once and the
+// device choice follows (a single EXIT is scripted: a second box would wait for ever).
+TEST_F(DlogScreens, ResumeGoesToTheDeviceChoiceOnceTheSetupFails) {
+    ASSERT_EQ(dlog_setup_create(0, 1), 0);
+    DlogSetupRecord setup{};
+    ASSERT_TRUE(dlog_setup_read_quiet(setup));
+    EXPECT_FALSE(dlog_resume_setup(setup)) << "no graph source yet";
+    setup.graph_source[0] = 3901;
+    setup.graph_hidden[0] = 0;
+    ASSERT_EQ(dlog_setup_save(setup), 1);
+    DlogSetupRecord resumed{};
+    EXPECT_TRUE(dlog_resume_setup(resumed));
+    EXPECT_EQ(resumed.graph_source[0], 3901);
+    setup.graph_hidden[0] = setup.graph_hidden[1] = setup.graph_hidden[2] = 1;
+    ASSERT_EQ(dlog_setup_save(setup), 1);
+    EXPECT_FALSE(dlog_resume_setup(resumed)) << "every graph hidden";
+
+    std::vector<uint8_t> bytes = dlog_item("Trax4C1");
+    ASSERT_EQ(bytes.size(), size_t{DLOG_SETUP_SIZE});
+    bytes.resize(100);
+    dlog_put_item("Trax4C1", bytes);
+    keys({KEY_CTRL_EXIT});
+    forget();
+    EXPECT_FALSE(dlog_resume_setup(resumed));
+    EXPECT_TRUE(drawn("Memory ERROR"));
+    dlog_set_current_slot(0);
+    EXPECT_FALSE(dlog_resume_setup(resumed)) << "no device chosen: no box";
+}
+
+}  // namespace
+
+namespace {
+
+// The help of the custom probe memory is on F6 and names the keys as the menu has them.
+TEST_F(DlogScreens, ProbeMemoryHelpNamesTheKeysOfItsMenu) {
+    ASSERT_EQ(dlog_setup_create(0, 1), 0);
+    // The key lines are on the help's second page: DOWN scrolls a line at a time.
+    std::vector<int32_t> script{KEY_CTRL_F6};
+    for (int i = 0; i < 12; ++i) script.push_back(KEY_CTRL_DOWN);
+    script.insert(script.end(), {KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    keys(script);
+    forget();
+    (void)dlog_memory_screen(2, 0);
+    const std::string help = rows_drawn();
+    EXPECT_NE(help.find("[F4]:CMA"), std::string::npos) << help;
+    EXPECT_NE(help.find("[F5]:VERNIER"), std::string::npos);
 }
 
 }  // namespace

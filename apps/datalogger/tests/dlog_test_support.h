@@ -60,6 +60,21 @@ class DlogTest : public ScreenKeyTest {
         for (const auto& [x, t] : by_x) out += t;
         return out;
     }
+    // What each row shows last, top to bottom, one line a row: a row drawn again (a text
+    // beginning at or left of the previous one) replaces what the row had.
+    static std::string rows_drawn() {
+        std::map<int16_t, std::pair<int16_t, std::string>> rows;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* note = text_audit_note(i);
+            auto [it, fresh] = rows.try_emplace(note->y, note->x, "");
+            if (!fresh && note->x <= it->second.first) it->second.second.clear();
+            it->second.first = note->x;
+            it->second.second += reinterpret_cast<const char*>(note->text);
+        }
+        std::string out;
+        for (const auto& [y, row] : rows) out += row.second + '\n';
+        return out;
+    }
     static void forget() { text_audit_start(); }
 };
 
