@@ -123,6 +123,9 @@ inline constexpr int DLOG_ZOOM_XOFFSET = 8;
 inline constexpr int DLOG_ZOOM_YOFFSET = 12;
 inline constexpr int DLOG_ZOOM_XSHIFT = 16;
 inline constexpr int DLOG_ZOOM_YSHIFT = 17;
+// A zoom word of this size or more marks a damaged setup: the zoom steps never come near it,
+// and sums of an offset and shifts stay inside 32 bits below it.
+inline constexpr int32_t DLOG_ZOOM_LIMIT = 100000000;
 
 struct DlogSetupRecord {
     char title[21];  // at most 20 bytes of text and its terminator

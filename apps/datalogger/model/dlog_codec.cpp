@@ -82,7 +82,12 @@ bool dlog_number_from_text12(const char* text, BcdNumber& out) {
 }
 
 bool dlog_setup_codec(DlogSetupRecord& record, int direction) {
-    return codec(record, DLOG_SETUP_INTS, DLOG_SETUP_NUMBERS, direction);
+    if (!codec(record, DLOG_SETUP_INTS, DLOG_SETUP_NUMBERS, direction)) return false;
+    if (direction != DLOG_TO_MEMORY) return true;
+    for (const int32_t word : record.zoom) {
+        if (word >= DLOG_ZOOM_LIMIT || word <= -DLOG_ZOOM_LIMIT) return false;
+    }
+    return true;
 }
 
 bool dlog_header_codec(DlogSampleHeader& header, int direction) {

@@ -354,6 +354,16 @@ TEST_F(DlogRecords, DamagedItemsReadAsMissing) {
     dlog_put_item("SC003", std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&bad),
                                                 reinterpret_cast<uint8_t*>(&bad) + 400));
     EXPECT_FALSE(dlog_setup_item_read(1003, s));
+    // A zoom offset no zoom step can make (its sums with the shifts would pass 32 bits); the
+    // largest that can be made reads.
+    for (const auto& [offset, reads] :
+         {std::pair{0x7FFFFFF0, false}, std::pair{-DLOG_ZOOM_LIMIT, false},
+          std::pair{DLOG_ZOOM_LIMIT - 1, true}}) {
+        DlogSetupRecord z = dlog_setup_default(1);
+        z.zoom[DLOG_ZOOM_XOFFSET + 1] = offset;
+        ASSERT_EQ(dlog_setup_memory_write(1004, z), 0);
+        EXPECT_EQ(dlog_setup_item_read(1004, s), reads) << offset;
+    }
     // A header whose count passes the item's end, and one cut short.
     dlog_put_samples(3901, {1, 2, 3});
     std::vector<uint8_t> b = dlog_item("SDCH1");
