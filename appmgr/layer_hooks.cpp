@@ -102,5 +102,5 @@ void app_install_hooks() {
     app_strip_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     key_queue_set_taken_hook(keylog_taken_key);
-    key_wait_set_testmode_hooks(testmode_dummy_item_present, testmode_menu_with_services);
+    key_wait_set_testmode_menu(testmode_menu_with_services);
 }

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kAccessFunction = 13;
-constexpr uint8_t kSelectBit = 0x80;
-constexpr char kAccessName[] = "VEVEZEVU";
 constexpr int kMenuLockLevel = 3;
 constexpr size_t kContentTop = 24;  // screen row of content row 0
 
@@ -39,13 +36,6 @@ void draw_menu() {
 }
 
 }  // namespace
-
-int testmode_dummy_item_present() {
-    std::array<uint8_t, GFUNC_TEXT_MAX> text{};
-    if (gfunc_expr_copy(kAccessFunction, text.data()) != 0) return 0;
-    if (std::strcmp(reinterpret_cast<const char*>(text.data()), kAccessName) != 0) return 0;
-    return gfunc_flag_test(kAccessFunction, kSelectBit) == 1 ? 1 : 0;
-}
 
 void testmode_wait_exit() {
     for (;;) {

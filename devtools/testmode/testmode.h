@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
+#include "storage/graph/testmode_access.h"  // testmode_dummy_item_present
+
 // What the menu uses of the application manager, passed by it with the call: the MENU key's
 // lock (sets a level, answers the previous one) and the stack and heap report.
 struct TestModeServices {
     int (*menu_lock)(int level);
     void (*stack_heap_report)();
 };
-
-// 1 when graph function 13 holds exactly the access name VEVEZEVU and is selected for
-// graphing (flag bit 0x80), else 0.
-int testmode_dummy_item_present();
 
 // Runs the TEST MODE menu until EXIT or QUIT; the content area, the print state and the MENU
 // lock are put back on leaving.
