@@ -1,0 +1,279 @@
+// The applications' screen builders in the form the message viewer calls them (see
+// msgview_apps.h). Each adapter calls the application's own routine with the arguments the
+// viewer's row gives; where a row shows a setting other than the stored one, the adapter shows
+// it and puts the stored value back before it returns.
+#include "appmgr/msgview_apps.h"
+
+#include "appmgr/app_profiles.h"
+#include "appmgr/main_menu.h"
+#include "appmgr/sysapps/link/link_app.h"
+#include "appmgr/sysapps/memmgr/memmgr_app.h"
+#include "appmgr/sysapps/system/system_app.h"
+#include "apps/conics/conics_app.h"
+#include "apps/conics/conics_forms.h"
+#include "apps/dyna/dyna_run.h"
+#include "apps/equation/equa_app.h"
+#include "apps/equation/equa_screens.h"
+#include "apps/graph/graph_table_entry.h"
+#include "apps/graph/table_app.h"
+#include "apps/pictplot/pictplot_setup.h"
+#include "apps/pictplot/pictplot_status.h"
+#include "apps/program/app/prog_app.h"
+#include "apps/program/app/prog_textconv.h"
+#include "apps/recur/recur_settings.h"
+#include "apps/runmat/notebook/notebook_files.h"
+#include "apps/stat/stat_form.h"
+#include "apps/stat/stat_list_ops.h"
+#include "base/app_settings.h"
+#include "python/port/pyapp_dialogs.h"
+#include "sysui/user_name.h"
+
+namespace {
+
+// A setting byte or word shown at a value other than the stored one while a screen draws.
+template <typename T>
+class ShownAs {
+  public:
+    ShownAs(T& stored, int32_t shown) : stored_(stored), kept_(stored) {
+        if (shown >= 0) stored_ = static_cast<T>(shown);
+    }
+    ~ShownAs() { stored_ = kept_; }
+    ShownAs(const ShownAs&) = delete;
+    ShownAs& operator=(const ShownAs&) = delete;
+
+  private:
+    T& stored_;
+    T kept_;
+};
+
+constexpr int32_t kNoticeCode = 0;
+
+int32_t menu_cell(const int32_t* a) {
+    app_menu_cell_draw(a[0], a[1], a[2]);
+    return 0;
+}
+int32_t menu_grid(const int32_t* a) {
+    app_menu_draw(a[0], a[1]);
+    return 0;
+}
+int32_t link_screen(const int32_t* a) {
+    link_screen_draw(a, 1);
+    return 0;
+}
+int32_t link_tips(const int32_t*) {
+    link_tips_draw();
+    return 0;
+}
+int32_t link_cable(const int32_t*) {
+    link_cable_type_menu();
+    return 0;
+}
+int32_t link_wakeup(const int32_t*) {
+    link_wakeup_menu();
+    return 0;
+}
+int32_t link_capture(const int32_t*) {
+    link_capture_mode_menu();
+    return 0;
+}
+int32_t link_capture_screen(const int32_t* a) {
+    const ShownAs<int32_t> shown(app_settings.link_capture, a[0]);
+    link_communication_draw();
+    return 0;
+}
+int32_t memmgr_top(const int32_t*) {
+    memmgr_top_draw();
+    return 0;
+}
+int32_t memmgr_backup(const int32_t*) {
+    memmgr_backup_draw();
+    return 0;
+}
+int32_t memmgr_device(const int32_t*) {
+    memmgr_device_draw();
+    return 0;
+}
+int32_t system_menu(const int32_t* a) {
+    system_app_menu_draw(a[0]);
+    return 0;
+}
+int32_t system_power(const int32_t* a) {
+    const ShownAs<int32_t> power(app_settings.power_off_time, a[1]);
+    const ShownAs<uint8_t> backlight(system_backlight_duration, a[2]);
+    system_app_power_draw(a[0]);
+    return 0;
+}
+int32_t system_battery(const int32_t* a) {
+    const ShownAs<uint8_t> battery(system_battery_type, a[1]);
+    system_app_battery_draw(a[0]);
+    return 0;
+}
+int32_t system_display(const int32_t*) {
+    system_app_display_draw();
+    return 0;
+}
+int32_t system_backlight_bar(const int32_t*) {
+    system_app_backlight_bar();
+    return 0;
+}
+int32_t system_user_name(const int32_t*) {
+    const UserNameRecord empty{};
+    system_app_user_name_draw(&empty);
+    return 0;
+}
+int32_t system_reset_menu(const int32_t*) {
+    system_app_reset_menu_draw();
+    return 0;
+}
+int32_t system_reset_menu2(const int32_t*) {
+    system_app_reset_menu_draw2();
+    return 0;
+}
+int32_t system_reset_setup(const int32_t*) {
+    system_app_reset_setup();
+    return 0;
+}
+int32_t system_reset_main(const int32_t*) {
+    system_app_reset_main();
+    return 0;
+}
+int32_t system_reset_addins(const int32_t*) {
+    system_app_reset_addins();
+    return 0;
+}
+int32_t system_initialize_all(const int32_t*) {
+    system_app_initialize_all();
+    return 0;
+}
+int32_t system_format_card(const int32_t*) {
+    system_app_format_card();
+    return 0;
+}
+int32_t system_wait_key(const int32_t*) {
+    return system_app_wait_key();
+}
+int32_t conics_forms(const int32_t*) {
+    constexpr int kFirstGroup = 0;
+    constexpr int kCursorRow = 2;
+    conics_draw_form_list(conics_group_size(kFirstGroup), 0, kCursorRow, kFirstGroup);
+    return 0;
+}
+int32_t dyna_speed(const int32_t*) {
+    dyna_speed_screen_draw();
+    return 0;
+}
+int32_t equa_menu(const int32_t*) {
+    equa_menu_draw();
+    return 0;
+}
+int32_t equa_simul(const int32_t*) {
+    equa_simul_main();
+    return 0;
+}
+int32_t equa_delete_coef(const int32_t*) {
+    return equa_delete_coef_confirm();
+}
+int32_t recur_delete(const int32_t*) {
+    return recur_delete_confirm();
+}
+int32_t graph_memory(const int32_t* a) {
+    return graph_memory_popup(a[0]);
+}
+int32_t table_range(const int32_t*) {
+    return gtable_range_screen();
+}
+int32_t pictplot_info(const int32_t* a) {
+    return pictplot_info_popup(a[0]);
+}
+int32_t pictplot_number(const int32_t* a) {
+    return pictplot_number_popup(a[0]);
+}
+int32_t prog_delete(const int32_t* a) {
+    return prog_delete_confirm(a[0]);
+}
+int32_t prog_yes_no(const int32_t* a) {
+    return prog_wait_yes_no(a[0]);
+}
+int32_t prog_textconv(const int32_t* a) {
+    return prog_textconv_dialog(a[0], "a", "b", kNoticeCode);
+}
+int32_t notebook_size(const int32_t*) {
+    constexpr int32_t kCapacity = 20;
+    notebook_size_popup(kCapacity);
+    return 0;
+}
+int32_t stat_title(const int32_t* a) {
+    stat_draw_screen_title(a[0]);
+    return 0;
+}
+int32_t stat_sort(const int32_t* a) {
+    return stat_list_sort_dialog(a[0]);
+}
+int32_t stat_delete(const int32_t* a) {
+    return stat_list_delete_confirm(a[0]);
+}
+int32_t stat_list_number(const int32_t* a) {
+    int32_t number = 0;
+    return stat_list_number_popup(a[0], number);
+}
+int32_t stat_mat_name(const int32_t*) {
+    int32_t number = 1;
+    return stat_mat_name_popup(number);
+}
+int32_t py_jump(const int32_t*) {
+    return pyapp_jump_to_line();
+}
+
+}  // namespace
+
+MsgViewApps app_msgview_apps() {
+    MsgViewApps apps{};
+    MsgAppScreen* s = apps.screens;
+    s[MSGAPP_APP_MENU_CELL_DRAW] = menu_cell;
+    s[MSGAPP_APP_MENU_DRAW] = menu_grid;
+    s[MSGAPP_LINK_SCREEN_DRAW] = link_screen;
+    s[MSGAPP_LINK_TIPS_DRAW] = link_tips;
+    s[MSGAPP_LINK_CABLE_TYPE_MENU] = link_cable;
+    s[MSGAPP_LINK_WAKEUP_MENU] = link_wakeup;
+    s[MSGAPP_LINK_CAPTURE_MODE_MENU] = link_capture;
+    s[MSGAPP_LINK_CAPTURE_SCREEN] = link_capture_screen;
+    s[MSGAPP_MEMMGR_TOP_DRAW] = memmgr_top;
+    s[MSGAPP_MEMMGR_BACKUP_DRAW] = memmgr_backup;
+    s[MSGAPP_MEMMGR_DEVICE_DRAW] = memmgr_device;
+    s[MSGAPP_SYSTEM_MENU_DRAW] = system_menu;
+    s[MSGAPP_SYSTEM_POWER_DRAW] = system_power;
+    s[MSGAPP_SYSTEM_BATTERY_DRAW] = system_battery;
+    s[MSGAPP_SYSTEM_DISPLAY_DRAW] = system_display;
+    s[MSGAPP_SYSTEM_BACKLIGHT_BAR] = system_backlight_bar;
+    s[MSGAPP_SYSTEM_USER_NAME_DRAW] = system_user_name;
+    s[MSGAPP_SYSTEM_RESET_MENU_DRAW] = system_reset_menu;
+    s[MSGAPP_SYSTEM_RESET_MENU_DRAW2] = system_reset_menu2;
+    s[MSGAPP_SYSTEM_RESET_SETUP] = system_reset_setup;
+    s[MSGAPP_SYSTEM_RESET_MAIN] = system_reset_main;
+    s[MSGAPP_SYSTEM_RESET_ADDINS] = system_reset_addins;
+    s[MSGAPP_SYSTEM_INITIALIZE_ALL] = system_initialize_all;
+    s[MSGAPP_SYSTEM_FORMAT_CARD] = system_format_card;
+    s[MSGAPP_SYSTEM_WAIT_KEY] = system_wait_key;
+    s[MSGAPP_CONICS_FORM_LIST] = conics_forms;
+    s[MSGAPP_DYNA_SPEED_DRAW] = dyna_speed;
+    s[MSGAPP_EQUA_MENU_DRAW] = equa_menu;
+    s[MSGAPP_EQUA_SIMUL_MAIN] = equa_simul;
+    s[MSGAPP_EQUA_DELETE_COEF] = equa_delete_coef;
+    s[MSGAPP_RECUR_DELETE_CONFIRM] = recur_delete;
+    s[MSGAPP_GRAPH_MEMORY_POPUP] = graph_memory;
+    s[MSGAPP_GTABLE_RANGE_SCREEN] = table_range;
+    s[MSGAPP_PICTPLOT_INFO_POPUP] = pictplot_info;
+    s[MSGAPP_PICTPLOT_NUMBER_POPUP] = pictplot_number;
+    s[MSGAPP_PROG_DELETE_CONFIRM] = prog_delete;
+    s[MSGAPP_PROG_WAIT_YES_NO] = prog_yes_no;
+    s[MSGAPP_PROG_TEXTCONV_DIALOG] = prog_textconv;
+    s[MSGAPP_NOTEBOOK_SIZE_POPUP] = notebook_size;
+    s[MSGAPP_STAT_SCREEN_TITLE] = stat_title;
+    s[MSGAPP_STAT_LIST_SORT] = stat_sort;
+    s[MSGAPP_STAT_LIST_DELETE] = stat_delete;
+    s[MSGAPP_STAT_LIST_NUMBER] = stat_list_number;
+    s[MSGAPP_STAT_MAT_NAME] = stat_mat_name;
+    s[MSGAPP_PYAPP_JUMP_TO_LINE] = py_jump;
+    apps.profile = &app_running_graph_profile();
+    return apps;
+}

@@ -1,0 +1,106 @@
+// The message-in-context viewer: the dispatcher's rules (the number shown last, groups shown
+// once, numbers outside every range), the shared screen builders and the rows of the painters,
+// through the fed headless host with the applications' own builders, with PNGs of the screens.
+#include "devtools/msgview/msgview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/display.h"
+#include "devtools/tests/msgview_fixture.h"
+#include "sysui/popup.h"
+#include "sysui/status_bar.h"
+
+namespace {
+
+class MsgView : public FedScreenTest {
+  protected:
+    // Shows n and keeps a PNG of the screen at its first key wait.
+    int32_t show(int32_t n, const std::string& png_name = "") {
+        if (!png_name.empty()) {
+            on_wait([this, png_name](int key) {
+                if (key == 1) (void)png("msgview_" + png_name);
+            });
+        }
+        name_screen("message " + std::to_string(n));
+        const int32_t result = msgchk_show_message(n, apps_);
+        on_wait(nullptr);
+        return result;
+    }
+};
+
+TEST_F(MsgView, RemembersTheNumberShownLast) {
+    // At start the remembered number is 0: showing 0 draws nothing.
+    EXPECT_EQ(msgchk_last_shown, 0);
+    EXPECT_EQ(show(0), 0);
+    EXPECT_EQ(fed(), 0);
+    EXPECT_EQ(show(12), 1);
+    EXPECT_EQ(fed(), 1);
+    // The same number again: nothing cleared, nothing drawn.
+    clear_fed();
+    EXPECT_EQ(show(12), 0);
+    EXPECT_EQ(fed(), 0);
+    EXPECT_EQ(msgchk_last_shown, 12);
+}
+
+TEST_F(MsgView, AGroupIsShownForItsFirstNumberOnly) {
+    EXPECT_EQ(show(36, "36_main_memory_cleared"), 1);
+    EXPECT_EQ(fed(), 1);
+    clear_fed();
+    EXPECT_EQ(show(37), 0);
+    EXPECT_EQ(fed(), 0);
+    EXPECT_EQ(content_ink(), 0) << "the skipped number leaves a white content area";
+    // 37 after 35, which is not of the group, draws the popup of 36..39.
+    EXPECT_EQ(show(35), 1);
+    clear_fed();
+    int ink = 0;
+    on_wait([&](int) { ink = content_ink(); });
+    EXPECT_EQ(show(37), 1);
+    EXPECT_EQ(fed(), 1);
+    EXPECT_GT(ink, 0);
+}
+
+TEST_F(MsgView, NumbersOutsideEveryRangeLeaveAWhiteArea) {
+    for (const int32_t n : {2401, 3150, 3000, -5}) {
+        EXPECT_EQ(show(12), 1);
+        clear_fed();
+        EXPECT_EQ(show(n), 0) << n;
+        EXPECT_EQ(fed(), 0) << n;
+        EXPECT_EQ(content_ink(), 0) << n;
+    }
+    // The Python painter's range holds 3141 and 3149 without a screen of their own.
+    for (const int32_t n : {3141, 3149}) {
+        clear_fed();
+        EXPECT_EQ(show(n), 1) << n;
+        EXPECT_EQ(fed(), 0) << n;
+        EXPECT_EQ(content_ink(), 0) << n;
+    }
+}
+
+TEST_F(MsgView, EveryShowLeavesTheStatusBarInItsDefaultState) {
+    const uint8_t text[] = "left by an application";
+    for (const int32_t n : {36, 71, 1779, 2053}) {
+        StatusTextAttr attributes{};
+        (void)status_area_state(2, text, &attributes);
+        (void)status_flags_op(0x13, nullptr, nullptr, 3);
+        (void)show(n);
+        EXPECT_EQ(status_area_state(1, nullptr, &attributes)[0], 0) << n;
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), STATUS_FLAGS_DEFAULT) << n;
+    }
+}
+
+TEST_F(MsgView, RunsTakeAKeyForEachPageOfSeven) {
+    // 35 messages on the screen: five pages, five keys.
+    EXPECT_EQ(msgchk_show_run(821, 855, 0, 0, 1), 1);
+    EXPECT_EQ(fed(), 5);
+    // The previous number inside the run: nothing.
+    clear_fed();
+    EXPECT_EQ(msgchk_show_run(821, 855, 830, 0, 1), 0);
+    EXPECT_EQ(fed(), 0);
+    // The 52 key names of 821..872 in eight pages.
+    EXPECT_EQ(show(821, "821_key_names"), 1);
+    EXPECT_EQ(fed(), 8);
+}
+
+}  // namespace
