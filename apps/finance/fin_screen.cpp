@@ -17,6 +17,7 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
+#include "value/finance/fin_tvm.h"
 #include "sysui/error_box.h"
 #include "sysui/glyphs.h"
 #include "sysui/input_line.h"
@@ -377,10 +378,7 @@ int fin_form_run(const FinForm& form) {
     for (int32_t id = 0; id < form.menu_count; ++id) fkey_register_menu(id, &form.menus[id]);
     fkey_open_level(0);
 
-    FinScreenState state{};
-    state.code = 20;
-    state.line = FIN_FIRST_LINE;
-    state.first = 1;
+    FinScreenState state = fin_screen_first_state();
     int answer = 0;
     for (;;) {
         fin_status_indicator(form.indicator);
@@ -458,6 +456,14 @@ KeyCode fin_wait_key(const std::function<bool(KeyCode)>& accept) {
 
 FinResultLine fin_line(int32_t label, const BcdNumber& value) {
     return FinResultLine{label, value, 0, 0, 0};
+}
+
+FinScreenState fin_screen_first_state() {
+    FinScreenState state{};
+    state.code = FIN_CODE_IDLE;
+    state.line = FIN_FIRST_LINE;
+    state.first = 1;
+    return state;
 }
 
 int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,

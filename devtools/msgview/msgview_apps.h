@@ -86,7 +86,7 @@ enum MsgApp : int {
     MSGAPP_FIN_DRAW_VAR_LINE,     // (label message, line) value text "0"
     MSGAPP_FIN_CLEAR_ROWS,        // (first line)
     MSGAPP_FIN_DRAW_DATE,         // (line, year, month, day, x)
-    MSGAPP_FIN_READ_MONTH,        // () runs its keys
+    MSGAPP_FIN_INPUT_MONTH,        // () runs its keys
     MSGAPP_FIN_INPUT_DAY,         // (starting value) runs its keys
     MSGAPP_FIN_INPUT_YEAR,        // (starting value) runs its keys
     MSGAPP_FIN_SELECT_LIST,       // () runs its keys

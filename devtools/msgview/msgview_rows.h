@@ -106,6 +106,8 @@ int32_t msgw_storage_cleared(const MsgCall& call, const MsgArgs& args);
 // args: the MsgFinScreen and its mode, or the MsgFinTitle: the Financial screen, then a key.
 int32_t msgw_fin_screen(const MsgCall& call, const MsgArgs& args);
 int32_t msgw_fin_title(const MsgCall& call, const MsgArgs& args);
+// The capture-number dialog in its popup of size 4; a key.
+int32_t msgw_capture_number(const MsgCall& call, const MsgArgs& args);
 // A calculator text at 1-based (column, line), black on white.
 void msgw_text_at(int32_t column, int32_t line, const char* text);
 // A blank at 1-based (column, line), magenta on white: the marker column of setting lists.

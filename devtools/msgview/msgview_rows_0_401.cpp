@@ -231,14 +231,6 @@ int32_t table_delete(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-int32_t capture_number(const MsgCall&, const MsgArgs&) {
-    constexpr int32_t kDialogSize = 4;
-    const bool opened = popup_open(kDialogSize) != 0;
-    capture_draw_number_dialog();
-    msgw_key();
-    if (opened) (void)popup_close();
-    return 1;
-}
 
 // A Memory Manager list row of a size, then the free space in the status bar.
 int32_t memmgr_row(const MsgCall&, const MsgArgs& args) {
@@ -385,7 +377,7 @@ constexpr MsgRow kRows201To401[] = {
     {315, 317, MSG_GROUP, msgw_app_draw, {MSGAPP_SYSTEM_MENU_DRAW, 0}},
     {318, 318, MSG_EACH, msgw_self_top_left, {COLOR_BLUE}},
     {319, 320, MSG_GROUP, msgw_popup, {2, 319, 320}},
-    {321, 322, MSG_GROUP, capture_number, {}},
+    {321, 322, MSG_GROUP, msgw_capture_number, {}},
     {323, 324, MSG_GROUP, msgw_popup, {2, 323, 324}},
     {325, 326, MSG_EACH, msgw_show_two, {325, 326, 1}},
     {327, 328, MSG_EACH, msgw_show_two, {327, 328, 1}},

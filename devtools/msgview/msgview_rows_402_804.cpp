@@ -218,26 +218,6 @@ int32_t reset_page2(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-// The date popups of the Financial application: "Input a Date" and the part's name, the prompt
-// on line 4, and the application's own reading of the part.
-int32_t date_popup(const MsgCall& call, const MsgArgs& args) {
-    constexpr int32_t kSize = 4;
-    constexpr int32_t kMsgInputDate = 687;
-    constexpr int32_t kDayColumn = 17;
-    constexpr int32_t kLastDay = 31;
-    const bool opened = popup_open(kSize) != 0;
-    (void)popup_print_msg(kMsgInputDate, kSize, 1, 1);
-    (void)popup_print_msg(args[0], kSize, 1, 2);
-    (void)popup_print_msg(args[1], kSize, 1, 4);
-    if (args[2] == 0) {
-        int32_t day = 0;
-        (void)input_integer_range_b(1, &day, kLastDay, kDayColumn);
-    } else {
-        (void)msgw_call_app_with(call, args[2], args[3]);
-    }
-    if (opened) (void)popup_close();
-    return 1;
-}
 
 // "Total Data Size": 100 right-aligned in ten columns and " Bytes", then "Free Bytes".
 int32_t data_size(const MsgCall&, const MsgArgs&) {
@@ -443,9 +423,9 @@ constexpr MsgRow kRows601To804[] = {
     {681, 682, MSG_GROUP, choice_popup, {681, 682, 663, 664}},
     {683, 684, MSG_GROUP, choice_popup, {683, 684, 663, 664}},
     {685, 686, MSG_GROUP, choice_popup, {685, 686, 663, 664}},
-    {687, 688, MSG_GROUP, date_popup, {688, 1228, MSGAPP_FIN_READ_MONTH}},
-    {689, 689, MSG_EACH, date_popup, {689, 1230, 0}},
-    {690, 690, MSG_EACH, date_popup, {690, 1232, MSGAPP_FIN_INPUT_YEAR, 1901}},
+    {687, 688, MSG_GROUP, msgw_app_run, {MSGAPP_FIN_INPUT_MONTH}},
+    {689, 689, MSG_EACH, msgw_app_run, {MSGAPP_FIN_INPUT_DAY, 1}},
+    {690, 690, MSG_EACH, msgw_app_run, {MSGAPP_FIN_INPUT_YEAR, 1901}},
     {691, 693, MSG_GROUP, confirm_line, {KEY_CTRL_EXIT}},
     {694, 696, MSG_GROUP, data_size, {}},
     {697, 697, MSG_EACH, msgw_app_run, {MSGAPP_NOTEBOOK_SIZE_POPUP}},

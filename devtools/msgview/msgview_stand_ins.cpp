@@ -46,7 +46,7 @@ bool runs_its_keys(int32_t app) {
         case MSGAPP_STAT_MAT_NAME:
         case MSGAPP_STAT_RESULT:
         case MSGAPP_STAT_FORM:
-        case MSGAPP_FIN_READ_MONTH:
+        case MSGAPP_FIN_INPUT_MONTH:
         case MSGAPP_FIN_INPUT_DAY:
         case MSGAPP_FIN_INPUT_YEAR:
         case MSGAPP_FIN_SELECT_LIST:

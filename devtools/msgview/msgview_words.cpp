@@ -7,6 +7,7 @@
 #include "devtools/msgview/msgview.h"
 #include "devtools/msgview/msgview_rows.h"
 #include "devtools/msgview/msgview_stand_ins.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/memmgr_popups.h"
@@ -197,4 +198,13 @@ void msgw_marker_blank(int32_t column, int32_t line) {
     static constexpr uint8_t kBlank[] = " ";
     text_cursor_goto(column, line);
     text_print_char_colors(kBlank, COLOR_MAGENTA, COLOR_WHITE);
+}
+
+int32_t msgw_capture_number(const MsgCall&, const MsgArgs&) {
+    constexpr int32_t kDialogSize = 4;
+    const bool opened = popup_open(kDialogSize) != 0;
+    capture_draw_number_dialog();
+    msgw_key();
+    if (opened) (void)popup_close();
+    return 1;
 }
