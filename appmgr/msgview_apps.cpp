@@ -10,6 +10,16 @@
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
+#include "apps/finance/fin_calcs.h"
+#include "apps/finance/fin_dates.h"
+#include "apps/finance/fin_screen.h"
+#include "apps/pictplot/pictplot_status.h"
+#include "apps/program/app/prog_editor.h"
+#include "apps/sheet/sheet_condfmt_dialog.h"
+#include "apps/sheet/sheet_files.h"
+#include "apps/sheet/sheet_forms.h"
+#include "apps/stat/stat_anova_screen.h"
+#include "apps/stat/stat_result_screen.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/dyna/dyna_run.h"
 #include "apps/equation/equa_app.h"
@@ -25,7 +35,12 @@
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_list_ops.h"
 #include "base/app_settings.h"
+#include "devtools/msgview/msgview_keep.h"
+#include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_dialogs.h"
+#include "storage/app_folders.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/sheet/sheet_items.h"
 #include "sysui/user_name.h"
 
 namespace {
@@ -224,6 +239,213 @@ int32_t py_jump(const int32_t*) {
     return pyapp_jump_to_line();
 }
 
+
+int32_t prog_colour(const int32_t*) {
+    int32_t value = 0;
+    return prog_color_command_dialog(&value);
+}
+int32_t sheet_delete(const int32_t*) {
+    char name[9] = {};
+    sheet_current_name(name);
+    return sheet_delete_confirm(name);
+}
+// The recall forms of the sheet's file menu by the viewer's mode: 3 from a file, 4 from a
+// matrix, 6 from a vector, over the cell A1.
+int32_t sheet_file_menu(const int32_t* a) {
+    const int kind = a[0] == 3 ? SHEET_TARGET_FILE : a[0] == 4 ? SHEET_TARGET_MATRIX : SHEET_TARGET_VECTOR;
+    CellRange range{1, 1, 1, 1};
+    return sheet_store_recall_form(range, kind, 0, nullptr);
+}
+int32_t sheet_condfmt(const int32_t*) {
+    int quit = 0;
+    return sheet_condfmt_dialog(&quit, sheet_cond_target(1, 1));
+}
+int32_t sheet_condfmt_line(const int32_t* a) {
+    sheet_condfmt_line_draw(a[0], a[1]);
+    return 0;
+}
+int32_t sheet_expr_command(const int32_t*) {
+    return sheet_sequence_form(SheetCell{1, 1});
+}
+
+// The STAT settings items, kept while a form or a result screen writes the records it shows.
+struct StatItemsKept {
+    MsgKeptItem ap;
+    MsgKeptItem apx;
+};
+StatItemsKept keep_stat_items() {
+    return {msgview_keep(FOLDER_STAT, "STATap", "msgvsap"),
+            msgview_keep(FOLDER_STAT, "STATapX", "msgvsapx")};
+}
+void put_back(const StatItemsKept& kept) {
+    msgview_put_back(kept.apx);
+    msgview_put_back(kept.ap);
+}
+void stat_records(StatApRecord& record, StatApXRecord& extra) {
+    if (stat_ap_read(record, extra) != 0) stat_apx_defaults(extra, record);
+}
+
+// A result screen holding the line of a result kind alone, with a zero value.
+int32_t stat_result(const int32_t* a) {
+    const StatItemsKept kept = keep_stat_items();
+    StatApRecord settings{};
+    StatApXRecord extra{};
+    stat_records(settings, extra);
+    StatResultRecord record{};
+    record.count = 1;
+    record.values[0] = gnum_int(0);
+    const int32_t kinds[2] = {a[1], 0};
+    const int r = stat_result_screen(record, kinds, 0, settings, extra);
+    put_back(kept);
+    return r;
+}
+
+// An input form of one line of the form item code.
+int32_t stat_form(const int32_t* a) {
+    constexpr int16_t kScreenId = 68;
+    const StatItemsKept kept = keep_stat_items();
+    StatApRecord settings{};
+    StatApXRecord extra{};
+    stat_records(settings, extra);
+    settings.screen_id = kScreenId;
+    settings.line_count = 1;
+    int32_t current = 1;
+    int32_t top = 1;
+    BcdNumber values[STAT_FORM_MAX_LINES] = {};
+    const int32_t kinds[STAT_FORM_MAX_LINES] = {a[0]};
+    const FormResult r = stat_input_form(settings, current, top, extra, values, kinds);
+    put_back(kept);
+    return r;
+}
+int32_t stat_form_line(const int32_t* a) {
+    const char relation[2] = {static_cast<char>(a[2]), 0};
+    stat_form_line_draw(a[0], a[1], a[2] != 0 ? relation : nullptr, a[3], 0);
+    return 0;
+}
+// The analysis-of-variance tables with every value an error value.
+BcdNumber error_value() {
+    return gnum_error(CALC_ERR_MATH);
+}
+int32_t anova_table(const int32_t*) {
+    OneWayAnovaRec one{};
+    for (BcdNumber* v : {&one.df_a, &one.ss_a, &one.ms_a, &one.f, &one.p, &one.df_err,
+                         &one.ss_err, &one.ms_err}) {
+        *v = error_value();
+    }
+    stat_anova_table_draw(one);
+    return 0;
+}
+int32_t anova2_table(const int32_t*) {
+    TwoWayAnovaRec two{};
+    for (AnovaEffect* e : {&two.a, &two.b, &two.ab}) {
+        for (BcdNumber* v : {&e->df, &e->ss, &e->ms, &e->f, &e->p}) *v = error_value();
+    }
+    for (BcdNumber* v : {&two.df_err, &two.ss_err, &two.ms_err}) *v = error_value();
+    stat_anova2_table_draw(two);
+    return 0;
+}
+
+int32_t fin_screen(const int32_t* a) {
+    switch (a[0]) {
+        case MSGFIN_SIMPLE_INTEREST:
+            fin_simple_interest_screen(a[1]);
+            break;
+        case MSGFIN_CASHFLOW:
+            fin_cashflow_screen(a[1]);
+            break;
+        case MSGFIN_CONVERSION:
+            fin_conversion_screen(a[1]);
+            break;
+        case MSGFIN_COST_MARGIN:
+            fin_cost_margin_screen(a[1]);
+            break;
+        case MSGFIN_DAYS_RESULT:
+            fin_days_result(a[1]);
+            break;
+        case MSGFIN_DEPRECIATION:
+            fin_depreciation_screen(a[1]);
+            break;
+        case MSGFIN_BOND_DATE:
+            fin_bond_date_screen(a[1]);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+int32_t fin_title(const int32_t* a) {
+    switch (a[0]) {
+        case MSGFIN_TITLE_AMORTIZATION:
+            fin_amortization_title();
+            break;
+        case MSGFIN_TITLE_BOND:
+            fin_bond_title();
+            break;
+        case MSGFIN_TITLE_DAYS:
+            fin_days_title();
+            break;
+        default:
+            fin_depreciation_title();
+            break;
+    }
+    return 0;
+}
+int32_t fin_depreciation(const int32_t* a) {
+    fin_depreciation_line(a[0]);
+    return 0;
+}
+int32_t fin_readout(const int32_t* a) {
+    fin_graph_readout(a[0], gnum_int(0), a[1]);
+    return 0;
+}
+int32_t fin_variable(const int32_t* a) {
+    const uint8_t zero[2] = {'0', 0};
+    fin_draw_var_line(a[0], zero, a[1], 0);
+    return 0;
+}
+int32_t fin_clear(const int32_t* a) {
+    fin_clear_rows(a[0]);
+    return 0;
+}
+int32_t fin_date(const int32_t* a) {
+    fin_draw_date(a[0], a[1], a[2], a[3], a[4], 0);
+    return 0;
+}
+int32_t fin_month(const int32_t*) {
+    int32_t month = 1;
+    return fin_input_month(0, month);
+}
+int32_t fin_day(const int32_t* a) {
+    int32_t day = a[0];
+    return fin_input_day(day);
+}
+int32_t fin_year(const int32_t* a) {
+    int32_t year = a[0];
+    return fin_input_year(year);
+}
+int32_t fin_list(const int32_t*) {
+    int32_t list = 1;
+    return fin_select_list_popup(list);
+}
+int32_t fin_icon(const int32_t*) {
+    fin_draw_icon();
+    return 0;
+}
+int32_t pictplot_status(const int32_t* a) {
+    pictplot_status_icon(a[0]);
+    return 0;
+}
+int32_t py_catalog_menu(const int32_t* a) {
+    return pyapp_catalog_category_menu(static_cast<uint32_t>(a[0]));
+}
+int32_t py_search_field(const int32_t* a) {
+    pyapp_catalog_search_field("", static_cast<uint32_t>(a[0]));
+    return 0;
+}
+int32_t py_message_box(const int32_t* a) {
+    return pyapp_message_box(a[0], a[1], a[2], a[3]);
+}
+
 }  // namespace
 
 MsgViewApps app_msgview_apps() {
@@ -274,6 +496,33 @@ MsgViewApps app_msgview_apps() {
     s[MSGAPP_STAT_LIST_NUMBER] = stat_list_number;
     s[MSGAPP_STAT_MAT_NAME] = stat_mat_name;
     s[MSGAPP_PYAPP_JUMP_TO_LINE] = py_jump;
+    s[MSGAPP_PROG_COLOR_CHOICE] = prog_colour;
+    s[MSGAPP_SHEET_DELETE_CONFIRM] = sheet_delete;
+    s[MSGAPP_SHEET_FILE_MENU] = sheet_file_menu;
+    s[MSGAPP_SHEET_CONDFMT_DIALOG] = sheet_condfmt;
+    s[MSGAPP_SHEET_CONDFMT_LINE] = sheet_condfmt_line;
+    s[MSGAPP_SHEET_EXPR_COMMAND] = sheet_expr_command;
+    s[MSGAPP_STAT_RESULT] = stat_result;
+    s[MSGAPP_STAT_FORM] = stat_form;
+    s[MSGAPP_STAT_FORM_LINE] = stat_form_line;
+    s[MSGAPP_STAT_ANOVA_TABLE] = anova_table;
+    s[MSGAPP_STAT_ANOVA2_TABLE] = anova2_table;
+    s[MSGAPP_FIN_MEM_SCREEN] = fin_screen;
+    s[MSGAPP_FIN_TITLE] = fin_title;
+    s[MSGAPP_FIN_DEPRECIATION_LINE] = fin_depreciation;
+    s[MSGAPP_FIN_GRAPH_READOUT] = fin_readout;
+    s[MSGAPP_FIN_DRAW_VAR_LINE] = fin_variable;
+    s[MSGAPP_FIN_CLEAR_ROWS] = fin_clear;
+    s[MSGAPP_FIN_DRAW_DATE] = fin_date;
+    s[MSGAPP_FIN_INPUT_MONTH] = fin_month;
+    s[MSGAPP_FIN_INPUT_DAY] = fin_day;
+    s[MSGAPP_FIN_INPUT_YEAR] = fin_year;
+    s[MSGAPP_FIN_SELECT_LIST] = fin_list;
+    s[MSGAPP_FIN_DRAW_ICON] = fin_icon;
+    s[MSGAPP_PICTPLOT_STATUS_TEXT] = pictplot_status;
+    s[MSGAPP_PYAPP_CATALOG_MENU] = py_catalog_menu;
+    s[MSGAPP_PYAPP_SEARCH_FIELD] = py_search_field;
+    s[MSGAPP_PYAPP_MESSAGE_BOX3] = py_message_box;
     apps.profile = &app_running_graph_profile();
     return apps;
 }

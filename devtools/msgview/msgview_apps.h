@@ -20,8 +20,7 @@ enum MsgApp : int {
     // ---- Application manager and its system applications --------------------------------
     MSGAPP_APP_MENU_CELL_DRAW,    // (grid cell, application index, kind) one main-menu cell
     MSGAPP_APP_MENU_DRAW,         // (selected cell, kind) the main-menu grid
-    MSGAPP_APP_MENU_BADGE_DRAW,   // () the main menu's badge
-    MSGAPP_LINK_SCREEN_DRAW,      // (seven message numbers in args... see msgchk_link_lines)
+    MSGAPP_LINK_SCREEN_DRAW,      // (seven message numbers, 0 an empty line) on its picture
     MSGAPP_LINK_TIPS_DRAW,        // () the "Tips" screen of a USB connection
     MSGAPP_LINK_CABLE_TYPE_MENU,  // () runs its keys
     MSGAPP_LINK_WAKEUP_MENU,      // () runs its keys
@@ -30,8 +29,6 @@ enum MsgApp : int {
     MSGAPP_MEMMGR_TOP_DRAW,       // ()
     MSGAPP_MEMMGR_BACKUP_DRAW,    // ()
     MSGAPP_MEMMGR_DEVICE_DRAW,    // ()
-    MSGAPP_MEMMGR_ROW_TEXT_DRAW,  // (size low word, size high word) a list row of that size
-    MSGAPP_MEMMGR_BACKGROUND,     // () the Memory Manager's background picture
     MSGAPP_SYSTEM_MENU_DRAW,      // (page)
     MSGAPP_SYSTEM_POWER_DRAW,     // (line, power-off time or -1, backlight duration or -1)
     MSGAPP_SYSTEM_BATTERY_DRAW,   // (line, battery type or -1)
@@ -46,7 +43,6 @@ enum MsgApp : int {
     MSGAPP_SYSTEM_INITIALIZE_ALL,    // () runs its keys
     MSGAPP_SYSTEM_FORMAT_CARD,       // () runs its keys
     MSGAPP_SYSTEM_WAIT_KEY,          // () runs its keys
-    MSGAPP_FILESEL_FILE_NAME_SCREEN,  // (mode, name length)
     // ---- Applications ------------------------------------------------------------------------
     MSGAPP_CONICS_FORM_LIST,      // () the "Select Equation" list
     MSGAPP_DYNA_SPEED_DRAW,       // ()
@@ -65,9 +61,9 @@ enum MsgApp : int {
     MSGAPP_PROG_COLOR_CHOICE,     // () the "Color Command" dialog
     MSGAPP_NOTEBOOK_SIZE_POPUP,   // () runs its keys
     MSGAPP_SHEET_DELETE_CONFIRM,  // () runs its keys
-    MSGAPP_SHEET_FILE_MENU,       // (mode, second) runs its keys
+    MSGAPP_SHEET_FILE_MENU,       // (mode: 3 file, 4 matrix, 6 vector) a recall form; its keys
     MSGAPP_SHEET_CONDFMT_DIALOG,  // (mode) runs its keys
-    MSGAPP_SHEET_CONDFMT_LINE,    // (condition)
+    MSGAPP_SHEET_CONDFMT_LINE,    // (condition kind, text row)
     MSGAPP_SHEET_EXPR_COMMAND,    // () runs its keys
     MSGAPP_STAT_SCREEN_TITLE,     // (screen id)
     MSGAPP_STAT_LIST_SORT,        // (32 ascending, 33 descending) runs its keys
@@ -76,7 +72,7 @@ enum MsgApp : int {
     MSGAPP_STAT_MAT_NAME,         // () runs its keys
     MSGAPP_STAT_RESULT,           // (screen kind, result line code) runs its keys
     MSGAPP_STAT_FORM,             // (form item code) runs its keys
-    MSGAPP_STAT_FORM_LINE,        // (label, value message, relation character, line)
+    MSGAPP_STAT_FORM_LINE,        // (label, value message, relation character or 0, line)
     MSGAPP_STAT_ANOVA_TABLE,      // () the one-way table with error entries
     MSGAPP_STAT_ANOVA2_TABLE,     // () the two-way table with error entries
     MSGAPP_FIN_MEM_SCREEN,        // (screen, mode) a Financial screen (MsgFinScreen)
@@ -91,11 +87,10 @@ enum MsgApp : int {
     MSGAPP_FIN_INPUT_YEAR,        // (starting value) runs its keys
     MSGAPP_FIN_SELECT_LIST,       // () runs its keys
     MSGAPP_FIN_DRAW_ICON,         // ()
-    MSGAPP_FIN_DAYS_MOVED,        // (first date raise, second date raise) the Days result
     MSGAPP_PYAPP_CATALOG_MENU,    // (category) runs its keys
     MSGAPP_PYAPP_SEARCH_FIELD,    // (category) with an empty search text
     MSGAPP_PYAPP_JUMP_TO_LINE,    // () runs its keys
-    MSGAPP_PYAPP_MESSAGE_BOX3,    // (three messages, mode) runs its keys
+    MSGAPP_PYAPP_MESSAGE_BOX3,    // (three messages, fourth line) runs its keys
     // ---- Applications still to come (their stand-ins stand in meanwhile) ------------------
     MSGAPP_DLOG_ASK_PICTURE_NUMBER,  // () the data logger's "Store In" picture popup; its keys
     MSGAPP_GEO_MESSAGE_BOX,          // (line count, kind|message pairs in args 1..) its keys

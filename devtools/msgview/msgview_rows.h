@@ -106,6 +106,11 @@ int32_t msgw_storage_cleared(const MsgCall& call, const MsgArgs& args);
 // args: the MsgFinScreen and its mode, or the MsgFinTitle: the Financial screen, then a key.
 int32_t msgw_fin_screen(const MsgCall& call, const MsgArgs& args);
 int32_t msgw_fin_title(const MsgCall& call, const MsgArgs& args);
+// The connection-mode choice ("Select", "Connection Mode", the four modes with their keys from
+// column 13) on the lines of a popup of layout_size, into the popup that is open.
+void msgview_connection_mode_lines(int32_t layout_size);
+// The same in a popup of size 6; a key.
+int32_t msgw_connection_modes(const MsgCall& call, const MsgArgs& args);
 // The capture-number dialog in its popup of size 4; a key.
 int32_t msgw_capture_number(const MsgCall& call, const MsgArgs& args);
 // A calculator text at 1-based (column, line), black on white.

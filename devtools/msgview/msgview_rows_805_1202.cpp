@@ -70,23 +70,6 @@ int32_t warning_title_alone(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-// The connection-mode choice: "Select", "Connection Mode" and the four modes with their keys
-// from column 13, in a popup of size 6.
-int32_t connection_modes(const MsgCall&, const MsgArgs&) {
-    constexpr int32_t kSize = 6;
-    constexpr int32_t kModes[4] = {1871, 1872, 2174, 1873};
-    constexpr const char* kKeys[4] = {":[F1]", ":[F2]", ":[F3]", ":[F4]"};
-    const bool opened = popup_open(kSize) != 0;
-    (void)popup_print_msg(kMsgSelect, kSize, 1, 1);
-    (void)popup_print_msg(815, kSize, 1, 2);
-    for (int32_t i = 0; i < 4; ++i) {
-        (void)popup_print_msg(kModes[i], kSize, 1, i + 3);
-        (void)popup_print_text(kSize, text(kKeys[i]), 13, i + 3, 0, COLOR_BLACK, COLOR_WHITE);
-    }
-    msgw_key();
-    if (opened) (void)popup_close();
-    return 1;
-}
 
 // Three lines placed as in a size-4 popup and "Press:[EXIT]" on line 5 of a size-5 popup.
 int32_t capture_settings_notice(const MsgCall& call, const MsgArgs&) {
@@ -383,7 +366,7 @@ constexpr MsgRow kRows805To999[] = {
     {811, 812, MSG_GROUP, backlight_setting, {812}},
     {813, 813, MSG_EACH, backlight_setting, {813}},
     {814, 814, MSG_EACH, warning_title_alone, {}},
-    {815, 815, MSG_EACH, connection_modes, {}},
+    {815, 815, MSG_EACH, msgw_connection_modes, {}},
     {816, 819, MSG_EACH, msgw_run, {1, 1}},
     {820, 820, MSG_EACH, msgw_no_data, {}},
     {821, 872, MSG_EACH, msgw_run, {0, 1}},

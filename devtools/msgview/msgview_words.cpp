@@ -208,3 +208,27 @@ int32_t msgw_capture_number(const MsgCall&, const MsgArgs&) {
     if (opened) (void)popup_close();
     return 1;
 }
+
+void msgview_connection_mode_lines(int32_t layout_size) {
+    constexpr int32_t kMsgSelect = 7;
+    constexpr int32_t kMsgConnectionMode = 815;
+    constexpr int32_t kModes[4] = {1871, 1872, 2174, 1873};
+    constexpr const char* kKeys[4] = {":[F1]", ":[F2]", ":[F3]", ":[F4]"};
+    constexpr int32_t kKeyColumn = 13;
+    (void)popup_print_msg(kMsgSelect, layout_size, 1, 1);
+    (void)popup_print_msg(kMsgConnectionMode, layout_size, 1, 2);
+    for (int32_t i = 0; i < 4; ++i) {
+        (void)popup_print_msg(kModes[i], layout_size, 1, i + 3);
+        (void)popup_print_text(layout_size, reinterpret_cast<const uint8_t*>(kKeys[i]),
+                               kKeyColumn, i + 3, 0, COLOR_BLACK, COLOR_WHITE);
+    }
+}
+
+int32_t msgw_connection_modes(const MsgCall&, const MsgArgs&) {
+    constexpr int32_t kSize = 6;
+    const bool opened = popup_open(kSize) != 0;
+    msgview_connection_mode_lines(kSize);
+    msgw_key();
+    if (opened) (void)popup_close();
+    return 1;
+}
