@@ -5,35 +5,35 @@
 #include "appmgr/msgview_apps.h"
 
 #include "appmgr/app_profiles.h"
+#include "appmgr/app_table.h"
 #include "appmgr/main_menu.h"
 #include "appmgr/sysapps/link/link_app.h"
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
-#include "apps/finance/fin_calcs.h"
-#include "apps/finance/fin_dates.h"
-#include "apps/finance/fin_screen.h"
-#include "apps/pictplot/pictplot_status.h"
-#include "apps/program/app/prog_editor.h"
-#include "apps/sheet/sheet_condfmt_dialog.h"
-#include "apps/sheet/sheet_files.h"
-#include "apps/sheet/sheet_forms.h"
-#include "apps/stat/stat_anova_screen.h"
-#include "apps/stat/stat_result_screen.h"
 #include "apps/conics/conics_forms.h"
 #include "apps/dyna/dyna_run.h"
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
+#include "apps/finance/fin_calcs.h"
+#include "apps/finance/fin_dates.h"
+#include "apps/finance/fin_screen.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph/table_app.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
 #include "apps/program/app/prog_app.h"
+#include "apps/program/app/prog_editor.h"
 #include "apps/program/app/prog_textconv.h"
 #include "apps/recur/recur_settings.h"
 #include "apps/runmat/notebook/notebook_files.h"
+#include "apps/sheet/sheet_condfmt_dialog.h"
+#include "apps/sheet/sheet_files.h"
+#include "apps/sheet/sheet_forms.h"
+#include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_list_ops.h"
+#include "apps/stat/stat_result_screen.h"
 #include "base/app_settings.h"
 #include "devtools/msgview/msgview_keep.h"
 #include "python/port/pyapp_catalog.h"
@@ -63,8 +63,14 @@ class ShownAs {
 
 constexpr int32_t kNoticeCode = 0;
 
+// The cell of the application named by the message (args: cell, application index of the
+// viewer's table, kind, message); the index when no application of the table has that name.
 int32_t menu_cell(const int32_t* a) {
-    app_menu_cell_draw(a[0], a[1], a[2]);
+    int32_t index = a[1];
+    for (int32_t i = 0; i < APP_TABLE_CAPACITY; ++i) {
+        if (app_table_message[i] == a[3]) index = i;
+    }
+    app_menu_cell_draw(a[0], index, a[2]);
     return 0;
 }
 int32_t menu_grid(const int32_t* a) {
@@ -91,8 +97,12 @@ int32_t link_capture(const int32_t*) {
     link_capture_mode_menu();
     return 0;
 }
-int32_t link_capture_screen(const int32_t* a) {
-    const ShownAs<int32_t> shown(app_settings.link_capture, a[0]);
+// The Communication screen with the cable, wake-up and capture settings shown as given (-1:
+// as stored).
+int32_t link_settings_screen(const int32_t* a) {
+    const ShownAs<int32_t> cable(app_settings.link_cable, a[0]);
+    const ShownAs<int32_t> wakeup(app_settings.link_wakeup, a[1]);
+    const ShownAs<int32_t> capture(app_settings.link_capture, a[2]);
     link_communication_draw();
     return 0;
 }
@@ -213,8 +223,8 @@ int32_t prog_textconv(const int32_t* a) {
     return prog_textconv_dialog(a[0], "a", "b", kNoticeCode);
 }
 int32_t notebook_size(const int32_t*) {
-    constexpr int32_t kCapacity = 20;
-    notebook_size_popup(kCapacity);
+    constexpr int32_t kStripSize = 22;  // the sizes with the strip's
+    notebook_size_popup(kStripSize);
     return 0;
 }
 int32_t stat_title(const int32_t* a) {
@@ -239,7 +249,6 @@ int32_t py_jump(const int32_t*) {
     return pyapp_jump_to_line();
 }
 
-
 int32_t prog_colour(const int32_t*) {
     int32_t value = 0;
     return prog_color_command_dialog(&value);
@@ -252,7 +261,9 @@ int32_t sheet_delete(const int32_t*) {
 // The recall forms of the sheet's file menu by the viewer's mode: 3 from a file, 4 from a
 // matrix, 6 from a vector, over the cell A1.
 int32_t sheet_file_menu(const int32_t* a) {
-    const int kind = a[0] == 3 ? SHEET_TARGET_FILE : a[0] == 4 ? SHEET_TARGET_MATRIX : SHEET_TARGET_VECTOR;
+    const int kind = a[0] == 3   ? SHEET_TARGET_FILE
+                     : a[0] == 4 ? SHEET_TARGET_MATRIX
+                                 : SHEET_TARGET_VECTOR;
     CellRange range{1, 1, 1, 1};
     return sheet_store_recall_form(range, kind, 0, nullptr);
 }
@@ -300,7 +311,8 @@ int32_t stat_result(const int32_t* a) {
     return r;
 }
 
-// An input form of one line of the form item code.
+// An input form of one line: the line kind labelled by the message (args: the message and the
+// form item code the viewer's table gives it, taken when no kind is labelled so).
 int32_t stat_form(const int32_t* a) {
     constexpr int16_t kScreenId = 68;
     const StatItemsKept kept = keep_stat_items();
@@ -312,7 +324,8 @@ int32_t stat_form(const int32_t* a) {
     int32_t current = 1;
     int32_t top = 1;
     BcdNumber values[STAT_FORM_MAX_LINES] = {};
-    const int32_t kinds[STAT_FORM_MAX_LINES] = {a[0]};
+    const int32_t labelled = stat_form_kind_labelled(a[0]);
+    const int32_t kinds[STAT_FORM_MAX_LINES] = {labelled != 0 ? labelled : a[1]};
     const FormResult r = stat_input_form(settings, current, top, extra, values, kinds);
     put_back(kept);
     return r;
@@ -328,8 +341,8 @@ BcdNumber error_value() {
 }
 int32_t anova_table(const int32_t*) {
     OneWayAnovaRec one{};
-    for (BcdNumber* v : {&one.df_a, &one.ss_a, &one.ms_a, &one.f, &one.p, &one.df_err,
-                         &one.ss_err, &one.ms_err}) {
+    for (BcdNumber* v :
+         {&one.df_a, &one.ss_a, &one.ms_a, &one.f, &one.p, &one.df_err, &one.ss_err, &one.ms_err}) {
         *v = error_value();
     }
     stat_anova_table_draw(one);
@@ -458,7 +471,7 @@ MsgViewApps app_msgview_apps() {
     s[MSGAPP_LINK_CABLE_TYPE_MENU] = link_cable;
     s[MSGAPP_LINK_WAKEUP_MENU] = link_wakeup;
     s[MSGAPP_LINK_CAPTURE_MODE_MENU] = link_capture;
-    s[MSGAPP_LINK_CAPTURE_SCREEN] = link_capture_screen;
+    s[MSGAPP_LINK_SETTINGS_SCREEN] = link_settings_screen;
     s[MSGAPP_MEMMGR_TOP_DRAW] = memmgr_top;
     s[MSGAPP_MEMMGR_BACKUP_DRAW] = memmgr_backup;
     s[MSGAPP_MEMMGR_DEVICE_DRAW] = memmgr_device;

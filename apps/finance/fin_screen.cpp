@@ -17,7 +17,6 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
-#include "value/finance/fin_tvm.h"
 #include "sysui/error_box.h"
 #include "sysui/glyphs.h"
 #include "sysui/input_line.h"
@@ -30,6 +29,7 @@
 #include "sysui/text.h"
 #include "value/finance/fin_calendar.h"
 #include "value/finance/fin_num.h"
+#include "value/finance/fin_tvm.h"
 #include "value/value.h"
 
 namespace {

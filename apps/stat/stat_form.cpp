@@ -452,6 +452,13 @@ void line_draw(StatApRecord& ap, StatApXRecord& apx, const LineKindInfo* k, cons
 
 }  // namespace
 
+int32_t stat_form_kind_labelled(int32_t message) {
+    for (const LineKindInfo& k : kKinds) {
+        if (k.label == message) return k.kind;
+    }
+    return 0;
+}
+
 void stat_form_line_draw(int32_t label, int32_t value, const char* relation, int32_t row,
                          int highlight) {
     const int32_t y = TEXT_CELL_HEIGHT * (row - 1);

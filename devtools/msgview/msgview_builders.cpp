@@ -164,8 +164,8 @@ int32_t msgchk_show_2104_2138() {
             MessageText record{};
             // A formula without a text leaves its line as it was.
             if (msg_get_text(page + i, &record) == nullptr) continue;
-            (void)text_draw_msg_record_field(0, kLine * i, kFormulaRight, &record, 0,
-                                             COLOR_BLACK, 0);
+            (void)text_draw_msg_record_field(0, kLine * i, kFormulaRight, &record, 0, COLOR_BLACK,
+                                             0);
         }
         msgw_key();
     }

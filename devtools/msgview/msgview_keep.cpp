@@ -22,8 +22,10 @@ MsgKeptItem msgview_keep(const char* folder, const char* item, const char* copy)
     copy_name(kept.folder, folder);
     copy_name(kept.item, item);
     copy_name(kept.copy, copy);
-    kept.existed = mcs_item_find(folder, item, nullptr, nullptr, nullptr, nullptr) == 0 &&
-                   mcs_item_copy(folder, item, FOLDER_APLWORK, copy) == 0;
+    kept.existed = mcs_item_find(folder, item, nullptr, nullptr, nullptr, nullptr) == 0;
+    // A copy left from before goes first: it may not be written over.
+    (void)mcs_item_delete(FOLDER_APLWORK, copy);
+    kept.copied = kept.existed && mcs_item_copy(folder, item, FOLDER_APLWORK, copy) == 0;
     return kept;
 }
 
@@ -34,10 +36,13 @@ MsgKeptItem msgview_keep_list(int code, int number, const char* copy) {
 }
 
 void msgview_put_back(const MsgKeptItem& kept) {
-    if (kept.existed) {
+    // An item that could not be copied (main memory full) stays as the row left it: it is never
+    // deleted without its copy at hand.
+    if (kept.existed && !kept.copied) return;
+    // Deleted first: most application items may not be written over by a copy.
+    (void)mcs_item_delete(kept.folder, kept.item);
+    if (kept.copied) {
         (void)mcs_item_copy(FOLDER_APLWORK, kept.copy, kept.folder, kept.item);
         (void)mcs_item_delete(FOLDER_APLWORK, kept.copy);
-    } else {
-        (void)mcs_item_delete(kept.folder, kept.item);
     }
 }

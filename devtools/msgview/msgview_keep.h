@@ -11,7 +11,8 @@ struct MsgKeptItem {
     char folder[9];
     char item[9];
     char copy[9];
-    bool existed;
+    bool existed;  // the item was there when it was kept
+    bool copied;   // and its copy was made
 };
 
 // Keeps the item of the folder (a copy under copy_name in "@APLWORK").

@@ -52,13 +52,12 @@ int32_t nothing(const MsgCall&, const MsgArgs&) {
 int32_t language_name(const MsgCall& call, const MsgArgs&) {
     text_cursor_goto(1, 2);
     text_print_black(text("["));
-    const int32_t end = text_draw_msg(-1, call.n, TEXT_CELL_WIDTH, kLine, TEXT_TRANSPARENT,
-                                      COLOR_BLACK);
+    const int32_t end =
+        text_draw_msg(-1, call.n, TEXT_CELL_WIDTH, kLine, TEXT_TRANSPARENT, COLOR_BLACK);
     (void)text_draw_at(end, text("]"), COLOR_BLACK, kLine, 0);
     msgw_key();
     return 1;
 }
-
 
 int32_t link_result(const MsgCall&, const MsgArgs& args) {
     link_result_popup(args[0], args[1], args[2]);
@@ -69,7 +68,6 @@ int32_t transmit_confirm(const MsgCall&, const MsgArgs&) {
     (void)link_transmit_confirm();
     return 1;
 }
-
 
 int32_t histogram_popup(const MsgCall& call, const MsgArgs&) {
     BcdNumber start{};
@@ -123,8 +121,6 @@ int32_t matrix_dimensions(const MsgCall&, const MsgArgs&) {
     (void)linedoc_matrix_dim_dialog(&rows, &columns);
     return 1;
 }
-
-
 
 // "Dynamic Var" with its colon.
 int32_t dyna_var(const MsgCall& call, const MsgArgs& args) {
@@ -212,8 +208,6 @@ int32_t fin_menu_page(const MsgCall&, const MsgArgs& args) {
     return 1;
 }
 
-
-
 // "Graph to Table" with its colon and the default function type behind it.
 int32_t graph_to_table(const MsgCall& call, const MsgArgs&) {
     (void)text_print_msg_field(call.n, TEXT_COLUMNS, 1, 1, COLOR_BLACK);
@@ -230,7 +224,6 @@ int32_t table_delete(const MsgCall&, const MsgArgs&) {
     (void)gtable_delete_confirm();
     return 1;
 }
-
 
 // A Memory Manager list row of a size, then the free space in the status bar.
 int32_t memmgr_row(const MsgCall&, const MsgArgs& args) {
@@ -346,8 +339,7 @@ constexpr MsgRow kRows201To401[] = {
     {244, 244, MSG_EACH, program_fields, {msg_line(3, 244, MSG_BLUE), 0, 4}},
     {245, 245, MSG_EACH, program_fields, {msg_line(1, 245, MSG_BLUE), 0, 2}},
     {246, 246, MSG_EACH, program_fields, {msg_line(1, 246), 0, 2}},
-    {247, 248, MSG_GROUP, program_fields,
-     {msg_line(1, 247, MSG_BLUE), msg_line(2, 248), 0, 3, 5}},
+    {247, 248, MSG_GROUP, program_fields, {msg_line(1, 247, MSG_BLUE), msg_line(2, 248), 0, 3, 5}},
     {249, 250, MSG_GROUP, program_delete, {1}},
     {251, 252, MSG_GROUP, program_delete, {2}},
     {253, 259, MSG_EACH, msgw_stat_title, {53}},

@@ -286,8 +286,7 @@ int32_t form_and_calc_settings(const MsgCall& call, const MsgArgs&) {
     lists.x1 = 1;
     lists.x2 = 1;
     lists.y2 = 2;
-    const StatCalcCond cells{};
-    (void)sgraph_calc_settings_draw(&cells, &lists, 0);
+    (void)sgraph_calc_settings_draw(nullptr, &lists, 1);
     return done_with_key();
 }
 
@@ -346,8 +345,8 @@ int32_t show_one_popup(const MsgCall& call, const MsgArgs& args) {
 int32_t readouts(const MsgCall& call, const MsgArgs& args) {
     for (size_t i = 0; i + 2 < args.size() && args[i] != 0; i += 3) {
         const int32_t message = args[i] == MSG_SELF ? call.n : args[i];
-        const int32_t x = text_draw_msg_font_flags(message, args[i + 1], args[i + 2],
-                                                   kReadoutFont, COLOR_BLACK);
+        const int32_t x =
+            text_draw_msg_font_flags(message, args[i + 1], args[i + 2], kReadoutFont, COLOR_BLACK);
         MessageText zero{};
         zero.text[0] = '0';
         (void)text_draw_msg_record_font_b(&zero, x, args[i + 2], -1, kReadoutFont, COLOR_BLACK);
@@ -400,6 +399,11 @@ int32_t result_page(const MsgCall&, const MsgArgs& args) {
     BcdNumber zeros[16] = {};
     for (int32_t i = 0; i < count; ++i) zeros[i] = gnum_int(0);
     (void)item_stat_results_write(static_cast<uint8_t>(kind), 0, 0, count, zeros);
+    // One mode, so that the page of the one-variable results shows its "Mod" line too.
+    constexpr uint8_t kModesKind = 19;
+    if (kind == kOneVariable) {
+        (void)item_stat_result_store(ITEM_STAT_MODES_LIST, kModesKind, 0, 0, 1);
+    }
     (void)text_print_msg_field(args[1], TEXT_COLUMNS, 1, 1, COLOR_BLUE);
     (void)item_list_length(ITEM_LIST_CODE_STATV, 0);
     sgraph_result_page_draw(kind, args[2]);
@@ -527,8 +531,9 @@ int32_t delete_confirm(const MsgCall&, const MsgArgs& args) {
     return 1;
 }
 
+// The CSV format screen of a setting with the cursor on its separator (0) or decimal symbol (1).
 int32_t csv_settings(const MsgCall&, const MsgArgs& args) {
-    mated_csv_settings_draw(args[0], 0);
+    mated_csv_settings_draw(args[0], args[1]);
     return done_with_key();
 }
 
@@ -651,17 +656,23 @@ constexpr MsgRow kRows1401To1592[] = {
     {1418, 1418, MSG_EACH, readouts, {1418, 0, kReadoutLower, 1419, 192, kReadoutLower}},
     {1419, 1419, MSG_EACH, readouts, {1418, 0, kReadoutLower, 1419, 192, kReadoutLower}},
     {1420, 1422, MSG_EACH, readouts, {1419, 0, kReadoutLower, MSG_SELF, 0, kReadoutUpper}},
-    {1423, 1423, MSG_EACH, readouts,
+    {1423,
+     1423,
+     MSG_EACH,
+     readouts,
      {1419, 0, kReadoutLower, 1420, 0, kReadoutUpper, 1423, 192, kReadoutUpper}},
-    {1424, 1425, MSG_GROUP, readouts,
+    {1424,
+     1425,
+     MSG_GROUP,
+     readouts,
      {1419, 0, kReadoutLower, 1422, 0, kReadoutUpper, 1425, 192, kReadoutUpper}},
     {1426, 1426, MSG_EACH, error_readouts, {}},
     {1427, 1427, MSG_EACH, factor_zero, {}},
-    {1428, 1428, MSG_EACH, readouts, {1418, 0, kReadoutLower, 1419, 192, kReadoutLower}},
+    {1428, 1428, MSG_EACH, readouts, {1428, 0, kReadoutLower, 1419, 192, kReadoutLower}},
     {1429, 1429, MSG_EACH, message_number, {}},
     {1430, 1435, MSG_GROUP, result_page, {20, 225, 1}},
     {1436, 1442, MSG_GROUP, result_page, {20, 225, 7}},
-    {1443, 1444, MSG_GROUP, result_page, {20, 225, 14}},
+    {1443, 1444, MSG_GROUP, result_page, {20, 225, 9}},
     {1445, 1450, MSG_GROUP, result_page, {21, 226, 1}},
     {1451, 1456, MSG_GROUP, result_page, {21, 226, 7}},
     {1457, 1460, MSG_GROUP, result_page, {21, 226, 13}},
@@ -755,9 +766,9 @@ constexpr MsgRow kRows1401To1592[] = {
     {1581, 1581, MSG_EACH, number_popups, {440, 441, 1, 6, 0, 0}},
     {1582, 1582, MSG_EACH, delete_confirm, {LINEDOC_DELETE_PICTURE}},
     {1583, 1583, MSG_EACH, delete_confirm, {LINEDOC_DELETE_MEMO}},
-    {1584, 1586, MSG_GROUP, csv_settings, {0}},
-    {1587, 1588, MSG_GROUP, csv_settings, {1}},
-    {1589, 1589, MSG_EACH, csv_settings, {1}},
+    {1584, 1586, MSG_GROUP, csv_settings, {MATED_CSV_COMMA_POINT, 0}},
+    {1587, 1588, MSG_GROUP, csv_settings, {MATED_CSV_COMMA_POINT, 1}},
+    {1589, 1589, MSG_EACH, csv_settings, {MATED_CSV_SEMICOLON_POINT, 1}},
     {1590, 1592, MSG_EACH, msgw_error_box3, {60}},
 };
 

@@ -12,6 +12,7 @@
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
@@ -117,8 +118,8 @@ int32_t colon_labels(const MsgCall& call, const MsgArgs&) {
 // after it, by the row).
 int32_t file_kind(const MsgCall& call, const MsgArgs& args) {
     const int32_t x = TEXT_CELL_WIDTH;
-    const int32_t end = text_draw_msg(-1, call.n, x, kLine * (args[0] - 1), TEXT_TRANSPARENT,
-                                      COLOR_BLACK);
+    const int32_t end =
+        text_draw_msg(-1, call.n, x, kLine * (args[0] - 1), TEXT_TRANSPARENT, COLOR_BLACK);
     if (args[1] != 0) {
         (void)text_draw_at(end, text(":123"), COLOR_BLACK, kLine * (args[0] - 1), 0);
         (void)text_draw_msg(-1, 2177, x, kLine * 6, TEXT_TRANSPARENT, COLOR_BLACK);
@@ -128,8 +129,9 @@ int32_t file_kind(const MsgCall& call, const MsgArgs& args) {
 
 int32_t dimension(const MsgCall& call, const MsgArgs&) {
     const int32_t end = text_draw_msg(-1, call.n, 18, 95, TEXT_TRANSPARENT, COLOR_BLACK);
-    (void)text_draw_at(end, text(": 000\xe5\xa6"
-                                 "000"),
+    (void)text_draw_at(end,
+                       text(": 000\xe5\xa6"
+                            "000"),
                        COLOR_BLACK, 95, 0);
     return done_with_key();
 }
@@ -148,12 +150,12 @@ int32_t root_line(const MsgCall& call, const MsgArgs&) {
 
 int32_t output_mode(const MsgCall&, const MsgArgs& args) {
     char extension[5] = {};
-    filesel_output_mode_draw(extension, args[0], 0);
+    filesel_output_mode_draw(extension, args[0], FILE_TYPE_STORAGE);
     return done_with_key();
 }
 
 int32_t menu_cell(const MsgCall& call, const MsgArgs& args) {
-    (void)msgw_call_app_with(call, MSGAPP_APP_MENU_CELL_DRAW, args[0], args[1], args[2]);
+    (void)msgw_call_app_with(call, MSGAPP_APP_MENU_CELL_DRAW, args[0], args[1], args[2], call.n);
     return done_with_key();
 }
 
@@ -381,7 +383,10 @@ constexpr MsgRow kRows1593To1800[] = {
     {1629, 1632, MSG_EACH, msgw_run, {0, 1}},
     {1633, 1639, MSG_GROUP, colon_labels, {}},
     {1640, 1640, MSG_EACH, msgw_label_value, {1640, kMsgOn}},
-    {1641, 1641, MSG_EACH, [](const MsgCall&, const MsgArgs&) { return msgchk_plot_type_line(); },
+    {1641,
+     1641,
+     MSG_EACH,
+     [](const MsgCall&, const MsgArgs&) { return msgchk_plot_type_line(); },
      {}},
     {1642, 1642, MSG_EACH, msgw_label_value, {1019, 1642}},
     {1643, 1643, MSG_EACH, msgw_label_value, {1643, 2160}},
@@ -394,7 +399,7 @@ constexpr MsgRow kRows1593To1800[] = {
     {1657, 1661, MSG_EACH, msgw_lines, {msg_line(1, MSG_SELF)}},
     {1662, 1662, MSG_EACH, root_line, {}},
     {1663, 1663, MSG_EACH, msgw_self_top_left, {COLOR_BLACK}},
-    {1664, 1665, MSG_GROUP, output_mode, {0}},
+    {1664, 1665, MSG_GROUP, output_mode, {FILESEL_OUTPUT_NORMAL}},
     {1666, 1669, MSG_EACH, msgw_run, {1, 1}},
     cell(1670, 0, 0, 1),
     cell(1671, 1, 1, 2),
@@ -454,9 +459,15 @@ constexpr MsgRow kRows1593To1800[] = {
     {1786, 1786, MSG_EACH, status_text, {1, COLOR_WHITE, 0}},
     {1787, 1787, MSG_EACH, status_text, {1, COLOR_WHITE, 1}},
     {1788, 1789, MSG_EACH, status_text, {0, COLOR_WHITE, 2}},
-    {1790, 1790, MSG_EACH, style_settings,
+    {1790,
+     1790,
+     MSG_EACH,
+     style_settings,
      {1790, STYLE_KIND_COLOR_10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8080}},
-    {1791, 1794, MSG_GROUP, style_settings,
+    {1791,
+     1794,
+     MSG_GROUP,
+     style_settings,
      {MSG_SELF, STYLE_KIND_COLOR_8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8080}},
     {1795, 1795, MSG_EACH, msgw_self_top_left, {COLOR_BLACK}},
     {1796, 1796, MSG_EACH, setting_pair, {1493}},
@@ -490,11 +501,14 @@ constexpr MsgRow kRows1801To2004[] = {
     {1870, 1870, MSG_EACH, msgw_app_run, {MSGAPP_LINK_CAPTURE_MODE_MENU}},
     {1871, 1873, MSG_GROUP, msgw_connection_modes, {}},
     {1874, 1876, MSG_GROUP, msgw_top_lines, {1874, 1875, 1876}},
-    {1877, 1877, MSG_EACH, output_mode, {1}},
+    {1877, 1877, MSG_EACH, output_mode, {FILESEL_OUTPUT_COMPATIBLE}},
     {1878, 1878, MSG_EACH, file_kind, {2, 0}},
     {1879, 1879, MSG_EACH, battery, {0}},
     {1880, 1880, MSG_EACH, battery, {2}},
-    {1881, 1882, MSG_GROUP, [](const MsgCall&, const MsgArgs&) {
+    {1881,
+     1882,
+     MSG_GROUP,
+     [](const MsgCall&, const MsgArgs&) {
          (void)text_draw_msg(-1, 1881, 0, 0, 0, COLOR_BLACK);
          msgw_key();
          return int32_t{1};
@@ -522,7 +536,10 @@ constexpr MsgRow kRows1801To2004[] = {
     {1939, 1940, MSG_GROUP, msgw_popup, {5, 1939, 1940, 0, kMsgYes, kMsgNo}},
     {1941, 1942, MSG_GROUP, system_popup, {1941, 1942, 0, 0, kMsgPressExit}},
     {1943, 1943, MSG_EACH, form, {}},
-    {1944, 1944, MSG_EACH, style_settings,
+    {1944,
+     1944,
+     MSG_EACH,
+     style_settings,
      {1944, STYLE_KIND_MARK, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8000}},
     {1945, 1945, MSG_EACH, time_setting, {}},
     error3(1946, 84),

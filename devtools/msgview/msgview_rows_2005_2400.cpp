@@ -2,6 +2,7 @@
 // STAT results and the regression formulas; the StatGraph settings screen of every graph type
 // and the vector screens of the matrix editor. Numbers 2259..2400 have no row: the red stars.
 #include <array>
+#include <cstddef>
 
 #include "base/display.h"
 #include "base/system_state.h"
@@ -260,7 +261,8 @@ int32_t list_number(const MsgCall& call, const MsgArgs& args) {
     return 1;
 }
 
-// ---- 2199..2400 ----------------------------------------------------------------------------------
+// ---- 2199..2400
+// ----------------------------------------------------------------------------------
 
 // The StatGraph conditions the settings rows draw from: the default form, in a local record.
 struct StatGraphView {
@@ -270,8 +272,9 @@ struct StatGraphView {
 StatGraphView stat_graph_view{};
 
 int32_t statgraph_settings(const MsgCall&, const MsgArgs& args) {
+    constexpr int kStatGraph1 = 1;  // the screen opens on StatGraph1
     StatGraphView view = stat_graph_view;
-    view.graphs[0].type = static_cast<uint16_t>(args[0]);
+    view.graphs[kStatGraph1].type = static_cast<uint16_t>(args[0]);
     (void)sgraph_settings_screen(view.ext, view.graphs);
     return 1;
 }
@@ -287,7 +290,15 @@ int32_t setup_list(const MsgCall&, const MsgArgs&) {
     const SetupOverride format(&SystemState::display_format, kFormatWithE);
     uint8_t items[64] = {};
     const int32_t count = setup_items_of(FOLDER_RUNMAT, items);
-    setup_list_draw(items, count > 0 ? count : 0, 1, 1);
+    // From the first line, or from the page that shows the display format where it lies lower.
+    constexpr uint8_t kDisplayItem = SETUP_ITEM(display_format);
+    int32_t position = 1;
+    for (int32_t i = 0; i < count; ++i) {
+        if (items[i] == kDisplayItem) position = i + 1;
+    }
+    constexpr int32_t kLines = 7;
+    setup_list_draw(items, count > 0 ? count : 0, position > kLines ? position - kLines + 1 : 1,
+                    position);
     return done_with_key();
 }
 
@@ -323,7 +334,10 @@ constexpr MsgRow error_box(int16_t first, int32_t code) {
     return {first, static_cast<int16_t>(first + 2), MSG_GROUP, msgw_error_box, {code}};
 }
 constexpr MsgRow three(int16_t first) {
-    return {first,       static_cast<int16_t>(first + 2), MSG_GROUP, msgw_show_three,
+    return {first,
+            static_cast<int16_t>(first + 2),
+            MSG_GROUP,
+            msgw_show_three,
             {first, first + 1, first + 2, 1}};
 }
 constexpr MsgRow graph_type(int16_t n, int32_t type) {
@@ -371,7 +385,7 @@ constexpr MsgRow kRows2005To2198[] = {
     {2101, 2103, MSG_GROUP, quartic_results, {}},
     {2104, 2138, MSG_GROUP, formulas, {}},
     {2139, 2139, MSG_EACH, form, {}},
-    {2140, 2140, MSG_EACH, msgw_app_draw, {MSGAPP_LINK_CAPTURE_SCREEN, 1}},
+    {2140, 2140, MSG_EACH, msgw_app_draw, {MSGAPP_LINK_SETTINGS_SCREEN, -1, -1, 1}},
     {2141, 2141, MSG_EACH, msgw_app_draw, {MSGAPP_SYSTEM_POWER_DRAW, 1, -1, 1}},
     {2142, 2142, MSG_EACH, msgw_app_draw, {MSGAPP_SYSTEM_POWER_DRAW, 1, -1, 2}},
     {2143, 2143, MSG_EACH, msgw_app_draw, {MSGAPP_SYSTEM_POWER_DRAW, 1, -1, 6}},
@@ -395,12 +409,21 @@ constexpr MsgRow kRows2005To2198[] = {
     {2179, 2179, MSG_EACH, list_number, {22}},
     {2180, 2180, MSG_EACH, list_number, {24}},
     {2181, 2181, MSG_EACH, list_number, {25}},
-    {2182, 2183, MSG_GROUP, msgw_lines,
+    {2182,
+     2183,
+     MSG_GROUP,
+     msgw_lines,
      {msg_line(1, 2182, MSG_BLUE, 1, true), msg_line(2, 2183, MSG_BLUE, 1, true)}},
     {2184, 2184, MSG_EACH, msgw_label_value, {1509, 2184}},
-    {2185, 2187, MSG_GROUP, msgw_lines,
+    {2185,
+     2187,
+     MSG_GROUP,
+     msgw_lines,
      {msg_line(1, 2185, MSG_BLUE), msg_line(3, 2186), msg_line(4, 2187)}},
-    {2188, 2188, MSG_EACH, msgw_lines,
+    {2188,
+     2188,
+     MSG_EACH,
+     msgw_lines,
      {msg_line(1, 501, MSG_BLUE), msg_line(3, 502), msg_line(5, 2188)}},
     {2189, 2194, MSG_EACH, msgw_run, {0, 1}},
     three(2195),

@@ -33,9 +33,6 @@ const uint8_t* text(const char* s) {
     return reinterpret_cast<const uint8_t*>(s);
 }
 
-
-
-
 int32_t fmem_list(const MsgCall&, const MsgArgs&) {
     (void)popup_fmem_list(1);
     return 1;
@@ -77,12 +74,10 @@ int32_t confirm_yes_no(const MsgCall&, const MsgArgs& args) {
     return 1;
 }
 
-
 int32_t choice_popup(const MsgCall&, const MsgArgs& args) {
     (void)memmgr_choice_popup(args[0], args[1], args[2], args[3]);
     return 1;
 }
-
 
 // The Backup screen line by line on the Memory Manager's picture.
 int32_t backup_lines(const MsgCall&, const MsgArgs&) {
@@ -218,7 +213,6 @@ int32_t reset_page2(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-
 // "Total Data Size": 100 right-aligned in ten columns and " Bytes", then "Free Bytes".
 int32_t data_size(const MsgCall&, const MsgArgs&) {
     constexpr int32_t kSize = 5;
@@ -299,8 +293,6 @@ int32_t fin_page2(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-
-
 constexpr MsgRow kRows402To600[] = {
     {402, 403, MSG_GROUP, msgw_top_lines, {402, 403}},
     {404, 406, MSG_GROUP, msgw_show_three, {404, 405, 406, 1}},
@@ -359,7 +351,10 @@ constexpr MsgRow kRows402To600[] = {
     {533, 533, MSG_EACH, system_popup, {1, kMsgUsed}},
     {534, 535, MSG_GROUP, msgw_top_lines, {534, 535}},
     {536, 536, MSG_EACH, no_files, {}},
-    {537, 543, MSG_GROUP, msgw_lines,
+    {537,
+     543,
+     MSG_GROUP,
+     msgw_lines,
      {msg_line(1, 537), msg_line(2, 538), msg_line(3, 539), msg_line(4, 540), msg_line(5, 541),
       msg_line(6, 542), msg_line(7, 543)}},
     {544, 544, MSG_EACH, msgw_lines, {msg_line(1, 544, MSG_BLUE, 1, true)}},

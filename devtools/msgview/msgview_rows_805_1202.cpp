@@ -70,7 +70,6 @@ int32_t warning_title_alone(const MsgCall&, const MsgArgs&) {
     return 1;
 }
 
-
 // Three lines placed as in a size-4 popup and "Press:[EXIT]" on line 5 of a size-5 popup.
 int32_t capture_settings_notice(const MsgCall& call, const MsgArgs&) {
     const bool opened = popup_open(5) != 0;
@@ -137,13 +136,12 @@ int32_t style_settings(const MsgCall&, const MsgArgs& args) {
     return 1;
 }
 
-
 int32_t line_styles(const MsgCall&, const MsgArgs&) {
-    uint16_t value = LINE_STYLE_NORM;
-    (void)popup_line_style_choose(6, &value, 4, 1);
+    constexpr int kMarkStyles = 6;  // the six "xyLine/Dot" .. "Scatter/Cross" entries
+    uint16_t value = 1;
+    (void)popup_line_style_choose(6, &value, kMarkStyles, 1);
     return 1;
 }
-
 
 // "Background" with the picture numbers 0 and 1 behind "Pict".
 int32_t background_picture(const MsgCall& call, const MsgArgs&) {
@@ -237,8 +235,7 @@ int32_t slope_readout(const MsgCall& call, const MsgArgs& args) {
     if (args[1] != 0) {
         MessageText record{};
         (void)msg_get_text(call.n, &record);
-        end = text_draw_msg_record_font_b(&record, 0, args[0], -1, kReadoutRecordFont,
-                                          COLOR_BLACK);
+        end = text_draw_msg_record_font_b(&record, 0, args[0], -1, kReadoutRecordFont, COLOR_BLACK);
     } else {
         end = text_draw_msg_font_flags(call.n, 0, args[0], kReadoutFont, COLOR_BLACK);
     }
@@ -393,9 +390,15 @@ constexpr MsgRow kRows805To999[] = {
     {924, 927, MSG_EACH, msgw_run, {0, 1}},
     {928, 937, MSG_GROUP, colours_10, {}},
     {938, 939, MSG_GROUP, paint_styles, {}},
-    {940, 942, MSG_GROUP, style_settings,
+    {940,
+     942,
+     MSG_GROUP,
+     style_settings,
      {940, STYLE_KIND_COLOR_8, 941, STYLE_KIND_LINE, 942, STYLE_KIND_COLOR_8}},
-    {943, 945, MSG_GROUP, style_settings,
+    {943,
+     945,
+     MSG_GROUP,
+     style_settings,
      {943, STYLE_KIND_COLOR_8, 944, STYLE_KIND_PAINT, 945, STYLE_KIND_COLOR_8}},
     {946, 947, MSG_GROUP, msgw_app_run, {MSGAPP_PROG_COLOR_CHOICE}},
     {948, 953, MSG_GROUP, line_styles, {}},
@@ -499,7 +502,8 @@ constexpr MsgRow kRows1000To1202[] = {
     {1140, 1140, MSG_EACH, matrix_list, {}},
     {1141, 1141, MSG_EACH, mode_notice, {5}},
     {1142, 1142, MSG_EACH, mode_notice, {4}},
-    {1143, 1144, MSG_EACH, msgw_link_screen, {357, 0, 554}},
+    {1143, 1143, MSG_EACH, msgw_app_draw, {MSGAPP_LINK_SETTINGS_SCREEN, 0, -1, -1}},
+    {1144, 1144, MSG_EACH, msgw_app_draw, {MSGAPP_LINK_SETTINGS_SCREEN, 1, -1, -1}},
     {1145, 1148, MSG_GROUP, capture_values, {}},
     {1149, 1150, MSG_GROUP, cash_axes, {}},
     {1151, 1153, MSG_GROUP, msgw_fin_screen, {MSGFIN_SIMPLE_INTEREST, 0}},

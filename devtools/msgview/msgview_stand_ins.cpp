@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "base/display.h"
-#include "sysui/message_screen.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
 
@@ -83,7 +83,8 @@ void dlog_picture_number() {
 void own_message_line(const char* application, int32_t message, int32_t x, int32_t y) {
     uint8_t text[40] = {};
     size_t at = 0;
-    for (const char* c = application; *c != 0 && at < 24; ++c) text[at++] = static_cast<uint8_t>(*c);
+    for (const char* c = application; *c != 0 && at < 24; ++c)
+        text[at++] = static_cast<uint8_t>(*c);
     text[at++] = ' ';
     char digits[12];
     int count = 0;

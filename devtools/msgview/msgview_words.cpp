@@ -97,8 +97,8 @@ int32_t msgw_show_two(const MsgCall& call, const MsgArgs& args) {
 }
 
 int32_t msgw_show_three(const MsgCall& call, const MsgArgs& args) {
-    return msgchk_show_three(self_or(call, args[0]), self_or(call, args[1]),
-                             self_or(call, args[2]), args[3]);
+    return msgchk_show_three(self_or(call, args[0]), self_or(call, args[1]), self_or(call, args[2]),
+                             args[3]);
 }
 
 int32_t msgw_popup_five(const MsgCall&, const MsgArgs& args) {
@@ -219,8 +219,8 @@ void msgview_connection_mode_lines(int32_t layout_size) {
     (void)popup_print_msg(kMsgConnectionMode, layout_size, 1, 2);
     for (int32_t i = 0; i < 4; ++i) {
         (void)popup_print_msg(kModes[i], layout_size, 1, i + 3);
-        (void)popup_print_text(layout_size, reinterpret_cast<const uint8_t*>(kKeys[i]),
-                               kKeyColumn, i + 3, 0, COLOR_BLACK, COLOR_WHITE);
+        (void)popup_print_text(layout_size, reinterpret_cast<const uint8_t*>(kKeys[i]), kKeyColumn,
+                               i + 3, 0, COLOR_BLACK, COLOR_WHITE);
     }
 }
 

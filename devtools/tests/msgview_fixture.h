@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@
 
 class FedScreenTest : public ::testing::Test {
   protected:
-    // Keys a single screen of the viewer may take before the feeder gives QUIT, then AC, and
-    // finally stops the program.
-    static constexpr int kKeysBeforeQuit = 80;
+    // Keys a single screen may take before the feeder tries the other keys that close screens
+    // (F6, AC, QUIT, EXE, F1 in turn), and before it stops the program.
+    static constexpr int kKeysBeforeOthers = 40;
     static constexpr int kKeysBeforeStop = 200;
 
     void SetUp() override {
@@ -85,9 +86,10 @@ class FedScreenTest : public ::testing::Test {
             std::fprintf(stderr, "%s takes key after key: stopped\n", screen_name_.c_str());
             std::abort();
         }
-        const int32_t key = fed_ <= kKeysBeforeQuit ? fed_key_
-                            : fed_ % 2 == 0          ? KEY_CTRL_QUIT
-                                                     : KEY_CTRL_AC;
+        static constexpr int32_t kOthers[] = {KEY_CTRL_F6,  KEY_CTRL_AC, KEY_CTRL_QUIT,
+                                              KEY_CTRL_EXE, KEY_CTRL_F1, KEY_CTRL_EXIT};
+        const int32_t key =
+            fed_ <= kKeysBeforeOthers ? fed_key_ : kOthers[fed_ % std::size(kOthers)];
         host_.script_keys(key_script({key}));
     }
 

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "base/display.h"
+#include "devtools/msgview/msgview_keep.h"
 #include "devtools/tests/msgview_fixture.h"
+#include "storage/app_folders.h"
+#include "storage/fin_mem.h"
+#include "storage/mcs_items.h"
+#include "storage/stat_conditions.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 
@@ -101,6 +106,33 @@ TEST_F(MsgView, RunsTakeAKeyForEachPageOfSeven) {
     // The 52 key names of 821..872 in eight pages.
     EXPECT_EQ(show(821, "821_key_names"), 1);
     EXPECT_EQ(fed(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// An item kept aside comes back as it was; one that did not exist is gone again.
+TEST(MsgViewKeep, PutsItemsBackAsTheyWere) {
+    ASSERT_EQ(fin_mem_init(), 0);
+    FinMem before{};
+    ASSERT_EQ(fin_mem_read(before), 0);
+    const MsgKeptItem kept = msgview_keep(FOLDER_FINANCE, FIN_MEM_NAME, "msgvfin");
+    EXPECT_TRUE(kept.existed);
+    FinMem changed = before;
+    changed.d1_day = static_cast<int16_t>(changed.d1_day + 4);
+    ASSERT_TRUE(mcs_write_ok(fin_mem_write(changed)));
+    msgview_put_back(kept);
+    FinMem after{};
+    ASSERT_EQ(fin_mem_read(after), 0);
+    EXPECT_EQ(after.d1_day, before.d1_day);
+
+    const MsgKeptItem absent = msgview_keep(FOLDER_STAT, "G_CND", "msgvgcnd");
+    EXPECT_FALSE(absent.existed);
+    EXPECT_EQ(item_statgraph_cond_default(), 0);
+    msgview_put_back(absent);
+    uint32_t size = 0;
+    EXPECT_NE(mcs_find_in_folder(FOLDER_STAT, "G_CND", size), 0);
 }
 
 }  // namespace
