@@ -5,10 +5,16 @@
 
 #include "appmgr/app_table.h"
 #include "appmgr/msgview_apps.h"
+#include "appmgr/sysapps/system/system_app.h"
 
 // The table, with the application table built as the main menu builds it (its cells show the
 // applications' names).
 inline MsgViewApps test_msgview_apps() {
     app_table_build();
     return app_msgview_apps();
+}
+
+// The System application's battery-type setting, which one of the viewer's rows shows otherwise.
+inline uint8_t& test_battery_type() {
+    return system_battery_type;
 }

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/display.h"
 #include "devtools/msgview/msgview_keep.h"
 #include "devtools/tests/msgview_fixture.h"
+#include "base/app_settings.h"
 #include "storage/app_folders.h"
 #include "storage/fin_mem.h"
 #include "storage/mcs_items.h"
@@ -133,6 +135,76 @@ TEST(MsgViewKeep, PutsItemsBackAsTheyWere) {
     msgview_put_back(absent);
     uint32_t size = 0;
     EXPECT_NE(mcs_find_in_folder(FOLDER_STAT, "G_CND", size), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class MsgViewRows : public FedScreenTest {
+  protected:
+    int32_t show(int32_t n) {
+        name_screen("message " + std::to_string(n));
+        return msgchk_show_message(n, apps_);
+    }
+    // The bytes of an item of a folder, empty when it is missing.
+    static std::vector<uint8_t> item_bytes(const char* folder, const char* name) {
+        uint32_t size = 0;
+        if (mcs_find_in_folder(folder, name, size) != 0) return {};
+        std::vector<uint8_t> bytes(size);
+        if (mcs_read_current(1, size, bytes.data()) != 0) return {};
+        return bytes;
+    }
+};
+
+// The rows that show a screen in another state than the stored one put the stored values back.
+TEST_F(MsgViewRows, StoredSettingsAreUnchangedAfterTheRowsThatShowOthers) {
+    ASSERT_EQ(fin_mem_init(), 0);
+    ASSERT_EQ(item_statgraph_cond_default(), 0);
+    app_settings.power_off_time = 3600;
+    app_settings.link_capture = 0;
+    test_battery_type() = 1;
+    const std::vector<uint8_t> fin = item_bytes(FOLDER_FINANCE, FIN_MEM_NAME);
+    const std::vector<uint8_t> graph = item_bytes(FOLDER_STAT, "G_CND");
+    const std::vector<uint8_t> extended = item_bytes(FOLDER_STAT, "G_CNDEX");
+    ASSERT_FALSE(fin.empty());
+    ASSERT_FALSE(graph.empty());
+    for (const int32_t n : {1219, 1221, 1291, 1292, 1879, 1880, 2140, 2141, 2199, 2216, 2223}) {
+        EXPECT_EQ(show(n), 1) << n;
+        EXPECT_EQ(item_bytes(FOLDER_FINANCE, FIN_MEM_NAME), fin) << n;
+        EXPECT_EQ(item_bytes(FOLDER_STAT, "G_CND"), graph) << n;
+        EXPECT_EQ(item_bytes(FOLDER_STAT, "G_CNDEX"), extended) << n;
+        EXPECT_EQ(app_settings.power_off_time, 3600) << n;
+        EXPECT_EQ(app_settings.link_capture, 0) << n;
+        EXPECT_EQ(test_battery_type(), 1) << n;
+    }
+}
+
+// 2259..2400 have no row: the red line of stars and one key.
+TEST_F(MsgViewRows, NumbersWithoutARowShowTheRedStars) {
+    for (const int32_t n : {2259, 2300, 2400}) {
+        clear_fed();
+        int red = 0;
+        on_wait([&](int) {
+            for (int32_t x = 0; x < 18 * 15; ++x) {
+                for (int32_t y = 24; y < 48; ++y) red += vram(x, y) == disp_palette_color(COLOR_RED);
+            }
+        });
+        EXPECT_EQ(show(n), 1) << n;
+        EXPECT_EQ(fed(), 1) << n;
+        EXPECT_GT(red, 100) << n;
+    }
+}
+
+// Screens for review, each at its first key wait.
+TEST_F(MsgViewRows, ScreensForReview) {
+    for (const int32_t n : {10, 71, 148, 185, 284, 501, 821, 1140, 1213, 1426, 1690, 2216, 3148}) {
+        clear_fed();
+        on_wait([this, n](int key) {
+            if (key == 1) (void)png("msgview_" + std::to_string(n));
+        });
+        (void)show(n);
+    }
 }
 
 }  // namespace
