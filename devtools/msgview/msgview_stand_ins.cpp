@@ -97,15 +97,14 @@ void own_message_line(const char* application, int32_t message, int32_t x, int32
     (void)text_draw(x, y, text, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
 }
 
-// The Geometry message box: a popup of the line count; each line a Geometry message (kind 1) or
-// a system message (kind 0) as a field.
+// The Geometry message box: a popup of the line count; each line a Geometry message or a system
+// message as a field.
 void geo_message_box(const int32_t* args) {
     const int32_t count = std::clamp<int32_t>(args[0], 1, POPUP_SIZE_MAX);
     const bool opened = popup_open(count) != 0;
-    for (int32_t i = 0; i < count && 1 + 2 * i + 1 < MSGAPP_ARGS; ++i) {
-        const int32_t kind = args[1 + 2 * i];
-        const int32_t message = args[2 + 2 * i];
-        if (kind == 0) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t message = args[2 + i];
+        if ((args[1] >> i & 1) == 0) {
             popup_print_msg_field(message, count, 1, i + 1);
         } else {
             own_message_line("Geometry", message, popup_text_x(1), popup_text_y(count, i + 1));
@@ -133,8 +132,15 @@ int32_t msgview_stand_in(int32_t app, const int32_t* args, const MsgCall& call) 
         case MSGAPP_GEO_MESSAGE_BOX:
             geo_message_box(args);
             return 0;
+        case MSGAPP_GEO_MESSAGE_TEXT:
+            own_message_line("Geometry", args[0], args[1], args[2]);
+            return 0;
         case MSGAPP_ELEM_MESSAGE_TEXT:
             own_message_line("Periodic table", args[0], args[1], args[2]);
+            if (args[3] != 0) {
+                const DispArea line{0, args[2], 377, args[2] + TEXT_CELL_HEIGHT - 1};
+                disp_invert_rect(&line);
+            }
             return 0;
         default:
             group_lines(call);
