@@ -181,9 +181,10 @@ int testmode_input_char_code() {
             continue;
         }
         if (key == KEY_CTRL_EXE) {
-            for (int32_t i = 0; i < 4; ++i) {
-                result <<= 4;
-                if (i < count) result |= hex_digit(static_cast<KeyCode>(digits[i]));
+            // The first four positions, most significant first; a position without a digit
+            // adds nothing.
+            for (int32_t i = 0; i < 4 && i < count; ++i) {
+                result = result << 4 | hex_digit(static_cast<KeyCode>(digits[i]));
             }
             break;
         }

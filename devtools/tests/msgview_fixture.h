@@ -1,12 +1,17 @@
 // The fixture of the message viewer's and TEST MODE's screen tests: the calculator state reset
-// with English messages, a headless host whose key wait is fed one key whenever it finds the
-// queue empty (EXIT unless the test says otherwise), a count of the keys fed, and the
-// applications' screen builders as the application manager fills them. A screen that asks for
-// more keys than any screen does (an endless loop) stops the test program with its name.
+// with English messages, a headless host over a user folder of its own (a new temporary folder,
+// removed afterwards, whose storage memory the file checks use) whose key wait is fed one key
+// whenever it finds the queue empty (EXIT unless the test says otherwise), a count of the keys
+// fed, and the applications' screen builders as the application manager fills them. A screen
+// that asks for more keys than any screen does (an endless loop) stops the test program with its
+// name.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,11 +35,15 @@
 class FedScreenTest : public ::testing::Test {
   protected:
     // Keys a single screen may take before the feeder tries the other keys that close screens
-    // (F6, AC, QUIT, EXE, F1 in turn), and before it stops the program.
+    // (F6, AC, QUIT, EXE, F1 in turn), and before it stops the program. A screen here is what
+    // lies between two changes of the viewer's number shown last (or two clear_fed calls).
     static constexpr int kKeysBeforeOthers = 40;
     static constexpr int kKeysBeforeStop = 200;
 
+    FedScreenTest() : folder_(new_folder()), host_(folder_) {}
+
     void SetUp() override {
+        std::filesystem::create_directories(folder_);
         reset_calculator_state();
         (void)msg_select_language(MSG_LANG_ENGLISH);
         host_.attach();
@@ -46,7 +55,12 @@ class FedScreenTest : public ::testing::Test {
         host_.set_key_report_observer(nullptr);
         host_.detach();
         reset_calculator_state();
+        std::error_code error;
+        std::filesystem::remove_all(folder_, error);
     }
+
+    // The storage memory's folder on the PC.
+    std::filesystem::path flash_folder() const { return folder_ / "FLASH_Folder"; }
 
     // Keys typed first, before the fed ones.
     void script(const std::vector<int32_t>& keys) { host_.script_keys(key_script(keys)); }
@@ -54,7 +68,10 @@ class FedScreenTest : public ::testing::Test {
     void feed_with(int32_t code) { fed_key_ = code; }
     // Keys fed since the count was last cleared.
     int fed() const { return fed_; }
-    void clear_fed() { fed_ = 0; }
+    void clear_fed() {
+        fed_ = 0;
+        on_screen_ = 0;
+    }
     // Called at each fed key wait, before its key, with the number of that key (from 1).
     void on_wait(std::function<void(int)> observer) { on_wait_ = std::move(observer); }
     // What the screen is, for the message of a stopped program.
@@ -74,27 +91,42 @@ class FedScreenTest : public ::testing::Test {
         return ink;
     }
 
+    std::filesystem::path folder_;
     HeadlessHost host_;
     MsgViewApps apps_{};
 
   private:
+    static std::filesystem::path new_folder() {
+        static std::atomic<int> serial{0};
+        return std::filesystem::temp_directory_path() /
+               ("qel_fed_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
+    }
+
     void on_report(const HostMessage& message) {
         if (message.id != HOST_MSG_KEY_QUEUE_EMPTY || host_.scripted_keys_left() != 0) return;
         ++fed_;
+        if (msgchk_last_shown != shown_seen_) {
+            shown_seen_ = msgchk_last_shown;
+            on_screen_ = 0;
+        }
+        ++on_screen_;
         if (on_wait_) on_wait_(fed_);
-        if (fed_ > kKeysBeforeStop) {
+        if (on_screen_ > kKeysBeforeStop) {
             std::fprintf(stderr, "%s takes key after key: stopped\n", screen_name_.c_str());
             std::abort();
         }
         static constexpr int32_t kOthers[] = {KEY_CTRL_F6,  KEY_CTRL_AC, KEY_CTRL_QUIT,
                                               KEY_CTRL_EXE, KEY_CTRL_F1, KEY_CTRL_EXIT};
-        const int32_t key =
-            fed_ <= kKeysBeforeOthers ? fed_key_ : kOthers[fed_ % std::size(kOthers)];
+        const int32_t key = on_screen_ <= kKeysBeforeOthers
+                                ? fed_key_
+                                : kOthers[static_cast<size_t>(on_screen_) % std::size(kOthers)];
         host_.script_keys(key_script({key}));
     }
 
     int32_t fed_key_ = KEY_CTRL_EXIT;
     int fed_ = 0;
+    int on_screen_ = 0;
+    int32_t shown_seen_ = 0;
     std::function<void(int)> on_wait_;
     std::string screen_name_ = "a screen";
 };

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/app_settings.h"
 #include "base/display.h"
 #include "devtools/msgview/msgview_keep.h"
 #include "devtools/tests/msgview_fixture.h"
-#include "base/app_settings.h"
 #include "storage/app_folders.h"
 #include "storage/fin_mem.h"
 #include "storage/mcs_items.h"
@@ -187,7 +187,8 @@ TEST_F(MsgViewRows, NumbersWithoutARowShowTheRedStars) {
         int red = 0;
         on_wait([&](int) {
             for (int32_t x = 0; x < 18 * 15; ++x) {
-                for (int32_t y = 24; y < 48; ++y) red += vram(x, y) == disp_palette_color(COLOR_RED);
+                for (int32_t y = 24; y < 48; ++y)
+                    red += vram(x, y) == disp_palette_color(COLOR_RED);
             }
         });
         EXPECT_EQ(show(n), 1) << n;
