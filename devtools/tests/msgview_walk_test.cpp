@@ -152,3 +152,21 @@ INSTANTIATE_TEST_SUITE_P(Languages, MsgViewWalk,
                                            MSG_LANG_ITALIAN));
 
 }  // namespace
+
+namespace {
+
+// Every message the viewer shows has a text of its own in every language's table: none falls
+// back to English.
+TEST(MsgViewTables, NoShownMessageIsMissingFromALanguage) {
+    for (int32_t language = MSG_LANG_SPANISH; language < MSG_LANGUAGE_COUNT; ++language) {
+        std::string missing;
+        for (const int32_t n : walked_numbers()) {
+            if (msg_english_text(n) != nullptr && msg_language_text(language, n) == nullptr) {
+                missing += " " + std::to_string(n);
+            }
+        }
+        EXPECT_TRUE(missing.empty()) << "language " << language << ":" << missing;
+    }
+}
+
+}  // namespace
