@@ -241,7 +241,9 @@ void testmode_make_some_files() {
     busy_draw_first_frame();
     if (count < 1) return;
     FlsChar path[FLS_PATH_BUFFER] = {};
-    (void)filesel_browse_plain(path, kFileTypeAll);
+    // The browser of "Make free file": its Save gives a folder and a typed name (the plain
+    // browser of storage-memory files chooses none).
+    (void)filesel_browse(nullptr, nullptr, path, kFileTypeAll, BROWSE_SAVE_FOLDER, 0, nullptr, 0);
     // The chosen file's folder and the first character of its name; no path ends the check.
     int32_t slash = -1;
     for (int32_t i = 0; i < length(path); ++i) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -166,6 +167,18 @@ TEST_F(TestModeScreens, ThreeRenamesLeaveTheFourthName) {
     EXPECT_EQ(storage_files(), std::set<std::string>{"N000004.JN1"});
 }
 
+// The count 1 makes one file in the chosen folder: the first letter of the name and 0001, in
+// place of an older file of that name.
+TEST_F(TestModeScreens, MakeSomeFilesWithTheCountOneMakesOneFile) {
+    std::filesystem::create_directories(flash_folder());
+    { std::ofstream(flash_folder() / "Q0001.JN1") << "older"; }
+    // The count, then the browser's storage root saved to (F1) under the name QR.
+    script({'1', KEY_CTRL_EXE, KEY_CTRL_F1, 'Q', 'R', KEY_CTRL_EXE});
+    testmode_make_some_files();
+    EXPECT_EQ(storage_files(), std::set<std::string>{"Q0001.JN1"});
+    EXPECT_EQ(std::filesystem::file_size(flash_folder() / "Q0001.JN1"), 10u);
+}
+
 TEST_F(TestModeScreens, TestFilePaths) {
     uint16_t path[FLS_PATH_BUFFER] = {};
     testmode_flash_test_path(path, 2034);
@@ -196,6 +209,17 @@ TEST_F(TestModeScreens, FirstNormalFontPageLeavesTheLeadBytesEmpty) {
     texts = drawn([] { testmode_show_char_codes(); });
     EXPECT_NE(texts.find("00**"), std::string::npos);
     EXPECT_GE(fed(), 14) << "two screens for each of the seven lead bytes";
+}
+
+// Lead byte 0 of the GB pages (its two halves) is followed by 0x81.
+TEST_F(TestModeScreens, GbPagesGoFromLeadByteZeroToTheFirstLeadByte) {
+    script({KEY_CTRL_EXE, KEY_CTRL_EXE});
+    (void)drawn([] { testmode_show_codepage_codes(936); });
+    std::vector<std::string> labels;
+    for (const std::string& note : notes_) {
+        if (note.size() == 4 && note.substr(2) == "**") labels.push_back(note);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"00**", "00**", "81**"}));
 }
 
 TEST_F(TestModeScreens, FontComparisonTakesTwelveCharactersAndTurnsTheHiddenKeyOff) {
