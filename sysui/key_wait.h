@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
 // Setup bytes this module reads and writes: shift_state, insert_mode and func_type of the
@@ -25,51 +26,6 @@ enum KeyShiftState : uint8_t {
     KEY_STATE_ALPHA_LOWER = 8,
     KEY_STATE_ALPHA_LOCK = 0x84,
     KEY_STATE_ALPHA_LOWER_LOCK = 0x88,
-};
-
-// Control codes this module produces or acts on.
-enum KeyControlCode : int32_t {
-    KEY_CTRL_XTT = 30001,
-    KEY_CTRL_EXIT = 30002,
-    KEY_CTRL_MENU = 30003,
-    KEY_CTRL_EXE = 30004,
-    KEY_CTRL_STATE_CHANGE = 30005,  // the SHIFT/ALPHA state changed: cursor shapes follow it
-    KEY_CTRL_SHIFT = 30006,
-    KEY_CTRL_ALPHA = 30007,
-    KEY_CTRL_OPTN = 30008,
-    KEY_CTRL_F1 = 30009,
-    KEY_CTRL_F2 = 30010,
-    KEY_CTRL_F3 = 30011,
-    KEY_CTRL_F4 = 30012,
-    KEY_CTRL_F5 = 30013,
-    KEY_CTRL_F6 = 30014,
-    KEY_CTRL_AC = 30015,
-    KEY_CTRL_VARS = 30016,
-    KEY_CTRL_UP = 30018,
-    KEY_CTRL_LEFT = 30020,
-    KEY_CTRL_RIGHT = 30021,
-    KEY_CTRL_DOWN = 30023,
-    KEY_CTRL_DEL = 30025,
-    KEY_CTRL_PRGM = 30028,
-    KEY_CTRL_INS = 30033,    // SHIFT + DEL
-    KEY_CTRL_COPY = 30035,   // COPY of the CLIP menu; the menu command also clears the state byte
-    KEY_CTRL_PASTE = 30036,  // SHIFT + 9
-    KEY_CTRL_SELECTING = 30040,  // during a selection: only the cursor shape is refreshed
-    KEY_CTRL_CLIP_UP = 30041,    // the cursor keys in the CLIP selection state
-    KEY_CTRL_CLIP_LEFT = 30042,
-    KEY_CTRL_CLIP_RIGHT = 30043,
-    KEY_CTRL_CLIP_DOWN = 30044,
-    KEY_CTRL_UNDO = 30045,  // ALPHA + DEL
-    KEY_CTRL_CUT = 30051,   // CUT of the CLIP menu
-    KEY_CTRL_ALPHA_EXE = 30047,
-    KEY_CTRL_CLIP = 30050,
-    KEY_CTRL_CAPTURE = 30055,
-    KEY_CTRL_CAPTURE_RUN = 30056,  // injected by CAPTURE; the capture runs at the next wait
-    KEY_CTRL_SHIFT_OPTN = 30059,
-    KEY_CTRL_ALPHA_NEG = 30070,
-    KEY_CTRL_CATALOG = 30100,
-    KEY_CTRL_HIDDEN = 32000,
-    KEY_CTRL_QUIT = 30029,
 };
 
 // Number of key indices (0..60).

@@ -934,6 +934,7 @@ constexpr LabelCaption kCaptions[] = {
     {1108, "Scale"},
     {1109, "MARKER"},
     {1112, "EXACT"},
+    {1116, "NORMAL"},
     {1117, "MODIFY"},
     {1118, "OVERLAY"},
     {1119, "Upper"},
@@ -1093,6 +1094,8 @@ constexpr bool sorted_by_code() {
     return true;
 }
 static_assert(sorted_by_code());
+static_assert(std::size(kCaptions) <= FKEY_LABEL_CAPTION_CAPACITY,
+              "every caption needs a place in the label picture cache");
 
 }  // namespace
 

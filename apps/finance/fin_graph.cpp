@@ -11,6 +11,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_context.h"
@@ -44,7 +45,6 @@
 namespace {
 
 constexpr int32_t kGraphColourByte = 90;
-constexpr int32_t kCmdFormat = 30101, kCmdTrace = 30210, kCmdGraphText = 30039;
 constexpr uint8_t kAxesOff = 1, kAxesOn = 0, kDualOff = 3;
 constexpr int32_t kReadoutRow1 = 153, kReadoutRow2 = 174;
 // The menu family words of the graph screens.
@@ -263,11 +263,12 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     while (result == 0) {
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1 || k == kCmdTrace) {
+        if (k == KEY_CTRL_F1 || k == KEY_CMD_TRACE) {
             state.key = trace(kind, ctx);
             break;
         }
-        if (k == KEY_CTRL_F6 || k == kCmdGraphText || k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
+        if (k == KEY_CTRL_F6 || k == KEY_CTRL_GRAPH_TABLE || k == KEY_CTRL_EXIT ||
+            k == KEY_CTRL_QUIT) {
             state.key = k;
             break;
         }
@@ -277,7 +278,7 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
             fkey_set_bar_hidden(1);
             continue;
         }
-        if (k == kCmdFormat) {
+        if (k == KEY_CTRL_FORMAT) {
             uint8_t colour = graph_colour();
             (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
             if (colour != 255) system_state_byte(kGraphColourByte) = colour;

@@ -9,6 +9,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/format_number.h"
@@ -410,7 +411,7 @@ int fin_form_run(const FinForm& form) {
             } else if (state.first + FIN_VISIBLE_LINES - 1 < form.count) {
                 ++state.first;
             }
-        } else if (k == FIN_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_FINANCE, &changed);
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
@@ -498,14 +499,14 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
                 return true;
             }
         }
-        return k == FIN_KEY_SETUP;
+        return k == KEY_CTRL_SETUP;
     };
     const KeyCode k = fin_wait_key(offered);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
-    if (k == FIN_KEY_SETUP) {
+    if (k == KEY_CTRL_SETUP) {
         int changed = 0;
         (void)setup_app_screen(FOLDER_FINANCE, &changed);
         return FIN_RESULT_EXIT;

@@ -40,7 +40,8 @@ int elem_record_get(ElementRecord& out, int n, int with_user);
 int elem_settings_item(int operation, int n, ElementRecord& record);
 
 // Element n's (1-118) stored values go back to the built-in ones, only when "Periodic" holds a
-// readable record of it: nothing is created.
+// readable record of it: nothing is created. n 0 asks "Init All Atomic Weight Data?" and on F1
+// deletes "Periodic", every element then showing its built-in values.
 void elem_weight_reset(int n);
 
 // Flips the bracket flag of the record, stores it as element n's user record and reloads the

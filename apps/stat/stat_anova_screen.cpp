@@ -9,12 +9,14 @@
 #include "apps/stat/stat_save.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
@@ -37,8 +39,6 @@ constexpr int32_t kRight = 372;
 constexpr int32_t kHeaderY = 30;
 constexpr int32_t kFirstRowY = 54;
 constexpr int32_t kFullValueY = 6 * TEXT_CELL_HEIGHT;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
 constexpr KeyMask kNoOptnVarsPrgm = KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_PRGM;
 constexpr int kAnsMatrix = 0;
 // Bytes the five lists need: one factor, two without and with the interaction row.
@@ -242,10 +242,10 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
             case KEY_CTRL_QUIT:
                 result = STAT_RESULT_QUIT;
                 break;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 if (changed != 0) result = STAT_RESULT_EXIT;
@@ -288,10 +288,7 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
         }
     }
     if (first_list < 1 || first_list > STAT_LIST_USER_LAST - 4) return 0;
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
+    uint32_t room = mcs_free_room();
     for (int k = 0; k < kColumns; ++k) room += item_list_memory_size(first_list + k);
     const int size = factors != 2 ? 0 : t.rows == 3 ? 1 : 2;
     if (room < kListBytes[size]) {

@@ -9,6 +9,7 @@
 #include "apps/stat/stat_matrix_editor.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
@@ -34,9 +35,6 @@ constexpr int32_t kColonColumn = 9;  // 1-based text columns
 constexpr int32_t kValueColumn = 10;
 constexpr int16_t kShiftFamilyForm = 2;
 constexpr int16_t kShiftFamilyGraph = 6;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
-constexpr KeyCode kKeyGraphText = 30039;
 constexpr uint8_t kUpMark[] = {0xE6, 0x92, 0};
 constexpr uint8_t kDownMark[] = {0xE6, 0x93, 0};
 
@@ -749,16 +747,16 @@ FormResult stat_input_form(StatApRecord& settings, int32_t& cur_line, int32_t& t
                     if (r == 0) move_down(cur_line, top_line, count);
                 }
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int setup_changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &setup_changed);
                 changed = setup_changed != 0;
                 break;
             }
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 changed = vwin_screen(VWIN_SCREEN_NORMAL) == 0;
                 break;
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TABLE:
                 (void)stat_apx_write(ap, &apx);
                 return stat_form_show_graph;
             case ACT_LIST_MODE:

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int32_t kVisible = 6;
 enum : int32_t { CMD_INSERT = 1, CMD_CATEGORY = 2, CMD_CHOOSE = 3, CMD_BACK = 4 };
 enum : int32_t { MSG_CATALOG = 605, MSG_SELECT_CATEGORY = 731 };
-constexpr int32_t kPageUp = 30052;
-constexpr int32_t kPageDown = 30053;
 
 struct Category {
     uint32_t mask;
@@ -106,11 +105,11 @@ bool move(int32_t count, int32_t key, Remembered& r) {
         } else {
             ++r.selected;
         }
-    } else if (key == kPageUp) {
+    } else if (key == KEY_CTRL_SHIFT_UP) {
         const int32_t step = std::min(kVisible, r.first - 1);
         r.first -= step;
         r.selected = std::max(1, r.selected - step);
-    } else if (key == kPageDown) {
+    } else if (key == KEY_CTRL_SHIFT_DOWN) {
         int32_t step = 0;
         if (count - kVisible >= r.first) {
             step = std::min(kVisible, std::max(0, count - (kVisible - 1) - r.first));

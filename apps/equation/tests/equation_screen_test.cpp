@@ -19,6 +19,7 @@
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
@@ -483,7 +484,7 @@ TEST_F(EquationApp, EmptyEditLineKeepsTheCell) {
 // then recalled into the next cell behind what is typed there.
 TEST_F(EquationApp, FunctionMemoryOnACoefficient) {
     ASSERT_TRUE(calc->type("F2 F1 2 + 3"));
-    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("1 EXE"));
     png("fmem_list_after_store");
     ASSERT_TRUE(calc->type("EXIT"));
@@ -492,7 +493,7 @@ TEST_F(EquationApp, FunctionMemoryOnACoefficient) {
               "2\x89"
               "3");
     ASSERT_TRUE(calc->type("EXE 1 +"));
-    ASSERT_TRUE(command(*calc, FMEM_CMD_RECALL));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_RECALL));
     ASSERT_TRUE(calc->type("1 EXE"));
     png("fmem_recalled");
     ASSERT_TRUE(calc->type("EXE"));
