@@ -15,6 +15,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
 #include "sysui/memmgr_popups.h"
+#include "eval/value_text.h"
 #include "value/value_convert.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
+#include "eval/value_text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "eval/eval_hooks.h"
 #include "sysui/error_box.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -50,15 +51,9 @@ int elem_edit_line_run(const ElemEditLine& line, CalcValue* value) {
                                  kLastColumn, kCursorGrid, 0);
         } else if (key == KEY_CTRL_EXE) {
             if (line.buffer[0] == 0) continue;
-            const InputCommandRunner run = input_command_runner();
             const uint8_t* text = line.buffer;
             CalcValue answer{};
-            int ok = 0;
-            if (run != nullptr) {
-                ok = run(answer, &text, INPUT_RUN_NUMBER);
-            } else {
-                value_set_error(answer, CALC_ERR_SYSTEM);
-            }
+            const int ok = eval_run_command(answer, &text, INPUT_RUN_NUMBER);
             if (ok == 0) {
                 (void)err_box(value_error_code(answer), 1);
                 cursor = std::clamp<int32_t>(static_cast<int32_t>(text - line.buffer), 0,

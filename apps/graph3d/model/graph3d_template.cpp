@@ -9,6 +9,7 @@
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
+#include "eval/value_text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
