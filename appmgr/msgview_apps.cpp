@@ -18,8 +18,10 @@
 #include "apps/finance/fin_calcs.h"
 #include "apps/finance/fin_dates.h"
 #include "apps/finance/fin_screen.h"
+#include "apps/geometry/document/geo_messages.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph/table_app.h"
+#include "apps/periodic/elem_text_draw.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
 #include "apps/program/app/prog_app.h"
@@ -35,12 +37,15 @@
 #include "apps/stat/stat_list_ops.h"
 #include "apps/stat/stat_result_screen.h"
 #include "base/app_settings.h"
+#include "base/display.h"
 #include "devtools/msgview/msgview_keep.h"
 #include "python/port/pyapp_catalog.h"
 #include "python/port/pyapp_dialogs.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/sheet/sheet_items.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
 #include "sysui/user_name.h"
 
 namespace {
@@ -459,6 +464,29 @@ int32_t py_message_box(const int32_t* a) {
     return pyapp_message_box(a[0], a[1], a[2], a[3]);
 }
 
+// The last pixel column of the applications' own message lines.
+constexpr int32_t kOwnMessageLimit = 377;
+
+// (message, x, y) a Geometry message in its code page's glyphs.
+int32_t geo_message_text(const int32_t* a) {
+    MessageText text{};
+    (void)geo_msg_text(a[0], &text);
+    (void)msg_select_codepage(text.code_page);
+    (void)text_draw(a[1], a[2], text.text, 0, kOwnMessageLimit, RGB565_BLACK, RGB565_WHITE, 1);
+    (void)msg_select_codepage(0);
+    return 0;
+}
+
+// (message, x, y, highlight) a periodic-table message; highlighted, its line is reversed.
+int32_t elem_message_text(const int32_t* a) {
+    (void)elem_draw_msg(a[0], a[1], a[2], 0, kOwnMessageLimit, RGB565_BLACK, RGB565_WHITE);
+    if (a[3] != 0) {
+        const DispArea line{0, a[2], kOwnMessageLimit, a[2] + TEXT_CELL_HEIGHT - 1};
+        disp_invert_rect(&line);
+    }
+    return 0;
+}
+
 }  // namespace
 
 MsgViewApps app_msgview_apps() {
@@ -536,6 +564,8 @@ MsgViewApps app_msgview_apps() {
     s[MSGAPP_PYAPP_CATALOG_MENU] = py_catalog_menu;
     s[MSGAPP_PYAPP_SEARCH_FIELD] = py_search_field;
     s[MSGAPP_PYAPP_MESSAGE_BOX3] = py_message_box;
+    s[MSGAPP_GEO_MESSAGE_TEXT] = geo_message_text;
+    s[MSGAPP_ELEM_MESSAGE_TEXT] = elem_message_text;
     apps.profile = &app_running_graph_profile();
     return apps;
 }

@@ -92,12 +92,14 @@ enum MsgApp : int {
     MSGAPP_PYAPP_SEARCH_FIELD,     // (category) with an empty search text
     MSGAPP_PYAPP_JUMP_TO_LINE,     // () runs its keys
     MSGAPP_PYAPP_MESSAGE_BOX3,     // (three messages, fourth line) runs its keys
-    // ---- Applications still to come (their stand-ins stand in meanwhile) ------------------
+    // ---- Applications whose screens are still to come (stand-ins draw them meanwhile) -------
     MSGAPP_DLOG_ASK_PICTURE_NUMBER,  // () the data logger's "Store In" picture popup; its keys
     // (line count 1..6, kinds: bit i set when line i is a Geometry message, else a system one,
     // the six messages) the Geometry message box; its keys
     MSGAPP_GEO_MESSAGE_BOX,
-    MSGAPP_GEO_MESSAGE_TEXT,   // (message, x, y) a Geometry message at a pixel position
+    // ---- The applications' own message tables ----------------------------------------------
+    MSGAPP_GEO_MESSAGE_TEXT,   // (message, x, y) a Geometry message at a pixel position, cut at
+                               // x 377
     MSGAPP_ELEM_MESSAGE_TEXT,  // (message, x, y, highlight) the periodic table's message, cut
                                // at x 377 (highlight: a reversed line)
     MSGAPP_COUNT

@@ -8,6 +8,7 @@
 #include "base/heap.h"
 #include "base/system_state.h"
 #include "devtools/testmode/testmode_screen.h"
+#include "eval/eval_hooks.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "sysui/error_box.h"
@@ -81,14 +82,9 @@ void draw_number_line(const uint8_t* buffer, int32_t scroll, int32_t cursor) {
 
 // The typed text run as one command line: its value as a 32-bit integer, or 0 after the box.
 int32_t evaluate(const uint8_t* buffer) {
-    const InputCommandRunner run = input_command_runner();
-    if (run == nullptr) {
-        (void)err_raise(CALC_ERR_SYSTEM);
-        return 0;
-    }
     CalcValue value{};
     const uint8_t* at = buffer;
-    if (run(value, &at, INPUT_RUN_NUMBER) != 1) {
+    if (eval_run_command(value, &at, INPUT_RUN_NUMBER) != 1) {
         (void)err_raise(value_error_code(value));
         return 0;
     }

@@ -297,6 +297,25 @@ TEST_F(TestModeScreens, OldTypePageKeepsItsNumber) {
     EXPECT_EQ(testmode_langno_load(), 32765);
 }
 
+// The Geometry and periodic-table pages show those applications' own texts (their tables' lines
+// 267 and 223, 649 and 6), not the numbers of their stand-ins.
+TEST_F(TestModeScreens, GeometryAndPeriodicPagesShowTheApplicationsOwnTexts) {
+    on_wait([&](int key) {
+        if (key <= 7) (void)png("testmode_geometry_page_" + std::to_string(key));
+    });
+    const std::string geometry = drawn([this] { testmode_geometry_message_page(apps_); });
+    EXPECT_TRUE(note_drawn("Too Many")) << geometry;
+    EXPECT_TRUE(note_drawn("    Spreadsheet")) << geometry;
+    EXPECT_EQ(geometry.find("Geometry 267"), std::string::npos) << geometry;
+    clear_fed();
+    on_wait([&](int key) {
+        if (key == 1) (void)png("testmode_periodic_page");
+    });
+    const std::string periodic = drawn([this] { testmode_periodic_message_page(apps_); });
+    EXPECT_TRUE(note_drawn("Elemora")) << periodic;
+    EXPECT_TRUE(note_drawn("Your OS Version does")) << periodic;
+}
+
 // The German list holds 1767 and 1768 twice each behind 1766: one screen for all of them.
 TEST_F(TestModeScreens, RepeatedNumbersOfAListShowTheirGroupOnce) {
     for (const int32_t n : {1766, 1767, 1767, 1768, 1768}) (void)msgchk_show_message(n, apps_);
