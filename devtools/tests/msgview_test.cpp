@@ -157,6 +157,29 @@ class MsgViewRows : public FedScreenTest {
     }
 };
 
+// The group tests of the rows: a number right after a member of its tested group draws nothing;
+// separate groups, and groups without a test, draw again.
+TEST_F(MsgViewRows, GroupTestsOfTheRows) {
+    const struct {
+        int32_t previous;
+        int32_t n;
+        bool drawn;
+    } cases[] = {
+        {71, 72, false},     {444, 445, false},   {443, 445, true},    {630, 631, false},
+        {1068, 1067, false}, {1066, 1068, true},  {972, 973, true},    {1226, 1227, false},
+        {1387, 1388, true},  {1742, 1743, false}, {2007, 2008, false}, {342, 345, true},
+        {3132, 3133, true},
+    };
+    for (const auto& c : cases) {
+        (void)show(c.previous);
+        clear_fed();
+        const int32_t result = show(c.n);
+        EXPECT_EQ(result, c.drawn ? 1 : 0) << c.previous << " then " << c.n;
+        EXPECT_EQ(fed() > 0, c.drawn) << c.previous << " then " << c.n;
+        if (!c.drawn) EXPECT_EQ(content_ink(), 0) << c.previous << " then " << c.n;
+    }
+}
+
 // The rows that show a screen in another state than the stored one put the stored values back.
 TEST_F(MsgViewRows, StoredSettingsAreUnchangedAfterTheRowsThatShowOthers) {
     ASSERT_EQ(fin_mem_init(), 0);
