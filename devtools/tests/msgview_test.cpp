@@ -176,7 +176,9 @@ TEST_F(MsgViewRows, GroupTestsOfTheRows) {
         const int32_t result = show(c.n);
         EXPECT_EQ(result, c.drawn ? 1 : 0) << c.previous << " then " << c.n;
         EXPECT_EQ(fed() > 0, c.drawn) << c.previous << " then " << c.n;
-        if (!c.drawn) EXPECT_EQ(content_ink(), 0) << c.previous << " then " << c.n;
+        if (!c.drawn) {
+            EXPECT_EQ(content_ink(), 0) << c.previous << " then " << c.n;
+        }
     }
 }
 
