@@ -137,6 +137,19 @@ TEST(GlyphsLookup, PageEntriesAreDistinct) {
     }
 }
 
+// The Infinity token (0x7F53) is written wherever a text means infinity (a vertical line's slope,
+// "(0=∞)" in prompts), so it draws the infinity sign that the readouts' 0xE5A9 draws.
+TEST(GlyphsLookup, TheInfinityTokenIsTheInfinitySign) {
+    for (GlyphCallback lookup : {font_glyph_normal, font_glyph_mini}) {
+        const Found token = find(lookup, 0x7F53);
+        const Found sign = find(lookup, 0xE5A9);
+        ASSERT_NE(token.glyph, nullptr);
+        ASSERT_NE(sign.glyph, nullptr);
+        EXPECT_EQ(picture(token.glyph, token.width, rows_of(lookup)),
+                  picture(sign.glyph, sign.width, rows_of(lookup)));
+    }
+}
+
 // What each lookup answers: null (width 0), a blank glyph of width 0, or a glyph of a width.
 constexpr int32_t NONE = -1;  // null
 constexpr int32_t ANY = -2;   // some positive width
