@@ -1,6 +1,7 @@
 // Cross-section curves of template objects.
 #include "apps/graph3d/model/graph3d_cross.h"
 
+#include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_points.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_text.h"
@@ -14,21 +15,12 @@ namespace {
 constexpr int kSteps = G3D_SECTION_POINTS - 1;
 constexpr int kAxisMin[3] = {G3D_XMIN, G3D_YMIN, G3D_ZMIN};
 
-BcdNumber clean(const BcdNumber& x) {
-    return gnum_clean_b(x);
-}
-BcdNumber add(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_add_b(a, b);
-}
-BcdNumber sub(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_sub_b(a, b);
-}
-BcdNumber mul(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_mul_b(a, b);
-}
-BcdNumber div(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_div_b(a, b);
-}
+using g3d::add;
+using g3d::clean;
+using g3d::div;
+using g3d::mul;
+using g3d::sub;
+
 BcdNumber negate(const BcdNumber& a) {
     return sub(gnum_int(0), a);
 }
@@ -139,39 +131,37 @@ uint16_t code_of(const BcdNumber& v) {
 
 }  // namespace
 
+namespace {
+
+// «factor» fn S + («offset»), or S + («offset») without a factor.
+void curve_term(uint8_t* text, const BcdNumber* factor, uint8_t fn, const BcdNumber& offset) {
+    Graph3dTextOut out(text);
+    if (factor != nullptr) {
+        out.number(*factor);
+        out.put(fn);
+    }
+    out.put(G3D_TOK_S);
+    out.plus_bracket(offset);
+}
+
+}  // namespace
+
 void graph3d_circle_text(const BcdNumber& r, const BcdNumber& u, const BcdNumber& w,
                          uint8_t* cos_text, uint8_t* sin_text) {
-    Graph3dTextOut a(cos_text);
-    a.number(r);
-    a.put({G3D_TOK_COS, G3D_TOK_S});
-    a.plus_bracket(u);
-    Graph3dTextOut b(sin_text);
-    b.number(r);
-    b.put({G3D_TOK_SIN, G3D_TOK_S});
-    b.plus_bracket(w);
+    curve_term(cos_text, &r, G3D_TOK_COS, u);
+    curve_term(sin_text, &r, G3D_TOK_SIN, w);
 }
 
 void graph3d_hyperbola_text(const BcdNumber& d, const BcdNumber& u, const BcdNumber& k,
                             const BcdNumber& w, uint8_t* sinh_text, uint8_t* cosh_text) {
-    Graph3dTextOut a(sinh_text);
-    a.number(d);
-    a.put({G3D_TOK_SINH, G3D_TOK_S});
-    a.plus_bracket(u);
-    Graph3dTextOut b(cosh_text);
-    b.number(k);
-    b.put({G3D_TOK_COSH, G3D_TOK_S});
-    b.plus_bracket(w);
+    curve_term(sinh_text, &d, G3D_TOK_SINH, u);
+    curve_term(cosh_text, &k, G3D_TOK_COSH, w);
 }
 
 void graph3d_vee_text(const BcdNumber& u, const BcdNumber& k, const BcdNumber& w,
                       uint8_t* line_text, uint8_t* abs_text) {
-    Graph3dTextOut a(line_text);
-    a.put(G3D_TOK_S);
-    a.plus_bracket(u);
-    Graph3dTextOut b(abs_text);
-    b.number(k);
-    b.put({G3D_TOK_ABS, G3D_TOK_S});
-    b.plus_bracket(w);
+    curve_term(line_text, nullptr, 0, u);
+    curve_term(abs_text, &k, G3D_TOK_ABS, w);
 }
 
 // ---- Lines -------------------------------------------------------------------------------------

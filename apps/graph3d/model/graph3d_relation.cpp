@@ -1,22 +1,14 @@
 // Relations and meeting points of line and plane graphs.
 #include "apps/graph3d/model/graph3d_relation.h"
 
-#include "storage/graph/graph_numbers.h"
+#include "apps/graph3d/model/graph3d_numbers.h"
 
 namespace {
 
-BcdNumber clean(const BcdNumber& x) {
-    return gnum_clean_b(x);
-}
-BcdNumber mul(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_mul_b(a, b);
-}
-BcdNumber sub(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_sub_b(a, b);
-}
-BcdNumber add(const BcdNumber& a, const BcdNumber& b) {
-    return gnum_add_b(a, b);
-}
+using g3d::add;
+using g3d::clean;
+using g3d::mul;
+using g3d::sub;
 
 // An error value's code into *error: true when there was one.
 bool failed(const BcdNumber& x, uint16_t* error) {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/system_state.h"
@@ -32,9 +33,7 @@ const BcdNumber& slot(const Graph3dTemplate& t, int k) {
     return t.slots[k].re;
 }
 
-BcdNumber clean(const BcdNumber& x) {
-    return gnum_clean_b(x);
-}
+using g3d::clean;
 
 BcdNumber pi() {
     CalcValue v{};
