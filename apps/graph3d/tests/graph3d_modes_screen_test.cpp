@@ -1,0 +1,182 @@
+// The modes of the 3D graph screen through the headless calculator, from the main menu: trace
+// over a surface and Z-Cal at typed values (checked against the surface's formula), the CROSS
+// mode over a sphere with its section value, and INTSECT and RELATION of two planes typed in the
+// template editor. Every screen is saved as a PNG for review.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_view_state.h"
+#include "apps/graph3d/tests/graph3d_screen_fixture.h"
+
+namespace {
+
+using graph3d_test::Graph3dScreen;
+
+// The line drawn latest from (x, y): the small fonts draw a text character by character, so the
+// characters are followed from one end to the next start.
+std::string text_at(int16_t x, int16_t y) {
+    std::string line;
+    for (int guard = 0; guard < 64; ++guard) {
+        const TextAuditNote* latest = nullptr;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (n->x == x && n->y == y) latest = n;
+        }
+        if (latest == nullptr || latest->end_x <= x) break;
+        line += reinterpret_cast<const char*>(latest->text);
+        x = latest->end_x;
+    }
+    return line;
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+constexpr char kNeg[] = "\x87";  // the formatter's minus sign
+
+class Graph3dModes : public Graph3dScreen {
+  protected:
+    // The read-out lines of trace: X, Y, Z at y 108, 126, 144.
+    std::string readout(int16_t y) { return trimmed(text_at(0, y)); }
+    // Counts the display pixels of one colour in the content area.
+    int pixels_of(uint16_t colour) const {
+        int n = 0;
+        for (int y = 24; y < 24 + 168; ++y) {
+            for (int x = 0; x < 384; ++x) n += calc->pixel(x, y) == colour ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(Graph3dModes, TraceAndZCalOverASaddle) {
+    open();
+    type_saddle();  // Z1 = X² - Y² over the default box, a 25 x 25 grid
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F1"));
+    png("trace_start");
+    // The middle point (12, 12) of the grid: X = Y = 0.
+    EXPECT_EQ(readout(108), "X=0");
+    EXPECT_EQ(readout(126), "Y=0");
+    EXPECT_EQ(readout(144), "Z=0");
+    // Twelve steps right reach the last row (X = 3); a thirteenth stays there.
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(readout(108), "X=3");
+    EXPECT_EQ(readout(144), "Z=9");
+    ASSERT_TRUE(calc->type("RIGHT UP"));
+    EXPECT_EQ(readout(108), "X=3");
+    EXPECT_EQ(readout(126), "Y=0.25");
+    EXPECT_EQ(readout(144), "Z=8.9375");
+    png("trace_edge");
+    // Z-Cal: typing a digit opens the popup with it; Z = 2.1² - 1² = 3.41.
+    ASSERT_TRUE(calc->type("2"));
+    png("zcal_popup");
+
+    ASSERT_TRUE(calc->type(". 1 EXE 1 EXE"));
+    png("zcal_point");
+    EXPECT_EQ(readout(108), "X=2.1");
+    EXPECT_EQ(readout(126), "Y=1");
+    EXPECT_EQ(readout(144), "Z=3.41");
+    // From a Z-Cal point LEFT goes to the lower grid point of its cell, RIGHT to the upper one.
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(readout(108), "X=2");
+    EXPECT_EQ(readout(144), "Z=3");
+    ASSERT_TRUE(calc->type("XTT 2 . 1 EXE 1 EXE RIGHT"));
+    EXPECT_EQ(readout(108), "X=2.25");
+    // A point beyond the box is read out but has no cursor; X,θ,T opens an empty first line.
+    ASSERT_TRUE(calc->type("XTT 5 EXE (-) 1 EXE"));
+    EXPECT_EQ(readout(108), "X=5");
+    EXPECT_EQ(readout(144), "Z=24");
+    png("zcal_outside");
+    // TRACE again ends trace; EXIT ends the graph screen.
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(graph3d_render_empty(), 0);
+    text_audit_stop();
+}
+
+TEST_F(Graph3dModes, CrossSectionOfASphere) {
+    open();
+    // A sphere of radius 2 about the origin through the editor: Sphere, FACTOR, r = 2.
+    ASSERT_TRUE(calc->type("RIGHT DOWN DOWN EXE 0 EXE 0 EXE 0 EXE 2 EXE EXE"));
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    // G-SOLV, CROSS, Z: the plane at the middle of Z, c = 0.
+    ASSERT_TRUE(calc->type("F5 F1 F3"));
+    png("cross_z");
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=0");
+    // The section circle in the contrast of the blue area (yellow).
+    const int yellow = pixels_of(0xFFE0);
+    EXPECT_GT(yellow, 100);
+    // Eleven steps down reach -2.75, the twelfth -3, a thirteenth stays there.
+    for (int i = 0; i < 11; ++i) ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), std::string("Z=") + kNeg + "2.75");
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), std::string("Z=") + kNeg + "3");
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), std::string("Z=") + kNeg + "3");
+    // 2.9 typed, then F1: 3, not 3.15; F1 again changes nothing.
+    ASSERT_TRUE(calc->type("2 . 9 EXE"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=2.9");
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=3");
+    // A value above the range is refused and the section stays.
+    ASSERT_TRUE(calc->type("3 . 5 EXE"));
+    EXPECT_TRUE(drawn_text("Out of Domain"));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=3");
+    // At Z = 1: the circle of radius √3; then CROSS X from inside the mode: c at the middle.
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("cross_z_1");
+    ASSERT_TRUE(calc->type("SHIFT F5 F1 F1"));
+    png("cross_x");
+    EXPECT_EQ(trimmed(text_at(12, 144)), "X=0");
+    // An area colour of 0x0020 has the contrast 0xFFDF: no curve.
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(
+        graph3d_colour_set(G3D_ITEM_AREACOL, 1, graph3d_colour_defaults(G3D_ITEM_AREACOL), 0x0020),
+        0);
+    ASSERT_TRUE(calc->type("F5 F1 F3"));
+    EXPECT_EQ(pixels_of(0xFFE0), 0);
+    png("cross_no_curve");
+    text_audit_stop();
+}
+
+TEST_F(Graph3dModes, IntsectAndRelationOfTwoPlanes) {
+    open();
+    // X + Y = 0 and Z - 1 = 0, typed in the plane editor.
+    ASSERT_TRUE(calc->type("RIGHT DOWN EXE 1 EXE 1 EXE 0 EXE 0 EXE EXE"));
+    ASSERT_TRUE(calc->type("DOWN RIGHT DOWN EXE 0 EXE 0 EXE 1 EXE (-) 1 EXE EXE"));
+    png("list_planes");
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    // G-SOLV, INTSECT: the line along (1, -1, 0) through (0, 0, 1).
+    ASSERT_TRUE(calc->type("F5 F2"));
+    png("intsect_planes");
+    EXPECT_EQ(trimmed(text_at(0, 108)), "X=1T");
+    EXPECT_EQ(trimmed(text_at(0, 126)), std::string("Y=") + kNeg + "1T");
+    EXPECT_EQ(trimmed(text_at(0, 144)), "Z=1");
+    // Turning the view draws the line again in the new view.
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(graph3d_view.theta, 30);
+    EXPECT_EQ(trimmed(text_at(0, 144)), "Z=1");
+    png("intsect_turned");
+    // RELATION: the planes are perpendicular.
+    ASSERT_TRUE(calc->type("EXIT F5 F3"));
+    png("relation_planes");
+    EXPECT_TRUE(drawn_text("ORTHOGONAL"));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // With one plane deselected only one takes part: the popup, and back to the graph screen.
+    ASSERT_EQ(graph3d_select_set(0, 2), 0);
+    ASSERT_TRUE(calc->type("F6 F5 F2"));
+    png("intsect_needs_two");
+    EXPECT_TRUE(drawn_text("INTSECT requires"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    text_audit_stop();
+}
+
+}  // namespace
