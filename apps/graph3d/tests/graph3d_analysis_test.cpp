@@ -14,6 +14,7 @@
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
+#include "apps/graph3d/tests/graph3d_test_templates.h"
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
@@ -23,26 +24,11 @@ namespace {
 
 using valuetest::to_double;
 
-// A template of the kind with its slots from decimal texts.
 Graph3dTemplate tmpl(int kind, std::initializer_list<const char*> slots) {
-    Graph3dTemplate t{};
-    graph3d_template_init(kind, t);
-    int k = 0;
-    for (const char* s : slots) t.slots[k++].re = gnum_text(s);
-    return t;
+    return graph3d_test_template(kind, slots);
 }
-
-// Graph n made of the template as the editors store it: the analysis, the items, the record.
 Graph3dRecord stored_graph(int n, Graph3dTemplate t) {
-    Graph3dRecord r{};
-    graph3d_record_load(r, n);
-    uint8_t text[G3D_TEXT_ROOM] = {};
-    EXPECT_EQ(graph3d_template_apply(t, text, r), 0);
-    EXPECT_EQ(graph3d_template_write(n, t), 0);
-    EXPECT_EQ(graph3d_type_set(G3D_TYPE_TEMPLATE, n), 0);
-    EXPECT_EQ(graph3d_expr_store_select(text, n), 0);
-    graph3d_record_load(r, n);
-    return r;
+    return graph3d_test_store(n, t);
 }
 
 // A record that holds only the template (for the analyses that read nothing else).

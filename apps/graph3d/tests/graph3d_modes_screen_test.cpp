@@ -8,7 +8,11 @@
 
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "apps/graph3d/screens/graph3d_intsect.h"
+#include "apps/graph3d/screens/graph3d_trace.h"
 #include "apps/graph3d/tests/graph3d_screen_fixture.h"
+#include "base/display.h"
+#include "base/system_state.h"
 
 namespace {
 
@@ -176,6 +180,162 @@ TEST_F(Graph3dModes, IntsectAndRelationOfTwoPlanes) {
     png("intsect_needs_two");
     EXPECT_TRUE(drawn_text("INTSECT requires"));
     ASSERT_TRUE(calc->type("EXIT"));
+    text_audit_stop();
+}
+
+// The cycles of trace's graphs and of the pairs of INTSECT and RELATION over records.
+TEST(Graph3dModeCycles, TracedGraphsAndPairs) {
+    Graph3dRecord g[3] = {};
+    static const uint8_t kText[] = "X";
+    auto make = [&](int n, int32_t type, int kind) {
+        g[n - 1] = Graph3dRecord{};
+        g[n - 1].number = n;
+        g[n - 1].selected = 1;
+        g[n - 1].expression = kText;
+        g[n - 1].type = type;
+        g[n - 1].tmpl.kind = static_cast<uint8_t>(kind);
+    };
+    // Graphs 1 and 3 traceable: Next from 1 is 3, from 3 is 1; Back likewise.
+    make(1, G3D_TYPE_Z, 0);
+    make(3, G3D_TYPE_PARAM, 0);
+    int kind = -1;
+    EXPECT_EQ(graph3d_trace_first_graph(g, &kind), 1);
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(graph3d_trace_next_graph(g, &kind, 1), 3);
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(graph3d_trace_next_graph(g, &kind, 3), 1);
+    EXPECT_EQ(graph3d_trace_prev_graph(g, &kind, 1), 3);
+    // A single traceable graph: Next finds nothing.
+    g[2].selected = 0;
+    EXPECT_EQ(graph3d_trace_next_graph(g, &kind, 1), -1);
+    EXPECT_EQ(graph3d_trace_prev_graph(g, &kind, 1), -1);
+
+    // A line, a sphere and a plane: two take part, the pair is (1, 3) and does not change.
+    make(1, G3D_TYPE_TEMPLATE, TEMPLATE_LINE_VECTOR);
+    make(2, G3D_TYPE_TEMPLATE, TEMPLATE_SPHERE_FACTORED);
+    make(3, G3D_TYPE_TEMPLATE, TEMPLATE_PLANE_EQUATION);
+    EXPECT_EQ(graph3d_count_lines_planes(g), 2);
+    int p = 0, q = 0;
+    ASSERT_EQ(graph3d_first_pair(g, &p, &q), 1);
+    EXPECT_EQ(p * 10 + q, 13);
+    EXPECT_EQ(graph3d_next_pair(g, &p, &q), 0);
+    EXPECT_EQ(p * 10 + q, 13);
+    // Three planes: (1, 2), (1, 3), (2, 3) and round again with F1; back with F2.
+    make(1, G3D_TYPE_TEMPLATE, TEMPLATE_PLANE_EQUATION);
+    make(2, G3D_TYPE_TEMPLATE, TEMPLATE_PLANE_VECTOR);
+    ASSERT_EQ(graph3d_first_pair(g, &p, &q), 1);
+    const int forth[4] = {13, 23, 12, 13};
+    for (const int expected : forth) {
+        ASSERT_EQ(graph3d_next_pair(g, &p, &q), 1);
+        EXPECT_EQ(p * 10 + q, expected);
+    }
+    const int back[3] = {12, 23, 13};
+    for (const int expected : back) {
+        ASSERT_EQ(graph3d_prev_pair(g, &p, &q), 1);
+        EXPECT_EQ(p * 10 + q, expected);
+    }
+    // One line only: no pair.
+    g[1].selected = 0;
+    g[2].selected = 0;
+    EXPECT_EQ(graph3d_first_pair(g, &p, &q), 0);
+}
+
+TEST_F(Graph3dModes, RelationsAndMeetingsOfLines) {
+    open();
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> first, second;  // point and direction
+        const char* relation;                              // RELATION's first line
+        const char* intsect;                               // INTSECT's line at y 126
+    };
+    const Case cases[] = {
+        {"parallel",
+         {"0", "0", "0", "1", "0", "0"},
+         {"0", "1", "0", "2", "0", "0"},
+         "PARALLEL",
+         "NOT FOUND"},
+        {"same",
+         {"0", "0", "0", "1", "1", "0"},
+         {"1", "1", "0", "-1", "-1", "0"},
+         "SAME LINE",
+         "INFINITE"},
+        {"skew",
+         {"0", "0", "0", "1", "0", "0"},
+         {"0", "1", "0", "0", "0", "1"},
+         "SKEWED",
+         "NOT FOUND"},
+    };
+    for (const Case& c : cases) {
+        store_template(1, TEMPLATE_LINE_POINT_DIRECTION, c.first);
+        store_template(2, TEMPLATE_LINE_POINT_DIRECTION, c.second);
+        text_audit_start();
+        ASSERT_TRUE(calc->type("UP F6 F5 F3"));
+        EXPECT_EQ(trimmed(text_at(0, 126)), c.relation) << c.what;
+        ASSERT_TRUE(calc->type("EXIT F5 F2"));
+        EXPECT_EQ(trimmed(text_at(0, 126)), c.intsect) << c.what;
+        png(std::string("lines_") + c.what);
+        ASSERT_TRUE(calc->type("EXIT EXIT"));
+        text_audit_stop();
+    }
+    // A line meeting the plane X = 10 outside the box: the coordinates, with no cursor.
+    store_template(1, TEMPLATE_LINE_POINT_DIRECTION, {"0", "0", "1", "1", "0", "0"});
+    store_template(2, TEMPLATE_PLANE_EQUATION, {"1", "0", "0", "-10"});
+    text_audit_start();
+    ASSERT_TRUE(calc->type("UP F6 F5 F2"));
+    EXPECT_EQ(trimmed(text_at(0, 108)), "X=10");
+    EXPECT_EQ(trimmed(text_at(0, 144)), "Z=1");
+    png("line_meets_plane_outside");
+    ASSERT_TRUE(calc->type("EXIT F5 F3"));
+    EXPECT_EQ(trimmed(text_at(0, 126)), "ORTHOGONAL");  // the line runs along the normal
+    text_audit_stop();
+}
+
+TEST_F(Graph3dModes, CrossSectionInAPlaneGraph) {
+    open();
+    // The plane Z = 1 and a cylinder; CROSS Z at 1: no section plane drawn over the plane, its
+    // outline in the contrasting colour instead.
+    store_template(1, TEMPLATE_PLANE_EQUATION, {"0", "0", "1", "-1"});
+    store_template(2, TEMPLATE_CYLINDER, {"1", "0", "2", "0", "0", "0"});
+    ASSERT_TRUE(calc->type("UP F6 F5 F1 F3"));
+    const int c = system_state.sketch_colour;
+    const uint16_t wire = disp_palette_color(c >= 1 && c <= 7 ? c : 0);
+    EXPECT_GT(pixels_of(wire), 50);
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("cross_in_plane");
+    EXPECT_EQ(pixels_of(wire), 0);
+    EXPECT_GT(pixels_of(0xFFE0), 100);  // the outline in the contrast of the blue area
+    // CROSS Y through the cylinder: its rectangle.
+    ASSERT_TRUE(calc->type("SHIFT F5 F1 F2"));
+    png("cross_cylinder_y");
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Y=0.25");
+    text_audit_stop();
+}
+
+TEST_F(Graph3dModes, TraceOfAParametricSurfaceInPolarReadOut) {
+    open();
+    // X = S, Y = T, Z = S + T with Coord Polar: Z, r and θ, no S and T.
+    ASSERT_EQ(graph3d_template_reset(1), 0);
+    ASSERT_EQ(graph3d_expr_store_param(reinterpret_cast<const uint8_t*>("S"),
+                                       reinterpret_cast<const uint8_t*>("T"),
+                                       reinterpret_cast<const uint8_t*>("S\x89T"), 1),
+              0);
+    ASSERT_EQ(graph3d_type_set(G3D_TYPE_PARAM, 1), 0);
+    ASSERT_EQ(graph3d_select_set(1, 1), 0);
+    graph3d_setup_read();
+    graph3d_view.setup.coord = 2;
+    ASSERT_EQ(graph3d_setup_write(), 1);
+    ASSERT_TRUE(calc->type("UP F6"));
+    text_audit_start();
+    // The S and T ranges -180..180 degrees taken in radians, -pi..pi: the middle point (0, 0),
+    // then one step up T to pi/12, read out in six characters; theta is pi/2.
+    ASSERT_TRUE(calc->type("F1 UP"));
+    png("trace_polar");
+    EXPECT_EQ(trimmed(text_at(0, 108)), "Z=0.2617");
+    EXPECT_EQ(trimmed(text_at(0, 126)), "\xCD=0.2617");
+    EXPECT_EQ(trimmed(text_at(0, 144)), "\xE6\x47=1.5707");
+    EXPECT_EQ(trimmed(text_at(0, 72)), "");
     text_audit_stop();
 }
 

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "apps/graph3d/tests/graph3d_test_templates.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "sysui/text.h"
@@ -69,6 +71,11 @@ class Graph3dScreen : public ::testing::Test {
             }
         }
         return n;
+    }
+    // Graph n made a template graph of the kind with the slots (decimal texts), as the editors
+    // store it; the list is shown again when the calculator next waits.
+    static void store_template(int n, int kind, std::initializer_list<const char*> slots) {
+        graph3d_test_store(n, graph3d_test_template(kind, slots));
     }
     bool drawn_text(const char* text) const {
         for (int32_t i = 0; i < text_audit_count(); ++i) {

@@ -97,8 +97,16 @@ TEST_F(Graph3dScreen, PlaneAndSphereEditors) {
               "2\x81S\xA9T\x89(2)\xF6"
               "2\x82S");
     png("list_plane_sphere");
+    // TYPE on the plane, Line: the line editor shows EXPRESS with every cell zero, and storing
+    // it at once is refused (no direction); the plane stays.
+    ASSERT_TRUE(calc->type("UP F3 EXE"));
+    png("line_editor_over_plane");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(drawn_text("Invalid Setting"));
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+    EXPECT_EQ(stored_template(1).kind, TEMPLATE_PLANE_EQUATION);
     // Graph 3, a sphere in factored form: 1/3 stays a fraction in its cell; 1+i is refused.
-    ASSERT_TRUE(calc->type("DOWN RIGHT DOWN DOWN EXE 1 / 3 EXE"));
+    ASSERT_TRUE(calc->type("DOWN DOWN RIGHT DOWN DOWN EXE 1 / 3 EXE"));
     ASSERT_TRUE(calc->type("1 + SHIFT 0 EXE"));
     EXPECT_TRUE(drawn_text("real number"));
     png("sphere_complex_refused");
@@ -107,6 +115,11 @@ TEST_F(Graph3dScreen, PlaneAndSphereEditors) {
     const Graph3dTemplate f = stored_template(3);
     EXPECT_EQ(f.kind, TEMPLATE_SPHERE_FACTORED);
     EXPECT_TRUE(valuetest::same_number(valuetest::real(f.slots[0].re), valuetest::frac("1", "3")));
+    // The graph's text carries the decimal text of the fraction.
+    EXPECT_EQ(expression(3),
+              "2\x81S\xA9T\x89(0.333333333333333)\xF6"
+              "2\x81S\xA9T\xF6"
+              "2\x82S");
     png("list_three_templates");
     text_audit_stop();
 }
