@@ -3,6 +3,7 @@
 // editors, what the analysis stores for them, their refusals, and the graph list showing them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "apps/graph3d/model/graph3d_state.h"
@@ -147,6 +148,33 @@ TEST_F(Graph3dScreen, CylinderAndConeEditors) {
     ASSERT_TRUE(calc->type("DOWN RIGHT UP EXE 1 / 2 EXE 0 EXE 2 EXE EXE"));
     EXPECT_EQ(stored_template(2).kind, TEMPLATE_CONE);
     png("list_cylinder_cone");
+    text_audit_stop();
+}
+
+TEST_F(Graph3dScreen, SummaryFitsALongValueInItsField) {
+    open();
+    // A plane whose first coefficient needs more than six characters: the cell formatter writes
+    // it in six, as a mantissa and its exponent; the other fields in full.
+    store_template(1, TEMPLATE_PLANE_EQUATION, {"123456789", "-2", "0.5", "0"});
+    text_audit_start();
+    ASSERT_TRUE(calc->type("UP"));
+    png("summary_long_value");
+    // The mini font draws character by character, each twice for its halo: the characters in
+    // the order drawn, once each.
+    std::string drawn;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* n = text_audit_note(i);
+        const TextAuditNote* before = i > 0 ? text_audit_note(i - 1) : nullptr;
+        if (before != nullptr && std::abs(before->x - n->x) <= 1 &&
+            std::abs(before->y - n->y) <= 1 &&
+            std::string(reinterpret_cast<const char*>(before->text)) ==
+                reinterpret_cast<const char*>(n->text))
+            continue;
+        drawn += reinterpret_cast<const char*>(n->text);
+    }
+    EXPECT_NE(drawn.find("1.23"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("123456789"), std::string::npos);
+    EXPECT_NE(drawn.find("0.5Z+"), std::string::npos);
     text_audit_stop();
 }
 
