@@ -313,6 +313,30 @@ TEST_F(Graph3dModes, CrossSectionInAPlaneGraph) {
     text_audit_stop();
 }
 
+TEST_F(Graph3dModes, CrossSectionThroughASurfaceOfXAndY) {
+    open();
+    type_saddle();
+    ASSERT_TRUE(calc->type("F6 F5 F1 F3"));
+    png("cross_saddle");
+    // The section plane is drawn through the surface, but a surface given by its expression has
+    // no section curve.
+    const int c = system_state.sketch_colour;
+    EXPECT_GT(pixels_of(disp_palette_color(c >= 1 && c <= 7 ? c : 0)), 50);
+    EXPECT_EQ(pixels_of(0xFFE0), 0);
+    // + begins a value entry with that character rather than zooming: +1 puts the plane at 1.
+    const int zoom = graph3d_view.zoom;
+    text_audit_start();
+    ASSERT_TRUE(calc->type("+"));
+    EXPECT_TRUE(drawn_text("Enter Z-Value"));
+    ASSERT_TRUE(calc->type("1 EXE"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=1");
+    EXPECT_EQ(graph3d_view.zoom, zoom);
+    // The range's top itself is accepted.
+    ASSERT_TRUE(calc->type("3 EXE"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=3");
+    text_audit_stop();
+}
+
 TEST_F(Graph3dModes, TraceOfAParametricSurfaceInPolarReadOut) {
     open();
     // X = S, Y = T, Z = S + T with Coord Polar: Z, r and θ, no S and T.
