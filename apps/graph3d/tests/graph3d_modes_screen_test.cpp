@@ -13,6 +13,7 @@
 #include "apps/graph3d/tests/graph3d_screen_fixture.h"
 #include "base/display.h"
 #include "base/system_state.h"
+#include "sysui/popup.h"
 
 namespace {
 
@@ -334,6 +335,46 @@ TEST_F(Graph3dModes, CrossSectionThroughASurfaceOfXAndY) {
     // The range's top itself is accepted.
     ASSERT_TRUE(calc->type("3 EXE"));
     EXPECT_EQ(trimmed(text_at(12, 144)), "Z=3");
+    text_audit_stop();
+}
+
+TEST_F(Graph3dModes, TraceOfAnUndefinedPointAndCoordOff) {
+    open();
+    // Z1 = 1 / X: undefined on the middle row of the grid, where trace starts.
+    ASSERT_TRUE(calc->type("RIGHT F2 1 / XTT EXE EXE"));
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F1"));
+    png("trace_undefined");
+    EXPECT_EQ(readout(108), "X=0");
+    EXPECT_EQ(readout(144), "Z=ERROR");
+    // One step on the surface is defined again: X = 0.25, Z = 4, above the box, so no cursor;
+    // one more, Z = 2, and the cursor is there.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(readout(144), "Z=4");
+    EXPECT_EQ(graph_cursor_shown, 0);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_EQ(readout(144), "Z=2");
+    EXPECT_EQ(graph_cursor_shown, 1);
+    // Z-Cal at a typed point where Z is undefined: ERROR, and no cursor.
+    ASSERT_TRUE(calc->type("0 EXE 1 EXE"));
+    png("zcal_undefined");
+    EXPECT_EQ(readout(126), "Y=1");
+    EXPECT_EQ(readout(144), "Z=ERROR");
+    EXPECT_EQ(graph_cursor_shown, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    text_audit_stop();
+    // With Coord Off only the title, the label and the cursor are drawn.
+    graph3d_setup_read();
+    graph3d_view.setup.coord = 0;
+    ASSERT_EQ(graph3d_setup_write(), 1);
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F1"));
+    png("trace_coord_off");
+    EXPECT_EQ(readout(108), "");
+    EXPECT_EQ(readout(144), "");
+    EXPECT_EQ(text_at(0, 0).substr(0, 4), "1:Z=");
     text_audit_stop();
 }
 
