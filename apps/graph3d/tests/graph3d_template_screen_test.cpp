@@ -9,7 +9,9 @@
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
+#include "apps/graph3d/screens/graph3d_template_edit.h"
 #include "apps/graph3d/tests/graph3d_screen_fixture.h"
+#include "base/key_codes.h"
 #include "storage/graph/graph_numbers.h"
 #include "testsupport/values.h"
 
@@ -176,6 +178,40 @@ TEST_F(Graph3dScreen, SummaryFitsALongValueInItsField) {
     EXPECT_EQ(drawn.find("123456789"), std::string::npos);
     EXPECT_NE(drawn.find("0.5Z+"), std::string::npos);
     text_audit_stop();
+}
+
+// The cursor of the grid editors: the row forms pass a row's end to the next row, the vector
+// forms a column's end to the next column, and both wrap round.
+TEST(Graph3dTemplateCursor, MovesOverTheForms) {
+    struct Case {
+        const char* what;
+        int kind;
+        int row, column;
+        int32_t key;
+        int to_row, to_column;
+    };
+    const Case cases[] = {
+        {"P1 Z right to P2 X", TEMPLATE_PLANE_THREE_POINTS, 0, 2, KEY_CTRL_RIGHT, 1, 0},
+        {"P3 Z right to P1 X", TEMPLATE_PLANE_THREE_POINTS, 2, 2, KEY_CTRL_RIGHT, 0, 0},
+        {"P1 X left to P3 Z", TEMPLATE_PLANE_THREE_POINTS, 0, 0, KEY_CTRL_LEFT, 2, 2},
+        {"P2 X up to P1 X", TEMPLATE_PLANE_THREE_POINTS, 1, 0, KEY_CTRL_UP, 0, 0},
+        {"r0 Z down to v X", TEMPLATE_LINE_VECTOR, 2, 0, KEY_CTRL_DOWN, 0, 1},
+        {"v Z down to r0 X", TEMPLATE_LINE_VECTOR, 2, 1, KEY_CTRL_DOWN, 0, 0},
+        {"r0 X up to v Z", TEMPLATE_LINE_VECTOR, 0, 0, KEY_CTRL_UP, 2, 1},
+        {"r0 X right to v X", TEMPLATE_LINE_VECTOR, 0, 0, KEY_CTRL_RIGHT, 0, 1},
+        {"u Z down to v X", TEMPLATE_PLANE_VECTOR, 2, 1, KEY_CTRL_DOWN, 0, 2},
+        {"d right to a", TEMPLATE_PLANE_EQUATION, 0, 3, KEY_CTRL_RIGHT, 0, 0},
+        {"a up stays in the row", TEMPLATE_SPHERE_FACTORED, 0, 0, KEY_CTRL_UP, 0, 0},
+        {"Z0 right to a", TEMPLATE_LINE_SYMMETRIC, 0, 2, KEY_CTRL_RIGHT, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Graph3dCellCursor cursor{};
+        cursor.row = c.row;
+        cursor.column = c.column;
+        graph3d_template_cursor_move(cursor, c.kind, c.key);
+        EXPECT_EQ(cursor.row, c.to_row) << c.what;
+        EXPECT_EQ(cursor.column, c.to_column) << c.what;
+    }
 }
 
 }  // namespace
