@@ -291,6 +291,23 @@ TEST_F(Graph3dModes, RelationsAndMeetingsOfLines) {
     text_audit_stop();
 }
 
+TEST_F(Graph3dModes, EquationsOfTheLineOfTwoPlanes) {
+    open();
+    // X + Y = 0 and Y + Z - 1 = 0 meet in the line through (-1, 1, 0) along (1, -1, 1): each
+    // form of an equation, a point with its step, a step alone.
+    store_template(1, TEMPLATE_PLANE_EQUATION, {"1", "1", "0", "0"});
+    store_template(2, TEMPLATE_PLANE_EQUATION, {"0", "1", "1", "-1"});
+    text_audit_start();
+    ASSERT_TRUE(calc->type("UP F6 F5 F2"));
+    png("intsect_oblique_line");
+    EXPECT_EQ(trimmed(text_at(0, 108)), std::string("X=") + kNeg + "1+1T");
+    EXPECT_EQ(trimmed(text_at(0, 126)), std::string("Y=1") + kNeg + "1T");
+    EXPECT_EQ(trimmed(text_at(0, 144)), "Z=1T");
+    ASSERT_TRUE(calc->type("EXIT F5 F3"));
+    EXPECT_EQ(trimmed(text_at(0, 126)), "INTSECT");
+    text_audit_stop();
+}
+
 TEST_F(Graph3dModes, CrossSectionInAPlaneGraph) {
     open();
     // The plane Z = 1 and a cylinder; CROSS Z at 1: no section plane drawn over the plane, its
