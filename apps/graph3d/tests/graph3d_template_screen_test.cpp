@@ -180,6 +180,26 @@ TEST_F(Graph3dScreen, SummaryFitsALongValueInItsField) {
     text_audit_stop();
 }
 
+TEST_F(Graph3dScreen, AcClearsEveryCellOfTheEditor) {
+    open();
+    text_audit_start();
+    // The plane editor with 1, 2, 3, 4 typed; AC makes every cell zero and puts the cursor on
+    // the first, so storing now is refused (no normal) and nothing is written.
+    ASSERT_TRUE(calc->type("RIGHT DOWN EXE 1 EXE 2 EXE 3 EXE 4 EXE"));
+    ASSERT_TRUE(calc->type("AC"));
+    png("plane_editor_cleared");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(drawn_text("Invalid Setting"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(stored_template(1).kind, 0);
+    // A value typed now goes into the first cell again.
+    ASSERT_TRUE(calc->type("5 EXE 0 EXE 0 EXE 0 EXE EXE"));
+    const Graph3dTemplate t = stored_template(1);
+    EXPECT_EQ(t.kind, TEMPLATE_PLANE_EQUATION);
+    EXPECT_TRUE(gnum_eq(t.slots[0].re, gnum_int(5)));
+    text_audit_stop();
+}
+
 // The cursor of the grid editors: the row forms pass a row's end to the next row, the vector
 // forms a column's end to the next column, and both wrap round.
 TEST(Graph3dTemplateCursor, MovesOverTheForms) {
