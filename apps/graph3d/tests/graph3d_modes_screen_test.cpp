@@ -355,6 +355,30 @@ TEST_F(Graph3dModes, CrossSectionThroughASurfaceOfXAndY) {
     text_audit_stop();
 }
 
+TEST_F(Graph3dModes, TraceStepsToTheNextGraphAndHandsOnGSolve) {
+    open();
+    type_saddle();
+    ASSERT_TRUE(calc->type("DOWN RIGHT F2 XTT EXE EXE"));  // Z2 = X
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(text_at(0, 0).substr(0, 4), "1:Z=");
+    // Next: graph 2 from its middle point; Back and Next again cycle between the two.
+    ASSERT_TRUE(calc->type("F1 RIGHT"));
+    png("trace_next_graph");
+    EXPECT_EQ(trimmed(text_at(0, 0)), "2:Z=X");
+    EXPECT_EQ(readout(144), "Z=0.25");
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(text_at(0, 0).substr(0, 4), "1:Z=");
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(trimmed(text_at(0, 0)), "2:Z=X");
+    // G-SOLV through SHIFT ends trace; the graph screen opens its menu and CROSS Z starts.
+    ASSERT_TRUE(calc->type("SHIFT F5 F1 F3"));
+    EXPECT_EQ(trimmed(text_at(12, 144)), "Z=0");
+    png("trace_to_cross");
+    text_audit_stop();
+}
+
 TEST_F(Graph3dModes, TraceOfAnUndefinedPointAndCoordOff) {
     open();
     // Z1 = 1 / X: undefined on the middle row of the grid, where trace starts.
