@@ -97,6 +97,15 @@ void draw_points(const Graph3dSectionPoints& p, int n, const Graph3dVWindow& w, 
     }
 }
 
+// A builder's result r for its points: its error code, or 0 with the points drawn when there
+// are any (r 0) and the colour draws.
+int draw_section(int r, const Graph3dSectionPoints& p, int n, const Graph3dVWindow& w,
+                 uint16_t colour, uint8_t* buffer) {
+    if (r > 0) return r;
+    if (r == 0 && colour != G3D_COLOUR_CLEAR) draw_points(p, n, w, colour, buffer);
+    return 0;
+}
+
 // The state of a running CROSS mode.
 struct Cross {
     const Graph3dVWindow& screen_vwin;
@@ -286,9 +295,7 @@ int graph3d_cross_line(const Graph3dRecord& graph, const Graph3dVWindow& vwin, i
     Graph3dSectionPoints p{};
     int n = 0;
     const int r = graph3d_cross_line_points(p.x, p.y, p.z, graph, axis, value, &n, vwin);
-    if (r > 0) return r;
-    if (r == 0 && colour != G3D_COLOUR_CLEAR) draw_points(p, n, vwin, colour, buffer);
-    return 0;
+    return draw_section(r, p, n, vwin, colour, buffer);
 }
 
 int graph3d_cross_plane(const Graph3dRecord& graph, const Graph3dVWindow& vwin, int axis,
@@ -323,9 +330,7 @@ int graph3d_cross_sphere(const Graph3dRecord& graph, const Graph3dVWindow& vwin,
     Graph3dSectionPoints p{};
     int n = 0;
     const int r = graph3d_cross_sphere_points(p.flags, p.y, graph, axis, value, &n, p.x, p.z);
-    if (r > 0) return r;
-    if (r == 0 && colour != G3D_COLOUR_CLEAR) draw_points(p, n, vwin, colour, buffer);
-    return 0;
+    return draw_section(r, p, n, vwin, colour, buffer);
 }
 
 int graph3d_cross_cylinder(const Graph3dRecord& graph, const Graph3dVWindow& vwin, int axis,
