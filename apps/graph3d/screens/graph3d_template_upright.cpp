@@ -27,8 +27,8 @@ namespace {
 
 constexpr KeyMask kEditorMask = 0xE7;
 constexpr int16_t kLabelSet = 16;
-constexpr int kItems = 6;
-constexpr int kHeading = 3;  // "Center Point": no value
+constexpr int kLastItem = 5;  // items 0 (radius) .. 5 (Y)
+constexpr int kHeading = 3;   // "Center Point": no value
 constexpr int kRows = 5;
 constexpr int32_t kPictureX = 298, kPictureY = 2;
 constexpr int32_t kLabelRight = 359, kInputLabelRight = 377;
@@ -112,7 +112,7 @@ void move_down(int& w, int& r) {
         r = w == 1 ? 5 : 4;
     } else if (item == 4 && w == 1) {
         w = 2;
-    } else if (item == 5) {
+    } else if (item == kLastItem) {
         w = 1;
         r = 1;
     } else {
@@ -188,7 +188,7 @@ int32_t upright_editor(Graph3dRecord& record, const Upright& u) {
             result = k;
             break;
         }
-        if (input == VALUE_STORED && item != 5) move_down(w, r);
+        if (input == VALUE_STORED && item != kLastItem) move_down(w, r);
         if (input == VALUE_QUIT) {
             result = KEY_CTRL_QUIT;
             break;
