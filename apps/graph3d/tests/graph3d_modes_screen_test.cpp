@@ -308,6 +308,38 @@ TEST_F(Graph3dModes, EquationsOfTheLineOfTwoPlanes) {
     text_audit_stop();
 }
 
+TEST_F(Graph3dModes, IntsectOfALineAndAPlaneBesideASphere) {
+    open();
+    // Graph 1 a line up the Z axis, graph 2 a sphere, graph 3 the plane Z = 1: the pair is
+    // (1, 3), the only one, so F1 keeps it; they meet at (0, 0, 1) at a right angle.
+    store_template(1, TEMPLATE_LINE_POINT_DIRECTION, {"0", "0", "0", "0", "0", "1"});
+    store_template(2, TEMPLATE_SPHERE_FACTORED, {"0", "0", "0", "1"});
+    store_template(3, TEMPLATE_PLANE_EQUATION, {"0", "0", "1", "-1"});
+    text_audit_start();
+    ASSERT_TRUE(calc->type("UP F6 F5 F2"));
+    png("intsect_line_plane");
+    EXPECT_EQ(trimmed(text_at(0, 0)), "1:");
+    EXPECT_EQ(trimmed(text_at(24, 0)), "Line");
+    EXPECT_EQ(trimmed(text_at(0, 18)), "3:");
+    EXPECT_EQ(trimmed(text_at(24, 18)), "Plane");
+    EXPECT_EQ(readout(108), "X=0");
+    EXPECT_EQ(readout(126), "Y=0");
+    EXPECT_EQ(readout(144), "Z=1");
+    EXPECT_EQ(graph_cursor_shown, 1);
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(trimmed(text_at(0, 18)), "3:");
+    EXPECT_EQ(readout(144), "Z=1");
+    ASSERT_TRUE(calc->type("EXIT F5 F3"));
+    EXPECT_EQ(trimmed(text_at(0, 126)), "ORTHOGONAL");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // The plane deselected: RELATION's own popup.
+    ASSERT_EQ(graph3d_select_set(0, 3), 0);
+    ASSERT_TRUE(calc->type("F6 F5 F3"));
+    EXPECT_TRUE(drawn_text("RELATION requires"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    text_audit_stop();
+}
+
 TEST_F(Graph3dModes, CrossSectionInAPlaneGraph) {
     open();
     // The plane Z = 1 and a cylinder; CROSS Z at 1: no section plane drawn over the plane, its
