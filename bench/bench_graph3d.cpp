@@ -2,10 +2,14 @@
 // from nothing (evaluated, projected, sorted and filled; it should take less than 50 ms), the
 // picture composed again for one rotation step from the kept grid (less than one 60 Hz frame),
 // and the same for three 50 x 50 surfaces; and the rotation animation's 72 steps with the time
-// the thread is busy between its frame ticks (close to nothing).
+// the thread is busy between its frame ticks (close to nothing). Then the screen's modes as a
+// user meets them, a key typed into the headless calculator from the main menu each step: a
+// trace step over a sphere and a step of the CROSS mode's section plane through it (each within
+// one 60 Hz frame).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "apps/graph3d/model/graph3d_picture.h"
@@ -17,6 +21,7 @@
 #include "base/headless_host.h"
 #include "storage/graph/graph_numbers.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/launcher_view.h"
 
 namespace {
 
@@ -102,8 +107,38 @@ void BM_Graph3dRotationAnimation(benchmark::State& state) {
     state.counters["frame_ms"] = benchmark::Counter(G3D_ROTATE_FRAME_MS);
 }
 
+// The 3D graph opened from the main menu with a sphere of radius 2 typed in its editor, drawn,
+// and the keys of a mode typed; each step of the loop types one more key and waits until the
+// calculator waits again.
+void mode_steps(benchmark::State& state, const char* enter, const char* forth, const char* back) {
+    HeadlessCalculator calc;
+    constexpr int kMsg3dGraph = 3083;
+    if (!calc.start()) std::abort();
+    const int index = launcher_app_index_of(kMsg3dGraph);
+    std::string keys;
+    for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
+    for (int i = 0; i < index % 4; ++i) keys += "RIGHT ";
+    if (!calc.type(keys + "EXE") || !calc.type("RIGHT DOWN DOWN EXE 0 EXE 0 EXE 0 EXE 2 EXE EXE") ||
+        !calc.type("F6") || !calc.type(enter))
+        std::abort();
+    bool ahead = false;
+    for (auto _ : state) {
+        if (!calc.type(ahead ? back : forth)) std::abort();
+        ahead = !ahead;
+    }
+}
+
+void BM_Graph3dTraceStepOverASphere(benchmark::State& state) {
+    mode_steps(state, "F1", "RIGHT", "LEFT");
+}
+void BM_Graph3dCrossSectionStepOfASphere(benchmark::State& state) {
+    mode_steps(state, "F5 F1 F3", "F1", "F2");
+}
+
 }  // namespace
 
+BENCHMARK(BM_Graph3dTraceStepOverASphere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Graph3dCrossSectionStepOfASphere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Graph3dRender25x25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Graph3dRotationStep25x25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Graph3dRotationStepThree50x50)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "storage/matrix_items.h"
+#include "sysui/cell_value_line.h"
 #include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/message_screen.h"
@@ -84,25 +85,6 @@ void bracket(int32_t x_line, int32_t x_serif, int32_t top, int32_t bottom, bool 
 }
 
 }  // namespace
-
-int equa_value_text_show(char* text, bool blank_line6) {
-    char* split = std::strchr(text, '\r');
-    const auto print_right = [](const char* t, int32_t y) {
-        disp_fill_content_clipped(0, y, 383, y + 23, COLOR_WHITE);
-        const auto* u = reinterpret_cast<const uint8_t*>(t);
-        const int32_t w = text_width_normal(u);
-        text_draw(384 - w, y, u, 0, -1, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
-    };
-    if (split != nullptr) {
-        *split = 0;
-        print_right(text, 120);
-        print_right(split + 1, 144);
-        return 1;
-    }
-    if (blank_line6) disp_fill_content_clipped(0, 120, 383, 143, COLOR_WHITE);
-    print_right(text, 144);
-    return 0;
-}
 
 void equa_form_title(int size, int code) {
     if (size < 2 || size > 6) return;
@@ -324,33 +306,6 @@ void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, in
                               reversed != 0 ? COLOR_BLACK : COLOR_WHITE);
     mini_right(text.data(), kCellX + width, y, reversed != 0 ? COLOR_WHITE : COLOR_BLACK,
                reversed != 0 ? COLOR_BLACK : COLOR_WHITE);
-}
-
-void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion,
-                     std::span<char> out) {
-    uint8_t form = 0;
-    switch (key) {
-        case KEY_CTRL_FD:
-            fmt_value_cell_convert_b(conversion, out, value, 0);
-            break;
-        case KEY_CTRL_SHIFT_FD:
-            fmt_value_cell_convert_a(conversion, out, value, 0);
-            break;
-        case KEY_CMD_EXP_STEP_DOWN:
-            fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_DOWN);
-            break;
-        case KEY_CMD_EXP_STEP_UP:
-            fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_UP);
-            break;
-        case KEY_CMD_DMS:
-            fmt_value_text_mode(form, out, value, FMT_OPTION_DMS);
-            break;
-        default:
-            // The class of the plain form is where the next F⇔D press steps from.
-            fmt_value_text_mode(form, out, value, FMT_OPTION_PLAIN);
-            conversion = form;
-            break;
-    }
 }
 
 void equa_result_brackets(int complex, int rows, int last_screen_row, int first_row) {

@@ -136,12 +136,7 @@ int equa_delete_coef_confirm();
 int equa_matrix_has_complex(int code, int& rows, int& columns);
 // One result cell (6 or, in a complex column, 14 characters) at row i of the result grid.
 void equa_result_cell_draw(const CalcValue& value, int reversed, int complex, int row);
-// The text of a value for a value line: converted by F⇔D, SHIFT F⇔D, ►DMS, ENG or ←ENG
-// (conversion keeps the form class from press to press), plain for any other key.
-void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion, std::span<char> out);
-// A value-line text right-aligned in 21 columns on line 7, or split at its line break over
-// lines 6 and 7 (then 1 is answered, else 0); blank_line6 clears line 6 for a one-line text.
-int equa_value_text_show(char* text, bool blank_line6);
+// The value line itself (equa_value_text, equa_value_text_show) is sysui/cell_value_line.h.
 
 // ---- The value line of the result screens (equa_value_line.cpp) -----------------------------
 

@@ -15,6 +15,7 @@
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
 #include "number/exact/exact_forms.h"
+#include "sysui/cell_value_line.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/mathedit/mathed_draw.h"
 #include "sysui/text.h"

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph3d/graph3d_items.h"
 
 struct Graph3dScales {
@@ -38,3 +39,24 @@ int32_t graph3d_model_coord32(const BcdNumber& v, const Graph3dScales& s, int ax
 // and -32768 below it; an error value or a non-number gives 0 with its code).
 int16_t graph3d_num_to_i16(uint16_t* error, const BcdNumber& number);
 int32_t graph3d_num_to_i32(uint16_t* error, const BcdNumber& number);
+
+// Shorthands of the exact-form arithmetic the template objects work in (fractions and π kept,
+// errors passed on; storage/graph/graph_numbers.h).
+namespace g3d {
+inline BcdNumber add(const BcdNumber& a, const BcdNumber& b) {
+    return gnum_add_b(a, b);
+}
+inline BcdNumber sub(const BcdNumber& a, const BcdNumber& b) {
+    return gnum_sub_b(a, b);
+}
+inline BcdNumber mul(const BcdNumber& a, const BcdNumber& b) {
+    return gnum_mul_b(a, b);
+}
+inline BcdNumber div(const BcdNumber& a, const BcdNumber& b) {
+    return gnum_div_b(a, b);
+}
+// The round-off tail removal.
+inline BcdNumber clean(const BcdNumber& x) {
+    return gnum_clean_b(x);
+}
+}  // namespace g3d

@@ -105,3 +105,7 @@ int graph3d_point_normalize(Graph3dRotation& rotation, const Graph3dVWindow& vwi
     rotation.z = graph3d_model_coord32(z, s, 2);
     return 0;
 }
+
+bool graph3d_screen_point_outside(int32_t sx, int32_t sy) {
+    return !graph3d_drawable(sx, sy);
+}

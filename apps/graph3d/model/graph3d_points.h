@@ -39,6 +39,10 @@ int graph3d_locate_point(const BcdNumber& x, const BcdNumber& y, Graph3dPoint& p
 // The same where only Z is tested for an error value.
 int graph3d_locate_point_xy(const BcdNumber& y, const BcdNumber& z, Graph3dPoint& point,
                             const Graph3dVWindow& vwin, const BcdNumber& x);
+// Whether a screen position lies outside the frame's drawable window (x 3..381, y 3..189),
+// where a point is not shown: the window the graph cursor and every drawing is clipped to.
+bool graph3d_screen_point_outside(int32_t sx, int32_t sy);
+
 // The view part of the rotation and its model point from (X, Y, Z); answers 0.
 int graph3d_point_normalize(Graph3dRotation& rotation, const Graph3dVWindow& vwin,
                             const BcdNumber& x, const BcdNumber& y, const BcdNumber& z);

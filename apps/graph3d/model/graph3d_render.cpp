@@ -447,8 +447,12 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
 }
 
 int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& graph) {
-    Graph3dVWindow work{};
-    if (const int e = graph3d_working_vwin(vwin, graph, work); e != 0) {
+    Graph3dVWindow work = vwin;
+    // A template graph without a template is G-Solve's section plane: its S and T sweep lengths
+    // of the box, given as they are (converting them as angles would shrink the plane).
+    const bool lengths = graph.type == G3D_TYPE_TEMPLATE && graph.tmpl.kind == TEMPLATE_NONE;
+    if (const int e = lengths ? graph3d_vwin_check(vwin) : graph3d_working_vwin(vwin, graph, work);
+        e != 0) {
         err_raise(e);
         return 0;
     }

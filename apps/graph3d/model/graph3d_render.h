@@ -34,7 +34,9 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs);
 [[nodiscard]] int graph3d_eval_prism_surface(const uint8_t* text, const Graph3dVWindow& vwin,
                                              Graph3dVertex* buffer, int32_t done, int32_t total);
 // One graph into the G-Solve grid (graph3d_view.gsolve) without progress popup, on the working
-// V-Window made from vwin: 1, or 0 after an error box (the grid freed).
+// V-Window made from vwin (for a type-1 graph without a template kind, G-Solve's section plane,
+// vwin as it stands: its S and T ranges are lengths): 1, or 0 after an error box (the grid
+// freed).
 int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& graph);
 
 // One expression from cursor (left behind the token where it stopped; token holds that token):

@@ -2,76 +2,38 @@
 #include "apps/graph3d/model/graph3d_template.h"
 
 #include <cstring>
-#include <span>
 
+#include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
-#include "eval/value_text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
 namespace {
 
-// Tokens of the texts the builders write.
-constexpr uint8_t kPlus = 0x89;
-constexpr uint8_t kMinus = 0x99;
-constexpr uint8_t kTimes = 0xA9;
-constexpr uint8_t kSin = 0x81;
-constexpr uint8_t kCos = 0x82;
-constexpr uint8_t kOpen = 0x28;
-constexpr uint8_t kClose = 0x29;
-constexpr uint8_t kS = 0x53;
-constexpr uint8_t kT = 0x54;
+constexpr uint8_t kPlus = G3D_TOK_PLUS;
+constexpr uint8_t kMinus = G3D_TOK_MINUS;
+constexpr uint8_t kTimes = G3D_TOK_TIMES;
+constexpr uint8_t kSin = G3D_TOK_SIN;
+constexpr uint8_t kCos = G3D_TOK_COS;
+constexpr uint8_t kOpen = G3D_TOK_OPEN;
+constexpr uint8_t kClose = G3D_TOK_CLOSE;
+constexpr uint8_t kS = G3D_TOK_S;
+constexpr uint8_t kT = G3D_TOK_T;
 
 constexpr int kAxisFields[3][2] = {
     {G3D_XMIN, G3D_XMAX}, {G3D_YMIN, G3D_YMAX}, {G3D_ZMIN, G3D_ZMAX}};
 
-// A text written piece after piece into a caller's buffer of G3D_TEXT_ROOM bytes; what does not
-// fit is dropped (the last byte stays the terminator).
-class TextOut {
-  public:
-    explicit TextOut(uint8_t* text) : text_(text) { std::memset(text_, 0, G3D_TEXT_ROOM); }
-    void put(uint8_t b) {
-        if (n_ + 1 < G3D_TEXT_ROOM) text_[n_++] = b;
-    }
-    void put(std::initializer_list<uint8_t> bytes) {
-        for (const uint8_t b : bytes) put(b);
-    }
-    void text(const uint8_t* t) {
-        for (; t != nullptr && *t != 0; ++t) put(*t);
-    }
-    // «v»: the number as a text that the evaluator reads back to the same value.
-    void number(const BcdNumber& v) {
-        CalcValue value{};
-        std::memcpy(value.bytes, v.bytes, sizeof v.bytes);
-        char out[VALUE_TEXT_SIZE] = {};
-        value_to_text_plain(value, std::span<char, VALUE_TEXT_SIZE>(out));
-        text(reinterpret_cast<const uint8_t*>(out));
-    }
-    // [+(«v»)]: left out when v is zero.
-    void plus_term(const BcdNumber& v) {
-        if (gnum_is_zero(v)) return;
-        put({kPlus, kOpen});
-        number(v);
-        put(kClose);
-    }
-    void separator() { put(G3D_SEPARATOR); }
-
-  private:
-    uint8_t* text_;
-    uint32_t n_ = 0;
-};
+using TextOut = Graph3dTextOut;
 
 const BcdNumber& slot(const Graph3dTemplate& t, int k) {
     return t.slots[k].re;
 }
 
-BcdNumber clean(const BcdNumber& x) {
-    return gnum_clean_b(x);
-}
+using g3d::clean;
 
 BcdNumber pi() {
     CalcValue v{};
@@ -389,68 +351,106 @@ void graph3d_range_clip(const BcdNumber& t_a, const BcdNumber& t_b, BcdNumber& u
     if (gnum_gt(low, lower)) lower = low;
 }
 
+int graph3d_line_point_dir(const Graph3dTemplate& t, Graph3dLineForm& out) {
+    switch (t.kind) {
+        case TEMPLATE_LINE_SYMMETRIC:
+            for (int a = 0; a < 3; ++a) {
+                out.d[a] = slot(t, a);
+                out.p[a] = slot(t, 3 + a);
+            }
+            return 0;
+        case TEMPLATE_LINE_TWO_POINTS:
+            for (int a = 0; a < 3; ++a) {
+                out.p[a] = slot(t, a);
+                out.d[a] = clean(gnum_sub_b(slot(t, 3 + a), slot(t, a)));
+            }
+            return first_error({&out.d[0], &out.d[1], &out.d[2]});
+        case TEMPLATE_LINE_VECTOR:
+        case TEMPLATE_LINE_POINT_DIRECTION:
+            for (int a = 0; a < 3; ++a) {
+                out.p[a] = slot(t, a);
+                out.d[a] = slot(t, 3 + a);
+            }
+            return 0;
+        default:
+            return CALC_ERR_MEMORY;
+    }
+}
+
+int graph3d_plane_coefficients(const Graph3dTemplate& t, Graph3dPlaneCoef& out) {
+    BcdNumber n[4];
+    if (t.kind == TEMPLATE_PLANE_EQUATION) {
+        for (int k = 0; k < 4; ++k) n[k] = slot(t, k);
+    } else if (t.kind == TEMPLATE_PLANE_THREE_POINTS) {
+        const BcdNumber p1[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
+        BcdNumber u[3], v[3];
+        for (int a = 0; a < 3; ++a) {
+            u[a] = gnum_sub_b(slot(t, 3 + a), p1[a]);
+            v[a] = gnum_sub_b(slot(t, 6 + a), p1[a]);
+        }
+        if (const int e = plane_from_vectors(u, v, p1, n); e != 0) return e;
+    } else if (t.kind == TEMPLATE_PLANE_VECTOR) {
+        const BcdNumber r0[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
+        const BcdNumber u[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
+        const BcdNumber v[3] = {slot(t, 6), slot(t, 7), slot(t, 8)};
+        if (const int e = plane_from_vectors(u, v, r0, n); e != 0) return e;
+    } else {
+        return CALC_ERR_MEMORY;
+    }
+    out = Graph3dPlaneCoef{n[0], n[1], n[2], n[3]};
+    return 0;
+}
+
+namespace {
+
+// A line builder of the kind: the point and direction, the kind's own check, the text.
+int line_builder(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w, int kind) {
+    if (t.kind != kind) return CALC_ERR_SYNTAX;
+    Graph3dLineForm f{};
+    if (const int e = graph3d_line_point_dir(t, f); e != 0) return e;
+    // Each component of a symmetric line is a denominator; the other forms need a direction.
+    const bool invalid = kind == TEMPLATE_LINE_SYMMETRIC
+                             ? gnum_is_zero(f.d[0]) || gnum_is_zero(f.d[1]) || gnum_is_zero(f.d[2])
+                             : all_zero(f.d);
+    if (invalid) return CALC_ERR_INVALID_SETTING;
+    return line_text(text, t, w, f.p, f.d);
+}
+
+int plane_builder(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w, int kind) {
+    if (t.kind != kind) return CALC_ERR_SYNTAX;
+    Graph3dPlaneCoef c{};
+    if (const int e = graph3d_plane_coefficients(t, c); e != 0) return e;
+    return plane_text(text, t, w, c.a, c.b, c.c, c.d);
+}
+
+}  // namespace
+
 int graph3d_line_symmetric_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_LINE_SYMMETRIC) return CALC_ERR_SYNTAX;
-    const BcdNumber d[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    const BcdNumber p[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
-    if (gnum_is_zero(d[0]) || gnum_is_zero(d[1]) || gnum_is_zero(d[2]))
-        return CALC_ERR_INVALID_SETTING;
-    return line_text(text, t, w, p, d);
+    return line_builder(text, t, w, TEMPLATE_LINE_SYMMETRIC);
 }
 
 int graph3d_line_two_points_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_LINE_TWO_POINTS) return CALC_ERR_SYNTAX;
-    const BcdNumber p[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    const BcdNumber d[3] = {clean(gnum_sub_b(slot(t, 3), p[0])),
-                            clean(gnum_sub_b(slot(t, 4), p[1])),
-                            clean(gnum_sub_b(slot(t, 5), p[2]))};
-    if (const uint16_t e = first_error({&d[0], &d[1], &d[2]}); e != 0) return e;
-    if (all_zero(d)) return CALC_ERR_INVALID_SETTING;
-    return line_text(text, t, w, p, d);
+    return line_builder(text, t, w, TEMPLATE_LINE_TWO_POINTS);
 }
 
 int graph3d_line_vector_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_LINE_VECTOR) return CALC_ERR_SYNTAX;
-    const BcdNumber p[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    const BcdNumber d[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
-    if (all_zero(d)) return CALC_ERR_INVALID_SETTING;
-    return line_text(text, t, w, p, d);
+    return line_builder(text, t, w, TEMPLATE_LINE_VECTOR);
 }
 
 int graph3d_line_point_dir_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_LINE_POINT_DIRECTION) return CALC_ERR_SYNTAX;
-    const BcdNumber p[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    const BcdNumber d[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
-    if (all_zero(d)) return CALC_ERR_INVALID_SETTING;
-    return line_text(text, t, w, p, d);
+    return line_builder(text, t, w, TEMPLATE_LINE_POINT_DIRECTION);
 }
 
 int graph3d_plane_equation_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_PLANE_EQUATION) return CALC_ERR_SYNTAX;
-    return plane_text(text, t, w, slot(t, 0), slot(t, 1), slot(t, 2), slot(t, 3));
+    return plane_builder(text, t, w, TEMPLATE_PLANE_EQUATION);
 }
 
 int graph3d_plane_three_points_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_PLANE_THREE_POINTS) return CALC_ERR_SYNTAX;
-    const BcdNumber p1[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    BcdNumber u[3], v[3];
-    for (int a = 0; a < 3; ++a) {
-        u[a] = gnum_sub_b(slot(t, 3 + a), p1[a]);
-        v[a] = gnum_sub_b(slot(t, 6 + a), p1[a]);
-    }
-    BcdNumber n[4];
-    if (const int e = plane_from_vectors(u, v, p1, n); e != 0) return e;
-    return plane_text(text, t, w, n[0], n[1], n[2], n[3]);
+    return plane_builder(text, t, w, TEMPLATE_PLANE_THREE_POINTS);
 }
 
 int graph3d_plane_vector_text(uint8_t* text, Graph3dTemplate& t, Graph3dVWindow& w) {
-    if (t.kind != TEMPLATE_PLANE_VECTOR) return CALC_ERR_SYNTAX;
-    const BcdNumber r0[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-    const BcdNumber u[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
-    const BcdNumber v[3] = {slot(t, 6), slot(t, 7), slot(t, 8)};
-    BcdNumber n[4];
-    if (const int e = plane_from_vectors(u, v, r0, n); e != 0) return e;
-    return plane_text(text, t, w, n[0], n[1], n[2], n[3]);
+    return plane_builder(text, t, w, TEMPLATE_PLANE_VECTOR);
 }
 
 int graph3d_sphere_expanded_text(Graph3dTemplate& t, uint8_t* text) {

@@ -13,10 +13,9 @@
 
 #include <cstdint>
 
+#include "apps/graph3d/model/graph3d_text_out.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "storage/graph3d/graph3d_items.h"
-
-constexpr uint32_t G3D_TEXT_ROOM = 1024;
 
 // An editor's value cells in up to three groups of up to six value pairs.
 struct Graph3dFieldGroups {
@@ -42,6 +41,26 @@ int graph3d_template_from_fields(const Graph3dFieldGroups& groups, int kind,
 // Prepares a template graph for drawing, tracing or solving: writes V-Window fields 10..13 of
 // the working copy (and, for lines and planes, the record's ranges).
 [[nodiscard]] int graph3d_template_draw_ranges(Graph3dVWindow& vwin, Graph3dTemplate& tmpl);
+
+// A line's point P and direction d from its template: kind 1 d = slots 0..2, P = 3..5; kind 2
+// P = slots 0..2, d = slots 3..5 less 0..2, each difference cleaned (an error value among them
+// answers its code, X first); kinds 3 and 4 P = slots 0..2, d = 3..5. 4 for another kind.
+struct Graph3dLineForm {
+    BcdNumber p[3];
+    BcdNumber d[3];
+};
+[[nodiscard]] int graph3d_line_point_dir(const Graph3dTemplate& tmpl, Graph3dLineForm& out);
+// A plane's A, B, C, D of AX + BY + CZ + D = 0: kind 5 slots 0..3 as stored; kind 6 the normal
+// (P2 - P1) x (P3 - P1) of its three points, kind 7 the cross product of its two vectors, each
+// component cleaned, and D = -(A x + B y + C z) at the first point, cleaned (an error value
+// answers its code). 4 for another kind.
+struct Graph3dPlaneCoef {
+    BcdNumber a;
+    BcdNumber b;
+    BcdNumber c;
+    BcdNumber d;
+};
+[[nodiscard]] int graph3d_plane_coefficients(const Graph3dTemplate& tmpl, Graph3dPlaneCoef& out);
 
 // Builders of the kinds 1..7 (text, record, V-Window: ranges into both) and 8..11 (record and
 // text: ranges into the record only).

@@ -7,6 +7,7 @@
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_template_edit.h"
 #include "apps/graph3d/screens/graph3d_vwin_screen.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -202,9 +203,16 @@ int graph3d_template_category(int kind) {
 }
 
 int32_t graph3d_template_editor(Graph3dRecord& record, int item) {
-    // The line, plane and sphere editor and the cylinder and cone editor come with the template
-    // objects; until then a chosen template leaves the graph as it is.
-    (void)record;
-    (void)item;
-    return KEY_CTRL_EXIT;
+    switch (item) {
+        case 1:
+        case 2:
+        case 3:
+            return graph3d_template_edit(record, item);
+        case 4:
+            return graph3d_template_cylinder(record);
+        case 5:
+            return graph3d_template_cone(record);
+        default:
+            return KEY_CTRL_EXIT;
+    }
 }

@@ -10,6 +10,7 @@
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/text.h"
 
 namespace {
@@ -230,6 +231,20 @@ void graph3d_print_msg_top(Graph3dMessageId n) {
     text_print(record.text, COLOR_BLUE);
     msg_select_codepage(0);
     probsim_locate_after_text(record.text, 1, 1);
+}
+
+int graph3d_popup_open(int32_t size, const Graph3dMessageId* lines, int count) {
+    const int opened = popup_push(POPUP_X1, popup_top_row[size], POPUP_X2, popup_bottom_row[size]);
+    if (opened != 0)
+        popup_frame_draw(POPUP_X1, popup_top_row[size], POPUP_X2, popup_bottom_row[size]);
+    for (int line = 0; line < count; ++line) {
+        MessageText record{};
+        graph3d_msg_text(&record, lines[line]);
+        msg_select_codepage(record.code_page);
+        (void)popup_print_msg_record(&record, size, 1, line + 1);
+        msg_select_codepage(0);
+    }
+    return opened;
 }
 
 void graph3d_screen_restore(const uint8_t* saved) {

@@ -64,6 +64,10 @@ void graph3d_list_title();
 void graph3d_print_msg_top(Graph3dMessageId n);
 // The message printed at the text cursor in a palette colour, with its code page's glyphs.
 void graph3d_print_msg(Graph3dMessageId n, int code);
+// A popup of the given size (its rectangle and frame, POPUP_X1..POPUP_X2) with the messages
+// (the add-in's or the system's) on its lines 1..count, column 1: whether a level was free for
+// it (then popup_close closes it).
+int graph3d_popup_open(int32_t size, const Graph3dMessageId* lines, int count);
 // A frame of 384 x 192 pixels into the display's content area (nothing for null).
 void graph3d_screen_restore(const uint8_t* saved);
 // Blanks the text line from the cursor up to column min(cursor + 3, 21), then draws the type

@@ -13,6 +13,7 @@
 #include "apps/graph3d/screens/graph3d_editor.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_template_summary.h"
 #include "apps/graph3d/screens/graph3d_view.h"
 #include "apps/graph3d/screens/graph3d_vwin_screen.h"
 #include "base/calc_string.h"
@@ -256,6 +257,7 @@ void draw_entry(const Graph3dRecord& r, int32_t row, int count, bool on_cursor) 
         } else if (kind == TEMPLATE_CONE) {
             name(G3D_MSG_CONE);
         }
+        graph3d_template_summary_draw(r.tmpl, TEXT_CELL_HEIGHT * (row + 1) + 2, text_code);
     } else if (r.expression != nullptr && r.type == G3D_TYPE_Z) {
         part_text(r, 1, text);
         if (linear) {

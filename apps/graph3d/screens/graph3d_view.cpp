@@ -9,10 +9,14 @@
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
+#include "apps/graph3d/screens/graph3d_gsolve.h"
+#include "apps/graph3d/screens/graph3d_intsect.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
+#include "apps/graph3d/screens/graph3d_mode_keys.h"
 #include "apps/graph3d/screens/graph3d_picture_store.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_trace.h"
 #include "apps/graph3d/screens/graph3d_vwin_screen.h"
 #include "base/busy.h"
 #include "base/display.h"
@@ -444,21 +448,11 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                 case KEY_CTRL_UP:
                 case KEY_CTRL_DOWN:
                 case KEY_CTRL_LEFT:
-                case KEY_CTRL_RIGHT: {
-                    static constexpr struct {
-                        KeyCode key;
-                        int32_t command;
-                    } kSteps[] = {{KEY_CTRL_UP, G3D_CMD_B_TO_T},
-                                  {KEY_CTRL_DOWN, G3D_CMD_T_TO_B},
-                                  {KEY_CTRL_LEFT, G3D_CMD_R_TO_L},
-                                  {KEY_CTRL_RIGHT, G3D_CMD_L_TO_R}};
-                    for (const auto& s : kSteps) {
-                        if (s.key == k)
-                            graph3d_rotate_step(s.command, &graph3d_view.theta, &graph3d_view.phi);
-                    }
+                case KEY_CTRL_RIGHT:
+                    graph3d_rotate_step(graph3d_arrow_rotation(k), &graph3d_view.theta,
+                                        &graph3d_view.phi);
                     view_changed = true;
                     break;
-                }
                 case G3D_KEY_SETUP:
                     if (graph3d_setup_screen() != 0) {
                         graph3d_render_discard();
@@ -488,8 +482,7 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                 case G3D_CMD_ZOOM:
                 case G3D_CMD_SKETCH:
                 case G3D_CMD_GSOLVE:
-                    fkey_back_to_level_root();
-                    fkey_push_menu(k == G3D_CMD_ZOOM ? 2 : k == G3D_CMD_SKETCH ? 3 : 4);
+                    graph3d_open_command_menu(k);
                     optn = false;
                     break;
                 case G3D_CMD_ORIGINAL:
@@ -536,6 +529,34 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                     }
                     break;
                 }
+                case G3D_CMD_TRACE:
+                case G3D_CMD_CROSS_X:
+                case G3D_CMD_CROSS_Y:
+                case G3D_CMD_CROSS_Z:
+                case G3D_CMD_INTSECT:
+                case G3D_CMD_RELATION: {
+                    int32_t b = KEY_CTRL_EXIT;
+                    if (k == G3D_CMD_TRACE) {
+                        b = graph3d_trace(vwin, graphs, frame);
+                    } else if (k == G3D_CMD_INTSECT || k == G3D_CMD_RELATION) {
+                        b = graph3d_intsect_relation_loop(graphs, frame, vwin, k);
+                    } else {
+                        b = graph3d_gsolve(vwin, graphs, frame, k - G3D_CMD_CROSS_X);
+                    }
+                    optn = false;
+                    if (ends_screen(b)) {
+                        result = b;
+                        return leave();
+                    }
+                    // What a mode drew over the picture (sections, lines) goes with it.
+                    if (graph3d_render_empty() == 0) compose(frame, graphs);
+                    if (b != KEY_CTRL_EXIT) {
+                        k = b;
+                        kind = 0;
+                        pending = true;
+                    }
+                    break;
+                }
                 case G3D_CMD_L_TO_R:
                 case G3D_CMD_R_TO_L:
                 case G3D_CMD_T_TO_B:
@@ -549,12 +570,8 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                     break;
             }
         }
-        if (handed == G3D_CMD_ZOOM_IN || handed == G3D_CMD_ZOOM_OUT) {
-            const int32_t before = graph3d_view.zoom;
-            graph3d_view.zoom = std::clamp(before + (handed == G3D_CMD_ZOOM_IN ? -1 : 1),
-                                           G3D_ZOOM_MIN, G3D_ZOOM_MAX);
-            view_changed = graph3d_view.zoom != before;
-        }
+        if (handed == G3D_CMD_ZOOM_IN || handed == G3D_CMD_ZOOM_OUT)
+            view_changed = graph3d_zoom_step(handed);
         if (view_changed) recompose(frame, graphs);
     }
 }

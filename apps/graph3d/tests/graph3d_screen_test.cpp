@@ -12,6 +12,7 @@
 #include "apps/graph3d/model/graph3d_template.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
+#include "apps/graph3d/tests/graph3d_screen_fixture.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
@@ -25,68 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kMsg3dGraph = 3083;
-
-class Graph3dScreen : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        user_ = fs::path(test_output_path("graph3d_user_" + std::string(name())));
-        fs::remove_all(user_);
-        fs::create_directories(user_ / "FLASH_Folder");
-        calc = std::make_unique<HeadlessCalculator>(user_);
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-    }
-    void TearDown() override {
-        png("end");
-        calc.reset();
-        fs::remove_all(user_);
-    }
-    static const char* name() {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    void png(const std::string& what) {
-        EXPECT_TRUE(calc->save_png(
-            test_output_path("graph3d_" + std::string(name()) + "_" + what + ".png")));
-    }
-    void open() {
-        const int index = launcher_app_index_of(kMsg3dGraph);
-        ASSERT_GE(index, 0);
-        std::string keys;
-        for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
-        for (int i = 0; i < index % 4; ++i) keys += "RIGHT ";
-        ASSERT_TRUE(calc->type(keys + "EXE"));
-        ASSERT_EQ(launcher_app_message(), kMsg3dGraph);
-    }
-    // Z1 = X² - Y² typed through the chooser and the math editor.
-    void type_saddle() {
-        ASSERT_TRUE(calc->type("RIGHT F2"));  // the chooser, then Z=
-        ASSERT_TRUE(calc->type("XTT SQUARE - F2 SQUARE EXE EXE"));
-    }
-    // Content pixels that are neither white nor grey nor black: the shaded surface.
-    int coloured(int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const uint16_t p = calc->pixel(x, 24 + y);
-                const int r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
-                n += !(r * 2 == g && g == b * 2) && !(r == g / 2 && r == b) ? 1 : 0;
-            }
-        }
-        return n;
-    }
-    bool drawn_text(const char* text) const {
-        for (int32_t i = 0; i < text_audit_count(); ++i) {
-            if (std::string(reinterpret_cast<const char*>(text_audit_note(i)->text)).find(text) !=
-                std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    fs::path user_;
-    std::unique_ptr<HeadlessCalculator> calc;
-};
+using graph3d_test::Graph3dScreen;
 
 TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
     open();
