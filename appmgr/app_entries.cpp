@@ -17,6 +17,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
+#include "apps/geometry/screens/geo_app.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/periodic/elem_app.h"
@@ -143,6 +144,18 @@ void probsim_entry(int mode, uint16_t sub_index) {
     probsim_app_entry();
 }
 
+// Geometry, whose leave handler saves the figure (and leaves it as it is while the launcher
+// resets). Its entry never returns.
+void geometry_leave() {
+    geo_app_leave_with(launcher_state.menu_state);
+}
+void geometry_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    app_set_exit_handler(geometry_leave);
+    geo_app_entry();
+}
+
 // The conversion add-in's notice, which takes no arguments and never returns.
 void conversion_entry(int mode, uint16_t sub_index) {
     (void)mode;
@@ -163,30 +176,18 @@ struct EntryRow {
 };
 
 constexpr EntryRow kEntries[] = {
-    {FOLDER_RUNMAT, runmat_entry},
-    {FOLDER_SIMCALC, simcalc_entry},
-    {FOLDER_STAT, stat_entry},
-    {FOLDER_FOLV, notebook_entry},
-    {FOLDER_SSHEET, sheet_entry},
-    {FOLDER_GRAPH, graph_entry},
-    {FOLDER_DYNA, dyna_app_entry},
-    {FOLDER_TABLE, table_entry},
-    {FOLDER_RECUR, recur_app_entry},
-    {FOLDER_CONICS, conics_entry},
-    {FOLDER_EQUA, equation_entry},
-    {FOLDER_PROG, program_entry},
-    {FOLDER_FINANCE, fin_app_entry},
-    {FOLDER_TRAX4, app_entry_placeholder},
-    {FOLDER_LINK, link_app_entry},
-    {FOLDER_MEMORY, memmgr_app_entry},
-    {FOLDER_SYSTEM, system_app_entry},
-    {FOLDER_PYTHON, python_entry},
-    {FOLDER_DIST, distapp_app_entry},
-    {FOLDER_GEOM, app_entry_placeholder},
-    {FOLDER_PICTPLT, pictplot_entry},
-    {FOLDER_CONV, conversion_entry},
-    {FOLDER_3DGRAPH, graph3d_entry},
-    {FOLDER_ELEMORA, periodic_entry},
+    {FOLDER_RUNMAT, runmat_entry},     {FOLDER_SIMCALC, simcalc_entry},
+    {FOLDER_STAT, stat_entry},         {FOLDER_FOLV, notebook_entry},
+    {FOLDER_SSHEET, sheet_entry},      {FOLDER_GRAPH, graph_entry},
+    {FOLDER_DYNA, dyna_app_entry},     {FOLDER_TABLE, table_entry},
+    {FOLDER_RECUR, recur_app_entry},   {FOLDER_CONICS, conics_entry},
+    {FOLDER_EQUA, equation_entry},     {FOLDER_PROG, program_entry},
+    {FOLDER_FINANCE, fin_app_entry},   {FOLDER_TRAX4, app_entry_placeholder},
+    {FOLDER_LINK, link_app_entry},     {FOLDER_MEMORY, memmgr_app_entry},
+    {FOLDER_SYSTEM, system_app_entry}, {FOLDER_PYTHON, python_entry},
+    {FOLDER_DIST, distapp_app_entry},  {FOLDER_GEOM, geometry_entry},
+    {FOLDER_PICTPLT, pictplot_entry},  {FOLDER_CONV, conversion_entry},
+    {FOLDER_3DGRAPH, graph3d_entry},   {FOLDER_ELEMORA, periodic_entry},
     {FOLDER_PROBSIM, probsim_entry},
 };
 
