@@ -50,8 +50,6 @@ constexpr int32_t kNameLength = 8;
 constexpr int16_t kLabelDelete = 22;
 constexpr int16_t kLabelPicture = 1155;
 
-GeoSheetWriter sheet_writer = nullptr;
-
 McsFolderEntry* geom_folder() {
     McsFolderEntry* folder = nullptr;
     if (mcs_folder_find(FOLDER_GEOM, &folder, nullptr) != 0) return nullptr;
@@ -272,11 +270,8 @@ int geo_confirm_popup(int kind, const char* name) {
     return answer;
 }
 
-void geo_name_entry_set_sheet_writer(GeoSheetWriter writer) {
-    sheet_writer = writer;
-}
-
-int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length) {
+int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length,
+                   GeoSheetWriter sheet_writer, bool (*sheet_exists)(const char*)) {
     if (length > kNameLength || length <= 0) length = kNameLength;
     uint8_t name[kNameLength + 1] = {};
     int32_t cursor = 0;
@@ -320,6 +315,11 @@ int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length) {
             (void)geo_app_set_item(GEO_WORK_ITEM);
             result = 1;
             break;
+        }
+        if (sheet_exists != nullptr && sheet_exists(typed) &&
+            geo_confirm_popup(GEO_CONFIRM_OVERWRITE, typed) != GEO_CONFIRM_YES) {
+            (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
+            continue;
         }
         result = sheet_writer != nullptr ? sheet_writer(typed) : 0;
         break;

@@ -31,11 +31,14 @@ int32_t geo_stored_count();
 // their number.
 int32_t geo_stored_names(int32_t first, char names[][9], int32_t room);
 int geo_confirm_popup(int kind, const char* name);
-// 1 when the name was taken and the action done, 0 when left. The sheet kind writes the
-// animation table to the sheet through the table screen's writer.
-int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length);
+// The writer of the sheet kind: the animation table into the sheet of the name; 1 when written,
+// 0 after an error.
 using GeoSheetWriter = int (*)(const char* name);
-void geo_name_entry_set_sheet_writer(GeoSheetWriter writer);
+// 1 when the name was taken and the action done, 0 when left. The sheet kind confirms an
+// existing sheet (sheet_exists) and writes through the table screen's writer.
+int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length,
+                   GeoSheetWriter sheet_writer = nullptr,
+                   bool (*sheet_exists)(const char*) = nullptr);
 
 // The File menu: 1 when a document was made (New, Open), Save as 1.
 int geo_file_new();
