@@ -66,20 +66,21 @@ gpointplot* new_plot(GeometryDocument& document) {
     return plot;
 }
 
+// The figure computed again, planning included.
+void recompute(GeometryDocument& document) {
+    document.model.plan.modified = 1;
+    (void)geo_doc_recompute_step(document);
+}
+
 // One run from the start: each step recomputed, then told to the caller, until the record stops.
 template <typename Record>
 void record_run(GeometryDocument& document, Record record) {
-    GeoAnimRecord& a = document.animation;
-    geo_anim_reset(a);
-    geo_doc_anim_prepare_traces(document);
-    a.recording_traces = 1;
-    geo_anim_set_trace_recording(a, 1);
-    a.mode = GEO_ANIM_MODE_ONCE;
-    do {
-        document.model.plan.modified = 1;
-        (void)geo_doc_recompute_step(document);
+    geo_doc_anim_begin(document, GEO_ANIM_MODE_ONCE);
+    for (;;) {
         record();
-    } while (geo_anim_advance(a) != 0);
+        if (geo_anim_advance(document.animation) == 0) break;
+        recompute(document);
+    }
     geo_doc_anim_end(document);
 }
 
@@ -97,8 +98,7 @@ int geo_doc_anim_add(GeometryDocument& document, gobject* relation) {
     geo_anim_set_steps(document.animation, document.animation.steps);
     geo_anim_synchronise(document.animation);
     mark_steps_changed(document.animation);
-    document.model.plan.modified = 1;
-    (void)geo_doc_recompute_step(document);
+    recompute(document);
     return 1;
 }
 
@@ -202,8 +202,7 @@ void geo_doc_anim_set_range(GeometryDocument& document, int32_t k, const GeoNum&
     geo_anim_set_steps(document.animation, document.animation.steps);
     geo_anim_synchronise(document.animation);
     document.animation.changed = 1;
-    document.model.plan.modified = 1;
-    (void)geo_doc_recompute_step(document);
+    recompute(document);
 }
 
 void geo_doc_anim_begin(GeometryDocument& document, int32_t mode) {
@@ -214,8 +213,7 @@ void geo_doc_anim_begin(GeometryDocument& document, int32_t mode) {
     geo_anim_set_trace_recording(a, 1);
     a.mode = mode;
     a.repetitions = 0;
-    document.model.plan.modified = 1;
-    (void)geo_doc_recompute_step(document);
+    recompute(document);
 }
 
 void geo_doc_anim_end(GeometryDocument& document) {
@@ -224,8 +222,7 @@ void geo_doc_anim_end(GeometryDocument& document) {
     a.recording_traces = 0;
     geo_anim_set_trace_recording(a, 0);
     geo_anim_end_traces(a);
-    document.model.plan.modified = 1;
-    (void)geo_doc_recompute_step(document);
+    recompute(document);
 }
 
 void geo_anim_record_values(GeometryDocument& document, GeometrySelection& selection,
