@@ -13,6 +13,7 @@
 #include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_selection_kinds.h"
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -194,7 +195,7 @@ GeometryAppState* geo_app_create_document() {
     geo_document = nullptr;
     geo_current_model = nullptr;
     auto* document = new GeometryDocument;
-    document->selection_services = geo_selection_kinds();
+    document->selection_services = geo_selection_services();
     geo_document = document;
     geo_current_model = document;
     GeometryAppState* state =

@@ -12,6 +12,7 @@
 #include "apps/geometry/model/relations.h"
 #include "apps/geometry/model/transforms.h"
 #include "apps/geometry/screens/geo_app.h"
+#include "apps/geometry/select/geo_measure_category.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/key_queue.h"
@@ -21,11 +22,6 @@
 #include "sysui/text.h"
 
 namespace {
-
-// The measurement choices the category rules replace for a point and its image.
-constexpr uint16_t kChoiceDistance = 2;
-constexpr uint16_t kChoiceRotationAngle = 15;
-constexpr uint16_t kChoiceDilationFactor = 16;
 
 GeoPlane* plane() {
     GeometryAppState* s = geo_app_state;
@@ -63,27 +59,6 @@ void redraw_without_hover() {
 // function-key level is suspended.
 bool drawing_allowed() {
     return geo_screen_ready == 1 && text_cursor_kind() < 0 && fkey_get_suspend_mask() == 0;
-}
-
-// Whether one point is the image of the other under a transform of the class (a point symmetry
-// is no rotation here).
-bool image_under(gobject* a, gobject* b, int32_t transform_class) {
-    if (a == nullptr || b == nullptr || geo_document == nullptr) return false;
-    gob_list& objects = geo_document->model.objects;
-    for (gobject* o = objects.first(); o != nullptr; o = objects.next()) {
-        if (o->class_id() != GEO_CLASS_IMAGE) continue;
-        auto* image = static_cast<gimage*>(o);
-        if (image->partner == nullptr || image->first == nullptr) continue;
-        if (image->first->class_id() != transform_class) continue;
-        if (transform_class == GEO_CLASS_ROTATION &&
-            static_cast<grotation*>(image->first)->half_turn != 0) {
-            continue;
-        }
-        const gobject* mine = image->second;
-        const gobject* other = image->partner->second;
-        if ((mine == a && other == b) || (mine == b && other == a)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -187,7 +162,7 @@ int geo_pick_at(GeoScreenPoint at, int click, gobject** picked, int* redraw) {
     s->hovered = nullptr;
     s->hovered_second = nullptr;
     geo_document->update_selection();
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     geo_measure_box_redraw();
     return was_selected;
 }
@@ -330,7 +305,7 @@ void geo_selection_refresh() {
     if (s == nullptr || geo_document == nullptr) return;
     geo_list_select_all(geo_document->model.objects, false);
     geo_document->update_selection();
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     if (s->box_busy == 0) {
         s->box_busy = 1;
         geo_measure_box_redraw();
@@ -338,80 +313,8 @@ void geo_selection_refresh() {
     }
 }
 
-int32_t geo_measure_category_of(GeometrySelection* selection) {
-    if (selection == nullptr) return GEO_CATEGORY_NONE;
-    switch (selection->kind()) {
-        case 1:
-            return GEO_CATEGORY_SEGMENT;
-        case 2:
-            return GEO_CATEGORY_VECTOR;
-        case 3:
-            return GEO_CATEGORY_LINE;
-        case 4:
-            return GEO_CATEGORY_CIRCLE;
-        case 5:
-            return GEO_CATEGORY_ELLIPSE;
-        case 6:
-            return GEO_CATEGORY_POLYGON;
-        case 7:
-            return GEO_CATEGORY_POINT;
-        case 8:
-            return GEO_CATEGORY_FUNCTION;
-        case 13:
-            return GEO_CATEGORY_POINT_LINEAR;
-        case 14:
-        case 15:
-            return GEO_CATEGORY_LINE_CIRCLE;
-        case 16:
-            return GEO_CATEGORY_TWO_LINES;
-        case 17:
-            return geo_segment_common_end_point(selection->object(0), selection->object(1)) !=
-                           nullptr
-                       ? GEO_CATEGORY_SEGMENTS_SHARING_END
-                       : GEO_CATEGORY_TWO_SEGMENTS;
-        case 18: {
-            gobject* a = selection->object(0);
-            gobject* b = selection->object(1);
-            if (image_under(a, b, GEO_CLASS_ROTATION)) return GEO_CATEGORY_ROTATION_IMAGE;
-            if (image_under(a, b, GEO_CLASS_DILATATION)) return GEO_CATEGORY_DILATION_IMAGE;
-            return GEO_CATEGORY_TWO_POINTS;
-        }
-        case 19:
-            return GEO_CATEGORY_POINT_CURVE;
-        case 22:
-            return GEO_CATEGORY_MEASUREMENT;
-        case 23:
-            return GEO_CATEGORY_EXPRESSION;
-        case 24:
-            return GEO_CATEGORY_ANNOTATION;
-        case 25:
-            return GEO_CATEGORY_LINE_CONIC;
-        default:
-            return GEO_CATEGORY_NONE;
-    }
-}
-
-void geo_measure_category_update() {
-    GeometryAppState* s = geo_app_state;
-    if (s == nullptr) return;
-    GeometrySelection* selection = geo_document != nullptr ? geo_document->selection : nullptr;
-    if (selection == nullptr) {
-        s->measure_category = GEO_CATEGORY_NONE;
-        return;
-    }
-    uint16_t choice = selection->choice();
-    const int32_t category = geo_measure_category_of(selection);
-    // A point pair measures its distance unless the rotation or dilation it shows is there.
-    if (selection->kind() == 18) {
-        const bool rotation = category == GEO_CATEGORY_ROTATION_IMAGE;
-        const bool dilation = category == GEO_CATEGORY_DILATION_IMAGE;
-        if ((rotation && choice == kChoiceDilationFactor) ||
-            (dilation && choice == kChoiceRotationAngle) || (!rotation && !dilation)) {
-            choice = kChoiceDistance;
-        }
-    }
-    selection->select_measurement(choice);
-    s->measure_category = category;
+void geo_app_measure_category_update() {
+    if (geo_app_state != nullptr) geo_measure_category_update(*geo_app_state);
 }
 
 ZRRect geo_figure_screen_rect() {

@@ -22,32 +22,6 @@ constexpr uint32_t GEO_BLINK_INTERVAL_MS = 1000;
 // The drawing mode of a redraw that takes a hover highlight away.
 constexpr uint16_t GEO_MODE_HOVER_ERASE = 19;
 
-// The measure categories of the measurement box.
-enum GeoMeasureCategory : int32_t {
-    GEO_CATEGORY_NONE = 0,
-    GEO_CATEGORY_SEGMENT = 1,
-    GEO_CATEGORY_LINE = 2,
-    GEO_CATEGORY_CIRCLE = 3,
-    GEO_CATEGORY_ELLIPSE = 4,
-    GEO_CATEGORY_POINT = 5,
-    GEO_CATEGORY_FUNCTION = 6,
-    GEO_CATEGORY_TWO_POINTS = 7,
-    GEO_CATEGORY_ROTATION_IMAGE = 9,
-    GEO_CATEGORY_DILATION_IMAGE = 10,
-    GEO_CATEGORY_POINT_LINEAR = 11,
-    GEO_CATEGORY_POINT_CURVE = 12,
-    GEO_CATEGORY_TWO_SEGMENTS = 13,
-    GEO_CATEGORY_SEGMENTS_SHARING_END = 14,
-    GEO_CATEGORY_TWO_LINES = 15,
-    GEO_CATEGORY_LINE_CIRCLE = 16,
-    GEO_CATEGORY_POLYGON = 17,
-    GEO_CATEGORY_MEASUREMENT = 18,
-    GEO_CATEGORY_EXPRESSION = 19,
-    GEO_CATEGORY_ANNOTATION = 20,
-    GEO_CATEGORY_VECTOR = 21,
-    GEO_CATEGORY_LINE_CONIC = 22,
-};
-
 // The pick box (half-size: the pick radius in world units) around the screen point.
 GeoBox geo_pick_box(GeometryAppState& state, GeoScreenPoint at);
 
@@ -76,9 +50,8 @@ int32_t geo_cycle_filled_figure(int32_t index);
 void geo_highlight_current(int with_area, int with_measurement);
 // Every object deselected, the selection rebuilt, the category updated, the box redrawn.
 void geo_selection_refresh();
-// The measure category from the current selection's kind.
-void geo_measure_category_update();
-int32_t geo_measure_category_of(GeometrySelection* selection);
+// The measure category of the application state from the current selection.
+void geo_app_measure_category_update();
 // The pixel rectangle of the selected objects (widened to 6 pixels where it is thinner), or the
 // drawing area without a bounded selected object.
 ZRRect geo_figure_screen_rect();

@@ -24,6 +24,7 @@
 #include "apps/geometry/screens/geo_number_input.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_selection_kinds.h"
 #include "base/display.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
@@ -147,7 +148,7 @@ void geo_cmd_select_all(int flag) {
     geo_status_clear();
     geo_list_select_all(d->model.objects, flag != 0);
     d->update_selection();
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     geo_hover_clear();
     s->hovered = nullptr;
     s->hovered_second = nullptr;
@@ -228,7 +229,7 @@ void geo_cmd_undo() {
     if (s == nullptr || d == nullptr) return;
     geo_doc_undo(*d);
     d->update_selection();
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     geo_view_redraw_all(*s);
     (void)geo_app_save();
 }
@@ -526,7 +527,7 @@ void geo_translation_apply(const GeoPoint& vector) {
     d->add_object(transform);
     geo_cmd_transform_selection(*d, transform, nullptr);
     (void)geo_doc_recompute_step(*d);
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     geo_view_redraw_all(*s);
     (void)geo_app_save();
 }
@@ -613,7 +614,7 @@ void geo_menu_hide() {
     geo_doc_hide_selected();
     geo_list_select_all(d->model.objects, false);
     d->update_selection();
-    geo_measure_category_update();
+    geo_app_measure_category_update();
     geo_app_redraw(0);
     (void)geo_app_save();
 }

@@ -14,6 +14,7 @@
 #include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_selection_kinds.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 

@@ -34,12 +34,6 @@ using namespace geo_ops;
 
 namespace {
 
-// ---- Remembered measurement choices ------------------------------------------------------------
-
-constexpr int16_t kChoiceDefaults[GEO_CHOICE_COUNT] = {2, 1, 4, 6,  4,  25, 24, 23, 7, 0,
-                                                       9, 2, 9, 12, 12, 2,  10, 7,  4};
-int16_t choices[GEO_CHOICE_COUNT] = {};
-
 // ---- SETUP -------------------------------------------------------------------------------------
 
 constexpr int32_t kSetupLines = 6;
@@ -173,23 +167,6 @@ BcdNumber to_stored(const GeoNum& w) {
 }
 
 }  // namespace
-
-// ---- Choices
-// -------------------------------------------------------------------------------------
-
-int16_t* geo_choice_word(int32_t index) {
-    if (index < 0 || index >= GEO_CHOICE_COUNT) return nullptr;
-    return &choices[index];
-}
-
-void geo_choice_word_set(int16_t value, int32_t index) {
-    int16_t* word = geo_choice_word(index);
-    if (word != nullptr) *word = value;
-}
-
-void geo_choice_defaults() {
-    std::memcpy(choices, kChoiceDefaults, sizeof choices);
-}
 
 // ---- SETUP -------------------------------------------------------------------------------------
 

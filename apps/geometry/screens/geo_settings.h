@@ -1,8 +1,8 @@
 // The Geometry application's own SETUP and View Window screens and its unit texts: the
 // document's angle unit, shown angle unit, length unit, grid, grid space and axes; the view
 // window (Xmin, max, Ymid) with its check; the unit texts of measured values; the status value
-// of the selection; and the nineteen measurement choices remembered per selection class, which
-// survive a renewal of the document. Calculator thread only.
+// of the selection. (The measurement choices remembered per selection class are the selection
+// kinds', geo_selection_kinds.h.) Calculator thread only.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,6 @@
 
 #include "apps/geometry/kernel/geo_records.h"
 #include "number/number_forms.h"
-
-constexpr int32_t GEO_CHOICE_COUNT = 19;
-// The remembered measurement choice of selection class index (null beyond 18).
-int16_t* geo_choice_word(int32_t index);
-void geo_choice_word_set(int16_t value, int32_t index);
-void geo_choice_defaults();
 
 void geo_setup_screen();
 // The value text of SETUP line 1..6 into out.
