@@ -5,8 +5,8 @@
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/geo_menus.h"
-#include "base/key_codes.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
+#include "base/key_codes.h"
 
 namespace geoscreen {
 namespace {
@@ -157,9 +157,10 @@ TEST_F(GeoScreen, TheKeyFilterOfTheAreaAndAngleModes) {
         int area, angle;
     };
     const Case cases[] = {
-        {'*', 1, 0, 0},    {'+', 1, 0, 0},    {'-', 1, 0, 0},   {0x85, 1, 0, 0}, {0x89, 1, 0, 0},
-        {0x8B, 1, 0, 0},   {0x99, 1, 0, 0},   {0xA9, 1, 0, 0},  {'0', 1, 0, 1},  {0x7F51, 1, 0, 1},
-        {KEY_CTRL_VARS, 0, 0, 1}, {'5', 1, 1, 1}, {KEY_CTRL_EXE, 0, 1, 1},
+        {'*', 1, 0, 0},          {'+', 1, 0, 0},    {'-', 1, 0, 0},           {0x85, 1, 0, 0},
+        {0x89, 1, 0, 0},         {0x8B, 1, 0, 0},   {0x99, 1, 0, 0},          {0xA9, 1, 0, 0},
+        {'0', 1, 0, 1},          {0x7F51, 1, 0, 1}, {KEY_CTRL_VARS, 0, 0, 1}, {'5', 1, 1, 1},
+        {KEY_CTRL_EXE, 0, 1, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(geo_app_key_allowed(c.code, c.is_character, area), c.area) << c.code;
