@@ -21,8 +21,8 @@ std::atomic<int> box_runs{0};
 // An application that shows the box, notes the key that closed it and waits.
 void box_application(int, uint16_t) {
     for (;;) {
-        box_result.store(geo_message_box(static_cast<int32_t>(box_lines.size()), box_lines.data(),
-                                         box_kind));
+        box_result.store(
+            geo_message_box(static_cast<int32_t>(box_lines.size()), box_lines.data(), box_kind));
         box_runs.fetch_add(1);
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
