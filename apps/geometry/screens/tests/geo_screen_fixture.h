@@ -16,6 +16,7 @@
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
+#include "sysui/text.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
