@@ -47,7 +47,7 @@ constexpr int32_t kMsgAlreadyExists = 514;
 constexpr int32_t kMsgOverwrite = 515;
 constexpr int32_t kNameLength = 8;
 // The list screen's function keys: F1 deletes, F6 imports a picture file.
-constexpr int16_t kLabelDelete = 22;
+constexpr int16_t kLabelDelete = 56;
 constexpr int16_t kLabelPicture = 1155;
 
 McsFolderEntry* geom_folder() {
@@ -112,17 +112,14 @@ void draw_list(int32_t first, int32_t current, int32_t count) {
     const int32_t shown = geo_stored_names(first, names, kListRows);
     for (int32_t row = 0; row < shown; ++row) {
         const int32_t index = first + row;
+        // A blank, the name to 13 columns, ':', the size in 6 columns, to 20 columns in all.
         char line[24] = {};
         std::snprintf(line, sizeof line, " %-12s:%6u ", names[row],
                       static_cast<unsigned>(item_size(names[row]) + kItemSlack));
         const int32_t y = TEXT_CELL_HEIGHT * (row + 1);
         const bool on = index == current;
-        text_locate(0, row + 1);
-        if (on) {
-            text_print_padded_reverse(reinterpret_cast<const uint8_t*>(line), 20, COLOR_BLACK);
-        } else {
-            text_print_padded(reinterpret_cast<const uint8_t*>(line), 20, COLOR_BLACK);
-        }
+        (void)text_draw(0, y, reinterpret_cast<const uint8_t*>(line), 0, -1,
+                        on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1);
         if (row == 0 && first > 1) draw_char(kArrowUp, 19 * 18, y, on);
         if (row == kListRows - 1 && first + kListRows - 1 < count) {
             draw_char(kArrowDown, 19 * 18, y, on);
