@@ -279,6 +279,15 @@ int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length,
     int result = 0;
     for (;;) {
         scroll = input_line_draw(0, name, scroll, cursor, 0, column, y, column + length, 0, 2, 0);
+        // The field's brackets around the line.
+        static const uint8_t kOpen[] = "[";
+        static const uint8_t kClose[] = "]";
+        // Column c (1-based) is x 18 (c - 1).
+        if (column >= 2) {
+            (void)text_draw(18 * (column - 2), y, kOpen, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
+        }
+        (void)text_draw(18 * (column - 1 + length), y, kClose, 0, -1, RGB565_BLACK, RGB565_WHITE,
+                        1);
         KeyCode key = 0;
         const int is_character = key_wait(&key);
         if (is_character != 0) {
@@ -435,7 +444,7 @@ int geo_file_save_as() {
     draw_geo(216, 0, 0, RGB565_BLACK);
     static const uint8_t kField[] = "[        ]";
     (void)text_draw(0, TEXT_CELL_HEIGHT, kField, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
-    (void)geo_name_entry(1, 1, GEO_NAME_DOCUMENT, kNameLength);
+    (void)geo_name_entry(1, 2, GEO_NAME_DOCUMENT, kNameLength);
     key_mask = saved_mask;
     text_state_restore(&print);
     geo_return_to_drawing();
