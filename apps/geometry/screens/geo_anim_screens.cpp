@@ -251,6 +251,20 @@ int ask_count(bool times, KeyCode first_key, int32_t& value) {
     }
 }
 
+// Times or Steps asked for (the popup opened with the digit key typed) and stored.
+void edit_count(uint8_t code, KeyCode first_key) {
+    int32_t value = 0;
+    if (ask_count(code == kRowTimes, first_key, value) == 0) return;
+    geo_doc_finish_edit(doc());
+    if (code == kRowTimes) {
+        doc().animation.repeat_limit = value;
+    } else {
+        geo_anim_set_steps(doc().animation, value);
+    }
+    doc().animation.changed = 1;
+    record_changed();
+}
+
 bool on_function_graph(const ganimation* a) {
     return (a->first != nullptr && a->first->class_id() == GEO_CLASS_FUNCTION) ||
            (a->second != nullptr && a->second->class_id() == GEO_CLASS_FUNCTION);
@@ -339,17 +353,7 @@ void geo_anim_editor() {
                     ++current;
                 }
             } else if ((code == kRowTimes || code == kRowSteps) && key >= '0' && key <= '9') {
-                int32_t value = 0;
-                if (ask_count(code == kRowTimes, key, value) != 0) {
-                    geo_doc_finish_edit(doc());
-                    if (code == kRowTimes) {
-                        doc().animation.repeat_limit = value;
-                    } else {
-                        geo_anim_set_steps(doc().animation, value);
-                    }
-                    doc().animation.changed = 1;
-                    record_changed();
-                }
+                edit_count(code, key);
             }
             continue;
         }
@@ -363,17 +367,7 @@ void geo_anim_editor() {
             if (edit_range(code, line, 0, 0) != 0 && current + 1 < count) ++current;
         } else if ((key == KEY_CTRL_EXE || key == KEY_CTRL_RIGHT || key == KEY_CTRL_F1) &&
                    (code == kRowTimes || code == kRowSteps)) {
-            int32_t value = 0;
-            if (ask_count(code == kRowTimes, 0, value) != 0) {
-                geo_doc_finish_edit(doc());
-                if (code == kRowTimes) {
-                    doc().animation.repeat_limit = value;
-                } else {
-                    geo_anim_set_steps(doc().animation, value);
-                }
-                doc().animation.changed = 1;
-                record_changed();
-            }
+            edit_count(code, 0);
         } else if ((key == KEY_CTRL_F1 || key == KEY_CTRL_DEL) && !range_row && code != kRowTimes &&
                    code != kRowSteps) {
             delete_row(code);
