@@ -13,11 +13,6 @@
 #include "apps/geometry/screens/geo_app.h"
 #include "base/key_queue.h"
 
-// ---- Selection kinds ---------------------------------------------------------------------------
-
-// The builder and maker of the selection kinds, given to every document the application makes.
-GeoSelectionServices geo_selection_kinds();
-
 // ---- Construct, transform and draw -------------------------------------------------------------
 
 // 1 when something was built (the caller redraws and saves); a wrong selection shows its box.
