@@ -55,6 +55,9 @@ class GeoFigure : public GeoScreen {
 };
 
 constexpr int32_t kTwoSegmentsKind = 17;  // two segments that share an end
+// Where the measurement box's value text begins (content pixels).
+constexpr int16_t kValueTextX = 72;
+constexpr int16_t kValueTextY = 168;
 
 TEST_F(GeoFigure, TriangleCircumcircleMeasureFixDragStoreAndOpen) {
     open();
@@ -114,6 +117,30 @@ TEST_F(GeoFigure, TriangleCircumcircleMeasureFixDragStoreAndOpen) {
     EXPECT_NEAR(distance(opened[0], opened[1]), 3, 1e-9);
     expect_circumcentre();
     png("opened");
+}
+
+// The window test's figure: a segment from the cursor's place of digit 4 to that of digit 5, 125
+// pixels of 25 to a unit, picked at its middle; the box shows its length as the text "5" at the
+// value field's start.
+TEST_F(GeoFigure, ASegmentFromDigit4ToDigit5ShowsItsLength5InTheBox) {
+    open();
+    ASSERT_TRUE(type("F3 2 4 EXE 5 EXE EXIT 4 " + times("RIGHT", 21) + "EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    text_audit_start();
+    ASSERT_TRUE(type("VARS"));
+    text_audit_stop();
+    EXPECT_NEAR(measured(), 5, 1e-9);
+    int fives = 0;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* note = text_audit_note(i);
+        if (std::string(reinterpret_cast<const char*>(note->text)) == "5") {
+            ++fives;
+            EXPECT_EQ(note->x, kValueTextX);
+            EXPECT_EQ(note->y, kValueTextY);
+        }
+    }
+    EXPECT_EQ(fives, 1);
+    png("length_5");
 }
 
 }  // namespace
