@@ -85,10 +85,12 @@ const char kStepsPrompt[] = "[2~100]:";
 constexpr int32_t kCountLine = 5;
 constexpr int32_t kCountColumn = 11;
 // Function-key labels of the system's label set.
-constexpr int16_t kLabelEdit = 42;
-constexpr int16_t kLabelDelete = 22;
-constexpr int16_t kLabelStore = 61;
-constexpr int16_t kLabelDeleteMenu = 63;
+constexpr int16_t kLabelEdit = 42;        // "EDIT"
+constexpr int16_t kLabelDelete = 9;       // "DELETE"
+constexpr int16_t kLabelStore = 69;       // "STORE"
+constexpr int16_t kLabelList = 178;       // "LIST"
+constexpr int16_t kLabelFile = 947;       // "FILE": the set has no label of its own for a sheet
+constexpr int16_t kLabelDeleteAll = 260;  // "DEL-ALL"
 // The table screen.
 constexpr int32_t kColumnWidth = 114;
 constexpr int32_t kFirstColumnX = 18;
@@ -248,6 +250,8 @@ int ask_count(bool times, KeyCode first_key, int32_t& value) {
             return 1;
         }
         (void)geo_error_box(CALC_ERR_DOMAIN);
+        // Asked again with an empty entry: the refused digits would fill it.
+        buffer[0] = 0;
     }
 }
 
@@ -553,10 +557,9 @@ bool sheet_exists(const char* name) {
 int32_t sub_menu(bool store) {
     static FkeyMenu menu{};
     menu = FkeyMenu{};
-    menu.items[0] =
-        FkeyMenuItem{store ? kLabelStore : kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F1};
+    menu.items[0] = FkeyMenuItem{store ? kLabelList : kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F1};
     menu.items[1] =
-        FkeyMenuItem{store ? kLabelStore : kLabelDeleteMenu, FKEY_KIND_CONTROL, KEY_CTRL_F2};
+        FkeyMenuItem{store ? kLabelFile : kLabelDeleteAll, FKEY_KIND_CONTROL, KEY_CTRL_F2};
     fkey_register_menu(0, &menu);
     fkey_draw_bar();
     for (;;) {
@@ -572,7 +575,7 @@ void table_keys() {
     static FkeyMenu menu{};
     menu = FkeyMenu{};
     menu.items[0] = FkeyMenuItem{kLabelStore, FKEY_KIND_CONTROL, KEY_CTRL_F1};
-    menu.items[1] = FkeyMenuItem{kLabelDeleteMenu, FKEY_KIND_CONTROL, KEY_CTRL_F2};
+    menu.items[1] = FkeyMenuItem{kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F2};
     fkey_register_menu(0, &menu);
     fkey_draw_bar();
 }
