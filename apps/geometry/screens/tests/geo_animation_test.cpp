@@ -3,7 +3,9 @@
 // columns, a column stored in a List and the table written into a spreadsheet.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "apps/geometry/document/geo_doc_anim.h"
 #include "apps/geometry/document/geo_doc_draw.h"
@@ -94,6 +96,46 @@ TEST_F(Animate, GoRunsOnTheTimerAndStopsAtTheEndOfTheRun) {
     // A tick after the stop does nothing.
     geo_anim_step(*state);
     EXPECT_TRUE(NearPoint(p->point(), 0.25, 0, 1e-12));
+}
+
+// The animation timer's handler runs on the window thread while the calculator thread renews the
+// document and its state: the handler's tick goes into the bytes beside the records, never into
+// a state being freed (the address sanitizer would report a write into a freed state), and the
+// tick with its key code arrive whole on the calculator side.
+TEST_F(Animate, TheTimersTickIsHandedOverWhileTheStateIsRenewed) {
+    key_queue_clear();
+    geo_anim_tick_clear();
+    std::atomic<bool> stop{false};
+    std::atomic<int> fired{0};
+    std::thread window([&] {
+        while (!stop.load()) {
+            geo_anim_timer_callback();
+            fired.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 40 || fired.load() == 0; ++i) {
+        geo_app_destroy_document();
+        ASSERT_NE(geo_app_create_document(), nullptr);
+        // The step's hand-over: the tick taken and cleared on this side.
+        if (geo_timer_bytes.animation_tick.load() != 0) geo_anim_tick_clear();
+    }
+    stop.store(true);
+    window.join();
+    // A tick from the window thread stands until it is taken, with its code in the queue.
+    key_queue_clear();
+    geo_anim_tick_clear();
+    std::thread([] { geo_anim_timer_callback(); }).join();
+    EXPECT_EQ(geo_timer_bytes.animation_tick.load(), 1);
+    int32_t column = 0;
+    int32_t row = 0;
+    int16_t code = 0;
+    ASSERT_EQ(key_queue_count(), 1);
+    ASSERT_EQ(key_queue_get(&column, &row, &code), 0);
+    EXPECT_EQ(code, GEO_KEY_ANIMATION_TICK);
+    key_queue_clear();
+    geo_anim_tick_clear();
+    doc = geo_document;
+    state = geo_app_state;
 }
 
 TEST_F(Animate, AddTableRecordsTheSelectedMeasurement) {
