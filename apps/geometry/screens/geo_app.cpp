@@ -41,6 +41,7 @@ int32_t geo_leaving = 0;
 int32_t geo_last_key = 0;
 int32_t geo_screen_ready = 0;
 int32_t geo_box_shown = 0;
+uint8_t geo_shift_at_wait = 0;
 GeoTimerBytes geo_timer_bytes;
 
 namespace {
@@ -110,6 +111,7 @@ void advance_busy_indicator() {
 int wait_for_key(KeyCode& code, uint8_t& flag) {
     for (;;) {
         const uint8_t shift = system_state.shift_state;
+        geo_shift_at_wait = shift;
         int kind = key_wait_opt2(&code, 0, &flag);
         const bool event =
             kind == 0 && (code == GEO_KEY_BLINK_TICK || code == GEO_KEY_ANIMATION_TICK);
@@ -400,6 +402,10 @@ int geo_app_control_key(KeyCode code, uint8_t flag, GeoModeState& mode, int& res
         case KEY_CTRL_ALPHA:
             (void)status_set_shift_state(KEY_STATE_NONE);
             return geo_app_mode_action(mode);
+        case KEY_CTRL_SHIFT_OPTN:
+            // OPTN opens its menu after SHIFT too.
+            code = KEY_CTRL_OPTN;
+            [[fallthrough]];
         case KEY_CTRL_OPTN:
         case KEY_CTRL_F1:
         case KEY_CTRL_F2:
@@ -408,7 +414,7 @@ int geo_app_control_key(KeyCode code, uint8_t flag, GeoModeState& mode, int& res
         case KEY_CTRL_F5:
         case KEY_CTRL_F6:
             if (animating()) return 1;
-            if (code != KEY_CTRL_OPTN && system_state.shift_state == KEY_STATE_SHIFT) return 1;
+            if (code != KEY_CTRL_OPTN && geo_shift_at_wait == KEY_STATE_SHIFT) return 1;
             return geo_app_menu_key(code, mode) == 0 ? 0 : 1;
         case KEY_CTRL_AC:
             geo_cmd_cancel(mode);

@@ -149,6 +149,8 @@ extern int32_t geo_last_key;
 extern int32_t geo_screen_ready;
 // 1 while the measurement box occupies the bottom of the screen.
 extern int32_t geo_box_shown;
+// The SHIFT/ALPHA state byte as it was when the loop began to wait for its last key.
+extern uint8_t geo_shift_at_wait;
 
 // The bytes the timer handlers set on the window thread. They live beside the records, not in
 // the GeometryAppState, since the calculator thread frees and replaces that record whenever the

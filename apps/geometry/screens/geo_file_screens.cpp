@@ -47,7 +47,7 @@ constexpr int32_t kMsgAlreadyExists = 514;
 constexpr int32_t kMsgOverwrite = 515;
 constexpr int32_t kNameLength = 8;
 // The list screen's function keys: F1 deletes, F6 imports a picture file.
-constexpr int16_t kLabelDelete = 22;
+constexpr int16_t kLabelDelete = 56;
 constexpr int16_t kLabelPicture = 1155;
 
 McsFolderEntry* geom_folder() {
@@ -112,17 +112,14 @@ void draw_list(int32_t first, int32_t current, int32_t count) {
     const int32_t shown = geo_stored_names(first, names, kListRows);
     for (int32_t row = 0; row < shown; ++row) {
         const int32_t index = first + row;
+        // A blank, the name to 13 columns, ':', the size in 6 columns, to 20 columns in all.
         char line[24] = {};
         std::snprintf(line, sizeof line, " %-12s:%6u ", names[row],
                       static_cast<unsigned>(item_size(names[row]) + kItemSlack));
         const int32_t y = TEXT_CELL_HEIGHT * (row + 1);
         const bool on = index == current;
-        text_locate(0, row + 1);
-        if (on) {
-            text_print_padded_reverse(reinterpret_cast<const uint8_t*>(line), 20, COLOR_BLACK);
-        } else {
-            text_print_padded(reinterpret_cast<const uint8_t*>(line), 20, COLOR_BLACK);
-        }
+        (void)text_draw(0, y, reinterpret_cast<const uint8_t*>(line), 0, -1,
+                        on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1);
         if (row == 0 && first > 1) draw_char(kArrowUp, 19 * 18, y, on);
         if (row == kListRows - 1 && first + kListRows - 1 < count) {
             draw_char(kArrowDown, 19 * 18, y, on);
@@ -282,6 +279,15 @@ int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length,
     int result = 0;
     for (;;) {
         scroll = input_line_draw(0, name, scroll, cursor, 0, column, y, column + length, 0, 2, 0);
+        // The field's brackets around the line.
+        static const uint8_t kOpen[] = "[";
+        static const uint8_t kClose[] = "]";
+        // Column c (1-based) is x 18 (c - 1).
+        if (column >= 2) {
+            (void)text_draw(18 * (column - 2), y, kOpen, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
+        }
+        (void)text_draw(18 * (column - 1 + length), y, kClose, 0, -1, RGB565_BLACK, RGB565_WHITE,
+                        1);
         KeyCode key = 0;
         const int is_character = key_wait(&key);
         if (is_character != 0) {
@@ -438,7 +444,7 @@ int geo_file_save_as() {
     draw_geo(216, 0, 0, RGB565_BLACK);
     static const uint8_t kField[] = "[        ]";
     (void)text_draw(0, TEXT_CELL_HEIGHT, kField, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
-    (void)geo_name_entry(1, 1, GEO_NAME_DOCUMENT, kNameLength);
+    (void)geo_name_entry(1, 2, GEO_NAME_DOCUMENT, kNameLength);
     key_mask = saved_mask;
     text_state_restore(&print);
     geo_return_to_drawing();

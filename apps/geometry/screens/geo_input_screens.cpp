@@ -478,7 +478,8 @@ int32_t geo_ask_sides() {
     }
     draw_text("[3~12]:", 36, 96);
     int32_t value = 0;
-    const int r = input_integer_range(5, 9, 3, &value, 12);
+    // The entry follows the prompt's seven columns (x 36 to 161).
+    const int r = input_integer_range(5, 10, 3, &value, 12);
     if (opened) (void)popup_close();
     return r == INPUT_ACCEPTED ? value : 0;
 }

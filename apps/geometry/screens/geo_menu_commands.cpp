@@ -715,9 +715,13 @@ void geo_translation_draw(int32_t current, const GeoNum values[2]) {
         std::memcpy(value.bytes, &stored, sizeof stored);
         char cell[16] = {};
         (void)fmt_value_cell6(value, std::span<char>(cell));
+        // The components in the mini font, inside the brackets.
         const bool on = i == current;
-        (void)text_draw(36, 54 + 24 * i, reinterpret_cast<const uint8_t*>(cell), 0, -1,
-                        on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1);
+        int32_t x = 36;
+        int32_t y = 54 + 24 * i;
+        (void)text_draw_mini(&x, &y, reinterpret_cast<const uint8_t*>(cell), 0, -1,
+                             on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1,
+                             nullptr);
     }
     CalcValue full{};
     BcdNumber stored{};

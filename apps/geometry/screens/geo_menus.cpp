@@ -113,7 +113,10 @@ void draw_tabs(const GeoMenu* menus, int32_t count, int32_t current) {
         disp_line_solid(left, 0, right, 0, COLOR_BLACK);
         disp_line_solid(left, 0, left, kBoxTop, COLOR_BLACK);
         disp_line_solid(right, 0, right, kBoxTop, COLOR_BLACK);
-        (void)draw_message(menus[i].title, left + 6, 1, right - 2, false);
+        // The tab titles are in the mini font: a tab holds nine of its characters and more.
+        MessageText title{};
+        (void)geo_msg_text(menus[i].title, &title);
+        (void)text_draw_msg_record_mini(&title, left + 6, 6, COLOR_BLACK);
         if (!on) disp_line_solid(left, kBoxTop, right, kBoxTop, COLOR_BLACK);
     }
 }
@@ -147,7 +150,7 @@ void draw_rows(const GeoMenu& menu, int32_t first, int32_t current) {
         const int32_t x =
             text_draw(kRowLeft, y, reinterpret_cast<const uint8_t*>(number), 0, -1,
                       on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1);
-        (void)draw_message(menu.entries[entry - 1].message, x, y, kRowRight, on);
+        (void)draw_message(menu.entries[entry - 1].message, x, y, -1, on);
     }
     if (first > 1) draw_char_at(kArrowUp, kArrowX, kArrowUpY, current == first);
     if (first + kRows - 1 < menu.count) {

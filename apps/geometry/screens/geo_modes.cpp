@@ -405,10 +405,18 @@ void geo_cursor_step(GeoCursor& cursor, KeyCode key, const GeoModeState& mode) {
             break;
     }
     if (mode.mode != GEO_MODE_SCROLL) {
-        // The measurement box's left panel reaches up to row 148, its strip to row 163.
+        // The measurement box's left panel reaches up to row 148, its strip to row 163. The
+        // coordinate that moved is held by where the other one stands.
         const bool box = geo_box_shown != 0;
-        x = clamp(x, box && y > 147 ? 50 : 1, 382);
-        y = clamp(y, 1, box ? (x < 50 ? 147 : 162) : 190);
+        const auto clamp_x = [&] { x = clamp(x, box && y > 147 ? 50 : 1, 382); };
+        const auto clamp_y = [&] { y = clamp(y, 1, box ? (x < 50 ? 147 : 162) : 190); };
+        if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
+            clamp_y();
+            clamp_x();
+        } else {
+            clamp_x();
+            clamp_y();
+        }
     }
     cursor.x = static_cast<int16_t>(x);
     cursor.y = static_cast<int16_t>(y);
@@ -488,7 +496,8 @@ GeoScreenPoint geo_zoom_box_corner(GeoScreenPoint anchor, GeoScreenPoint cursor,
     const int32_t w = num * h / den;
     const int32_t dx = std::abs(anchor.x - cursor.x);
     GeoScreenPoint corner{cursor.x >= anchor.x ? anchor.x + w : anchor.x - w, cursor.y};
-    if (dx > w) {
+    // On the anchor's row the box has no height whichever way the cursor went.
+    if (dx > w && cursor.y != anchor.y) {
         const int32_t rise = dx * den / num;
         corner.x = cursor.x;
         corner.y = cursor.y >= anchor.y ? anchor.y + rise : anchor.y - rise;

@@ -16,7 +16,7 @@ namespace {
 constexpr PopupSize kSize = 3;
 constexpr int32_t kLabelRight = 198;
 constexpr int32_t kLineY = 96;
-constexpr int32_t kColumn = 11;
+constexpr int32_t kColumn = 12;  // x 198
 constexpr int32_t kLimit = 255;
 
 void draw_message(int32_t message, int32_t line) {

@@ -118,11 +118,7 @@ int write_picture(FlsHandle handle, Image& image, const BcdNumber window[3],
                   const uint8_t* document, uint32_t document_size) {
     ContainerHeader container{};
     memfile_pict_container_header(0, container);
-    uint8_t container_bytes[CONTAINER_HEADER_SIZE];
-    std::memcpy(container_bytes, &container, sizeof container_bytes);
-    if (fls_write(handle, container_bytes, sizeof container_bytes) != CONTAINER_HEADER_SIZE) {
-        return CALC_ERR_STORAGE_FULL;
-    }
+    if (memfile_container_header_write(handle, &container) != 0) return CALC_ERR_STORAGE_FULL;
     PictureHeader header{};
     memfile_pict_header_init(&header);
     header.flags = document != nullptr
@@ -274,8 +270,7 @@ FlsHandle geo_pict_open(const FlsChar* path, int* valid) {
     const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
     if (handle < 0) return handle;
     ContainerHeader header{};
-    if (fls_read(handle, 0, &header, CONTAINER_HEADER_SIZE) != CONTAINER_HEADER_SIZE ||
-        fls_header_verify(header) != 0) {
+    if (memfile_container_header_read(handle, &header, 1) != 0) {
         (void)fls_close(handle);
         return kStorageRefused;
     }

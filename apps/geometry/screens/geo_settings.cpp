@@ -285,9 +285,11 @@ void geo_setup_screen() {
     GeometryDocument* d = geo_document;
     if (s == nullptr || d == nullptr || s->animation_running != 0) return;
     geo_screen_ready = 0;
-    const FkeyMenu* saved[kSetupLines] = {};
-    fkey_save_app_menus(0, kSetupLines - 1, saved);
-    for (int32_t i = 0; i < kSetupLines; ++i) fkey_register_menu(i, &setup_menus[i]);
+    const FkeyMenu* saved[1] = {};
+    fkey_save_app_menus(0, 0, saved);
+    static FkeyMenu line_menu{};
+    line_menu = setup_menus[0];
+    fkey_register_menu(0, &line_menu);
     fkey_open_level(0);
     const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
@@ -302,7 +304,8 @@ void geo_setup_screen() {
     status_set_indicators(GEO_INDICATORS_SCREEN);
     int32_t line = 1;
     for (;;) {
-        fkey_set_level_menu_bottom(line - 1);
+        // One menu for the functions of the current line.
+        line_menu = setup_menus[line - 1];
         draw_setup(line);
         fkey_draw_bar();
         KeyCode key = 0;
@@ -360,7 +363,7 @@ void geo_setup_screen() {
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_QUIT) break;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, kSetupLines - 1, saved);
+    fkey_restore_app_menus(0, 0, saved);
     key_mask = saved_mask;
     text_state_restore(&print);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
@@ -428,6 +431,8 @@ void geo_vwin_screen() {
     const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
     status_set_indicators(GEO_INDICATORS_SCREEN);
     static constexpr int32_t kLineMessages[3] = {379, 380, 346};
+    // The values stand after the labels' eight columns.
+    constexpr int32_t kValueColumnX = 8 * 18;
     int32_t line = 1;
     for (;;) {
         disp_fill_content_clipped(0, 0, GEO_AREA_RIGHT, 4 * TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
@@ -438,15 +443,14 @@ void geo_vwin_screen() {
             MessageText label{};
             (void)geo_msg_text(kLineMessages[i], &label);
             msg_select_codepage(label.code_page);
-            const int32_t end =
-                text_draw(0, y, label.text, 0, -1, on != 0 ? RGB565_WHITE : RGB565_BLACK,
-                          on != 0 ? RGB565_BLACK : RGB565_WHITE, 1);
+            (void)text_draw(0, y, label.text, 0, -1, on != 0 ? RGB565_WHITE : RGB565_BLACK,
+                            on != 0 ? RGB565_BLACK : RGB565_WHITE, 1);
             msg_select_codepage(0);
             CalcValue value{};
             std::memcpy(value.bytes, &record[i], sizeof record[i]);
             char text[32] = {};
             (void)fmt_value_left10(value, std::span<char>(text));
-            (void)text_draw(end, y, reinterpret_cast<const uint8_t*>(text), 0, -1,
+            (void)text_draw(kValueColumnX, y, reinterpret_cast<const uint8_t*>(text), 0, -1,
                             on != 0 ? RGB565_WHITE : RGB565_BLACK,
                             on != 0 ? RGB565_BLACK : RGB565_WHITE, 1);
         }

@@ -1,7 +1,12 @@
 // The entry and the main loop from the main menu: the start screen, the work item, the cursor
 // jumps, and a segment drawn with F3.
+#include <cstring>
+
+#include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
+#include "apps/geometry/screens/geo_menus.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
+#include "base/key_codes.h"
 
 namespace geoscreen {
 namespace {
@@ -54,6 +59,137 @@ TEST_F(GeoScreen, ASegmentDrawnWithF3) {
     EXPECT_EQ(count_of(GEO_CLASS_SEGMENT), 1);
     EXPECT_EQ(count_all_of(GEO_CLASS_INCIDENCE), 2);
     EXPECT_TRUE(item_exists("@IMAGE"));
+}
+
+}  // namespace
+}  // namespace geoscreen
+
+namespace geoscreen {
+namespace {
+
+double world(const GeoNum& x) {
+    return geo_num_to_double(x);
+}
+
+GeoBox window_now() {
+    return geo_app_state->holder->plane->window;
+}
+
+TEST_F(GeoScreen, ZoomInTwiceThenOutTwiceRestoresTheWindow) {
+    open();
+    const GeoBox before = window_now();
+    ASSERT_TRUE(type("+ +"));
+    const GeoBox zoomed = window_now();
+    EXPECT_LT(world(zoomed.right) - world(zoomed.left), world(before.right) - world(before.left));
+    ASSERT_TRUE(type("- -"));
+    const GeoBox after = window_now();
+    EXPECT_NEAR(world(after.left), world(before.left), 1e-9);
+    EXPECT_NEAR(world(after.right), world(before.right), 1e-9);
+    EXPECT_NEAR(world(after.top), world(before.top), 1e-9);
+    EXPECT_NEAR(world(after.bottom), world(before.bottom), 1e-9);
+}
+
+TEST_F(GeoScreen, TheMenuRingGoesRoundBothWays) {
+    open();
+    // RIGHT past the Animate menu's edge opens Option; LEFT past File's opens Option too.
+    ASSERT_TRUE(type("F6 RIGHT"));
+    png("option_from_animate");
+    EXPECT_EQ(geo_screen_ready, 0);
+    ASSERT_TRUE(type("EXIT"));
+    ASSERT_TRUE(type("F1 LEFT"));
+    png("option_from_file");
+    ASSERT_TRUE(type("LEFT"));  // Option's first tab: on to F6
+    png("animate_from_option");
+    ASSERT_TRUE(type("EXIT"));
+    EXPECT_EQ(geo_screen_ready, 1);
+}
+
+TEST_F(GeoScreen, AMenuAfterShiftOpensOnlyForOptn) {
+    open();
+    ASSERT_TRUE(type("SHIFT F2"));
+    EXPECT_EQ(geo_screen_ready, 1) << "no menu opened";
+    ASSERT_TRUE(type("SHIFT OPTN"));
+    EXPECT_EQ(geo_screen_ready, 0);
+    ASSERT_TRUE(type("EXIT"));
+}
+
+TEST_F(GeoScreen, QuitRestartsTheLoopWithThePointTool) {
+    open();
+    ASSERT_TRUE(type("F3 DOWN EXE"));
+    EXPECT_EQ(geo_mode_state.tool, GEO_TOOL_SEGMENT);
+    ASSERT_TRUE(type("7 EXE 3"));
+    EXPECT_GE(geo_mode_state.anchor_x, 0);
+    ASSERT_TRUE(type("SHIFT EXIT"));
+    EXPECT_EQ(geo_mode_state.mode, GEO_MODE_SELECT);
+    EXPECT_EQ(geo_mode_state.tool, GEO_TOOL_POINT);
+    EXPECT_EQ(geo_mode_state.anchor_x, -1);
+    EXPECT_EQ(geo_cursor.x, 191);
+    EXPECT_EQ(geo_cursor.y, 96);
+}
+
+TEST_F(GeoScreen, DelInThePanModeDeletesNothingButKeepsThePicture) {
+    open();
+    ASSERT_TRUE(type("F3 EXE 7 EXE 3 EXE"));  // two points
+    ASSERT_EQ(count_of(GEO_CLASS_POINT), 2);
+    ASSERT_TRUE(type("F1 RIGHT DOWN EXE"));  // View > Pan
+    EXPECT_EQ(geo_mode_state.mode, GEO_MODE_PAN);
+    const int before = ink(50, 40, 75, 70);
+    png("pan_before_del");
+    ASSERT_TRUE(type("DEL"));
+    png("pan_after_del");
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 2);
+    // The picture kept for the next turn is the screen with its points.
+    EXPECT_EQ(ink(50, 40, 75, 70), before);
+    ASSERT_TRUE(type("LEFT"));
+    EXPECT_EQ(ink(50, 40, 75, 70), before);
+}
+
+TEST_F(GeoScreen, TheKeyFilterOfTheAreaAndAngleModes) {
+    GeoModeState area{};
+    area.mode = static_cast<int16_t>(GEO_MODE_AREA_CALC);
+    GeoModeState angle{};
+    angle.mode = GEO_MODE_ATTACHED_ANGLE;
+    GeoModeState select{};
+    select.mode = GEO_MODE_SELECT;
+    struct Case {
+        KeyCode code;
+        int is_character;
+        int area, angle;
+    };
+    const Case cases[] = {
+        {'*', 1, 0, 0},          {'+', 1, 0, 0},    {'-', 1, 0, 0},           {0x85, 1, 0, 0},
+        {0x89, 1, 0, 0},         {0x8B, 1, 0, 0},   {0x99, 1, 0, 0},          {0xA9, 1, 0, 0},
+        {'0', 1, 0, 1},          {0x7F51, 1, 0, 1}, {KEY_CTRL_VARS, 0, 0, 1}, {'5', 1, 1, 1},
+        {KEY_CTRL_EXE, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(geo_app_key_allowed(c.code, c.is_character, area), c.area) << c.code;
+        EXPECT_EQ(geo_app_key_allowed(c.code, c.is_character, angle), c.angle) << c.code;
+        EXPECT_EQ(geo_app_key_allowed(c.code, c.is_character, select), 1) << c.code;
+    }
+}
+
+TEST_F(GeoScreen, TheCursorJumpsOfTheDigits) {
+    const int xs[3] = {66, 191, 316};
+    const int ys[3] = {156, 96, 36};
+    const int ys_box[3] = {135, 82, 30};
+    for (int d = 1; d <= 9; ++d) {
+        const GeoScreenPoint p = geo_cursor_jump_point(d, 0);
+        const GeoScreenPoint q = geo_cursor_jump_point(d, 1);
+        EXPECT_EQ(p.x, xs[(d - 1) % 3]) << d;
+        EXPECT_EQ(p.y, ys[(d - 1) / 3]) << d;
+        EXPECT_EQ(q.x, xs[(d - 1) % 3]) << d;
+        EXPECT_EQ(q.y, ys_box[(d - 1) / 3]) << d;
+    }
+}
+
+TEST_F(GeoScreen, TheNeighboursOfTheMenuKeys) {
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_F6, KEY_CTRL_RIGHT), KEY_CTRL_OPTN);
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_OPTN, KEY_CTRL_RIGHT), KEY_CTRL_F1);
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_F1, KEY_CTRL_LEFT), KEY_CTRL_OPTN);
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_OPTN, KEY_CTRL_LEFT), KEY_CTRL_F6);
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_F3, KEY_CTRL_RIGHT), KEY_CTRL_F4);
+    EXPECT_EQ(geo_menu_neighbour(KEY_CTRL_F3, KEY_CTRL_LEFT), KEY_CTRL_F2);
 }
 
 }  // namespace

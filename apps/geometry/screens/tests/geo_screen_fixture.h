@@ -16,6 +16,7 @@
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
+#include "sysui/text.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
@@ -39,6 +40,11 @@ class GeoScreen : public ::testing::Test {
     void TearDown() override {
         png("end");
         calc.reset();
+        // The calculator stopped inside the application: what it held lives on the calculator
+        // heap, which the next test's reset frees.
+        geo_app_state = nullptr;
+        geo_document = nullptr;
+        geo_current_model = nullptr;
         fs::remove_all(user_);
     }
     static std::string name() {
