@@ -130,6 +130,29 @@ TEST_F(AnimateLoop, TimesAndStepsRefuseValuesOutOfTheirRanges) {
     EXPECT_EQ(Record().repeat_limit, 3);
 }
 
+TEST_F(AnimateLoop, TheRangeOfAnAnimationAlongASegment) {
+    Animated();
+    ganimation* a = geo_anim_at(Record(), 0);
+    ASSERT_NE(a, nullptr);
+    // Times, Steps, the heading, the point's row, then t0 and t1.
+    ASSERT_TRUE(type("F6 4 DOWN DOWN DOWN DOWN"));
+    // t0 -10 taken, the row moves down to t1; t1 10 taken.
+    ASSERT_TRUE(type("(-) 1 0 EXE"));
+    EXPECT_NEAR(D(a->range_start), -10, 1e-12);
+    ASSERT_TRUE(type("1 0 EXE"));
+    EXPECT_NEAR(D(a->range_end), 10, 1e-12);
+    png("range");
+    // t0 -10.5 refused with its box, then asked again; EXIT leaves it at -10.
+    ASSERT_TRUE(type("UP UP (-) 1 0 . 5 EXE"));
+    png("range_refused");
+    ASSERT_TRUE(type("EXIT EXIT"));
+    EXPECT_NEAR(D(a->range_start), -10, 1e-12);
+    ASSERT_TRUE(type("EXIT"));
+    // The point keeps its fraction of the range: a quarter of -10 .. 10, the parameter -5 on the
+    // segment's line.
+    EXPECT_NEAR(Fraction(), -5, 1e-9);
+}
+
 TEST_F(AnimateLoop, ThreeRunsWithTracesInTheFirstOnly) {
     Animated();
     Record().repeat_limit = 3;
