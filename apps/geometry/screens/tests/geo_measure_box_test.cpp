@@ -66,6 +66,26 @@ TEST_F(MeasureBox, VarsMovesTheCursorOutOfTheBoxAndShowsTheLength) {
     EXPECT_EQ(geo_box_shown, 0);
 }
 
+TEST_F(MeasureBox, TheSlopeChosenInTheListAndTyped) {
+    SegmentPicked();
+    ASSERT_TRUE(type("VARS"));
+    // The choice field, its list open on the length; UP to the slope, EXE takes it.
+    ASSERT_TRUE(type("LEFT UP"));
+    png("choices");
+    ASSERT_TRUE(type("UP EXE"));
+    EXPECT_EQ(geo_document->selection->measurement_type, GEO_TYPE_SLOPE);
+    // In the value field a digit starts the edit, with F1's picture over the icon panel.
+    ASSERT_TRUE(type("RIGHT 1"));
+    png("slope_edit");
+    EXPECT_EQ(calc->pixel(10, 24 + 162), 0x0000);  // its top edge
+    EXPECT_GT(ink(2, 164, 66, 190), 0);
+    ASSERT_TRUE(type("EXE"));
+    const GeoPoint d = Segment()->direction();
+    EXPECT_NEAR(geotest::D(d.y) / geotest::D(d.x), 1, 1e-9);
+    ASSERT_TRUE(type("EXIT EXIT"));
+    EXPECT_EQ(geo_box_shown, 0);
+}
+
 TEST_F(MeasureBox, AValueTheFigureCannotTakeKeepsTheEditLine) {
     SegmentPicked();
     const double before = Length();
