@@ -169,6 +169,34 @@ TEST_F(Animate, AddTableRecordsTheSelectedMeasurement) {
     EXPECT_EQ(std::memcmp(name, "Distance", 8), 0);
 }
 
+// A List takes a column's values in row order without its error values; a column of errors
+// only leaves the List empty.
+TEST_F(Animate, AListTakesAColumnWithoutItsErrors) {
+    GeometryAppState& s = *state;
+    s.animation_table = new ZRList;
+    GeoNum error{};
+    (void)number_make_error(CALC_ERR_MATH, error);
+    auto* mixed = new SimpleDataSet(4);
+    std::strcpy(mixed->name, "M");
+    for (const GeoNum& v : {N(1), error, N(3), error}) (void)mixed->append(v);
+    auto* errors = new SimpleDataSet(2);
+    std::strcpy(errors->name, "E");
+    (void)errors->append(error);
+    (void)errors->append(error);
+    geo_list_add_set(*s.animation_table, mixed);
+    geo_list_add_set(*s.animation_table, errors);
+    ASSERT_EQ(geo_table_store_list(0, 4), 0);
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 2);
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 4, 2), 0);
+    const BcdNumber three = number_stored_from_int(3);
+    EXPECT_EQ(std::memcmp(v.bytes, three.bytes, sizeof three.bytes), 0);
+    // A List of five elements before: none left.
+    ASSERT_EQ(item_list_ensure(5, ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+    ASSERT_EQ(geo_table_store_list(1, 5), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+}
+
 TEST_F(Animate, ANonRealValueStopsTheSheetAndAnOldSheetStays) {
     GeometryAppState& s = *state;
     s.animation_table = new ZRList;
