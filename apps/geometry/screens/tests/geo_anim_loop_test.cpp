@@ -14,6 +14,7 @@
 #include "apps/geometry/screens/geo_hover.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
 #include "apps/geometry/select/geo_measure_category.h"
+#include "eval/tests/token_builder.h"
 
 namespace geoscreen {
 namespace {
@@ -151,6 +152,27 @@ TEST_F(AnimateLoop, TheRangeOfAnAnimationAlongASegment) {
     // The point keeps its fraction of the range: a quarter of -10 .. 10, the parameter -5 on the
     // segment's line.
     EXPECT_NEAR(Fraction(), -5, 1e-9);
+}
+
+// Along a function graph the range is not held to -10 .. 10.
+TEST_F(AnimateLoop, TheRangeAlongAFunctionGraphIsFree) {
+    open();
+    GeometryDocument& d = *geo_document;
+    std::vector<uint8_t> graph = tokens("x^2/10");
+    graph.push_back(0);
+    gobject* f = geo_doc_add_unless_equal(gfunction_new(d, graph.data()), d);
+    ASSERT_NE(f, nullptr);
+    gobject* p = geo_doc_add_point_at(d, P(1, 0.1), true);
+    geo_doc_bind_point(d, f, p);
+    d.model.plan.modified = 1;
+    (void)geo_doc_recompute_step(d);
+    Select({p, f});
+    ASSERT_TRUE(type("F6 1"));
+    ASSERT_EQ(geo_anim_count(Record()), 1);
+    ganimation* a = geo_anim_at(Record(), 0);
+    ASSERT_TRUE(type("F6 4 DOWN DOWN DOWN DOWN (-) 1 0 0 0 EXE"));
+    EXPECT_NEAR(D(a->range_start), -1000, 1e-9);
+    ASSERT_TRUE(type("EXIT"));
 }
 
 TEST_F(AnimateLoop, ThreeRunsWithTracesInTheFirstOnly) {
