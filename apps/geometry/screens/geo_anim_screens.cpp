@@ -97,6 +97,9 @@ constexpr int32_t kFirstColumnX = 18;
 constexpr int32_t kVisibleColumns = 3;
 constexpr int32_t kSeparatorWidth = 3;
 constexpr int32_t kValueRows = 6;
+// The scroll bar beside the value rows when the table has more of them.
+constexpr int16_t kScrollBarX = 376;
+constexpr int16_t kScrollBarWidth = 6;
 constexpr int32_t kNameWidth = 108;
 constexpr int32_t kValueInset = 111;
 const char kErrorText[] = " ERROR";
@@ -442,6 +445,17 @@ void draw_table(int32_t first_column, int32_t current, int32_t first_row) {
     }
     if (first_column > 0) draw_text(0, 0, kLeftArrow, false);
     if (first_column + kVisibleColumns < columns) draw_text(366, 0, kRightArrow, false);
+    if (rows > kValueRows) {
+        ScrollBarRecord bar{0,
+                            rows - 1,
+                            kValueRows,
+                            first_row,
+                            kScrollBarX,
+                            kLineHeight,
+                            kLineHeight * kValueRows,
+                            kScrollBarWidth};
+        (void)disp_scrollbar_draw(&bar);
+    }
     disp_dirty_all();
 }
 

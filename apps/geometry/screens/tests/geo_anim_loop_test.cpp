@@ -220,6 +220,14 @@ TEST_F(AnimateLoop, AddTableShowsTheRunsValues) {
     EXPECT_GT(ink(19, 0, 131, 160), 0);
     EXPECT_GT(ink(133, 0, 245, 160), 0);
     EXPECT_EQ(ink(250, 24, 359, 160), 0);
+    // Twenty rows: the scroll bar beside them; DOWN scrolls the values by one row.
+    EXPECT_GT(ink(376, 24, 381, 167), 0);
+    const int first_row_ink = ink(19, 25, 131, 48);
+    ASSERT_TRUE(type("DOWN"));
+    png("table_scrolled");
+    EXPECT_NE(ink(19, 25, 131, 48), first_row_ink);
+    ASSERT_TRUE(type("UP"));
+    EXPECT_EQ(ink(19, 25, 131, 48), first_row_ink);
     // RIGHT to the Y column, DEL deletes it; EXIT back to the figure with the point at home.
     ASSERT_TRUE(type("RIGHT DEL"));
     EXPECT_EQ(table->count(), 1);
