@@ -28,6 +28,7 @@
 #include "base/system_state.h"
 #include "number/number_forms.h"
 #include "storage/clip.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -187,6 +188,8 @@ void draw_icon(uint16_t code, int32_t x, int32_t y, bool highlighted) {
 }
 
 void value_text_draw(const GeoValueText& text, bool focused) {
+    // The value shown is the box's result for the evaluation tool's captures.
+    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text.text));
     disp_fill_content_clipped(kValueLeft, kMarkTop, kValueRight, kBottom, COLOR_WHITE);
     (void)text_draw(kValueTextX, kValueTextY, reinterpret_cast<const uint8_t*>(text.text), 0,
                     kValueClip, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);

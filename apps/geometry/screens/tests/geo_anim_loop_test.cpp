@@ -15,6 +15,7 @@
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
 #include "apps/geometry/select/geo_measure_category.h"
 #include "eval/tests/token_builder.h"
+#include "sysui/evaltool_notes.h"
 
 namespace geoscreen {
 namespace {
@@ -110,13 +111,17 @@ TEST_F(AnimateLoop, TimesAndStepsRefuseValuesOutOfTheirRanges) {
     // Times 21: the error box, then the popup again; 3 is taken.
     ASSERT_TRUE(type("EXE 2 1 EXE"));
     png("times_refused");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_DOMAIN));
     EXPECT_EQ(Record().repeat_limit, GEO_ANIM_REPEAT_LIMIT);
     ASSERT_TRUE(type("EXIT 3 EXE"));
     EXPECT_EQ(Record().repeat_limit, 3);
     // Steps 1 and 101 refused in turn, 100 taken; then 20 again.
     ASSERT_TRUE(type("DOWN EXE 1 EXE"));
     png("steps_refused");
-    ASSERT_TRUE(type("EXIT 1 0 1 EXE EXIT"));
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_DOMAIN));
+    ASSERT_TRUE(type("EXIT 1 0 1 EXE"));
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_DOMAIN));
+    ASSERT_TRUE(type("EXIT"));
     EXPECT_EQ(Record().steps, GEO_ANIM_STEPS);
     ASSERT_TRUE(type("1 0 0 EXE"));
     EXPECT_EQ(Record().steps, 100);
@@ -146,6 +151,7 @@ TEST_F(AnimateLoop, TheRangeOfAnAnimationAlongASegment) {
     // t0 -10.5 refused with its box, then asked again; EXIT leaves it at -10.
     ASSERT_TRUE(type("UP UP (-) 1 0 . 5 EXE"));
     png("range_refused");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_DOMAIN));
     ASSERT_TRUE(type("EXIT EXIT"));
     EXPECT_NEAR(D(a->range_start), -10, 1e-12);
     ASSERT_TRUE(type("EXIT"));

@@ -8,6 +8,7 @@
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
 #include "apps/geometry/select/geo_selection.h"
+#include "sysui/evaltool_notes.h"
 
 namespace geoscreen {
 namespace {
@@ -58,12 +59,26 @@ TEST_F(MeasureBox, VarsMovesTheCursorOutOfTheBoxAndShowsTheLength) {
     ASSERT_TRUE(type("5 EXE"));
     png("length_5");
     EXPECT_NEAR(Length(), 5, 1e-9);
+    EXPECT_EQ(evaltool_last_result(), "5");
     EXPECT_TRUE(geo_fixable(geo_document->selection)->has_measurement(*geo_document));
     // EXIT from the field keeps the box; the loop's next EXIT closes it.
     ASSERT_TRUE(type("EXIT"));
     EXPECT_EQ(geo_box_shown, 1);
     ASSERT_TRUE(type("EXIT"));
     EXPECT_EQ(geo_box_shown, 0);
+}
+
+// A segment from the place of 4 to that of 5 in the start view is 5 long.
+TEST_F(MeasureBox, ASegmentDrawnWithTheKeysReadsItsLength) {
+    open();
+    ASSERT_TRUE(type("F3 2 4 EXE 5 EXE EXIT"));
+    ASSERT_TRUE(type("LEFT LEFT LEFT EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    ASSERT_EQ(geo_document->selection->kind(), GEO_SELECTION_SEGMENT);
+    ASSERT_TRUE(type("VARS"));
+    png("length");
+    EXPECT_NEAR(Length(), 5, 1e-9);
+    EXPECT_EQ(evaltool_last_result(), "5");
 }
 
 TEST_F(MeasureBox, TheSlopeChosenInTheListAndTyped) {
