@@ -85,16 +85,21 @@ const char kStepsPrompt[] = "[2~100]:";
 constexpr int32_t kCountLine = 5;
 constexpr int32_t kCountColumn = 11;
 // Function-key labels of the system's label set.
-constexpr int16_t kLabelEdit = 42;
-constexpr int16_t kLabelDelete = 22;
-constexpr int16_t kLabelStore = 61;
-constexpr int16_t kLabelDeleteMenu = 63;
+constexpr int16_t kLabelEdit = 42;        // "EDIT"
+constexpr int16_t kLabelDelete = 9;       // "DELETE"
+constexpr int16_t kLabelStore = 69;       // "STORE"
+constexpr int16_t kLabelList = 178;       // "LIST"
+constexpr int16_t kLabelFile = 947;       // "FILE": the set has no label of its own for a sheet
+constexpr int16_t kLabelDeleteAll = 260;  // "DEL-ALL"
 // The table screen.
 constexpr int32_t kColumnWidth = 114;
 constexpr int32_t kFirstColumnX = 18;
 constexpr int32_t kVisibleColumns = 3;
 constexpr int32_t kSeparatorWidth = 3;
 constexpr int32_t kValueRows = 6;
+// The scroll bar beside the value rows when the table has more of them.
+constexpr int16_t kScrollBarX = 376;
+constexpr int16_t kScrollBarWidth = 6;
 constexpr int32_t kNameWidth = 108;
 constexpr int32_t kValueInset = 111;
 const char kErrorText[] = " ERROR";
@@ -248,6 +253,8 @@ int ask_count(bool times, KeyCode first_key, int32_t& value) {
             return 1;
         }
         (void)geo_error_box(CALC_ERR_DOMAIN);
+        // Asked again with an empty entry: the refused digits would fill it.
+        buffer[0] = 0;
     }
 }
 
@@ -438,6 +445,17 @@ void draw_table(int32_t first_column, int32_t current, int32_t first_row) {
     }
     if (first_column > 0) draw_text(0, 0, kLeftArrow, false);
     if (first_column + kVisibleColumns < columns) draw_text(366, 0, kRightArrow, false);
+    if (rows > kValueRows) {
+        ScrollBarRecord bar{0,
+                            rows - 1,
+                            kValueRows,
+                            first_row,
+                            kScrollBarX,
+                            kLineHeight,
+                            kLineHeight * kValueRows,
+                            kScrollBarWidth};
+        (void)disp_scrollbar_draw(&bar);
+    }
     disp_dirty_all();
 }
 
@@ -553,10 +571,9 @@ bool sheet_exists(const char* name) {
 int32_t sub_menu(bool store) {
     static FkeyMenu menu{};
     menu = FkeyMenu{};
-    menu.items[0] =
-        FkeyMenuItem{store ? kLabelStore : kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F1};
+    menu.items[0] = FkeyMenuItem{store ? kLabelList : kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F1};
     menu.items[1] =
-        FkeyMenuItem{store ? kLabelStore : kLabelDeleteMenu, FKEY_KIND_CONTROL, KEY_CTRL_F2};
+        FkeyMenuItem{store ? kLabelFile : kLabelDeleteAll, FKEY_KIND_CONTROL, KEY_CTRL_F2};
     fkey_register_menu(0, &menu);
     fkey_draw_bar();
     for (;;) {
@@ -572,7 +589,7 @@ void table_keys() {
     static FkeyMenu menu{};
     menu = FkeyMenu{};
     menu.items[0] = FkeyMenuItem{kLabelStore, FKEY_KIND_CONTROL, KEY_CTRL_F1};
-    menu.items[1] = FkeyMenuItem{kLabelDeleteMenu, FKEY_KIND_CONTROL, KEY_CTRL_F2};
+    menu.items[1] = FkeyMenuItem{kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F2};
     fkey_register_menu(0, &menu);
     fkey_draw_bar();
 }

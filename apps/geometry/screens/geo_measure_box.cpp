@@ -28,6 +28,7 @@
 #include "base/system_state.h"
 #include "number/number_forms.h"
 #include "storage/clip.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -84,6 +85,14 @@ constexpr KeyCode kTimesKey = 0xA9;
 constexpr KeyCode kTanKey = 0x83;
 constexpr KeyCode kListKey = 0x7F51;
 constexpr KeyCode kInfinityKey = 0x7F53;
+// The picture of F1's character while a slope or an expression is typed: 69 x 30 at (0, 162).
+constexpr int32_t kHintX = 0;
+constexpr int32_t kHintY = 162;
+constexpr int32_t kHintWidth = 69;
+constexpr int32_t kHintHeight = 30;
+constexpr int32_t kHintTextInset = 6;
+constexpr char kHintExpression[] = "F1:@";
+constexpr char kHintSlope[] = "F1:\x7F\x53";
 // Characters that never start or enter the value line.
 constexpr KeyCode kRefused[] = {13, 14, 32, 34, 61, 91, 93, 123, 125, 192, 0x7F40, 0x7F51, 0x7F84};
 
@@ -179,10 +188,29 @@ void draw_icon(uint16_t code, int32_t x, int32_t y, bool highlighted) {
 }
 
 void value_text_draw(const GeoValueText& text, bool focused) {
+    // The value shown is the box's result for the evaluation tool's captures.
+    evaltool_note_done_text(reinterpret_cast<const uint8_t*>(text.text));
     disp_fill_content_clipped(kValueLeft, kMarkTop, kValueRight, kBottom, COLOR_WHITE);
     (void)text_draw(kValueTextX, kValueTextY, reinterpret_cast<const uint8_t*>(text.text), 0,
                     kValueClip, rgb(COLOR_BLACK), rgb(COLOR_WHITE), 1);
     if (focused) invert(kValueLeft, kMarkTop, kValueRight, kBottom);
+}
+
+// The picture over the icon panel while a slope or an expression is typed: what F1 types.
+void edit_hint_draw(uint16_t code) {
+    const char* hint = code == GEO_TYPE_EXPRESSION ? kHintExpression
+                       : code == GEO_TYPE_SLOPE    ? kHintSlope
+                                                   : nullptr;
+    if (hint == nullptr) return;
+    const int32_t r = kHintX + kHintWidth - 1;
+    const int32_t b = kHintY + kHintHeight - 1;
+    disp_fill_content_clipped(kHintX, kHintY, r, b, COLOR_WHITE);
+    disp_line_solid(kHintX, kHintY, r, kHintY, COLOR_BLACK);
+    disp_line_solid(r, kHintY, r, b, COLOR_BLACK);
+    int32_t x = kHintX + kHintTextInset;
+    int32_t y = kHintY + kHintTextInset;
+    (void)text_draw_mini(&x, &y, reinterpret_cast<const uint8_t*>(hint), 0, r - 1, rgb(COLOR_BLACK),
+                         rgb(COLOR_WHITE), 1, nullptr);
 }
 
 bool locked() {
@@ -289,6 +317,7 @@ bool edit_value_line(uint8_t* text, KeyCode& out) {
     int32_t cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(text)));
     int32_t scroll = 0;
     const uint16_t code = current_code();
+    edit_hint_draw(code);
     for (;;) {
         disp_fill_content_clipped(kValueLeft, kMarkTop, kValueRight, kBottom, COLOR_WHITE);
         scroll = input_line_draw(0, text, scroll, cursor, 0, kLineFirstColumn, kValueTextY,
@@ -352,10 +381,19 @@ KeyCode value_field() {
     for (;;) {
         geo_measure_box_draw(kValue);
         KeyCode key = 0;
-        const int is_character = key_wait(&key);
+        int is_character = key_wait(&key);
+        // List: Add Table, and the box's loop ends (the other fields stay after it).
+        if (is_character != 0 && key == kListKey) {
+            add_table();
+            return KEY_CTRL_EXIT;
+        }
         if (common_key(key, is_character)) continue;
+        // The tan key edits the value as EXE does.
+        if (is_character != 0 && key == kTanKey) {
+            key = KEY_CTRL_EXE;
+            is_character = 0;
+        }
         if (is_character != 0) {
-            if (key == kListKey) return KEY_CTRL_EXIT;
             if (text_code(current_code())) {
                 (void)edit_text_entry(key);
                 continue;

@@ -3,7 +3,9 @@
 // columns, a column stored in a List and the table written into a spreadsheet.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "apps/geometry/document/geo_doc_anim.h"
 #include "apps/geometry/document/geo_doc_draw.h"
@@ -96,6 +98,46 @@ TEST_F(Animate, GoRunsOnTheTimerAndStopsAtTheEndOfTheRun) {
     EXPECT_TRUE(NearPoint(p->point(), 0.25, 0, 1e-12));
 }
 
+// The animation timer's handler runs on the window thread while the calculator thread renews the
+// document and its state: the handler's tick goes into the bytes beside the records, never into
+// a state being freed (the address sanitizer would report a write into a freed state), and the
+// tick with its key code arrive whole on the calculator side.
+TEST_F(Animate, TheTimersTickIsHandedOverWhileTheStateIsRenewed) {
+    key_queue_clear();
+    geo_anim_tick_clear();
+    std::atomic<bool> stop{false};
+    std::atomic<int> fired{0};
+    std::thread window([&] {
+        while (!stop.load()) {
+            geo_anim_timer_callback();
+            fired.fetch_add(1);
+        }
+    });
+    for (int i = 0; i < 40 || fired.load() == 0; ++i) {
+        geo_app_destroy_document();
+        ASSERT_NE(geo_app_create_document(), nullptr);
+        // The step's hand-over: the tick taken and cleared on this side.
+        if (geo_timer_bytes.animation_tick.load() != 0) geo_anim_tick_clear();
+    }
+    stop.store(true);
+    window.join();
+    // A tick from the window thread stands until it is taken, with its code in the queue.
+    key_queue_clear();
+    geo_anim_tick_clear();
+    std::thread([] { geo_anim_timer_callback(); }).join();
+    EXPECT_EQ(geo_timer_bytes.animation_tick.load(), 1);
+    int32_t column = 0;
+    int32_t row = 0;
+    int16_t code = 0;
+    ASSERT_EQ(key_queue_count(), 1);
+    ASSERT_EQ(key_queue_get(&column, &row, &code), 0);
+    EXPECT_EQ(code, GEO_KEY_ANIMATION_TICK);
+    key_queue_clear();
+    geo_anim_tick_clear();
+    doc = geo_document;
+    state = geo_app_state;
+}
+
 TEST_F(Animate, AddTableRecordsTheSelectedMeasurement) {
     gobject* p = PointOnSegment(0, 0, 0.25);
     gobject* origin = Point(-1, 0);
@@ -125,6 +167,34 @@ TEST_F(Animate, AddTableRecordsTheSelectedMeasurement) {
     uint8_t name[8] = {};
     EXPECT_EQ(item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, 3), 20);
     EXPECT_EQ(std::memcmp(name, "Distance", 8), 0);
+}
+
+// A List takes a column's values in row order without its error values; a column of errors
+// only leaves the List empty.
+TEST_F(Animate, AListTakesAColumnWithoutItsErrors) {
+    GeometryAppState& s = *state;
+    s.animation_table = new ZRList;
+    GeoNum error{};
+    (void)number_make_error(CALC_ERR_MATH, error);
+    auto* mixed = new SimpleDataSet(4);
+    std::strcpy(mixed->name, "M");
+    for (const GeoNum& v : {N(1), error, N(3), error}) (void)mixed->append(v);
+    auto* errors = new SimpleDataSet(2);
+    std::strcpy(errors->name, "E");
+    (void)errors->append(error);
+    (void)errors->append(error);
+    geo_list_add_set(*s.animation_table, mixed);
+    geo_list_add_set(*s.animation_table, errors);
+    ASSERT_EQ(geo_table_store_list(0, 4), 0);
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 2);
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, 4, 2), 0);
+    const BcdNumber three = number_stored_from_int(3);
+    EXPECT_EQ(std::memcmp(v.bytes, three.bytes, sizeof three.bytes), 0);
+    // A List of five elements before: none left.
+    ASSERT_EQ(item_list_ensure(5, ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+    ASSERT_EQ(geo_table_store_list(1, 5), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
 }
 
 TEST_F(Animate, ANonRealValueStopsTheSheetAndAnOldSheetStays) {
