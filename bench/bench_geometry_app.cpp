@@ -1,8 +1,8 @@
-// The Geometry application's three time budgets, on a figure of 100 objects (40 points, 39
+// Two of the Geometry application's time budgets, on a figure of 100 objects (40 points, 39
 // segments between neighbours, 20 circles and a function graph) in the application's own
 // document and state: a cursor step of 3 pixels with the hover pick under it, and a drag step
 // of a vertex whose segments and circles follow, redraw included, each within one 60 Hz frame
-// (16.7 ms); a tick of 10 animations with traces and the graph well inside its 500 ms.
+// (16.7 ms). The animation tick is measured in bench_geometry_screens.cpp.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,8 +11,6 @@
 
 #include "apps/geometry/document/geo_app_state.h"
 #include "apps/geometry/document/geo_doc_add.h"
-#include "apps/geometry/document/geo_doc_anim.h"
-#include "apps/geometry/document/geo_doc_draw.h"
 #include "apps/geometry/document/geo_document.h"
 #include "apps/geometry/document/geo_graph_objects.h"
 #include "apps/geometry/document/geo_view.h"
@@ -131,34 +129,7 @@ void BM_GeometryDragStepWithRedraw(benchmark::State& state) {
     state.counters["objects"] = geo_list_count(geo_document->model.figures);
 }
 
-// Ten points animated along ten of the segments, each with its trace, in a repeated run: one
-// tick advances them, recomputes the figure and draws it with the traces and the graph.
-void BM_GeometryAnimationTickOf10(benchmark::State& state) {
-    AppFigure figure;
-    GeometryDocument& d = *geo_document;
-    std::vector<gobject*> moving;
-    for (int i = 0; i < 10; ++i) {
-        gobject* segment = figure.segments[static_cast<size_t>(3 * i)];
-        gobject* point = geo_doc_add_point_at(d, segment->point(), true);
-        geo_doc_bind_point(d, segment, point);
-        figure.recompute();
-        figure.select_only({point, segment});
-        geo_cmd_add_animation(0);
-        moving.push_back(point);
-    }
-    if (geo_anim_count(d.animation) != 10) std::abort();
-    for (gobject* p : moving) (void)geo_doc_anim_add_trace(d, p);
-    d.animation.repeat_limit = 0;  // repeated until stopped
-    geo_cmd_go(1);
-    if (figure.state->animation_running == 0) std::abort();
-    for (auto _ : state) geo_anim_step(*figure.state);
-    if (figure.state->animation_running == 0) std::abort();
-    geo_anim_stop(*figure.state);
-    state.counters["animations"] = geo_anim_count(d.animation);
-}
-
 }  // namespace
 
 BENCHMARK(BM_GeometryCursorStepWithHover)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeometryDragStepWithRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GeometryAnimationTickOf10)->Unit(benchmark::kMillisecond);
