@@ -1,11 +1,14 @@
 // A person's whole figure from the main menu, by keys only: a triangle drawn with F3, its
 // perpendicular bisectors and the circle about their meeting point, a vertex dragged with the
-// circle following, an angle measured and a length fixed in the measurement box, the figure
-// stored under a name and opened again. PNGs of each stage are written for review.
+// circle following, an angle measured and a length fixed in the measurement box, a point
+// animated along the circle with the table of a distance over the run, the figure stored under a
+// name and opened again. PNGs of each stage are written for review.
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "apps/geometry/document/geo_anim_record.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/model/selection.h"
@@ -41,6 +44,40 @@ class GeoFigure : public GeoScreen {
         }
         return out;
     }
+    // The cursor moved to the screen pixel: the nearest digit jump, then steps of 3 pixels.
+    void go_to(GeoPixel target) {
+        ASSERT_TRUE(type(target.y < 66 ? "8" : target.y < 126 ? "5" : "2"));
+        std::string keys;
+        const int dx = static_cast<int>(std::lround((target.x - geo_cursor.x) / 3.0));
+        const int dy = static_cast<int>(std::lround((target.y - geo_cursor.y) / 3.0));
+        keys += times(dx > 0 ? "RIGHT" : "LEFT", std::abs(dx));
+        keys += times(dy > 0 ? "DOWN" : "UP", std::abs(dy));
+        if (!keys.empty()) ASSERT_TRUE(type(keys));
+    }
+    GeoPixel pixel_of(Xy p) const {
+        const GeoPoint world{geo_num_from_text(std::to_string(p.x).c_str()),
+                             geo_num_from_text(std::to_string(p.y).c_str())};
+        return GeoGraph::world_to_screen(*geo_app_state->holder->plane, world);
+    }
+    // Places of the circle about the fourth point through the first where the cursor hovers the
+    // circle and nothing above it.
+    std::vector<GeoPixel> circle_places() {
+        const std::vector<Xy> p = points();
+        const double r = distance(p[3], p[0]);
+        std::vector<GeoPixel> out;
+        for (int degrees = 0; degrees < 360 && out.size() < 2; degrees += 7) {
+            const double t = degrees * M_PI / 180;
+            const GeoPixel at = pixel_of({p[3].x + r * std::cos(t), p[3].y + r * std::sin(t)});
+            if (at.x < 10 || at.x > 330 || at.y < 10 || at.y > 135) continue;
+            go_to(at);
+            if (geo_app_state->hovered != nullptr &&
+                geo_app_state->hovered->class_id() == GEO_CLASS_CIRCLE &&
+                geo_app_state->hovered_second == nullptr) {
+                out.push_back(GeoPixel{geo_cursor.x, geo_cursor.y});
+            }
+        }
+        return out;
+    }
     double measured() const {
         GeometrySelection* s = geo_document->selection;
         return s == nullptr ? NAN : geo_num_to_double(s->compute_value(s->measurement_type));
@@ -48,7 +85,7 @@ class GeoFigure : public GeoScreen {
     // The fourth point is the bisectors' meeting point: as far from each vertex.
     void expect_circumcentre() const {
         const std::vector<Xy> p = points();
-        ASSERT_EQ(p.size(), 4u);
+        ASSERT_GE(p.size(), 4u);
         EXPECT_NEAR(distance(p[3], p[0]), distance(p[3], p[1]), 1e-9);
         EXPECT_NEAR(distance(p[3], p[0]), distance(p[3], p[2]), 1e-9);
     }
@@ -103,13 +140,36 @@ TEST_F(GeoFigure, TriangleCircumcircleMeasureFixDragStoreAndOpen) {
     expect_circumcentre();
     png("length_fixed");
     ASSERT_TRUE(type("EXIT F2 3"));
+    // A point put on the circle and animated along it (the point, then the circle elsewhere, Add
+    // Animation); the distance from B recorded over a run in the animation table.
+    const std::vector<GeoPixel> on_circle = circle_places();
+    ASSERT_EQ(on_circle.size(), 2u);
+    go_to(on_circle[0]);
+    ASSERT_TRUE(type("F3 1 EXE EXIT F2 3"));
+    ASSERT_EQ(count_of(GEO_CLASS_POINT), 5);
+    go_to(on_circle[0]);
+    ASSERT_TRUE(type("EXE"));
+    go_to(on_circle[1]);
+    ASSERT_TRUE(type("EXE F6 1"));
+    EXPECT_EQ(geo_anim_count(geo_document->animation), 1);
+    ASSERT_TRUE(type("F2 3"));
+    go_to(on_circle[0]);
+    ASSERT_TRUE(type("EXE"));
+    go_to(pixel_of(points()[1]));
+    ASSERT_TRUE(type("EXE VARS EXIT F6 7"));
+    ASSERT_NE(geo_app_state->animation_table, nullptr);
+    EXPECT_EQ(geo_app_state->animation_table->count(), 1);
+    ASSERT_TRUE(type("F6 8"));
+    png("animation_table");
+    ASSERT_TRUE(type("EXIT F2 3"));
     // Stored as DOC (ALPHA lock: sin, 9, ln give D, O, C), a point added, DOC opened again.
     ASSERT_TRUE(type("F1 3 SIN 9 LN EXE"));
     EXPECT_TRUE(item_exists("DOC"));
     ASSERT_TRUE(type("F3 1 9 EXE EXIT"));
-    EXPECT_EQ(count_of(GEO_CLASS_POINT), 5);
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 6);
     ASSERT_TRUE(type("F1 2 EXE F1"));
-    EXPECT_EQ(count_of(GEO_CLASS_POINT), 4);
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 5);
+    EXPECT_EQ(geo_anim_count(geo_document->animation), 1);
     EXPECT_EQ(count_of(GEO_CLASS_SEGMENT), 3);
     EXPECT_EQ(count_of(GEO_CLASS_LINE), 3);
     EXPECT_EQ(count_of(GEO_CLASS_CIRCLE), 1);
