@@ -101,6 +101,36 @@ TEST_F(GeoPictures, StorePictureWritesTheDrawingAreaWithItsWindow) {
     EXPECT_EQ(be32(file, vwin + 4), 132u);
 }
 
+// With the measurement box shown the picture still holds the whole drawing area: the figure
+// under the box, not the box.
+TEST_F(GeoPictures, StorePictureUnderTheBoxTakesTheFigureNotTheBox) {
+    open();
+    // A segment along the row 176, which the box covers, selected; the box shown.
+    ASSERT_TRUE(
+        type("F3 2 1 DOWN DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 DOWN DOWN DOWN DOWN DOWN DOWN "
+             "DOWN EXE EXIT"));
+    ASSERT_TRUE(type("2 DOWN DOWN DOWN DOWN DOWN DOWN DOWN EXE VARS EXIT"));
+    ASSERT_EQ(geo_box_shown, 1);
+    png("box_shown");
+    store_picture(2);
+    const Bytes file = file_bytes(pict("Pict02.jq3"));
+    ASSERT_GT(file.size(), 348u);
+    const uint32_t compressed = be32(file, 184 + 20);
+    std::vector<uint8_t> image(384 * 192 / 2);
+    uLongf size = image.size();
+    ASSERT_EQ(uncompress(image.data(), &size, file.data() + 184 + 24, compressed), Z_OK);
+    auto code = [&](int x, int y) {
+        const uint8_t b = image[y * 192 + x / 2];
+        return x % 2 == 0 ? b >> 4 : b & 0x0F;
+    };
+    int segment = 0;
+    int box_black = 0;
+    for (int x = 80; x <= 300; ++x) segment += code(x, 177) != 7 ? 1 : 0;
+    for (int x = 80; x <= 300; ++x) box_black += code(x, 185) != 7 ? 1 : 0;
+    EXPECT_GT(segment, 200) << "the segment under the box";
+    EXPECT_EQ(box_black, 0) << "the value field's black is not in the picture";
+}
+
 TEST_F(GeoPictures, AnOverwriteIsAskedAndAFailedOneKeepsTheOldFile) {
     open();
     ASSERT_TRUE(type("F3 EXE 7 EXE"));
