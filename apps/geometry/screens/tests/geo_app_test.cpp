@@ -1,6 +1,7 @@
 // The entry and the main loop from the main menu: the start screen, the work item, the cursor
 // jumps, and a segment drawn with F3.
 #include <cstring>
+#include <vector>
 
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
@@ -61,6 +62,30 @@ TEST_F(GeoScreen, TheBoxLiftsTheCursorAndMovesTheDigitJumps) {
     ASSERT_EQ(geo_box_shown, 1);
     EXPECT_EQ(geo_cursor.x, 66);
     EXPECT_EQ(geo_cursor.y, 30);
+}
+
+// FORMAT with nothing selected styles every shown object and leaves the selection empty: a
+// segment with its two points, the character colour chosen as the popup's third colour.
+TEST_F(GeoScreen, FormatWithNothingSelectedStylesEveryObject) {
+    open();
+    ASSERT_TRUE(type("F3 2 7 EXE 3 EXE EXIT"));
+    gob_list& figures = geo_document->model.figures;
+    std::vector<int> before;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        before.push_back(o->label_colour());
+    }
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(type("SHIFT 5"));  // FORMAT
+    png("format_popup");
+    ASSERT_TRUE(type("EXE 3 EXIT"));  // item 1, the character colour: the third colour
+    std::vector<int> after;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        after.push_back(o->label_colour());
+        EXPECT_FALSE(o->is_selected());
+    }
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, std::vector<int>(3, after[0])) << "one colour for all three";
+    EXPECT_EQ(geo_document->selection, nullptr);
 }
 
 TEST_F(GeoScreen, ASegmentDrawnWithF3) {
