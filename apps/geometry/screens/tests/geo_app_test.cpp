@@ -88,6 +88,41 @@ TEST_F(GeoScreen, FormatWithNothingSelectedStylesEveryObject) {
     EXPECT_EQ(geo_document->selection, nullptr);
 }
 
+// FORMAT over a segment and a circle whose line colours differ: the full popup, the line colour
+// mixed; choosing only the character colour leaves both line colours as they were.
+TEST_F(GeoScreen, FormatLeavesAMixedValueAlone) {
+    open();
+    const std::string left20 = [] {
+        std::string keys;
+        for (int i = 0; i < 20; ++i) keys += "LEFT ";
+        return keys;
+    }();
+    ASSERT_TRUE(type("F3 2 7 EXE 1 EXE F3 6 5 EXE 8 EXE EXIT F2 3"));
+    gobject* segment = nullptr;
+    gobject* circle = nullptr;
+    gob_list& figures = geo_document->model.figures;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        if (o->class_id() == GEO_CLASS_SEGMENT) segment = o;
+        if (o->class_id() == GEO_CLASS_CIRCLE) circle = o;
+    }
+    ASSERT_NE(segment, nullptr);
+    ASSERT_NE(circle, nullptr);
+    // The circle alone: its line colour (item 3) becomes the third colour.
+    ASSERT_TRUE(type("5 " + left20 + "EXE SHIFT 5 3 3 EXIT F2 3"));
+    const int segment_line = segment->line_colour();
+    const int circle_line = circle->line_colour();
+    ASSERT_NE(segment_line, circle_line);
+    // Both: the character colour only.
+    ASSERT_TRUE(
+        type("7 DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN EXE 5 " + left20 + "EXE"));
+    ASSERT_TRUE(type("SHIFT 5"));
+    png("format_mixed");
+    ASSERT_TRUE(type("1 3 EXIT"));
+    EXPECT_EQ(segment->line_colour(), segment_line);
+    EXPECT_EQ(circle->line_colour(), circle_line);
+    EXPECT_EQ(segment->label_colour(), circle->label_colour());
+}
+
 TEST_F(GeoScreen, ASegmentDrawnWithF3) {
     open();
     ASSERT_TRUE(type("F3"));
