@@ -43,6 +43,26 @@ TEST_F(GeoScreen, DigitsJumpTheCursor) {
     EXPECT_EQ(geo_cursor.y, 96);
 }
 
+// VARS with the cursor low in the drawing area lifts it above the box before the box is drawn;
+// with the box shown, digit 7 jumps to the row above the usual one.
+TEST_F(GeoScreen, TheBoxLiftsTheCursorAndMovesTheDigitJumps) {
+    open();
+    std::string keys = "4 ";
+    for (int i = 0; i < 78; ++i) keys += "RIGHT ";
+    for (int i = 0; i < 28; ++i) keys += "DOWN ";
+    ASSERT_TRUE(type(keys));
+    ASSERT_EQ(geo_cursor.x, 300);
+    ASSERT_EQ(geo_cursor.y, 180);
+    ASSERT_TRUE(type("VARS"));
+    EXPECT_EQ(geo_cursor.x, 300);
+    EXPECT_EQ(geo_cursor.y, 140);
+    png("box_over_cursor");
+    ASSERT_TRUE(type("EXIT 7"));
+    ASSERT_EQ(geo_box_shown, 1);
+    EXPECT_EQ(geo_cursor.x, 66);
+    EXPECT_EQ(geo_cursor.y, 30);
+}
+
 TEST_F(GeoScreen, ASegmentDrawnWithF3) {
     open();
     ASSERT_TRUE(type("F3"));

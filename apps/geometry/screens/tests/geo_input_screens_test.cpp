@@ -73,6 +73,24 @@ TEST_F(GeoScreen, TheTranslationVectorIsLimited) {
     EXPECT_EQ(count_all_of(GEO_CLASS_TRANSFORM), 1);
 }
 
+// The rotation's angle runs from -360 to 360 and the dilation's factor from 0.1 to 10 either
+// side of 0: asked when the centre is clicked, a value beyond is refused with its box and the line
+// is asked again; EXIT there leaves without a centre or an image.
+TEST_F(GeoScreen, TheRotationAngleAndTheDilationFactorAreLimited) {
+    open();
+    ASSERT_TRUE(type("F3 EXE 7 EXE 3 EXE F2 2"));
+    ASSERT_TRUE(type("F5 4 5 EXE"));  // Rotation, the centre clicked: the angle is asked
+    ASSERT_TRUE(type("3 6 0 . 0 0 0 1 EXE"));
+    png("rotation_refused");
+    ASSERT_TRUE(type("EXIT EXIT"));  // the box, then the line asked again
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 2);
+    ASSERT_TRUE(type("F2 2 F5 5 5 EXE 0 . 0 5 EXE EXIT EXIT"));  // Dilation
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 2);
+    ASSERT_TRUE(type("F2 2 F5 4 5 EXE 3 6 0 EXE"));
+    png("rotated");
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 5) << "the centre and the two images";
+}
+
 TEST(GeoTranslation, TheSumOfTheComponentsStaysBelowAMillion) {
     // (599999, 400000) is taken; (600000, 400000) and (999999, 1) are not (their boxes need the
     // calculator: only the taken ones are asked here).
