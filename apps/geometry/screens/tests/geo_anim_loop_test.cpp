@@ -181,6 +181,26 @@ TEST_F(AnimateLoop, TheRangeAlongAFunctionGraphIsFree) {
     ASSERT_TRUE(type("EXIT"));
 }
 
+TEST_F(AnimateLoop, TheEditorDeletesATraceAndTheAnimations) {
+    Animated();
+    Select({point});
+    ASSERT_TRUE(type("F6 3"));
+    ASSERT_EQ(Record().live_traces(), 1);
+    // Rows: Times, Steps, Animations, the point, t0, t1, Traces, the traced point.
+    ASSERT_TRUE(type("F6 4 DOWN DOWN DOWN DOWN DOWN DOWN DOWN"));
+    png("trace_row");
+    ASSERT_TRUE(type("F1"));
+    EXPECT_EQ(Record().live_traces(), 0);
+    // UP from the Traces row (now the last) to the heading Animations: DEL clears them, the
+    // point staying on its segment.
+    ASSERT_TRUE(type("UP UP UP UP DEL"));
+    EXPECT_EQ(geo_anim_count(Record()), 0);
+    EXPECT_TRUE(geo_has_relation_to(GEO_CLASS_INCIDENCE, point, segment));
+    png("cleared");
+    ASSERT_TRUE(type("EXIT"));
+    EXPECT_NEAR(Fraction(), 0.25, 1e-9);
+}
+
 TEST_F(AnimateLoop, ThreeRunsWithTracesInTheFirstOnly) {
     Animated();
     Record().repeat_limit = 3;
