@@ -18,6 +18,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
+#include "apps/geometry/screens/geo_app.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/periodic/elem_app.h"
@@ -149,6 +150,18 @@ void probsim_entry(int mode, uint16_t sub_index) {
     probsim_app_entry();
 }
 
+// Geometry, whose leave handler saves the figure (and leaves it as it is while the launcher
+// resets). Its entry never returns.
+void geometry_leave() {
+    geo_app_leave_with(launcher_state.menu_state);
+}
+void geometry_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    app_set_exit_handler(geometry_leave);
+    geo_app_entry();
+}
+
 // The conversion add-in's notice, which takes no arguments and never returns.
 void conversion_entry(int mode, uint16_t sub_index) {
     (void)mode;
@@ -188,7 +201,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_SYSTEM, system_app_entry},
     {FOLDER_PYTHON, python_entry},
     {FOLDER_DIST, distapp_app_entry},
-    {FOLDER_GEOM, app_entry_placeholder},
+    {FOLDER_GEOM, geometry_entry},
     {FOLDER_PICTPLT, pictplot_entry},
     {FOLDER_CONV, conversion_entry},
     {FOLDER_3DGRAPH, graph3d_entry},

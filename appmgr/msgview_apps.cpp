@@ -19,6 +19,7 @@
 #include "apps/finance/fin_dates.h"
 #include "apps/finance/fin_screen.h"
 #include "apps/geometry/document/geo_messages.h"
+#include "apps/geometry/screens/geo_message_box.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph/table_app.h"
 #include "apps/periodic/elem_text_draw.h"
@@ -467,6 +468,16 @@ int32_t py_message_box(const int32_t* a) {
 // The last pixel column of the applications' own message lines.
 constexpr int32_t kOwnMessageLimit = 377;
 
+// (line count, kinds with the box kind in bits 8-15, six messages) the Geometry message box; a
+// count beyond the six messages of the row shows no box, as the box does for counts beyond its
+// lines.
+int32_t geo_box(const int32_t* a) {
+    constexpr int32_t kRowMessages = MSGAPP_ARGS - 2;
+    const int32_t count = a[0] <= kRowMessages ? a[0] : 0;
+    const auto kinds = static_cast<uint32_t>(a[1]);
+    return geo_message_box_bits(count, kinds & 0xFFu, a + 2, static_cast<int>(kinds >> 8 & 0xFFu));
+}
+
 // (message, x, y) a Geometry message in its code page's glyphs.
 int32_t geo_message_text(const int32_t* a) {
     MessageText text{};
@@ -564,6 +575,7 @@ MsgViewApps app_msgview_apps() {
     s[MSGAPP_PYAPP_CATALOG_MENU] = py_catalog_menu;
     s[MSGAPP_PYAPP_SEARCH_FIELD] = py_search_field;
     s[MSGAPP_PYAPP_MESSAGE_BOX3] = py_message_box;
+    s[MSGAPP_GEO_MESSAGE_BOX] = geo_box;
     s[MSGAPP_GEO_MESSAGE_TEXT] = geo_message_text;
     s[MSGAPP_ELEM_MESSAGE_TEXT] = elem_message_text;
     apps.profile = &app_running_graph_profile();

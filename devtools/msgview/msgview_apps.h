@@ -94,8 +94,9 @@ enum MsgApp : int {
     MSGAPP_PYAPP_MESSAGE_BOX3,     // (three messages, fourth line) runs its keys
     // ---- Applications whose screens are still to come (stand-ins draw them meanwhile) -------
     MSGAPP_DLOG_ASK_PICTURE_NUMBER,  // () the data logger's "Store In" picture popup; its keys
+    // ---- The applications' own message boxes ------------------------------------------------
     // (line count 1..6, kinds: bit i set when line i is a Geometry message, else a system one,
-    // the six messages) the Geometry message box; its keys
+    // and the box kind in bits 8-15; the six messages) the Geometry message box; its keys
     MSGAPP_GEO_MESSAGE_BOX,
     // ---- The applications' own message tables ----------------------------------------------
     MSGAPP_GEO_MESSAGE_TEXT,   // (message, x, y) a Geometry message at a pixel position, cut at

@@ -97,24 +97,6 @@ void own_message_line(const char* application, int32_t message, int32_t x, int32
     (void)text_draw(x, y, text, 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
 }
 
-// The Geometry message box: a popup of the line count; each line a Geometry message (drawn by
-// the Geometry text builder when the table has it) or a system message as a field.
-void geo_message_box(const int32_t* args, const MsgCall& call) {
-    const int32_t count = std::clamp<int32_t>(args[0], 1, POPUP_SIZE_MAX);
-    const bool opened = popup_open(count) != 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t message = args[2 + i];
-        if ((args[1] >> i & 1) == 0) {
-            popup_print_msg_field(message, count, 1, i + 1);
-        } else {
-            (void)msgw_call_app_with(call, MSGAPP_GEO_MESSAGE_TEXT, message, popup_text_x(1),
-                                     popup_text_y(count, i + 1));
-        }
-    }
-    wait_key();
-    if (opened) (void)popup_close();
-}
-
 // Any other builder: the messages of the row's group down the screen.
 void group_lines(const MsgCall& call) {
     const int32_t last = std::min(call.last, call.first + TEXT_ROWS - 2);
@@ -129,9 +111,6 @@ int32_t msgview_stand_in(int32_t app, const int32_t* args, const MsgCall& call) 
     switch (app) {
         case MSGAPP_DLOG_ASK_PICTURE_NUMBER:
             dlog_picture_number();
-            return 0;
-        case MSGAPP_GEO_MESSAGE_BOX:
-            geo_message_box(args, call);
             return 0;
         case MSGAPP_GEO_MESSAGE_TEXT:
             own_message_line("Geometry", args[0], args[1], args[2]);

@@ -1,8 +1,8 @@
 // The viewer's stand-ins for application builders that its table leaves null: the screens of
-// applications not built yet (the data logger's picture-number popup, the Geometry message box),
-// drawn in a generic screen of that application's look; the applications' own messages by
-// number where their tables are not given; and a plain screen of the group's messages for any
-// other missing builder. Internal to the viewer.
+// applications not built yet (the data logger's picture-number popup), drawn in a generic screen
+// of that application's look; the applications' own messages by number where their tables are
+// not given; and a plain screen of the group's messages for any other missing builder. Internal
+// to the viewer.
 #pragma once
 
 #include <cstdint>

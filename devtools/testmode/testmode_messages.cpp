@@ -116,9 +116,8 @@ constexpr int32_t kGeometry = 1;  // a Geometry message in the Geometry box
 void geometry_box(const MsgViewApps& apps, int32_t count, int32_t kinds,
                   std::array<int32_t, 6> messages, int32_t option) {
     disp_vram_fill(0, RGB565_WHITE);
-    const int32_t args[MSGAPP_ARGS] = {count,       kinds,       messages[0], messages[1],
-                                       messages[2], messages[3], messages[4], messages[5]};
-    (void)option;  // the key option only chooses the closing keys: EXIT closes every box
+    const int32_t args[MSGAPP_ARGS] = {count,       kinds | option << 8, messages[0], messages[1],
+                                       messages[2], messages[3],         messages[4], messages[5]};
     const MsgCall call{0, 0, 0, 0, &apps};
     (void)msgw_call_app(call, MSGAPP_GEO_MESSAGE_BOX, args);
 }

@@ -1,5 +1,6 @@
 #include "apps/geometry/document/geo_anim_record.h"
 
+#include "apps/geometry/document/geo_graph_objects.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/kernel/geo_ops.h"
 #include "apps/geometry/model/relations.h"
@@ -110,6 +111,126 @@ void geo_anim_synchronise(GeoAnimRecord& record) {
     if (current < 0) current = 0;
     if (current > record.steps) current = record.steps;
     record.current_step = current;
+}
+
+ganimation* geo_anim_at(GeoAnimRecord& record, int32_t index) {
+    int32_t i = 0;
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        ganimation* a = animation_of(o);
+        if (a == nullptr) continue;
+        if (i == index) return a;
+        ++i;
+    }
+    return nullptr;
+}
+
+int32_t geo_anim_count(GeoAnimRecord& record) {
+    int32_t n = 0;
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        if (animation_of(o) != nullptr) ++n;
+    }
+    return n;
+}
+
+GeoTraceEntry* geo_anim_live_trace(GeoAnimRecord& record, int32_t index) {
+    int32_t i = 0;
+    for (ZRList::Cell* c = record.traces.first_cell(); c != nullptr;
+         c = record.traces.next_cell(c)) {
+        GeoTraceEntry* e = entry_of(c);
+        if (e->state == kTraceRemoved || e->point == nullptr || e->point->removed()) continue;
+        if (i == index) return e;
+        ++i;
+    }
+    return nullptr;
+}
+
+void geo_anim_set_steps(GeoAnimRecord& record, int32_t n) {
+    const GeoNum intervals = num(n - 1);
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        if (ganimation* a = animation_of(o)) a->step = (a->range_end - a->range_start) / intervals;
+    }
+    if (n != record.steps) {
+        record.steps = n;
+        record.steps_changed = 1;
+    }
+}
+
+void geo_anim_reset(GeoAnimRecord& record) {
+    geo_anim_set_steps(record, record.steps);
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        if (ganimation* a = animation_of(o)) a->current = a->range_start;
+    }
+    record.current_step = 0;
+    record.direction = 1;
+    record.steps_changed = 0;
+}
+
+namespace {
+
+void record_traces(GeoAnimRecord& record) {
+    for (ZRList::Cell* c = record.traces.first_cell(); c != nullptr;
+         c = record.traces.next_cell(c)) {
+        const GeoTraceEntry* e = entry_of(c);
+        if (e->state == kTraceRemoved || e->point == nullptr || e->point->removed()) continue;
+        if (e->plot != nullptr && e->plot->class_id() == GEO_CLASS_POINT_PLOT) {
+            (void)static_cast<gpointplot*>(e->plot)->append_point(e->point->point());
+        }
+    }
+}
+
+}  // namespace
+
+int geo_anim_advance(GeoAnimRecord& record) {
+    if (record.steps_changed != 0) {
+        record.steps_changed = 0;
+        return 0;
+    }
+    const GeoNum direction = num(record.direction);
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        if (ganimation* a = animation_of(o)) a->current = a->current + direction * a->step;
+    }
+    if (record.recording_traces != 0) record_traces(record);
+    ++record.current_step;
+    if (record.current_step < record.steps) return 1;
+    if (record.mode == GEO_ANIM_MODE_ONCE) return 0;
+    if (record.mode != GEO_ANIM_MODE_REPEAT) return 1;
+    if (record.repeat_limit != 0) {
+        ++record.repetitions;
+        if (record.repetitions >= record.repeat_limit) return 0;
+    }
+    // Only the first run draws traces.
+    geo_anim_reset(record);
+    record.recording_traces = 0;
+    geo_anim_set_trace_recording(record, 0);
+    return 1;
+}
+
+bool geo_anim_valid_for_go(GeoAnimRecord& record) {
+    for (gobject* o = record.animations.first(); o != nullptr; o = record.animations.next()) {
+        const ganimation* a = animation_of(o);
+        if (a != nullptr && abs(a->range_end - a->range_start) < GEO_TOLERANCE) return false;
+    }
+    return true;
+}
+
+void geo_anim_set_trace_recording(GeoAnimRecord& record, uint8_t flag) {
+    for (ZRList::Cell* c = record.traces.first_cell(); c != nullptr;
+         c = record.traces.next_cell(c)) {
+        gobject* plot = entry_of(c)->plot;
+        if (plot != nullptr && plot->class_id() == GEO_CLASS_POINT_PLOT) {
+            static_cast<gpointplot*>(plot)->recording = flag;
+        }
+    }
+}
+
+void geo_anim_end_traces(GeoAnimRecord& record) {
+    for (ZRList::Cell* c = record.traces.first_cell(); c != nullptr;
+         c = record.traces.next_cell(c)) {
+        gobject* plot = entry_of(c)->plot;
+        if (plot != nullptr && plot->class_id() == GEO_CLASS_POINT_PLOT) {
+            static_cast<gpointplot*>(plot)->forget_plot();
+        }
+    }
 }
 
 void geo_anim_write(ZRWriteMCSFile& file, GeoAnimRecord& record) {

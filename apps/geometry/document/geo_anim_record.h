@@ -26,6 +26,8 @@ constexpr int32_t GEO_ANIM_REPEAT_LIMIT = 10;
 constexpr int32_t GEO_ANIM_MODE_ONCE = 0;
 constexpr int32_t GEO_ANIM_MODE_REPEAT = 1;
 
+class ganimation;
+
 class GeoAnimRecord {
   public:
     GeoAnimRecord() = default;
@@ -63,6 +65,25 @@ void geo_anim_undo_swap(GeoAnimRecord& record);
 // Every animation's current parameter at the same fraction of its range, the mean fraction of
 // the homes; the step counter with it; direction 1.
 void geo_anim_synchronise(GeoAnimRecord& record);
+// Every animation's step (end - start) / (n - 1); a new n is stored and marks the steps changed.
+void geo_anim_set_steps(GeoAnimRecord& record, int32_t n);
+// The steps recomputed, every animation at its start, step counter 0, direction 1.
+void geo_anim_reset(GeoAnimRecord& record);
+// One step of every animation (traces recorded while recording): 1 to go on, 0 to stop (the
+// steps changed, the end of a single run, the repeat limit reached). A repeated run starts
+// again from the start without recording traces.
+int geo_anim_advance(GeoAnimRecord& record);
+// Every animation has a range of at least 1e-10.
+bool geo_anim_valid_for_go(GeoAnimRecord& record);
+// The recording flag of every trace plot; every plot redrawn whole at its next drawing.
+void geo_anim_set_trace_recording(GeoAnimRecord& record, uint8_t flag);
+void geo_anim_end_traces(GeoAnimRecord& record);
+// The animation relation at a position of the list (removed ones skipped), or null.
+ganimation* geo_anim_at(GeoAnimRecord& record, int32_t index);
+int32_t geo_anim_count(GeoAnimRecord& record);
+// The live trace entry at a position among the live ones, or null.
+GeoTraceEntry* geo_anim_live_trace(GeoAnimRecord& record, int32_t index);
+
 // The steps, the repeat limit, the animation list, the live trace entries (point, plot).
 void geo_anim_write(ZRWriteMCSFile& file, GeoAnimRecord& record);
 // What geo_anim_write wrote; entries appended with state 0; the record marked changed and

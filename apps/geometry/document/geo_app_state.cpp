@@ -23,9 +23,12 @@ void geo_item_name_copy(char* out, const char* name) {
     out[GEO_ITEM_NAME_SIZE - 1] = 0;
 }
 
-void geo_app_set_item(const char* name) {
+int geo_app_set_item(const char* name) {
+    // The work item is the only name of the application's own ('@') that a document may take.
+    if (name != nullptr && name[0] == '@' && std::strcmp(name, GEO_WORK_ITEM) != 0) return 0;
     std::memset(geo_current_item, 0, sizeof geo_current_item);
     geo_item_name_copy(geo_current_item, name);
+    return 1;
 }
 
 GeometryAppState* geo_app_state_create(GeometryDocument* document, const ZRRect& rect) {

@@ -4,7 +4,7 @@
 // document and one state at a time (geo_document, geo_app_state); the main loop, the modes and
 // the commands work on them. This module makes and frees the state, its view and its document
 // item; the hover blink, the animation steps and the commands are built with the screens.
-// Calculator thread only, except the timer bytes, which the window thread's handlers set.
+// Calculator thread only.
 #pragma once
 
 #include <cstddef>
@@ -37,13 +37,14 @@ struct GeometryAppState {
     uint8_t reference_labels = 0;
     int32_t pick_radius = GEO_PICK_RADIUS;
     int32_t measure_category = 0;
-    uint8_t animation_tick = 0;
+    // The animation's tick-pending byte and the blink's paused byte are the timer handlers' and
+    // live outside this record (the application's timer bytes), which the calculator thread
+    // frees while a handler may run.
     gobject* current_object = nullptr;
     gobject* current_measurement = nullptr;
     gexpression* expression_in_edit = nullptr;
     char* expression_text = nullptr;
     uint8_t blinking = 0;
-    uint8_t blink_paused = 0;
     uint8_t blink_phase = 0;
     // Not of the record the application keeps: the box's redraw it gives the state (none while
     // the box is not there).
@@ -58,8 +59,9 @@ extern char geo_current_item[GEO_ITEM_NAME_SIZE];
 // The redraw-pending flag of the main loop (a full redraw clears it).
 extern int32_t geo_redraw_pending;
 
-// The current item name (at most 8 characters).
-void geo_app_set_item(const char* name);
+// The current item name (at most 8 characters): 1 set; 0 refused, the name unchanged, for a name
+// beginning with '@' other than the work item's.
+int geo_app_set_item(const char* name);
 // An item name of at most 8 characters into a field of GEO_ITEM_NAME_SIZE bytes (the rest 0).
 void geo_item_name_copy(char* out, const char* name);
 // A state for the document and the drawing rectangle: pick radius 3, the view holder, the view

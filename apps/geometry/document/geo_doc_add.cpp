@@ -330,7 +330,8 @@ gpolygon* gpolygon_create_empty(const GeometryDocument& document) {
 }
 
 gobject* geo_doc_new_animation(gobject* point, gobject* curve) {
-    return new ganimation(point, curve, GEO_ONE, GEO_ZERO, GEO_ZERO);
+    // The curve's own parameter range: 0 at its start, 1 at its end (one turn of a circle).
+    return new ganimation(point, curve, GEO_ZERO, GEO_ZERO, GEO_ONE);
 }
 
 gobject* gangle_bisector_new(gobject* first_line, gobject* second_line, int32_t sign) {

@@ -74,11 +74,9 @@ bool valid_item_name(const char* name) {
     return name != nullptr && name[0] != 0 && std::strlen(name) < GEO_ITEM_NAME_SIZE;
 }
 
-// The buffer in place of the item. A new item is created whole; an existing one first grows by
-// what the new figure needs more (main memory checks its room before it changes anything, so a
-// failure leaves the old item as it was), then is overwritten, then gives back what it holds
-// too much (overwriting and cutting within an item cannot fail).
-int32_t put_item(const char* name, const uint8_t* bytes, uint32_t size) {
+}  // namespace
+
+int32_t geo_doc_put_item(const char* name, const uint8_t* bytes, uint32_t size) {
     uint32_t old_size = 0;
     uint32_t entry = 0;
     uint8_t type = 0;
@@ -98,6 +96,8 @@ int32_t put_item(const char* name, const uint8_t* bytes, uint32_t size) {
     }
     return code;
 }
+
+namespace {
 
 uint32_t bits_of(int value, int count) {
     return static_cast<uint32_t>(value) & ((1u << count) - 1);
@@ -248,7 +248,7 @@ int geo_doc_save_document(GeometryDocument& document, GeometryAppState* state,
     writer.set_record_lengths(false);
     geo_doc_write_body(writer, state, document);
     if (writer.failed() || !writer.writing()) return 0;
-    return put_item(item_name, buffer->bytes(), buffer->size()) == 0 ? 1 : 0;
+    return geo_doc_put_item(item_name, buffer->bytes(), buffer->size()) == 0 ? 1 : 0;
 }
 
 int geo_doc_save(const char* item_name) {

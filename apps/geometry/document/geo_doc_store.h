@@ -36,6 +36,11 @@ class GeometryModuleFactory : public ZRObjectFactory {
 // as none).
 gobject_factory* geo_doc_object_factory(const GeometryDocument& document);
 
+// The bytes in place of the item of "@GEOM" in one step: a new item is created whole; an existing
+// one first grows by what the new bytes need more (main memory checks its room before anything
+// changes, so a failure leaves the old item as it was), then is overwritten, then gives back
+// what it holds too much. 0, or the main-memory or stream error code.
+int32_t geo_doc_put_item(const char* name, const uint8_t* bytes, uint32_t size);
 // Writes the current document (geo_document with geo_app_state) as the item: 1 when it was
 // written, else 0 (the old item, if any, unchanged). An empty or invalid name writes nothing
 // and gives 0.

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "apps/geometry/kernel/geo_records.h"
+#include "apps/geometry/kernel/heap_object.h"
 
 // A rectangle of pixels, all four bounds inclusive.
 struct ZRRect {
@@ -88,7 +89,7 @@ class GraphWalker;
 // defined in the model beside the curve walker that plots and searches along the curve
 // (model/geo_graph.cpp): a program that makes a GeoGraph links the Geometry model. The view of
 // a document, the function-graph and point-plot renderers derive from it in document/.
-class GeoGraph {
+class GeoGraph : public HeapObject {
   public:
     // Window x -10 .. 10, y -10 .. 10; the axes on (flags 1); tick steps 5, walk step 0.5;
     // every other number 0.

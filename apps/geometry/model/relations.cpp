@@ -135,7 +135,7 @@ ganimation::ganimation(gobject* point, gobject* curve, const GeoNum& start_value
       home(GEO_ZERO),
       range_start(start),
       range_end(end),
-      fifth(GEO_ZERO) {
+      step(GEO_ZERO) {
     reanchor();
 }
 
@@ -160,12 +160,12 @@ void ganimation::reanchor() {
 
 void ganimation::write_fields(ZRWriteMCSFile& file) {
     gon_curve::write_fields(file);
-    for (const GeoNum* n : {&home, &range_start, &range_end, &fifth}) file.write_number(*n);
+    for (const GeoNum* n : {&home, &range_start, &range_end, &step}) file.write_number(*n);
 }
 
 void ganimation::read_fields(ZRReadMCSFile& file) {
     gon_curve::read_fields(file);
-    for (GeoNum* n : {&home, &range_start, &range_end, &fifth}) *n = file.read_number();
+    for (GeoNum* n : {&home, &range_start, &range_end, &step}) *n = file.read_number();
     current = home;
 }
 

@@ -132,7 +132,8 @@ class gon_curve : public edge {
     void read_fields(ZRReadMCSFile& file) override;
 };
 
-// A point animated along a curve: current and home parameter, the range, a fifth number.
+// A point animated along a curve: current and home parameter, the range, and the step by which
+// each tick of the animation moves the current parameter.
 class ganimation : public gon_curve {
   public:
     ganimation() = default;
@@ -152,7 +153,7 @@ class ganimation : public gon_curve {
     GeoNum home{};
     GeoNum range_start{};
     GeoNum range_end{};
-    GeoNum fifth{};
+    GeoNum step{};
 
   protected:
     void write_fields(ZRWriteMCSFile& file) override;

@@ -42,22 +42,6 @@ void set_path(const char* text, FlsChar* out) {
     fls_narrow_to_wstr(text, out, FLS_PATH_BUFFER);
 }
 
-// The folder part of a path (up to its last backslash) and a temporary name in it.
-void temporary_beside(const FlsChar* path, FlsChar* out) {
-    const int32_t length = fls_wstrlen_bounded(path, FLS_PATH_BUFFER);
-    int32_t cut = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        if (path[i] == '\\') cut = i + 1;
-    }
-    static constexpr char kTemporary[] = "GRAPHTMP.tmp";
-    int32_t n = 0;
-    for (; n < cut && n < FLS_PATH_BUFFER - 1; ++n) out[n] = path[n];
-    for (const char* p = kTemporary; *p != 0 && n < FLS_PATH_BUFFER - 1; ++p) {
-        out[n++] = static_cast<FlsChar>(*p);
-    }
-    out[n] = FLS_END;
-}
-
 bool exists(const FlsChar* path) {
     FlsFileInfo info{};
     return fls_info(path, &info) == 0;
@@ -159,7 +143,7 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
     }
     // The new picture is written whole under a temporary name, then put in place of the old.
     FlsChar temporary[FLS_PATH_BUFFER] = {};
-    temporary_beside(path, temporary);
+    graph_picture_temporary_path(path, temporary);
     (void)fls_delete(temporary);
     int32_t code = fls_create(temporary, nullptr, 1);
     if (code != 0) {
@@ -179,6 +163,25 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
         (void)fls_delete(temporary);
         return CALC_ERR_STORAGE_FULL;
     }
+    return graph_picture_put_in_place(temporary, path);
+}
+
+void graph_picture_temporary_path(const FlsChar* path, FlsChar* out) {
+    const int32_t length = fls_wstrlen_bounded(path, FLS_PATH_BUFFER);
+    int32_t cut = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        if (path[i] == '\\') cut = i + 1;
+    }
+    static constexpr char kTemporary[] = "GRAPHTMP.tmp";
+    int32_t n = 0;
+    for (; n < cut && n < FLS_PATH_BUFFER - 1; ++n) out[n] = path[n];
+    for (const char* p = kTemporary; *p != 0 && n < FLS_PATH_BUFFER - 1; ++p) {
+        out[n++] = static_cast<FlsChar>(*p);
+    }
+    out[n] = FLS_END;
+}
+
+int graph_picture_put_in_place(const FlsChar* temporary, const FlsChar* path) {
     if (exists(path)) {
         const int32_t deleted = fls_delete(path);
         if (deleted != 0) {

@@ -52,6 +52,12 @@ void graph_picture_memory_path(int n, FlsChar* out);
 // failure), 44 an invalid name, 45 a file that may not be written (before anything is asked),
 // 4 other failures. The display is as before.
 [[nodiscard]] int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options);
+// A temporary name in the folder of path, for a picture written whole before it replaces one.
+void graph_picture_temporary_path(const FlsChar* path, FlsChar* out);
+// The written temporary file put in place of the file at path (an old one deleted first, only
+// now): 0, 45 when the old file may not be deleted, 42 otherwise; the temporary is deleted on a
+// failure.
+int graph_picture_put_in_place(const FlsChar* temporary, const FlsChar* path);
 // 0, or 45 (Data is protected) when the file exists but may not be written.
 int graph_picture_writable(const FlsChar* path);
 // Picture memory n (1..20, else 16): graph_picture_save with the options.

@@ -1,0 +1,198 @@
+// The edit and measurement commands: deleting with what hangs on it and its undo, the drawing
+// order, Select Figure, filling, a typed value that the figure cannot take, placed measurements
+// and the attached angle with its sides.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/geometry/document/geo_doc_edit.h"
+#include "apps/geometry/model/measurement.h"
+#include "apps/geometry/model/polygon.h"
+#include "apps/geometry/screens/geo_commands.h"
+#include "apps/geometry/screens/geo_edit_commands.h"
+#include "apps/geometry/screens/geo_menu_commands.h"
+#include "apps/geometry/screens/tests/geo_command_fixture.h"
+#include "base/key_codes.h"
+
+namespace geocmd {
+namespace {
+
+class Edit : public CommandTest {
+  protected:
+    struct Triangle {
+        gobject* a;
+        gobject* b;
+        gobject* c;
+        gobject* ab;
+        gobject* bc;
+        gobject* ca;
+    };
+    Triangle MakeTriangle(double x = 0) {
+        Triangle t{};
+        t.a = Point(x, 0);
+        t.b = Point(x + 4, 0);
+        t.c = Point(x, 3);
+        t.ab = Segment(t.a, t.b);
+        t.bc = Segment(t.b, t.c);
+        t.ca = Segment(t.c, t.a);
+        Recompute();
+        return t;
+    }
+    std::vector<gobject*> Figures() {
+        std::vector<gobject*> out;
+        for (gobject* o = doc->model.figures.first(); o != nullptr; o = doc->model.figures.next()) {
+            out.push_back(o);
+        }
+        return out;
+    }
+    int Selected() {
+        int n = 0;
+        for (gobject* o = doc->model.figures.first(); o != nullptr; o = doc->model.figures.next()) {
+            if (o->is_selected()) ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(Edit, UndoingADeletionBringsBackWhatHungOnIt) {
+    Triangle t = MakeTriangle();
+    Select({t.ab});
+    ASSERT_EQ(geo_cmd_perp_bisector(), 1);
+    const int32_t lines = CountOf(GEO_CLASS_LINE);
+    // The point goes with its two sides and the bisector built on one of them.
+    Select({t.a});
+    geo_cmd_delete();
+    EXPECT_EQ(CountOf(GEO_CLASS_SEGMENT), 1);
+    EXPECT_EQ(CountOf(GEO_CLASS_PERPENDICULAR_BISECTOR), 0);
+    geo_cmd_undo();
+    EXPECT_EQ(CountOf(GEO_CLASS_SEGMENT), 3);
+    EXPECT_EQ(CountOf(GEO_CLASS_PERPENDICULAR_BISECTOR), 1);
+    EXPECT_EQ(CountOf(GEO_CLASS_LINE), lines);
+}
+
+TEST_F(Edit, TheDrawingOrderKeepsTheSelectedTogether) {
+    gobject* p[5] = {Point(0, 0), Point(1, 0), Point(2, 0), Point(3, 0), Point(4, 0)};
+    Select({p[1], p[3], p[4]});
+    geo_cmd_layer(0);
+    std::vector<gobject*> order = Figures();
+    EXPECT_EQ(order[0], p[1]);
+    EXPECT_EQ(order[1], p[3]);
+    EXPECT_EQ(order[2], p[4]);
+    Select({p[1], p[3], p[0]});
+    geo_cmd_layer(1);
+    order = Figures();
+    // p[1], p[3] and p[0] in the order they stood (p[1], p[3], p[0]) at the end.
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[2], p[1]);
+    EXPECT_EQ(order[3], p[3]);
+    EXPECT_EQ(order[4], p[0]);
+}
+
+TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
+    Triangle t = MakeTriangle();
+    ASSERT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 1);
+    EXPECT_EQ(Selected(), 6);
+    EXPECT_EQ(doc->selection->kind(), GEO_SELECTION_POLYGON);
+    EXPECT_TRUE(Near(doc->selection->compute_value(GEO_TYPE_AREA), 6, 1e-12));
+    // A third segment at the vertex: nothing is selected.
+    Select({});
+    Segment(t.a, Point(-3, -3));
+    Recompute();
+    EXPECT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 0);
+    EXPECT_EQ(Selected(), 0);
+}
+
+TEST_F(Edit, FillingAPolygonOfSides) {
+    Triangle t = MakeTriangle();
+    Select({t.a, t.b, t.c, t.ab, t.bc, t.ca});
+    ASSERT_EQ(doc->selection->kind(), GEO_SELECTION_POLYGON);
+    auto* s = static_cast<PolygonGeometrySelection*>(doc->selection);
+    EXPECT_TRUE(s->owns_polygon());
+    geo_doc_finish_edit(*doc);
+    geo_toggle_fill(0);
+    EXPECT_EQ(CountOf(GEO_CLASS_POLYGON), 1);
+    EXPECT_EQ(s->polygon_flag, 1);
+    EXPECT_FALSE(s->owns_polygon());
+    // Again: the filling goes.
+    geo_doc_finish_edit(*doc);
+    geo_toggle_fill(0);
+    EXPECT_EQ(CountOf(GEO_CLASS_POLYGON), 0);
+    EXPECT_EQ(s->polygon_flag, 0);
+}
+
+TEST_F(Edit, ALengthTheFigureCannotMeetLeavesItAsItWas) {
+    // A right triangle with two fixed corners: its hypotenuse cannot be made shorter than a leg.
+    Triangle t = MakeTriangle();
+    t.a->style |= GEO_STYLE_FIXED;
+    t.b->style |= GEO_STYLE_FIXED;
+    Select({t.ab});
+    doc->selection->select_measurement(GEO_TYPE_LENGTH);
+    EXPECT_EQ(geo_value_set("9", 1), GEO_FIX_NOT_FIXED);
+    EXPECT_EQ(CountOf(GEO_CLASS_DISTANCE), 0);
+    EXPECT_TRUE(NearPoint(t.b->point(), 4, 0));
+    // A length it can take: fixed, and the figure follows.
+    Select({t.bc});
+    doc->selection->select_measurement(GEO_TYPE_LENGTH);
+    EXPECT_EQ(geo_value_set("8", 1), GEO_FIX_DONE);
+    EXPECT_NEAR(D(geo_point_distance(t.b->point(), t.c->point())), 8, 1e-9);
+    geo_value_clear(1);
+    EXPECT_EQ(CountOf(GEO_CLASS_DISTANCE), 0);
+}
+
+TEST_F(Edit, MeasurementsPlacedWithTheirPrefix) {
+    Triangle t = MakeTriangle();
+    Select({t.ab});
+    ASSERT_EQ(geo_cmd_place_measurement(Pixel(2, -1), GEO_TYPE_LENGTH), 1);
+    auto* m = static_cast<gmeasurement*>(Newest(GEO_CLASS_MEASUREMENT));
+    ASSERT_NE(m, nullptr);
+    EXPECT_STREQ(m->get_text(), "Length:");
+    EXPECT_TRUE(m->is_selected());
+    char value[GEO_DISPLAY_TEXT_SIZE];
+    m->value_text(value, sizeof value);
+    EXPECT_STREQ(value, "4");
+    Select({t.a, t.b});
+    ASSERT_EQ(geo_cmd_place_measurement(Pixel(2, 1), GEO_TYPE_LENGTH), 1);
+    EXPECT_STREQ(static_cast<gmeasurement*>(Newest(GEO_CLASS_MEASUREMENT))->get_text(),
+                 "Distance:");
+    // The name is no value to place.
+    EXPECT_EQ(geo_cmd_place_measurement(Pixel(2, 1), GEO_TYPE_NAME), 0);
+}
+
+TEST_F(Edit, AttachedAnglesAndTheirSides) {
+    gobject* o = Point(0, 0);
+    gobject* first = LineThrough(o, Point(4, 0));
+    gobject* second = LineThrough(o, Point(3, 3));
+    Select({first, second});
+    ASSERT_EQ(geo_cmd_attached_angle(), 1);
+    auto* arc = static_cast<gmeasurement*>(state->current_measurement);
+    ASSERT_NE(arc, nullptr);
+    auto* symbol = static_cast<gmeasurement::AttachedAngleSymbol*>(arc->angle_symbol());
+    ASSERT_NE(symbol, nullptr);
+    // The sides in the cursor keys' cycle.
+    std::vector<int32_t> sides{symbol->side};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(geo_attached_angle_side(KEY_CTRL_RIGHT), 1);
+        sides.push_back(symbol->side);
+    }
+    EXPECT_EQ(sides, (std::vector<int32_t>{0, 1, 3, 2, 0}));
+    geo_attached_angle_finish(1);
+    EXPECT_EQ(state->current_measurement, nullptr);
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 2);
+    // A second attached angle of the same lines takes another side than the one held.
+    Select({first, second});
+    ASSERT_EQ(geo_cmd_attached_angle(), 1);
+    auto* second_arc = static_cast<gmeasurement*>(state->current_measurement);
+    auto* second_symbol =
+        static_cast<gmeasurement::AttachedAngleSymbol*>(second_arc->angle_symbol());
+    EXPECT_NE(second_symbol->side, symbol->side);
+    geo_attached_angle_finish(0);
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 2);
+    // Deleting one of the two measurements deletes both.
+    Select({arc});
+    geo_cmd_delete();
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 0);
+}
+
+}  // namespace
+}  // namespace geocmd
