@@ -1,6 +1,7 @@
 // Units, number texts and the days-hours-minutes-seconds form.
 #include "apps/datalogger/model/dlog_texts.h"
 
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kWorkList = 28;
+constexpr int32_t kSecondsPerDay = 86400;
 
 CalcValue value_of(const BcdNumber& n) {
     CalcValue v{};
@@ -157,6 +159,22 @@ void dlog_number_cell6(char* text, const BcdNumber& value) {
     char cell[16] = {};
     fmt_value_cell6(value_of(value), std::span<char>(cell));
     std::strcat(text, cell);
+}
+
+void dlog_append_number_left10(char* text, const BcdNumber& value) {
+    char cell[FMT_TEXT_SIZE] = {};
+    fmt_value_left10(value_of(value), std::span<char>(cell));
+    std::strcat(text, cell);
+}
+
+void dlog_seconds_per_day(BcdNumber& out) {
+    out = gnum_int(kSecondsPerDay);
+}
+
+void dlog_int_to_number(int32_t n, BcdNumber& out) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
+    out = gnum_text(text);
 }
 
 void dlog_strip_leading_blanks(char* text) {

@@ -23,6 +23,12 @@ bool dlog_unit_name(int unit, char* text);
 void dlog_append_number(char* text, const BcdNumber& value, int plain);
 // The 6-character right-aligned cell of the value by the display setting (">" cut, "ERROR").
 void dlog_number_cell6(char* text, const BcdNumber& value);
+// The left-aligned 10-character text of the value appended.
+void dlog_append_number_left10(char* text, const BcdNumber& value);
+// out = 86400.
+void dlog_seconds_per_day(BcdNumber& out);
+// The integer as a number, read from its decimal text.
+void dlog_int_to_number(int32_t n, BcdNumber& out);
 // Removes the leading blanks of text in place.
 void dlog_strip_leading_blanks(char* text);
 // The plain number text read as a decimal integer (sign and digits up to another character).

@@ -8,6 +8,7 @@
 #include "apps/datalogger/screens/dlog_csv.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
+#include "apps/datalogger/screens/dlog_pictures.h"
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sketch.h"
@@ -113,13 +114,18 @@ bool sketch_has_pixels(const DlogLayer& sketch) {
     return false;
 }
 
-// STORE 1~20: the composed screen as picture memory n with the V-Window of the graph engine.
-void store_picture(DlogAnalysisWork& work) {
-    const int n = dlog_ask_picture_number();
-    if (n == 0) return;
-    dlog_layer_show(work.layers[DLOG_LAYER_COMPOSITE]);
-    int kept = 0;
-    const int r = graph_picture_memory_save(n, &kept, graph_planes, GRAPH_PICTURE_COMPOSED);
+// STORE 1~20 and SAVE-AS: the composed screen as a picture with the V-Window of the graph
+// engine.
+void store_picture(DlogAnalysisWork& work, bool by_name) {
+    const DlogLayer& composite = work.layers[DLOG_LAYER_COMPOSITE];
+    int r = 0;
+    if (by_name) {
+        r = dlog_picture_store_file(composite);
+    } else {
+        const int n = dlog_ask_picture_number();
+        if (n == 0) return;
+        r = dlog_picture_store_number(n, composite);
+    }
     if (r != 0) (void)err_raise(r);
 }
 
@@ -650,17 +656,23 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 break;
             }
             case 120:
-                store_picture(*work);
+            case 129:
+                store_picture(*work, key == 129);
                 pending_menu = 0;
                 state.bar_hidden = 1;
                 break;
-            case 129:
             case 121:
-            case 130:
+            case 130: {
+                // The picture goes over the graphs in the sketch layer.
+                int done = 0;
+                const int r = dlog_picture_recall(done, work->layers[DLOG_LAYER_SKETCH],
+                                                  static_cast<int>(key));
+                if (r != 0) (void)err_raise(r);
                 pending_menu = 0;
                 state.bar_hidden = 1;
                 depth = DLOG_DEPTH_SCALES;
                 break;
+            }
             case KEY_CTRL_SHIFT:
                 if (state.bar_hidden == 1 || fkey_current_menu() == 4) {
                     pending_menu = 0;

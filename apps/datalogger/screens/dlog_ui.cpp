@@ -805,6 +805,18 @@ int dlog_ask_picture_number() {
     }
 }
 
+int32_t dlog_list_number_input(bool is_char, KeyCode key, int line) {
+    uint8_t digits[4] = {};
+    if (is_char && key >= '1' && key <= '9') digits[0] = static_cast<uint8_t>(key);
+    const int r = input_digits_line_b(line, digits, 14, 2, digits[0] != 0 ? 1 : 0);
+    if (r == INPUT_QUIT) return -1;
+    if (r != INPUT_ACCEPTED) return 0;
+    const int32_t n = parse_digits(digits);
+    if (n >= 1 && n <= 26) return n;
+    (void)err_box(CALC_ERR_DOMAIN, 1);
+    return 0;
+}
+
 int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind) {
     struct Kind {
         const char* title;
@@ -847,21 +859,12 @@ int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind) {
         KeyCode key = 0;
         const bool is_char = key_wait(&key) != 0;
         if (is_char || key == KEY_CTRL_RIGHT) {
-            uint8_t digits[4] = {};
-            if (is_char && key >= '1' && key <= '9') digits[0] = static_cast<uint8_t>(key);
-            const int r = input_digits_line_b(4 + row, digits, 14, 2, digits[0] != 0 ? 1 : 0);
-            if (r == INPUT_QUIT) {
+            const int32_t n = dlog_list_number_input(is_char, key, 4 + row);
+            if (n < 0) {
                 dlog_popup_close();
                 return DLOG_QUIT;
             }
-            if (r == INPUT_ACCEPTED) {
-                const int32_t n = parse_digits(digits);
-                if (n >= 1 && n <= 26) {
-                    lists[row] = n;
-                } else {
-                    (void)err_box(CALC_ERR_DOMAIN, 1);
-                }
-            }
+            if (n > 0) lists[row] = n;
             continue;
         }
         if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) row = 1 - row;
