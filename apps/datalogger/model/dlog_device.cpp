@@ -37,6 +37,9 @@ constexpr uint16_t kMidScale = 2048;
 constexpr uint16_t kFullScale = 4096;
 constexpr int32_t kHoldOn = 10;
 constexpr int16_t kHoldBelow = 1074;
+// The gate intervals of the simulated photogate.
+constexpr int32_t kGatePhaseStep = 20;
+constexpr int32_t kGateScale = 10000;
 
 int field(char* out, int n) {
     return str_csv_field(reinterpret_cast<uint8_t*>(out),
@@ -56,7 +59,32 @@ BcdNumber int_number(int32_t n) {
     return work_to_stored(w);
 }
 
+// The device's input, a ring of the last texts.
+constexpr int kTextRoom = 96;
+char sent_texts[DLOG_DEVICE_KEPT][kTextRoom];
+int sent_total = 0;
+
 }  // namespace
+
+void dlog_device_send(const char* text) {
+    char* slot = sent_texts[sent_total % DLOG_DEVICE_KEPT];
+    std::strncpy(slot, text, kTextRoom - 1);
+    slot[kTextRoom - 1] = 0;
+    ++sent_total;
+}
+
+const char* dlog_device_sent(int back) {
+    if (back < 0 || back >= DLOG_DEVICE_KEPT || back >= sent_total) return "";
+    return sent_texts[(sent_total - 1 - back) % DLOG_DEVICE_KEPT];
+}
+
+int dlog_device_sent_count() {
+    return sent_total;
+}
+
+void dlog_device_sent_clear() {
+    sent_total = 0;
+}
 
 int dlog_device_status(char* model_text, char* battery_text, char* version_text) {
     (void)field(model_text, 2);
@@ -124,6 +152,11 @@ int16_t dlog_wave_raw(int32_t k) {
     int16_t raw = 0;
     if (number_to_int16(w, raw) != 0) return 0;
     return raw;
+}
+
+BcdNumber dlog_gate_interval(int32_t i) {
+    const int32_t raw = dlog_wave_raw(kGatePhaseStep * i);
+    return gnum_add(gnum_text("0.1"), gnum_div(int_number(raw), int_number(kGateScale)));
 }
 
 int16_t dlog_realtime_raw(int slot, int32_t m) {
@@ -217,6 +250,7 @@ int dlog_sound_output_command(const DlogSetupRecord& setup, char* out) {
     std::snprintf(text, sizeof text, "1,12,65535,10,%d",
                   static_cast<int>(setup.sound_output_count));
     if (out != nullptr) std::memcpy(out, text, sizeof text);
+    dlog_device_send(text);
     return 0;
 }
 

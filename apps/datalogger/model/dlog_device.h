@@ -9,6 +9,17 @@
 #include "number/number_forms.h"
 #include "storage/dlog/dlog_records.h"
 
+// The simulated device's input: a sampling run hands it each command text it composes, in order;
+// the device does nothing with them. The last DLOG_DEVICE_KEPT texts stay readable, so that
+// what a run would have sent can be looked at.
+inline constexpr int DLOG_DEVICE_KEPT = 16;
+void dlog_device_send(const char* text);
+// The text sent back-th last (0 the newest); "" when there is none.
+const char* dlog_device_sent(int back);
+// How many texts were sent since the last clear.
+int dlog_device_sent_count();
+void dlog_device_sent_clear();
+
 // The device's status reply and the version code its firmware field gives (x 100, truncated).
 inline constexpr char DLOG_DEVICE_REPLY[] = "0,0,477,1.06";
 inline constexpr int DLOG_DEVICE_FIELD = 16;  // room of each field buffer
@@ -50,6 +61,10 @@ int16_t dlog_manual_raw(int slot, int32_t c);
 // direction is -1).
 uint16_t dlog_sensor_sample(int32_t code, int16_t raw, int16_t direction, int32_t hold_word,
                             uint16_t& held);
+
+// The time between gate events i - 1 and i (i from 1) of a photogate on the simulated device:
+// 0.1 + raw / 10000 seconds of the live wave's raw value at k = 20 i (0.1 to 0.3 s).
+BcdNumber dlog_gate_interval(int32_t i);
 
 // Composes the sound-output command ("1,12,65535,10," and the repeat count) when no sound output
 // is being set up; the text goes nowhere. out (room 32), when given, receives it. Always 0.

@@ -1,12 +1,15 @@
 // Lists from sampled data, the FFT spectrum, velocity and acceleration.
 #include "apps/datalogger/model/dlog_process.h"
 
+#include "apps/datalogger/model/dlog_device.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_catalogue.h"
+#include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
@@ -79,6 +82,22 @@ bool ensure(int list, int32_t count) {
 }
 
 }  // namespace
+
+int dlog_gate_times_receive(int32_t count) {
+    if (!ensure(0, count)) return 0;
+    (void)busy_arm_break();
+    for (int32_t i = 1; i <= count; ++i) {
+        if (broken()) {
+            (void)err_box(CALC_ERR_BREAK, 1);
+            return 0;
+        }
+        if (!write(0, static_cast<uint32_t>(i), dlog_gate_interval(i))) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return 0;
+        }
+    }
+    return 1;
+}
 
 bool dlog_list_element(int list, uint32_t i, BcdNumber& out) {
     CalcValue v{};

@@ -536,8 +536,10 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
     if (setup.sample_mode != DLOG_MODE_SOUND) {
         if (setup.sample_count > kMaxSamples || setup.sample_count < 0)
             return err_raise(CALC_ERR_MEMORY);
-        data_size = 2u * static_cast<uint32_t>(setup.sample_count);
-        if (setup.slot == kManualSlot) data_size += 12u * static_cast<uint32_t>(setup.sample_count);
+        const auto count = static_cast<uint32_t>(setup.sample_count);
+        data_size = 2u * count;
+        // Manual data keeps an even number of sample places before its entered values.
+        if (setup.slot == kManualSlot) data_size = 2u * (count + count % 2) + 12u * count;
     }
     char id[DLOG_NAME_BUFFER];
     dlog_item_number_text(DLOG_ID_CURRENT + channel, id);

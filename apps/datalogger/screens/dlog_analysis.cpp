@@ -38,6 +38,8 @@ constexpr int32_t kMovePage = 15;
 constexpr int32_t kCentreStep = 6;
 constexpr int32_t kResultLeft = 0;
 constexpr int32_t kSoundResult = 141;
+constexpr int32_t kNextBlockResult = 140;
+constexpr int16_t kLabelNext = 1393;
 constexpr int32_t kMenuFull = 13;
 constexpr int32_t kMenuReduced = 22;
 
@@ -85,10 +87,13 @@ bool slot8_current(const DlogAnalysisState& state, const DlogAnalysisWork& work)
     return g >= 0 && g < DLOG_GRAPHS && dlog_is_slot8(work.headers.graph[g]);
 }
 
-// The menus of the run, with V-WIN opening the reduced menu in manual sampling.
-void register_menus(const DlogSetupRecord& setup) {
+// The menus of the run, with V-WIN opening the reduced menu in manual sampling and NEXT on F6
+// while a sound is viewed block by block.
+void register_menus(const DlogSetupRecord& setup, const DlogAnalysisState& state) {
     for (int m = 0; m < kMenus; ++m) {
         menus[m] = kMenuTable[m];
+        if (m == 0 && state.entry == DLOG_ENTRY_SOUND_SAMPLING)
+            menus[m].items[5] = cmd(kLabelNext, kNextBlockResult);
         for (FkeyMenuItem& i : menus[m].items) {
             if (setup.slot == DLOG_MANUAL_SLOT && i.kind == FKEY_KIND_OPEN_MENU &&
                 i.value == kMenuFull)
@@ -243,7 +248,7 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
     fkey_save_family_state(&family);
     const FkeyMenu* saved[kMenus] = {};
     fkey_save_app_menus(0, kMenus - 1, saved);
-    register_menus(setup);
+    register_menus(setup, state);
     fkey_open_level(0);
     busy_draw_first_frame();
     dlog_graph_sources_check(setup, *work, state);
@@ -732,12 +737,18 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                     goto leave;
                 }
                 break;
+            case kNextBlockResult:
+                if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
+                    result = kNextBlockResult;
+                    goto leave;
+                }
+                break;
             case KEY_CTRL_EXE:
                 if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
                     result = kSoundResult;
                     goto leave;
                 }
-                if (state.entry == DLOG_ENTRY_NORMAL_SAMPLING && leave_or_return()) goto leave;
+                if (state.entry == DLOG_ENTRY_EXTENDED_SAMPLING && leave_or_return()) goto leave;
                 break;
             default:
                 break;

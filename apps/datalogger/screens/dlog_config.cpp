@@ -1,6 +1,8 @@
 // The sampling configuration screens and their popups.
 #include "apps/datalogger/screens/dlog_config.h"
 
+#include "apps/datalogger/sampling/dlog_trigger.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -187,9 +189,10 @@ int warm_up_command(DlogSetupRecord& s, int32_t key) {
 }
 
 int trigger_loop(DlogSetupRecord& s) {
-    int row = 2;
+    int line = DLOG_TRIGGER_LINE_SOURCE;
+    int sub_menu = 0;
     int r = DLOG_AGAIN;
-    while (r == DLOG_AGAIN) r = dlog_trigger_setup(2, s, row);
+    while (r == DLOG_AGAIN) r = dlog_trigger_setup(sub_menu, s, line);
     return r;
 }
 
