@@ -160,7 +160,9 @@ BcdNumber dlog_gate_interval(int32_t i) {
 }
 
 int16_t dlog_realtime_raw(int slot, int32_t m) {
-    const int32_t k = (slot + kRealtimeBase) * (m + kRealtimeBase * slot + kRealtimePhase);
+    // The first factor is 30 slot + 1: slot 0 starts its wave at k = 900 and slot 1 at m = 1000
+    // reaches 31 x 1930, which wraps.
+    const int32_t k = (kRealtimeBase * slot + 1) * (m + kRealtimeBase * slot + kRealtimePhase);
     return dlog_wave_raw(static_cast<int16_t>(static_cast<uint16_t>(k)));
 }
 

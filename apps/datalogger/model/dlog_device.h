@@ -49,7 +49,7 @@ uint16_t dlog_synth_value(int channel, int32_t j, int32_t b);
 // The live wave of the device: (sin(k / 100) + 1) x 1000 as a 16-bit integer, in decimal
 // arithmetic (0..2000).
 int16_t dlog_wave_raw(int32_t k);
-// Real-time sample m of graph slot: k = (slot + 30) (m + 30 slot + 900), taken as a signed
+// Real-time sample m of graph slot: k = (30 slot + 1) (m + 30 slot + 900), taken as a signed
 // 16-bit integer (the product wraps, as the device's does).
 int16_t dlog_realtime_raw(int slot, int32_t m);
 // The reading of graph slot at the running count c of manual sampling: k = (slot + 1) (c +

@@ -34,7 +34,8 @@ constexpr int kPromptFits = 16;
 constexpr int kRangeLineCentre = 17;
 constexpr int32_t kLowestSpeed = 12;
 constexpr int32_t kHighestSpeed = 800;
-constexpr int kIntervalDigits = 4;
+// The rounding count keeps one digit less: 4 significant digits.
+constexpr int kIntervalDigits = 5;
 constexpr int kRowEnd = 19;
 
 const uint8_t* u8(const char* t) {

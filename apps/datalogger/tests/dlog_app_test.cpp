@@ -131,13 +131,13 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     png("lists_stored");
     ASSERT_TRUE(calc_->type("EXIT"));
     // The values of the device's live wave through the first temperature input and the °C
-    // gain: k = 30 (m + 900) as a 16-bit integer, raw = (sin(k / 100) + 1) x 1000, its 12 bits
+    // gain: k = m + 900 as a 16-bit integer, raw = (sin(k / 100) + 1) x 1000, its 12 bits
     // read through the table, count x 0.005 - 20.
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 101);
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 101);
     EXPECT_TRUE(gnum_eq(list_element(1, 2), gnum_text("0.2")));
     for (uint32_t m = 0; m < 101; ++m) {
-        const auto k = static_cast<int16_t>(30 * (static_cast<int32_t>(m) + 900));
+        const auto k = static_cast<int16_t>(static_cast<int32_t>(m) + 900);
         const auto raw = static_cast<int32_t>(std::trunc((std::sin(k / 100.0) + 1.0) * 1000.0));
         const int32_t count = dlog_thermistor_celsius(static_cast<uint16_t>(raw & 0xFFF));
         char text[32];
