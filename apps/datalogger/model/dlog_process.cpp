@@ -141,6 +141,7 @@ int dlog_lists_room_check(int list_a, int list_b, int32_t count) {
 
 int dlog_fill_arithmetic_list(const BcdNumber& step_value, int list, int32_t count,
                               int32_t first_factor, int32_t step_factor) {
+    if (!ensure(list, count)) return 0;
     BcdNumber value = gnum_mul(gnum_int(first_factor), step_value);
     const BcdNumber step = gnum_mul(gnum_int(step_factor), step_value);
     for (int32_t i = 1; i <= count; ++i) {

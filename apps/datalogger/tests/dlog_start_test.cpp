@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_process.h"
+#include "apps/datalogger/sampling/dlog_photogate.h"
 #include "apps/datalogger/sampling/dlog_sampling.h"
 #include "apps/datalogger/sampling/dlog_start.h"
 #include "apps/datalogger/sampling/dlog_trigger.h"
@@ -15,6 +18,9 @@
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
+#include "storage/list_items.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -181,6 +187,66 @@ TEST_F(DlogStart, TriggerScreenGateStates) {
     EXPECT_NE(rows.find("Closed to"), std::string::npos) << rows;
     EXPECT_NE(rows.find("Open"), std::string::npos) << rows;
     EXPECT_EQ(dlog_trigger_last_line(s), DLOG_TRIGGER_LINE_END_GATE);
+    EXPECT_TRUE(lcd_buffer_save_png(host_.display(), test_output_path("dlog_trigger_gate.png")));
+    // A real-time CountDown setup: the screen with its timer line.
+    dlog_set_current_slot(1);
+    DlogSetupRecord t = dlog_setup_default(1);
+    t.sensor[DLOG_POS_CH1] = 2;
+    t.trigger_source = DLOG_TRIGGER_COUNTDOWN;
+    t.trigger_value = gnum_int(5);
+    ASSERT_EQ(dlog_setup_save(t), 1);
+    line = DLOG_TRIGGER_LINE_SOURCE;
+    sub = 0;
+    keys({KEY_CTRL_DOWN});
+    forget();
+    EXPECT_EQ(dlog_trigger_setup(sub, t, line), -20);
+    EXPECT_EQ(line, DLOG_TRIGGER_LINE_TIMER);
+    EXPECT_TRUE(
+        lcd_buffer_save_png(host_.display(), test_output_path("dlog_trigger_countdown.png")));
+}
+
+TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
+    struct Case {
+        int32_t mode;
+        int32_t code;
+        int32_t count;
+        std::vector<int32_t> keys;  // the start, the end, the list pickers, the graphs
+    };
+    const Case cases[] = {
+        {DLOG_MODE_CLOCK, 30, 10, {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT}},
+        {DLOG_MODE_PERIOD,
+         89,
+         63,
+         {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT,
+          KEY_CTRL_EXIT}},
+    };
+    for (const Case& c : cases) {
+        dlog_set_current_slot(3);
+        DlogSetupRecord s = dlog_setup_default(3);
+        s.sample_mode = c.mode;
+        s.sensor[DLOG_POS_CH1] = c.code;
+        s.sample_count = c.count;
+        s.trigger_source = DLOG_TRIGGER_SONIC2;
+        keys(c.keys);
+        ASSERT_EQ(dlog_sample_photogate(s), 1) << c.code;
+        ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), c.count);
+        ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), c.count);
+        BcdNumber sum = gnum_int(0);
+        for (int32_t i = 1; i <= c.count; ++i) {
+            BcdNumber time{};
+            BcdNumber second{};
+            ASSERT_TRUE(dlog_list_element(1, static_cast<uint32_t>(i), time));
+            ASSERT_TRUE(dlog_list_element(2, static_cast<uint32_t>(i), second));
+            sum = gnum_add(sum, dlog_gate_interval(i));
+            // Clock: Time holds the running sums of the gate times and Count 1..10; Period:
+            // each gate time, and the pulley's distance i x 0.01570796327.
+            const BcdNumber want_time = c.mode == DLOG_MODE_CLOCK ? sum : dlog_gate_interval(i);
+            EXPECT_TRUE(gnum_eq(time, want_time)) << c.code << " " << i;
+            const BcdNumber want_second =
+                c.code == 89 ? gnum_mul(gnum_int(i), gnum_text("0.01570796327")) : gnum_int(i);
+            EXPECT_TRUE(gnum_eq(second, want_second)) << c.code << " " << i;
+        }
+    }
 }
 
 TEST_F(DlogStart, FftRangeMenu) {
