@@ -372,7 +372,8 @@ bool source_command(DlogSetupRecord& s, int32_t command, int& sub_menu) {
             }
             break;
         case CMD_THREE:
-            if ((mode == DLOG_MODE_FAST || mode == DLOG_MODE_SHORT) && s.sensor[DLOG_POS_CH1] != 0) {
+            if ((mode == DLOG_MODE_FAST || mode == DLOG_MODE_SHORT) &&
+                s.sensor[DLOG_POS_CH1] != 0) {
                 if (s.sensor[DLOG_POS_SONIC] != 0) {
                     (void)dlog_setup_error(18);
                 } else {
@@ -445,9 +446,8 @@ int32_t end_open(const DlogSetupRecord& s, int32_t e) {
 
 // The commands of the other lines; true when a help text was left with QUIT.
 bool line_command(DlogSetupRecord& s, int line, int32_t command, bool right) {
-    const int32_t code = channel_source(s.trigger_source)
-                             ? s.sensor[source_position(s.trigger_source)]
-                             : 0;
+    const int32_t code =
+        channel_source(s.trigger_source) ? s.sensor[source_position(s.trigger_source)] : 0;
     auto help = [](const char* text) { return dlog_help_viewer(text) == KEY_CTRL_QUIT; };
     switch (line) {
         case DLOG_TRIGGER_LINE_THRESHOLD:
@@ -479,9 +479,9 @@ bool line_command(DlogSetupRecord& s, int line, int32_t command, bool right) {
             if (command == CMD_ONE) s.trigger_edge = start_closed(s, s.trigger_edge);
             if (command == CMD_TWO) s.trigger_edge = start_open(s, s.trigger_edge);
             if (command == CMD_HELP) {
-                return help(line == DLOG_TRIGGER_LINE_GATE     ? kGateHelp
+                return help(line == DLOG_TRIGGER_LINE_GATE   ? kGateHelp
                             : sonic_source(s.trigger_source) ? kLevelHelp
-                                                               : kEdgeHelp);
+                                                             : kEdgeHelp);
             }
             break;
         case DLOG_TRIGGER_LINE_END_EDGE:
@@ -517,7 +517,7 @@ void dlog_text_cut20(char* text) {
 void dlog_row_mark(int n) {
     const uint8_t from[2] = {kWhite, kBlack};
     const uint8_t to[2] = {kBlack, kWhite};
-    disp_recolor_area(24 * n - 1 + 24, 24 * (n - 1) + 24, 0, 377, from, to, 2);
+    disp_recolor_area(24 * n - 1, 24 * (n - 1), 0, 377, from, to, 2);  // content rows
 }
 
 int dlog_trigger_last_line(const DlogSetupRecord& s) {

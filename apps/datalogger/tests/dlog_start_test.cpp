@@ -187,6 +187,7 @@ TEST_F(DlogStart, TriggerScreenGateStates) {
     EXPECT_NE(rows.find("Closed to"), std::string::npos) << rows;
     EXPECT_NE(rows.find("Open"), std::string::npos) << rows;
     EXPECT_EQ(dlog_trigger_last_line(s), DLOG_TRIGGER_LINE_END_GATE);
+    EXPECT_EQ(line, DLOG_TRIGGER_LINE_SOURCE) << "DOWN on the last line returns to Source";
     EXPECT_TRUE(lcd_buffer_save_png(host_.display(), test_output_path("dlog_trigger_gate.png")));
     // A real-time CountDown setup: the screen with its timer line.
     dlog_set_current_slot(1);
@@ -245,6 +246,28 @@ TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
             const BcdNumber want_second =
                 c.code == 89 ? gnum_mul(gnum_int(i), gnum_text("0.01570796327")) : gnum_int(i);
             EXPECT_TRUE(gnum_eq(second, want_second)) << c.code << " " << i;
+        }
+    }
+}
+
+TEST_F(DlogStart, TriggerScreenMarksTheSelectedLine) {
+    dlog_set_current_slot(3);
+    DlogSetupRecord s = dlog_setup_default(3);
+    s.sample_mode = DLOG_MODE_PERIOD;
+    s.sensor[DLOG_POS_CH1] = 30;
+    ASSERT_EQ(dlog_setup_save(s), 1);
+    // Source on text line 2, the gate's start on line 4 and its end on line 5 (line n is the
+    // screen rows 24 n .. 24 n + 23, under the status bar).
+    const std::pair<int, int> lines[] = {{DLOG_TRIGGER_LINE_SOURCE, 2},
+                                         {DLOG_TRIGGER_LINE_GATE, 4},
+                                         {DLOG_TRIGGER_LINE_END_GATE, 5}};
+    for (auto [code, text_line] : lines) {
+        int sub = 0;
+        int line = code;
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_trigger_setup(sub, s, line), 0);
+        for (int n = 2; n <= 7; ++n) {
+            EXPECT_EQ(host_.pixel(2, 24 * n + 12) == 0, n == text_line) << code << " " << n;
         }
     }
 }
