@@ -187,6 +187,32 @@ TEST_F(DlogValues, DeviceFormulasAndThermistorEnds) {
     }
 }
 
+TEST_F(DlogValues, SynthesisedSeriesCrossTheirBlocksAndKeepTheirPhase) {
+    // The device's wave, (sin(2 (channel + 1) j / 100) + 2) x 1000: the third channel goes on
+    // smoothly past j = 5461, where a 16-bit phase would wrap.
+    for (int32_t j : {0, 1, 5460, 5461, 5462, 5463, 9000}) {
+        const double want = std::trunc((std::sin(6.0 * j / 100.0) + 2.0) * 1000.0);
+        EXPECT_NEAR(dlog_synth_value(2, j, 0), want, 1.0) << j;
+    }
+    // A series of 1001 samples is written 400 at a time, each block after the one before.
+    dlog_put_samples(3901, std::vector<uint16_t>(1001, 0));
+    DlogSetupRecord s = dlog_setup_default(1);
+    s.sample_mode = DLOG_MODE_SHORT;
+    s.sample_count = 1001;
+    s.graph_source[0] = 3901;
+    DlogSynthCounts counts{};
+    ASSERT_EQ(dlog_synth_samples(0, counts, s), 0);
+    DlogSampleHeader h{};
+    ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
+    EXPECT_EQ(h.count, 1001u);
+    const uint8_t* p = nullptr;
+    ASSERT_EQ(dlog_sample_data(3901, &p), 1);
+    for (uint32_t j : {0u, 399u, 400u, 401u, 799u, 800u, 1000u}) {
+        const auto raw = static_cast<uint16_t>(p[2 * j] << 8 | p[2 * j + 1]);
+        EXPECT_EQ(raw, dlog_synth_value(0, static_cast<int32_t>(j), 0)) << j;
+    }
+}
+
 TEST_F(DlogValues, CentredColumnAndDeviceInformation) {
     EXPECT_EQ(dlog_centre_column(3060), 8);  // "Speaker": 7 columns of 18 pixels
     keys({KEY_CTRL_EXIT});
