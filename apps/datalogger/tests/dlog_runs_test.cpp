@@ -182,6 +182,14 @@ TEST_F(DlogRuns, ManualSamplingTakesAHundredValues) {
         ASSERT_TRUE(calc_->type(keys));
         if (i == 1) png("manual_value_popup");
         ASSERT_TRUE(calc_->type("EXE"));
+        if (i == 3) {
+            // F1 traces what was taken so far; EXIT goes back to sampling.
+            ASSERT_TRUE(calc_->type("F1"));
+            png("manual_trace");
+            ASSERT_TRUE(calc_->type("RIGHT RIGHT RIGHT"));
+            png("manual_trace_last");
+            ASSERT_TRUE(calc_->type("EXIT"));
+        }
     }
     png("manual_hundred");
     ASSERT_TRUE(calc_->type("EXE"));  // the 101st

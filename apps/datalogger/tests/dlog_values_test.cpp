@@ -12,6 +12,7 @@
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
 #include "apps/datalogger/sampling/dlog_sound.h"
+#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
@@ -57,6 +58,25 @@ TEST_F(DlogValues, ItemNumbersSortOutsideRealTimeAndAxesReorder) {
     dlog_channels_reorder(k);
     EXPECT_EQ(k.sensor[DLOG_POS_CH1], 371);
     EXPECT_EQ(k.sensor[DLOG_POS_CH2], 364);
+}
+
+TEST_F(DlogValues, AccelerometerHeadsOfList6) {
+    constexpr int kXHead = 85, kYHead = 88, kY20 = 89, kY40 = 90;
+    constexpr int kList = 6;
+    // CH2 holds the X axis at +-40: CH1 is offered no X head, and Y only at +-40.
+    DlogSetupRecord s = dlog_setup_default(1);
+    s.sensor[DLOG_POS_CH2] = 365;
+    ASSERT_EQ(dlog_setup_save(s), 1);  // the popup reads the stored setup
+    EXPECT_FALSE(dlog_probe_offered(kXHead, kList, 0, DLOG_POS_CH1, s));
+    EXPECT_TRUE(dlog_probe_offered(kYHead, kList, 0, DLOG_POS_CH1, s));
+    EXPECT_FALSE(dlog_probe_offered(kY20, kList, 1, DLOG_POS_CH1, s));
+    EXPECT_TRUE(dlog_probe_offered(kY40, kList, 1, DLOG_POS_CH1, s));
+    // The other device has no such heads.
+    dlog_set_current_slot(4);
+    const DlogSetupRecord k = dlog_setup_default(4);
+    ASSERT_EQ(dlog_setup_save(k), 1);
+    for (int head : {kXHead, kYHead})
+        EXPECT_FALSE(dlog_probe_offered(head, kList, 0, DLOG_POS_CH1, k));
 }
 
 TEST_F(DlogValues, CommandTexts) {
