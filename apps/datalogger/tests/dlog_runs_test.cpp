@@ -90,6 +90,33 @@ TEST_F(DlogRuns, NormalRunFollowsTheDeviceFormula) {
     ASSERT_TRUE(calc_->type("EXIT"));
 }
 
+TEST_F(DlogRuns, AcStopsANormalRunKeepingWhatTheDeviceHadTaken) {
+    open_with(1, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.interval = gnum_text("0.01");
+        s.sample_count = 1001;  // ten seconds of measurement
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE"));
+    const uint64_t t0 = calc_->host().clock_ms();
+    watch(t0 + 2000, "normal_countdown", t0 + 3500);
+    ASSERT_TRUE(calc_->type("EXE"));
+    calc_->host().set_sleep_observer(nullptr);
+    png("normal_break");
+    ASSERT_TRUE(calc_->type("EXIT"));  // the Break box; then the samples of 3.5 s come in
+    png("normal_after_break");
+    const DlogSampleHeader h = header(3901);
+    EXPECT_GE(h.count, 340u);
+    EXPECT_LE(h.count, 362u);
+    for (uint32_t j : {0u, 100u, h.count - 1}) {
+        EXPECT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 0)) << j;
+    }
+    DlogSetupRecord s{};
+    ASSERT_TRUE(dlog_setup_read_quiet(s));
+    EXPECT_EQ(s.sample_count, 1001) << "the setup keeps its planned count";
+}
+
 TEST_F(DlogRuns, AcStopsARealTimeRunKeepingWhatWasTaken) {
     open_with(1, [](DlogSetupRecord& s) {
         s.sensor[DLOG_POS_CH1] = 2;
