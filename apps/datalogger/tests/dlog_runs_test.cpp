@@ -175,6 +175,45 @@ TEST_F(DlogRuns, CountDownStartInRealTime) {
     ASSERT_TRUE(calc_->type("EXIT"));
 }
 
+// Fast mode on CH1 with the 8 - 4000 Hz range (4096 samples at 31E-6 s): the wave, and unless
+// the FFT is off, its spectrum in item 3915, computed through Lists 27 and 28 (which it uses
+// and removes); with the FFT off those lists are not touched.
+void fast_run(HeadlessCalculator& calc, bool fft_off) {
+    ASSERT_EQ(item_list_ensure(1, ITEM_LIST_CODE_CURRENT_FILE, 27), 0);
+    ASSERT_TRUE(calc.type("F6 EXE EXE"));
+    DlogSampleHeader h{};
+    ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
+    EXPECT_EQ(h.count, 4096u);
+    DlogSampleHeader spectrum{};
+    EXPECT_EQ(dlog_sample_header_read(spectrum, DLOG_ID_FFT) == 1, !fft_off);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 27) > 0, fft_off);
+}
+
+TEST_F(DlogRuns, FastRunWithItsSpectrum) {
+    open_with(2, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.sample_count = 4096;
+        s.interval = gnum_text("31E-6");
+        s.fft_off = 0;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+    });
+    fast_run(*calc_, false);
+    png("fast_wave_and_spectrum");
+    EXPECT_EQ(raw_at(3901, 4095), dlog_synth_value(0, 4095, 0));
+}
+
+TEST_F(DlogRuns, FastRunWithTheFftOff) {
+    open_with(2, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.sample_count = 4096;
+        s.interval = gnum_text("31E-6");
+        s.fft_off = 1;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+    });
+    fast_run(*calc_, true);
+    png("fast_wave");
+}
+
 TEST_F(DlogRuns, PeriodRunWithAGate) {
     open_with(3, [](DlogSetupRecord& s) {
         s.sensor[DLOG_POS_CH1] = 30;
