@@ -11,6 +11,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "eval/number_ascii.h"
 #include "storage/graph/graph_numbers.h"
 
@@ -45,7 +46,7 @@ bool period_like(const DlogSetupRecord& s) {
 }
 
 void append(char* text, const char* piece) {
-    std::strncat(text, piece, DLOG_CMD_ROOM - 1 - std::strlen(text));
+    dlog_text_append(text, piece, DLOG_CMD_ROOM - 1 - std::strlen(text));
 }
 
 int32_t invert_edge(int32_t edge) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
 #include "base/busy.h"
 #include "base/calc_string.h"
@@ -68,7 +69,7 @@ int sent_total = 0;
 
 void dlog_device_send(const char* text) {
     char* slot = sent_texts[sent_total % DLOG_DEVICE_KEPT];
-    std::strncpy(slot, text, kTextRoom - 1);
+    dlog_text_copy(slot, text, kTextRoom - 1);
     slot[kTextRoom - 1] = 0;
     ++sent_total;
 }

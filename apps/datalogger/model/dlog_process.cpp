@@ -343,7 +343,7 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
     h.raw_max = kSpectrumRawMax;
     char name[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_name(sensor, name, 0);
-    std::strncpy(h.sensor_name, name, sizeof h.sensor_name - 1);
+    dlog_text_copy(h.sensor_name, name, sizeof h.sensor_name - 1);
     std::strcpy(h.unit, "Volume");
     h.version = DLOG_HEADER_VERSION;
     h.direction = 1;

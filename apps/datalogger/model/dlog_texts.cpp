@@ -250,3 +250,16 @@ int dlog_work_list_max(BcdNumber& out) {
     }
     return 0;
 }
+
+void dlog_text_copy(char* out, const char* text, size_t n) {
+    const size_t k = strnlen(text, n);
+    std::memcpy(out, text, k);
+    std::memset(out + k, 0, n - k);
+}
+
+void dlog_text_append(char* out, const char* text, size_t n) {
+    char* end = out + std::strlen(out);
+    const size_t k = strnlen(text, n);
+    std::memcpy(end, text, k);
+    end[k] = 0;
+}

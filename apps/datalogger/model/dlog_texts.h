@@ -5,6 +5,7 @@
 // DLOG_NUMBER_ROOM bytes. Calculator thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "number/number_forms.h"
@@ -38,3 +39,9 @@ void dlog_format_dhms(const BcdNumber& seconds, char* out);
 // The largest element of list 28 of the current list file: 0 with it in out, 9 for an empty or
 // missing list, the read's code when an element cannot be read, 1 on AC.
 int dlog_work_list_max(BcdNumber& out);
+
+// The fixed-width text copies of the records: at most n bytes of text into out, the rest of the n
+// bytes zero (as strncpy, so stored fields keep their byte images); and at most n bytes of text
+// appended to the string out, which stays terminated (as strncat).
+void dlog_text_copy(char* out, const char* text, size_t n);
+void dlog_text_append(char* out, const char* text, size_t n);

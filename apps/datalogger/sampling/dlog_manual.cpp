@@ -6,6 +6,7 @@
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/sampling/dlog_acquire.h"
 #include "apps/datalogger/sampling/dlog_realtime.h"
 #include "apps/datalogger/sampling/dlog_sampling.h"
@@ -96,7 +97,7 @@ int dlog_manual_value_input(const DlogSetupRecord& setup, BcdNumber& value_out) 
     dlog_msg_at(kMsgEnterValue, 36, 24);
     dlog_msg_at(kMsgUnit, 36, 72);
     char unit[sizeof setup.manual_unit + 2] = ":";
-    std::strncat(unit, setup.manual_unit, sizeof setup.manual_unit - 1);
+    dlog_text_append(unit, setup.manual_unit, sizeof setup.manual_unit - 1);
     dlog_text_at(text_msg_width(kMsgUnit, FONT_NORMAL) / 18 + 2, 4, unit);
     dlog_text_at(3, 6, "     :");
     uint8_t buffer[kValueChars + 4] = {};
@@ -163,8 +164,7 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
         key_mask = mask;
         if (work != nullptr) {
             for (int i = 0; i < slots; ++i) {
-                if (dlog_sample_header_write(work->headers.graph[i], setup.graph_source[i]) ==
-                    0) {
+                if (dlog_sample_header_write(work->headers.graph[i], setup.graph_source[i]) == 0) {
                     (void)err_box(CALC_ERR_MEMORY, 1);
                     r = 0;
                     break;
@@ -224,7 +224,8 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
                 return finish(DLOG_RUN_KEPT);
             }
             DlogSampleHeader& h = work->headers.graph[i];
-            readings[i] = dlog_sensor_sample(h.sensor, raw, h.direction, setup.sonic_option, held[i]);
+            readings[i] =
+                dlog_sensor_sample(h.sensor, raw, h.direction, setup.sonic_option, held[i]);
             uint8_t bytes[2];
             dlog_put_be16(bytes, readings[i]);
             if (dlog_sample_store(bytes, setup.graph_source[i], 2, static_cast<uint16_t>(2 * n)) ==

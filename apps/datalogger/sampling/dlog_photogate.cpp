@@ -122,8 +122,8 @@ int dlog_sample_photogate(DlogSetupRecord& setup) {
     const int32_t ch1 = setup.sensor[DLOG_POS_CH1];
     const int32_t sonic = setup.sensor[DLOG_POS_SONIC];
     const bool pulley = is_pulley(ch1) || is_pulley(sonic);
-    const BcdNumber step = gnum_text(ch1 == kWidePulley || sonic == kWidePulley ? kWidePulleyStep
-                                                                               : kPulleyStep);
+    const BcdNumber step =
+        gnum_text(ch1 == kWidePulley || sonic == kWidePulley ? kWidePulleyStep : kPulleyStep);
     if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
     if (dlog_sampling_screen(setup) != 1) return 0;
     const auto n = static_cast<int16_t>(setup.sample_count);
@@ -141,8 +141,7 @@ int dlog_sample_photogate(DlogSetupRecord& setup) {
                             ? dlog_time_list_from_intervals(time_list, n)
                             : dlog_copy_interval_list(time_list, n);
     if (written == 0) return 0;
-    if (dlog_fill_arithmetic_list(pulley ? step : gnum_int(1), second_list, n, 1, 1) == 0)
-        return 0;
+    if (dlog_fill_arithmetic_list(pulley ? step : gnum_int(1), second_list, n, 1, 1) == 0) return 0;
     if (n == 1) return show_single_time();
     if (!pulley) return dlog_photogate_graph(second_list, time_list);
     if (dlog_photogate_graph(time_list, second_list) == 0) return 0;

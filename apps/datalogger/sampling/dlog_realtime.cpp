@@ -151,8 +151,8 @@ int dlog_sample_realtime(DlogSetupRecord& setup, DlogAnalysisState& view, int32_
             if (dlog_live_take(ranges[i], h, value)) setup.pending_autoscale = kFullRedraw;
             uint8_t bytes[2];
             dlog_put_be16(bytes, value);
-            if (dlog_sample_store(bytes, setup.graph_source[i], 2,
-                                  static_cast<uint16_t>(2 * m)) == 0) {
+            if (dlog_sample_store(bytes, setup.graph_source[i], 2, static_cast<uint16_t>(2 * m)) ==
+                0) {
                 (void)err_raise(CALC_ERR_MEMORY);
                 heap_free(work);
                 return 0;

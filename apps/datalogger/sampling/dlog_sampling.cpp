@@ -122,7 +122,7 @@ int save_and_analyse(DlogSetupRecord& setup, DlogAnalysisState& view, bool analy
 
 int dlog_realtime_interval_ok(const DlogSetupRecord& setup) {
     return setup.interval_unit == DLOG_UNIT_SEC && gnum_lt(setup.interval, gnum_text("0.4")) ? 0
-                                                                                            : 1;
+                                                                                             : 1;
 }
 
 DlogAnalysisState& dlog_graph_view_init(DlogAnalysisState& view) {

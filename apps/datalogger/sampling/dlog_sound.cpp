@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/sampling/dlog_acquire.h"
 #include "apps/datalogger/sampling/dlog_sampling.h"
 #include "apps/datalogger/sampling/dlog_start.h"
@@ -90,7 +91,7 @@ int dlog_speaker_output(DlogSetupRecord& setup) {
     text_append_number_ascii(std::span<char>(text), setup.interval);
     char tail[24];
     std::snprintf(tail, sizeof tail, ",%d,0,-1", static_cast<int>(setup.sample_count));
-    std::strncat(text, tail, sizeof text - 1 - std::strlen(text));
+    dlog_text_append(text, tail, sizeof text - 1 - std::strlen(text));
     dlog_device_send(text);
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 23, 7);
     status_text("Speaker output: Press [EXE]         ");
@@ -219,8 +220,8 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
     copy.sensor[kSpeakerPosition] = kSpeakerSensor;
     copy.word192 = kSpeakerWordStretch;
     copy.sample_mode = DLOG_MODE_SOUND;
-    const int g = view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS ? view.current_graph
-                                                                              : 0;
+    const int g =
+        view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS ? view.current_graph : 0;
     const BcdNumber recorded = work.headers.graph[g].interval;
     for (;;) {
         dlog_layer_show(work.layers[DLOG_LAYER_COMPOSITE]);
@@ -291,9 +292,9 @@ int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work
         const BcdNumber window[2] = {view.view.value[VWIN_XMIN], view.view.value[VWIN_XMAX]};
         BcdNumber wave[3]{};
         BcdNumber interval{};
-        const int code = dlog_sound_output_range(percent, interval,
-                                                 static_cast<int16_t>(view.start_x),
-                                                 static_cast<int16_t>(view.cursor_x), window, wave);
+        const int code =
+            dlog_sound_output_range(percent, interval, static_cast<int16_t>(view.start_x),
+                                    static_cast<int16_t>(view.cursor_x), window, wave);
         if (code != 0) {
             (void)err_raise(code);
             return code == CALC_ERR_BREAK || code == CALC_ERR_DOMAIN ? 0 : DLOG_QUIT;
@@ -304,8 +305,7 @@ int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work
             continue;
         }
         copy.interval = interval;
-        copy.sample_count =
-            dlog_number_int(gnum_div(gnum_sub(wave[1], wave[0]), wave[2]));
+        copy.sample_count = dlog_number_int(gnum_div(gnum_sub(wave[1], wave[0]), wave[2]));
         const int played = dlog_speaker_output(copy);
         if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
         if (played == DLOG_EXIT) {

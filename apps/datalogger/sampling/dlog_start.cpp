@@ -55,7 +55,7 @@ int dlog_countdown(int status, int32_t seconds, int realtime, uint32_t* elapsed_
     dlog_status_screen(status);
     start_busy();
     const uint32_t start = tick_count_ms();
-    const int32_t floor = status == DLOG_STATUS_SAMPLING                    ? -1
+    const int32_t floor = status == DLOG_STATUS_SAMPLING                     ? -1
                           : status == DLOG_STATUS_COUNTDOWN && realtime == 1 ? 1
                                                                              : 0;
     auto broken = [&] {
@@ -150,9 +150,8 @@ int dlog_sampling_screen(DlogSetupRecord& setup, uint32_t* elapsed_ms) {
         case DLOG_TRIGGER_EXE:
         case DLOG_TRIGGER_COUNTDOWN: {
             start_busy();
-            const BcdNumber total =
-                gnum_mul(setup.interval, gnum_int(setup.sample_count > 0 ? setup.sample_count - 1
-                                                                         : 0));
+            const BcdNumber total = gnum_mul(
+                setup.interval, gnum_int(setup.sample_count > 0 ? setup.sample_count - 1 : 0));
             if (gnum_gt(gnum_int(1), total)) {
                 if (dlog_sleep_breakable(kSecondMs) != 0) {
                     (void)err_box(CALC_ERR_BREAK, 1);

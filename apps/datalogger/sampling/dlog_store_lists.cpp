@@ -27,7 +27,7 @@ CalcValue value_of(const BcdNumber& n) {
 
 int fail(int code, int input_list, const int32_t* lists, int last_slot) {
     dlog_lists_discard(input_list, lists, last_slot);
-    const int box = code == DLOG_STORE_BREAK      ? CALC_ERR_BREAK
+    const int box = code == DLOG_STORE_BREAK       ? CALC_ERR_BREAK
                     : code == DLOG_STORE_NO_HEADER ? CALC_ERR_SYNTAX
                                                    : CALC_ERR_MEMORY;
     (void)err_raise(box);
@@ -52,9 +52,8 @@ int dlog_store_lists(int kind, int32_t first, const DlogSetupRecord& setup,
     const int slots = view.last_live_graph + 1;
     const int last = view.last_live_graph;
     const auto count = static_cast<uint16_t>(end > first ? end - first : 0);
-    const int g = view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS
-                      ? view.current_graph
-                      : 0;
+    const int g =
+        view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS ? view.current_graph : 0;
     const uint8_t* values = nullptr;
     if (item_list_ensure(count, kFile, input_list) != 0)
         return fail(DLOG_STORE_WRITE, input_list, lists, last);

@@ -27,8 +27,8 @@ bool x_at(DlogItemId item, const DlogSampleHeader& header, uint32_t n, BcdNumber
 
 }  // namespace
 
-int dlog_trace_step(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item,
-                    int32_t left, int32_t right) {
+int dlog_trace_step(BcdNumber& out, const DlogSampleHeader& header, DlogItemId item, int32_t left,
+                    int32_t right) {
     const uint8_t* values = nullptr;
     if (dlog_sample_x_values(item, header, &values) <= 1 || values == nullptr) return 0;
     return dlog_pixel_time(out, header, item, left, right) == 0 ? 1 : 0;

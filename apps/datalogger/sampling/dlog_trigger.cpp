@@ -196,7 +196,7 @@ void message_row(int line, int32_t label, int32_t value) {
 void text_row(int line, int32_t label, int column, const char* value) {
     (void)text_draw_msg(-1, label, kLabelX, 24 * (line - 1), 0, kBlack);
     char text[DLOG_NUMBER_ROOM] = ":";
-    std::strncat(text, value, sizeof text - 2);
+    dlog_text_append(text, value, sizeof text - 2);
     dlog_text_at(column, line, text);
 }
 

@@ -201,7 +201,7 @@ int trigger_loop(DlogSetupRecord& s) {
 template <typename Redraw>
 int edit_number(char* text, int limit, int column, int line, Redraw redraw) {
     uint8_t buffer[24] = {};
-    std::strncpy(reinterpret_cast<char*>(buffer), text, sizeof buffer - 1);
+    dlog_text_copy(reinterpret_cast<char*>(buffer), text, sizeof buffer - 1);
     int32_t cursor = static_cast<int32_t>(std::strlen(text));
     int32_t scroll = 0;
     for (;;) {
@@ -742,7 +742,7 @@ int dlog_config_manual(int& row, DlogSetupRecord& setup) {
             dlog_text_at(10, 2, "[");
             dlog_text_at(19, 2, "] ");
             char unit[16] = {};
-            std::strncpy(unit, first ? "" : setup.manual_unit, 8);
+            dlog_text_copy(unit, first ? "" : setup.manual_unit, 8);
             const int r = dlog_name_input(first ? 1 : 0, key, unit, 8, 11, 2, 0);
             first = false;
             if (r == DLOG_QUIT) return DLOG_QUIT;
@@ -752,7 +752,7 @@ int dlog_config_manual(int& row, DlogSetupRecord& setup) {
                 continue;
             }
             std::memset(setup.manual_unit, 0, sizeof setup.manual_unit);
-            std::strncpy(setup.manual_unit, unit, 8);
+            dlog_text_copy(setup.manual_unit, unit, 8);
             break;
         }
     }

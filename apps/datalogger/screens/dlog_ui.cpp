@@ -395,7 +395,7 @@ int dlog_sensor_properties(const DlogProbeRecord& record, int recompute) {
     (void)text_draw_font(0, dlog_centre_x_mini(2960), 21, title.text, kBlack, kWhite, 0, 0, 0x10,
                          nullptr);
     char name[32] = {};
-    std::strncpy(name, record.name, 21);
+    dlog_text_copy(name, record.name, 21);
     (void)text_draw_at(42, u8(name), kBlack, 54, 0);
     dlog_msg_at(2962, 42, 78);
     (void)text_draw_at(107, u8(":"), kBlack, 78, 0);
@@ -679,7 +679,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     int case_state = KEY_STATE_ALPHA_LOCK;
     uint8_t buffer[32] = {};
-    std::strncpy(reinterpret_cast<char*>(buffer), text, static_cast<size_t>(max_len));
+    dlog_text_copy(reinterpret_cast<char*>(buffer), text, static_cast<size_t>(max_len));
     int32_t cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
     int32_t scroll = 0;
     const int32_t y = 24 * (line - 1);
@@ -731,7 +731,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     }
     if (result == DLOG_ACCEPTED) {
         std::memset(text, 0, static_cast<size_t>(max_len) + 1);
-        std::strncpy(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(max_len));
+        dlog_text_copy(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(max_len));
     }
     (void)status_set_shift_state(KEY_STATE_NONE);
     text_cursor_hide();
