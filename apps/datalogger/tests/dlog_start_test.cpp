@@ -250,6 +250,40 @@ TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
     }
 }
 
+TEST_F(DlogStart, TriggerSourcesByMode) {
+    struct Case {
+        int slot;
+        int32_t mode;
+        int32_t key;
+        int32_t source;  // after the key
+        int32_t mode_after;
+    };
+    const Case cases[] = {
+        // CountDown (F2) sets 5 seconds, except in Period, Clock and Extended mode.
+        {1, DLOG_MODE_NORMAL, KEY_CTRL_F2, DLOG_TRIGGER_COUNTDOWN, DLOG_MODE_NORMAL},
+        {1, DLOG_MODE_SHORT, KEY_CTRL_F2, DLOG_TRIGGER_COUNTDOWN, DLOG_MODE_SHORT},
+        {1, DLOG_MODE_EXTENDED, KEY_CTRL_F2, DLOG_TRIGGER_EXE, DLOG_MODE_EXTENDED},
+        {3, DLOG_MODE_PERIOD, KEY_CTRL_F2, DLOG_TRIGGER_EXE, DLOG_MODE_PERIOD},
+        // [START]key (F5) in Real-time mode makes it Normal.
+        {1, DLOG_MODE_NORMAL, KEY_CTRL_F5, DLOG_TRIGGER_START, DLOG_MODE_SHORT},
+    };
+    for (const Case& c : cases) {
+        dlog_set_current_slot(c.slot);
+        DlogSetupRecord s = dlog_setup_default(c.slot);
+        s.sample_mode = c.mode;
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        ASSERT_EQ(dlog_setup_save(s), 1);
+        int sub = 0;
+        int line = DLOG_TRIGGER_LINE_SOURCE;
+        keys({c.key});
+        EXPECT_EQ(dlog_trigger_setup(sub, s, line), -20) << c.mode;
+        EXPECT_EQ(s.trigger_source, c.source) << c.slot << " " << c.mode << " " << c.key;
+        EXPECT_EQ(s.sample_mode, c.mode_after) << c.slot << " " << c.mode << " " << c.key;
+        if (c.source == DLOG_TRIGGER_COUNTDOWN) EXPECT_TRUE(gnum_eq(s.trigger_value, gnum_int(5)));
+    }
+}
+
 TEST_F(DlogStart, TriggerScreenMarksTheSelectedLine) {
     dlog_set_current_slot(3);
     DlogSetupRecord s = dlog_setup_default(3);
