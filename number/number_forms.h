@@ -84,6 +84,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_DATA = 43,
     CALC_ERR_BAD_NAME = 44,         // "Invalid file name or folder name."
     CALC_ERR_PROTECTED = 45,        // the file is protected
+    CALC_ERR_TOO_MUCH_DATA = 46,
     CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,
     CALC_ERR_CANT_SIMPLIFY = 49,

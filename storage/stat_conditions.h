@@ -17,6 +17,10 @@ constexpr uint32_t STATGRAPH_BYTES = 70;  // five records
 constexpr uint32_t STATGRAPH_EXT_RECORD_BYTES = 84;
 constexpr uint32_t STATGRAPH_EXT_BYTES = 420;
 constexpr uint32_t CALC_COND_BYTES = 12;
+// The field of the graph records that tells the data logger's graph screens that the statistical
+// graph is drawn over its graphs (value 1): the draw switch of StatGraph 2, which the logger's
+// own statistical graphs use.
+constexpr uint32_t STATGRAPH_OVERLAY_OFFSET = STATGRAPH_RECORD_BYTES;
 
 enum ItemStatCondCode : int {
     ITEM_STAT_COND_OK = 0,

@@ -1128,6 +1128,8 @@ constexpr LabelCaption kCaptions[] = {
     {1363,
      "\xE5\xBE"
      "10V"},
+    {1364, "CH"},
+    {1365, "CH1"},
     {1366, "HELP"},
     {1367,
      "\x9C"
@@ -1147,6 +1149,19 @@ constexpr LabelCaption kCaptions[] = {
     {1378, "QR"},
     {1379, "Reset1"},
     {1380, "SHELL"},
+    {1381, "SONIC"},
+    {1382, "Mic"},
+    {1383, "CH2"},
+    {1384, "CH3"},
+    {1385, "Below"},
+    {1386, "Above"},
+    {1387, "Falling"},
+    {1388, "Rising"},
+    {1389, "Low"},
+    {1390, "Middle"},
+    {1391, "Closed"},
+    {1392, "Open"},
+    {1393, "NEXT"},
     {1401, "MthMix"},
     // The tail keys show pictures (fkey_label_shape); the captions name the tails.
     {1402, "(X=)"},
@@ -1154,6 +1169,7 @@ constexpr LabelCaption kCaptions[] = {
     {1404, "(\x10X\x10)"},
     {1405, "(X\x12)"},
     {1406, "DETAIL"},
+    {1407, "COUNT"},
 };
 
 constexpr bool sorted_by_code() {

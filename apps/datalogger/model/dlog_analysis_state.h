@@ -41,7 +41,7 @@ enum DlogSubmode : uint8_t {
 // Entries (entry).
 enum DlogEntry : uint8_t {
     DLOG_ENTRY_MENU = 0,
-    DLOG_ENTRY_NORMAL_SAMPLING = 13,
+    DLOG_ENTRY_EXTENDED_SAMPLING = 13,
     DLOG_ENTRY_SOUND_SAMPLING = 15,
     DLOG_ENTRY_FUNCTION_ONLY = 16,
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "base/calc_string.h"
 #include "base/token_text.h"
 #include "number/number_dispatch.h"
@@ -368,13 +369,13 @@ void display_text(const char* source, char* out, int columns) {
 void record_title(const DlogProbeEntry& e, char* text) {
     char title[DLOG_TEXT_ROOM] = {};
     if (e.kind[0] != 0) {
-        std::strncpy(title, e.kind, kTitleBytes - 1);
+        dlog_text_copy(title, e.kind, kTitleBytes - 1);
     } else if (e.title_message > 0) {
         MessageText m{};
         msg_get_text(e.title_message, &m);
-        std::strncpy(title, reinterpret_cast<const char*>(m.text), kTitleBytes - 1);
+        dlog_text_copy(title, reinterpret_cast<const char*>(m.text), kTitleBytes - 1);
     } else {
-        std::strncpy(title, e.name, kTitleBytes - 1);
+        dlog_text_copy(title, e.name, kTitleBytes - 1);
     }
     title[kTitleBytes - 1] = 0;
     std::strcpy(text, title);
@@ -615,11 +616,11 @@ int dlog_probe_record_fill(DlogProbeRecord& record, int32_t code, int32_t smooth
     char title[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_title(title, code, smoothing);
     std::memset(record.name, 0, sizeof record.name);
-    std::strncpy(record.name, title, sizeof record.name - 1);
+    dlog_text_copy(record.name, title, sizeof record.name - 1);
     char unit[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_unit(unit, code, 0);
     std::memset(record.unit, 0, sizeof record.unit);
-    std::strncpy(record.unit, unit, sizeof record.unit - 1);
+    dlog_text_copy(record.unit, unit, sizeof record.unit - 1);
     (void)dlog_probe_calibration(record.intercept, code, record.slope);
     record.warm_up = i >= 0 ? kCatalogue[i].warm_up : 0;
     (void)dlog_probe_range(record.range_high, record.range_low, code);

@@ -1,12 +1,17 @@
 // Channel numbers and plot colours.
 #include "apps/datalogger/model/dlog_channels.h"
 
+#include <utility>
+
 #include "apps/datalogger/model/dlog_catalogue.h"
+#include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
 
 namespace {
 
 constexpr int kChannels[DLOG_SENSOR_POSITIONS] = {1, 2, 3, 4, 10, 12, 5, 6};
+// An empty item number sorts behind every other.
+constexpr uint16_t kEmptyItemKey = 9999;
 
 // The byte and nibble (4 high, 0 low) of a channel's colour; false without one.
 bool place(int channel, int& byte, int& shift) {
@@ -103,4 +108,43 @@ void dlog_channel_colour_set(int colour, int channel, DlogSetupRecord& setup) {
 
 int dlog_graph_index_channel(int index) {
     return dlog_channel_number(index);
+}
+
+int dlog_accel_check(const DlogSetupRecord& setup) {
+    (void)setup;
+    return 0;
+}
+
+void dlog_item_numbers_sort(DlogSetupRecord& setup) {
+    if (setup.sample_mode == DLOG_MODE_NORMAL || setup.sample_mode == DLOG_MODE_MANUAL) return;
+    constexpr int kSorted = 3;
+    auto key = [](uint16_t n) { return n == 0 ? kEmptyItemKey : n; };
+    for (int pass = 0; pass < kSorted; ++pass) {
+        for (int i = 0; i + 1 < kSorted; ++i) {
+            uint16_t& a = setup.graph_source[i];
+            uint16_t& b = setup.graph_source[i + 1];
+            if (key(b) < key(a)) std::swap(a, b);
+        }
+    }
+}
+
+void dlog_channels_reorder(DlogSetupRecord& setup) {
+    const int slot = dlog_current_slot();
+    if (slot != 1 && slot != 8) return;
+    int used[3];
+    int n = 0;
+    int32_t order[3];
+    int m = 0;
+    for (int p = DLOG_POS_CH1; p <= DLOG_POS_CH3; ++p) {
+        if (setup.sensor[p] != 0) used[n++] = p;
+    }
+    // Ordinary probes first in their order, then the X, Y and Z axes.
+    for (int wanted = 1; wanted <= 4; ++wanted) {
+        for (int i = 0; i < n; ++i) {
+            int axis = 0;
+            if (dlog_sensor_class(setup, used[i], axis) == wanted)
+                order[m++] = setup.sensor[used[i]];
+        }
+    }
+    for (int i = 0; i < m; ++i) setup.sensor[used[i]] = order[i];
 }

@@ -25,6 +25,14 @@ int dlog_setup_channel_colour(const DlogSetupRecord& setup, int channel);
 int dlog_channel_colour(int channel, int use_default);
 // Writes a channel's colour nibble; channels without one change nothing.
 void dlog_channel_colour_set(int colour, int channel, DlogSetupRecord& setup);
+// The check of the channel commands of a setup; it always passes (0).
+int dlog_accel_check(const DlogSetupRecord& setup);
+// Sorts the three sample-item numbers of the graphs rising (0 last, equal ones keep their order);
+// Real-time and Manual setups are left.
+void dlog_item_numbers_sort(DlogSetupRecord& setup);
+// In the QENT's time-based and manual slots (1, 8): the codes of the used CH1..CH3 put into the
+// used slots in the order ordinary probes, X, Y and Z axis.
+void dlog_channels_reorder(DlogSetupRecord& setup);
 // The channel of graph index 0..7 in the analysis menu's rule (0..3 CH1..SONIC, 4 MIC, 5 12,
 // 6 DIG I, 7 6).
 int dlog_graph_index_channel(int index);

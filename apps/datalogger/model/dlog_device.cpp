@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/model/dlog_thermistor.h"
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/host.h"
@@ -27,6 +29,18 @@ constexpr uint32_t kSoundSamples = 200;
 constexpr int32_t kMinOutput = 10;
 constexpr int32_t kMaxOutput = 30000;
 constexpr int kDigits6 = 7;  // the rounding count that keeps 6 significant digits
+// The live wave of real-time and manual sampling.
+constexpr int32_t kRealtimeBase = 30;
+constexpr int32_t kRealtimePhase = 900;
+constexpr uint16_t kTwelveBits = 0xFFF;
+constexpr uint16_t kSignBit = 0x800;
+constexpr uint16_t kMidScale = 2048;
+constexpr uint16_t kFullScale = 4096;
+constexpr int32_t kHoldOn = 10;
+constexpr int16_t kHoldBelow = 1074;
+// The gate intervals of the simulated photogate.
+constexpr int32_t kGatePhaseStep = 20;
+constexpr int32_t kGateScale = 10000;
 
 int field(char* out, int n) {
     return str_csv_field(reinterpret_cast<uint8_t*>(out),
@@ -46,7 +60,32 @@ BcdNumber int_number(int32_t n) {
     return work_to_stored(w);
 }
 
+// The device's input, a ring of the last texts.
+constexpr int kTextRoom = 96;
+char sent_texts[DLOG_DEVICE_KEPT][kTextRoom];
+int sent_total = 0;
+
 }  // namespace
+
+void dlog_device_send(const char* text) {
+    char* slot = sent_texts[sent_total % DLOG_DEVICE_KEPT];
+    dlog_text_copy(slot, text, kTextRoom - 1);
+    slot[kTextRoom - 1] = 0;
+    ++sent_total;
+}
+
+const char* dlog_device_sent(int back) {
+    if (back < 0 || back >= DLOG_DEVICE_KEPT || back >= sent_total) return "";
+    return sent_texts[(sent_total - 1 - back) % DLOG_DEVICE_KEPT];
+}
+
+int dlog_device_sent_count() {
+    return sent_total;
+}
+
+void dlog_device_sent_clear() {
+    sent_total = 0;
+}
 
 int dlog_device_status(char* model_text, char* battery_text, char* version_text) {
     (void)field(model_text, 2);
@@ -87,8 +126,10 @@ int dlog_wait_start() {
 }
 
 uint16_t dlog_synth_value(int channel, int32_t j, int32_t b) {
+    // The phase runs on in 32 bits: a 16-bit sum would wrap once 2 s j + b passes 32767 (past
+    // j 5461 on the third channel) and make the wave jump.
     const int32_t s = channel + 1;
-    const auto x = static_cast<int16_t>(static_cast<uint16_t>(kPhaseStep * s * j + b));
+    const int32_t x = kPhaseStep * s * j + b;
     const BcdNumber y = gnum_div(int_number(x), int_number(100));
     BcdNumber sine{};
     number_op_int(1, sine, NUMOP_SIN, y);
@@ -98,6 +139,64 @@ uint16_t dlog_synth_value(int channel, int32_t j, int32_t b) {
     int16_t raw = 0;
     if (number_to_int16(w, raw) != 0) return 0;
     return static_cast<uint16_t>(raw);
+}
+
+int16_t dlog_wave_raw(int32_t k) {
+    BcdNumber y{};
+    number_scale10_stored(y, int_number(k), -2);
+    BcdNumber sine{};
+    number_op_int(1, sine, NUMOP_SIN, y);
+    BcdNumber v{};
+    number_scale10_stored(v, gnum_add(sine, int_number(1)), 3);
+    BcdWorkNumber w{};
+    number_to_work_a(v, w);
+    int16_t raw = 0;
+    if (number_to_int16(w, raw) != 0) return 0;
+    return raw;
+}
+
+BcdNumber dlog_gate_interval(int32_t i) {
+    const int32_t raw = dlog_wave_raw(kGatePhaseStep * i);
+    return gnum_add(gnum_text("0.1"), gnum_div(int_number(raw), int_number(kGateScale)));
+}
+
+int16_t dlog_realtime_raw(int slot, int32_t m) {
+    // The first factor is 30 slot + 1: slot 0 starts its wave at k = 900 and slot 1 at m = 1000
+    // reaches 31 x 1930, which wraps.
+    const int32_t k = (kRealtimeBase * slot + 1) * (m + kRealtimeBase * slot + kRealtimePhase);
+    return dlog_wave_raw(static_cast<int16_t>(static_cast<uint16_t>(k)));
+}
+
+int16_t dlog_manual_raw(int slot, int32_t c) {
+    const int32_t k = (slot + 1) * (c + kRealtimeBase * slot + kRealtimeBase);
+    return dlog_wave_raw(static_cast<int16_t>(static_cast<uint16_t>(k)));
+}
+
+uint16_t dlog_sensor_sample(int32_t code, int16_t raw, int16_t direction, int32_t hold_word,
+                            uint16_t& held) {
+    const auto c = static_cast<uint16_t>(raw & kTwelveBits);
+    const bool high_bit = (c & kSignBit) != 0;
+    const auto flipped = static_cast<uint16_t>(c ^ kTwelveBits);
+    uint16_t v = 0;
+    if (code == 7 || code == 8 || (code >= 302 && code <= 305)) {
+        v = static_cast<uint16_t>(dlog_thermistor_celsius(c));
+    } else if (code == 9) {
+        v = static_cast<uint16_t>(dlog_thermistor_second(c));
+    } else if (code == 102 || code == 103) {
+        v = static_cast<uint16_t>(raw);
+        if (hold_word == kHoldOn && raw < kHoldBelow) v = held;
+        held = v;
+    } else if (code >= 364 && code <= 366) {
+        v = high_bit ? static_cast<uint16_t>(kMidScale - flipped)
+                     : static_cast<uint16_t>(c + kMidScale);
+    } else if (code == 367 || code == 368 || (code >= 370 && code <= 373)) {
+        v = high_bit ? static_cast<uint16_t>(flipped + kMidScale)
+                     : static_cast<uint16_t>(kMidScale - c);
+    } else {
+        v = code == 307 ? static_cast<uint16_t>(raw) : c;
+        if (direction == -1) v = static_cast<uint16_t>(kFullScale - v);
+    }
+    return v;
 }
 
 int dlog_synth_samples(int channel, DlogSynthCounts& state, const DlogSetupRecord& setup) {
@@ -127,21 +226,25 @@ int dlog_synth_samples(int channel, DlogSynthCounts& state, const DlogSetupRecor
     uint8_t block[2 * kBlockValues];
     int filled = 0;
     uint32_t blocks = 0;
+    auto flush = [&]() -> bool {
+        if (filled == 0) return true;
+        const bool ok = dlog_sample_store(block, id, static_cast<uint16_t>(2 * filled),
+                                          static_cast<uint16_t>(sizeof block * blocks)) != 0;
+        ++blocks;
+        filled = 0;
+        return ok;
+    };
     for (uint32_t j = 0; j < n; ++j) {
-        if (busy_tick_check_break() != 0) return 1;
-        dlog_put_be16(block + 2 * filled, dlog_synth_value(channel, static_cast<int32_t>(j), b));
-        if (++filled == kBlockValues) {
-            if (dlog_sample_store(block, id, sizeof block,
-                                  static_cast<uint16_t>(sizeof block * blocks)) == 0)
-                return 4;
-            ++blocks;
-            filled = 0;
+        if (busy_tick_check_break() != 0) {
+            // AC keeps what was taken, and the header says how much that is.
+            if (!flush()) return 4;
+            header.count = j;
+            return dlog_sample_header_write(header, id) == 0 ? 4 : 1;
         }
+        dlog_put_be16(block + 2 * filled, dlog_synth_value(channel, static_cast<int32_t>(j), b));
+        if (++filled == kBlockValues && !flush()) return 4;
     }
-    if (filled > 0 && dlog_sample_store(block, id, static_cast<uint16_t>(2 * filled),
-                                        static_cast<uint16_t>(sizeof block * blocks)) == 0)
-        return 4;
-    return 0;
+    return flush() ? 0 : 4;
 }
 
 int dlog_sound_output_command(const DlogSetupRecord& setup, char* out) {
@@ -150,6 +253,7 @@ int dlog_sound_output_command(const DlogSetupRecord& setup, char* out) {
     std::snprintf(text, sizeof text, "1,12,65535,10,%d",
                   static_cast<int>(setup.sound_output_count));
     if (out != nullptr) std::memcpy(out, text, sizeof text);
+    dlog_device_send(text);
     return 0;
 }
 

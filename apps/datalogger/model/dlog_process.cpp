@@ -1,12 +1,15 @@
 // Lists from sampled data, the FFT spectrum, velocity and acceleration.
 #include "apps/datalogger/model/dlog_process.h"
 
+#include "apps/datalogger/model/dlog_device.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_catalogue.h"
+#include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
@@ -80,6 +83,22 @@ bool ensure(int list, int32_t count) {
 
 }  // namespace
 
+int dlog_gate_times_receive(int32_t count) {
+    if (!ensure(0, count)) return 0;
+    (void)busy_arm_break();
+    for (int32_t i = 1; i <= count; ++i) {
+        if (broken()) {
+            (void)err_box(CALC_ERR_BREAK, 1);
+            return 0;
+        }
+        if (!write(0, static_cast<uint32_t>(i), dlog_gate_interval(i))) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return 0;
+        }
+    }
+    return 1;
+}
+
 bool dlog_list_element(int list, uint32_t i, BcdNumber& out) {
     CalcValue v{};
     if (item_list_read_pair(v, kFile, list, i) != 0) return false;
@@ -122,6 +141,7 @@ int dlog_lists_room_check(int list_a, int list_b, int32_t count) {
 
 int dlog_fill_arithmetic_list(const BcdNumber& step_value, int list, int32_t count,
                               int32_t first_factor, int32_t step_factor) {
+    if (!ensure(list, count)) return 0;
     BcdNumber value = gnum_mul(gnum_int(first_factor), step_value);
     const BcdNumber step = gnum_mul(gnum_int(step_factor), step_value);
     for (int32_t i = 1; i <= count; ++i) {
@@ -323,7 +343,7 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
     h.raw_max = kSpectrumRawMax;
     char name[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_name(sensor, name, 0);
-    std::strncpy(h.sensor_name, name, sizeof h.sensor_name - 1);
+    dlog_text_copy(h.sensor_name, name, sizeof h.sensor_name - 1);
     std::strcpy(h.unit, "Volume");
     h.version = DLOG_HEADER_VERSION;
     h.direction = 1;

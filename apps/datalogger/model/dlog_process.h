@@ -55,5 +55,8 @@ int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int 
 int dlog_time_list_from_intervals(int list, int32_t count);
 int dlog_copy_interval_list(int list, int32_t count);
 int32_t dlog_gate_count(const BcdNumber& distance, const DlogSetupRecord& setup);
+// The gate times the simulated photogate delivers: elements 1..count of List 0 (dlog_gate_interval):
+// 1, or 0 after its error box.
+int dlog_gate_times_receive(int32_t count);
 // Element i of list (0 "0LIST0", 1..28) as a number; false when it cannot be read.
 bool dlog_list_element(int list, uint32_t i, BcdNumber& out);

@@ -8,6 +8,7 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_codec.h"
 #include "apps/datalogger/model/dlog_raw.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "number/number_dispatch.h"
@@ -56,7 +57,9 @@ int room_code(uint8_t code) {
 }
 
 void setup_item_name(const char* prefix, int slot, char* name) {
-    std::snprintf(name, DLOG_NAME_BUFFER, "%s%d", prefix, slot);
+    // A name that does not fit names no item, rather than a cut one.
+    if (std::snprintf(name, DLOG_NAME_BUFFER, "%s%d", prefix, slot) >= DLOG_NAME_BUFFER)
+        name[0] = 0;
 }
 
 // Size and bytes of an item of the folder; false when missing.
@@ -321,7 +324,7 @@ int dlog_setup_memory_write(DlogItemId id, const DlogSetupRecord& setup) {
 
 int dlog_probe_read(const char* id_text, DlogProbeRecord& probe) {
     char name[DLOG_NAME_BUFFER] = {};
-    std::strncpy(name, id_text, DLOG_NAME_BUFFER - 1);
+    dlog_text_copy(name, id_text, DLOG_NAME_BUFFER - 1);
     dlog_item_name_swap(name);
     DlogProbeRecord record{};
     if (!read_exact(name, &record, DLOG_PROBE_SIZE)) return 0;
@@ -435,7 +438,7 @@ int dlog_sample_store(const void* data, DlogItemId id, uint16_t length, uint16_t
 DlogCreateResult dlog_sample_create(const char* id_text, uint32_t data_size,
                                     const DlogSampleHeader& header) {
     char name[DLOG_NAME_BUFFER] = {};
-    std::strncpy(name, id_text, DLOG_NAME_BUFFER - 1);
+    dlog_text_copy(name, id_text, DLOG_NAME_BUFFER - 1);
     dlog_item_name_swap(name);
     (void)mcs_delete_in_folder(kFolder, name);
     const uint8_t r = mcs_create_in_folder(kFolder, name, DLOG_HEADER_SIZE + data_size, nullptr);
@@ -536,8 +539,10 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
     if (setup.sample_mode != DLOG_MODE_SOUND) {
         if (setup.sample_count > kMaxSamples || setup.sample_count < 0)
             return err_raise(CALC_ERR_MEMORY);
-        data_size = 2u * static_cast<uint32_t>(setup.sample_count);
-        if (setup.slot == kManualSlot) data_size += 12u * static_cast<uint32_t>(setup.sample_count);
+        const auto count = static_cast<uint32_t>(setup.sample_count);
+        data_size = 2u * count;
+        // Manual data keeps an even number of sample places before its entered values.
+        if (setup.slot == kManualSlot) data_size = 2u * (count + count % 2) + 12u * count;
     }
     char id[DLOG_NAME_BUFFER];
     dlog_item_number_text(DLOG_ID_CURRENT + channel, id);

@@ -1,6 +1,7 @@
 // Units, number texts and the days-hours-minutes-seconds form.
 #include "apps/datalogger/model/dlog_texts.h"
 
+#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kWorkList = 28;
+constexpr int32_t kSecondsPerDay = 86400;
 
 CalcValue value_of(const BcdNumber& n) {
     CalcValue v{};
@@ -159,6 +161,22 @@ void dlog_number_cell6(char* text, const BcdNumber& value) {
     std::strcat(text, cell);
 }
 
+void dlog_append_number_left10(char* text, const BcdNumber& value) {
+    char cell[FMT_TEXT_SIZE] = {};
+    fmt_value_left10(value_of(value), std::span<char>(cell));
+    std::strcat(text, cell);
+}
+
+void dlog_seconds_per_day(BcdNumber& out) {
+    out = gnum_int(kSecondsPerDay);
+}
+
+void dlog_int_to_number(int32_t n, BcdNumber& out) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(n));
+    out = gnum_text(text);
+}
+
 void dlog_strip_leading_blanks(char* text) {
     size_t i = 0;
     while (text[i] == ' ') ++i;
@@ -231,4 +249,17 @@ int dlog_work_list_max(BcdNumber& out) {
         if (gnum_gt(x, out)) out = x;
     }
     return 0;
+}
+
+void dlog_text_copy(char* out, const char* text, size_t n) {
+    const size_t k = strnlen(text, n);
+    std::memcpy(out, text, k);
+    std::memset(out + k, 0, n - k);
+}
+
+void dlog_text_append(char* out, const char* text, size_t n) {
+    char* end = out + std::strlen(out);
+    const size_t k = strnlen(text, n);
+    std::memcpy(end, text, k);
+    end[k] = 0;
 }

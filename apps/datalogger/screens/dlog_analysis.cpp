@@ -8,6 +8,7 @@
 #include "apps/datalogger/screens/dlog_csv.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
+#include "apps/datalogger/screens/dlog_pictures.h"
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sketch.h"
@@ -37,6 +38,8 @@ constexpr int32_t kMovePage = 15;
 constexpr int32_t kCentreStep = 6;
 constexpr int32_t kResultLeft = 0;
 constexpr int32_t kSoundResult = 141;
+constexpr int32_t kNextBlockResult = 140;
+constexpr int16_t kLabelNext = 1393;
 constexpr int32_t kMenuFull = 13;
 constexpr int32_t kMenuReduced = 22;
 
@@ -84,10 +87,13 @@ bool slot8_current(const DlogAnalysisState& state, const DlogAnalysisWork& work)
     return g >= 0 && g < DLOG_GRAPHS && dlog_is_slot8(work.headers.graph[g]);
 }
 
-// The menus of the run, with V-WIN opening the reduced menu in manual sampling.
-void register_menus(const DlogSetupRecord& setup) {
+// The menus of the run, with V-WIN opening the reduced menu in manual sampling and NEXT on F6
+// while a sound is viewed block by block.
+void register_menus(const DlogSetupRecord& setup, const DlogAnalysisState& state) {
     for (int m = 0; m < kMenus; ++m) {
         menus[m] = kMenuTable[m];
+        if (m == 0 && state.entry == DLOG_ENTRY_SOUND_SAMPLING)
+            menus[m].items[5] = cmd(kLabelNext, kNextBlockResult);
         for (FkeyMenuItem& i : menus[m].items) {
             if (setup.slot == DLOG_MANUAL_SLOT && i.kind == FKEY_KIND_OPEN_MENU &&
                 i.value == kMenuFull)
@@ -113,13 +119,18 @@ bool sketch_has_pixels(const DlogLayer& sketch) {
     return false;
 }
 
-// STORE 1~20: the composed screen as picture memory n with the V-Window of the graph engine.
-void store_picture(DlogAnalysisWork& work) {
-    const int n = dlog_ask_picture_number();
-    if (n == 0) return;
-    dlog_layer_show(work.layers[DLOG_LAYER_COMPOSITE]);
-    int kept = 0;
-    const int r = graph_picture_memory_save(n, &kept, graph_planes, GRAPH_PICTURE_COMPOSED);
+// STORE 1~20 and SAVE-AS: the composed screen as a picture with the V-Window of the graph
+// engine.
+void store_picture(DlogAnalysisWork& work, bool by_name) {
+    const DlogLayer& composite = work.layers[DLOG_LAYER_COMPOSITE];
+    int r = 0;
+    if (by_name) {
+        r = dlog_picture_store_file(composite);
+    } else {
+        const int n = dlog_ask_picture_number();
+        if (n == 0) return;
+        r = dlog_picture_store_number(n, composite);
+    }
     if (r != 0) (void)err_raise(r);
 }
 
@@ -237,7 +248,7 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
     fkey_save_family_state(&family);
     const FkeyMenu* saved[kMenus] = {};
     fkey_save_app_menus(0, kMenus - 1, saved);
-    register_menus(setup);
+    register_menus(setup, state);
     fkey_open_level(0);
     busy_draw_first_frame();
     dlog_graph_sources_check(setup, *work, state);
@@ -650,17 +661,23 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                 break;
             }
             case 120:
-                store_picture(*work);
+            case 129:
+                store_picture(*work, key == 129);
                 pending_menu = 0;
                 state.bar_hidden = 1;
                 break;
-            case 129:
             case 121:
-            case 130:
+            case 130: {
+                // The picture goes over the graphs in the sketch layer.
+                int done = 0;
+                const int r = dlog_picture_recall(done, work->layers[DLOG_LAYER_SKETCH],
+                                                  static_cast<int>(key));
+                if (r != 0) (void)err_raise(r);
                 pending_menu = 0;
                 state.bar_hidden = 1;
                 depth = DLOG_DEPTH_SCALES;
                 break;
+            }
             case KEY_CTRL_SHIFT:
                 if (state.bar_hidden == 1 || fkey_current_menu() == 4) {
                     pending_menu = 0;
@@ -720,12 +737,18 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
                     goto leave;
                 }
                 break;
+            case kNextBlockResult:
+                if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
+                    result = kNextBlockResult;
+                    goto leave;
+                }
+                break;
             case KEY_CTRL_EXE:
                 if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
                     result = kSoundResult;
                     goto leave;
                 }
-                if (state.entry == DLOG_ENTRY_NORMAL_SAMPLING && leave_or_return()) goto leave;
+                if (state.entry == DLOG_ENTRY_EXTENDED_SAMPLING && leave_or_return()) goto leave;
                 break;
             default:
                 break;

@@ -10,7 +10,8 @@
 #include "apps/datalogger/screens/dlog_plot.h"
 
 // 0 left normally (setup saved); -1 QUIT or after an error; -2 a draw-only run finished; 141
-// EXE in normal mode with entry 15, or SPEAKER with entry 15.
+// EXE in normal mode with entry 15, or SPEAKER with entry 15; 140 NEXT (the next block of a
+// sound) with entry 15.
 int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state);
 void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current,
                      const DlogSetupRecord& setup);

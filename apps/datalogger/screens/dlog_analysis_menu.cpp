@@ -7,6 +7,7 @@
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
@@ -330,7 +331,7 @@ int dlog_analysis_menu(int code) {
                     uint8_t title[48] = {};
                     tok_string_to_text(title, u8(h.title), 15);
                     std::strcat(first, reinterpret_cast<char*>(title));
-                    std::strncat(second, h.sensor_name, 15);
+                    dlog_text_append(second, h.sensor_name, 15);
                 }
             }
             const bool on = k == cursor;

@@ -6,6 +6,7 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/error_box.h"
@@ -198,7 +199,7 @@ int run_list(const Entries& entries, int32_t title_message, const char* title_te
                                         kBlack);
                 } else {
                     char name[20] = " ";
-                    std::strncat(name, e.name, 16);
+                    dlog_text_append(name, e.name, 16);
                     text_cursor_goto(2, line);
                     if (on) {
                         text_print_padded_reverse(reinterpret_cast<const uint8_t*>(name), 19,

@@ -1,6 +1,8 @@
 // The sampling configuration screens and their popups.
 #include "apps/datalogger/screens/dlog_config.h"
 
+#include "apps/datalogger/sampling/dlog_trigger.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -187,9 +189,10 @@ int warm_up_command(DlogSetupRecord& s, int32_t key) {
 }
 
 int trigger_loop(DlogSetupRecord& s) {
-    int row = 2;
+    int line = DLOG_TRIGGER_LINE_SOURCE;
+    int sub_menu = 0;
     int r = DLOG_AGAIN;
-    while (r == DLOG_AGAIN) r = dlog_trigger_setup(2, s, row);
+    while (r == DLOG_AGAIN) r = dlog_trigger_setup(sub_menu, s, line);
     return r;
 }
 
@@ -198,7 +201,7 @@ int trigger_loop(DlogSetupRecord& s) {
 template <typename Redraw>
 int edit_number(char* text, int limit, int column, int line, Redraw redraw) {
     uint8_t buffer[24] = {};
-    std::strncpy(reinterpret_cast<char*>(buffer), text, sizeof buffer - 1);
+    dlog_text_copy(reinterpret_cast<char*>(buffer), text, sizeof buffer - 1);
     int32_t cursor = static_cast<int32_t>(std::strlen(text));
     int32_t scroll = 0;
     for (;;) {
@@ -739,7 +742,7 @@ int dlog_config_manual(int& row, DlogSetupRecord& setup) {
             dlog_text_at(10, 2, "[");
             dlog_text_at(19, 2, "] ");
             char unit[16] = {};
-            std::strncpy(unit, first ? "" : setup.manual_unit, 8);
+            dlog_text_copy(unit, first ? "" : setup.manual_unit, 8);
             const int r = dlog_name_input(first ? 1 : 0, key, unit, 8, 11, 2, 0);
             first = false;
             if (r == DLOG_QUIT) return DLOG_QUIT;
@@ -749,7 +752,7 @@ int dlog_config_manual(int& row, DlogSetupRecord& setup) {
                 continue;
             }
             std::memset(setup.manual_unit, 0, sizeof setup.manual_unit);
-            std::strncpy(setup.manual_unit, unit, 8);
+            dlog_text_copy(setup.manual_unit, unit, 8);
             break;
         }
     }

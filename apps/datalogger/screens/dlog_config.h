@@ -21,6 +21,3 @@ int dlog_config_manual(int& row, DlogSetupRecord& setup);
 void dlog_config_manual_draw(const DlogSetupRecord& setup, int row);
 // The time-based mode rule; saves the setup.
 void dlog_mode_from_interval(DlogSetupRecord& setup);
-// The trigger screen of TRIGGER: -20 to be shown again, -1 QUIT, 0 after EXIT or EXE, -2 when
-// its save failed.
-int dlog_trigger_setup(int first_row, DlogSetupRecord& setup, int& row);

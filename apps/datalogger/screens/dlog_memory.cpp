@@ -122,15 +122,15 @@ bool item_title(const char* number, int kind, char* out) {
     if (is_setups(kind)) {
         DlogSetupRecord s{};
         if (!dlog_setup_item_read(id, s)) return false;
-        std::strncpy(out, s.title, 20);
+        dlog_text_copy(out, s.title, 20);
     } else if (is_probes(kind)) {
         DlogProbeRecord p{};
         if (dlog_probe_read(number, p) == 0) return false;
-        std::strncpy(out, p.name, 20);
+        dlog_text_copy(out, p.name, 20);
     } else {
         DlogSampleHeader h{};
         if (dlog_sample_header_read(h, id) == 0) return false;
-        std::strncpy(out, h.title, 20);
+        dlog_text_copy(out, h.title, 20);
     }
     return true;
 }
@@ -276,11 +276,11 @@ void dlog_sample_preview(const DlogSampleHeader& header) {
         (void)text_draw_at(117, u8(":"), kBlack, rows[i], 0);
     }
     char text[24] = {};
-    std::strncpy(text, header.title, 13);
+    dlog_text_copy(text, header.title, 13);
     (void)text_draw_at(135, u8(text), kBlack, rows[0], 0);
     dlog_msg_at(header.slot == 7 ? 2946 : dlog_slot_title(header.slot), 135, rows[1]);
     std::memset(text, 0, sizeof text);
-    std::strncpy(text, header.sensor_name, 13);
+    dlog_text_copy(text, header.sensor_name, 13);
     (void)text_draw_at(135, u8(text), kBlack, rows[2], 0);
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(header.count));
     (void)text_draw_at(135, u8(text), kBlack, rows[3], 0);
@@ -301,11 +301,11 @@ int dlog_setup_memory_store(const char* name, int mode, int kind) {
     }
     for (;;) {
         char title[24] = {};
-        std::strncpy(title, setup.title, kTitleChars);
+        dlog_text_copy(title, setup.title, kTitleChars);
         const int r = ask_title(title, 2947, false, nullptr);
         if (r != 0) return r;
         std::memset(setup.title, 0, sizeof setup.title);
-        std::strncpy(setup.title, title, kTitleChars);
+        dlog_text_copy(setup.title, title, kTitleChars);
         if (mode != 2) {
             if (dlog_setup_memory_write(dlog_item_number(name), setup) != 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
@@ -340,11 +340,11 @@ int dlog_sample_memory_store(const char* name, int mode) {
     if (dlog_sample_room_check(header) == 0) return DLOG_EXIT;
     for (;;) {
         char title[24] = {};
-        std::strncpy(title, header.title, kTitleChars);
+        dlog_text_copy(title, header.title, kTitleChars);
         const int r = ask_title(title, 0, true, &header);
         if (r != 0) return r;
         std::memset(header.title, 0, sizeof header.title);
-        std::strncpy(header.title, title, kTitleChars);
+        dlog_text_copy(header.title, title, kTitleChars);
         if (mode != 2) {
             if (dlog_sample_header_write(header, source) == 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);

@@ -566,6 +566,20 @@ void dlog_layer_overlay(DlogLayer& target, const DlogLayer& source) {
     }
 }
 
+void dlog_layer_capture(DlogLayer& layer) {
+    for (int32_t y = 0; y < DLOG_LAYER_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DLOG_LAYER_WIDTH; x += 2) {
+            auto code = [&](int32_t column) {
+                const uint16_t v = disp_vram_get(column, y + 24);
+                return static_cast<uint8_t>(4 * ((v >> 15) & 1) + 2 * ((v >> 10) & 1) +
+                                            ((v >> 4) & 1));
+            };
+            layer.bytes[y * (DLOG_LAYER_WIDTH / 2) + x / 2] =
+                static_cast<uint8_t>(code(x) << 4 | code(x + 1));
+        }
+    }
+}
+
 void dlog_layer_show(const DlogLayer& layer) {
     disp_fill_content(kWhite);
     const GraphBackgroundPicture& back = graph_background_picture;

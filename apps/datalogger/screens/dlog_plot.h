@@ -63,6 +63,9 @@ int dlog_draw_time_scale(const DlogAnalysisState& state, DlogLayer& layer,
 void dlog_draw_trace_mark(int32_t x, int32_t y);
 void dlog_draw_zoom_mark(int32_t x, int32_t y);
 
+// The content area (display rows 24..215) into the layer: the code of each pixel is 4 x bit 15
+// + 2 x bit 10 + bit 4 of its RGB565 value, so captured layers hold codes 0..7.
+void dlog_layer_capture(DlogLayer& layer);
 // Copies every non-transparent pixel of source onto target.
 void dlog_layer_overlay(DlogLayer& target, const DlogLayer& source);
 // Clears the content rows to white, draws the background picture when one is on, then every

@@ -301,7 +301,7 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
             if (row == kRowName) {
                 for (;;) {
                     char text[24] = {};
-                    std::strncpy(text, probe.name, kNameChars);
+                    dlog_text_copy(text, probe.name, kNameChars);
                     const int r = dlog_name_input(0, 0, text, kNameChars, 2, line, 1);
                     if (r == DLOG_QUIT) {
                         result = DLOG_QUIT;
@@ -317,7 +317,7 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                         continue;
                     }
                     std::memset(probe.name, 0, sizeof probe.name);
-                    std::strncpy(probe.name, text, kNameChars);
+                    dlog_text_copy(probe.name, text, kNameChars);
                     break;
                 }
             } else if (row == kRowSlope || row == kRowIntercept) {
@@ -341,7 +341,7 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                 }
             } else if (row == kRowUnit) {
                 char text[16] = {};
-                std::strncpy(text, probe.unit, kUnitChars);
+                dlog_text_copy(text, probe.unit, kUnitChars);
                 const int r = dlog_name_input(0, 0, text, kUnitChars, 12, 6, 1);
                 if (r == DLOG_QUIT) {
                     result = DLOG_QUIT;
@@ -352,7 +352,7 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
                         (void)err_box(CALC_ERR_SYNTAX, 1);
                     } else {
                         std::memset(probe.unit, 0, sizeof probe.unit);
-                        std::strncpy(probe.unit, text, kUnitChars);
+                        dlog_text_copy(probe.unit, text, kUnitChars);
                     }
                 }
             } else if (row == kRowWarmUp) {
@@ -450,10 +450,10 @@ int new_probe(DlogProbeRecord& probe, int32_t preset_code) {
         (void)err_box(CALC_ERR_MEMORY, 1);
         return DLOG_QUIT;
     }
-    std::strncpy(probe.name, name, sizeof probe.name - 1);
+    dlog_text_copy(probe.name, name, sizeof probe.name - 1);
     char unit[DLOG_TEXT_ROOM] = {};
     (void)dlog_probe_unit(unit, probe.base_sensor, 0);
-    std::strncpy(probe.unit, unit, sizeof probe.unit - 1);
+    dlog_text_copy(probe.unit, unit, sizeof probe.unit - 1);
     (void)dlog_probe_calibration(probe.intercept, probe.base_sensor, probe.slope);
     (void)dlog_probe_range(probe.range_high, probe.range_low, probe.base_sensor);
     return 0;

@@ -1,6 +1,8 @@
 // Range commands of the graph analysis.
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 
+#include "apps/datalogger/sampling/dlog_sound.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -343,17 +345,14 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
         case DLOG_CMD_LIST_SELECT:
             (void)store_lists(setup, state, work);
             return DLOG_LOOP_BACK;
-        case DLOG_CMD_SPEAKER:
-            // The device's speaker output belongs to the sound output; the range is chosen and
-            // nothing is played on the desktop.
-            if (state.entry == DLOG_ENTRY_FUNCTION_ONLY && function) {
-                state.submode = DLOG_SUB_START;
-                request.depth = DLOG_DEPTH_SCALES;
-                state.cursor_x = DLOG_HOME_X;
-                state.cursor_y = DLOG_HOME_Y;
-                return DLOG_LOOP_CURSOR;
-            }
+        case DLOG_CMD_SPEAKER: {
+            // The speaker of the simulated device: its commands go to the device, and nothing
+            // is played on the desktop.
+            const int r = function ? dlog_speaker_output_function(state, work)
+                                   : dlog_speaker_output_range(state, work);
+            if (r == DLOG_QUIT) return DLOG_LOOP_LEAVE;
             return DLOG_LOOP_BACK;
+        }
         default:
             return DLOG_LOOP_BACK;
     }

@@ -1,6 +1,8 @@
 // Sensor selection, the mode menu and the Mic & Speaker sub-modes.
 #include "apps/datalogger/screens/dlog_sensor_select.h"
 
+#include "apps/datalogger/sampling/dlog_sound.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -258,8 +260,7 @@ int dlog_mic_mode_apply(DlogSetupRecord& setup, int32_t code, int no_menu) {
             dlog_speaker_sample_setup(setup);
             return 0;
         case 113:
-            // The speaker's y=f(x) screen belongs to the sound output; nothing is set up here.
-            return 0;
+            return dlog_sound_function_setup();
         default:
             return 0;
     }

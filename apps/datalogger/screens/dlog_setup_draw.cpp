@@ -7,6 +7,7 @@
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/calc_string.h"
 #include "base/display.h"
@@ -209,7 +210,7 @@ void dlog_setup_info_popup(const DlogSetupRecord& setup) {
         (void)text_draw_at(117, u8(":"), kBlack, rows[i], 0);
     }
     char title[16] = {};
-    std::strncpy(title, setup.title, 13);
+    dlog_text_copy(title, setup.title, 13);
     (void)text_draw_at(135, u8(title), kBlack, rows[0], 0);
     (void)text_draw_at(135, u8(dlog_device_name(setup.slot)), kBlack, rows[1], 0);
     if (setup.slot == 7) {

@@ -395,7 +395,7 @@ int dlog_sensor_properties(const DlogProbeRecord& record, int recompute) {
     (void)text_draw_font(0, dlog_centre_x_mini(2960), 21, title.text, kBlack, kWhite, 0, 0, 0x10,
                          nullptr);
     char name[32] = {};
-    std::strncpy(name, record.name, 21);
+    dlog_text_copy(name, record.name, 21);
     (void)text_draw_at(42, u8(name), kBlack, 54, 0);
     dlog_msg_at(2962, 42, 78);
     (void)text_draw_at(107, u8(":"), kBlack, 78, 0);
@@ -679,7 +679,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     int case_state = KEY_STATE_ALPHA_LOCK;
     uint8_t buffer[32] = {};
-    std::strncpy(reinterpret_cast<char*>(buffer), text, static_cast<size_t>(max_len));
+    dlog_text_copy(reinterpret_cast<char*>(buffer), text, static_cast<size_t>(max_len));
     int32_t cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(buffer)));
     int32_t scroll = 0;
     const int32_t y = 24 * (line - 1);
@@ -731,7 +731,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     }
     if (result == DLOG_ACCEPTED) {
         std::memset(text, 0, static_cast<size_t>(max_len) + 1);
-        std::strncpy(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(max_len));
+        dlog_text_copy(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(max_len));
     }
     (void)status_set_shift_state(KEY_STATE_NONE);
     text_cursor_hide();
@@ -805,6 +805,18 @@ int dlog_ask_picture_number() {
     }
 }
 
+int32_t dlog_list_number_input(bool is_char, KeyCode key, int line) {
+    uint8_t digits[4] = {};
+    if (is_char && key >= '1' && key <= '9') digits[0] = static_cast<uint8_t>(key);
+    const int r = input_digits_line_b(line, digits, 14, 2, digits[0] != 0 ? 1 : 0);
+    if (r == INPUT_QUIT) return -1;
+    if (r != INPUT_ACCEPTED) return 0;
+    const int32_t n = parse_digits(digits);
+    if (n >= 1 && n <= 26) return n;
+    (void)err_box(CALC_ERR_DOMAIN, 1);
+    return 0;
+}
+
 int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind) {
     struct Kind {
         const char* title;
@@ -847,21 +859,12 @@ int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind) {
         KeyCode key = 0;
         const bool is_char = key_wait(&key) != 0;
         if (is_char || key == KEY_CTRL_RIGHT) {
-            uint8_t digits[4] = {};
-            if (is_char && key >= '1' && key <= '9') digits[0] = static_cast<uint8_t>(key);
-            const int r = input_digits_line_b(4 + row, digits, 14, 2, digits[0] != 0 ? 1 : 0);
-            if (r == INPUT_QUIT) {
+            const int32_t n = dlog_list_number_input(is_char, key, 4 + row);
+            if (n < 0) {
                 dlog_popup_close();
                 return DLOG_QUIT;
             }
-            if (r == INPUT_ACCEPTED) {
-                const int32_t n = parse_digits(digits);
-                if (n >= 1 && n <= 26) {
-                    lists[row] = n;
-                } else {
-                    (void)err_box(CALC_ERR_DOMAIN, 1);
-                }
-            }
+            if (n > 0) lists[row] = n;
             continue;
         }
         if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) row = 1 - row;

@@ -87,6 +87,10 @@ void dlog_toggle_case(int& state);
 int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogSetupRecord& setup);
 // A picture number 1..20; 0 when cancelled.
 int dlog_ask_picture_number();
+// The two-digit list number of a picker row at column 14 of line (a typed digit 1..9 starts
+// it): the number 1..26, 0 when the row keeps its number (EXIT, or Out of Domain shown), -1 for
+// QUIT.
+int32_t dlog_list_number_input(bool is_char, KeyCode key, int line);
 // Two list numbers 1..26 (kind 1 Time/Data, 2 Freq/Data, 3 Time/Dist, 4 Time/Count,
 // 5 Vel/Acc).
 int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind);

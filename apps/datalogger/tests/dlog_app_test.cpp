@@ -1,5 +1,5 @@
 // The data logger through the headless calculator: from the main menu to the device choice and
-// the setup menu, a temperature sensor chosen on CH1, a sampling run on the simulated device, the
+// the setup menu, a temperature sensor chosen on CH1, a real-time run on the simulated device, the
 // graph analysis with its trace readout, the samples stored as lists, and those lists read in
 // the STAT editor. Every screen is saved as a PNG.
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_thermistor.h"
+#include "apps/datalogger/tests/dlog_calc_fixture.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/dlog/dlog_item_names.h"
@@ -25,45 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMsgDataLogger = 3077;
-constexpr int kMsgStat = 1671;
-
-class DlogApp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        calc_ = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc_->start());
-    }
-    void TearDown() override { calc_.reset(); }
-    void png(const std::string& name) {
-        EXPECT_TRUE(calc_->save_png(test_output_path("dlog_" + name + ".png")));
-    }
-    // From the main menu's cursor on application from (0 at start) to the application whose
-    // name is message, four icons a row.
-    void open_app(int message, int from = 0) {
-        const int index = launcher_app_index_of(message);
-        ASSERT_GE(index, 0);
-        std::string keys;
-        for (int i = from / 4; i < index / 4; ++i) keys += "DOWN ";
-        for (int i = index / 4; i < from / 4; ++i) keys += "UP ";
-        for (int i = from % 4; i < index % 4; ++i) keys += "RIGHT ";
-        for (int i = index % 4; i < from % 4; ++i) keys += "LEFT ";
-        ASSERT_TRUE(calc_->type(keys + "EXE"));
-    }
-    uint32_t item_size(const char* stored) {
-        uint32_t size = 0;
-        return mcs_find_in_folder(FOLDER_TRAX4, stored, size) == MCS_OK ? size : 0;
-    }
-    BcdNumber list_element(int list, uint32_t element) {
-        CalcValue v{};
-        EXPECT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, list, element), 0);
-        BcdNumber n{};
-        std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
-        return n;
-    }
-    std::unique_ptr<HeadlessCalculator> calc_;
-};
+using DlogApp = DlogCalcTest;
 
 TEST_F(DlogApp, DeviceChoiceThenTheSetupMenu) {
     open_app(kMsgDataLogger);
@@ -105,8 +69,15 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     ASSERT_TRUE(dlog_setup_read_quiet(s));
     EXPECT_EQ(s.sensor[0], 7);
     EXPECT_EQ(s.selection_kind[0], 1);
-    // START: the plain run samples 101 values on the simulated device.
+    // START: the connection question, the start of the [EXE] key, then 101 samples of the
+    // simulated device in real time, one each 0.2 s of the simulated clock.
     ASSERT_TRUE(calc_->type("F6"));
+    png("connection");
+    ASSERT_TRUE(calc_->type("EXE"));
+    png("start_sampling");
+    const uint64_t before = calc_->host().clock_ms();
+    ASSERT_TRUE(calc_->type("EXE"));
+    EXPECT_GE(calc_->host().clock_ms() - before, 20000u) << "one sample each 0.2 s";
     png("analysis_graph");
     DlogSampleHeader h{};
     ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
@@ -122,18 +93,19 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     ASSERT_TRUE(calc_->type("EXE"));
     png("lists_stored");
     ASSERT_TRUE(calc_->type("EXIT"));
-    // The values of the device's formula through the °C gain: raw 2000 is -10 degrees.
+    // The values of the device's live wave through the first temperature input and the °C
+    // gain: k = m + 900 as a 16-bit integer, raw = (sin(k / 100) + 1) x 1000, its 12 bits
+    // read through the table, count x 0.005 - 20.
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 101);
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 101);
-    EXPECT_TRUE(gnum_eq(list_element(2, 1), gnum_int(-10)));
-    EXPECT_TRUE(gnum_eq(list_element(2, 2), gnum_text("-9.905")));
     EXPECT_TRUE(gnum_eq(list_element(1, 2), gnum_text("0.2")));
-    for (uint32_t j = 0; j < 101; ++j) {
-        const double raw = std::trunc((std::sin(2.0 * j / 100.0) + 2.0) * 1000.0);
-        const double value = raw * 0.005 - 20;
+    for (uint32_t m = 0; m < 101; ++m) {
+        const auto k = static_cast<int16_t>(static_cast<int32_t>(m) + 900);
+        const auto raw = static_cast<int32_t>(std::trunc((std::sin(k / 100.0) + 1.0) * 1000.0));
+        const int32_t count = dlog_thermistor_celsius(static_cast<uint16_t>(raw & 0xFFF));
         char text[32];
-        std::snprintf(text, sizeof text, "%.6g", value);
-        EXPECT_TRUE(gnum_eq(list_element(2, j + 1), gnum_text(text))) << j;
+        std::snprintf(text, sizeof text, "%.7g", count * 0.005 - 20);
+        EXPECT_TRUE(gnum_eq(list_element(2, m + 1), gnum_text(text))) << m;
     }
     ASSERT_TRUE(calc_->type("EXIT EXIT"));
     // The STAT editor shows the sampled list.

@@ -313,7 +313,7 @@ TEST_F(DlogDevice, BreakStopsTheWaitsAndTheSamples) {
     EXPECT_EQ(dlog_synth_samples(0, counts, s), 1);
     DlogSampleHeader h{};
     ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
-    EXPECT_EQ(h.count, 50u) << "the header already carries the full count";
+    EXPECT_EQ(h.count, 0u) << "the header counts what was taken before AC, not the 50 asked for";
 }
 
 TEST_F(DlogDevice, SoundOutputRangeAndCommand) {

@@ -1,16 +1,16 @@
 // Settings, view and screen set-up of a graph context.
 #include "engines/graph/engine/graph_view.h"
 
-#include "engines/graph/engine/graph_axes.h"
-
 #include <cstring>
 
 #include "base/system_state.h"
+#include "engines/graph/engine/graph_axes.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_background.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
+#include "storage/stat_conditions.h"
 
 // The profile's default axis line names its style by number (the profile comes before the styles).
 static_assert(GraphProfile{}.axis_style == GRAPH_STYLE_THIN);
@@ -147,12 +147,20 @@ int graph_view_setup(GraphContext& ctx, int which) {
     return CALC_ERR_INVALID_SETTING;
 }
 
+bool graph_stat_overlay_on() {
+    uint8_t graphs[STATGRAPH_BYTES] = {};
+    if (item_statgraph_cond_peek(graphs) != 0) return false;
+    uint16_t overlay = 0;
+    std::memcpy(&overlay, graphs + STATGRAPH_OVERLAY_OFFSET, sizeof overlay);
+    return overlay == 1;
+}
+
 int graph_screen_setup(GraphContext& ctx) {
     const GraphProfile& profile = graph_profile(ctx);
     const bool logger = profile.data_logger;
-    // The data logger draws no background unless the statistical graph lies over the graphs;
-    // its graph conditions are not kept yet, so it never does.
-    const bool skip_background = logger;
+    // The data logger's graphs lie in a layer of their own: it draws no background and no axes
+    // unless the statistical graph is drawn over them.
+    const bool skip_background = logger && !graph_stat_overlay_on();
     const uint32_t flags = ctx.screen_flags;
     const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
     const bool right = (flags & GRAPH_SCREEN_RIGHT_HALF) != 0;
@@ -185,7 +193,7 @@ int graph_screen_setup(GraphContext& ctx) {
             graph_background_load(skip_background || profile.picture_in_second_plane ? 1 : 0);
         if (code != 0) return code;
     }
-    if (logger) return 0;
+    if (skip_background) return 0;
     return graph_draw_axes_grid(ctx, graph_grid_setting(), graph_axes_setting(), ctx.screen_flags);
 }
 

@@ -22,8 +22,14 @@ int graph_kind_setting(const GraphProfile& profile);
 // is then incomplete and must not be drawn with.
 [[nodiscard]] int graph_view_setup(GraphContext& ctx, int which);
 // Clears the planes for the screen (the half of a split screen), loads the background picture and
-// prepares the grid and axes modes. 0 or the error of the background loader.
+// prepares the grid and axes modes. 0 or the error of the background loader. The data logger's
+// profile clears only the drawing plane and, unless the statistical graph is drawn over its
+// graphs (graph_stat_overlay_on), loads no background and draws no axes.
 [[nodiscard]] int graph_screen_setup(GraphContext& ctx);
+// Whether the statistical-graph conditions "G_CND" exist and their overlay field (the draw
+// switch of StatGraph 2, STATGRAPH_OVERLAY_OFFSET) is 1: the statistical graph is drawn over the
+// function graphs.
+bool graph_stat_overlay_on();
 // The background picture of the setup into the background plane: 0, or 62 when it cannot be
 // shown. With skip only clears the shown bit (graph_screen_setup skips it for the data logger and
 // for an application that keeps its picture in the second plane).

@@ -81,15 +81,14 @@ int picture_vwin_read(const FlsChar* path, VWindow& out) {
     return result;
 }
 
-// The picture-file browser's answer when a file was chosen.
-bool chosen(int32_t key) {
+}  // namespace
+
+bool graph_picture_file_chosen(int32_t key) {
     return key == FILESEL_CMD_OPEN || key == KEY_CTRL_EXE || key == FILESEL_CMD_SAVE ||
            key == FILESEL_CMD_NEW;
 }
 
-// Asks for the name of a picture file to write: 0 with the path (".jq3" added), or 1 when
-// cancelled.
-int ask_save_path(FlsChar* path) {
+int graph_picture_ask_save_path(FlsChar* path) {
     const int32_t key = filesel_browse_checked(path, FILE_TYPE_PICTURE);
     if (key != FILESEL_CMD_SAVE && key != FILESEL_CMD_NEW) return 1;
     const char extension[] = ".jq3";
@@ -99,8 +98,6 @@ int ask_save_path(FlsChar* path) {
     path[n] = FLS_END;
     return 0;
 }
-
-}  // namespace
 
 int graph_background_path(uint8_t number, FlsChar* out) {
     out[0] = FLS_END;
@@ -245,7 +242,7 @@ int graph_background_vwin_store() {
     FlsChar current[FLS_PATH_BUFFER] = {};
     if (graph_background_path(number, current) != 0) return CALC_ERR_NO_FILE;
     FlsChar target[FLS_PATH_BUFFER] = {};
-    if (ask_save_path(target) != 0) return 0;
+    if (graph_picture_ask_save_path(target) != 0) return 0;
     if (exists(target)) {
         if (graph_picture_writable(target) != 0) return CALC_ERR_PROTECTED;
         if (popup_confirm_file(target) != 1) return 0;
@@ -284,11 +281,11 @@ int graph_picture_file_command(GraphContext& ctx, int32_t key) {
     FlsChar path[FLS_PATH_BUFFER] = {};
     int code = 0;
     if (key == KEY_CMD_PICTURE_SAVE_AS) {
-        if (ask_save_path(path) == 0) {
+        if (graph_picture_ask_save_path(path) == 0) {
             int kept = 0;
             code = graph_picture_save(path, ctx.plane, &kept, graph_picture_options(ctx));
         }
-    } else if (chosen(capture_choose_picture_file(path, key))) {
+    } else if (graph_picture_file_chosen(capture_choose_picture_file(path, key))) {
         static uint8_t data[384 * 192 * 2];
         GraphPictureRecord record{data, sizeof data, 0, 0, 0, 0, 0};
         code = graph_picture_file_show(path, record);

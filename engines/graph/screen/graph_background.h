@@ -57,6 +57,11 @@ int graph_refresh_bg_confirm();
 // each after graph_refresh_bg_confirm. GRAPH_NOTHING without a loaded background or on No;
 // otherwise 0 or the error code for the caller's box.
 int graph_background_command(int32_t command);
+// Whether the picture-file browser's answer chose a file (open, EXE, save, new).
+bool graph_picture_file_chosen(int32_t key);
+// Asks in the file browser for the name of a picture file to write: 0 with the path (".jq3"
+// added), or 1 when cancelled.
+int graph_picture_ask_save_path(FlsChar* path);
 // OPEN (31083), from the picture folder (31084): the chosen picture shown under the graph.
 // SAVE-AS (31086): the screen with its V-Window saved under a chosen name. A cancel does
 // nothing; an error is shown; the screen is redrawn. Answers 0.

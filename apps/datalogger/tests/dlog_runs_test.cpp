@@ -1,0 +1,279 @@
+// Sampling runs started with START in the setup menu of the headless calculator, on its
+// simulated clock: a Normal run whose items follow the device's formula, a real-time run that
+// AC stops (what was taken stays and the headers count it), a CountDown start, a photogate run
+// and manual sampling up to its limit. Screens are saved as PNGs while the waits hold them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/tests/dlog_calc_fixture.h"
+#include "base/key_queue.h"
+#include "storage/dlog/dlog_item_names.h"
+#include "storage/graph/graph_numbers.h"
+
+namespace {
+
+class DlogRuns : public DlogCalcTest {
+  protected:
+    // The logger opened on the QENT's slot (the time-based slot 1) with setup written as the
+    // slot's current setup: START reloads it.
+    DlogSetupRecord open_with(int slot, void (*edit)(DlogSetupRecord&)) {
+        open_app(kMsgDataLogger);
+        EXPECT_TRUE(calc_->type("F1"));
+        dlog_set_current_slot(slot);
+        DlogSetupRecord s = dlog_setup_default(slot);
+        edit(s);
+        EXPECT_EQ(dlog_setup_save(s), 1);
+        return s;
+    }
+    // Raw sample j of item id (stored big-endian after its header).
+    static uint16_t raw_at(DlogItemId id, uint32_t j) {
+        const uint8_t* p = nullptr;
+        if (dlog_sample_data(id, &p) != 1) return 0xFFFF;
+        return static_cast<uint16_t>(p[2 * j] << 8 | p[2 * j + 1]);
+    }
+    static DlogSampleHeader header(DlogItemId id) {
+        DlogSampleHeader h{};
+        EXPECT_EQ(dlog_sample_header_read(h, id), 1) << id;
+        return h;
+    }
+    // Saves a PNG and, when ac_ms is set, presses AC once the clock passes it; both on the
+    // calculator's thread while one of its timed waits holds the display. The host calls a copy
+    // of the observer, so what it has done is kept outside it.
+    void watch(uint64_t png_ms, const std::string& name, uint64_t ac_ms = 0) {
+        auto done = std::make_shared<std::pair<bool, bool>>(false, false);
+        calc_->host().set_sleep_observer([this, png_ms, name, ac_ms, done](uint64_t clock) {
+            if (!done->first && clock >= png_ms) {
+                done->first = true;
+                png(name);
+            }
+            if (ac_ms != 0 && !done->second && clock >= ac_ms) {
+                done->second = true;
+                (void)key_queue_host_put(1, 1, 0);
+            }
+        });
+    }
+};
+
+TEST_F(DlogRuns, NormalRunFollowsTheDeviceFormula) {
+    open_with(1, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.sensor[DLOG_POS_CH3] = 2;
+        s.interval = gnum_text("0.01");
+        s.sample_count = 101;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6"));
+    png("normal_connection");
+    ASSERT_TRUE(calc_->type("EXE"));
+    watch(calc_->host().clock_ms() + 500, "normal_sampling_screen");
+    ASSERT_TRUE(calc_->type("EXE"));
+    calc_->host().set_sleep_observer(nullptr);
+    png("normal_analysis");
+    DlogSetupRecord s{};
+    ASSERT_TRUE(dlog_setup_read_quiet(s));
+    EXPECT_EQ(s.sample_mode, DLOG_MODE_SHORT);
+    // CH1 and CH3 are graph slots 0 and 1, each with its wave of the device.
+    const DlogItemId items[2] = {3901, 3903};
+    for (int g = 0; g < 2; ++g) {
+        const DlogSampleHeader h = header(items[g]);
+        EXPECT_EQ(h.count, 101u);
+        for (uint32_t j = 0; j < 101; ++j) {
+            ASSERT_EQ(raw_at(items[g], j), dlog_synth_value(g, static_cast<int32_t>(j), 0))
+                << g << " " << j;
+        }
+    }
+    ASSERT_TRUE(calc_->type("EXIT"));
+}
+
+TEST_F(DlogRuns, AcStopsANormalRunKeepingWhatTheDeviceHadTaken) {
+    open_with(1, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.interval = gnum_text("0.01");
+        s.sample_count = 1001;  // ten seconds of measurement
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE"));
+    const uint64_t t0 = calc_->host().clock_ms();
+    watch(t0 + 2000, "normal_countdown", t0 + 3500);
+    ASSERT_TRUE(calc_->type("EXE"));
+    calc_->host().set_sleep_observer(nullptr);
+    png("normal_break");
+    ASSERT_TRUE(calc_->type("EXIT"));  // the Break box; then the samples of 3.5 s come in
+    png("normal_after_break");
+    const DlogSampleHeader h = header(3901);
+    EXPECT_GE(h.count, 340u);
+    EXPECT_LE(h.count, 362u);
+    for (uint32_t j : {0u, 100u, h.count - 1}) {
+        EXPECT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 0)) << j;
+    }
+    DlogSetupRecord s{};
+    ASSERT_TRUE(dlog_setup_read_quiet(s));
+    EXPECT_EQ(s.sample_count, 1001) << "the setup keeps its planned count";
+}
+
+TEST_F(DlogRuns, AcStopsARealTimeRunKeepingWhatWasTaken) {
+    open_with(1, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.interval = gnum_text("0.2");
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.sample_count = 101;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE"));
+    png("realtime_start");
+    const uint64_t t0 = calc_->host().clock_ms();
+    watch(t0 + 1300, "realtime_graph", t0 + 2100);
+    ASSERT_TRUE(calc_->type("EXE"));
+    calc_->host().set_sleep_observer(nullptr);
+    png("realtime_break");
+    EXPECT_LT(calc_->host().clock_ms() - t0, 2100u + 200u)
+        << "AC ends the run within a sample period";
+    ASSERT_TRUE(calc_->type("EXIT"));  // the Break box
+    png("realtime_after_break");
+    DlogSetupRecord s{};
+    ASSERT_TRUE(dlog_setup_read_quiet(s));
+    EXPECT_EQ(s.sample_mode, DLOG_MODE_NORMAL);
+    // Samples 0..10 were due by 2.1 s; the header counts what was taken, no more.
+    const DlogSampleHeader h = header(3901);
+    EXPECT_GE(h.count, 10u);
+    EXPECT_LE(h.count, 11u);
+    uint16_t held = 0;
+    for (uint32_t j = 0; j < h.count; ++j) {
+        const uint16_t want = dlog_sensor_sample(2, dlog_realtime_raw(0, static_cast<int32_t>(j)),
+                                                 h.direction, 0, held);
+        EXPECT_EQ(raw_at(3901, j), want) << j;
+    }
+}
+
+TEST_F(DlogRuns, CountDownStartInRealTime) {
+    open_with(1, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.interval = gnum_text("0.2");
+        s.sample_count = 11;
+        s.trigger_source = DLOG_TRIGGER_COUNTDOWN;
+        s.trigger_value = gnum_int(5);
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE"));
+    const uint64_t t0 = calc_->host().clock_ms();
+    watch(t0 + 1500, "countdown");
+    const bool idle = calc_->type("EXE", 60000);
+    if (!idle) png("countdown_stuck");
+    ASSERT_TRUE(idle) << calc_->host().clock_ms() - t0;
+    calc_->host().set_sleep_observer(nullptr);
+    // Four seconds of countdown (5, 4, 3, 2), then ten intervals of 0.2 s.
+    EXPECT_GE(calc_->host().clock_ms() - t0, 6000u);
+    EXPECT_LT(calc_->host().clock_ms() - t0, 7000u);
+    EXPECT_EQ(header(3901).count, 11u);
+    png("countdown_analysis");
+    ASSERT_TRUE(calc_->type("EXIT"));
+}
+
+// Fast mode on CH1 with the 8 - 4000 Hz range (4096 samples at 31E-6 s): the wave, and unless
+// the FFT is off, its spectrum in item 3915, computed through Lists 27 and 28 (which it uses
+// and removes); with the FFT off those lists are not touched.
+void fast_run(HeadlessCalculator& calc, bool fft_off) {
+    ASSERT_EQ(item_list_ensure(1, ITEM_LIST_CODE_CURRENT_FILE, 27), 0);
+    ASSERT_TRUE(calc.type("F6 EXE EXE"));
+    DlogSampleHeader h{};
+    ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
+    EXPECT_EQ(h.count, 4096u);
+    DlogSampleHeader spectrum{};
+    EXPECT_EQ(dlog_sample_header_read(spectrum, DLOG_ID_FFT) == 1, !fft_off);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 27) > 0, fft_off);
+}
+
+TEST_F(DlogRuns, FastRunWithItsSpectrum) {
+    open_with(2, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.sample_count = 4096;
+        s.interval = gnum_text("31E-6");
+        s.fft_off = 0;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+    });
+    fast_run(*calc_, false);
+    png("fast_wave_and_spectrum");
+    EXPECT_EQ(raw_at(3901, 4095), dlog_synth_value(0, 4095, 0));
+}
+
+TEST_F(DlogRuns, FastRunWithTheFftOff) {
+    open_with(2, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.sample_count = 4096;
+        s.interval = gnum_text("31E-6");
+        s.fft_off = 1;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+    });
+    fast_run(*calc_, true);
+    png("fast_wave");
+}
+
+TEST_F(DlogRuns, PeriodRunWithAGate) {
+    open_with(3, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 30;
+        s.sample_count = 10;
+        s.trigger_source = DLOG_TRIGGER_SONIC2;
+    });
+    // START, the connection, the gate's start, its end, then the list picker.
+    ASSERT_TRUE(calc_->type("F6 EXE EXE EXE"));
+    png("period_lists");
+    ASSERT_TRUE(calc_->type("EXE"));
+    png("period_graph");
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 10);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 10);
+    for (uint32_t i = 1; i <= 10; ++i) {
+        EXPECT_TRUE(gnum_eq(list_element(1, i), dlog_gate_interval(static_cast<int32_t>(i)))) << i;
+        EXPECT_TRUE(gnum_eq(list_element(2, i), gnum_int(static_cast<int32_t>(i)))) << i;
+    }
+    ASSERT_TRUE(calc_->type("EXIT"));
+}
+
+TEST_F(DlogRuns, ManualSamplingTakesAHundredValues) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    png("manual_start");
+    for (int i = 1; i <= 100; ++i) {
+        const std::string digits = std::to_string(i);
+        std::string keys = "EXE";
+        for (char d : digits) keys += std::string(" ") + d;
+        ASSERT_TRUE(calc_->type(keys));
+        if (i == 1) png("manual_value_popup");
+        ASSERT_TRUE(calc_->type("EXE"));
+        if (i == 3) {
+            // F1 traces what was taken so far; EXIT goes back to sampling.
+            ASSERT_TRUE(calc_->type("F1"));
+            png("manual_trace");
+            ASSERT_TRUE(calc_->type("RIGHT RIGHT RIGHT"));
+            png("manual_trace_last");
+            ASSERT_TRUE(calc_->type("EXIT"));
+        }
+    }
+    png("manual_hundred");
+    ASSERT_TRUE(calc_->type("EXE"));  // the 101st
+    png("manual_too_much_data");
+    ASSERT_TRUE(calc_->type("EXIT"));
+    // EXIT, End Sampling? Yes: the lists are stored.
+    ASSERT_TRUE(calc_->type("EXIT"));
+    png("manual_end");
+    ASSERT_TRUE(calc_->type("F1"));
+    png("manual_store");
+    ASSERT_TRUE(calc_->type("EXE"));
+    png("manual_stored");
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_EQ(header(3901).count, 100u);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 100);
+    for (uint32_t i = 1; i <= 100; i += 33) {
+        EXPECT_TRUE(gnum_eq(list_element(1, i), gnum_int(static_cast<int32_t>(i)))) << i;
+    }
+}
+
+}  // namespace
