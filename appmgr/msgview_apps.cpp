@@ -12,6 +12,7 @@
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
 #include "apps/conics/conics_forms.h"
+#include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/dyna/dyna_run.h"
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
@@ -465,6 +466,11 @@ int32_t py_message_box(const int32_t* a) {
     return pyapp_message_box(a[0], a[1], a[2], a[3]);
 }
 
+// () the data logger's "Store In" popup of a picture number, with its keys.
+int32_t dlog_picture_number(const int32_t*) {
+    return dlog_ask_picture_number();
+}
+
 // The last pixel column of the applications' own message lines.
 constexpr int32_t kOwnMessageLimit = 377;
 
@@ -575,6 +581,7 @@ MsgViewApps app_msgview_apps() {
     s[MSGAPP_PYAPP_CATALOG_MENU] = py_catalog_menu;
     s[MSGAPP_PYAPP_SEARCH_FIELD] = py_search_field;
     s[MSGAPP_PYAPP_MESSAGE_BOX3] = py_message_box;
+    s[MSGAPP_DLOG_ASK_PICTURE_NUMBER] = dlog_picture_number;
     s[MSGAPP_GEO_MESSAGE_BOX] = geo_box;
     s[MSGAPP_GEO_MESSAGE_TEXT] = geo_message_text;
     s[MSGAPP_ELEM_MESSAGE_TEXT] = elem_message_text;

@@ -92,7 +92,7 @@ enum MsgApp : int {
     MSGAPP_PYAPP_SEARCH_FIELD,     // (category) with an empty search text
     MSGAPP_PYAPP_JUMP_TO_LINE,     // () runs its keys
     MSGAPP_PYAPP_MESSAGE_BOX3,     // (three messages, fourth line) runs its keys
-    // ---- Applications whose screens are still to come (stand-ins draw them meanwhile) -------
+    // ---- The data logger -------------------------------------------------------------------
     MSGAPP_DLOG_ASK_PICTURE_NUMBER,  // () the data logger's "Store In" picture popup; its keys
     // ---- The applications' own message boxes ------------------------------------------------
     // (line count 1..6, kinds: bit i set when line i is a Geometry message, else a system one,

@@ -66,18 +66,6 @@ void wait_key() {
     (void)key_wait_ex(&key, 0, nullptr, 0, 0);
 }
 
-// The data logger's "Store In" popup of a picture number: four message lines in the popup of
-// content rows 9..129 and the two-digit field on line 5 from column 17.
-void dlog_picture_number() {
-    constexpr int32_t kSize = 4;
-    constexpr int32_t kLines[kSize] = {5, 19, 20, 1116};
-    const bool opened = popup_open(kSize) != 0;
-    for (int32_t i = 0; i < kSize; ++i) popup_print_msg_field(kLines[i], kSize, 1, i + 1);
-    text_cursor_goto(17, popup_first_text_line[kSize] + kSize);
-    wait_key();
-    if (opened) (void)popup_close();
-}
-
 // A message of an application's own table that this viewer cannot read yet: its number in the
 // application's words.
 void own_message_line(const char* application, int32_t message, int32_t x, int32_t y) {
@@ -109,9 +97,6 @@ void group_lines(const MsgCall& call) {
 
 int32_t msgview_stand_in(int32_t app, const int32_t* args, const MsgCall& call) {
     switch (app) {
-        case MSGAPP_DLOG_ASK_PICTURE_NUMBER:
-            dlog_picture_number();
-            return 0;
         case MSGAPP_GEO_MESSAGE_TEXT:
             own_message_line("Geometry", args[0], args[1], args[2]);
             return 0;
