@@ -1,6 +1,7 @@
 // The viewer's rows for messages 805..1202: warnings, the key recorder's key names, the colour
 // and style popups, the SETUP settings, the V-Window, the graph commands' titles and readouts,
 // the matrix editor, the Link capture settings and the Financial screens.
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -225,7 +226,7 @@ void zero_cell(uint8_t* out, size_t size) {
     char cell[16] = {};
     (void)fmt_value_cell6(zero, std::span<char>(cell));
     (void)graph_text_strip_blanks(reinterpret_cast<uint8_t*>(cell));
-    std::strncpy(reinterpret_cast<char*>(out), cell, size - 1);
+    std::memcpy(out, cell, strnlen(cell, std::min(size - 1, sizeof cell - 1)));
 }
 
 int32_t slope_readout(const MsgCall& call, const MsgArgs& args) {

@@ -66,8 +66,13 @@ void row_clear(TestListRow& row) {
     std::memset(row.text, ' ', sizeof row.text);
 }
 
-void row_put(TestListRow& row, int32_t column, const char* text) {
-    for (int32_t i = 0; text[i] != 0 && column + i < 21; ++i) row.text[column + i] = text[i];
+// Reads no further than the text's own array, terminated or not.
+template <size_t N>
+void row_put(TestListRow& row, int32_t column, const char (&text)[N]) {
+    constexpr int32_t kWidth = sizeof row.text;
+    for (int32_t i = 0; i < static_cast<int32_t>(N) && text[i] != 0 && column + i < kWidth; ++i) {
+        row.text[column + i] = text[i];
+    }
 }
 
 // A number right-aligned with its last digit in column last.

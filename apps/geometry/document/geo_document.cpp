@@ -140,7 +140,8 @@ gobject* GeometryDocument::next_object(gobject* object) {
 }
 
 void GeometryDocument::show_error(int32_t code) {
-    (void)err_box(code, 1);
+    const GeoErrorBox box = selection_services.error_box;
+    (void)(box != nullptr ? box(code) : err_box(code, 1));
 }
 
 void GeometryDocument::move_to_end(gobject* object) {

@@ -91,9 +91,13 @@ constexpr uint8_t GEO_ANGLE_RADIANS = 1;
 // documents it makes; a document read from an item takes those of the document in use.
 using GeoSelectionBuilder = GeometrySelection* (*)(GeometryObjectSelector& selector,
                                                    GeometryDocument& document);
+// The error box shows the errors the model and the selections raise: the application's own box,
+// which also marks the status bar while it is up; the system's error box when none is given.
+using GeoErrorBox = int (*)(int32_t code);
 struct GeoSelectionServices {
     GeoSelectionBuilder builder = nullptr;
     GeoSelectionMaker maker = nullptr;
+    GeoErrorBox error_box = nullptr;
 };
 
 class GeometryDocument : public ZRSequenceableObject, public GeometryModel {

@@ -112,7 +112,7 @@ void gobject::write(ZRWriteMCSFile& file) {
     b.put(1, bit(style, 15));
     b.flush();
     char stored[GEO_NAME_SIZE] = {};
-    std::strncpy(stored, name, GEO_NAME_SIZE - 1);
+    std::memcpy(stored, name, strnlen(name, GEO_NAME_SIZE - 1));
     file.write_string(stored);
 }
 

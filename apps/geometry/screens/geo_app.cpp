@@ -198,6 +198,7 @@ GeometryAppState* geo_app_create_document() {
     geo_current_model = nullptr;
     auto* document = new GeometryDocument;
     document->selection_services = geo_selection_services();
+    document->selection_services.error_box = geo_error_box;
     geo_document = document;
     geo_current_model = document;
     GeometryAppState* state =

@@ -193,5 +193,5 @@ GeometrySelection* geo_selection_make(int32_t kind) {
 }
 
 GeoSelectionServices geo_selection_services() {
-    return GeoSelectionServices{geo_selection_build, geo_selection_make};
+    return GeoSelectionServices{.builder = geo_selection_build, .maker = geo_selection_make};
 }

@@ -2,6 +2,8 @@
 // simulated clock's timer ticks (the loop blocked on its key queue between them), AC stopping it,
 // Edit Animation's Times and Steps with their refused values, a repeated run with its traces, and
 // the table of a run shown after Add Table.
+#include <vector>
+
 #include "apps/geometry/document/geo_anim_record.h"
 #include "apps/geometry/document/geo_doc_add.h"
 #include "apps/geometry/document/geo_doc_anim.h"
@@ -259,6 +261,44 @@ TEST_F(AnimateLoop, AddTableShowsTheRunsValues) {
     EXPECT_EQ(table->count(), 1);
     ASSERT_TRUE(type("EXIT"));
     EXPECT_NEAR(Fraction(), 0.25, 1e-9);
+}
+
+// DEL in the select mode deletes the selected objects, then drops the run's table and writes the
+// work item; with nothing selected it does neither: the table stays and the stored item is not
+// written again, although the figure has changed since it was.
+TEST_F(AnimateLoop, DelWithNothingSelectedKeepsTheTableAndWritesNothing) {
+    Animated();
+    Select({point});
+    ASSERT_TRUE(type("F6 7 EXIT"));
+    ASSERT_EQ(geo_mode_state.mode, GEO_MODE_SELECT);
+    ZRList* table = geo_app_state->animation_table;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->count(), 2);
+    const auto stored = [] {
+        uint32_t size = 0;
+        uint32_t data = 0;
+        if (mcs_item_find(FOLDER_GEOM, "@IMAGE", &size, nullptr, nullptr, &data) != 0) {
+            return std::vector<uint8_t>{};
+        }
+        return std::vector<uint8_t>(mcs_at(data), mcs_at(data) + size);
+    };
+    const std::vector<uint8_t> before = stored();
+    ASSERT_FALSE(before.empty());
+    // Two points added while the loop waits: the item holds them only from its next write.
+    gobject* extra = geo_doc_add_point_at(*geo_document, At(0.75), true);
+    ASSERT_NE(geo_doc_add_point_at(*geo_document, At(0.5), true), nullptr);
+    const int points = count_of(GEO_CLASS_POINT);
+    Select({});
+    ASSERT_TRUE(type("DEL"));
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), points);
+    EXPECT_EQ(table->count(), 2) << "the table is kept";
+    EXPECT_EQ(stored(), before) << "the item is not written";
+    // One of them selected: DEL deletes it, drops the table and writes the item with the other.
+    Select({extra});
+    ASSERT_TRUE(type("DEL"));
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), points - 1);
+    EXPECT_EQ(table->count(), 0);
+    EXPECT_NE(stored(), before);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ class GeoFigure : public GeoScreen {
         const int dy = static_cast<int>(std::lround((target.y - geo_cursor.y) / 3.0));
         keys += times(dx > 0 ? "RIGHT" : "LEFT", std::abs(dx));
         keys += times(dy > 0 ? "DOWN" : "UP", std::abs(dy));
-        if (!keys.empty()) ASSERT_TRUE(type(keys));
+        if (!keys.empty()) {
+            ASSERT_TRUE(type(keys));
+        }
     }
     GeoPixel pixel_of(Xy p) const {
         const GeoPoint world{geo_num_from_text(std::to_string(p.x).c_str()),

@@ -2,8 +2,6 @@
 // 9, a click on an empty place, the frame of a selected horizontal segment; and the two timer
 // handlers, which only set their bytes and queue their codes while the calculator works.
 #include <atomic>
-#include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -20,14 +18,7 @@ namespace {
 
 constexpr int32_t kBlinkWindowTimer = 1009;
 constexpr int32_t kAnimationWindowTimer = 1005;
-
-// A timer's code reaches the calculator thread on its own: wait until its effect shows.
-bool comes_to_be(const std::function<bool()>& state) {
-    for (int i = 0; i < 5000 && !state(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return state();
-}
+constexpr int kHandlerRuns = 400;
 
 TEST_F(GeoScreen, TheObjectUnderTheCursorBlinks) {
     open();
@@ -37,16 +28,21 @@ TEST_F(GeoScreen, TheObjectUnderTheCursorBlinks) {
     EXPECT_EQ(geo_app_state->blinking, 1);
     EXPECT_TRUE(calc->host().timer_active(kBlinkWindowTimer));
     const uint8_t phase = geo_app_state->blink_phase;
+    // The timer's code is queued on this thread; the calculator is idle again once it has
+    // handled it (the state is read only then, never while the calculator writes it).
     calc->host().advance_clock(1000);
-    EXPECT_TRUE(comes_to_be([&] { return geo_app_state->blink_phase != phase; }))
-        << "one blink step";
+    ASSERT_TRUE(calc->wait_idle());
+    EXPECT_NE(geo_app_state->blink_phase, phase) << "one blink step";
     png("blink");
     // Away from the point the blink stops.
     ASSERT_TRUE(type("5"));
     EXPECT_EQ(geo_app_state->hovered, nullptr);
-    calc->host().advance_clock(1000);
-    EXPECT_TRUE(comes_to_be([&] { return geo_app_state->blinking == 0; }));
+    EXPECT_EQ(geo_app_state->blinking, 0);
     EXPECT_FALSE(calc->host().timer_active(kBlinkWindowTimer));
+    // Its timer is gone: a second later no code has been queued.
+    calc->host().advance_clock(1000);
+    EXPECT_EQ(key_queue_count(), 0);
+    EXPECT_EQ(geo_app_state->blinking, 0);
 }
 
 TEST_F(GeoScreen, AClickOnAnEmptyPlaceChangesNothing) {
@@ -71,18 +67,26 @@ TEST_F(GeoScreen, TheFrameOfAHorizontalSegmentIsSixPixelsHigh) {
 TEST_F(GeoScreen, TheTimerHandlersOnlySetTheirBytesAndQueueTheirCodes) {
     open();
     ASSERT_TRUE(type("F3 EXE 7 EXE EXIT"));
-    // The window thread's handlers run while the calculator thread handles keys.
+    // The window thread's handlers run while the calculator thread handles keys: a bounded
+    // number of times and never more than half a queue ahead of the calculator, so that the
+    // queue runs empty in the end and the typed keys get through however fast either side is.
     std::atomic<bool> stop{false};
     std::thread handlers([&] {
-        while (!stop.load()) {
+        for (int fired = 0; fired < kHandlerRuns && !stop.load();) {
+            if (key_queue_count() >= KEY_QUEUE_SIZE / 2) {
+                std::this_thread::yield();
+                continue;
+            }
             geo_anim_timer_callback();
             geo_blink_timer_callback();
-            std::this_thread::yield();
+            ++fired;
         }
     });
-    for (int i = 0; i < 20; ++i) ASSERT_TRUE(type(i % 2 == 0 ? "RIGHT" : "LEFT"));
+    bool typed = true;
+    for (int i = 0; i < 20 && typed; ++i) typed = type(i % 2 == 0 ? "RIGHT" : "LEFT");
     stop.store(true);
     handlers.join();
+    ASSERT_TRUE(typed);
     // A key behind the queued codes: when it is handled, so are they.
     ASSERT_TRUE(type("RIGHT"));
     // Without an animation the ticks were dropped; the blink ticks drew or were dropped.
@@ -114,7 +118,8 @@ TEST_F(GeoScreen, AcStopsAnAnimationAndALateTickDrawsNothing) {
     };
     const double start = x_of_point();
     calc->host().advance_clock(GEO_ANIMATION_INTERVAL_MS);
-    EXPECT_TRUE(comes_to_be([&] { return x_of_point() != start; })) << "one tick's step";
+    ASSERT_TRUE(calc->wait_idle());
+    EXPECT_NE(x_of_point(), start) << "one tick's step";
     png("animation_step");
     ASSERT_TRUE(type("AC"));
     EXPECT_EQ(geo_app_state->animation_running, 0);

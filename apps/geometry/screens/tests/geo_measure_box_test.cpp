@@ -8,6 +8,7 @@
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
 #include "apps/geometry/select/geo_selection.h"
+#include "base/display.h"
 #include "sysui/evaltool_notes.h"
 
 namespace geoscreen {
@@ -34,6 +35,7 @@ class MeasureBox : public GeoScreen {
         }
         return nullptr;
     }
+    static uint32_t Indicators() { return status_flags_op(0, nullptr, nullptr, 2); }
     double Length() const {
         const GeoPoint d = Segment()->direction();
         return std::hypot(geotest::D(d.x), geotest::D(d.y));
@@ -106,11 +108,15 @@ TEST_F(MeasureBox, AValueTheFigureCannotTakeKeepsTheEditLine) {
     const double before = Length();
     ASSERT_TRUE(type("VARS"));
     // A negative length: its error box, then the edit goes on; the segment stays as it was.
+    const uint32_t editing = Indicators();
     ASSERT_TRUE(type("(-) 2 EXE"));
     png("negative_length");
+    // The selection's error comes up in the application's box, with the status bar's box mark.
+    EXPECT_EQ(Indicators(), GEO_INDICATORS_BOX);
     EXPECT_NEAR(Length(), before, 1e-9);
     EXPECT_FALSE(geo_fixable(geo_document->selection)->has_measurement(*geo_document));
     ASSERT_TRUE(type("EXIT"));
+    EXPECT_EQ(Indicators(), editing);
     png("still_editing");
     EXPECT_GT(ink(72, 166, 322, 190), 0);
     // A digit more and EXE: the typed -23 is refused in the same way.
