@@ -11,13 +11,18 @@
 #include "appmgr/sysapps/memmgr/memmgr_app.h"
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
+#include "apps/conversion/conv_app.h"
+#include "apps/datalogger/screens/dlog_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_solver.h"
 #include "apps/finance/fin_app.h"
 #include "apps/graph/graph_table_entry.h"
+#include "apps/graph3d/screens/graph3d_list.h"
+#include "apps/periodic/elem_app.h"
 #include "apps/pictplot/pictplot_app.h"
+#include "apps/probsim/probsim_app.h"
 #include "apps/program/app/prog_app.h"
 #include "apps/recur/recur_app.h"
 #include "apps/runmat/calcscreen/runmat_app.h"
@@ -99,6 +104,12 @@ void pictplot_entry(int mode, uint16_t sub_index) {
     pictplot_app_entry(mode, sub_index);
 }
 
+// The 3D graph, whose leave handler discards its grids and puts its key mask back.
+void graph3d_entry(int mode, uint16_t sub_index) {
+    app_set_exit_handler(graph3d_leave);
+    graph3d_app_entry(mode, sub_index);
+}
+
 // Equation, whose exit puts the Solver's equation back when MENU leaves it during an edit.
 void equation_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(equa_solver_exit);
@@ -116,6 +127,11 @@ int32_t python_item_list(char* name) {
     return command;
 }
 
+// The data logger, which never returns by itself: the MENU key leaves it.
+void datalogger_entry(int mode, uint16_t sub_index) {
+    (void)dlog_app_entry(mode, sub_index);
+}
+
 // Python, its exit routine (a changed script offered for saving) registered first; its scripts
 // of examination mode are chosen in the Program application's list. An entry that returns has
 // ended the application and run its exit already, so the routine is taken back.
@@ -123,6 +139,28 @@ void python_entry(int mode, uint16_t sub_index) {
     app_set_exit_handler(pyapp_app_exit);
     pyapp_app_entry(mode, sub_index, python_item_list);
     app_set_exit_handler(nullptr);
+}
+
+// The probability simulation, its key mask put back when it is left (it never returns).
+void probsim_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    app_set_exit_handler(probsim_restore_key_mask);
+    probsim_app_entry();
+}
+
+// The conversion add-in's notice, which takes no arguments and never returns.
+void conversion_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    conv_app_entry();
+}
+
+// The periodic table with the physical constants, which takes no arguments and never returns.
+void periodic_entry(int mode, uint16_t sub_index) {
+    (void)mode;
+    (void)sub_index;
+    elem_app_entry();
 }
 
 struct EntryRow {
@@ -144,7 +182,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_EQUA, equation_entry},
     {FOLDER_PROG, program_entry},
     {FOLDER_FINANCE, fin_app_entry},
-    {FOLDER_TRAX4, app_entry_placeholder},
+    {FOLDER_TRAX4, datalogger_entry},
     {FOLDER_LINK, link_app_entry},
     {FOLDER_MEMORY, memmgr_app_entry},
     {FOLDER_SYSTEM, system_app_entry},
@@ -152,10 +190,10 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_DIST, distapp_app_entry},
     {FOLDER_GEOM, app_entry_placeholder},
     {FOLDER_PICTPLT, pictplot_entry},
-    {FOLDER_CONV, app_entry_placeholder},
-    {FOLDER_3DGRAPH, app_entry_placeholder},
-    {FOLDER_ELEMORA, app_entry_placeholder},
-    {FOLDER_PROBSIM, app_entry_placeholder},
+    {FOLDER_CONV, conversion_entry},
+    {FOLDER_3DGRAPH, graph3d_entry},
+    {FOLDER_ELEMORA, periodic_entry},
+    {FOLDER_PROBSIM, probsim_entry},
 };
 
 // Content row of the title banner and of the line below it.

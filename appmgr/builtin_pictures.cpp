@@ -1,6 +1,7 @@
 // The table of built-in pictures (see builtin_pictures.h).
 #include "appmgr/builtin_pictures.h"
 
+#include "apps/conversion/conv_app.h"
 #include "sysui/capture.h"
 #include "sysui/filesel/filesel.h"
 
@@ -31,6 +32,8 @@ extern const uint8_t background_picture_files[];
 extern const uint32_t background_picture_files_size;
 extern const uint8_t background_python_files[];
 extern const uint32_t background_python_files_size;
+extern const uint8_t background_conversion[];
+extern const uint32_t background_conversion_size;
 
 namespace {
 
@@ -41,6 +44,7 @@ static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE
 static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount && BUILTIN_PICTURE_SYSTEM_MENU < kCount &&
               BUILTIN_PICTURE_OS_UPDATE < kCount && BUILTIN_PICTURE_MEMORY_MENU < kCount &&
               BUILTIN_PICTURE_LINK_MENU < kCount && BUILTIN_PICTURE_LANGUAGE < kCount);
+static_assert(CONV_BACKGROUND_PICTURE < kCount);
 static_assert(FILESEL_PICTURE_NOTEBOOK < kCount && FILESEL_PICTURE_PICTURES < kCount &&
               FILESEL_PICTURE_PYTHON < kCount);
 
@@ -75,5 +79,6 @@ void app_builtin_pictures_install() {
         background(background_picture_files, background_picture_files_size);
     table[FILESEL_PICTURE_PYTHON] =
         background(background_python_files, background_python_files_size);
+    table[CONV_BACKGROUND_PICTURE] = background(background_conversion, background_conversion_size);
     capture_set_builtin_pictures(table, kCount);
 }

@@ -38,27 +38,23 @@
 //    hosted, and the room then, is the strip host's state, which the clipboard and the colour
 //    buffers ask about deep inside editing.
 //  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
-//  - value_set_eval_hooks: value <- eval. The display text of a value (value_to_text), by the
-//    formatter of the layer above; the value layer's polynomial solver writes its trace with it.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on: the areas are the application manager's; tests put exact rooms to reach the guards.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
 //    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
-//  - key_wait_set_testmode_hooks: sysui <- TEST MODE (devtools). The key wait turns ALPHA + EXE
-//    into the hidden key when TEST MODE's access condition holds, and opens its menu on it.
+//  - key_wait_set_testmode_menu: sysui <- TEST MODE (devtools). The hidden key opens TEST MODE's
+//    menu from whatever key wait it reaches.
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.
-//  - fkey_set_text_box: sysui <- sysui. The error box's text box for the function-key bar;
-//    tests put their own.
 //  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
-//  - input_set_command_runner: sysui <- program. The one-line editor's command runner.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
-//    and conditions, which the evaluator's cell operands reach.
+//    and conditions, which the evaluator's cell operands reach; the one-line editor and the
+//    editors of lists, matrices and documents evaluate their lines through it too.
 //  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
 //    statistical-graph engine is built on the graph engine, so it cannot be called directly.
 //  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor

@@ -7,6 +7,7 @@
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
@@ -139,7 +140,6 @@ constexpr CharLetter kKeyLetters[] = {
 
 constexpr int32_t kNewline = 13;     // taken as EXE
 constexpr int32_t kLetterBase = 56;  // "A" (65) is position 9
-constexpr int32_t kCtrlHPosition = 30046;
 constexpr int32_t kPositionOfXtt = 9;
 constexpr int32_t kPositionOfCtrlH = 16;
 
@@ -272,7 +272,7 @@ LoopStep on_control(int32_t code, int32_t last) {
     switch (code) {
         case KEY_CTRL_XTT:
             return choose_position(kPositionOfXtt, last);
-        case kCtrlHPosition:
+        case KEY_CTRL_FD:
             return choose_position(kPositionOfCtrlH, last);
         case KEY_CTRL_MENU:
             if (launcher_state.in_menu == 1 && launcher_state.current.sub_index != APP_NO_RETURN) {

@@ -26,6 +26,11 @@ int64_t tick_rate_value = 0;
 
 constexpr uint32_t CALIBRATION_MS = 100;
 constexpr int64_t CALIBRATION_US = 100000;
+// A tick source that stands still (the headless host's simulated clock moves only while the
+// calculator sleeps) would hold the calibration for ever: once the counter has gone on for a
+// second of the default counter's nanoseconds, that counter's rate is taken instead.
+constexpr uint64_t CALIBRATION_GIVE_UP = 1000000000;
+constexpr int64_t DEFAULT_COUNTER_RATE = 1000;  // nanoseconds a microsecond
 
 // ---- Timers --------------------------------------------------------------------------------
 
@@ -76,6 +81,7 @@ int64_t tick_calibrate() {
     const uint32_t start_ms = tick_count_ms();
     const uint64_t start = tick_read_counter();
     while (static_cast<uint32_t>(tick_count_ms() - start_ms) <= CALIBRATION_MS) {
+        if (tick_read_counter() - start > CALIBRATION_GIVE_UP) return DEFAULT_COUNTER_RATE;
     }
     const uint64_t end = tick_read_counter();
     return static_cast<int64_t>(end - start) / CALIBRATION_US;

@@ -34,7 +34,8 @@ void tick_set_counter_source(TickCounterSource source);
 
 // Counter ticks per microsecond: waits until the tick count has advanced by more than 100 ms
 // (unsigned difference), and divides the counter's advance meanwhile by 100,000. Costs about
-// 101 ms of the tick source's time.
+// 101 ms of the tick source's time. A tick source that does not move while the counter advances
+// by 10^9 gives the rate of the default nanosecond counter, 1000.
 int64_t tick_calibrate();
 // Busy-waits until the counter has advanced by microseconds x the tick rate; the first call
 // measures the rate with tick_calibrate and keeps it. Zero or negative waits return at once.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -119,10 +120,10 @@ void BM_GsolveRootSinX(benchmark::State& state) {
     GraphFuncTable table{};
     GraphContext ctx = drawn(table);
     const GraphSolveSel sel{0, 1, -1, 0};
-    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, {}};
     for (auto _ : state) {
         BcdNumber pos{};
-        if (gsolve_search_end(ctx, GSOLVE_ROOT, sel, 30020, pos) != 0) std::abort();
+        if (gsolve_search_end(ctx, KEY_CMD_SOLVE_ROOT, sel, 30020, pos) != 0) std::abort();
         BcdNumber found = gnum_error(GSOLVE_NONE);
         if (gsolve_scan(root, ctx, sel, 30021, pos, found) != 0) std::abort();
         benchmark::DoNotOptimize(found);

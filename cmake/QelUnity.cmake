@@ -258,6 +258,7 @@ set(QEL_UNITY_BATCHED
     eval/calculus/fmin_fmax.cpp
     eval/eval_core.cpp
     eval/eval_hooks.cpp
+    eval/value_text.cpp
     eval/eval_list_stage.cpp
     eval/eval_literals.cpp
     eval/eval_operands.cpp

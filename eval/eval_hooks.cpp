@@ -1,5 +1,4 @@
-// The evaluator's hook tables, and the formatting and evaluation hooks it installs in the value
-// layer.
+// The evaluator's hook tables.
 #include "eval/eval_hooks.h"
 
 #include <climits>
@@ -16,21 +15,12 @@
 #include "eval/number_writers.h"
 #include "eval/token_cursor.h"
 #include "value/value.h"
-#include "value/value_hooks.h"
 
 namespace {
 
 int (*stack_room_hook)() = nullptr;
 EvalStringHook string_hook = nullptr;
 EvalCommandRunner command_runner = nullptr;
-
-// The plain text of a value with linear exponents, as value_to_text asks for it.
-void format_value(const CalcValue& value, std::span<char, VALUE_TEXT_SIZE> out) {
-    fmt_exp_style_override = FMT_EXP_LINEAR;
-    uint8_t form_class = 0;
-    fmt_value_text_mode(form_class, out, value, FMT_OPTION_PLAIN);
-    fmt_exp_style_override = FMT_EXP_OVERRIDE_NONE;
-}
 
 }  // namespace
 
@@ -66,9 +56,4 @@ int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
         return 0;
     }
     return string_hook(out, cursor, token, value);
-}
-
-void eval_install_hooks() {
-    static const ValueEvalHooks hooks = {format_value};
-    value_set_eval_hooks(&hooks);
 }

@@ -1,7 +1,7 @@
 // The evaluator's hooks across the layers. Upward: the room left on the stack area, which the math
 // input editor's layout reads (the application manager installs it). The answers of the open line
-// document are data the document writes (eval/linedoc_answers.h). Downward: eval_install_hooks
-// gives the value layer the number formatting (value/value_hooks.h); the CSV exports take their
+// document are data the document writes (eval/linedoc_answers.h). Nothing goes downward: the
+// display text of a value is the evaluator's own (eval/value_text.h), the CSV exports take their
 // number text with the call (fmt_csv_number_text, eval/number_writers.h), and the clipboard's
 // readers that convert are the evaluator's own (eval/clip_text.h). The application manager calls
 // every installer at start-up (appmgr/layer_hooks.h).
@@ -26,7 +26,8 @@ int eval_stack_room();
 // prog_run_command (apps/program/prog_command.h): evaluates the token text at *text as one
 // command line in the given mode; 1 with the value in out when the whole text evaluated, 0 with
 // an error value in out and *text left where evaluation stopped. The spreadsheet's formulas
-// and conditions run through it, from inside the evaluator's own cell operands. The program
+// and conditions run through it, from inside the evaluator's own cell operands, and so do the
+// lines of the one-line editor and of the list, matrix and document editors. The program
 // interpreter installs it (program_install_hooks); null removes it.
 using EvalCommandRunner = int (*)(CalcValue& out, const uint8_t** text, int mode);
 void eval_set_command_runner(EvalCommandRunner runner);
@@ -46,8 +47,3 @@ using EvalStringHook = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t* to
 void eval_set_string_hook(EvalStringHook hook);
 // The installed hook's answer; without one the value holds System ERROR and the answer is 0.
 int eval_string_expression(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value);
-
-// ---- Into the value layer ---------------------------------------------------------------------
-
-// Installs the formatter and eval_core as the value layer's evaluator hooks.
-void eval_install_hooks();

@@ -9,6 +9,7 @@
 #include "eval/number_writers.h"
 #include "number/core/bcd_core.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "value/value_convert.h"
 
 namespace {
@@ -18,14 +19,6 @@ constexpr int32_t DMS_LIMIT = 10000000;
 // The split keeps the whole value within this many significant digits.
 constexpr int DMS_SIGNIFICANT = 14;
 constexpr int DEGREE_DIGITS = 7;
-
-BcdNumber stored_int(int32_t n) {
-    BcdWorkNumber w;
-    bcd_from_int32(n, w);
-    BcdNumber out;
-    number_from_work(w, out);
-    return out;
-}
 
 BcdNumber without_mark(const BcdNumber& x) {
     BcdNumber n = x;
@@ -43,7 +36,7 @@ bool any_error(std::initializer_list<const BcdNumber*> numbers) {
 // out = 60 · x with the rounding tail removed.
 void times_sixty(const BcdNumber& x, BcdNumber& out) {
     BcdNumber product;
-    number_binop(stored_int(60), product, NUMOP_MUL, x);
+    number_binop(number_stored_from_int(60), product, NUMOP_MUL, x);
     number_unop(out, NUMOP_CLEAN_TAIL, product);
 }
 
@@ -51,15 +44,15 @@ void times_sixty(const BcdNumber& x, BcdNumber& out) {
 RelationResult at_least_in_size(const BcdNumber& x, int32_t limit) {
     BcdNumber size;
     number_unop(size, NUMOP_ABS, x);
-    return number_compare_op(stored_int(limit), size, NUMOP_GE);
+    return number_compare_op(number_stored_from_int(limit), size, NUMOP_GE);
 }
 
 // Moves one unit of 60 from lower into higher while lower has reached 60 in size, in the
 // direction of the value's sign.
 void carry_sixty(BcdNumber& lower, BcdNumber& higher, bool negative) {
     if (at_least_in_size(lower, 60) != RELATION_TRUE) return;
-    const BcdNumber sixty = stored_int(60);
-    const BcdNumber one = stored_int(1);
+    const BcdNumber sixty = number_stored_from_int(60);
+    const BcdNumber one = number_stored_from_int(1);
     BcdNumber l;
     BcdNumber h;
     number_binop(sixty, l, negative ? NUMOP_ADD : NUMOP_SUB, lower);

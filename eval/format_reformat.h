@@ -20,14 +20,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/key_codes.h"
 #include "value/value.h"
-
-// The key and command codes handled here.
-constexpr int32_t FMT_KEY_FRACTION_DECIMAL = 30046;  // "F<>D"
-constexpr int32_t FMT_KEY_MIXED_IMPROPER = 30026;    // SHIFT with "F<>D"
-constexpr int32_t FMT_CMD_DMS = 31050;
-constexpr int32_t FMT_CMD_EXP_STEP_DOWN = 31051;  // a result line records it as conversion 9
-constexpr int32_t FMT_CMD_EXP_STEP_UP = 31052;    // and this one as conversion 10
 
 // Low nibble of fmt_work as the toggles leave it (beside FMT_FORM_IMPROPER_STEP and
 // FMT_FORM_AS_STORED of format_number.h).

@@ -16,6 +16,7 @@
 #include "eval/mathed_layout.h"
 #include "eval/mathed_text.h"
 #include "eval/token_arg_counts.h"
+#include "eval/value_text.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "value/alpha_read.h"

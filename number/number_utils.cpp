@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 
 namespace {
@@ -214,6 +215,14 @@ uint16_t number_from_small_int(BcdWorkNumber& x, uint16_t n) {
 BcdNumber number_stored_from_text(std::string_view text) {
     BcdWorkNumber w;
     number_from_text(text, w);
+    BcdNumber out;
+    number_from_work(w, out);
+    return out;
+}
+
+BcdNumber number_stored_from_int(int32_t n) {
+    BcdWorkNumber w;
+    bcd_from_int32(n, w);
     BcdNumber out;
     number_from_work(w, out);
     return out;

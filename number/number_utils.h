@@ -78,6 +78,9 @@ uint16_t number_clean_tail(BcdWorkNumber& x);
 uint16_t number_from_text(std::string_view text, BcdWorkNumber& x);
 // The same as a stored number (error 3 for a text that is no number).
 BcdNumber number_stored_from_text(std::string_view text);
+// Any 32-bit integer as a stored number. The layers above take their numbers from these two (the
+// graph records' gnum_text and gnum_int, the calculus workers' cn_from_text and cn_from_int).
+BcdNumber number_stored_from_int(int32_t n);
 
 constexpr int NUMBER_DEBUG_TEXT_LENGTH = 22;
 

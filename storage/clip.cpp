@@ -56,12 +56,9 @@ uint8_t clip_write_at(uint32_t offset, uint8_t lead, const uint8_t* text) {
 }  // namespace
 
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t free_room = 0;
-    mcs_usage(total, used, free_room);
     // Larger than main memory: refused before the size could wrap around.
-    if (length >= total || clip_exceeds_hosting_room(length + 2)) return MCS_ERR_NO_ROOM_CREATE;
+    if (length >= MCS_AREA_SIZE || clip_exceeds_hosting_room(length + 2))
+        return MCS_ERR_NO_ROOM_CREATE;
     // No old clip is fine; the create below reports room.
     (void)mcs_delete_by_kind(MCS_KIND_REV2, CLIP_NAME);
     const uint8_t code = mcs_create_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, nullptr);

@@ -235,21 +235,22 @@ int32_t capture_save_bmp(int* may_write, int32_t n) {
     return 0;
 }
 
-int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
-    (void)capture_make_folder(CAPTURE_KIND_CAPTURE);
-    FlsChar path[FLS_PATH_BUFFER] = {};
-    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
-
+int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int ask_overwrite,
+                                  int* may_write) {
     const bool full = status_full_colour_mode != 0;
     PictureImageRecord record{};
-    memfile_pict_section_init(&record, 1, full ? PICTURE_FORMAT_RGB565 : PICTURE_FORMAT_CODES4);
+    memfile_pict_section_init(&record, image_count,
+                              full ? PICTURE_FORMAT_RGB565 : PICTURE_FORMAT_CODES4);
     record.width = DISP_WIDTH;
     record.height = DISP_HEIGHT;
     record.compressed = 1;
     const uint8_t* data = full ? Vram : capture_pack_vram_4bit(1);
     const uint32_t length =
         full ? static_cast<uint32_t>(VRAM_BYTES) : static_cast<uint32_t>(CAPTURE_PACKED_BYTES);
-    const uint32_t size = zip_deflate_size_level(length, data, 6) + 4;
+    const uint32_t compressed = zip_deflate_size_level(length, data, 6);
+    // Without the compressed size the records would describe data that is not written.
+    if (compressed == 0) return CALC_ERR_MEMORY;
+    const uint32_t size = compressed + 4;
 
     PictureHeader header{};
     memfile_pict_header_init(&header);
@@ -277,6 +278,13 @@ int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
         return r == -6 ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
     }
     return 0;
+}
+
+int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write) {
+    (void)capture_make_folder(CAPTURE_KIND_CAPTURE);
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    capture_file_path(n, CAPTURE_KIND_CAPTURE, path, 1);
+    return capture_write_display_jq3(path, 1, ask_overwrite, may_write);
 }
 
 int32_t capture_save_numbered(int32_t n) {

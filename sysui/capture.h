@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "storage/files/capture_path.h"
 #include "storage/files/fls_types.h"
 
@@ -52,6 +53,13 @@ int capture_prepare_target(int* may_write, const FlsChar* path, int32_t popup_ar
 // Stores capture n as CaptNN.bmp: 0, CALC_ERR_STORAGE_FULL (no room, create or write failed),
 // CALC_ERR_NO_FILE (the new file does not open). A refused overwrite answers 0, nothing written.
 int32_t capture_save_bmp(int* may_write, int32_t n);
+// Writes the whole display as a one-image picture file at path: the container header, the
+// picture header, the image record (the count field image_count) and the compressed pixels, 16
+// bits a pixel in full-colour mode, else the 4-bit packed display. 0 (also when the overwrite
+// check refused: *may_write 0, nothing written), CALC_ERR_MEMORY (the compression failed or
+// memory ran out), CALC_ERR_STORAGE_FULL or CALC_ERR_NO_FILE; a failed file is deleted.
+int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int ask_overwrite,
+                                  int* may_write);
 // Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CALC_ERR_STORAGE_FULL
 // or CALC_ERR_NO_FILE; a failed file is deleted.
 int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write);
@@ -119,12 +127,11 @@ constexpr size_t CAPTURE_BACKGROUND_TEXT_BYTES = 600;
 int32_t capture_background_name_text(uint8_t* out);
 
 // The picture chooser of the background link: the file browser over picture files (".jq3"),
-// opened on the picture folder "\\fls0\Pict" for command CAPTURE_CHOOSE_PICTURE_FOLDER and on
+// opened on the picture folder "\\fls0\Pict" for command KEY_CMD_PICTURE_OPEN_FOLDER and on
 // the storage root for any other command (filesel_choose_picture). path_out (FLS_PATH_BUFFER
 // characters) is cleared first and takes the chosen file's path. Answers the key that ended the
 // browser: CAPTURE_PICTURE_OPEN (the browser's Open command) or KEY_CTRL_EXE when a file was
 // chosen, another code when none was.
-constexpr int32_t CAPTURE_CHOOSE_PICTURE_FOLDER = 31084;
 constexpr int32_t CAPTURE_PICTURE_OPEN = 945;
 int32_t capture_choose_picture_file(FlsChar* path_out, int32_t command);
 

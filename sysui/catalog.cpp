@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/running_app.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
@@ -35,7 +36,6 @@ constexpr int32_t kLines = 6;
 constexpr int32_t kSearchMax = 8;
 constexpr int32_t kHistoryCount = 6;
 constexpr KeyCode kCodeChoose = 1, kCodeQr = 2, kCodeCategories = 5, kCodeHistory = 6;
-constexpr KeyCode kPageUp = 30052, kPageDown = 30053;
 constexpr int32_t kMsgCatalog = 605, kMsgHistory = 2927;
 constexpr int32_t kErrNotFound = 21;
 constexpr int32_t kLabelExe = 388, kLabelExit = 1018, kLabelInput = 1020, kLabelQr = 1378,
@@ -570,10 +570,10 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
                 ++line;
             }
             continue;
-        } else if (k == kPageUp) {
+        } else if (k == KEY_CTRL_SHIFT_UP) {
             top = std::max(top - kLines, 0);
             continue;
-        } else if (k == kPageDown) {
+        } else if (k == KEY_CTRL_SHIFT_DOWN) {
             top += std::min(kLines, std::max(rows.count - (top + kLines), 0));
             continue;
         } else {
@@ -740,8 +740,8 @@ uint16_t catalog_open(int math_input) {
                 } else {
                     ++view->line;
                 }
-            } else if (k == kPageUp || k == kPageDown) {
-                view->top = std::clamp(view->top + (k == kPageUp ? -kLines : kLines), 0,
+            } else if (k == KEY_CTRL_SHIFT_UP || k == KEY_CTRL_SHIFT_DOWN) {
+                view->top = std::clamp(view->top + (k == KEY_CTRL_SHIFT_UP ? -kLines : kLines), 0,
                                        std::max(count - kLines, 0));
             } else if (k == kCodeChoose || k == KEY_CTRL_EXE || k == KEY_CTRL_RIGHT) {
                 chosen = view->top + view->line;

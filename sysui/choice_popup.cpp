@@ -506,3 +506,20 @@ int popup_percent_slider(int32_t* value) {
     restore_shift_state(&entry);
     return result;
 }
+
+int pictplot_number_popup(int32_t prompt) {
+    constexpr int32_t kMsgSelectNumber = 438;
+    constexpr int32_t kMsgBlank = 439;
+    constexpr PopupSize kSize = 3;
+    TextPrintState print{};
+    const int opened = popup_open_saving_state(&print, kSize, nullptr);
+    popup_print_msg(kMsgSelectNumber, kSize, 1, 1);
+    popup_print_msg(kMsgBlank, kSize, 1, 2);
+    popup_print_msg(prompt, kSize, 1, 3);
+    int32_t value = 0;
+    const int r = input_integer_range(5, 16, 0, &value, 9);
+    if (opened != 0) popup_close();
+    text_state_restore(&print);
+    if (r == INPUT_ACCEPTED) return value;
+    return r == INPUT_QUIT ? -2 : -1;
+}

@@ -104,3 +104,10 @@ constexpr uint16_t popup_grey(int32_t a) {
     return static_cast<uint16_t>(((a >> 3) & 0x1F) << 11 | ((a >> 2) & 0x3F) << 5 |
                                  ((a >> 3) & 0x1F));
 }
+
+// ---- Select Number --------------------------------------------------------------------------
+
+// "Select Number": a popup with messages 438 and 439 and the prompt; a number 0..9 typed on its
+// third line. The number, -1 after EXIT, -2 after QUIT. (Zurevoz Azod and the 3D graph ask
+// the digits of Fix and Sci with it.)
+int pictplot_number_popup(int32_t prompt);

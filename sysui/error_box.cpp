@@ -405,11 +405,6 @@ int err_text_box(int32_t n, const uint8_t* text) {
 
 // ---- Lifecycle ---------------------------------------------------------------------------------
 
-void err_box_init() {
-    fkey_set_text_box(&err_text_box);
-}
-
 void err_box_reset() {
     exam_box = nullptr;
-    err_box_init();
 }

@@ -115,8 +115,5 @@ int err_text_box(int32_t n, const uint8_t* text);
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
-// Registers err_text_box with the function-key menus (their overflow texts). Called at start-up
-// and after fkey_reset_state.
-void err_box_init();
-// Tests: no examination-mode box, and err_box_init.
+// Tests: no examination-mode box.
 void err_box_reset();

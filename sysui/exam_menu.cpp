@@ -8,6 +8,7 @@
 
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "sysui/capture.h"
@@ -93,7 +94,6 @@ constexpr int32_t kScrollWidth = 6;
 constexpr int32_t kMenuLines = 8;
 constexpr int32_t kMenuFirstMessage = 2261;
 constexpr int32_t kMenuLastMessage = 240;  // blank
-constexpr KeyCode kPageUp = 30052, kPageDown = 30053;
 constexpr int32_t kMenuId = 14, kPagesMenuId = 15;
 constexpr int32_t kErrExamMode = 95;
 constexpr int32_t kMsgResetOk = 528, kMsgUnlock = 2268, kMsgExamMode = 2269;
@@ -173,9 +173,9 @@ void exam_info_pages(int page) {
             top = std::max(top - 1, 0);
         } else if (code == KEY_CTRL_DOWN) {
             if (count > kMenuLines && top < last_top) ++top;
-        } else if (code == kPageUp) {
+        } else if (code == KEY_CTRL_SHIFT_UP) {
             top = std::max(top - kVisibleLines, 0);
-        } else if (code == kPageDown) {
+        } else if (code == KEY_CTRL_SHIFT_DOWN) {
             top = std::min(top + kVisibleLines, last_top);
         } else if (code == KEY_CTRL_EXIT || code == KEY_CTRL_EXE || code == KEY_CTRL_QUIT) {
             break;

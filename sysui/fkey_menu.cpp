@@ -2,12 +2,14 @@
 // family words, the user labels, the bar, and the generated label pictures.
 #include "sysui/fkey_menu.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/token_text.h"
+#include "sysui/error_box.h"
 #include "sysui/glyphs.h"
 #include "sysui/menu_families.h"
 #include "sysui/messages.h"
@@ -45,7 +47,6 @@ FkeyFamilyBuilder family_builders[FKEY_FAMILY_COUNT] = {
     kOwnBuilders[0], kOwnBuilders[1], kOwnBuilders[2],
     kOwnBuilders[3], kOwnBuilders[4], kOwnBuilders[5],
 };
-FkeyTextBox text_box;
 
 int32_t* const menus = fkey_menu_stack.menus;
 
@@ -80,7 +81,7 @@ bool stack_full() {
 void show_overflow(int base) {
     uint8_t text[48];
     fkey_overflow_text(base, text);
-    if (text_box != nullptr) text_box(FKEY_OVERFLOW_BOX_SIZE, text);
+    (void)err_text_box(FKEY_OVERFLOW_BOX_SIZE, text);
 }
 
 bool family_on(int family) {
@@ -445,10 +446,6 @@ void fkey_open_clip_menu() {
 // ---- Overflow box
 // ----------------------------------------------------------------------------------
 
-void fkey_set_text_box(FkeyTextBox box) {
-    text_box = box;
-}
-
 int32_t fkey_overflow_text(int base, uint8_t* out) {
     int32_t n = 0;
     auto put2 = [&](uint16_t c) {
@@ -482,7 +479,6 @@ void fkey_reset_state() {
     for (int family = 0; family < FKEY_FAMILY_COUNT; ++family) {
         family_builders[family] = kOwnBuilders[family];
     }
-    text_box = nullptr;
 }
 
 // ---- Label pictures of the built-in label sets -------------------------------------------------
@@ -495,7 +491,7 @@ namespace {
 // The captions of the built-in label sets: English from label_captions.cpp, the Chinese and French
 // sets' own captions from their tables (messages.h), English where a set has none. Each set's
 // pictures are drawn once.
-constexpr int32_t kCaptionCapacity = 1024;
+constexpr int32_t kCaptionCapacity = FKEY_LABEL_CAPTION_CAPACITY;
 uint8_t label_cache[MSG_LABEL_SET_COUNT][kCaptionCapacity][FKEY_LABEL_BYTES];
 bool label_cached[MSG_LABEL_SET_COUNT][kCaptionCapacity];
 
@@ -668,5 +664,7 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
 }
 
 void fkey_label_pictures_install() {
+    // A caption past the cache would draw no picture at all.
+    assert(fkey_label_caption_count() <= kCaptionCapacity);
     msg_set_label_picture_source(&source);
 }

@@ -201,10 +201,8 @@ void fkey_open_clip_menu();
 
 // ---- Overflow box -------------------------------------------------------------------------------
 
-// The text box that shows the two overflow texts (size, calculator text); the error-box module
-// registers err_text_box here. Without one the overflow is only refused.
-using FkeyTextBox = int (*)(int size, const uint8_t* text);
-void fkey_set_text_box(FkeyTextBox box);
+// A refused push shows the overflow text in the error box's text box of this size (err_text_box),
+// which waits for EXIT.
 constexpr int FKEY_OVERFLOW_BOX_SIZE = 4;
 // The overflow text into out (at least 48 bytes, terminated): base 0 "Function Menu", else
 // "BaseFunc Menu". Answers its length in bytes.
@@ -218,6 +216,9 @@ const char* fkey_label_caption(int32_t code);
 // The position of the code in that table (0 .. count - 1), -1 for a code without a caption.
 int32_t fkey_label_caption_index(int32_t code);
 int32_t fkey_label_caption_count();
+// The captions the label pictures are kept for; the caption table may not hold more (its file
+// checks it at compile time).
+constexpr int32_t FKEY_LABEL_CAPTION_CAPACITY = 1280;
 // Draws the label picture of a caption into out (192 bytes): the tab frame and the caption
 // centred. Code page 0: calculator characters (one byte, or two after a lead byte) in the mini
 // glyphs; 936: GB characters in the 16-row GB set, bytes up to 0x7E in the mini glyphs. A

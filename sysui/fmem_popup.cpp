@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/token_text.h"
 #include "number/number_forms.h"
 #include "storage/fmem.h"
@@ -133,10 +134,10 @@ int popup_fmem_list(int32_t first) {
             first = first == 1 ? kLastFirstLine : first - 1;
         } else if (k == KEY_CTRL_DOWN) {
             first = first == kLastFirstLine ? 1 : first + 1;
-        } else if (k == KEY_CTRL_F1 || k == FMEM_CMD_STORE) {
+        } else if (k == KEY_CTRL_F1 || k == KEY_CMD_FMEM_STORE) {
             result = FMEM_LIST_STORE;
             break;
-        } else if (k == KEY_CTRL_F1 + 1 || k == FMEM_CMD_RECALL) {
+        } else if (k == KEY_CTRL_F1 + 1 || k == KEY_CMD_FMEM_RECALL) {
             result = FMEM_LIST_RECALL;
             break;
         } else if (k == KEY_CTRL_F1 + 2) {
@@ -162,9 +163,9 @@ int popup_fmem_list_choose() {
 }
 
 int popup_fmem(int type, uint8_t* buffer, int32_t* cursor, int32_t limit) {
-    if (type == FMEM_CMD_STORE) type = FMEM_STORE;
-    if (type == FMEM_CMD_RECALL) type = FMEM_RECALL;
-    if (type == FMEM_CMD_LIST) type = FMEM_LIST;
+    if (type == KEY_CMD_FMEM_STORE) type = FMEM_STORE;
+    if (type == KEY_CMD_FMEM_RECALL) type = FMEM_RECALL;
+    if (type == KEY_CMD_FMEM_LIST) type = FMEM_LIST;
     if (type != FMEM_STORE && type != FMEM_RECALL && type != FMEM_LIST) return INPUT_EXIT;
     const StatusWord saved = status_word_enter();
     fkey_suspend(kBarStoreMask);
@@ -218,9 +219,6 @@ int popup_fmem_guarded(int type, uint8_t* buffer, int32_t* cursor, int32_t limit
 
 int popup_fmem_cell_key(KeyCode key, uint8_t* buffer, int32_t* cursor, int32_t* scroll,
                         int32_t limit, int32_t y) {
-    constexpr KeyCode kList = 31000;
-    constexpr KeyCode kStore = 31001;
-    constexpr KeyCode kRecall = 31007;
     switch (key) {
         case KEY_CTRL_AC:
         case KEY_CTRL_LEFT:
@@ -233,10 +231,10 @@ int popup_fmem_cell_key(KeyCode key, uint8_t* buffer, int32_t* cursor, int32_t* 
             (void)input_edit_key(buffer, &k, cursor, scroll, limit, 1, y, 0, TEXT_COLUMNS, 3, 1);
             return 1;
         }
-        case kList:
-        case kStore:
-        case kRecall: {
-            const int type = key == kList ? 3 : key == kStore ? 1 : 2;
+        case KEY_CMD_FMEM_LIST:
+        case KEY_CMD_FMEM_STORE:
+        case KEY_CMD_FMEM_RECALL: {
+            const int type = key == KEY_CMD_FMEM_LIST ? 3 : key == KEY_CMD_FMEM_STORE ? 1 : 2;
             (void)popup_fmem_guarded(type, buffer, cursor, limit);
             return 1;
         }

@@ -8,15 +8,13 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
 // Request types; the function-key commands 31001, 31007 and 31000 ask for the same.
 constexpr int FMEM_STORE = 1;
 constexpr int FMEM_RECALL = 2;
 constexpr int FMEM_LIST = 3;
-constexpr int32_t FMEM_CMD_LIST = 31000;
-constexpr int32_t FMEM_CMD_STORE = 31001;
-constexpr int32_t FMEM_CMD_RECALL = 31007;
 // The function-memory token that F3 of the list types.
 constexpr uint16_t FMEM_TOKEN = 0xF91B;
 

@@ -8,10 +8,13 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/clip_text.h"
+#include "eval/eval_hooks.h"
 #include "eval/token_arg_counts.h"
+#include "eval/value_text.h"
 #include "storage/clip.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -24,8 +27,6 @@
 #include "value/value_convert.h"
 
 namespace {
-
-InputCommandRunner command_runner = nullptr;
 
 constexpr int32_t kCell = TEXT_CELL_WIDTH;
 constexpr int32_t kCursorHeight = 22;
@@ -159,14 +160,6 @@ void value_from_number(const BcdNumber& number, CalcValue* value) {
 }
 
 }  // namespace
-
-void input_set_command_runner(InputCommandRunner runner) {
-    command_runner = runner;
-}
-
-InputCommandRunner input_command_runner() {
-    return command_runner;
-}
 
 // ---- Buffer operations ------------------------------------------------------------------------
 
@@ -654,12 +647,7 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             const uint8_t* text = buffer;
             CalcValue answer{};
             const int mode = input_class >= INPUT_CLASS_EXPR ? INPUT_RUN_EXPR : INPUT_RUN_NUMBER;
-            int ok = 0;
-            if (command_runner != nullptr) {
-                ok = command_runner(answer, &text, mode);
-            } else {
-                value_set_error(answer, CALC_ERR_SYSTEM);
-            }
+            const int ok = eval_run_command(answer, &text, mode);
             const int32_t stop =
                 std::clamp<int32_t>(static_cast<int32_t>(text - buffer), 0, length_of(buffer));
             if (ok == 0) {
@@ -684,10 +672,11 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             result = INPUT_QUIT;
             break;
         } else if ((flags & INPUT_FMEM) != 0 && !view_only &&
-                   (k == FMEM_CMD_STORE || k == FMEM_CMD_RECALL || k == FMEM_CMD_LIST)) {
-            const int type = k == FMEM_CMD_STORE    ? FMEM_STORE
-                             : k == FMEM_CMD_RECALL ? FMEM_RECALL
-                                                    : FMEM_LIST;
+                   (k == KEY_CMD_FMEM_STORE || k == KEY_CMD_FMEM_RECALL ||
+                    k == KEY_CMD_FMEM_LIST)) {
+            const int type = k == KEY_CMD_FMEM_STORE    ? FMEM_STORE
+                             : k == KEY_CMD_FMEM_RECALL ? FMEM_RECALL
+                                                        : FMEM_LIST;
             (void)popup_fmem_guarded(type, buffer, &cursor, limit);
             scroll = redraw(cursor, input_scroll_start(last_column, c, buffer, cursor));
         } else if (exit_keys != nullptr) {

@@ -56,15 +56,8 @@ constexpr int INPUT_RUN_NUMBER = 2;
 constexpr int INPUT_RUN_EXPR = 3;
 constexpr int INPUT_RUN_STORE = 4;  // any value with an optional store (the math history)
 
-// The program interpreter's command runner (prog_run_command): evaluates the token text at
-// *text as one command line; 1 with the result in out when the whole text evaluated, 0 with an
-// error value in out and *text left where evaluation stopped. Installed at start-up by the
-// layer that owns it; without one EXE reports System ERROR.
-using InputCommandRunner = int (*)(CalcValue& out, const uint8_t** text, int mode);
-void input_set_command_runner(InputCommandRunner runner);
-// The installed command runner (null before start-up installs it). The calculation screen runs
-// its statement lines through it.
-InputCommandRunner input_command_runner();
+// EXE evaluates the line through the evaluator's command runner (eval_run_command,
+// eval/eval_hooks.h), in the modes above; without one EXE reports System ERROR.
 
 // ---- Buffer operations ----------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
 // Setup bytes this module reads and writes: shift_state, insert_mode and func_type of the
@@ -27,47 +28,6 @@ enum KeyShiftState : uint8_t {
     KEY_STATE_ALPHA_LOWER_LOCK = 0x88,
 };
 
-// Control codes this module produces or acts on.
-enum KeyControlCode : int32_t {
-    KEY_CTRL_XTT = 30001,
-    KEY_CTRL_EXIT = 30002,
-    KEY_CTRL_MENU = 30003,
-    KEY_CTRL_EXE = 30004,
-    KEY_CTRL_STATE_CHANGE = 30005,  // the SHIFT/ALPHA state changed: cursor shapes follow it
-    KEY_CTRL_SHIFT = 30006,
-    KEY_CTRL_ALPHA = 30007,
-    KEY_CTRL_OPTN = 30008,
-    KEY_CTRL_F1 = 30009,
-    KEY_CTRL_F6 = 30014,
-    KEY_CTRL_AC = 30015,
-    KEY_CTRL_VARS = 30016,
-    KEY_CTRL_UP = 30018,
-    KEY_CTRL_LEFT = 30020,
-    KEY_CTRL_RIGHT = 30021,
-    KEY_CTRL_DOWN = 30023,
-    KEY_CTRL_DEL = 30025,
-    KEY_CTRL_PRGM = 30028,
-    KEY_CTRL_INS = 30033,    // SHIFT + DEL
-    KEY_CTRL_COPY = 30035,   // COPY of the CLIP menu; the menu command also clears the state byte
-    KEY_CTRL_PASTE = 30036,  // SHIFT + 9
-    KEY_CTRL_SELECTING = 30040,  // during a selection: only the cursor shape is refreshed
-    KEY_CTRL_CLIP_UP = 30041,    // the cursor keys in the CLIP selection state
-    KEY_CTRL_CLIP_LEFT = 30042,
-    KEY_CTRL_CLIP_RIGHT = 30043,
-    KEY_CTRL_CLIP_DOWN = 30044,
-    KEY_CTRL_UNDO = 30045,  // ALPHA + DEL
-    KEY_CTRL_CUT = 30051,   // CUT of the CLIP menu
-    KEY_CTRL_ALPHA_EXE = 30047,
-    KEY_CTRL_CLIP = 30050,
-    KEY_CTRL_CAPTURE = 30055,
-    KEY_CTRL_CAPTURE_RUN = 30056,  // injected by CAPTURE; the capture runs at the next wait
-    KEY_CTRL_SHIFT_OPTN = 30059,
-    KEY_CTRL_ALPHA_NEG = 30070,
-    KEY_CTRL_CATALOG = 30100,
-    KEY_CTRL_HIDDEN = 32000,
-    KEY_CTRL_QUIT = 30029,
-};
-
 // Number of key indices (0..60).
 constexpr int KEY_INDEX_COUNT = 61;
 
@@ -82,11 +42,11 @@ int key_index_at(int32_t column, int32_t row);
 int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode);
 int key_wait(KeyCode* code);
 
-// The developer TEST MODE, which lives above this layer: present answers 1 when its access
-// condition holds (ALPHA + EXE in an ALPHA lock then gives KEY_CTRL_HIDDEN), menu runs it when
-// the hidden key reaches a key wait outside the examination state. Installed at start-up; null
-// leaves the hidden key without a menu.
-void key_wait_set_testmode_hooks(int (*present)(), void (*menu)());
+// The developer TEST MODE, which lives above this layer: menu runs it when the hidden key reaches
+// a key wait outside the examination state. ALPHA + EXE in an ALPHA lock gives KEY_CTRL_HIDDEN
+// while its access condition holds (storage/graph/testmode_access.h). Installed at start-up;
+// null leaves the hidden key without a menu.
+void key_wait_set_testmode_menu(void (*menu)());
 int key_wait_opt2(KeyCode* code, int options, uint8_t* flag);
 int key_wait_opt3(KeyCode* code, int options, uint8_t* flag, int reserved);
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "storage/memfile/memfile_ui.h"
 #include "sysui/fkey_menu.h"
 
@@ -61,7 +62,7 @@ enum MemmgrErrorBox : int32_t {
 };
 
 // The result of memmgr_confirm_yes_no and memmgr_overwrite_popup for F1.
-constexpr int32_t MEMMGR_YES = 30009;
+constexpr int32_t MEMMGR_YES = KEY_CTRL_F1;
 
 // Size-4 popup with lines 1 and 2 and lines 3 and 4 when not 0; waits for EXIT, AC, LEFT,
 // RIGHT or QUIT. Callers pass message 2 ("Press:[EXIT]") as line 4.
@@ -96,3 +97,5 @@ int link_transmit_confirm();
 // passes it with the call; the MENU lock and the program texts are left out (the application
 // manager's record adds them, appmgr/app_memfile_ui.h).
 const MemfileUi& memmgr_memfile_ui();
+// The mirror's "Data conversion failed." box (messages 1763..1765) over the screen, until EXIT.
+void memfile_conversion_notice();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "sysui/menu_tree.h"
 
 using namespace menu_tree;
@@ -233,10 +234,9 @@ int fkey_set_vars_menus(int32_t word) {
 namespace {
 
 // The copy command clears the SHIFT/ALPHA state in the key wait (KEY_CTRL_COPY).
-constexpr int32_t kCopy = 30035;
-constexpr int32_t kCut = 30051;
-constexpr FkeyMenu kClipCopyCut{{ctrl(52, kCopy), ctrl(105, kCut), kNone, kNone, kNone, kNone}};
-constexpr FkeyMenu kClipCopy{{ctrl(290, kCopy), kNone, kNone, kNone, kNone, kNone}};
+constexpr FkeyMenu kClipCopyCut{
+    {ctrl(52, KEY_CTRL_COPY), ctrl(105, KEY_CTRL_CUT), kNone, kNone, kNone, kNone}};
+constexpr FkeyMenu kClipCopy{{ctrl(290, KEY_CTRL_COPY), kNone, kNone, kNone, kNone, kNone}};
 FkeyMenu clip_storage;
 
 constexpr FkeyMenu kAlpha{{tok(398, '\''), tok(399, '"'), tok(400, '~'), kNone, kNone, kNone}};

@@ -4,6 +4,7 @@
 // functions, vectors) and the few commands of other screens, as variants of one tree.
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "sysui/menu_families.h"
 #include "sysui/menu_tree.h"
@@ -338,7 +339,6 @@ constexpr FkeyMenuRow kEditSecond[] = {
 constexpr int16_t kLabelPicture = 183;
 constexpr int16_t kLabelConvert = 106;
 constexpr int32_t kUnitConversionMenu = 171;
-constexpr int32_t kExamRefused = 31089;
 
 constexpr FkeyMenuRows part(const FkeyMenuRow* rows, int32_t count) {
     return {rows, count};
@@ -438,7 +438,7 @@ bool variant_for(int32_t word, FkeyMenuVariant* out) {
 
 void apply_exam_rules(FkeyMenuItem& item) {
     if (exam_state.load() == 1 && item.label == kLabelPicture && item.kind == FKEY_KIND_OPEN_MENU) {
-        item = ctrl(kLabelPicture, kExamRefused);
+        item = ctrl(kLabelPicture, KEY_CMD_EXAM_REFUSED);
     }
     if (exam_commands_unrestricted() == 0 && item.label == kLabelConvert &&
         item.kind == FKEY_KIND_OPEN_MENU && item.value == kUnitConversionMenu) {

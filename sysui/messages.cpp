@@ -37,91 +37,32 @@ namespace {
 
 // ---- Message tables -----------------------------------------------------------------------------
 
-constexpr uint32_t NO_TEXT = 0xFFFFFFFF;
+// The offsets of every table's entries (MSG_COUNT each: message numbers, or label codes).
+std::array<std::array<uint32_t, MSG_COUNT>, MSG_LANGUAGE_COUNT + 2> table_offsets;
 
-// One embedded data file (a language's messages, or a label set's captions by label code), its
-// decoding pool (as large as the data) and the offset of every entry's text in the pool.
-struct MessageTable {
-    const uint8_t* data;
-    const uint32_t* size;
-    uint8_t* pool;
-    bool parsed = false;
-    std::array<uint32_t, MSG_COUNT> offset{};  // into pool, NO_TEXT for none
-};
 // By language index (MsgLanguage).
-std::array<MessageTable, MSG_LANGUAGE_COUNT> tables = {{
-    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool},
-    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool},
-    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool},
-    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool},
-    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool},
-    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool},
-    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool},
+std::array<MsgTable, MSG_LANGUAGE_COUNT> tables = {{
+    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool, table_offsets[0].data(), MSG_COUNT},
+    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool, table_offsets[1].data(), MSG_COUNT},
+    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool, table_offsets[2].data(), MSG_COUNT},
+    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool, table_offsets[3].data(), MSG_COUNT},
+    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool, table_offsets[4].data(), MSG_COUNT},
+    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool, table_offsets[5].data(), MSG_COUNT},
+    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool, table_offsets[6].data(), MSG_COUNT},
 }};
 // The captions of the Chinese (set 1) and French (set 2) label sets.
-std::array<MessageTable, 2> caption_tables = {{
-    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool},
-    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool},
+std::array<MsgTable, 2> caption_tables = {{
+    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool, table_offsets[7].data(), MSG_COUNT},
+    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool, table_offsets[8].data(), MSG_COUNT},
 }};
 
-int hex_digit(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Lines "number<TAB>text"; \\ and \xHH escapes. A line that does not have this form is skipped,
-// so a damaged data file loses lines, never memory safety. Decoding only shrinks a text, so the
-// pool (as large as the data) always has room.
-void table_parse(MessageTable& table) {
-    table.offset.fill(NO_TEXT);
-    const uint8_t* tsv = table.data;
-    uint32_t pool = 0;
-    uint32_t i = 0;
-    const uint32_t size = *table.size;
-    while (i < size) {
-        uint32_t end = i;
-        while (end < size && tsv[end] != '\n') ++end;
-        const uint32_t next = end + 1;
-        if (end > i && tsv[end - 1] == '\r') --end;  // a file saved with CR LF
-        int32_t n = 0;
-        uint32_t p = i;
-        bool digits = false;
-        while (p < end && tsv[p] >= '0' && tsv[p] <= '9' && n < 100000) {
-            n = n * 10 + (tsv[p] - '0');
-            ++p;
-            digits = true;
-        }
-        if (digits && p < end && tsv[p] == '\t' && n < MSG_COUNT) {
-            const uint32_t start = pool;
-            for (++p; p < end; ++p) {
-                uint8_t c = tsv[p];
-                if (c == '\\' && p + 1 < end) {
-                    if (tsv[p + 1] == 'x' && p + 3 < end && hex_digit(tsv[p + 2]) >= 0 &&
-                        hex_digit(tsv[p + 3]) >= 0) {
-                        c = static_cast<uint8_t>(hex_digit(tsv[p + 2]) * 16 +
-                                                 hex_digit(tsv[p + 3]));
-                        p += 3;
-                    } else {
-                        c = tsv[++p];
-                    }
-                }
-                if (c == 0) break;  // a text ends at its first 0
-                table.pool[pool++] = c;
-            }
-            table.pool[pool++] = 0;
-            table.offset[n] = start;
-        }
-        i = next;
-    }
+void table_parse(MsgTable& table) {
+    msg_tsv_parse(table.data, *table.size, table.pool, table.offsets, table.count);
     table.parsed = true;
 }
 
-const uint8_t* entry_text(MessageTable& table, int32_t n) {
-    if (!table.parsed) table_parse(table);
-    if (n < 0 || n >= MSG_COUNT || table.offset[n] == NO_TEXT) return nullptr;
-    return table.pool + table.offset[n];
+const uint8_t* entry_text(MsgTable& table, int32_t n) {
+    return msg_table_text(table, n);
 }
 
 const uint8_t* table_text(int32_t language, int32_t n) {
@@ -344,6 +285,14 @@ struct FileName {
 FileName file_name{};
 
 }  // namespace
+
+// ---- Embedded tables ---------------------------------------------------------------------------
+
+const uint8_t* msg_table_text(MsgTable& table, int32_t n) {
+    if (!table.parsed) table_parse(table);
+    if (n < 0 || n >= table.count || table.offsets[n] == MSG_TSV_NO_TEXT) return nullptr;
+    return table.pool + table.offsets[n];
+}
 
 // ---- Selection ---------------------------------------------------------------------------------
 
@@ -842,4 +791,61 @@ void msg_reset() {
     label_source.store(nullptr);
     file_picture.fill(0);
     file_name = FileName{};
+}
+
+// ---- Embedded tables ------------------------------------------------------------------------
+
+namespace {
+
+int hex_digit(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+// A line that does not have the form is skipped, so a damaged data file loses lines, never memory
+// safety. Decoding only shrinks a text, so the pool (as large as the data) always has room.
+void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool_bytes, uint32_t* offsets,
+                   int32_t count) {
+    for (int32_t n = 0; n < count; ++n) offsets[n] = MSG_TSV_NO_TEXT;
+    uint32_t pool = 0;
+    uint32_t i = 0;
+    while (i < size) {
+        uint32_t end = i;
+        while (end < size && tsv[end] != '\n') ++end;
+        const uint32_t next = end + 1;
+        if (end > i && tsv[end - 1] == '\r') --end;  // a file saved with CR LF
+        int32_t n = 0;
+        uint32_t p = i;
+        bool digits = false;
+        while (p < end && tsv[p] >= '0' && tsv[p] <= '9' && n < 100000) {
+            n = n * 10 + (tsv[p] - '0');
+            ++p;
+            digits = true;
+        }
+        if (digits && p < end && tsv[p] == '\t' && n < count) {
+            const uint32_t start = pool;
+            for (++p; p < end; ++p) {
+                uint8_t c = tsv[p];
+                if (c == '\\' && p + 1 < end) {
+                    if (tsv[p + 1] == 'x' && p + 3 < end && hex_digit(tsv[p + 2]) >= 0 &&
+                        hex_digit(tsv[p + 3]) >= 0) {
+                        c = static_cast<uint8_t>(hex_digit(tsv[p + 2]) * 16 +
+                                                 hex_digit(tsv[p + 3]));
+                        p += 3;
+                    } else {
+                        c = tsv[++p];
+                    }
+                }
+                if (c == 0) break;  // a text ends at its first 0
+                pool_bytes[pool++] = c;
+            }
+            pool_bytes[pool++] = 0;
+            offsets[n] = start;
+        }
+        i = next;
+    }
 }

@@ -84,6 +84,27 @@ struct LabelSetInfo {
 };
 static_assert(sizeof(LabelSetInfo) == 20);
 
+// ---- Embedded tables ---------------------------------------------------------------------------
+
+// A table of numbered texts embedded from a data file (lines "number<TAB>text" with the escapes
+// \\ and \xHH, so that blanks and calculator or GB bytes survive; see qel_embed_tsv in
+// cmake/QelEmbed.cmake): its bytes and their count, a decoding pool as large as the data, and
+// count offsets into the pool, filled by msg_tsv_parse on the first lookup. A line without that form is
+// skipped, so a damaged file loses lines, never memory safety. The system's message tables and
+// those of applications with messages of their own are such tables.
+struct MsgTable {
+    const uint8_t* data;
+    const uint32_t* size;
+    uint8_t* pool;
+    uint32_t* offsets;  // count entries
+    int32_t count;      // numbers 0 .. count - 1
+    bool parsed = false;
+};
+
+// Entry n of the table (a text, possibly empty), or null when the table has none or n lies
+// outside 0 .. count - 1.
+const uint8_t* msg_table_text(MsgTable& table, int32_t n);
+
 // ---- Selection ---------------------------------------------------------------------------------
 
 // The message language by the regional model: China Chinese, France French, any other English.
@@ -249,6 +270,16 @@ void msg_use_counts_clear();
 // and clears (a count read meanwhile may be one behind).
 int32_t msgchk_message_use_counter(int mode, int32_t number);
 int32_t msgchk_label_use_counter(int mode, int32_t code);
+
+// ---- Embedded tables -------------------------------------------------------------------------
+
+// The text tables embedded from "number<TAB>text" files (cmake/QelEmbed.cmake): \\ and \xHH are
+// escapes, a text ends at its line's end or its first 0, a line of another form is skipped. Each
+// text of a number below count is decoded into pool (as large as the data) and its start stored
+// in offsets[number]; numbers without a line get MSG_TSV_NO_TEXT.
+constexpr uint32_t MSG_TSV_NO_TEXT = 0xFFFFFFFF;
+void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool, uint32_t* offsets,
+                   int32_t count);
 
 // ---- Tests ------------------------------------------------------------------------------------
 

@@ -11,13 +11,8 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
-
-// The first and last virtual key of the unit categories (31080 is none).
-constexpr KeyCode KEY_VIRTUAL_FIRST = 31070;
-constexpr KeyCode KEY_VIRTUAL_LAST = 31081;
-// Put into the queue after a pad over a full-colour screen: redraw the screen.
-constexpr KeyCode KEY_CTRL_REDRAW = 30102;
 
 // One page of a pad: the title message and the unit tokens (lead byte 0xE7). Constant tables
 // of this module; never stored.

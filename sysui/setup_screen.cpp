@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "number/number_forms.h"
@@ -556,7 +557,7 @@ bool link_background(uint8_t& byte, KeyCode code) {
     }
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int32_t key =
-        capture_choose_picture_file(path, code == 67 ? CAPTURE_CHOOSE_PICTURE_FOLDER : 0);
+        capture_choose_picture_file(path, code == 67 ? KEY_CMD_PICTURE_OPEN_FOLDER : 0);
     if (key != CAPTURE_PICTURE_OPEN && key != KEY_CTRL_EXE) return false;
     const uint8_t written = item_background_write(path);
     if (written != MCS_OK) {

@@ -66,6 +66,4 @@ void sysui_install_hooks() {
     exam_install();
     static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};
     storage_set_ui_hooks(&storage_ui);
-    // The function-key bar's overflow texts show in the error box's text box.
-    fkey_set_text_box(err_text_box);
 }

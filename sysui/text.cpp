@@ -331,11 +331,16 @@ int32_t text_draw_minimini(int32_t* y, int32_t* x, const uint8_t* text, uint32_t
     const GlyphCallback lookup =
         (flags & SMALL_MINIMINI_ALT) ? font_glyph_minimini_alt : font_glyph_minimini;
     const uint8_t* p = text;
+    const int32_t start_x = *x;
+    TextAuditEnd end = TEXT_AUDIT_WHOLE;
     for (CharRead ch = read_char(p); ch.code != 0; ch = read_char(p)) {
         p = ch.next;
         int32_t width = 0;
         const uint8_t* glyph = lookup(ch.code, &width);
-        if (glyph == nullptr) break;
+        if (glyph == nullptr) {
+            end = TEXT_AUDIT_NO_GLYPH;
+            break;
+        }
         if (width <= 0) {
             width = 8;
             glyph = nullptr;
@@ -346,6 +351,7 @@ int32_t text_draw_minimini(int32_t* y, int32_t* x, const uint8_t* text, uint32_t
         }
         *x += width + extra;
     }
+    if (draw) audit_note(FONT_SET_NONE, TEXT_AUDIT_MINIMINI, text, start_x, *y, *x, -1, end, 0);
     return *x;
 }
 

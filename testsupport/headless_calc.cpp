@@ -11,6 +11,7 @@
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "apps/graph3d/model/graph3d_view_state.h"
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/heap.h"
@@ -61,6 +62,7 @@ void calc_reset_all_state() {
     text_reset();
     timers_reset();
     heap_reset();
+    graph3d_view_reset();
     msg_reset();
     err_box_reset();
     catalog_reset();

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
@@ -186,6 +188,12 @@ inline double to_double(const BcdNumber& n) {
     char text[NUMBER_DEBUG_TEXT_LENGTH + 1] = {};
     number_debug_text(text, w);
     return std::strtod(text, nullptr);
+}
+
+// The evaluator's display text of a value's real part (value_to_text_plain), for the tests of
+// layers below the evaluator that hand a formatter on.
+inline void plain_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
+    value_to_text_plain(v, out);
 }
 
 }  // namespace valuetest

@@ -6,8 +6,9 @@
 // to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
 // for matrices, a column of arrows for vectors, a padlock for the examination menu, a camera
 // for the capture-mode screen, a parabola and its roots for the Equation menu, a gear wheel for
-// the System application's menu, an arrow into a tray for its OS-update wait). Nothing here is
-// read from any file.
+// the System application's menu, an arrow into a tray for its OS-update wait, a ruler and a
+// weight on the conversion add-in's pink, which brightens to the left). Nothing here is read
+// from any file.
 //
 // Usage: backgen <output.cpp>
 #include <zlib.h>
@@ -436,6 +437,45 @@ Picture python_files_background() {
     return p;
 }
 
+// The conversion add-in's notice: a pale pink that brightens to the left, with a ruler and a
+// weight drawn as light outlines at the lower right.
+Picture conversion_background() {
+    Picture p(hex(0xFFFFFF));
+    const Rgb pink = hex(0xF7C9D8);
+    // Eight bands, each a little stronger to the right, so the wash brightens to the left.
+    for (int band = 0; band < 8; ++band) {
+        const double x0 = band * kWidth / 8.0;
+        p.paint([&](double x, double) { return x >= x0; }, pink, 0.09);
+    }
+    const Rgb ink = hex(0xB9788F);
+    // The ruler: an outlined bar with ticks along its upper edge.
+    constexpr double rx0 = 226, ry0 = 148, rx1 = 304, ry1 = 165;
+    p.paint(
+        [&](double x, double y) {
+            const bool outline = in_box(x, y, rx0, ry0, rx1, ry1) &&
+                                 !in_box(x, y, rx0 + 2, ry0 + 2, rx1 - 2, ry1 - 2);
+            const double along = x - rx0 - 8;
+            const bool tick = along >= 0 && std::fmod(along, 11.0) < 1.6 && x < rx1 - 6 &&
+                              y >= ry0 + 2 && y < ry0 + (std::fmod(along, 44.0) < 2 ? 11 : 7);
+            return outline || tick;
+        },
+        ink, 0.5);
+    // The weight: a trapezoid body under a ring handle.
+    constexpr double cx = 344, top = 104, bottom = 150;
+    p.paint(
+        [&](double x, double y) {
+            if (y < top - 10) return in_ring(x, y, cx, top - 16, 6, 9);
+            if (y < top || y > bottom) return false;
+            const double half = 18 + (y - top) * 0.35;
+            const double inner = half - 3;
+            const bool inside = std::fabs(x - cx) < half;
+            const bool hollow = std::fabs(x - cx) < inner && y > top + 3 && y < bottom - 3;
+            return inside && !hollow;
+        },
+        ink, 0.5);
+    return p;
+}
+
 bool write_picture(FILE* out, const std::string& name, const Picture& picture) {
     const std::vector<uint8_t> raw = picture.rgb565();
     uLongf length = compressBound(raw.size());
@@ -475,6 +515,7 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_language", language_background()) &&
                     write_picture(out, "background_notebook_files", notebook_files_background()) &&
                     write_picture(out, "background_picture_files", picture_files_background()) &&
-                    write_picture(out, "background_python_files", python_files_background());
+                    write_picture(out, "background_python_files", python_files_background()) &&
+                    write_picture(out, "background_conversion", conversion_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

@@ -4,23 +4,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "number/exact/exact_integer.h"
 #include "number/number_utils.h"
 
 BcdNumber cn_from_text(const char* text) {
-    BcdWorkNumber w{};
-    number_from_text(std::string_view(text), w);
-    BcdNumber n{};
-    number_from_work(w, n);
-    return n;
+    return number_stored_from_text(text);
 }
 
 BcdNumber cn_from_int(int32_t n) {
-    BcdWorkNumber w{};
-    number_from_int32(w, static_cast<uint32_t>(n < 0 ? -static_cast<int64_t>(n) : n));
-    BcdNumber out{};
-    number_from_work(w, out);
-    return n < 0 ? cn_negate(out) : out;
+    return number_stored_from_int(n);
 }
 
 BcdNumber cn_zero() {

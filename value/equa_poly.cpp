@@ -212,7 +212,8 @@ uint16_t equa_poly_roots(int n, const CalcValue* monic, uint8_t complex_mode, Ca
     return equa_poly_small_degree(n, monic, complex_mode, roots, multiplicities, count);
 }
 
-uint16_t equa_poly_solve(int n) {
+uint16_t equa_poly_solve(int n, EquaPolyNumberText number_text) {
+    const ea::TraceNumbers trace_numbers(number_text);
     number_update_exact_flag();
     (void)item_matrix_delete(ITEM_MATRIX_POLYRSLT);
     (void)item_matrix_delete(ITEM_MATRIX_POLYMULT);

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "value/value.h"
+#include "value/value_convert.h"
 
 // The largest degree the arrays below are sized for.
 constexpr int EQUA_POLY_MAX_DEGREE = 6;
@@ -22,8 +24,11 @@ constexpr int EQUA_POLY_MAX_DEGREE = 6;
 // multiplicities into POLYMULT. In the Real complex mode only real roots are reported.
 // 0 on success; 1 Break, 3 leading coefficient 0 or a numeric failure, 4 memory, 17 a complex
 // coefficient, 35 every root non-real in Real mode, 80 a coefficient vanishing below 1E-99
-// after division by the leading one. After a failure both items are absent.
-[[nodiscard]] uint16_t equa_poly_solve(int n);
+// after division by the leading one. After a failure both items are absent. number_text writes
+// the numbers of the developer trace (the host's debug output): the caller's display text of a
+// value, such as the evaluator's value_to_text_plain; null traces them as empty texts.
+using EquaPolyNumberText = void (*)(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out);
+[[nodiscard]] uint16_t equa_poly_solve(int n, EquaPolyNumberText number_text);
 
 // The roots of the monic polynomial x^n + monic[1] x^(n-1) + ... + monic[n] (monic[0] = 1,
 // real values), n = 2..6, into roots and multiplicities; count gets the number of distinct

@@ -18,6 +18,8 @@ namespace {
 // Complex arithmetic whatever the complex-mode setting: the roots may be complex in any mode.
 constexpr uint8_t kComplex = 1;
 constexpr int32_t kRadians = 1;
+// The number text of the trace during a solve (TraceNumbers).
+EquaPolyNumberText trace_number_text = nullptr;
 }  // namespace
 
 CalcValue num(int n) {
@@ -167,13 +169,24 @@ void trace(const char* text) {
     debug_trace_text(reinterpret_cast<const uint8_t*>(text));
 }
 
+void trace_real(const CalcValue& a) {
+    std::array<char, VALUE_TEXT_SIZE> text{};
+    if (trace_number_text != nullptr) trace_number_text(a, text);
+    trace(text.data());
+}
+
 void trace_complex(const CalcValue& a) {
-    std::array<char, VALUE_TEXT_SIZE> part{};
-    value_to_text_plain(re(a), part);
-    trace(part.data());
+    trace_real(re(a));
     trace("+");
-    value_to_text_plain(im(a), part);
-    trace(part.data());
+    trace_real(im(a));
+}
+
+TraceNumbers::TraceNumbers(EquaPolyNumberText number_text) : previous_(trace_number_text) {
+    trace_number_text = number_text;
+}
+
+TraceNumbers::~TraceNumbers() {
+    trace_number_text = previous_;
 }
 
 }  // namespace equa_arith

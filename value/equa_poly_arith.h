@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "value/equa_poly.h"
 #include "value/value.h"
 
 namespace equa_arith {
@@ -44,10 +45,21 @@ int compare(const CalcValue& a, const CalcValue& b);
 // The decimal exponent of the real part (0 for zero).
 int exponent(const CalcValue& a);
 
-// The developer trace of the root finder (the host's debug output): a text, and a number as
-// its real part, "+" and its imaginary part (formatted in the Real mode; an error value gives
-// empty parts).
+// The developer trace of the root finder (the host's debug output): a text, a real number, and
+// a number as its real part, "+" and its imaginary part (each in the text that equa_poly_solve
+// was given; an error value gives empty parts). The text stays for one solve (TraceNumbers).
 void trace(const char* text);
+void trace_real(const CalcValue& a);
 void trace_complex(const CalcValue& a);
+class TraceNumbers {
+  public:
+    explicit TraceNumbers(EquaPolyNumberText number_text);
+    ~TraceNumbers();
+    TraceNumbers(const TraceNumbers&) = delete;
+    TraceNumbers& operator=(const TraceNumbers&) = delete;
+
+  private:
+    EquaPolyNumberText previous_;
+};
 
 }  // namespace equa_arith

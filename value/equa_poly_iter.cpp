@@ -78,10 +78,8 @@ bool less(const CalcValue& a, const CalcValue& b) {
 }
 
 void trace_number(const char* label, const CalcValue& v, const char* after) {
-    std::array<char, VALUE_TEXT_SIZE> text{};
-    value_to_text_plain(v, text);
     ea::trace(label);
-    ea::trace(text.data());
+    ea::trace_real(v);
     ea::trace(after);
 }
 

@@ -9,7 +9,6 @@
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
-#include "value/value_hooks.h"
 #include "value/value_list.h"
 #include "value/value_matrix.h"
 #include "value/value_tests.h"
@@ -204,27 +203,4 @@ CalcValue& value_from_text(const char* text, CalcValue& out) {
     BcdNumber r;
     number_from_work(w, r);
     return set_real(out, r);
-}
-
-void value_to_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
-    out[0] = 0;
-    if (value_kind(v) == VALUE_KIND_ERROR) return;
-    char work[VALUE_TEXT_SIZE] = {};
-    if (const auto format_value = value_eval_hooks().format_value) {
-        const SetupOverride plain(&SystemState::display_format, SETUP_DISPLAY_FORMAT_PLAIN);
-        format_value(v, std::span<char, VALUE_TEXT_SIZE>(work));
-    }
-    // The work text holds at most 47 bytes, so the copy (never longer) fits out.
-    str_copy_calc_signs(reinterpret_cast<const uint8_t*>(work),
-                        reinterpret_cast<uint8_t*>(out.data()));
-}
-
-void value_to_text_plain(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out) {
-    out[0] = 0;
-    if (value_kind(v) == VALUE_KIND_ERROR) return;
-    CalcValue real{};
-    std::memcpy(real.bytes, v.bytes, 12);
-    real.bytes[0] &= static_cast<uint8_t>(~VALUE_MARK_COMPLEX);
-    const SetupOverride real_mode(&SystemState::complex_mode, 0);
-    value_to_text(real, out);
 }

@@ -54,10 +54,6 @@ CalcValue& value_convert_unit(const CalcValue& v, uint32_t source_unit, uint8_t 
 // out = the number of the decimal text (zero-terminated; error 3 for anything that is no number).
 CalcValue& value_from_text(const char* text, CalcValue& out);
 
-// The display text of a value: at most the formatter's 48-byte work text, terminator included.
+// The display text of a value: at most the formatter's 48-byte work text, terminator included
+// (the evaluator writes it, eval/value_text.h).
 constexpr size_t VALUE_TEXT_SIZE = 48;
-// The display text of a real or complex value in plain display format with the calculator's own
-// signs (0x89 plus, 0x99 minus), carriage returns left out. An error value gives the empty text.
-void value_to_text(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out);
-// The text of the real number in the first half of v, formatted as in real mode.
-void value_to_text_plain(const CalcValue& v, std::span<char, VALUE_TEXT_SIZE> out);

@@ -1,12 +1,12 @@
-// The value layer's hook tables, and the element read adjustment it installs in main memory.
+// The element read adjustment the value layer installs in main memory.
 #include "value/value_hooks.h"
 
 #include "base/system_state.h"
 #include "storage/item_elements.h"
+#include "value/value.h"
+#include "value/value_convert.h"
 
 namespace {
-
-ValueEvalHooks eval_hooks{};
 
 // A list or matrix element as read: simplified with mixed fractions while simplification is
 // automatic, else as stored.
@@ -17,14 +17,6 @@ void element_read_adjust(CalcValue& v) {
 }
 
 }  // namespace
-
-void value_set_eval_hooks(const ValueEvalHooks* hooks) {
-    eval_hooks = hooks != nullptr ? *hooks : ValueEvalHooks{};
-}
-
-const ValueEvalHooks& value_eval_hooks() {
-    return eval_hooks;
-}
 
 void value_install_hooks() {
     item_set_element_read_adjust(element_read_adjust);

@@ -113,8 +113,9 @@ const Form kForms[] = {
     {"finance_bond", "LN F6 F4"},
     // Distribution: the forms of its list.
     {"dist", "("},
-    {"dist_binomial", "( DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN EXE"},
+    {"dist_binomial", "( EXE"},
     {"dist_normal_cd", "( DOWN EXE"},
+    {"dist_poisson", "( DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN EXE"},
     // Zurevoz Azod, Link, Memory, System.
     {"link", "COS"},
     {"memory", "TAN"},

@@ -7,6 +7,7 @@
 #include "apps/conics/conics_forms.h"
 #include "apps/conics/conics_graph.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "eval/format_cells.h"
 #include "storage/alpha.h"
@@ -37,12 +38,8 @@ enum : int { STATE_LIST = 0, STATE_COEF = 1, STATE_GRAPH = 2, STATE_LEAVE = 255 
 constexpr KeyMask kMask = 0xC7;
 constexpr uint32_t kIndicators = 0x373;
 constexpr int kInvalidSetting = 69;
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyFormat = 30101;
 
 bool settings_key(KeyCode k, int code);
-constexpr KeyCode kKeyGraphTable = 30039;
 constexpr int kCmdModify = 30;
 constexpr int kCmdDraw = 34;
 constexpr int kCmdResume = 35;
@@ -263,12 +260,12 @@ int conics_coef_screen(int* state_byte, int* cursor_row, int code, int* command_
         const char letter = letters[cursor - 3];
         if (kind != 0) {
             if (k != ',' && k != 0x0E) coef_input(code, cursor, letter, k, 1);
-        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE || k == kKeyGraphTable) {
+        } else if (k == 1 || k == 6 || k == KEY_CTRL_EXE || k == KEY_CTRL_GRAPH_TABLE) {
             if (conics_check_params(code) != 0) {
                 graph_work_reset();
                 (void)err_box(kInvalidSetting, 1);
             } else {
-                command = k == 1 ? kCmdModify : k == kKeyGraphTable ? kCmdResume : kCmdDraw;
+                command = k == 1 ? kCmdModify : k == KEY_CTRL_GRAPH_TABLE ? kCmdResume : kCmdDraw;
                 state = STATE_GRAPH;
             }
         } else if (k == KEY_CTRL_XTT) {
@@ -339,16 +336,16 @@ void choose_colour(int code) {
 }
 
 bool settings_key(KeyCode k, int code) {
-    if (k == kKeyFormat) {
+    if (k == KEY_CTRL_FORMAT) {
         choose_colour(code);
         return true;
     }
-    if (k == kKeyVwin) {
+    if (k == KEY_CTRL_VWINDOW) {
         disp_fill_content(COLOR_WHITE);
         if (vwin_screen(0) != 0) graph_work_reset();
         return true;
     }
-    if (k == kKeySetup) {
+    if (k == KEY_CTRL_SETUP) {
         int changed = 0;
         disp_fill_content(COLOR_WHITE);
         (void)setup_app_screen(kFolder, &changed);

@@ -8,6 +8,7 @@
 #include "apps/conics/conics_numbers.h"
 #include "apps/conics/conics_profile.h"
 #include "apps/conics/conics_solve.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -372,7 +373,7 @@ int conics_app_body(int code, int start_command) {
                                                 conics_form_prepare, conics_check_params};
     ctx.conic = &handlers;
     // MODIFY runs as the first key of the freshly drawn graph's key loop.
-    int first_key = ctx.screen_state[5] == 1 ? GRAPH_CMD_MODIFY : 0;
+    int first_key = ctx.screen_state[5] == 1 ? KEY_CMD_MODIFY : 0;
     int r = 0;
     for (;;) {
         r = command == kStartResume ? conics_graph_redraw_form(code, ctx, first_key)

@@ -7,6 +7,7 @@
 #include "apps/conics/conics_forms.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -33,18 +34,10 @@
 
 namespace {
 
-constexpr int32_t kFirstCommand = 30248;
 constexpr int kLineColour = 5;
 constexpr int32_t kMsgSlope = 1132;  // "SLOPE=±"
 constexpr uint32_t kValueFont = 0x8021;
 constexpr int32_t kValueRow = 174;
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphTable = 30039;
-constexpr KeyCode kKeyShiftUp = 30052;
-constexpr KeyCode kKeyShiftDown = 30053;
-constexpr KeyCode kKeyPictureStore = 30260;
-constexpr KeyCode kKeyPictureRecall = 30261;
 // EXIT and an error box end the command and leave the graph screen's key loop running (the key
 // loop leaves the screen on GRAPH_EXIT).
 constexpr int kBackToGraph = GRAPH_DONE;
@@ -283,11 +276,11 @@ int key_step(Solve& s, KeyCode key) {
             return GRAPH_AC;
         case KEY_CTRL_QUIT:
             return GRAPH_QUIT;
-        case kKeyGraphTable:
+        case KEY_CTRL_GRAPH_TABLE:
             return GRAPH_ERROR_SHOWN;
-        case kKeyVwin:
+        case KEY_CTRL_VWINDOW:
             return graph_vwindow_screen(ctx) != 0 ? GRAPH_CHANGED : kShowAgain;
-        case kKeySetup:
+        case KEY_CTRL_SETUP:
             return graph_setup_screen(s.ctx) != 0 ? GRAPH_CHANGED : kShowAgain;
         case KEY_CTRL_LEFT:
         case KEY_CTRL_UP:
@@ -306,18 +299,18 @@ int key_step(Solve& s, KeyCode key) {
             const int r = memo_toggle(s);
             return r != 0 ? r : kShowAgain;
         }
-        case kKeyShiftUp:
-        case kKeyShiftDown:
-            graph_guide_switch = key == kKeyShiftUp ? 1 : 0;
+        case KEY_CTRL_SHIFT_UP:
+        case KEY_CTRL_SHIFT_DOWN:
+            graph_guide_switch = key == KEY_CTRL_SHIFT_UP ? 1 : 0;
             return kShowAgain;
-        case kKeyPictureStore:
-        case kKeyPictureRecall:
+        case KEY_CMD_PICTURE_STORE:
+        case KEY_CMD_PICTURE_RECALL:
             (void)graph_picture_memory_popup(key, ctx);
             return kShowAgain;
         default:
             // Function keys, DEL, VARS, CLIP and the like do nothing here; commands go back to
             // the graph screen's key loop.
-            return key >= 30200 ? static_cast<int>(key) : kShowAgain;
+            return key >= KEY_CMD_FIRST ? static_cast<int>(key) : kShowAgain;
     }
 }
 
@@ -414,7 +407,7 @@ int conics_draw_asymptotes(GraphContext& ctx) {
 int conics_trace_solve_loop(GraphContext& ctx, int32_t command) {
     Solve s{ctx,
             command,
-            static_cast<int>(command - kFirstCommand),
+            static_cast<int>(command - KEY_CMD_CONICS_SOLVE_FIRST),
             ctx.funcs->entries[0].number,
             1,
             1,

@@ -6,6 +6,7 @@
 #include "apps/distapp/distapp_form.h"
 #include "apps/distapp/distapp_pictures.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "storage/app_folders.h"
@@ -134,12 +135,12 @@ void distapp_main_loop() {
             case KEY_CTRL_QUIT:
                 sel = top = 1;
                 break;
-            case DISTAPP_KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_DIST, &changed);
                 break;
             }
-            case DISTAPP_KEY_FORMAT: {
+            case KEY_CTRL_FORMAT: {
                 const int type = kEntries[sel - 1].type;
                 uint8_t colour = distapp_colour_get(settings, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);

@@ -7,10 +7,7 @@
 #include <cstdint>
 
 #include "apps/distapp/distapp_settings.h"
-
-// Key codes the screens take besides the key wait's named ones.
-constexpr int32_t DISTAPP_KEY_SETUP = 30037;
-constexpr int32_t DISTAPP_KEY_FORMAT = 30101;
+#include "base/key_codes.h"
 
 // A form routine: edits the record of its distribution, answers the key that ended it (30029
 // QUIT, 30002 EXIT).

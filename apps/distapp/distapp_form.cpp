@@ -10,6 +10,7 @@
 #include "apps/distapp/distapp_graph.h"
 #include "apps/distapp/distapp_pictures.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
@@ -52,8 +53,6 @@ constexpr int32_t kTailX = 10 * kCell;  // column 11
 constexpr int32_t kTailPicX = 16 * kCell;
 constexpr int32_t kArrowX = 19 * kCell;  // column 20
 constexpr int32_t kInputColumn = 10;
-constexpr int32_t kKeyVwin = 30030;
-constexpr int32_t kKeyGraphTable = 30039;
 
 // The row lists of the forms (DIST_ROW_DATA stands for the data rows), by type - 1.
 constexpr int kRowListLength = 6;
@@ -407,7 +406,7 @@ int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
         if (k == KEY_CTRL_UP && offset > 0) --offset;
         if (k == KEY_CTRL_DOWN && offset + kDetailLines < count) ++offset;
         if (k == KEY_CTRL_EXIT || k == KEY_CTRL_EXE || k == KEY_CTRL_QUIT) answer = k;
-        if (k == DISTAPP_KEY_SETUP) {
+        if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_DIST, &changed);
             if (changed != 0) settings.graph_shown = 0;
@@ -500,19 +499,19 @@ int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int t
             case KEY_CTRL_QUIT:
                 answer = DISTAPP_FORM_QUIT;
                 break;
-            case kKeyVwin:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) settings.graph_shown = 0;
                 break;
-            case DISTAPP_KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_DIST, &changed);
                 if (changed != 0) settings.graph_shown = 0;
                 break;
             }
-            case kKeyGraphTable:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (settings.graph_shown != 0) answer = DISTAPP_FORM_GRAPH;
                 break;
-            case DISTAPP_KEY_FORMAT: {
+            case KEY_CTRL_FORMAT: {
                 uint8_t colour = distapp_colour_get(settings, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
                 (void)distapp_colour_set(colour, settings, type);

@@ -11,6 +11,7 @@
 #include "apps/distapp/distapp_profile.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
@@ -45,10 +46,6 @@
 namespace {
 
 constexpr KeyMask kScreenKeyMask = 0xC6;
-constexpr KeyCode kKeyVWindow = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphText = 30039;
-constexpr KeyCode kKeyFormat = 30101;
 constexpr int32_t kBandRows = 48;
 constexpr int32_t kLine1 = 1;
 constexpr int32_t kLine2 = 24;
@@ -619,27 +616,27 @@ int distapp_graph_screen(DistGraphRecord& record, int type, DistAppSettings& s) 
                 selected = selected + 1 < slot_count(r) ? selected + 1 : 0;
                 break;
             case KEY_CTRL_EXIT:
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TABLE:
                 s.graph_shown = 1;
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 return DISTAPP_GRAPH_LEFT;
             case KEY_CTRL_QUIT:
                 return DISTAPP_GRAPH_QUIT;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     graph_work_reset();
                     return DISTAPP_GRAPH_WINDOW_CHANGED;
                 }
                 graph_redraw(ctx);
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_DIST, &changed);
                 if (changed != 0) return DISTAPP_GRAPH_WINDOW_CHANGED;
                 graph_redraw(ctx);
                 break;
             }
-            case kKeyFormat: {
+            case KEY_CTRL_FORMAT: {
                 uint8_t colour = distapp_colour_get(s, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
                 if (distapp_colour_set(colour, s, type) != 0) {

@@ -6,6 +6,7 @@
 #include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
@@ -58,14 +59,7 @@ constexpr int16_t kLabelConvert = 106;
 constexpr int16_t kLabelToY = 1289;  // 1289..1293: ▶Y=, ▶Y>, ▶Y<, ▶Y≥, ▶Y≤
 
 constexpr KeyMask kListMask = 0x44;  // PRGM and the ALPHA menu keys off
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyFormat = 30101;
-constexpr KeyCode kKeyPageUp = 30052;
-constexpr KeyCode kKeyPageDown = 30053;
-constexpr KeyCode kKeyFractionToken = 30054;
 constexpr KeyCode kTokenFraction = 0x7F5F;
-constexpr KeyCode kKeyFmemList = 31000;
 constexpr KeyCode kTokenFmem = 0xF91B;  // "fn"
 
 constexpr uint16_t kConvertTypes[5] = {GFUNC_TYPE_Y, GFUNC_TYPE_Y_GT, GFUNC_TYPE_Y_LT,
@@ -291,14 +285,14 @@ struct DynaList {
             fkey_back_to_level_root();
         } else if (k >= CMD_CONVERT_FIRST && k <= CMD_CONVERT_LAST) {
             convert(k - CMD_CONVERT_FIRST);
-        } else if (k == kKeyFormat) {
+        } else if (k == KEY_CTRL_FORMAT) {
             if (gfunc_has_text(cursor.function) != 0 &&
                 graph_item_colour_edit(kDynaAppProfile, cursor.function) == 0) {
                 invalidate();
             }
-        } else if (k == kKeyVwin) {
+        } else if (k == KEY_CTRL_VWINDOW) {
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) invalidate();
-        } else if (k == kKeySetup) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_DYNA, &changed);
             if (changed != 0) {
@@ -306,7 +300,7 @@ struct DynaList {
                 if (input_mode_linear() != linear) return 1;
             }
         } else if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ||
-                   (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
+                   (!linear && (k == KEY_CTRL_SHIFT_UP || k == KEY_CTRL_SHIFT_DOWN))) {
             gfunc_list_cursor_key(cursor, page, static_cast<int>(k), linear);
         } else if (!linear && k == KEY_CTRL_CLIP) {
             gfunc_cursor_edit_layout(cursor);
@@ -314,7 +308,7 @@ struct DynaList {
             fkey_open_clip_menu();
         } else if (!linear && (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT)) {
             clip(k == KEY_CTRL_CUT);
-        } else if (linear && k == kKeyFmemList) {
+        } else if (linear && k == KEY_CMD_FMEM_LIST) {
             fmem_list();
         } else if (k == KEY_CTRL_QUIT) {
             home();
@@ -358,12 +352,13 @@ int list_screen(bool linear) {
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
-            (!linear && (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE || k == kKeyFractionToken))) {
+            (!linear &&
+             (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE || k == KEY_CTRL_MIXED_FRACTION))) {
             int is_char = kind;
             if (kind == 0 && k == KEY_CTRL_XTT) {
                 k = static_cast<KeyCode>(gfunc_variable_char(s.cursor.function));
                 is_char = 1;
-            } else if (kind == 0 && k == kKeyFractionToken) {
+            } else if (kind == 0 && k == KEY_CTRL_MIXED_FRACTION) {
                 k = kTokenFraction;
                 is_char = 1;
             }

@@ -13,6 +13,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"
 #include "storage/graph_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "value/alpha_read.h"
@@ -65,14 +66,6 @@ uint32_t text_length(int n) {
     uint8_t text[GFUNC_TEXT_MAX + 1] = {};
     if (gfunc_expr_copy(n, text) != 0) return 0;
     return static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(text)));
-}
-
-uint32_t free_room() {
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
-    return room;
 }
 
 uint32_t item_size(const char* name) {
@@ -143,7 +136,7 @@ uint32_t dyna_mem_size() {
 
 int dyna_store(const uint8_t* store, const DynaCond& cond) {
     const uint32_t needed = dyna_mem_size();
-    const uint32_t room = free_room();
+    const uint32_t room = mcs_free_room();
     if (item_exists(kItem)) {
         if (item_size(kItem) + item_size(kFramesItem) + room < needed) return DYNA_MEM_NO_ROOM;
         (void)mcs_delete_in_folder(FOLDER_DYNA, kItem);
@@ -183,7 +176,7 @@ int dyna_recall(DynaCond& cond) {
     std::memcpy(&count, record + kCountAt, sizeof count);
     const int functions = count < kFunctions ? count : kFunctions;
     dyna_frame_store = nullptr;
-    uint32_t room = free_room();
+    uint32_t room = mcs_free_room();
     for (int n = 1; n <= functions; ++n) {
         if (gfunc_item_ptr(n) != nullptr) room += gfunc_item_size(n) + kRecallPerFunction;
     }

@@ -6,6 +6,7 @@
 #include "apps/dyna/dyna_profile.h"
 #include "apps/dyna/dyna_run.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/screen/dyna_frames.h"
 #include "engines/graph/table/gtable_screen.h"
@@ -25,7 +26,6 @@ constexpr KeyMask kMenuMask = 0xC7;
 constexpr int32_t kShiftFamily = 5;
 constexpr int16_t kLabelStore = 69;
 constexpr int32_t kCmdStore = 5;
-constexpr KeyCode kKeyGraphText = 30039;
 
 constexpr int32_t kMsgDynamicSetting = 175;
 constexpr int32_t kRowHeight = 24;
@@ -114,7 +114,7 @@ int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) 
             result = DYNA_PLAY_QUIT;
             break;
         }
-        if (key == kKeyGraphText) {
+        if (key == KEY_CTRL_GRAPH_TABLE) {
             result = DYNA_MENU_PAUSED;
             break;
         }

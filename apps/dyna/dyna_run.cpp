@@ -9,6 +9,7 @@
 #include "apps/dyna/dyna_mem.h"
 #include "apps/dyna/dyna_play.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
@@ -49,8 +50,6 @@ constexpr int16_t kLabelSpeedFirst = 347;  // 347..350: the four speed symbols
 
 constexpr KeyMask kRunMask = 0xC1;
 constexpr KeyMask kInputMask = 0xE7;
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
 
 // Messages.
 constexpr int32_t kMsgTooMany = 173;
@@ -292,9 +291,9 @@ struct Run {
                 move_up();
             } else if (k == KEY_CTRL_DOWN) {
                 move_down();
-            } else if (k == kKeyVwin) {
+            } else if (k == KEY_CTRL_VWINDOW) {
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) invalidate();
-            } else if (k == kKeySetup) {
+            } else if (k == KEY_CTRL_SETUP) {
                 const uint8_t mode = system_state.linear_input;
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_DYNA, &changed);

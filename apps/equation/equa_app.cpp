@@ -5,6 +5,7 @@
 
 #include "apps/equation/equa_screens.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "sysui/capture.h"
 #include "sysui/choice_popup.h"
@@ -140,7 +141,7 @@ void equa_main_loop(int launch, uint16_t sub_mode) {
         if (key_wait(&k) != 0) continue;  // character keys do nothing here
         if (k >= 1 && k <= 3) {
             run_mode(k);
-        } else if (k == EQUA_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
         }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "storage/app_folders.h"
 
 // The application's folder, also the name its modes give the SETUP screen.
@@ -14,13 +15,6 @@ constexpr const char* EQUA_FOLDER = FOLDER_EQUA;
 // The top menu's background in the table of built-in pictures (capture_draw_picture_by_index);
 // the application manager installs the picture.
 constexpr int32_t EQUA_MENU_PICTURE = 6;
-
-// Key codes the modes take besides the key wait's named ones.
-constexpr int32_t EQUA_KEY_SETUP = 30037;
-constexpr int32_t EQUA_KEY_FD = 30046;        // F⇔D
-constexpr int32_t EQUA_KEY_SHIFT_FD = 30026;  // SHIFT F⇔D
-constexpr int32_t EQUA_KEY_PAGE_UP = 30052;
-constexpr int32_t EQUA_KEY_PAGE_DOWN = 30053;
 
 // The entry of the application and strip tables (launch flag, sub-mode); never returns: MENU
 // leaves through the restart point inside the key wait.

@@ -7,6 +7,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/format_reformat.h"
@@ -305,7 +306,7 @@ int32_t editor(const CoefMode& mode, int& size) {
                 answer = KEY_CTRL_QUIT;
                 break;
             }
-        } else if (k == FMEM_CMD_LIST) {
+        } else if (k == KEY_CMD_FMEM_LIST) {
             if (popup_fmem_list(1) == FMEM_LIST_INSERT &&
                 edit_cell(e, FMEM_TOKEN, 1) == KEY_CTRL_QUIT) {
                 answer = KEY_CTRL_QUIT;
@@ -335,10 +336,10 @@ int32_t editor(const CoefMode& mode, int& size) {
             (void)recreate(size, mode);
             e.has_results = false;
             view_reset(e);
-        } else if (k == FMT_KEY_FRACTION_DECIMAL || k == FMT_KEY_MIXED_IMPROPER) {
+        } else if (k == KEY_CTRL_FD || k == KEY_CTRL_SHIFT_FD) {
             e.view.converted = 1;
             format_key = k;
-        } else if (k == FMT_CMD_DMS || k == FMT_CMD_EXP_STEP_DOWN || k == FMT_CMD_EXP_STEP_UP) {
+        } else if (k == KEY_CMD_DMS || k == KEY_CMD_EXP_STEP_DOWN || k == KEY_CMD_EXP_STEP_UP) {
             // In polar mode only plain non-negative real cells convert.
             const CalcValue& c = e.view.cell;
             const bool refused = system_state.complex_mode == 2 &&
@@ -356,7 +357,7 @@ int32_t editor(const CoefMode& mode, int& size) {
             move_down(e);
         } else if (k == KEY_CTRL_UP && mode.simul) {
             move_up(e);
-        } else if (k == EQUA_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
             if (changed != 0) {
@@ -406,7 +407,7 @@ void size_screen(const CoefMode& mode) {
             chosen = size;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
             break;
-        } else if (k == EQUA_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
             if (changed != 0 && !mode.simul) delete_results(mode);

@@ -8,6 +8,7 @@
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
@@ -329,19 +330,19 @@ void equa_value_text(const CalcValue& value, int32_t key, uint8_t& conversion,
                      std::span<char> out) {
     uint8_t form = 0;
     switch (key) {
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             fmt_value_cell_convert_b(conversion, out, value, 0);
             break;
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             fmt_value_cell_convert_a(conversion, out, value, 0);
             break;
-        case FMT_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_DOWN:
             fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_DOWN);
             break;
-        case FMT_CMD_EXP_STEP_UP:
+        case KEY_CMD_EXP_STEP_UP:
             fmt_value_cell_convert_c(conversion, out, value, FMT_STEP_UP);
             break;
-        case FMT_CMD_DMS:
+        case KEY_CMD_DMS:
             fmt_value_text_mode(form, out, value, FMT_OPTION_DMS);
             break;
         default:

@@ -10,11 +10,13 @@
 #include "apps/equation/equa_screens.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
+#include "eval/value_text.h"
 #include "storage/matrix_items.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -126,7 +128,7 @@ int equa_result_cursor(ResultDisplayState& line, EquaResultView& g, int32_t key)
         return 0;
     };
     disp_fill_content_clipped(0, 24, 383, 168, COLOR_WHITE);
-    const bool form_key = key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
+    const bool form_key = key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD;
     if (form_key && system_state.complex_mode == 2) {
         busy_draw_first_frame();
         (void)busy_arm_break();
@@ -180,7 +182,7 @@ int32_t grid_loop(Grid& g) {
         fkey_draw_bar();
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
-        if (k == FMT_KEY_FRACTION_DECIMAL || k == FMT_KEY_MIXED_IMPROPER) {
+        if (k == KEY_CTRL_FD || k == KEY_CTRL_SHIFT_FD) {
             key = k;
             (void)busy_arm_break();
             continue;
@@ -239,7 +241,7 @@ int32_t equa_simul_result_screen(int n) {
 
 int32_t equa_poly_result_screen(int degree) {
     const ResultMenu menu;
-    const uint16_t code = equa_poly_solve(degree);
+    const uint16_t code = equa_poly_solve(degree, value_to_text_plain);
     if (code != 0) {
         err_raise(code);
         return EQUA_NO_RESULT;

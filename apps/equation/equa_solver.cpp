@@ -12,12 +12,14 @@
 #include "apps/equation/equa_screens.h"
 #include "apps/equation/equa_solver.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/calculus/solve.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
+#include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "storage/clip.h"
@@ -77,7 +79,7 @@ constexpr int32_t kRowHeight = 24;
 constexpr int32_t kListHeight = 168;
 constexpr int32_t kEquationX = 54;  // behind "Eq:"
 constexpr KeyMask kNaturalEditMask = 0x60;
-constexpr int32_t kSetupSwitched = EQUA_KEY_SETUP;
+constexpr int32_t kSetupSwitched = KEY_CTRL_SETUP;
 
 // The height of the equation row: its natural layout (one text row at least), or one row.
 int32_t equation_height(const SolverList& s) {
@@ -590,11 +592,11 @@ int32_t equa_solver_solve_screen(SolverList& s) {
             fkey_draw_bar();
             KeyCode k = 0;
             if (key_wait(&k) != 0) continue;
-            if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_UP ||
-                k == EQUA_KEY_PAGE_DOWN) {
+            if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN || k == KEY_CTRL_SHIFT_UP ||
+                k == KEY_CTRL_SHIFT_DOWN) {
                 const int32_t step =
                     k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ? kRowHeight : kListHeight;
-                scroll.up += k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_DOWN ? step : -step;
+                scroll.up += k == KEY_CTRL_DOWN || k == KEY_CTRL_SHIFT_DOWN ? step : -step;
             }
             if (k == KEY_CTRL_RIGHT) ++scroll.sideways;
             if (k == KEY_CTRL_LEFT && scroll.sideways > 0) --scroll.sideways;
@@ -723,7 +725,7 @@ int32_t equa_solver_pick_function(SolverList& s) {
         if (k == KEY_CTRL_QUIT) return KEY_CTRL_QUIT;
         if (k == KEY_CTRL_UP && count > 0) cursor = cursor == 0 ? count - 1 : cursor - 1;
         if (k == KEY_CTRL_DOWN && count > 0) cursor = cursor == count - 1 ? 0 : cursor + 1;
-        if (k == EQUA_KEY_SETUP) {
+        if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
             if (system_state.linear_input != linear) return kSetupSwitched;
@@ -815,7 +817,7 @@ int32_t list_screen(bool natural) {
         clip = false;
         fkey_close_level();
         int32_t back = 0;
-        if (is_char != 0 || k == KEY_CTRL_XTT || k == MATHED_KEY_MIXED_FRACTION) {
+        if (is_char != 0 || k == KEY_CTRL_XTT || k == KEY_CTRL_MIXED_FRACTION) {
             KeyCode c = k;
             if (is_char == 0) {
                 c = k == KEY_CTRL_XTT ? static_cast<KeyCode>(key_xthetat_char())
@@ -839,10 +841,10 @@ int32_t list_screen(bool natural) {
             } else if (k != KEY_CTRL_PASTE) {
                 back = edit_value(s, KEY_CTRL_RIGHT, 0);
             }
-        } else if (k == KEY_CTRL_UP || k == EQUA_KEY_PAGE_UP) {
+        } else if (k == KEY_CTRL_UP || k == KEY_CTRL_SHIFT_UP) {
             const int step = k == KEY_CTRL_UP ? 1 : 7;
             s.cursor = std::max(0, s.cursor - step);
-        } else if (k == KEY_CTRL_DOWN || k == EQUA_KEY_PAGE_DOWN) {
+        } else if (k == KEY_CTRL_DOWN || k == KEY_CTRL_SHIFT_DOWN) {
             const int step = k == KEY_CTRL_DOWN ? 1 : 7;
             s.cursor = std::min(s.count, s.cursor + step);
         } else if (k == CODE_SOLVE || k == KEY_CTRL_EXE) {
@@ -858,7 +860,7 @@ int32_t list_screen(bool natural) {
             clip = s.cursor == 0 && s.equation[0] != 0;
         } else if (k == KEY_CTRL_COPY || k == KEY_CTRL_CUT) {
             equa_solver_copy_clip(s, k == KEY_CTRL_CUT);
-        } else if (k == EQUA_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(EQUA_FOLDER, &changed);
             if (system_state.linear_input != linear) return kSetupSwitched;

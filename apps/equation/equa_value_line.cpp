@@ -7,6 +7,7 @@
 
 #include "apps/equation/equa_screens.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "eval/format_math.h"
@@ -78,7 +79,7 @@ void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int
     const uint8_t was = record.conversion;
     uint8_t fraction = system_state.fraction_result;
     uint8_t chosen = was;
-    if (key == FMT_KEY_MIXED_IMPROPER) {
+    if (key == KEY_CTRL_SHIFT_FD) {
         const uint8_t toggled = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &record) != 0 ? 0 : 1;
         if (form_class == 2 || form_class == 6) {
             chosen = FMT_CONVERSION_NONE;
@@ -106,7 +107,7 @@ void equa_value_form_set(ResultDisplayState& record, const CalcValue& value, int
     linedoc_line_flag_set(RESULT_FLAG_FRACTION, &record, fraction);
     record.conversion = chosen;
     const uint8_t found = relayout(record, value);
-    if (key != FMT_KEY_FRACTION_DECIMAL || (form_class != 3 && form_class != 5)) return;
+    if (key != KEY_CTRL_FD || (form_class != 3 && form_class != 5)) return;
     // A fraction-and-decimal value that shows the same form again goes on to the decimal; from
     // the decimal a plain fraction goes back to the exact form.
     if (found == form_class && was == FMT_CONVERSION_NONE) {

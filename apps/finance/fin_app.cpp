@@ -4,6 +4,7 @@
 #include "apps/finance/fin_calcs.h"
 #include "apps/finance/fin_screen.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -148,12 +149,12 @@ void page_loop(int& page) {
             run_calculation(page, k);
             break;
         }
-        if (k == FIN_KEY_SETUP) {
+        if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_FINANCE, &changed);
             break;
         }
-        if (k == FIN_KEY_VWINDOW) {
+        if (k == KEY_CTRL_VWINDOW) {
             vwindow();
             break;
         }

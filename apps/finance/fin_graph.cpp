@@ -2,6 +2,8 @@
 // trace) and six descriptions of what each graph draws and where its trace stops.
 #include "apps/finance/fin_graph.h"
 
+#include "apps/finance/fin_calcs.h"
+
 #include <cstring>
 #include <span>
 
@@ -9,6 +11,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_context.h"
@@ -42,7 +45,6 @@
 namespace {
 
 constexpr int32_t kGraphColourByte = 90;
-constexpr int32_t kCmdFormat = 30101, kCmdTrace = 30210, kCmdGraphText = 30039;
 constexpr uint8_t kAxesOff = 1, kAxesOn = 0, kDualOff = 3;
 constexpr int32_t kReadoutRow1 = 153, kReadoutRow2 = 174;
 // The menu family words of the graph screens.
@@ -261,11 +263,12 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     while (result == 0) {
         KeyCode k = 0;
         if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1 || k == kCmdTrace) {
+        if (k == KEY_CTRL_F1 || k == KEY_CMD_TRACE) {
             state.key = trace(kind, ctx);
             break;
         }
-        if (k == KEY_CTRL_F6 || k == kCmdGraphText || k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
+        if (k == KEY_CTRL_F6 || k == KEY_CTRL_GRAPH_TABLE || k == KEY_CTRL_EXIT ||
+            k == KEY_CTRL_QUIT) {
             state.key = k;
             break;
         }
@@ -275,7 +278,7 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
             fkey_set_bar_hidden(1);
             continue;
         }
-        if (k == kCmdFormat) {
+        if (k == KEY_CTRL_FORMAT) {
             uint8_t colour = graph_colour();
             (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
             if (colour != 255) system_state_byte(kGraphColourByte) = colour;
@@ -625,4 +628,9 @@ int fin_depr_graph(FinScreenState& state) {
                                             : 1257;
     DeprGraph graph(label);
     return run_graph(graph, state);
+}
+
+void fin_graph_readout(int32_t label, const BcdNumber& value, int32_t y) {
+    constexpr int32_t kLabelRight = 60;
+    readout_pair(label, value, kLabelRight, y);
 }

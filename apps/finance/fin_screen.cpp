@@ -9,6 +9,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/format_number.h"
@@ -29,6 +30,7 @@
 #include "sysui/text.h"
 #include "value/finance/fin_calendar.h"
 #include "value/finance/fin_num.h"
+#include "value/finance/fin_tvm.h"
 #include "value/value.h"
 
 namespace {
@@ -377,10 +379,7 @@ int fin_form_run(const FinForm& form) {
     for (int32_t id = 0; id < form.menu_count; ++id) fkey_register_menu(id, &form.menus[id]);
     fkey_open_level(0);
 
-    FinScreenState state{};
-    state.code = 20;
-    state.line = FIN_FIRST_LINE;
-    state.first = 1;
+    FinScreenState state = fin_screen_first_state();
     int answer = 0;
     for (;;) {
         fin_status_indicator(form.indicator);
@@ -412,7 +411,7 @@ int fin_form_run(const FinForm& form) {
             } else if (state.first + FIN_VISIBLE_LINES - 1 < form.count) {
                 ++state.first;
             }
-        } else if (k == FIN_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             (void)setup_app_screen(FOLDER_FINANCE, &changed);
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
@@ -460,6 +459,14 @@ FinResultLine fin_line(int32_t label, const BcdNumber& value) {
     return FinResultLine{label, value, 0, 0, 0};
 }
 
+FinScreenState fin_screen_first_state() {
+    FinScreenState state{};
+    state.code = FIN_CODE_IDLE;
+    state.line = FIN_FIRST_LINE;
+    state.first = 1;
+    return state;
+}
+
 int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
                       const FkeyMenu& menu) {
     const FkeyMenu* saved[1] = {};
@@ -492,14 +499,14 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
                 return true;
             }
         }
-        return k == FIN_KEY_SETUP;
+        return k == KEY_CTRL_SETUP;
     };
     const KeyCode k = fin_wait_key(offered);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
-    if (k == FIN_KEY_SETUP) {
+    if (k == KEY_CTRL_SETUP) {
         int changed = 0;
         (void)setup_app_screen(FOLDER_FINANCE, &changed);
         return FIN_RESULT_EXIT;

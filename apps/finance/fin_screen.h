@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "number/number_forms.h"
 #include "storage/fin_mem.h"
@@ -33,10 +34,6 @@ constexpr int16_t FIN_LAST_LINE = 7;
 constexpr int32_t FIN_VISIBLE_LINES = 6;
 // The right end of a line (the scroll-bar strip beside it stays).
 constexpr int32_t FIN_LINE_RIGHT = 377;
-
-// Key codes the financial screens act on besides those of key_wait.h.
-constexpr int32_t FIN_KEY_SETUP = 30037;
-constexpr int32_t FIN_KEY_VWINDOW = 30030;
 
 // The F-key label pictures of the application.
 enum FinLabel : int16_t {
@@ -170,6 +167,8 @@ struct FinForm {
 int fin_form_run(const FinForm& form);
 // Draws the input screen of the form in the state (title, lines, cursor, scroll marks).
 void fin_form_draw(const FinForm& form, const FinScreenState& state);
+// The state an input screen opens in: nothing asked, the cursor on line 2, nothing scrolled.
+FinScreenState fin_screen_first_state();
 
 // ---- Result screens ----------------------------------------------------------------------------
 

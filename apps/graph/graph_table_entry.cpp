@@ -4,6 +4,7 @@
 #include "apps/graph/graph_app_profiles.h"
 #include "apps/graph/table_app.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
@@ -61,13 +62,6 @@ enum ListCommand : int32_t {
     CMD_STYLE_LAST = 128,
 };
 
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphTable = 30039;
-constexpr KeyCode kKeyFormat = 30101;
-constexpr KeyCode kKeyPageUp = 30052;
-constexpr KeyCode kKeyPageDown = 30053;
-constexpr KeyCode kKeyFractionToken = 30054;
 constexpr KeyCode kTokenFraction = 0x7F5F;
 constexpr KeyCode kTokenFmem = 0xF91B;  // "fn"
 
@@ -311,7 +305,7 @@ struct ListScreen {
                 (void)gfunc_builtin_store(text, cursor.function);
                 relayout();
             }
-        } else if (k == kKeyFormat) {
+        } else if (k == KEY_CTRL_FORMAT) {
             if (gfunc_has_text(cursor.function) != 0 &&
                 graph_item_colour_edit(profile(), cursor.function) == 0) {
                 resume = false;
@@ -332,11 +326,11 @@ struct ListScreen {
         } else if (k == CMD_DRAW || k == KEY_CTRL_EXE || k == CMD_TABLE) {
             if (table) return run_table();
             return run_graph(34);
-        } else if (k == kKeyGraphTable) {
+        } else if (k == KEY_CTRL_GRAPH_TABLE) {
             return run_graph(35);
         } else if (k == CMD_SET) {
             gtable_range_screen();
-        } else if (k == kKeyVwin) {
+        } else if (k == KEY_CTRL_VWINDOW) {
             int type = VWIN_SCREEN_NORMAL;
             if (table) {
                 type = system_state.table_dual_screen != 0 ? VWIN_SCREEN_NORMAL : VWIN_SCREEN_SPLIT;
@@ -346,7 +340,7 @@ struct ListScreen {
                 type = VWIN_SCREEN_SPLIT;
             }
             if (vwin_screen(type) == 0) resume = false;
-        } else if (k == kKeySetup) {
+        } else if (k == KEY_CTRL_SETUP) {
             int changed = 0;
             setup_app_screen(table ? FOLDER_TABLE : FOLDER_GRAPH, &changed);
             if (changed != 0) {
@@ -356,7 +350,7 @@ struct ListScreen {
                 if (input_mode_linear() != (linear ? 1 : 0)) return 1;
             }
         } else if (k == KEY_CTRL_UP || k == KEY_CTRL_DOWN ||
-                   (!linear && (k == kKeyPageUp || k == kKeyPageDown))) {
+                   (!linear && (k == KEY_CTRL_SHIFT_UP || k == KEY_CTRL_SHIFT_DOWN))) {
             move(k);
         } else if (!linear && k == KEY_CTRL_CLIP) {
             gfunc_cursor_edit_layout(cursor);
@@ -366,7 +360,7 @@ struct ListScreen {
             (void)gfunc_cursor_copy(cursor);
             (void)status_set_shift_state(KEY_STATE_NONE);
             fkey_back_to_level_root();
-        } else if (linear && k == FMEM_CMD_LIST) {
+        } else if (linear && k == KEY_CMD_FMEM_LIST) {
             fmem_list();
         } else if (k == KEY_CTRL_QUIT) {
             gfunc_cursor_init(cursor);
@@ -422,9 +416,10 @@ int list_screen(int mode, bool linear, bool table) {
         KeyCode k = 0;
         const int kind = key_wait(&k);
         if (kind == 1 || k == KEY_CTRL_XTT || k == KEY_CTRL_RIGHT ||
-            (!linear && (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE || k == kKeyFractionToken))) {
+            (!linear &&
+             (k == KEY_CTRL_LEFT || k == KEY_CTRL_PASTE || k == KEY_CTRL_MIXED_FRACTION))) {
             int is_char = kind;
-            if (kind == 0 && k == kKeyFractionToken) {
+            if (kind == 0 && k == KEY_CTRL_MIXED_FRACTION) {
                 k = kTokenFraction;
                 is_char = 1;
             } else if (kind == 0 && k == KEY_CTRL_XTT) {

@@ -3,24 +3,16 @@
 
 #include <cstring>
 
-#include "number/number_forms.h"
+#include "apps/periodic/elem_builtin.h"
+#include "apps/periodic/elem_confirm.h"
+#include "apps/periodic/elem_texts.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
 
 namespace {
 
-// The built-in records, with a readable source form: symbol, configuration, group flags, kind
-// flags, weight text.
-struct BuiltinSource {
-    const char* symbol;
-    const char* configuration;
-    uint8_t group_flags;
-    uint8_t kind_flags;
-    const char* weight;
-};
-
-constexpr BuiltinSource kSource[ELEMENT_COUNT] = {
+constexpr ElemBuiltinSource kSource[ELEMENT_COUNT] = {
 #include "apps/periodic/elem_table.inc"
 };
 
@@ -50,27 +42,8 @@ constexpr int kSeriesLength = 15;
 constexpr int kFirstLanthanoid = 57;
 constexpr int kFirstActinoid = 89;
 
-int grid_cell(int row, int column) {
-    switch (row) {
-        case 1:
-            return column == 1 ? 1 : column == 18 ? 2 : 0;
-        case 2:
-        case 3: {
-            const int first = row == 2 ? 3 : 11;
-            if (column <= 2) return first + column - 1;
-            return column >= 13 ? first + column - 11 : 0;
-        }
-        case 4:
-        case 5:
-            return (row == 4 ? 18 : 36) + column;
-        default: {  // periods 6 and 7
-            const int first = row == 6 ? 55 : 87;
-            if (column <= 2) return first + column - 1;
-            if (column == 3) return row == 6 ? ELEM_LANTHANOID_MARKER : ELEM_ACTINOID_MARKER;
-            return first + column + 13;  // 72-86 and 104-118 at groups 4-18
-        }
-    }
-}
+static_assert(elem_grid_cell(6, 3) == ELEM_LANTHANOID_MARKER &&
+              elem_grid_cell(7, 3) == ELEM_ACTINOID_MARKER);
 
 bool version_matches() {
     char version[sizeof PERIODIC_VERSION] = {};
@@ -123,7 +96,7 @@ const ElementRecord& elem_builtin(int n) {
 int elem_cell_element(int row, int column, int kind) {
     if (kind == ELEM_GRID) {
         if (row < 1 || row > kRows || column < 1 || column > kColumns) return 0;
-        return grid_cell(row, column);
+        return elem_grid_cell(row, column);
     }
     if (kind != ELEM_LANTHANOIDS && kind != ELEM_ACTINOIDS) return 0;
     if (column < 1 || column > kSeriesLength) return 0;
@@ -142,7 +115,7 @@ int elem_cell_of_element(int n, int& column, int& row) {
     if (n <= 0) return ELEM_GRID;
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            if (grid_cell(r, c) == n) {
+            if (elem_grid_cell(r, c) == n) {
                 column = c;
                 row = r;
                 return ELEM_GRID;
@@ -159,6 +132,14 @@ int elem_record_get(ElementRecord& out, int n, int with_user) {
         ElementRecord stored = out;
         if (elem_settings_item(ELEM_ITEM_READ, n, stored) == 1) out.user = stored.user;
     }
+    return 1;
+}
+
+int elem_weights_discard_damaged() {
+    uint32_t size = 0;
+    if (mcs_find_in_folder(FOLDER_ELEMORA, PERIODIC_ITEM_NAME, size) != MCS_OK) return 0;
+    if (size >= sizeof(PeriodicItem) || !version_matches()) return 0;
+    delete_item();
     return 1;
 }
 
@@ -197,6 +178,14 @@ int elem_settings_item(int operation, int n, ElementRecord& record) {
 }
 
 void elem_weight_reset(int n) {
+    if (n == 0) {
+        // Every element at once, after the question; F1 deletes the whole item.
+        if (elem_confirm_popup(ELEM_MSG_INIT_WEIGHTS, ELEM_MSG_INIT_WEIGHTS + 1) == 1) {
+            ElementRecord unused{};
+            (void)elem_settings_item(ELEM_ITEM_DELETE, 0, unused);
+        }
+        return;
+    }
     ElementRecord record{};
     if (!in_range(n) || elem_settings_item(ELEM_ITEM_READ, n, record) != 1) return;
     (void)write_user(n, elem_builtin(n).user);  // the item exists, so the write stays inside it

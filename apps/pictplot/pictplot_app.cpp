@@ -23,6 +23,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/timers.h"
@@ -54,10 +55,6 @@ constexpr int32_t MSG_PRESS_OPTN = 1785;
 constexpr int kMenus = 15;
 constexpr int32_t kPlaybackTimer = 5;
 constexpr int32_t kBlinkTimer = 6;
-constexpr int32_t KEY_CTRL_FORMAT = 30101;
-constexpr int32_t KEY_CTRL_SETUP = 30037;
-constexpr int32_t KEY_CTRL_VWIN = 30030;
-constexpr int32_t KEY_CTRL_GT = 30039;
 // Answers of the function list of DefG.
 constexpr int32_t kYeqQuit = -1;
 constexpr int32_t kYeqExit = -2;
@@ -379,7 +376,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         }
         case PICT_CMD_TX:
         case PICT_CMD_TY:
-        case KEY_CTRL_GT: {
+        case KEY_CTRL_GRAPH_TABLE: {
             (void)pictplot_views_from_vwin(s);
             s.pane_view = s.pict_view;
             s.range_view = s.pict_view;
@@ -517,7 +514,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             fkey_reset_level_to_base();
             redraw_all(s);
             return 0;
-        case KEY_CTRL_VWIN: {
+        case KEY_CTRL_VWINDOW: {
             disp_fill_content(COLOR_WHITE);
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0 || s.yeq_drawn != 0) {
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
@@ -575,7 +572,7 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
             pictplot_status_reset();
             pictplot_draw_background(s);
             pictplot_screen_redraw(s);
-        } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) {
+        } else if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWINDOW) {
             return r;
         } else if (r == -22) {
             back_to_picture(s);

@@ -6,6 +6,7 @@
 #include "apps/pictplot/pictplot_prepare.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_setup.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_coordval.h"
 #include "engines/graph/screen/graph_free_cursor.h"
@@ -24,38 +25,29 @@
 
 namespace {
 
-constexpr int32_t KEY_CTRL_GT = 30039;
-constexpr int32_t KEY_CTRL_VWIN = 30030;
-constexpr int32_t KEY_CTRL_SETUP = 30037;
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t CMD_SKETCH_LAST = 30234;
-// The keys and commands a graph command may pass on for the screen to run next.
-constexpr int32_t kPassedFirst = 30200;
-constexpr int32_t kPassedLast = 30264;
-
 bool zoom(int32_t key) {
     return key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT ||
-           (key >= GRAPH_ZOOM_BOX && key <= GRAPH_ZOOM_OUT) ||
-           (key >= GRAPH_ZOOM_ORIGINAL && key <= GRAPH_ZOOM_PREVIOUS);
+           (key >= KEY_CMD_ZOOM_BOX && key <= KEY_CMD_ZOOM_OUT) ||
+           (key >= KEY_CMD_ZOOM_ORIGINAL && key <= KEY_CMD_ZOOM_PREVIOUS);
 }
 
 // Tangent, Normal and Inverse need a drawn graph; the other sketches do not.
 bool sketch_on_graph(int32_t key) {
-    return key == GRAPH_CMD_TANGENT || key == GRAPH_CMD_NORMAL || key == GRAPH_CMD_INVERSE;
+    return key == KEY_CMD_TANGENT || key == KEY_CMD_NORMAL || key == KEY_CMD_INVERSE;
 }
 
 bool sketch(int32_t key) {
-    return key == GRAPH_CMD_PLOT_REPLAY || (key >= GRAPH_CMD_CLS && key <= CMD_SKETCH_LAST);
+    return key == GRAPH_CMD_PLOT_REPLAY || (key >= KEY_CMD_CLS && key <= KEY_CMD_FLINE);
 }
 
 bool solve(int32_t key) {
-    return (key >= GSOLVE_ROOT && key <= GSOLVE_INTEGRAL) ||
-           (key >= GSOLVE_INTEGRAL_ROOT && key <= GSOLVE_INTEGRAL_MIXED);
+    return (key >= KEY_CMD_SOLVE_ROOT && key <= KEY_CMD_SOLVE_INTEGRAL) ||
+           (key >= KEY_CMD_SOLVE_INTEGRAL_ROOT && key <= KEY_CMD_SOLVE_INTEGRAL_MIXED);
 }
 
 bool passed_on(int32_t r) {
-    return r == KEY_CTRL_VWIN || r == KEY_CTRL_SETUP || r == KEY_CTRL_GT ||
-           (r >= kPassedFirst && r <= kPassedLast);
+    return r == KEY_CTRL_VWINDOW || r == KEY_CTRL_SETUP || r == KEY_CTRL_GRAPH_TABLE ||
+           (r >= KEY_CMD_FIRST && r <= KEY_CMD_SOLVE_INTEGRAL_MIXED);
 }
 
 bool graphs_drawn(const PictPlotState& s) {
@@ -86,7 +78,7 @@ void settle() {
 // recomposed, which keeps what was sketched.
 int32_t engine_answer(PictPlotState& s, int r, bool fresh) {
     if (r == GRAPH_QUIT) return KEY_CTRL_QUIT;
-    if (r == GRAPH_ERROR_SHOWN) return KEY_CTRL_GT;
+    if (r == GRAPH_ERROR_SHOWN) return KEY_CTRL_GRAPH_TABLE;
     if (r == GRAPH_CHANGED) {
         pictplot_graph_reset(s);
         refresh(s);
@@ -103,7 +95,7 @@ int32_t engine_answer(PictPlotState& s, int r, bool fresh) {
 // What the answer of the statistical-graph engine's zoom or trace means for the screen: the
 // screen drawn afresh from "VWIN", then the time graph, the picture screen or the key passed on.
 int32_t stat_answer(PictPlotState& s, int32_t r) {
-    if (r == SGRAPH_TRACE_GRAPH_TEXT) return KEY_CTRL_GT;
+    if (r == SGRAPH_TRACE_GRAPH_TEXT) return KEY_CTRL_GRAPH_TABLE;
     if (r == SGRAPH_TRACE_QUIT) return KEY_CTRL_QUIT;
     refresh(s);
     return passed_on(r) ? r : 0;
@@ -186,14 +178,14 @@ int32_t pan_command(PictPlotState& s) {
 }  // namespace
 
 bool pictplot_picture_command_is(int32_t key) {
-    return zoom(key) || sketch(key) || solve(key) || key == CMD_TRACE || key == PICT_CMD_MODIFY ||
-           key == PICT_CMD_PAN;
+    return zoom(key) || sketch(key) || solve(key) || key == KEY_CMD_TRACE ||
+           key == PICT_CMD_MODIFY || key == PICT_CMD_PAN;
 }
 
 int32_t pictplot_picture_command(PictPlotState& state, int32_t key) {
     if (state.gctx == nullptr) return 0;
     if (zoom(key)) return zoom_command(state, key);
-    if (key == CMD_TRACE) return trace_command(state);
+    if (key == KEY_CMD_TRACE) return trace_command(state);
     if (key == PICT_CMD_MODIFY) return modify_command(state);
     if (key == PICT_CMD_PAN) return pan_command(state);
     if (solve(key)) return solve_command(state, key);

@@ -11,6 +11,7 @@
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
@@ -473,9 +474,8 @@ int pictplot_file_save_as(PictPlotState& state) {
 }
 
 void pictplot_picture_store_memory(PictPlotState& state) {
-    constexpr int32_t kStoreInPictureMemory = 31085;
     if (state.gctx == nullptr) return;
-    (void)graph_picture_memory_popup(kStoreInPictureMemory, *state.gctx);
+    (void)graph_picture_memory_popup(KEY_CMD_PICTURE_STORE_MEMORY, *state.gctx);
 }
 
 void pictplot_picture_save_file(PictPlotState& state) {

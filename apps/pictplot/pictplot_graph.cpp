@@ -16,6 +16,7 @@
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
 #include "engines/graph/engine/graph_axes.h"
@@ -38,11 +39,7 @@
 namespace {
 
 constexpr KeyMask kMask = 199;
-constexpr int32_t KEY_CTRL_GT = 30039;
 constexpr int32_t kScrollDots = 36;
-constexpr int32_t KEY_CTRL_VWIN = 30030;
-constexpr int32_t KEY_CTRL_SETUP = 30037;
-constexpr int32_t KEY_CTRL_FORMAT = 30101;
 constexpr uint16_t kDivider = 0xF81F;
 constexpr int32_t kDividerColumn = 191;
 constexpr int32_t kPane = 192;
@@ -292,7 +289,7 @@ int pictplot_graph_screen(PictPlotState& s) {
         } else if (key == KEY_CTRL_QUIT) {
             result = PICT_RESULT_QUIT;
             break;
-        } else if (key == PICT_CMD_LIST || key == KEY_CTRL_GT) {
+        } else if (key == PICT_CMD_LIST || key == KEY_CTRL_GRAPH_TABLE) {
             break;
         } else if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == KEY_CTRL_LEFT ||
                    key == KEY_CTRL_RIGHT) {
@@ -311,7 +308,7 @@ int pictplot_graph_screen(PictPlotState& s) {
             pictplot_pane_view_compute(s);
             pictplot_graph_screen_draw(s);
             base_menu(s);
-        } else if (key == KEY_CTRL_VWIN) {
+        } else if (key == KEY_CTRL_VWINDOW) {
             int changed = 0;
             if (pictplot_vwin_pages(s, &changed) == KEY_CTRL_QUIT) {
                 result = PICT_RESULT_QUIT;

@@ -13,6 +13,7 @@
 #include "apps/pictplot/pictplot_stat.h"
 #include "apps/pictplot/pictplot_views.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_table_prep.h"
@@ -31,21 +32,7 @@ namespace {
 
 constexpr int32_t kFirstRegression = 14;
 constexpr int32_t kLastRegression = 25;
-constexpr int32_t CMD_ZOOM_FIRST = 30200;
-constexpr int32_t CMD_ZOOM_LAST = 30209;
-constexpr int32_t CMD_ZOOM_NONE = 30204;  // between the zoom commands, not one of them
-constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_SKETCH = 370;
-constexpr int32_t CMD_SKETCH_FIRST = 30220;
-constexpr int32_t CMD_SKETCH_LAST = 30234;
-constexpr int32_t CMD_SOLVE_FIRST = 30240;
-constexpr int32_t CMD_SOLVE_LAST = 30247;
-constexpr int32_t CMD_INTEGRAL_FIRST = 30262;
-constexpr int32_t CMD_INTEGRAL_LAST = 30263;
-constexpr int32_t CMD_GRAPH_LAST = 30264;
-constexpr int32_t KEY_CTRL_VWIN = 30030;
-constexpr int32_t KEY_CTRL_SETUP = 30037;
-constexpr int32_t KEY_CTRL_GT = 30039;
 // The engines' answers that the screen acts on.
 constexpr int32_t ENGINE_QUIT = -1;
 constexpr int32_t ENGINE_WINDOW_CHANGED = -14;
@@ -57,22 +44,22 @@ bool regression(int32_t key) {
 
 bool zoom(int32_t key) {
     return key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT ||
-           (key >= CMD_ZOOM_FIRST && key <= CMD_ZOOM_LAST && key != CMD_ZOOM_NONE);
+           (key >= KEY_CMD_ZOOM_BOX && key <= KEY_CMD_ZOOM_PREVIOUS && key != KEY_CMD_ZOOM_AUTO);
 }
 
 bool sketch(int32_t key) {
-    return key == CMD_SKETCH || (key >= CMD_SKETCH_FIRST && key <= CMD_SKETCH_LAST);
+    return key == CMD_SKETCH || (key >= KEY_CMD_CLS && key <= KEY_CMD_FLINE);
 }
 
 bool solve(int32_t key) {
-    return (key >= CMD_SOLVE_FIRST && key <= CMD_SOLVE_LAST) ||
-           (key >= CMD_INTEGRAL_FIRST && key <= CMD_INTEGRAL_LAST);
+    return (key >= KEY_CMD_SOLVE_ROOT && key <= KEY_CMD_SOLVE_INTEGRAL) ||
+           (key >= KEY_CMD_SOLVE_INTEGRAL_ROOT && key <= KEY_CMD_SOLVE_INTEGRAL_INTSECT);
 }
 
 // The keys and commands a cursor of the engines hands back for the screen to run next.
 bool passed_on(int32_t r) {
-    return r == KEY_CTRL_VWIN || r == KEY_CTRL_SETUP || r == KEY_CTRL_GT ||
-           (r >= CMD_ZOOM_FIRST && r <= CMD_GRAPH_LAST);
+    return r == KEY_CTRL_VWINDOW || r == KEY_CTRL_SETUP || r == KEY_CTRL_GRAPH_TABLE ||
+           (r >= KEY_CMD_ZOOM_BOX && r <= KEY_CMD_SOLVE_INTEGRAL_MIXED);
 }
 
 // Every recomposition of the engines while the right pane runs: the graph screen's own.
@@ -146,7 +133,7 @@ int32_t run_regression(PictPlotState& s, int32_t command) {
     (void)pictplot_vwinr_store_range(s);
     s.gctx->view = s.pict_view;
     status_clear_text(1);
-    if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWIN) return r;
+    if (r == KEY_CTRL_SETUP || r == KEY_CTRL_VWINDOW) return r;
     if (r == PICT_REGRESSION_DRAWN) {
         s.reg_drawn = 1;
         pictplot_graph_screen_draw(s);
@@ -208,7 +195,7 @@ int32_t run_sketch(PictPlotState& s, int32_t command) {
     }
     graph_coordval_delete();
     const Redraw redraw =
-        command == GRAPH_CMD_CLS || r == ENGINE_WINDOW_CHANGED ? Redraw::Afresh : Redraw::Kept;
+        command == KEY_CMD_CLS || r == ENGINE_WINDOW_CHANGED ? Redraw::Afresh : Redraw::Kept;
     return after_engine(s, r == ENGINE_WINDOW_CHANGED ? PICT_GRAPH_GO_ON : r, redraw);
 }
 
@@ -257,7 +244,7 @@ int32_t run_trace(PictPlotState& s) {
 }  // namespace
 
 bool pictplot_graph_command_is(int32_t key) {
-    return regression(key) || zoom(key) || sketch(key) || solve(key) || key == CMD_TRACE;
+    return regression(key) || zoom(key) || sketch(key) || solve(key) || key == KEY_CMD_TRACE;
 }
 
 int32_t pictplot_graph_command(PictPlotState& s, int32_t key) {
@@ -266,6 +253,6 @@ int32_t pictplot_graph_command(PictPlotState& s, int32_t key) {
     if (zoom(key)) return run_zoom(s, key);
     if (sketch(key)) return run_sketch(s, key);
     if (solve(key)) return run_solve(s, key);
-    if (key == CMD_TRACE) return run_trace(s);
+    if (key == KEY_CMD_TRACE) return run_trace(s);
     return PICT_GRAPH_GO_ON;
 }

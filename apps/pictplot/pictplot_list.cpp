@@ -19,6 +19,7 @@
 #include "apps/pictplot/pictplot_views.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
@@ -39,10 +40,6 @@ namespace {
 
 constexpr KeyMask kMask = 198;
 constexpr uint32_t kIndicators = 0x373;
-constexpr int32_t KEY_CTRL_FORMAT = 30101;
-constexpr int32_t KEY_CTRL_GT = 30039;
-constexpr int32_t KEY_CTRL_SETUP = 30037;
-constexpr int32_t KEY_CTRL_VWIN = 30030;
 // The OPTN menu of the value-format commands and the SHIFT menu with G<->T.
 constexpr int32_t kOptnFamily = 6;
 constexpr int32_t kShiftFamily = 5;
@@ -246,8 +243,8 @@ void delete_bottom(PictPlotState& s, PictListCursor& c) {
 }
 
 bool value_format_key(int32_t key) {
-    return key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL || key == FMT_CMD_DMS ||
-           key == FMT_CMD_EXP_STEP_DOWN || key == FMT_CMD_EXP_STEP_UP;
+    return key == KEY_CTRL_SHIFT_FD || key == KEY_CTRL_FD || key == KEY_CMD_DMS ||
+           key == KEY_CMD_EXP_STEP_DOWN || key == KEY_CMD_EXP_STEP_UP;
 }
 
 // The cursor's value in another form on line 7 (the cell itself keeps its value): true when a
@@ -262,18 +259,18 @@ bool value_reformat(const PictListCursor& c, int32_t key) {
     std::array<char, FMT_TEXT_SIZE> out{};
     const char* shown = nullptr;
     switch (key) {
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             shown = fmt_value_convert_a(value, out);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             shown = fmt_value_convert_b(value, out);
             break;
-        case FMT_CMD_DMS:
+        case KEY_CMD_DMS:
             shown = fmt_value_text(value, out, FMT_OPTION_DMS);
             break;
         default:
             shown = fmt_value_convert_c(value, out,
-                                        key == FMT_CMD_EXP_STEP_DOWN ? FMT_STEP_DOWN : FMT_STEP_UP);
+                                        key == KEY_CMD_EXP_STEP_DOWN ? FMT_STEP_DOWN : FMT_STEP_UP);
             break;
     }
     while (*shown == ' ') ++shown;
@@ -660,8 +657,8 @@ int pictplot_list_screen(PictPlotState& s) {
                     result = PICT_REGRESSION_DRAWN;
                     break;
                 }
-                if (r == KEY_CTRL_VWIN || r == KEY_CTRL_SETUP) pending = r;
-            } else if (key == KEY_CTRL_VWIN) {
+                if (r == KEY_CTRL_VWINDOW || r == KEY_CTRL_SETUP) pending = r;
+            } else if (key == KEY_CTRL_VWINDOW) {
                 disp_fill_content(COLOR_WHITE);
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     // The picture's new window, and the points drawn in it.
@@ -674,7 +671,7 @@ int pictplot_list_screen(PictPlotState& s) {
             } else if (key == PICT_CMD_PLOT || key == PICT_CMD_TY || key == PICT_CMD_TX) {
                 result = key;
                 break;
-            } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_GT) {
+            } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_GRAPH_TABLE) {
                 s.point_count = std::min(s.len_x, s.len_y);
                 if (s.point_count == 0) s.has_points = 0;
                 result = PICT_RESULT_EXIT;

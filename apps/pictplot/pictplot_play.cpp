@@ -5,6 +5,7 @@
 #include "apps/pictplot/pictplot_plot.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/timers.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr KeyMask kMask = 246;
 // The two picture commands of the OPTN menu family of playback.
-constexpr int32_t kStoreInPictureMemory = 31085;
-constexpr int32_t kSaveAsPicture = 31086;
 constexpr int16_t kPlaybackOptnFamily = 30;
 
 void show(PictPlotState& s) {
@@ -84,11 +83,11 @@ int32_t play_manual(PictPlotState& s) {
         KeyCode key = 0;
         if (key_wait(&key) == 1) continue;
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) return key;
-        if (key == kStoreInPictureMemory) {
+        if (key == KEY_CMD_PICTURE_STORE_MEMORY) {
             pictplot_picture_store_memory(s);
             fkey_reset_level_to_base();
             pictplot_screen_redraw(s);
-        } else if (key == kSaveAsPicture) {
+        } else if (key == KEY_CMD_PICTURE_SAVE_AS) {
             status_clear_text(0);
             pictplot_picture_save_file(s);
             pictplot_status_reset();

@@ -30,8 +30,6 @@ constexpr int kLastColumn = 21;
 constexpr KeyMask kListKeyMask = 231;
 
 // Messages.
-constexpr int32_t kMsgSelectNumber = 438;
-constexpr int32_t kMsgBlank = 439;
 constexpr int32_t kMsgFixPrompt = 1576;
 constexpr int32_t kMsgSciPrompt = 1577;
 constexpr int32_t kMsgNorm1 = 1015;
@@ -468,25 +466,6 @@ int32_t pictplot_settings_list(PictPlotState& state, int count, const PictSettin
 int32_t pictplot_setup_screen(PictPlotState& state, int* changed) {
     disp_fill_content(COLOR_WHITE);
     return pictplot_settings_list(state, kSetupRowCount, kSetupRows, 1, 12, changed);
-}
-
-int pictplot_number_popup(int32_t prompt) {
-    constexpr PopupSize kSize = 3;
-    TextPrintState print{};
-    const int opened = popup_open_saving_state(&print, kSize, nullptr);
-    popup_print_msg(kMsgSelectNumber, kSize, 1, 1);
-    popup_print_msg(kMsgBlank, kSize, 1, 2);
-    popup_print_msg(prompt, kSize, 1, 3);
-    int32_t value = 0;
-    const int r = input_integer_range(5, 16, 0, &value, 9);
-    if (opened != 0) popup_close();
-    text_state_restore(&print);
-    if (r == INPUT_ACCEPTED) return value;
-    return r == INPUT_QUIT ? -2 : -1;
-}
-
-void pictplot_setup_colour_set(int colour) {
-    system_state.sketch_colour = colour >= 1 && colour <= 7 ? static_cast<uint8_t>(colour) : 0;
 }
 
 void pictplot_defaults(PictPlotState& s) {

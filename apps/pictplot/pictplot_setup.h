@@ -12,6 +12,8 @@
 
 #include "apps/pictplot/pictplot_state.h"
 #include "engines/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_view.h"
+#include "sysui/choice_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 
@@ -51,11 +53,6 @@ int32_t pictplot_settings_list(PictPlotState& state, int count, const PictSettin
 // The application's SETUP screen (the content cleared first): the key that left it.
 int32_t pictplot_setup_screen(PictPlotState& state, int* changed);
 
-// "Select Number": a popup with messages 438 and 439 and the prompt; a number 0..9 typed on its
-// third line. The number, -1 after EXIT, -2 after QUIT.
-int pictplot_number_popup(int32_t prompt);
-// Setup byte 88 becomes the colour when it is 1..7, else 0.
-void pictplot_setup_colour_set(int colour);
 // The defaults of the state's settings, views and counts (the record's other fields as it
 // starts).
 void pictplot_defaults(PictPlotState& state);

@@ -1,9 +1,11 @@
+// The simulation's generator (see probsim_random.h).
 #include "apps/probsim/probsim_random.h"
 
 #include "apps/probsim/probsim_state.h"
 #include "number/exact/exact_integer.h"
 #include "number/number_dispatch.h"
 #include "value/calc_numbers.h"
+#include "value/dist/dist_checks.h"
 
 ProbGeneratorState probsim_generator{};
 
@@ -54,8 +56,7 @@ uint16_t probsim_number_to_u32(const BcdNumber& v, uint32_t& out) {
 }
 
 bool probsim_rand_step(const BcdNumber& u, BcdNumber& out) {
-    if (number_is_error(u) || cn_rel(u, NUMOP_GE, cn_zero()) != 1 ||
-        cn_rel(u, NUMOP_LE, cn_from_int(1)) != 1) {
+    if (stest_check_probability(u) != 0) {
         out = cn_error(CALC_ERR_MATH);
         return false;
     }

@@ -1,3 +1,4 @@
+// The state record's defaults and the loading and saving of its items (see probsim_state.h).
 #include "apps/probsim/probsim_state.h"
 
 #include <cstring>
@@ -25,17 +26,6 @@ void setup(ProbSimState& s, int e, uint8_t count, uint8_t size, uint8_t range_en
     for (uint16_t& w : s.weights[e].w) w = weight;
 }
 
-void put_be32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v >> 24);
-    p[1] = static_cast<uint8_t>(v >> 16);
-    p[2] = static_cast<uint8_t>(v >> 8);
-    p[3] = static_cast<uint8_t>(v);
-}
-uint32_t get_be32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
 // Overwrites the item or creates it.
 void save_item(const char* name, const void* bytes, uint32_t size) {
     uint32_t old = 0;
@@ -51,11 +41,24 @@ void ensure_folder() {
     (void)mcs_folder_create(FOLDER_PROBSIM, &index);
 }
 
-// Reads exactly size bytes of the item; false when it is missing or shorter.
-bool load_item(const char* name, void* bytes, uint32_t size) {
+// What reading an item found.
+enum ItemRead { ITEM_READ, ITEM_ABSENT };
+
+// Reads at most size bytes of the item over the bytes already in the buffer, so that a short
+// item leaves the rest as it was; ITEM_ABSENT when it is missing or cannot be read.
+ItemRead load_item(const char* name, void* bytes, uint32_t size) {
     uint32_t have = 0;
-    if (mcs_find_in_folder(FOLDER_PROBSIM, name, have) != MCS_OK || have < size) return false;
-    return mcs_read_current(1, size, bytes) == MCS_OK;
+    if (mcs_find_in_folder(FOLDER_PROBSIM, name, have) != MCS_OK) return ITEM_ABSENT;
+    const uint32_t take = have < size ? have : size;
+    if (take == 0) return ITEM_READ;
+    return mcs_read_current(1, take, bytes) == MCS_OK ? ITEM_READ : ITEM_ABSENT;
+}
+
+// The record is some 14 KB: a second one for checking loaded values lives here, not on the
+// calculator's stack.
+ProbSimState& scratch_state() {
+    static ProbSimState scratch;
+    return scratch;
 }
 
 bool in_set(uint8_t v, std::initializer_list<uint8_t> allowed) {
@@ -65,102 +68,102 @@ bool in_set(uint8_t v, std::initializer_list<uint8_t> allowed) {
     return false;
 }
 
+// The largest weight the advanced screen takes.
+constexpr uint16_t MAX_WEIGHT = 999;
+constexpr uint32_t MAX_ATTEMPTS = 999;
+
+// How many weights of the experiment take part in its draws; 0 for those without weights.
+int weighted_classes(int e, const ProbExperimentSettings& set) {
+    switch (e) {
+        case PROB_COIN:
+            return 2;
+        case PROB_DICE:
+            return set.size;
+        case PROB_SPINNER:
+        case PROB_MARBLE:
+            return set.count;
+        default:
+            return 0;
+    }
+}
+
+bool counts_valid(int e, const ProbExperimentSettings& set) {
+    switch (e) {
+        case PROB_COIN:
+            return set.count >= 1 && set.count <= 3;
+        case PROB_DICE:
+            return set.count >= 1 && set.count <= 3 && in_set(set.size, {4, 6, 8, 12, 20});
+        case PROB_SPINNER:
+            return set.count >= 2 && set.count <= 8;
+        case PROB_MARBLE:
+            return set.count >= 2 && set.count <= PROB_MARBLE_TYPES;
+        case PROB_CARD:
+            return set.count >= 1 && set.count <= PROB_DECKS && in_set(set.size, {32, 52});
+        default:
+            // Without repeats the range must hold every number of a trial, or the redraw
+            // loop of a trial would never end.
+            return set.count >= 1 && set.count <= 6 && set.size <= 98 && set.range_end >= 1 &&
+                   set.range_end <= 99 && set.size <= set.range_end &&
+                   (set.replacement == 1 || set.range_end - set.size + 1 >= set.count);
+    }
+}
+
 // The loaded settings lie within the ranges the settings screens keep, so that no draw can
-// loop forever or index past an array: a damaged item is refused as a whole.
+// loop for ever or index past an array: a damaged item is refused as a whole.
 bool settings_valid(const ProbSimState& s) {
     if (s.seed < 1 || s.seed > PROB_SEED_LIMIT) return false;
     for (int e = PROB_COIN; e <= PROB_RANDOM; ++e) {
         const ProbExperimentSettings& set = s.settings[e];
-        if (set.attempts < 1 || set.attempts > 999 || set.replacement > 1 || set.max_scale > 1 ||
-            set.animation > 1 || !in_set(set.refresh, {0, 1, 20, 50})) {
+        if (set.attempts < 1 || set.attempts > MAX_ATTEMPTS || set.replacement > 1 ||
+            set.max_scale > 1 || set.animation > 1 || !in_set(set.refresh, {0, 1, 20, 50}) ||
+            !counts_valid(e, set)) {
             return false;
         }
-        int weighted = 0;
-        switch (e) {
-            case PROB_COIN:
-                weighted = 2;
-                break;
-            case PROB_DICE:
-                weighted = set.size;
-                break;
-            case PROB_SPINNER:
-                weighted = set.count;
-                break;
-            case PROB_MARBLE:
-                weighted = set.count;
-                break;
-            default:
-                break;
+        uint32_t total = 0;
+        for (int k = 0; k < PROB_WEIGHTS; ++k) {
+            if (s.weights[e].w[k] > MAX_WEIGHT) return false;
         }
-        bool ok = true;
-        switch (e) {
-            case PROB_COIN:
-                ok = set.count >= 1 && set.count <= 3;
-                break;
-            case PROB_DICE:
-                ok = set.count >= 1 && set.count <= 3 && in_set(set.size, {4, 6, 8, 12, 20});
-                break;
-            case PROB_SPINNER:
-                ok = set.count >= 2 && set.count <= 8;
-                break;
-            case PROB_MARBLE:
-                ok = set.count >= 2 && set.count <= PROB_MARBLE_TYPES;
-                break;
-            case PROB_CARD:
-                ok = set.count >= 1 && set.count <= PROB_DECKS && in_set(set.size, {32, 52});
-                break;
-            default:
-                ok = set.count >= 1 && set.count <= 6 && set.size <= 98 && set.range_end >= 1 &&
-                     set.range_end <= 99 && set.size < set.range_end &&
-                     (set.replacement == 1 || set.range_end - set.size + 1 >= set.count);
-                break;
-        }
-        if (!ok) return false;
-        if (weighted > 0) {
-            uint32_t total = 0;
-            for (int k = 0; k < weighted; ++k) total += s.weights[e].w[k];
-            if (total == 0) return false;
-        }
+        const int classes = weighted_classes(e, set);
+        for (int k = 0; k < classes; ++k) total += s.weights[e].w[k];
+        if (classes > 0 && total == 0) return false;
     }
     return true;
 }
 
-bool load_all(ProbSimState& s) {
-    char version[sizeof PROB_VERSION] = {};
-    uint32_t size = 0;
-    if (mcs_find_in_folder(FOLDER_PROBSIM, PROB_ITEM_VER, size) != MCS_OK) return false;
-    if (size < sizeof version || mcs_read_current(1, sizeof version, version) != MCS_OK) {
-        return false;
+ProbLoadResult load_all(ProbSimState& s) {
+    char version[PROB_VER_SIZE] = {};
+    if (load_item(PROB_ITEM_VER, version, sizeof version) == ITEM_ABSENT) {
+        return PROB_LOAD_DEFAULTS;
     }
     if (std::memcmp(version, PROB_VERSION, sizeof version) != 0) {
         (void)mcs_clear_folder(FOLDER_PROBSIM);
-        return false;
+        return PROB_LOAD_DEFAULTS;
     }
-    uint8_t seed[4] = {};
+    // The images start as the defaults' own, so that a short item keeps the rest.
+    uint8_t seed[PROB_SEED_SIZE] = {};
     uint8_t set[PROB_SET_SIZE] = {};
     uint8_t adv[PROB_ADV_SIZE] = {};
-    BcdNumber rand{};
-    if (!load_item(PROB_ITEM_SEED, seed, sizeof seed) ||
-        !load_item(PROB_ITEM_SET, set, sizeof set) || !load_item(PROB_ITEM_ADV, adv, sizeof adv) ||
-        !load_item(PROB_ITEM_RAND, rand.bytes, sizeof rand.bytes)) {
-        return false;
+    probsim_seed_to_item(s.seed, seed);
+    probsim_set_to_item(s.settings, set);
+    probsim_adv_to_item(s.weights, adv);
+    BcdNumber rand = probsim_generator.state;
+    if (load_item(PROB_ITEM_SEED, seed, sizeof seed) == ITEM_ABSENT ||
+        load_item(PROB_ITEM_SET, set, sizeof set) == ITEM_ABSENT ||
+        load_item(PROB_ITEM_ADV, adv, sizeof adv) == ITEM_ABSENT ||
+        load_item(PROB_ITEM_RAND, rand.bytes, sizeof rand.bytes) == ITEM_ABSENT) {
+        return PROB_LOAD_DEFAULTS;
     }
-    ProbSimState loaded = s;
-    loaded.seed = get_be32(seed);
-    for (int e = PROB_COIN; e < PROB_EXPERIMENTS; ++e) {
-        std::memcpy(&loaded.settings[e], set + 12 * e, 12);
-        loaded.settings[e].attempts = get_be32(set + 12 * e);
-        for (int k = 0; k < PROB_WEIGHTS; ++k) {
-            const uint8_t* p = adv + 40 * e + 2 * k;
-            loaded.weights[e].w[k] = static_cast<uint16_t>(p[0] << 8 | p[1]);
-        }
-    }
-    if (!settings_valid(loaded)) return false;
+    ProbSimState& loaded = scratch_state();
+    loaded = s;
+    loaded.seed = probsim_seed_from_item(seed);
+    probsim_set_from_item(set, loaded.settings);
+    probsim_adv_from_item(adv, loaded.weights);
+    if (!settings_valid(loaded)) return PROB_LOAD_DAMAGED;
     s = loaded;
     probsim_experiment_reset(s);  // the bag follows the loaded marble weights
     probsim_generator.state = rand;
     probsim_generator.last_seed = s.seed;
-    return true;
+    return PROB_LOAD_KEPT;
 }
 
 }  // namespace
@@ -218,30 +221,25 @@ void probsim_experiment_reset(ProbSimState& s) {
     for (ProbExperimentSettings& set : s.settings) set.reserved = 0;
 }
 
-bool probsim_settings_load(ProbSimState& s) {
+ProbLoadResult probsim_settings_load(ProbSimState& s) {
     probsim_defaults(s);
-    if (load_all(s)) return true;
+    const ProbLoadResult result = load_all(s);
+    if (result == PROB_LOAD_KEPT) return result;
     probsim_defaults(s);
     probsim_settings_save(s);
     probsim_reseed(s.seed);
     probsim_rand_save();
-    return false;
+    return result;
 }
 
 void probsim_settings_save(const ProbSimState& s) {
     ensure_folder();
-    uint8_t seed[4];
-    put_be32(seed, s.seed);
-    uint8_t set[PROB_SET_SIZE] = {};
-    uint8_t adv[PROB_ADV_SIZE] = {};
-    for (int e = PROB_COIN; e < PROB_EXPERIMENTS; ++e) {
-        std::memcpy(set + 12 * e, &s.settings[e], 12);
-        put_be32(set + 12 * e, s.settings[e].attempts);
-        for (int k = 0; k < PROB_WEIGHTS; ++k) {
-            adv[40 * e + 2 * k] = static_cast<uint8_t>(s.weights[e].w[k] >> 8);
-            adv[40 * e + 2 * k + 1] = static_cast<uint8_t>(s.weights[e].w[k]);
-        }
-    }
+    uint8_t seed[PROB_SEED_SIZE];
+    uint8_t set[PROB_SET_SIZE];
+    uint8_t adv[PROB_ADV_SIZE];
+    probsim_seed_to_item(s.seed, seed);
+    probsim_set_to_item(s.settings, set);
+    probsim_adv_to_item(s.weights, adv);
     save_item(PROB_ITEM_SEED, seed, sizeof seed);
     save_item(PROB_ITEM_SET, set, sizeof set);
     save_item(PROB_ITEM_ADV, adv, sizeof adv);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "storage/probsim/probsim_items.h"
+
 // The screens, and the index of every per-experiment array (index 0 exists and is unused).
 enum ProbExperiment : uint16_t {
     PROB_MENU = 0,
@@ -16,7 +18,6 @@ enum ProbExperiment : uint16_t {
     PROB_CARD = 5,
     PROB_RANDOM = 6,
 };
-inline constexpr int PROB_EXPERIMENTS = 7;
 
 // The experiment screen's view: low byte 1 graph, 2 table, 3 split; PROB_VIEW_CURSOR while
 // the graph cursor shows.
@@ -26,28 +27,6 @@ enum ProbViewMode : uint16_t {
     PROB_VIEW_SPLIT = 3,
     PROB_VIEW_CURSOR = 0x100,
 };
-
-// One experiment's settings; also its stored form (Attempts big-endian there).
-struct ProbExperimentSettings {
-    uint32_t attempts;  // trials run by one press of the run key, 1..999
-    uint8_t count;      // coins, dice, sections, marble types, decks or numbers generated
-    uint8_t size;       // die sides, deck size, or the range start of random numbers
-    uint8_t range_end;  // range end of random numbers
-    uint8_t reserved;
-    uint8_t replacement;  // Replacement (marbles, cards) or Repeat (random numbers)
-    uint8_t refresh;      // redraw every 1, 20 or 50 trials; 0 only at the end of a run
-    uint8_t max_scale;
-    uint8_t animation;
-};
-static_assert(sizeof(ProbExperimentSettings) == 12);
-
-inline constexpr int PROB_WEIGHTS = 20;
-// The outcome weights of one experiment: coin [0] tails, [1] heads; dice face k+1; spinner
-// section k+1; marbles of type k. Cards and random numbers hold zeros.
-struct ProbWeightBlock {
-    uint16_t w[PROB_WEIGHTS];
-};
-static_assert(sizeof(ProbWeightBlock) == 40);
 
 // One recorded trial (see probsim_record_trial for the words of each experiment).
 struct ProbTrialRow {
@@ -86,17 +65,6 @@ struct ProbSimState {
     uint8_t card_present[PROB_DECKS][4][13];
 };
 
-// The stored items and their sizes.
-inline constexpr char PROB_ITEM_SEED[] = "ProbSeed";
-inline constexpr char PROB_ITEM_SET[] = "ProbSet";
-inline constexpr char PROB_ITEM_ADV[] = "ProbAdv";
-inline constexpr char PROB_ITEM_VER[] = "ProbVer";
-inline constexpr char PROB_ITEM_RAND[] = "ProbRand";
-inline constexpr uint32_t PROB_SET_SIZE = 12 * PROB_EXPERIMENTS;
-inline constexpr uint32_t PROB_ADV_SIZE = 40 * PROB_EXPERIMENTS;
-inline constexpr char PROB_VERSION[8] = "01.0000";
-static_assert(PROB_SET_SIZE == 84 && PROB_ADV_SIZE == 280);
-
 // The default settings and weights of each experiment.
 void probsim_setup_coin(ProbSimState& s);
 void probsim_setup_dice(ProbSimState& s);
@@ -109,10 +77,17 @@ void probsim_defaults(ProbSimState& s);
 // Clears the simulation data: trials, graph, table, export columns, bag and pack.
 void probsim_experiment_reset(ProbSimState& s);
 
-// Loads the items into the record and the generator. Missing, unreadable or damaged items, or
-// another version, put defaults in their place and write them (another version empties the
-// folder first). Returns true when the stored settings were taken.
-bool probsim_settings_load(ProbSimState& s);
+// What loading found.
+enum ProbLoadResult : int {
+    PROB_LOAD_KEPT = 0,      // the stored settings and generator state were taken
+    PROB_LOAD_DEFAULTS = 1,  // an item was missing, or another version: defaults written
+    PROB_LOAD_DAMAGED = 2,   // an item held values outside their ranges: defaults written
+};
+// Loads the items into the record and the generator. Missing items or another version put the
+// defaults in their place and write them (another version empties the folder first); so do
+// values outside the ranges the screens keep, which would let a draw index past its arrays or
+// never end. Shows nothing: the entry shows the box of a damaged item.
+[[nodiscard]] ProbLoadResult probsim_settings_load(ProbSimState& s);
 // Writes the seed, settings, weights and version items (write failures are ignored).
 void probsim_settings_save(const ProbSimState& s);
 // Writes the generator state.

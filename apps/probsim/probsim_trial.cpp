@@ -1,3 +1,4 @@
+// The drawing and recording of one trial (see probsim_trial.h).
 #include "apps/probsim/probsim_trial.h"
 
 #include "apps/probsim/probsim_random.h"

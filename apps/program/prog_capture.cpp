@@ -4,6 +4,7 @@
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_run.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/token_cursor.h"
 #include "storage/files/picture_file.h"
@@ -14,11 +15,10 @@ namespace {
 
 // OPTN, VARS, PRGM, CLIP, the SHIFT and ALPHA menus and the catalogue stay shut.
 constexpr KeyMask CAPTURE_KEY_MASK = 0xF7;
-constexpr KeyCode KEY_LEAVE = 30039;
 
 bool ends_capture(KeyCode key) {
     return key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_AC ||
-           key == KEY_CTRL_QUIT || key == KEY_LEAVE;
+           key == KEY_CTRL_QUIT || key == KEY_CTRL_GRAPH_TABLE;
 }
 
 }  // namespace

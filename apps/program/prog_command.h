@@ -1,9 +1,9 @@
 // Running one command line of token text: what other parts of the system evaluate when the user
-// types a line (the one-line editor's EXE, installed as its command runner at start-up; the
-// calculation screen; the editors of other applications). Not here: programs (prog_run.h).
-// Calculator thread only.
+// types a line (the one-line editor's EXE, the calculation screen, the editors of other
+// applications, all through the evaluator's command runner installed at start-up). Not here:
+// programs (prog_run.h). Calculator thread only.
 //
-// Contract (stable; the one-line editor's InputCommandRunner, sysui/input_line.h):
+// Contract (stable; the evaluator's EvalCommandRunner, eval/eval_hooks.h):
 //   int prog_run_command(CalcValue& out, const uint8_t** text, int mode)
 // evaluates the whole token text at *text as one expression, optionally followed by '->' and a
 // target (modes 3, 4 and 5). It answers 1 with the value in out when the whole text was used; 0

@@ -7,6 +7,7 @@
 #include "apps/program/prog_run.h"
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
@@ -22,12 +23,6 @@
 #include "value/value.h"
 
 namespace {
-
-constexpr KeyCode KEY_QUIT = 30029;
-constexpr KeyCode KEY_VWINDOW = 30030;
-constexpr KeyCode KEY_LEAVE = 30039;
-// The control codes below this one are the commands of the graph screen's key loop.
-constexpr KeyCode KEY_FIRST_SYSTEM = 30000;
 
 // The system keys shut while the wait runs: VARS, PRGM, the ALPHA menu and the catalogue for a
 // value (OPTN stays, with its format menus); OPTN too for other results; the SHIFT menu too in
@@ -141,7 +136,7 @@ namespace {
 // value, 2 to wait again.
 int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
     screen.overdraw = 1;
-    int32_t key = command == KEY_LEAVE ? 0 : command;
+    int32_t key = command == KEY_CTRL_GRAPH_TABLE ? 0 : command;
     const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
     if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     if (key == KEY_CTRL_EXE) return 1;
@@ -156,23 +151,23 @@ int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
 int prog_value_reformat(int32_t key, const CalcValue& value, int32_t conversion, bool basen,
                         uint8_t& form_class, std::span<char> out) {
     const int option = option_for(conversion);
-    if (key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) {
+    if (key == KEY_CTRL_SHIFT_FD || key == KEY_CTRL_FD) {
         if (basen) return 0;
-        if (key == FMT_KEY_MIXED_IMPROPER) {
+        if (key == KEY_CTRL_SHIFT_FD) {
             fmt_value_cell_convert_a(form_class, out, value, option);
         } else {
             fmt_value_cell_convert_b(form_class, out, value, option);
         }
         return 1;
     }
-    if (key < FMT_CMD_DMS || key > FMT_CMD_EXP_STEP_UP) return 0;
+    if (key < KEY_CMD_DMS || key > KEY_CMD_EXP_STEP_UP) return 0;
     const bool plain = value_is_nonnegative_real(value) != 0;
     if (!plain && (conversion == CONVERT_POLAR || system_state.complex_mode >= 2)) return 0;
-    if (key == FMT_CMD_DMS) {
+    if (key == KEY_CMD_DMS) {
         fmt_value_text_mode(form_class, out, value, FMT_OPTION_DMS);
     } else {
         fmt_value_cell_convert_c(form_class, out, value,
-                                 key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+                                 key == KEY_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
     }
     return 1;
 }
@@ -197,7 +192,7 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
             clear_mark(screen);
             return prog_set_error(value, CALC_ERR_BREAK);
         }
-        if (key == KEY_VWINDOW) {
+        if (key == KEY_CTRL_VWINDOW) {
             if (!basen) {
                 disp_fill_content_clipped(SCROLL_STRIP_LEFT, SCROLL_STRIP_TOP, SCROLL_STRIP_RIGHT,
                                           SCROLL_STRIP_BOTTOM, COLOR_WHITE);
@@ -208,9 +203,10 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
             prog_show_disp_mark(screen);
             continue;
         }
-        const bool format_command = key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP;
-        const bool graph_command = key == KEY_LEAVE || (key != 0 && key < KEY_FIRST_SYSTEM) ||
-                                   (key >= GRAPH_PROG_FIRST_COMMAND && !format_command);
+        const bool format_command = key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP;
+        const bool graph_command = key == KEY_CTRL_GRAPH_TABLE ||
+                                   (key != 0 && key < KEY_CTRL_FIRST) ||
+                                   (key >= KEY_CMD_FIRST && !format_command);
         if (graph_command) {
             if (basen) continue;
             const int r = disp_graph_key(key, screen, value);
@@ -255,7 +251,8 @@ int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t*
         screen.output_kind = OUTPUT_TEXT;
         return 1;
     }
-    if (key == KEY_CTRL_EXIT || key == KEY_QUIT || key == KEY_LEAVE || key == KEY_CTRL_EXE) {
+    if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT || key == KEY_CTRL_GRAPH_TABLE ||
+        key == KEY_CTRL_EXE) {
         prog_textscreen_redraw(screen);
         screen.output_kind = OUTPUT_TEXT;
     }

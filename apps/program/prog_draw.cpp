@@ -6,6 +6,7 @@
 #include "apps/program/prog_setting.h"
 #include "apps/program/prog_strings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_work.h"
@@ -52,7 +53,7 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     prog_sync_cursor(cursor);  // the statement may have written items in front of the program
     if (screen.output_kind == OUTPUT_GRAPH) {
         // The graph screen is set up for what was drawn and left at once.
-        int32_t key = GRAPH_PROG_KEY_GRAPH_TEXT;
+        int32_t key = KEY_CTRL_GRAPH_TABLE;
         const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
         if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     }

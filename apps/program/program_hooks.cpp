@@ -29,7 +29,6 @@ int run_rnd(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextSc
 
 void program_install_hooks() {
     eval_set_string_hook(prog_eval_string);
-    input_set_command_runner(prog_run_command);
     eval_set_command_runner(prog_run_command);
     prog_set_statement_hook(PROG_KIND_STAT_TEST, run_stat_test_command);
     prog_set_statement_hook(PROG_KIND_SETTING, prog_exec_setting);

@@ -9,6 +9,7 @@
 #include "apps/recur/recur_profile.h"
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"
@@ -48,12 +49,6 @@ enum : int32_t {
     CMD_STYLE_DOT = 10,
     CMD_STYLE_THIN = 12,
 };
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeyCopy = 30035;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphTable = 30039;
-constexpr KeyCode kKeyCut = 30051;
-constexpr KeyCode kKeyFormat = 30101;
 
 // The term tokens the formulas use.
 enum : int32_t {
@@ -298,11 +293,11 @@ int open_table(int command) {
 // The list's settings keys shared by both lists. Answers true when the key was one of them;
 // leave is set when the input mode changed.
 bool settings_key(KeyCode key, int n, bool& leave) {
-    if (key == kKeyVwin) {
+    if (key == KEY_CTRL_VWINDOW) {
         (void)vwin_screen(0);
         return true;
     }
-    if (key == kKeySetup) {
+    if (key == KEY_CTRL_SETUP) {
         const uint8_t mode = system_state.linear_input;
         int changed = 0;
         (void)setup_app_screen(FOLDER_RECUR, &changed);
@@ -310,12 +305,12 @@ bool settings_key(KeyCode key, int n, bool& leave) {
         leave = system_state.linear_input != mode;
         return true;
     }
-    if (key == kKeyFormat) {
+    if (key == KEY_CTRL_FORMAT) {
         if (recur_formula_has_text(n)) choose_colour(n);
         return true;
     }
-    if (key == kKeyCopy || key == kKeyCut) {
-        copy_formula(n, key == kKeyCut);
+    if (key == KEY_CTRL_COPY || key == KEY_CTRL_CUT) {
+        copy_formula(n, key == KEY_CTRL_CUT);
         fkey_back_to_level_root();  // the CLIP menu, when it was open, goes
         return true;
     }
@@ -398,8 +393,8 @@ int recur_list_screen_math() {
             }
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-            case RECUR_KEY_PAGE_UP:
-            case RECUR_KEY_PAGE_DOWN:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
             case RECUR_KEY_NEXT_FORMULA:
                 recur_list_cursor_move(s, key);
                 break;
@@ -411,7 +406,7 @@ int recur_list_screen_math() {
             case KEY_CTRL_PASTE:
                 pending = edit(key, 0);
                 break;
-            case RECUR_KEY_MIXED_FRACTION:
+            case KEY_CTRL_MIXED_FRACTION:
                 pending = edit(RECUR_TOKEN_MIXED_FRACTION, 1);
                 break;
             case KEY_CTRL_CLIP:
@@ -426,7 +421,7 @@ int recur_list_screen_math() {
                 s = RecurListState{};
                 if (system_state.linear_input == 1) return 1;
                 break;
-            case kKeyGraphTable:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (recur_table_exists() != 0) {
                     const int r = open_table(RECUR_CMD_RESUME);
                     if (r == -1) s = RecurListState{};
@@ -464,7 +459,7 @@ int recur_list_screen_linear() {
         KeyCode key = 0;
         int kind = key_wait(&key);
         const int n = cursor;
-        if (!editing && kind == 0 && key == FMEM_CMD_LIST) {
+        if (!editing && kind == 0 && key == KEY_CMD_FMEM_LIST) {
             // The function-memory list; the memory's token taken from it starts a line.
             if (popup_fmem_list(1) != FMEM_LIST_INSERT) continue;
             key = FMEM_TOKEN;
@@ -536,11 +531,12 @@ int recur_list_screen_linear() {
                     pos = input_insert_char(pos, buffer, RECUR_TEXT_LIMIT, next);
                 continue;
             }
-            if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE || key == FMEM_CMD_RECALL) {
+            if (key == KEY_CMD_FMEM_LIST || key == KEY_CMD_FMEM_STORE ||
+                key == KEY_CMD_FMEM_RECALL) {
                 // The function memories on the line.
-                const int type = key == FMEM_CMD_STORE    ? FMEM_STORE
-                                 : key == FMEM_CMD_RECALL ? FMEM_RECALL
-                                                          : FMEM_LIST;
+                const int type = key == KEY_CMD_FMEM_STORE    ? FMEM_STORE
+                                 : key == KEY_CMD_FMEM_RECALL ? FMEM_RECALL
+                                                              : FMEM_LIST;
                 (void)popup_fmem_guarded(type, buffer, &pos, RECUR_TEXT_LIMIT);
                 continue;
             }
@@ -572,7 +568,7 @@ int recur_list_screen_linear() {
             case KEY_CTRL_QUIT:
                 cursor = 1;
                 break;
-            case kKeyGraphTable:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (recur_table_exists() != 0 && open_table(RECUR_CMD_RESUME) == -1) cursor = 1;
                 break;
             default:

@@ -5,6 +5,7 @@
 
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/token_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -161,7 +162,7 @@ void recur_list_cursor_move(RecurListState& s, KeyCode key) {
             s.top += height;  // the next row starts where this one ends
             ++s.formula;
         }
-    } else if (key == RECUR_KEY_PAGE_UP) {
+    } else if (key == KEY_CTRL_SHIFT_UP) {
         // As many formulas up as fit on the page; the new cursor row's bottom at the list end.
         int32_t room = kPage;
         while (s.formula > 1 && recur_row_height(s.formula - 1) <= room) {
@@ -169,7 +170,7 @@ void recur_list_cursor_move(RecurListState& s, KeyCode key) {
             --s.formula;
         }
         s.top = RECUR_LIST_BOTTOM - recur_row_height(s.formula);
-    } else if (key == RECUR_KEY_PAGE_DOWN) {
+    } else if (key == KEY_CTRL_SHIFT_DOWN) {
         // As many formulas down as fit on the page; the new cursor row at the list top.
         int32_t room = kPage - height;
         while (s.formula < RECUR_FORMULAS && recur_row_height(s.formula + 1) <= room) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "apps/recur/recur_app.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/mathed_layout.h"
 #include "eval/mathed_text.h"
@@ -23,10 +24,7 @@ constexpr int32_t RECUR_ROW_HEIGHT = 24;
 constexpr int32_t RECUR_TEXT_LIMIT = 255;
 // The key with which the list moves on to the next formula after a stored EXE.
 constexpr KeyCode RECUR_KEY_NEXT_FORMULA = 12297;
-constexpr KeyCode RECUR_KEY_PAGE_UP = 30052;    // SHIFT + UP
-constexpr KeyCode RECUR_KEY_PAGE_DOWN = 30053;  // SHIFT + DOWN
 // The key that editors enter as the mixed-fraction template, and that token.
-constexpr KeyCode RECUR_KEY_MIXED_FRACTION = 30054;
 constexpr uint16_t RECUR_TOKEN_MIXED_FRACTION = 0x7F5F;
 
 // The formula's colour (GRECUR entry n) and whether it has text.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
@@ -48,8 +49,6 @@ enum : int16_t {
 constexpr KeyMask kTypeScreenMask = 71;
 constexpr KeyMask kSettingScreenMask = 231;
 constexpr KeyMask kMaskAfterTypeScreen = 8;
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
 constexpr int32_t kShiftFamilyPlain = 2;
 
 // RECRG entries by what they hold.
@@ -200,9 +199,9 @@ void recur_type_screen(int& exit_flag, int& form) {
             exit_flag = 1;
             break;
         }
-        if (key == kKeyVwin) {
+        if (key == KEY_CTRL_VWINDOW) {
             (void)vwin_screen(0);
-        } else if (key == kKeySetup) {
+        } else if (key == KEY_CTRL_SETUP) {
             const uint8_t input_mode = system_state.linear_input;
             int changed = 0;
             (void)setup_app_screen(FOLDER_RECUR, &changed);

@@ -13,6 +13,7 @@
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_stat_link.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -42,15 +43,6 @@
 namespace {
 
 // Keys of the cell loop.
-constexpr int32_t kKeyFormat = 30101;
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kKeyVWindow = 30030;
-constexpr int32_t kKeyGraphBack = 30039;
-constexpr int32_t kKeyConvert1 = 30026;
-constexpr int32_t kKeyConvert2 = 30046;
-constexpr int32_t kCmdConvertFirst = 31050;
-constexpr int32_t kCmdConvertLast = 31052;
-constexpr int32_t kFmemList = 31000;
 constexpr int32_t kFmemTypeToken = -5;
 constexpr int32_t kTokenFn = 0xF91B;
 constexpr int32_t kPasteQuitAfterCut = -12;
@@ -468,27 +460,27 @@ void cell_loop() {
                 editor.convert_command = 0;
                 sheet_delete_key(block_of(view), selecting(view));
                 break;
-            case kKeyFormat:
+            case KEY_CTRL_FORMAT:
                 format_cells(block_of(view));
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 editor.convert_command = 0;
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_SSHEET, &changed);
                 break;
             }
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 disp_fill_content(COLOR_WHITE);
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) editor.convert_command = 0;
                 break;
             case KEY_CTRL_XTT:
                 if (!selecting(view)) edit_cell(view, 1, key_xthetat_char(), false);
                 break;
-            case kKeyConvert1:
-            case kKeyConvert2:
+            case KEY_CTRL_SHIFT_FD:
+            case KEY_CTRL_FD:
                 editor.convert_command = key;
                 break;
-            case kFmemList: {
+            case KEY_CMD_FMEM_LIST: {
                 uint8_t line[SHEET_TEXT_BUFFER] = {};
                 int32_t at = 0;
                 if (popup_fmem_guarded(3, line, &at, SHEET_TEXT_MAX) == kFmemTypeToken) {
@@ -497,13 +489,13 @@ void cell_loop() {
                 }
                 break;
             }
-            case kKeyGraphBack:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (editor.graph_shown != 0) stat_command(view, 0);
                 break;
             default:
-                if (key >= kCmdConvertFirst && key <= kCmdConvertLast) {
+                if (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP) {
                     editor.convert_command = key;
-                } else if (key > 0 && key < 30000) {
+                } else if (key > 0 && key < KEY_CTRL_FIRST) {
                     run_command(view, key);
                 }
                 break;

@@ -6,6 +6,7 @@
 
 #include "apps/sheet/sheet_screen.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/paren_complete.h"
@@ -13,6 +14,7 @@
 #include "eval/sheet/sheet_recalc.h"
 #include "eval/sheet/sheet_refs.h"
 #include "eval/sheet/sheet_transfer.h"
+#include "eval/value_text.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "sysui/error_box.h"
@@ -38,9 +40,6 @@ constexpr uint8_t MOVE_RIGHT = 1;
 constexpr int32_t kCmdPick = 48;
 constexpr int32_t kCmdPickSet = 32;
 // The function-memory keys.
-constexpr int32_t kFmemList = 31000;
-constexpr int32_t kFmemStore = 31001;
-constexpr int32_t kFmemRecall = 31007;
 constexpr int kPixelCursor = 3;
 
 constexpr FkeyMenuItem chr(int16_t label, int32_t value) {
@@ -448,10 +447,10 @@ int sheet_cell_edit(const SheetEditStart& start, CalcValue* value_out, uint8_t* 
                                      TEXT_COLUMNS, kPixelCursor, 1);
                 break;
             }
-            case kFmemList:
-            case kFmemStore:
-            case kFmemRecall: {
-                const int type = key == kFmemList ? 3 : key == kFmemStore ? 1 : 2;
+            case KEY_CMD_FMEM_LIST:
+            case KEY_CMD_FMEM_STORE:
+            case KEY_CMD_FMEM_RECALL: {
+                const int type = key == KEY_CMD_FMEM_LIST ? 3 : key == KEY_CMD_FMEM_STORE ? 1 : 2;
                 (void)popup_fmem_guarded(type, buffer, &cursor, kLimit);
                 sheet_screen_draw(view, value_out, 0, 1, text_out);
                 break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "apps/sheet/sheet_view.h"
+#include "base/key_codes.h"
 #include "number/calc_value.h"
 
 // Entry kinds of sheet_input_kind.
@@ -22,7 +23,7 @@ constexpr int SHEET_EDIT_CANCELLED = 254;
 constexpr int SHEET_EDIT_QUIT = 255;
 
 // The control code of the edit command (as the start key, with kind 0).
-constexpr int32_t SHEET_EDIT_KEY = 30021;
+constexpr int32_t SHEET_EDIT_KEY = KEY_CTRL_RIGHT;
 
 // How the edit line starts.
 struct SheetEditStart {

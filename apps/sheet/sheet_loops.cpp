@@ -10,6 +10,7 @@
 #include "apps/sheet/sheet_screen.h"
 #include "apps/sheet/sheet_stat_link.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/sheet/sheet_transfer.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr int32_t kKeyFormat = 30101;
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kKeyVWindow = 30030;
-constexpr int32_t kKeyGraphBack = 30039;
 constexpr int16_t kLabelPaste = 258;  // "PASTE"
 constexpr int kPasteWholeLines = 2;
 constexpr int kPasteRange = 3;
@@ -170,19 +167,19 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
             case KEY_CTRL_EXIT:
                 sheet_view_select_end(view);
                 break;
-            case kKeyFormat:
+            case KEY_CTRL_FORMAT:
                 if (*start_failed != 0) {
                     (void)err_raise(CALC_ERR_MEMORY);
                 } else {
                     sheet_format_command(header_block(view));
                 }
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_SSHEET, &changed);
                 break;
             }
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 disp_fill_content(COLOR_WHITE);
                 (void)vwin_screen(VWIN_SCREEN_NORMAL);
                 break;
@@ -233,7 +230,7 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
                 }
                 sheet_view_select_end(view);
                 break;
-            case kKeyGraphBack:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (*graph_shown != 0) result = header_stat_command(view, 0, graph_shown);
                 break;
             default:

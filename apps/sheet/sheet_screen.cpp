@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/format_cells.h"
@@ -28,11 +29,6 @@ constexpr int32_t kGridBottom = 166;
 constexpr int32_t kCellTextWidth = 6;
 constexpr uint8_t kErrorText[] = "ERROR";
 constexpr uint8_t kCellErrorText[] = " ERROR";
-// The keys and commands that ask for a converted contents line.
-constexpr int32_t kKeyFormatConvert1 = 30026;
-constexpr int32_t kKeyFormatConvert2 = 30046;
-constexpr int32_t kCommandConvertFirst = 31050;
-constexpr int32_t kCommandConvertLast = 31052;
 
 // Screen-coordinate fill of a rectangle (corners included).
 void fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t rgb, uint8_t mode = FILL_COLOR) {
@@ -197,8 +193,8 @@ void value_full_text(const uint8_t* value12, int32_t command, uint8_t* out, size
     std::memcpy(v.bytes, value12, 12);
     v.bytes[0] &= 0x7F;
     char text[128] = {};
-    const bool convert = command == kKeyFormatConvert1 || command == kKeyFormatConvert2 ||
-                         (command >= kCommandConvertFirst && command <= kCommandConvertLast);
+    const bool convert = command == KEY_CTRL_SHIFT_FD || command == KEY_CTRL_FD ||
+                         (command >= KEY_CMD_DMS && command <= KEY_CMD_EXP_STEP_UP);
     if (convert) {
         // The decimal form of a fraction or exact value.
         CalcValue d{};

@@ -7,18 +7,22 @@
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
+#include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
@@ -35,8 +39,6 @@ constexpr int32_t kRight = 372;
 constexpr int32_t kHeaderY = 30;
 constexpr int32_t kFirstRowY = 54;
 constexpr int32_t kFullValueY = 6 * TEXT_CELL_HEIGHT;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
 constexpr KeyMask kNoOptnVarsPrgm = KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_PRGM;
 constexpr int kAnsMatrix = 0;
 // Bytes the five lists need: one factor, two without and with the interaction row.
@@ -99,6 +101,16 @@ CalcValue value_of(const BcdNumber& n) {
     return v;
 }
 
+// An error cell reads as message 1117 (" ERROR") of the current language.
+void error_text(char* out, size_t size) {
+    constexpr int32_t kMsgError = 1117;
+    MessageText error{};
+    (void)msg_get_text(kMsgError, &error);
+    (void)str_copy_bounded(static_cast<int32_t>(size - 1), reinterpret_cast<uint8_t*>(out),
+                           error.text);
+    out[size - 1] = 0;
+}
+
 void table_draw(const AnovaTable& t, int first, int col, int row) {
     static constexpr const char* kHeaders[kColumns] = {"  df", "  ss", "  ms", "  F", "  P"};
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
@@ -131,7 +143,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
             if (!blank) {
                 char text[FMT_CELL_SIZE] = {};
                 fmt_value_cell6(value_of(t.cells[r][c - 1]), std::span<char>(text));
-                if (number_is_error(t.cells[r][c - 1])) std::strcpy(text, " ERROR");
+                if (number_is_error(t.cells[r][c - 1])) error_text(text, sizeof text);
                 (void)text_print_mini_aligned(x + 2, y, bytes(text), 0, COLOR_BLACK, COLOR_WHITE,
                                               6);
             }
@@ -230,10 +242,10 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
             case KEY_CTRL_QUIT:
                 result = STAT_RESULT_QUIT;
                 break;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 if (changed != 0) result = STAT_RESULT_EXIT;
@@ -276,10 +288,7 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
         }
     }
     if (first_list < 1 || first_list > STAT_LIST_USER_LAST - 4) return 0;
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
+    uint32_t room = mcs_free_room();
     for (int k = 0; k < kColumns; ++k) room += item_list_memory_size(first_list + k);
     const int size = factors != 2 ? 0 : t.rows == 3 ? 1 : 2;
     if (room < kListBytes[size]) {
@@ -298,4 +307,14 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
         }
     }
     return 0;
+}
+
+void stat_anova_table_draw(const OneWayAnovaRec& one) {
+    const TwoWayAnovaRec none{};
+    table_draw(table_of(none, 1, one), 1, 1, 1);
+}
+
+void stat_anova2_table_draw(const TwoWayAnovaRec& two) {
+    const OneWayAnovaRec none{};
+    table_draw(table_of(two, 2, none), 1, 1, 1);
 }

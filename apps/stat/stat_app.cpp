@@ -8,6 +8,7 @@
 #include "apps/stat/stat_list_colour.h"
 #include "apps/stat/stat_list_ops.h"
 #include "apps/stat/stat_screens.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_reformat.h"
 #include "number/number_forms.h"
@@ -37,11 +38,6 @@ constexpr int32_t kMenusSaved = 32;
 constexpr int32_t kMenuCount = 30;
 
 // Control codes the editor acts on beside the named ones.
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
-constexpr KeyCode kKeyGraphText = 30039;
-constexpr KeyCode kKeyFmemList = 31000;
-constexpr KeyCode kKeyFormat = 30101;
 constexpr int kFmemTypeToken = -5;
 constexpr KeyCode kTokenFunctionMemory = 0xF91B;
 
@@ -411,7 +407,7 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
             if (r == STAT_INPUT_QUIT) reset_menus_and_cursor(ed);
             return false;
         }
-        case kKeySetup: {
+        case KEY_CTRL_SETUP: {
             int changed = 0;
             (void)setup_app_screen(e.mode == STAT_MODE_HOSTED ? FOLDER_LIST : FOLDER_STAT,
                                    &changed);
@@ -420,24 +416,24 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
             stat_editor_refresh(e);
             return false;
         }
-        case kKeyFormat:
+        case KEY_CTRL_FORMAT:
             if (const int code = stat_list_colour_set(e.list, e.row)) (void)err_raise(code);
             stat_editor_refresh(e);
             return false;
-        case FMT_KEY_MIXED_IMPROPER:
-        case FMT_KEY_FRACTION_DECIMAL:
-        case FMT_CMD_DMS:
-        case FMT_CMD_EXP_STEP_DOWN:
-        case FMT_CMD_EXP_STEP_UP:
+        case KEY_CTRL_SHIFT_FD:
+        case KEY_CTRL_FD:
+        case KEY_CMD_DMS:
+        case KEY_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_UP:
             if (stat_bottom_reformat(e, code)) stat_editor_refresh(e);
             return false;
-        case kKeyVWindow:
+        case KEY_CTRL_VWINDOW:
             if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) e.graph_shown = false;
             return false;
-        case kKeyGraphText:
+        case KEY_CTRL_GRAPH_TABLE:
             if (e.graph_shown) after_screen(ed, stat_graph_calc_command(STAT_CMD_GRAPHS_AGAIN, 0));
             return false;
-        case kKeyFmemList:
+        case KEY_CMD_FMEM_LIST:
             if (popup_fmem_list_choose() == kFmemTypeToken) {
                 const int r = stat_cell_input(e, 1, kTokenFunctionMemory);
                 if (r == STAT_INPUT_QUIT) reset_menus_and_cursor(ed);
@@ -451,7 +447,7 @@ bool control(Editor& ed, KeyCode code, bool repeated, int& result) {
             if (e.mode == STAT_MODE_HOSTED) return result = -1, true;
             return false;
         default:
-            if (code >= 1 && code < 30000) return command(ed, code, result);
+            if (code >= 1 && code < KEY_CTRL_FIRST) return command(ed, code, result);
             return false;
     }
 }
@@ -484,7 +480,9 @@ int run(Editor& ed) {
             }
             continue;
         }
-        if (code >= 31070 && code <= 31081 && key_inject_virtual(code) != 0) continue;
+        if (code >= KEY_CMD_VIRTUAL_FIRST && code <= KEY_CMD_VIRTUAL_LAST &&
+            key_inject_virtual(code) != 0)
+            continue;
         int result = 0;
         if (control(ed, code, repeat == 1, result)) return result;
     }

@@ -4,6 +4,7 @@
 
 #include "apps/stat/stat_editor.h"
 #include "base/display.h"
+#include "eval/eval_hooks.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"
 #include "storage/block_slots.h"
@@ -86,16 +87,11 @@ enum class Evaluated { STORED, AGAIN, FAILED };
 
 // EXE on the head row or an element row.
 Evaluated evaluate(StatEditor& e, uint8_t* buffer, int32_t& cursor) {
-    const InputCommandRunner run = input_command_runner();
-    if (run == nullptr) {
-        (void)err_raise(CALC_ERR_SYSTEM);
-        return Evaluated::AGAIN;
-    }
     const bool head = e.row == STAT_ROW_HEAD;
     CalcValue value{};
     const uint8_t* at = buffer;
     status_keep_flag98(1);
-    const int ok = run(value, &at, head ? INPUT_RUN_STORE : INPUT_RUN_NUMBER);
+    const int ok = eval_run_command(value, &at, head ? INPUT_RUN_STORE : INPUT_RUN_NUMBER);
     status_keep_flag98(0);
     if (ok != 1) {
         (void)err_raise(value_error_code(value));

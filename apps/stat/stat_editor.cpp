@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
@@ -270,23 +271,23 @@ bool stat_bottom_reformat(StatEditor& e, int32_t key) {
     }
     char out[FMT_TEXT_SIZE];
     switch (key) {
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             (void)fmt_value_cell_convert_a(e.form_class, out, v, FMT_OPTION_PLAIN);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             (void)fmt_value_cell_convert_b(e.form_class, out, v, FMT_OPTION_PLAIN);
             break;
-        case FMT_CMD_DMS:
-        case FMT_CMD_EXP_STEP_DOWN:
-        case FMT_CMD_EXP_STEP_UP:
+        case KEY_CMD_DMS:
+        case KEY_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_UP:
             if (value_is_nonnegative_real(v) == 0 && fmt_display_mode_get().polar != 0) {
                 return false;
             }
-            if (key == FMT_CMD_DMS) {
+            if (key == KEY_CMD_DMS) {
                 (void)fmt_value_text_mode(e.form_class, out, v, FMT_OPTION_DMS);
             } else {
                 (void)fmt_value_cell_convert_c(
-                    e.form_class, out, v, key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+                    e.form_class, out, v, key == KEY_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
             }
             break;
         default:

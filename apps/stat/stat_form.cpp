@@ -9,6 +9,7 @@
 #include "apps/stat/stat_matrix_editor.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
@@ -34,9 +35,6 @@ constexpr int32_t kColonColumn = 9;  // 1-based text columns
 constexpr int32_t kValueColumn = 10;
 constexpr int16_t kShiftFamilyForm = 2;
 constexpr int16_t kShiftFamilyGraph = 6;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
-constexpr KeyCode kKeyGraphText = 30039;
 constexpr uint8_t kUpMark[] = {0xE6, 0x92, 0};
 constexpr uint8_t kDownMark[] = {0xE6, 0x93, 0};
 
@@ -450,6 +448,29 @@ void line_draw(StatApRecord& ap, StatApXRecord& apx, const LineKindInfo* k, cons
     if (current) invert_row(row);
 }
 
+}  // namespace
+
+int32_t stat_form_kind_labelled(int32_t message) {
+    for (const LineKindInfo& k : kKinds) {
+        if (k.label == message) return k.kind;
+    }
+    return 0;
+}
+
+void stat_form_line_draw(int32_t label, int32_t value, const char* relation, int32_t row,
+                         int highlight) {
+    const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
+    disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    (void)text_draw_msg(kColonColumn - 1, label, 0, y, 0, COLOR_BLACK);
+    int32_t x = text_draw_at(TEXT_CELL_WIDTH * (kColonColumn - 1), bytes(":"), COLOR_BLACK, y, 0);
+    if (relation != nullptr) x = text_draw_at(x, bytes(relation), COLOR_BLACK, y, 0);
+    (void)text_draw_msg(-1, value, relation != nullptr ? x : TEXT_CELL_WIDTH * (kValueColumn - 1),
+                        y, 0, COLOR_BLACK);
+    if (highlight != 0) invert_row(row);
+}
+
+namespace {
+
 void form_draw(StatApRecord& ap, StatApXRecord& apx, const BcdNumber* values, const int32_t* kinds,
                int32_t cur, int32_t top) {
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
@@ -726,16 +747,16 @@ FormResult stat_input_form(StatApRecord& settings, int32_t& cur_line, int32_t& t
                     if (r == 0) move_down(cur_line, top_line, count);
                 }
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int setup_changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &setup_changed);
                 changed = setup_changed != 0;
                 break;
             }
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 changed = vwin_screen(VWIN_SCREEN_NORMAL) == 0;
                 break;
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TABLE:
                 (void)stat_apx_write(ap, &apx);
                 return stat_form_show_graph;
             case ACT_LIST_MODE:

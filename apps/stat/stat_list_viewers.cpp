@@ -7,6 +7,7 @@
 
 #include "apps/stat/stat_form.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
 constexpr int32_t kColumnWidth = 84;
 constexpr int32_t kNumberWidth = 36;
 constexpr int32_t kFullValueY = 6 * TEXT_CELL_HEIGHT;
@@ -68,9 +67,9 @@ int common_key(KeyCode key) {
             return STAT_VIEW_EXE;
         case KEY_CTRL_QUIT:
             return STAT_VIEW_QUIT;
-        case kKeyVWindow:
+        case KEY_CTRL_VWINDOW:
             return vwin_screen(VWIN_SCREEN_NORMAL) == 0 ? STAT_VIEW_EXIT : 0;
-        case kKeySetup: {
+        case KEY_CTRL_SETUP: {
             int changed = 0;
             (void)setup_app_screen(FOLDER_STAT, &changed);
             return changed != 0 ? STAT_VIEW_EXIT : 0;

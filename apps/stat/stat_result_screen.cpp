@@ -9,6 +9,7 @@
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_matrix_editor.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr int kVisible = 6;
 constexpr int32_t kEqualsX = 5 * TEXT_CELL_WIDTH;  // text column 6
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyVWindow = 30030;
 constexpr int16_t kShiftFamily = 2;
 constexpr int32_t kActionCopy = 1;
 constexpr int32_t kActionMat = 2;
@@ -331,10 +330,10 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
             case KEY_CTRL_QUIT:
                 result = STAT_RESULT_QUIT;
                 break;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 if (changed != 0) result = STAT_RESULT_EXIT;

@@ -9,6 +9,7 @@
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"
@@ -51,14 +52,6 @@ uint32_t list_need(int code, int number, int k) {
     const uint16_t have = item_list_length(code, number);
     if (have == 0) return kElementBytes * static_cast<uint32_t>(k) + kListHeadBytes;
     return k > have ? kElementBytes * static_cast<uint32_t>(k - have) : 0;
-}
-
-uint32_t free_bytes() {
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
-    return room;
 }
 
 // The first error value among the elements of a list; 0 when there is none.
@@ -122,7 +115,7 @@ int stat_answer_list_save(int32_t save_list) {
 }
 
 int stat_result_lists_save(int32_t target, int count, const StatListItem* sources) {
-    uint32_t room = free_bytes();
+    uint32_t room = mcs_free_room();
     uint32_t need = 0;
     for (int i = 0; i < count; ++i) {
         if (target >= 1) room += item_list_memory_size(target + i);
@@ -183,7 +176,7 @@ int stat_resid_memory_check(int n, int32_t save_list, int32_t x_list) {
         need += list_need(ITEM_LIST_CODE_CURRENT_FILE, resid,
                           item_list_length(ITEM_LIST_CODE_CURRENT_FILE, x_list));
     }
-    return free_bytes() >= need ? 1 : 0;
+    return mcs_free_room() >= need ? 1 : 0;
 }
 
 int stat_resid_list_store(int32_t x_list, int32_t y_list, const BcdNumber& b, const BcdNumber& a) {

@@ -229,6 +229,26 @@ TEST_F(TimersTicksTest, CalibrationDividesTheCounterOverMoreThan100MsBy100000) {
     }
 }
 
+// A clock that stands still, as the headless host's simulated clock does while the calculator
+// works without sleeping, must not hold the first delay for ever.
+uint32_t standing_ms() {
+    ++ms_reads;
+    return 5000;
+}
+
+uint64_t fast_counter() {
+    return fake_counter += 1000000;  // a millisecond of nanoseconds a read
+}
+
+TEST_F(TimersTicksTest, AStandingClockGivesTheNanosecondRate) {
+    tick_set_source(standing_ms);
+    tick_set_counter_source(fast_counter);
+    EXPECT_EQ(tick_calibrate(), 1000);
+    EXPECT_GT(ms_reads, 900);  // about a second of the counter
+    tick_delay_us(3);
+    EXPECT_EQ(tick_rate(), 1000);
+}
+
 TEST_F(TimersTicksTest, TheFirstDelayCalibratesAndLaterOnesOnlyCount) {
     counter_per_ms = 3000;
     EXPECT_EQ(tick_rate(), 0);

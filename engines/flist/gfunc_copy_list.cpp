@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_edit.h"
@@ -21,8 +22,6 @@ namespace {
 // Nothing but the cursor keys, EXE, EXIT and QUIT act here.
 constexpr KeyMask LIST_KEY_MASK = 231;
 constexpr int ERR_EXPRESSION_IN_USE = 55;
-constexpr KeyCode KEY_PAGE_UP = 30052;
-constexpr KeyCode KEY_PAGE_DOWN = 30053;
 constexpr KeyCode KEY_STORED_DOWN = 12297;
 constexpr int RESULT_LEFT = -2;
 constexpr int RESULT_QUIT = -1;
@@ -72,8 +71,8 @@ int gfunc_pick_function(const GraphProfile& profile, bool from_type,
         switch (key) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-            case KEY_PAGE_UP:
-            case KEY_PAGE_DOWN:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
             case KEY_STORED_DOWN:
                 gfunc_list_cursor_key(cursor, page, static_cast<int>(key), linear);
                 break;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
@@ -105,14 +106,14 @@ bool selecting_key(KeyCode key) {
 // The function-memory commands of the linear editor: the store, recall and list popups over
 // the list, with the screen and the print position put back afterwards.
 bool is_fmem_command(KeyCode key) {
-    return key == FMEM_CMD_LIST || key == FMEM_CMD_STORE || key == FMEM_CMD_RECALL ||
+    return key == KEY_CMD_FMEM_LIST || key == KEY_CMD_FMEM_STORE || key == KEY_CMD_FMEM_RECALL ||
            key == FMEM_LIST_STORE || key == FMEM_LIST_RECALL || key == FMEM_LIST_INSERT;
 }
 
 void run_fmem_command(KeyCode key, uint8_t* buffer, int32_t* pos, int32_t limit) {
-    const int type = key == FMEM_LIST_STORE || key == FMEM_CMD_STORE     ? FMEM_STORE
-                     : key == FMEM_LIST_RECALL || key == FMEM_CMD_RECALL ? FMEM_RECALL
-                                                                         : FMEM_LIST;
+    const int type = key == FMEM_LIST_STORE || key == KEY_CMD_FMEM_STORE     ? FMEM_STORE
+                     : key == FMEM_LIST_RECALL || key == KEY_CMD_FMEM_RECALL ? FMEM_RECALL
+                                                                             : FMEM_LIST;
     static uint8_t screen[VRAM_BYTES];
     std::memcpy(screen, Vram, VRAM_BYTES);
     (void)popup_fmem_guarded(type, buffer, pos, limit);

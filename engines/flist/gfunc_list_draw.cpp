@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/mathed_text.h"
@@ -380,7 +381,7 @@ void gfunc_list_fit_cursor(GfuncListCursor& cursor) {
 }
 
 void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
-    constexpr int kTop = 7, kBottom = 8, kPageUp = 30052, kPageDown = 30053, kDownPlain = 12297;
+    constexpr int kTop = 7, kBottom = 8, kDownPlain = 12297;
     const auto height = [&cursor] {
         return gfunc_row_height(cursor.function, cursor.parametric != 0 ? cursor.first_part : 1);
     };
@@ -396,7 +397,7 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
         cursor.top = GFUNC_LIST_TOP;
     };
     switch (key) {
-        case 30018: {
+        case KEY_CTRL_UP: {
             if (cursor.top <= GFUNC_LIST_TOP - 1) {
                 cursor.top = std::min(cursor.top + 24, GFUNC_LIST_TOP);
                 return;
@@ -410,10 +411,10 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
             if (h > GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) cursor.top = GFUNC_LIST_BOTTOM - h;
             break;
         }
-        case 30023:
+        case KEY_CTRL_DOWN:
         case kDownPlain: {
             const int32_t h = height();
-            if (key == 30023 && cursor.top + h > GFUNC_LIST_BOTTOM) {
+            if (key == KEY_CTRL_DOWN && cursor.top + h > GFUNC_LIST_BOTTOM) {
                 if (cursor.top + h >= 192) {
                     cursor.top -= 24;
                 } else {
@@ -434,7 +435,7 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
         case kBottom:
             to_bottom();
             break;
-        case kPageUp: {
+        case KEY_CTRL_SHIFT_UP: {
             const GfuncListCursor start = cursor;
             while (cursor.top > GFUNC_LIST_TOP - 1 && gfunc_cursor_prev_line(cursor) == 0) {
                 cursor.top -= height();
@@ -446,7 +447,7 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
             cursor.top = GFUNC_LIST_BOTTOM - height();
             break;
         }
-        case kPageDown: {
+        case KEY_CTRL_SHIFT_DOWN: {
             const GfuncListCursor start = cursor;
             int32_t sum = 0;
             while (sum < GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
@@ -588,14 +589,14 @@ int gfunc_linear_row_of(const GfuncLinearPage& page, const GfuncListCursor& curs
 }
 
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap) {
-    if (key == 30018) {
+    if (key == KEY_CTRL_UP) {
         if (gfunc_cursor_prev_line(cursor) != 0) {
             if (no_wrap != 0) return;
             cursor.function = GFUNC_COUNT;
             gfunc_cursor_from_type(cursor);
             if (cursor.parametric != 0) cursor.first_part = 0;
         }
-    } else if (key == 30023) {
+    } else if (key == KEY_CTRL_DOWN) {
         if (gfunc_cursor_next_line(cursor) != 0) {
             if (no_wrap != 0) return;
             cursor.function = 1;

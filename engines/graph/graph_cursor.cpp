@@ -2,6 +2,7 @@
 #include "engines/graph/graph_cursor.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void take_away() {
 void graph_cursor_show(int32_t x, int32_t y, uint8_t colour, int32_t command) {
     graph_cursor_hide();
     if (kept.arrow) take_away();
-    const bool arrow = command == GRAPH_CURSOR_PAN;
+    const bool arrow = command == KEY_CMD_PAN;
     kept.arrow = arrow;
     if (arrow) {
         kept.left = x;
@@ -107,7 +108,7 @@ void graph_cursor_show(int32_t x, int32_t y, uint8_t colour, int32_t command) {
 }
 
 void graph_cursor_hide(int32_t command) {
-    if (command == GRAPH_CURSOR_PAN) {
+    if (command == KEY_CMD_PAN) {
         if (kept.arrow) take_away();
         return;
     }

@@ -9,12 +9,12 @@
 // Calculator thread only.
 #pragma once
 
+#include "base/key_codes.h"
+
 #include <cstdint>
 
 #include "sysui/popup.h"  // the cursor's position and shown flag, GraphCursorState
 
-// The command whose cursor is the PAN arrow; every other command shows the cross.
-constexpr int32_t GRAPH_CURSOR_PAN = 30265;
 // Sizes of the two shapes.
 constexpr int32_t GRAPH_CROSS_SIZE = 19;
 constexpr int32_t GRAPH_ARROW_WIDTH = 13;
@@ -26,7 +26,7 @@ constexpr int32_t GRAPH_ARROW_HEIGHT = 24;
 // diamond; the arrow is always colour 5.
 void graph_cursor_show(int32_t x, int32_t y, uint8_t colour = 5, int32_t command = 0);
 // Puts the kept pixels back over exactly the rectangle show drew and clears the flag; nothing
-// when the cross is not shown. `command` GRAPH_CURSOR_PAN takes the arrow away.
+// when the cross is not shown. `command` KEY_CMD_PAN takes the arrow away.
 void graph_cursor_hide(int32_t command = 0);
 
 // Tests: position 0, 0, not shown, nothing kept.

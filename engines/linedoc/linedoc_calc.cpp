@@ -8,6 +8,7 @@
 
 #include "base/busy.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_answer.h"
 #include "engines/linedoc/linedoc_host.h"
@@ -46,7 +47,6 @@
 namespace {
 
 constexpr uint8_t kTokenStore = 0x0E;
-constexpr int32_t kEditKey = 30099;
 // What a result too large for the line shows at most in place: 20 list elements, 6 x 6 matrix
 // elements; more opens the viewer after EXE.
 constexpr uint32_t kShownListElements = 20;
@@ -255,18 +255,13 @@ int run_store_line(const uint8_t* text, const uint8_t* target, const uint8_t*& c
     const bool whole_item = value_is_list_or_matrix(out) != 0;
     eval_value_release(out);
     out = CalcValue{};
-    const InputCommandRunner runner = input_command_runner();
     if (const uint8_t* end = second_statement(text)) {
         cursor = end;
         value_set_error(out, CALC_ERR_SYNTAX);
         return 0;
     }
     cursor = text;
-    if (runner == nullptr) {
-        value_set_error(out, CALC_ERR_SYSTEM);
-        return 0;
-    }
-    if (runner(out, &cursor, INPUT_RUN_STORE) == 0) return 0;
+    if (eval_run_command(out, &cursor, INPUT_RUN_STORE) == 0) return 0;
     if (!whole_item) return 1;
     return item_copy(target, out);
 }
@@ -615,7 +610,7 @@ void linedoc_result_text(const CalcValue& value, const ResultDisplayState& displ
 }
 
 int32_t linedoc_exec_line(int32_t* key) {
-    *key = kEditKey;
+    *key = KEY_CTRL_EDIT_LINE;
     linedoc_state.modified = 1;
     const int32_t start_line = linedoc_state.current_line;
     const int32_t start_y = linedoc_state.current_y;

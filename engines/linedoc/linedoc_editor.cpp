@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
@@ -41,9 +42,6 @@
 
 namespace {
 
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kKeyVwindow = 30030;
-constexpr int32_t kKeyMixedFraction = 30054;
 constexpr uint16_t kTokenAns = 0xC0;
 constexpr uint16_t kTokenXVariable = 0x90;
 constexpr uint16_t kTokenList = 0x7F51;
@@ -60,8 +58,6 @@ constexpr int32_t kColourLevel = 11;
 // Auto; for the characters Auto.
 constexpr uint32_t kMarkerChoiceMask = 0x8087;
 constexpr uint32_t kCharChoiceMask = 0x8000;
-// The FORMAT key (SHIFT 5): on a picture line, its frame.
-constexpr int32_t kKeyFormat = 30101;
 // A frame line style (Norm, Thick or Thin; Broken and Dot are not offered) and its colour from
 // the ten-entry list without Auto; Clear takes the frame away.
 constexpr uint8_t kFrameDefaultStyle = 2;
@@ -98,7 +94,8 @@ const FkeyMenu kRunMenus[7] = {
       {},
       linedoc_menu_next(2)}},
     {{linedoc_menu_command(393, LINEDOC_MOVE_TOP), linedoc_menu_command(394, LINEDOC_MOVE_BOTTOM),
-      linedoc_menu_command(1079, LINEDOC_PAGE_UP), linedoc_menu_command(1080, LINEDOC_PAGE_DOWN)}},
+      linedoc_menu_command(1079, KEY_CTRL_SHIFT_UP),
+      linedoc_menu_command(1080, KEY_CTRL_SHIFT_DOWN)}},
     {{linedoc_menu_command(411, 10), linedoc_menu_command(412, 11), linedoc_menu_command(413, 12),
       linedoc_menu_command(1257, 44), linedoc_menu_command(1258, 45), linedoc_menu_next(6)}},
     {{linedoc_menu_command(1259, 46),
@@ -127,7 +124,8 @@ const FkeyMenu kNotesMenus[6] = {
     {{linedoc_menu_command(411, 10), linedoc_menu_command(412, 11), linedoc_menu_command(413, 12),
       linedoc_menu_command(1257, 44), linedoc_menu_command(1258, 45), linedoc_menu_next(5)}},
     {{linedoc_menu_command(393, LINEDOC_MOVE_TOP), linedoc_menu_command(394, LINEDOC_MOVE_BOTTOM),
-      linedoc_menu_command(1079, LINEDOC_PAGE_UP), linedoc_menu_command(1080, LINEDOC_PAGE_DOWN)}},
+      linedoc_menu_command(1079, KEY_CTRL_SHIFT_UP),
+      linedoc_menu_command(1080, KEY_CTRL_SHIFT_DOWN)}},
     {{linedoc_menu_command(1259, 46),
       linedoc_menu_command(1260, 47),
       {},
@@ -157,8 +155,8 @@ bool optn_opens_catalog() {
 }
 
 bool is_convert_key(int32_t key) {
-    return key == LINEDOC_CONVERT_FD || key == LINEDOC_CONVERT_SHIFT_FD ||
-           (key >= LINEDOC_CONVERT_DMS && key <= LINEDOC_CONVERT_ENG_BACK);
+    return key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD ||
+           (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP);
 }
 
 uint8_t undo_text[MATHED_TEXT_BYTES];
@@ -279,7 +277,7 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
     };
     uint8_t chosen = 255;
     int colour_mode = 0;
-    if (key == LINEDOC_KEY_EDIT) key = 0;
+    if (key == KEY_CTRL_EDIT_LINE) key = 0;
     for (;;) {
         if (key != 0 || is_character != 0) {
             if (is_character != 0) {
@@ -309,7 +307,7 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
             } else if (key == KEY_CTRL_REDRAW) {
                 // A screen that could not keep the document's picture (full colour) asks.
                 linedoc_redraw(0);
-            } else if (key == kKeyMixedFraction) {
+            } else if (key == KEY_CTRL_MIXED_FRACTION) {
                 insert_token(work, &cursor, kTokenMixedFraction);
             } else if (key == KEY_CTRL_EXE) {
                 if (work.text[0] == 0) {
@@ -347,14 +345,15 @@ int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column)
                     work.colour_on = 0;
                     cursor = 0;
                 }
-            } else if (key == LINEDOC_CONVERT_FD || key == LINEDOC_CONVERT_SHIFT_FD) {
+            } else if (key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD) {
                 // The result-format keys act on the result above an empty line.
                 if (work.text[0] == 0 && type_of(n) == LINE_CALC) {
                     (void)store(n, &memo, &header, work);
                     return leave(key);
                 }
-            } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN ||
-                       (key > 0 && key < 30000 && key != 32)) {
+            } else if (key == KEY_CTRL_SETUP || key == KEY_CTRL_SHIFT_UP ||
+                       key == KEY_CTRL_SHIFT_DOWN ||
+                       (key > 0 && key < KEY_CTRL_FIRST && key != 32)) {
                 const int template_key = matrix_template_command(key);
                 if (template_key == kTemplateType) {
                     insert_token(work, &cursor, kTokenMatrixTemplate);
@@ -587,7 +586,7 @@ int32_t editor_loop(int32_t first_key) {
     for (int32_t n = 0; n < linedoc_state.line_count; ++n) linedoc_result_fit(n);
     if (key == LINEDOC_OPEN_HISTORY) {
         linedoc_cursor_move(LINEDOC_MOVE_BOTTOM, &wanted);
-        key = LINEDOC_KEY_EDIT;
+        key = KEY_CTRL_EDIT_LINE;
     }
     if (key == LINEDOC_OPEN_NOTEBOOK) pending = false;
     for (;;) {
@@ -607,7 +606,7 @@ int32_t editor_loop(int32_t first_key) {
         if (!pending && !choosing_colour(shared) &&
             (text_line || (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
                            linedoc_line_text(n)[0] == 0))) {
-            key = LINEDOC_KEY_EDIT;
+            key = KEY_CTRL_EDIT_LINE;
             pending = true;
         }
         if (!pending) {
@@ -652,9 +651,9 @@ int32_t editor_loop(int32_t first_key) {
             continue;
         }
         const bool line_key =
-            is_character != 0 || key == LINEDOC_KEY_EDIT || key == KEY_CTRL_AC ||
+            is_character != 0 || key == KEY_CTRL_EDIT_LINE || key == KEY_CTRL_AC ||
             key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
-            key == kKeyMixedFraction ||
+            key == KEY_CTRL_MIXED_FRACTION ||
             ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP) &&
              type == LINE_CALC);
         if (line_key && is_edit_type(type)) {
@@ -664,7 +663,7 @@ int32_t editor_loop(int32_t first_key) {
             continue;
         }
         const bool strip_key = line_key || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
-        if (strip_key && key != LINEDOC_KEY_EDIT && type == LINE_STRIP && is_notebook()) {
+        if (strip_key && key != KEY_CTRL_EDIT_LINE && type == LINE_STRIP && is_notebook()) {
             // Typing on a strip line edits its title.
             key = notebook_strip_title_edit(is_character, key);
             is_character = 0;
@@ -679,7 +678,7 @@ int32_t editor_loop(int32_t first_key) {
                     const int32_t error = linedoc_exec_line(&key);
                     if (error >= 0) {
                         wanted = error;
-                        key = LINEDOC_KEY_EDIT;
+                        key = KEY_CTRL_EDIT_LINE;
                     }
                     pending = true;
                 } else if (type == LINE_RESULT) {
@@ -695,14 +694,14 @@ int32_t editor_loop(int32_t first_key) {
                     (void)notebook_strip_open(n);
                 }
                 break;
-            case LINEDOC_CONVERT_FD:
-            case LINEDOC_CONVERT_SHIFT_FD:
-            case LINEDOC_CONVERT_DMS:
-            case LINEDOC_CONVERT_ENG:
-            case LINEDOC_CONVERT_ENG_BACK:
+            case KEY_CTRL_FD:
+            case KEY_CTRL_SHIFT_FD:
+            case KEY_CMD_DMS:
+            case KEY_CMD_EXP_STEP_DOWN:
+            case KEY_CMD_EXP_STEP_UP:
                 // On the empty calculation line below the result, editing goes on there.
                 if (linedoc_result_convert(key) != 0 && type == LINE_CALC) {
-                    key = LINEDOC_KEY_EDIT;
+                    key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 }
                 break;
@@ -727,12 +726,12 @@ int32_t editor_loop(int32_t first_key) {
             case LINEDOC_MOVE_DOWN:
             case LINEDOC_MOVE_TOP:
             case LINEDOC_MOVE_BOTTOM:
-            case LINEDOC_PAGE_UP:
-            case LINEDOC_PAGE_DOWN: {
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN: {
                 int32_t column = wanted;
                 linedoc_cursor_move(key, &column);
-                if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN || key == LINEDOC_PAGE_UP ||
-                    key == LINEDOC_PAGE_DOWN) {
+                if (key == LINEDOC_MOVE_UP || key == LINEDOC_MOVE_DOWN ||
+                    key == KEY_CTRL_SHIFT_UP || key == KEY_CTRL_SHIFT_DOWN) {
                     wanted = column;
                 }
                 if (key == LINEDOC_MOVE_UP && type_of(linedoc_state.current_line) == LINE_TITLE) {
@@ -765,7 +764,7 @@ int32_t editor_loop(int32_t first_key) {
             case LINEDOC_CMD_CONVERT:
                 if (type == LINE_CALC || text_line) {
                     convert_line();
-                    key = LINEDOC_KEY_EDIT;
+                    key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 }
                 break;
@@ -789,7 +788,7 @@ int32_t editor_loop(int32_t first_key) {
                 if (type == LINE_CALC) {
                     calc_colour_choose(key == kCmdMarker, shared);
                 } else if (host_command(key, &wanted) != 0) {
-                    key = LINEDOC_KEY_EDIT;
+                    key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 }
                 break;
@@ -797,11 +796,11 @@ int32_t editor_loop(int32_t first_key) {
                 if (type == LINE_CALC) {
                     calc_colour_set(shared);
                 } else if (host_command(key, &wanted) != 0) {
-                    key = LINEDOC_KEY_EDIT;
+                    key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 }
                 break;
-            case kKeyFormat:
+            case KEY_CTRL_FORMAT:
                 if (type == LINE_PICTURE) picture_frame_popup(n);
                 break;
             case kCmdMatrix2x2:
@@ -833,7 +832,7 @@ int32_t editor_loop(int32_t first_key) {
             }
             case LINEDOC_CMD_ALPHA_CASE: {
                 linedoc_alpha_case_toggle(linedoc_state.key_state_copy);
-                key = LINEDOC_KEY_EDIT;
+                key = KEY_CTRL_EDIT_LINE;
                 pending = true;
                 break;
             }
@@ -853,7 +852,7 @@ int32_t editor_loop(int32_t first_key) {
                     linedoc_cursor_move(history ? LINEDOC_MOVE_BOTTOM : LINEDOC_MOVE_TOP, &wanted);
                 }
                 break;
-            case kKeyVwindow:
+            case KEY_CTRL_VWINDOW:
                 (void)vwin_screen(0);
                 break;
             case LINEDOC_CMD_MATRIX:
@@ -862,7 +861,7 @@ int32_t editor_loop(int32_t first_key) {
             case LINEDOC_CMD_LIST:
                 (void)linedoc_open_editor_app(LINEDOC_EDITOR_LIST);
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(linedoc_state.folder, &changed);
                 if (changed != 0) linedoc_state.modified = 1;
@@ -874,7 +873,7 @@ int32_t editor_loop(int32_t first_key) {
             }
             default:
                 if (host_command(key, &wanted) != 0) {
-                    key = LINEDOC_KEY_EDIT;
+                    key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 }
                 break;

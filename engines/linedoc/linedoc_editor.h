@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "sysui/fkey_menu.h"
@@ -25,7 +26,6 @@ constexpr FkeyMenuItem linedoc_menu_command(int16_t label, int32_t code) {
 }
 
 // Key codes of the loop beside the system's.
-constexpr int32_t LINEDOC_KEY_EDIT = 30099;  // start editing the current line at once
 constexpr int32_t LINEDOC_CMD_EXE = 15;
 constexpr int32_t LINEDOC_CMD_DELETE_LINE = 1;
 constexpr int32_t LINEDOC_CMD_DELETE_ALL = 9;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "eval/mathed_text.h"
 #include "number/calc_value.h"
 
@@ -47,10 +48,10 @@ constexpr uint8_t line_type_byte(uint32_t word) {
 }
 
 // Results of linedoc_open.
-constexpr int LINEDOC_OPEN_CREATED = 30099;  // made anew: editing starts at once
-constexpr int LINEDOC_OPEN_NOTEBOOK = 23;    // an existing notebook or Notes document
-constexpr int LINEDOC_OPEN_HISTORY = 8;      // the existing history: go to its bottom
-constexpr int LINEDOC_OPEN_NO_MEMORY = 30002;
+constexpr int LINEDOC_OPEN_CREATED = KEY_CTRL_EDIT_LINE;  // made anew: editing starts at once
+constexpr int LINEDOC_OPEN_NOTEBOOK = 23;                 // an existing notebook or Notes document
+constexpr int LINEDOC_OPEN_HISTORY = 8;                   // the existing history: go to its bottom
+constexpr int LINEDOC_OPEN_NO_MEMORY = KEY_CTRL_EXIT;
 
 // The default colour attribute of a text byte: black text, no marker.
 constexpr uint8_t LINEDOC_DEFAULT_ATTR = 'p';

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/ansview/ansview.h"
@@ -129,10 +130,10 @@ int linedoc_result_convert(int32_t code) {
     const uint8_t own_fraction = linedoc_line_flag_get(RESULT_FLAG_FRACTION, &d);
     uint8_t fraction = system_state.fraction_result;
     switch (code) {
-        case LINEDOC_CONVERT_FD:
+        case KEY_CTRL_FD:
             d.conversion = fraction_decimal_kind(d.form, old_kind);
             break;
-        case LINEDOC_CONVERT_SHIFT_FD:
+        case KEY_CTRL_SHIFT_FD:
             if (d.form == 4) {
                 d.conversion = FMT_CONVERSION_NONE;
             } else if (d.form >= 1 && d.form <= 6) {
@@ -141,12 +142,12 @@ int linedoc_result_convert(int32_t code) {
                 fraction = own_fraction != 0 ? 0 : 1;
             }
             break;
-        case LINEDOC_CONVERT_DMS:
+        case KEY_CMD_DMS:
             if (polar_angle) return fallback;
             d.conversion = FMT_CONVERSION_DMS;
             break;
-        case LINEDOC_CONVERT_ENG:
-        case LINEDOC_CONVERT_ENG_BACK: {
+        case KEY_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_UP: {
             if (aggregate || polar_angle) return fallback;
             if (stepping) {
                 // Go on from the step shown, whichever way it went.
@@ -156,10 +157,10 @@ int linedoc_result_convert(int32_t code) {
                 // Under Eng the value shows in engineering form already: the first step would
                 // show nothing new.
                 exponent_advance(&d, value,
-                                 code == LINEDOC_CONVERT_ENG ? FMT_STEP_DOWN : FMT_STEP_UP);
+                                 code == KEY_CMD_EXP_STEP_DOWN ? FMT_STEP_DOWN : FMT_STEP_UP);
             }
             d.conversion =
-                code == LINEDOC_CONVERT_ENG ? FMT_CONVERSION_STEP_DOWN : FMT_CONVERSION_STEP_UP;
+                code == KEY_CMD_EXP_STEP_DOWN ? FMT_CONVERSION_STEP_DOWN : FMT_CONVERSION_STEP_UP;
             break;
         }
         default:
@@ -198,7 +199,7 @@ int linedoc_result_convert(int32_t code) {
     d.form = old_form;
     // F<>D there: when the new choice is the form shown already, go on to the decimal form;
     // from the decimal form back to the fraction.
-    if (code == LINEDOC_CONVERT_FD && choose_anew) {
+    if (code == KEY_CTRL_FD && choose_anew) {
         const bool again = (new_form == old_form && old_kind == FMT_CONVERSION_NONE) ||
                            (new_form == 1 && old_kind == FMT_CONVERSION_DECIMAL);
         if (again) {

@@ -5,14 +5,9 @@
 // Calculator thread only.
 #pragma once
 
-#include <cstdint>
+#include "base/key_codes.h"
 
-// Codes of linedoc_result_convert.
-constexpr int32_t LINEDOC_CONVERT_FD = 30046;
-constexpr int32_t LINEDOC_CONVERT_SHIFT_FD = 30026;
-constexpr int32_t LINEDOC_CONVERT_DMS = 31050;
-constexpr int32_t LINEDOC_CONVERT_ENG = 31051;
-constexpr int32_t LINEDOC_CONVERT_ENG_BACK = 31052;
+#include <cstdint>
 
 // Re-displays the result under the cursor (or the one above an empty calculation line) by the
 // code; 1 when the caller should redraw, 0 when nothing changed.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/linedoc/linedoc_item.h"
 
 // Results of linedoc_text_key.
@@ -26,8 +27,8 @@ constexpr int LINEDOC_TEXT_PICTURE = 28;
 constexpr int32_t LINEDOC_TEXT_MAX = 255;
 
 // Last structural action, for UNDO: a split, a join, or nothing.
-constexpr int32_t LINEDOC_ACTION_SPLIT = 30004;
-constexpr int32_t LINEDOC_ACTION_JOIN = 30025;
+constexpr int32_t LINEDOC_ACTION_SPLIT = KEY_CTRL_EXE;
+constexpr int32_t LINEDOC_ACTION_JOIN = KEY_CTRL_DEL;
 extern int32_t linedoc_last_action;
 
 // The values a text-line command works on, owned by the line key handling.

@@ -5,6 +5,7 @@
 
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/colour_undo.h"
 #include "engines/linedoc/linedoc_editor.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr uint16_t kXVariable = 0x90;
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kKeyRedraw = 30102;
 constexpr int32_t kCmdIgnored = 32;
 
 uint8_t type_of(int32_t n) {
@@ -112,7 +111,7 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
         system_state.insert_mode = 2;
         key = 0;
     }
-    if (key == LINEDOC_KEY_EDIT) key = 0;
+    if (key == KEY_CTRL_EDIT_LINE) key = 0;
     linedoc_text_undo_take(&t.work, t.cursor);
     const auto leave = [&](int32_t result) {
         if (wanted_column != nullptr)
@@ -215,12 +214,13 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
             key = k;
         } else if (key == KEY_CTRL_UNDO) {
             result = linedoc_text_key(edit);
-        } else if (key == kKeySetup || key == LINEDOC_PAGE_UP || key == LINEDOC_PAGE_DOWN) {
+        } else if (key == KEY_CTRL_SETUP || key == KEY_CTRL_SHIFT_UP ||
+                   key == KEY_CTRL_SHIFT_DOWN) {
             (void)store(t);
             return leave(key);
-        } else if (key == kKeyRedraw) {
+        } else if (key == KEY_CTRL_REDRAW) {
             linedoc_redraw(0);
-        } else if (key > 0 && key < 30000) {
+        } else if (key > 0 && key < KEY_CTRL_FIRST) {
             const bool text_command =
                 (key >= 1 && key <= 5) || key == 28 || (key >= 29 && key <= 31);
             if (key == kCmdIgnored) {
@@ -311,7 +311,7 @@ int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_co
         t.n = linedoc_state.current_line;
         if (linedoc_is_plain_text(t.work.text) == 0) {
             (void)store(t);
-            return leave(LINEDOC_KEY_EDIT);
+            return leave(KEY_CTRL_EDIT_LINE);
         }
         // Draw, follow the cursor, store.
         const int16_t old_height = t.header.height;

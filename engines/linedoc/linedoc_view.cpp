@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_editor.h"
@@ -445,7 +446,7 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
                 }
             }
             break;
-        case LINEDOC_PAGE_UP: {
+        case KEY_CTRL_SHIFT_UP: {
             // The view moves up by one area height: the line just above the area's top comes
             // to its bottom and becomes current; a text line is entered at the row shown there.
             int32_t top = y;
@@ -466,7 +467,7 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
             (void)fkey_pop_submenu();
             break;
         }
-        case LINEDOC_PAGE_DOWN: {
+        case KEY_CTRL_SHIFT_DOWN: {
             // The view moves down by one area height: the line at the area's bottom edge comes
             // to its top and becomes current; a text line is entered at the row shown there.
             int32_t top = y;

@@ -5,6 +5,8 @@
 // type and the scroll bar at x 378-383. Calculator thread only.
 #pragma once
 
+#include "base/key_codes.h"
+
 #include <cstdint>
 
 constexpr int32_t LINEDOC_AREA_HEIGHT = 168;
@@ -16,8 +18,6 @@ constexpr int32_t LINEDOC_MOVE_TOP = 7;
 constexpr int32_t LINEDOC_MOVE_BOTTOM = 8;
 constexpr int32_t LINEDOC_MOVE_UP = 24;
 constexpr int32_t LINEDOC_MOVE_DOWN = 25;
-constexpr int32_t LINEDOC_PAGE_UP = 30052;
-constexpr int32_t LINEDOC_PAGE_DOWN = 30053;
 
 // Clears the content area and draws the document around the current line (drawn as current
 // when draw_current is set), then the scroll bar and the status icons: the base-n icon outside

@@ -4,12 +4,14 @@
 // the answer. Calculator thread only.
 #pragma once
 
+#include "base/key_codes.h"
+
 #include <cstdint>
 
 // Kinds of linedoc_confirm_popup.
 constexpr int32_t LINEDOC_CONFIRM_DELETE_LINE = 1;
 constexpr int32_t LINEDOC_CONFIRM_DELETE_ALL = 9;
-constexpr int32_t LINEDOC_CONFIRM_SAVE = 30003;
+constexpr int32_t LINEDOC_CONFIRM_SAVE = KEY_CTRL_MENU;
 // 30002 and 30029 (EXIT, QUIT in a changed notebook) ask with a Cancel line; any other kind is
 // the overwrite question about linedoc_state's document path.
 

@@ -5,6 +5,7 @@
 
 #include "base/calc_string.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/linedoc/linedoc_editor.h"
@@ -24,7 +25,6 @@ constexpr int32_t kTitleX = 12;
 constexpr int32_t kTitleDown = 5;  // the title's row below the line's top
 constexpr int32_t kCursorHeight = 22;
 constexpr uint16_t kTokenX = 0x90;
-constexpr int32_t kKeySetup = 30037;
 
 int32_t length_of(const uint8_t* title) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(title)));
@@ -160,9 +160,9 @@ int32_t notebook_strip_title_edit(int is_character, int32_t key) {
                 break;
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-            case LINEDOC_PAGE_UP:
-            case LINEDOC_PAGE_DOWN:
-            case kKeySetup:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
+            case KEY_CTRL_SETUP:
                 return store(n, title) != 0 ? key : 0;
             case LINEDOC_CMD_ALPHA_CASE:
                 linedoc_alpha_case_toggle(linedoc_state.key_state_copy);
@@ -172,7 +172,7 @@ int32_t notebook_strip_title_edit(int is_character, int32_t key) {
                 break;
             default:
                 // The menus' commands go to the editor loop with the title stored.
-                if (key > 0 && key < 30000) return store(n, title) != 0 ? key : 0;
+                if (key > 0 && key < KEY_CTRL_FIRST) return store(n, title) != 0 ? key : 0;
                 break;
         }
     }

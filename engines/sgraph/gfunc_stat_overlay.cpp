@@ -2,6 +2,7 @@
 #include "engines/sgraph/gfunc_stat_overlay.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"
@@ -21,10 +22,6 @@ constexpr int32_t CODE_SELECT = 1;
 constexpr int32_t CODE_DELETE = 2;
 constexpr int32_t CODE_DRAW = 4;
 constexpr int32_t KEY_SCROLL = 12297;
-constexpr int32_t KEY_PAGE_UP = 30052;
-constexpr int32_t KEY_PAGE_DOWN = 30053;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_SETUP = 30037;
 // The line styles of the STYLE menu by code.
 struct StyleCode {
     int32_t code;
@@ -176,17 +173,17 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
             case KEY_SCROLL:
-            case KEY_PAGE_UP:
-            case KEY_PAGE_DOWN:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
                 o.move(key);
                 break;
-            case KEY_VWINDOW:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     result = -11;
                     done = true;
                 }
                 break;
-            case KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 int setup_changed = 0;
                 (void)setup_app_screen(running_app_folder, &setup_changed);
                 if (setup_changed != 0) {

@@ -5,6 +5,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"
@@ -43,23 +44,6 @@ constexpr KeyMask SCREEN_KEY_MASK = 0xC6;
 constexpr int CLASS_ONE_VARIABLE = 1;
 
 // Keys and commands of the screen beside the named control codes.
-constexpr int32_t KEY_AC_OTHER = 31062;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_FORMAT = 30101;
-constexpr int32_t KEY_TRACE = 30210;
-constexpr int32_t KEY_CLS = 30220;
-constexpr int32_t KEY_SKETCH_FIRST = 30224;  // .. 30234
-constexpr int32_t KEY_YCAL = 30245;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
-constexpr int32_t KEY_PICTURE_STORE_OPTN = 31085;
-constexpr int32_t KEY_BACKGROUND_FADE = 31082;
-constexpr int32_t KEY_BACKGROUND_VWIN_STORE = 31087;
-constexpr int32_t KEY_BACKGROUND_VWIN_LOAD = 31088;
-constexpr int32_t KEY_EXAM = 31089;
-constexpr int32_t KEY_PIE_DISPLAY = 31066;
 constexpr int32_t CODE_DEFG = 2;
 constexpr int32_t SCROLL_DOTS = 36;
 
@@ -313,10 +297,11 @@ Tail common_tail(Screen& s, int32_t r, int32_t& result, int32_t& key) {
     if (r == SGRAPH_APP_GRAPH_TEXT) {
         return graph_text(s, result) ? Tail::End : Tail::Next;
     }
-    if (r == 0 || (r >= -26 && r <= -24) || (r >= 30000 && r < 30200) || r == SGRAPH_TRACE_AGAIN) {
+    if (r == 0 || (r >= -26 && r <= -24) || (r >= KEY_CTRL_FIRST && r < KEY_CMD_FIRST) ||
+        r == SGRAPH_TRACE_AGAIN) {
         return Tail::Next;
     }
-    if (r == SGRAPH_TRACE_AC) {
+    if (r == KEY_CMD_AC_PATH) {
         result = SGRAPH_APP_BACK;
         return Tail::End;
     }
@@ -400,17 +385,17 @@ int32_t key_loop(Screen& s, int& error) {
         switch (key) {
             case KEY_CTRL_EXIT:
             case KEY_CTRL_AC:
-            case KEY_AC_OTHER:
+            case KEY_CMD_AC_PATH:
                 return SGRAPH_APP_BACK;
             case KEY_CTRL_QUIT:
                 return SGRAPH_APP_QUIT;
-            case KEY_GRAPH_TEXT:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (graph_text(s, result)) return result;
                 break;
-            case KEY_VWINDOW:
+            case KEY_CTRL_VWINDOW:
                 if (graph_vwindow_screen(s.ctx) != 0) return SGRAPH_APP_WINDOW_CHANGED;
                 break;
-            case KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(running_app_folder, &changed);
                 if (changed != 0) return SGRAPH_APP_WINDOW_CHANGED;
@@ -424,7 +409,7 @@ int32_t key_loop(Screen& s, int& error) {
                 if (graph_scroll_view(SCROLL_DOTS, key) != 0) break;
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
-            case KEY_TRACE: {
+            case KEY_CMD_TRACE: {
                 // The readouts of the trace stand where the bar is: an empty bar meanwhile (a
                 // Pie chart's legend reaches down there; its base menu shows no bar).
                 fkey_back_to_level_root();
@@ -459,7 +444,7 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             }
-            case KEY_FORMAT: {
+            case KEY_CTRL_FORMAT: {
                 const int32_t r = sgraph_format_command(s.ext, s.ctx, s.graph);
                 fkey_back_to_level_root();
                 fkey_set_level_menu_bottom(s.base_menu);
@@ -469,50 +454,50 @@ int32_t key_loop(Screen& s, int& error) {
                 }
                 break;
             }
-            case KEY_YCAL:
+            case KEY_CMD_Y_CAL:
                 tail = common_tail(s, sgraph_ycal_command(s.graph, s.ext, s.ctx), result, next);
                 tail_used = true;
                 break;
-            case KEY_CLS:
-            case KEY_SKETCH_FIRST:
-            case KEY_SKETCH_FIRST + 1:
-            case KEY_SKETCH_FIRST + 2:
-            case KEY_SKETCH_FIRST + 3:
-            case KEY_SKETCH_FIRST + 4:
-            case KEY_SKETCH_FIRST + 5:
-            case KEY_SKETCH_FIRST + 6:
-            case KEY_SKETCH_FIRST + 7:
-            case KEY_SKETCH_FIRST + 8:
-            case KEY_SKETCH_FIRST + 9:
-            case KEY_SKETCH_FIRST + 10:
+            case KEY_CMD_CLS:
+            case KEY_CMD_PLOT:
+            case KEY_CMD_PLOT + 1:
+            case KEY_CMD_PLOT + 2:
+            case KEY_CMD_PLOT + 3:
+            case KEY_CMD_PLOT + 4:
+            case KEY_CMD_PLOT + 5:
+            case KEY_CMD_PLOT + 6:
+            case KEY_CMD_PLOT + 7:
+            case KEY_CMD_PLOT + 8:
+            case KEY_CMD_PLOT + 9:
+            case KEY_CMD_PLOT + 10:
                 tail =
                     common_tail(s, sgraph_sketch_command(s.ctx, key, s.ext, s.graph), result, next);
                 tail_used = true;
                 break;
-            case KEY_PICTURE_STORE:
-            case KEY_PICTURE_RECALL:
-            case KEY_PICTURE_STORE_OPTN:
+            case KEY_CMD_PICTURE_STORE:
+            case KEY_CMD_PICTURE_RECALL:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
                 (void)graph_picture_memory_popup(key, s.ctx);
                 break;
-            case KEY_BACKGROUND_FADE:
+            case KEY_CMD_BACKGROUND_FADE:
                 (void)graph_background_fade_adjust(s.ctx);
                 break;
-            case GRAPH_CMD_PICTURE_OPEN:
-            case GRAPH_CMD_PICTURE_OPEN_PICT:
-            case GRAPH_CMD_PICTURE_SAVE_AS:
+            case KEY_CMD_PICTURE_OPEN:
+            case KEY_CMD_PICTURE_OPEN_FOLDER:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 (void)graph_picture_file_command(s.ctx, key);
                 break;
-            case KEY_BACKGROUND_VWIN_STORE:
-            case KEY_BACKGROUND_VWIN_LOAD: {
+            case KEY_CMD_BACKGROUND_VWIN_STORE:
+            case KEY_CMD_BACKGROUND_VWIN_LOAD: {
                 fkey_set_level_menu_bottom(s.base_menu);
                 const int code = graph_background_command(key);
                 if (code > 0) err_raise(code);
                 break;
             }
-            case KEY_EXAM:
+            case KEY_CMD_EXAM_REFUSED:
                 err_raise(CALC_ERR_EXAM_MODE);
                 break;
-            case KEY_PIE_DISPLAY:
+            case KEY_CMD_PIE_DISPLAY:
                 // The legend between percentages and data: the records stored, the chart drawn
                 // again with the new legend.
                 if (!s.pie) break;
@@ -524,8 +509,8 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             default:
-                if ((key >= GRAPH_ZOOM_BOX && key <= GRAPH_ZOOM_PREVIOUS &&
-                     key != GRAPH_ZOOM_AUTO) ||
+                if ((key >= KEY_CMD_ZOOM_BOX && key <= KEY_CMD_ZOOM_PREVIOUS &&
+                     key != KEY_CMD_ZOOM_AUTO) ||
                     key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT) {
                     if (s.pie) break;
                     tail = common_tail(s, sgraph_zoom_command(s.ctx, key, s.graph, s.ext), result,

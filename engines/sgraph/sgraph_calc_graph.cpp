@@ -3,6 +3,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "base/system_state.h"
@@ -41,9 +42,6 @@ constexpr int16_t LBL_COPY = 52;
 constexpr int16_t LBL_DRAW = 19;
 constexpr int32_t CODE_COPY = 1;
 constexpr int32_t CODE_DRAW = 2;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
 // Text lines shown of a page beside its title.
 constexpr int PAGE_LINES = 6;
 // The low nibble of the graph-colour style byte: the regression is blue, black in the data
@@ -172,17 +170,17 @@ int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& pag
             case KEY_CTRL_DOWN:
                 if (first < lines - (PAGE_LINES - 1)) ++first;
                 break;
-            case KEY_VWINDOW:
+            case KEY_CTRL_VWINDOW:
                 // An application with its own screen runs its own V-Window and SETUP.
                 if (profile.own_screen) {
-                    ending = KEY_VWINDOW;
+                    ending = KEY_CTRL_VWINDOW;
                 } else if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     ending = keys.changed;
                 }
                 break;
-            case KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 if (profile.own_screen) {
-                    ending = KEY_SETUP;
+                    ending = KEY_CTRL_SETUP;
                     break;
                 }
                 int changed = 0;
@@ -190,7 +188,7 @@ int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& pag
                 if (changed != 0) ending = keys.changed;
                 break;
             }
-            case KEY_GRAPH_TEXT:
+            case KEY_CTRL_GRAPH_TABLE:
                 ending = keys.graph_text;
                 break;
             default:

@@ -9,6 +9,7 @@
 #include "engines/flist/gfunc_list.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "eval/natural_convert.h"
+#include "eval/value_text.h"
 #include "number/number_forms.h"
 #include "storage/stat_results.h"
 #include "sysui/error_box.h"

@@ -1,6 +1,7 @@
 // FORMAT on the statistical-graph screen (see sgraph_format.h).
 #include "engines/sgraph/sgraph_format.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/screen/graph_colour_edit.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -46,7 +47,6 @@ constexpr int STYLE_HIST_FLAGS = 13;
 constexpr int STYLE_HIST_CLEAR = 14;
 constexpr uint8_t FLAG_LIGHTER = 0x01;
 constexpr uint8_t FLAG_AUTO = 0x02;
-constexpr int32_t KEY_FORMAT = 30101;
 // Answers of the graph engine's selection.
 constexpr int SELECT_QUIT = -1;
 constexpr int SELECT_EXIT = -2;
@@ -142,7 +142,7 @@ int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGra
                          int32_t start_key) {
     (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
     GraphSelection chosen{};
-    const int r = graph_select_loop(ctx, chosen, KEY_FORMAT, -1, start_key);
+    const int r = graph_select_loop(ctx, chosen, KEY_CTRL_FORMAT, -1, start_key);
     int edited = GRAPH_FORMAT_UNCHANGED;
     if (r == 0) edited = graph_format_edit(chosen.index1, ctx);
     graph_func_table_clear(*ctx.funcs);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/sgraph/sgraph_cell_input.h"
 #include "engines/sgraph/sgraph_settings.h"
 #include "storage/stat_conditions.h"
@@ -934,7 +935,7 @@ int settings_run(const Form& form) {
             graph_no = static_cast<int>(key);
             continue;
         }
-        if (key >= 4 && key < 30000) {
+        if (key >= 4 && key < KEY_CTRL_FIRST) {
             const uint16_t before = g.type;
             StatGraphRecord* c = form.sheet() ? &form.cells[graph_no] : nullptr;
             StatGraphExt* ce = form.sheet() ? &form.cell_ext[graph_no] : nullptr;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int VISIBLE = 6;  // value lines 2..7
-constexpr int32_t KEY_VWIN = 30030;
 constexpr int32_t COLUMN_EQUALS = 5;
 constexpr int32_t COLUMN_VALUE = 6;
 constexpr int32_t MSG_READ_ERROR = 1441;
@@ -267,25 +267,25 @@ int sgraph_prog_calc_show(const GraphProfile& profile, int32_t& key) {
             case KEY_CTRL_DOWN:
                 if (first < lines - (VISIBLE - 1)) ++first;
                 break;
-            case KEY_VWIN:
+            case KEY_CTRL_VWINDOW:
                 // A changed window ends the page as EXIT does.
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
-                    key = STAT_KEY_EXIT;
+                    key = KEY_CTRL_EXIT;
                     return 0;
                 }
                 break;
-            case STAT_KEY_GRAPH_TEXT: {
+            case KEY_CTRL_GRAPH_TABLE: {
                 // In the calculation screen and programs the switch shows the program's graph
                 // screen; leaving it comes back to this page. Elsewhere it ends the page.
                 if (!profile.program_screen) {
-                    key = STAT_KEY_GRAPH_TEXT;
+                    key = KEY_CTRL_GRAPH_TABLE;
                     return 0;
                 }
                 int32_t graph_key = 0;
                 const int code = graph_prog_draw_command(profile, graph_key, 1);
                 if (code != 0) {
                     (void)err_box(code, 1);
-                    key = STAT_KEY_EXIT;
+                    key = KEY_CTRL_EXIT;
                     return 0;
                 }
                 break;

@@ -7,14 +7,8 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/graph_profile.h"
-
-// The keys the program goes on with after a page.
-constexpr int32_t STAT_KEY_EXIT = 30002;
-constexpr int32_t STAT_KEY_EXE = 30004;
-constexpr int32_t STAT_KEY_AC = 30015;
-constexpr int32_t STAT_KEY_QUIT = 30029;
-constexpr int32_t STAT_KEY_GRAPH_TEXT = 30039;
 
 // Prints the title of the calculation type on text line 1 and answers the number of lines of
 // its page (0 for a type without a page).

@@ -1,6 +1,7 @@
 // The Pie chart's trace and legend switch (see sgraph_pie_trace.h).
 #include "engines/sgraph/sgraph_pie_trace.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t KEY_FORMAT = 30101;
 constexpr int32_t PERCENTAGES = STAT_LIST_TEMP_BASE + 10;  // STAT10
 constexpr int32_t CENTRE_COLUMN = 291;
 constexpr int32_t CENTRE_ROW = 102;
@@ -91,12 +90,12 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
             return SGRAPH_TRACE_QUIT;
         }
         if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
-        graph_cursor_show(column, row, 5, CMD_TRACE);
+        graph_cursor_show(column, row, 5, KEY_CMD_TRACE);
         graph_display_flush();
         KeyCode code = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&code, 0, &repeat);
-        graph_cursor_hide(CMD_TRACE);
+        graph_cursor_hide(KEY_CMD_TRACE);
         const auto key = static_cast<int32_t>(code);
         if (kind == 1) return legend_plain(ext, slot, ctx, key);
         if (key == KEY_CTRL_LEFT || key == KEY_CTRL_UP) {
@@ -107,13 +106,13 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
             k = k < n ? k + 1 : 1;
             continue;
         }
-        if (key == KEY_FORMAT && sgraph_link_on(ext)) {
+        if (key == KEY_CTRL_FORMAT && sgraph_link_on(ext)) {
             const int32_t r = sgraph_trace_recolour(ext.pie_data, static_cast<uint32_t>(k), slot,
                                                     graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }
-        if (key == KEY_FORMAT) {
+        if (key == KEY_CTRL_FORMAT) {
             // The traced sector's own colour and paint; the chart drawn again with them.
             const int32_t r = sgraph_trace_own_format_done(sgraph_pie_sector_format(slot, ext, k),
                                                            graph, exts, ctx);

@@ -1,6 +1,7 @@
 // The statistical graphs of programs (see sgraph_screen.h).
 #include "engines/sgraph/sgraph_screen.h"
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -31,9 +32,6 @@ constexpr int FUNCTIONS_SLOT = 4;
 constexpr KeyMask SCREEN_KEY_MASK = 0xC6;
 // Keys that the screen acts on beside the named control codes, and the pseudo-keys a caller
 // may hand in as the first key.
-constexpr int32_t KEY_AC_OTHER = 31062;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
-constexpr int32_t KEY_CTRL_VWINDOW = 30030;
 constexpr int32_t PSEUDO_KEY_EXE = -12;
 constexpr int32_t PSEUDO_KEY_GRAPH_TEXT = -23;
 // The results of the key loop.
@@ -43,13 +41,7 @@ constexpr int32_t RESULT_GRAPH_TEXT = -11;
 constexpr int32_t RESULT_EXE = -12;
 constexpr int32_t RESULT_AC = -13;
 constexpr int32_t RESULT_WINDOW_CHANGED = -14;
-constexpr int32_t KEY_TRACE = 30210;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
-constexpr int32_t KEY_PICTURE_STORE_OPTN = 31085;
-constexpr int32_t KEY_EXAM = 31089;
-// The commands of the ZOOM menu (AUTO, ZOOM_FIRST + 4, has nothing to fit here).
-constexpr int32_t ZOOM_FIRST = 30200;
+// The commands of the ZOOM menu (AUTO, KEY_CMD_ZOOM_BOX + 4, has nothing to fit here).
 // The menu families of the screen: the SHIFT menus (trace, zoom, V-Window, G<->T) and the OPTN
 // menus (the picture memory), each with a variant for the Pie chart.
 constexpr int32_t SHIFT_FAMILY = 8;
@@ -140,13 +132,13 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
                 result = RESULT_EXE;
                 return 0;
             case KEY_CTRL_AC:
-            case KEY_AC_OTHER:
+            case KEY_CMD_AC_PATH:
                 result = RESULT_AC;
                 return 0;
             case KEY_CTRL_QUIT:
                 result = RESULT_QUIT;
                 return 0;
-            case KEY_GRAPH_TEXT:
+            case KEY_CTRL_GRAPH_TABLE:
             case PSEUDO_KEY_GRAPH_TEXT:
                 result = RESULT_GRAPH_TEXT;
                 return 0;
@@ -171,41 +163,42 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
                 if (const int code = sgraph_redraw_graphs(ctx, set.graph, set.ext)) return code;
                 break;
             }
-            case KEY_TRACE:
-            case ZOOM_FIRST:
-            case ZOOM_FIRST + 1:
-            case ZOOM_FIRST + 2:
-            case ZOOM_FIRST + 3:
-            case ZOOM_FIRST + 5:
-            case ZOOM_FIRST + 6:
-            case ZOOM_FIRST + 7:
-            case ZOOM_FIRST + 8:
-            case ZOOM_FIRST + 9: {
-                if (k != KEY_TRACE && sgraph_slot_any_pie(set.graph)) break;
-                const int32_t r = k == KEY_TRACE ? sgraph_trace_run(set.ext, set.graph, ctx)
-                                                 : sgraph_zoom_command(ctx, k, set.graph, set.ext);
+            case KEY_CMD_TRACE:
+            case KEY_CMD_ZOOM_BOX:
+            case KEY_CMD_ZOOM_BOX + 1:
+            case KEY_CMD_ZOOM_BOX + 2:
+            case KEY_CMD_ZOOM_BOX + 3:
+            case KEY_CMD_ZOOM_BOX + 5:
+            case KEY_CMD_ZOOM_BOX + 6:
+            case KEY_CMD_ZOOM_BOX + 7:
+            case KEY_CMD_ZOOM_BOX + 8:
+            case KEY_CMD_ZOOM_BOX + 9: {
+                if (k != KEY_CMD_TRACE && sgraph_slot_any_pie(set.graph)) break;
+                const int32_t r = k == KEY_CMD_TRACE
+                                      ? sgraph_trace_run(set.ext, set.graph, ctx)
+                                      : sgraph_zoom_command(ctx, k, set.graph, set.ext);
                 if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
                     result = entry_key;
                     return 0;
                 }
                 if (r == SGRAPH_TRACE_GRAPH_TEXT) {
                     key = PSEUDO_KEY_GRAPH_TEXT;
-                } else if (r != 0 && (r < 30000 || r >= 30200)) {
+                } else if (r != 0 && (r < KEY_CTRL_FIRST || r >= KEY_CMD_FIRST)) {
                     key = r;  // acted on as the next key
                 }
                 break;
             }
-            case KEY_PICTURE_STORE:
-            case KEY_PICTURE_RECALL:
-            case KEY_PICTURE_STORE_OPTN:
+            case KEY_CMD_PICTURE_STORE:
+            case KEY_CMD_PICTURE_RECALL:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
                 (void)graph_picture_memory_popup(k, ctx);
                 break;
-            case GRAPH_CMD_PICTURE_OPEN:
-            case GRAPH_CMD_PICTURE_OPEN_PICT:
-            case GRAPH_CMD_PICTURE_SAVE_AS:
+            case KEY_CMD_PICTURE_OPEN:
+            case KEY_CMD_PICTURE_OPEN_FOLDER:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 (void)graph_picture_file_command(ctx, k);
                 break;
-            case KEY_EXAM:
+            case KEY_CMD_EXAM_REFUSED:
                 err_raise(CALC_ERR_EXAM_MODE);
                 break;
             default:

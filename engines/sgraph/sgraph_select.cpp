@@ -2,6 +2,7 @@
 #include "engines/sgraph/sgraph_select.h"
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
 constexpr KeyMask SELECT_KEY_MASK = 231;
 constexpr int32_t MIDDLE_COLUMN = 192;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
@@ -232,13 +232,13 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
                                        slot == 0 ? -1 : slot, colour);
         }
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
-        if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
+        if (shown) graph_cursor_show(column, row, 5, KEY_CMD_TRACE);
         if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
         graph_display_flush();
         KeyCode code = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&code, 0, &repeat);
-        if (shown) graph_cursor_hide(CMD_TRACE);
+        if (shown) graph_cursor_hide(KEY_CMD_TRACE);
         if (kind == 1) continue;
         const int32_t key = static_cast<int32_t>(code);
         if (key == KEY_CTRL_EXE) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
@@ -43,15 +44,7 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t KEY_FORMAT = 30101;
 constexpr uint32_t FORMAT_MASK_WHITE = 0x80;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
-constexpr int32_t KEY_AC_OTHER = 31062;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
 constexpr int32_t TRACE_PREVIOUS = -24;
 constexpr int32_t TRACE_NEXT = -25;
 // Box plots: the row of slot s is BOX_ROW_STEP × s.
@@ -326,7 +319,7 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
         graph_coord_readout_axes(t.ctx, x, y);
     }
     if (column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW) {
-        graph_cursor_show(column + display_shift(t.ctx), row, 5, CMD_TRACE);
+        graph_cursor_show(column + display_shift(t.ctx), row, 5, KEY_CMD_TRACE);
     }
     graph_display_flush();
     return 0;
@@ -602,7 +595,7 @@ int32_t trace_loop(Trace& t) {
     int32_t bar_menu = FKEY_STACK_END;
     for (;;) {
         if (const int code = show(t, *band, bar_menu)) {
-            graph_cursor_hide(CMD_TRACE);
+            graph_cursor_hide(KEY_CMD_TRACE);
             err_raise(code);
             return SGRAPH_TRACE_QUIT;
         }
@@ -610,7 +603,7 @@ int32_t trace_loop(Trace& t) {
         KeyCode code = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&code, 0, &repeat);
-        graph_cursor_hide(CMD_TRACE);
+        graph_cursor_hide(KEY_CMD_TRACE);
         graph_band_restore(*band);
         const int32_t key = static_cast<int32_t>(code);
         if (kind == 1) return key;  // a character goes to the screen
@@ -635,14 +628,16 @@ int32_t trace_loop(Trace& t) {
                 return TRACE_PREVIOUS;
             case KEY_CTRL_DOWN:
                 return TRACE_NEXT;
-            case KEY_FORMAT:
+            case KEY_CTRL_FORMAT:
                 if (const int32_t r = format_stop(t)) return r;
                 break;
             default: {
                 // Zurevoz Azod runs F1, V-Window, SETUP and G<->T itself.
                 if (in_point_plotting(t.ctx)) {
                     if (key == KEY_CTRL_F1) return SGRAPH_TRACE_AGAIN;
-                    if (key == KEY_VWINDOW || key == KEY_SETUP || key == KEY_GRAPH_TEXT) return key;
+                    if (key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP ||
+                        key == KEY_CTRL_GRAPH_TABLE)
+                        return key;
                 }
                 int32_t result = 0;
                 if (sgraph_trace_common_key(t.ctx, key, result)) return result;
@@ -668,40 +663,42 @@ bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
             result = SGRAPH_TRACE_QUIT;
             return true;
         case KEY_CTRL_AC:
-        case KEY_AC_OTHER:
-            result = SGRAPH_TRACE_AC;
+        case KEY_CMD_AC_PATH:
+            result = KEY_CMD_AC_PATH;
             return true;
         case KEY_CTRL_EXE:
             if (!graph_profile(ctx).program_screen) return false;
             result = SGRAPH_TRACE_EXE;
             return true;
-        case CMD_TRACE:
+        case KEY_CMD_TRACE:
             result = SGRAPH_TRACE_AGAIN;
             return true;
-        case KEY_VWINDOW:
+        case KEY_CTRL_VWINDOW:
             if (graph_vwindow_screen(ctx) == 0) return false;
             graph_work_reset();
             result = SGRAPH_TRACE_CHANGED;
             return true;
-        case KEY_SETUP:
+        case KEY_CTRL_SETUP:
             if (graph_setup_screen(ctx) == 0) return false;
             result = SGRAPH_TRACE_CHANGED;
             return true;
-        case KEY_GRAPH_TEXT:
+        case KEY_CTRL_GRAPH_TABLE:
             result = SGRAPH_TRACE_GRAPH_TEXT;
             return true;
-        case KEY_PICTURE_STORE:
-        case KEY_PICTURE_RECALL:
+        case KEY_CMD_PICTURE_STORE:
+        case KEY_CMD_PICTURE_RECALL:
             (void)graph_picture_memory_popup(key, ctx);
             return false;
         default:
             // The picture keys and the examination box as on every cursor of the graph screen;
             // the other control codes do nothing, the rest go to the screen.
-            if (key == 31083 || key == 31084 || key == 31085 || key == 31086 || key == 31089) {
+            if (key == KEY_CMD_PICTURE_OPEN || key == KEY_CMD_PICTURE_OPEN_FOLDER ||
+                key == KEY_CMD_PICTURE_STORE_MEMORY || key == KEY_CMD_PICTURE_SAVE_AS ||
+                key == KEY_CMD_EXAM_REFUSED) {
                 (void)graph_cursor_common_key(ctx, key);
                 return false;
             }
-            if (key == 0 || (key >= 30000 && key < 30200)) return false;
+            if (key == 0 || (key >= KEY_CTRL_FIRST && key < KEY_CMD_FIRST)) return false;
             result = key;
             return true;
     }
@@ -742,7 +739,7 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
         if (traced(graph[s])) first = s;
     }
     const bool functions = graph[SGRAPH_FUNCTIONS_SLOT].draw == 1;
-    if (first < 0) return functions ? sgraph_functions_command(ctx, CMD_TRACE) : 0;
+    if (first < 0) return functions ? sgraph_functions_command(ctx, KEY_CMD_TRACE) : 0;
     fkey_back_to_level_root();
     Trace t{ctx, graph, ext};
     t.slot = first;
@@ -791,7 +788,7 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
             if (traced(graph[s])) break;
         }
         if (functions && passed_end) {
-            const int32_t f = sgraph_functions_command(ctx, CMD_TRACE);
+            const int32_t f = sgraph_functions_command(ctx, KEY_CMD_TRACE);
             if (f != SGRAPH_TRACE_AGAIN) return f;
         }
         t.slot = s;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
@@ -21,7 +22,6 @@ constexpr int32_t SGRAPH_TRACE_EXE = -12;
 constexpr int32_t SGRAPH_TRACE_GRAPH_TEXT = -23;
 constexpr int32_t SGRAPH_TRACE_AGAIN = -30;
 constexpr int32_t SGRAPH_TRACE_CHANGED = -27;
-constexpr int32_t SGRAPH_TRACE_AC = 31062;
 constexpr int32_t SGRAPH_TRACE_REDRAW_FAILED = 102;
 
 // The number of stops of the graph in slot (0 for the curves, which move by columns). 0 or the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_readout.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t KEY_FORMAT = 30101;
 constexpr int32_t MSG_DATA = 1468;
 constexpr int32_t LAST_VISIBLE_ROW = 189;
 constexpr int LABEL_COLUMNS = 17;
@@ -90,12 +89,12 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         graph_band_save(*band, graph_profile(ctx));
         sgraph_bar_trace_readout(k, value);
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
-        if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
+        if (shown) graph_cursor_show(column, row, 5, KEY_CMD_TRACE);
         graph_display_flush();
         KeyCode code = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&code, 0, &repeat);
-        if (shown) graph_cursor_hide(CMD_TRACE);
+        if (shown) graph_cursor_hide(KEY_CMD_TRACE);
         graph_band_restore(*band);
         const int32_t key = static_cast<int32_t>(code);
         if (kind == 1) return key;
@@ -116,13 +115,13 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
             if (k > n) k = n > 0 ? n : 1;
             continue;
         }
-        if (key == KEY_FORMAT && sgraph_link_on(ext)) {
+        if (key == KEY_CTRL_FORMAT && sgraph_link_on(ext)) {
             const int32_t r = sgraph_trace_recolour(ext.bar_data[set - 1], static_cast<uint32_t>(k),
                                                     slot, graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }
-        if (key == KEY_FORMAT) {
+        if (key == KEY_CTRL_FORMAT) {
             // The traced bar's own colours; the chart drawn again with them.
             const int32_t r =
                 sgraph_trace_own_format_done(sgraph_bar_format_one(ext, set, k), graph, exts, ctx);

@@ -1,6 +1,7 @@
 // The view of the statistical-graph screens and its commands (see sgraph_view_cmds.h).
 #include "engines/sgraph/sgraph_view_cmds.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
@@ -136,7 +137,7 @@ int32_t sgraph_zoom_command(GraphContext& ctx, int32_t command, const StatGraphL
 int32_t sgraph_sketch_command(GraphContext& ctx, int32_t command, const StatGraphListExt* ext,
                               const StatGraphListRecord* graph) {
     fkey_back_to_level_root();
-    if (command == GRAPH_CMD_CLS) {
+    if (command == KEY_CMD_CLS) {
         graph_boxzoom_delete();
         if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
             for (int s = 0; s < SGRAPH_DRAWN_SLOTS; ++s) sgraph_slot_temps_delete(s);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
@@ -39,19 +40,11 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t CMD_YCAL = 30245;
-constexpr int32_t KEY_VWINDOW = 30030;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
 constexpr int32_t RESULT_AGAIN = -30;
 constexpr int32_t RESULT_EXIT = -21;
 constexpr int32_t RESULT_QUIT = -22;
 constexpr int32_t RESULT_GRAPH_TEXT = -23;
 constexpr int32_t RESULT_CHANGED = -27;
-constexpr int32_t RESULT_AC = 31062;
 constexpr int32_t RESULT_UP = -24;
 constexpr int32_t RESULT_DOWN = -25;
 constexpr int32_t MSG_STATGRAPH = 1467;
@@ -118,32 +111,32 @@ KeyAction key_action(int kind, int32_t key, GraphContext& ctx, bool& go_on) {
         case KEY_CTRL_EXIT:
             return {false, 0, 0, RESULT_EXIT};
         case KEY_CTRL_AC:
-            return {false, 0, 0, RESULT_AC};
+            return {false, 0, 0, KEY_CMD_AC_PATH};
         case KEY_CTRL_UP:
             return {false, 0, 0, RESULT_UP};
         case KEY_CTRL_DOWN:
             return {false, 0, 0, RESULT_DOWN};
         case KEY_CTRL_QUIT:
             return {false, 0, 0, RESULT_QUIT};
-        case KEY_VWINDOW:
+        case KEY_CTRL_VWINDOW:
             if (graph_vwindow_screen(ctx) != 0) {
                 graph_work_reset();
                 return {false, 0, 0, RESULT_CHANGED};
             }
             // The screen is still under the cursor: the loop draws the graph and point again.
             return {false, 0, 0, 0, true};
-        case KEY_SETUP:
+        case KEY_CTRL_SETUP:
             if (graph_setup_screen(ctx) != 0) return {false, 0, 0, RESULT_CHANGED};
             return {false, 0, 0, 0, true};
-        case KEY_GRAPH_TEXT:
+        case KEY_CTRL_GRAPH_TABLE:
             return {false, 0, 0, RESULT_GRAPH_TEXT};
-        case KEY_PICTURE_STORE:
-        case KEY_PICTURE_RECALL:
+        case KEY_CMD_PICTURE_STORE:
+        case KEY_CMD_PICTURE_RECALL:
             (void)graph_picture_memory_popup(key, ctx);
-            if (key == KEY_PICTURE_RECALL) return {false, 0, 0, 0, true};
+            if (key == KEY_CMD_PICTURE_RECALL) return {false, 0, 0, 0, true};
             break;
         default:
-            if (key == 0 || (key >= 30000 && key < 30200)) break;
+            if (key == 0 || (key >= KEY_CTRL_FIRST && key < KEY_CMD_FIRST)) break;
             return {false, 0, 0, key};
     }
     go_on = true;
@@ -157,13 +150,13 @@ KeyAction wait_at(GraphContext& ctx, int32_t column, int32_t row) {
     for (;;) {
         graph_band_save(*band, graph_profile(ctx));
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
-        if (shown) graph_cursor_show(column, row, 5, CMD_TRACE);
+        if (shown) graph_cursor_show(column, row, 5, KEY_CMD_TRACE);
         if (fkey_current_menu() != 0 && fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
         graph_display_flush();
         KeyCode code = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&code, 0, &repeat);
-        if (shown) graph_cursor_hide(CMD_TRACE);
+        if (shown) graph_cursor_hide(KEY_CMD_TRACE);
         graph_band_restore(*band);
         if (graph_menu_id_test()) return {false, 0, 0, RESULT_AGAIN};
         bool go_on = false;
@@ -254,7 +247,7 @@ int32_t graph_loop(const StatGraphListRecord* graph, const StatGraphListExt* ext
 
 // A drawn Y= function that Y-CAL can take.
 bool function_curve(const GraphContext& ctx, int index) {
-    return graph_trace_qualifies(ctx, index, CMD_YCAL) &&
+    return graph_trace_qualifies(ctx, index, KEY_CMD_Y_CAL) &&
            (ctx.funcs->entries[index].flags & GRAPH_F_OF_X) != 0;
 }
 
@@ -278,7 +271,7 @@ bool functions_load(GraphContext& ctx, int& index, int& element, bool last) {
     int unused_index = 0;
     int unused_element = 0;
     const int n = graph_func_table_count(*ctx.funcs);
-    if (n > 0 && graph_trace_prepare(ctx, CMD_YCAL, unused_index, unused_element) >= 0) {
+    if (n > 0 && graph_trace_prepare(ctx, KEY_CMD_Y_CAL, unused_index, unused_element) >= 0) {
         index = last ? n - 1 : 0;
         element = last ? graph_element_count(ctx.funcs->entries[index]) : 1;
         if (function_curve(ctx, index) || step_function(ctx, index, element, !last)) return true;

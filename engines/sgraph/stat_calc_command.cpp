@@ -1,6 +1,7 @@
 // The calculation statement of programs (see stat_calc_command.h).
 #include "engines/sgraph/stat_calc_command.h"
 
+#include "base/key_codes.h"
 #include "engines/sgraph/sgraph_pages.h"
 #include "engines/sgraph/stat_calc.h"
 #include "number/number_forms.h"
@@ -10,7 +11,7 @@
 
 int sgraph_prog_calc_command(const GraphProfile& profile, int32_t calc_type, int32_t x_list,
                              int32_t show, int32_t y_list, int32_t frequency_list, int32_t& key) {
-    key = STAT_KEY_EXE;
+    key = KEY_CTRL_EXE;
     const bool two = (calc_type >= 9 && calc_type <= 18) || calc_type == 21 || calc_type == 25 ||
                      calc_type == 26;
     if (!two && calc_type != STAT_CALC_ONE_VARIABLE) return 0;

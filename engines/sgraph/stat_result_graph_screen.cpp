@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/graph_cursor.h"
@@ -36,21 +37,6 @@
 namespace {
 
 constexpr KeyMask kScreenKeyMask = 0xC6;
-constexpr KeyCode kKeyVWindow = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphText = 30039;
-constexpr KeyCode kKeyFormat = 30101;
-constexpr KeyCode kKeyTrace = 30210;
-constexpr KeyCode kKeyYcal = 30245;
-constexpr KeyCode kKeyFade = 31082;
-constexpr KeyCode kKeyPictureOpen = 31083;
-constexpr KeyCode kKeyPictureOpenFolder = 31084;
-constexpr KeyCode kKeyPictureMemory = 31085;
-constexpr KeyCode kKeyPictureSaveAs = 31086;
-constexpr KeyCode kKeyBackgroundVwinStore = 31087;
-constexpr KeyCode kKeyBackgroundVwinLoad = 31088;
-constexpr KeyCode kKeyExam = 31089;
-constexpr int32_t kPictureStore = 30260;
 constexpr int32_t kErrExamMode = 95;
 constexpr int32_t kSaved = 20;
 constexpr int16_t kShiftFamily = 6;
@@ -95,14 +81,15 @@ constexpr FkeyMenu kMenuChi = {
 constexpr FkeyMenu kMenuF = {
     {cmd(kLabelF, CMD_F), cmd(kLabelP, CMD_P), none(), none(), none(), none()}};
 // The graph commands of the ANOVA, P.D and C.D graphs.
-constexpr FkeyMenu kMenuAnova = {{cmd(kLabelTrace, kKeyTrace), none(), cmd(kLabelVWin, kKeyVWindow),
-                                  none(), none(), cmd(kLabelGraphText, kKeyGraphText)}};
-constexpr FkeyMenu kMenuPd = {{none(), none(), cmd(kLabelVWin, kKeyVWindow), none(),
-                               open(kLabelGSolve, 1), cmd(kLabelGraphText, kKeyGraphText)}};
+constexpr FkeyMenu kMenuAnova = {{cmd(kLabelTrace, KEY_CMD_TRACE), none(),
+                                  cmd(kLabelVWin, KEY_CTRL_VWINDOW), none(), none(),
+                                  cmd(kLabelGraphText, KEY_CTRL_GRAPH_TABLE)}};
+constexpr FkeyMenu kMenuPd = {{none(), none(), cmd(kLabelVWin, KEY_CTRL_VWINDOW), none(),
+                               open(kLabelGSolve, 1), cmd(kLabelGraphText, KEY_CTRL_GRAPH_TABLE)}};
 constexpr FkeyMenu kMenuPdSolve = {
-    {cmd(kLabelYcal, kKeyYcal), none(), none(), none(), none(), none()}};
-constexpr FkeyMenu kMenuCd = {{none(), none(), cmd(kLabelVWin, kKeyVWindow), none(), none(),
-                               cmd(kLabelGraphText, kKeyGraphText)}};
+    {cmd(kLabelYcal, KEY_CMD_Y_CAL), none(), none(), none(), none(), none()}};
+constexpr FkeyMenu kMenuCd = {{none(), none(), cmd(kLabelVWin, KEY_CTRL_VWINDOW), none(), none(),
+                               cmd(kLabelGraphText, KEY_CTRL_GRAPH_TABLE)}};
 
 bool is_pd(int32_t id) {
     return id >= RGRAPH_NORMAL_PD && id <= RGRAPH_F_PD;
@@ -185,7 +172,7 @@ int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool poin
         if (pointer_shown) graph_cursor_hide();
         graph_band_restore(band);
         if (kind != 0) {
-            if (mode == kKeyYcal) return kOutcomeCharKey;
+            if (mode == KEY_CMD_Y_CAL) return kOutcomeCharKey;
             continue;
         }
         switch (key) {
@@ -195,27 +182,28 @@ int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool poin
                 return STAT_GRAPH_AC;
             case KEY_CTRL_QUIT:
                 return STAT_GRAPH_QUIT;
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TABLE:
                 return STAT_GRAPH_LEFT;
             case KEY_CTRL_XTT:
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN:
-                if (mode == kKeyTrace || mode == kKeyYcal) return 0;
+                if (mode == KEY_CMD_TRACE || mode == KEY_CMD_Y_CAL) return 0;
                 break;
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:
-                if (mode == CMD_Z || mode == CMD_T || mode == CMD_F || mode == kKeyTrace) return 0;
+                if (mode == CMD_Z || mode == CMD_T || mode == CMD_F || mode == KEY_CMD_TRACE)
+                    return 0;
                 break;
-            case kKeyTrace:
-            case kKeyYcal:
+            case KEY_CMD_TRACE:
+            case KEY_CMD_Y_CAL:
                 return 0;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     graph_work_reset();
                     return STAT_GRAPH_WINDOW_CHANGED;
                 }
                 return 0;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 return changed != 0 ? STAT_GRAPH_WINDOW_CHANGED : 0;
@@ -257,7 +245,7 @@ int readout_bound(GraphContext& ctx, const StatResultGraph& g, int32_t command) 
         KeyCode key = 0;
         const int outcome = pointer_keys(ctx, column, row, shown, command, key);
         if (outcome != 0) return outcome;
-        if (key != kKeySetup && key != kKeyVWindow && command != CMD_CHI) k = 1 - k;
+        if (key != KEY_CTRL_SETUP && key != KEY_CTRL_VWINDOW && command != CMD_CHI) k = 1 - k;
     }
 }
 
@@ -330,9 +318,9 @@ int ycal(GraphContext& ctx, const StatResultGraph& g) {
         alpha_store('P', y);
         result_line(y, "X=", x, "P=", false);
         KeyCode key = 0;
-        const int outcome = pointer_keys(ctx, column, row, shown, kKeyYcal, key);
+        const int outcome = pointer_keys(ctx, column, row, shown, KEY_CMD_Y_CAL, key);
         if (outcome != 0 && outcome != kOutcomeCharKey) return outcome;
-        ask = key != kKeySetup && key != kKeyVWindow;
+        ask = key != KEY_CTRL_SETUP && key != KEY_CTRL_VWINDOW;
         first = outcome == kOutcomeCharKey ? key : 0;
     }
 }
@@ -369,10 +357,10 @@ int trace(GraphContext& ctx) {
         alpha_store('M', mean);
         result_line(mean, "A=", level_a, "M=", false);
         KeyCode key = 0;
-        const int outcome = pointer_keys(ctx, column, row, shown, kKeyTrace, key);
+        const int outcome = pointer_keys(ctx, column, row, shown, KEY_CMD_TRACE, key);
         if (outcome != 0) return outcome;
         switch (key) {
-            case kKeyTrace:
+            case KEY_CMD_TRACE:
                 return 0;
             case KEY_CTRL_UP:
                 j = j > 1 ? j - 1 : a;
@@ -446,30 +434,30 @@ class ScreenGuard {
 
 bool stat_result_graph_picture_key(GraphContext& ctx, int32_t key) {
     switch (key) {
-        case kKeyFade:
+        case KEY_CMD_BACKGROUND_FADE:
             (void)graph_background_fade_adjust(ctx);
             graph_redraw(ctx);
             return true;
-        case kKeyPictureOpen:
-        case kKeyPictureOpenFolder:
-        case kKeyPictureSaveAs:
+        case KEY_CMD_PICTURE_OPEN:
+        case KEY_CMD_PICTURE_OPEN_FOLDER:
+        case KEY_CMD_PICTURE_SAVE_AS:
             fkey_back_to_level_root();
             (void)graph_picture_file_command(ctx, static_cast<KeyCode>(key));
-            if (key != kKeyPictureSaveAs) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+            if (key != KEY_CMD_PICTURE_SAVE_AS) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
             return true;
-        case kKeyPictureMemory:
-            (void)graph_picture_memory_popup(kPictureStore, ctx);
+        case KEY_CMD_PICTURE_STORE_MEMORY:
+            (void)graph_picture_memory_popup(KEY_CMD_PICTURE_STORE, ctx);
             graph_redraw(ctx);
             return true;
-        case kKeyBackgroundVwinStore:
-        case kKeyBackgroundVwinLoad: {
+        case KEY_CMD_BACKGROUND_VWIN_STORE:
+        case KEY_CMD_BACKGROUND_VWIN_LOAD: {
             fkey_back_to_level_root();
             const int code = graph_background_command(static_cast<KeyCode>(key));
             graph_redraw(ctx);
             if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
             return true;
         }
-        case kKeyExam:
+        case KEY_CMD_EXAM_REFUSED:
             (void)err_raise(kErrExamMode);
             graph_redraw(ctx);
             return true;
@@ -501,7 +489,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
         int outcome = 0;
         switch (key) {
             case KEY_CTRL_EXIT:
-            case kKeyGraphText:
+            case KEY_CTRL_GRAPH_TABLE:
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 return STAT_GRAPH_LEFT;
             case KEY_CTRL_QUIT:
@@ -517,7 +505,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 if (g.id == RGRAPH_ANOVA || is_pd(g.id) || is_cd(g.id)) continue;
                 outcome = readout_p(ctx, g);
                 break;
-            case kKeyVWindow:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     graph_work_reset();
                     return STAT_GRAPH_WINDOW_CHANGED;
@@ -525,7 +513,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 graph_redraw(ctx);
                 bottom_lines(g);
                 continue;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 (void)setup_app_screen(FOLDER_STAT, &changed);
                 if (changed != 0) return STAT_GRAPH_WINDOW_CHANGED;
@@ -533,7 +521,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 bottom_lines(g);
                 continue;
             }
-            case kKeyFormat: {
+            case KEY_CTRL_FORMAT: {
                 uint8_t code = apx.graph_color;
                 (void)popup_choose_color(0, &code, COLOR_LIST_8, kNoWhite, 1);
                 if (code != 255) {
@@ -544,16 +532,17 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 bottom_lines(g);
                 continue;
             }
-            case kKeyTrace:
+            case KEY_CMD_TRACE:
                 if (g.id != RGRAPH_ANOVA) continue;
                 outcome = trace(ctx);
                 break;
-            case kKeyYcal:
+            case KEY_CMD_Y_CAL:
                 if (!is_pd(g.id)) continue;
                 outcome = ycal(ctx, g);
                 break;
             default:
-                if (stat_result_graph_picture_key(ctx, key) && key != kKeyExam) bottom_lines(g);
+                if (stat_result_graph_picture_key(ctx, key) && key != KEY_CMD_EXAM_REFUSED)
+                    bottom_lines(g);
                 continue;
         }
         if (ends_screen(outcome)) return outcome;

@@ -14,6 +14,7 @@
 #include "eval/calculus/integer_scan.h"
 #include "eval/calculus/solve.h"
 #include "eval/token_cursor.h"
+#include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"
 #include "value/alpha_read.h"

@@ -3,6 +3,7 @@
 // helpers and the extended-form steps.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -614,6 +615,19 @@ BcdWorkNumber bytes12(std::initializer_list<uint8_t> b) {
     BcdWorkNumber x{};
     std::memcpy(&x, std::data(b), sizeof x);
     return x;
+}
+
+// Any 32-bit integer as a stored number, against the same integer written out in decimal: the
+// one conversion the graph records and the calculus workers take their integers from.
+TEST(NumberUtilsFromInt, EveryWidthAndBothSigns) {
+    const int32_t cases[] = {
+        0,      1,         -1,         9,          10,        -10,           99,       1000,
+        -65536, 999999999, 1000000000, -123456789, INT32_MAX, INT32_MIN + 1, INT32_MIN};
+    for (const int32_t n : cases) {
+        const BcdNumber from_int = number_stored_from_int(n);
+        const BcdNumber from_text = number_stored_from_text(std::to_string(n));
+        EXPECT_EQ(std::memcmp(from_int.bytes, from_text.bytes, sizeof from_int.bytes), 0) << n;
+    }
 }
 
 TEST(NumberUtilsDebugText, EveryKindAndForm) {

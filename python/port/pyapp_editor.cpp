@@ -6,6 +6,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "number/number_forms.h"
@@ -370,7 +371,7 @@ bool clip_key(EditorSession* e, KeyCode k) {
 int32_t pyapp_editor_loop(const std::string& name) {
     open_text = nullptr;
     PyEditText& text = editor_text;
-    if (!load(name, &text)) return PYAPP_EDITOR_EXIT;
+    if (!load(name, &text)) return KEY_CTRL_EXIT;
     EditorSession e{name, &text, std::string(), Selection{}};
     open_name = name;
     open_text = &text;
@@ -384,7 +385,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                                     KEY_MASK_PRGM);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
     disp_fill_content(COLOR_WHITE);
-    int32_t result = PYAPP_EDITOR_EXIT;
+    int32_t result = KEY_CTRL_EXIT;
     for (;;) {
         draw(e.name, text, e.sel);
         fkey_draw_bar();
@@ -514,7 +515,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 text_cursor_hide();
                 const int shell = pyport_run_shell(e.name.c_str());
                 if (shell == -1) {
-                    result = PYAPP_EDITOR_QUIT;
+                    result = KEY_CTRL_QUIT;
                     goto leave;
                 }
                 if (!load(e.name, &text)) goto leave;
@@ -525,7 +526,7 @@ int32_t pyapp_editor_loop(const std::string& name) {
             case KEY_CTRL_EXIT:
             case KEY_CTRL_QUIT:
                 if (!ask_and_save(e.name, &text)) break;
-                result = k == KEY_CTRL_QUIT ? PYAPP_EDITOR_QUIT : PYAPP_EDITOR_EXIT;
+                result = k == KEY_CTRL_QUIT ? KEY_CTRL_QUIT : KEY_CTRL_EXIT;
                 goto leave;
             default:
                 if (k >= 10 && k <= 15) (void)pyedit_template(&text, k);

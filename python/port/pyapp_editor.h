@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/key_codes.h"
 #include "python/port/pyapp_editor_text.h"
 
-// Results of the editor: left with EXIT or QUIT.
-constexpr int32_t PYAPP_EDITOR_EXIT = 30002;
-constexpr int32_t PYAPP_EDITOR_QUIT = 30029;
-
 // Edits the script name ("a.py" in the storage memory); a script that cannot be read leaves at
-// once with PYAPP_EDITOR_EXIT.
+// once with KEY_CTRL_EXIT.
 int32_t pyapp_editor_loop(const std::string& name);
 // "Save this file?": KEY_CTRL_EXE (F1, yes), KEY_CTRL_EXIT (F6, no) or, with cancel, KEY_CTRL_AC
 // (AC, EXIT or QUIT: stay). Without cancel EXIT and QUIT ask again.

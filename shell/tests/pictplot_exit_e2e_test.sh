@@ -5,7 +5,9 @@
 # "No Data". EXIT (Escape) must leave it to the main menu as MENU does: the test takes the
 # window's picture of the main menu with Zurevoz Azod chosen, opens the application (Return),
 # checks that the screen changed, presses Escape and finds the main menu again. Ctrl+Q closes the
-# window.
+# window. Each key is sent once the calculator waits for it, and press returns once it has
+# taken the key and waits again with its display drawn, so every picture is taken of a settled
+# screen without a fixed wait.
 #
 # Usage: pictplot_exit_e2e_test.sh PATH_TO_QEL. Exits 77 (skipped) when Xvfb, xdotool or
 # ImageMagick are missing or no virtual display can be started.
@@ -19,14 +21,12 @@ record_test_start "$qel"
 press Down Down Down Down Right Right Right
 lcd_picture "$wid" "$work/menu_chosen.png" || fail "no picture of the main menu"
 press Return
-sleep 1
 lcd_picture "$wid" "$work/no_data.png" || fail "no picture of the file selection"
 # Pixels (of the picture) that differ from the menu's.
 differ() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | sed 's/ .*//' || true; }
 changed=$(differ "$work/menu_chosen.png" "$work/no_data.png")
 above "$changed" 1000 || fail "the application did not open ($changed pixels changed)"
 press Escape
-sleep 1
 lcd_picture "$wid" "$work/after_exit.png" || fail "no picture after EXIT"
 left=$(differ "$work/menu_chosen.png" "$work/after_exit.png")
 above "$left" 200 && fail "EXIT did not leave to the main menu ($left pixels differ from it)"

@@ -40,14 +40,6 @@ constexpr uint16_t FUNCTION_COUNT = GFUNC_COUNT;
 constexpr uint32_t MAX_BYTES = HEAD_BYTES + 2 * sizeof(VWindow) + GFUNC_COUNT * (1 + HEADER_BYTES) +
                                GFUNC_COUNT * GFUNC_TEXT_MAX + LINK_BYTES;
 
-uint32_t free_room() {
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t room = 0;
-    mcs_usage(total, used, room);
-    return room;
-}
-
 uint32_t gmem_size(const char* name) {
     uint32_t size = 0;
     return mcs_find_in_folder(FOLDER_GRAPH, name, size) == MCS_OK ? size : 0;
@@ -139,7 +131,7 @@ int graph_gmem_store(int n) {
         if (gfunc_expr_copy(k + 1, texts[k]) != 0) texts[k][0] = 0;
         size += static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(texts[k]))) + 5;
     }
-    if (free_room() + gmem_size(name) < size) return CALC_ERR_DATA_SIZE;
+    if (mcs_free_room() + gmem_size(name) < size) return CALC_ERR_DATA_SIZE;
 
     auto* image = static_cast<uint8_t*>(heap_alloc(MAX_BYTES));
     if (image == nullptr) return CALC_ERR_MEMORY;
@@ -206,7 +198,7 @@ int graph_gmem_recall(int n) {
         }
     }
     if (result == 0) {
-        uint32_t room = free_room();
+        uint32_t room = mcs_free_room();
         for (int k = 1; k <= view.count; ++k) {
             const uint32_t item = gfunc_item_size(k);
             if (item != 0) room += item + 20;

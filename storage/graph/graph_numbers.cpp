@@ -34,19 +34,11 @@ BcdNumber unop_b(const BcdNumber& x, NumOp op) {
 }  // namespace
 
 BcdNumber gnum_text(std::string_view text) {
-    BcdWorkNumber w{};
-    number_from_text(text, w);
-    BcdNumber n{};
-    number_from_work(w, n);
-    return n;
+    return number_stored_from_text(text);
 }
 
 BcdNumber gnum_int(int32_t n) {
-    BcdWorkNumber w{};
-    bcd_from_int32(n, w);
-    BcdNumber out{};
-    number_from_work(w, out);
-    return out;
+    return number_stored_from_int(n);
 }
 
 BcdNumber gnum_error(uint16_t code) {

@@ -193,11 +193,7 @@ int memfile_fixup_tokens(const char* folder, const char* item) {
     bool met = false;
     if (text_walk(folder, item, false, room, met) == 0) return 0;
     if (!met) return 1;
-    uint32_t total = 0;
-    uint32_t used = 0;
-    uint32_t free_room = 0;
-    mcs_usage(total, used, free_room);
-    if (free_room < room) return 0;
+    if (mcs_free_room() < room) return 0;
     return text_walk(folder, item, true, room, met);
 }
 

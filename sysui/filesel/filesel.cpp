@@ -6,6 +6,7 @@
 
 #include "base/busy.h"
 #include "base/heap.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "storage/files/fls_folder.h"
@@ -969,7 +970,7 @@ int filesel_browse_notebooks(FlsChar* path, FileselMemoCheck memo_check) {
 static_assert(CAPTURE_PICTURE_OPEN == FILESEL_CMD_OPEN);
 
 int32_t filesel_choose_picture(FlsChar* path, int32_t command) {
-    if (command != CAPTURE_CHOOSE_PICTURE_FOLDER)
+    if (command != KEY_CMD_PICTURE_OPEN_FOLDER)
         return filesel_browse_plain(path, FILE_TYPE_PICTURE);
     filesel_wpath_set(path, "\\\\fls0\\Pict");
     return filesel_browse(nullptr, nullptr, path, FILE_TYPE_PICTURE, BROWSE_CHOOSE, 0, nullptr, 0);

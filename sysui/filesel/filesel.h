@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "storage/files/fls_types.h"
 #include "sysui/filesel/browse_list.h"
 #include "sysui/fkey_menu.h"
@@ -100,7 +101,7 @@ int filesel_browse(char* default_name, BrowseList* items, FlsChar* path, int typ
 int filesel_browse_plain(FlsChar* path, int type);
 // The background link's picture chooser (capture_choose_picture_file, which clears the path
 // first): the browser over picture files, in the picture folder "\\fls0\Pict" for
-// CAPTURE_CHOOSE_PICTURE_FOLDER, else from the root.
+// KEY_CMD_PICTURE_OPEN_FOLDER, else from the root.
 int32_t filesel_choose_picture(FlsChar* path, int32_t command);
 // Clears the path; in examination state 1 shows the examination-mode box and answers 30002;
 // otherwise browses in mode 1.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_insert.h"
@@ -828,7 +829,7 @@ int mathed_edit_key_text(uint16_t* cursor, int key, uint8_t* text_in) {
 bool mathed_type_key(int key, int kind, int xtt_char) {
     if (kind == 0 && key == KEY_CTRL_XTT) {
         key = xtt_char;
-    } else if (kind == 0 && key == MATHED_KEY_MIXED_FRACTION) {
+    } else if (kind == 0 && key == KEY_CTRL_MIXED_FRACTION) {
         key = MATHED_HEAD_MIXED;
     } else if (kind != 1) {
         return false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "eval/mathed_text.h"
 
 // Colour commands of the notebook editor's menu.
@@ -36,9 +37,6 @@ struct MathEditKeyRequest {
     uint8_t* chosen_colour;  // 255 none, 254 the default
     int* colour_mode;
 };
-
-// The mixed-fraction key (SHIFT a b/c), which types the mixed-fraction template.
-constexpr int MATHED_KEY_MIXED_FRACTION = 30054;
 
 // A key of a one-row math editor's loop: a character key (kind 1) is inserted at the cursor of
 // mathed_state with template building on, and so are X,θ,T (as the character xtt_char, the

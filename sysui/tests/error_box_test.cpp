@@ -18,7 +18,6 @@
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-#include "sysui/sysui_hooks.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/screen_fixture.h"
@@ -347,12 +346,10 @@ TEST_F(ErrorBoxRaise, KeepsTextAndGraphCursors) {
     EXPECT_EQ(graph_cursor_shown, 1);
 }
 
-// The system interface's installer registers the error box's text box for the function-key
-// bar's overflow texts, so that a full menu stack shows its box in the window as well as in the
-// headless calculator (which registered it on its own before).
-TEST_F(ErrorBoxRaise, TheOverflowTextBoxIsInstalledAtStartUp) {
-    fkey_reset_state();  // no text box
-    sysui_install_hooks();
+// A full menu stack shows its overflow box in the error box's text box with nothing installed
+// (a box that was registered at start-up once went missing in the window).
+TEST_F(ErrorBoxRaise, TheOverflowTextBoxNeedsNoInstaller) {
+    fkey_reset_state();
     keys({kExit, kExit});
     for (int32_t i = 0; i <= FKEY_STACK_SLOTS; ++i) fkey_push_menu(i);
     EXPECT_EQ(key_queue_count(), 1) << "the overflow box waited for one EXIT";
@@ -552,9 +549,8 @@ TEST_F(ErrorBoxWarning, AttentionQuestion) {
 
 // ---- Text box ----------------------------------------------------------------------------------
 
-TEST_F(ErrorBoxText, MenuOverflowOpensItThroughTheRegistration) {
+TEST_F(ErrorBoxText, MenuOverflowOpensIt) {
     fkey_reset_state();
-    err_box_init();
     for (int32_t i = 0; i < 32; ++i) fkey_push_menu(i);
     paint_background();
     const auto before = content_pixels();

@@ -11,11 +11,17 @@
 
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/headless_host.h"
+#include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/tests/display_dump.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
+#include "testsupport/key_script.h"
+#include "testsupport/screen.h"
 
 namespace {
 
@@ -49,16 +55,33 @@ std::vector<int32_t> base_entries() {
                                 fkey_menu_stack.base + fkey_menu_stack.base_count);
 }
 
-// What the text box was asked to show.
-std::vector<std::string> boxes;
-int record_box(int size, const uint8_t* text) {
-    boxes.push_back(std::to_string(size) + ":" + reinterpret_cast<const char*>(text));
-    return 0;
+// The overflow boxes shown: the display each time a box waited for its key (the host's report of
+// an empty key queue), which the host then answers with a scripted EXIT.
+std::vector<Screen> boxes;
+HeadlessHost& host() {
+    static HeadlessHost h;
+    return h;
+}
+// EXIT for each of the next n boxes.
+void close_boxes(int n) {
+    host().script_keys(key_script(std::vector<int32_t>(static_cast<size_t>(n), KEY_CTRL_EXIT)));
 }
 
 std::string overflow_text(const char* name) {
     return std::string("\xF9\xC9\xF9\xC9") + name + "\xF9\xCA\xF9\xCD\xF9\xC9\xF9\xC9" +
            " Stack Overflow!";
+}
+
+// The display while a text box of size 4 shows the overflow text of name, on a display as the
+// fixture leaves it.
+Screen overflow_box(const char* name) {
+    disp_reset();
+    close_boxes(1);
+    (void)err_text_box(4, reinterpret_cast<const uint8_t*>(overflow_text(name).c_str()));
+    Screen shown = boxes.empty() ? Screen{} : boxes.back();
+    boxes.clear();
+    disp_reset();
+    return shown;
 }
 
 FkeyMenu menu_of(std::initializer_list<FkeyMenuItem> items) {
@@ -70,9 +93,18 @@ FkeyMenu menu_of(std::initializer_list<FkeyMenuItem> items) {
 
 class FkeyFixture : public ::testing::Test {
   protected:
-    void SetUp() override { reset(); }
+    void SetUp() override {
+        reset();
+        host().attach();
+        host().set_key_sink(key_queue_host_put);
+        host().set_key_report_observer([](const HostMessage& m) {
+            if (m.id == HOST_MSG_KEY_QUEUE_EMPTY) boxes.push_back(snapshot());
+        });
+    }
     void TearDown() override {
         dump_display_for_review();
+        host().set_key_report_observer(nullptr);
+        host().detach();
         reset();
     }
     static void reset() {
@@ -81,7 +113,6 @@ class FkeyFixture : public ::testing::Test {
         disp_reset();
         msg_reset();
         boxes.clear();
-        fkey_set_text_box(&record_box);
     }
 };
 
@@ -163,42 +194,51 @@ TEST_F(FkeyMenuStackOps, PopsMenusInARange) {
 }
 
 TEST_F(FkeyMenuStackOps, FullStackShowsTheOverflowBoxAndKeepsItsEntries) {
+    const Screen function_menu = overflow_box("Function Menu");
     for (int32_t i = 0; i < 32; ++i) fkey_push_menu(i);
     EXPECT_TRUE(boxes.empty());
+    close_boxes(2);
     fkey_push_menu(99);
     EXPECT_EQ(fkey_menu_stack_depth(), 32);
     EXPECT_EQ(fkey_current_menu(), 31);
     EXPECT_EQ(fkey_push_level_marker(), -1);
     EXPECT_EQ(fkey_current_menu(), 31);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "4:" + overflow_text("Function Menu"));
-    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_TRUE(boxes[0] == function_menu);
+    EXPECT_TRUE(boxes[1] == boxes[0]);
     EXPECT_EQ(fkey_menu_stack.menus[32], FKEY_STACK_END);
+    EXPECT_EQ(host().scripted_keys_left(), 0u) << "each box waited for its EXIT";
 
-    // Without a text box the push is still refused.
-    fkey_set_text_box(nullptr);
+    // Once the box has gone the next push is refused again, with the box again.
+    close_boxes(1);
     fkey_push_menu(99);
     EXPECT_EQ(fkey_menu_stack_depth(), 32);
+    EXPECT_EQ(boxes.size(), 3u);
 }
 
 TEST_F(FkeyMenuStackOps, FullBaseStackShowsItsOwnBox) {
+    const Screen base_menu = overflow_box("BaseFunc Menu");
+    EXPECT_FALSE(base_menu == overflow_box("Function Menu")) << "the two boxes differ";
     for (int32_t i = 0; i < 20; ++i) fkey_push_base_menu(i);
     EXPECT_EQ(fkey_base_count(), 20);
+    close_boxes(1);
     fkey_push_base_menu(77);
     EXPECT_EQ(fkey_base_count(), 20);
     EXPECT_EQ(fkey_current_base_menu(), 19);
     EXPECT_EQ(fkey_menu_stack_depth(), 20);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "4:" + overflow_text("BaseFunc Menu"));
+    EXPECT_TRUE(boxes[0] == base_menu);
 }
 
 TEST_F(FkeyMenuStackOps, BasePushOnAFullMenuStackChangesNeitherStack) {
+    const Screen function_menu = overflow_box("Function Menu");
     for (int32_t i = 0; i < 32; ++i) fkey_push_menu(i);
+    close_boxes(1);
     fkey_push_base_menu(50);
     EXPECT_EQ(fkey_base_count(), 0);
     EXPECT_EQ(fkey_menu_stack_depth(), 32);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "4:" + overflow_text("Function Menu"));
+    EXPECT_TRUE(boxes[0] == function_menu);
 }
 
 // ---- Levels and base menus ---------------------------------------------------------------------

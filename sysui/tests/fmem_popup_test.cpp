@@ -2,6 +2,7 @@
 // on it), recalling into the line, typing the function-memory token from the list, the list's
 // wrap-around, and the number popup's range.
 #include "sysui/fmem_popup.h"
+#include "base/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(FmemPopup, StoreThenTheListOpensOnTheMemory) {
     int32_t cursor = 5;
     // Store In 3; the list opens; EXIT ends the dialog.
     script({'3', KEY_CTRL_EXE, KEY_CTRL_EXIT});
-    EXPECT_EQ(popup_fmem(FMEM_CMD_STORE, line, &cursor, 31), INPUT_EXIT);
+    EXPECT_EQ(popup_fmem(KEY_CMD_FMEM_STORE, line, &cursor, 31), INPUT_EXIT);
     EXPECT_EQ(memory(3),
               "X\xA8"
               "2\x89"
@@ -83,7 +84,7 @@ TEST_F(FmemPopup, RecallPastesAtTheCursor) {
     EXPECT_EQ(cursor, 3);
     // An empty memory leaves the line as it was; a number outside 1..20 asks again.
     script({'2', '1', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, KEY_CTRL_DEL, '6', KEY_CTRL_EXE});
-    EXPECT_EQ(popup_fmem(FMEM_CMD_RECALL, line, &cursor, 31), INPUT_ACCEPTED);
+    EXPECT_EQ(popup_fmem(KEY_CMD_FMEM_RECALL, line, &cursor, 31), INPUT_ACCEPTED);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(line)), "1AB2");
     EXPECT_EQ(host_.scripted_keys_left(), 0u);
     script({KEY_CTRL_QUIT});

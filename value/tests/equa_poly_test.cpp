@@ -128,7 +128,7 @@ TEST_F(EquaPoly, StatedCases) {
         store_coefficients(c.coefficients);
         system_state.complex_mode = c.complex_mode;
         const int n = static_cast<int>(c.coefficients.size()) - 1;
-        EXPECT_EQ(equa_poly_solve(n), c.code) << name;
+        EXPECT_EQ(equa_poly_solve(n, valuetest::plain_text), c.code) << name;
         const std::vector<Root> got = stored_roots();
         ASSERT_EQ(got.size(), c.roots.size()) << name << ": " << describe(got);
         for (size_t i = 0; i < got.size(); ++i) {
@@ -155,7 +155,8 @@ TEST_F(EquaPoly, MergedRootsAreTraced) {
         (void)trace();
         store_coefficients(c.coefficients);
         system_state.complex_mode = c.complex_mode;
-        ASSERT_EQ(equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1), 0);
+        ASSERT_EQ(
+            equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1, valuetest::plain_text), 0);
         EXPECT_EQ(trace(), c.trace) << c.coefficients[1] << " " << c.coefficients[2];
     }
 }
@@ -166,7 +167,7 @@ TEST_F(EquaPoly, IterativeSearchIsTraced) {
     system_state.complex_mode = 1;
     (void)trace();
     store_coefficients({"1", "0", "0", "0", "1"});
-    ASSERT_EQ(equa_poly_solve(4), 0);
+    ASSERT_EQ(equa_poly_solve(4, valuetest::plain_text), 0);
     const std::string t = trace();
     EXPECT_EQ(t.find("*** dx = (1+abx)*exp(i*iter...) ***\n"), 0u) << t.substr(0, 200);
     EXPECT_NE(t.find("iter = 1\t"), std::string::npos);
@@ -207,7 +208,9 @@ TEST_F(EquaPoly, IrrationalRootsAgreeWithAnIndependentIteration) {
     for (const Case& c : cases) {
         const std::string name = "degree " + std::to_string(c.coefficients.size() - 1);
         store_coefficients(c.coefficients);
-        ASSERT_EQ(equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1), 0) << name;
+        ASSERT_EQ(
+            equa_poly_solve(static_cast<int>(c.coefficients.size()) - 1, valuetest::plain_text), 0)
+            << name;
         const std::vector<Root> got = stored_roots();
         ASSERT_EQ(got.size(), c.roots.size()) << name << ": " << describe(got);
         for (size_t i = 0; i < got.size(); ++i) {
@@ -221,7 +224,7 @@ TEST_F(EquaPoly, IrrationalRootsAgreeWithAnIndependentIteration) {
 TEST_F(EquaPoly, ExactRootsOfSmallDegrees) {
     system_state.exact_results = 1;
     store_coefficients({"2", "-1", "-1"});  // roots 1 and -1/2
-    ASSERT_EQ(equa_poly_solve(2), 0);
+    ASSERT_EQ(equa_poly_solve(2, valuetest::plain_text), 0);
     CalcValue x{};
     ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYRSLT, x, 2, 1, ITEM_MATRIX), 0);
     EXPECT_TRUE(valuetest::same_number(x, valuetest::val("-1/2")));
@@ -284,7 +287,7 @@ TEST_F(EquaPoly, RandomPolynomialsWithKnownRoots) {
         name += "roots";
         for (const auto& r : roots)
             name += " " + std::to_string(r.real()) + "," + std::to_string(r.imag());
-        ASSERT_EQ(equa_poly_solve(n), 0) << name;
+        ASSERT_EQ(equa_poly_solve(n, valuetest::plain_text), 0) << name;
         const std::vector<Root> got = stored_roots();
         ASSERT_EQ(got.size(), expected.size()) << name << ": " << describe(got);
         for (size_t i = 0; i < got.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "storage/alpha.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/setup_snapshot.h"
@@ -159,9 +160,7 @@ void memmgr_list_fill(BrowseList* list) {
         list->count = static_cast<uint16_t>(n < BROWSE_NONE ? n : BROWSE_NONE);
     }
     list->visible_rows = BROWSE_ROWS;
-    uint32_t total = 0, used = 0, free_room = 0;
-    mcs_usage(total, used, free_room);
-    list->free_bytes = free_room;
+    list->free_bytes = mcs_free_room();
     if (list->count > 0) memmgr_list_build(at(list, 0).name, list, nullptr);
 }
 

@@ -25,6 +25,15 @@ constexpr int32_t kPixelCircleLimit = 384;
 constexpr int kLargeCircleChords = 36;
 constexpr int32_t kFarPixel = 1 << 20;  // pixel lines beyond this are cut before stepping
 
+// Light fills over a full-colour background picture are blended instead of combined.
+bool blend_light_fills = false;
+
+// The mean of two RGB565 colours, channel by channel (the shared bits, and half of the others).
+uint16_t blended(uint16_t a, uint16_t b) {
+    constexpr uint16_t kHighBits = 0xF7DE;  // each channel without its lowest bit
+    return static_cast<uint16_t>((a & b) + (((a ^ b) & kHighBits) >> 1));
+}
+
 bool inside(const GeoPlane& plane, int32_t x, int32_t y) {
     return x >= plane.pixels.left && x <= plane.pixels.right && y >= plane.pixels.top &&
            y <= plane.pixels.bottom && x >= 0 && x < DISP_WIDTH && y >= 0 &&
@@ -34,7 +43,10 @@ bool inside(const GeoPlane& plane, int32_t x, int32_t y) {
 void put(const GeoPlane& plane, int32_t x, int32_t y, uint16_t rgb, int mode) {
     if (!inside(plane, x, y)) return;
     const int32_t row = y + DISP_STATUS_ROWS;
-    if (mode == GEO_FILL_LIGHT) rgb = static_cast<uint16_t>(rgb & disp_vram_get(x, row));
+    if (mode == GEO_FILL_LIGHT) {
+        rgb = blend_light_fills ? blended(rgb, disp_vram_get(x, row))
+                                : static_cast<uint16_t>(rgb & disp_vram_get(x, row));
+    }
     disp_vram_put(x, row, rgb);
 }
 
@@ -323,8 +335,20 @@ void geo_fill_area(GeoPlane& plane, const GeoPoint* points, int count, int colou
     geo_fill_polygon_pixels(plane, pixels, total, colour, mode);
 }
 
-void geo_fill_disc(GeoPlane& plane, int32_t cx, int32_t cy, int32_t r, int colour, int mode, int) {
+void geo_draw_set_blending(bool on) {
+    blend_light_fills = on;
+}
+
+void geo_fill_disc(GeoPlane& plane, int32_t cx, int32_t cy, int32_t r, int colour, int mode,
+                   int allow_blending) {
     if (r < 0) return;
+    // The caller decides whether a disc may blend; the setting is put back on every path.
+    const bool blending = blend_light_fills;
+    blend_light_fills = blending && allow_blending != 0;
+    struct Restore {
+        bool value;
+        ~Restore() { blend_light_fills = value; }
+    } restore{blending};
     const uint16_t rgb = rgb_of(colour);
     int32_t x = 0;
     int32_t y = r;

@@ -47,7 +47,10 @@ void geo_fill_area(GeoPlane& plane, const GeoPoint* points, int count, int colou
 // The same on pixel corners.
 void geo_fill_polygon_pixels(GeoPlane& plane, const GeoPixel* points, int count, int colour,
                              int mode);
-// A filled disc of pixel radius r about (cx, cy).
+// Whether light fills blend 50 % with the pixels below (the view's background is a full-colour
+// picture) instead of being combined by "and".
+void geo_draw_set_blending(bool on);
+// A filled disc of pixel radius r about (cx, cy); a light fill blends only when allowed.
 void geo_fill_disc(GeoPlane& plane, int32_t cx, int32_t cy, int32_t r, int colour, int mode,
                    int allow_blending);
 // A point's dot when it lies in the window: size 0 or less one pixel, 1 a 3 x 3 dot, more a disc

@@ -60,6 +60,12 @@ GeoPixelLine GeoGraph::segment_to_screen(const GeoPlane& plane, const GeoSegment
     return GeoPixelLine{a.x, a.y, b.x, b.y};
 }
 
+ZRRect GeoGraph::rect_to_screen(const GeoPlane& plane, const GeoRect& rect) {
+    const GeoPixel a = world_to_screen(plane, GeoPoint{rect.x1, rect.y1});
+    const GeoPixel b = world_to_screen(plane, GeoPoint{rect.x2, rect.y2});
+    return ZRRect{a.x, a.y, b.x, b.y};
+}
+
 GeoBox GeoGraph::screen_rect_to_box(const GeoPlane& plane, const ZRRect& rect) {
     const GeoPoint lower_left = screen_to_world(plane, rect.left, rect.bottom);
     const GeoPoint upper_right = screen_to_world(plane, rect.right, rect.top);

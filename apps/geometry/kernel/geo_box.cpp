@@ -144,6 +144,12 @@ void geo_seg_init(GeoSegment& out, const GeoPoint& p1, const GeoPoint& p2) {
     out.p2 = p2;
 }
 
+void geo_seg_from_coords(GeoSegment& out, const GeoNum& y2, const GeoNum& x2, const GeoNum& x1,
+                         const GeoNum& y1) {
+    out.p1 = GeoPoint{x1, y1};
+    out.p2 = GeoPoint{x2, y2};
+}
+
 namespace {
 
 // Moves (x, y) onto the boundary where x is the bound (the roles of x and y exchanged for the

@@ -44,6 +44,9 @@ int geo_point_in_box(const GeoPoint& p, const GeoBox& box);
 int geo_outcode(const GeoNum& x, const GeoBox& box, const GeoNum& y);
 GeoSegment geo_clip_segment(int& visible, const GeoSegment& segment, const GeoBox& box);
 void geo_seg_init(GeoSegment& out, const GeoPoint& p1, const GeoPoint& p2);
+// The segment of four numbers, given in the order y2, x2, x1, y1.
+void geo_seg_from_coords(GeoSegment& out, const GeoNum& y2, const GeoNum& x2, const GeoNum& x1,
+                         const GeoNum& y1);
 // The same clipper under the name the kernel's older callers use.
 inline GeoSegment geo_plot_curve(int& status, const GeoBox& box, const GeoSegment& segment) {
     return geo_clip_segment(status, segment, box);

@@ -120,78 +120,93 @@ bool comparable(const GeoCircleCondition& i, const GeoCircleCondition& j) {
     return (i.sign == 0) == (j.sign == 0);
 }
 
-GeoNum parameter(const GeoCircle& s, const GeoPoint& w_xy, const GeoNum& w_r) {
-    return s.x * w_xy.x + s.y * w_xy.y + s.r * w_r;
+// The sign with which the circle condition grows, at a solution, along the line of solutions
+// (the cross product of the two rows' coefficient vectors). The two solutions of a pair always
+// carry opposite signs, and a solution keeps its sign as the figure moves, also when the other
+// solution runs off through infinity (the quadratic along the line turns linear there): the
+// sign names the solution where the order of the two along the line would swap.
+int label_of(const GeoCircle& s, const Row& first, const Row& second,
+             const GeoCircleCondition& condition) {
+    const GeoLine& n1 = first.coefficients;
+    const GeoLine& n2 = second.coefficients;
+    const GeoNum wx = n1.b * n2.c - n1.c * n2.b;
+    const GeoNum wy = n1.c * n2.a - n1.a * n2.c;
+    const GeoNum wr = n1.a * n2.b - n1.b * n2.a;
+    GeoNum growth = (s.x - condition.centre.x) * wx + (s.y - condition.centre.y) * wy;
+    if (condition.sign != 0) growth = growth - (s.r + num(condition.sign) * condition.d) * wr;
+    return is_negative(growth) ? -1 : 1;
 }
 
-// The solutions of two rows with a circle condition, ordered along the line of solutions (the
-// cross product of the two rows' coefficient vectors): larger parameter first.
-int solve_ordered(const Row& first, const Row& second, const GeoCircleCondition& condition,
-                  GeoCircle& larger, GeoCircle& smaller) {
+// The solutions of two rows with a circle condition, by their labels: the one of label +1 in
+// plus, the other in minus (both the same single solution when there is one; its label in
+// single_label).
+int solve_labelled(const Row& first, const Row& second, const GeoCircleCondition& condition,
+                   GeoCircle& plus, GeoCircle& minus, int& single_label) {
     const GeoLine rows[2] = {first.coefficients, second.coefficients};
     const GeoNum rhs[2] = {first.rhs, second.rhs};
-    const int count = geo_solve_circle_system(rows, rhs, condition, larger, smaller);
-    if (count == 2) {
-        const GeoLine& n1 = first.coefficients;
-        const GeoLine& n2 = second.coefficients;
-        const GeoPoint w_xy{n1.b * n2.c - n1.c * n2.b, n1.c * n2.a - n1.a * n2.c};
-        const GeoNum w_r = n1.a * n2.b - n1.b * n2.a;
-        if (parameter(smaller, w_xy, w_r) > parameter(larger, w_xy, w_r)) {
-            const GeoCircle swap = larger;
-            larger = smaller;
-            smaller = swap;
-        }
+    const int count = geo_solve_circle_system(rows, rhs, condition, plus, minus);
+    single_label = 1;
+    if (count == 1) single_label = label_of(plus, first, second, condition);
+    if (count == 2 && label_of(plus, first, second, condition) < 0) {
+        const GeoCircle swap = plus;
+        plus = minus;
+        minus = swap;
     }
     return count;
 }
 
-// The admissible solution (R not negative) of the choice: +1 the larger parameter.
-void pick(int count, const GeoCircle& larger, const GeoCircle& smaller, int choice, GeoCircle& out,
+// The admissible solution (R not negative) of the choice (the label); the other one when only
+// it is admissible.
+void pick(int count, const GeoCircle& plus, const GeoCircle& minus, int choice, GeoCircle& out,
           int& status) {
     if (count == 0) {
         status = 1;
         return;
     }
-    const bool first_ok = !is_negative(larger.r);
+    const bool plus_ok = !is_negative(plus.r);
     if (count == 1) {
-        if (first_ok) {
-            out = larger;
+        if (plus_ok) {
+            out = plus;
         } else {
             status = 1;
         }
         return;
     }
-    const bool second_ok = !is_negative(smaller.r);
-    if (first_ok && second_ok) {
-        out = choice < 0 ? smaller : larger;
-    } else if (first_ok) {
-        out = larger;
-    } else if (second_ok) {
-        out = smaller;
+    const bool minus_ok = !is_negative(minus.r);
+    if (plus_ok && minus_ok) {
+        out = choice < 0 ? minus : plus;
+    } else if (plus_ok) {
+        out = plus;
+    } else if (minus_ok) {
+        out = minus;
     } else {
         status = 1;
     }
 }
 
-// The choice that X stands for: +1 when it is nearer the larger-parameter solution.
+// The choice that X stands for: the label of the solution nearer to it (of the only one when
+// there is one).
 int side_of(const Row& first, const Row& second, const GeoCircleCondition& condition,
             const GeoPoint& x) {
-    GeoCircle larger{};
-    GeoCircle smaller{};
-    if (solve_ordered(first, second, condition, larger, smaller) < 2) return 1;
-    const GeoNum to_larger = geo_point_distance(x, geo_circle_centre(larger));
-    const GeoNum to_smaller = geo_point_distance(x, geo_circle_centre(smaller));
-    return to_smaller < to_larger ? -1 : 1;
+    GeoCircle plus{};
+    GeoCircle minus{};
+    int single = 1;
+    const int count = solve_labelled(first, second, condition, plus, minus, single);
+    if (count < 2) return single;
+    const GeoNum to_plus = geo_point_distance(x, geo_circle_centre(plus));
+    const GeoNum to_minus = geo_point_distance(x, geo_circle_centre(minus));
+    return to_minus < to_plus ? -1 : 1;
 }
 
 void solve_and_pick(const Row& first, const Row& second, const GeoCircleCondition& condition,
                     int choice, GeoCircle& out, int& status) {
     out = GeoCircle{GEO_ZERO, GEO_ZERO, GEO_ONE};
     status = 0;
-    GeoCircle larger{};
-    GeoCircle smaller{};
-    const int count = solve_ordered(first, second, condition, larger, smaller);
-    pick(count, larger, smaller, choice, out, status);
+    GeoCircle plus{};
+    GeoCircle minus{};
+    int single = 1;
+    const int count = solve_labelled(first, second, condition, plus, minus, single);
+    pick(count, plus, minus, choice, out, status);
 }
 
 GeoCircleCondition signed_condition(const GeoPoint& c, const GeoNum& r, int s) {

@@ -66,14 +66,16 @@ void geo_circle_three_lines(const GeoNum& r1, const GeoLine& l2, GeoCircle& out,
                             int f1, int s1, const GeoNum& r2, int f2, int s2, const GeoLine& l3,
                             const GeoNum& r3, int f3, int s3, int& status);
 // The choice (+1 or -1) of the solution that X stands for, among the two circles at the signed
-// distances r1, r2, r3 (sign included) from the three centres: +1 for the solution with the
-// greater parameter along the line of solutions (the direction the two linear conditions fix),
-// -1 for the other; +1 when there are fewer than two solutions.
+// distances r1, r2, r3 (sign included) from the three centres. The two linear conditions fix a
+// line of solutions in (x, y, R); of the two solutions on it, +1 names the one at which the
+// circle condition grows along that line and -1 the other (the nearer to X is taken); a
+// solution keeps its choice as the figure moves, also when the other one runs off through
+// infinity. With one solution, its own choice; with none, +1.
 int geo_three_circle_side(const GeoPoint& x, const GeoPoint& c1, const GeoNum& r1,
                           const GeoPoint& c2, const GeoNum& r2, const GeoPoint& c3,
                           const GeoNum& r3);
 // The same choice for two circle conditions and a line condition, and for one circle condition
-// and two line conditions: the order along the line of solutions.
+// and two line conditions.
 int geo_two_circles_line_side(const GeoPoint& x, const GeoCircleCondition& first,
                               const GeoCircleCondition& second, const GeoLineCondition& line);
 int geo_circle_two_lines_side(const GeoPoint& x, const GeoCircleCondition& circle,

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "eval/value_text.h"
 #include "number/calc_value.h"
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"

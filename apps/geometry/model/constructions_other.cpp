@@ -6,6 +6,7 @@
 #include "apps/geometry/kernel/geo_ops.h"
 #include "apps/geometry/kernel/geo_vec.h"
 #include "apps/geometry/kernel/geo_xform.h"
+#include "apps/geometry/model/conics.h"
 #include "apps/geometry/model/constructions.h"
 
 using namespace geo_ops;
@@ -306,6 +307,12 @@ construct_c_ellipse_special_point::construct_c_ellipse_special_point(gobject* ou
     if (ellipse != nullptr) ellipse->relation_bound(relation);
     if (centre != 0) {
         kind = 0;
+        return;
+    }
+    // A drawn ellipse knows its axis points: its first one holds the end of the first
+    // semi-axis (P2), its second the end of the second (P3).
+    if (const auto* drawn = dynamic_cast<const gellipse3points*>(ellipse)) {
+        kind = output == drawn->axis2 ? 2 : 1;
         return;
     }
     const GeoConic* record = ellipse != nullptr ? ellipse->conic_record() : nullptr;

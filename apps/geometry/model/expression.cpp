@@ -5,6 +5,7 @@
 #include "apps/geometry/kernel/geo_num.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
+#include "eval/value_text.h"
 #include "number/calc_value.h"
 #include "value/value.h"
 #include "value/value_convert.h"

@@ -36,6 +36,8 @@ class GraphWalker : public VariableStepWalker {
     int plot_step() const;
     // 1 no sample has finite x and y, -1 one or two have, 0 all three.
     int count_defined() const;
+    // The smallest step the walk may take (a pixel, where whole pixels are enough).
+    void set_min_step(const GeoNum& step) { min_step_ = step; }
 
     GeoGraph& graph;
     SCGraphX fx;

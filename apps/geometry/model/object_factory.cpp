@@ -36,7 +36,9 @@ ZRSequenceableObject* gobject_factory::create(int32_t class_id) {
         case GEO_CLASS_VECTOR:
             return new gvector;
         case GEO_CLASS_TRANSFORM:
-            return new gtransform;
+            // The only plain transform a document holds is the one a typed translation makes,
+            // which maps; made without the flag it could map nothing once read back.
+            return new gtransform(1);
         case GEO_CLASS_TRANSLATION:
             return new gtranslation;
         case GEO_CLASS_REFLECTION:

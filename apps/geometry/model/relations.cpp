@@ -546,8 +546,11 @@ void geo_attach_incidence(gobject* point, gobject* object, GeometryModel& docume
 }
 
 void geo_assign_parallel_marks(GeometryModel& document, const GeoBox& window, int angle_unit) {
+    // Relations of the figure keep their marks until the pass gives them new ones, so that a
+    // relation left without a number (more than 20 groups) keeps the mark it had.
     for (gobject* o = document.first_object(); o != nullptr; o = document.next_object(o)) {
-        if (auto* a = dynamic_cast<gangle*>(o)) {
+        auto* a = dynamic_cast<gangle*>(o);
+        if (a != nullptr && !document.figures_contain(a)) {
             a->mark_group = 0;
             a->mark_point = geo_point_int(0, 0);
         }

@@ -281,6 +281,7 @@ class gdirection : public edge {
 void geo_attach_incidence(gobject* point, gobject* object, GeometryModel& document);
 
 // The drawing pass of a view over the angle relations of a document, in document order: clears
-// every mark group and mark point, gives each relation that can_mark the group of a marked
-// neighbour or the next free group (none beyond 20), then keeps the first 19 of each group.
+// the mark group and mark point of every relation outside the figure list, gives each relation
+// that can_mark the group of a marked neighbour or the next free group (none beyond 20; a
+// relation left without one keeps what it had), then keeps the first 19 of each group.
 void geo_assign_parallel_marks(GeometryModel& document, const GeoBox& window, int angle_unit);

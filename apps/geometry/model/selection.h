@@ -65,6 +65,9 @@ class GeometrySelection : public HeapObject {
     virtual bool object_marked();
     // Finite with |v| < 1e7.
     virtual bool value_in_range(const GeoNum& v);
+    // A kind that measures every object of a list (several polygons) takes the list it is
+    // offered when it has none yet, as when its document is read; the others ignore it.
+    virtual void offer_list(ZRList&) {}
     // The measurement type as 32 bits (the kinds add their objects and flags).
     virtual void write(ZRWriteMCSFile& file);
     virtual void read(ZRReadMCSFile& file);

@@ -16,6 +16,7 @@
 #include "apps/graph/graph_table_entry.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/flist/gfunc_list.h"
@@ -485,7 +486,7 @@ TEST_F(GraphListLinearEdit, PasteAndBracketsOnExe) {
 // recalled into another row.
 TEST_F(GraphListLinearEdit, FunctionMemoryStoreAndRecall) {
     ASSERT_TRUE(calc->type("XTT + 3"));
-    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("1 EXE EXIT"));
     ASSERT_NE(item_fmem_text(1), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(1))), std::string("\x90\x89"
@@ -493,7 +494,7 @@ TEST_F(GraphListLinearEdit, FunctionMemoryStoreAndRecall) {
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_EQ(text_of(1), bytes({0x90, 0x89, '3'}));
     ASSERT_TRUE(calc->type("2"));
-    ASSERT_TRUE(command(*calc, FMEM_CMD_RECALL));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_RECALL));
     ASSERT_TRUE(calc->type("1 EXE EXE"));
     EXPECT_EQ(text_of(2), bytes({'2', 0x90, 0x89, '3'}));
 }
@@ -638,10 +639,10 @@ TEST_F(GraphList, MixedFractionKeyOnTheListStartsAnEdit) {
 // key starts an edit of the cursor row with the memory token.
 TEST_F(GraphListLinearEdit, FunctionMemoryListStartsAnEdit) {
     ASSERT_TRUE(calc->type("XTT + 3"));
-    ASSERT_TRUE(command(*calc, FMEM_CMD_STORE));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("1 EXE EXIT EXE"));
     ASSERT_NE(item_fmem_text(1), nullptr);
-    ASSERT_TRUE(command(*calc, FMEM_CMD_LIST));
+    ASSERT_TRUE(command(*calc, KEY_CMD_FMEM_LIST));
     calc->save_png(test_output_path("graph_list_linear_fmem_list.png"));
     ASSERT_TRUE(calc->type("F3 1 EXE"));
     EXPECT_EQ(text_of(2), bytes({0xF9, 0x1B, '1'}));

@@ -44,6 +44,14 @@ TEST_F(ProbRandomTest, FirstStepOfSeedOneFollowsTheDecimalRoundTrip) {
     EXPECT_TRUE(same(handed, cut));
 }
 
+TEST_F(ProbRandomTest, WordsConvertExactlyAndNothingAboveTheWordRange) {
+    uint32_t x = 0;
+    EXPECT_EQ(probsim_number_to_u32(probsim_u32_to_number(4294967295u), x), 0);
+    EXPECT_EQ(x, 4294967295u);
+    EXPECT_EQ(probsim_number_to_u32(cn_from_text("4294967296"), x), 3);
+    EXPECT_EQ(probsim_number_to_u32(cn_error(16), x), 3);
+}
+
 TEST_F(ProbRandomTest, StepRefusesStatesOutsideTheUnitInterval) {
     BcdNumber out{};
     EXPECT_FALSE(probsim_rand_step(cn_from_text("1.5"), out));

@@ -5,8 +5,11 @@
 
 #include <cstring>
 
+#include "apps/probsim/probsim_app.h"
+#include "apps/probsim/probsim_popups.h"
 #include "apps/probsim/probsim_random.h"
 #include "apps/probsim/probsim_state.h"
+#include "base/key_queue.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -31,7 +34,7 @@ uint32_t item_size(const char* name) {
 }
 
 TEST_F(ProbStateTest, FirstStartWritesDefaults) {
-    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DEFAULTS);
     EXPECT_EQ(record.seed, 1u);
     EXPECT_EQ(record.settings[PROB_DICE].size, 6);
     EXPECT_EQ(record.settings[PROB_RANDOM].range_end, 40);
@@ -65,7 +68,7 @@ TEST_F(ProbStateTest, FirstStartWritesDefaults) {
 }
 
 TEST_F(ProbStateTest, SavedSettingsAndGeneratorComeBack) {
-    probsim_settings_load(record);
+    (void)probsim_settings_load(record);
     record.seed = 77;
     record.settings[PROB_COIN].attempts = 500;
     record.weights[PROB_COIN].w[1] = 3;
@@ -74,7 +77,7 @@ TEST_F(ProbStateTest, SavedSettingsAndGeneratorComeBack) {
     probsim_rand_save();
     const BcdNumber state = probsim_generator.state;
     probsim_generator = ProbGeneratorState{};
-    EXPECT_TRUE(probsim_settings_load(record));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_KEPT);
     EXPECT_EQ(record.seed, 77u);
     EXPECT_EQ(record.settings[PROB_COIN].attempts, 500u);
     EXPECT_EQ(record.weights[PROB_COIN].w[1], 3);
@@ -86,12 +89,12 @@ TEST_F(ProbStateTest, ForeignVersionEmptiesOnlyThisFolder) {
     int index = 0;
     ASSERT_EQ(mcs_folder_create("OTHER", &index), 0);
     ASSERT_EQ(mcs_create_in_folder("OTHER", "KEEP", 4, "abc"), MCS_OK);
-    probsim_settings_load(record);
+    (void)probsim_settings_load(record);
     ASSERT_EQ(mcs_create_in_folder(FOLDER_PROBSIM, "Stray", 4, "xyz"), MCS_OK);
     record.seed = 55;
     probsim_settings_save(record);
     ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(8, FOLDER_PROBSIM, PROB_ITEM_VER, "02.0000", 0)));
-    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DEFAULTS);
     EXPECT_EQ(record.seed, 1u);
     EXPECT_EQ(item_size("Stray"), 0u);
     EXPECT_EQ(item_size(PROB_ITEM_RAND), 12u);
@@ -100,11 +103,11 @@ TEST_F(ProbStateTest, ForeignVersionEmptiesOnlyThisFolder) {
 }
 
 TEST_F(ProbStateTest, MissingGeneratorItemDiscardsTheSettings) {
-    probsim_settings_load(record);
+    (void)probsim_settings_load(record);
     record.seed = 55;
     probsim_settings_save(record);
     ASSERT_EQ(mcs_delete_in_folder(FOLDER_PROBSIM, PROB_ITEM_RAND), MCS_OK);
-    EXPECT_FALSE(probsim_settings_load(record));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DEFAULTS);
     EXPECT_EQ(record.seed, 1u);
     EXPECT_EQ(item_size(PROB_ITEM_RAND), 12u);
 }
@@ -117,12 +120,44 @@ TEST_F(ProbStateTest, DamagedSettingsGiveDefaults) {
     } cases[] = {{12 * PROB_DICE + 5, 7},    {12 * PROB_SPINNER + 4, 9}, {12 * PROB_CARD + 4, 0},
                  {12 * PROB_RANDOM + 4, 60}, {12 * PROB_COIN + 3, 0},    {12 * PROB_MARBLE + 9, 3}};
     for (const Case& c : cases) {
-        probsim_settings_load(record);
+        (void)probsim_settings_load(record);
         ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(1, FOLDER_PROBSIM, PROB_ITEM_SET, &c.byte,
                                                      static_cast<uint32_t>(c.offset))));
-        EXPECT_FALSE(probsim_settings_load(record)) << c.offset;
-        EXPECT_TRUE(probsim_settings_load(record)) << c.offset;  // defaults were written back
+        EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED) << c.offset;
+        EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_KEPT)
+            << c.offset;  // defaults written back
     }
+}
+
+// A short item is read as far as it goes, the rest keeping the defaults; a weight above what
+// the advanced screen takes, or a seed of 0, is damage.
+TEST_F(ProbStateTest, ShortItemsKeepTheirDefaultsAndOverlargeValuesAreDamage) {
+    (void)probsim_settings_load(record);
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_PROBSIM, PROB_ITEM_SET), MCS_OK);
+    const uint8_t head[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0xF4};
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_PROBSIM, PROB_ITEM_SET, sizeof head, head), MCS_OK);
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_KEPT);
+    EXPECT_EQ(record.settings[PROB_COIN].attempts, 500u);  // 00 00 01 F4
+    EXPECT_EQ(record.settings[PROB_COIN].count, 1);        // the default beyond the item
+    EXPECT_EQ(record.settings[PROB_RANDOM].range_end, 40);
+
+    const uint8_t big[2] = {0x03, 0xE8};  // 1000
+    ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(2, FOLDER_PROBSIM, PROB_ITEM_ADV, big, 40 * 2)));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED);
+    const uint8_t zero[4] = {};
+    ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(4, FOLDER_PROBSIM, PROB_ITEM_SEED, zero, 0)));
+    EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED);
+    EXPECT_EQ(record.seed, 1u);
+}
+
+// The application's key mask while it runs, and the one before it when its exit routine runs.
+TEST_F(ProbStateTest, TheExitRoutinePutsTheKeyMaskBack) {
+    key_mask = 0x0005;
+    probsim_init();
+    EXPECT_EQ(key_mask, PROB_KEY_MASK);
+    key_mask = 0x00F7;  // as a screen of it leaves it
+    probsim_restore_key_mask();
+    EXPECT_EQ(key_mask, 0x0005);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/heap.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -44,7 +45,6 @@ constexpr int32_t MSG_DELETE = 251;
 constexpr int32_t MSG_ALL_PROGRAMS = 252;
 constexpr int32_t MSG_YES = 3;
 constexpr int32_t MSG_NO = 4;
-constexpr int32_t KEY_SETUP = 30037;
 constexpr int32_t KEY_DELETE = 56;
 constexpr int LIST_ROWS = 6;
 constexpr int32_t LIST_ROW_HEIGHT = 24;
@@ -655,7 +655,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
             case KEY_CTRL_DOWN:
                 move_down(&window);
                 break;
-            case KEY_SETUP: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 (void)setup_app_screen(FOLDER_PROG, &changed);

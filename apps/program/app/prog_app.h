@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "apps/program/items/prog_item.h"
+#include "base/key_codes.h"
 #include "storage/files/fls_types.h"
 
 // Menu commands of the list (control codes of its function keys).
@@ -46,8 +47,6 @@ enum ProgListMode : int {
 };
 
 // Answers of the screens.
-constexpr int32_t PROG_KEY_EXIT = 30002;
-constexpr int32_t PROG_KEY_QUIT = 30029;
 constexpr int32_t PROG_LEFT = 80;  // a name screen left without a result
 
 // The entry of the application table.

@@ -7,6 +7,7 @@
 #include "apps/program/app/prog_app.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "number/number_forms.h"
@@ -611,20 +612,20 @@ void prog_editor_move(int32_t key, ProgEditRecord* record) {
     const uint8_t* text = prog_editor_text(record);
     if (text == nullptr) return;
     switch (key) {
-        case 30020:
+        case KEY_CTRL_LEFT:
             step_left(record);
             break;
-        case 30021:
+        case KEY_CTRL_RIGHT:
             step_right(record);
             break;
-        case 30018:
-        case 30023: {
+        case KEY_CTRL_UP:
+        case KEY_CTRL_DOWN: {
             const ProgEditPlace here = place_of(text, record->end, record->cursor);
             ProgEditPlace target = here;
-            const bool moved = key == 30018 ? row_up(text, record->end, target)
-                                            : row_down(text, record->end, target);
+            const bool moved = key == KEY_CTRL_UP ? row_up(text, record->end, target)
+                                                  : row_down(text, record->end, target);
             if (!moved) {
-                record->cursor = key == 30018 ? 1 : record->end;
+                record->cursor = key == KEY_CTRL_UP ? 1 : record->end;
                 break;
             }
             // The last token that starts on the target row at or before the cursor's column;

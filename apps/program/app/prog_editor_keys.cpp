@@ -10,6 +10,7 @@
 #include "base/busy.h"
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "number/number_forms.h"
@@ -72,10 +73,6 @@ constexpr int32_t CURSOR_KIND_SELECTING = 11;
 constexpr KeyMask KEY_MASK_RUN = 0x40;    // the ALPHA menu off
 constexpr KeyMask KEY_MASK_BASEN = 0xF3;  // OPTN, VARS, CLIP, SHIFT menu, ALPHA menu, catalogue off
 
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_COLOUR = 30101;
-constexpr int32_t CMD_OPEN_PICTURE = 31083;
-constexpr int32_t CMD_EXAM_REFUSED = 31089;
 constexpr int32_t PICTURE_NAME_BUFFER = 268;
 constexpr int32_t MSG_SEARCH_FOR_TEXT = 247;
 constexpr uint8_t TOKEN_NEWLINE = 0x0D;
@@ -150,8 +147,8 @@ FmemChoice fmem_list() {
     text_cursor_hide();
     const int r = popup_fmem_list(fmem_first < 15 ? fmem_first : 15);
     fmem_first = 1;
-    if (r == FMEM_LIST_STORE) return {FMEM_CMD_STORE, 0};
-    if (r == FMEM_LIST_RECALL) return {FMEM_CMD_RECALL, 0};
+    if (r == FMEM_LIST_STORE) return {KEY_CMD_FMEM_STORE, 0};
+    if (r == FMEM_LIST_RECALL) return {KEY_CMD_FMEM_RECALL, 0};
     if (r == FMEM_LIST_INSERT) return {0, FMEM_TOKEN};
     return {0, 0};
 }
@@ -160,7 +157,8 @@ FmemChoice fmem_list() {
 uint8_t fmem_number(int32_t command) {
     text_cursor_hide();
     uint8_t n = 0;
-    const int r = command == FMEM_CMD_STORE ? popup_fmem_store_in(&n) : popup_fmem_recall_from(&n);
+    const int r =
+        command == KEY_CMD_FMEM_STORE ? popup_fmem_store_in(&n) : popup_fmem_recall_from(&n);
     return r == 0 && n >= 1 && n <= ITEM_FMEM_COUNT ? n : 0;
 }
 
@@ -180,16 +178,16 @@ struct SearchEnd {
 // token and whose F1 stores) and the store of the search text.
 void search_fmem(int32_t command, uint8_t* input, int32_t* cursor) {
     while (command != 0) {
-        if (command == FMEM_CMD_LIST) {
+        if (command == KEY_CMD_FMEM_LIST) {
             const FmemChoice choice = fmem_list();
             if (choice.token != 0) *cursor = input_insert_char(*cursor, input, 255, choice.token);
             // A recall has nothing to go into here.
-            command = choice.command == FMEM_CMD_STORE ? FMEM_CMD_STORE : 0;
+            command = choice.command == KEY_CMD_FMEM_STORE ? KEY_CMD_FMEM_STORE : 0;
         } else {
-            const uint8_t n = fmem_number(FMEM_CMD_STORE);
+            const uint8_t n = fmem_number(KEY_CMD_FMEM_STORE);
             const int32_t length =
                 static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(input)));
-            command = n != 0 && fmem_store(input, length, n) ? FMEM_CMD_LIST : 0;
+            command = n != 0 && fmem_store(input, length, n) ? KEY_CMD_FMEM_LIST : 0;
         }
     }
 }
@@ -376,33 +374,33 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
-            case KEY_SETUP:
+            case KEY_CTRL_SETUP:
                 open_setup_menus(&record);
                 break;
-            case KEY_COLOUR: {
+            case KEY_CTRL_FORMAT: {
                 const int32_t token = prog_editor_colour_token(record.basen);
                 if (token != 0) insert_code(token, &record, window);
                 break;
             }
-            case FMEM_CMD_LIST: {
+            case KEY_CMD_FMEM_LIST: {
                 const FmemChoice choice = fmem_list();
                 pending = choice.command;
                 if (choice.token != 0) insert_code(choice.token, &record, window);
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
-            case FMEM_CMD_STORE: {
+            case KEY_CMD_FMEM_STORE: {
                 // The whole program text, whatever the cursor or a selection covers.
-                const uint8_t n = fmem_number(FMEM_CMD_STORE);
+                const uint8_t n = fmem_number(KEY_CMD_FMEM_STORE);
                 const uint8_t* text = prog_editor_text(&record);
                 if (n != 0 && text != nullptr && fmem_store(text, record.end - 1, n)) {
-                    pending = FMEM_CMD_LIST;
+                    pending = KEY_CMD_FMEM_LIST;
                 }
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
-            case FMEM_CMD_RECALL: {
-                const uint8_t n = fmem_number(FMEM_CMD_RECALL);
+            case KEY_CMD_FMEM_RECALL: {
+                const uint8_t n = fmem_number(KEY_CMD_FMEM_RECALL);
                 if (n != 0 && item_fmem_text(n) != nullptr) {
                     prog_editor_insert_text(&record, window, fmem_text, n,
                                             static_cast<int32_t>(item_fmem_length(n)));
@@ -410,11 +408,11 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
                 disp_fill_content(COLOR_WHITE);
                 break;
             }
-            case CMD_OPEN_PICTURE:
+            case KEY_CMD_PICTURE_OPEN:
                 (void)prog_editor_open_picture(window, &record, 1);
                 disp_fill_content(COLOR_WHITE);
                 break;
-            case CMD_EXAM_REFUSED:
+            case KEY_CMD_EXAM_REFUSED:
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 break;
             case KEY_CTRL_CLIP:
@@ -470,21 +468,21 @@ int32_t prog_editor_search(ProgramListWindow* window, ProgEditRecord* record, in
             insert(record->basen != 0 ? TOKEN_DIGIT_A : key_xthetat_char());
             continue;
         }
-        if (key == KEY_SETUP) {
+        if (key == KEY_CTRL_SETUP) {
             open_setup_menus(record);
             continue;
         }
-        if (key == KEY_COLOUR) {
+        if (key == KEY_CTRL_FORMAT) {
             const int32_t token = prog_editor_colour_token(record->basen);
             if (token != 0) insert(token);
             continue;
         }
-        if (key == FMEM_CMD_LIST || key == FMEM_CMD_STORE) {
+        if (key == KEY_CMD_FMEM_LIST || key == KEY_CMD_FMEM_STORE) {
             search_fmem(key, input, &cursor);
             continue;
         }
-        if (key == CMD_OPEN_PICTURE || key == CMD_EXAM_REFUSED) {
-            if (key == CMD_EXAM_REFUSED || exam_state.load() == 1) {
+        if (key == KEY_CMD_PICTURE_OPEN || key == KEY_CMD_EXAM_REFUSED) {
+            if (key == KEY_CMD_EXAM_REFUSED || exam_state.load() == 1) {
                 (void)err_raise(CALC_ERR_EXAM_MODE);
                 continue;
             }
@@ -543,12 +541,12 @@ int32_t prog_editor_search_next(ProgEditRecord* record, const uint8_t* text, int
             toggle_case(system_state.shift_state);
             continue;
         }
-        if (key_kind == 0 && next == KEY_COLOUR) {
+        if (key_kind == 0 && next == KEY_CTRL_FORMAT) {
             const int32_t token = prog_editor_colour_token(record->basen);
             if (token != 0) (void)prog_editor_insert(token, record, window);
             continue;
         }
-        if (key_kind == 0 && next == KEY_SETUP) {
+        if (key_kind == 0 && next == KEY_CTRL_SETUP) {
             open_setup_menus(record);
             continue;
         }

@@ -3,6 +3,7 @@
 // applications' setting and mode commands, the SETUP tree, and the menus of the search. Token
 // items show the token's display text as their label.
 #include "apps/program/app/prog_editor.h"
+#include "base/key_codes.h"
 #include "sysui/menu_tree.h"
 
 using namespace menu_tree;
@@ -13,8 +14,6 @@ namespace {
 constexpr FkeyMenuItem T(int32_t code) {
     return tok(FKEY_LABEL_TOKEN, code);
 }
-
-constexpr int32_t CMD_OPEN_PICTURE = 31083;
 
 constexpr FkeyMenuRow kMenus[] = {
     // Base menus: RUN (20) and Base-N (52) programs; SYMBOL (21).
@@ -109,7 +108,7 @@ constexpr FkeyMenuRow kMenus[] = {
     row(67, T(0xF71C), T(0xF71D), T(0xF71E), T(0xF71F), T(0xF9F4), kNone),
     row(68, T(0xF770), T(0xF771), kNone, kNone, kNone, kNone),
     row(69, T(0xF7C5), T(0xF7D5), kNone, kNone, kNone, kNone),
-    row(70, T(0xF778), T(0xF779), ctrl(945, CMD_OPEN_PICTURE), kNone, kNone, kNone),
+    row(70, T(0xF778), T(0xF779), ctrl(945, KEY_CMD_PICTURE_OPEN), kNone, kNone, kNone),
     row(71, T(0xF7C0), T(0xF7D0), kNone, kNone, kNone, kNone),
     row(72, T(0xF7C1), T(0xF7D1), kNone, kNone, kNone, kNone),
     row(73, T(0xF760), T(0xF761), kNone, kNone, kNone, kNone),

@@ -13,6 +13,7 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "eval/format_number.h"
@@ -33,7 +34,6 @@ constexpr uint8_t TOKEN_PROG = 0xED;
 constexpr KeyMask KEY_MASK_RUN = 0xC6;  // VARS, PRGM, ALPHA menu and catalogue off
 constexpr KeyMask KEY_MASK_BASEN = 0xE7;
 constexpr KeyMask KEY_MASK_OPTN_OFF = 0x01;
-constexpr KeyCode KEY_VWINDOW = 30030;
 // The scroll-bar strip at the right of the content area, cleared before the V-Window screen.
 constexpr int32_t SCROLL_STRIP_LEFT = 378;
 constexpr int32_t SCROLL_STRIP_TOP = 24;
@@ -93,7 +93,7 @@ int32_t failing_index(const char* name) {
 // G<>T and the graph commands of the SHIFT menus after a run: the graph screen of what the
 // program drew, then the result screen again. False when the graph screen was left with QUIT.
 bool show_graph(int32_t command, ProgTextScreen& screen) {
-    int32_t key = command == GRAPH_PROG_KEY_GRAPH_TEXT ? 0 : command;
+    int32_t key = command == KEY_CTRL_GRAPH_TABLE ? 0 : command;
     const int code = graph_prog_draw_command(kProgramAppProfile, key, 0);
     if (code != 0) (void)err_raise(code);
     prog_textscreen_redraw(screen);
@@ -101,8 +101,8 @@ bool show_graph(int32_t command, ProgTextScreen& screen) {
 }
 
 bool is_format_key(KeyCode key) {
-    return key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER ||
-           (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP);
+    return key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD ||
+           (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP);
 }
 
 // A format key on the shown value: the value again in the other form over the rows it used.
@@ -183,7 +183,7 @@ void prog_run_from_list(ProgramListWindow* window) {
                     window->row = 1;
                     stay = false;
                     break;
-                case KEY_VWINDOW:
+                case KEY_CTRL_VWINDOW:
                     if (basen) break;
                     disp_fill_content_clipped(SCROLL_STRIP_LEFT, SCROLL_STRIP_TOP,
                                               SCROLL_STRIP_RIGHT, SCROLL_STRIP_BOTTOM, COLOR_WHITE);
@@ -194,8 +194,7 @@ void prog_run_from_list(ProgramListWindow* window) {
                 default:
                     if (is_format_key(key)) {
                         reformat_shown_value(key, value, screen, basen, form_class, rows);
-                    } else if (!basen && (key == GRAPH_PROG_KEY_GRAPH_TEXT ||
-                                          key >= GRAPH_PROG_FIRST_COMMAND)) {
+                    } else if (!basen && (key == KEY_CTRL_GRAPH_TABLE || key >= KEY_CMD_FIRST)) {
                         if (!show_graph(key, screen)) {
                             prog_list_fill(nullptr, window, 1, PROG_SOURCE_PROGRAMS);
                             window->current = window->top = window->head;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/value_text.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_conditions.h"

@@ -11,6 +11,7 @@
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
 #include "base/system_state.h"
+#include "eval/value_text.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"

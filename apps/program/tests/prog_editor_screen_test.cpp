@@ -9,6 +9,7 @@
 #include "apps/program/items/prog_item.h"
 #include "apps/program/tests/program_a_fixture.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "storage/fmem.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/status_bar.h"
@@ -124,8 +125,8 @@ TEST_F(ProgEditorScreen, StoringAfterASelectionKeepsTheWholeText) {
         uint8_t memory;
     };
     const Case cases[] = {
-        {FMEM_CMD_STORE, nullptr, 1},
-        {FMEM_CMD_LIST, "F1", 2},
+        {KEY_CMD_FMEM_STORE, nullptr, 1},
+        {KEY_CMD_FMEM_LIST, "F1", 2},
     };
     ASSERT_TRUE(calc->type("F2"));
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "eval/value_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph/graph_work.h"

@@ -14,6 +14,7 @@
 #include "base/system_state.h"
 #include "base/timers.h"
 #include "eval/token_cursor.h"
+#include "eval/value_text.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"

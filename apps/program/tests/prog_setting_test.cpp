@@ -7,6 +7,7 @@
 
 #include "apps/program/tests/prog_test_support.h"
 #include "base/system_state.h"
+#include "eval/value_text.h"
 #include "storage/background_link.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"

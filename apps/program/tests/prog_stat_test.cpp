@@ -15,6 +15,7 @@
 #include "base/png_write.h"
 #include "base/system_state.h"
 #include "eval/token_cursor.h"
+#include "eval/value_text.h"
 #include "storage/graph/dyna_cond.h"
 #include "storage/list_items.h"
 #include "storage/stat_conditions.h"

@@ -17,6 +17,7 @@
 #include "eval/eval_lists.h"
 #include "eval/linedoc_answers.h"
 #include "eval/token_cursor.h"
+#include "eval/value_text.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"

@@ -12,6 +12,7 @@
 #include "apps/program/prog_run.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
+#include "eval/value_text.h"
 #include "number/calc_value.h"
 #include "number/number_dispatch.h"
 #include "storage/alpha.h"

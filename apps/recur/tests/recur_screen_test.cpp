@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/table/recur_graph.h"
@@ -514,7 +515,7 @@ TEST_F(RecurApp, ClipCopiesAndCutsTheFormula) {
 TEST_F(RecurApp, LinearFunctionMemories) {
     system_state.linear_input = 1;
     ASSERT_TRUE(calc->type("SHIFT EXIT F3 F2 F4 F2 + 1"));
-    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, FMEM_CMD_STORE), 1);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CMD_FMEM_STORE), 1);
     ASSERT_TRUE(calc->wait_idle());
     ASSERT_TRUE(calc->type("1 EXE"));
     png("linear_fmem_stored");
@@ -522,7 +523,7 @@ TEST_F(RecurApp, LinearFunctionMemories) {
     ASSERT_NE(item_fmem_text(1), nullptr);
     const std::string formula(reinterpret_cast<const char*>(recur_formula_ptr(1)));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(1))), formula);
-    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, FMEM_CMD_LIST), 1);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CMD_FMEM_LIST), 1);
     ASSERT_TRUE(calc->wait_idle());
     png("linear_fmem_list");
     ASSERT_TRUE(calc->type("F3"));

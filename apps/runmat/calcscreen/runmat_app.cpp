@@ -10,6 +10,7 @@
 #include "apps/runmat/runmat_profile.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -172,35 +173,35 @@ void control_key(RunMatScreen* s, ProgTextScreen* text, int32_t code) {
         case KEY_CTRL_QUIT:
             fkey_reset_to_base();
             break;
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             (void)runmat_result_convert_a(s);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             (void)runmat_result_convert_b(s);
             break;
-        case FMT_CMD_DMS:
-        case FMT_CMD_DMS + 1:
-        case FMT_CMD_EXP_STEP_UP:
+        case KEY_CMD_DMS:
+        case KEY_CMD_DMS + 1:
+        case KEY_CMD_EXP_STEP_UP:
             (void)runmat_result_convert(s, code);
             break;
-        case RUNMAT_KEY_VWINDOW:
+        case KEY_CTRL_VWINDOW:
             runmat_vwindow_key(s);
             break;
-        case RUNMAT_KEY_SETUP:
+        case KEY_CTRL_SETUP:
             runmat_setup_key(s);
             break;
-        case RUNMAT_KEY_GRAPH:
-        case RUNMAT_KEY_ZOOM_FACTOR:
-        case RUNMAT_KEY_TRACE:
+        case KEY_CTRL_GRAPH_TABLE:
+        case KEY_CMD_ZOOM_FACTOR:
+        case KEY_CMD_TRACE:
             runmat_graph_key(s, code);
             break;
         case KEY_CTRL_XTT:
             runmat_xtheta_key(s);
             break;
-        case RUNMAT_CMD_EXAM_REFUSED:
+        case KEY_CMD_EXAM_REFUSED:
             (void)err_raise(CALC_ERR_EXAM_MODE);
             break;
-        case RUNMAT_CMD_FILE_PATH:
+        case KEY_CMD_PICTURE_OPEN:
             if (runmat_insert_file_path(s) == 0) {
                 disp_fill_content(COLOR_WHITE);
                 runmat_screen_redraw(s);
@@ -248,7 +249,7 @@ void runmat_graph_key(RunMatScreen* screen, int32_t code) {
     TextPrintState print{};
     text_state_save_full(&print);
     text_cursor_hide();
-    int32_t key = code == RUNMAT_KEY_GRAPH ? 0 : code;
+    int32_t key = code == KEY_CTRL_GRAPH_TABLE ? 0 : code;
     const int error = graph_prog_draw_command(kRunMatAppProfile, key, 0);
     // The graph screen leaves the sketch menus as SHIFT; the screen's own come back.
     if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
@@ -315,8 +316,8 @@ void runmat_main_loop() {
         }
         // A unit category of the OPTN menus: its pad puts the chosen unit back into the queue.
         if (character == 0 && key_inject_virtual(code) != 0) continue;
-        if (character == 0 &&
-            (code == FMEM_CMD_LIST || code == FMEM_CMD_STORE || code == FMEM_CMD_RECALL)) {
+        if (character == 0 && (code == KEY_CMD_FMEM_LIST || code == KEY_CMD_FMEM_STORE ||
+                               code == KEY_CMD_FMEM_RECALL)) {
             if (screen.select_active != 0) {
                 runmat_ctx_save_view(&screen);
                 continue;
@@ -330,7 +331,7 @@ void runmat_main_loop() {
             if (code == 0) continue;
             const uint16_t token = runmat_key_filter(static_cast<uint16_t>(code), &screen);
             (void)runmat_line_input(&screen, token);
-        } else if (code == RUNMAT_KEY_COLOUR) {
+        } else if (code == KEY_CTRL_FORMAT) {
             uint8_t choice = COLOR_CHOICE_NONE;
             (void)popup_choose_color(static_cast<PopupSize>(0), &choice, COLOR_LIST_8, 0, 1);
             if (choice < 7) {
@@ -343,7 +344,7 @@ void runmat_main_loop() {
             control_key(&screen, &text_screen, code);
         }
         cursor_colours(&screen);
-        if (code == RUNMAT_KEY_SETUP && math_input_selected()) return;
+        if (code == KEY_CTRL_SETUP && math_input_selected()) return;
     }
 }
 

@@ -7,22 +7,11 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/linedoc/runmat_screen.h"
 
-// Keys of the linear face beside the system's named ones.
-constexpr int32_t RUNMAT_KEY_VWINDOW = 30030;
-constexpr int32_t RUNMAT_KEY_SETUP = 30037;
-// G<>T, the zoom factor and trace: the graph screen of what the lines drew.
-constexpr int32_t RUNMAT_KEY_GRAPH = 30039;
-constexpr int32_t RUNMAT_KEY_ZOOM_FACTOR = 30201;
-constexpr int32_t RUNMAT_KEY_TRACE = 30210;
-constexpr int32_t RUNMAT_KEY_COLOUR = 30101;
 // Menu command of F1 in the base menu: the matrix editor.
 constexpr int32_t RUNMAT_CMD_MATRIX = 1;
-// Menu command: the path of a file chosen in the storage memory, typed between quotes.
-constexpr int32_t RUNMAT_CMD_FILE_PATH = 31083;
-// Menu command of a function refused in examination mode: its box.
-constexpr int32_t RUNMAT_CMD_EXAM_REFUSED = 31089;
 // Free main memory below which the math face is not started without its history item.
 constexpr uint32_t RUNMAT_MATH_MIN_FREE = 44;
 

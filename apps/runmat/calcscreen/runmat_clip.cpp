@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
 #include "eval/mathed_text.h"
@@ -74,22 +75,22 @@ int32_t selection_end(const RunMatScreen* s) {
 void runmat_fmem_command(int* skip_wait, int32_t* key, RunMatScreen* screen) {
     *skip_wait = 0;
     switch (*key) {
-        case FMEM_CMD_LIST: {
+        case KEY_CMD_FMEM_LIST: {
             text_cursor_hide();
             const int r = popup_fmem_list(std::min<int32_t>(list_first, 15));
             runmat_screen_redraw(screen);
             if (r == FMEM_LIST_STORE) {
-                *key = FMEM_CMD_STORE;
+                *key = KEY_CMD_FMEM_STORE;
                 *skip_wait = 1;
             } else if (r == FMEM_LIST_RECALL) {
-                *key = FMEM_CMD_RECALL;
+                *key = KEY_CMD_FMEM_RECALL;
                 *skip_wait = 1;
             } else if (r == FMEM_LIST_INSERT) {
                 (void)runmat_line_input(screen, FMEM_TOKEN);
             }
             break;
         }
-        case FMEM_CMD_STORE: {
+        case KEY_CMD_FMEM_STORE: {
             if (screen->result_shown != 0) break;
             text_cursor_hide();
             uint8_t number = 0;
@@ -102,11 +103,11 @@ void runmat_fmem_command(int* skip_wait, int32_t* key, RunMatScreen* screen) {
                 break;
             }
             list_first = number;
-            *key = FMEM_CMD_LIST;
+            *key = KEY_CMD_FMEM_LIST;
             *skip_wait = 1;
             break;
         }
-        case FMEM_CMD_RECALL: {
+        case KEY_CMD_FMEM_RECALL: {
             uint8_t number = 0;
             const int r = popup_fmem_recall_from(&number);
             runmat_screen_redraw(screen);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <span>
 
+#include "apps/runmat/runmat_profile.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "eval/format_number.h"
@@ -21,7 +23,6 @@
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "value/value.h"
-#include "apps/runmat/runmat_profile.h"
 
 namespace {
 
@@ -208,11 +209,11 @@ void runmat_result_reshow(RunMatScreen* screen) {
 }
 
 int runmat_result_convert_a(RunMatScreen* screen) {
-    return runmat_result_convert(screen, FMT_KEY_MIXED_IMPROPER);
+    return runmat_result_convert(screen, KEY_CTRL_SHIFT_FD);
 }
 
 int runmat_result_convert_b(RunMatScreen* screen) {
-    return runmat_result_convert(screen, FMT_KEY_FRACTION_DECIMAL);
+    return runmat_result_convert(screen, KEY_CTRL_FD);
 }
 
 int runmat_result_convert(RunMatScreen* screen, int32_t key) {
@@ -225,25 +226,25 @@ int runmat_result_convert(RunMatScreen* screen, int32_t key) {
     const std::span<char> out(text, sizeof text);
     const int option = option_for(screen->result_conversion);
     switch (key) {
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             fmt_value_cell_convert_a(screen->result_form, out, value, option);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             fmt_value_cell_convert_b(screen->result_form, out, value, option);
             break;
-        case FMT_CMD_DMS:
-        case FMT_CMD_DMS + 1:
-        case FMT_CMD_EXP_STEP_UP: {
+        case KEY_CMD_DMS:
+        case KEY_CMD_DMS + 1:
+        case KEY_CMD_EXP_STEP_UP: {
             const bool plain = value_is_nonnegative_real(value) != 0;
             if (!plain &&
                 (screen->result_conversion == FMT_OPTION_POLAR || system_state.complex_mode >= 2)) {
                 return 0;
             }
-            if (key == FMT_CMD_DMS) {
+            if (key == KEY_CMD_DMS) {
                 fmt_value_text_mode(screen->result_form, out, value, FMT_OPTION_DMS);
             } else {
                 fmt_value_cell_convert_c(screen->result_form, out, value,
-                                         key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+                                         key == KEY_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
             }
             break;
         }
@@ -255,8 +256,7 @@ int runmat_result_convert(RunMatScreen* screen, int32_t key) {
                  sizeof screen->result_text - 1);
     screen->result_text[sizeof screen->result_text - 1] = 0;
     runmat_result_reshow(screen);
-    if ((key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL) &&
-        value_error_code(value) == 0) {
+    if ((key == KEY_CTRL_SHIFT_FD || key == KEY_CTRL_FD) && value_error_code(value) == 0) {
         // The value in its new form becomes the answer.
         CalcValue shown = value;
         fmt_value_pick_form(shown, screen->result_form);

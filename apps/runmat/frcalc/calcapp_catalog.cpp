@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/linedoc/mated/mated.h"
@@ -23,8 +24,6 @@ constexpr int32_t kMsgFirstCategory = 3462;
 constexpr uint32_t kMsgMatrixEditor = 614;
 constexpr uint32_t kMsgVectorEditor = 2252;
 constexpr int32_t kCmdExit = 1;
-constexpr int32_t kKeyPageUp = 30052;
-constexpr int32_t kKeyPageDown = 30053;
 constexpr uint32_t kArrowToken = 0xE69B;
 constexpr int32_t kArrowX = 360;
 constexpr int32_t kDescriptionX = 18;
@@ -351,9 +350,9 @@ int calcapp_catalog_loop(uint32_t* msg_out, uint32_t mask, int32_t* key_out, int
                 top = first;
                 cursor = 1;
             }
-        } else if (key == kKeyPageUp) {
+        } else if (key == KEY_CTRL_SHIFT_UP) {
             top = back_by(top, CALCAPP_CATALOG_LINES, mask, filter);
-        } else if (key == kKeyPageDown) {
+        } else if (key == KEY_CTRL_SHIFT_DOWN) {
             const int32_t after = count_after(shown[CALCAPP_CATALOG_LINES - 1], mask, filter);
             if (shown[CALCAPP_CATALOG_LINES - 1] != CALCAPP_CATALOG_EMPTY_LINE && after > 0) {
                 top = forward_by(top, std::min(after, CALCAPP_CATALOG_LINES), mask, filter);
@@ -404,10 +403,10 @@ int32_t calcapp_catalog() {
                     cursor = 1;
                 }
                 break;
-            case kKeyPageUp:
+            case KEY_CTRL_SHIFT_UP:
                 top = std::max(0, top - CALCAPP_CATALOG_LINES);
                 break;
-            case kKeyPageDown:
+            case KEY_CTRL_SHIFT_DOWN:
                 top = std::min(kCategories - CALCAPP_CATALOG_LINES, top + CALCAPP_CATALOG_LINES);
                 break;
             case KEY_CTRL_EXE:

@@ -8,6 +8,7 @@
 #include "apps/runmat/notebook/notebook_files.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
@@ -44,7 +45,6 @@ constexpr uint16_t kMarkLeft = 0xE69A;
 constexpr uint16_t kMarkRight = 0xE69B;
 constexpr int32_t kMemoLimit = 255;
 constexpr int32_t kCmdAlphaCase = 16;
-constexpr int32_t kKeyRedraw = 30102;
 
 // The chooser's cards in table order (choice, card x, card y) and the grid's reading order.
 struct ChooserCard {
@@ -356,7 +356,7 @@ void memo_inline_edit(MathEditRecord* work, LineMemo* memo, LineHeader* header,
                 disp_fill_content_clipped(kFieldX, y - 4, 312, y + 18, COLOR_WHITE);
             }
             memo_field_key(code, &first, memo->text, &cursor, kFieldX, y);
-        } else if (code == kKeyRedraw) {
+        } else if (code == KEY_CTRL_REDRAW) {
             redraw_all();
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_item.h"
@@ -160,7 +161,7 @@ TEST_F(LineDocAnswers, ChoosingTheFormAnewKeepsNoStrangeFactor) {
     CalcValue two{};
     value_from_int16(2, two);
     simp_factor = value_real_part(two);
-    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    ASSERT_EQ(linedoc_result_convert(KEY_CTRL_FD), 1);
     EXPECT_EQ(linedoc_result_display(linedoc_state.current_line)->flags & RESULT_FLAG_SIMPLIFIED,
               0);
     EXPECT_EQ(std::memcmp(simp_factor.bytes, value_real_part(two).bytes, sizeof two.bytes / 2), 0)
@@ -195,9 +196,9 @@ TEST_F(LineDocAnswers, ConversionsKeepTheSimplificationFactor) {
         return std::string(reinterpret_cast<const char*>(text));
     };
     ASSERT_EQ(shown().rfind("F=2", 0), 0u) << shown();
-    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    ASSERT_EQ(linedoc_result_convert(KEY_CTRL_FD), 1);
     EXPECT_EQ(linedoc_result_display(n)->conversion, FMT_CONVERSION_FRACTION);
-    ASSERT_EQ(linedoc_result_convert(LINEDOC_CONVERT_FD), 1);
+    ASSERT_EQ(linedoc_result_convert(KEY_CTRL_FD), 1);
     EXPECT_EQ(linedoc_result_display(n)->conversion, FMT_CONVERSION_NONE);
     EXPECT_EQ(linedoc_result_display(n)->simp_factor, 2);
     EXPECT_EQ(linedoc_result_display(n)->simp_state, 1);
@@ -217,10 +218,10 @@ TEST_F(LineDocAnswers, ConversionsSetTheFractionFormFlag) {
         uint8_t flag;     // the result's flag after
     };
     const Case cases[] = {
-        {LINEDOC_CONVERT_FD, 0, 1, 0, 1},       {LINEDOC_CONVERT_FD, 1, 0, 0, 0},
-        {LINEDOC_CONVERT_SHIFT_FD, 0, 0, 0, 1}, {LINEDOC_CONVERT_SHIFT_FD, 1, 1, 0, 0},
-        {LINEDOC_CONVERT_DMS, 0, 1, 0, 1},      {LINEDOC_CONVERT_ENG, 1, 0, 0, 0},
-        {LINEDOC_CONVERT_FD, 0, 1, 1, 0},       {LINEDOC_CONVERT_SHIFT_FD, 0, 0, 1, 0},
+        {KEY_CTRL_FD, 0, 1, 0, 1},       {KEY_CTRL_FD, 1, 0, 0, 0},
+        {KEY_CTRL_SHIFT_FD, 0, 0, 0, 1}, {KEY_CTRL_SHIFT_FD, 1, 1, 0, 0},
+        {KEY_CMD_DMS, 0, 1, 0, 1},       {KEY_CMD_EXP_STEP_DOWN, 1, 0, 0, 0},
+        {KEY_CTRL_FD, 0, 1, 1, 0},       {KEY_CTRL_SHIFT_FD, 0, 0, 1, 0},
     };
     std::vector<uint8_t> line = {'3', 0xBB, '2', 0};
     CalcValue v{};
@@ -300,7 +301,7 @@ TEST_F(LineDocAnswers, ExponentStepsGoOnFromTheStepShown) {
         const int32_t n = linedoc_state.current_line;
         for (const int press : c.presses) {
             ASSERT_EQ(
-                linedoc_result_convert(press == D ? LINEDOC_CONVERT_ENG : LINEDOC_CONVERT_ENG_BACK),
+                linedoc_result_convert(press == D ? KEY_CMD_EXP_STEP_DOWN : KEY_CMD_EXP_STEP_UP),
                 1);
         }
         ResultDisplayState d = *linedoc_result_display(n);

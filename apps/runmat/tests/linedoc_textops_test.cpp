@@ -11,6 +11,7 @@
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/colour_undo.h"
@@ -494,16 +495,16 @@ TEST_F(TextOps, PageMovesEnterTextLinesByRows) {
     const Case cases[] = {
         // From the bottom line: lines 10..6 and the long line's first rows lie above; its
         // second row comes to the bottom (row y 144), the line's top at 120.
-        {11, 144, LINEDOC_PAGE_UP, 5, 120, 21},
+        {11, 144, KEY_CTRL_SHIFT_UP, 5, 120, 21},
         // From line 0 at the top: the long line (top 120) reaches past the bottom edge; it comes
         // up by one area height, its third row at the top.
-        {0, 0, LINEDOC_PAGE_DOWN, 5, -48, 42},
-        {0, 24, LINEDOC_PAGE_DOWN, 5, -24, 21},
+        {0, 0, KEY_CTRL_SHIFT_DOWN, 5, -48, 42},
+        {0, 24, KEY_CTRL_SHIFT_DOWN, 5, -24, 21},
         // From line 4 at the top: line 9 starts at the bottom edge and comes to the top.
-        {4, 0, LINEDOC_PAGE_DOWN, 9, 0, 0},
+        {4, 0, KEY_CTRL_SHIFT_DOWN, 9, 0, 0},
         // Nothing above the first line, nothing below the last.
-        {0, 0, LINEDOC_PAGE_UP, 0, 0, 0},
-        {11, 144, LINEDOC_PAGE_DOWN, 11, 144, 0},
+        {0, 0, KEY_CTRL_SHIFT_UP, 0, 0, 0},
+        {11, 144, KEY_CTRL_SHIFT_DOWN, 11, 144, 0},
     };
     for (const Case& c : cases) {
         linedoc_state.current_line = c.current;

@@ -13,6 +13,7 @@
 #include "apps/runmat/calcscreen/runmat_app.h"
 #include "apps/runmat/tests/runmat_linear_fixture.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/clip_text.h"
@@ -92,14 +93,14 @@ TEST_F(LinearClip, FunctionMemoryStoreAndRecall) {
 TEST_F(LinearClip, FunctionMemoryStoreRules) {
     // A result on the screen: STORE asks for nothing and stores nothing.
     ASSERT_TRUE(calc->type("1 2 EXE"));
-    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(command(KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("3 EXE"));
     EXPECT_EQ(item_fmem_text(3), nullptr);
     // Storing into a number in use replaces its text.
     ASSERT_TRUE(calc->type("AC 4 5"));
-    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(command(KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("3 EXE EXIT AC 6"));
-    ASSERT_TRUE(command(FMEM_CMD_STORE));
+    ASSERT_TRUE(command(KEY_CMD_FMEM_STORE));
     ASSERT_TRUE(calc->type("3 EXE EXIT"));
     ASSERT_NE(item_fmem_text(3), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_fmem_text(3))), "6");
@@ -108,7 +109,7 @@ TEST_F(LinearClip, FunctionMemoryStoreRules) {
 
 TEST_F(LinearClip, ListF3PutsTheReferenceTokenAtTheCursor) {
     ASSERT_TRUE(calc->type("1 + LEFT"));
-    ASSERT_TRUE(command(FMEM_CMD_LIST));
+    ASSERT_TRUE(command(KEY_CMD_FMEM_LIST));
     ASSERT_TRUE(calc->type("F3"));
     EXPECT_EQ(line(), "1\xF9\x1B\x89");
     EXPECT_EQ(runmat_screen_state().tok_cursor, 4);
@@ -197,7 +198,7 @@ TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
         ASSERT_TRUE(calc.start());
         system_state.linear_input = 1;
         ASSERT_TRUE(calc.type("EXE 1 +"));
-        EXPECT_TRUE(host_put_code(RUNMAT_CMD_FILE_PATH));
+        EXPECT_TRUE(host_put_code(KEY_CMD_PICTURE_OPEN));
         ASSERT_TRUE(calc.wait_idle());
         calc.save_png(test_output_path("runmat_clip_file_browser.png"));
         ASSERT_TRUE(calc.type("EXE"));
@@ -206,7 +207,7 @@ TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
         EXPECT_EQ(line.back(), '"') << line;
         EXPECT_NE(line.find("PIC.jq3"), std::string::npos) << line;
         // Leaving the browser puts nothing in.
-        EXPECT_TRUE(host_put_code(RUNMAT_CMD_FILE_PATH));
+        EXPECT_TRUE(host_put_code(KEY_CMD_PICTURE_OPEN));
         ASSERT_TRUE(calc.wait_idle());
         ASSERT_TRUE(calc.type("EXIT"));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(runmat_screen_state().tokens)), line);

@@ -1,6 +1,7 @@
 // View scroll of the V-Window (see graph_scroll.h).
 #include "engines/graph/engine/graph_scroll.h"
 
+#include "base/key_codes.h"
 #include "number/number_dispatch.h"
 #include "number/number_functions.h"
 #include "storage/graph/graph_numbers.h"
@@ -11,10 +12,6 @@
 
 namespace {
 
-constexpr int32_t KEY_SHIFT_UP = 30052;
-constexpr int32_t KEY_SHIFT_DOWN = 30053;
-constexpr int32_t KEY_SHIFT_LEFT = 30062;
-constexpr int32_t KEY_SHIFT_RIGHT = 30063;
 // The rounding count of number_round_digits that keeps 13 significant digits.
 constexpr int32_t SNAP_COUNT = 14;
 
@@ -63,10 +60,10 @@ int graph_scroll_view(int32_t dots, int32_t key) {
         return 1;
     }
     BcdNumber* v = w.value;
-    const bool up = key == KEY_CTRL_UP || key == KEY_SHIFT_UP;
-    const bool down = key == KEY_CTRL_DOWN || key == KEY_SHIFT_DOWN;
-    const bool left = key == KEY_CTRL_LEFT || key == KEY_SHIFT_LEFT;
-    const bool right = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT;
+    const bool up = key == KEY_CTRL_UP || key == KEY_CTRL_SHIFT_UP;
+    const bool down = key == KEY_CTRL_DOWN || key == KEY_CTRL_SHIFT_DOWN;
+    const bool left = key == KEY_CTRL_LEFT || key == KEY_CTRL_SHIFT_LEFT;
+    const bool right = key == KEY_CTRL_RIGHT || key == KEY_CTRL_SHIFT_RIGHT;
     if (up || down) {
         const BcdNumber ydot =
             gnum_clean(gnum_div(gnum_clean(gnum_sub(v[VWIN_YMAX], v[VWIN_YMIN])), gnum_int(186)));

@@ -233,3 +233,7 @@ int graph_colour_setting() {
     const uint8_t colour = system_state.sketch_colour;
     return colour >= 1 && colour <= 7 ? colour : 0;
 }
+
+void pictplot_setup_colour_set(int colour) {
+    system_state.sketch_colour = colour >= 1 && colour <= 7 ? static_cast<uint8_t>(colour) : 0;
+}

@@ -34,3 +34,5 @@ int graph_axes_setting();
 int graph_grid_setting();
 // The sketch colour of the setup, 1..7, or 0 for the default colour.
 int graph_colour_setting();
+// Stores a sketch colour into the setup: the colour when it is 1..7, else 0.
+void pictplot_setup_colour_set(int colour);

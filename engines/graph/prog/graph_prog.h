@@ -17,23 +17,13 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "number/calc_value.h"
 #include "storage/files/fls_types.h"
 
 // No colour prefix was given.
 constexpr int GRAPH_PROG_NO_COLOUR = -1;
-
-// Codes for the program runner that graph_prog_draw_command leaves in its key word.
-constexpr int32_t GRAPH_PROG_KEY_EXIT = 30002;
-constexpr int32_t GRAPH_PROG_KEY_EXE = 30004;
-constexpr int32_t GRAPH_PROG_KEY_AC = 30015;
-constexpr int32_t GRAPH_PROG_KEY_QUIT = 30029;
-constexpr int32_t GRAPH_PROG_KEY_GRAPH_TEXT = 30039;
-// The graph commands of the SHIFT menus start here (30201 zoom factor, 30210 trace).
-constexpr int32_t GRAPH_PROG_FIRST_COMMAND = 30200;
-constexpr int32_t GRAPH_PROG_KEY_ZOOM_FACTOR = 30201;
-constexpr int32_t GRAPH_PROG_KEY_TRACE = 30210;
 
 // What the drawing statements read through the interpreter, which owns the string expressions
 // and the program's file names; the interpreter passes them with each statement.

@@ -2,6 +2,7 @@
 // what the statements drew, rebuilt from the graph mode, and the graph key loop with the menus
 // that fit it.
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -139,21 +140,21 @@ int table_display(GraphContext& ctx, int32_t& key) {
         case GTABLE_REBUILD:
         case GRAPH_NOTHING:
         case GTABLE_EXIT:
-            key = GRAPH_PROG_KEY_EXIT;
+            key = KEY_CTRL_EXIT;
             break;
         case GRAPH_AC:
-            key = GRAPH_PROG_KEY_AC;
+            key = KEY_CTRL_AC;
             break;
         case GTABLE_DELETED:
         case GRAPH_EXE_RETURN:
         case GTABLE_PLOT:  // EXE on the table
-            key = GRAPH_PROG_KEY_EXE;
+            key = KEY_CTRL_EXE;
             break;
         case GTABLE_ERROR_SHOWN:
-            key = GRAPH_PROG_KEY_GRAPH_TEXT;
+            key = KEY_CTRL_GRAPH_TABLE;
             break;
         case GTABLE_QUIT:
-            key = GRAPH_PROG_KEY_QUIT;
+            key = KEY_CTRL_QUIT;
             break;
         default:
             break;
@@ -201,7 +202,7 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
 }
 
 int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait) {
-    if (key == GRAPH_PROG_KEY_ZOOM_FACTOR) {
+    if (key == KEY_CMD_ZOOM_FACTOR) {
         fkey_back_to_level_root();
         (void)popup_zoom_factor();
         return 0;
@@ -282,24 +283,24 @@ int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait)
     switch (r) {
         case GRAPH_DONE:
         case GRAPH_EXE_RETURN:
-            key = GRAPH_PROG_KEY_EXE;
+            key = KEY_CTRL_EXE;
             break;
         case GRAPH_EXIT:
         case GRAPH_NOTHING:
         case GRAPH_CHANGED:
-            key = GRAPH_PROG_KEY_EXIT;
+            key = KEY_CTRL_EXIT;
             break;
         case GRAPH_AC:
-            key = GRAPH_PROG_KEY_AC;
+            key = KEY_CTRL_AC;
             if (graph_grpmode_read() == GRPMODE_PLOT_WAITING) {
                 (void)graph_grpmode_write(GRPMODE_PLAIN);
             }
             break;
         case GRAPH_ERROR_SHOWN:
-            key = GRAPH_PROG_KEY_GRAPH_TEXT;
+            key = KEY_CTRL_GRAPH_TABLE;
             break;
         case GRAPH_QUIT:
-            key = GRAPH_PROG_KEY_QUIT;
+            key = KEY_CTRL_QUIT;
             break;
         default:
             break;

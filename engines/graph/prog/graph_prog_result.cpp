@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/prog/graph_prog.h"
@@ -28,21 +29,11 @@ constexpr int32_t MSG_Z_UP = 1423;
 constexpr int32_t MSG_T_UP = 1424;
 constexpr int32_t MSG_UPPER = 1425;
 constexpr int32_t TEXT_SIZE = 40;
-constexpr int32_t FIRST_IGNORED = 30000;
-constexpr int32_t KEY_VWIN = 30030;
-constexpr int32_t KEY_SETUP = 30037;
-constexpr int32_t KEY_PICTURE_STORE = 30260;
-constexpr int32_t KEY_PICTURE_RECALL = 30261;
 // The keys besides the commands that end the display.
-constexpr int32_t ENDING_KEYS[] = {KEY_CTRL_EXIT,
-                                   KEY_CTRL_EXE,
-                                   KEY_CTRL_AC,
-                                   KEY_CTRL_QUIT,
-                                   KEY_VWIN,
-                                   KEY_SETUP,
-                                   GRAPH_PROG_KEY_GRAPH_TEXT,
-                                   KEY_PICTURE_STORE,
-                                   KEY_PICTURE_RECALL};
+constexpr int32_t ENDING_KEYS[] = {
+    KEY_CTRL_EXIT,        KEY_CTRL_EXE,          KEY_CTRL_AC,
+    KEY_CTRL_QUIT,        KEY_CTRL_VWINDOW,      KEY_CTRL_SETUP,
+    KEY_CTRL_GRAPH_TABLE, KEY_CMD_PICTURE_STORE, KEY_CMD_PICTURE_RECALL};
 
 struct Label {
     char text[MSG_TEXT_SIZE];
@@ -115,7 +106,7 @@ bool ends_display(int32_t key, bool arrows) {
         key == KEY_CTRL_DOWN) {
         return arrows;
     }
-    return key < FIRST_IGNORED || key >= GRAPH_PROG_FIRST_COMMAND;
+    return key < KEY_CTRL_FIRST || key >= KEY_CMD_FIRST;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // point of it (Y=, r= and parametric graphs) or its inverse (Y= graphs) (see graph_prog.h).
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/engine/graph_eval.h"
 #include "engines/graph/engine/graph_table.h"
@@ -128,7 +129,7 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
         if (code == 0) code = graph_deriv_param_xt(ctx, readout, 0, 1);
     }
     if (code != 0) return graph_prog_fail_drawn(result, code);
-    int32_t line = command == TOKEN_TANGENT ? GRAPH_CMD_TANGENT : GRAPH_CMD_NORMAL;
+    int32_t line = command == TOKEN_TANGENT ? KEY_CMD_TANGENT : KEY_CMD_NORMAL;
     code = graph_line_draw(px, readout.d1, py, line, ctx);
     if (code != 0) return graph_prog_fail_drawn(result, code);
     // What the graph screen's readout shows for the line: the point and the line's numbers.

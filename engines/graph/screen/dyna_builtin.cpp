@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/dyna_frames.h"
@@ -54,8 +55,6 @@ constexpr const char* kStored[DYNA_BUILTIN_COUNT] = {
 constexpr KeyMask kListMask = 0xC7;
 constexpr int16_t kLabelSelect = 55;
 constexpr int32_t kCmdSelect = 1;
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
 constexpr int32_t kColumns = 21;
 
 const uint8_t* bytes(const char* s) {
@@ -124,12 +123,12 @@ int dyna_builtin_select(int* frames_ready, int* index) {
             result = -1;
             break;
         }
-        if (k == kKeyVwin && vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
+        if (k == KEY_CTRL_VWINDOW && vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
             invalidate(frames_ready);
             result = -1;
             break;
         }
-        if (k == kKeySetup) {
+        if (k == KEY_CTRL_SETUP) {
             const uint8_t mode = system_state.linear_input;
             int changed = 0;
             (void)setup_app_screen(FOLDER_DYNA, &changed);

@@ -8,6 +8,7 @@
 #include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_axes.h"
@@ -72,7 +73,6 @@ constexpr int PLAY_QUIT = -1;
 // Keys of the Stop&Go wait beside the control codes.
 constexpr int32_t KEY_PLUS = 0x89;
 constexpr int32_t KEY_MINUS = 0x99;
-constexpr int32_t KEY_GRAPH_TEXT = 30039;
 
 bool builds(int mode) {
     return mode == DYNA_PLAY_BUILD || mode == DYNA_PLAY_PROGRAM;
@@ -311,9 +311,10 @@ int dyna_frame_wait(int& speed, GraphContext& ctx) {
         int32_t k = key;
         if (k == KEY_PLUS || k == '+') k = KEY_CTRL_RIGHT;
         if (k == KEY_MINUS || k == '-') k = KEY_CTRL_LEFT;
-        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_GRAPH_TEXT) return DYNA_WAIT_STOP;
+        if (k == KEY_CTRL_EXIT || k == KEY_CTRL_AC || k == KEY_CTRL_GRAPH_TABLE)
+            return DYNA_WAIT_STOP;
         if (k == KEY_CTRL_QUIT) return DYNA_WAIT_QUIT;
-        if (k == GRAPH_CMD_BACKGROUND_FADE) {
+        if (k == KEY_CMD_BACKGROUND_FADE) {
             (void)graph_background_fade_adjust(ctx);
             return DYNA_WAIT_SAME;
         }

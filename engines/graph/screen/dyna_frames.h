@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "storage/graph/dyna_cond.h"
 
@@ -34,7 +35,7 @@ constexpr int DYNA_WAIT_STOP = 1;
 constexpr int DYNA_WAIT_NEXT = 2;
 constexpr int DYNA_WAIT_PREVIOUS = 3;
 constexpr int DYNA_WAIT_SAME = 4;
-constexpr int DYNA_WAIT_EXE = 30004;
+constexpr int DYNA_WAIT_EXE = KEY_CTRL_EXE;
 constexpr int DYNA_WAIT_QUIT = -1;
 
 // Passes forward and backward after which a play ends when the Dyna type setting is Stop.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_compose.h"
@@ -266,7 +267,7 @@ int graph_background_command(int32_t command) {
     if ((graph_background.flags & GRAPH_BG_OWN_VWIN) == 0) return GRAPH_NOTHING;
     fkey_back_to_level_root();
     if (graph_refresh_bg_confirm() != 1) return GRAPH_NOTHING;
-    if (command == GRAPH_CMD_BACKGROUND_VWIN_STORE) return graph_background_vwin_store();
+    if (command == KEY_CMD_BACKGROUND_VWIN_STORE) return graph_background_vwin_store();
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (graph_background_path(system_state.background_picture, path) != 0) {
         return CALC_ERR_NO_FILE;
@@ -282,7 +283,7 @@ int graph_picture_file_command(GraphContext& ctx, int32_t key) {
     fkey_back_to_level_root();
     FlsChar path[FLS_PATH_BUFFER] = {};
     int code = 0;
-    if (key == GRAPH_CMD_PICTURE_SAVE_AS) {
+    if (key == KEY_CMD_PICTURE_SAVE_AS) {
         if (ask_save_path(path) == 0) {
             int kept = 0;
             code = graph_picture_save(path, ctx.plane, &kept, graph_picture_options(ctx));

@@ -10,17 +10,10 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "storage/files/fls_types.h"
-
-// Commands of the OPTN menu.
-constexpr int32_t GRAPH_CMD_BACKGROUND_FADE = 31082;
-constexpr int32_t GRAPH_CMD_PICTURE_OPEN = 31083;
-constexpr int32_t GRAPH_CMD_PICTURE_OPEN_PICT = 31084;
-constexpr int32_t GRAPH_CMD_PICTURE_SAVE_AS = 31086;
-constexpr int32_t GRAPH_CMD_BACKGROUND_VWIN_STORE = 31087;
-constexpr int32_t GRAPH_CMD_BACKGROUND_VWIN_LOAD = 31088;
 
 // The setup's background number past the picture memories: the file the link names.
 constexpr uint8_t GRAPH_BACKGROUND_LINKED = 21;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_plane.h"
@@ -28,8 +29,6 @@ constexpr uint32_t FONT_MINIMINI = 0x300;
 constexpr int32_t SPLIT_LABEL_ROOM = 12;
 // A saved code outside the plane.
 constexpr uint8_t NO_CODE = 255;
-// The intersection command of graph solving.
-constexpr int32_t GRAPH_CMD_INTERSECTION = 30244;
 
 // The marker: 15 transparent, 4 the red disc, 7 the ring's white inside.
 constexpr uint8_t kFilled[9][9] = {{15, 15, 4, 4, 4, 4, 4, 15, 15}, {15, 4, 4, 4, 4, 4, 4, 4, 15},
@@ -293,7 +292,7 @@ int graph_coordval_write(const MarkerPos& pos, const CoordValEntry& source, Grap
     const GraphFuncEntry* entries = ctx.funcs->entries;
     const bool strict_a = strict_graph(entries[a].flags);
     bool filled = !strict_a;
-    if (command == GRAPH_CMD_INTERSECTION && b >= 0 && b < GRAPH_TABLE_ENTRIES) {
+    if (command == KEY_CMD_SOLVE_INTSECT && b >= 0 && b < GRAPH_TABLE_ENTRIES) {
         const bool have_b = entries[b].style != GRAPH_STYLE_END;
         const bool strict_b = have_b && strict_graph(entries[b].flags);
         filled = system_state.ineq_fill != 0 ? !strict_a || (have_b && !strict_b)

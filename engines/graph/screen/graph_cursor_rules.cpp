@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -15,9 +16,6 @@
 uint8_t graph_guide_switch = 1;
 
 namespace {
-
-constexpr int32_t CMD_TRACE = 30210;
-constexpr int32_t KEY_GUIDES_ON = 30052;  // SHIFT+up
 
 bool split(const GraphContext& ctx) {
     return (ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0;
@@ -31,7 +29,8 @@ bool app_allows_guides(const GraphProfile& profile) {
 }
 
 bool tangent_or_normal(int32_t command) {
-    return command == 356 || command == 357 || command == 30221 || command == 30222;
+    return command == 356 || command == 357 || command == KEY_CMD_TANGENT ||
+           command == KEY_CMD_NORMAL;
 }
 
 // One dotted span of a guide line: every third pixel of first..last (both included).
@@ -86,7 +85,9 @@ int graph_solve_guides_allowed(int32_t menu_command, int32_t command, const Grap
                                int forced) {
     if (!graph_profile(ctx).solve_points) return 0;
     if (forced == 0 && graph_guide_switch == 0) return 0;
-    if (command == 30247 || menu_command == 0 || (menu_command >= 30262 && menu_command <= 30264)) {
+    if (command == KEY_CMD_SOLVE_INTEGRAL || menu_command == 0 ||
+        (menu_command >= KEY_CMD_SOLVE_INTEGRAL_ROOT &&
+         menu_command <= KEY_CMD_SOLVE_INTEGRAL_MIXED)) {
         return 0;
     }
     return graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE ? 0 : 1;
@@ -100,27 +101,29 @@ int graph_guides_allowed(int forced, int kind, const GraphProfile& profile) {
 
 int graph_trace_coord_allowed(const GraphContext& ctx, int32_t command) {
     if (!app_allows_guides(graph_profile(ctx))) return 0;
-    return command == CMD_TRACE && !split(ctx) && (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
+    return command == KEY_CMD_TRACE && !split(ctx) && (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
 }
 
 int graph_command_mode_check(int32_t command, const GraphContext& ctx, int* out, int done) {
     const GraphProfile& profile = graph_profile(ctx);
     const bool calc = profile.program_screen;
-    if (command == CMD_TRACE && (calc || profile.recursion_graphs)) return 0;
-    if (calc && command != 300 && command != 30200 && command != 30202 && command != 30203 &&
-        command != 30208) {
+    if (command == KEY_CMD_TRACE && (calc || profile.recursion_graphs)) return 0;
+    if (calc && command != 300 && command != KEY_CMD_FIRST && command != KEY_CMD_ZOOM_IN &&
+        command != KEY_CMD_ZOOM_OUT && command != KEY_CMD_ZOOM_INTEGER) {
         return 0;
     }
-    if (command >= 30262 && command <= 30264 && done != 0) return 0;
-    const bool solving = command >= 30240 && command <= 30246;
+    if (command >= KEY_CMD_SOLVE_INTEGRAL_ROOT && command <= KEY_CMD_SOLVE_INTEGRAL_MIXED &&
+        done != 0)
+        return 0;
+    const bool solving = command >= KEY_CMD_SOLVE_ROOT && command <= KEY_CMD_X_CAL;
     switch (graph_context_kind(ctx)) {
         case GRAPH_KIND_DUAL:
-            return command == CMD_TRACE || solving ? 0 : 1;
+            return command == KEY_CMD_TRACE || solving ? 0 : 1;
         case GRAPH_KIND_GRAPH_TABLE:
             if (solving && out != nullptr) *out = 1;
             return 1;
         case GRAPH_KIND_TABLE_GRAPH:
-            return command == CMD_TRACE ? 0 : 1;
+            return command == KEY_CMD_TRACE ? 0 : 1;
         default:
             return 1;
     }
@@ -130,14 +133,14 @@ int graph_command_allowed(int32_t command, const GraphContext& ctx) {
     const int kind = graph_context_kind(ctx);
     if (kind != GRAPH_KIND_GRAPH_TABLE && kind != GRAPH_KIND_TABLE_GRAPH) return 1;
     const bool untitled = command == 301 || (command >= 355 && command <= 357) ||
-                          (command >= 30221 && command <= 30234);
+                          (command >= KEY_CMD_TANGENT && command <= KEY_CMD_FLINE);
     return untitled ? 0 : 1;
 }
 
 int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
     const GraphProfile& profile = graph_profile(ctx);
     if (!profile.stores_coordinates) return 0;
-    const bool split_trace = (tangent_or_normal(command) || command == CMD_TRACE) && split(ctx);
+    const bool split_trace = (tangent_or_normal(command) || command == KEY_CMD_TRACE) && split(ctx);
     if (profile.coord_rules == GraphCoordRules::Graph) {
         if (command == 302 || command == 346 || split_trace) return 0;
     } else if (profile.coord_rules == GraphCoordRules::NoSplitTrace) {
@@ -148,7 +151,7 @@ int graph_coord_store_allowed(int32_t command, const GraphContext& ctx) {
 
 int graph_coord_toggle_allowed(int32_t command, const GraphContext& ctx) {
     if (tangent_or_normal(command)) return 0;
-    const bool split_trace = command == CMD_TRACE && split(ctx);
+    const bool split_trace = command == KEY_CMD_TRACE && split(ctx);
     const GraphCoordRules rules = graph_profile(ctx).coord_rules;
     if (rules == GraphCoordRules::Graph) {
         if (split_trace || graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return 0;
@@ -200,8 +203,8 @@ int graph_digit_position(int ch, int32_t command, GraphPointPos& pos, uint32_t f
     int d = ch - '1';  // 0..8: column d % 3, row d / 3 from the bottom
     int column_index = d % 3;
     int row_index = d / 3;
-    if (command == 30227) row_index = 1;     // Vertical: the middle row
-    if (command == 30228) column_index = 1;  // Horizontal: the middle column
+    if (command == KEY_CMD_VERTICAL) row_index = 1;       // Vertical: the middle row
+    if (command == KEY_CMD_HORIZONTAL) column_index = 1;  // Horizontal: the middle column
     static constexpr int32_t COLUMNS[3] = {72, 192, 312};
     static constexpr int32_t ROWS[3] = {156, 96, 36};
     pos.column = COLUMNS[column_index];
@@ -213,11 +216,10 @@ int graph_digit_position(int ch, int32_t command, GraphPointPos& pos, uint32_t f
 
 void graph_planes_shift(uint8_t* planes, int32_t key) {
     constexpr int32_t SHIFT_BYTES = 12;
-    constexpr int32_t KEY_RIGHT = 30021;
     for (int plane = 0; plane < 2; ++plane) {
         for (int32_t row = 0; row < GRAPH_PLANE_HEIGHT; ++row) {
             uint8_t* line = planes + plane * GRAPH_PLANE_BYTES + row * GRAPH_PLANE_ROW_BYTES;
-            if (key == KEY_RIGHT) {
+            if (key == KEY_CTRL_RIGHT) {
                 std::memmove(line, line + SHIFT_BYTES, GRAPH_PLANE_ROW_BYTES - SHIFT_BYTES);
                 std::memset(line + GRAPH_PLANE_ROW_BYTES - SHIFT_BYTES, 0xFF, SHIFT_BYTES);
             } else {
@@ -244,7 +246,7 @@ bool graph_menu_id_test() {
 void graph_redraw_after_command(GraphContext& ctx, const BcdNumber& x, const BcdNumber& y,
                                 int32_t column, int32_t row, int readout, int32_t key, int index) {
     if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) return;
-    graph_guide_switch = key == KEY_GUIDES_ON ? 1 : 0;
+    graph_guide_switch = key == KEY_CTRL_SHIFT_UP ? 1 : 0;
     if (graph_guide_switch != 0) graph_cursor_point_draw(ctx, column, row, x, y, nullptr);
     graph_redraw(ctx);
     graph_labels_redraw(ctx, index, -1);

@@ -1,6 +1,7 @@
 // The free cursor of the zoom and sketch commands (see graph_free_cursor.h).
 #include "engines/graph/screen/graph_free_cursor.h"
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
@@ -34,11 +35,6 @@ constexpr int32_t START_ROW = 96;
 constexpr int32_t START_COLUMN = 192;
 constexpr int32_t START_COLUMN_SPLIT = 96;
 constexpr uint8_t ZOOM_COLOUR = 5;  // magenta
-constexpr int32_t CMD_FORMAT = 30101;
-constexpr int32_t CMD_AC_PATH = 31062;
-constexpr int32_t CMD_PICTURE_STORE = 30260;
-constexpr int32_t CMD_PICTURE_RECALL = 30261;
-constexpr int32_t CMD_IGNORED = 31063;
 constexpr uint8_t VAR_X = 'X';
 constexpr uint8_t VAR_Y = 'Y';
 // The X,θ,T key's variable by the mode of system-state byte 24.
@@ -71,12 +67,13 @@ int32_t shift(const GraphContext& ctx) {
 }
 
 bool is_zoom(int32_t command) {
-    return command == GRAPH_ZOOM_BOX || command == GRAPH_CMD_BOX_SECOND ||
-           command == GRAPH_ZOOM_IN || command == GRAPH_ZOOM_OUT || command == GRAPH_ZOOM_INTEGER;
+    return command == KEY_CMD_ZOOM_BOX || command == GRAPH_CMD_BOX_SECOND ||
+           command == KEY_CMD_ZOOM_IN || command == KEY_CMD_ZOOM_OUT ||
+           command == KEY_CMD_ZOOM_INTEGER;
 }
 
 bool is_plot(int32_t command) {
-    return command == GRAPH_CMD_PLOT || command == GRAPH_CMD_PLOT_LINE ||
+    return command == KEY_CMD_PLOT || command == KEY_CMD_PLOT_LINE ||
            command == GRAPH_CMD_PLOT_REPLAY;
 }
 
@@ -113,8 +110,8 @@ void redraw(Cursor& c) {
 
 bool has_preview(int32_t command) {
     return command == GRAPH_CMD_BOX_SECOND || command == GRAPH_CMD_FLINE_SECOND ||
-           command == GRAPH_CMD_CIRCLE_RADIUS || command == GRAPH_CMD_VERTICAL ||
-           command == GRAPH_CMD_HORIZONTAL;
+           command == GRAPH_CMD_CIRCLE_RADIUS || command == KEY_CMD_VERTICAL ||
+           command == KEY_CMD_HORIZONTAL;
 }
 
 // The plotted point of Plot kept in "PLOT" (for a program's Line and the next Plot).
@@ -175,13 +172,13 @@ int exe(Cursor& c) {
     const uint8_t style = style_of(ctx);
     const uint32_t flags = ctx.screen_flags;
     switch (c.command) {
-        case GRAPH_ZOOM_IN:
-        case GRAPH_ZOOM_OUT:
-        case GRAPH_ZOOM_INTEGER:
+        case KEY_CMD_ZOOM_IN:
+        case KEY_CMD_ZOOM_OUT:
+        case KEY_CMD_ZOOM_INTEGER:
             v.ext_xmin = x_of(c);
             v.ext_ymin = y_of(c);
             return 0;
-        case GRAPH_ZOOM_BOX:
+        case KEY_CMD_ZOOM_BOX:
             c.h1 = c.h;
             c.l1 = c.l;
             c.command = GRAPH_CMD_BOX_SECOND;
@@ -205,8 +202,8 @@ int exe(Cursor& c) {
             }
             return 0;
         }
-        case GRAPH_CMD_PLOT:
-        case GRAPH_CMD_PLOT_LINE:
+        case KEY_CMD_PLOT:
+        case KEY_CMD_PLOT_LINE:
         case GRAPH_CMD_PLOT_REPLAY:
             (void)push_point(c);
             graph_plane_plot_dot3(c.h, c.l, ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, colour);
@@ -215,7 +212,7 @@ int exe(Cursor& c) {
                 return GRAPH_EXE_RETURN;
             }
             return 1;
-        case GRAPH_CMD_FLINE:
+        case KEY_CMD_FLINE:
             c.h1 = c.h;
             c.l1 = c.l;
             c.command = GRAPH_CMD_FLINE_SECOND;
@@ -223,9 +220,9 @@ int exe(Cursor& c) {
         case GRAPH_CMD_FLINE_SECOND:
             graph_line_styled(ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, c.h1, c.l1, c.h, c.l,
                               style, colour);
-            c.command = GRAPH_CMD_FLINE;
+            c.command = KEY_CMD_FLINE;
             return 1;
-        case GRAPH_CMD_CIRCLE:
+        case KEY_CMD_CIRCLE:
             v.ext_xmin = x_of(c);
             v.ext_ymin = y_of(c);
             c.h1 = c.h;
@@ -233,7 +230,7 @@ int exe(Cursor& c) {
             c.command = GRAPH_CMD_CIRCLE_RADIUS;
             return 1;
         case GRAPH_CMD_CIRCLE_RADIUS: {
-            c.command = GRAPH_CMD_CIRCLE;
+            c.command = KEY_CMD_CIRCLE;
             if (c.h == c.h1 && c.l == c.l1) {
                 // No radius: the centre pixel alone.
                 graph_plot_point_styled(c.h, c.l, GRAPH_STYLE_NORMAL,
@@ -246,15 +243,15 @@ int exe(Cursor& c) {
             if (code != 0) return circle_error(ctx, code);
             return 1;
         }
-        case GRAPH_CMD_VERTICAL:
+        case KEY_CMD_VERTICAL:
             graph_line_styled(ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, c.h, GRAPH_FIRST_ROW, c.h,
                               GRAPH_LAST_ROW, style, colour);
             return 1;
-        case GRAPH_CMD_HORIZONTAL:
+        case KEY_CMD_HORIZONTAL:
             graph_line_styled(ctx.plane, flags | GRAPH_SCREEN_NO_DISPLAY, GRAPH_FIRST_COLUMN, c.l,
                               c.right, c.l, style, colour);
             return 1;
-        case GRAPH_CMD_PEN:
+        case KEY_CMD_PEN:
             if (c.pen == 0) {
                 c.pen = 1;
                 c.h1 = c.h;
@@ -265,13 +262,13 @@ int exe(Cursor& c) {
                 c.pen = 0;
             }
             return 1;
-        case GRAPH_CMD_PLOT_ON:
+        case KEY_CMD_PLOT_ON:
             mark3(c, ctx.plane, colour);
             return 1;
-        case GRAPH_CMD_PLOT_OFF:
+        case KEY_CMD_PLOT_OFF:
             erase3(c);
             return 1;
-        case GRAPH_CMD_PLOT_CHANGE:
+        case KEY_CMD_PLOT_CHANGE:
             if (lit_anywhere(c)) {
                 erase3(c);
             } else {
@@ -285,9 +282,9 @@ int exe(Cursor& c) {
 
 // The commands a digit key places the cursor for.
 bool digits_place(int32_t command) {
-    return command == GRAPH_CMD_PLOT ||
-           (command >= GRAPH_CMD_CIRCLE && command <= GRAPH_CMD_HORIZONTAL) ||
-           (command >= GRAPH_CMD_PLOT_ON && command <= GRAPH_CMD_FLINE) ||
+    return command == KEY_CMD_PLOT ||
+           (command >= KEY_CMD_CIRCLE && command <= KEY_CMD_HORIZONTAL) ||
+           (command >= KEY_CMD_PLOT_ON && command <= KEY_CMD_FLINE) ||
            command == GRAPH_CMD_PLOT_REPLAY || command == GRAPH_CMD_BOX_SECOND ||
            command == GRAPH_CMD_FLINE_SECOND || command == GRAPH_CMD_CIRCLE_RADIUS ||
            is_zoom(command);
@@ -295,7 +292,7 @@ bool digits_place(int32_t command) {
 
 // A character: Text draws it at the cursor; the commands that place by digits move the cursor.
 void character(Cursor& c, int ch) {
-    if (c.command == GRAPH_CMD_TEXT) {
+    if (c.command == KEY_CMD_TEXT) {
         const uint8_t text[3] = {static_cast<uint8_t>(ch >> 8 ? ch >> 8 : ch),
                                  static_cast<uint8_t>(ch >> 8 ? ch & 0xFF : 0), 0};
         c.h = graph_text_draw_wrapped(text, nullptr, c.h, c.l, c.ctx.plane, c.ctx.screen_flags,
@@ -316,15 +313,14 @@ void character(Cursor& c, int ch) {
 
 // The commands that place points or text: FORMAT offers them the colours alone.
 bool colour_only(int32_t command) {
-    return command == GRAPH_CMD_PLOT || command == GRAPH_CMD_PLOT_CHANGE ||
-           command == GRAPH_CMD_TEXT || command == GRAPH_CMD_PLOT_ON ||
-           command == GRAPH_CMD_PLOT_REPLAY;
+    return command == KEY_CMD_PLOT || command == KEY_CMD_PLOT_CHANGE || command == KEY_CMD_TEXT ||
+           command == KEY_CMD_PLOT_ON || command == GRAPH_CMD_PLOT_REPLAY;
 }
 
 // FORMAT: the plotting commands choose the sketch colour alone (white cannot be chosen, it would
 // not show), the line commands the style and colour; the zoom commands and Plot Off keep theirs.
 void format(Cursor& c) {
-    if (is_zoom(c.command) || c.command == GRAPH_CMD_PLOT_OFF) return;
+    if (is_zoom(c.command) || c.command == KEY_CMD_PLOT_OFF) return;
     if (colour_only(c.command)) {
         uint8_t colour = c.ctx.sketch_colour;
         (void)popup_choose_color(0, &colour, COLOR_LIST_8, SKETCH_COLOUR_MASK, 1);
@@ -341,8 +337,8 @@ void format(Cursor& c) {
 // A move by step pixels; false when the command ignores the key.
 bool move(Cursor& c, int32_t key, int32_t step) {
     const bool vertical = key == KEY_CTRL_UP || key == KEY_CTRL_DOWN;
-    if (vertical && c.command == GRAPH_CMD_VERTICAL) return false;
-    if (!vertical && c.command == GRAPH_CMD_HORIZONTAL) return false;
+    if (vertical && c.command == KEY_CMD_VERTICAL) return false;
+    if (!vertical && c.command == KEY_CMD_HORIZONTAL) return false;
     switch (key) {
         case KEY_CTRL_UP:
             c.l = c.l - step < GRAPH_FIRST_ROW ? GRAPH_FIRST_ROW : c.l - step;
@@ -366,7 +362,7 @@ bool move(Cursor& c, int32_t key, int32_t step) {
 }
 
 void pen_stroke(Cursor& c) {
-    if (c.command != GRAPH_CMD_PEN || c.pen != 1) return;
+    if (c.command != KEY_CMD_PEN || c.pen != 1) return;
     if (c.h != c.h1 || c.l != c.l1) {
         graph_line_styled(c.ctx.plane, c.ctx.screen_flags | GRAPH_SCREEN_NO_DISPLAY, c.h1, c.l1,
                           c.h, c.l, style_of(c.ctx), c.ctx.sketch_colour);
@@ -383,15 +379,15 @@ int enter(Cursor& c) {
     c.h = split(ctx) ? START_COLUMN_SPLIT : START_COLUMN;
     c.l = START_ROW;
     // Text over the web graph: its "Press [EXE]" would stand over the typed text.
-    if (c.command == GRAPH_CMD_TEXT && graph_grpmode_read() == GRPMODE_WEB) status_clear_text(1);
-    if (c.command == GRAPH_CMD_PLOT_LINE) {
+    if (c.command == KEY_CMD_TEXT && graph_grpmode_read() == GRPMODE_WEB) status_clear_text(1);
+    if (c.command == KEY_CMD_PLOT_LINE) {
         GraphPlotPoint points[2]{};
         if (graph_plot_read(points) != 2 || points[0].x < 0 || points[1].x < 0) {
             return GRAPH_NOTHING;
         }
         graph_line_styled(ctx.plane, ctx.screen_flags | GRAPH_SCREEN_NO_DISPLAY, points[1].x,
                           points[1].y, points[0].x, points[0].y, style_of(ctx), ctx.sketch_colour);
-        c.command = GRAPH_CMD_PLOT;
+        c.command = KEY_CMD_PLOT;
         c.pen = 1;
     } else if (c.command == GRAPH_CMD_PLOT_REPLAY) {
         // The last point a program plotted becomes the cursor.
@@ -446,7 +442,7 @@ int run(Cursor& c) {
             const uint8_t mode = system_state.func_type;
             k = mode == XTT_THETA ? CHAR_THETA : mode == XTT_T ? 'T' : mode == XTT_Y ? 'Y' : 'X';
         }
-        if (kind == 1 || k < 30000) {
+        if (kind == 1 || k < KEY_CTRL_FIRST) {
             character(c, k);
             redraw(c);
             continue;
@@ -466,16 +462,16 @@ int run(Cursor& c) {
                 r = GRAPH_EXIT;
                 break;
             case KEY_CTRL_AC:
-                r = c.command == GRAPH_CMD_PEN ? GRAPH_NOTHING : CMD_AC_PATH;
+                r = c.command == KEY_CMD_PEN ? GRAPH_NOTHING : KEY_CMD_AC_PATH;
                 break;
-            case CMD_FORMAT:
+            case KEY_CTRL_FORMAT:
                 format(c);
                 break;
-            case CMD_PICTURE_STORE:
-            case CMD_PICTURE_RECALL:
+            case KEY_CMD_PICTURE_STORE:
+            case KEY_CMD_PICTURE_RECALL:
                 (void)graph_picture_memory_popup(k, ctx);
                 break;
-            case CMD_IGNORED:
+            case KEY_CMD_STORE_LIST:
                 break;
             default: {
                 const int common = graph_cursor_common_key(ctx, k);
@@ -508,10 +504,10 @@ void graph_sketch_preview(int32_t command, uint8_t colour, int32_t h, int32_t l,
         case GRAPH_CMD_CIRCLE_RADIUS:
             graph_plot_mark(GRAPH_MARK_SQUARE, nullptr, h1 + s, l1, 0, flags, colour);
             break;
-        case GRAPH_CMD_VERTICAL:
+        case KEY_CMD_VERTICAL:
             graph_screen_line(h + s, GRAPH_FIRST_ROW, h + s, GRAPH_LAST_ROW, style, colour, flags);
             break;
-        case GRAPH_CMD_HORIZONTAL:
+        case KEY_CMD_HORIZONTAL:
             graph_screen_hline(flags, l, style, colour);
             break;
         default:
@@ -523,6 +519,6 @@ int graph_free_cursor_loop(GraphContext& ctx, int32_t command, uint8_t* colour_r
     Cursor c{ctx, command, colour_record};
     const int r = run(c);
     // The planes of a circle show at once.
-    if (command == GRAPH_CMD_CIRCLE) graph_redraw(ctx);
+    if (command == KEY_CMD_CIRCLE) graph_redraw(ctx);
     return r;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 
 // Commands of the free cursor besides the zoom commands (graph_zoom.h).
@@ -18,17 +19,6 @@ constexpr int32_t GRAPH_CMD_BOX_SECOND = 300;     // BOX, second corner
 constexpr int32_t GRAPH_CMD_FLINE_SECOND = 301;   // F-Line, second end
 constexpr int32_t GRAPH_CMD_CIRCLE_RADIUS = 355;  // Circle, radius point
 constexpr int32_t GRAPH_CMD_PLOT_REPLAY = 370;    // a program's Plot shown again
-constexpr int32_t GRAPH_CMD_PLOT = 30224;
-constexpr int32_t GRAPH_CMD_PLOT_LINE = 30225;  // Line, then Plot
-constexpr int32_t GRAPH_CMD_CIRCLE = 30226;
-constexpr int32_t GRAPH_CMD_VERTICAL = 30227;
-constexpr int32_t GRAPH_CMD_HORIZONTAL = 30228;
-constexpr int32_t GRAPH_CMD_PEN = 30229;
-constexpr int32_t GRAPH_CMD_TEXT = 30230;
-constexpr int32_t GRAPH_CMD_PLOT_ON = 30231;
-constexpr int32_t GRAPH_CMD_PLOT_OFF = 30232;
-constexpr int32_t GRAPH_CMD_PLOT_CHANGE = 30233;
-constexpr int32_t GRAPH_CMD_FLINE = 30234;
 
 // Runs the free cursor for a command. 0 when a zoom point or the box was chosen (in ext_xmin,
 // ext_ymin and, for BOX, ext_xmax, ext_ymax of the context's view: the left x and lower y, the

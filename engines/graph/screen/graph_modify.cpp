@@ -5,6 +5,7 @@
 
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/flist/gfunc_copy_list.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -52,9 +53,6 @@ constexpr PopupSize VALUE_POPUP = 3;
 constexpr int32_t VALUE_LINE = 3;
 constexpr int32_t KEY_ZOOM_IN = 0x89;
 constexpr int32_t KEY_ZOOM_OUT = 0x99;
-constexpr int32_t CMD_VWIN = 30030;
-constexpr int32_t CMD_SETUP = 30037;
-constexpr int32_t CMD_GRAPH_TABLE = 30039;
 constexpr uint8_t TRACE_STYLE = GRAPH_STYLE_THIN;
 constexpr uint8_t TRACE_COLOUR = 6;  // yellow
 // MODIFY's own menus: an empty bar, the SHIFT menus of a plain graph view and, in the Graph
@@ -88,7 +86,7 @@ BcdNumber letter_value(uint8_t letter) {
 
 // A first key that can start a value: characters and tokens, not the zoom keys.
 bool value_key(KeyCode key) {
-    return key != 0 && key < 30000 && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT;
+    return key != 0 && key < KEY_CTRL_FIRST && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT;
 }
 
 struct Modify {
@@ -124,8 +122,8 @@ void draw_screen(Modify& m) {
     // The selection mark.
     static const char MARK[] = "\xE6\x9E";
     (void)mini_text(1, SLOT_ROWS[m.selected], MARK, SELECTED_COLOUR);
-    (void)graph_command_title_draw(GRAPH_CMD_MODIFY);
-    (void)graph_status_command_text(m.ctx, m.selected == STEP_SLOT ? 1 : 0, GRAPH_CMD_MODIFY);
+    (void)graph_command_title_draw(KEY_CMD_MODIFY);
+    (void)graph_status_command_text(m.ctx, m.selected == STEP_SLOT ? 1 : 0, KEY_CMD_MODIFY);
     const int32_t menu = fkey_current_menu();
     if (menu != FKEY_STACK_END) fkey_draw_bar();
     m.bar_menu = menu;
@@ -414,18 +412,19 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
             case KEY_CTRL_QUIT:
                 result = GRAPH_QUIT;
                 break;
-            case CMD_VWIN:
-            case CMD_SETUP:
+            case KEY_CTRL_VWINDOW:
+            case KEY_CTRL_SETUP:
                 if (graph_profile(ctx).own_screen) break;
-                if ((key == CMD_VWIN ? graph_vwindow_screen(ctx) : graph_setup_screen(ctx)) != 0) {
+                if ((key == KEY_CTRL_VWINDOW ? graph_vwindow_screen(ctx)
+                                             : graph_setup_screen(ctx)) != 0) {
                     graph_work_reset();
                     result = GRAPH_CHANGED;
                 }
                 break;
-            case CMD_GRAPH_TABLE:
+            case KEY_CTRL_GRAPH_TABLE:
                 result = GRAPH_ERROR_SHOWN;
                 break;
-            case GRAPH_CMD_FUNCTION_LIST:
+            case KEY_CMD_COPY:
                 result = function_list(m);
                 break;
             case KEY_ZOOM_IN:

@@ -10,13 +10,10 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_context.h"
 #include "number/number_forms.h"
-
-constexpr int32_t GRAPH_CMD_MODIFY = 30259;
-// OPTN's COPY while MODIFY runs in the Graph application: the function list over the graph.
-constexpr int32_t GRAPH_CMD_FUNCTION_LIST = 31060;
 
 constexpr int GRAPH_MODIFY_LETTERS = 5;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_compose.h"
@@ -18,10 +19,8 @@
 
 namespace {
 
-constexpr int32_t CMD_PAN = 30265;
 constexpr KeyMask PAN_KEY_MASK = 231;
 constexpr int32_t SHIFT_FAMILY_PAN = 2;
-constexpr int32_t KEY_GRAPH_TABLE = 30039;
 
 // The graph area of the display moved by (dx, dy) pixels, white where nothing comes in: the
 // preview of the dragged graph.
@@ -64,14 +63,14 @@ int pan(GraphContext& ctx) {
     for (;;) {
         graph_redraw(ctx);
         if (grabbed && (dx != 0 || dy != 0)) shift_graph_area(dx, dy);
-        (void)graph_status_command_text(ctx, grabbed ? 1 : 0, CMD_PAN);
-        (void)graph_command_title_draw(CMD_PAN);
-        graph_cursor_show(column, row, 5, CMD_PAN);
+        (void)graph_status_command_text(ctx, grabbed ? 1 : 0, KEY_CMD_PAN);
+        (void)graph_command_title_draw(KEY_CMD_PAN);
+        graph_cursor_show(column, row, 5, KEY_CMD_PAN);
         graph_display_flush();
         KeyCode key = 0;
         uint8_t repeat = 0;
         const int kind = key_wait_opt2(&key, 0, &repeat);
-        graph_cursor_hide(CMD_PAN);
+        graph_cursor_hide(KEY_CMD_PAN);
         if (kind == 1) continue;
         const int32_t step = graph_cursor_step(repeat, graph_picture_under_graph ? 1 : 0);
         int32_t to_column = column;
@@ -108,7 +107,7 @@ int pan(GraphContext& ctx) {
                 return GRAPH_AC;
             case KEY_CTRL_QUIT:
                 return GRAPH_QUIT;
-            case KEY_GRAPH_TABLE:
+            case KEY_CTRL_GRAPH_TABLE:
                 return GRAPH_ERROR_SHOWN;
             default:
                 break;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "number/number_forms.h"
@@ -430,7 +431,7 @@ const uint8_t* graph_pict_item_find(int n) {
 int graph_picture_memory_popup(int32_t command, GraphContext& ctx) {
     fkey_back_to_level_root();
     if ((ctx.screen_flags & GRAPH_SCREEN_SPLIT) != 0) return -6;
-    const bool store = command != 30261;
+    const bool store = command != KEY_CMD_PICTURE_RECALL;
     for (;;) {
         int32_t n = 0;
         if (ask_number(store ? MSG_STORE_IN : MSG_RECALL_FROM, n) != INPUT_ACCEPTED) return 0;

@@ -1,6 +1,7 @@
 // Coordinate and derivative readouts and the band they cover.
 #include "engines/graph/screen/graph_readout.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_draw.h"
 
 #include <array>
@@ -228,7 +229,8 @@ struct ReadoutWriter {
 
     // The derivative's column: the left one for ROOT, MAX and MIN, else the right one.
     int32_t deriv_x() const {
-        return record.command >= 30240 && record.command <= 30242 ? 0 : RIGHT;
+        return record.command >= KEY_CMD_SOLVE_ROOT && record.command <= KEY_CMD_SOLVE_MIN ? 0
+                                                                                           : RIGHT;
     }
     void number(int32_t x, int32_t y, const char* label, const BcdNumber* value) {
         if (value == nullptr) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_display.h"
@@ -66,12 +67,6 @@ constexpr int32_t OPTN_FAMILY_GRAPH_TABLE = 10;
 constexpr int32_t OPTN_FAMILY_TABLE_GRAPH = 12;
 constexpr int32_t SHIFT_FAMILY_GRAPH = 4;
 constexpr int32_t SHIFT_FAMILY_TABLE_GRAPH = 3;
-constexpr int32_t CMD_DUAL_COPY = 31060;
-constexpr int32_t CMD_DUAL_SWAP = 31061;
-constexpr int32_t CMD_TABLE_CURSOR = 31064;
-constexpr int32_t CMD_FORMAT = 30101;
-constexpr int32_t CMD_PAN = 30265;
-constexpr int32_t CMD_SKETCH_LAST = 30234;
 constexpr int32_t CMD_SKETCH_REPLAY = 370;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr uint16_t PASTED_TYPE = 260;  // a Y= graph recorded as a drawing command
@@ -79,17 +74,7 @@ constexpr int32_t CMD_TO_CONNECT = 350;
 constexpr int32_t CMD_TO_PLOT = 351;
 constexpr int32_t KEY_CHAR_PLUS = 0x89;
 constexpr int32_t KEY_CHAR_MINUS = 0x99;
-constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_TRACE_TABLE = 303;
-constexpr int32_t CMD_WEB_TRACE = 30211;
-constexpr int32_t CMD_VWIN = 30030;
-constexpr int32_t CMD_SETUP = 30037;
-constexpr int32_t CMD_GRAPH_TABLE = 30039;
-constexpr int32_t CMD_AC_PATH = 31062;
-constexpr int32_t CMD_EXAM = 31089;
-constexpr int32_t CMD_PICTURE_STORE = 30260;
-constexpr int32_t CMD_PICTURE_RECALL = 30261;
-constexpr int32_t CMD_PICTURE_STORE_OPTN = 31085;
 
 bool in_table_or_recursion(const GraphContext& ctx) {
     return graph_profile(ctx).table_beside_graph;
@@ -359,7 +344,7 @@ bool recolour(GraphContext& ctx, int index) {
 int format_command(GraphContext& ctx) {
     if (in_program(ctx)) return GRAPH_NOTHING;
     GraphSelection chosen{};
-    const int r = graph_select_loop(ctx, chosen, CMD_FORMAT, -1, 0);
+    const int r = graph_select_loop(ctx, chosen, KEY_CTRL_FORMAT, -1, 0);
     if (r != 0) return r;
     const GraphFuncEntry& e = ctx.funcs->entries[chosen.index1];
     // Recorded drawing commands (pasted graphs) keep their style and colour.
@@ -378,11 +363,6 @@ int format_command(GraphContext& ctx) {
     return graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
 }
 
-constexpr int32_t KEY_SHIFT_UP = 30052;
-constexpr int32_t KEY_SHIFT_DOWN = 30053;
-constexpr int32_t KEY_SHIFT_LEFT = 30062;
-constexpr int32_t KEY_SHIFT_RIGHT = 30063;
-
 // An arrow key on the graph screen: the view moves by 36 dots that way (1 dot for the SHIFT
 // arrows) and is drawn again (the stored points go). Refused while the planes hold a graph that
 // cannot be drawn again, and on a split screen.
@@ -392,8 +372,8 @@ int arrow_scroll(GraphContext& ctx, int32_t key) {
         mode == 23 || mode == 24 || graph_context_kind(ctx) != GRAPH_KIND_SINGLE) {
         return GRAPH_NOTHING;
     }
-    const bool fine = key == KEY_SHIFT_UP || key == KEY_SHIFT_DOWN || key == KEY_SHIFT_LEFT ||
-                      key == KEY_SHIFT_RIGHT;
+    const bool fine = key == KEY_CTRL_SHIFT_UP || key == KEY_CTRL_SHIFT_DOWN ||
+                      key == KEY_CTRL_SHIFT_LEFT || key == KEY_CTRL_SHIFT_RIGHT;
     graph_coordval_delete();
     if (graph_scroll_view(fine ? 1 : 36, key) != 0) return GRAPH_NOTHING;
     return graph_draw_start(ctx, 1);
@@ -427,7 +407,7 @@ int zoom_command(GraphContext& ctx, int32_t command) {
     if (graph_context_kind(ctx) == GRAPH_KIND_DUAL && graph_dual_right_takes_left() != 0) {
         return fail(CALC_ERR_MEMORY);
     }
-    if (command == GRAPH_ZOOM_AUTO) ctx.screen_state[4] = 1;
+    if (command == KEY_CMD_ZOOM_AUTO) ctx.screen_state[4] = 1;
     graph_status_app_text(graph_profile(ctx));
     graph_coordval_delete();
     const int r = graph_draw_start(ctx, 2);
@@ -660,19 +640,19 @@ int key_loop(int first_key, GraphContext& ctx) {
         key = 0;
         int r = GRAPH_NOTHING;
         switch (k) {
-            case CMD_TRACE:
+            case KEY_CMD_TRACE:
             case CMD_TRACE_TABLE:
                 r = graph_trace(ctx, graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE
                                          ? CMD_TRACE_TABLE
-                                         : CMD_TRACE);
+                                         : KEY_CMD_TRACE);
                 break;
-            case CMD_VWIN:
+            case KEY_CTRL_VWINDOW:
                 if (graph_vwindow_screen(ctx) != 0) return GRAPH_CHANGED;
                 break;
-            case CMD_SETUP:
+            case KEY_CTRL_SETUP:
                 if (graph_setup_screen(ctx) != 0) return GRAPH_CHANGED;
                 break;
-            case CMD_GRAPH_TABLE:
+            case KEY_CTRL_GRAPH_TABLE:
                 return in_table_or_recursion(ctx) && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                            ? GRAPH_APP_TABLE
                            : GRAPH_ERROR_SHOWN;
@@ -681,38 +661,38 @@ int key_loop(int first_key, GraphContext& ctx) {
             case KEY_CTRL_QUIT:
                 return GRAPH_QUIT;
             case KEY_CTRL_AC:
-            case CMD_AC_PATH:
+            case KEY_CMD_AC_PATH:
                 return ac_result(ctx);
             case KEY_CTRL_EXE:
                 if (in_program(ctx)) return GRAPH_EXE_RETURN;
                 // EXE on the web graph walks the web.
-                if (graph_grpmode_read() == GRPMODE_WEB) r = CMD_WEB_TRACE;
+                if (graph_grpmode_read() == GRPMODE_WEB) r = KEY_CMD_WEB_TRACE;
                 break;
-            case CMD_WEB_TRACE:
+            case KEY_CMD_WEB_TRACE:
                 r = recur_web_trace(ctx);
                 break;
-            case CMD_PICTURE_STORE:
-            case CMD_PICTURE_RECALL:
-            case CMD_PICTURE_STORE_OPTN:
+            case KEY_CMD_PICTURE_STORE:
+            case KEY_CMD_PICTURE_RECALL:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
                 r = graph_picture_memory_popup(k, ctx);
                 break;
-            case CMD_EXAM:
+            case KEY_CMD_EXAM_REFUSED:
                 err_raise(95);
                 break;
-            case GRAPH_CMD_BACKGROUND_FADE:
+            case KEY_CMD_BACKGROUND_FADE:
                 r = graph_background_fade_adjust(ctx) == GRAPH_EXIT ? GRAPH_NOTHING : GRAPH_DONE;
                 break;
-            case GRAPH_CMD_PICTURE_OPEN:
-            case GRAPH_CMD_PICTURE_OPEN_PICT:
-            case GRAPH_CMD_PICTURE_SAVE_AS:
+            case KEY_CMD_PICTURE_OPEN:
+            case KEY_CMD_PICTURE_OPEN_FOLDER:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 r = graph_picture_file_command(ctx, k);
                 break;
-            case GRAPH_CMD_BACKGROUND_VWIN_STORE:
-            case GRAPH_CMD_BACKGROUND_VWIN_LOAD: {
+            case KEY_CMD_BACKGROUND_VWIN_STORE:
+            case KEY_CMD_BACKGROUND_VWIN_LOAD: {
                 const int code = graph_background_command(k);
                 if (code == GRAPH_NOTHING) break;
                 // A V-Window taken from the picture draws the graphs in it (as a scroll does).
-                if (code == 0 && k == GRAPH_CMD_BACKGROUND_VWIN_LOAD) {
+                if (code == 0 && k == KEY_CMD_BACKGROUND_VWIN_LOAD) {
                     graph_coordval_delete();
                     r = graph_draw_start(ctx, graph_context_kind(ctx) == GRAPH_KIND_DUAL ? 0 : 1);
                     break;
@@ -721,24 +701,24 @@ int key_loop(int first_key, GraphContext& ctx) {
                 if (code != 0) err_raise(code);
                 break;
             }
-            case CMD_FORMAT:
+            case KEY_CTRL_FORMAT:
                 r = format_command(ctx);
                 break;
             case KEY_CHAR_PLUS:
             case KEY_CHAR_MINUS:
-            case GRAPH_ZOOM_BOX:
-            case GRAPH_ZOOM_FACTOR:
-            case GRAPH_ZOOM_IN:
-            case GRAPH_ZOOM_OUT:
-            case GRAPH_ZOOM_AUTO:
-            case GRAPH_ZOOM_ORIGINAL:
-            case GRAPH_ZOOM_SQUARE:
-            case GRAPH_ZOOM_ROUND:
-            case GRAPH_ZOOM_INTEGER:
-            case GRAPH_ZOOM_PREVIOUS:
+            case KEY_CMD_ZOOM_BOX:
+            case KEY_CMD_ZOOM_FACTOR:
+            case KEY_CMD_ZOOM_IN:
+            case KEY_CMD_ZOOM_OUT:
+            case KEY_CMD_ZOOM_AUTO:
+            case KEY_CMD_ZOOM_ORIGINAL:
+            case KEY_CMD_ZOOM_SQUARE:
+            case KEY_CMD_ZOOM_ROUND:
+            case KEY_CMD_ZOOM_INTEGER:
+            case KEY_CMD_ZOOM_PREVIOUS:
                 r = zoom_command(ctx, k);
                 break;
-            case CMD_PAN:
+            case KEY_CMD_PAN:
                 r = graph_pan_loop(ctx);
                 break;
             case CMD_SKETCH_REPLAY:
@@ -756,58 +736,58 @@ int key_loop(int first_key, GraphContext& ctx) {
             case KEY_CTRL_DOWN:
                 r = arrow_scroll(ctx, k);
                 break;
-            case KEY_SHIFT_UP:
-            case KEY_SHIFT_DOWN:
-            case KEY_SHIFT_LEFT:
-            case KEY_SHIFT_RIGHT:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
+            case KEY_CTRL_SHIFT_LEFT:
+            case KEY_CTRL_SHIFT_RIGHT:
                 if (graph_hidden_name_test()) r = arrow_scroll(ctx, k);
                 break;
             case CMD_TO_CONNECT:
                 return GRAPH_APP_TABLE_CON;
             case CMD_TO_PLOT:
                 return GRAPH_APP_TABLE_PLOT;
-            case CMD_TABLE_CURSOR:
+            case KEY_CMD_TABLE_CURSOR:
                 r = gtable_graph_loop(ctx);
                 break;
-            case CMD_DUAL_COPY:
+            case KEY_CMD_COPY:
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_copy(ctx);
                 break;
-            case CMD_DUAL_SWAP:
+            case KEY_CMD_SWAP:
                 if (graph_context_kind(ctx) == GRAPH_KIND_DUAL) r = dual_swap(ctx);
                 break;
-            case GSOLVE_ROOT:
-            case GSOLVE_MAX:
-            case GSOLVE_MIN:
-            case GSOLVE_Y_ICEPT:
-            case GSOLVE_INTSECT:
-            case GSOLVE_Y_CAL:
-            case GSOLVE_X_CAL:
-            case GSOLVE_INTEGRAL:
-            case GSOLVE_INTEGRAL_ROOT:
-            case GSOLVE_INTEGRAL_INTSECT:
-            case GSOLVE_INTEGRAL_MIXED:
+            case KEY_CMD_SOLVE_ROOT:
+            case KEY_CMD_SOLVE_MAX:
+            case KEY_CMD_SOLVE_MIN:
+            case KEY_CMD_SOLVE_Y_ICEPT:
+            case KEY_CMD_SOLVE_INTSECT:
+            case KEY_CMD_Y_CAL:
+            case KEY_CMD_X_CAL:
+            case KEY_CMD_SOLVE_INTEGRAL:
+            case KEY_CMD_SOLVE_INTEGRAL_ROOT:
+            case KEY_CMD_SOLVE_INTEGRAL_INTSECT:
+            case KEY_CMD_SOLVE_INTEGRAL_MIXED:
                 r = graph_solve_run(ctx, k);
                 break;
-            case GRAPH_CMD_MODIFY:
+            case KEY_CMD_MODIFY:
                 if (in_program(ctx)) break;
                 r = ctx.conic != nullptr && ctx.conic->modify != nullptr
                         ? ctx.conic->modify(ctx)
                         : graph_modify_command(ctx);
                 break;
             default:
-                if (k >= GRAPH_CMD_CLS && k <= CMD_SKETCH_LAST) r = graph_command_handler(ctx, k);
-                if (k >= 30248 && k <= 30258 && ctx.conic != nullptr &&
-                    ctx.conic->solve != nullptr) {
+                if (k >= KEY_CMD_CLS && k <= KEY_CMD_FLINE) r = graph_command_handler(ctx, k);
+                if (k >= KEY_CMD_CONICS_SOLVE_FIRST && k <= KEY_CMD_CONICS_SOLVE_LAST &&
+                    ctx.conic != nullptr && ctx.conic->solve != nullptr) {
                     r = ctx.conic->solve(ctx, k);
                 }
                 break;
         }
         // What the handler's answer means for the screen.
         if (r == GRAPH_NOTHING || r == GRAPH_DONE) continue;
-        if (r == GRAPH_AC || r == CMD_AC_PATH) return ac_result(ctx);
+        if (r == GRAPH_AC || r == KEY_CMD_AC_PATH) return ac_result(ctx);
         if (r == GRAPH_ERROR_SHOWN || r == GRAPH_EXIT) return exit_result(ctx);
-        if (r < 30000) return r;
-        if (r < 30200) continue;
+        if (r < KEY_CTRL_FIRST) return r;
+        if (r < KEY_CMD_FIRST) continue;
         key = r;
     }
 }
@@ -826,7 +806,7 @@ int graph_app_main(const GraphProfile& profile, int mode, int* error) {
         // Drawn anew, then straight into MODIFY.
         ctx.screen_state[GRAPH_STATE_MODIFY] = 1;
         mode = GRAPH_APP_DRAW;
-        first_key = GRAPH_CMD_MODIFY;
+        first_key = KEY_CMD_MODIFY;
     }
     graph_settings_load(ctx);
     ctx.table_matrix = GRAPH_TABLE_MATRIX_CODE;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
@@ -30,26 +31,18 @@
 
 namespace {
 
-constexpr int32_t CMD_MODIFY = 30259;
-constexpr int32_t CMD_FORMAT = 30101;
 // The commands that work on two graphs, and the command of the second choice.
-constexpr int32_t CMD_INTSECT = 30244;
-constexpr int32_t CMD_INTEGRAL_MIXED = 30264;
 constexpr int32_t CMD_SECOND_GRAPH = 345;
 // Trace (and trace with the derivative) and the sketch commands, Cls to Plot Change.
 constexpr int32_t CMD_FREE_LINE_END = 301;
 // Second steps of Circle, Tangent and Normal.
 constexpr int32_t CMD_CIRCLE_POINT = 355;
 constexpr int32_t CMD_NORMAL_POINT = 357;
-constexpr int32_t CMD_SKETCH_FIRST = 30220;
-constexpr int32_t CMD_SKETCH_LAST = 30234;
 // The column whose x the choice over the statistical graphs stores.
 constexpr int32_t STAT_MIDDLE_COLUMN = 192;
 // Prompt forms of the FORMAT prompt: "Select first graph", "Select second graph".
 constexpr int PROMPT_FIRST = 1;
 constexpr int PROMPT_SECOND = 2;
-// A command key the choice lets pass without an answer.
-constexpr KeyCode KEY_CHOOSE_IGNORED = 31063;
 // The most T/θ steps a scan walks (a range of many pitches is cut short, not waited for).
 constexpr int32_t SCAN_T_STEPS = 20000;
 
@@ -156,7 +149,7 @@ bool title_on_tick(int32_t title, const GraphContext& ctx) {
     if (kind != GRAPH_KIND_GRAPH_TABLE && kind != GRAPH_KIND_TABLE_GRAPH) return true;
     const bool second_step =
         title == CMD_FREE_LINE_END || (title >= CMD_CIRCLE_POINT && title <= CMD_NORMAL_POINT);
-    const bool sketch = title > CMD_SKETCH_FIRST && title <= CMD_SKETCH_LAST;
+    const bool sketch = title > KEY_CMD_CLS && title <= KEY_CMD_FLINE;
     return !second_step && !sketch;
 }
 
@@ -253,7 +246,7 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
     for (;;) {
         // "[up]/[down]:Select graph", or "Select first graph" and "Select second graph".
         const int prompt = !pair ? 0 : first_index < 0 ? PROMPT_FIRST : PROMPT_SECOND;
-        (void)graph_status_command_text(ctx, prompt, CMD_FORMAT);
+        (void)graph_status_command_text(ctx, prompt, KEY_CTRL_FORMAT);
         highlight(ctx, index, element, first_index, first_element);
         const KeyCode key = wait_blinking(ctx, title, Labelled{index, first_index});
         graph_redraw(ctx);
@@ -302,7 +295,7 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
                 }
                 break;
             }
-            case KEY_CHOOSE_IGNORED:
+            case KEY_CMD_STORE_LIST:
                 break;
             default: {
                 const int r = graph_cursor_common_key(ctx, key);
@@ -346,14 +339,15 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     result.index2 = -1;
     result.element2 = 0;
     // The integral between intersections comes as INTSECT (its menu command is the title).
-    const bool pair = command == CMD_INTSECT || (command == CMD_INTEGRAL_MIXED && n > 1);
+    const bool pair =
+        command == KEY_CMD_SOLVE_INTSECT || (command == KEY_CMD_SOLVE_INTEGRAL_MIXED && n > 1);
     if (pair) {
         // The second graph: another one that qualifies; with exactly two the choice is made.
         int second = index;
         int second_element = element;
         r = next_accepted(ctx, command, second, second_element, true, index, element);
         if (r < 0) return GRAPH_EXIT;
-        if (r > 0) return command == CMD_INTEGRAL_MIXED ? 0 : GRAPH_NOTHING;
+        if (r > 0) return command == KEY_CMD_SOLVE_INTEGRAL_MIXED ? 0 : GRAPH_NOTHING;
         int third = second;
         int third_element = second_element;
         r = next_accepted(ctx, command, third, third_element, true, -1, -1);
@@ -443,7 +437,7 @@ int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int i
         }
     } else if ((e.flags & GRAPH_F_OF_T) != 0) {
         BcdNumber pitch = ctx.view.tpitch;
-        if (number_is_error(pitch) || gnum_is_zero(pitch)) return command == CMD_MODIFY ? 0 : 1;
+        if (number_is_error(pitch) || gnum_is_zero(pitch)) return command == KEY_CMD_MODIFY ? 0 : 1;
         // The T range of the view, or the domain part from its start to its end.
         BcdNumber t{};
         BcdNumber end{};
@@ -460,7 +454,7 @@ int graph_func_on_screen(int32_t& row, int32_t& column, GraphContext& ctx, int i
             t = gnum_clean(gnum_add(t, pitch));
         }
     }
-    if (defined || command == CMD_MODIFY) return 0;
+    if (defined || command == KEY_CMD_MODIFY) return 0;
     return 1;
 }
 

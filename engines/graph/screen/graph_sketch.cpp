@@ -1,6 +1,7 @@
 // The sketch commands Cls, Tangent, Normal and Inverse, and the tangent, normal and inverse lines.
 #include "engines/graph/screen/graph_sketch.h"
 
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -38,7 +39,7 @@ constexpr uint32_t INVERSE_OF_TABLE_TYPE = GRAPH_F_OF_Y | GRAPH_F_PLAIN | GRAPH_
 GraphFuncTable sketch_table;
 
 bool is_normal(int32_t command) {
-    return command == GRAPH_CMD_NORMAL || command == GRAPH_CMD_NORMAL_DRAWN;
+    return command == KEY_CMD_NORMAL || command == GRAPH_CMD_NORMAL_DRAWN;
 }
 
 // The slope of the drawn line: the tangent's slope, or the normal's -1 / slope. Vertical: a
@@ -234,15 +235,15 @@ int graph_command_handler(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
     switch (command) {
-        case GRAPH_CMD_CLS: {
+        case KEY_CMD_CLS: {
             graph_boxzoom_delete();
             graph_coordval_delete();
             return graph_draw_start(ctx, 0);
         }
-        case GRAPH_CMD_TANGENT:
-        case GRAPH_CMD_NORMAL:
+        case KEY_CMD_TANGENT:
+        case KEY_CMD_NORMAL:
             return graph_trace(ctx, command);
-        case GRAPH_CMD_INVERSE: {
+        case KEY_CMD_INVERSE: {
             GraphSelection chosen{};
             const int r = graph_select_loop(ctx, chosen, command, -1, 0);
             if (r != 0) return r;

@@ -9,12 +9,9 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 
-constexpr int32_t GRAPH_CMD_CLS = 30220;
-constexpr int32_t GRAPH_CMD_TANGENT = 30221;
-constexpr int32_t GRAPH_CMD_NORMAL = 30222;
-constexpr int32_t GRAPH_CMD_INVERSE = 30223;
 // Tangent and Normal once a line was drawn (and the program variants).
 constexpr int32_t GRAPH_CMD_TANGENT_DRAWN = 356;
 constexpr int32_t GRAPH_CMD_NORMAL_DRAWN = 357;

@@ -6,6 +6,7 @@
 
 #include "base/calc_string.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "eval/format_cells.h"
 #include "storage/graph/graph_work.h"
@@ -93,12 +94,14 @@ constexpr Title kTitles[] = {
 }  // namespace
 
 int32_t graph_command_prompt_message(int alternate, int32_t command) {
-    if (command == 30101) return alternate == 1 ? 1928 : alternate == 2 ? 1929 : 1912;
-    if (command == 30229) return alternate != 0 ? 1923 : 1922;
-    if (command == 30259) return alternate != 0 ? 1806 : 1805;
-    if (command == 30265) return alternate != 0 ? 1960 : 1959;
-    if (alternate != 0 && command >= 30240 && command <= 30246) return 2145;
-    if (alternate != 0 && command >= 30262 && command <= 30264) return 1927;
+    if (command == KEY_CTRL_FORMAT) return alternate == 1 ? 1928 : alternate == 2 ? 1929 : 1912;
+    if (command == KEY_CMD_PEN) return alternate != 0 ? 1923 : 1922;
+    if (command == KEY_CMD_MODIFY) return alternate != 0 ? 1806 : 1805;
+    if (command == KEY_CMD_PAN) return alternate != 0 ? 1960 : 1959;
+    if (alternate != 0 && command >= KEY_CMD_SOLVE_ROOT && command <= KEY_CMD_X_CAL) return 2145;
+    if (alternate != 0 && command >= KEY_CMD_SOLVE_INTEGRAL_ROOT &&
+        command <= KEY_CMD_SOLVE_INTEGRAL_MIXED)
+        return 1927;
     for (const Entry& e : kPrompts) {
         if (command >= e.first && command <= e.last) return e.value;
     }

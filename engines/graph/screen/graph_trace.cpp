@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_background.h"
 
 #include "base/key_queue.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr int32_t CMD_TRACE = 30210;
 constexpr int32_t CMD_TRACE_TABLE = 303;
 // The two bounds of the integral of graph solving: the lower bound first, then the upper.
 constexpr int32_t CMD_BOUND_LOWER = 302;
@@ -53,13 +53,7 @@ constexpr int32_t OVERLAY_UP = '*';
 constexpr int32_t OVERLAY_DOWN = '+';
 constexpr uint8_t BOUND_LINE_STYLE = 5;
 constexpr uint8_t BOUND_LINE_COLOUR = 2;
-constexpr int32_t CMD_FORMAT = 30101;
-constexpr int32_t CMD_AC_PATH = 31062;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
-constexpr int32_t KEY_SHIFT_UP = 30052;
-constexpr int32_t KEY_SHIFT_DOWN = 30053;
-constexpr int32_t KEY_SHIFT_LEFT = 30062;
-constexpr int32_t KEY_SHIFT_RIGHT = 30063;
 constexpr int32_t CURSOR_COLOUR = 5;
 // Readout kinds of the recursion graphs' entries (their variable kinds): 8..13 a term or sum
 // against n, 14 a phase plot.
@@ -481,7 +475,7 @@ int show(Trace& t, GraphReadoutBand& band) {
         if (graph_guides_allowed(0, graph_context_kind(t.ctx), graph_profile(t.ctx)) != 0) {
             graph_cursor_point_draw(t.ctx, display_column(t), t.row, t.x, t.y, nullptr);
         }
-        const bool plain = t.command == CMD_TRACE || t.command == 303 || t.command == 302 ||
+        const bool plain = t.command == KEY_CMD_TRACE || t.command == 303 || t.command == 302 ||
                            t.command == 346 || t.command == 369;
         const uint8_t colour = plain ? CURSOR_COLOUR : t.ctx.sketch_colour;
         graph_cursor_show(display_column(t), t.row, colour, t.command);
@@ -536,8 +530,8 @@ int undo_point(Trace& t) {
 // read out with the next pass. 0; -6 after the box of a slope that is no number; -11 (-14 in
 // Zurevoz Azod) after the box of a failed drawing.
 int draw_line(Trace& t) {
-    if (t.command == GRAPH_CMD_TANGENT_DRAWN) t.command = GRAPH_CMD_TANGENT;
-    if (t.command == GRAPH_CMD_NORMAL_DRAWN) t.command = GRAPH_CMD_NORMAL;
+    if (t.command == GRAPH_CMD_TANGENT_DRAWN) t.command = KEY_CMD_TANGENT;
+    if (t.command == GRAPH_CMD_NORMAL_DRAWN) t.command = KEY_CMD_NORMAL;
     int32_t drawn = t.command;
     const int code = number_is_error(t.y) ? CALC_ERR_MATH
                                           : graph_line_draw(t.x, t.readout.d1, t.y, drawn, t.ctx);
@@ -560,27 +554,28 @@ int graph_trace_y(int32_t command, GraphContext& ctx, int& index, int& element);
 void graph_command_point_flags(int32_t command, uint32_t& required, uint32_t& excluded) {
     required = 0xFFFF;
     excluded = 0;
-    if (command == 345 || (command >= 30240 && command <= 30244)) {
+    if (command == 345 || (command >= KEY_CMD_SOLVE_ROOT && command <= KEY_CMD_SOLVE_INTSECT)) {
         required = 0x100;
         excluded = 0x800;
-    } else if (command == 30245) {
+    } else if (command == KEY_CMD_Y_CAL) {
         required = 0x500;
         excluded = 0x800;
-    } else if (command == 30246) {
+    } else if (command == KEY_CMD_X_CAL) {
         required = 0x500;
         excluded = 0x801;
-    } else if (command == 30223) {
+    } else if (command == KEY_CMD_INVERSE) {
         required = 0x100;
         excluded = 0xE080;
-    } else if (command == 30247 || (command >= 30262 && command <= 30264)) {
+    } else if (command == KEY_CMD_SOLVE_INTEGRAL || (command >= KEY_CMD_SOLVE_INTEGRAL_ROOT &&
+                                                     command <= KEY_CMD_SOLVE_INTEGRAL_MIXED)) {
         required = 0x100;
         excluded = 0xA880;
-    } else if (command == 30259) {
+    } else if (command == KEY_CMD_MODIFY) {
         required = 0x20703;
         excluded = 0xA880;
-    } else if (command == 30101) {
+    } else if (command == KEY_CTRL_FORMAT) {
         excluded = 0xA000;
-    } else if (command == 30221 || command == 30222) {
+    } else if (command == KEY_CMD_TANGENT || command == KEY_CMD_NORMAL) {
         excluded = 0x200;
     }
 }
@@ -648,33 +643,34 @@ int graph_cursor_common_key(GraphContext& ctx, int32_t key) {
         case KEY_CTRL_QUIT:
             return GRAPH_QUIT;
         case KEY_CTRL_AC:
-            return CMD_AC_PATH;
+            return KEY_CMD_AC_PATH;
         case KEY_CTRL_PASTE:
             // The graph screen draws the clipboard's expression (Graph, single graph only).
             return graph_profile(ctx).graph_commands && graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                        ? CMD_PASTE_GRAPH
                        : 0;
-        case 30030:
-        case 30037:
+        case KEY_CTRL_VWINDOW:
+        case KEY_CTRL_SETUP:
             if (graph_profile(ctx).own_screen) return key;
-            return (key == 30030 ? graph_vwindow_screen(ctx) : graph_setup_screen(ctx)) != 0
+            return (key == KEY_CTRL_VWINDOW ? graph_vwindow_screen(ctx)
+                                            : graph_setup_screen(ctx)) != 0
                        ? GRAPH_CHANGED
                        : 0;
-        case 31085:
+        case KEY_CMD_PICTURE_STORE_MEMORY:
             (void)graph_picture_memory_popup(key, ctx);
             return 0;
-        case GRAPH_CMD_PICTURE_OPEN:
-        case GRAPH_CMD_PICTURE_OPEN_PICT:
-        case GRAPH_CMD_PICTURE_SAVE_AS:
+        case KEY_CMD_PICTURE_OPEN:
+        case KEY_CMD_PICTURE_OPEN_FOLDER:
+        case KEY_CMD_PICTURE_SAVE_AS:
             return graph_picture_file_command(ctx, key);
-        case 31089:
+        case KEY_CMD_EXAM_REFUSED:
             err_raise(95);
             return 0;
-        case 30039:
+        case KEY_CTRL_GRAPH_TABLE:
             return GRAPH_ERROR_SHOWN;
         default:
             // Other keys of the control range do nothing; the rest go to the caller.
-            return key >= 30000 && key < 30200 ? 0 : key;
+            return key >= KEY_CTRL_FIRST && key < KEY_CMD_FIRST ? 0 : key;
     }
 }
 
@@ -740,10 +736,10 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
         switch (key) {
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:
-            case KEY_SHIFT_LEFT:
-            case KEY_SHIFT_RIGHT: {
-                const bool right = key == KEY_CTRL_RIGHT || key == KEY_SHIFT_RIGHT;
-                const bool shifted = key == KEY_SHIFT_LEFT || key == KEY_SHIFT_RIGHT;
+            case KEY_CTRL_SHIFT_LEFT:
+            case KEY_CTRL_SHIFT_RIGHT: {
+                const bool right = key == KEY_CTRL_RIGHT || key == KEY_CTRL_SHIFT_RIGHT;
+                const bool shifted = key == KEY_CTRL_SHIFT_LEFT || key == KEY_CTRL_SHIFT_RIGHT;
                 // The upper bound of an integral jumps 30 pixels with SHIFT.
                 const int32_t step =
                     shifted && t.command == CMD_BOUND_UPPER
@@ -771,8 +767,8 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                 if (code != 0) return graph_error_exit(code);
                 break;
             }
-            case KEY_SHIFT_UP:
-            case KEY_SHIFT_DOWN:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
                 if (graph_guides_allowed(1, graph_context_kind(ctx), graph_profile(ctx)) != 0) {
                     graph_redraw_after_command(ctx, t.x, t.y, display_column(t), t.row, 0, key,
                                                t.index);
@@ -811,14 +807,14 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
                     if (r != 0) return r;
                 }
                 break;
-            case CMD_TRACE:
-                return choosing_bounds(t.command) ? CMD_TRACE : GRAPH_NOTHING;
-            case CMD_FORMAT:
+            case KEY_CMD_TRACE:
+                return choosing_bounds(t.command) ? KEY_CMD_TRACE : GRAPH_NOTHING;
+            case KEY_CTRL_FORMAT:
                 // The style and colour of the line Tangent and Normal draw.
                 if (graph_is_tangent_normal(t.command) != 0) (void)graph_style_popup(ctx);
                 break;
-            case 30260:
-            case 30261:
+            case KEY_CMD_PICTURE_STORE:
+            case KEY_CMD_PICTURE_RECALL:
                 (void)graph_picture_memory_popup(key, ctx);
                 break;
             default: {

@@ -1,6 +1,7 @@
 // The value-entry popup of the cursor loops.
 #include "engines/graph/screen/graph_value_entry.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table_prep.h"
 
 #include "engines/graph/engine/graph_coords.h"
@@ -46,7 +47,7 @@ struct EntryTexts {
 EntryTexts texts_of(int32_t purpose, uint32_t type) {
     if (purpose == 302 || purpose == 380) return {"   X:", 452, 453};
     if (purpose == 346 || purpose == 381) return {"   X:", 454, 455};
-    if (purpose == 30246) {
+    if (purpose == KEY_CMD_X_CAL) {
         return (type & GRAPH_F_OF_X) != 0 ? EntryTexts{"   Y:", 450, 451}
                                           : EntryTexts{"   r:", 456, 457};
     }
@@ -262,7 +263,7 @@ int value_entry(GraphContext& ctx, const int* indices, int count, KeyCode first_
             break;
         }
         bool usable = true;
-        for (int i = 0; i < count && usable && purpose != 30246; ++i) {
+        for (int i = 0; i < count && usable && purpose != KEY_CMD_X_CAL; ++i) {
             usable = bounds ? bound_usable(number, ctx, indices[i])
                             : graph_func_domain_test(number, ctx, indices[i]) == 0;
         }

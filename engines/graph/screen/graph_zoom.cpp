@@ -2,6 +2,7 @@
 // graph_zoom.h).
 #include "engines/graph/screen/graph_zoom.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_draw.h"
 #include "engines/graph/screen/graph_free_cursor.h"
@@ -137,9 +138,9 @@ int graph_zoom_auto(GraphContext& ctx) {
 
 int graph_zoom_apply(int32_t key, GraphContext& ctx) {
     switch (key) {
-        case GRAPH_ZOOM_AUTO:
+        case KEY_CMD_ZOOM_AUTO:
             return graph_zoom_auto(ctx);
-        case GRAPH_ZOOM_SQUARE:
+        case KEY_CMD_ZOOM_SQUARE:
             return square_window(ctx);
         default:
             break;
@@ -151,10 +152,10 @@ int graph_zoom_apply(int32_t key, GraphContext& ctx) {
     int code = 0;
     switch (key) {
         case GRAPH_ZOOM_KEY_IN:
-        case GRAPH_ZOOM_IN:
+        case KEY_CMD_ZOOM_IN:
         case GRAPH_ZOOM_KEY_OUT:
-        case GRAPH_ZOOM_OUT: {
-            const bool out = key == GRAPH_ZOOM_KEY_OUT || key == GRAPH_ZOOM_OUT;
+        case KEY_CMD_ZOOM_OUT: {
+            const bool out = key == GRAPH_ZOOM_KEY_OUT || key == KEY_CMD_ZOOM_OUT;
             BcdNumber xfact{};
             BcdNumber yfact{};
             graph_factor_read(0, xfact);
@@ -164,22 +165,22 @@ int graph_zoom_apply(int32_t key, GraphContext& ctx) {
             scale_axis(w.value[VWIN_YMIN], w.value[VWIN_YMAX], v.ext_ymin, yfact, out);
             break;
         }
-        case GRAPH_ZOOM_BOX:
+        case KEY_CMD_ZOOM_BOX:
             w.value[VWIN_XMIN] = v.ext_xmin;
             w.value[VWIN_XMAX] = v.ext_xmax;
             w.value[VWIN_YMIN] = v.ext_ymin;
             w.value[VWIN_YMAX] = v.ext_ymax;
             break;
-        case GRAPH_ZOOM_ORIGINAL:
+        case KEY_CMD_ZOOM_ORIGINAL:
             if (graph_origvwin_read(w) != 0) return GRAPH_ZOOM_NO_PREVIOUS;
             break;
-        case GRAPH_ZOOM_ROUND:
+        case KEY_CMD_ZOOM_ROUND:
             code = round_window(w, split);
             break;
-        case GRAPH_ZOOM_INTEGER:
+        case KEY_CMD_ZOOM_INTEGER:
             code = integer_window(w, v, split);
             break;
-        case GRAPH_ZOOM_PREVIOUS:
+        case KEY_CMD_ZOOM_PREVIOUS:
             if (graph_prevwin_read(w) != 0) return GRAPH_ZOOM_NO_PREVIOUS;
             break;
         default:
@@ -191,7 +192,7 @@ int graph_zoom_apply(int32_t key, GraphContext& ctx) {
 
 int graph_zoom_command(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
-    if (command == GRAPH_ZOOM_FACTOR) {
+    if (command == KEY_CMD_ZOOM_FACTOR) {
         (void)popup_zoom_factor();
         return ZOOM_NOTHING;
     }
@@ -205,10 +206,10 @@ int graph_zoom_command(GraphContext& ctx, int32_t command) {
             graph_row_to_y(ctx.view.ext_ymin, 96, ctx.view);
             break;
         }
-        case GRAPH_ZOOM_BOX:
-        case GRAPH_ZOOM_IN:
-        case GRAPH_ZOOM_OUT:
-        case GRAPH_ZOOM_INTEGER: {
+        case KEY_CMD_ZOOM_BOX:
+        case KEY_CMD_ZOOM_IN:
+        case KEY_CMD_ZOOM_OUT:
+        case KEY_CMD_ZOOM_INTEGER: {
             // The centre (or the two corners of the box) placed with the free cursor.
             graph_redraw(ctx);
             const int r = graph_free_cursor_loop(ctx, command, nullptr);

@@ -7,20 +7,11 @@
 // view, which the free cursor places (graph_free_cursor.h). Calculator thread only.
 #pragma once
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "storage/graph_items.h"
 
 // Command codes of the ZOOM menu and the two character keys that zoom.
-constexpr int GRAPH_ZOOM_BOX = 30200;
-constexpr int GRAPH_ZOOM_FACTOR = 30201;
-constexpr int GRAPH_ZOOM_IN = 30202;
-constexpr int GRAPH_ZOOM_OUT = 30203;
-constexpr int GRAPH_ZOOM_AUTO = 30204;
-constexpr int GRAPH_ZOOM_ORIGINAL = 30205;
-constexpr int GRAPH_ZOOM_SQUARE = 30206;
-constexpr int GRAPH_ZOOM_ROUND = 30207;
-constexpr int GRAPH_ZOOM_INTEGER = 30208;
-constexpr int GRAPH_ZOOM_PREVIOUS = 30209;
 constexpr int GRAPH_ZOOM_KEY_IN = 0x89;   // "+"
 constexpr int GRAPH_ZOOM_KEY_OUT = 0x99;  // "-"
 // graph_zoom_apply: no previous (or original) window to go back to.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -42,14 +43,8 @@ constexpr int ERR_WRONG_BOUNDS = 76;
 constexpr uint8_t LINE_BROKEN = 5;
 constexpr uint8_t LINE_NORMAL = 2;
 constexpr uint8_t LINE_COLOUR = 2;
-constexpr int32_t KEY_SHIFT_UP = 30052;
-constexpr int32_t KEY_SHIFT_DOWN = 30053;
-constexpr int32_t CMD_IGNORED = 31063;
 // The examination mode refuses the command behind this code (error 95).
-constexpr int32_t CMD_EXAM_REFUSED = 31089;
 constexpr int ERR_EXAM_REFUSED = 95;
-constexpr int32_t KEY_VWIN = 30030;
-constexpr int32_t KEY_SETUP = 30037;
 constexpr uint8_t CURSOR_COLOUR = 5;
 constexpr uint8_t VAR_X = 'X';
 constexpr uint8_t VAR_Y = 'Y';
@@ -98,18 +93,18 @@ struct Solve {
 };
 
 bool integral_mode(const Solve& s) {
-    return s.menu == GSOLVE_INTEGRAL_ROOT || s.menu == GSOLVE_INTEGRAL_INTSECT ||
-           s.menu == GSOLVE_INTEGRAL_MIXED;
+    return s.menu == KEY_CMD_SOLVE_INTEGRAL_ROOT || s.menu == KEY_CMD_SOLVE_INTEGRAL_INTSECT ||
+           s.menu == KEY_CMD_SOLVE_INTEGRAL_MIXED;
 }
 
 // The mixed bounds over two graphs (with one graph the mode runs as ROOT).
 bool mixed_pair(const Solve& s) {
-    return s.command == GSOLVE_INTEGRAL_MIXED;
+    return s.command == KEY_CMD_SOLVE_INTEGRAL_MIXED;
 }
 
 // The integral of the difference of two graphs (INTSECT bounds, or mixed bounds of two).
 bool two_graphs(const Solve& s) {
-    return s.command == GSOLVE_INTSECT || mixed_pair(s);
+    return s.command == KEY_CMD_SOLVE_INTSECT || mixed_pair(s);
 }
 
 // The graph the point lies on: the second for a root of the second graph.
@@ -196,8 +191,9 @@ int place(Solve& s, const BcdNumber* known_y) {
 // X and Y of the calculator after a result: ROOT (and a mixed bound that is a root) 0 into Y,
 // X-CAL the entered value.
 void store_variables(const Solve& s) {
-    const bool root = s.command == GSOLVE_ROOT || (mixed_pair(s) && s.kind != GSOLVE_KIND_ISECT);
-    if (root || s.command == GSOLVE_X_CAL) {
+    const bool root =
+        s.command == KEY_CMD_SOLVE_ROOT || (mixed_pair(s) && s.kind != GSOLVE_KIND_ISECT);
+    if (root || s.command == KEY_CMD_X_CAL) {
         if (of_x(s)) graph_var_store(VAR_X, s.x);
         graph_var_store(VAR_Y, root ? gnum_int(0) : s.value);
     }
@@ -206,8 +202,8 @@ void store_variables(const Solve& s) {
 // The y a result is known to have: 0 for a root, X-CAL's value; else none (y is evaluated).
 const BcdNumber* known_y(const Solve& s) {
     static const BcdNumber zero = gnum_int(0);
-    if (s.command == GSOLVE_ROOT) return &zero;
-    if (s.command == GSOLVE_X_CAL) return &s.value;
+    if (s.command == KEY_CMD_SOLVE_ROOT) return &zero;
+    if (s.command == KEY_CMD_X_CAL) return &s.value;
     if (mixed_pair(s) && s.kind != GSOLVE_KIND_ISECT) return &zero;
     return nullptr;
 }
@@ -224,8 +220,8 @@ int mixed_search(Solve& s, int32_t dir) {
     BcdNumber lo{};
     BcdNumber hi{};
     const bool ranged = rising && gsolve_common_domain(ctx, s.sel, lo, hi) != 0;
-    const GsolveTarget root{GSOLVE_ROOT, {}};
-    const GsolveTarget isect{GSOLVE_INTSECT, {}};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, {}};
+    const GsolveTarget isect{KEY_CMD_SOLVE_INTSECT, {}};
     BcdNumber pos[3] = {s.pos, s.pos_root2, s.pos_isect};
     BcdNumber found[3] = {};
     int found_count = 0;
@@ -277,8 +273,8 @@ int root_slope(Solve& s) {
     GraphContext& ctx = s.ctx;
     const bool coordinates = (ctx.settings & GRAPH_SET_DERIVATIVE) != 0;
     const bool derivative = (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0;
-    if (!coordinates || !derivative || s.command != GSOLVE_ROOT || s.menu == GSOLVE_INTEGRAL_ROOT ||
-        !of_x(s)) {
+    if (!coordinates || !derivative || s.command != KEY_CMD_SOLVE_ROOT ||
+        s.menu == KEY_CMD_SOLVE_INTEGRAL_ROOT || !of_x(s)) {
         return 0;
     }
     s.readout.deriv = 1;
@@ -294,7 +290,7 @@ void readouts(Solve& s) {
         gsolve_readout_second(s.sel, s.command, s.readout, ctx);
     } else {
         const bool crossing = mixed_pair(s) && s.kind == GSOLVE_KIND_ISECT;
-        gsolve_readout(s.readout, crossing ? GSOLVE_INTSECT : s.command, s.sel, ctx);
+        gsolve_readout(s.readout, crossing ? KEY_CMD_SOLVE_INTSECT : s.command, s.sel, ctx);
     }
 }
 
@@ -304,20 +300,20 @@ int first_action(Solve& s) {
     graph_redraw(ctx);
     s.memo = 0;
     switch (s.command) {
-        case GSOLVE_X_CAL: {
-            const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_X_CAL, s.value);
+        case KEY_CMD_X_CAL: {
+            const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, KEY_CMD_X_CAL, s.value);
             if (r != 0) return GRAPH_EXIT;
             [[fallthrough]];
         }
-        case GSOLVE_ROOT:
-        case GSOLVE_INTSECT:
-        case GSOLVE_MAX:
-        case GSOLVE_MIN: {
+        case KEY_CMD_SOLVE_ROOT:
+        case KEY_CMD_SOLVE_INTSECT:
+        case KEY_CMD_SOLVE_MAX:
+        case KEY_CMD_SOLVE_MIN: {
             const GsolveTarget t{s.command, s.value};
             int code = gsolve_search_end(ctx, s.command, s.sel, KEY_CTRL_LEFT, s.pos);
             BcdNumber found = gnum_error(GSOLVE_NONE);
             if (code == 0) {
-                code = s.command == GSOLVE_MAX || s.command == GSOLVE_MIN
+                code = s.command == KEY_CMD_SOLVE_MAX || s.command == KEY_CMD_SOLVE_MIN
                            ? gsolve_extremum(ctx, s.sel, s.command, KEY_CTRL_RIGHT, s.pos, found)
                            : gsolve_scan(t, ctx, s.sel, KEY_CTRL_RIGHT, s.pos, found);
             }
@@ -328,12 +324,13 @@ int first_action(Solve& s) {
             store_variables(s);
             return root_slope(s);
         }
-        case GSOLVE_INTEGRAL_MIXED: {
+        case KEY_CMD_SOLVE_INTEGRAL_MIXED: {
             // From the left ends of both graphs, with no bound yet.
-            int code = gsolve_search_end(ctx, GSOLVE_ROOT, s.sel, KEY_CTRL_LEFT, s.pos);
+            int code = gsolve_search_end(ctx, KEY_CMD_SOLVE_ROOT, s.sel, KEY_CTRL_LEFT, s.pos);
             if (code == 0) code = gsolve_second_start(s.pos_root2, ctx, s.sel);
             if (code == 0) {
-                code = gsolve_search_end(ctx, GSOLVE_INTSECT, s.sel, KEY_CTRL_LEFT, s.pos_isect);
+                code = gsolve_search_end(ctx, KEY_CMD_SOLVE_INTSECT, s.sel, KEY_CTRL_LEFT,
+                                         s.pos_isect);
             }
             s.var = gnum_error(GSOLVE_NONE);
             if (code == 0) code = mixed_search(s, KEY_CTRL_RIGHT);
@@ -342,10 +339,10 @@ int first_action(Solve& s) {
             store_variables(s);
             return 0;
         }
-        case GSOLVE_Y_ICEPT:
-        case GSOLVE_Y_CAL: {
-            if (s.command == GSOLVE_Y_CAL) {
-                const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, GSOLVE_Y_CAL, s.value);
+        case KEY_CMD_SOLVE_Y_ICEPT:
+        case KEY_CMD_Y_CAL: {
+            if (s.command == KEY_CMD_Y_CAL) {
+                const int r = gsolve_value_entry(ctx, s.sel.index1, 0, 0, KEY_CMD_Y_CAL, s.value);
                 if (r != 0) return GRAPH_EXIT;
                 s.var = s.value;
             } else {
@@ -353,7 +350,7 @@ int first_action(Solve& s) {
             }
             const int code = place(s, nullptr);
             if (code != 0) return error_end(s.ctx, code);
-            if (s.command == GSOLVE_Y_ICEPT &&
+            if (s.command == KEY_CMD_SOLVE_Y_ICEPT &&
                 (number_is_error(s.y) || number_is_error(s.x) ||
                  graph_func_domain_test(s.x, ctx, s.sel.index1) != 0)) {
                 return error_end(s.ctx, GSOLVE_NOT_FOUND);
@@ -401,7 +398,7 @@ int next_solution(Solve& s, int32_t key) {
     BcdNumber pos = s.pos;
     BcdNumber found = s.var;
     const GsolveTarget target{s.command, s.value};
-    const int code = s.command == GSOLVE_MAX || s.command == GSOLVE_MIN
+    const int code = s.command == KEY_CMD_SOLVE_MAX || s.command == KEY_CMD_SOLVE_MIN
                          ? gsolve_extremum(ctx, s.sel, s.command, key, pos, found)
                          : gsolve_scan(target, ctx, s.sel, key, pos, found);
     if (code == GSOLVE_NOT_FOUND) return 0;
@@ -595,7 +592,7 @@ int mixed_step(Solve& s, int32_t key) {
     if (mixed_pair(s)) return mixed_search(s, key);
     BcdNumber pos = s.pos;
     BcdNumber found = s.var;
-    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, {}};
     const int code = gsolve_scan(root, s.ctx, s.sel, key, pos, found);
     if (code != 0) return code;
     s.pos = pos;
@@ -635,8 +632,8 @@ int typed_bound(Solve& s, KeyCode first_key, int first_is_char) {
 }
 
 bool draws_over_graph(int32_t key) {
-    return key == KEY_VWIN || key == KEY_SETUP || key == GRAPH_CMD_PICTURE_OPEN ||
-           key == GRAPH_CMD_PICTURE_OPEN_PICT || key == GRAPH_CMD_PICTURE_SAVE_AS;
+    return key == KEY_CTRL_VWINDOW || key == KEY_CTRL_SETUP || key == KEY_CMD_PICTURE_OPEN ||
+           key == KEY_CMD_PICTURE_OPEN_FOLDER || key == KEY_CMD_PICTURE_SAVE_AS;
 }
 
 int loop(Solve& s) {
@@ -653,14 +650,14 @@ int loop(Solve& s) {
         // SKETCH opened over the command ends it: the screen's key loop takes the menu.
         if (graph_menu_id_test()) return GRAPH_NOTHING;
         if (kind == 1 || key == KEY_CTRL_XTT) {
-            if (s.menu == GSOLVE_INTEGRAL_MIXED) {
+            if (s.menu == KEY_CMD_SOLVE_INTEGRAL_MIXED) {
                 if (s.integral_done) continue;
                 const int r = kind == 1 ? typed_bound(s, key, 1) : typed_bound(s, 0, 0);
                 if (r != 0) return r;
                 continue;
             }
             // X,θ,T asks X-CAL or Y-CAL again; other characters are ignored.
-            if (kind == 1 || (s.command != GSOLVE_X_CAL && s.command != GSOLVE_Y_CAL)) continue;
+            if (kind == 1 || (s.command != KEY_CMD_X_CAL && s.command != KEY_CMD_Y_CAL)) continue;
             const int r = first_action(s);
             if (r != 0) return r;
             continue;
@@ -669,7 +666,8 @@ int loop(Solve& s) {
         switch (key) {
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:
-                if (s.integral_done || s.command == GSOLVE_Y_ICEPT || s.command == GSOLVE_Y_CAL) {
+                if (s.integral_done || s.command == KEY_CMD_SOLVE_Y_ICEPT ||
+                    s.command == KEY_CMD_Y_CAL) {
                     break;
                 }
                 r = next_solution(s, key);
@@ -695,23 +693,23 @@ int loop(Solve& s) {
                 break;
             case KEY_CTRL_AC:
                 return GRAPH_AC;
-            case KEY_SHIFT_UP:
-            case KEY_SHIFT_DOWN:
+            case KEY_CTRL_SHIFT_UP:
+            case KEY_CTRL_SHIFT_DOWN:
                 if (graph_solve_guides_allowed(s.menu, s.command, ctx, 1) != 0) {
                     graph_redraw_after_command(ctx, s.x, s.y, display_column(s), s.row, 0, key,
                                                s.sel.index1);
                 }
                 break;
-            case CMD_IGNORED:
+            case KEY_CMD_STORE_LIST:
                 break;
-            case CMD_EXAM_REFUSED:
+            case KEY_CMD_EXAM_REFUSED:
                 return error_end(s.ctx, ERR_EXAM_REFUSED);
             default:
                 r = graph_cursor_common_key(ctx, key);
                 // The settings screens and the background's picture files draw over the graph:
                 // a ∫dx result is shaded and read out again.
                 if (r == 0 && draws_over_graph(key) && s.integral_done &&
-                    s.command == GSOLVE_INTEGRAL) {
+                    s.command == KEY_CMD_SOLVE_INTEGRAL) {
                     r = integral_again(s);
                 }
                 break;
@@ -830,7 +828,7 @@ int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphConte
     };
     Solve s{ctx, command};
     s.sel = sel;
-    s.menu = GSOLVE_INTEGRAL_MIXED;
+    s.menu = KEY_CMD_SOLVE_INTEGRAL_MIXED;
     s.var = a;
     s.pos = a;
     s.pos_root2 = a;
@@ -959,10 +957,10 @@ int gsolve_integral_isect(GraphContext& ctx, const GraphSolveSel& sel, IntegralB
 
 void gsolve_readout(const GraphReadout& readout, int32_t command, const GraphSolveSel& sel,
                     GraphContext& ctx) {
-    graph_labels_redraw(ctx, sel.index1, command == GSOLVE_INTSECT ? sel.index2 : -1);
-    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || command == GSOLVE_INTEGRAL) return;
+    graph_labels_redraw(ctx, sel.index1, command == KEY_CMD_SOLVE_INTSECT ? sel.index2 : -1);
+    if ((ctx.settings & GRAPH_SET_DERIVATIVE) == 0 || command == KEY_CMD_SOLVE_INTEGRAL) return;
     graph_coord_readout(1, readout);
-    if ((command == GSOLVE_MAX || command == GSOLVE_MIN) &&
+    if ((command == KEY_CMD_SOLVE_MAX || command == KEY_CMD_SOLVE_MIN) &&
         (ctx.mode & GRAPH_MODE_DERIV_COLS) != 0) {
         graph_readout_text_at(0, GRAPH_READOUT_UPPER_ROW, "dY/dX=", "0");
     }
@@ -978,9 +976,9 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     fkey_back_to_level_root();
     if (graph_func_table_refresh(*ctx.funcs) != 0) return GRAPH_NOTHING;
     // The integral modes search as ROOT and INTSECT.
-    const int32_t search = command == GSOLVE_INTEGRAL_ROOT      ? GSOLVE_ROOT
-                           : command == GSOLVE_INTEGRAL_INTSECT ? GSOLVE_INTSECT
-                                                                : command;
+    const int32_t search = command == KEY_CMD_SOLVE_INTEGRAL_ROOT      ? KEY_CMD_SOLVE_ROOT
+                           : command == KEY_CMD_SOLVE_INTEGRAL_INTSECT ? KEY_CMD_SOLVE_INTSECT
+                                                                       : command;
     Solve s{ctx, search};
     s.menu = command;
     s.root_menu = fkey_current_menu();
@@ -988,9 +986,9 @@ int graph_solve_run(GraphContext& ctx, int32_t command) {
     const int chosen = graph_select_loop(ctx, s.sel, search, command, 0);
     if (chosen != 0) return chosen;
     // Mixed bounds on one graph are its roots.
-    if (command == GSOLVE_INTEGRAL_MIXED && s.sel.index2 < 0) s.command = GSOLVE_ROOT;
+    if (command == KEY_CMD_SOLVE_INTEGRAL_MIXED && s.sel.index2 < 0) s.command = KEY_CMD_SOLVE_ROOT;
     int r = 0;
-    if (command == GSOLVE_INTEGRAL) {
+    if (command == KEY_CMD_SOLVE_INTEGRAL) {
         r = integral_first(s);
     } else {
         r = first_action(s);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/engine/graph_eval.h"
 #include "engines/graph/screen/gsolve_search.h"
@@ -30,10 +31,10 @@ constexpr int GSOLVE_TOO_MANY_SECTORS = 86;
 int gsolve_bound_list_update(const BcdNumber& x, IntegralBoundList& list, const GraphContext& ctx,
                              int32_t key);
 
-// The list for a bound typed at x in the mixed bounds (command GSOLVE_ROOT for the roots of one
-// graph, GSOLVE_INTEGRAL_MIXED for the roots and intersections of two): the fixed bound, every
-// solution the searches find between it and x, and x. 0; GSOLVE_TOO_MANY_SECTORS or a search's
-// evaluation error with the list as it was.
+// The list for a bound typed at x in the mixed bounds (command KEY_CMD_SOLVE_ROOT for the roots of
+// one graph, KEY_CMD_SOLVE_INTEGRAL_MIXED for the roots and intersections of two): the fixed bound,
+// every solution the searches find between it and x, and x. 0; GSOLVE_TOO_MANY_SECTORS or a
+// search's evaluation error with the list as it was.
 int gsolve_bound_list_fill(const GraphSolveSel& sel, int32_t command, GraphContext& ctx,
                            IntegralBoundList& list, const BcdNumber& x);
 

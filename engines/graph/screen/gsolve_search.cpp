@@ -1,6 +1,7 @@
 // The graph-solving searches (see gsolve_search.h).
 #include "engines/graph/screen/gsolve_search.h"
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_table_prep.h"
 
 #include "base/busy.h"
@@ -65,7 +66,7 @@ bool entry_rough(const GraphContext& ctx, int index) {
 
 bool rough(const GraphContext& ctx, const GraphSolveSel& sel, int32_t cmd) {
     if (entry_rough(ctx, sel.index1)) return true;
-    return cmd == GSOLVE_INTSECT && entry_rough(ctx, sel.index2);
+    return cmd == KEY_CMD_SOLVE_INTSECT && entry_rough(ctx, sel.index2);
 }
 
 // Whether the numbers grow while the search moves in dir with this step.
@@ -106,7 +107,7 @@ int eval_entry(GraphContext& ctx, int index, int element, const BcdNumber& x, Bc
 // The derivative of the target at x.
 int target_deriv(const GsolveTarget& target, GraphContext& ctx, const GraphSolveSel& sel,
                  const BcdNumber& x, BcdNumber& out) {
-    if (target.command == GSOLVE_INTSECT) {
+    if (target.command == KEY_CMD_SOLVE_INTSECT) {
         const GraphDerivPair pair{sel.index1, sel.element1, sel.index2, sel.element2};
         return graph_deriv_xy(x, ctx, out, pair);
     }
@@ -165,12 +166,12 @@ int gsolve_target_at(const GsolveTarget& target, GraphContext& ctx, const GraphS
     int code = eval_entry(ctx, sel.index1, sel.element1, x, out);
     if (code != 0) return code;
     if (number_is_error(out)) return 0;
-    if (target.command == GSOLVE_INTSECT) {
+    if (target.command == KEY_CMD_SOLVE_INTSECT) {
         BcdNumber f2{};
         code = eval_entry(ctx, sel.index2, sel.element2, x, f2);
         if (code != 0) return code;
         out = number_is_error(f2) ? f2 : gnum_clean(gnum_sub(out, f2));
-    } else if (target.command == GSOLVE_X_CAL) {
+    } else if (target.command == KEY_CMD_X_CAL) {
         out = gnum_clean(gnum_sub(out, target.value));
     }
     return 0;
@@ -204,7 +205,7 @@ int gsolve_search_end(GraphContext& ctx, int32_t cmd, const GraphSolveSel& sel, 
                       BcdNumber& out) {
     const bool right = right_key(dir);
     entry_end(ctx, sel.index1, right, out);
-    if (cmd == GSOLVE_INTSECT && sel.index2 >= 0) {
+    if (cmd == KEY_CMD_SOLVE_INTSECT && sel.index2 >= 0) {
         BcdNumber other{};
         entry_end(ctx, sel.index2, right, other);
         // The nearer of the two ends in screen direction.
@@ -216,7 +217,7 @@ int gsolve_search_end(GraphContext& ctx, int32_t cmd, const GraphSolveSel& sel, 
 
 int gsolve_second_start(BcdNumber& out, GraphContext& ctx, const GraphSolveSel& sel) {
     const GraphSolveSel swapped{sel.index2, sel.element2, sel.index1, sel.element1};
-    return gsolve_search_end(ctx, GSOLVE_ROOT, swapped, KEY_CTRL_LEFT, out);
+    return gsolve_search_end(ctx, KEY_CMD_SOLVE_ROOT, swapped, KEY_CTRL_LEFT, out);
 }
 
 int gsolve_zero_snap(const GsolveTarget& target, GraphContext& ctx, const GraphSolveSel& sel,
@@ -438,7 +439,7 @@ int gsolve_scan(const GsolveTarget& target, GraphContext& ctx, const GraphSolveS
     BcdNumber end{};
     int code = gsolve_search_end(ctx, target.command, sel, dir, end);
     if (code != 0) return code;
-    if (target.command == GSOLVE_INTSECT && beyond(x0, end, up)) return GSOLVE_NOT_FOUND;
+    if (target.command == KEY_CMD_SOLVE_INTSECT && beyond(x0, end, up)) return GSOLVE_NOT_FOUND;
     const auto accepted = [&](const BcdNumber& at) {
         return !gnum_eq(at, result) && beyond(at, result, up) && !gsolve_close_rel(at, result);
     };
@@ -500,7 +501,7 @@ int gsolve_root_second(const GsolveTarget& target, GraphContext& ctx, const Grap
                        int32_t dir, BcdNumber& x, BcdNumber& result) {
     if (dir == KEY_CTRL_UNDO) return 0;
     const GraphSolveSel swapped{sel.index2, sel.element2, sel.index1, sel.element1};
-    const GsolveTarget root{GSOLVE_ROOT, target.value};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, target.value};
     return gsolve_scan(root, ctx, swapped, dir, x, result);
 }
 
@@ -584,7 +585,7 @@ int f_at(GraphContext& ctx, const GraphSolveSel& sel, const BcdNumber& x, BcdNum
 
 // The slope of the first graph at x into out; 0 or a hard error.
 int slope_at(GraphContext& ctx, const GraphSolveSel& sel, const BcdNumber& x, BcdNumber& out) {
-    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, {}};
     return target_deriv(root, ctx, sel, x, out);
 }
 
@@ -629,7 +630,7 @@ int take_turning_point(GraphContext& ctx, const GraphSolveSel& sel, const BcdNum
 int gsolve_extremum(GraphContext& ctx, const GraphSolveSel& sel, int32_t cmd, int32_t dir,
                     BcdNumber& x, BcdNumber& result) {
     busy_and_break();
-    const bool max = cmd == GSOLVE_MAX;
+    const bool max = cmd == KEY_CMD_SOLVE_MAX;
     const auto better = [max](const BcdNumber& a, const BcdNumber& b) {
         return max ? gnum_gt(a, b) : gnum_lt(a, b);
     };

@@ -13,24 +13,13 @@
 
 #include <cstdint>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/screen/graph_select.h"
 
 // The selection record of the searches: the first and second graph (table index, element).
 using GraphSolveSel = GraphSelection;
 
-// The solving commands.
-constexpr int32_t GSOLVE_ROOT = 30240;
-constexpr int32_t GSOLVE_MAX = 30241;
-constexpr int32_t GSOLVE_MIN = 30242;
-constexpr int32_t GSOLVE_Y_ICEPT = 30243;
-constexpr int32_t GSOLVE_INTSECT = 30244;
-constexpr int32_t GSOLVE_Y_CAL = 30245;
-constexpr int32_t GSOLVE_X_CAL = 30246;
-constexpr int32_t GSOLVE_INTEGRAL = 30247;
-constexpr int32_t GSOLVE_INTEGRAL_ROOT = 30262;
-constexpr int32_t GSOLVE_INTEGRAL_INTSECT = 30263;
-constexpr int32_t GSOLVE_INTEGRAL_MIXED = 30264;
 // The answer of a search that found nothing (the "Not Found" error).
 constexpr int GSOLVE_NOT_FOUND = 21;
 // The error code that marks "no previous solution".

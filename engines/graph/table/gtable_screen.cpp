@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/graph/engine/graph_coords.h"
@@ -59,11 +60,6 @@ enum TableCommand : int32_t {
     CMD_ROW_INSERT = 353,
     CMD_ROW_ADD = 354,
 };
-constexpr KeyCode kKeyVwin = 30030;
-constexpr KeyCode kKeySetup = 30037;
-constexpr KeyCode kKeyGraphTable = 30039;
-constexpr KeyCode kKeyStoreList = 31063;
-constexpr KeyCode kKeyAcPath = 31062;
 
 GraphFuncTable g_table;
 
@@ -333,8 +329,8 @@ struct LinearExponents {
 };
 
 bool is_reformat_key(KeyCode key) {
-    return key == FMT_CMD_DMS || key == FMT_CMD_EXP_STEP_DOWN || key == FMT_CMD_EXP_STEP_UP ||
-           key == FMT_KEY_FRACTION_DECIMAL || key == FMT_KEY_MIXED_IMPROPER;
+    return key == KEY_CMD_DMS || key == KEY_CMD_EXP_STEP_DOWN || key == KEY_CMD_EXP_STEP_UP ||
+           key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD;
 }
 
 // The value line with the cursor value in the form a number-format command or fraction key asks
@@ -351,16 +347,16 @@ void value_line_reformat(GraphContext& ctx, KeyCode key, bool again, CalcValue& 
     const std::span<char> out(text, sizeof text);
     const LinearExponents linear;
     switch (key) {
-        case FMT_CMD_DMS:
+        case KEY_CMD_DMS:
             fmt_value_text(value, out, FMT_OPTION_DMS);
             break;
-        case FMT_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_DOWN:
             fmt_value_convert_c(value, out, FMT_STEP_DOWN);
             break;
-        case FMT_CMD_EXP_STEP_UP:
+        case KEY_CMD_EXP_STEP_UP:
             fmt_value_convert_c(value, out, FMT_STEP_UP);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             fmt_value_convert_b(value, out);
             break;
         default:
@@ -456,7 +452,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
     int rows = 0, columns = 0;
     gtable_size(ctx, rows, columns);
     KeyCode key = first_key;
-    int kind = first_key != 0 ? (first_key < 30000 ? 1 : 0) : 0;
+    int kind = first_key != 0 ? (first_key < KEY_CTRL_FIRST ? 1 : 0) : 0;
     bool have_key = first_key != 0;
     const GraphProfile& profile = graph_profile(ctx);
     // A character typed on the table edits its x cell.
@@ -519,7 +515,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 }
                 if (program) return GRAPH_AC;
                 break;
-            case kKeyAcPath:
+            case KEY_CMD_AC_PATH:
                 // Back to the graph whenever one was drawn, the full-screen table too.
                 if (graph_grpmode_read() != 0) {
                     gtable_draw(ctx, 2);
@@ -532,7 +528,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
             case CMD_CONNECT:
                 gtable_draw(ctx, 2);
                 return GTABLE_CONNECT;
-            case kKeyGraphTable:
+            case KEY_CTRL_GRAPH_TABLE:
                 if (program) break;
                 return beside_graph(ctx) ? GTABLE_ERROR_SHOWN : GTABLE_TO_GRAPH;
             case CMD_DELETE:
@@ -563,20 +559,20 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                     fkey_set_family_word(FKEY_FAMILY_SHIFT, 2);
                 }
                 break;
-            case kKeyStoreList: {
+            case KEY_CMD_STORE_LIST: {
                 const int n = graph_list_memory_popup();
                 if (n != 0 &&
                     gtable_column_to_list(n, cursor_matrix_column(), ctx.table_matrix) != 0)
                     err_raise(CALC_ERR_MEMORY);
                 break;
             }
-            case kKeyVwin:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
                     graph_work_reset();
                     return GTABLE_REBUILD;
                 }
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 setup_app_screen(profile.setup_folder, &changed);
                 if (changed != 0) return GTABLE_REBUILD;
@@ -593,7 +589,7 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                     gtable_draw(ctx, 2);
                     return kRecurCommandResults[key - kRecurCommandFirst];
                 }
-                if (key >= 30000 && key < 30200) break;
+                if (key >= KEY_CTRL_FIRST && key < KEY_CMD_FIRST) break;
                 return key;
         }
     }
@@ -901,11 +897,11 @@ int gtable_graph_loop(GraphContext& ctx) {
                 if (beside_graph(ctx)) gtable_draw(ctx, 2);
                 return GRAPH_EXIT;
             case KEY_CTRL_AC:
-            case kKeyGraphTable:
+            case KEY_CTRL_GRAPH_TABLE:
                 return GTABLE_ERROR_SHOWN;
             case KEY_CTRL_QUIT:
                 return GTABLE_QUIT;
-            case kKeyVwin:
+            case KEY_CTRL_VWINDOW:
                 if (vwin_screen(graph_context_kind(ctx) == GRAPH_KIND_SINGLE
                                     ? VWIN_SCREEN_NORMAL
                                     : VWIN_SCREEN_SPLIT) == 0) {
@@ -913,15 +909,15 @@ int gtable_graph_loop(GraphContext& ctx) {
                     return GTABLE_REBUILD;
                 }
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 int changed = 0;
                 setup_app_screen(graph_profile(ctx).setup_folder, &changed);
                 if (changed != 0) return GTABLE_REBUILD;
                 break;
             }
             default:
-                if (key >= 30000 && key < 30200) break;
-                if (key == kKeyStoreList) break;
+                if (key >= KEY_CTRL_FIRST && key < KEY_CMD_FIRST) break;
+                if (key == KEY_CMD_STORE_LIST) break;
                 return key;
         }
     }

@@ -1,5 +1,6 @@
 // The web of the recursion graphs walked step by step with EXE (see recur_graph.h); the graph
 // screen runs it on a drawn web.
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t CMD_WEB_TRACE = 30211;
-constexpr int32_t CMD_IGNORED = 31063;
 constexpr uint8_t CURSOR_COLOUR = 5;
 // The start values of an, bn, cn follow entry 11 of the recursion values.
 constexpr int START_VALUE_BEFORE = 11;
@@ -121,7 +120,8 @@ void show(GraphContext& ctx, WebWalk& w) {
 int recur_web_trace(GraphContext& ctx) {
     fkey_back_to_level_root();
     graph_redraw(ctx);
-    if (!graph_profile(ctx).program_screen) (void)graph_status_command_text(ctx, 0, CMD_WEB_TRACE);
+    if (!graph_profile(ctx).program_screen)
+        (void)graph_status_command_text(ctx, 0, KEY_CMD_WEB_TRACE);
     const int formulas = formula_count(ctx);
     if (formulas == 0) return GRAPH_NOTHING;
     WebWalk w{};
@@ -138,12 +138,12 @@ int recur_web_trace(GraphContext& ctx) {
         int32_t cursor_row = 0;
         const bool inside = (graph_x_to_column(w.x, ctx.view, cursor_column, ctx.screen_flags) |
                              graph_y_to_row(ctx.view, cursor_row, w.y)) == 0;
-        if (inside) graph_cursor_show(cursor_column, cursor_row, CURSOR_COLOUR, CMD_WEB_TRACE);
+        if (inside) graph_cursor_show(cursor_column, cursor_row, CURSOR_COLOUR, KEY_CMD_WEB_TRACE);
         graph_display_flush();
         text_cursor_hide();
         KeyCode key = 0;
         const int kind = key_wait(&key);
-        if (inside) graph_cursor_hide(CMD_WEB_TRACE);
+        if (inside) graph_cursor_hide(KEY_CMD_WEB_TRACE);
         graph_band_restore(band);
         if (store_menu_open()) return GRAPH_NOTHING;
         // A character ends the walk: the graph key loop takes it.
@@ -169,7 +169,7 @@ int recur_web_trace(GraphContext& ctx) {
                 }
                 break;
             }
-            case CMD_IGNORED:
+            case KEY_CMD_STORE_LIST:
                 break;
             default: {
                 const int r = graph_cursor_common_key(ctx, key);

@@ -4,6 +4,7 @@
 // picture taken as "VWIN" after the refresh question, and the picture-file commands. The picture
 // files are written with the storage layer's writers; the display is read back.
 #include "engines/graph/screen/graph_background.h"
+#include "base/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST_F(GraphBackground, PictureUnderTheGraphRequestsItsDisplayMode) {
 TEST_F(GraphBackground, WithoutABackgroundTheCommandsAreRefused) {
     EXPECT_EQ(shown_middle(), RGB565_WHITE);
     EXPECT_EQ(graph_background_fade_adjust(ctx_), GRAPH_EXIT);
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_LOAD), GRAPH_NOTHING);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_LOAD), GRAPH_NOTHING);
     EXPECT_EQ(graph_background_fade_save(), 4);
     EXPECT_EQ(graph_background_vwin_save(), 4);
     // A link to a file that is not there leaves the graph over white.
@@ -195,12 +196,12 @@ TEST_F(GraphBackground, ThePicturesWindowBecomesVWinAfterYes) {
     (void)shown_middle();
     // No (F6) changes nothing; Yes (F1) loads the window kept in the file.
     script({KEY_CTRL_F6});
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_LOAD), GRAPH_NOTHING);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_LOAD), GRAPH_NOTHING);
     VWindow w{};
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_FALSE(gnum_eq(w.value[VWIN_XMAX], gnum_text("42")));
     script({KEY_CTRL_F1});
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_LOAD), 0);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_LOAD), 0);
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("42")));
 
@@ -208,7 +209,7 @@ TEST_F(GraphBackground, ThePicturesWindowBecomesVWinAfterYes) {
     ASSERT_EQ(graph_vwin_reset(1), 0);
     EXPECT_EQ(graph_background_vwin_save(), 0);
     script({KEY_CTRL_F1});
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_LOAD), 0);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_LOAD), 0);
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_FALSE(gnum_eq(w.value[VWIN_XMAX], gnum_text("42")));
 
@@ -216,7 +217,7 @@ TEST_F(GraphBackground, ThePicturesWindowBecomesVWinAfterYes) {
     // window (Xmax 9) written into the copy, and the copy becomes the linked background.
     ASSERT_EQ(graph_vwin_set_value(VWIN_XMAX, "VWIN", 1, gnum_text("9")), 0);
     script({KEY_CTRL_F1, KEY_CTRL_F1, 'B', '2', KEY_CTRL_EXE});
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_STORE), 0);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_STORE), 0);
     EXPECT_EQ(host_->scripted_keys_left(), 0u);
     ASSERT_TRUE(std::filesystem::exists(pc("B2.jq3")));
     EXPECT_EQ(get("B2.jq3").size(), get("bg.jq3").size());
@@ -228,7 +229,7 @@ TEST_F(GraphBackground, ThePicturesWindowBecomesVWinAfterYes) {
     EXPECT_EQ(graph_path_equal_nocase(link, expected), 1);
     ASSERT_EQ(graph_vwin_reset(1), 0);
     script({KEY_CTRL_F1});
-    EXPECT_EQ(graph_background_command(GRAPH_CMD_BACKGROUND_VWIN_LOAD), 0);
+    EXPECT_EQ(graph_background_command(KEY_CMD_BACKGROUND_VWIN_LOAD), 0);
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_TRUE(gnum_eq(w.value[VWIN_XMAX], gnum_text("9")));
 }
@@ -267,18 +268,18 @@ TEST_F(GraphBackground, SaveAsAndOpenThroughTheFileBrowser) {
     }
     // SAVE-AS: the root folder's save line (F1), the name, EXE.
     script({KEY_CTRL_F1, 'G', 'R', KEY_CTRL_EXE});
-    EXPECT_EQ(graph_picture_file_command(ctx_, GRAPH_CMD_PICTURE_SAVE_AS), 0);
+    EXPECT_EQ(graph_picture_file_command(ctx_, KEY_CMD_PICTURE_SAVE_AS), 0);
     EXPECT_EQ(host_->scripted_keys_left(), 0u);
     ASSERT_TRUE(std::filesystem::exists(pc("GR.jq3")));
     // OPEN: the file chosen in the root folder (below the picture folder that the save made)
     // shows under the graphs.
     graph_planes_clear();
     script({KEY_CTRL_DOWN, KEY_CTRL_EXE});
-    EXPECT_EQ(graph_picture_file_command(ctx_, GRAPH_CMD_PICTURE_OPEN), 0);
+    EXPECT_EQ(graph_picture_file_command(ctx_, KEY_CMD_PICTURE_OPEN), 0);
     EXPECT_EQ(disp_get_pixel(50, 110), disp_palette_color(2));
     // A cancelled browser does nothing.
     script({KEY_CTRL_EXIT});
-    EXPECT_EQ(graph_picture_file_command(ctx_, GRAPH_CMD_PICTURE_SAVE_AS), 0);
+    EXPECT_EQ(graph_picture_file_command(ctx_, KEY_CMD_PICTURE_SAVE_AS), 0);
     EXPECT_EQ(host_->scripted_keys_left(), 0u);
 }
 

@@ -1,6 +1,7 @@
 // The graph cursor: drawn over the graph keeping the pixels beneath it, taken away again, and
 // kept by a popup opened over it (through the popups' graph-cursor hooks).
 #include "engines/graph/graph_cursor.h"
+#include "base/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ TEST_F(GraphCursorTest, CrossIsOutlinedInTheCursorColourAndFilledWhite) {
 TEST_F(GraphCursorTest, PanArrowIsClippedAtTheRightAndBottom) {
     paint_background();
     const Screen graph = snapshot();
-    graph_cursor_show(378, 180, COLOR_BLUE, GRAPH_CURSOR_PAN);
+    graph_cursor_show(378, 180, COLOR_BLUE, KEY_CMD_PAN);
     EXPECT_EQ(graph_cursor_shown, 0);
     EXPECT_EQ(disp_get_pixel(180, 378), disp_palette_color(COLOR_MAGENTA));  // the tip
     EXPECT_EQ(disp_get_pixel(191, 381), disp_palette_color(COLOR_MAGENTA));  // row 11, col 3
@@ -130,11 +131,11 @@ TEST_F(GraphCursorTest, PanArrowIsClippedAtTheRightAndBottom) {
     }
     graph_cursor_hide();  // the cross's hide leaves the arrow alone
     EXPECT_NE(count_diffs(graph), 0);
-    graph_cursor_hide(GRAPH_CURSOR_PAN);
+    graph_cursor_hide(KEY_CMD_PAN);
     EXPECT_EQ(count_diffs(graph), 0);
     // Past the last column one column is still drawn.
-    graph_cursor_show(383, 10, COLOR_BLUE, GRAPH_CURSOR_PAN);
-    graph_cursor_hide(GRAPH_CURSOR_PAN);
+    graph_cursor_show(383, 10, COLOR_BLUE, KEY_CMD_PAN);
+    graph_cursor_hide(KEY_CMD_PAN);
     EXPECT_EQ(count_diffs(graph), 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/tests/display_dump.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_curves.h"
@@ -393,10 +394,10 @@ TEST_F(GraphDraw, ZoomOriginalAndPrevious) {
         int result;
         int32_t xmax_after;
     } steps[] = {
-        {GRAPH_ZOOM_PREVIOUS, -6, 8},  // nothing kept yet
-        {GRAPH_ZOOM_ORIGINAL, 0, 2},
-        {GRAPH_ZOOM_PREVIOUS, 0, 8},
-        {GRAPH_ZOOM_PREVIOUS, 0, 2},
+        {KEY_CMD_ZOOM_PREVIOUS, -6, 8},  // nothing kept yet
+        {KEY_CMD_ZOOM_ORIGINAL, 0, 2},
+        {KEY_CMD_ZOOM_PREVIOUS, 0, 8},
+        {KEY_CMD_ZOOM_PREVIOUS, 0, 2},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(graph_zoom_command(ctx, s.command), s.result) << s.command;

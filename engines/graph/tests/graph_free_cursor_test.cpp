@@ -3,6 +3,7 @@
 // the variables X and Y it writes, and the sketches that draw where it stands. The expected
 // windows are the zoom rules' own numbers (INTEGER at (2.6, -1.4) gives -60..66 and -32..30).
 #include "engines/graph/screen/graph_free_cursor.h"
+#include "base/key_codes.h"
 
 #include "engines/graph/screen/graph_zoom.h"
 #include "engines/graph/tests/graph_screen_fixture.h"
@@ -43,11 +44,11 @@ TEST_F(FreeCursor, CentreZoomsTakeThePointOfTheCursor) {
         const char *xmin, *xmax, *ymin, *ymax;
     } cases[] = {
         // (2.6, -1.4): 78 columns right, 42 rows down.
-        {GRAPH_ZOOM_INTEGER, {}, "-60", "66", "-32", "30"},
+        {KEY_CMD_ZOOM_INTEGER, {}, "-60", "66", "-32", "30"},
         // Digit 9 puts the cursor at (312, 36), the point (4, 2); IN halves about it.
-        {GRAPH_ZOOM_IN, {'9'}, "0.85", "7.15", "0.45", "3.55"},
+        {KEY_CMD_ZOOM_IN, {'9'}, "0.85", "7.15", "0.45", "3.55"},
         // OUT doubles about the middle (0, 0).
-        {GRAPH_ZOOM_OUT, {}, "-12.6", "12.6", "-6.2", "6.2"},
+        {KEY_CMD_ZOOM_OUT, {}, "-12.6", "12.6", "-6.2", "6.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -56,7 +57,7 @@ TEST_F(FreeCursor, CentreZoomsTakeThePointOfTheCursor) {
         graph_planes_reserved();
         open(GRAPH_APP_DRAW);
         press({c.command});
-        if (c.command == GRAPH_ZOOM_INTEGER) {
+        if (c.command == KEY_CMD_ZOOM_INTEGER) {
             repeat(KEY_CTRL_RIGHT, 26);
             repeat(KEY_CTRL_DOWN, 14);
             EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_text("2.6")));
@@ -75,7 +76,7 @@ TEST_F(FreeCursor, CentreZoomsTakeThePointOfTheCursor) {
 TEST_F(FreeCursor, BoxTakesTwoCornersAndRefusesAFlatBox) {
     store_selected(1, "x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_ZOOM_BOX, KEY_CTRL_EXE});  // first corner (0, 0)
+    press({KEY_CMD_ZOOM_BOX, KEY_CTRL_EXE});  // first corner (0, 0)
     repeat(KEY_CTRL_RIGHT, 10);
     save("free_cursor_box_flat");
     press({KEY_CTRL_EXE});  // same row as the first corner: nothing happens
@@ -92,7 +93,7 @@ TEST_F(FreeCursor, BoxTakesTwoCornersAndRefusesAFlatBox) {
 TEST_F(FreeCursor, CursorStaysInsideTheAreaAndDigitsPlaceIt) {
     store_selected(1, "x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_ZOOM_IN});
+    press({KEY_CMD_ZOOM_IN});
     repeat(KEY_CTRL_UP, 35);  // 105 pixels up from row 96: stops at row 3, the top y
     EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_text("3.1")));
     repeat(KEY_CTRL_LEFT, 70);  // stops at column 3, Xmin
@@ -115,40 +116,40 @@ TEST_F(FreeCursor, SketchesDrawWhereTheCursorStands) {
     store_selected(1, "-5", GFUNC_TYPE_Y);  // below the view: the area is white
     open(GRAPH_APP_DRAW);
     // Vertical at x = 1 (column 222); UP does nothing to it.
-    press({GRAPH_CMD_VERTICAL});
+    press({KEY_CMD_VERTICAL});
     repeat(KEY_CTRL_RIGHT, 10);
     press({KEY_CTRL_UP, KEY_CTRL_EXE});
     EXPECT_TRUE(inked(20, 222));
     EXPECT_TRUE(inked(180, 222));
     // Horizontal: digit 1 acts in the middle column (Horizontal keeps the column), row 156.
-    press({GRAPH_CMD_HORIZONTAL, '1', KEY_CTRL_EXE});
+    press({KEY_CMD_HORIZONTAL, '1', KEY_CTRL_EXE});
     EXPECT_TRUE(inked(156, 10));
     EXPECT_TRUE(inked(156, 370));
     // Circle: EXE on the centre twice sets the centre pixel alone; a radius point draws it.
-    press({GRAPH_CMD_CIRCLE, '7', KEY_CTRL_EXE, KEY_CTRL_EXE});
+    press({KEY_CMD_CIRCLE, '7', KEY_CTRL_EXE, KEY_CTRL_EXE});
     EXPECT_TRUE(inked(36, 72));
     EXPECT_FALSE(inked(36, 82));
-    press({GRAPH_CMD_CIRCLE, '3', KEY_CTRL_EXE});
+    press({KEY_CMD_CIRCLE, '3', KEY_CTRL_EXE});
     repeat(KEY_CTRL_RIGHT, 10);  // radius 1: 30 pixels
     press({KEY_CTRL_EXE});
     EXPECT_TRUE(inked(156, 342));
     EXPECT_TRUE(inked(156 - 30, 312));
     EXPECT_FALSE(inked(156 - 15, 312));
     // F-Line from (72, 36) to (312, 36) through (192, 36).
-    press({GRAPH_CMD_FLINE, '7', KEY_CTRL_EXE, '9', KEY_CTRL_EXE});
+    press({KEY_CMD_FLINE, '7', KEY_CTRL_EXE, '9', KEY_CTRL_EXE});
     EXPECT_TRUE(inked(36, 192));
     // Plot On marks 3 x 3 at the cursor; Plot Off takes it away again (each seen when the next
     // command has taken the cursor back to the middle).
-    press({GRAPH_CMD_PLOT_ON, '4', KEY_CTRL_EXE, GRAPH_CMD_PLOT_OFF});
+    press({KEY_CMD_PLOT_ON, '4', KEY_CTRL_EXE, KEY_CMD_PLOT_OFF});
     save("free_cursor_sketches");
     EXPECT_TRUE(inked(95, 71));
     press({'4', KEY_CTRL_EXE});
     // AC ends PEN alone; elsewhere it leaves the screen.
-    press({GRAPH_CMD_PEN});
+    press({KEY_CMD_PEN});
     EXPECT_FALSE(inked(95, 71));
     press({KEY_CTRL_AC});
     EXPECT_FALSE(done_);
-    press({GRAPH_CMD_PLOT_ON});
+    press({KEY_CMD_PLOT_ON});
     press({KEY_CTRL_AC});
     screen_.join();
     EXPECT_EQ(result_, GRAPH_AC);
@@ -168,9 +169,9 @@ TEST_F(FreeCursor, PlottingSketchesChooseAColourOfSeven) {
         int32_t column;
         uint8_t colour;
     } cases[] = {
-        {GRAPH_CMD_PLOT_ON, '3', '4', 95, 71, 4},
-        {GRAPH_CMD_PLOT_ON, '5', '6', 95, 311, 2},
-        {GRAPH_CMD_PLOT_CHANGE, '3', '2', 155, 191, 4},
+        {KEY_CMD_PLOT_ON, '3', '4', 95, 71, 4},
+        {KEY_CMD_PLOT_ON, '5', '6', 95, 311, 2},
+        {KEY_CMD_PLOT_CHANGE, '3', '2', 155, 191, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hot_key);

@@ -2,6 +2,7 @@
 // screen driven by keys through the headless host (stepping, typed values, the step line, the
 // yellow trace of the old shape).
 #include "engines/graph/screen/graph_modify.h"
+#include "base/key_codes.h"
 
 #include "base/calc_string.h"
 #include "base/system_state.h"
@@ -93,7 +94,7 @@ TEST_F(GraphModifyScreen, OwnMenusWhileItRuns) {
         const int16_t screen_optn = fkey_family_word(FKEY_FAMILY_OPTN);
         const int16_t screen_shift = fkey_family_word(FKEY_FAMILY_SHIFT);
         const KeyMask screen_mask = key_mask;
-        press({GRAPH_CMD_MODIFY});
+        press({KEY_CMD_MODIFY});
         if (c.in_graph) {
             EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), c.optn);
         }
@@ -118,7 +119,7 @@ TEST_F(GraphModifyScreen, StepsAndTypedValuesMoveTheGraph) {
     set_variable('B', "1");
     store_selected(1, "AX+B", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_MODIFY});
+    press({KEY_CMD_MODIFY});
     save("modify_start");
     // A on slot 3 (row 145, selected), B on slot 4 (row 160, black), the step 1 below.
     EXPECT_TRUE(shows_text(24, 160, "=1"));
@@ -155,7 +156,7 @@ TEST_F(GraphModifyScreen, ZoomOnTheDualScreenGivesTheRightHalfTheLeftGraphs) {
     const int right_colour = graph_func_colour(2);
     ASSERT_NE(left_colour, right_colour);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_MODIFY});
+    press({KEY_CMD_MODIFY});
     constexpr int32_t SPLIT = GRAPH_SPLIT_SHIFT;
     EXPECT_GT(colour_pixels(right_colour, SPLIT + 3, GRAPH_LAST_COLUMN), 50);
     press({CALC_PLUS});  // zoom in
@@ -176,7 +177,7 @@ TEST_F(GraphModifyScreen, SteppingPastTheRangeKeepsTheCoefficient) {
     ASSERT_EQ(graph_mdfystep_write(gnum_text("9E99")), 0);
     store_selected(1, "AX", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_MODIFY});
+    press({KEY_CMD_MODIFY});
     press({KEY_CTRL_RIGHT});  // 9E99 + 9E99 overflows
     save("modify_step_overflow");
     press({KEY_CTRL_EXIT});  // the box closes
@@ -203,7 +204,7 @@ TEST_F(GraphModifyScreen, AcDiscardsTheWorkRecordsOutsideThePicturePlot) {
         store_selected(1, "AX", GFUNC_TYPE_Y);
         open(GRAPH_APP_DRAW);
         ASSERT_EQ(graph_grpmode_read(), GRPMODE_GRAPH_APP);
-        press({GRAPH_CMD_MODIFY});
+        press({KEY_CMD_MODIFY});
         press({KEY_CTRL_AC});
         screen_.join();
         EXPECT_EQ(result_, GRAPH_AC);
@@ -221,7 +222,7 @@ TEST_F(GraphModifyScreen, AComplexCoefficientBecomesItsRealPart) {
     ASSERT_EQ(mcs_alpha_store(valuetest::cplx("2", "3"), 'A'), 0);
     store_selected(1, "AX", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_MODIFY});
+    press({KEY_CMD_MODIFY});
     save("modify_complex_coefficient");
     CalcValue a{};
     ASSERT_EQ(mcs_alpha_fetch(a, 'A'), 0);
@@ -239,7 +240,7 @@ TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
     store_selected(1, "AX", GFUNC_TYPE_Y);
     store_selected(2, "BX", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_MODIFY});
+    press({KEY_CMD_MODIFY});
     save("modify_refused");
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_eval.h"
 #include "engines/graph/engine/graph_prepared.h"
 #include "engines/graph/screen/gsolve_search.h"
@@ -129,16 +130,17 @@ class GraphPrepared : public GraphDrawTest {
         const bool two = table.entries[1].style != GRAPH_STYLE_END;
         const GraphSolveSel first{0, 1, -1, 0};
         const GraphSolveSel both{0, 1, 1, 1};
-        for (const int32_t command : {GSOLVE_ROOT, GSOLVE_MAX, GSOLVE_INTSECT}) {
-            if (command == GSOLVE_INTSECT && !two) continue;
-            const GraphSolveSel& sel = command == GSOLVE_INTSECT ? both : first;
+        for (const int32_t command :
+             {KEY_CMD_SOLVE_ROOT, KEY_CMD_SOLVE_MAX, KEY_CMD_SOLVE_INTSECT}) {
+            if (command == KEY_CMD_SOLVE_INTSECT && !two) continue;
+            const GraphSolveSel& sel = command == KEY_CMD_SOLVE_INTSECT ? both : first;
             BcdNumber pos{};
             int code = gsolve_search_end(ctx, command, sel, KEY_CTRL_LEFT, pos);
             put(log, &code, sizeof code);
             BcdNumber result = gnum_error(GSOLVE_NONE);
             const GsolveTarget target{command, gnum_int(0)};
             for (int i = 0; i < 3 && code == 0; ++i) {
-                code = command == GSOLVE_MAX
+                code = command == KEY_CMD_SOLVE_MAX
                            ? gsolve_extremum(ctx, sel, command, KEY_CTRL_RIGHT, pos, result)
                            : gsolve_scan(target, ctx, sel, KEY_CTRL_RIGHT, pos, result);
                 put(log, &code, sizeof code);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/screen/graph_blink.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -145,7 +146,7 @@ TEST_F(GraphScreen, InverseOfATableGraphDrawsItsFunctionExchanged) {
     ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
     open(GRAPH_APP_TABLE_PLOT);
     press_code(350);  // G-CON
-    press({GRAPH_CMD_INVERSE});
+    press({KEY_CMD_INVERSE});
     save("sketch_inverse_table");
     // (4, 2) and (4, -2) lie on X = Y^2: column 192 + 4 * 30.
     const auto red_near = [&](const char* y) {

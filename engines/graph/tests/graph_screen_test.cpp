@@ -4,6 +4,7 @@
 // (the calculator side) while the test types keys and reads the display between them. Pictures
 // of the screen go beside the test program.
 #include "engines/graph/screen/graph_screen.h"
+#include "base/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -1094,14 +1095,14 @@ TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
         const char* on_y;
     } cases[] = {
         // Slope -1 through (0, -2): the negative sign character, then "X-2".
-        {"x^2-x-2", GRAPH_CMD_TANGENT, nullptr,
+        {"x^2-x-2", KEY_CMD_TANGENT, nullptr,
          "Y=\x87"
          "X-2",
          "-4", "2"},
         // The normal where the slope is 0 is the vertical line through the point.
-        {"(x-1)^2", GRAPH_CMD_NORMAL, "1", "X=1", "1", "2"},
+        {"(x-1)^2", KEY_CMD_NORMAL, "1", "X=1", "1", "2"},
         // Y = 2X + 1 is its own tangent.
-        {"2x+1", GRAPH_CMD_TANGENT, nullptr, "Y=2X+1", "-1", "-1"},
+        {"2x+1", KEY_CMD_TANGENT, nullptr, "Y=2X+1", "-1", "-1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
@@ -1112,7 +1113,7 @@ TEST_F(GraphScreen, TangentAndNormalDrawTheLineAndReadItsEquation) {
         open(GRAPH_APP_DRAW);
         press({c.command});
         EXPECT_STREQ(graph_command_title(c.command),
-                     c.command == GRAPH_CMD_TANGENT ? "Tangent" : "Normal");
+                     c.command == KEY_CMD_TANGENT ? "Tangent" : "Normal");
         if (c.typed_x != nullptr) press({c.typed_x[0], KEY_CTRL_EXE});
         press({KEY_CTRL_EXE});
         save("sketch_line_" + std::to_string(&c - &cases[0]));
@@ -1140,7 +1141,7 @@ TEST_F(GraphScreen, FormatDuringTangentColoursTheLine) {
     system_state.sketch_colour = 4;  // red
     store_selected(1, "2x+1", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_TANGENT, 30101});
+    press({KEY_CMD_TANGENT, 30101});
     press({'2'});                          // the colour item
     press({KEY_CTRL_DOWN, KEY_CTRL_EXE});  // the colour after red
     press({KEY_CTRL_EXIT});
@@ -1169,12 +1170,12 @@ TEST_F(GraphScreen, ClippedLinesDrawOnlyTheSegmentInsideTheView) {
         const char* on_x;  // a point on the segment, or nullptr when nothing is drawn
         const char* on_y;
     } cases[] = {
-        {"0", "1", "0", GRAPH_CMD_TANGENT, "2", "2"},
-        {"0", "2", "0", GRAPH_CMD_NORMAL, "2", "-1"},           // slope -1/2
-        {"2", "0", "1", GRAPH_CMD_NORMAL, "2", "-2"},           // vertical through x = 2
-        {"-1", nullptr, "0", GRAPH_CMD_TANGENT, "-1", "2.5"},   // vertical through x = -1
-        {"0", "1", "20", GRAPH_CMD_TANGENT, nullptr, nullptr},  // misses the view
-        {"9", "0", "1", GRAPH_CMD_NORMAL, nullptr, nullptr},    // vertical left of the view
+        {"0", "1", "0", KEY_CMD_TANGENT, "2", "2"},
+        {"0", "2", "0", KEY_CMD_NORMAL, "2", "-1"},           // slope -1/2
+        {"2", "0", "1", KEY_CMD_NORMAL, "2", "-2"},           // vertical through x = 2
+        {"-1", nullptr, "0", KEY_CMD_TANGENT, "-1", "2.5"},   // vertical through x = -1
+        {"0", "1", "20", KEY_CMD_TANGENT, nullptr, nullptr},  // misses the view
+        {"9", "0", "1", KEY_CMD_NORMAL, nullptr, nullptr},    // vertical left of the view
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.x0) + " " + (c.slope != nullptr ? c.slope : "inf"));
@@ -1199,7 +1200,7 @@ TEST_F(GraphScreen, ClippedLinesDrawOnlyTheSegmentInsideTheView) {
     }
     // A point without a y draws nothing.
     disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
-    graph_line_draw_clipped(gnum_int(0), gnum_int(1), gnum_error(CALC_ERR_MATH), GRAPH_CMD_TANGENT,
+    graph_line_draw_clipped(gnum_int(0), gnum_int(1), gnum_error(CALC_ERR_MATH), KEY_CMD_TANGENT,
                             ctx);
     EXPECT_EQ(colour_pixels(COLOR_RED, GRAPH_FIRST_COLUMN, GRAPH_LAST_COLUMN), 0);
 }
@@ -1210,7 +1211,7 @@ TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
     system_state.sketch_colour = 4;  // red
     store_selected(1, "x^2", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GRAPH_CMD_INVERSE});
+    press({KEY_CMD_INVERSE});
     save("sketch_inverse");
     // (4, 2) and (4, -2) lie on X = Y^2: column 192 + 4 * 30.
     const auto red_near = [&](const char* y) {
@@ -1225,7 +1226,7 @@ TEST_F(GraphScreen, InverseDrawsTheGraphWithXAndYExchangedAndClsRemovesIt) {
     EXPECT_GT(red_near("2"), 0);
     EXPECT_GT(red_near("-2"), 0);
     EXPECT_GT(blue_pixels(), 100);  // the graph itself stays
-    press({GRAPH_CMD_CLS});
+    press({KEY_CMD_CLS});
     EXPECT_EQ(red_near("2"), 0);
     EXPECT_GT(blue_pixels(), 100);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
@@ -1342,7 +1343,7 @@ TEST_F(GraphScreen, SketchMenuEndsTraceAndSolving) {
     const struct {
         int32_t command;
         const char* picture;
-    } cases[] = {{30210, "trace_sketch_cls"}, {GSOLVE_ROOT, "gsolve_sketch_cls"}};
+    } cases[] = {{30210, "trace_sketch_cls"}, {KEY_CMD_SOLVE_ROOT, "gsolve_sketch_cls"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         store_selected(1, "x", GFUNC_TYPE_Y);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "engines/graph/screen/graph_coordval.h"
 #include "engines/graph/screen/gsolve_run.h"
 #include "engines/graph/screen/gsolve_search.h"
@@ -29,7 +30,7 @@ std::vector<BcdNumber> all_solutions(GraphContext& ctx, int32_t command, const G
     BcdNumber result = gnum_error(GSOLVE_NONE);
     const GsolveTarget target{command, value};
     for (int i = 0; i < 6; ++i) {
-        const int code = command == GSOLVE_MAX || command == GSOLVE_MIN
+        const int code = command == KEY_CMD_SOLVE_MAX || command == KEY_CMD_SOLVE_MIN
                              ? gsolve_extremum(ctx, sel, command, KEY_CTRL_RIGHT, pos, result)
                              : gsolve_scan(target, ctx, sel, KEY_CTRL_RIGHT, pos, result);
         if (code == GSOLVE_NOT_FOUND) break;
@@ -49,17 +50,17 @@ TEST_F(GraphSolveSearch, SolutionsFromTheLeftInOrder) {
         std::vector<double> want;  // closed forms
         bool exact;                // the solutions must come out exactly
     } cases[] = {
-        {"x^2-4", nullptr, GSOLVE_ROOT, "0", {-2, 2}, true},
-        {"x^3", nullptr, GSOLVE_ROOT, "0", {0}, true},
-        {"(x-1)^2", nullptr, GSOLVE_ROOT, "0", {1}, true},  // a touch, no sign change
-        {"x^2-2", nullptr, GSOLVE_ROOT, "0", {-std::sqrt(2.0), std::sqrt(2.0)}, false},
-        {"sin x", nullptr, GSOLVE_ROOT, "0", {-2 * M_PI, -M_PI, 0, M_PI, 2 * M_PI}, false},
-        {"x^2+1", nullptr, GSOLVE_ROOT, "0", {}, true},
-        {"x^2", "x+2", GSOLVE_INTSECT, "0", {-1, 2}, true},
-        {"x^2", nullptr, GSOLVE_X_CAL, "2.25", {-1.5, 1.5}, true},
-        {"-(x-1)^2+3", nullptr, GSOLVE_MAX, "0", {1}, true},
-        {"x^3-3x", nullptr, GSOLVE_MIN, "0", {1}, true},
-        {"x^3-3x", nullptr, GSOLVE_MAX, "0", {-1}, true},
+        {"x^2-4", nullptr, KEY_CMD_SOLVE_ROOT, "0", {-2, 2}, true},
+        {"x^3", nullptr, KEY_CMD_SOLVE_ROOT, "0", {0}, true},
+        {"(x-1)^2", nullptr, KEY_CMD_SOLVE_ROOT, "0", {1}, true},  // a touch, no sign change
+        {"x^2-2", nullptr, KEY_CMD_SOLVE_ROOT, "0", {-std::sqrt(2.0), std::sqrt(2.0)}, false},
+        {"sin x", nullptr, KEY_CMD_SOLVE_ROOT, "0", {-2 * M_PI, -M_PI, 0, M_PI, 2 * M_PI}, false},
+        {"x^2+1", nullptr, KEY_CMD_SOLVE_ROOT, "0", {}, true},
+        {"x^2", "x+2", KEY_CMD_SOLVE_INTSECT, "0", {-1, 2}, true},
+        {"x^2", nullptr, KEY_CMD_X_CAL, "2.25", {-1.5, 1.5}, true},
+        {"-(x-1)^2+3", nullptr, KEY_CMD_SOLVE_MAX, "0", {1}, true},
+        {"x^3-3x", nullptr, KEY_CMD_SOLVE_MIN, "0", {1}, true},
+        {"x^3-3x", nullptr, KEY_CMD_SOLVE_MAX, "0", {-1}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " " + std::to_string(c.command));
@@ -86,9 +87,9 @@ TEST_F(GraphSolveSearch, SolutionsFromTheLeftInOrder) {
 TEST_F(GraphSolveSearch, LeftWalksBackAndTheEndsKeepTheLastSolution) {
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     ASSERT_EQ(draw(), 0);
-    const GsolveTarget root{GSOLVE_ROOT, {}};
+    const GsolveTarget root{KEY_CMD_SOLVE_ROOT, {}};
     BcdNumber pos{};
-    ASSERT_EQ(gsolve_search_end(ctx, GSOLVE_ROOT, FIRST, KEY_CTRL_LEFT, pos), 0);
+    ASSERT_EQ(gsolve_search_end(ctx, KEY_CMD_SOLVE_ROOT, FIRST, KEY_CTRL_LEFT, pos), 0);
     BcdNumber at = gnum_error(GSOLVE_NONE);
     ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
     ASSERT_EQ(gsolve_scan(root, ctx, FIRST, KEY_CTRL_RIGHT, pos, at), 0);
@@ -278,7 +279,7 @@ class GraphSolveScreen : public GraphScreen {
 TEST_F(GraphSolveScreen, RootFindsBothRootsOfTheParabola) {
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_ROOT});
+    press({KEY_CMD_SOLVE_ROOT});
     save("gsolve_root_first");
     EXPECT_TRUE(shows_text(0, 174,
                            "X=\x87"
@@ -307,7 +308,7 @@ TEST_F(GraphSolveScreen, RootFindsBothRootsOfTheParabola) {
 TEST_F(GraphSolveScreen, XttDuringXCalAsksAgainFromTheLeft) {
     store_selected(1, "x^2", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_X_CAL, '4', KEY_CTRL_EXE});
+    press({KEY_CMD_X_CAL, '4', KEY_CTRL_EXE});
     EXPECT_TRUE(shows_text(0, 174,
                            "X=\x87"
                            "2"));
@@ -335,24 +336,24 @@ TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
     } cases[] = {
         {"x^2-4",
          nullptr,
-         GSOLVE_MIN,
+         KEY_CMD_SOLVE_MIN,
          {},
          "X=0",
          "Y=\x87"
          "4"},
-        {"4-x^2", nullptr, GSOLVE_MAX, {}, "X=0", "Y=4"},
+        {"4-x^2", nullptr, KEY_CMD_SOLVE_MAX, {}, "X=0", "Y=4"},
         {"x^2-4",
          nullptr,
-         GSOLVE_Y_ICEPT,
+         KEY_CMD_SOLVE_Y_ICEPT,
          {},
          "X=0",
          "Y=\x87"
          "4"},
-        {"x^2-4", nullptr, GSOLVE_Y_CAL, {'2', KEY_CTRL_EXE}, "X=2", "Y=0"},
+        {"x^2-4", nullptr, KEY_CMD_Y_CAL, {'2', KEY_CTRL_EXE}, "X=2", "Y=0"},
         // X-CAL opens its entry without a first key.
         {"x^2-4",
          nullptr,
-         GSOLVE_X_CAL,
+         KEY_CMD_X_CAL,
          {'5', KEY_CTRL_EXE},
          "X=\x87"
          "3",
@@ -360,7 +361,7 @@ TEST_F(GraphSolveScreen, EachCommandReadsOutItsPoint) {
         // Two graphs: INTSECT takes both without asking.
         {"x^2",
          "x+2",
-         GSOLVE_INTSECT,
+         KEY_CMD_SOLVE_INTSECT,
          {},
          "X=\x87"
          "1",
@@ -397,7 +398,7 @@ TEST_F(GraphSolveScreen, IntersectionMarkerFollowsTheInequalityFill) {
         store_selected(2, "x+2", GFUNC_TYPE_Y);
         graph_planes_reserved();
         open(GRAPH_APP_DRAW);
-        press({GSOLVE_INTSECT});
+        press({KEY_CMD_SOLVE_INTSECT});
         press({KEY_CTRL_EXE});
         save("gsolve_intsect_marker_" + std::to_string(c.fill));
         ASSERT_EQ(graph_coordval_count(), 1);
@@ -424,7 +425,7 @@ TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {
         store_selected(1, c.text, GFUNC_TYPE_Y);
         graph_planes_reserved();
         open(GRAPH_APP_DRAW);
-        press({GSOLVE_Y_ICEPT});
+        press({KEY_CMD_SOLVE_Y_ICEPT});
         save(std::string("gsolve_icept_domain_") + (c.found ? "in" : "out"));
         EXPECT_FALSE(done_);
         EXPECT_EQ(shows_text(0, 174, "X=0"), c.found);
@@ -440,7 +441,7 @@ TEST_F(GraphSolveScreen, InterceptHonoursTheDomainPart) {
 TEST_F(GraphSolveScreen, NothingFoundShowsTheBoxAndLeaves) {
     store_selected(1, "x^2+1", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_ROOT});
+    press({KEY_CMD_SOLVE_ROOT});
     save("gsolve_not_found");
     EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
@@ -450,8 +451,8 @@ TEST_F(GraphSolveScreen, IntegralBetweenTwoTypedBoundsIsShaded) {
     run_in_graph();
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL, '0', KEY_CTRL_EXE});  // the lower bound, taken at once
-    press({'2', KEY_CTRL_EXE});                   // the upper bound: the integral
+    press({KEY_CMD_SOLVE_INTEGRAL, '0', KEY_CTRL_EXE});  // the lower bound, taken at once
+    press({'2', KEY_CTRL_EXE});                          // the upper bound: the integral
     save("gsolve_integral");
     EXPECT_FALSE(done_);
     // Between the graph and the axis over 0..2 the area is shaded in the graph's colour;
@@ -493,7 +494,7 @@ TEST_F(GraphSolveScreen, IntegralReadoutRunsWhileTheUpperBoundMoves) {
     system_state.axes = 1;  // no y axis under the right readout
     store_selected(1, "x-10", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});          // the lower bound at x = 4
+    press({KEY_CMD_SOLVE_INTEGRAL, '4', KEY_CTRL_EXE});   // the lower bound at x = 4
     for (int i = 0; i < 10; ++i) press({KEY_CTRL_LEFT});  // 3 pixels, 0.1, a press
     save("gsolve_integral_running");
     EXPECT_TRUE(shows_text(1, 150, "a=4"));
@@ -521,8 +522,8 @@ TEST_F(GraphSolveScreen, ShiftArrowsMoveTheUpperBoundThirtyPixels) {
     system_state.axes = 1;
     store_selected(1, "x-10", GFUNC_TYPE_Y);  // below the view
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL, '4', KEY_CTRL_EXE});  // the lower bound at x = 4
-    press({30063});                               // SHIFT+RIGHT
+    press({KEY_CMD_SOLVE_INTEGRAL, '4', KEY_CTRL_EXE});  // the lower bound at x = 4
+    press({30063});                                      // SHIFT+RIGHT
     save("gsolve_integral_shift_step");
     EXPECT_TRUE(shows_text(193, 150, "b=5"));
     EXPECT_TRUE(shows_text(0, 174,
@@ -547,7 +548,7 @@ TEST_F(GraphSolveScreen, IntegralReadoutShowsErrorOutsideTheDomain) {
     system_state.axes = 1;
     store_selected(1, "√x-10", GFUNC_TYPE_Y);  // below the view
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});          // the lower bound at x = 3
+    press({KEY_CMD_SOLVE_INTEGRAL, '3', KEY_CTRL_EXE});   // the lower bound at x = 3
     for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
     save("gsolve_integral_running_error");
     EXPECT_TRUE(shows_text(1, 150, "a=3"));
@@ -567,8 +568,8 @@ TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
     run_in_graph();
     store_selected(1, "sin x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});  // the first root, -2pi
-    press({KEY_CTRL_RIGHT});                                      // -pi
+    press({KEY_CMD_SOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT});  // the first root, -2pi
+    press({KEY_CTRL_RIGHT});                                             // -pi
     uint32_t style[3] = {};
     uint8_t status[STATUS_TEXT_BYTES] = {};
     (void)status_get_text(status, style);
@@ -608,7 +609,7 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsVisitsRootsAndIntersections) {
     store_selected(2, "x", GFUNC_TYPE_Y);
     graph_planes_reserved();
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL_MIXED});
+    press({KEY_CMD_SOLVE_INTEGRAL_MIXED});
     const struct {
         const char* x;
         const char* y;
@@ -695,7 +696,7 @@ TEST_F(GraphSolveScreen, IntegralWithIntersectionBoundsChoosesTwoGraphs) {
         store_selected(2, "x+2", GFUNC_TYPE_Y);
         if (c.third) store_selected(3, "x-10", GFUNC_TYPE_Y);
         open(GRAPH_APP_DRAW);
-        press({GSOLVE_INTEGRAL_INTSECT});
+        press({KEY_CMD_SOLVE_INTEGRAL_INTSECT});
         uint32_t style[3] = {};
         uint8_t status[STATUS_TEXT_BYTES] = {};
         if (c.third) {
@@ -726,7 +727,7 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
     run_in_graph();
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL_MIXED, KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
+    press({KEY_CMD_SOLVE_INTEGRAL_MIXED, KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});
     EXPECT_TRUE(shows_text(0, 174,
                            "\xE6\xBB"
                            "d\x90=\x87"
@@ -741,7 +742,7 @@ TEST_F(GraphSolveScreen, IntegralWithTypedMixedBoundsFillsTheSectors) {
     run_in_graph();
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL_MIXED});
+    press({KEY_CMD_SOLVE_INTEGRAL_MIXED});
     EXPECT_TRUE(shows_text(0, 174,
                            "X=\x87"
                            "2"));
@@ -781,7 +782,7 @@ TEST_F(GraphSolveScreen, TypedMixedBoundMustLieOnBothGraphs) {
     store_selected(1, "x^2-1", GFUNC_TYPE_Y);
     store_selected(2, "√x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_INTEGRAL_MIXED});
+    press({KEY_CMD_SOLVE_INTEGRAL_MIXED});
     press({'2', KEY_CTRL_EXIT});  // cancelled
     EXPECT_FALSE(done_);
     EXPECT_FALSE(shows_text(0, 174, "X=2"));
@@ -801,7 +802,7 @@ TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
     const struct {
         int32_t command;
         bool slope;
-    } cases[] = {{GSOLVE_ROOT, true}, {GSOLVE_INTEGRAL_ROOT, false}};
+    } cases[] = {{KEY_CMD_SOLVE_ROOT, true}, {KEY_CMD_SOLVE_INTEGRAL_ROOT, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         system_state.derivative_display = 0;
@@ -832,7 +833,7 @@ TEST_F(GraphSolveScreen, RootReadsOutItsSlope) {
 TEST_F(GraphSolveScreen, GuideLinesPointToAResultAboveTheView) {
     store_selected(1, "4-(x-2)^2", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_MAX});
+    press({KEY_CMD_SOLVE_MAX});
     save("gsolve_max_above_guides");
     GraphContext c{};
     graph_settings_load(c);
@@ -868,8 +869,8 @@ TEST_F(GraphSolveScreen, OnlyXttAsksTheValueAgain) {
         const char* x_text;
         const char* y_text;
     } cases[] = {
-        {GSOLVE_Y_CAL, {'1', KEY_CTRL_EXE}, "X=1", "Y=1"},
-        {GSOLVE_X_CAL,
+        {KEY_CMD_Y_CAL, {'1', KEY_CTRL_EXE}, "X=1", "Y=1"},
+        {KEY_CMD_X_CAL,
          {0x87, '1', KEY_CTRL_EXE},
          "X=\x87"
          "1",
@@ -908,7 +909,7 @@ TEST_F(GraphSolveScreen, ExaminationRefusalEndsTheCommand) {
     });
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_ROOT});
+    press({KEY_CMD_SOLVE_ROOT});
     press_code(31089);
     const bool ended = done_;
     err_set_exam_box(nullptr);
@@ -925,7 +926,7 @@ TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
     open(GRAPH_APP_DRAW);
     press({30210, KEY_CTRL_EXE});  // TRACE stores (0, 0)
     ASSERT_EQ(graph_coordval_count(), 1);
-    press({GSOLVE_INTEGRAL, '3', KEY_CTRL_EXE});  // from the trace; the lower bound at x = 3
+    press({KEY_CMD_SOLVE_INTEGRAL, '3', KEY_CTRL_EXE});  // from the trace; the lower bound at x = 3
     for (int i = 0; i < 40; ++i) press({KEY_CTRL_LEFT});  // to x = -1
     press({KEY_CTRL_EXE});
     save("gsolve_integral_failed");
@@ -953,9 +954,11 @@ TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
         bool first_line;
         bool second_line;
     } cases[] = {
-        {0, 30210, true, false},           {1, 30210, false, false},
-        {0, GSOLVE_ROOT, true, false},     {0, GSOLVE_INTSECT, true, true},
-        {1, GSOLVE_INTSECT, false, false},
+        {0, 30210, true, false},
+        {1, 30210, false, false},
+        {0, KEY_CMD_SOLVE_ROOT, true, false},
+        {0, KEY_CMD_SOLVE_INTSECT, true, true},
+        {1, KEY_CMD_SOLVE_INTSECT, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.command) + " label " + std::to_string(c.func_label));
@@ -966,7 +969,7 @@ TEST_F(GraphSolveScreen, CursorScreensShowTheLabelsOfTheirGraphs) {
         EXPECT_EQ(inked(3, 17, COLOR_BLUE), 0);
         press({c.command});
         // ROOT asks which graph (the first is offered first); INTSECT takes both.
-        if (c.command == GSOLVE_ROOT) press({KEY_CTRL_EXE});
+        if (c.command == KEY_CMD_SOLVE_ROOT) press({KEY_CTRL_EXE});
         save("labels_" + std::to_string(c.command) + "_" + std::to_string(c.func_label));
         EXPECT_EQ(inked(3, 17, COLOR_BLUE) > 20, c.first_line);
         EXPECT_EQ(inked(21, 35, COLOR_RED) > 20, c.second_line);
@@ -990,7 +993,7 @@ TEST_F(GraphSolveScreen, ChoiceShowsTheLabelOfTheOfferedGraph) {
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     store_selected(2, "-3", GFUNC_TYPE_Y);  // red
     open(GRAPH_APP_DRAW);
-    press({GSOLVE_ROOT});
+    press({KEY_CMD_SOLVE_ROOT});
     save("choice_label_first");
     EXPECT_GT(inked(COLOR_BLUE), 20);
     EXPECT_EQ(inked(COLOR_RED), 0);

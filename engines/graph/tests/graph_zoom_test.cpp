@@ -1,6 +1,7 @@
 // The zoom keys and commands: the new window of each, worked out by hand from the zoom rules,
 // the window kept for PREVIOUS, and the refused windows that leave "VWIN" as it was.
 #include "engines/graph/screen/graph_zoom.h"
+#include "base/key_codes.h"
 
 #include "engines/graph/engine/graph_scroll.h"
 #include "engines/graph/screen/graph_trace.h"
@@ -51,7 +52,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-4", "6", "-0.25", "2.25"}},
         {"IN",
-         GRAPH_ZOOM_IN,
+         KEY_CMD_ZOOM_IN,
          {"-10", "10", "-5", "5"},
          "5",
          "5",
@@ -69,7 +70,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-19", "21", "-11", "9"}},
         {"OUT",
-         GRAPH_ZOOM_OUT,
+         KEY_CMD_ZOOM_OUT,
          {"-10", "10", "-5", "5"},
          "3",
          "1",
@@ -78,7 +79,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-30", "30", "-5", "5"}},
         {"OUT past the range",
-         GRAPH_ZOOM_OUT,
+         KEY_CMD_ZOOM_OUT,
          {"-1E97", "1E97", "-5", "5"},
          "100",
          "1",
@@ -87,7 +88,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          28,
          {"-1E97", "1E97", "-5", "5"}},
         {"BOX",
-         GRAPH_ZOOM_BOX,
+         KEY_CMD_ZOOM_BOX,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -96,7 +97,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"1", "3", "-2", "4"}},
         {"BOX of no height",
-         GRAPH_ZOOM_BOX,
+         KEY_CMD_ZOOM_BOX,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -105,7 +106,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          28,
          {"-10", "10", "-5", "5"}},
         {"INTEGER",
-         GRAPH_ZOOM_INTEGER,
+         KEY_CMD_ZOOM_INTEGER,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -114,7 +115,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-60", "66", "-32", "30"}},
         {"INTEGER split",
-         GRAPH_ZOOM_INTEGER,
+         KEY_CMD_ZOOM_INTEGER,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -123,7 +124,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-28", "34", "-32", "30"}},
         {"ROUND",
-         GRAPH_ZOOM_ROUND,
+         KEY_CMD_ZOOM_ROUND,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -132,7 +133,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-10", "10.034", "-5", "5.044"}},
         {"ROUND of long digits",
-         GRAPH_ZOOM_ROUND,
+         KEY_CMD_ZOOM_ROUND,
          {"-1.2345678", "1", "-5", "5"},
          "2",
          "2",
@@ -141,7 +142,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-1.2346", "0.9956", "-5", "5.044"}},
         {"ROUND split",
-         GRAPH_ZOOM_ROUND,
+         KEY_CMD_ZOOM_ROUND,
          {"-10", "10", "-5", "5"},
          "2",
          "2",
@@ -150,7 +151,7 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
          0,
          {"-10", "10.46", "-5", "5.044"}},
         {"SQUARE",
-         GRAPH_ZOOM_SQUARE,
+         KEY_CMD_ZOOM_SQUARE,
          {"-10", "10", "-6.2", "6.2"},
          "2",
          "2",
@@ -190,7 +191,7 @@ TEST_F(GraphZoom, IntegerScalesAndDots) {
     ctx = GraphContext{};
     ctx.view.ext_xmin = gnum_int(0);
     ctx.view.ext_ymin = gnum_int(0);
-    ASSERT_EQ(graph_zoom_apply(GRAPH_ZOOM_INTEGER, ctx), 0);
+    ASSERT_EQ(graph_zoom_apply(KEY_CMD_ZOOM_INTEGER, ctx), 0);
     VWindow w{};
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_TRUE(gnum_eq(w.value[VWIN_XSCL], gnum_int(10)));
@@ -207,19 +208,19 @@ TEST_F(GraphZoom, CommandsAboutTheCentreAndBack) {
     ASSERT_EQ(graph_factor_write(gnum_int(2), 1), 0);
     graph_prevwin_delete();
     ASSERT_EQ(build(), 0);
-    EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_PREVIOUS), -6);
+    EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_PREVIOUS), -6);
     EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_KEY_IN), 0);
     expect_window({"-1", "9", "0.5", "5.5"}, "+");
-    EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_PREVIOUS), 0);
+    EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_PREVIOUS), 0);
     expect_window({"-6", "14", "-2", "8"}, "PREVIOUS");
-    EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_PREVIOUS), 0);
+    EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_PREVIOUS), 0);
     expect_window({"-1", "9", "0.5", "5.5"}, "PREVIOUS again");
 
     set_window("-10", "10", "-6.2", "6.2");
     ASSERT_EQ(build(), 0);
-    EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_SQUARE), 0);
+    EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_SQUARE), 0);
     expect_window({"-12.6", "12.6", "-6.2", "6.2"}, "SQUARE");
-    EXPECT_EQ(graph_zoom_command(ctx, GRAPH_ZOOM_PREVIOUS), 0);
+    EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_PREVIOUS), 0);
     expect_window({"-10", "10", "-6.2", "6.2"}, "PREVIOUS after SQUARE");
     // BOX, IN, OUT and INTEGER place their points with the free cursor: they are driven by keys
     // in graph_free_cursor_test.cpp.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_grid.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int32_t kMsgAns = 3394;
-constexpr int32_t kKeyVwindow = 30030;
 constexpr int32_t kListMax = 999;
 constexpr int32_t kRows = 5;
 constexpr int32_t kFirstRowY = 30;
@@ -205,7 +205,7 @@ int32_t mated_view_list(int32_t code, int32_t number) {
         } else if (key == KEY_CTRL_DOWN || key == KEY_CTRL_RIGHT) {
             keep = false;
             list_next(v);
-        } else if (key == kKeyVwindow) {
+        } else if (key == KEY_CTRL_VWINDOW) {
             view_window();
         }
     }
@@ -231,7 +231,7 @@ int32_t mated_view_matrix(int32_t code, int32_t mode) {
             key == KEY_CTRL_RIGHT) {
             keep = false;
             mated_cursor_move(&s, key);
-        } else if (key == kKeyVwindow) {
+        } else if (key == KEY_CTRL_VWINDOW) {
             view_window();
         }
     }

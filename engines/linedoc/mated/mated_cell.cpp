@@ -5,9 +5,12 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/mated/mated_rowop.h"
+#include "eval/eval_hooks.h"
+#include "eval/value_text.h"
 #include "storage/app_folders.h"
 #include "storage/matrix_items.h"
 #include "sysui/error_box.h"
@@ -23,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t kKeySetup = 30037;
-constexpr int32_t kFmemList = 31000;
 constexpr int32_t kFmemTypeToken = -5;
 constexpr uint16_t kTokenFn = 0xF91B;
 constexpr int32_t kBufferBytes = 256;
@@ -78,15 +79,10 @@ int input_loop(MatEditState* s, int32_t mode, int first_key_given, int32_t* key)
                 break;
             case KEY_CTRL_EXE: {
                 if (buffer[0] == 0) return MATED_INPUT_EMPTY;
-                const InputCommandRunner run = input_command_runner();
                 CalcValue value{};
                 const uint8_t* at = buffer;
-                if (run == nullptr) {
-                    (void)err_raise(CALC_ERR_SYSTEM);
-                    break;
-                }
                 status_keep_flag98(1);
-                const int ok = run(value, &at, INPUT_RUN_NUMBER);
+                const int ok = eval_run_command(value, &at, INPUT_RUN_NUMBER);
                 status_keep_flag98(0);
                 if (ok == 1) {
                     if (item_matrix_write_element(s->code, static_cast<uint32_t>(s->row),
@@ -120,7 +116,7 @@ int input_loop(MatEditState* s, int32_t mode, int first_key_given, int32_t* key)
                     0) {
                     break;
                 }
-                if (code >= 1 && code <= 30000) {
+                if (code >= 1 && code <= KEY_CTRL_FIRST) {
                     *key = code;
                     return MATED_INPUT_MENU_CODE;
                 }
@@ -287,13 +283,13 @@ void mated_cell_editor(int32_t mode, int32_t code) {
                     keep = false;
                     mated_cursor_move(&s, key);
                     break;
-                case kKeySetup: {
+                case KEY_CTRL_SETUP: {
                     keep = false;
                     int changed = 0;
                     (void)setup_app_screen(FOLDER_MAT, &changed);
                     break;
                 }
-                case kFmemList: {
+                case KEY_CMD_FMEM_LIST: {
                     const int r = popup_fmem_list_choose();
                     if (r == kFmemTypeToken) {
                         int32_t k = kTokenFn;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
@@ -104,8 +105,8 @@ bool mated_edit_state_init(MatEditState* s, int32_t code, int32_t mode) {
 }
 
 bool mated_is_reformat_key(int32_t key) {
-    return key == FMT_KEY_MIXED_IMPROPER || key == FMT_KEY_FRACTION_DECIMAL ||
-           (key >= FMT_CMD_DMS && key <= FMT_CMD_EXP_STEP_UP);
+    return key == KEY_CTRL_SHIFT_FD || key == KEY_CTRL_FD ||
+           (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP);
 }
 
 void mated_cursor_move(MatEditState* s, int32_t key) {
@@ -169,23 +170,23 @@ bool mated_value_reformat(const CalcValue& v, int32_t key, char* text, uint8_t* 
     char out[FMT_TEXT_SIZE];
     uint8_t cls = *form_class;
     switch (key) {
-        case FMT_KEY_MIXED_IMPROPER:
+        case KEY_CTRL_SHIFT_FD:
             (void)fmt_value_cell_convert_a(cls, out, v, 0);
             break;
-        case FMT_KEY_FRACTION_DECIMAL:
+        case KEY_CTRL_FD:
             (void)fmt_value_cell_convert_b(cls, out, v, 0);
             break;
-        case FMT_CMD_DMS:
-        case FMT_CMD_EXP_STEP_DOWN:
-        case FMT_CMD_EXP_STEP_UP: {
+        case KEY_CMD_DMS:
+        case KEY_CMD_EXP_STEP_DOWN:
+        case KEY_CMD_EXP_STEP_UP: {
             // Only plain real numbers take these forms.
             const bool plain = value_is_complex(v) == 0 && value_kind(v) == VALUE_KIND_NUMBER;
             if (!plain) return false;
-            if (key == FMT_CMD_DMS) {
+            if (key == KEY_CMD_DMS) {
                 (void)fmt_value_text_mode(cls, out, v, FMT_OPTION_DMS);
             } else {
                 (void)fmt_value_cell_convert_c(
-                    cls, out, v, key == FMT_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
+                    cls, out, v, key == KEY_CMD_EXP_STEP_UP ? FMT_STEP_UP : FMT_STEP_DOWN);
             }
             break;
         }

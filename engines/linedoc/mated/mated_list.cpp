@@ -6,6 +6,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/mated/mated.h"
@@ -50,7 +51,6 @@ constexpr int32_t kMsgDeleteAll[2][3] = {{167, 168, 169}, {2255, 2256, 2257}};
 constexpr int32_t kMsgYes = 3;
 constexpr int32_t kMsgNo = 4;
 constexpr uint16_t kTokenAns = 0xC0;
-constexpr int32_t kKeySetup = 30037;
 constexpr uint8_t kTimesSign = 0xA9;
 constexpr int32_t kDimsColumn = 13;  // the dimensions follow the ':' of column 12
 // Key mask of the list: OPTN, VARS, PRGM, the SHIFT and ALPHA menus and CATALOG off.
@@ -446,7 +446,7 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
             case KEY_CTRL_DOWN:
                 mated_list_move(s, key);
                 break;
-            case kKeySetup: {
+            case KEY_CTRL_SETUP: {
                 // SETUP draws on the normal display, not over the list's full-colour picture.
                 status_display_mode = STATUS_DISPLAY_MODE_PENDING;
                 int changed = 0;

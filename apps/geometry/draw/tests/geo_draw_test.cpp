@@ -179,6 +179,43 @@ TEST(GeoClip, SegmentsAgainstTheWindow) {
     s = geo_clip_segment(visible, GeoSegment{P(5, 5), GeoPoint{GEO_INFINITY, N(5)}}, box);
     EXPECT_EQ(visible, 1);
     EXPECT_TRUE(NearPoint(s.p2, 10, 5));
+    // Across the left bound with an x extent of no more than 1e-10: the moved end keeps its y.
+    s = geo_clip_segment(
+        visible, GeoSegment{GeoPoint{N("-1.5E-10"), N(3)}, GeoPoint{N("-0.6E-10"), N(7)}}, box);
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(Same(s.p1.x, GEO_ZERO));
+    EXPECT_TRUE(Same(s.p1.y, N(3)));
+    // A segment wholly inside comes back as it was.
+    s = geo_clip_segment(visible, GeoSegment{P(2, 3), P(4, 1)}, box);
+    EXPECT_EQ(visible, 1);
+    EXPECT_TRUE(NearPoint(s.p1, 2, 3) && NearPoint(s.p2, 4, 1));
+    // Four numbers in the order y2, x2, x1, y1.
+    geo_seg_from_coords(s, N(4), N(3), N(1), N(2));
+    EXPECT_TRUE(NearPoint(s.p1, 1, 2) && NearPoint(s.p2, 3, 4));
+}
+
+TEST(GeoDraw, WideSlantedLinesAndBlendedLightFills) {
+    GeoPlane plane = TenPixelsAUnit();
+    plane.line_width = 3;
+    geo_draw_line(GeoPixelLine{100, 50, 200, 80}, plane, COLOR_BLACK);
+    int across = 0;
+    for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) across += Lit(150, y) ? 1 : 0;
+    EXPECT_EQ(across, 4);  // w + 1 pixels across the major axis
+    // Over a full-colour background a light fill is blended half and half.
+    plane.line_width = 1;
+    disp_fill_content(COLOR_WHITE);
+    geo_draw_set_blending(true);
+    const GeoPoint square[4] = {P(0, 0), P(5, 0), P(5, 5), P(0, 5)};
+    geo_fill_area(plane, square, 4, COLOR_BLUE, GEO_FILL_LIGHT);
+    const GeoPixel inside = GeoGraph::world_to_screen(plane, P(2.5, 2.5));
+    const uint16_t half = disp_get_pixel(inside.y, inside.x);
+    EXPECT_NE(half, disp_palette_color(COLOR_BLUE));
+    EXPECT_NE(half, RGB565_WHITE);
+    EXPECT_EQ(half & 0x1F, 0x1F);  // blue stays full
+    // A disc blends only when its caller allows it.
+    geo_fill_disc(plane, 300, 100, 5, COLOR_BLUE, GEO_FILL_LIGHT, 0);
+    EXPECT_EQ(disp_get_pixel(100, 300), disp_palette_color(COLOR_BLUE) & RGB565_WHITE);
+    geo_draw_set_blending(false);
 }
 
 }  // namespace

@@ -260,6 +260,14 @@ TEST(GeoSolve, Linear3AndQuadratic) {
     GeoNum z[3][3] = {{N("1E-31"), N(1), N(0)}, {N(0), N(1), N(0)}, {N(0), N(0), N(1)}};
     EXPECT_EQ(geo_solve_linear3(x, singular, z, b), 1);
     EXPECT_EQ(singular, 1);
+    // Singular only in its last pivot: solved, the last unknown 0.
+    GeoNum last[3][3] = {{N(1), N(0), N(0)}, {N(0), N(1), N(0)}, {N(1), N(1), N(0)}};
+    GeoNum c[3] = {N(2), N(3), N(5)};
+    EXPECT_EQ(geo_solve_linear3(x, singular, last, c), 0);
+    EXPECT_EQ(singular, 0);
+    EXPECT_TRUE(Near(x[0], 2));
+    EXPECT_TRUE(Near(x[1], 3));
+    EXPECT_TRUE(Same(x[2], GEO_ZERO));
 
     struct Case {
         const char* a;
@@ -305,6 +313,17 @@ TEST(GeoSolve, LineAndUnitCircle) {
     EXPECT_TRUE(Near(s1[2], 1));
     EXPECT_TRUE(Near(s2[1], 1));
     EXPECT_TRUE(Near(s2[2], 0));
+    // The line x1 = 1 touches the circle: x2 is the parameter, one solution (1, 0).
+    GeoQuadricSystem touching{};
+    touching.m[1][1] = N(1);
+    touching.b[1] = N(1);
+    touching.q[1][1] = N(1);
+    touching.q[2][2] = N(1);
+    touching.q[3][3] = N(-1);
+    ASSERT_EQ(geo_solve_linear_quadric(s1, singular, 2, touching, s2, 0), 1);
+    EXPECT_EQ(singular, 0);
+    EXPECT_TRUE(Near(s1[1], 1));
+    EXPECT_TRUE(Near(s1[2], 0));
     GeoQuadricSystem zero{};
     zero.q[1][1] = N(1);
     EXPECT_EQ(geo_solve_linear_quadric(s1, singular, 2, zero, s2, 0), 0);

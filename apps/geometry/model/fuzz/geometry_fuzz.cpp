@@ -31,13 +31,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr char kItem[] = "FUZZ";
 
-Bytes item_bytes(const char* name) {
-    uint32_t size = 0;
-    uint32_t data = 0;
-    if (mcs_item_find(FOLDER_GEOM, name, &size, nullptr, nullptr, &data) != 0) return {};
-    return Bytes(mcs_at(data), mcs_at(data) + size);
-}
-
 // A selection of one number that the template's measurement holds (the measurement labels read
 // their selection through the maker their factory gives them).
 class OneNumber : public GeometrySelection {
@@ -140,13 +133,22 @@ Bytes stream_template() {
             if (pass == 0) file.end_pass();
         }
     }
-    const Bytes bytes = item_bytes("TEMPLATE");
+    const Bytes bytes = fuzz_geometry_item_bytes("TEMPLATE");
     for (gobject* o : objects) delete o;
     return bytes;
 }
 
-Bytes shaped(const uint8_t* data, size_t size, const Bytes& base) {
-    if (size == 0 || (data[0] & 1) != 0) return Bytes(data, data + size);
+}  // namespace
+
+Bytes fuzz_geometry_item_bytes(const char* name) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_item_find(FOLDER_GEOM, name, &size, nullptr, nullptr, &data) != 0) return {};
+    return Bytes(mcs_at(data), mcs_at(data) + size);
+}
+
+Bytes fuzz_geometry_shaped(const uint8_t* data, size_t size, const Bytes& base) {
+    if (size == 0 || (data[0] & 1) != 0 || base.empty()) return Bytes(data, data + size);
     Bytes out = base;
     for (size_t i = 1; i + 2 < size; i += 3) {
         const size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % out.size();
@@ -155,11 +157,9 @@ Bytes shaped(const uint8_t* data, size_t size, const Bytes& base) {
     return out;
 }
 
-}  // namespace
-
 void fuzz_geometry_stream(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = stream_template();
-    Bytes bytes = shaped(data, size, TEMPLATE);
+    Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);
     mcs_reset();
     int index = 0;
     (void)mcs_folder_create(FOLDER_GEOM, &index);
@@ -174,7 +174,7 @@ void fuzz_geometry_stream(const uint8_t* data, size_t size) {
     for (int guard = 0; guard < 70000; ++guard) {
         if (file.read_object() == nullptr) break;
     }
-    if (item_bytes(kItem) != bytes) std::abort();  // reading changes nothing
+    if (fuzz_geometry_item_bytes(kItem) != bytes) std::abort();  // reading changes nothing
     if (file.failed()) {
         file.destroy_objects();
         return;

@@ -11,5 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 void fuzz_geometry_stream(const uint8_t* data, size_t size);
+
+// What the readers of Geometry items share: the bytes of an item of "@GEOM" (empty when there
+// is none), and an input as the bytes to read: the input itself when its first byte is odd (or
+// there is no template), else the template with the input's (position high, position low,
+// value) triples written over it.
+std::vector<uint8_t> fuzz_geometry_item_bytes(const char* name);
+std::vector<uint8_t> fuzz_geometry_shaped(const uint8_t* data, size_t size,
+                                          const std::vector<uint8_t>& base);

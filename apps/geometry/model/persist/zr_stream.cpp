@@ -437,6 +437,8 @@ ZRFileSystem* new_file_system(const char* item_name) {
 ZRWriteMCSFile::ZRWriteMCSFile(const char* item_name)
     : fs_(new_file_system(item_name)), bits_(*this) {}
 
+ZRWriteMCSFile::ZRWriteMCSFile(ZRFileSystem* file_system) : fs_(file_system), bits_(*this) {}
+
 ZRWriteMCSFile::~ZRWriteMCSFile() {
     delete fs_;
     heap_free(lengths_);
@@ -522,6 +524,10 @@ void ZRWriteMCSFile::write_object(ZRSequenceableObject* object) {
     last_index_ = index;
     index_.set(index, object);
     write_count(static_cast<uint32_t>(index));
+    if (!record_lengths_) {
+        object->write(*this);
+        return;
+    }
     const uint32_t announced = writing_ != 0 && index < lengths_size_ ? lengths_[index] : 0;
     write_u32(announced);
     const uint32_t start = offset();
@@ -646,9 +652,9 @@ ZRSequenceableObject* ZRReadMCSFile::read_object() {
     }
     const auto index = static_cast<int32_t>(raw);
     if (auto* known = static_cast<ZRSequenceableObject*>(index_.get(index))) return known;
-    const uint32_t length = read_u32();
+    const uint32_t length = record_lengths_ ? read_u32() : 0;
     if (failed()) return nullptr;
-    if (length > fs_->size()) {
+    if (record_lengths_ && length > fs_->size()) {
         fail(ZR_ERR_RECORD_LENGTH);
         return nullptr;
     }
@@ -670,7 +676,7 @@ ZRSequenceableObject* ZRReadMCSFile::read_object() {
     index_.set(index, object);
     object->read(*this);
     if (failed()) return nullptr;
-    if (position_ - start != length) {
+    if (record_lengths_ && position_ - start != length) {
         fail(ZR_ERR_RECORD_LENGTH);
         return nullptr;
     }

@@ -11,7 +11,10 @@
 // record length (32-bit: the bytes of its class id and fields, nested objects included) and
 // the record, which begins with its class id. The record length lets a reader refuse a record
 // it cannot read completely instead of misreading what follows: an unknown class id, or a record
-// whose reader takes more or fewer bytes than it holds, fails the stream.
+// whose reader takes more or fewer bytes than it holds, fails the stream. Geometry document
+// items carry no record lengths (set_record_lengths(false) on both files): there the class id
+// follows the index at once, as in every stored document, and an unknown class id still fails
+// the stream.
 //
 // A save runs twice: a counting pass (nothing written, the item's size counted), end_pass
 // (creates or resizes the item), then the writing pass, in which the indices and the record
@@ -226,6 +229,8 @@ class ZRWriteMCSFile : public ZRFlagWriter {
   public:
     // A file on the item "@GEOM"\name, in the counting pass.
     explicit ZRWriteMCSFile(const char* item_name);
+    // A file on the given file system (owned from then on; null fails every write).
+    explicit ZRWriteMCSFile(ZRFileSystem* file_system);
     ~ZRWriteMCSFile() override;
     ZRWriteMCSFile(const ZRWriteMCSFile&) = delete;
     ZRWriteMCSFile& operator=(const ZRWriteMCSFile&) = delete;
@@ -250,6 +255,10 @@ class ZRWriteMCSFile : public ZRFlagWriter {
     bool failed() const { return fs_ == nullptr || fs_->error() != 0; }
     bool wide() const { return wide_; }
     void set_wide(bool wide) { wide_ = wide; }
+    // Whether each new object's record is preceded by its length (the default); off for
+    // document items.
+    bool record_lengths() const { return record_lengths_; }
+    void set_record_lengths(bool on) { record_lengths_ = on; }
     bool writing() const { return writing_ != 0; }
     uint32_t counted_size() const { return counted_; }
     uint32_t bytes_written() const { return written_; }
@@ -260,6 +269,7 @@ class ZRWriteMCSFile : public ZRFlagWriter {
 
     ZRFileSystem* fs_;
     bool wide_ = false;
+    bool record_lengths_ = true;
     ZRArray index_;
     int32_t last_index_ = 0;
     uint32_t counted_ = 0;
@@ -303,6 +313,9 @@ class ZRReadMCSFile : public ZRFlagReader {
     void fail(int32_t code);
     bool wide() const { return wide_; }
     void set_wide(bool wide) { wide_ = wide; }
+    // As the writer's: whether new objects are preceded by their record length (the default).
+    bool record_lengths() const { return record_lengths_; }
+    void set_record_lengths(bool on) { record_lengths_ = on; }
     uint16_t version() const { return version_; }
     void set_version(uint16_t version) { version_ = version; }
     // The format byte of the object list being read (3 in current streams; older lists hold a
@@ -324,6 +337,7 @@ class ZRReadMCSFile : public ZRFlagReader {
 
     ZRFileSystem* fs_;
     bool wide_ = false;
+    bool record_lengths_ = true;
     ZRArray index_;
     CompoundObjectFactory factories_;
     uint32_t position_ = 0;

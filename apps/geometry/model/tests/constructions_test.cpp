@@ -249,6 +249,109 @@ TEST(ThreeRelations, ARadiusRelationAsTheThird) {
     delete k;
 }
 
+// A circle touching three objects has two solutions of its problem. Whichever of them it stands
+// on when its construction is attached is the one the construction keeps, and an input moved a
+// little leaves it on that solution: for three circles, for two circles and a line, and for a
+// circle and two lines.
+TEST(ThreeRelations, EachSolutionIsKeptWhereTheCircleStands) {
+    struct Input {
+        bool line;
+        double a, b, c;  // a circle's centre and radius, or a line's coefficients
+    };
+    struct Case {
+        const char* what;
+        Input in[3];
+        double x, y, r;  // where the circle starts
+    };
+    const Case cases[] = {
+        {"three circles", {{false, 0, 0, 1}, {false, 5, 0, 1}, {false, 10, 1, 1}}, 4.6, 4.3, 5.3},
+        {"two circles and a line",
+         {{false, 0, 0, 1}, {false, 6, 2, 1}, {true, 0, 1, -5}},
+         2.5,
+         2.5,
+         2.5},
+        {"a circle and two lines", {{false, 0, 0, 1}, {true, 1, 0, -6}, {true, 0, 1, -6}}, 3, 3, 1},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        TestModel doc;
+        gobject* inputs[3];
+        for (int i = 0; i < 3; ++i) {
+            const Input& in = t.in[i];
+            inputs[i] = in.line ? static_cast<gobject*>(doc.add(new TestLine(in.a, in.b, in.c)))
+                                : static_cast<gobject*>(doc.add(new TestCircle(in.a, in.b, in.c)));
+        }
+        // A circle with a free radius touching all three, attached where it starts.
+        auto attach_at = [&](const GeoCircle& start, TestCircle*& c) {
+            c = new TestCircle(D(start.x), D(start.y), D(start.r));
+            c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_RADIUS_FIXED);
+            doc.add(c);
+            edge* r[3];
+            for (int i = 0; i < 3; ++i) r[i] = doc.add(new gtangency(c, inputs[i]));
+            return Attached(new construct_c_d_d_d(r[0], r[1], r[2], c));
+        };
+        // Its circle, or the other solution's with flip set.
+        auto solve_from = [&](const GeoCircle& start, int flip) {
+            TestCircle* c = nullptr;
+            construct_c_d_d_d* k = attach_at(start, c);
+            if (flip != 0) {
+                k->solution = -k->solution;
+                Again(k);
+            }
+            EXPECT_TRUE(c->computed());
+            const GeoCircle found = c->circle();
+            delete k;
+            return found;
+        };
+        const GeoCircle first = solve_from(C(t.x, t.y, t.r), 0);
+        const GeoCircle both[2] = {first, solve_from(first, 1)};
+        EXPECT_FALSE(Near(both[0].r, D(both[1].r), 1e-6)) << "two solutions";
+        for (const GeoCircle& s : both) {
+            const GeoCircle kept = solve_from(s, 0);
+            EXPECT_TRUE(NearPoint(GeoPoint{kept.x, kept.y}, D(s.x), D(s.y), 1e-9));
+            EXPECT_TRUE(Near(kept.r, D(s.r), 1e-9));
+        }
+        // A drag of the first input by a little keeps each solution on its own branch.
+        for (int j = 0; j < 2; ++j) {
+            const GeoCircle& s = both[j];
+            TestCircle* c = nullptr;
+            construct_c_d_d_d* k = attach_at(s, c);
+            static_cast<TestCircle*>(inputs[0])->set(0.05, -0.05, 1);
+            Again(k);
+            EXPECT_TRUE(c->computed());
+            EXPECT_LT(std::fabs(D(c->radius()) - D(s.r)),
+                      std::fabs(D(c->radius()) - D(both[1 - j].r)));
+            static_cast<TestCircle*>(inputs[0])->set(0, 0, 1);
+            delete k;
+        }
+    }
+}
+
+// Two circles symmetric about the normal of a line have one circle touching both and the line
+// from below; a drag that breaks the symmetry brings a second solution from far away, which
+// must not take the place of the one the circle stands on.
+TEST(ThreeRelations, AFarSolutionAppearingInADragDoesNotTakeOver) {
+    TestModel doc;
+    auto* c1 = doc.add(new TestCircle(0, 0, 1));
+    auto* c2 = doc.add(new TestCircle(6, 0, 1));
+    auto* line = doc.add(new TestLine(0, 1, -5));
+    auto* c = new TestCircle(3, 2, 1);
+    c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_RADIUS_FIXED);
+    doc.add(c);
+    auto* k =
+        Attached(new construct_c_d_d_d(doc.add(new gtangency(c, c1)), doc.add(new gtangency(c, c2)),
+                                       doc.add(new gtangency(c, line)), c));
+    EXPECT_TRUE(At(c, 3, 2.25, 1e-11));
+    EXPECT_TRUE(Near(c->radius(), 2.75, 1e-11));
+    for (double dy : {-0.05, 0.05, -0.001}) {
+        c1->set(0.05, dy, 1);
+        Again(k);
+        EXPECT_TRUE(c->computed());
+        EXPECT_TRUE(Near(c->radius(), 2.75, 0.05)) << dy;
+    }
+    delete k;
+}
+
 TEST(LineConstructions, DistancesAndParallels) {
     TestModel doc;
     auto* q = doc.add(new TestPoint(0, 5));

@@ -61,16 +61,34 @@ int Drag(TestModel& doc, gpoint* p, double dx, double dy) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(DrawnEllipse, FollowsItsPointsWhenTheyAreDragged) {
-    // As the document adds objects: each makes its relations (the ellipse its axis segments,
-    // which make their incidences).
+// A drawn ellipse centred at the origin with its axis points at (a, 0) and (0, b), added as the
+// document adds objects: each makes its relations (the ellipse its axis segments, which make
+// their incidences), then the figure is planned.
+struct DrawnEllipseFigure {
+    DrawnEllipseFigure(double a, double b) {
+        doc.relations_on_add = true;
+        centre = Movable(doc, 0, 0);
+        a1 = Movable(doc, a, 0);
+        a2 = Movable(doc, 0, b);
+        e = doc.place(new gellipse3points(a1, centre, a2));
+        planned = geo_doc_recompute(doc);
+    }
     TestModel doc;
-    doc.relations_on_add = true;
-    gpoint* centre = Movable(doc, 0, 0);
-    gpoint* a1 = Movable(doc, 3, 0);
-    gpoint* a2 = Movable(doc, 0, 2);
-    auto* e = doc.place(new gellipse3points(a1, centre, a2));
-    ASSERT_EQ(geo_doc_recompute(doc), 0);
+    gpoint* centre;
+    gpoint* a1;
+    gpoint* a2;
+    gellipse3points* e;
+    int planned;
+};
+
+TEST(DrawnEllipse, FollowsItsPointsWhenTheyAreDragged) {
+    DrawnEllipseFigure f(3, 2);
+    TestModel& doc = f.doc;
+    gpoint* centre = f.centre;
+    gpoint* a1 = f.a1;
+    gpoint* a2 = f.a2;
+    gellipse3points* e = f.e;
+    ASSERT_EQ(f.planned, 0);
     ASSERT_TRUE(OnItsPoints(*e));
 
     // The centre takes the ellipse along; the axes stay perpendicular.
@@ -95,6 +113,22 @@ TEST(DrawnEllipse, FollowsItsPointsWhenTheyAreDragged) {
     ASSERT_EQ(Drag(doc, a2, -1, 1), 0);
     EXPECT_TRUE(geo_vec_equal(e->current.p2, first_after));
     EXPECT_TRUE(OnItsPoints(*e));
+}
+
+// A drawn ellipse that takes over a turned geometry moves each axis point onto its own end of
+// the new record: the first axis point onto the end of the first semi-axis, the second onto the
+// second, also when the record is turned by 45 degrees and each point is as near to one axis
+// as to the other.
+TEST(DrawnEllipse, TakesOverATurnedGeometryWithEachAxisPointOnItsOwnEnd) {
+    DrawnEllipseFigure f(1, 1);
+    ASSERT_EQ(f.planned, 0);
+    const GeoNum s = geo_num_sqrt(GEO_HALF);
+    const GeoNum minus_s = geo_num_negate(s);
+    gellipse turned(GeoConic{P(0, 0), GeoPoint{s, s}, GeoPoint{minus_s, s}, GEO_CONIC_ELLIPSE});
+    f.e->copy_geometry(&turned);
+    EXPECT_TRUE(geo_vec_equal(f.a1->point(), GeoPoint{s, s}));
+    EXPECT_TRUE(geo_vec_equal(f.a2->point(), GeoPoint{minus_s, s}));
+    EXPECT_TRUE(OnItsPoints(*f.e));
 }
 
 // The item's bytes.

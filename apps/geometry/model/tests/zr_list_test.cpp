@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "base/heap.h"
+
 #include "apps/geometry/model/constructions.h"
+#include "apps/geometry/model/persist/zr_stream.h"
 #include "apps/geometry/model/tests/model_test_support.h"
 #include "apps/geometry/model/zr_list.h"
 
@@ -132,6 +135,51 @@ TEST(ConstructionList, AFreeObjectKeepsItsGeometry) {
     EXPECT_TRUE(a->computed());
     EXPECT_TRUE(a->is_defined());
     EXPECT_EQ(a->freedom(), 2);
+}
+
+// A relation list hides removed objects: of A (removed), B and C it answers B, then C, then
+// nothing.
+TEST(RelationList, RemovedObjectsAreSkipped) {
+    TestPoint a(0, 0);
+    TestPoint b(1, 0);
+    TestPoint c(2, 0);
+    a.set_undo_state(GEO_UNDO_REMOVED);
+    sorted_by_ce_type_gob_list list;
+    for (gobject* o :
+         {static_cast<gobject*>(&a), static_cast<gobject*>(&b), static_cast<gobject*>(&c)}) {
+        list.append(o);
+    }
+    EXPECT_EQ(list.first(), &b);
+    EXPECT_EQ(list.next(&b), &c);
+    EXPECT_EQ(list.next(&c), nullptr);
+}
+
+// An index table that cannot grow stays as it was: its size and its slots, and nothing is
+// stored beyond them.
+TEST(ZRArray, AFailedGrowLeavesTheArrayAsItWas) {
+    ZRArray array;
+    ASSERT_TRUE(array.set_size(3));
+    int a = 1;
+    array.set(2, &a);
+    // The calculator heap taken up to its last byte.
+    std::vector<void*> taken;
+    for (size_t size = HEAP_LIMIT / 2; size > 0;) {
+        void* block = heap_alloc(size);
+        if (block != nullptr) {
+            taken.push_back(block);
+        } else {
+            size /= 2;
+        }
+    }
+    EXPECT_FALSE(array.set_size(1000));
+    EXPECT_EQ(array.size(), 3);
+    EXPECT_EQ(array.get(2), &a);
+    array.set(500, &a);
+    EXPECT_EQ(array.get(500), nullptr);
+    for (void* block : taken) heap_free(block);
+    ASSERT_TRUE(array.set_size(1000));
+    EXPECT_EQ(array.get(2), &a);
+    EXPECT_EQ(array.get(999), nullptr);
 }
 
 }  // namespace

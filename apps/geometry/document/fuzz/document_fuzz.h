@@ -1,0 +1,20 @@
+// The reader of Geometry document items driven by one input: the bytes, as the item "@IMAGE",
+// are read as the application reads its work item. Every input must be answered: a damaged item
+// gives no document and leaves nothing of what was read; reading changes nothing in main
+// memory; a document that was read is written again and destroyed; any crash, sanitizer report
+// or hang is a finding.
+//
+// An input whose first byte is even stands for edits of a well-formed item of a document that
+// holds every class a document writes (with an animation and a trace): the rest is read as
+// (position high, position low, value) triples written over it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class GeometryDocument;
+
+void fuzz_geometry_item(const uint8_t* data, size_t size);
+// A new document with one object of every class a document writes, at coordinates drawn from
+// the seed, with an animation and a trace; the caller owns it.
+GeometryDocument* geo_fuzz_every_class_document(uint32_t seed);

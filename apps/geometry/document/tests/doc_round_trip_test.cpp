@@ -1,0 +1,70 @@
+// Round trips of documents that hold every class a document writes, at random coordinates:
+// read back, every object matches its original (class, flags, style, name, shape), and the
+// document read writes the same bytes again; and random damage of such items, which must give
+// either a document or an error and never change main memory (the fuzz target's reader).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "apps/geometry/document/fuzz/document_fuzz.h"
+#include "apps/geometry/document/geo_doc_store.h"
+#include "apps/geometry/document/tests/document_test_support.h"
+
+using namespace doctest;
+
+namespace {
+
+std::vector<gobject*> Objects(gob_list& list) {
+    std::vector<gobject*> out;
+    for (gobject* o = list.first(); o != nullptr; o = list.next()) out.push_back(o);
+    return out;
+}
+
+TEST(DocumentRoundTrip, EveryClassComesBackObjectByObject) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        int index = 0;
+        (void)mcs_folder_create(FOLDER_GEOM, &index);
+        GeometryDocument* original = geo_fuzz_every_class_document(seed);
+        ASSERT_EQ(geo_doc_save_document(*original, nullptr, "RANDOM"), 1) << seed;
+        ZRReadMCSFile reader("RANDOM");
+        GeometryDocument* read = geo_doc_read_body(reader, nullptr);
+        ASSERT_NE(read, nullptr) << seed << " error " << reader.file_system()->error();
+        for (const bool figures : {false, true}) {
+            const std::vector<gobject*> a =
+                Objects(figures ? original->model.figures : original->model.objects);
+            const std::vector<gobject*> b =
+                Objects(figures ? read->model.figures : read->model.objects);
+            ASSERT_EQ(a.size(), b.size()) << seed;
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i]->class_id(), b[i]->class_id()) << seed << " " << i;
+                EXPECT_EQ(a[i]->flags & ~0x1000, b[i]->flags & ~0x1000) << seed << " " << i;
+                EXPECT_EQ(a[i]->flags2, b[i]->flags2) << seed << " " << i;
+                EXPECT_EQ(a[i]->style, b[i]->style) << seed << " " << i;
+                EXPECT_STREQ(a[i]->name, b[i]->name) << seed << " " << i;
+                EXPECT_TRUE(a[i]->same_geometry(b[i]) || !a[i]->same_geometry(a[i]))
+                    << seed << " " << i << " class " << a[i]->class_id();
+            }
+        }
+        EXPECT_EQ(read->animation.animations.count(), 1);
+        EXPECT_EQ(read->animation.live_traces(), 1);
+        ASSERT_EQ(geo_doc_save_document(*read, nullptr, "AGAIN"), 1);
+        EXPECT_EQ(ItemBytes("AGAIN"), ItemBytes("RANDOM")) << seed;
+        delete read;
+        delete original;
+    }
+}
+
+TEST(DocumentRoundTrip, RandomDamageIsAnswered) {
+    fuzz_geometry_item(nullptr, 0);  // builds the template once
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int run = 0; run < 300; ++run) {
+        std::vector<uint8_t> input(1 + run % 40);
+        for (uint8_t& b : input) b = static_cast<uint8_t>(byte(random));
+        input[0] = static_cast<uint8_t>(run % 5 == 0 ? 1 : 0);  // mostly edits of the template
+        fuzz_geometry_item(input.data(), input.size());
+    }
+}
+
+}  // namespace

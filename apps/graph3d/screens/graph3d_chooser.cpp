@@ -1,0 +1,210 @@
+// The 3D graph's template selection screen.
+#include "apps/graph3d/screens/graph3d_chooser.h"
+
+#include <cmath>
+
+#include "apps/graph3d/model/graph3d_messages.h"
+#include "apps/graph3d/screens/graph3d_labels.h"
+#include "apps/graph3d/screens/graph3d_list.h"
+#include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_vwin_screen.h"
+#include "base/display.h"
+#include "base/key_queue.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int kItems = 5;
+constexpr int kWindow = 3;
+constexpr KeyMask kScreenMask = 0xE7;
+constexpr int32_t kPictureX = 298;
+constexpr int32_t kPictureWidth = 74;
+constexpr int32_t kPictureHeight = 44;
+constexpr int32_t kArrowX = 372;
+constexpr int32_t kNameX = 3;
+
+constexpr Graph3dMessageId kNames[kItems] = {G3D_MSG_LINE, G3D_MSG_PLANE, G3D_MSG_SPHERE,
+                                             G3D_MSG_CYLINDER, G3D_MSG_CONE};
+
+FkeyMenu menus[2] = {};
+
+void register_menus() {
+    menus[0] = FkeyMenu{};
+    menus[1] = FkeyMenu{};
+    menus[0].items[0] = {g3d_user(G3D_LABEL_TEMPLATE), FKEY_KIND_CONTROL, G3D_CMD_TEMPLATE};
+    menus[0].items[1] = {g3d_user(G3D_LABEL_Z), FKEY_KIND_CONTROL, G3D_CMD_TYPE_Z};
+    menus[0].items[2] = {g3d_user(G3D_LABEL_PARAM), FKEY_KIND_CONTROL, G3D_CMD_TYPE_PARAM};
+    menus[0].items[3] = {g3d_user(G3D_LABEL_ROTATE), FKEY_KIND_OPEN_MENU, 1};
+    menus[1].items[0] = {g3d_user(G3D_LABEL_ROT_X), FKEY_KIND_CONTROL, G3D_CMD_TYPE_ROT_X};
+    menus[1].items[1] = {g3d_user(G3D_LABEL_ROT_Y), FKEY_KIND_CONTROL, G3D_CMD_TYPE_ROT_Y};
+    fkey_register_menu(0, &menus[0]);
+    fkey_register_menu(1, &menus[1]);
+}
+
+void dot(int32_t x, int32_t y, int code) {
+    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= DISP_CONTENT_HEIGHT) return;
+    disp_set_pixel(y, code, x);
+}
+
+void segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {
+    const int32_t steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    for (int32_t i = 0; i <= steps; ++i) {
+        const int32_t x = steps == 0 ? x1 : x1 + (x2 - x1) * i / steps;
+        const int32_t y = steps == 0 ? y1 : y1 + (y2 - y1) * i / steps;
+        dot(x, y, code);
+    }
+}
+
+// An ellipse outline about (cx, cy) with half axes a, b; the upper half dotted when hidden.
+void ellipse(int32_t cx, int32_t cy, int32_t a, int32_t b, int code, bool hidden_top) {
+    for (int k = 0; k < 360; k += 2) {
+        const double t = k * 3.14159265358979 / 180.0;
+        const int32_t x = cx + static_cast<int32_t>(std::lround(a * std::cos(t)));
+        const int32_t y = cy + static_cast<int32_t>(std::lround(b * std::sin(t)));
+        if (hidden_top && y < cy && (k / 2) % 3 != 0) continue;
+        dot(x, y, code);
+    }
+}
+
+}  // namespace
+
+void graph3d_template_picture_draw(int32_t x, int32_t y, int n) {
+    disp_fill_content_clipped(x, y, x + kPictureWidth - 1, y + kPictureHeight - 1, COLOR_WHITE);
+    const int32_t cx = x + kPictureWidth / 2;
+    const int32_t cy = y + kPictureHeight / 2;
+    switch (n) {
+        case 1:  // a line through the box
+            for (int d = -1; d <= 1; ++d) segment(x + 8, y + 38 + d, x + 66, y + 6 + d, COLOR_BLUE);
+            segment(x + 20, y + 10, x + 60, y + 10, COLOR_BLACK);
+            segment(x + 14, y + 34, x + 54, y + 34, COLOR_BLACK);
+            break;
+        case 2: {  // a plane: a shaded parallelogram
+            for (int32_t r = 0; r <= 26; ++r)
+                segment(x + 20 - r / 2, y + 9 + r, x + 66 - r / 2, y + 9 + r,
+                        (r % 2 == 0) ? COLOR_RED : COLOR_WHITE);
+            segment(x + 20, y + 9, x + 66, y + 9, COLOR_RED);
+            segment(x + 7, y + 35, x + 53, y + 35, COLOR_RED);
+            segment(x + 20, y + 9, x + 7, y + 35, COLOR_RED);
+            segment(x + 66, y + 9, x + 53, y + 35, COLOR_RED);
+            break;
+        }
+        case 3:  // a sphere with its equator
+            ellipse(cx, cy, 20, 20, COLOR_GREEN, false);
+            ellipse(cx, cy, 20, 6, COLOR_GREEN, true);
+            break;
+        case 4:  // a cylinder
+            ellipse(cx, y + 8, 16, 5, COLOR_BLUE, false);
+            ellipse(cx, y + 36, 16, 5, COLOR_BLUE, true);
+            segment(cx - 16, y + 8, cx - 16, y + 36, COLOR_BLUE);
+            segment(cx + 16, y + 8, cx + 16, y + 36, COLOR_BLUE);
+            break;
+        default:  // a cone
+            ellipse(cx, y + 36, 18, 5, COLOR_MAGENTA, true);
+            segment(cx, y + 4, cx - 18, y + 36, COLOR_MAGENTA);
+            segment(cx, y + 4, cx + 18, y + 36, COLOR_MAGENTA);
+            break;
+    }
+}
+
+void graph3d_template_select_draw(int first, int row) {
+    disp_fill_content(COLOR_WHITE);
+    graph3d_print_msg_top(G3D_MSG_SELECT_TEMPLATE);
+    for (int k = 1; k <= kWindow; ++k) {
+        const int item = first + k - 1;
+        MessageText name{};
+        graph3d_msg_text(&name, kNames[item - 1]);
+        msg_select_codepage(name.code_page);
+        (void)text_draw_msg_record(&name, kNameX, 48 * k - 20);
+        msg_select_codepage(0);
+        graph3d_template_picture_draw(kPictureX, 48 * k - 24, item);
+    }
+    static constexpr uint8_t kUp[] = {0xE6, 0x92, 0};
+    static constexpr uint8_t kDown[] = {0xE6, 0x93, 0};
+    if (first > 1) (void)text_draw_at(kArrowX, kUp, COLOR_MAGENTA, 48 - 24, 0);
+    if (first < kItems - kWindow + 1)
+        (void)text_draw_at(kArrowX, kDown, COLOR_MAGENTA, 48 * 3 - 24, 0);
+    const uint8_t from[8] = {COLOR_BLACK, COLOR_WHITE,  COLOR_BLUE,  COLOR_CYAN,
+                             COLOR_RED,   COLOR_YELLOW, COLOR_GREEN, COLOR_MAGENTA};
+    const uint8_t to[8] = {COLOR_WHITE,  COLOR_BLACK, COLOR_CYAN,    COLOR_BLUE,
+                           COLOR_YELLOW, COLOR_RED,   COLOR_MAGENTA, COLOR_GREEN};
+    disp_recolor_area(48 * row + 19, 48 * row - 24, 0, DISP_WIDTH - 1, from, to, 8);
+}
+
+int graph3d_template_select(int start) {
+    const KeyMask saved_mask = key_mask;
+    key_mask = kScreenMask;
+    FkeyFamilyState families{};
+    fkey_save_family_state(&families);
+    const FkeyMenu* saved[2] = {};
+    fkey_save_app_menus(0, 1, saved);
+    register_menus();
+    fkey_open_level(0);
+    int item = start >= 2 && start <= kItems ? start : 1;
+    int first = std::min(item, kItems - kWindow + 1);
+    int answer = -1;
+    for (;;) {
+        graph3d_template_select_draw(first, item - first + 1);
+        fkey_draw_bar();
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
+        if (k == KEY_CTRL_UP) {
+            if (item == 1) {
+                item = kItems;
+                first = kItems - kWindow + 1;
+            } else {
+                --item;
+                if (item < first) first = item;
+            }
+        } else if (k == KEY_CTRL_DOWN) {
+            if (item == kItems) {
+                item = 1;
+                first = 1;
+            } else {
+                ++item;
+                if (item > first + kWindow - 1) ++first;
+            }
+        } else if (k == KEY_CTRL_EXE || k == G3D_KEY_G_T) {
+            answer = item;
+            break;
+        } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
+            break;
+        } else if (k == G3D_CMD_TYPE_Z || k == G3D_CMD_TYPE_PARAM || k == G3D_CMD_TYPE_ROT_X ||
+                   k == G3D_CMD_TYPE_ROT_Y) {
+            answer = k == G3D_CMD_TYPE_Z       ? 6
+                     : k == G3D_CMD_TYPE_PARAM ? 7
+                     : k == G3D_CMD_TYPE_ROT_X ? 8
+                                               : 9;
+            break;
+        } else if (k == G3D_KEY_VWIN || k == G3D_CMD_VWIN) {
+            if (graph3d_vwin_command() != 0) graph3d_render_discard();
+        } else if (k == G3D_KEY_SETUP) {
+            if (graph3d_setup_screen() != 0) graph3d_render_discard();
+        }
+    }
+    fkey_close_level();
+    fkey_restore_app_menus(0, 1, saved);
+    fkey_restore_family_state(&families);
+    key_mask = saved_mask;
+    return answer;
+}
+
+int graph3d_template_category(int kind) {
+    if (kind >= 1 && kind <= 4) return 1;
+    if (kind >= 5 && kind <= 7) return 2;
+    if (kind == 8 || kind == 9) return 3;
+    if (kind == 10) return 4;
+    if (kind == 11) return 5;
+    return 0;
+}
+
+int32_t graph3d_template_editor(Graph3dRecord& record, int item) {
+    // The line, plane and sphere editor and the cylinder and cone editor come with the template
+    // objects; until then a chosen template leaves the graph as it is.
+    (void)record;
+    (void)item;
+    return KEY_CTRL_EXIT;
+}

@@ -1,0 +1,54 @@
+// The 3D graph screen: renders the selected graphs when no grids are held, then lets the user
+// turn the view in 10-degree steps, zoom in 31 levels, jump to standard views, switch the box,
+// axes and labels, sketch (Cls, Plot, Text), animate the rotation, open SETUP and the V-Window,
+// and store the screen as a picture. The picture is composed in a frame of its own and copied
+// to the display before every key wait. Calculator thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/graph3d/model/graph3d_view_state.h"
+
+// Codes of the screen's menus.
+enum Graph3dViewCommand : int32_t {
+    G3D_CMD_TRACE = 32101,
+    G3D_CMD_ZOOM = 32102,
+    G3D_CMD_SKETCH = 32103,
+    G3D_CMD_GSOLVE = 32104,
+    G3D_CMD_ORIGINAL = 32105,
+    G3D_CMD_ZOOM_IN = 32106,
+    G3D_CMD_ZOOM_OUT = 32107,
+    G3D_CMD_VIEW_X = 32108,
+    G3D_CMD_VIEW_Y = 32109,
+    G3D_CMD_VIEW_Z = 32110,
+    G3D_CMD_CLS = 32115,
+    G3D_CMD_TEXT = 32116,
+    G3D_CMD_PLOT = 32117,
+    G3D_CMD_CROSS_X = 32119,
+    G3D_CMD_CROSS_Y = 32120,
+    G3D_CMD_CROSS_Z = 32121,
+    G3D_CMD_L_TO_R = 32124,
+    G3D_CMD_R_TO_L = 32125,
+    G3D_CMD_T_TO_B = 32126,
+    G3D_CMD_B_TO_T = 32127,
+    G3D_CMD_INTSECT = 32159,
+    G3D_CMD_RELATION = 32160,
+    G3D_CMD_PICT_STORE = 31085,
+    G3D_CMD_PICT_SAVE_AS = 31086,
+};
+
+// The screen over the three records: the key code that ended it (30002 EXIT, also after any
+// failure; 30015 AC; 30029 QUIT; 30039 G↔T; 30037 when SETUP changed something; 32130 when the
+// V-Window changed; or a code 30000..30199 a mode handed back).
+int32_t graph3d_view_screen(Graph3dRecord* graphs);
+// The sketch tools on the picture: the key code that ended them.
+int32_t graph3d_sketch_plot(uint8_t* frame);
+int32_t graph3d_sketch_text(uint8_t* frame);
+// Turns the view step by step (32124 L→R, 32125 R→L, 32126 T→B, 32127 B→T) for 72 steps, each
+// composed into frame and shown; AC stops it with the Break box.
+void graph3d_rotate_animation(int32_t command, uint8_t* frame, const Graph3dRecord* graphs);
+// The view angles after one step of a rotation command (the arrow keys' steps).
+void graph3d_rotate_step(int32_t command, int32_t* theta, int32_t* phi);
+// Milliseconds between two steps of the rotation animation.
+constexpr uint32_t G3D_ROTATE_FRAME_MS = 40;
+constexpr int G3D_ROTATE_STEPS = 72;

@@ -1,0 +1,239 @@
+// The 3D graph through the headless calculator, from the main menu: the list, the type chooser
+// and the equation editor, the graph screen with its view keys, SETUP, the V-Window, a sphere
+// and the picture store. Every screen is saved as a PNG for review.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/graph3d/model/graph3d_items_io.h"
+#include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_view_state.h"
+#include "apps/graph3d/model/graph3d_vwin.h"
+#include "base/display.h"
+#include "base/system_state.h"
+#include "storage/app_folders.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/mcs_folders.h"
+#include "sysui/text.h"
+#include "testsupport/headless_calc.h"
+#include "testsupport/launcher_view.h"
+#include "testsupport/test_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMsg3dGraph = 3083;
+
+class Graph3dScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        user_ = fs::path(test_output_path("graph3d_user_" + std::string(name())));
+        fs::remove_all(user_);
+        fs::create_directories(user_ / "FLASH_Folder");
+        calc = std::make_unique<HeadlessCalculator>(user_);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc->start());
+    }
+    void TearDown() override {
+        png("end");
+        calc.reset();
+        fs::remove_all(user_);
+    }
+    static const char* name() {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+    void png(const std::string& what) {
+        EXPECT_TRUE(calc->save_png(
+            test_output_path("graph3d_" + std::string(name()) + "_" + what + ".png")));
+    }
+    void open() {
+        const int index = launcher_app_index_of(kMsg3dGraph);
+        ASSERT_GE(index, 0);
+        std::string keys;
+        for (int i = 0; i < index / 4; ++i) keys += "DOWN ";
+        for (int i = 0; i < index % 4; ++i) keys += "RIGHT ";
+        ASSERT_TRUE(calc->type(keys + "EXE"));
+        ASSERT_EQ(launcher_app_message(), kMsg3dGraph);
+    }
+    // Z1 = X² - Y² typed through the chooser and the math editor.
+    void type_saddle() {
+        ASSERT_TRUE(calc->type("RIGHT F2"));  // the chooser, then Z=
+        ASSERT_TRUE(calc->type("XTT SQUARE - F2 SQUARE EXE EXE"));
+    }
+    // Content pixels that are neither white nor grey nor black: the shaded surface.
+    int coloured(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const uint16_t p = calc->pixel(x, 24 + y);
+                const int r = p >> 11, g = (p >> 5) & 0x3F, b = p & 0x1F;
+                n += !(r * 2 == g && g == b * 2) && !(r == g / 2 && r == b) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    bool drawn_text(const char* text) const {
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            if (std::string(reinterpret_cast<const char*>(text_audit_note(i)->text)).find(text) !=
+                std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    fs::path user_;
+    std::unique_ptr<HeadlessCalculator> calc;
+};
+
+TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
+    open();
+    png("list_empty");
+    type_saddle();
+    png("list_saddle");
+    uint8_t text[1100] = {};
+    graph3d_expr_read(text, 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "X\x8B\x99Y\x8B");
+    EXPECT_EQ(graph3d_type_get(1), G3D_TYPE_Z);
+    EXPECT_EQ(graph3d_select_get(1), 1);
+    ASSERT_TRUE(calc->type("F6"));
+    png("saddle");
+    EXPECT_GT(coloured(60, 10, 320, 180), 3000);
+    EXPECT_EQ(graph3d_view.theta, 20);
+    EXPECT_EQ(graph3d_view.phi, 70);
+    // A rotated view: left turns θ up by 10, down Φ down by 10.
+    ASSERT_TRUE(calc->type("LEFT LEFT DOWN"));
+    EXPECT_EQ(graph3d_view.theta, 40);
+    EXPECT_EQ(graph3d_view.phi, 60);
+    png("saddle_rotated");
+    Graph3dVWindow w{};
+    ASSERT_EQ(graph3d_vwin_load(w), 1);
+    EXPECT_TRUE(gnum_eq(w.v[G3D_THETA], gnum_int(40)));
+    // '.' four times comes back to Axes and Box on.
+    // (1,1) -> (1,0) -> (0,1) -> (0,0) -> (1,1).
+    const int expected[4][2] = {{1, 0}, {0, 1}, {0, 0}, {1, 1}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(calc->type("."));
+        EXPECT_EQ(graph3d_view.setup.axes, e[0]);
+        EXPECT_EQ(graph3d_view.setup.box, e[1]);
+        if (e[0] == 0 && e[1] == 0) png("no_box_no_axes");
+    }
+    // Zoom: OUT at level 31 stays.
+    graph3d_view.zoom = 31;
+    ASSERT_TRUE(calc->type("-"));
+    EXPECT_EQ(graph3d_view.zoom, 31);
+    ASSERT_TRUE(calc->type("+"));
+    EXPECT_EQ(graph3d_view.zoom, 30);
+    // EXIT back to the list; a picture is held, so SHIFT shows G↔T.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(graph3d_render_empty(), 0);
+    text_audit_stop();
+}
+
+TEST_F(Graph3dScreen, EditorRefusesEmptyLinesAndKeepsTheXtTVariable) {
+    open();
+    text_audit_start();
+    // Parametric: X,θ,T gives T; EXE with an empty line is a Syntax ERROR.
+    ASSERT_TRUE(calc->type("RIGHT F3 XTT EXE"));
+    png("param_one_line");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(drawn_text("Syntax ERROR"));
+    png("param_syntax_error");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(graph3d_type_get(1), 0);
+    // "," is not taken.
+    ASSERT_TRUE(calc->type("XTT , EXE"));
+    // The Z line: T taken back, S from the variable keys.
+    ASSERT_TRUE(calc->type("XTT DEL F1 EXE EXE"));
+    png("param_stored");
+    uint8_t text[1100] = {};
+    graph3d_expr_read(text, 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(text), "T\xF6T\xF6S");
+    EXPECT_EQ(graph3d_type_get(1), G3D_TYPE_PARAM);
+    text_audit_stop();
+}
+
+TEST_F(Graph3dScreen, SphereTemplateIsDrawn) {
+    open();
+    // A sphere of radius 2 about the origin, stored as the template editors store it.
+    Graph3dTemplate t{};
+    graph3d_template_init(TEMPLATE_SPHERE_FACTORED, t);
+    t.slots[3].re = gnum_int(2);
+    Graph3dRecord r{};
+    graph3d_record_load(r, 1);
+    uint8_t text[G3D_TEXT_ROOM] = {};
+    ASSERT_EQ(graph3d_template_apply(t, text, r), 0);
+    ASSERT_EQ(graph3d_template_write(1, t), 0);
+    ASSERT_EQ(graph3d_type_set(1, 1), 0);
+    ASSERT_EQ(graph3d_expr_store_select(text, 1), 0);
+    ASSERT_TRUE(calc->type("UP"));  // the list again with the new graph
+    png("list_sphere");
+    ASSERT_TRUE(calc->type("F6"));
+    png("sphere");
+    EXPECT_GT(coloured(100, 20, 290, 175), 3000);
+    // ZOOM, VIEW-X: the view along the X axis.
+    ASSERT_TRUE(calc->type("F2 F3"));
+    EXPECT_EQ(graph3d_view.theta, 0);
+    EXPECT_EQ(graph3d_view.phi, 90);
+    png("sphere_view_x");
+}
+
+TEST_F(Graph3dScreen, SetupAndVWindowScreens) {
+    open();
+    // SETUP: down to Axes (row 5), Off.
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    png("setup");
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN F2"));
+    EXPECT_EQ(graph3d_view.setup.axes, 0);
+    // Up from the first row: row 8 with rows 2..8 shown.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP"));
+    png("setup_last_row");
+    ASSERT_TRUE(calc->type("EXIT"));
+    uint32_t size = 0;
+    const uint8_t* setup = g3d_item_data(G3D_ITEM_SETUP, size);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup[1], 0);
+    // The V-Window: X grid 60 stores 50, 2.6 stores 3; Xmin = Xmax is refused.
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    png("vwin");
+    ASSERT_TRUE(calc->type("DOWN DOWN 6 0 EXE"));
+    Graph3dVWindow w{};
+    ASSERT_EQ(graph3d_vwin_load(w), 1);
+    EXPECT_TRUE(gnum_eq(w.v[G3D_XGRID], gnum_int(50)));
+    ASSERT_TRUE(calc->type("UP 2 . 6 EXE"));
+    ASSERT_EQ(graph3d_vwin_load(w), 1);
+    EXPECT_TRUE(gnum_eq(w.v[G3D_XGRID], gnum_int(3)));
+    text_audit_start();
+    ASSERT_TRUE(calc->type("UP UP UP 3 EXE"));
+    EXPECT_TRUE(drawn_text("Invalid Setting"));
+    png("vwin_invalid");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    ASSERT_EQ(graph3d_vwin_load(w), 1);
+    EXPECT_TRUE(gnum_eq(w.v[G3D_XMIN], gnum_int(-3)));
+    text_audit_stop();
+}
+
+TEST_F(Graph3dScreen, PictureMemoryAndRotation) {
+    open();
+    type_saddle();
+    ASSERT_TRUE(calc->type("F6"));
+    ASSERT_GT(coloured(60, 10, 320, 180), 3000);
+    // OPTN, PICTURE, STORE, 1~20: 21 is refused, 3 is stored.
+    text_audit_start();
+    ASSERT_TRUE(calc->type("OPTN F1 F1 F1 2 1 EXE"));
+    EXPECT_TRUE(drawn_text("Out of Domain"));
+    ASSERT_TRUE(calc->type("EXIT DEL DEL 3 EXE"));
+    png("picture_stored");
+    const fs::path pict = user_ / "FLASH_Folder" / "Pict" / "Pict03.jq3";
+    ASSERT_TRUE(fs::exists(pict));
+    text_audit_stop();
+    // ROTATE L→R: 72 steps from θ 20 end at 20, Φ unchanged.
+    ASSERT_TRUE(calc->type("OPTN F2 F1"));
+    EXPECT_EQ(graph3d_view.theta, 20);
+    EXPECT_EQ(graph3d_view.phi, 70);
+    png("after_rotation");
+}
+
+}  // namespace
