@@ -106,18 +106,7 @@ void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& inf
     auto slot = [&](uint32_t i) -> PyVmObj& { return *(slot0 - i); };
     const uint8_t* cells = code + info.bytecode;
 
-    // The common call, with every parameter given by position and nothing else to bind: the
-    // arguments go to their slots and every other state word is zeroed, as below.
-    constexpr uint8_t BINDING_FLAGS =
-        PYVM_SCOPE_VARARGS | PYVM_SCOPE_VARKEYWORDS | PYVM_SCOPE_DEFKWARGS;
-    if (n_kw == 0 && n_args == info.n_pos && info.n_kwonly == 0 &&
-        (info.scope_flags & BINDING_FLAGS) == 0 && n_args <= n_state) {
-        std::memset(frame->state, 0, 4 * (n_state - n_args));
-        for (uint32_t i = 0; i < n_args; ++i) slot(i) = args[i];
-        for (; *cells != PYVM_CELL_LIST_END; ++cells) slot(*cells) = pyvm_cell_new(slot(*cells));
-        frame->ip = static_cast<uint32_t>(cells + 1 - code);
-        return;
-    }
+    if (pyvm_bind_positional(frame, info, code, n_args, n_kw, args)) return;
 
     std::memset(frame->state, 0, 4 * n_state);
 

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 
+#include "python/core/engine/pyvm_frame.h"
 #include "python/core/engine/pyvm_map.h"
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/front/pyvm_bytecode.h"
 
 struct PyVmCodeInfo;
 
@@ -57,6 +59,31 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
 // The same with the function's code-block prelude already decoded (a call decodes it once).
 void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
                                    uint32_t n_kw, const PyVmObj* args);
+// The commonest call bound in place, as pyvm_setup_code_state_decoded binds it: every
+// parameter given by position, and no keyword-only parameters, *args, **kwargs or cells. False,
+// with nothing written, for any other call. Inline: most calls of Python functions are these.
+inline bool pyvm_bind_positional(PyVmCodeState* frame, const PyVmCodeInfo& info,
+                                 const uint8_t* code, uint32_t n_args, uint32_t n_kw,
+                                 const PyVmObj* args) {
+    constexpr uint8_t BINDING_FLAGS =
+        PYVM_SCOPE_VARARGS | PYVM_SCOPE_VARKEYWORDS | PYVM_SCOPE_DEFKWARGS;
+    uint32_t n_state = info.n_state;
+    if (n_kw != 0 || n_args != info.n_pos || info.n_kwonly != 0 ||
+        (info.scope_flags & BINDING_FLAGS) != 0 || n_args > n_state ||
+        code[info.bytecode] != PYVM_CELL_LIST_END) {
+        return false;
+    }
+    frame->n_state = n_state;
+    frame->sp = -1;
+    frame->exc_sp = 0;
+    // The value stack and the locals after the parameters start empty; local slot i is
+    // state[n_state - 1 - i].
+    PyVmObj* state = frame->state;
+    for (uint32_t i = 0, n = n_state - n_args; i < n; ++i) state[i] = PYVM_NULL;
+    for (uint32_t i = 0; i < n_args; ++i) state[n_state - 1 - i] = args[i];
+    frame->ip = info.bytecode + 1;
+    return true;
+}
 
 // TypeError "%q() takes %d positional arguments but %d were given" with the function's simple
 // name.

@@ -360,11 +360,6 @@ void* pyvm_realloc(void* p, uint32_t n) {
     return q;
 }
 
-PyVmObj pyvm_heap_word(const void* p) {
-    if (p == nullptr) return PYVM_NULL;
-    return static_cast<PyVmObj>(static_cast<const uint8_t*>(p) - pyvm_space_base[PYVM_SPACE_HEAP]);
-}
-
 void pyvm_gc_collect_root(const PyVmObj* words, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) {
         mark_block(block_of_word(words[i]));

@@ -63,7 +63,10 @@ void* pyvm_alloc(uint32_t n);
 // pyvm_gc_realloc with moving allowed that raises MemoryError when it fails and n is not 0.
 void* pyvm_realloc(void* p, uint32_t n);
 // The heap word of an allocation (its host address), and back.
-PyVmObj pyvm_heap_word(const void* p);
+inline PyVmObj pyvm_heap_word(const void* p) {
+    if (p == nullptr) return PYVM_NULL;
+    return static_cast<PyVmObj>(static_cast<const uint8_t*>(p) - pyvm_space_base[PYVM_SPACE_HEAP]);
+}
 
 // Weak words: a word of an allocation kept here does not keep it alive; the collection that
 // sweeps the allocation, or the free of it, sets the word to null. For caches that must never

@@ -263,22 +263,9 @@ void pyvm_pystack_init(void* buffer, uint32_t size) {
     pyvm_space_size[PYVM_SPACE_PYSTACK] = size;
 }
 
-void* pyvm_pystack_alloc(uint32_t n) {
-    PyVmState& s = *pyvm_state;
-    uint32_t rounded = (n + 7) & ~7u;
-    if (rounded > static_cast<uint32_t>(s.pystack_end - s.pystack_cur)) {
-        pyvm_nlr_jump(
-            pyvm_exception_new_arg(pyvm_exc.RuntimeError, pyvm_istr_word(PYQ_pystack_exhausted)));
-    }
-    void* p = s.pystack_cur;
-    s.pystack_cur += rounded;
-    return p;
-}
-
-void pyvm_pystack_free(void* p) {
-    auto* q = static_cast<uint8_t*>(p);
-    if (q < pyvm_state->pystack_start || q > pyvm_state->pystack_cur) pyvm_raise_assertion();
-    pyvm_state->pystack_cur = q;
+void pyvm_pystack_exhausted() {
+    pyvm_nlr_jump(
+        pyvm_exception_new_arg(pyvm_exc.RuntimeError, pyvm_istr_word(PYQ_pystack_exhausted)));
 }
 
 PyVmObj pyvm_pystack_word(const void* p) {

@@ -18,6 +18,8 @@
 #include <cstdint>
 
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_state.h"
 #include "python/core/pyvm_static_names.h"
 
 struct IstrPool {
@@ -60,9 +62,21 @@ constexpr uint32_t PYVM_PYSTACK_SIZE = 4096;
 // Places the Python stack over buffer (8-byte aligned, size bytes; the caller keeps it).
 void pyvm_pystack_init(void* buffer, uint32_t size);
 // n bytes rounded up to a multiple of 8; RuntimeError("pystack exhausted") when they do not
-// fit.
-void* pyvm_pystack_alloc(uint32_t n);
+// fit. Inline: every call of a Python function takes its frame here.
+[[noreturn]] void pyvm_pystack_exhausted();
+inline void* pyvm_pystack_alloc(uint32_t n) {
+    PyVmState& s = *pyvm_state;
+    uint32_t rounded = (n + 7) & ~7u;
+    if (rounded > static_cast<uint32_t>(s.pystack_end - s.pystack_cur)) pyvm_pystack_exhausted();
+    void* p = s.pystack_cur;
+    s.pystack_cur += rounded;
+    return p;
+}
 // Releases everything from p upwards; p outside start..current raises AssertionError.
-void pyvm_pystack_free(void* p);
+inline void pyvm_pystack_free(void* p) {
+    auto* q = static_cast<uint8_t*>(p);
+    if (q < pyvm_state->pystack_start || q > pyvm_state->pystack_cur) pyvm_raise_assertion();
+    pyvm_state->pystack_cur = q;
+}
 // The word of an address on the Python stack.
 PyVmObj pyvm_pystack_word(const void* p);

@@ -21,17 +21,6 @@ void pyvm_nlr_set_fatal(PyVmFatalFn fn) {
     fatal_fn = fn != nullptr ? fn : default_fatal;
 }
 
-void pyvm_nlr_push(PyVmNlrFrame* frame) {
-    frame->prev = pyvm_state->nlr_top;
-    frame->value = PYVM_NULL;
-    frame->saved_pystack = pyvm_state->pystack_cur;
-    pyvm_state->nlr_top = frame;
-}
-
-void pyvm_nlr_pop() {
-    pyvm_state->nlr_top = pyvm_state->nlr_top->prev;
-}
-
 void pyvm_nlr_jump(PyVmObj obj) {
     PyVmNlrFrame* frame = pyvm_state->nlr_top;
     if (frame == nullptr) {

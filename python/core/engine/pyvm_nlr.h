@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/engine/pyvm_state.h"
 
 struct PyVmNlrFrame {
     PyVmNlrFrame* prev;      // the frame innermost when this one was opened
@@ -28,10 +29,18 @@ struct PyVmNlrUnwind {
     PyVmNlrFrame* frame;
 };
 
-// Opens a frame (prev = innermost, saves the Python-stack pointer, becomes innermost).
-void pyvm_nlr_push(PyVmNlrFrame* frame);
+// Opens a frame (prev = innermost, saves the Python-stack pointer, becomes innermost). Inline:
+// every activation of a Python function opens one.
+inline void pyvm_nlr_push(PyVmNlrFrame* frame) {
+    frame->prev = pyvm_state->nlr_top;
+    frame->value = PYVM_NULL;
+    frame->saved_pystack = pyvm_state->pystack_cur;
+    pyvm_state->nlr_top = frame;
+}
 // Closes the innermost frame on the normal path.
-void pyvm_nlr_pop();
+inline void pyvm_nlr_pop() {
+    pyvm_state->nlr_top = pyvm_state->nlr_top->prev;
+}
 // Raises obj to the innermost frame. Never returns.
 [[noreturn]] void pyvm_nlr_jump(PyVmObj obj);
 

@@ -62,15 +62,9 @@ NameCacheEntry& cache_entry(const uint8_t* site) {
     return name_cache[(reinterpret_cast<uintptr_t>(site) >> 1) & 255];
 }
 
-// The slot of name in dict through the cache, or null.
-PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
-    PyVmMap* m = pyvm_dict_map(dict);
-    NameCacheEntry& c = cache_entry(site);
-    PyVmObj key = pyvm_istr_word(name);
-    if (c.site == site && c.table == m->table && m->table != PYVM_NULL && c.index < m->capacity) {
-        PyVmMapElem* e = &pyvm_map_slots(m)[c.index];
-        if (e->key == key) return e;
-    }
+// The slot of name in dict by a look-up that the cache entry of site then remembers, or null.
+[[gnu::noinline]] PyVmMapElem* uncached_slot(PyVmMap* m, PyVmObj key, NameCacheEntry& c,
+                                             const uint8_t* site) {
     PyVmMapElem* e = pyvm_map_lookup(m, key, PYVM_MAP_LOOKUP);
     if (e != nullptr) {
         c.site = site;
@@ -78,6 +72,18 @@ PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
         c.index = static_cast<uint32_t>(e - pyvm_map_slots(m));
     }
     return e;
+}
+
+// The slot of name in dict through the cache, or null. Inline: the hit is a few compares.
+inline PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    NameCacheEntry& c = cache_entry(site);
+    PyVmObj key = pyvm_istr_word(name);
+    if (c.site == site && c.table == m->table && m->table != PYVM_NULL && c.index < m->capacity) {
+        PyVmMapElem* e = &pyvm_map_slots(m)[c.index];
+        if (e->key == key) return e;
+    }
+    return uncached_slot(m, key, c, site);
 }
 
 PyVmObj load_global(uint32_t name, const uint8_t* site) {
@@ -156,7 +162,7 @@ constexpr uint32_t RUN_RETURN = 10;
 constexpr uint32_t RUN_JUMP = 11;
 
 // Runs instructions from the frame's ip until the activation returns or yields.
-uint32_t dispatch(Run& run, PyVmObj& inject) {
+[[gnu::noinline]] uint32_t dispatch(Run& run, PyVmObj& inject) {
     PyVmCodeState* frame = run.frame;
     const uint8_t* code = run.code;
     PyVmObj* state = run.state;
@@ -187,7 +193,108 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
     } poll{run.poll, &run.poll};
     PyVmObj* const pending = &pyvm_state->roots.pending;
 
+    // Threaded dispatch: the code of each instruction is reached through a table of label
+    // addresses, every opcode an entry of its own, filled at the first run.
+    static const void* targets[256];
+    if (targets[0] == nullptr) {
+        for (const void*& t : targets) t = &&L_unused;
+        for (unsigned op = bc_push_small_int_short; op <= bc_load_local_short - 1; ++op)
+            targets[op] = &&L_range_0;
+        for (unsigned op = bc_load_local_short; op <= bc_store_local_short - 1; ++op)
+            targets[op] = &&L_range_1;
+        for (unsigned op = bc_store_local_short; op <= bc_unary_op_short - 1; ++op)
+            targets[op] = &&L_range_2;
+        for (unsigned op = bc_unary_op_short; op <= bc_binary_op_short - 1; ++op)
+            targets[op] = &&L_range_3;
+        for (unsigned op = bc_binary_op_short; op <= BINARY_OP_SHORT_LAST; ++op)
+            targets[op] = &&L_range_4;
+        for (unsigned op = BINARY_OP_SHORT_LAST + 1; op <= 0xff; ++op) targets[op] = &&L_range_5;
+        targets[bc_push_false] = &&L_bc_push_false;
+        targets[bc_push_none] = &&L_bc_push_none;
+        targets[bc_push_true] = &&L_bc_push_true;
+        targets[bc_push_int] = &&L_bc_push_int;
+        targets[bc_push_str] = &&L_bc_push_str;
+        targets[bc_push_const] = &&L_bc_push_const;
+        targets[bc_push_null] = &&L_bc_push_null;
+        targets[bc_load_local] = &&L_bc_load_local;
+        targets[bc_load_cell] = &&L_bc_load_cell;
+        targets[bc_load_name] = &&L_bc_load_name;
+        targets[bc_load_global] = &&L_bc_load_global;
+        targets[bc_load_attr] = &&L_bc_load_attr;
+        targets[bc_load_method] = &&L_bc_load_method;
+        targets[bc_load_super_method] = &&L_bc_load_super_method;
+        targets[bc_build_class_fn] = &&L_bc_build_class_fn;
+        targets[bc_subscr_load] = &&L_bc_subscr_load;
+        targets[bc_store_local] = &&L_bc_store_local;
+        targets[bc_store_cell] = &&L_bc_store_cell;
+        targets[bc_store_name] = &&L_bc_store_name;
+        targets[bc_store_global] = &&L_bc_store_global;
+        targets[bc_store_attr] = &&L_bc_store_attr;
+        targets[bc_subscr_store] = &&L_bc_subscr_store;
+        targets[bc_delete_local] = &&L_bc_delete_local;
+        targets[bc_delete_cell] = &&L_bc_delete_cell;
+        targets[bc_delete_name] = &&L_bc_delete_name;
+        targets[bc_delete_global] = &&L_bc_delete_global;
+        targets[bc_dup] = &&L_bc_dup;
+        targets[bc_dup2] = &&L_bc_dup2;
+        targets[bc_pop] = &&L_bc_pop;
+        targets[bc_swap] = &&L_bc_swap;
+        targets[bc_rot3] = &&L_bc_rot3;
+        targets[bc_jump] = &&L_bc_jump;
+        targets[bc_pop_jump_true] = &&L_bc_pop_jump_true;
+        targets[bc_pop_jump_false] = &&L_bc_pop_jump_false;
+        targets[bc_jump_true_or_pop] = &&L_bc_jump_true_or_pop;
+        targets[bc_jump_false_or_pop] = &&L_bc_jump_false_or_pop;
+        targets[bc_with_enter] = &&L_bc_with_enter;
+        targets[bc_with_exit] = &&L_bc_with_exit;
+        targets[bc_try_except] = &&L_bc_try_except;
+        targets[bc_try_finally] = &&L_bc_try_finally;
+        targets[bc_finally_end] = &&L_bc_finally_end;
+        targets[bc_iter] = &&L_bc_iter;
+        targets[bc_iter_on_stack] = &&L_bc_iter_on_stack;
+        targets[bc_iter_next] = &&L_bc_iter_next;
+        targets[bc_block_pop] = &&L_bc_block_pop;
+        targets[bc_except_pop] = &&L_bc_except_pop;
+        targets[bc_unwind_jump] = &&L_bc_unwind_jump;
+        targets[bc_tuple] = &&L_bc_tuple;
+        targets[bc_list] = &&L_bc_list;
+        targets[bc_set] = &&L_bc_set;
+        targets[bc_map] = &&L_bc_map;
+        targets[bc_map_store] = &&L_bc_map_store;
+        targets[bc_comp_store] = &&L_bc_comp_store;
+        targets[bc_slice] = &&L_bc_slice;
+        targets[bc_unpack] = &&L_bc_unpack;
+        targets[bc_unpack_star] = &&L_bc_unpack_star;
+        targets[bc_return] = &&L_bc_return;
+        targets[bc_raise] = &&L_bc_raise;
+        targets[bc_yield] = &&L_bc_yield;
+        targets[bc_yield_from] = &&L_bc_yield_from;
+        targets[bc_function] = &&L_bc_function;
+        targets[bc_function_defaults] = &&L_bc_function_defaults;
+        targets[bc_closure] = &&L_bc_closure;
+        targets[bc_closure_defaults] = &&L_bc_closure_defaults;
+        targets[bc_call] = &&L_bc_call;
+        targets[bc_call_method] = &&L_bc_call_method;
+        targets[bc_call_star] = &&L_bc_call_star;
+        targets[bc_call_method_star] = &&L_bc_call_method_star;
+        targets[bc_import] = &&L_bc_import;
+        targets[bc_import_from] = &&L_bc_import_from;
+        targets[bc_import_all] = &&L_bc_import_all;
+    }
+
+    // The next instruction straight from the one that ran, for the short forms: the poll, then
+    // the jump through the table, as at the top of the loop.
+#define NEXT()                          \
+    do {                                \
+        if (poll.value > 100) goto top; \
+        ++poll.value;                   \
+        op_ip = ip;                     \
+        op = *ip++;                     \
+        goto* targets[op];              \
+    } while (0)
+
     for (;;) {
+    top:
         if (poll.value > 100) {
             poll.value = 0;
             const uint8_t* op_ip = ip;
@@ -200,30 +307,41 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
         // instruction that can raise, call out or leave the loop stores it first (SAVE).
         const uint8_t* op_ip = ip;
         uint8_t op = *ip++;
+        // The switch is entered only through the table: its labels mark the code of each
+        // instruction, and a break ends one (the pending-exception test below follows).
+        goto* targets[op];
         switch (op) {
             case bc_push_false:
+            L_bc_push_false:
                 PUSH(pyvm_false);
                 break;
             case bc_push_none:
+            L_bc_push_none:
                 PUSH(pyvm_none);
                 break;
             case bc_push_true:
+            L_bc_push_true:
                 PUSH(pyvm_true);
                 break;
             case bc_push_int:
+            L_bc_push_int:
                 PUSH(pyvm_small(pyvm_decode_sint(&ip)));
                 break;
             case bc_push_str:
+            L_bc_push_str:
                 PUSH(pyvm_istr_word(read_u16(ip)));
                 ip += 2;
                 break;
             case bc_push_const:
+            L_bc_push_const:
                 PUSH(consts[pyvm_decode_uint(&ip)]);
                 break;
             case bc_push_null:
+            L_bc_push_null:
                 PUSH(PYVM_NULL);
                 break;
-            case bc_load_local: {
+            case bc_load_local:
+            L_bc_load_local : {
                 PyVmObj v = *LOCAL(pyvm_decode_uint(&ip));
                 if (v == PYVM_NULL) {
                     SAVE();
@@ -232,7 +350,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(v);
                 break;
             }
-            case bc_load_cell: {
+            case bc_load_cell:
+            L_bc_load_cell : {
                 PyVmObj v = pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)))->obj;
                 if (v == PYVM_NULL) {
                     SAVE();
@@ -241,21 +360,24 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(v);
                 break;
             }
-            case bc_load_name: {
+            case bc_load_name:
+            L_bc_load_name : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
                 PUSH(load_name(name, op_ip));
                 break;
             }
-            case bc_load_global: {
+            case bc_load_global:
+            L_bc_load_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
                 PUSH(load_global(name, op_ip));
                 break;
             }
-            case bc_load_attr: {
+            case bc_load_attr:
+            L_bc_load_attr : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -264,7 +386,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 TOP() = dest[1] == PYVM_NULL ? dest[0] : pyvm_bound_meth_new(dest[0], dest[1]);
                 break;
             }
-            case bc_load_method: {
+            case bc_load_method:
+            L_bc_load_method : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -275,7 +398,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 ++sp;
                 break;
             }
-            case bc_load_super_method: {
+            case bc_load_super_method:
+            L_bc_load_super_method : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -287,21 +411,26 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_build_class_fn:
+            L_bc_build_class_fn:
                 PUSH(pyvm_builtins_lookup(PYQ___build_class__));
                 break;
-            case bc_subscr_load: {
+            case bc_subscr_load:
+            L_bc_subscr_load : {
                 SAVE();
                 PyVmObj index = POP();
                 TOP() = pyvm_subscr(TOP(), index, PYVM_SENTINEL);
                 break;
             }
             case bc_store_local:
+            L_bc_store_local:
                 *LOCAL(pyvm_decode_uint(&ip)) = POP();
                 break;
             case bc_store_cell:
+            L_bc_store_cell:
                 pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)))->obj = POP();
                 break;
-            case bc_store_name: {
+            case bc_store_name:
+            L_bc_store_name : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -309,7 +438,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 --sp;
                 break;
             }
-            case bc_store_global: {
+            case bc_store_global:
+            L_bc_store_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -317,7 +447,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 --sp;
                 break;
             }
-            case bc_store_attr: {
+            case bc_store_attr:
+            L_bc_store_attr : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -326,11 +457,13 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_subscr_store:
+            L_bc_subscr_store:
                 SAVE();
                 pyvm_subscr(sp[-1], sp[0], sp[-2]);
                 sp -= 3;
                 break;
-            case bc_delete_local: {
+            case bc_delete_local:
+            L_bc_delete_local : {
                 PyVmObj* slot = LOCAL(pyvm_decode_uint(&ip));
                 if (*slot == PYVM_NULL) {
                     SAVE();
@@ -339,7 +472,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 *slot = PYVM_NULL;
                 break;
             }
-            case bc_delete_cell: {
+            case bc_delete_cell:
+            L_bc_delete_cell : {
                 auto* cell = pyvm_ptr<PyVmCell>(*LOCAL(pyvm_decode_uint(&ip)));
                 if (cell->obj == PYVM_NULL) {
                     SAVE();
@@ -349,7 +483,9 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_delete_name:
-            case bc_delete_global: {
+            L_bc_delete_name:
+            case bc_delete_global:
+            L_bc_delete_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -359,38 +495,46 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_dup:
+            L_bc_dup:
                 sp[1] = sp[0];
                 ++sp;
                 break;
             case bc_dup2:
+            L_bc_dup2:
                 sp[1] = sp[-1];
                 sp[2] = sp[0];
                 sp += 2;
                 break;
             case bc_pop:
+            L_bc_pop:
                 --sp;
                 break;
-            case bc_swap: {
+            case bc_swap:
+            L_bc_swap : {
                 PyVmObj t = sp[0];
                 sp[0] = sp[-1];
                 sp[-1] = t;
                 break;
             }
-            case bc_rot3: {
+            case bc_rot3:
+            L_bc_rot3 : {
                 PyVmObj t = sp[0];
                 sp[0] = sp[-1];
                 sp[-1] = sp[-2];
                 sp[-2] = t;
                 break;
             }
-            case bc_jump: {
+            case bc_jump:
+            L_bc_jump : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
                 break;
             }
             case bc_pop_jump_true:
-            case bc_pop_jump_false: {
+            L_bc_pop_jump_true:
+            case bc_pop_jump_false:
+            L_bc_pop_jump_false : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 PyVmObj x = POP();
@@ -409,7 +553,9 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_jump_true_or_pop:
-            case bc_jump_false_or_pop: {
+            L_bc_jump_true_or_pop:
+            case bc_jump_false_or_pop:
+            L_bc_jump_false_or_pop : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -420,7 +566,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 }
                 break;
             }
-            case bc_with_enter: {
+            case bc_with_enter:
+            L_bc_with_enter : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -437,7 +584,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(entered);
                 break;
             }
-            case bc_with_exit: {
+            case bc_with_exit:
+            L_bc_with_exit : {
                 SAVE();
                 PyVmObj x = TOP();
                 PyVmObj nones[3] = {pyvm_none, pyvm_none, pyvm_none};
@@ -467,13 +615,16 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_try_except:
-            case bc_try_finally: {
+            L_bc_try_except:
+            case bc_try_finally:
+            L_bc_try_finally : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 run.push_entry(static_cast<uint32_t>(ip - code) + v, sp, op == bc_try_finally);
                 break;
             }
-            case bc_finally_end: {
+            case bc_finally_end:
+            L_bc_finally_end : {
                 PyVmObj x = TOP();
                 if (x == pyvm_none) {
                     --sp;
@@ -491,12 +642,14 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 if (!pyvm_exception_is_instance(x)) pyvm_raise_assertion();
                 pyvm_nlr_jump(x);
             }
-            case bc_iter: {
+            case bc_iter:
+            L_bc_iter : {
                 SAVE();
                 TOP() = pyvm_getiter(TOP(), PYVM_NULL);
                 break;
             }
-            case bc_iter_on_stack: {
+            case bc_iter_on_stack:
+            L_bc_iter_on_stack : {
                 SAVE();
                 PyVmObj obj = TOP();
                 PyVmObj buffer = pyvm_word_of(sp);
@@ -508,7 +661,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 sp += 3;
                 break;
             }
-            case bc_iter_next: {
+            case bc_iter_next:
+            L_bc_iter_next : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -524,15 +678,18 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_block_pop:
+            L_bc_block_pop:
                 SAVE();
                 run.pop_entry();
                 break;
             case bc_except_pop:
+            L_bc_except_pop:
                 SAVE();
                 if (!run.in_except) pyvm_raise_assertion();
                 run.pop_entry();
                 break;
-            case bc_unwind_jump: {
+            case bc_unwind_jump:
+            L_bc_unwind_jump : {
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 uint32_t target = static_cast<uint32_t>(ip - code) + v - PYVM_JUMP_BIAS;
@@ -543,7 +700,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 run.save_exc();
                 return RUN_JUMP;
             }
-            case bc_tuple: {
+            case bc_tuple:
+            L_bc_tuple : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 sp -= n;
@@ -551,7 +709,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(t);
                 break;
             }
-            case bc_list: {
+            case bc_list:
+            L_bc_list : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj l = pyvm_list_new(n);
@@ -561,7 +720,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(l);
                 break;
             }
-            case bc_set: {
+            case bc_set:
+            L_bc_set : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 sp -= n;
@@ -569,19 +729,22 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(set);
                 break;
             }
-            case bc_map: {
+            case bc_map:
+            L_bc_map : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PUSH(pyvm_dict_new(n));
                 break;
             }
-            case bc_map_store: {
+            case bc_map_store:
+            L_bc_map_store : {
                 SAVE();
                 pyvm_dict_store(sp[-2], sp[0], sp[-1]);
                 sp -= 2;
                 break;
             }
-            case bc_comp_store: {
+            case bc_comp_store:
+            L_bc_comp_store : {
                 uint32_t v = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj coll = sp[-static_cast<int32_t>(v >> 2)];
@@ -599,7 +762,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 }
                 break;
             }
-            case bc_slice: {
+            case bc_slice:
+            L_bc_slice : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj step = pyvm_none;
@@ -608,7 +772,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 TOP() = pyvm_slice_new(TOP(), stop, step);
                 break;
             }
-            case bc_unpack: {
+            case bc_unpack:
+            L_bc_unpack : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj seq = TOP();
@@ -616,7 +781,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 sp += n - 1;
                 break;
             }
-            case bc_unpack_star: {
+            case bc_unpack_star:
+            L_bc_unpack_star : {
                 uint32_t v = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj seq = TOP();
@@ -625,10 +791,12 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_return:
+            L_bc_return:
                 SAVE();
                 run.save_exc();
                 return RUN_RETURN;
-            case bc_raise: {
+            case bc_raise:
+            L_bc_raise : {
                 uint32_t n = *ip++;
                 SAVE();
                 if (n == 0) {
@@ -642,11 +810,13 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 pyvm_nlr_jump(pyvm_make_raise_obj(TOP()));
             }
             case bc_yield:
+            L_bc_yield:
                 frame->ip = static_cast<uint32_t>(ip - code);
                 frame->sp = static_cast<int32_t>(sp - state);
                 run.save_exc();
                 return PYVM_RETURN_YIELD;
-            case bc_yield_from: {
+            case bc_yield_from:
+            L_bc_yield_from : {
                 SAVE();
                 PyVmObj send = sp[0];
                 PyVmObj sub = sp[-1];
@@ -679,13 +849,15 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 }
                 break;
             }
-            case bc_function: {
+            case bc_function:
+            L_bc_function : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PUSH(pyvm_make_function(consts[n], PYVM_NULL, PYVM_NULL));
                 break;
             }
-            case bc_function_defaults: {
+            case bc_function_defaults:
+            L_bc_function_defaults : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 SAVE();
                 PyVmObj def_kw = POP();
@@ -693,7 +865,9 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_closure:
-            case bc_closure_defaults: {
+            L_bc_closure:
+            case bc_closure_defaults:
+            L_bc_closure_defaults : {
                 uint32_t n = pyvm_decode_uint(&ip);
                 uint32_t n_closed = *ip++;
                 SAVE();
@@ -706,7 +880,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 PUSH(f);
                 break;
             }
-            case bc_call: {
+            case bc_call:
+            L_bc_call : {
                 uint32_t v = pyvm_decode_uint(&ip);
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 sp -= n_pos + 2 * n_kw;
@@ -717,7 +892,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                             : pyvm_call(fn, n_pos, n_kw, sp + 1);
                 break;
             }
-            case bc_call_method: {
+            case bc_call_method:
+            L_bc_call_method : {
                 uint32_t v = pyvm_decode_uint(&ip);
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 sp -= n_pos + 2 * n_kw + 1;
@@ -732,7 +908,9 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_call_star:
-            case bc_call_method_star: {
+            L_bc_call_star:
+            case bc_call_method_star:
+            L_bc_call_method_star : {
                 uint32_t v = pyvm_decode_uint(&ip);
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 bool method = op == bc_call_method_star;
@@ -750,7 +928,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 TOP() = r;
                 break;
             }
-            case bc_import: {
+            case bc_import:
+            L_bc_import : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -759,7 +938,8 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 TOP() = pyvm_import(5, args);
                 break;
             }
-            case bc_import_from: {
+            case bc_import_from:
+            L_bc_import_from : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
                 SAVE();
@@ -768,33 +948,39 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case bc_import_all:
+            L_bc_import_all:
                 SAVE();
                 pyvm_import_all(TOP());
                 --sp;
                 break;
             // The short forms. Instructions that run no code of their own beyond the value stack
-            // and the locals go straight on to the next (continue): they cannot leave a pending
+            // and the locals go straight on to the next (NEXT): they cannot leave a pending
             // exception behind.
             case bc_push_small_int_short ... bc_load_local_short - 1:
+            L_range_0:
                 PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
-                continue;
-            case bc_load_local_short ... bc_store_local_short - 1: {
+                NEXT();
+            case bc_load_local_short ... bc_store_local_short - 1:
+            L_range_1 : {
                 PyVmObj v = *LOCAL(op - bc_load_local_short);
                 if (v == PYVM_NULL) {
                     SAVE();
                     raise_unbound_local();
                 }
                 PUSH(v);
-                continue;
+                NEXT();
             }
             case bc_store_local_short ... bc_unary_op_short - 1:
+            L_range_2:
                 *LOCAL(op - bc_store_local_short) = POP();
-                continue;
+                NEXT();
             case bc_unary_op_short ... bc_binary_op_short - 1:
+            L_range_3:
                 SAVE();
                 TOP() = pyvm_unary_op(op - bc_unary_op_short, TOP());
                 break;
-            case bc_binary_op_short ... BINARY_OP_SHORT_LAST: {
+            case bc_binary_op_short ... BINARY_OP_SHORT_LAST:
+            L_range_4 : {
                 PyVmObj rhs = sp[0];
                 PyVmObj lhs = sp[-1];
                 uint32_t bop = op - bc_binary_op_short;
@@ -804,7 +990,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                                             &r)) {
                     --sp;
                     TOP() = r;
-                    continue;
+                    NEXT();
                 }
                 SAVE();
                 r = pyvm_binary_op(bop, lhs, rhs);
@@ -813,14 +999,16 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
                 break;
             }
             case BINARY_OP_SHORT_LAST + 1 ... 0xff:
+            L_range_5:
                 SAVE();
                 *LOCAL(0) = pyvm_exception_new_msg(pyvm_exc.NotImplementedError,
                                                    "byte code not implemented");
                 return PYVM_RETURN_EXCEPTION;
             default:
+            L_unused:
                 // Unused opcodes push the small int opcode - 0x80.
                 PUSH(pyvm_small(static_cast<int32_t>(op) - 0x80));
-                continue;
+                NEXT();
         }
         if (*pending != PYVM_NULL) {
             SAVE();
@@ -829,6 +1017,7 @@ uint32_t dispatch(Run& run, PyVmObj& inject) {
             pyvm_nlr_jump(e);
         }
     }
+#undef NEXT
 #undef SAVE
 #undef PUSH
 #undef POP

@@ -119,12 +119,3 @@ void pyvm_stack_init(const void* top, uint32_t limit) {
     pyvm_state->stack_top = static_cast<const uint8_t*>(top);
     pyvm_state->stack_limit = limit;
 }
-
-void pyvm_stack_check() {
-    volatile uint8_t here = 0;
-    auto used =
-        reinterpret_cast<uintptr_t>(pyvm_state->stack_top) - reinterpret_cast<uintptr_t>(&here);
-    if (pyvm_state->stack_top != nullptr && used >= pyvm_state->stack_limit) {
-        pyvm_raise_recursion();
-    }
-}

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "python/core/engine/pyvm_obj.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_state.h"
 
 struct PyVmVstr {
     uint32_t capacity;
@@ -87,5 +89,12 @@ inline uint32_t pyvm_char_toupper(uint32_t c) {
 // limit in bytes (PYVM_STACK_LIMIT).
 void pyvm_stack_init(const void* top, uint32_t limit);
 // Raises RuntimeError "maximum recursion depth exceeded" when the stack in use since the top
-// reaches the limit.
-void pyvm_stack_check();
+// reaches the limit. Inline: it runs at every call of a Python function.
+inline void pyvm_stack_check() {
+    const uint8_t* top = pyvm_state->stack_top;
+    volatile uint8_t mark = 0;
+    auto here = reinterpret_cast<uintptr_t>(&mark);
+    if (top != nullptr && reinterpret_cast<uintptr_t>(top) - here >= pyvm_state->stack_limit) {
+        pyvm_raise_recursion();
+    }
+}

@@ -181,7 +181,7 @@ bool decode_info(const uint8_t* code, uint64_t len, PyVmCodeInfo* info) {
 
 }  // namespace
 
-void pyvm_code_info(const uint8_t* code, PyVmCodeInfo* info) {
+void pyvm_code_info_decode(const uint8_t* code, PyVmCodeInfo* info) {
     (void)decode_info<false>(code, UINT64_MAX, info);
 }
 

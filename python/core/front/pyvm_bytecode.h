@@ -181,8 +181,30 @@ struct PyVmCodeInfo {
     uint32_t line_table;  // offset of the line-number table in the block
     uint32_t bytecode;    // offset of the bytecode (the cell list)
 };
-// Decodes the prelude of a known-good code block.
-void pyvm_code_info(const uint8_t* code, PyVmCodeInfo* info);
+// Decodes the prelude of a known-good code block (any field sizes).
+void pyvm_code_info_decode(const uint8_t* code, PyVmCodeInfo* info);
+// The same, at every call of a Python function: the sizes of nearly every prelude are one
+// byte each, read in place.
+inline void pyvm_code_info(const uint8_t* code, PyVmCodeInfo* info) {
+    if (((code[0] | code[1] | code[6]) & 0x80) != 0) {
+        // Decoded apart, so that the caller's record can stay in registers.
+        PyVmCodeInfo decoded;
+        pyvm_code_info_decode(code, &decoded);
+        *info = decoded;
+        return;
+    }
+    info->n_state = code[0];
+    info->n_exc_stack = code[1];
+    info->scope_flags = code[2];
+    info->n_pos = code[3];
+    info->n_kwonly = code[4];
+    info->n_def_pos = code[5];
+    info->code_info_size = code[6];
+    info->simple_name = code[7] | uint32_t{code[8]} << 8;
+    info->source_file = code[9] | uint32_t{code[10]} << 8;
+    info->line_table = 11;
+    info->bytecode = 6 + uint32_t{code[6]};
+}
 // The same for a block of len bytes from outside: false when a field runs past the block.
 bool pyvm_code_info_bounded(const uint8_t* code, uint32_t len, PyVmCodeInfo* info);
 // The source line of a bytecode offset (counted from the cell list), by the line table.

@@ -78,6 +78,22 @@ void complex_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
     if (name == PYQ_imag) dest[0] = pyvm_float_new(c->imag);
 }
 
+// Where the imaginary part of a text such as 1+2j or -1.5e3-2j starts: the position of its
+// sign, which stands between a digit or point of the real part (not an exponent letter) and
+// one of the imaginary part, in a text that ends in j after its trailing white space; 0 when
+// the text has no real part before one.
+uint32_t imaginary_part_start(const char* text, uint32_t len) {
+    while (len > 0 && (text[len - 1] == ' ' || (text[len - 1] >= 9 && text[len - 1] <= 13))) --len;
+    if (len < 2 || (text[len - 1] != 'j' && text[len - 1] != 'J')) return 0;
+    for (uint32_t i = len - 2; i > 0; --i) {
+        auto numeral = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+        if ((text[i] == '+' || text[i] == '-') && numeral(text[i - 1]) && numeral(text[i + 1])) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 PyVmObj complex_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     pyvm_arg_check_num(0, 2, n_args, n_kw, false);
     if (n_args == 0) return pyvm_complex_new(0, 0);
@@ -93,8 +109,17 @@ PyVmObj complex_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, cons
         PyVmObj x = args[0];
         if (pyvm_is_str(x) || pyvm_is_istr(x)) {
             uint32_t len;
-            const uint8_t* d = pyvm_str_get_data(x, &len);
-            return pyvm_parse_number(reinterpret_cast<const char*>(d), len, true, true, nullptr);
+            const auto* text = reinterpret_cast<const char*>(pyvm_str_get_data(x, &len));
+            // A real and an imaginary part, as a complex number prints: each read by the
+            // number parser, the first without an imaginary part.
+            if (uint32_t at = imaginary_part_start(text, len); at != 0) {
+                double re = pyvm_float_value(pyvm_parse_number(text, at, false, false, nullptr));
+                double im, imag_of_imag;
+                pyvm_complex_get(pyvm_parse_number(text + at, len - at, true, true, nullptr),
+                                 &imag_of_imag, &im);
+                return pyvm_complex_new(re + imag_of_imag, im);
+            }
+            return pyvm_parse_number(text, len, true, true, nullptr);
         }
         if (pyvm_is_complex(x)) return x;
         return pyvm_complex_new(pyvm_get_float(x), 0);

@@ -81,14 +81,18 @@ PyVmObj builtin_var_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyV
 PyVmObj pyvm_fun_bc_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* args) {
     pyvm_stack_check();
     PyVmCodeInfo info;
-    pyvm_code_info(pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(self)->bytecode), &info);
+    const uint8_t* code = pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(self)->bytecode);
+    pyvm_code_info(code, &info);
     uint32_t n_state = info.n_state;
     auto* frame = static_cast<PyVmCodeState*>(
         pyvm_pystack_alloc(pyvm_frame_bytes(n_state, info.n_exc_stack)));
     frame->fun_bc = self;
     frame->ip = 0;
     frame->n_state = n_state;
-    pyvm_setup_code_state_decoded(frame, info, n_args, n_kw, args);
+    // Any other call decodes the prelude again, so that this one's fields stay in registers.
+    if (!pyvm_bind_positional(frame, info, code, n_args, n_kw, args)) {
+        pyvm_setup_code_state(frame, n_args, n_kw, args);
+    }
     frame->old_globals = pyvm_state->roots.globals;
     pyvm_state->roots.globals = pyvm_ptr<PyVmFunBc>(self)->globals;
     PyVmVmReturn outcome = pyvm_vm_execute(frame, PYVM_NULL);

@@ -32,6 +32,14 @@ bool is_heap_string(PyVmObj o) {
     return pyvm_is_ptr(o) && pyvm_type_rec(pyvm_type_of(o))->binary == str_binary_slot;
 }
 
+// pyvm_str_get_data, inline for the operators of this file.
+[[gnu::always_inline]] inline const uint8_t* data_of(PyVmObj o, uint32_t* len) {
+    if (pyvm_is_istr(o)) return pyvm_istr_data(pyvm_istr_id(o), len);
+    if (!is_heap_string(o)) pyvm_str_bad_conversion(o);
+    *len = rec(o)->len;
+    return pyvm_ptr<const uint8_t>(rec(o)->data);
+}
+
 PyVmObj string_type(PyVmObj o) {
     return pyvm_is_istr(o) ? pyvm_type_str : pyvm_type_of(o);
 }
@@ -83,7 +91,7 @@ PyVmObj str_get_iter(PyVmObj self, PyVmObj buffer) {
 // The right operand's bytes for the binary operators other than % and *; false to decline.
 bool right_bytes(PyVmObj lhs, PyVmObj rhs, const uint8_t** data, uint32_t* len) {
     if (pyvm_is_str_or_bytes(rhs) && string_type(lhs) == string_type(rhs)) {
-        *data = pyvm_str_get_data(rhs, len);
+        *data = data_of(rhs, len);
         return true;
     }
     if (pyvm_is_bytes(lhs)) {
@@ -144,7 +152,7 @@ int open_buffer_of(PyVmObj s) {
 // from lhs's when that is known, else it is left for when it is asked for.
 PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
     uint32_t llen;
-    pyvm_str_get_data(lhs, &llen);
+    data_of(lhs, &llen);
     uint32_t total = llen + rlen;
     uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
     if (hash > 1) {  // a stored 1 may stand for a hash of 0
@@ -174,7 +182,7 @@ PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rl
                 fresh = static_cast<uint8_t*>(pyvm_alloc(total + 1));
             }
             data = fresh;
-            std::memcpy(data, pyvm_str_get_data(lhs, &llen), llen);
+            std::memcpy(data, data_of(lhs, &llen), llen);
             slot = static_cast<int>(next_open);
             next_open = (next_open + 1) % PYVM_GC_WEAK_WORDS;
             pyvm_gc_weak_words()[slot] = pyvm_heap_word(data);
@@ -273,10 +281,7 @@ PyVmObj pyvm_str_new_from_vstr(PyVmObj type, PyVmVstr* v) {
 }
 
 const uint8_t* pyvm_str_get_data(PyVmObj o, uint32_t* len) {
-    if (pyvm_is_istr(o)) return pyvm_istr_data(pyvm_istr_id(o), len);
-    if (!is_heap_string(o)) pyvm_str_bad_conversion(o);
-    *len = rec(o)->len;
-    return pyvm_ptr<const uint8_t>(rec(o)->data);
+    return data_of(o, len);
 }
 
 const char* pyvm_str_get_cstr(PyVmObj o) {
@@ -434,7 +439,7 @@ PyVmObj pyvm_bytes_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t /*n_kw*
 PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     PyVmObj type = string_type(lhs);
     uint32_t llen;
-    const uint8_t* ldata = pyvm_str_get_data(lhs, &llen);
+    const uint8_t* ldata = data_of(lhs, &llen);
     uint32_t plain = pyvm_binary_plain(op);
     if (plain == PYVM_BINARY_MODULO) return pyvm_str_modulo_format(lhs, rhs);
     if (plain == PYVM_BINARY_MULTIPLY) {
@@ -445,7 +450,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
         if (total >= 0xFFFFFFFFu) raise_value_error();
         PyVmVstr v;
         pyvm_vstr_init_len(&v, static_cast<uint32_t>(total));
-        ldata = pyvm_str_get_data(lhs, &llen);
+        ldata = data_of(lhs, &llen);
         pyvm_seq_multiply(1, ldata, llen, static_cast<uint32_t>(n), pyvm_vstr_bytes(&v));
         return pyvm_str_new_from_vstr(type, &v);
     }
@@ -461,7 +466,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             if (total >= 0xFFFFFFFFu) raise_value_error();
             if (total > PYVM_ISTR_MAX_LEN) return concat_long(type, lhs, rdata, rlen);
             PyVmObj s = pyvm_str_new_copy(type, nullptr, static_cast<uint32_t>(total));
-            ldata = pyvm_str_get_data(lhs, &llen);
+            ldata = data_of(lhs, &llen);
             uint8_t* out = pyvm_str_bytes_mut(s);
             std::memcpy(out, ldata, llen);
             std::memcpy(out + llen, rdata, rlen);

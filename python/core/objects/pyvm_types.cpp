@@ -82,6 +82,7 @@ void bool_print(const PyVmPrint* print, PyVmObj self, uint32_t) {
 
 PyVmObj bool_unary(uint32_t op, PyVmObj self) {
     if (op == PYVM_UNARY_BOOL) return self;
+    if (op == PYVM_UNARY_LEN) return PYVM_NULL;  // a bool has no length, whatever 0 and 1 have
     return pyvm_unary_op(op, pyvm_small(self == pyvm_true ? 1 : 0));
 }
 

@@ -419,7 +419,6 @@ class DiffTest : public Interp {};
 
 TEST_F(DiffTest, RandomProgramsPrintWhatPython3Prints) {
     const std::string python = PYVM_PYTHON3;
-    if (python.empty()) GTEST_SKIP() << "python3 was not found when the build was configured";
     const uint32_t seed = env_number("PYVM_DIFF_SEED", 20260311);
     const uint32_t count = env_number("PYVM_DIFF_COUNT", 300);
     fs::path dir = fs::temp_directory_path() / ("pyvm_diff_" + std::to_string(::getpid()));

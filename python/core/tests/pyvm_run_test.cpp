@@ -68,6 +68,12 @@ TEST_F(RunTest, FloatsRoundingAndTheDepthFirstLookup) {
          "8.55 8.55 1.235 3.1 [0.1, 1.5] (8.55-0.1j)\n", 0},
         {"print(str(1 / 3), repr(-2.2), 7.0 / 2, '{}'.format(8.55), 2 ** 0.5)\n",
          "0.3333333333333333 -2.2 3.5 8.55 1.414213562373095\n", 0},
+        // A complex number from its printed form: a real part, then a signed imaginary one (an
+        // exponent's sign splits nothing; python3 gives the same).
+        {"print(complex('1+2j'), complex(' -1.5-2.5j '), complex('3'), complex('2j'),\n"
+         "      complex('1e+2j'), complex('2.5e1+1E1j'))\n",
+         "(1+2j) (-1.5-2.5j) (3+0j) 2j 100j (25+10j)\n", 0},
+        {"complex('1+')\n", "ValueError: invalid syntax for number\n", 1},
     };
     check(cases);
 }
@@ -307,6 +313,7 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
         {"print(1, 2, sep='')\nprint(end=5)\n",
          "12\nTypeError: can't convert 'int' object to str implicitly\n", 1},
         {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
+        {"len(True)\n", "TypeError: object of type 'bool' has no len()\n", 1},
         {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
         {"del (1,)[0]\n", "TypeError: 'tuple' object does not support item deletion\n", 1},
         {"class A:\n    def __init__(self):\n        return 1\nA()\n",
