@@ -34,7 +34,6 @@ constexpr KeyLetter kKeyLetters[] = {
     {0x89, 'X'}, {0x99, 'Y'}, {0x95, 'B'}, {0x85, 'C'}, {0x81, 'D'}, {0x82, 'E'},
     {0x83, 'F'}, {0xBB, 'G'}, {'(', 'I'},  {')', 'J'},  {',', 'K'},  {0x0E, 'L'},
 };
-constexpr KeyCode kKeyOfH = 30046;
 
 char letter_of_character(KeyCode code) {
     if (code >= 'A' && code <= 'Z') return static_cast<char>(code);
@@ -68,7 +67,7 @@ int elem_alpha_letter_input(int* letter) {
         }
         if (code == KEY_CTRL_XTT) {
             chosen = 'A';
-        } else if (code == kKeyOfH) {
+        } else if (code == KEY_CTRL_FD) {
             chosen = 'H';
         } else if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) {
             chosen = 0;

@@ -167,7 +167,7 @@ int graph3d_template_select(int start) {
                 ++item;
                 if (item > first + kWindow - 1) ++first;
             }
-        } else if (k == KEY_CTRL_EXE || k == G3D_KEY_G_T) {
+        } else if (k == KEY_CTRL_EXE || k == KEY_CTRL_GRAPH_TABLE) {
             answer = item;
             break;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
@@ -179,9 +179,9 @@ int graph3d_template_select(int start) {
                      : k == G3D_CMD_TYPE_ROT_X ? 8
                                                : 9;
             break;
-        } else if (k == G3D_KEY_VWIN || k == G3D_CMD_VWIN) {
+        } else if (k == KEY_CTRL_VWINDOW || k == G3D_CMD_VWIN) {
             if (graph3d_vwin_command() != 0) graph3d_render_discard();
-        } else if (k == G3D_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             if (graph3d_setup_screen() != 0) graph3d_render_discard();
         }
     }
