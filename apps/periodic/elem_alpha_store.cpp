@@ -102,14 +102,9 @@ void elem_store_text_to_alpha(const char* value_text, int fixed_prompt) {
     }
     int letter = 0;
     if (elem_alpha_letter_input(&letter) == 0) {
-        BcdWorkNumber work{};
-        BcdNumber number{};
-        (void)number_from_text(std::string_view(value_text), work);
-        number_from_work(work, number);
+        const BcdNumber number = number_stored_from_text(value_text);
         if (!number_is_error(number)) {
-            CalcValue value{};
-            std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-            (void)mcs_alpha_store(value, static_cast<uint8_t>('A' + letter - 1));
+            (void)mcs_alpha_store(number_value_of(number), static_cast<uint8_t>('A' + letter - 1));
         }
     }
     if (pushed != 0) (void)popup_close();

@@ -10,6 +10,7 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "eval/format_cells.h"
+#include "number/number_utils.h"
 #include "statlib/stat_lists.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -93,12 +94,6 @@ const uint8_t* bytes(const char* text) {
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 void table_draw(const AnovaTable& t, int first, int col, int row) {
     static constexpr const char* kHeaders[kColumns] = {"  df", "  ss", "  ms", "  F", "  P"};
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
@@ -130,7 +125,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
             const int32_t x = kLabelWidth + kColumnWidth * k;
             if (!blank) {
                 char text[FMT_CELL_SIZE] = {};
-                fmt_value_cell6(value_of(t.cells[r][c - 1]), std::span<char>(text));
+                fmt_value_cell6(number_value_of(t.cells[r][c - 1]), std::span<char>(text));
                 if (number_is_error(t.cells[r][c - 1])) std::strcpy(text, " ERROR");
                 (void)text_print_mini_aligned(x + 2, y, bytes(text), 0, COLOR_BLACK, COLOR_WHITE,
                                               6);
@@ -143,7 +138,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
     }
     char full[FMT_CELL_SIZE] = {};
     const bool blank = row == t.rows && col >= kColF;
-    if (!blank) fmt_real_cell13(value_of(t.cells[row - 1][col - 1]), std::span<char>(full));
+    if (!blank) fmt_real_cell13(number_value_of(t.cells[row - 1][col - 1]), std::span<char>(full));
     const int32_t w = text_draw(0, 0, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 0);
     (void)text_draw(377 - w, kFullValueY, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
 }
@@ -268,8 +263,8 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             if (item_matrix_write_element(kAnsMatrix, static_cast<uint32_t>(r + 1),
-                                          static_cast<uint32_t>(c + 1), value_of(t.cells[r][c]),
-                                          1) != 0) {
+                                          static_cast<uint32_t>(c + 1),
+                                          number_value_of(t.cells[r][c]), 1) != 0) {
                 (void)item_matrix_delete(kAnsMatrix);
                 return stat_store_error_exit(CALC_ERR_MEMORY);
             }
