@@ -25,6 +25,7 @@
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
+#include "sysui/result_keys.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -500,11 +501,7 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
     fkey_restore_app_menus(0, 0, saved);
     if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
-    if (k == KEY_CTRL_SETUP) {
-        int changed = 0;
-        (void)setup_app_screen(FOLDER_FINANCE, &changed);
-        return FIN_RESULT_EXIT;
-    }
+    if (result_setting_key(k, FOLDER_FINANCE) != RESULT_KEY_OTHER) return FIN_RESULT_EXIT;
     return k;
 }
 

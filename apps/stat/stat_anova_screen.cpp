@@ -12,7 +12,6 @@
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
 #include "statlib/stat_lists.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -22,9 +21,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
-#include "sysui/setup_screen.h"
 #include "sysui/text.h"
-#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -215,26 +212,11 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
                 }
                 window_follow(first, col);
                 break;
-            case KEY_CTRL_EXIT:
             case KEY_CTRL_AC:
                 result = STAT_RESULT_EXIT;
                 break;
-            case KEY_CTRL_EXE:
-                result = STAT_RESULT_EXE;
-                break;
-            case KEY_CTRL_QUIT:
-                result = STAT_RESULT_QUIT;
-                break;
-            case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
-                break;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_STAT, &changed);
-                if (changed != 0) result = STAT_RESULT_EXIT;
-                break;
-            }
             default:
+                result = stat_result_key(key);
                 break;
         }
     }
