@@ -76,7 +76,6 @@
 //  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
 //  - app_set_exit_handler: set by each application's entry while it runs.
-//  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).
