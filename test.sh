@@ -64,7 +64,8 @@ if command -v clang++ >/dev/null 2>&1; then
              apps/geometry/document/fuzz/geometry_item
              apps/probsim/fuzz/probsim_items
              apps/graph3d/fuzz/graph3d_items
-             apps/periodic/fuzz/elemora_items)
+             apps/periodic/fuzz/elemora_items
+             apps/datalogger/fuzz/dlog_items)
     targets=()
     for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
     cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"

@@ -12,6 +12,7 @@
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
 #include "apps/conversion/conv_app.h"
+#include "apps/datalogger/screens/dlog_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"
@@ -126,6 +127,11 @@ int32_t python_item_list(char* name) {
     return command;
 }
 
+// The data logger, which never returns by itself: the MENU key leaves it.
+void datalogger_entry(int mode, uint16_t sub_index) {
+    (void)dlog_app_entry(mode, sub_index);
+}
+
 // Python, its exit routine (a changed script offered for saving) registered first; its scripts
 // of examination mode are chosen in the Program application's list. An entry that returns has
 // ended the application and run its exit already, so the routine is taken back.
@@ -176,7 +182,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_EQUA, equation_entry},
     {FOLDER_PROG, program_entry},
     {FOLDER_FINANCE, fin_app_entry},
-    {FOLDER_TRAX4, app_entry_placeholder},
+    {FOLDER_TRAX4, datalogger_entry},
     {FOLDER_LINK, link_app_entry},
     {FOLDER_MEMORY, memmgr_app_entry},
     {FOLDER_SYSTEM, system_app_entry},

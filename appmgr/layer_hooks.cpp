@@ -5,6 +5,7 @@
 
 #include "appmgr/builtin_pictures.h"
 #include "appmgr/launcher.h"
+#include "appmgr/msgview_apps.h"
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
@@ -82,7 +83,7 @@ int testmode_menu_lock(int level) {
 }
 
 void testmode_menu_with_services() {
-    testmode_menu(TestModeServices{testmode_menu_lock, app_stack_heap_report});
+    testmode_menu(TestModeServices{testmode_menu_lock, app_stack_heap_report, app_msgview_apps()});
 }
 
 }  // namespace
@@ -101,5 +102,5 @@ void app_install_hooks() {
     app_strip_install_hooks();
     linedoc_set_list_editor(stat_list_editor_hosted);
     key_queue_set_taken_hook(keylog_taken_key);
-    key_wait_set_testmode_hooks(testmode_dummy_item_present, testmode_menu_with_services);
+    key_wait_set_testmode_menu(testmode_menu_with_services);
 }

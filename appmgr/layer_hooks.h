@@ -44,8 +44,8 @@
 //    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: base <- key log (devtools). The key log sees every key the
 //    key queue hands out.
-//  - key_wait_set_testmode_hooks: sysui <- TEST MODE (devtools). The key wait turns ALPHA + EXE
-//    into the hidden key when TEST MODE's access condition holds, and opens its menu on it.
+//  - key_wait_set_testmode_menu: sysui <- TEST MODE (devtools). The hidden key opens TEST MODE's
+//    menu from whatever key wait it reaches.
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.

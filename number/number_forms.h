@@ -63,6 +63,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_ARGUMENT = 8,
     CALC_ERR_DIMENSION = 9,
     CALC_ERR_COM = 10,  // no link partner answers
+    CALC_ERR_MEMORY_FULL = 13,
     CALC_ERR_OVERFLOW = 15,
     CALC_ERR_DOMAIN = 16,
     CALC_ERR_NON_REAL = 17,

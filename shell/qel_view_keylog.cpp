@@ -93,9 +93,15 @@ void CqelView::OnKeylogWindowClosed() {
 }
 
 void CqelView::OnKeylogCapture() {
-    if (keylog_.state == KEYLOG_STATE_RECORD) KeyHandedOver(false);
+    const bool recording = keylog_.state == KEYLOG_STATE_RECORD;
+    // The capture is marked pending before its key is counted: a program that watches the
+    // published readiness never sees the new count while the capture has not started yet.
     keylog_.OnCaptureRequest();
-    PublishKeyReadiness();
+    if (recording) {
+        KeyHandedOver(false);
+    } else {
+        PublishKeyReadiness();
+    }
 }
 
 // ---- Commands ----------------------------------------------------------------------------------

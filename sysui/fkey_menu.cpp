@@ -2,6 +2,7 @@
 // family words, the user labels, the bar, and the generated label pictures.
 #include "sysui/fkey_menu.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "base/calc_string.h"
@@ -663,5 +664,7 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
 }
 
 void fkey_label_pictures_install() {
+    // A caption past the cache would draw no picture at all.
+    assert(fkey_label_caption_count() <= kCaptionCapacity);
     msg_set_label_picture_source(&source);
 }

@@ -218,7 +218,7 @@ int32_t fkey_label_caption_index(int32_t code);
 int32_t fkey_label_caption_count();
 // The captions the label pictures are kept for; the caption table may not hold more (its file
 // checks it at compile time).
-constexpr int32_t FKEY_LABEL_CAPTION_CAPACITY = 1088;
+constexpr int32_t FKEY_LABEL_CAPTION_CAPACITY = 1280;
 // Draws the label picture of a caption into out (192 bytes): the tab frame and the caption
 // centred. Code page 0: calculator characters (one byte, or two after a lead byte) in the mini
 // glyphs; 936: GB characters in the 16-row GB set, bytes up to 0x7E in the mini glyphs. A

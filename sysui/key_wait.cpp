@@ -9,6 +9,7 @@
 #include "base/host.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
+#include "storage/graph/testmode_access.h"
 #include "sysui/capture.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-int (*testmode_present_hook)() = nullptr;
 void (*testmode_menu_hook)() = nullptr;
 
 constexpr int32_t COLUMNS = 7;
@@ -199,8 +199,7 @@ int state_after(KeyCode* code, int kind, int state, int alpha_mode) {
         return c >= KEY_CTRL_CLIP_UP && c <= KEY_CTRL_CLIP_DOWN ? KEY_STATE_CLIP : KEY_STATE_NONE;
     }
     if (is_lock_state(state)) {
-        if (c == KEY_CTRL_ALPHA_EXE && testmode_present_hook != nullptr &&
-            testmode_present_hook() == 1) {
+        if (c == KEY_CTRL_ALPHA_EXE && testmode_dummy_item_present() == 1) {
             *code = KEY_CTRL_HIDDEN;  // the menu clears the lock itself
             return state;
         }
@@ -561,8 +560,7 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
     return kind;
 }
 
-void key_wait_set_testmode_hooks(int (*present)(), void (*menu)()) {
-    testmode_present_hook = present;
+void key_wait_set_testmode_menu(void (*menu)()) {
     testmode_menu_hook = menu;
 }
 

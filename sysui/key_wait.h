@@ -42,11 +42,11 @@ int key_index_at(int32_t column, int32_t row);
 int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode);
 int key_wait(KeyCode* code);
 
-// The developer TEST MODE, which lives above this layer: present answers 1 when its access
-// condition holds (ALPHA + EXE in an ALPHA lock then gives KEY_CTRL_HIDDEN), menu runs it when
-// the hidden key reaches a key wait outside the examination state. Installed at start-up; null
-// leaves the hidden key without a menu.
-void key_wait_set_testmode_hooks(int (*present)(), void (*menu)());
+// The developer TEST MODE, which lives above this layer: menu runs it when the hidden key reaches
+// a key wait outside the examination state. ALPHA + EXE in an ALPHA lock gives KEY_CTRL_HIDDEN
+// while its access condition holds (storage/graph/testmode_access.h). Installed at start-up;
+// null leaves the hidden key without a menu.
+void key_wait_set_testmode_menu(void (*menu)());
 int key_wait_opt2(KeyCode* code, int options, uint8_t* flag);
 int key_wait_opt3(KeyCode* code, int options, uint8_t* flag, int reserved);
 

@@ -256,6 +256,10 @@ void memfile_conversion_failed_box() {
 
 }  // namespace
 
+void memfile_conversion_notice() {
+    memfile_conversion_failed_box();
+}
+
 const MemfileUi& memmgr_memfile_ui() {
     static const MemfileUi ui = {memfile_overwrite_popup,
                                  memfile_progress,

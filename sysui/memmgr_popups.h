@@ -97,3 +97,5 @@ int link_transmit_confirm();
 // passes it with the call; the MENU lock and the program texts are left out (the application
 // manager's record adds them, appmgr/app_memfile_ui.h).
 const MemfileUi& memmgr_memfile_ui();
+// The mirror's "Data conversion failed." box (messages 1763..1765) over the screen, until EXIT.
+void memfile_conversion_notice();

@@ -16,6 +16,7 @@
 #include "eval/format_number.h"
 #include "number/number_dispatch.h"
 #include "storage/clip.h"
+#include "storage/graph/testmode_access.h"
 #include "storage/matrix_items.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -214,11 +215,15 @@ void equa_general_expr(int n, int i, const Row& row, EquaGeneralLine& line) {
 
 int equa_general_lines_build(std::array<EquaGeneralLine, 6>& lines, int n) {
     Reduced m{};
+    // While TEST MODE's access condition holds, the lines are built from the coefficients as
+    // typed, so that a developer sees the arrangement and the signs of the rows unreduced.
+    const int source =
+        testmode_dummy_item_present() == 1 ? ITEM_MATRIX_SIMLCOEF : ITEM_MATRIX_SIMLRSLT;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j <= n; ++j) {
-            if (item_matrix_read_element(
-                    ITEM_MATRIX_SIMLRSLT, m[static_cast<size_t>(i)][static_cast<size_t>(j)],
-                    static_cast<uint32_t>(i + 1), static_cast<uint32_t>(j + 1), ITEM_MATRIX) != 0) {
+            if (item_matrix_read_element(source, m[static_cast<size_t>(i)][static_cast<size_t>(j)],
+                                         static_cast<uint32_t>(i + 1), static_cast<uint32_t>(j + 1),
+                                         ITEM_MATRIX) != 0) {
                 return 0;
             }
         }

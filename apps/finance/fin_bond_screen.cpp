@@ -162,3 +162,15 @@ void fin_bond_memo_picture() {
 void fin_bond_main() {
     (void)fin_form_run(kForm);
 }
+
+void fin_bond_date_screen(int) {
+    fin_form_draw(kForm, fin_screen_first_state());
+}
+
+void fin_bond_title() {
+    fin_draw_title(kTitle);
+}
+
+void fin_draw_icon() {
+    fin_bond_memo_picture();
+}

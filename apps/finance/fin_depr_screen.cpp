@@ -280,3 +280,18 @@ constexpr FinForm kForm = {kTitle, kFields, 6, 0, kMenus, 2, depreciation_comput
 void fin_depreciation_main() {
     (void)fin_form_run(kForm);
 }
+
+void fin_depreciation_screen(int) {
+    fin_form_draw(kForm, fin_screen_first_state());
+}
+
+void fin_depreciation_title() {
+    fin_draw_title(kTitle);
+}
+
+void fin_depreciation_line(int32_t method_code) {
+    constexpr int32_t kFirstCode = 81;  // 81 SL, 82 FP, 83 SYD, 84 DB
+    constexpr int32_t kMethods[4] = {FIN_DEPR_SL, FIN_DEPR_FP, FIN_DEPR_SYD, FIN_DEPR_DB};
+    const int32_t index = method_code - kFirstCode;
+    fin_depreciation_table_header(index >= 0 && index < 4 ? kMethods[index] : FIN_DEPR_SL);
+}

@@ -2,6 +2,8 @@
 // trace) and six descriptions of what each graph draws and where its trace stops.
 #include "apps/finance/fin_graph.h"
 
+#include "apps/finance/fin_calcs.h"
+
 #include <cstring>
 #include <span>
 
@@ -626,4 +628,9 @@ int fin_depr_graph(FinScreenState& state) {
                                             : 1257;
     DeprGraph graph(label);
     return run_graph(graph, state);
+}
+
+void fin_graph_readout(int32_t label, const BcdNumber& value, int32_t y) {
+    constexpr int32_t kLabelRight = 60;
+    readout_pair(label, value, kLabelRight, y);
 }

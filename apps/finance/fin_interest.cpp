@@ -203,3 +203,15 @@ void fin_cashflow_main() {
 int fin_amort_main() {
     return fin_form_run(kAmortForm);
 }
+
+void fin_simple_interest_screen(int) {
+    fin_form_draw(kSimpleForm, fin_screen_first_state());
+}
+
+void fin_cashflow_screen(int) {
+    fin_form_draw(kCashForm, fin_screen_first_state());
+}
+
+void fin_amortization_title() {
+    fin_draw_title(kAmortForm.title);
+}

@@ -120,3 +120,19 @@ void fin_cost_margin_main() {
 void fin_days_main() {
     (void)fin_form_run(kDaysForm);
 }
+
+void fin_conversion_screen(int) {
+    fin_form_draw(kConvForm, fin_screen_first_state());
+}
+
+void fin_cost_margin_screen(int) {
+    fin_form_draw(kCostForm, fin_screen_first_state());
+}
+
+void fin_days_result(int) {
+    fin_form_draw(kDaysForm, fin_screen_first_state());
+}
+
+void fin_days_title() {
+    fin_draw_title(kDaysTitle);
+}

@@ -31,6 +31,7 @@
 #include "sysui/text.h"
 #include "value/finance/fin_calendar.h"
 #include "value/finance/fin_num.h"
+#include "value/finance/fin_tvm.h"
 #include "value/value.h"
 
 namespace {
@@ -379,10 +380,7 @@ int fin_form_run(const FinForm& form) {
     for (int32_t id = 0; id < form.menu_count; ++id) fkey_register_menu(id, &form.menus[id]);
     fkey_open_level(0);
 
-    FinScreenState state{};
-    state.code = 20;
-    state.line = FIN_FIRST_LINE;
-    state.first = 1;
+    FinScreenState state = fin_screen_first_state();
     int answer = 0;
     for (;;) {
         fin_status_indicator(form.indicator);
@@ -460,6 +458,14 @@ KeyCode fin_wait_key(const std::function<bool(KeyCode)>& accept) {
 
 FinResultLine fin_line(int32_t label, const BcdNumber& value) {
     return FinResultLine{label, value, 0, 0, 0};
+}
+
+FinScreenState fin_screen_first_state() {
+    FinScreenState state{};
+    state.code = FIN_CODE_IDLE;
+    state.line = FIN_FIRST_LINE;
+    state.first = 1;
+    return state;
 }
 
 int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,

@@ -167,6 +167,8 @@ struct FinForm {
 int fin_form_run(const FinForm& form);
 // Draws the input screen of the form in the state (title, lines, cursor, scroll marks).
 void fin_form_draw(const FinForm& form, const FinScreenState& state);
+// The state an input screen opens in: nothing asked, the cursor on line 2, nothing scrolled.
+FinScreenState fin_screen_first_state();
 
 // ---- Result screens ----------------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 // The periodic-table add-in's entry and start menu (see elem_app.h).
 #include "apps/periodic/elem_app.h"
 
+#include "apps/periodic/elem_constants.h"
 #include "apps/periodic/elem_constants_screen.h"
+#include "apps/periodic/elem_data.h"
 #include "apps/periodic/elem_labels.h"
 #include "apps/periodic/elem_pictures.h"
 #include "apps/periodic/elem_screens.h"
@@ -9,6 +11,8 @@
 #include "apps/periodic/elem_texts.h"
 #include "base/display.h"
 #include "base/key_queue.h"
+#include "number/number_forms.h"
+#include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -45,6 +49,10 @@ void elem_app_entry() {
     const ElemLabel labels[] = {ElemLabel::INITIAL, ElemLabel::INITIAL_TAB, ElemLabel::ALL_INIT,
                                 ElemLabel::EDIT};
     elem_labels_register(labels, 4);
+    // Damaged items go at the start, with the box, so that the person knows that typed weights
+    // or constants were lost and the built-in values stand in their place.
+    if (elem_weights_discard_damaged() + elem_constant_items_discard_damaged() > 0)
+        (void)err_box(CALC_ERR_DATA, 1);
     int choice = kTable;
     for (;;) {
         elem_start_menu_draw(choice);

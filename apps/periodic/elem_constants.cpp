@@ -175,6 +175,32 @@ const ConstantRecord* elem_constant_builtin(int category, int number) {
     return &builtin().records[first_index(category) + number - 1];
 }
 
+int elem_constant_items_discard_damaged() {
+    // An item of this version shorter than its layout (a category's numbers, the drawer's
+    // entries by its count) is damaged; the readers would drop it without a word.
+    const auto damaged = [](const char* name, uint32_t min_size) {
+        uint32_t size = 0;
+        return find_item(name, 0, &size) == 1 && size < min_size;
+    };
+    int discarded = 0;
+    for (int category = 1; category <= CONSTANT_CATEGORY_COUNT; ++category) {
+        const ConstantCategory& c = kCategories[category - 1];
+        if (damaged(c.item_name, constant_category_item_size(c.count))) {
+            delete_item(c.item_name);
+            ++discarded;
+        }
+    }
+    uint32_t size = 0;
+    ConstantUserHead head{};
+    if (find_item(CONSTANT_USER_ITEM_NAME, 0, &size) == 1 &&
+        (size < sizeof head || mcs_read_current(1, sizeof head, &head) != MCS_OK ||
+         size < constant_user_entry_offset(constant_item_u16(head.count) + 1))) {
+        delete_item(CONSTANT_USER_ITEM_NAME);
+        ++discarded;
+    }
+    return discarded;
+}
+
 int elem_category_item(int operation, int category, int number, BcdNumber& value) {
     const ConstantCategory* c = elem_constant_category(category);
     if (c == nullptr) return 0;

@@ -61,6 +61,9 @@ const ConstantRecord* elem_constant_builtin(int category, int number);
 // (value as the constant's; the item made first when missing), 4 delete. 1 on success; a
 // category outside 1-5 gives 0.
 int elem_category_item(int operation, int category, int number, BcdNumber& value);
+// Deletes the constants' items of this version that are shorter than their layout (damaged):
+// the number deleted.
+int elem_constant_items_discard_damaged();
 // The item "User": 1 read entry k (given in entry) into entry (its category) and number, count
 // out; 2 create empty; 3 append {category in entry, number}; 4 delete; 5 remove entry k. A
 // missing item (or one of another version, which is deleted) reads as empty. See the operations'

@@ -135,6 +135,14 @@ int elem_record_get(ElementRecord& out, int n, int with_user) {
     return 1;
 }
 
+int elem_weights_discard_damaged() {
+    uint32_t size = 0;
+    if (mcs_find_in_folder(FOLDER_ELEMORA, PERIODIC_ITEM_NAME, size) != MCS_OK) return 0;
+    if (size >= sizeof(PeriodicItem) || !version_matches()) return 0;
+    delete_item();
+    return 1;
+}
+
 int elem_settings_item(int operation, int n, ElementRecord& record) {
     switch (operation) {
         case ELEM_ITEM_READ: {

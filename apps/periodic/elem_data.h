@@ -38,6 +38,9 @@ int elem_record_get(ElementRecord& out, int n, int with_user);
 // The item "Periodic": read (1 when element n's user record was read into record), create,
 // write (record's bytes 32-51 as n's user record) and delete; see the operation constants.
 int elem_settings_item(int operation, int n, ElementRecord& record);
+// Deletes a "Periodic" item of this version that is too short to hold every element (a damaged
+// one; an item of another version is left to the silent rule of the readers): 1 when it did.
+int elem_weights_discard_damaged();
 
 // Element n's (1-118) stored values go back to the built-in ones, only when "Periodic" holds a
 // readable record of it: nothing is created. n 0 asks "Init All Atomic Weight Data?" and on F1

@@ -185,8 +185,9 @@ void append_char(uint8_t* out, uint8_t c) {
     out[n + 1] = 0;
 }
 
-// Line 4 of a Value Of Cell condition: the comparison form.
-void compare_line_draw(const Dialog& d, bool selected) {
+// The comparison form of a Value Of Cell condition of the kind (1 between, 2 outside, 3..8 a
+// relation) on a screen row.
+void compare_line_print(int kind, int row, bool selected) {
     static constexpr uint8_t kOperators[9] = {
         0, 0, 0, '=', SHEET_CHAR_NE, '>', '<', SHEET_CHAR_GE, SHEET_CHAR_LE};
     uint8_t v1[MSG_TEXT_SIZE] = {}, cell[MSG_TEXT_SIZE] = {}, v2[MSG_TEXT_SIZE] = {},
@@ -197,7 +198,6 @@ void compare_line_draw(const Dialog& d, bool selected) {
     message_text(kMsgCel, cel);
     message_text(kMsgValue, value);
     uint8_t line[2 * MSG_TEXT_SIZE] = {};
-    const int kind = kind_of(d);
     if (kind == 1) {
         append(line, v1), append_char(line, SHEET_CHAR_LE), append(line, cell);
         append_char(line, SHEET_CHAR_LE), append(line, v2);
@@ -207,7 +207,12 @@ void compare_line_draw(const Dialog& d, bool selected) {
     } else if (kind >= 3 && kind <= 8) {
         append(line, cell), append_char(line, kOperators[kind]), append(line, value);
     }
-    print_text(line, 1, kRowCompare, selected);
+    print_text(line, 1, row, selected);
+}
+
+// Line 4 of a Value Of Cell condition: the comparison form.
+void compare_line_draw(const Dialog& d, bool selected) {
+    compare_line_print(kind_of(d), kRowCompare, selected);
 }
 
 // A value's text as shown: a long number through the number display, texts cut to the line.
@@ -546,4 +551,8 @@ int sheet_condfmt_command(const SheetCellBlock& block) {
         if (code != 0) (void)err_raise(code);
     }
     return quit != 0 || result == -1 ? -1 : 0;
+}
+
+void sheet_condfmt_line_draw(int kind, int32_t row) {
+    compare_line_print(kind, row, false);
 }

@@ -16,6 +16,10 @@
 // left with QUIT (otherwise 0).
 int sheet_condfmt_dialog(int* quit, const SheetCondTarget& target);
 
+// The comparison line of a Value Of Cell condition of the kind (1 between "V1<=Cell<=V2", 2
+// outside, 3..8 a relation with Value) on a 0-based screen row, as the dialog draws it.
+void sheet_condfmt_line_draw(int kind, int32_t row);
+
 // Index (0..2) of the first condition of the set that is set (a non-empty text); when none is,
 // the condition store is reloaded from the sheet item and 0 is the answer.
 int sheet_condfmt_first_set(const SheetCondSet& set);

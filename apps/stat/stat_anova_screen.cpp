@@ -7,6 +7,7 @@
 #include "apps/stat/stat_form.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "eval/format_cells.h"
@@ -21,6 +22,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 
 namespace {
@@ -91,6 +93,16 @@ const uint8_t* bytes(const char* text) {
     return reinterpret_cast<const uint8_t*>(text);
 }
 
+// An error cell reads as message 1117 (" ERROR") of the current language.
+void error_text(char* out, size_t size) {
+    constexpr int32_t kMsgError = 1117;
+    MessageText error{};
+    (void)msg_get_text(kMsgError, &error);
+    (void)str_copy_bounded(static_cast<int32_t>(size - 1), reinterpret_cast<uint8_t*>(out),
+                           error.text);
+    out[size - 1] = 0;
+}
+
 void table_draw(const AnovaTable& t, int first, int col, int row) {
     static constexpr const char* kHeaders[kColumns] = {"  df", "  ss", "  ms", "  F", "  P"};
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);
@@ -123,7 +135,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
             if (!blank) {
                 char text[FMT_CELL_SIZE] = {};
                 fmt_value_cell6(number_value_of(t.cells[r][c - 1]), std::span<char>(text));
-                if (number_is_error(t.cells[r][c - 1])) std::strcpy(text, " ERROR");
+                if (number_is_error(t.cells[r][c - 1])) error_text(text, sizeof text);
                 (void)text_print_mini_aligned(x + 2, y, bytes(text), 0, COLOR_BLACK, COLOR_WHITE,
                                               6);
             }
@@ -272,4 +284,14 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
         }
     }
     return 0;
+}
+
+void stat_anova_table_draw(const OneWayAnovaRec& one) {
+    const TwoWayAnovaRec none{};
+    table_draw(table_of(none, 1, one), 1, 1, 1);
+}
+
+void stat_anova2_table_draw(const TwoWayAnovaRec& two) {
+    const OneWayAnovaRec none{};
+    table_draw(table_of(two, 2, none), 1, 1, 1);
 }

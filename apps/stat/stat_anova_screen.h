@@ -15,6 +15,11 @@ int stat_anova_rows(const TwoWayAnovaRec& two, int32_t factors);
 // (also after a changed View Window or SETUP), 4 EXE.
 int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors, const OneWayAnovaRec& one);
 
+// The table screen's drawing alone, without its keys, for one factor or for two: the first four
+// columns with the cursor on the first cell. Error values show as error entries.
+void stat_anova_table_draw(const OneWayAnovaRec& one);
+void stat_anova2_table_draw(const TwoWayAnovaRec& two);
+
 // The table into the answer matrix (rows × 5, the F and p cells of ERR 0) and, with first_list
 // 1..22, its columns into lists first_list .. first_list + 4 (df, SS, MS one element a row; F and
 // p none for ERR). An error value in a cell ends it with that code (the result variables

@@ -448,6 +448,29 @@ void line_draw(StatApRecord& ap, StatApXRecord& apx, const LineKindInfo* k, cons
     if (current) invert_row(row);
 }
 
+}  // namespace
+
+int32_t stat_form_kind_labelled(int32_t message) {
+    for (const LineKindInfo& k : kKinds) {
+        if (k.label == message) return k.kind;
+    }
+    return 0;
+}
+
+void stat_form_line_draw(int32_t label, int32_t value, const char* relation, int32_t row,
+                         int highlight) {
+    const int32_t y = TEXT_CELL_HEIGHT * (row - 1);
+    disp_fill_content_clipped(0, y, kLineRight, y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+    (void)text_draw_msg(kColonColumn - 1, label, 0, y, 0, COLOR_BLACK);
+    int32_t x = text_draw_at(TEXT_CELL_WIDTH * (kColonColumn - 1), bytes(":"), COLOR_BLACK, y, 0);
+    if (relation != nullptr) x = text_draw_at(x, bytes(relation), COLOR_BLACK, y, 0);
+    (void)text_draw_msg(-1, value, relation != nullptr ? x : TEXT_CELL_WIDTH * (kValueColumn - 1),
+                        y, 0, COLOR_BLACK);
+    if (highlight != 0) invert_row(row);
+}
+
+namespace {
+
 void form_draw(StatApRecord& ap, StatApXRecord& apx, const BcdNumber* values, const int32_t* kinds,
                int32_t cur, int32_t top) {
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, COLOR_WHITE);

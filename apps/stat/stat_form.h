@@ -113,6 +113,12 @@ struct StatFormLines {
     constexpr bool empty() const { return count == 0; }
 };
 
+// The first line kind whose label is the message; 0 when none is.
+int32_t stat_form_kind_labelled(int32_t message);
+// One line of a form on text row (1..8): the label message, the colon, then the relation text
+// (null: none) and the value message as a form shows them; highlight reverses the line.
+void stat_form_line_draw(int32_t label, int32_t value, const char* relation, int32_t row,
+                         int highlight);
 // Runs the form. The screen sets screen_id and line_count before the call, fills values[k] with
 // the number shown on line k + 1 (number lines only), and keeps cur_line and top_line (1-based,
 // both 1 at first) between calls; the engine edits them and the values in place.

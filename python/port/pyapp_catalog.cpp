@@ -185,6 +185,26 @@ int category_menu(uint32_t current, uint32_t* chosen) {
 
 }  // namespace
 
+void pyapp_catalog_search_field(const std::string& typed, uint32_t category) {
+    int32_t title = MSG_CATALOG;
+    for (const Category& c : kFrance) {
+        if (c.mask == category && c.mask != PYCAT_ALL) title = c.message;
+    }
+    std::string top = message(title);
+    if (category != PYCAT_SYMBOL) {
+        top.resize(11, ' ');
+        std::string field = typed.substr(0, 8);
+        field.resize(8, ' ');
+        top += "[" + field + "]";
+    }
+    print_row(1, top, true);
+}
+
+int pyapp_catalog_category_menu(uint32_t category) {
+    uint32_t chosen = category;
+    return category_menu(category, &chosen);
+}
+
 int32_t pyapp_catalog_count_or_index(uint32_t category, int32_t n) {
     uint32_t count = 0;
     const PyCatalogEntry* entries = pyapp_catalog_entries(&count);
@@ -243,21 +263,10 @@ int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
         r.selected = std::clamp(r.selected, 1, std::max(1, count));
         r.first = std::clamp(r.first, 1, r.selected);
         disp_fill_content(COLOR_WHITE);
-        int32_t title = MSG_CATALOG;
-        for (const Category& c : kFrance) {
-            if (c.mask == r.category && c.mask != PYCAT_ALL) title = c.message;
+        pyapp_catalog_search_field(typed, r.category);
+        if (r.category != PYCAT_SYMBOL && system_state.shift_state == KEY_STATE_NONE) {
+            (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
         }
-        std::string top = message(title);
-        if (r.category != PYCAT_SYMBOL) {
-            top.resize(11, ' ');
-            std::string field = typed.substr(0, 8);
-            field.resize(8, ' ');
-            top += "[" + field + "]";
-            if (system_state.shift_state == KEY_STATE_NONE) {
-                (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
-            }
-        }
-        print_row(1, top, true);
         for (int32_t row = 0; row < kVisible; ++row) {
             const int32_t n = r.first + row;
             if (n > count) break;

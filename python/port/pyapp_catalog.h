@@ -43,6 +43,13 @@ int32_t pyapp_catalog_lines(const std::string& text);
 // The remembered state: category All, first row 1, selected row 1.
 void pyapp_catalog_reset();
 
+// The catalogue's first line as it shows a category: the category's title and, except for the
+// symbols, the search field with the typed text, reversed.
+void pyapp_catalog_search_field(const std::string& typed, uint32_t category);
+// The category menu on the category, with its keys: 1 when a category was chosen, 0 for EXIT,
+// -1 for AC or QUIT (the catalogue keeps its own category).
+int pyapp_catalog_category_menu(uint32_t category);
+
 // The catalogue screen: 1 with the chosen entry's texts (multi_line false: the after text ends
 // before its first byte 13), 0 when left with EXIT, -1 with AC or QUIT.
 int pyapp_catalog(std::string* before, std::string* after, bool multi_line);

@@ -42,6 +42,13 @@ extern char mated_csv_progress_name[MATED_PROGRESS_NAME];
 // shown).
 int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, int32_t kind,
                            int32_t matrix = 0);
+// The two steps of the save step for a CSV text of any maker (mated_csv_transfer runs both):
+// the browser for a folder and a name (proposal, or null), answering 0 with path_out holding the
+// chosen path, or the browser's leaving key; then the name made a file name with ".csv", an
+// existing file's overwrite confirmed and deleted, the room for size bytes checked, the progress
+// name set: 0 when path_out may be written, 1 when refused (after its box or a "no").
+int32_t mated_csv_browse_target(const char* proposal, FlsChar* path_out);
+int32_t mated_csv_prepare_target(FlsChar* path_out, uint32_t size);
 // Makes the name part of path (shortened past 17 characters) the current CSV file name.
 void mated_csv_progress_name_set(const FlsChar* path);
 // The popup of a file with a field that is no number (its row and column), or error box 50

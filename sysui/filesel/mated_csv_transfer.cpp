@@ -104,16 +104,19 @@ void mated_csv_progress_name_set(const FlsChar* path) {
     std::snprintf(mated_csv_progress_name, sizeof mated_csv_progress_name, "%.17s", name);
 }
 
-int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, int32_t kind,
-                           int32_t matrix) {
-    char proposal[16] = {};
-    default_name(code, name, kind, proposal);
+int32_t mated_csv_browse_target(const char* proposal, FlsChar* path_out) {
     std::fill(path_out, path_out + FLS_PATH_BUFFER, FlsChar{0});
-    const int answer = filesel_browse(proposal, nullptr, path_out, FILE_TYPE_CSV,
-                                      BROWSE_SAVE_FOLDER, 0, nullptr, 0);
+    char name[16] = {};
+    std::snprintf(name, sizeof name, "%s", proposal != nullptr ? proposal : "");
+    const int answer =
+        filesel_browse(name, nullptr, path_out, FILE_TYPE_CSV, BROWSE_SAVE_FOLDER, 0, nullptr, 0);
     if (answer != FILESEL_CMD_NEW && answer != FILESEL_CMD_SAVE && answer != KEY_CTRL_EXE) {
         return answer;
     }
+    return 0;
+}
+
+int32_t mated_csv_prepare_target(FlsChar* path_out, uint32_t size) {
     char chosen[kNameChars + 1] = {};
     chosen_name(path_out, chosen);
     if (chosen[0] == 0) return 1;
@@ -122,6 +125,29 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
     char escaped[kEscapedChars + 1] = {};
     (void)prog_filename_escape(chosen, kNameChars, escaped);
     rebuild_path(path_out, escaped);
+    const int check = mated_csv_file_check(path_out, escaped);
+    if (check == MATED_FILE_KEEP) return 1;
+    if (!room_for(path_out, size)) return 1;
+    if (check == MATED_FILE_OVERWRITE && fls_delete(path_out) == FLS_ERR_ACCESS) {
+        memmgr_message_popup(kMsgProtected[0], kMsgProtected[1], kMsgProtected[2], 0);
+        return 1;
+    }
+    // The progress popup names the file written: its first 17 characters.
+    char file_name[kEscapedChars + sizeof kCsvExtension];
+    std::snprintf(file_name, sizeof file_name, "%s%s", escaped, kCsvExtension);
+    std::snprintf(mated_csv_progress_name, sizeof mated_csv_progress_name, "%.17s", file_name);
+    return 0;
+}
+
+int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, int32_t kind,
+                           int32_t matrix) {
+    char proposal[16] = {};
+    default_name(code, name, kind, proposal);
+    const int32_t answer = mated_csv_browse_target(proposal, path_out);
+    if (answer != 0) return answer;
+    char chosen[kNameChars + 1] = {};
+    chosen_name(path_out, chosen);
+    if (chosen[0] == 0) return 1;
     uint32_t size = 0;
     int32_t result = CSV_DONE;
     if (kind == MATED_CSV_MATRIX) {
@@ -135,16 +161,5 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
         mated_csv_error_box(result);
         return result;
     }
-    const int check = mated_csv_file_check(path_out, escaped);
-    if (check == MATED_FILE_KEEP) return 1;
-    if (!room_for(path_out, size)) return 1;
-    if (check == MATED_FILE_OVERWRITE && fls_delete(path_out) == FLS_ERR_ACCESS) {
-        memmgr_message_popup(kMsgProtected[0], kMsgProtected[1], kMsgProtected[2], 0);
-        return 1;
-    }
-    // The progress popup names the file written: its first 17 characters.
-    char file_name[kEscapedChars + sizeof kCsvExtension];
-    std::snprintf(file_name, sizeof file_name, "%s%s", escaped, kCsvExtension);
-    std::snprintf(mated_csv_progress_name, sizeof mated_csv_progress_name, "%.17s", file_name);
-    return 0;
+    return mated_csv_prepare_target(path_out, size);
 }

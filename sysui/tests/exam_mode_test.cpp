@@ -214,7 +214,7 @@ TEST_F(ExamMode, EnteringDialogueAnswers) {
 TEST_F(ExamMode, HiddenKeyShowsTheBoxInTheExaminationState) {
     // The hidden key (4, 12) is delivered as 32000 in both states; in the examination state the
     // box is shown first and waits for EXIT. TEST MODE's menu is left out here (devtools tests it).
-    key_wait_set_testmode_hooks(nullptr, nullptr);
+    key_wait_set_testmode_menu(nullptr);
     for (const uint32_t state : {0u, 1u}) {
         exam_state.store(state);
         std::vector<ScriptedKey> keys = {{4, 12, 0}};

@@ -487,7 +487,7 @@ TEST_F(KeyWaitTest, HiddenKeyAndKeyIndexTable) {
     }
     // The key alone is looked at here: TEST MODE's menu, which the hidden key opens when the
     // suite's hooks are installed, is left out (devtools tests it).
-    key_wait_set_testmode_hooks(nullptr, nullptr);
+    key_wait_set_testmode_menu(nullptr);
     for (uint8_t state : {0, 1, 2, 4, 0x84}) {
         system_state.shift_state = state;
         put(Pos{4, 12});

@@ -112,9 +112,11 @@ int two_choice(int16_t label1, int32_t code1, int16_t label2, int32_t code2, int
     return result;
 }
 
+}  // namespace
+
 // The Communication screen stands on the application's picture: the title bar goes over it,
 // the three setting lines are written transparently so that the picture shows around them.
-void communication_draw() {
+void link_communication_draw() {
     disp_fill_content(COLOR_WHITE);
     // A 16-bit picture turns the full-colour mode on; the status bar follows it.
     (void)capture_draw_picture_by_index(BUILTIN_PICTURE_LINK_MENU, 1);
@@ -134,6 +136,8 @@ void communication_draw() {
         (void)text_draw_msg(-1, values[i], colon, y, TEXT_TRANSPARENT, COLOR_BLACK);
     }
 }
+
+namespace {
 
 // The transmission itself: waits for a partner that never answers.
 void transmit_wait() {
@@ -236,6 +240,25 @@ void link_screen_draw(const int32_t* lines, int highlight) {
     }
 }
 
+void link_cable_type_menu() {
+    setting(kCableType, 1232, 1233, &app_settings.link_cable, 0, 1);
+}
+
+void link_wakeup_menu() {
+    setting(kWakeup, 17, 18, &app_settings.link_wakeup, 1, 0);
+}
+
+void link_capture_mode_menu() {
+    disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(BUILTIN_PICTURE_CAPTURE_MODE, 1);
+    for (int i = 0; i < 4; ++i)
+        (void)text_draw_msg(-1, kCaptureMode[i], 0, i * TEXT_CELL_HEIGHT, TEXT_TRANSPARENT,
+                            i < 2 ? COLOR_BLUE : COLOR_BLACK);
+    const int choice = two_choice(1288, 1, 1234, 2, LINK_SETTING_MENU);
+    if (choice == 1) app_settings.link_capture = 0;
+    if (choice == 2) app_settings.link_capture = 1;
+}
+
 void link_tips_draw() {
     disp_fill_content(COLOR_WHITE);
     (void)text_draw_msg(-1, MSG_TIPS, 0, 0, 0, COLOR_BLACK);
@@ -278,7 +301,7 @@ void link_app_entry(int mode, uint16_t sub_index) {
         // indicators, the picture and the screen again.
         status_clear_text(1);
         status_set_indicators(LINK_STATUS_INDICATORS);
-        communication_draw();
+        link_communication_draw();
         fkey_draw_bar();
         lcd_request_full_update();
         KeyCode code = 0;
@@ -292,22 +315,14 @@ void link_app_entry(int mode, uint16_t sub_index) {
                 }
                 break;
             case LINK_CABLE:
-                setting(kCableType, 1232, 1233, &app_settings.link_cable, 0, 1);
+                link_cable_type_menu();
                 break;
             case LINK_WAKEUP:
-                setting(kWakeup, 17, 18, &app_settings.link_wakeup, 1, 0);
+                link_wakeup_menu();
                 break;
-            case LINK_CAPTURE: {
-                disp_fill_content(COLOR_WHITE);
-                (void)capture_draw_picture_by_index(BUILTIN_PICTURE_CAPTURE_MODE, 1);
-                for (int i = 0; i < 4; ++i)
-                    (void)text_draw_msg(-1, kCaptureMode[i], 0, i * TEXT_CELL_HEIGHT,
-                                        TEXT_TRANSPARENT, i < 2 ? COLOR_BLUE : COLOR_BLACK);
-                const int choice = two_choice(1288, 1, 1234, 2, LINK_SETTING_MENU);
-                if (choice == 1) app_settings.link_capture = 0;
-                if (choice == 2) app_settings.link_capture = 1;
+            case LINK_CAPTURE:
+                link_capture_mode_menu();
                 break;
-            }
             case LINK_EXAM:
                 exam_menu_screen();
                 break;

@@ -12,6 +12,14 @@ void link_app_entry(int mode, uint16_t sub_index);
 // line as a title bar and the others written transparently (a background picture shows around
 // their letters).
 void link_screen_draw(const int32_t* lines, int highlight);
+// The Communication screen on its picture, with the three settings as they stand. Nothing waits.
+void link_communication_draw();
+// The setting choices of the Communication screen, each on its own screen with F1 and F2 under
+// it: the cable type (USB or 3pin), the wake-up (On or Off) and the capture mode (Memory or
+// Bitmap). F1 or F2 stores the choice in app_settings; EXIT or QUIT leave it as it was.
+void link_cable_type_menu();
+void link_wakeup_menu();
+void link_capture_mode_menu();
 // Its result popup and transmit question are the system interface's (link_result_popup and
 // link_transmit_confirm, sysui/memmgr_popups.h).
 // The two information screens the message viewer of the developers' tools shows in place:

@@ -267,6 +267,32 @@ TEST_F(EquationApp, GeneralSolutionWithFractions) {
     EXPECT_EQ(clip_text(), "Z=Z");
 }
 
+// While TEST MODE's access condition holds (graph function 13 holds its name and is selected),
+// the general solution is built from the coefficients as typed, not from the reduced matrix:
+// x + y + z = 1, y + 2z = 0, x + 2y + 3z = 1 reduce to X = 1 + Z, but typed they keep a Y in
+// the line of X.
+TEST_F(EquationApp, GeneralSolutionFromTheTypedCoefficientsInTestMode) {
+    const auto x_line = [&] {
+        EXPECT_TRUE(calc->type("F1 F2 1 EXE 1 EXE 1 EXE 1 EXE 0 EXE 1 EXE 2 EXE 0 EXE"));
+        EXPECT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 1 EXE F1 SHIFT 8 F1"));
+        const std::string x = clip_text();
+        EXPECT_TRUE(calc->type("EXIT EXIT EXIT EXIT"));
+        return x;
+    };
+    const std::string reduced = x_line();
+    EXPECT_EQ(reduced.substr(0, 2), "X=");
+    EXPECT_EQ(reduced.find('Y'), std::string::npos) << reduced;
+    key_queue_post_work([] {
+        (void)gfunc_expr_write(reinterpret_cast<const uint8_t*>("VEVEZEVU"), 13);
+        (void)gfunc_flag_set(13, 1, GFUNC_SELECT_GRAPH);
+    });
+    ASSERT_TRUE(calc->wait_idle());
+    const std::string typed = x_line();
+    png("general_solution_typed_coefficients");
+    EXPECT_EQ(typed.substr(0, 2), "X=");
+    EXPECT_NE(typed.find('Y'), std::string::npos) << typed;
+}
+
 // The busy indicator's hook as this test installs it: every poll draws a frame, and once
 // break checking is on, a frame drawn stands for AC/ON pressed during the work.
 std::atomic<bool> ac_during_work{false};

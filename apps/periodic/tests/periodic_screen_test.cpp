@@ -19,6 +19,7 @@
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
@@ -308,6 +309,30 @@ TEST_F(PeriodicApp, DetailPageResetBracketsAndRefusedTexts) {
     EXPECT_EQ(item_size(PERIODIC_ITEM_NAME), 2368u);
     ASSERT_TRUE(calc->type("F2 F1"));
     EXPECT_EQ(item_size(PERIODIC_ITEM_NAME), 0u);
+}
+
+TEST_F(PeriodicApp, DamagedItemsAreReportedAndTheBuiltInValuesShown) {
+    // "Periodic" and a constants category of this version, both cut short: what the person
+    // typed into them cannot be read back.
+    const char bytes[12] = {'V', 'e', 'r', '1', '.', '1', ' ', '\0'};
+    (void)mcs_folder_create(FOLDER_ELEMORA, nullptr);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_ELEMORA, PERIODIC_ITEM_NAME, sizeof bytes, bytes),
+              MCS_OK);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_ELEMORA, "Atomic", sizeof bytes, bytes), MCS_OK);
+    text_audit_start();
+    open();
+    text_audit_stop();
+    png("damaged_items_box");
+    EXPECT_TRUE(shows(notes(), "Data ERROR"));
+    EXPECT_EQ(item_size(PERIODIC_ITEM_NAME), 0u) << "the damaged items are gone";
+    EXPECT_EQ(item_size("Atomic"), 0u);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(has(typed("EXE EXE"), "1.008")) << "hydrogen's built-in weight";
+    // A whole item of this version is kept by the check at the start.
+    ASSERT_TRUE(calc->type("2 EXE"));
+    ASSERT_EQ(item_size(PERIODIC_ITEM_NAME), 2368u);
+    EXPECT_EQ(elem_weights_discard_damaged(), 0);
+    EXPECT_EQ(item_size(PERIODIC_ITEM_NAME), 2368u);
 }
 
 TEST_F(PeriodicApp, NoRoomForTheWeightsItem) {

@@ -1,0 +1,488 @@
+// The analysis-mode menu.
+#include "apps/datalogger/screens/dlog_analysis_menu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "apps/datalogger/model/dlog_channels.h"
+#include "apps/datalogger/model/dlog_geometry.h"
+#include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_analysis.h"
+#include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/dlog_menu_items.h"
+#include "apps/datalogger/screens/dlog_ui.h"
+#include "base/display.h"
+#include "base/token_text.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kWhite = 7;
+constexpr int kStyleCount = 6;
+
+enum MenuCommand : int32_t {
+    CMD_SELECT = 120,
+    CMD_DATA = 121,
+    CMD_DELETE = 122,
+    CMD_DRAW = 123,
+    CMD_NORM = 125,
+    CMD_GRAPH = 126,
+    CMD_SOUND = 127,
+    CMD_DIFF = 128,
+    CMD_DDT = 129,
+    CMD_D2DT2 = 130,
+};
+
+FkeyMenuItem cmd(int16_t label, int32_t value) {
+    return {label, FKEY_KIND_CONTROL, value};
+}
+FkeyMenuItem open(int16_t label, int32_t menu) {
+    return {label, FKEY_KIND_OPEN_MENU, menu};
+}
+
+// The style labels are user labels 1..6, pictures drawn by dlog_style_label.
+const FkeyMenu kMenus[4] = {
+    {{cmd(15, CMD_SELECT), cmd(1337, CMD_DATA), open(1352, 1), open(305, 3), cmd(9, CMD_DELETE),
+      cmd(19, CMD_DRAW)}},
+    {{cmd(374, CMD_NORM), cmd(1339, CMD_DIFF), open(1340, 2), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{cmd(1, CMD_GRAPH), cmd(1341, CMD_SOUND), cmd(1342, CMD_DDT), cmd(1343, CMD_D2DT2),
+      DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(-1, 135), cmd(-2, 136), cmd(-3, 137), cmd(-4, 132), cmd(-5, 133), cmd(-6, 134)}},
+};
+// Style codes, their mark kind and connection, in the order of the style menu.
+struct Style {
+    int32_t code;
+    uint8_t mark;
+    uint8_t connect;
+};
+constexpr Style kStyles[kStyleCount] = {{135, 2, 1}, {136, 0, 1}, {137, 1, 1},
+                                        {132, 2, 0}, {133, 0, 0}, {134, 1, 0}};
+
+const uint8_t* u8(const char* t) {
+    return reinterpret_cast<const uint8_t*>(t);
+}
+
+// A style sample as a one-bit picture of width x 18 rows (rows of 9 bytes): brackets at both
+// ends and the line or marks between them.
+void style_picture(uint8_t* bits, int width, uint8_t mark, uint8_t connect) {
+    const int row_bytes = (width + 7) / 8;
+    std::memset(bits, 0, static_cast<size_t>(row_bytes) * 18);
+    auto set = [&](int x, int y) {
+        if (x < 0 || x >= width || y < 0 || y >= 18) return;
+        bits[y * row_bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    };
+    for (int y = 2; y < 16; ++y) {
+        set(1, y);
+        set(width - 2, y);
+    }
+    for (int x : {2, 3}) {
+        set(x, 2);
+        set(x, 15);
+        set(width - 1 - x, 2);
+        set(width - 1 - x, 15);
+    }
+    const int mid = 9;
+    if (connect == 1) {
+        for (int x = 6; x < width - 6; ++x) set(x, mid);
+    } else if (mark == 2) {
+        for (int x = 6; x < width - 6; x += 3) set(x, mid);
+    }
+    for (int k = 0; k < 5 && mark != 2; ++k) {
+        const int cx = 10 + k * (width - 20) / 4;
+        for (int d = -1; d <= 1; ++d) {
+            if (mark == 0) {
+                for (int e = -1; e <= 1; ++e) set(cx + d, mid + e);
+            } else {
+                set(cx + d, mid + d);
+                set(cx + d, mid - d);
+            }
+        }
+    }
+}
+
+// The six user labels of the style menu.
+void style_labels() {
+    for (int i = 0; i < kStyleCount; ++i) {
+        uint8_t label[FKEY_LABEL_BYTES] = {};
+        fkey_label_frame(label);
+        uint8_t bits[8 * 18] = {};
+        style_picture(bits, 56, kStyles[i].mark, kStyles[i].connect);
+        for (int y = 0; y < 18; ++y) {
+            for (int x = 0; x < 56; ++x) {
+                if ((bits[y * 7 + x / 8] & (0x80 >> (x % 8))) == 0) continue;
+                const int lx = x + 4;
+                const int ly = y + 3;
+                label[ly * 8 + lx / 8] |= static_cast<uint8_t>(0x80 >> (lx % 8));
+            }
+        }
+        fkey_set_user_label(i + 1, label);
+    }
+}
+
+void mode_text(char* out, const DlogSetupRecord& s) {
+    std::strcpy(out, "Mode:");
+    const char* d2 = "d\xE5\xC2/dt\xE5\xC2";
+    if (s.analysis_mode == 1)
+        std::strcat(out, s.compare_flag == 1 ? "Compare Graph" : "Graph Analysis");
+    if (s.analysis_mode == 2) std::strcat(out, "Compare Sound");
+    if (s.analysis_mode == 3) {
+        std::strcat(out, "d/dt & ");
+        std::strcat(out, d2);
+    }
+    if (s.analysis_mode == 4) std::strcat(out, "Compare d/dt");
+    if (s.analysis_mode == 5) {
+        std::strcat(out, "Compare ");
+        std::strcat(out, d2);
+    }
+}
+
+bool derived(int source) {
+    return source >= DLOG_ID_SOUND_FORM && source <= DLOG_ID_SECOND_DERIVATIVE;
+}
+
+int graph_colour(const DlogSetupRecord& s, int k) {
+    const int source = s.graph_source[k];
+    if (source == DLOG_ID_SOUND_FORM) return dlog_setup_channel_colour(s, DLOG_CHANNEL_MIC);
+    if (derived(source)) return k == 1 ? 4 : k == 2 ? 2 : 1;
+    DlogSampleHeader h{};
+    if (source != 0 && dlog_sample_header_read(h, source) == 1)
+        return dlog_setup_channel_colour(s, h.channel);
+    return dlog_setup_channel_colour(s, dlog_graph_index_channel(k));
+}
+
+void set_mode(DlogSetupRecord& s, int command) {
+    s.pending_autoscale = DLOG_AUTO;
+    switch (command) {
+        case CMD_NORM:
+            s.analysis_mode = 1;
+            s.compare_flag = 0;
+            for (int g = 1; g <= 2; ++g) {
+                if (derived(s.graph_source[g])) {
+                    s.graph_source[g] = 0;
+                    s.graph_hidden[g] = 1;
+                }
+            }
+            break;
+        case CMD_GRAPH:
+            s.analysis_mode = 1;
+            s.compare_flag = 1;
+            if (derived(s.graph_source[1])) {
+                s.graph_source[1] = 0;
+                s.graph_hidden[1] = 1;
+            }
+            s.graph_hidden[2] = 1;
+            break;
+        case CMD_SOUND:
+            s.analysis_mode = 2;
+            s.compare_flag = 1;
+            s.graph_source[1] = DLOG_ID_SOUND_FORM;
+            s.graph_source[2] = 0;
+            s.graph_hidden[2] = 1;
+            break;
+        case CMD_DIFF:
+            s.analysis_mode = 3;
+            s.compare_flag = 0;
+            s.graph_source[1] = DLOG_ID_DERIVATIVE;
+            s.graph_source[2] = DLOG_ID_SECOND_DERIVATIVE;
+            s.graph_hidden[1] = 0;
+            s.graph_hidden[2] = 0;
+            break;
+        case CMD_DDT:
+        case CMD_D2DT2:
+            s.analysis_mode = command == CMD_DDT ? 4 : 5;
+            s.compare_flag = 1;
+            s.graph_source[1] = command == CMD_DDT ? DLOG_ID_DERIVATIVE : DLOG_ID_SECOND_DERIVATIVE;
+            s.graph_source[2] = 0;
+            s.graph_hidden[2] = 1;
+            break;
+        default:
+            break;
+    }
+    if (command == CMD_GRAPH || command == CMD_SOUND || command == CMD_DDT || command == CMD_D2DT2)
+        s.axes_off = 1;
+}
+
+}  // namespace
+
+int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect,
+                           int colour) {
+    (void)graph;
+    if (mark_kind > 2) return 0;
+    uint8_t bits[9 * 18] = {};
+    style_picture(bits, 66, static_cast<uint8_t>(mark_kind), static_cast<uint8_t>(connect));
+    const int32_t top = 24 * line + 3 - 24;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 66; ++x) {
+            const bool on = (bits[y * 9 + x / 8] & (0x80 >> (x % 8))) != 0;
+            const int c = current != 0 ? (on ? kWhite : colour) : (on ? colour : kWhite);
+            if (on || current != 0) disp_set_pixel(top + y, c, 24 + x);
+        }
+    }
+    return 1;
+}
+
+int dlog_compare_check(const DlogSetupRecord& setup) {
+    DlogSampleHeader h[DLOG_GRAPHS]{};
+    DlogItemId ids[DLOG_GRAPHS]{};
+    int n = 0;
+    for (int g = 0; g < DLOG_GRAPHS; ++g) {
+        const int s = setup.graph_source[g];
+        if (s == 0 || derived(s)) continue;
+        if (dlog_sample_header_read(h[n], s) == 1) ids[n++] = s;
+    }
+    if (n <= 1) return 0;
+    if (!dlog_is_slot8(h[0])) {
+        for (int i = 1; i < n; ++i) {
+            if (dlog_is_slot8(h[i])) return 2;
+        }
+        return 0;
+    }
+    const uint8_t* values[DLOG_GRAPHS] = {};
+    uint32_t counts[DLOG_GRAPHS] = {};
+    for (int i = 0; i < n; ++i) {
+        if (!dlog_is_slot8(h[i]) || h[i].count != h[0].count ||
+            std::strcmp(h[i].x_unit, h[0].x_unit) != 0)
+            return 2;
+        counts[i] = dlog_sample_x_values(ids[i], h[i], &values[i]);
+        if (values[i] == nullptr || counts[i] != h[0].count) return 2;
+    }
+    for (uint32_t k = 0; k < counts[0]; ++k) {
+        const bool second = std::memcmp(values[1] + 12 * k, values[0] + 12 * k, 12) == 0;
+        const bool third = n == 3 && std::memcmp(values[2] + 12 * k, values[0] + 12 * k, 12) == 0;
+        if (!(second || third) || (n == 3 && !second && !third)) return 2;
+        if (n == 2 && !second) return 2;
+    }
+    return 0;
+}
+
+int dlog_analysis_menu(int code) {
+    (void)code;
+    const KeyMask mask = key_mask;
+    key_mask = 0xE7;
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
+    const FkeyMenu* saved[4] = {};
+    fkey_save_app_menus(0, 3, saved);
+    for (int m = 0; m < 4; ++m) fkey_register_menu(m, &kMenus[m]);
+    style_labels();
+    fkey_open_level(0);
+    DlogSetupRecord setup{};
+    if (dlog_setup_load(setup) == 0) {
+        fkey_close_level();
+        fkey_restore_app_menus(0, 3, saved);
+        fkey_restore_family_state(&family);
+        key_mask = mask;
+        return 0;
+    }
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    int cursor = 0;
+    auto mode_changed = [&] {
+        state.first_graph = 0;
+        state.last_graph = setup.compare_flag == 1 ? 1 : 2;
+        cursor = 0;
+        state.command = DLOG_CMD_NORMAL;
+        disp_fill_content(kWhite);
+    };
+    mode_changed();
+    for (;;) {
+        if (dlog_setup_save(setup) == 0) break;
+        char line[64];
+        mode_text(line, setup);
+        (void)text_locate(0, 0);
+        text_print_padded(u8(line), 21, kBlack);
+        int text_row = 1;
+        bool redraw = false;
+        for (int k = state.first_graph; k <= state.last_graph; ++k) {
+            const int source = setup.graph_source[k];
+            const int colour = graph_colour(setup, k);
+            char first[64] = {};
+            char second[64] = "      ";
+            std::strcpy(first, setup.graph_hidden[k] == 1 ? " " : "\xE6\x9B");
+            if (setup.compare_flag == 1) {
+                std::strcat(first, k == 0 ? "High" : "Low");
+            } else {
+                char gph[8];
+                std::snprintf(gph, sizeof gph, "Gph%d", k + 1);
+                std::strcat(first, gph);
+            }
+            std::strcat(first, ":");
+            if (source == DLOG_ID_SOUND_FORM) {
+                std::strcat(first, "Sound form");
+            } else if (source == DLOG_ID_DERIVATIVE) {
+                std::strcat(first, "d/dt form");
+            } else if (source == DLOG_ID_SECOND_DERIVATIVE) {
+                std::strcat(first, "d\xE5\xC2/dt\xE5\xC2 form");
+            } else if (source != 0) {
+                DlogSampleHeader h{};
+                if (dlog_sample_header_read(h, source) == 0) {
+                    setup.graph_source[k] = 0;
+                    setup.graph_hidden[k] = 1;
+                } else if (h.count == 0) {
+                    dlog_sample_delete(source);
+                    setup.graph_source[k] = 0;
+                    setup.graph_hidden[k] = 1;
+                    redraw = true;
+                } else {
+                    uint8_t title[48] = {};
+                    tok_string_to_text(title, u8(h.title), 15);
+                    std::strcat(first, reinterpret_cast<char*>(title));
+                    std::strncat(second, h.sensor_name, 15);
+                }
+            }
+            const bool on = k == cursor;
+            (void)text_locate(0, text_row);
+            if (on) {
+                text_print_padded_reverse(u8(first), 21, colour);
+            } else {
+                text_print_padded(u8(first), 21, colour);
+            }
+            (void)text_locate(0, text_row + 1);
+            if (on) {
+                text_print_padded_reverse(u8(second), 21, colour);
+            } else {
+                text_print_padded(u8(second), 21, colour);
+            }
+            if (dlog_style_sample_draw(text_row + 1, setup.mark_kind[k], on ? 1 : 0, k,
+                                       setup.connect[k], colour) == 0) {
+                (void)err_box(CALC_ERR_MEMORY, 1);
+                goto leave;
+            }
+            text_row += 2;
+        }
+        if (redraw) continue;
+        dlog_clear_lines(text_row + 1, 8);
+        dlog_status_bar_setup(0, 0, 1);
+        fkey_draw_bar();
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) continue;
+        const int k = cursor;
+        switch (key) {
+            case CMD_SELECT:
+                if (setup.graph_source[k] != 0) {
+                    setup.graph_hidden[k] = setup.graph_hidden[k] == 1 ? 0 : 1;
+                    setup.pending_autoscale = DLOG_AUTO;
+                }
+                break;
+            case CMD_DATA:
+            case KEY_CTRL_RIGHT:
+                if (setup.analysis_mode == 1 || k == 0) {
+                    const int r = dlog_memory_screen(11, 0);
+                    if (r == DLOG_QUIT) goto leave;
+                    if (r == DLOG_EXIT) break;
+                    if (r > 0) {
+                        setup.graph_source[k] = static_cast<uint16_t>(r);
+                        setup.graph_hidden[k] = 0;
+                        DlogSampleHeader h{};
+                        if (dlog_sample_header_read(h, r) == 1 && dlog_is_slot8(h)) {
+                            BcdNumber lo{};
+                            BcdNumber hi{};
+                            if (dlog_sample_min_max(lo, r, hi, h) == 1) {
+                                const BcdNumber pair[2] = {lo, hi};
+                                if (dlog_range_write(r, pair) != 0) {
+                                    (void)err_box(CALC_ERR_MEMORY, 1);
+                                    goto leave;
+                                }
+                            }
+                        }
+                        if (dlog_zoom_columns_reset(setup) != 0 || dlog_zoom_number_reset() != 0) {
+                            (void)err_box(CALC_ERR_MEMORY, 1);
+                            goto leave;
+                        }
+                    }
+                }
+                setup.pending_autoscale = DLOG_AUTO;
+                break;
+            case CMD_DELETE:
+            case KEY_CTRL_DEL:
+                if (derived(setup.graph_source[k])) break;
+                setup.graph_source[k] = 0;
+                setup.graph_hidden[k] = 1;
+                setup.pending_autoscale = DLOG_AUTO;
+                {
+                    const int channel = dlog_graph_index_channel(k);
+                    dlog_channel_colour_set(dlog_channel_default_colour(channel), channel, setup);
+                }
+                setup.mark_kind[k] = 2;
+                setup.connect[k] = 1;
+                break;
+            case CMD_DRAW:
+            case KEY_CTRL_EXE: {
+                if (dlog_count_drawn_graphs(state.first_graph, setup, state.last_graph) == 0) {
+                    (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
+                    setup.pending_autoscale = 0;
+                    break;
+                }
+                if (dlog_compare_check(setup) != 0) {
+                    (void)dlog_alert(2);
+                    break;
+                }
+                if (!(setup.analysis_mode == 1 && setup.compare_flag == 0)) {
+                    bool manual = false;
+                    for (int g = state.first_graph; g <= state.last_graph; ++g) {
+                        DlogSampleHeader h{};
+                        const int s = setup.graph_source[g];
+                        if (setup.graph_hidden[g] != 1 && s != 0 && !derived(s) &&
+                            dlog_sample_header_read(h, s) == 1 && dlog_is_slot8(h))
+                            manual = true;
+                    }
+                    if (manual) {
+                        (void)dlog_setup_error(20);
+                        break;
+                    }
+                }
+                const uint8_t axes = setup.axes_off;
+                const int r = dlog_graph_analysis(setup, state);
+                setup.axes_off = axes;
+                if (r == -1) goto leave;
+                setup.pending_autoscale = 0;
+                mode_changed();
+                break;
+            }
+            case CMD_NORM:
+            case CMD_GRAPH:
+            case CMD_SOUND:
+            case CMD_DIFF:
+            case CMD_DDT:
+            case CMD_D2DT2:
+                set_mode(setup, key);
+                fkey_back_to_level_root();
+                mode_changed();
+                break;
+            case 132:
+            case 133:
+            case 134:
+            case 135:
+            case 136:
+            case 137:
+                for (const Style& s : kStyles) {
+                    if (s.code == key) {
+                        setup.mark_kind[k] = s.mark;
+                        setup.connect[k] = s.connect;
+                    }
+                }
+                fkey_back_to_level_root();
+                break;
+            case KEY_CTRL_UP:
+                cursor = cursor == state.first_graph ? state.last_graph : cursor - 1;
+                break;
+            case KEY_CTRL_DOWN:
+                cursor = cursor == state.last_graph ? state.first_graph : cursor + 1;
+                break;
+            case KEY_CTRL_EXIT:
+            case KEY_CTRL_QUIT:
+                goto leave;
+            default:
+                break;
+        }
+    }
+leave:
+    fkey_close_level();
+    fkey_restore_family_state(&family);
+    fkey_restore_app_menus(0, 3, saved);
+    key_mask = mask;
+    return 0;
+}
