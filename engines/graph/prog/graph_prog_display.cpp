@@ -201,7 +201,8 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
     return count;
 }
 
-int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait) {
+int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait,
+                            GraphProgStatScreenFn stat_screen) {
     if (key == KEY_CMD_ZOOM_FACTOR) {
         fkey_back_to_level_root();
         (void)popup_zoom_factor();
@@ -275,7 +276,8 @@ int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait)
     }
     int r = 0;
     if (graph_grpmode_read() == GRPMODE_DRAWSTAT) {
-        r = graph_prog_stat_screen(profile, first);  // the statistical graphs keep their own screen
+        // The statistical graphs keep their own screen.
+        r = graph_prog_stat_screen(profile, stat_screen, first);
     } else {
         graph_grppnt_load(display_table);
         r = graph_prog_key_loop(ctx, first);
