@@ -2,8 +2,9 @@
 // name, in base/key_codes.h, and product code uses the name. Walks the source tree given as its
 // argument and reports (file:line), in every product file but the key table itself:
 //   - a name declared or set with a code by its number ("NAME = 30002", "#define NAME 30002",
-//     enumerators included): when the number is a code of the key table, or when the name says it
-//     is a key or a command (it holds "key" or "cmd", any case), so that a new code is refused too;
+//     enumerators included): when the number is a code of the key table (but 30000, the first
+//     code, which is also a plain round number), or when the name says it is a key or a command
+//     (it holds "key" or "cmd", any case), so that a new code is refused too;
 //   - a comparison with a code of the key table by its number ("case 30002:", "k == 30002",
 //     "k >= 30000").
 // Numbers from 30000 to 32767 only: above them lie the window's own command and message ids.
@@ -104,7 +105,9 @@ void check_line(const std::string& where, const std::string& line,
         const long value = std::stol(m[3]);
         if (value < kFirstCode || value > kLastCode) continue;
         const auto known = codes.find(value);
-        if (known != codes.end()) {
+        // The first code is the bound below which codes are characters; as a round number it
+        // is also a rate, a limit or a count, so its declarations count only by their names.
+        if (known != codes.end() && value != kFirstCode) {
             faults.push_back(where + name + " is key code " + std::to_string(value) +
                              " by its number: use " + known->second + " of " + kTablePath);
         } else if (names_a_key(name)) {

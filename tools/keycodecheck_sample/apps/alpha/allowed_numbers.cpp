@@ -4,6 +4,7 @@
 
 constexpr unsigned PAGE_SIZE = 32024;  // a size, not a code
 constexpr int kLimit = 32767;
+constexpr int kRateLimit = 30000;      // the first code is a round number too
 constexpr int kWindowCommand = 32833;  // above the codes: the window's own ids
 const char* const kText = "30002";
 // case 30002: EXIT
