@@ -49,7 +49,6 @@
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.
-//  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
