@@ -19,6 +19,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
@@ -370,7 +371,7 @@ void fin_form_draw(const FinForm& form, const FinScreenState& state) {
 }
 
 int fin_form_run(const FinForm& form) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -441,7 +442,6 @@ int fin_form_run(const FinForm& form) {
     fkey_close_level();
     fkey_restore_app_menus(0, last_menu, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return answer;
 }
 

@@ -10,6 +10,7 @@
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
@@ -88,7 +89,7 @@ int elem_alpha_letter_input(int* letter) {
 }
 
 void elem_store_text_to_alpha(const char* value_text, int fixed_prompt) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditMask;
     const int pushed = popup_push(POPUP_X1, kTop, POPUP_X2, kBottom);
     popup_frame_draw(POPUP_X1, kTop, POPUP_X2, kBottom);
@@ -108,7 +109,6 @@ void elem_store_text_to_alpha(const char* value_text, int fixed_prompt) {
         }
     }
     if (pushed != 0) (void)popup_close();
-    key_mask = saved_mask;
 }
 
 void elem_weight_store_alpha(const ElementRecord& record) {

@@ -365,7 +365,7 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
 }
 
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -506,7 +506,6 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
     }
     fkey_restore_app_menus(kMenuFirst, kMenuLast, saved);
     fkey_restore_family_state(&family);
-    key_mask = mask;
     return DLOG_AGAIN;
 }
 

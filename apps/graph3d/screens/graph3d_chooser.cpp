@@ -135,7 +135,7 @@ void graph3d_template_select_draw(int first, int row) {
 }
 
 int graph3d_template_select(int start) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kScreenMask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -188,7 +188,6 @@ int graph3d_template_select(int start) {
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return answer;
 }
 

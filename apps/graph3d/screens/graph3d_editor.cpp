@@ -642,7 +642,7 @@ int graph3d_editor_commit(uint8_t (*texts)[256], int n, int type) {
 }
 
 int32_t graph3d_edit_entry(Graph3dRecord& record, int type, int from_chooser) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditorMask;
     graph3d_list_labels();
     Texts texts{};
@@ -677,6 +677,5 @@ int32_t graph3d_edit_entry(Graph3dRecord& record, int type, int from_chooser) {
         }
         if (result != kResultModeChanged) break;
     }
-    key_mask = saved_mask;
     return result;
 }

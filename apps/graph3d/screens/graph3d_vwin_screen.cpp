@@ -162,10 +162,8 @@ void graph3d_vwin_recall_popup(Graph3dVWindow& record) {
 
 int graph3d_vwin_edit_value(Graph3dVWindow& copy, int field, int first_is_char, KeyCode key,
                             int line, int32_t label, int* result) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = kScreenMask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -207,15 +205,13 @@ int graph3d_vwin_edit_value(Graph3dVWindow& copy, int field, int first_is_char, 
         k = KEY_CTRL_RIGHT;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return answer;
 }
 
 int graph3d_vwin_screen(Graph3dVWindow& record) {
     const FkeyMenu* saved[2] = {};
     fkey_save_app_menus(0, 1, saved);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kScreenMask;
     graph3d_vwin_labels();
     register_menus();
@@ -290,7 +286,6 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -67,7 +67,7 @@ int32_t shift_family_after(const GraphProfile& profile, uint8_t mode, int32_t wo
 }  // namespace
 
 int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[20] = {};
@@ -100,7 +100,6 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
     return r;
 }
 
