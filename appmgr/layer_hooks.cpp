@@ -18,11 +18,9 @@
 #include "base/key_queue.h"
 #include "devtools/keylog/key_log.h"
 #include "devtools/testmode/testmode.h"
-#include "engines/graph/prog/graph_prog.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/notebook_strip_menu.h"
-#include "engines/sgraph/sgraph_screen.h"
 #include "eval/eval_hooks.h"
 #include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
@@ -95,7 +93,6 @@ void app_install_hooks() {
     app_builtin_pictures_install();
     program_install_hooks();
     program_result_screens_install();
-    graph_prog_set_stat_screen_hook(sgraph_screen);
     fin_set_list_editor(stat_list_editor_hosted);
     runmat_set_line_runner(runmat_run_line);
     eval_set_stack_room_hook(app_stack_depth);

@@ -14,18 +14,18 @@
 // the call instead (the Conics handlers in the graph context, what the shared graph engines must
 // know of an application in the profile it passes with the graph context and the function list's
 // calls, the calculation applications' services with the line-document editor loop, the
-// interpreter's readers and the profile of the program's application with each drawing
-// statement, the shell's line reader with the interpreter's start, the Program list with the
-// Python entry, the natural-display layout with a measuring byte-order conversion and with the
-// display's canvas on each call, the memory files' questions, popups, MENU lock and program texts
-// with each reading, save and restore, the strip host's part of entering the examination with the
-// start-up's request, the notebook's memo check with its file browser, the strip kinds with the
-// notebook's entry, the open strip with notebook packing's strip mode, the strip host's keeping of
-// the screen with a settings snapshot, the file browser with the SETUP screen's background choice,
-// which is in the same library). Each hook is listed below with its setter, the layers it joins
-// (lower <- upper) and why it stays. The ctest "hook_list" (tools/hookcheck.cpp) fails when a hook
-// is missing from this list, when a hook listed as installed is not reached from app_install_hooks,
-// or when a listed name is no hook.
+// interpreter's readers, the profile of the program's application and the statistical graphs'
+// screen with each drawing statement and program graph screen, the shell's line reader with the
+// interpreter's start, the Program list with the Python entry, the natural-display layout with a
+// measuring byte-order conversion and with the display's canvas on each call, the memory files'
+// questions, popups, MENU lock and program texts with each reading, save and restore, the strip
+// host's part of entering the examination with the start-up's request, the notebook's memo check
+// with its file browser, the strip kinds with the notebook's entry, the open strip with notebook
+// packing's strip mode, the strip host's keeping of the screen with a settings snapshot, the file
+// browser with the SETUP screen's background choice, which is in the same library). Each hook is
+// listed below with its setter, the layers it joins (lower <- upper) and why it stays. The ctest
+// "hook_list" (tools/hookcheck.cpp) fails when a hook is missing from this list, when a hook listed
+// as installed is not reached from app_install_hooks, or when a listed name is no hook.
 //
 // [installed by app_install_hooks]
 //  - item_set_element_read_adjust: storage <- value. A list or matrix element is read with its
@@ -49,14 +49,11 @@
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
 //  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
 //    message lookup; tests put their own.
-//  - err_set_exam_box: sysui <- sysui. The examination's refusal box; tests put their own.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
 //    and conditions, which the evaluator's cell operands reach; the one-line editor and the
 //    editors of lists, matrices and documents evaluate their lines through it too.
-//  - graph_prog_set_stat_screen_hook: graph engine <- statistical-graph engine. DrawStat; the
-//    statistical-graph engine is built on the graph engine, so it cannot be called directly.
 //  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
 //    that a document's LIST opens; the applications that show documents hand the engine their
 //    other services with the editor loop, but they cannot name another application.
@@ -76,7 +73,6 @@
 //  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
 //  - app_set_exit_handler: set by each application's entry while it runs.
-//  - font_set_slots: the glyph slots of the regional model, switched by the glyphs themselves.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).

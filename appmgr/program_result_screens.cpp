@@ -7,6 +7,7 @@
 #include "base/display.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/linedoc/ansview/ansview.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "engines/sgraph/stat_calc_command.h"
 #include "storage/matrix_items.h"
 #include "storage/stat_results.h"
@@ -44,7 +45,8 @@ int show_list(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScree
 // The graph screen of what the program drew; its keys until the user leaves it.
 int show_graph(int32_t /*output_kind*/, const CalcValue& /*value*/, ProgTextScreen& /*screen*/) {
     int32_t key = 0;
-    const int code = graph_prog_draw_command(prog_graph_profile(), key, prog_result_screen_goes_on);
+    const int code =
+        sgraph_prog_draw_command(prog_graph_profile(), key, prog_result_screen_goes_on);
     return code != 0 ? -code : key;
 }
 

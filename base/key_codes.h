@@ -1,8 +1,10 @@
 // Every code from 30000 on that a key wait hands a screen, one name each: the control codes of
 // the keys (the keys' own codes, their SHIFT and ALPHA codes, and the codes the key wait injects)
 // and the command codes of the function-key menus (SHIFT's graph menus from 30200, OPTN's from
-// 31000). Codes below 30000 are character codes. A screen names the code it reacts to from here
-// and never declares one of its own; what a code means on a screen is said where it is handled.
+// 31000, the 3D graph's from 32101). Codes below 30000 are character codes. A screen names the code
+// it reacts to from here and never declares one of its own; what a code means on a screen is said
+// where it is handled. The ctest "key_codes" (tools/keycodecheck.cpp) fails on a product file that
+// declares one.
 #pragma once
 
 #include <cstdint>
@@ -138,4 +140,53 @@ enum KeyControlCode : int32_t {
     KEY_CMD_BACKGROUND_VWIN_STORE = 31087,
     KEY_CMD_BACKGROUND_VWIN_LOAD = 31088,
     KEY_CMD_EXAM_REFUSED = 31089,  // a PICTURE label refused in the examination state
+
+    // The 3D graph's menus: its graph screen's (from 32101), its V-Window's (32111..32114), its
+    // list's (32128..32142) and its equation editor's variable keys (32153..32156).
+    G3D_CMD_TRACE = 32101,
+    G3D_CMD_ZOOM = 32102,
+    G3D_CMD_SKETCH = 32103,
+    G3D_CMD_GSOLVE = 32104,
+    G3D_CMD_ORIGINAL = 32105,
+    G3D_CMD_ZOOM_IN = 32106,
+    G3D_CMD_ZOOM_OUT = 32107,
+    G3D_CMD_VIEW_X = 32108,
+    G3D_CMD_VIEW_Y = 32109,
+    G3D_CMD_VIEW_Z = 32110,
+    G3D_CMD_VWIN_INIT = 32111,
+    G3D_CMD_VWIN_STORE = 32113,
+    G3D_CMD_VWIN_RECALL = 32114,
+    G3D_CMD_CLS = 32115,
+    G3D_CMD_TEXT = 32116,
+    G3D_CMD_PLOT = 32117,
+    G3D_CMD_CROSS_X = 32119,
+    G3D_CMD_CROSS_Y = 32120,
+    G3D_CMD_CROSS_Z = 32121,
+    G3D_CMD_UP = 32122,
+    G3D_CMD_DOWN = 32123,
+    G3D_CMD_L_TO_R = 32124,
+    G3D_CMD_R_TO_L = 32125,
+    G3D_CMD_T_TO_B = 32126,
+    G3D_CMD_B_TO_T = 32127,
+    G3D_CMD_SELECT = 32128,
+    G3D_CMD_DELETE = 32129,
+    G3D_CMD_VWIN = 32130,
+    G3D_CMD_DRAW = 32131,
+    G3D_CMD_TYPE_Z = 32132,
+    G3D_CMD_TYPE_PARAM = 32133,
+    G3D_CMD_TEMPLATE = 32134,
+    G3D_CMD_TYPE_ROT_X = 32135,
+    G3D_CMD_TYPE_ROT_Y = 32136,
+    G3D_CMD_TYPE = 32137,
+    G3D_CMD_GMEM_STORE = 32138,
+    G3D_CMD_GMEM_RECALL = 32139,
+    G3D_CMD_SET = 32142,
+    G3D_CMD_VAR_X = 32153,
+    G3D_CMD_VAR_Y = 32154,
+    G3D_CMD_VAR_S = 32155,
+    G3D_CMD_VAR_T = 32156,
+    G3D_CMD_NEXT = 32157,
+    G3D_CMD_BACK = 32158,
+    G3D_CMD_INTSECT = 32159,
+    G3D_CMD_RELATION = 32160,
 };

@@ -518,6 +518,7 @@ set(QEL_UNITY_BATCHED
     sysui/popup.cpp
     sysui/popup_state.cpp
     sysui/qr_code.cpp
+    sysui/result_keys.cpp
     sysui/sysui_hooks.cpp
     sysui/tests/busy_indicator_test.cpp
     sysui/tests/capture_test.cpp

@@ -88,12 +88,6 @@ uint16_t list_count(const CalcValue& v) {
     return value_ref(v).count;
 }
 
-CalcValue number_value(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 // The common frame of the command routines: the argument reader over the evaluator's hooks,
 // the values it holds (released at the end), and the delivery of the value.
 class CommandFrame {
@@ -255,7 +249,7 @@ int apply(const CalcValue& first, const CalcValue* second, CalcValue& out, uint8
     out = CalcValue{};
     if (!is_list(first)) {
         if (const uint16_t code = run_entry(b, record)) return mat_fail(out, code);
-        out = number_value(*result);
+        out = number_value_of(*result);
     } else {
         const uint16_t n = list_count(first);
         MatBlock a, c, d;
@@ -406,7 +400,7 @@ uint16_t discrete_short(CommandFrame& f, uint8_t b, CalcValue& result, Record& r
         if (dist_make_zero_list(code, lower, x) == 0) return code;
         f.hold(lower);
     } else {
-        lower = number_value(r.lower);
+        lower = number_value_of(r.lower);
     }
     return applied(dist_apply_binary(lower, x, result, b, &r, &r.lower, &r.x, &r.result), result);
 }
@@ -611,9 +605,7 @@ int dist_make_range_list(CalcValue& list, CalcValue& n, uint16_t& code) {
     }
     mat_make_list(list, false, d.handle, static_cast<uint16_t>(count + 1));
     for (int32_t k = 0; k <= count; ++k) {
-        BcdWorkNumber w;
-        bcd_from_int32(k, w);
-        number_from_work(w, *mat_real_slot(d, static_cast<size_t>(k)));
+        *mat_real_slot(d, static_cast<size_t>(k)) = number_stored_from_int(k);
     }
     return 1;
 }

@@ -268,7 +268,5 @@ int eval_number_class(const CalcValue& value) {
 }
 
 void eval_int_to_number(BcdNumber& value, int32_t integer) {
-    BcdWorkNumber w;
-    bcd_from_int32(integer, w);
-    number_from_work(w, value);
+    value = number_stored_from_int(integer);
 }

@@ -15,6 +15,7 @@
 #include "eval/eval_literals.h"
 #include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
+#include "number/number_utils.h"
 #include "value/value.h"
 #include "value/value_apply_binary.h"
 
@@ -31,12 +32,6 @@ constexpr uint8_t RESTRICT_X = 0x01;
 constexpr uint8_t RESTRICT_Y = 0x02;
 constexpr uint8_t RESTRICT_T = 0x08;
 constexpr uint8_t RESTRICT_MASK = 0x1F;
-
-BcdNumber small_number(uint32_t n) {
-    CalcValue v{};
-    value_from_small_int(n, v);
-    return value_real_part(v);
-}
 
 // A derivative-carrying result that is not a scalar: freed, Invalid Type.
 int check_scalar(EvalOperand& operand) {
@@ -58,7 +53,7 @@ int expand_as_x(EvalOperand& operand) {
         return 0;
     }
     if (operand.tag != EVAL_TAG_PLAIN) {
-        operand.slot[1] = small_number(1);
+        operand.slot[1] = number_stored_small_int(1);
     }
     return 1;
 }
@@ -333,9 +328,9 @@ constexpr Table make_f9() {
     t[0x5B] = row_context(Wrap<eval_op_vector_one>::expanding_checked);  // Norm(
     t[0x5E] = row_context(Wrap<eval_op_vector_one>::expanding_checked);  // UnitV(
     const auto vector_pair = row_context(Wrap<eval_op_vector_pair>::expanding_checked);
-    t[0x4A] = vector_pair;                    // CrossP(
-    t[0x4B] = vector_pair;                    // DotP(
-    t[0x6D] = vector_pair;                    // Angle(
+    t[0x4A] = vector_pair;  // CrossP(
+    t[0x4B] = vector_pair;  // DotP(
+    t[0x6D] = vector_pair;  // Angle(
     // The distribution commands, three tokens per family.
     fill(t, 0x80, 0x82, row_context(Wrap<dist_cmd_normal>::plain_only));
     fill(t, 0x83, 0x85, row_context(Wrap<dist_cmd_t>::plain_only));
@@ -437,7 +432,7 @@ int eval_expand_operand(EvalOperand& operand) {
     if (value_is_complex(v)) {
         return eval_fail(operand, CALC_ERR_NOT_REAL_NUMBER);
     }
-    const BcdNumber zero = small_number(0);
+    const BcdNumber zero = number_stored_small_int(0);
     for (int i = 1; i <= operand.tag; ++i) {
         operand.slot[i] = zero;
     }

@@ -228,6 +228,12 @@ BcdNumber number_stored_from_int(int32_t n) {
     return out;
 }
 
+CalcValue number_value_of(const BcdNumber& n) {
+    CalcValue v{};
+    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+    return v;
+}
+
 BcdNumber number_stored_small_int(uint16_t n) {
     BcdWorkNumber w;
     number_from_small_int(w, n);

@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "number/calc_value.h"
 #include "number/core/bcd_core.h"
 #include "number/number_forms.h"
 
@@ -81,6 +82,10 @@ BcdNumber number_stored_from_text(std::string_view text);
 // Any 32-bit integer as a stored number. The layers above take their numbers from these two (the
 // graph records' gnum_text and gnum_int, the calculus workers' cn_from_text and cn_from_int).
 BcdNumber number_stored_from_int(int32_t n);
+// A stored number as a value: the number in the first half, the second half (an imaginary part)
+// zero. Every layer makes its real values of a number with it (the calculus workers' cv_of and
+// the matrix workers' mat_number_value are its short names).
+CalcValue number_value_of(const BcdNumber& n);
 
 constexpr int NUMBER_DEBUG_TEXT_LENGTH = 22;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "number/number_utils.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -16,13 +17,6 @@ CplxPair pair_of(const CalcValue& value) {
     static_assert(sizeof pair == sizeof value.bytes);
     std::memcpy(&pair, value.bytes, sizeof pair);
     return pair;
-}
-
-// A real element: the number with a zero imaginary part.
-CalcValue value_of(const BcdNumber& number) {
-    CalcValue value{};
-    std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-    return value;
 }
 
 int32_t list_lengths(CsvTarget& target) {
@@ -43,7 +37,7 @@ int32_t list_fetch(const CsvTarget& target, int32_t row, int32_t column, CplxPai
 
 int32_t list_store(const CsvTarget& target, int32_t row, int32_t column, const BcdNumber& value) {
     return item_list_write_element(target.code, column, static_cast<uint32_t>(row),
-                                   value_of(value));
+                                   number_value_of(value));
 }
 
 // Every column of a matrix holds all its rows; an absent matrix has no size.
@@ -68,7 +62,8 @@ int32_t matrix_fetch(const CsvTarget& target, int32_t row, int32_t column, CplxP
 
 int32_t matrix_store(const CsvTarget& target, int32_t row, int32_t column, const BcdNumber& value) {
     return item_matrix_write_element(target.code, static_cast<uint32_t>(row),
-                                     static_cast<uint32_t>(column), value_of(value), ITEM_MATRIX);
+                                     static_cast<uint32_t>(column), number_value_of(value),
+                                     ITEM_MATRIX);
 }
 
 // The current sheet: each column's length is its number of occupied cells.

@@ -417,7 +417,7 @@ void catalog_category_draw(int32_t* rows, uint32_t mask, int32_t cursor_line, in
 }
 
 uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kCatalogMask;
     const bool all = all_commands(mask);
     const uint32_t list_mask = all ? 0u : mask;
@@ -587,7 +587,6 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
             line = 1;
         }
     }
-    key_mask = saved_mask;
     return result;
 }
 

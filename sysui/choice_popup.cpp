@@ -224,7 +224,7 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
     const int32_t n = c - 1;
     PopupEntry entry{};
     entry.shift_state = system_state.shift_state;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     fkey_push_level_marker();
     const int opened = popup_open_saving_state(&entry.print, 6, &entry.cursor);
@@ -267,7 +267,6 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
     if (opened != 0) popup_close();
     popup_graph_cursor_put_back(&entry.cursor);
     restore_shift_state(&entry);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "base/display.h"
 #include "base/system_state.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -64,8 +65,6 @@ constexpr int32_t kWarnTop[6] = {0, 62, 38, 38, 13, 13};
 constexpr int32_t kWarnBottom[6] = {0, 130, 130, 154, 153, 177};
 constexpr int32_t kWarnTextX = 21;
 constexpr int32_t kWarnTextRight = 359;
-
-ErrExamBox exam_box = nullptr;
 
 // The print state and graph cursor every box keeps around its lifetime.
 struct SavedScreenState {
@@ -174,10 +173,6 @@ uint8_t* err_fallback_line(int32_t line, int32_t code, uint8_t* out) {
 
 // ---- Error box ---------------------------------------------------------------------------------
 
-void err_set_exam_box(ErrExamBox box) {
-    exam_box = box;
-}
-
 int err_raise(int32_t code) {
     // Code 95 is the refusal of examination mode: its box, by the rule of the refusals.
     if (code == CALC_ERR_EXAM_MODE) return exam_stack_check(0);
@@ -208,9 +203,8 @@ int exam_mode_box(int own_popup) {
 }
 
 int exam_stack_check(int force) {
-    // The examination-mode module chooses where the screen beneath is kept (exam_refusal_box).
-    if (exam_box != nullptr) return exam_box(force);
-    return exam_mode_box(1);
+    // The examination-mode module chooses where the screen beneath is kept.
+    return exam_refusal_box(force);
 }
 
 int err_print_table_lines(int32_t code) {
@@ -401,10 +395,4 @@ int err_text_box(int32_t n, const uint8_t* text) {
     leave_box(saved);
     if (opened != 0) popup_close();
     return 0;
-}
-
-// ---- Lifecycle ---------------------------------------------------------------------------------
-
-void err_box_reset() {
-    exam_box = nullptr;
 }

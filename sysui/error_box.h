@@ -63,18 +63,13 @@ int err_print_table_lines(int32_t code);
 // minus 30002: 0, 13, 18, 19 or 27.
 int err_wait_exit_key();
 
-// The examination-mode box behind err_raise (95) and exam_stack_check; registered by the
-// examination-mode module (exam_install). Without one, both show exam_mode_box (1).
-using ErrExamBox = int (*)(int mode);
-void err_set_exam_box(ErrExamBox box);
-
 // The "Examination Mode" box: message 2270 on line 2 and "   Press:[EXIT]  " on line 4 of a
 // size-4 popup, closed by EXIT, AC or QUIT. own_popup 1 opens and closes the popup (the save
 // stack keeps the screen beneath); 0 draws only the frame and the caller restores the screen.
 // Always 0.
 int exam_mode_box(int own_popup);
-// The refusal box of examination mode: the registered examination-mode box with the flag when
-// there is one, otherwise exam_mode_box (1). Always 0.
+// The refusal box of examination mode: the examination-mode module's box with the flag
+// (exam_refusal_box). Always 0.
 int exam_stack_check(int force);
 
 // ---- WARNING and ATTENTION boxes ---------------------------------------------------------------
@@ -112,8 +107,3 @@ int exam_ib_attention_box(int32_t n);
 // A popup of size n showing the calculator text from its first text line (control characters
 // move inside the frame); ends as the error box does. Always 0.
 int err_text_box(int32_t n, const uint8_t* text);
-
-// ---- Lifecycle ----------------------------------------------------------------------------------
-
-// Tests: no examination-mode box.
-void err_box_reset();

@@ -155,7 +155,7 @@ void exam_info_pages(int page) {
     const ExamHelpLine* lines = nullptr;
     const int32_t count = exam_help_page(page, model_region.load() == MODEL_FRANCE ? 1 : 0, &lines);
     if (count == 0) return;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     static const FkeyMenu kEmptyMenu{};
     const FkeyMenu* saved[1] = {};
@@ -183,7 +183,6 @@ void exam_info_pages(int page) {
     }
     fkey_close_level();
     fkey_restore_app_menus(kPagesMenuId, kPagesMenuId, saved);
-    key_mask = saved_mask;
 }
 
 int exam_unlock_confirm() {

@@ -344,10 +344,6 @@ void exam_request(ExamEnterHook on_enter) {
     exam_enter(EXAM_AREA_WHOLE, 1, whole_screen, on_enter);
 }
 
-void exam_install() {
-    err_set_exam_box(exam_refusal_box);
-}
-
 void exam_reset() {
     exam_guard = 0;
 }

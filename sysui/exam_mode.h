@@ -32,8 +32,8 @@ int exam_mode_box_guarded(uint8_t* buffer, int full_colour);
 // (EXAM_LARGE_BUFFER_BYTES).
 int exam_mode_box_small_stack();
 int exam_mode_box_large_stack();
-// The refusal box of examination mode as exam_stack_check and err_raise (95) show it (installed
-// behind them): exam_mode_box (1) unless the main menu is on screen or force is set; otherwise
+// The refusal box of examination mode as exam_stack_check and err_raise (95) show it:
+// exam_mode_box (1) unless the main menu is on screen or force is set; otherwise
 // the large variant in full-colour mode while the stack room (eval_stack_room) exceeds
 // EXAM_POPUP_FULL_BYTES, else the small one while it exceeds EXAM_POPUP_PACKED_BYTES, else
 // nothing: no box is drawn over a screen that cannot be saved. Always 0.
@@ -82,7 +82,5 @@ constexpr int EXAM_REQUEST_SMALL_ROOM = 79741;
 constexpr int EXAM_REQUEST_MIN_ROOM = 40960;
 void exam_request(ExamEnterHook on_enter);
 
-// Installs exam_refusal_box behind the error raiser.
-void exam_install();
 // Puts the module's state back as at program start.
 void exam_reset();

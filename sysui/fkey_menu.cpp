@@ -115,6 +115,18 @@ void fkey_restore_app_menus(int32_t first, int32_t last, const FkeyMenu* const* 
     for (int32_t id = first; id <= last; ++id) menu_table[id] = buffer[id - first];
 }
 
+FkeyScreenKeep::FkeyScreenKeep(int32_t first_menu, int32_t last_menu)
+    : first_(first_menu), last_(last_menu) {
+    assert(last_ - first_ < FKEY_KEEP_MENUS);
+    if (last_ - first_ >= FKEY_KEEP_MENUS) last_ = first_ + FKEY_KEEP_MENUS - 1;
+    fkey_save_app_menus(first_, last_, menus_);
+}
+
+FkeyScreenKeep::~FkeyScreenKeep() {
+    fkey_restore_app_menus(first_, last_, menus_);
+    key_mask = mask_;
+}
+
 void fkey_save_family_state(FkeyFamilyState* record) {
     *record = fkey_family_words;
 }

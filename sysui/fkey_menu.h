@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/key_queue.h"
+
 // ---- Records -------------------------------------------------------------------------------
 
 enum FkeyItemKind : int16_t {
@@ -111,6 +113,26 @@ int fkey_get_menu_items(int32_t id, FkeyMenu* out);
 // buffer[0..last-first] and back. A range outside 0..128 or reversed copies nothing.
 void fkey_save_app_menus(int32_t first, int32_t last, const FkeyMenu** buffer);
 void fkey_restore_app_menus(int32_t first, int32_t last, const FkeyMenu* const* buffer);
+
+// A screen's keeping of the caller's key mask and, when it takes application menus over, of
+// their pointers first..last (at most FKEY_KEEP_MENUS of them): made where the screen starts,
+// it gives them back on every way out of the scope, the menus first and then the mask, as the
+// screens put them back by hand.
+constexpr int32_t FKEY_KEEP_MENUS = 20;
+class FkeyScreenKeep {
+  public:
+    FkeyScreenKeep() = default;
+    FkeyScreenKeep(int32_t first_menu, int32_t last_menu);
+    ~FkeyScreenKeep();
+    FkeyScreenKeep(const FkeyScreenKeep&) = delete;
+    FkeyScreenKeep& operator=(const FkeyScreenKeep&) = delete;
+
+  private:
+    KeyMask mask_ = key_mask;
+    int32_t first_ = 0;
+    int32_t last_ = -1;  // no menus kept
+    const FkeyMenu* menus_[FKEY_KEEP_MENUS] = {};
+};
 
 void fkey_save_family_state(FkeyFamilyState* record);
 // Calls the six family builders with the saved words, PRGM, VARS, OPTN, ALPHA, SHIFT, CLIP.

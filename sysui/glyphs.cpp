@@ -299,20 +299,23 @@ const uint8_t* font_glyph_sjis16(uint32_t code, int32_t* width) {
 
 // ---- Slots -----------------------------------------------------------------------------------
 
-void font_select_gb() {
-    font_set_slots(font_glyph_gb24, font_glyph_gb16);
-}
-void font_select_sjis() {
-    font_set_slots(font_glyph_sjis24, font_glyph_sjis16);
-}
-
-void font_set_slots(GlyphCallback normal, GlyphCallback small) {
+namespace {
+// The slots hold one of the two code-page sets, or nothing.
+void fill_slots(GlyphCallback normal, GlyphCallback small) {
     g_slot_normal = normal;
     g_slot_small = small;
 }
+}  // namespace
+
+void font_select_gb() {
+    fill_slots(font_glyph_gb24, font_glyph_gb16);
+}
+void font_select_sjis() {
+    fill_slots(font_glyph_sjis24, font_glyph_sjis16);
+}
 
 void font_clear_slots() {
-    font_set_slots(nullptr, nullptr);
+    fill_slots(nullptr, nullptr);
 }
 GlyphCallback font_slot_normal() {
     return g_slot_normal;

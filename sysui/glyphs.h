@@ -134,8 +134,6 @@ constexpr int FONT_SET_OTHER = 16;
 void font_select_gb();
 // Fills both slots with the Shift-JIS sets.
 void font_select_sjis();
-// Fills the slots with any pair (either may be null).
-void font_set_slots(GlyphCallback normal, GlyphCallback small);
 // Empties both slots (after a message is drawn); also the test reset.
 void font_clear_slots();
 GlyphCallback font_slot_normal();

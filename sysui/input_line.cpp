@@ -698,7 +698,7 @@ namespace {
 
 int digits_line(int32_t line, uint8_t* buffer, int32_t c, int32_t length, int32_t cursor,
                 int colours) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask |= KEY_MASK_CLIP | KEY_MASK_CATALOG;
     TextPrintState print{};
     text_state_save_full(&print);
@@ -734,7 +734,6 @@ int digits_line(int32_t line, uint8_t* buffer, int32_t c, int32_t length, int32_
         }
     }
     text_state_restore(&print);
-    key_mask = saved_mask;
     return result;
 }
 
@@ -823,18 +822,14 @@ namespace {
 // An input under an empty function-key bar of its own, with the system keys off meanwhile.
 template <typename Input>
 int with_empty_menu(Input input) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = 0xE7;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmptyMenu{};
     fkey_register_menu(0, &kEmptyMenu);
     fkey_open_level(0);
     fkey_draw_bar();
     const int r = input();
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return r;
 }
 

@@ -63,7 +63,6 @@ void sysui_install_hooks() {
     fkey_label_pictures_install();
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
-    exam_install();
     static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};
     storage_set_ui_hooks(&storage_ui);
 }

@@ -303,10 +303,8 @@ void vwin_draw_items(const VWindow* record, int32_t first_line, int32_t cursor, 
 
 int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, int32_t key,
                     int32_t first_line, int32_t field, int32_t title, int32_t* flags) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = 0xE7;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -344,8 +342,6 @@ int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, 
         k = KEY_CTRL_RIGHT;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return result;
 }
 

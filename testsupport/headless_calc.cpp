@@ -64,7 +64,6 @@ void calc_reset_all_state() {
     heap_reset();
     graph3d_view_reset();
     msg_reset();
-    err_box_reset();
     catalog_reset();
     capture_reset();
     exam_reset();

@@ -94,7 +94,5 @@ BcdNumber cn_of(const CalcValue& v) {
 }
 
 CalcValue cv_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
+    return number_value_of(n);
 }

@@ -2,7 +2,6 @@
 #include "value/equa_poly_arith.h"
 
 #include <array>
-#include <cstdio>
 
 #include "base/host.h"
 #include "number/number_dispatch.h"
@@ -23,12 +22,7 @@ EquaPolyNumberText trace_number_text = nullptr;
 }  // namespace
 
 CalcValue num(int n) {
-    if (n >= 0 && n <= 10)
-        return mat_number_value(number_stored_small_int(static_cast<uint16_t>(n)));
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", n < 0 ? -n : n);
-    const CalcValue v = text(digits);
-    return n < 0 ? neg(v) : v;
+    return number_value_of(number_stored_from_int(n));
 }
 
 CalcValue text(const char* t) {

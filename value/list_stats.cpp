@@ -10,6 +10,7 @@
 #include "base/system_state.h"
 #include "number/core/bcd_core.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "value/calc_numbers.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
@@ -167,13 +168,7 @@ int lstat_list_count_value(CalcValue& count, const CalcValue& list) {
     const ValueRef ref = value_ref(list);
     if ((ref.mark & VALUE_MARK_COMPLEX) != 0) return fail(count, CALC_ERR_COMPLEX_IN_LIST);
     if (ref.count == 0) return fail(count, CALC_ERR_DIMENSION);
-    BcdWorkNumber work;
-    bcd_from_int32(ref.count, work);
-    BcdNumber number;
-    number_from_work(work, number);
-    CalcValue n{};
-    std::memcpy(n.bytes, number.bytes, NUMBER_BYTES);
-    count = n;
+    count = number_value_of(number_stored_from_int(ref.count));
     return 1;
 }
 

@@ -198,9 +198,6 @@ CalcValue& value_convert_unit(const CalcValue& v, uint32_t source_unit, uint8_t 
 // --------------------------------------------------------------------------------
 
 CalcValue& value_from_text(const char* text, CalcValue& out) {
-    BcdWorkNumber w;
-    number_from_text(text != nullptr ? std::string_view(text) : std::string_view(), w);
-    BcdNumber r;
-    number_from_work(w, r);
-    return set_real(out, r);
+    return set_real(out, number_stored_from_text(text != nullptr ? std::string_view(text)
+                                                                 : std::string_view()));
 }

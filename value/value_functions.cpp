@@ -62,12 +62,6 @@ CalcValue& set_number(CalcValue& out, const BcdNumber& n) {
     return out;
 }
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    set_number(v, n);
-    return v;
-}
-
 CalcValue& real_unop_a(NumOp op, const CalcValue& v, CalcValue& out) {
     BcdNumber r;
     number_unop(r, op, value_real_part(v));
@@ -737,7 +731,7 @@ CalcValue& value_reciprocal(const CalcValue& v, CalcValue& out, uint8_t complex_
         mcs_block_free(replaced);
         return out = inverse;
     }
-    const CalcValue one = value_of(number_stored_small_int(1));
+    const CalcValue one = number_value_of(number_stored_small_int(1));
     return value_div(one, v, out, complex_mode);
 }
 
@@ -745,13 +739,13 @@ CalcValue& value_cbrt(const CalcValue& v, CalcValue& out, uint8_t complex_mode) 
     if (kind_of(v) == Kind::Matrix) return set_error(out, CALC_ERR_INVALID_TYPE);
     BcdNumber third;
     number_binop_b(number_stored_small_int(1), number_stored_small_int(3), third, NUMOP_FRACTION);
-    const CalcValue exponent = value_of(third);
+    const CalcValue exponent = number_value_of(third);
     return value_pow(v, exponent, out, complex_mode);
 }
 
 CalcValue& value_xroot(CalcValue& out, const CalcValue& x, const CalcValue& y,
                        uint8_t complex_mode) {
-    const CalcValue one = value_of(number_stored_small_int(1));
+    const CalcValue one = number_value_of(number_stored_small_int(1));
     CalcValue exponent{};
     value_fraction(one, x, exponent, complex_mode);
     if (kind_of(exponent) == Kind::Error) return out = exponent;
@@ -806,7 +800,7 @@ CalcValue& value_from_polar(int32_t angle_unit, const CalcValue& r, const CalcVa
         return set_error(out, CALC_ERR_INVALID_TYPE);
     }
     if (is_complex(r) || is_complex(theta)) return set_error(out, CALC_ERR_INVALID_POLAR);
-    const CalcValue zero = value_of(number_stored_small_int(0));
+    const CalcValue zero = number_value_of(number_stored_small_int(0));
     if (kind_of(r) == Kind::List) {
         // The number of negative moduli: the sum of the list r < 0.
         CalcValue negative{}, count{};

@@ -18,14 +18,6 @@ namespace {
 
 // --- Stored-number steps --------------------------------------------------------------------
 
-BcdNumber number_from_literal(std::string_view text) {
-    BcdWorkNumber w;
-    number_from_text(text, w);
-    BcdNumber out;
-    number_from_work(w, out);
-    return out;
-}
-
 BcdNumber error_number(uint16_t code) {
     BcdNumber e{};
     e.bytes[0] = 0xF0;
@@ -37,10 +29,10 @@ const BcdNumber kZero{};
 const BcdNumber kOne = number_stored_small_int(1);
 const BcdNumber kTwo = number_stored_small_int(2);
 const BcdNumber kThree = number_stored_small_int(3);
-const BcdNumber kMinusOne = number_from_literal("-1");
-const BcdNumber kOnePointEight = number_from_literal("1.8");
+const BcdNumber kMinusOne = number_stored_from_text("-1");
+const BcdNumber kOnePointEight = number_stored_from_text("1.8");
 // ln 10 to the 15 digits a stored number holds.
-const BcdNumber kLn10 = number_from_literal("2.30258509299405");
+const BcdNumber kLn10 = number_stored_from_text("2.30258509299405");
 
 bool is_zero(const BcdNumber& x) {
     return number_compare_stored(x, kZero) == CMP_EQUAL;

@@ -11,6 +11,7 @@
 
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "value/list_stats.h"
 #include "value/value_binary.h"
 #include "value/value_convert.h"
@@ -59,20 +60,14 @@ CalcValue& number_result(const BcdNumber& n, CalcValue& out) {
     return out;
 }
 
-BcdNumber small_number(uint32_t n) {
-    CalcValue v{};
-    value_from_small_int(n, v);
-    return value_real_part(v);
-}
-
 // The real-domain scan of the workers with a domain test: 0 when every element lies inside,
 // 1 when one lies outside, 3 when a comparison fails.
 enum class Domain { non_negative, at_least_one, magnitude_one };
 
 uint16_t domain_scan(const ListSource& src, Domain domain, bool& outside) {
     outside = false;
-    const BcdNumber zero = small_number(0);
-    const BcdNumber one = small_number(1);
+    const BcdNumber zero = number_stored_small_int(0);
+    const BcdNumber one = number_stored_small_int(1);
     for (size_t i = 0; i < src.count; ++i) {
         const BcdNumber x = read_number(src.handle, i);
         RelationResult below = RELATION_FALSE;

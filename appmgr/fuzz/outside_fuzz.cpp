@@ -84,7 +84,6 @@ void fresh_state() {
         mcs_reset();
         system_state_reset();
         popup_reset();
-        err_box_reset();
         key_wait_reset();
         key_queue_reset();
     }

@@ -22,6 +22,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -308,13 +309,13 @@ TEST_F(AppTable, ExaminationRefusalByName) {
 }
 
 TEST_F(AppTable, RefusedLaunchShowsTheExaminationBoxAndStays) {
-    static std::vector<int> calls;
-    calls.clear();
-    static uint8_t menu_state_in_box = 0;
-    err_set_exam_box([](int force) {
-        calls.push_back(force);
-        menu_state_in_box = launcher_state.menu_state;
-        return 0;
+    // What the launcher's state and the examination's guard were at each key wait of the box.
+    std::vector<uint8_t> menu_states;
+    std::vector<uint32_t> guards;
+    host_.set_key_report_observer([&](const HostMessage& m) {
+        if (m.id != HOST_MSG_KEY_QUEUE_EMPTY) return;
+        menu_states.push_back(launcher_state.menu_state);
+        guards.push_back(exam_guard);
     });
     set_switches({MODEL_GENERAL, true, true, true, true, true, true});
     app_table_build();
@@ -322,21 +323,25 @@ TEST_F(AppTable, RefusedLaunchShowsTheExaminationBoxAndStays) {
     launcher_state.return_state = 0;
     launcher_state.menu_state = 0;  // as the menu leaves it just before a launch
     const auto prog = static_cast<uint16_t>(index_of("@PROG"));
+    host_.script_keys(key_script({KEY_CTRL_EXIT}));
     EXPECT_EQ(app_launch(prog), APP_EXAM_REFUSED);
-    EXPECT_EQ(calls, std::vector<int>{1});
+    // The forced box (the guarded one that keeps the screen beneath), closed by EXIT.
+    ASSERT_EQ(guards.size(), 1u);
+    EXPECT_NE(guards[0] & EXAM_GUARD_MODE_BOX, 0u);
     EXPECT_EQ(launcher_state.in_menu, 1);
-    EXPECT_EQ(menu_state_in_box, 3) << "the box's key wait must not renew a key-wait point";
+    EXPECT_EQ(menu_states[0], 3) << "the box's key wait must not renew a key-wait point";
     EXPECT_NE(launcher_state.selection.index, prog) << "nothing was selected";
 
     // Outside the examination the same application is selected (and would start).
-    calls.clear();
+    guards.clear();
     exam_state.store(0);
     launcher_state.current = AppPosition{prog, 0};
     EXPECT_EQ(app_launch(prog), APP_ALREADY_CURRENT);
-    EXPECT_TRUE(calls.empty());
+    host_.set_key_report_observer(nullptr);
+    EXPECT_TRUE(guards.empty()) << "no box waited for a key";
 }
 
-TEST_F(AppTable, ExaminationBoxWithoutAModuleIsTheOwnPopup) {
+TEST_F(AppTable, ExaminationBoxPutsTheScreenBeneathBack) {
     set_switches({MODEL_GENERAL, true, true, true, true, true, true});
     app_table_build();
     exam_state.store(1);

@@ -21,6 +21,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "sysui/error_box.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
@@ -413,19 +414,22 @@ TEST_F(MainMenu, MissingLetterOnlyClearsTheAlphaState) {
 }
 
 TEST_F(MainMenu, RefusedChoiceKeepsTheMenuAndMenuStillReturns) {
-    static std::vector<int> calls;
-    calls.clear();
-    err_set_exam_box([](int force) {
-        calls.push_back(force);
-        return 0;
+    // The examination's guard at each key wait: the first is the box's.
+    std::vector<uint32_t> guards;
+    host_.set_key_report_observer([&](const HostMessage& m) {
+        if (m.id == HOST_MSG_KEY_QUEUE_EMPTY) guards.push_back(exam_guard);
     });
     set_all(MODEL_GENERAL, 1);
     exam_state.store(1);
     launcher_state.current = AppPosition{0, 0};
     char_key('3');  // "@FOLV"
-    keys({KEY_CTRL_AC, KEY_CTRL_MENU});
+    // EXIT closes the box; AC and MENU go to the menu.
+    host_.script_keys(key_script({KEY_CTRL_EXIT, KEY_CTRL_AC, KEY_CTRL_MENU}));
     EXPECT_EQ(app_main_menu(), 0);
-    EXPECT_EQ(calls, std::vector<int>{1});
+    host_.set_key_report_observer(nullptr);
+    ASSERT_GE(guards.size(), 3u);
+    EXPECT_NE(guards[0] & EXAM_GUARD_MODE_BOX, 0u) << "the forced box";
+    EXPECT_EQ(guards[1] & EXAM_GUARD_MODE_BOX, 0u) << "the menu again";
     EXPECT_EQ(launcher_state.selection.index, 2) << "the cursor stays on the chosen cell";
     EXPECT_EQ(icon_differences(2, app_table[2].selected_icon), 0);
 }

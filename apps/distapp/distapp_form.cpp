@@ -373,9 +373,7 @@ int distapp_form_rows(int type, uint8_t tail, int* rows) {
 }
 
 int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyScreenKeep screen_keep(0, 0);
     FkeyMenu empty{};
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     int32_t lines[DISTAPP_FORM_ROWS * (kMaxGroupLines + 1)] = {};
@@ -412,8 +410,6 @@ int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
             if (changed != 0) settings.graph_shown = 0;
         }
     }
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return answer;
 }
 

@@ -38,7 +38,7 @@
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
-#include "sysui/setup_screen.h"
+#include "sysui/result_keys.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "sysui/vwin_screen.h"
@@ -623,19 +623,12 @@ int distapp_graph_screen(DistGraphRecord& record, int type, DistAppSettings& s) 
             case KEY_CTRL_QUIT:
                 return DISTAPP_GRAPH_QUIT;
             case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
-                    graph_work_reset();
+            case KEY_CTRL_SETUP:
+                if (result_setting_key(key, FOLDER_DIST) == RESULT_KEY_CHANGED) {
                     return DISTAPP_GRAPH_WINDOW_CHANGED;
                 }
                 graph_redraw(ctx);
                 break;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_DIST, &changed);
-                if (changed != 0) return DISTAPP_GRAPH_WINDOW_CHANGED;
-                graph_redraw(ctx);
-                break;
-            }
             case KEY_CTRL_FORMAT: {
                 uint8_t colour = distapp_colour_get(s, type);
                 (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);

@@ -323,7 +323,7 @@ constexpr int kStatusWordSet = 3;  // status_flags_op: the word := value, the co
 int list_screen(bool linear) {
     DynaList s;
     s.linear = linear;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kListMask;
     register_menus();
     fkey_clear_menu_stack();
@@ -376,7 +376,6 @@ int list_screen(bool linear) {
         }
     }
     fkey_pop_base_menu();
-    key_mask = saved_mask;
     return result;
 }
 

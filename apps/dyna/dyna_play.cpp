@@ -74,7 +74,7 @@ void dyna_store_popup(uint8_t* store, const DynaCond& cond) {
 }
 
 int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kMenuMask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -122,7 +122,6 @@ int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) 
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -149,10 +149,9 @@ void close_menu(const SavedMenus& saved) {
 // One number typed on the row of the screen; INPUT_ACCEPTED with number.
 int input_number(BcdNumber& number, KeyCode key, int first_is_char, const uint8_t* prompt,
                  int32_t y) {
-    const KeyMask saved = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kInputMask;
     const int r = input_number_with_menu(&number, y, prompt, first_is_char, &key, 1);
-    key_mask = saved;
     return r;
 }
 

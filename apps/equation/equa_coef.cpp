@@ -376,10 +376,8 @@ int32_t editor(const CoefMode& mode, int& size) {
 }
 
 void size_screen(const CoefMode& mode) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = kSizeMask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     FkeyMenu menu{};
     for (int i = 0; i < 5; ++i) {
         menu.items[i] = {static_cast<int16_t>(LABEL_SIZE_2 + i), FKEY_KIND_CONTROL, i + 1};
@@ -417,8 +415,6 @@ void size_screen(const CoefMode& mode) {
         }
         if (editor(mode, chosen) == KEY_CTRL_QUIT) break;
     }
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
 }
 
 }  // namespace

@@ -369,7 +369,7 @@ int32_t equation_edit_scroll(const LayoutBox& box, int32_t cursor_axis, int32_t 
 int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
     if (is_char != 0 && (key == 13 || key == 14)) return 0;
     const EditLineCursor edit_cursor;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kNaturalEditMask;
     FkeyMenu empty{};
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
@@ -455,7 +455,6 @@ int32_t equa_solver_edit_equation(SolverList& s, KeyCode key, int is_char) {
         }
     }
     restore.dismiss();
-    key_mask = saved_mask;
     return answer;
 }
 
@@ -562,7 +561,7 @@ int32_t equa_solver_solve_screen(SolverList& s) {
     } else {
         return 0;
     }
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kResultMask;
     FkeyMenu menu{};
     for (auto& item : menu.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
@@ -611,7 +610,6 @@ int32_t equa_solver_solve_screen(SolverList& s) {
             }
         }
     }
-    key_mask = saved_mask;
     return answer;
 }
 
@@ -891,9 +889,7 @@ int32_t equa_solver_screen_linear() {
 }
 
 void equa_solver_main() {
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyScreenKeep screen_keep(0, 1);
     // A SETUP change of the Input/Output setting ends the screen; the equation is converted to
     // the other form and the other variant opens.
     for (;;) {
@@ -901,6 +897,4 @@ void equa_solver_main() {
             system_state.linear_input == 0 ? equa_solver_screen() : equa_solver_screen_linear();
         if (r != kSetupSwitched) break;
     }
-    fkey_restore_app_menus(0, 1, saved);
-    key_mask = saved_mask;
 }

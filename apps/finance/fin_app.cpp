@@ -122,7 +122,7 @@ void vwindow() {
 void page_loop(int& page) {
     const bool first = page == 1;
     const PageEntry* entries = first ? kPage1 : kPage2;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xC7;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -163,7 +163,6 @@ void page_loop(int& page) {
     fkey_clear_base_stack();
     fkey_restore_app_menus(0, 0, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ KeyCode trace(GraphKind& kind, GraphContext& ctx) {
 }
 
 int run_graph(GraphKind& kind, FinScreenState& state) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xC6;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -291,7 +291,6 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -19,12 +19,14 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_items.h"
 #include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
+#include "sysui/result_keys.h"
 #include "sysui/setup_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -369,7 +371,7 @@ void fin_form_draw(const FinForm& form, const FinScreenState& state) {
 }
 
 int fin_form_run(const FinForm& form) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -440,7 +442,6 @@ int fin_form_run(const FinForm& form) {
     fkey_close_level();
     fkey_restore_app_menus(0, last_menu, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return answer;
 }
 
@@ -506,11 +507,7 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
     fkey_restore_app_menus(0, 0, saved);
     if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
-    if (k == KEY_CTRL_SETUP) {
-        int changed = 0;
-        (void)setup_app_screen(FOLDER_FINANCE, &changed);
-        return FIN_RESULT_EXIT;
-    }
+    if (result_setting_key(k, FOLDER_FINANCE) != RESULT_KEY_OTHER) return FIN_RESULT_EXIT;
     return k;
 }
 

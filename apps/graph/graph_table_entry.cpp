@@ -374,7 +374,7 @@ int list_screen(int mode, bool linear, bool table) {
     ListScreen s;
     s.linear = linear;
     s.table = table;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 68;
     if (s.table && system_state.func_type > 2) system_state.func_type = 0;
     register_menus(s.table);
@@ -437,7 +437,6 @@ int list_screen(int mode, bool linear, bool table) {
     }
     fkey_pop_base_menu();
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }
 

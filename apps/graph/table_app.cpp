@@ -26,10 +26,8 @@ int gtable_app_run() {
 }
 
 int gtable_range_screen() {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = 231;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -39,8 +37,6 @@ int gtable_range_screen() {
         if (item_table_range_default() != 0 || gtable_range_read(range) != 0) {
             err_raise(CALC_ERR_MEMORY);
             fkey_close_level();
-            fkey_restore_app_menus(0, 0, saved);
-            key_mask = saved_mask;
             return 0;
         }
     }
@@ -96,7 +92,5 @@ int gtable_range_screen() {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return result;
 }

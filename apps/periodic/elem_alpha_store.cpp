@@ -10,6 +10,7 @@
 #include "number/number_forms.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
@@ -34,7 +35,6 @@ constexpr KeyLetter kKeyLetters[] = {
     {0x89, 'X'}, {0x99, 'Y'}, {0x95, 'B'}, {0x85, 'C'}, {0x81, 'D'}, {0x82, 'E'},
     {0x83, 'F'}, {0xBB, 'G'}, {'(', 'I'},  {')', 'J'},  {',', 'K'},  {0x0E, 'L'},
 };
-constexpr KeyCode kKeyOfH = 30046;
 
 char letter_of_character(KeyCode code) {
     if (code >= 'A' && code <= 'Z') return static_cast<char>(code);
@@ -68,7 +68,7 @@ int elem_alpha_letter_input(int* letter) {
         }
         if (code == KEY_CTRL_XTT) {
             chosen = 'A';
-        } else if (code == kKeyOfH) {
+        } else if (code == KEY_CTRL_FD) {
             chosen = 'H';
         } else if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) {
             chosen = 0;
@@ -89,7 +89,7 @@ int elem_alpha_letter_input(int* letter) {
 }
 
 void elem_store_text_to_alpha(const char* value_text, int fixed_prompt) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditMask;
     const int pushed = popup_push(POPUP_X1, kTop, POPUP_X2, kBottom);
     popup_frame_draw(POPUP_X1, kTop, POPUP_X2, kBottom);
@@ -103,18 +103,12 @@ void elem_store_text_to_alpha(const char* value_text, int fixed_prompt) {
     }
     int letter = 0;
     if (elem_alpha_letter_input(&letter) == 0) {
-        BcdWorkNumber work{};
-        BcdNumber number{};
-        (void)number_from_text(std::string_view(value_text), work);
-        number_from_work(work, number);
+        const BcdNumber number = number_stored_from_text(value_text);
         if (!number_is_error(number)) {
-            CalcValue value{};
-            std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
-            (void)mcs_alpha_store(value, static_cast<uint8_t>('A' + letter - 1));
+            (void)mcs_alpha_store(number_value_of(number), static_cast<uint8_t>('A' + letter - 1));
         }
     }
     if (pushed != 0) (void)popup_close();
-    key_mask = saved_mask;
 }
 
 void elem_weight_store_alpha(const ElementRecord& record) {

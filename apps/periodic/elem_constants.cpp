@@ -72,14 +72,6 @@ int first_index(int category) {
     return index;
 }
 
-BcdNumber number_of_text(const char* text) {
-    BcdWorkNumber work{};
-    BcdNumber number{};
-    (void)number_from_text(std::string_view(text, strnlen(text, 24)), work);
-    number_from_work(work, number);
-    return number;
-}
-
 void delete_item(const char* name) {
     (void)mcs_delete_in_folder(FOLDER_ELEMORA, name);  // a missing item is deleted too
 }
@@ -115,7 +107,7 @@ int category_create(const ConstantCategory& c) {
     std::vector<uint8_t> image(constant_category_item_size(c.count));
     std::memcpy(image.data(), PERIODIC_VERSION, sizeof PERIODIC_VERSION);
     for (int i = 1; i <= c.count; ++i) {
-        const BcdNumber value = number_of_text(builtin().records[first_index(c.id) + i - 1].value);
+        const BcdNumber value = elem_constant_number(builtin().records[first_index(c.id) + i - 1]);
         std::memcpy(image.data() + constant_category_offset(i), value.bytes, sizeof value.bytes);
     }
     return create_item(c.item_name, image) ? 1 : 0;
@@ -308,8 +300,7 @@ int elem_user_list(int operation, int& entry, int& number, int& count) {
 }
 
 void elem_constant_value_text(const BcdNumber& value, char* out, bool plain) {
-    CalcValue v{};
-    std::memcpy(v.bytes, value.bytes, sizeof value.bytes);
+    const CalcValue v = number_value_of(value);
     char text[VALUE_TEXT_SIZE] = {};
     // The display text of a real number: the complex-mode setting is held at 0 meanwhile.
     const uint8_t complex_mode = system_state.complex_mode;
@@ -329,6 +320,11 @@ void elem_constant_value_text(const BcdNumber& value, char* out, bool plain) {
                                                      : text[i];
     }
     out[k] = 0;
+}
+
+BcdNumber elem_constant_number(const ConstantRecord& record) {
+    return number_stored_from_text(
+        std::string_view(record.value, strnlen(record.value, sizeof record.value)));
 }
 
 int elem_constant_page(int category, int first, ConstantRecord* out, int with_user) {
@@ -377,7 +373,7 @@ void elem_constant_reset(int number, int category) {
     if (elem_category_item(ELEM_CONST_READ, category, number, stored) != 1) return;
     const ConstantRecord* r = elem_constant_builtin(category, number);
     if (r == nullptr) return;
-    BcdNumber value = number_of_text(r->value);
+    BcdNumber value = elem_constant_number(*r);
     (void)elem_category_item(ELEM_CONST_WRITE, category, number, value);
 }
 

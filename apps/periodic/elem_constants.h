@@ -82,3 +82,5 @@ int elem_drawer_keep(int category, int number);
 // The value of a stored number as a value text: the display text with the exponent mark as "e"
 // and plain signs, cut at its first blank. out takes 24 bytes.
 void elem_constant_value_text(const BcdNumber& value, char* out, bool plain);
+// The number of a constant's value text (error 3 when the text is no number).
+BcdNumber elem_constant_number(const ConstantRecord& record);

@@ -18,6 +18,7 @@
 #include "apps/periodic/elem_texts.h"
 #include "base/display.h"
 #include "eval/format_cells.h"
+#include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "sysui/fkey_menu.h"
@@ -26,7 +27,6 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
-#include "eval/value_text.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
@@ -75,14 +75,6 @@ constexpr int32_t kTailColumn = 20;
 constexpr uint8_t kUpArrow[] = {0xE6, 0x92, 0};
 constexpr uint8_t kDownArrow[] = {0xE6, 0x93, 0};
 
-BcdNumber number_of(const char* value_text) {
-    BcdWorkNumber work{};
-    BcdNumber number{};
-    (void)number_from_text(std::string_view(value_text, strnlen(value_text, 24)), work);
-    number_from_work(work, number);
-    return number;
-}
-
 // The symbol with its picture from x, in the colours; answers the end x.
 int32_t draw_symbol(const ConstantRecord& r, int32_t x, int32_t y, uint16_t ink, uint16_t paper) {
     int32_t end = text_draw(x, y, text(r.symbol), TEXT_TRANSPARENT, -1, ink, paper, 1);
@@ -99,7 +91,7 @@ void draw_constant_line(int line, const ConstantRecord& r, bool selected, bool u
     (void)text_draw(TEXT_CELL_WIDTH * kSymbolColumns, y, text("="), TEXT_TRANSPARENT, -1, ink,
                     paper, 1);
     CalcValue value{};
-    const BcdNumber number = number_of(r.value);
+    const BcdNumber number = elem_constant_number(r);
     std::memcpy(value.bytes, number.bytes, sizeof number.bytes);
     char cell[20] = {};
     (void)fmt_real_cell13(value, std::span<char>(cell));
@@ -181,7 +173,7 @@ int elem_constant_edit(int first_is_char, KeyCode first_key, int line, ConstantR
     } else if (first_key == KEY_CTRL_RIGHT) {
         char shown[VALUE_TEXT_SIZE] = {};
         CalcValue v{};
-        const BcdNumber n = number_of(record.value);
+        const BcdNumber n = elem_constant_number(record);
         std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
         value_to_text(v, std::span<char, VALUE_TEXT_SIZE>(shown));
         std::memcpy(buffer, shown, strnlen(shown, sizeof shown - 1));

@@ -61,21 +61,17 @@ bool write_text(const char* name, int column, int row, const char* content, size
 bool write_row(const char* name, int n) {
     ElementRecord r{};
     if (elem_record_get(r, n, 1) == 0) return false;
-    BcdWorkNumber work{};
-    BcdNumber number{};
-    bcd_from_int16(static_cast<int16_t>(n), work);
-    number_from_work(work, number);
-    if (sheet_cell_store_value(n, name, kColumnNumber, number) != 0) return false;
+    if (sheet_cell_store_value(n, name, kColumnNumber, number_stored_from_int(n)) != 0)
+        return false;
     if (!write_text(name, kColumnSymbol, n, r.symbol, strnlen(r.symbol, sizeof r.symbol)))
         return false;
     const size_t configuration = strnlen(r.configuration, sizeof r.configuration);
     if (configuration > 0 &&
         !write_text(name, kColumnConfiguration, n, r.configuration, configuration))
         return false;
-    (void)number_from_text(
-        std::string_view(r.user.weight, strnlen(r.user.weight, sizeof r.user.weight)), work);
-    number_from_work(work, number);
-    return sheet_cell_store_value(n, name, kColumnWeight, number) == 0;
+    const BcdNumber weight = number_stored_from_text(
+        std::string_view(r.user.weight, strnlen(r.user.weight, sizeof r.user.weight)));
+    return sheet_cell_store_value(n, name, kColumnWeight, weight) == 0;
 }
 
 bool name_character(KeyCode c) {

@@ -36,16 +36,6 @@ void pictplot_state_end() {
 
 // ---- Point lists ------------------------------------------------------------------------------
 
-namespace {
-
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
-}  // namespace
-
 uint16_t pictplot_list_length(PictList which) {
     return item_list_length(ITEM_LIST_CODE_PGRAPH, which);
 }
@@ -59,7 +49,7 @@ uint8_t pictplot_list_get(PictList which, uint32_t n, BcdNumber& out) {
 }
 
 uint8_t pictplot_list_put(PictList which, uint32_t n, const BcdNumber& value) {
-    const CalcValue v = value_of(value);
+    const CalcValue v = number_value_of(value);
     const uint16_t length = pictplot_list_length(which);
     // An absent list or a new last element: the insert appends and creates the list.
     if (n == 0 || n > length) return item_list_write_value(&v, ITEM_LIST_CODE_PGRAPH, which, 0);

@@ -143,13 +143,6 @@ bool assigned_elsewhere(const ProbSimState& s, int column, int32_t number) {
     return false;
 }
 
-CalcValue value_of_int(int32_t n) {
-    CalcValue v{};
-    const BcdNumber number = cn_from_int(n);
-    std::memcpy(v.bytes, number.bytes, sizeof number.bytes);
-    return v;
-}
-
 }  // namespace
 
 int probsim_export_columns(const ProbSimState& s) {
@@ -228,8 +221,9 @@ int probsim_export_write(ProbSimState& s) {
         if (answer != 0) return answer;
         for (int32_t r = 0; r < rows; ++r) {
             const int32_t value = i == 0 ? first + r : s.rows[r].w[i - 1];
-            answer = item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, list,
-                                             static_cast<uint32_t>(r + 1), value_of_int(value));
+            answer =
+                item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, list,
+                                        static_cast<uint32_t>(r + 1), cv_of(cn_from_int(value)));
             if (answer != 0) return answer;
         }
     }

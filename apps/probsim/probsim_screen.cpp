@@ -309,7 +309,7 @@ int probsim_experiment_screen(ProbSimState& s) {
                 }
                 loop.redraw = true;
                 break;
-            case PROB_KEY_SETUP:
+            case KEY_CTRL_SETUP:
                 hide_cursor(s);
                 if (loop.kind == PROB_MENU_GRAPH_SHIFT) loop.kind = PROB_MENU_GRAPH;
                 if (probsim_settings_screen(s) == PROB_ANSWER_QUIT) {

@@ -24,7 +24,6 @@ enum ProbScreenCode : int32_t {
     PROB_CODE_RUN_N = 46,
     PROB_CODE_SPLIT_VIEW = 53,
 };
-inline constexpr int32_t PROB_KEY_SETUP = 30037;  // SHIFT MENU
 
 // The kinds of the screen's function-key bar.
 enum ProbMenuKind : int {

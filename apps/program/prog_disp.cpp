@@ -11,6 +11,7 @@
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
@@ -137,7 +138,7 @@ namespace {
 int disp_graph_key(KeyCode command, ProgTextScreen& screen, CalcValue& value) {
     screen.overdraw = 1;
     int32_t key = command == KEY_CTRL_GRAPH_TABLE ? 0 : command;
-    const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
+    const int code = sgraph_prog_draw_command(prog_graph_profile(), key, 1);
     if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     if (key == KEY_CTRL_EXE) return 1;
     if (key == KEY_CTRL_AC) return prog_set_error(value, CALC_ERR_BREAK);

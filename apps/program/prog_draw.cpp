@@ -8,6 +8,7 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "eval/token_cursor.h"
 #include "storage/graph/graph_work.h"
 #include "value/value.h"
@@ -45,7 +46,7 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     tok_first(cursor, token);
     int32_t outcome = 0;
     const GraphProgReaders readers = {text_string, prog_picture_file_path, prog_make_fls_path,
-                                      &prog_graph_profile()};
+                                      &prog_graph_profile(), sgraph_screen};
     if (graph_prog_draw_statement(value, cursor, token, outcome, colour, readers) == 0) {
         disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, DISP_HEIGHT - 1, COLOR_WHITE);
         return 0;
@@ -54,7 +55,7 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     if (screen.output_kind == OUTPUT_GRAPH) {
         // The graph screen is set up for what was drawn and left at once.
         int32_t key = KEY_CTRL_GRAPH_TABLE;
-        const int code = graph_prog_draw_command(prog_graph_profile(), key, 1);
+        const int code = sgraph_prog_draw_command(prog_graph_profile(), key, 1);
         if (code != 0) return prog_set_error(value, static_cast<uint16_t>(code));
     }
     switch (outcome) {

@@ -142,7 +142,7 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     if (is_char != 0 && (first_key == 0x0D || first_key == 0x0E)) return 0;
     const EditLineCursor edit_cursor;
     const int n = s.formula;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kNaturalEditMask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -228,6 +228,5 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     }
     fkey_close_level();
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }

@@ -372,7 +372,7 @@ int recur_graph_screen(int command) {
 }
 
 int recur_graph_key_loop(GraphContext& ctx, int web, int first_key) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[20] = {};
@@ -390,6 +390,5 @@ int recur_graph_key_loop(GraphContext& ctx, int web, int first_key) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
     return r;
 }

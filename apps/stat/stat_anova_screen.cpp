@@ -11,8 +11,8 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "eval/format_cells.h"
+#include "number/number_utils.h"
 #include "statlib/stat_lists.h"
-#include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -23,9 +23,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
-#include "sysui/setup_screen.h"
 #include "sysui/text.h"
-#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -95,12 +93,6 @@ const uint8_t* bytes(const char* text) {
     return reinterpret_cast<const uint8_t*>(text);
 }
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 // An error cell reads as message 1117 (" ERROR") of the current language.
 void error_text(char* out, size_t size) {
     constexpr int32_t kMsgError = 1117;
@@ -142,7 +134,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
             const int32_t x = kLabelWidth + kColumnWidth * k;
             if (!blank) {
                 char text[FMT_CELL_SIZE] = {};
-                fmt_value_cell6(value_of(t.cells[r][c - 1]), std::span<char>(text));
+                fmt_value_cell6(number_value_of(t.cells[r][c - 1]), std::span<char>(text));
                 if (number_is_error(t.cells[r][c - 1])) error_text(text, sizeof text);
                 (void)text_print_mini_aligned(x + 2, y, bytes(text), 0, COLOR_BLACK, COLOR_WHITE,
                                               6);
@@ -155,7 +147,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
     }
     char full[FMT_CELL_SIZE] = {};
     const bool blank = row == t.rows && col >= kColF;
-    if (!blank) fmt_real_cell13(value_of(t.cells[row - 1][col - 1]), std::span<char>(full));
+    if (!blank) fmt_real_cell13(number_value_of(t.cells[row - 1][col - 1]), std::span<char>(full));
     const int32_t w = text_draw(0, 0, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 0);
     (void)text_draw(377 - w, kFullValueY, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
 }
@@ -232,26 +224,11 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
                 }
                 window_follow(first, col);
                 break;
-            case KEY_CTRL_EXIT:
             case KEY_CTRL_AC:
                 result = STAT_RESULT_EXIT;
                 break;
-            case KEY_CTRL_EXE:
-                result = STAT_RESULT_EXE;
-                break;
-            case KEY_CTRL_QUIT:
-                result = STAT_RESULT_QUIT;
-                break;
-            case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
-                break;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_STAT, &changed);
-                if (changed != 0) result = STAT_RESULT_EXIT;
-                break;
-            }
             default:
+                result = stat_result_key(key);
                 break;
         }
     }
@@ -280,8 +257,8 @@ int stat_anova_store_table(const TwoWayAnovaRec& two, const OneWayAnovaRec& one,
     for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < kColumns; ++c) {
             if (item_matrix_write_element(kAnsMatrix, static_cast<uint32_t>(r + 1),
-                                          static_cast<uint32_t>(c + 1), value_of(t.cells[r][c]),
-                                          1) != 0) {
+                                          static_cast<uint32_t>(c + 1),
+                                          number_value_of(t.cells[r][c]), 1) != 0) {
                 (void)item_matrix_delete(kAnsMatrix);
                 return stat_store_error_exit(CALC_ERR_MEMORY);
             }

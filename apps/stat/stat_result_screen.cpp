@@ -18,9 +18,8 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
-#include "sysui/setup_screen.h"
+#include "sysui/result_keys.h"
 #include "sysui/text.h"
-#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -268,6 +267,20 @@ void stat_ap_store_statistic(const BcdNumber& value, StatApRecord& settings, int
     (void)stat_ap_write(settings);
 }
 
+int stat_result_key(KeyCode key) {
+    switch (key) {
+        case KEY_CTRL_EXIT:
+            return STAT_RESULT_EXIT;
+        case KEY_CTRL_EXE:
+            return STAT_RESULT_EXE;
+        case KEY_CTRL_QUIT:
+            return STAT_RESULT_QUIT;
+        default:
+            return result_setting_key(key, FOLDER_STAT) == RESULT_KEY_CHANGED ? STAT_RESULT_EXIT
+                                                                              : 0;
+    }
+}
+
 int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int32_t label_column,
                        StatApRecord& settings, StatApXRecord& settings_x) {
     static constexpr FkeyMenu kEmpty{};
@@ -320,25 +333,9 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
             case KEY_CTRL_DOWN:
                 if (top + kVisible - 1 < record.count) ++top;
                 break;
-            case KEY_CTRL_EXIT:
-                result = STAT_RESULT_EXIT;
-                break;
-            case KEY_CTRL_EXE:
             case KEY_CTRL_AC:
                 result = STAT_RESULT_EXE;
                 break;
-            case KEY_CTRL_QUIT:
-                result = STAT_RESULT_QUIT;
-                break;
-            case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) result = STAT_RESULT_EXIT;
-                break;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_STAT, &changed);
-                if (changed != 0) result = STAT_RESULT_EXIT;
-                break;
-            }
             case kActionMat:
                 if (with_mat) stat_matrix_editor_open();
                 break;
@@ -351,6 +348,7 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
                 }
                 break;
             default:
+                result = stat_result_key(key);
                 break;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "base/key_queue.h"
 #include "engines/sgraph/stat_ap.h"
 #include "number/number_forms.h"
 
@@ -81,6 +82,12 @@ BcdNumber stat_result_round(const BcdNumber& value);
 // The carry-over of one result into the settings record (x̄ and x̄1 to x̄, x̄2, sx and sx1, sx2,
 // n and n1, n2, df; other kinds nothing), then STATap written.
 void stat_ap_store_statistic(const BcdNumber& value, StatApRecord& settings, int32_t kind);
+
+// The keys both result screens share (the results list here and the ANOVA table): EXIT, EXE and
+// QUIT end the screen with STAT_RESULT_EXIT, STAT_RESULT_EXE and STAT_RESULT_QUIT; V-Window and
+// SETUP open their screens and end it with STAT_RESULT_EXIT after a change. 0 for every other key
+// and after V-Window or SETUP without a change: the screen goes on.
+int stat_result_key(KeyCode key);
 
 // The result screen: label_column is the text column (0-based) of the labels. Every result is
 // carried over first. STAT_RESULT_QUIT, STAT_RESULT_EXIT or STAT_RESULT_EXE.

@@ -5,6 +5,7 @@
 
 #include "base/system_state.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "statlib/stat_lists.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
@@ -21,12 +22,6 @@ constexpr int kAnswerNumber = 0;
 constexpr uint32_t kListHeadBytes = 36;
 constexpr uint32_t kElementBytes = 12;
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 int first_error(const BcdNumber* values, int n) {
     for (int i = 0; i < n; ++i) {
         if (number_is_error(values[i])) return gnum_error_code(values[i]);
@@ -39,7 +34,7 @@ bool write_list(int code, int number, const BcdNumber* values, int n) {
     if (item_list_ensure(static_cast<uint16_t>(n), code, number) != 0) return false;
     for (int i = 0; i < n; ++i) {
         if (item_list_write_element(code, number, static_cast<uint32_t>(i + 1),
-                                    value_of(values[i])) != 0) {
+                                    number_value_of(values[i])) != 0) {
             (void)item_list_delete(code, number);
             return false;
         }
@@ -79,7 +74,7 @@ int stat_store_error_exit(int code) {
 int stat_store_values(const BcdNumber* values, int n, int to_ans, int32_t save_list) {
     if (const int code = first_error(values, n)) return stat_store_error_exit(code);
     if (to_ans != 0 && n == 1) {
-        if (item_alpha_set(value_of(values[0]), ALPHA_CODE_ANS) != 0) {
+        if (item_alpha_set(number_value_of(values[0]), ALPHA_CODE_ANS) != 0) {
             return stat_store_error_exit(CALC_ERR_MEMORY);
         }
     } else if (to_ans != 0 && n > 1) {
@@ -97,7 +92,7 @@ int stat_store_values(const BcdNumber* values, int n, int to_ans, int32_t save_l
 
 int stat_store_ans_and_list(const BcdNumber* values, int32_t save_list, int n) {
     if (const int code = first_error(values, n)) return stat_store_error_exit(code);
-    if (item_alpha_set(value_of(values[0]), ALPHA_CODE_ANS) != 0) {
+    if (item_alpha_set(number_value_of(values[0]), ALPHA_CODE_ANS) != 0) {
         return stat_store_error_exit(CALC_ERR_MEMORY);
     }
     return stat_store_values(values, n, 0, save_list);

@@ -397,9 +397,9 @@ void testmode_show_minimini_codes() {
 void testmode_show_codepage_codes(int code_page) {
     constexpr int kShiftJis = 932;
     if (code_page == kShiftJis) {
-        font_set_slots(font_glyph_sjis24, font_glyph_sjis16);
+        font_select_sjis();
     } else {
-        font_set_slots(font_glyph_gb24, font_glyph_gb16);
+        font_select_gb();
     }
     status_bar_off();
     empty_bar();

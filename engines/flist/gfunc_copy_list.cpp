@@ -50,10 +50,8 @@ int gfunc_pick_function(const GraphProfile& profile, bool from_type,
                         void (*copy)(const GraphProfile& profile, int n, int arg), int arg) {
     const bool linear = system_state.linear_input == 1;
     gfunc_convert_all(linear ? 0 : 1);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = LIST_KEY_MASK;
-    const FkeyMenu* saved_menus[1] = {};
-    fkey_save_app_menus(0, 0, saved_menus);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -91,8 +89,6 @@ int gfunc_pick_function(const GraphProfile& profile, bool from_type,
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menus);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -201,7 +201,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
                     GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
     const EditLineCursor edit_cursor;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;
     EditMenus menus{};
     open_reference_menu(profile, menus);
@@ -289,7 +289,6 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
         }
     }
     close_reference_menu(menus);
-    key_mask = saved_mask;
     return result;
 }
 
@@ -297,7 +296,7 @@ int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_cha
                       const GfuncLinearPage& page, GfuncListCursor& cursor) {
     if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
     const EditLineCursor edit_cursor;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;
     EditMenus menus{};
     open_reference_menu(profile, menus);
@@ -379,7 +378,6 @@ int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_cha
         }
     }
     close_reference_menu(menus);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -687,7 +687,7 @@ int linedoc_text_key(const LinedocTextEdit& e) {
         case KEY_CTRL_DEL: {
             const int r = linedoc_selection_delete(e, LINEDOC_TEXT_MAX);
             if (r != -2) return 0;
-            *e.key = text_line_at(linedoc_state.current_line) ? 30099 : 0;
+            *e.key = text_line_at(linedoc_state.current_line) ? KEY_CTRL_EDIT_LINE : 0;
             return LINEDOC_TEXT_TO_LOOP;
         }
         case KEY_CTRL_COPY:
@@ -701,7 +701,7 @@ int linedoc_text_key(const LinedocTextEdit& e) {
             }
             const int r = linedoc_selection_delete(e, LINEDOC_TEXT_MAX);
             if (r != -2) return 0;
-            *e.key = text_line_at(linedoc_state.current_line) ? 30099 : 0;
+            *e.key = text_line_at(linedoc_state.current_line) ? KEY_CTRL_EDIT_LINE : 0;
             return LINEDOC_TEXT_TO_LOOP;
         }
         case KEY_CTRL_PASTE:

@@ -91,7 +91,7 @@ const FkeyMenu& gfunc_stat_overlay_root(const GraphProfile& profile) {
 
 int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     changed = 0;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -199,6 +199,5 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved_menus);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }

@@ -125,7 +125,7 @@ int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& pag
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menu[1] = {};
     fkey_save_app_menus(0, 0, saved_menu);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = mask;
     fkey_set_shift_menus(shift_family);
     static FkeyMenu menu{};
@@ -202,7 +202,6 @@ int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& pag
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved_menu);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -871,7 +871,7 @@ void draw(const Line* lines, int count, int first, int cursor, int graph_no, con
 
 // The screen over one form (see sgraph_settings_screen).
 int settings_run(const Form& form) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kSettingsKeyMask;
     const FkeyMenu* saved[kMenusSaved] = {};
     fkey_save_app_menus(0, kMenusSaved - 1, saved);
@@ -947,7 +947,6 @@ int settings_run(const Form& form) {
     fkey_close_level();
     fkey_restore_app_menus(0, kMenusSaved - 1, saved);
     write_both(form);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "engines/graph/prog/graph_prog.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "eval/format_cells.h"
 #include "number/number_utils.h"
 #include "storage/list_items.h"
@@ -282,7 +283,7 @@ int sgraph_prog_calc_show(const GraphProfile& profile, int32_t& key) {
                     return 0;
                 }
                 int32_t graph_key = 0;
-                const int code = graph_prog_draw_command(profile, graph_key, 1);
+                const int code = sgraph_prog_draw_command(profile, graph_key, 1);
                 if (code != 0) {
                     (void)err_box(code, 1);
                     key = KEY_CTRL_EXIT;

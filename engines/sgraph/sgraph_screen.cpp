@@ -7,6 +7,7 @@
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_view.h"
+#include "engines/graph/prog/graph_prog.h"
 #include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -247,6 +248,10 @@ int sgraph_screen(const GraphProfile& profile, int mode, uint8_t* error, int32_t
         return 0;
     }
     return sgraph_screen_records(profile, mode, set, error, result);
+}
+
+int sgraph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait) {
+    return graph_prog_draw_command(profile, key, wait, sgraph_screen);
 }
 
 int sgraph_screen_records(const GraphProfile& profile, int mode, StatGraphSet& set, uint8_t* error,

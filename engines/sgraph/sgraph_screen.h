@@ -35,6 +35,9 @@ constexpr int SGRAPH_SCREEN_DRAW_ASK = 2;
 // commands are not offered. Answers 1, or 0 with the error record of a failed redraw.
 // profile: the application the screen draws for (the one the program runs in).
 int sgraph_screen(const GraphProfile& profile, int mode, uint8_t* error, int32_t& result);
+// The graph screen of programs and calculation lines (graph_prog_draw_command, same arguments
+// and results) with this screen for the statistical graphs that DrawStat left in the planes.
+int sgraph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait);
 // The same screen over the caller's records instead of "G_CND" and "G_CNDEX", which are neither
 // read nor written (the Spreadsheet's graphs over its hidden lists, sgraph_sheet.h).
 int sgraph_screen_records(const GraphProfile& profile, int mode, StatGraphSet& set, uint8_t* error,

@@ -6,6 +6,7 @@
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_extremes.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "statlib/list_mode.h"
 #include "statlib/list_moments.h"
 #include "statlib/list_quartiles.h"
@@ -88,12 +89,6 @@ BcdNumber first_of(const CalcValue& v) {
     return n;
 }
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 bool is_final(uint16_t code) {
     return sgraph_error_is_final(code) != 0;
 }
@@ -105,7 +100,7 @@ uint16_t store_results(int kind, const BcdNumber* slots, int count) {
         return CALC_ERR_MEMORY;
     }
     for (int i = 0; i < count; ++i) {
-        if (item_statv0_write(value_of(slots[i]), static_cast<uint32_t>(i + 1)) != 0) {
+        if (item_statv0_write(number_value_of(slots[i]), static_cast<uint32_t>(i + 1)) != 0) {
             item_statv0_delete();
             return CALC_ERR_MEMORY;
         }
@@ -536,7 +531,7 @@ int sgraph_calc_run(const StatCalcRecord& record) {
         return CALC_ERR_MEMORY;
     }
     for (int i = 0; i < count; ++i) {
-        if (item_statv0_write(value_of(slots[i]), static_cast<uint32_t>(i + 1)) != 0) {
+        if (item_statv0_write(number_value_of(slots[i]), static_cast<uint32_t>(i + 1)) != 0) {
             item_statv0_delete();
             return CALC_ERR_MEMORY;
         }
@@ -550,7 +545,7 @@ int sgraph_calc_run(const StatCalcRecord& record) {
     const BcdNumber fit[2] = {r2, mse};
     for (int i = 0; i < extra; ++i) {
         const BcdNumber& v = extra == 2 ? fit[i] : mse;
-        if (item_statv0_write(value_of(v), static_cast<uint32_t>(count + 1 + i)) != 0) {
+        if (item_statv0_write(number_value_of(v), static_cast<uint32_t>(count + 1 + i)) != 0) {
             item_statv0_delete();
             return CALC_ERR_MEMORY;
         }
@@ -609,7 +604,7 @@ int sgraph_residuals_store(int32_t x_list, int32_t y_list, int type, const BcdNu
         const BcdNumber residual = gnum_sub(y, model_value(type, slots, x));
         if (const uint16_t code = gnum_error_code(residual)) return scratch_failed(code);
         if (item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, 0, static_cast<uint32_t>(i),
-                                    value_of(residual)) != 0) {
+                                    number_value_of(residual)) != 0) {
             return scratch_failed(CALC_ERR_MEMORY);
         }
     }

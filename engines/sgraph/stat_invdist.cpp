@@ -6,6 +6,7 @@
 
 #include "eval/format_cells.h"
 #include "number/number_forms.h"
+#include "number/number_utils.h"
 #include "statlib/dist_discrete_inv.h"
 #include "sysui/error_box.h"
 #include "value/value.h"
@@ -14,12 +15,6 @@ namespace {
 
 constexpr int CELL = 13;
 constexpr int WARNING_SIZE = 5;
-
-CalcValue real_value(const BcdNumber& number) {
-    CalcValue v{};
-    std::memcpy(v.bytes, number.bytes, sizeof number.bytes);
-    return v;
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ int stat_invdist_result_print() {
     char lines[4][8 + CELL] = {};
     const uint8_t* shown[4] = {};
     for (int i = 0; i < 4; ++i) {
-        stat_value_line_text(rows[i].prefix, real_value(rows[i].number), lines[i]);
+        stat_value_line_text(rows[i].prefix, number_value_of(rows[i].number), lines[i]);
         shown[i] = reinterpret_cast<const uint8_t*>(lines[i]);
     }
     (void)err_warning_box(WARNING_SIZE, shown, ERR_LINES_STRINGS, 1, nullptr, nullptr);

@@ -30,9 +30,8 @@
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
-#include "sysui/setup_screen.h"
+#include "sysui/result_keys.h"
 #include "sysui/text.h"
-#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -198,16 +197,10 @@ int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool poin
             case KEY_CMD_Y_CAL:
                 return 0;
             case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
-                    graph_work_reset();
-                    return STAT_GRAPH_WINDOW_CHANGED;
-                }
-                return 0;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_STAT, &changed);
-                return changed != 0 ? STAT_GRAPH_WINDOW_CHANGED : 0;
-            }
+            case KEY_CTRL_SETUP:
+                return result_setting_key(key, FOLDER_STAT) == RESULT_KEY_CHANGED
+                           ? STAT_GRAPH_WINDOW_CHANGED
+                           : 0;
             default:
                 break;
         }
@@ -506,21 +499,13 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 outcome = readout_p(ctx, g);
                 break;
             case KEY_CTRL_VWINDOW:
-                if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) {
-                    graph_work_reset();
+            case KEY_CTRL_SETUP:
+                if (result_setting_key(key, FOLDER_STAT) == RESULT_KEY_CHANGED) {
                     return STAT_GRAPH_WINDOW_CHANGED;
                 }
                 graph_redraw(ctx);
                 bottom_lines(g);
                 continue;
-            case KEY_CTRL_SETUP: {
-                int changed = 0;
-                (void)setup_app_screen(FOLDER_STAT, &changed);
-                if (changed != 0) return STAT_GRAPH_WINDOW_CHANGED;
-                graph_redraw(ctx);
-                bottom_lines(g);
-                continue;
-            }
             case KEY_CTRL_FORMAT: {
                 uint8_t code = apx.graph_color;
                 (void)popup_choose_color(0, &code, COLOR_LIST_8, kNoWhite, 1);

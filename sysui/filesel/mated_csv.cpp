@@ -77,7 +77,7 @@ int32_t mated_csv_setting_code() {
 }
 
 int32_t mated_csv_menu() {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menu = nullptr;
@@ -122,6 +122,5 @@ int32_t mated_csv_menu() {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 0, &saved_menu);
-    key_mask = saved_mask;
     return key;
 }

@@ -12,6 +12,7 @@
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/tests/display_dump.h"
+#include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -370,27 +371,35 @@ TEST_F(ErrorBoxRaise, FullSaveStackStillShowsTheLines) {
     EXPECT_TRUE(shown == content_pixels());
 }
 
+// Outside the main menu and unforced, the examination code shows the plain examination box:
+// the display at its key waits is the one exam_mode_box draws, with no guarded box open; it
+// waits for EXIT and puts the screen back.
 TEST_F(ErrorBoxRaise, ExaminationCodeGoesToTheExamBox) {
-    static std::vector<int> calls;
-    calls.clear();
-    err_set_exam_box([](int mode) {
-        calls.push_back(mode);
-        return 0;
+    std::vector<std::vector<uint16_t>> shown;
+    std::vector<uint32_t> guards;
+    host_.set_key_report_observer([&](const HostMessage& m) {
+        if (m.id != HOST_MSG_KEY_QUEUE_EMPTY) return;
+        shown.push_back(content_pixels());
+        guards.push_back(exam_guard);
     });
     paint_background();
     const auto before = content_pixels();
-    EXPECT_EQ(err_raise(CALC_ERR_EXAM_MODE), 0);
-    EXPECT_EQ(calls, std::vector<int>{0});
-    EXPECT_TRUE(content_pixels() == before);
-
-    // With no module registered the plain box is shown all the same: it waits for EXIT and
-    // puts the screen back.
-    err_set_exam_box(nullptr);
-    keys({kExe, kExit});
+    script({kExe, kExit});
     EXPECT_EQ(err_raise(CALC_ERR_EXAM_MODE), 0);
     EXPECT_EQ(key_queue_count(), 0);
     EXPECT_TRUE(content_pixels() == before);
     EXPECT_EQ(popup_stack.level, -1);
+    const auto raised = shown;
+    const auto raised_guards = guards;
+    shown.clear();
+    script({kExit});
+    EXPECT_EQ(exam_mode_box(1), 0);
+    host_.set_key_report_observer(nullptr);
+    ASSERT_GE(raised.size(), 2u) << "EXE is ignored, EXIT closes";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(raised.front() == shown.front());
+    EXPECT_FALSE(raised.front() == before);
+    for (const uint32_t g : raised_guards) EXPECT_EQ(g & EXAM_GUARD_MODE_BOX, 0u);
 }
 
 // ---- WARNING boxes -----------------------------------------------------------------------------

@@ -99,10 +99,8 @@ class ExamMode : public ScreenKeyTest {
         ScreenKeyTest::SetUp();
         exam_reset();
         capture_reset();
-        exam_install();
     }
     void TearDown() override {
-        err_set_exam_box(nullptr);
         app_settings.exam_start_time = 0;
         exam_state.store(0);
         exam_variant.store(1);

@@ -435,6 +435,45 @@ TEST_F(FkeyMenuRegistry, ResetAllClearsAppMenusButKeepsId128AndTheStack) {
     EXPECT_EQ(key_mask, 0);
 }
 
+// A screen that keeps the caller's mask and menus 0..1, takes them over and leaves early or at
+// its end.
+int screen_keeping_menus(bool early) {
+    const FkeyScreenKeep keep(0, 1);
+    key_mask = KEY_MASK_OPTN | KEY_MASK_CATALOG;
+    static const FkeyMenu kOwn = menu_of({{9, 2, 9}});
+    for (int32_t id = 0; id <= 2; ++id) fkey_register_menu(id, &kOwn);
+    if (early) return 1;
+    return 2;
+}
+
+TEST_F(FkeyMenuRegistry, ScreenKeepGivesTheMaskAndMenusBackOnEveryWayOut) {
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "early" : "at the end");
+        FkeyMenu a = menu_of({{1, 2, 1}}), b = menu_of({{2, 2, 2}}), c = menu_of({{3, 2, 3}});
+        fkey_register_menu(0, &a);
+        fkey_register_menu(1, &b);
+        fkey_register_menu(2, &c);
+        key_mask = KEY_MASK_VARS;
+        EXPECT_EQ(screen_keeping_menus(early), early ? 1 : 2);
+        EXPECT_EQ(key_mask, KEY_MASK_VARS);
+        FkeyMenu out{};
+        ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
+        EXPECT_EQ(out.items[0].label, 1);
+        ASSERT_EQ(fkey_get_menu_items(1, &out), 1);
+        EXPECT_EQ(out.items[0].label, 2);
+        ASSERT_EQ(fkey_get_menu_items(2, &out), 1);
+        EXPECT_EQ(out.items[0].label, 9) << "outside the kept range the screen's menu stays";
+    }
+    // Without menus only the mask comes back.
+    key_mask = KEY_MASK_PRGM;
+    {
+        const FkeyScreenKeep keep;
+        key_mask = KEY_MASK_CLIP;
+    }
+    EXPECT_EQ(key_mask, KEY_MASK_PRGM);
+    key_mask = 0;
+}
+
 TEST_F(FkeyMenuRegistry, UserLabelsOutsideOneToTwentyFourAreIgnored) {
     uint8_t p[FKEY_LABEL_BYTES];
     std::memset(p, 0xAA, sizeof p);

@@ -265,31 +265,25 @@ TEST(GlyphsLookup, MiniE7ListHoldsItsCodes) {
 
 TEST(GlyphsSlots, CurrentSetKinds) {
     const struct {
+        void (*select)();
         GlyphCallback normal, small;
-        int kind, kind_small;
+        int kind;
     } cases[] = {
-        {nullptr, nullptr, FONT_SET_NONE, FONT_SET_NONE},
-        {font_glyph_gb24, font_glyph_gb16, FONT_SET_GB, FONT_SET_GB},
-        {font_glyph_sjis24, font_glyph_sjis16, FONT_SET_SJIS, FONT_SET_SJIS},
-        {font_glyph_normal, nullptr, FONT_SET_OTHER, FONT_SET_NONE},
-        // A slot holding the other size's set is not that set.
-        {font_glyph_gb16, font_glyph_sjis24, FONT_SET_OTHER, FONT_SET_OTHER},
+        {font_clear_slots, nullptr, nullptr, FONT_SET_NONE},
+        {font_select_gb, font_glyph_gb24, font_glyph_gb16, FONT_SET_GB},
+        {font_select_sjis, font_glyph_sjis24, font_glyph_sjis16, FONT_SET_SJIS},
+        {font_select_gb, font_glyph_gb24, font_glyph_gb16, FONT_SET_GB},  // from Shift-JIS back
     };
     for (const auto& c : cases) {
-        font_set_slots(c.normal, c.small);
+        c.select();
+        EXPECT_EQ(font_slot_normal(), c.normal);
+        EXPECT_EQ(font_slot_small(), c.small);
         EXPECT_EQ(font_current_set(), c.kind);
-        EXPECT_EQ(font_current_set_small(), c.kind_small);
+        EXPECT_EQ(font_current_set_small(), c.kind);
     }
-    font_clear_slots();
-    font_select_gb();
-    EXPECT_EQ(font_slot_normal(), font_glyph_gb24);
-    EXPECT_EQ(font_slot_small(), font_glyph_gb16);
-    font_select_sjis();
-    EXPECT_EQ(font_current_set(), FONT_SET_SJIS);
     font_clear_slots();
     EXPECT_EQ(font_slot_normal(), nullptr);
     EXPECT_EQ(font_current_set(), FONT_SET_NONE);
-    EXPECT_EQ(font_current_set_small(), FONT_SET_NONE);
 }
 
 // ---- Bitmaps ---------------------------------------------------------------------------------

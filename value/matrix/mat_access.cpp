@@ -133,9 +133,7 @@ BcdNumber mat_power_of_ten(int16_t exponent) {
 }
 
 CalcValue mat_number_value(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, NUMBER_BYTES);
-    return v;
+    return number_value_of(n);
 }
 
 int mat_fail(CalcValue& v, uint16_t code) {

@@ -31,12 +31,8 @@ bool is_error(const CalcValue& v) {
     return value_kind(v) == VALUE_KIND_ERROR;
 }
 
-CalcValue number_value(const BcdNumber& n) {
-    return mat_number_value(n);
-}
-
 CalcValue one_value() {
-    return number_value(mat_one_number());
+    return mat_number_value(mat_one_number());
 }
 
 // left × right and acc - left × right, complex results allowed.
@@ -142,7 +138,8 @@ int determinant_lu(const MatBlock& m, CalcValue& out) {
     if (factored != MAT_LU_DONE) {
         const CalcValue header = b.work;
         b.release();
-        if (factored == MAT_LU_SINGULAR) return finish_number(number_value(mat_zero_number()), out);
+        if (factored == MAT_LU_SINGULAR)
+            return finish_number(mat_number_value(mat_zero_number()), out);
         out = CalcValue{};
         std::memcpy(out.bytes, header.bytes, 2);
         return 0;
@@ -206,7 +203,7 @@ int inverse_lu(CalcValue& companion, CalcValue& y, const CalcValue& m, CalcValue
         static_cast<void>(number_to_int16(wn, r));
         row[i] = r;
     }
-    const CalcValue zero = number_value(mat_zero_number());
+    const CalcValue zero = mat_number_value(mat_zero_number());
     const CalcValue one = one_value();
     for (size_t c = 0; c < n; ++c) {
         // Forward substitution with L on the unit vector e_c in the exchanged row order.
@@ -227,7 +224,7 @@ int inverse_lu(CalcValue& companion, CalcValue& y, const CalcValue& m, CalcValue
             } else if (!is_error(s)) {
                 BcdNumber t;
                 number_unop_b(value_real_part(s), t, NUMOP_CLEAN_TAIL);
-                s = number_value(t);
+                s = mat_number_value(t);
             }
             mat_put(xb, i, s);
         }
@@ -270,7 +267,7 @@ int mat_determinant(const CalcValue& m, CalcValue& out) {
     MatBlock b;
     if (!mat_open(m, b)) return mat_fail(out, CALC_ERR_MEMORY);
     if (b.rows != b.columns) return mat_fail(out, CALC_ERR_DIMENSION);
-    if (all_zero(b)) return finish_number(number_value(mat_zero_number()), out);
+    if (all_zero(b)) return finish_number(mat_number_value(mat_zero_number()), out);
     auto a = [&b](size_t r, size_t c) { return mat_get_at(b, r, c); };
     switch (b.rows) {
         case 1:

@@ -21,6 +21,7 @@
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_ops.h"
 #include "sysui/filesel/filesel_path.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
@@ -288,7 +289,7 @@ void memmgr_delete_selected(BrowseList* list) {
 
 int32_t memmgr_main_browser(const FkeyMenu* menu, BrowseList* list) {
     (void)busy_arm_break();
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = MEMMGR_KEY_MASK;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -355,7 +356,6 @@ done:
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 0, saved_menu);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -37,14 +37,8 @@ constexpr int kFourDigits = 5;
 constexpr double kPi =
     3.14159265358979323846;  // the rounding count that keeps 4 significant digits
 
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
-
 bool write(int list, uint32_t element, const BcdNumber& n) {
-    return item_list_write_element(kFile, list, element, value_of(n)) == 0;
+    return item_list_write_element(kFile, list, element, number_value_of(n)) == 0;
 }
 
 bool broken() {

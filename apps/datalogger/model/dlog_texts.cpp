@@ -11,6 +11,7 @@
 #include "eval/number_ascii.h"
 #include "eval/number_writers.h"
 #include "number/number_dispatch.h"
+#include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "sysui/busy_indicator.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr int kWorkList = 28;
 constexpr int32_t kSecondsPerDay = 86400;
-
-CalcValue value_of(const BcdNumber& n) {
-    CalcValue v{};
-    std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
-    return v;
-}
 
 BcdNumber number_of(const CalcValue& v) {
     BcdNumber n{};
@@ -139,7 +134,7 @@ void dlog_append_number(char* text, const BcdNumber& value, int plain) {
     if (plain != 0) {
         text_append_number_ascii(std::span<char>(written), value);
     } else {
-        fmt_value_norm(value_of(value), FMT_NORM_2, std::span<char>(written));
+        fmt_value_norm(number_value_of(value), FMT_NORM_2, std::span<char>(written));
         for (char& c : written) {
             const auto u = static_cast<uint8_t>(c);
             if (c == '+')
@@ -157,13 +152,13 @@ void dlog_append_number(char* text, const BcdNumber& value, int plain) {
 
 void dlog_number_cell6(char* text, const BcdNumber& value) {
     char cell[16] = {};
-    fmt_value_cell6(value_of(value), std::span<char>(cell));
+    fmt_value_cell6(number_value_of(value), std::span<char>(cell));
     std::strcat(text, cell);
 }
 
 void dlog_append_number_left10(char* text, const BcdNumber& value) {
     char cell[FMT_TEXT_SIZE] = {};
-    fmt_value_left10(value_of(value), std::span<char>(cell));
+    fmt_value_left10(number_value_of(value), std::span<char>(cell));
     std::strcat(text, cell);
 }
 
@@ -207,7 +202,7 @@ void dlog_format_dhms(const BcdNumber& seconds, char* out) {
         std::strcat(out, "d");
     }
     const BcdNumber rest = gnum_sub(seconds, gnum_mul(gnum_int(86400), whole));
-    CalcValue hours = value_of(gnum_div(rest, gnum_int(3600)));
+    CalcValue hours = number_value_of(gnum_div(rest, gnum_int(3600)));
     char dms[FMT_TEXT_SIZE] = {};
     fmt_value_text(hours, std::span<char>(dms), FMT_OPTION_DMS);
     char* o = out + std::strlen(out);

@@ -156,7 +156,7 @@ int dlog_apply_sensor_unit_choices(DlogSetupRecord& setup) {
 
 int dlog_advanced_list(int& first, int& item_index, int& slot,
                        DlogSetupRecord (&setups)[DLOG_SLOTS]) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -239,7 +239,6 @@ int dlog_advanced_list(int& first, int& item_index, int& slot,
     if (changed && dlog_setup_save(setups[slot - 1]) == 0) result = DLOG_EXIT;
     fkey_restore_app_menus(0, 5, saved);
     fkey_restore_family_state(&family);
-    key_mask = mask;
     return result;
 }
 

@@ -262,7 +262,7 @@ int dlog_compare_check(const DlogSetupRecord& setup) {
 
 int dlog_analysis_menu(int code) {
     (void)code;
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -276,7 +276,6 @@ int dlog_analysis_menu(int code) {
         fkey_close_level();
         fkey_restore_app_menus(0, 3, saved);
         fkey_restore_family_state(&family);
-        key_mask = mask;
         return 0;
     }
     DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
@@ -484,6 +483,5 @@ leave:
     fkey_close_level();
     fkey_restore_family_state(&family);
     fkey_restore_app_menus(0, 3, saved);
-    key_mask = mask;
     return 0;
 }

@@ -365,7 +365,7 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
 }
 
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -409,7 +409,7 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
         fkey_draw_bar();
         KeyCode raw = 0;
         (void)key_wait_ex(&raw, 0, nullptr, 0, 0);
-        key = (raw == DLOG_KEY_SETUP || raw == KEY_CTRL_QUIT) ? raw : dlog_menu_key(other_level);
+        key = (raw == KEY_CTRL_SETUP || raw == KEY_CTRL_QUIT) ? raw : dlog_menu_key(other_level);
         if (key != 0) break;
     }
     fkey_close_level();
@@ -467,7 +467,7 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
                 break;
             }
             [[fallthrough]];
-        case DLOG_KEY_SETUP: {
+        case KEY_CTRL_SETUP: {
             (void)status_set_shift_state(KEY_STATE_NONE);
             int new_slot = dlog_current_slot();
             (void)dlog_advanced_settings(new_slot);
@@ -506,7 +506,6 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
     }
     fkey_restore_app_menus(kMenuFirst, kMenuLast, saved);
     fkey_restore_family_state(&family);
-    key_mask = mask;
     return DLOG_AGAIN;
 }
 

@@ -24,7 +24,6 @@ enum DlogMenuCommand : int32_t {
     DLOG_MENU_INITIAL = 10013,
     DLOG_MENU_ABOUT = 10014,
 };
-inline constexpr int32_t DLOG_KEY_SETUP = 30037;
 inline constexpr int32_t DLOG_CHANNEL_BLOCK = 1040;
 
 // The application's working memory while it runs (from the calculator heap).

@@ -398,7 +398,7 @@ int dlog_sample_memory_store(const char* name, int mode) {
 int dlog_memory_screen(int kind, int context) {
     (void)context;
     if (!is_setups(kind) && !is_probes(kind) && !is_samples(kind)) return DLOG_EXIT;
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xD7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -578,6 +578,5 @@ int dlog_memory_screen(int kind, int context) {
     }
     fkey_restore_app_menus(0, 9, saved);
     fkey_restore_family_state(&family);
-    key_mask = mask;
     return result;
 }

@@ -101,7 +101,7 @@ void dlog_period_link_clear(DlogSetupRecord& setup, int32_t code, int position) 
 }
 
 int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupRecord& setup) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xC7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -205,7 +205,6 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
     }
     fkey_restore_app_menus(0, 3, saved);
     fkey_restore_family_state(&family);
-    key_mask = mask;
     return result;
 }
 
@@ -296,7 +295,7 @@ int dlog_mic_mode_choose(int& slot) {
 }
 
 int dlog_mode_menu(int& slot, int& row) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xC7;
     const bool qent = dlog_slot_is_qent(slot) != 0;
     disp_fill_content(kWhite);
@@ -342,6 +341,5 @@ int dlog_mode_menu(int& slot, int& row) {
         }
         if (slot != 7) result = 0;
     }
-    key_mask = mask;
     return result;
 }

@@ -107,7 +107,7 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
         dlog_layer_clear(sketch);
         return 0;
     }
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -244,6 +244,5 @@ leave:
     fkey_close_level();
     fkey_restore_family_state(&family);
     fkey_restore_app_menus(0, 0, saved);
-    key_mask = mask;
     return result;
 }

@@ -515,7 +515,7 @@ bool help_draw(const char* text, int top) {
 }  // namespace
 
 int dlog_help_viewer(const char* text) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -544,7 +544,6 @@ int dlog_help_viewer(const char* text) {
     fkey_close_level();
     fkey_restore_family_state(&family);
     fkey_restore_app_menus(0, 0, saved);
-    key_mask = mask;
     return result;
 }
 
@@ -665,7 +664,7 @@ void dlog_toggle_case(int& state) {
 
 int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_len, int column,
                     int line, int case_key) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = 0xF7;
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
@@ -738,7 +737,6 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     fkey_close_level();
     fkey_restore_family_state(&family);
     fkey_restore_app_menus(0, 1, saved);
-    key_mask = mask;
     return result;
 }
 

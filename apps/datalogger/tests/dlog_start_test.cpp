@@ -280,7 +280,9 @@ TEST_F(DlogStart, TriggerSourcesByMode) {
         EXPECT_EQ(dlog_trigger_setup(sub, s, line), -20) << c.mode;
         EXPECT_EQ(s.trigger_source, c.source) << c.slot << " " << c.mode << " " << c.key;
         EXPECT_EQ(s.sample_mode, c.mode_after) << c.slot << " " << c.mode << " " << c.key;
-        if (c.source == DLOG_TRIGGER_COUNTDOWN) EXPECT_TRUE(gnum_eq(s.trigger_value, gnum_int(5)));
+        if (c.source == DLOG_TRIGGER_COUNTDOWN) {
+            EXPECT_TRUE(gnum_eq(s.trigger_value, gnum_int(5)));
+        }
     }
 }
 

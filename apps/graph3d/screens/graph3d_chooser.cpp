@@ -136,7 +136,7 @@ void graph3d_template_select_draw(int first, int row) {
 }
 
 int graph3d_template_select(int start) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kScreenMask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -168,7 +168,7 @@ int graph3d_template_select(int start) {
                 ++item;
                 if (item > first + kWindow - 1) ++first;
             }
-        } else if (k == KEY_CTRL_EXE || k == G3D_KEY_G_T) {
+        } else if (k == KEY_CTRL_EXE || k == KEY_CTRL_GRAPH_TABLE) {
             answer = item;
             break;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
@@ -180,16 +180,15 @@ int graph3d_template_select(int start) {
                      : k == G3D_CMD_TYPE_ROT_X ? 8
                                                : 9;
             break;
-        } else if (k == G3D_KEY_VWIN || k == G3D_CMD_VWIN) {
+        } else if (k == KEY_CTRL_VWINDOW || k == G3D_CMD_VWIN) {
             if (graph3d_vwin_command() != 0) graph3d_render_discard();
-        } else if (k == G3D_KEY_SETUP) {
+        } else if (k == KEY_CTRL_SETUP) {
             if (graph3d_setup_screen() != 0) graph3d_render_discard();
         }
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return answer;
 }
 

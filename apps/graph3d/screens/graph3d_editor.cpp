@@ -43,9 +43,6 @@ constexpr int32_t kBandBottom = 168;
 constexpr int32_t kTallLine = 144;
 constexpr int32_t kLineStep = 24;
 constexpr int32_t kResultModeChanged = 1;
-constexpr int32_t kKeyShiftUp = 30052;
-constexpr int32_t kKeyShiftDown = 30053;
-constexpr int32_t kKeyMixed = 30054;
 constexpr int32_t kMsgGraphFunc = 302, kMsgParam = 968;
 constexpr int16_t kLabelSet = 16;
 
@@ -280,7 +277,7 @@ void graph3d_editor_scroll(MathView& v, int32_t key) {
             v.y += height;
             ++v.current;
         }
-    } else if (key == kKeyShiftUp) {
+    } else if (key == KEY_CTRL_SHIFT_UP) {
         int32_t room = kBandBottom - kBandTop - height;
         int moved = 0;
         while (v.current > 0 && (moved == 0 || v.h[v.current - 1] <= room)) {
@@ -289,7 +286,7 @@ void graph3d_editor_scroll(MathView& v, int32_t key) {
             ++moved;
         }
         v.y = kBandBottom - v.h[v.current];
-    } else if (key == kKeyShiftDown) {
+    } else if (key == KEY_CTRL_SHIFT_DOWN) {
         int32_t room = kBandBottom - kBandTop - height;
         int moved = 0;
         while (v.current + 1 < v.count && (moved == 0 || v.h[v.current + 1] <= room)) {
@@ -392,9 +389,10 @@ int32_t graph3d_editor_math(Graph3dRecord& record, Texts& texts, int type, int f
         }
         have_key = false;
         if (kind == 0 && variable_char(key) != 0) continue;
-        const bool starts_edit = (kind == 1 && graph3d_editor_accepts(key)) ||
-                                 (kind == 0 && (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
-                                                key == KEY_CTRL_XTT || key == kKeyMixed));
+        const bool starts_edit =
+            (kind == 1 && graph3d_editor_accepts(key)) ||
+            (kind == 0 && (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_XTT ||
+                           key == KEY_CTRL_MIXED_FRACTION));
         if (starts_edit) {
             const int32_t r = graph3d_line_editor(v, texts, key, kind);
             if (r == G3D_NEXT_LINE) {
@@ -406,7 +404,7 @@ int32_t graph3d_editor_math(Graph3dRecord& record, Texts& texts, int type, int f
         }
         if (kind == 1) continue;
         if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN || key == G3D_NEXT_LINE ||
-            key == kKeyShiftUp || key == kKeyShiftDown) {
+            key == KEY_CTRL_SHIFT_UP || key == KEY_CTRL_SHIFT_DOWN) {
             graph3d_editor_scroll(v, key);
         } else if (key == KEY_CTRL_EXE || key == G3D_CMD_SET) {
             if (commit(texts, record, type, true) == 0) {
@@ -419,9 +417,9 @@ int32_t graph3d_editor_math(Graph3dRecord& record, Texts& texts, int type, int f
         } else if (key == KEY_CTRL_QUIT) {
             result = system_state.linear_input != 0 ? kResultModeChanged : KEY_CTRL_QUIT;
             break;
-        } else if (key == G3D_KEY_VWIN) {
+        } else if (key == KEY_CTRL_VWINDOW) {
             if (graph3d_vwin_command() != 0) graph3d_render_discard();
-        } else if (key == G3D_KEY_SETUP) {
+        } else if (key == KEY_CTRL_SETUP) {
             if (graph3d_setup_screen() != 0) graph3d_render_discard();
             if (system_state.linear_input != 0) {
                 result = kResultModeChanged;
@@ -546,10 +544,10 @@ int32_t graph3d_editor_linear(Graph3dRecord& record, Texts& texts, int type, int
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             result = system_state.linear_input == 0 ? kResultModeChanged : key;
             break;
-        } else if (key == G3D_KEY_VWIN) {
+        } else if (key == KEY_CTRL_VWINDOW) {
             if (graph3d_vwin_command() != 0) graph3d_render_discard();
             disp_fill_content(COLOR_WHITE);
-        } else if (key == G3D_KEY_SETUP) {
+        } else if (key == KEY_CTRL_SETUP) {
             if (graph3d_setup_screen() != 0) graph3d_render_discard();
             disp_fill_content(COLOR_WHITE);
             if (system_state.linear_input == 0) {
@@ -644,7 +642,7 @@ int graph3d_editor_commit(uint8_t (*texts)[256], int n, int type) {
 }
 
 int32_t graph3d_edit_entry(Graph3dRecord& record, int type, int from_chooser) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kEditorMask;
     graph3d_list_labels();
     Texts texts{};
@@ -679,6 +677,5 @@ int32_t graph3d_edit_entry(Graph3dRecord& record, int type, int from_chooser) {
         }
         if (result != kResultModeChanged) break;
     }
-    key_mask = saved_mask;
     return result;
 }

@@ -9,14 +9,9 @@
 #include <cstdint>
 
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "base/key_codes.h"
 
-// Commands of the variable keys.
-enum Graph3dEditorCommand : int32_t {
-    G3D_CMD_VAR_X = 32153,
-    G3D_CMD_VAR_Y = 32154,
-    G3D_CMD_VAR_S = 32155,
-    G3D_CMD_VAR_T = 32156,
-};
+// The commands of the variable keys are the 3D graph's codes of the key table (base/key_codes.h).
 // The code with which a line edit moves to the next line after EXE.
 constexpr int32_t G3D_NEXT_LINE = 12297;
 

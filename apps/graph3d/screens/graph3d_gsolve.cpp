@@ -123,7 +123,7 @@ int32_t draw_pass(Cross& m) {
     (void)busy_arm_break();
     if (graph3d_cross_plane_render(m.axis, m.c) == 0) {
         graph3d_block_free(&graph3d_view.gsolve);
-        return G3D_KEY_G_T;
+        return KEY_CTRL_GRAPH_TABLE;
     }
     const bool coincides = graph3d_cross_plane_coincides(m.work, m.graphs, m.axis, m.c) != 0;
     graph3d_draw_all(m.buffer, m.graphs, coincides ? nullptr : graph3d_view.gsolve);
@@ -165,7 +165,7 @@ int32_t draw_pass(Cross& m) {
         if (e != 0) {
             graph3d_screen_restore(m.buffer);
             err_raise(e);
-            return G3D_KEY_G_T;
+            return KEY_CTRL_GRAPH_TABLE;
         }
     }
     graph3d_draw_frame(m.buffer);
@@ -550,8 +550,8 @@ int32_t graph3d_gsolve(const Graph3dVWindow& vwin, Graph3dRecord* graphs, uint8_
                 if (shift_on) m.optn = false;
                 graph3d_mode_shift(shift_on, kCrossMenu);
                 break;
-            case G3D_CMD_PICT_STORE:
-            case G3D_CMD_PICT_SAVE_AS:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 graph3d_mode_store_picture(k, buffer);
                 graph3d_mode_after_picture(m.optn, kCrossMenu);
                 m.optn = false;
@@ -559,7 +559,7 @@ int32_t graph3d_gsolve(const Graph3dVWindow& vwin, Graph3dRecord* graphs, uint8_
             case KEY_CTRL_SETUP:
             case G3D_CMD_VWIN:
                 if (graph3d_mode_settings_changed(k)) {
-                    leave(G3D_KEY_G_T);
+                    leave(KEY_CTRL_GRAPH_TABLE);
                     return result;
                 }
                 m.redraw = true;
@@ -569,7 +569,7 @@ int32_t graph3d_gsolve(const Graph3dVWindow& vwin, Graph3dRecord* graphs, uint8_
                 break;
             case KEY_CTRL_AC:
             case KEY_CTRL_QUIT:
-            case G3D_KEY_G_T:
+            case KEY_CTRL_GRAPH_TABLE:
                 leave(k);
                 return result;
             default:

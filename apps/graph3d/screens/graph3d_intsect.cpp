@@ -466,8 +466,8 @@ int32_t graph3d_intsect_relation_loop(Graph3dRecord* graphs, uint8_t* buffer,
                 if (shift_on) m.optn = false;
                 graph3d_mode_shift(shift_on, m.base);
                 break;
-            case G3D_CMD_PICT_STORE:
-            case G3D_CMD_PICT_SAVE_AS:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 graph3d_mode_store_picture(k, buffer);
                 graph3d_mode_after_picture(m.optn, m.base);
                 m.optn = false;
@@ -475,12 +475,12 @@ int32_t graph3d_intsect_relation_loop(Graph3dRecord* graphs, uint8_t* buffer,
                 break;
             case KEY_CTRL_SETUP:
             case G3D_CMD_VWIN:
-                if (graph3d_mode_settings_changed(k)) return leave(G3D_KEY_G_T);
+                if (graph3d_mode_settings_changed(k)) return leave(KEY_CTRL_GRAPH_TABLE);
                 m.recompute = true;
                 break;
             case KEY_CTRL_AC:
             case KEY_CTRL_QUIT:
-            case G3D_KEY_G_T:
+            case KEY_CTRL_GRAPH_TABLE:
                 return leave(k);
             default:
                 if (k != 0 && (k < KEY_CTRL_FIRST || k > 30199)) return leave(k);

@@ -6,6 +6,7 @@
 #include "apps/graph3d/model/graph3d_message_tables.h"
 #include "apps/graph3d/model/graph3d_raster.h"
 #include "base/display.h"
+#include "base/key_codes.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
@@ -174,11 +175,11 @@ struct ModeTitle {
     int32_t second_y;
 };
 constexpr ModeTitle kModeTitles[] = {
-    {30224, 1964, 126, 0, 0},
-    {30230, 1973, 126, 0, 0},
-    {32101, G3D_MSG_TRACE, 126, 0, 0},
-    {32159, G3D_MSG_INTSECT, 126, G3D_MSG_INTSECT_BLANK, 144},
-    {32160, G3D_MSG_RELATION, 126, 0, 0},
+    {KEY_CMD_PLOT, 1964, 126, 0, 0},
+    {KEY_CMD_TEXT, 1973, 126, 0, 0},
+    {G3D_CMD_TRACE, G3D_MSG_TRACE, 126, 0, 0},
+    {G3D_CMD_INTSECT, G3D_MSG_INTSECT, 126, G3D_MSG_INTSECT_BLANK, 144},
+    {G3D_CMD_RELATION, G3D_MSG_RELATION, 126, 0, 0},
 };
 constexpr int32_t kTitleRight = 379;
 constexpr uint32_t kTitleStyle = 0x8011;

@@ -68,7 +68,7 @@ void register_menus() {
     main.items[5] = {kLabelDraw, FKEY_KIND_CONTROL, G3D_CMD_DRAW};
     menus[MENU_SHIFT].items[2] = {kLabelVwin, FKEY_KIND_CONTROL, G3D_CMD_VWIN};
     menus[MENU_SHIFT_PICTURE].items[2] = {kLabelVwin, FKEY_KIND_CONTROL, G3D_CMD_VWIN};
-    menus[MENU_SHIFT_PICTURE].items[5] = {kLabelGt, FKEY_KIND_CONTROL, G3D_KEY_G_T};
+    menus[MENU_SHIFT_PICTURE].items[5] = {kLabelGt, FKEY_KIND_CONTROL, KEY_CTRL_GRAPH_TABLE};
     menus[MENU_GMEM].items[0] = {kLabelStore, FKEY_KIND_CONTROL, G3D_CMD_GMEM_STORE};
     menus[MENU_GMEM].items[1] = {kLabelRecall, FKEY_KIND_CONTROL, G3D_CMD_GMEM_RECALL};
     for (int id : {MENU_MAIN, MENU_SHIFT, MENU_SHIFT_PICTURE, MENU_GMEM})
@@ -582,7 +582,7 @@ void graph3d_list_loop(int start_flag, int option) {
         Graph3dRecord& r = records[cursor - 1];
         switch (k) {
             case KEY_CTRL_EXE:
-            case G3D_KEY_G_T:
+            case KEY_CTRL_GRAPH_TABLE:
             case G3D_CMD_DRAW: {
                 if (graph3d_view_screen(records) == KEY_CTRL_QUIT) cursor = top = 1;
                 white_screen();
@@ -626,13 +626,13 @@ void graph3d_list_loop(int start_flag, int option) {
             case KEY_CTRL_QUIT:
                 cursor = top = 1;
                 break;
-            case G3D_KEY_SETUP:
+            case KEY_CTRL_SETUP:
                 if (graph3d_setup_screen() != 0) graph3d_render_discard();
                 graph3d_record_load(r, cursor);
                 white_screen();
                 graph3d_list_layout(&cursor, records, &top, 0);
                 break;
-            case G3D_KEY_FORMAT:
+            case KEY_CTRL_FORMAT:
                 if (r.expression != nullptr) err_raise(graph3d_colour_dialog(cursor));
                 break;
             case G3D_CMD_VWIN:

@@ -9,27 +9,9 @@
 #include <cstdint>
 
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "base/key_codes.h"
 
-// Commands of the list's menus.
-enum Graph3dListCommand : int32_t {
-    G3D_CMD_SELECT = 32128,
-    G3D_CMD_DELETE = 32129,
-    G3D_CMD_VWIN = 32130,
-    G3D_CMD_DRAW = 32131,
-    G3D_CMD_TYPE_Z = 32132,
-    G3D_CMD_TYPE_PARAM = 32133,
-    G3D_CMD_TEMPLATE = 32134,
-    G3D_CMD_TYPE_ROT_X = 32135,
-    G3D_CMD_TYPE_ROT_Y = 32136,
-    G3D_CMD_TYPE = 32137,
-    G3D_CMD_GMEM_STORE = 32138,
-    G3D_CMD_GMEM_RECALL = 32139,
-    G3D_CMD_SET = 32142,
-};
-constexpr int32_t G3D_KEY_G_T = 30039;     // G↔T
-constexpr int32_t G3D_KEY_FORMAT = 30101;  // SHIFT 5: the colour popup
-constexpr int32_t G3D_KEY_VWIN = 30030;    // SHIFT F3 in the editors
-constexpr int32_t G3D_KEY_SETUP = 30037;
+// The commands of the list's menus are the 3D graph's codes of the key table (base/key_codes.h).
 
 // The launcher's entry: both values 0 draws the selected graphs at once. Never returns.
 void graph3d_app_entry(int mode, uint16_t option);

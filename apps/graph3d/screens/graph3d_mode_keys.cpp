@@ -23,7 +23,7 @@ void graph3d_mode_base_menu(int id) {
 }
 
 void graph3d_mode_store_picture(KeyCode key, const uint8_t* picture) {
-    if (key == G3D_CMD_PICT_STORE) {
+    if (key == KEY_CMD_PICTURE_STORE_MEMORY) {
         (void)graph3d_ask_picture(picture);
     } else {
         (void)graph3d_picture_file_name(picture);

@@ -532,13 +532,13 @@ int32_t graph3d_trace(const Graph3dVWindow& vwin, Graph3dRecord* graphs, uint8_t
                 break;
             case KEY_CTRL_AC:
             case KEY_CTRL_QUIT:
-            case G3D_KEY_G_T:
+            case KEY_CTRL_GRAPH_TABLE:
                 t.result = k;
                 return leave();
             case KEY_CTRL_SETUP:
             case G3D_CMD_VWIN:
                 if (graph3d_mode_settings_changed(k)) {
-                    t.result = G3D_KEY_G_T;
+                    t.result = KEY_CTRL_GRAPH_TABLE;
                     return leave();
                 }
                 t.due = true;
@@ -546,8 +546,8 @@ int32_t graph3d_trace(const Graph3dVWindow& vwin, Graph3dRecord* graphs, uint8_t
             case G3D_CMD_TRACE:
                 t.result = KEY_CTRL_EXIT;
                 return leave();
-            case G3D_CMD_PICT_STORE:
-            case G3D_CMD_PICT_SAVE_AS:
+            case KEY_CMD_PICTURE_STORE_MEMORY:
+            case KEY_CMD_PICTURE_SAVE_AS:
                 graph3d_mode_store_picture(k, picture);
                 graph3d_mode_after_picture(t.optn, kTraceMenu);
                 t.optn = false;

@@ -61,7 +61,7 @@ constexpr FkeyMenuItem opens(int16_t label, int32_t menu) {
 constexpr FkeyMenu kBase = {
     {control(kLabelTrace, G3D_CMD_TRACE), control(kLabelZoom, G3D_CMD_ZOOM),
      control(kLabelVwin, G3D_CMD_VWIN), control(kLabelSketch, G3D_CMD_SKETCH),
-     control(kLabelGsolve, G3D_CMD_GSOLVE), control(kLabelGt, G3D_KEY_G_T)}};
+     control(kLabelGsolve, G3D_CMD_GSOLVE), control(kLabelGt, KEY_CTRL_GRAPH_TABLE)}};
 constexpr FkeyMenu kZoom = {{control(kLabelIn, G3D_CMD_ZOOM_IN),
                              control(kLabelOut, G3D_CMD_ZOOM_OUT),
                              control(g3d_user(G3D_LABEL_VIEW_X), G3D_CMD_VIEW_X),
@@ -78,20 +78,21 @@ constexpr FkeyMenu kMenuTable[kMenus] = {
       control(g3d_user(G3D_LABEL_RELATION), G3D_CMD_RELATION)}},
     {{opens(kLabelPicture, 6), opens(g3d_user(G3D_LABEL_ROTATE_VIEW), 8)}},
     {{opens(kLabelStore, 7)}},
-    {{control(g3d_user(G3D_LABEL_PICT_1_20), G3D_CMD_PICT_STORE),
-      control(kLabelSaveAs, G3D_CMD_PICT_SAVE_AS)}},
+    {{control(g3d_user(G3D_LABEL_PICT_1_20), KEY_CMD_PICTURE_STORE_MEMORY),
+      control(kLabelSaveAs, KEY_CMD_PICTURE_SAVE_AS)}},
     {{control(g3d_user(G3D_LABEL_L_TO_R), G3D_CMD_L_TO_R),
       control(g3d_user(G3D_LABEL_R_TO_L), G3D_CMD_R_TO_L),
       control(g3d_user(G3D_LABEL_T_TO_B), G3D_CMD_T_TO_B),
       control(g3d_user(G3D_LABEL_B_TO_T), G3D_CMD_B_TO_T)}},
     {{control(kLabelX, G3D_CMD_CROSS_X), control(kLabelY, G3D_CMD_CROSS_Y),
       control(kLabelZ, G3D_CMD_CROSS_Z)}},
-    {{control(g3d_user(G3D_LABEL_UP), 32122), control(g3d_user(G3D_LABEL_DOWN), 32123),
+    {{control(g3d_user(G3D_LABEL_UP), G3D_CMD_UP), control(g3d_user(G3D_LABEL_DOWN), G3D_CMD_DOWN),
       control(g3d_user(G3D_LABEL_VIEW_X), G3D_CMD_VIEW_X),
       control(g3d_user(G3D_LABEL_VIEW_Y), G3D_CMD_VIEW_Y),
       control(g3d_user(G3D_LABEL_VIEW_Z), G3D_CMD_VIEW_Z),
       control(kLabelOriginal, G3D_CMD_ORIGINAL)}},
-    {{control(g3d_user(G3D_LABEL_NEXT), 32157), control(g3d_user(G3D_LABEL_BACK), 32158)}},
+    {{control(g3d_user(G3D_LABEL_NEXT), G3D_CMD_NEXT),
+      control(g3d_user(G3D_LABEL_BACK), G3D_CMD_BACK)}},
     {{opens(g3d_user(G3D_LABEL_CROSS), 9)}},
     {},
 };
@@ -100,7 +101,8 @@ FkeyMenu menu_storage[kMenus] = {};
 
 // What a mode's code means to the screen.
 bool ends_screen(int32_t code) {
-    return code == 30000 || code == 30001 || (code >= 30003 && code <= 30199);
+    return code == KEY_CTRL_FIRST || code == KEY_CTRL_XTT ||
+           (code >= KEY_CTRL_MENU && code < KEY_CMD_FIRST);
 }
 
 void set_view(int32_t theta, int32_t phi) {
@@ -194,19 +196,19 @@ int32_t sketch(uint8_t* frame, const SketchTool& tool) {
                 for (int32_t dx = -1; dx <= 1; ++dx)
                     graph3d_pixel_set(x + dx, y + dy, frame, 0, disp_palette_color(colour));
             }
-        } else if (k == G3D_KEY_FORMAT) {
+        } else if (k == KEY_CTRL_FORMAT) {
             const uint8_t chosen = popup_choose_color_10(0, colour);
             if (chosen != COLOR_NONE) colour = chosen;
-        } else if (k == G3D_CMD_PICT_STORE) {
+        } else if (k == KEY_CMD_PICTURE_STORE_MEMORY) {
             (void)graph3d_ask_picture(frame);
-        } else if (k == G3D_CMD_PICT_SAVE_AS) {
+        } else if (k == KEY_CMD_PICTURE_SAVE_AS) {
             (void)graph3d_picture_file_name(frame);
-        } else if (k == G3D_KEY_SETUP || k == G3D_CMD_VWIN) {
+        } else if (k == KEY_CTRL_SETUP || k == G3D_CMD_VWIN) {
             const int changed =
-                k == G3D_KEY_SETUP ? graph3d_setup_screen() : graph3d_vwin_command();
+                k == KEY_CTRL_SETUP ? graph3d_setup_screen() : graph3d_vwin_command();
             if (changed != 0) {
                 graph3d_render_discard();
-                result = G3D_KEY_G_T;
+                result = KEY_CTRL_GRAPH_TABLE;
                 break;
             }
         } else if (k == KEY_CTRL_OPTN) {
@@ -225,10 +227,10 @@ int32_t sketch(uint8_t* frame, const SketchTool& tool) {
             }
             result = KEY_CTRL_EXIT;
             break;
-        } else if (k == KEY_CTRL_AC || k == KEY_CTRL_QUIT || k == G3D_KEY_G_T) {
+        } else if (k == KEY_CTRL_AC || k == KEY_CTRL_QUIT || k == KEY_CTRL_GRAPH_TABLE) {
             result = k;
             break;
-        } else if (k == 0 || (k >= 30000 && k <= 30199)) {
+        } else if (k == 0 || (k >= KEY_CTRL_FIRST && k < KEY_CMD_FIRST)) {
             continue;
         } else {
             result = k;
@@ -295,11 +297,11 @@ void graph3d_rotate_animation(int32_t command, uint8_t* frame, const Graph3dReco
 }
 
 int32_t graph3d_sketch_plot(uint8_t* frame) {
-    return sketch(frame, SketchTool{30224, true});
+    return sketch(frame, SketchTool{KEY_CMD_PLOT, true});
 }
 
 int32_t graph3d_sketch_text(uint8_t* frame) {
-    return sketch(frame, SketchTool{30230, false});
+    return sketch(frame, SketchTool{KEY_CMD_TEXT, false});
 }
 
 int32_t graph3d_view_screen(Graph3dRecord* graphs) {
@@ -442,7 +444,7 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                     break;
                 case KEY_CTRL_AC:
                 case KEY_CTRL_QUIT:
-                case G3D_KEY_G_T:
+                case KEY_CTRL_GRAPH_TABLE:
                     result = k;
                     return leave();
                 case KEY_CTRL_UP:
@@ -453,10 +455,10 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                                         &graph3d_view.phi);
                     view_changed = true;
                     break;
-                case G3D_KEY_SETUP:
+                case KEY_CTRL_SETUP:
                     if (graph3d_setup_screen() != 0) {
                         graph3d_render_discard();
-                        result = G3D_KEY_SETUP;
+                        result = KEY_CTRL_SETUP;
                         return leave();
                     }
                     break;
@@ -467,9 +469,9 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                         return leave();
                     }
                     break;
-                case G3D_CMD_PICT_STORE:
-                case G3D_CMD_PICT_SAVE_AS:
-                    if (k == G3D_CMD_PICT_STORE) {
+                case KEY_CMD_PICTURE_STORE_MEMORY:
+                case KEY_CMD_PICTURE_SAVE_AS:
+                    if (k == KEY_CMD_PICTURE_STORE_MEMORY) {
                         (void)graph3d_ask_picture(frame);
                     } else {
                         (void)graph3d_picture_file_name(frame);

@@ -8,34 +8,9 @@
 #include <cstdint>
 
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "base/key_codes.h"
 
-// Codes of the screen's menus.
-enum Graph3dViewCommand : int32_t {
-    G3D_CMD_TRACE = 32101,
-    G3D_CMD_ZOOM = 32102,
-    G3D_CMD_SKETCH = 32103,
-    G3D_CMD_GSOLVE = 32104,
-    G3D_CMD_ORIGINAL = 32105,
-    G3D_CMD_ZOOM_IN = 32106,
-    G3D_CMD_ZOOM_OUT = 32107,
-    G3D_CMD_VIEW_X = 32108,
-    G3D_CMD_VIEW_Y = 32109,
-    G3D_CMD_VIEW_Z = 32110,
-    G3D_CMD_CLS = 32115,
-    G3D_CMD_TEXT = 32116,
-    G3D_CMD_PLOT = 32117,
-    G3D_CMD_CROSS_X = 32119,
-    G3D_CMD_CROSS_Y = 32120,
-    G3D_CMD_CROSS_Z = 32121,
-    G3D_CMD_L_TO_R = 32124,
-    G3D_CMD_R_TO_L = 32125,
-    G3D_CMD_T_TO_B = 32126,
-    G3D_CMD_B_TO_T = 32127,
-    G3D_CMD_INTSECT = 32159,
-    G3D_CMD_RELATION = 32160,
-    G3D_CMD_PICT_STORE = 31085,
-    G3D_CMD_PICT_SAVE_AS = 31086,
-};
+// The codes of the screen's menus are the 3D graph's codes of the key table (base/key_codes.h).
 
 // The screen over the three records: the key code that ended it (30002 EXIT, also after any
 // failure; 30015 AC; 30029 QUIT; 30039 G↔T; 30037 when SETUP changed something; 32130 when the

@@ -35,12 +35,6 @@ constexpr PopupSize kMemoryPopup = 4;
 constexpr uint32_t kStatusIndicators = 3;
 constexpr uint8_t kCharX = 0x90;
 
-enum Command : int32_t {
-    G3D_VWIN_INIT = 32111,
-    G3D_VWIN_STORE = 32113,
-    G3D_VWIN_RECALL = 32114,
-};
-
 constexpr int kFields[kLines] = {G3D_XMIN, G3D_XMAX,  G3D_XGRID, G3D_YMIN, G3D_YMAX,  G3D_YGRID,
                                  G3D_ZMIN, G3D_ZMAX,  G3D_SMIN,  G3D_SMAX, G3D_SGRID, G3D_TMIN,
                                  G3D_TMAX, G3D_TGRID, G3D_THETA, G3D_PHI};
@@ -54,10 +48,10 @@ FkeyMenu menus[2] = {};
 void register_menus() {
     menus[0] = FkeyMenu{};
     menus[1] = FkeyMenu{};
-    menus[0].items[0] = {95, FKEY_KIND_CONTROL, G3D_VWIN_INIT};
+    menus[0].items[0] = {95, FKEY_KIND_CONTROL, G3D_CMD_VWIN_INIT};
     menus[0].items[3] = {g3d_user(G3D_LABEL_VMEM), FKEY_KIND_OPEN_MENU, 1};
-    menus[1].items[0] = {69, FKEY_KIND_CONTROL, G3D_VWIN_STORE};
-    menus[1].items[1] = {70, FKEY_KIND_CONTROL, G3D_VWIN_RECALL};
+    menus[1].items[0] = {69, FKEY_KIND_CONTROL, G3D_CMD_VWIN_STORE};
+    menus[1].items[1] = {70, FKEY_KIND_CONTROL, G3D_CMD_VWIN_RECALL};
     fkey_register_menu(0, &menus[0]);
     fkey_register_menu(1, &menus[1]);
 }
@@ -168,10 +162,8 @@ void graph3d_vwin_recall_popup(Graph3dVWindow& record) {
 
 int graph3d_vwin_edit_value(Graph3dVWindow& copy, int field, int first_is_char, KeyCode key,
                             int line, int32_t label, int* result) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(0, 0);
     key_mask = kScreenMask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -213,15 +205,13 @@ int graph3d_vwin_edit_value(Graph3dVWindow& copy, int field, int first_is_char, 
         k = KEY_CTRL_RIGHT;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
     return answer;
 }
 
 int graph3d_vwin_screen(Graph3dVWindow& record) {
     const FkeyMenu* saved[2] = {};
     fkey_save_app_menus(0, 1, saved);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kScreenMask;
     graph3d_vwin_labels();
     register_menus();
@@ -277,15 +267,15 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
                 --cursor;
                 if (cursor < top) --top;
             }
-        } else if (k == G3D_VWIN_INIT) {
+        } else if (k == G3D_CMD_VWIN_INIT) {
             graph3d_vwin_defaults(record);
             (void)graph3d_vwin_save(record);
             graph3d_vwin_angle_units(record, copy, 0, system_state.angle_unit);
             result &= ~1;
-        } else if (k == G3D_VWIN_STORE) {
+        } else if (k == G3D_CMD_VWIN_STORE) {
             graph3d_vwin_angle_units(copy, record, system_state.angle_unit, 0);
             graph3d_vwin_store_popup(record);
-        } else if (k == G3D_VWIN_RECALL) {
+        } else if (k == G3D_CMD_VWIN_RECALL) {
             graph3d_vwin_recall_popup(record);
             (void)graph3d_vwin_save(record);
             graph3d_vwin_angle_units(record, copy, 0, system_state.angle_unit);
@@ -296,7 +286,6 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
     }
     fkey_close_level();
     fkey_restore_app_menus(0, 1, saved);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -409,7 +409,7 @@ void register_script_bar(const ProgramListWindow& window) {
 // The Python scripts of "@PYTHON": a command ends the list and hands the window over.
 int32_t script_list_loop(ProgramListWindow* result) {
     static ProgramListWindow window;
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[3] = {};
@@ -500,7 +500,6 @@ int32_t script_list_loop(ProgramListWindow* result) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 2, saved_menus);
-    key_mask = saved_mask;
     return ended;
 }
 

@@ -16,6 +16,7 @@
 #include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/prog/graph_prog.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "eval/format_number.h"
 #include "eval/format_reformat.h"
 #include "eval/number_writers.h"
@@ -94,7 +95,7 @@ int32_t failing_index(const char* name) {
 // program drew, then the result screen again. False when the graph screen was left with QUIT.
 bool show_graph(int32_t command, ProgTextScreen& screen) {
     int32_t key = command == KEY_CTRL_GRAPH_TABLE ? 0 : command;
-    const int code = graph_prog_draw_command(kProgramAppProfile, key, 0);
+    const int code = sgraph_prog_draw_command(kProgramAppProfile, key, 0);
     if (code != 0) (void)err_raise(code);
     prog_textscreen_redraw(screen);
     return key != KEY_CTRL_QUIT;

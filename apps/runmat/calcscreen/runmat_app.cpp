@@ -17,6 +17,7 @@
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_status.h"
 #include "engines/linedoc/mated/mated.h"
+#include "engines/sgraph/sgraph_screen.h"
 #include "eval/format_reformat.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
@@ -250,7 +251,7 @@ void runmat_graph_key(RunMatScreen* screen, int32_t code) {
     text_state_save_full(&print);
     text_cursor_hide();
     int32_t key = code == KEY_CTRL_GRAPH_TABLE ? 0 : code;
-    const int error = graph_prog_draw_command(kRunMatAppProfile, key, 0);
+    const int error = sgraph_prog_draw_command(kRunMatAppProfile, key, 0);
     // The graph screen leaves the sketch menus as SHIFT; the screen's own come back.
     if (fkey_family_word(FKEY_FAMILY_SHIFT) == kShiftFamilyProgram) {
         fkey_build_family(FKEY_FAMILY_SHIFT, 1);

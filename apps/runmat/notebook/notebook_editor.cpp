@@ -58,8 +58,8 @@ const FkeyMenu kTable[kMenuCount] = {
       {}}},
     {{linedoc_menu_command(393, 7),
       linedoc_menu_command(394, 8),
-      linedoc_menu_command(1079, 30052),
-      linedoc_menu_command(1080, 30053),
+      linedoc_menu_command(1079, KEY_CTRL_SHIFT_UP),
+      linedoc_menu_command(1080, KEY_CTRL_SHIFT_DOWN),
       {},
       {}}},
     {{linedoc_menu_command(772, 2),
@@ -275,7 +275,7 @@ int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     const int first = linedoc_open("FOLV1");
     register_notebook_menus();
     key_mask = kEditorKeyMask;
@@ -296,6 +296,5 @@ int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);
-    key_mask = saved_mask;
     return key;
 }

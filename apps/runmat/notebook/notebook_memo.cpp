@@ -366,7 +366,7 @@ void memo_inline_edit(MathEditRecord* work, LineMemo* memo, LineHeader* header,
 }
 
 int memo_colour_choose() {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kChooserMask;
     PopupEntry entry{};
     const int opened = popup_open_saving_state(&entry.print, 5, &entry.cursor);
@@ -410,7 +410,6 @@ int memo_colour_choose() {
     }
     if (opened != 0) (void)popup_close();
     restore_print_and_cursor(&entry);
-    key_mask = saved_mask;
     return result;
 }
 
@@ -468,7 +467,7 @@ int memo_catalog(int from_file_list) {
         (void)err_raise(MEMO_ERR_NO_MEMO);
         return 1;
     }
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kChooserMask;
     status_clear_text(1);
     status_dirty = 1;
@@ -563,7 +562,6 @@ int memo_catalog(int from_file_list) {
                 break;
         }
     }
-    key_mask = saved_mask;
     return result;
 }
 

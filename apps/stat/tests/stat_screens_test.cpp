@@ -229,6 +229,61 @@ TEST_F(StatScreens, ResultScreenCarriesTheSampleStatisticsOver) {
     EXPECT_EQ(stat_result_screen(r, kinds, 0, ap, apx), STAT_RESULT_EXE);
 }
 
+// The keys both result screens share: EXIT, EXE and QUIT end them; V-Window and SETUP come back
+// to the screen when nothing changed and end it as EXIT after a change (a new Xmin, the statistics
+// window set to Manual). AC is each screen's own.
+TEST_F(StatScreens, ResultScreensShareTheirCommonKeys) {
+    StatResultRecord r{};
+    const int32_t kinds[] = {RES_LOWER, RES_UPPER};
+    r.count = 2;
+    r.values[0] = gnum_int(1);
+    r.values[1] = gnum_int(2);
+    TwoWayAnovaRec two{};
+    two.one_per_cell = 1;
+    two.df_err = gnum_int(1);
+    const OneWayAnovaRec one{};
+    struct Case {
+        std::vector<KeyCode> keys;
+        int results_list;
+        int anova_table;
+    } cases[] = {
+        {{KEY_CTRL_EXIT}, STAT_RESULT_EXIT, STAT_RESULT_EXIT},
+        {{KEY_CTRL_EXE}, STAT_RESULT_EXE, STAT_RESULT_EXE},
+        {{KEY_CTRL_QUIT}, STAT_RESULT_QUIT, STAT_RESULT_QUIT},
+        {{KEY_CTRL_AC}, STAT_RESULT_EXE, STAT_RESULT_EXIT},
+        {{KEY_CTRL_VWINDOW, KEY_CTRL_EXIT, KEY_CTRL_QUIT}, STAT_RESULT_QUIT, STAT_RESULT_QUIT},
+        {{KEY_CTRL_SETUP, KEY_CTRL_EXIT, KEY_CTRL_QUIT}, STAT_RESULT_QUIT, STAT_RESULT_QUIT},
+        {{KEY_CTRL_VWINDOW, '5', KEY_CTRL_EXE, KEY_CTRL_EXIT}, STAT_RESULT_EXIT, STAT_RESULT_EXIT},
+        {{KEY_CTRL_SETUP, KEY_CTRL_F2, KEY_CTRL_EXIT}, STAT_RESULT_EXIT, STAT_RESULT_EXIT},
+    };
+    // A QUIT after each case's keys is left unread when the screen ends where it should, and
+    // ends it, instead of a wait for more keys, when it does not.
+    const auto run = [this](const std::vector<KeyCode>& keys, const auto& screen) {
+        std::vector<KeyCode> script_keys = keys;
+        script_keys.push_back(KEY_CTRL_QUIT);
+        script(script_keys);
+        const int result = screen();
+        const size_t left = host_.scripted_keys_left();
+        if (left == 1) {
+            KeyCode unread = 0;
+            (void)key_wait(&unread);
+        }
+        return left == 1 ? result : -1;
+    };
+    for (const Case& c : cases) {
+        const std::string keys =
+            std::to_string(c.keys.front()) + " +" + std::to_string(c.keys.size() - 1);
+        defaults();
+        ap.screen_id = 'A';
+        EXPECT_EQ(run(c.keys, [&] { return stat_result_screen(r, kinds, 0, ap, apx); }),
+                  c.results_list)
+            << keys;
+        defaults();
+        EXPECT_EQ(run(c.keys, [&] { return stat_anova_result_screen(two, 2, one); }), c.anova_table)
+            << keys;
+    }
+}
+
 TEST_F(StatScreens, SaveResMustDifferFromTheInputLists) {
     defaults();
     struct Case {

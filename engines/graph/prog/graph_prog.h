@@ -39,6 +39,13 @@ using GraphProgStringFn = int (*)(uint8_t* out, const uint8_t*& cursor, uint8_t*
 // name is a Syntax ERROR.
 using GraphProgPictureNameFn = int (*)(const uint8_t*& cursor, uint8_t* token, FlsChar* path);
 using GraphProgMakeFoldersFn = int (*)(const FlsChar* path);
+// DrawStat draws the statistical graphs with the statistical-graph engine, which is built on this
+// one: its screen (sgraph_screen) runs in mode 0 (draw into the planes) and answers 1 with the
+// screen's result in result, or 0 with error = {0xF0, code}; in mode 1 it shows them and runs
+// their keys. The screen draws as the application of the profile (the one the program runs in)
+// does. Null: DrawStat is a System ERROR, and the planes it left show no screen of their own.
+using GraphProgStatScreenFn = int (*)(const GraphProfile& profile, int mode, uint8_t* error,
+                                      int32_t& result);
 // With them the interpreter passes the profile of the application the program runs in (the
 // Program application, the calculation screen, another application's command line): the
 // contexts of the statements draw as that application's do. Null: kGraphProfileNone.
@@ -47,6 +54,7 @@ struct GraphProgReaders {
     GraphProgPictureNameFn picture_name;
     GraphProgMakeFoldersFn make_folders;
     const GraphProfile* profile;
+    GraphProgStatScreenFn stat_screen;
 };
 inline const GraphProfile& graph_prog_profile(const GraphProgReaders& readers) {
     return readers.profile != nullptr ? *readers.profile : kGraphProfileNone;
@@ -79,9 +87,12 @@ int graph_prog_pixel_args(const uint8_t*& cursor, uint8_t* token, int32_t out[2]
 // once after the screen is set up, 30201 opens the zoom-factor popup, other commands of the
 // SHIFT menus run as typed); out, the key for the program runner: 30004 EXE, 30002 EXIT, 30015
 // AC, 30029 QUIT, 30039 the graph-text switch; unchanged for other results. wait: non-zero when
-// the program goes on afterwards. profile: the application the program or line runs in. Returns
-// 0, or the error code of the work records or the view.
-int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait);
+// the program goes on afterwards. profile: the application the program or line runs in;
+// stat_screen: the screen of the statistical graphs that DrawStat left in the planes (the
+// statistical-graph engine's sgraph_prog_draw_command passes it). Returns 0, or the error code of
+// the work records or the view.
+int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait,
+                            GraphProgStatScreenFn stat_screen);
 
 // The graph key loop of the program's graph screen with the menus that fit the graph mode (the
 // result display first for key 376); afterwards the caller's menus and key mask come back, its
@@ -113,12 +124,3 @@ int graph_normal_pdf_point(const BcdNumber& x, BcdNumber& y, GraphContext& ctx, 
 // picture keys, the commands of the menus (from 30200) and the other control keys below 30000; the
 // arrow keys too, except over a distribution graph (modes 19..22).
 int32_t graph_prog_result_display(GraphContext& ctx);
-
-// DrawStat draws the statistical graphs through the statistics application, which is another
-// application's folder: the hook runs its statistical-graph screen in mode 0 (draw into the
-// planes) and answers 1 with the screen's result in result, or 0 with error = {0xF0, code}; the
-// screen draws as the application of the profile (the one the program runs in) does.
-// Installed by the application manager at start-up; without it DrawStat is a System ERROR.
-using GraphProgStatScreenFn = int (*)(const GraphProfile& profile, int mode, uint8_t* error,
-                                      int32_t& result);
-void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook);

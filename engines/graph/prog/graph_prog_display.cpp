@@ -67,7 +67,7 @@ int32_t shift_family_after(const GraphProfile& profile, uint8_t mode, int32_t wo
 }  // namespace
 
 int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     const FkeyMenu* saved_menus[20] = {};
@@ -100,7 +100,6 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
     return r;
 }
 
@@ -201,7 +200,8 @@ int graph_comgraph_entries_build(GraphFuncTable& table) {
     return count;
 }
 
-int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait) {
+int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait,
+                            GraphProgStatScreenFn stat_screen) {
     if (key == KEY_CMD_ZOOM_FACTOR) {
         fkey_back_to_level_root();
         (void)popup_zoom_factor();
@@ -275,7 +275,8 @@ int graph_prog_draw_command(const GraphProfile& profile, int32_t& key, int wait)
     }
     int r = 0;
     if (graph_grpmode_read() == GRPMODE_DRAWSTAT) {
-        r = graph_prog_stat_screen(profile, first);  // the statistical graphs keep their own screen
+        // The statistical graphs keep their own screen.
+        r = graph_prog_stat_screen(profile, stat_screen, first);
     } else {
         graph_grppnt_load(display_table);
         r = graph_prog_key_loop(ctx, first);

@@ -153,15 +153,17 @@ int graph_prog_recur_code(uint8_t mode);
 // entries.
 int graph_prog_recur_entries(GraphContext& ctx, int code);
 
-// DrawStat behind its token (nothing may follow; no prefix): the statistical graphs drawn by the
-// installed screen, graph mode 4; out receives the screen's result. 1, or 0 with the error in
-// result.
-int graph_prog_stat_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
-                            CalcValue& result, int32_t& out);
+// DrawStat behind its token (nothing may follow; no prefix): the statistical graphs drawn by
+// stat_screen (the interpreter's, graph_prog.h), graph mode 4; out receives the screen's result.
+// 1, or 0 with the error in result.
+int graph_prog_stat_command(const GraphProfile& profile, GraphProgStatScreenFn stat_screen,
+                            const uint8_t*& cursor, uint8_t* token, CalcValue& result,
+                            int32_t& out);
 // The screen of the statistical graphs that DrawStat left in the planes, its first key given:
 // the screen's result (-2 EXIT, -12 EXE, -13 AC, -1 QUIT, -11 graph/text, -14 the V-Window
-// changed); -2 after the error box of a failed screen.
-int graph_prog_stat_screen(const GraphProfile& profile, int32_t first_key);
+// changed); -2 after the error box of a failed screen, and at once without a screen.
+int graph_prog_stat_screen(const GraphProfile& profile, GraphProgStatScreenFn stat_screen,
+                           int32_t first_key);
 
 // The sketch executor of the drawing statements (Plot, Line, StoPict, RclPict, Tangent, Normal,
 // Inverse, Vertical, Horizontal, Text, Circle, F-Line, PlotOn/Off/Chg, PxlOn/Off/Chg): command

@@ -523,7 +523,8 @@ int graph_prog_draw_statement(CalcValue& result, const uint8_t*& cursor, uint8_t
                                              colour, readers);
         case TOKEN_DRAW_STAT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-            return graph_prog_stat_command(graph_prog_profile(readers), cursor, token, result, out);
+            return graph_prog_stat_command(graph_prog_profile(readers), readers.stat_screen, cursor,
+                                           token, result, out);
         case TOKEN_STO_PICT:
         case TOKEN_RCL_PICT:
             if (prefixed) return graph_prog_fail(result, CALC_ERR_SYNTAX);

@@ -1,5 +1,5 @@
-// DrawStat: the statistical graphs of the program, drawn by the statistics application through
-// the hook it installs (see graph_prog.h).
+// DrawStat: the statistical graphs of the program, drawn by the screen of the statistical-graph
+// engine that the interpreter passes (see graph_prog.h).
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/prog/graph_prog.h"
 #include "engines/graph/prog/graph_prog_internal.h"
@@ -11,19 +11,14 @@
 
 namespace {
 
-GraphProgStatScreenFn stat_screen = nullptr;
-
 constexpr int STAT_SCREEN_DRAW = 0;
 constexpr int STAT_SCREEN_KEYS = 1;
 
 }  // namespace
 
-void graph_prog_set_stat_screen_hook(GraphProgStatScreenFn hook) {
-    stat_screen = hook;
-}
-
-int graph_prog_stat_command(const GraphProfile& profile, const uint8_t*& cursor, uint8_t* token,
-                            CalcValue& result, int32_t& out) {
+int graph_prog_stat_command(const GraphProfile& profile, GraphProgStatScreenFn stat_screen,
+                            const uint8_t*& cursor, uint8_t* token, CalcValue& result,
+                            int32_t& out) {
     tok_next(cursor, token);
     if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
     if (stat_screen == nullptr) return graph_prog_fail(result, CALC_ERR_SYSTEM);
@@ -40,7 +35,8 @@ int graph_prog_stat_command(const GraphProfile& profile, const uint8_t*& cursor,
     return 1;
 }
 
-int graph_prog_stat_screen(const GraphProfile& profile, int32_t first_key) {
+int graph_prog_stat_screen(const GraphProfile& profile, GraphProgStatScreenFn stat_screen,
+                           int32_t first_key) {
     if (stat_screen == nullptr) return GRAPH_EXIT;
     uint8_t error[2] = {};
     int32_t result = first_key;

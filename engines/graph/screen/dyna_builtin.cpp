@@ -88,7 +88,7 @@ const uint8_t* dyna_builtin_expr(int i) {
 }
 
 int dyna_builtin_select(int* frames_ready, int* index) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kListMask;
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
@@ -144,7 +144,6 @@ int dyna_builtin_select(int* frames_ready, int* index) {
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     return result;
 }
 

@@ -348,9 +348,7 @@ int graph_modify_value_input(KeyCode first_key, uint8_t letter, BcdNumber& value
 
 int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* letters) {
     Modify m{ctx, index, count, letters};
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved_menus[1] = {};
-    fkey_save_app_menus(0, 0, saved_menus);
+    const FkeyScreenKeep screen_keep(0, 0);
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
     fkey_set_shift_menus(SHIFT_FAMILY_MODIFY);
@@ -449,8 +447,6 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
     graph_status_app_text(graph_profile(ctx));
     fkey_close_level();
     fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menus);
-    key_mask = saved_mask;
     return result;
 }
 

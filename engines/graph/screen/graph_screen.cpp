@@ -873,7 +873,7 @@ int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t
     fkey_save_app_menus(0, 19, saved_menus);
     FkeyFamilyState families{};
     fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = GRAPH_KEY_MASK;
     static const FkeyMenu kEmpty{};
     if (count <= 0) fkey_register_menu(0, &kEmpty);
@@ -885,7 +885,6 @@ int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t
     fkey_close_level();
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
     return r;
 }
 

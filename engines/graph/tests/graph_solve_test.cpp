@@ -12,6 +12,7 @@
 #include "eval/tests/expression_fixture.h"
 #include "storage/alpha.h"
 #include "sysui/error_box.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 
 namespace {
@@ -899,21 +900,18 @@ TEST_F(GraphSolveScreen, OnlyXttAsksTheValueAgain) {
 }
 
 // A command that examination mode refuses (31089) shows its box and ends the command and the
-// screen, as an error does.
+// screen, as an error does: the box waits in its popup, and EXIT closes it and the screen.
 TEST_F(GraphSolveScreen, ExaminationRefusalEndsTheCommand) {
-    static int boxes = 0;
-    boxes = 0;
-    err_set_exam_box(+[](int) {
-        ++boxes;
-        return 0;
-    });
     store_selected(1, "x^2-4", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
     press({KEY_CMD_SOLVE_ROOT});
+    const int popups = popup_stack.level;
     press_code(31089);
+    save("gsolve_exam_refusal");
+    EXPECT_FALSE(done_) << "the box waits for its key";
+    EXPECT_EQ(popup_stack.level, popups + 1);
+    press({KEY_CTRL_EXIT});
     const bool ended = done_;
-    err_set_exam_box(nullptr);
-    EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(ended);
     if (ended) screen_.join();
 }

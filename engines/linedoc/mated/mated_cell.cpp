@@ -200,7 +200,7 @@ void mated_cell_editor(int32_t mode, int32_t code) {
     fkey_save_family_state(&families);
     fkey_set_family_word(FKEY_FAMILY_OPTN, 1);
     fkey_set_family_word(FKEY_FAMILY_VARS, 2);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kGridKeyMask;
     fkey_open_level(mode == MATED_MODE_VECTOR ? MATED_MENU_VECTOR_CELLS : MATED_MENU_MATRIX_CELLS);
     MatEditState s{};
@@ -312,5 +312,4 @@ void mated_cell_editor(int32_t mode, int32_t code) {
     }
     fkey_close_level();
     fkey_restore_family_state(&families);
-    key_mask = saved_mask;
 }

@@ -175,7 +175,7 @@ int32_t mated_row_swap(int32_t m, int32_t n, uint8_t letter) {
 }
 
 int mated_rowop_dialog(int32_t* result_out, int32_t code, MatEditState* state) {
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kDialogKeyMask;
     fkey_open_level(MATED_MENU_ROWOP_DIALOG);
     RowOpDialog d{};
@@ -235,6 +235,5 @@ int mated_rowop_dialog(int32_t* result_out, int32_t code, MatEditState* state) {
         }
     }
     fkey_close_level();
-    key_mask = saved_mask;
     return answer;
 }
