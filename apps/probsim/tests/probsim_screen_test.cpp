@@ -327,6 +327,30 @@ TEST_F(ProbSimApp, FifteenHundredTossesGoToListsThatStatReads) {
     png("stat_lists");
 }
 
+// Every number popup takes its text cursor away with it: the screen it was asked from shows
+// none afterwards, whether the number was taken, refused by the range or refused by the screen.
+TEST_F(ProbSimApp, NoTextCursorIsLeftBehindByTheNumberPopups) {
+    open();
+    ASSERT_TRUE(calc->type("F2 F2 3 EXE"));
+    ASSERT_EQ(state().trials, 3);
+    const struct {
+        const char* keys;
+        const char* where;
+    } steps[] = {
+        {"F2 1 EXE", "experiment after +n"},
+        {"F2 0 EXE EXIT EXIT", "experiment after +n out of range"},
+        {"F3 DOWN DOWN F1 7 EXE", "export after a new list"},
+        {"F1 1 EXE EXIT", "export after a list of another column"},
+        {"F1 2 7 EXE EXIT EXIT", "export after a list out of range"},
+        {"EXIT SHIFT MENU 5 EXE", "settings after Attempts"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys)) << step.where;
+        png(std::string("no_cursor_") + std::to_string(&step - steps));
+        EXPECT_EQ(text_cursor_kind(), -1) << step.where;
+    }
+}
+
 TEST_F(ProbSimApp, ADamagedItemGivesTheDefaultsAndTheErrorBox) {
     open();
     // MENU shows the main menu over the application; another application ends it.
