@@ -331,7 +331,10 @@ TEST_F(ProbSimApp, FifteenHundredTossesGoToListsThatStatReads) {
 // none afterwards, whether the number was taken, refused by the range or refused by the screen.
 TEST_F(ProbSimApp, NoTextCursorIsLeftBehindByTheNumberPopups) {
     open();
-    ASSERT_TRUE(calc->type("F2 F2 3 EXE"));
+    EXPECT_EQ(text_cursor_kind(), -1) << "menu";
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(text_cursor_kind(), -1) << "empty experiment";
+    ASSERT_TRUE(calc->type("F2 3 EXE"));
     ASSERT_EQ(state().trials, 3);
     const struct {
         const char* keys;
