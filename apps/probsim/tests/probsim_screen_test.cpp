@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/probsim/probsim_app.h"
 #include "apps/probsim/probsim_popups.h"
@@ -351,6 +352,34 @@ TEST_F(ProbSimApp, NoTextCursorIsLeftBehindByTheNumberPopups) {
         ASSERT_TRUE(calc->type(step.keys)) << step.where;
         png(std::string("no_cursor_") + std::to_string(&step - steps));
         EXPECT_EQ(text_cursor_kind(), -1) << step.where;
+    }
+}
+
+// The run counter of the random numbers sits on the table's "Sum" heading: once a run of
+// several trials ends, the headings read as they did before it.
+TEST_F(ProbSimApp, TheRunCounterLeavesTheTableHeadingsWhole) {
+    // Screen rows 24..50: the headings above the rule under them.
+    const auto headings = [this] {
+        std::vector<uint16_t> rows;
+        for (int32_t y = 24; y <= 50; ++y) {
+            for (int32_t x = 0; x < 384; ++x) rows.push_back(calc->pixel(x, y));
+        }
+        return rows;
+    };
+    open();
+    ASSERT_TRUE(calc->type("F6"));
+    const std::vector<uint16_t> before = headings();
+    // Refresh Freq 1 draws every trial, "Last" only the end of the run.
+    for (const char* refresh : {"1", "Last"}) {
+        SCOPED_TRACE(refresh);
+        if (std::strcmp(refresh, "Last") == 0) {
+            ASSERT_TRUE(calc->type("SHIFT MENU DOWN DOWN DOWN DOWN DOWN DOWN DOWN F4 EXIT F1"));
+            ASSERT_EQ(state().settings[PROB_RANDOM].refresh, 0);
+        }
+        ASSERT_TRUE(calc->type("F2 5 EXE"));
+        ASSERT_EQ(state().trials, 5);
+        png(std::string("random_headings_") + refresh);
+        EXPECT_TRUE(headings() == before);
     }
 }
 
