@@ -136,6 +136,9 @@ int elem_export_screen() {
         (void)text_draw(1, kFieldY, text("[        ]"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
         scroll = input_line_draw(0, name, scroll, cursor, 0, kFieldColumn, kFieldY,
                                  kFieldColumn + kNameLength - 1, 0, 4, 0);
+        // The key wait may end the ALPHA lock with the key it reads (EXE does): the state from
+        // before it is what No of the overwrite question puts back.
+        const uint8_t before_key = system_state.shift_state;
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
             if (name_character(key)) cursor = input_insert_char(cursor, name, kNameLength, key);
@@ -148,12 +151,11 @@ int elem_export_screen() {
         } else if (key == KEY_CTRL_EXE && name[0] != 0) {
             const char* typed = reinterpret_cast<const char*>(name);
             if (sheet_item_state(typed) != kSheetAbsent) {
-                const uint8_t before = system_state.shift_state;
                 char shown[kNameLength + 3] = "[";
                 std::strcat(shown, typed);
                 std::strcat(shown, "]");
                 if (memmgr_overwrite_popup(text(shown), 0) != MEMMGR_YES) {
-                    (void)status_set_shift_state(before);
+                    (void)status_set_shift_state(before_key);
                     continue;
                 }
             }

@@ -9,6 +9,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -32,8 +33,11 @@ bool open(int32_t size, KeyMask* saved) {
     return true;
 }
 
+// Closing restores the print state, and with it the cursor of the popup's input line: the
+// simulation's screens have no text input, so the cursor is hidden again.
 void close(KeyMask saved) {
     (void)popup_close();
+    text_cursor_hide();
     probsim_popup_set(0);
     key_mask = saved;
 }

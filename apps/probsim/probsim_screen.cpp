@@ -252,7 +252,11 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
     }
     if (n > 1) {
         host_sleep_ms(CLOSING_PAUSE_MS);
-        if (last_on_screen) {
+        if (s.screen == PROB_RANDOM) {
+            // The random numbers' counter box lies on the table's headings, above the rows a
+            // redraw of the data clears: the table is drawn again whole.
+            probsim_draw_views(s, false);
+        } else if (last_on_screen) {
             probsim_progress_clear(s);
         } else {
             redraw();

@@ -6,6 +6,7 @@
 
 #include "base/display.h"
 #include "base/heap.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "devtools/testmode/testmode_screen.h"
 #include "eval/eval_hooks.h"
@@ -107,6 +108,36 @@ int32_t evaluate(const uint8_t* buffer) {
     return result;
 }
 
+// The function keys and the status bar of the application underneath. Pages of the menu start
+// from fresh menus (the mini-font table, the message screens reset them) or switch the status
+// bar off; leaving puts the application's back as they were.
+struct UnderneathKeys {
+    std::array<const FkeyMenu*, FKEY_APP_LAST - FKEY_APP_FIRST + 1> app_menus;
+    FkeyFamilyState families;
+    FkeyMenuStack stack;
+    uint16_t suspend_mask;
+    KeyMask mask;
+    int32_t status_switch;
+};
+
+void save_underneath(UnderneathKeys& keys) {
+    fkey_save_app_menus(FKEY_APP_FIRST, FKEY_APP_LAST, keys.app_menus.data());
+    fkey_save_family_state(&keys.families);
+    keys.stack = fkey_menu_stack;
+    keys.suspend_mask = fkey_suspend_mask;
+    keys.mask = key_mask;
+    keys.status_switch = AppStatusBarSwitch;
+}
+
+void restore_underneath(const UnderneathKeys& keys) {
+    fkey_restore_family_state(&keys.families);
+    fkey_restore_app_menus(FKEY_APP_FIRST, FKEY_APP_LAST, keys.app_menus.data());
+    fkey_menu_stack = keys.stack;
+    fkey_suspend_mask = keys.suspend_mask;
+    key_mask = keys.mask;
+    AppStatusBarSwitch = keys.status_switch;
+}
+
 }  // namespace
 
 void testmode_wait_exit() {
@@ -126,6 +157,8 @@ void testmode_menu(const TestModeServices& services) {
     // comes from the calculator heap (a restart jump may skip this frame).
     auto* content = static_cast<uint8_t*>(heap_alloc(DISP_CONTENT_BYTES));
     if (content != nullptr) disp_copy_content_rows(content);
+    auto* keys = static_cast<UnderneathKeys*>(heap_alloc(sizeof(UnderneathKeys)));
+    if (keys != nullptr) save_underneath(*keys);
     text_cursor_hide();
     (void)fkey_push_level_marker();
 
@@ -149,7 +182,14 @@ void testmode_menu(const TestModeServices& services) {
         disp_vram_fill(0, RGB565_WHITE);
     }
     text_state_restore(&print);
-    fkey_close_level();
+    if (keys != nullptr) {
+        restore_underneath(*keys);
+        heap_free(keys);
+    } else {
+        fkey_close_level();
+    }
+    // Pages cleared the whole display: the status bar is drawn again at the next key wait.
+    status_dirty = 1;
     services.menu_lock(previous_lock);
 }
 

@@ -116,4 +116,46 @@ TEST(TestModeScreen, AlphaLockExeOpensTheMenu) {
     EXPECT_TRUE(std::equal(after.begin() + 768 * 24, after.end(), before.begin() + 768 * 24));
 }
 
+// TEST MODE runs on top of an application and gives it back unchanged, whichever of its pages
+// cleared the whole display or reset the function keys: leaving shows the application's
+// screen, status bar and function-key bar as they were before it opened (without the ALPHA
+// lock that opened it), and the application's own menus are still in place.
+TEST(TestModeScreen, LeavingGivesTheApplicationItsWholeScreenBack) {
+    const struct {
+        const char* keys;
+        const char* name;
+    } visits[] = {
+        {"", "menu_only"},
+        // The normal-font pages: seven lead bytes, two screens each, then the font menu.
+        {"2 1 EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXIT", "font_pages"},
+        // The mini-font table resets the function keys and switches the status bar off.
+        {"2 2 EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXE EXIT", "mini_table"},
+    };
+    const int32_t region = model_region.load();
+    for (const auto& visit : visits) {
+        SCOPED_TRACE(visit.name);
+        model_region.store(MODEL_GENERAL);
+        HeadlessCalculator calc;
+        ASSERT_TRUE(calc.start());
+        key_queue_post_work([] { put_access_item("VEVEZEVU", true); });
+        ASSERT_TRUE(calc.wait_idle());
+        ASSERT_TRUE(calc.type("EXE"));  // the first application, with its function-key bar
+        const LcdBuffer& lcd = calc.display();
+        const std::vector<uint8_t> before(std::begin(lcd.pixels), std::end(lcd.pixels));
+        ASSERT_TRUE(calc.type("SHIFT ALPHA EXE"));
+        ASSERT_TRUE(calc.type(visit.keys));
+        ASSERT_TRUE(calc.type("EXIT"));
+        ASSERT_TRUE(
+            calc.save_png(test_output_path(std::string("testmode_back_") + visit.name + ".png")));
+        const std::vector<uint8_t> after(std::begin(lcd.pixels), std::end(lcd.pixels));
+        EXPECT_TRUE(after == before);
+        // A calculation redraws the screen from the application's own menus: the same bar.
+        ASSERT_TRUE(calc.type("1 + 2 EXE"));
+        const std::vector<uint8_t> later(std::begin(lcd.pixels), std::end(lcd.pixels));
+        constexpr size_t kBarStart = size_t{768} * 192;
+        EXPECT_TRUE(std::equal(later.begin() + kBarStart, later.end(), before.begin() + kBarStart));
+    }
+    model_region.store(region);
+}
+
 }  // namespace

@@ -459,6 +459,8 @@ TEST_F(PeriodicApp, ExportWritesOneRowAnElementAndKeepsTheCurrentSheet) {
     png("export_overwrite");
     EXPECT_TRUE(has(again, "[PT]"));
     EXPECT_TRUE(has(typed("F6"), "Store In Spread Sheet"));
+    // EXE ended the ALPHA lock; No puts back the lock the name was typed in.
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
     ASSERT_TRUE(calc->type("EXE F1"));  // the name still there: the question again, Yes
     EXPECT_TRUE(value_cell("PT", 4, 1, "1.01"));
     EXPECT_EQ(launcher_app_message(), kMsgElemora);

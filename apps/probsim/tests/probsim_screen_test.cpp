@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/probsim/probsim_app.h"
 #include "apps/probsim/probsim_popups.h"
@@ -325,6 +326,61 @@ TEST_F(ProbSimApp, FifteenHundredTossesGoToListsThatStatReads) {
         EXPECT_STREQ(reinterpret_cast<char*>(sub), kNames[list - 1]) << list;
     }
     png("stat_lists");
+}
+
+// Every number popup takes its text cursor away with it: the screen it was asked from shows
+// none afterwards, whether the number was taken, refused by the range or refused by the screen.
+TEST_F(ProbSimApp, NoTextCursorIsLeftBehindByTheNumberPopups) {
+    open();
+    EXPECT_EQ(text_cursor_kind(), -1) << "menu";
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(text_cursor_kind(), -1) << "empty experiment";
+    ASSERT_TRUE(calc->type("F2 3 EXE"));
+    ASSERT_EQ(state().trials, 3);
+    const struct {
+        const char* keys;
+        const char* where;
+    } steps[] = {
+        {"F2 1 EXE", "experiment after +n"},
+        {"F2 0 EXE EXIT EXIT", "experiment after +n out of range"},
+        {"F3 DOWN DOWN F1 7 EXE", "export after a new list"},
+        {"F1 1 EXE EXIT", "export after a list of another column"},
+        {"F1 2 7 EXE EXIT EXIT", "export after a list out of range"},
+        {"EXIT SHIFT MENU 5 EXE", "settings after Attempts"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_TRUE(calc->type(step.keys)) << step.where;
+        png(std::string("no_cursor_") + std::to_string(&step - steps));
+        EXPECT_EQ(text_cursor_kind(), -1) << step.where;
+    }
+}
+
+// The run counter of the random numbers sits on the table's "Sum" heading: once a run of
+// several trials ends, the headings read as they did before it.
+TEST_F(ProbSimApp, TheRunCounterLeavesTheTableHeadingsWhole) {
+    // Screen rows 24..50: the headings above the rule under them.
+    const auto headings = [this] {
+        std::vector<uint16_t> rows;
+        for (int32_t y = 24; y <= 50; ++y) {
+            for (int32_t x = 0; x < 384; ++x) rows.push_back(calc->pixel(x, y));
+        }
+        return rows;
+    };
+    open();
+    ASSERT_TRUE(calc->type("F6"));
+    const std::vector<uint16_t> before = headings();
+    // Refresh Freq 1 draws every trial, "Last" only the end of the run.
+    for (const char* refresh : {"1", "Last"}) {
+        SCOPED_TRACE(refresh);
+        if (std::strcmp(refresh, "Last") == 0) {
+            ASSERT_TRUE(calc->type("SHIFT MENU DOWN DOWN DOWN DOWN DOWN DOWN DOWN F4 EXIT F1"));
+            ASSERT_EQ(state().settings[PROB_RANDOM].refresh, 0);
+        }
+        ASSERT_TRUE(calc->type("F2 5 EXE"));
+        ASSERT_EQ(state().trials, 5);
+        png(std::string("random_headings_") + refresh);
+        EXPECT_TRUE(headings() == before);
+    }
 }
 
 TEST_F(ProbSimApp, ADamagedItemGivesTheDefaultsAndTheErrorBox) {
