@@ -5,8 +5,9 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 
-# Both builds compile the listed sources in batches (cmake/QelUnity.cmake) and link with lld,
-# which links a sanitizer test program in a third of the time of the default linker.
+# Both builds compile the listed sources in batches (cmake/QelUnity.cmake), read the outside
+# headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and link
+# with lld, which links a sanitizer test program in a third of the time of the default linker.
 # The sanitizer build optimizes the libraries and programs lightly (-Og: the tests and the soak
 # run them about three times faster than unoptimized, and they compile hardly slower) while the
 # test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
@@ -14,7 +15,7 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 # prints, in a third less room than full debug information.
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
-    -DQEL_UNITY=ON -DCMAKE_C_FLAGS_DEBUG="-Og -g1" -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
+    -DQEL_UNITY=ON -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="-Og -g1" -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
     -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
@@ -57,7 +58,7 @@ if command -v clang++ >/dev/null 2>&1; then
     sanitize="-fsanitize=fuzzer-no-link,address,undefined"
     # Debug information of line tables only, what the fuzzer's report prints.
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
-        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DQEL_PCH=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
         -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
         -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
     readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
