@@ -5,8 +5,8 @@
 # made by a target of its own and reused by the others (REUSE_FROM), so that it is built and
 # stored once. A precompiled header only serves sources compiled with its flags, so it is made
 # after the sanitizer options, the build tools (compiled before them) keep reading their headers
-# themselves, and so does a target that sets DISABLE_PRECOMPILE_HEADERS because its flags are
-# its own (the window's wxWidgets sources, the libFuzzer programs). What is built is the same.
+# themselves, and so do the libFuzzer programs and a target that sets DISABLE_PRECOMPILE_HEADERS
+# because its flags are its own (the window's wxWidgets sources). What is built is the same.
 include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
 
 set(QEL_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
@@ -37,9 +37,16 @@ function(qel_pch_use)
         get_target_property(type ${target} TYPE)
         get_target_property(dir ${target} SOURCE_DIR)
         get_target_property(disabled ${target} DISABLE_PRECOMPILE_HEADERS)
+        get_target_property(options ${target} COMPILE_OPTIONS)
         cmake_path(IS_PREFIX tools ${dir} NORMALIZE tool)
+        # A libFuzzer program compiles with -fsanitize=fuzzer, which a header made without it
+        # does not serve.
+        set(fuzzer FALSE)
+        if(options AND "-fsanitize=fuzzer" IN_LIST options)
+            set(fuzzer TRUE)
+        endif()
         if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|OBJECT_LIBRARY)$" OR tool OR disabled OR
-           target MATCHES "^qel_pch_")
+           fuzzer OR target MATCHES "^qel_pch_")
             continue()
         endif()
         if(target IN_LIST gtest_users)
