@@ -12,14 +12,18 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 # run them about three times faster than unoptimized, and they compile hardly slower) while the
 # test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
 # slower); its debug information is of lines and functions (-g1), what a sanitizer's report
-# prints, in a third less room than full debug information. At -Og gcc knows a loop counter's
-# upper bound without its lower one, and so takes snprintf calls that the optimized builds prove
-# to fit for possible truncations: that check is left to the other builds.
+# prints, in a third less room than full debug information. It is made with clang where clang
+# is there (as the fuzz build is): clang compiles the test programs in about half of gcc's time.
+# With gcc, -Og knows a loop counter's upper bound without its lower one, and so takes snprintf
+# calls that the optimized builds prove to fit for possible truncations: that check is left to
+# the other builds.
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
-    -DQEL_UNITY=ON -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="-Og -g1 -Wno-format-truncation" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1 -Wno-format-truncation" -DQEL_TEST_COMPILE_OPTIONS=-O0 \
-    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+cc=gcc cxx=g++ debug="-Og -g1 -Wno-format-truncation"
+if command -v clang++ >/dev/null 2>&1; then cc=clang cxx=clang++ debug="-Og -g1"; fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx \
+    -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_UNITY=ON \
+    -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="$debug" -DCMAKE_CXX_FLAGS_DEBUG="$debug" \
+    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
 jobs=${QEL_JOBS:-}
