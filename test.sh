@@ -20,13 +20,14 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 build=build/test
 cc=gcc cxx=g++ debug="-Og -g1 -Wno-format-truncation"
 if command -v clang++ >/dev/null 2>&1; then cc=clang cxx=clang++ debug="-Og -g1"; fi
+cc=$(command -v "$cc") cxx=$(command -v "$cxx")
 # A build folder made with the other compiler starts again: CMake would change the compiler by
 # emptying its cache, and with it every option given below.
 if [ -f "$build/CMakeCache.txt" ] &&
-    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$(command -v "$cxx")" "$build/CMakeCache.txt"; then
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
     rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=$cc -DCMAKE_CXX_COMPILER=$cxx \
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_UNITY=ON \
     -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="$debug" -DCMAKE_CXX_FLAGS_DEBUG="$debug" \
     -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
