@@ -5,11 +5,32 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 
-# Both builds compile the listed sources in batches (cmake/QelUnity.cmake) and link with lld,
-# which links a sanitizer test program in a third of the time of the default linker.
+# Both builds compile the listed sources in batches (cmake/QelUnity.cmake), read the outside
+# headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and link
+# with lld, which links a sanitizer test program in a third of the time of the default linker.
+# The sanitizer build optimizes the libraries and programs lightly (-Og: the tests and the soak
+# run them about three times faster than unoptimized, and they compile hardly slower) while the
+# test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
+# slower); its debug information is of lines and functions (-g1), what a sanitizer's report
+# prints, in a third less room than full debug information. It is made with clang where clang
+# is there (as the fuzz build is): clang compiles the test programs in about half of gcc's time.
+# With gcc, -Og knows a loop counter's upper bound without its lower one, and so takes snprintf
+# calls that the optimized builds prove to fit for possible truncations: that check is left to
+# the other builds.
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF \
-    -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+cc=gcc cxx=g++ debug="-Og -g1 -Wno-format-truncation"
+if command -v clang++ >/dev/null 2>&1; then cc=clang cxx=clang++ debug="-Og -g1"; fi
+cc=$(command -v "$cc") cxx=$(command -v "$cxx")
+# A build folder made with the other compiler starts again: CMake would change the compiler by
+# emptying its cache, and with it every option given below.
+if [ -f "$build/CMakeCache.txt" ] &&
+    ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_UNITY=ON \
+    -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="$debug" -DCMAKE_CXX_FLAGS_DEBUG="$debug" \
+    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
 jobs=${QEL_JOBS:-}
@@ -49,8 +70,10 @@ done
 if command -v clang++ >/dev/null 2>&1; then
     fuzz=build/fuzz
     sanitize="-fsanitize=fuzzer-no-link,address,undefined"
+    # Debug information of line tables only, what the fuzzer's report prints.
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
-        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DQEL_PCH=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
         -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
     readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet

@@ -38,7 +38,6 @@ constexpr int32_t kValueX = 234;
 constexpr int32_t kValueRight = 359;
 constexpr uint8_t kColon[] = ":";
 constexpr uint8_t kBlank[] = " ";
-constexpr uint8_t kDigitOne[] = "1";
 
 // The popup of a size saved and framed by hand, as the builders of the viewer open it: the frame
 // only when the save succeeded. Answers whether it was saved.

@@ -34,7 +34,6 @@ constexpr int32_t kLine = TEXT_CELL_HEIGHT;
 constexpr int32_t kMsgPressExit = 2;
 constexpr int32_t kMsgYes = 3;
 constexpr int32_t kMsgNo = 4;
-constexpr int32_t kMsgSelect = 7;
 constexpr int32_t kMsgOn = 982;
 constexpr int32_t kMsgPowerTitle = 747;
 // The conversion add-in's background among the built-in pictures.

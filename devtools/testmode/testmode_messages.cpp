@@ -110,7 +110,6 @@ const char* langno_folder() {
 
 // ---- The Geometry and periodic-table pages ------------------------------------------------------
 
-constexpr int32_t kGeometry = 1;  // a Geometry message in the Geometry box
 // The Geometry box: line count, the kinds (bit i set: line i a Geometry message) and up to six
 // messages, and its key option.
 void geometry_box(const MsgViewApps& apps, int32_t count, int32_t kinds,

@@ -101,7 +101,9 @@ void selection_draw(const StatGraphListRecord* graph, const StatGraphRecord* cel
         const int32_t y = TEXT_CELL_HEIGHT * (n - 1);
         char name[MSG_TEXT_SIZE + 4];
         msg_text(kMsgStatGraph, name, sizeof name - 2);
-        std::snprintf(name + std::strlen(name), 4, "%d", n);
+        const size_t end = std::strlen(name);  // "StatGraph" and the graph's digit
+        name[end] = static_cast<char>('0' + n);
+        name[end + 1] = 0;
         (void)text_draw_at(0, bytes(name), COLOR_BLACK, y, 0);
         const int32_t x = text_draw_msg(-1, kMsgDraw, 216, y, 0, COLOR_BLACK);
         (void)text_draw_msg(-1, draw_flag(graph, cells, n) == 1 ? kMsgOn : kMsgOff, x, y, 0,

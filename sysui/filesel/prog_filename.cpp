@@ -26,7 +26,7 @@ constexpr Escape ESCAPES[] = {
 // Characters a file name may hold that a program name may not.
 constexpr char REFUSED[] = "\\,;*?\"<>|)(^`@=!#$%&";
 
-constexpr int NAME_MAX = 8;
+constexpr int PROGRAM_NAME_MAX = 8;
 
 }  // namespace
 
@@ -47,13 +47,13 @@ int prog_name_aux_check(const char* text, char* out, int direction) {
 }
 
 int prog_name_to_filename(const char* name, char* out) {
-    return prog_filename_escape(name, NAME_MAX, out);
+    return prog_filename_escape(name, PROGRAM_NAME_MAX, out);
 }
 
 int prog_filename_escape(const char* text, int max_chars, char* out) {
     const size_t length = strnlen(text, static_cast<size_t>(max_chars));
     // A device name is compared whole, also when text is not NUL-ended within max_chars.
-    char name[3 * NAME_MAX + 1] = {};
+    char name[3 * PROGRAM_NAME_MAX + 1] = {};
     if (length < sizeof name) {
         std::memcpy(name, text, length);
         if (prog_name_aux_check(name, out, 1) != 0) return PROG_FILENAME_RESERVED;
@@ -86,10 +86,10 @@ int prog_filename_to_name(const char* file_name, char* out, int show_error) {
         return 1;
     };
     const size_t length = std::strlen(file_name);
-    if (length > 3 * NAME_MAX) return refuse(file_name);
+    if (length > 3 * PROGRAM_NAME_MAX) return refuse(file_name);
     if (prog_name_aux_check(file_name, out, 0) != 0) return 0;
     if (std::strpbrk(file_name, REFUSED) != nullptr) return refuse(file_name);
-    char decoded[3 * NAME_MAX + 1] = {};
+    char decoded[3 * PROGRAM_NAME_MAX + 1] = {};
     size_t o = 0;
     for (size_t i = 0; i < length;) {
         if (file_name[i] != '_') {
@@ -107,7 +107,7 @@ int prog_filename_to_name(const char* file_name, char* out, int show_error) {
         i += 3;
     }
     decoded[o] = 0;
-    if (o > NAME_MAX) {
+    if (o > PROGRAM_NAME_MAX) {
         std::strcpy(out, decoded);
         return refuse(out);
     }

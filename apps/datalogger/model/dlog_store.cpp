@@ -40,7 +40,6 @@ constexpr uint32_t kPeriodOverhead = 72;
 constexpr int32_t kMaxSamples = 10001;
 constexpr int kManualSlot = 8;
 constexpr int32_t kNoCountSensor = 121;  // the FFT-only microphone stores no samples
-constexpr uint8_t kCurrentData = 39;     // first two digits of the current-data numbers
 constexpr int32_t kZoomHome = 191;
 
 // The item numbers of the channel positions' current data.

@@ -212,6 +212,12 @@ uint8_t graph_plane_set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8
     return shown;
 }
 
+void graph_plane_put_pixel(int32_t row, int32_t column, uint8_t* plane, uint32_t area_flags,
+                           uint8_t colour) {
+    column = area_column(row, column, area_flags);
+    if (column >= 0) nibble_put(plane, offset_of(row, column), column, colour);
+}
+
 void graph_plot_point_step(int32_t column, int32_t row, int32_t from_column, int32_t from_row,
                            uint8_t style, uint32_t area_flags, uint8_t colour, uint8_t* plane) {
     if (style != GRAPH_STYLE_NORMAL && style != 4) {

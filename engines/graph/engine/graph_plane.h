@@ -28,6 +28,11 @@ constexpr uint8_t GRAPH_PIXEL_ERASE = 0x80;   // write 15 into the planes of bit
 // written to the display unless it is 15.
 uint8_t graph_plane_set_pixel(int32_t row, int32_t column, uint8_t* plane, uint8_t mode,
                               uint32_t area_flags, uint8_t colour);
+
+// Writes the colour into that one plane, clipped to the graph area as above, with nothing
+// composed or shown: for a plane with no second behind it (the background plane).
+void graph_plane_put_pixel(int32_t row, int32_t column, uint8_t* plane, uint32_t area_flags,
+                           uint8_t colour);
 // The pixel read, graph_plane_get_pixel, is storage/graph/graph_plane_store.h.
 // A point in the style (GRAPH_STYLE_ codes); counts graph_style_counter once.
 void graph_plot_point_styled(int32_t column, int32_t row, uint8_t style, uint32_t area_flags,

@@ -148,11 +148,19 @@ bool lit_anywhere(const Cursor& c) {
 
 // The 3 x 3 mark made transparent in both graph planes and, while it is in use, in the third.
 // (Clearing the first plane alone would leave a mark of the second showing: Plot Change would
-// change nothing.)
+// change nothing.) The pair is erased in one pass: the pixel writers compose a plane with the
+// second behind it, which neither the second plane nor the background plane has.
 void erase3(const Cursor& c) {
-    mark3(c, c.ctx.plane, ERASED);
-    mark3(c, c.ctx.plane + GRAPH_PLANE_BYTES, ERASED);
-    if (third_plane_in_use()) mark3(c, graph_background_plane, ERASED);
+    const uint32_t flags = c.ctx.screen_flags | GRAPH_SCREEN_NO_DISPLAY;
+    const bool third = third_plane_in_use();
+    for (int32_t row = c.l - 1; row <= c.l + 1; ++row) {
+        for (int32_t column = c.h - 1; column <= c.h + 1; ++column) {
+            (void)graph_plane_set_pixel(row, column, c.ctx.plane,
+                                        GRAPH_PIXEL_ERASE | GRAPH_PIXEL_FIRST | GRAPH_PIXEL_SECOND,
+                                        flags, ERASED);
+            if (third) graph_plane_put_pixel(row, column, graph_background_plane, flags, ERASED);
+        }
+    }
 }
 
 // A circle failure: its box, then the result of the context's application.
