@@ -142,7 +142,8 @@ enum KeyControlCode : int32_t {
     KEY_CMD_EXAM_REFUSED = 31089,  // a PICTURE label refused in the examination state
 
     // The 3D graph's menus: its graph screen's (from 32101), its V-Window's (32111..32114), its
-    // list's (32128..32142) and its equation editor's variable keys (32153..32156).
+    // list's (32128..32142), its template editor's (32143..32151) and its equation editor's
+    // variable keys (32153..32156).
     G3D_CMD_TRACE = 32101,
     G3D_CMD_ZOOM = 32102,
     G3D_CMD_SKETCH = 32103,
@@ -181,6 +182,16 @@ enum KeyControlCode : int32_t {
     G3D_CMD_GMEM_STORE = 32138,
     G3D_CMD_GMEM_RECALL = 32139,
     G3D_CMD_SET = 32142,
+    // The template editor's forms: lines (32143..32146), planes (32147..32149), spheres.
+    G3D_CMD_LINE_EXPRESS = 32143,
+    G3D_CMD_LINE_VECTOR = 32144,
+    G3D_CMD_LINE_POINTS = 32145,
+    G3D_CMD_LINE_PV = 32146,
+    G3D_CMD_PLANE_EXPRESS = 32147,
+    G3D_CMD_PLANE_VECTOR = 32148,
+    G3D_CMD_PLANE_POINTS = 32149,
+    G3D_CMD_SPHERE_FACTOR = 32150,
+    G3D_CMD_SPHERE_EXPAND = 32151,
     G3D_CMD_VAR_X = 32153,
     G3D_CMD_VAR_Y = 32154,
     G3D_CMD_VAR_S = 32155,

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "apps/geometry/document/geo_app_state.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
 // ---- Modes, tools and commands ---------------------------------------------------------------
@@ -74,9 +75,9 @@ enum GeoCommandCode : int16_t {
 };
 
 // The zoom commands of the keys and the View menu.
-constexpr int32_t GEO_ZOOM_IN = 30202;
-constexpr int32_t GEO_ZOOM_OUT = 30203;
-constexpr int32_t GEO_ZOOM_FIT = 30204;
+constexpr int32_t GEO_ZOOM_IN = KEY_CMD_ZOOM_IN;
+constexpr int32_t GEO_ZOOM_OUT = KEY_CMD_ZOOM_OUT;
+constexpr int32_t GEO_ZOOM_FIT = KEY_CMD_ZOOM_AUTO;
 
 // Key codes the timer handlers queue (column and row KEY_INJECT_EVENT).
 constexpr KeyCode GEO_KEY_ANIMATION_TICK = 31;

@@ -10,11 +10,12 @@
 
 #include "apps/graph3d/model/graph3d_cross.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
 // Commands of the mode's menu (10).
-constexpr int32_t G3D_CMD_CROSS_UP = 32122;
-constexpr int32_t G3D_CMD_CROSS_DOWN = 32123;
+constexpr int32_t G3D_CMD_CROSS_UP = G3D_CMD_UP;
+constexpr int32_t G3D_CMD_CROSS_DOWN = G3D_CMD_DOWN;
 
 // The mode on axis 0 X, 1 Y, 2 Z over the graph screen's V-Window, records and picture: 30002
 // (EXIT), 30015 (AC), 30029 (QUIT), 30039 (leave the graph screen: G↔T, an error, or a change

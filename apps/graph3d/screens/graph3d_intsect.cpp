@@ -44,7 +44,7 @@ constexpr int32_t kNameX = 24, kLineStep = 18;
 constexpr int32_t kWordsY1 = 126, kWordsY2 = 144;
 constexpr int kEquationWidth = 16;
 constexpr int kSteps = 24;
-constexpr int32_t kCmdNext = 32157, kCmdBack = 32158;
+constexpr int32_t kCmdNext = G3D_CMD_NEXT, kCmdBack = G3D_CMD_BACK;
 constexpr PopupSize kNeedsSize = 5;
 constexpr int32_t kMsgPressExit = 2;
 constexpr Graph3dMessageId kMsgInfinite = G3D_MSG + 45;

@@ -10,20 +10,11 @@
 
 #include "apps/graph3d/model/graph3d_template.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
+#include "base/key_codes.h"
 #include "base/key_queue.h"
 
-// Commands of the grid editor's forms.
-enum Graph3dFormCommand : int32_t {
-    G3D_CMD_LINE_EXPRESS = 32143,  // kind 1
-    G3D_CMD_LINE_VECTOR = 32144,   // kind 3
-    G3D_CMD_LINE_POINTS = 32145,   // kind 2
-    G3D_CMD_LINE_PV = 32146,       // kind 4
-    G3D_CMD_PLANE_EXPRESS = 32147,
-    G3D_CMD_PLANE_VECTOR = 32148,
-    G3D_CMD_PLANE_POINTS = 32149,
-    G3D_CMD_SPHERE_FACTOR = 32150,
-    G3D_CMD_SPHERE_EXPAND = 32151,
-};
+// The grid editor's forms are chosen by the key table's G3D_CMD_LINE_* (express: kind 1,
+// points: 2, vector: 3, point and vector: 4), G3D_CMD_PLANE_* and G3D_CMD_SPHERE_* codes.
 constexpr int32_t G3D_KEY_EDIT = 4;  // EDIT of the grid editor's menu
 
 // The grid editor of graph record's line (category 1), plane (2) or sphere (3): 30002 (EXIT),

@@ -42,7 +42,7 @@ constexpr int kReadoutWidth = 16;
 constexpr int kLabelWidth = 32;
 constexpr int32_t kNameX = 24;
 constexpr int32_t kLineStep = 18;
-constexpr int32_t kCmdNext = 32157, kCmdBack = 32158;
+constexpr int32_t kCmdNext = G3D_CMD_NEXT, kCmdBack = G3D_CMD_BACK;
 
 const uint8_t* u8(const char* s) {
     return reinterpret_cast<const uint8_t*>(s);
