@@ -53,7 +53,6 @@ constexpr int32_t kMsgSpreadsheetName = 225;
 constexpr int32_t kMsgBlankLine = 224;
 constexpr int32_t kMsgConfigureTable = 318;  // five lines
 constexpr int32_t kSystemMsgStoreIn = 5;
-constexpr int32_t kSystemPressExit = 2;
 constexpr int32_t kRows = 6;
 constexpr int32_t kLineHeight = 24;
 constexpr int32_t kRowRight = 359;

@@ -26,8 +26,6 @@ char geo_cursor_coordinates[128] = {};
 namespace {
 
 constexpr int32_t kAnchorArm = 2;  // the anchor cross: 5-pixel lines
-// The curve and point pick masks of the construct and transform steps.
-constexpr int32_t kPickPoints = 2;
 
 bool is_set(int16_t x, int16_t y) {
     return x >= 0 && y >= 0;
