@@ -13,6 +13,7 @@
 #include "base/key_queue.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -276,4 +277,48 @@ TEST_F(DlogRuns, ManualSamplingTakesAHundredValues) {
     }
 }
 
+// The trace over entered values keeps the graph's x range while the traced value lies in it and
+// centres the range on the value once it leaves: 152 steps of the old range's width per column on
+// either side, so a range 10 wide over the 304 columns moves and stays 10 wide.
+TEST_F(DlogRuns, TraceCentresTheRangeOnAValueOutsideIt) {
+    constexpr DlogItemId kCh1 = 3901;
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    for (const char* value : {"10", "20", "30", "33"}) {
+        std::string keys = "EXE";
+        for (const char* d = value; *d != 0; ++d) keys += std::string(" ") + *d;
+        ASSERT_TRUE(calc_->type(keys + " EXE"));
+    }
+    // A narrower range than the values cover, as a zoom leaves it.
+    const BcdNumber narrow[2] = {gnum_int(10), gnum_int(20)};
+    ASSERT_EQ(dlog_range_write(kCh1, narrow), 0);
+    struct Step {
+        const char* keys;
+        double low;
+        double high;
+    };
+    const Step steps[] = {
+        {"F1", 10, 20},         // 10 inside
+        {"RIGHT", 10, 20},      // 20 inside
+        {"RIGHT", 25, 35},      // 30 outside: centred on it
+        {"RIGHT", 25, 35},      // 33 inside the new range
+        {"RIGHT", 25, 35},      // past the last entry: the index stays
+        {"LEFT LEFT", 15, 25},  // 20 outside again
+        {"LEFT LEFT", 5, 15},   // 10, and LEFT on the first entry keeps it
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(calc_->type(step.keys));
+        int equal = 0;
+        BcdNumber low{};
+        BcdNumber high{};
+        ASSERT_EQ(dlog_range_read(equal, low, kCh1, high), 1);
+        EXPECT_NEAR(valuetest::to_double(low), step.low, 1e-9) << step.keys;
+        EXPECT_NEAR(valuetest::to_double(high), step.high, 1e-9) << step.keys;
+        if (step.low == 25 && std::string(step.keys) == "RIGHT") png("trace_recentred");
+    }
+    ASSERT_TRUE(calc_->type("EXIT"));
+}
 }  // namespace
