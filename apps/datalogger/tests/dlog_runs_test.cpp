@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_store.h"
@@ -13,6 +14,7 @@
 #include "base/key_queue.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -320,5 +322,78 @@ TEST_F(DlogRuns, TraceCentresTheRangeOnAValueOutsideIt) {
         if (step.low == 25 && std::string(step.keys) == "RIGHT") png("trace_recentred");
     }
     ASSERT_TRUE(calc_->type("EXIT"));
+}
+// Extended mode (intervals past 299 s): each View receives the series so far, 20 samples a
+// channel, and opens the graph analysis on it; leaving the analysis shows the progress popup
+// again until a View has brought the planned count; Stop asks first, and No goes back to the
+// popup. Stopped before any View, nothing was received.
+TEST_F(DlogRuns, ExtendedViewsUntilTheCountOrTheStop) {
+    struct Key {
+        const char* keys;
+        bool popup;  // a popup stands over the screen afterwards
+    };
+    struct Case {
+        int32_t count;
+        std::vector<Key> keys;  // from the progress popup on
+        uint32_t received;      // CH1's samples at the end, 0 for no item
+        const char* name;
+    };
+    const Case cases[] = {
+        {20, {{"F1", false}, {"EXIT", false}}, 20, "extended_done"},
+        {40,
+         {{"F1", false},
+          {"EXIT", true},
+          {"F1", false},
+          {"EXIT", true},
+          {"F6", true},
+          {"F1", false}},
+         20,
+         "extended_stopped"},
+        {40, {{"F6", true}, {"F6", true}, {"EXIT", true}, {"F1", false}}, 0, "extended_none"},
+    };
+    // The left border of the progress popup (content rows 9..153, x 27) stands whole.
+    auto popup_shown = [this] {
+        constexpr int32_t kTop = 24 + 9;
+        constexpr int32_t kBottom = 24 + 153;
+        return headless_count(*calc_, 27, kTop, 27, kBottom, 0x0000) == kBottom - kTop + 1;
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {  // a fresh calculator for each case
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        static int32_t planned;
+        planned = c.count;
+        open_with(1, [](DlogSetupRecord& s) {
+            s.sensor[DLOG_POS_CH1] = 2;
+            s.interval = gnum_int(300);
+            s.sample_count = planned;
+            s.trigger_source = DLOG_TRIGGER_EXE;
+            s.warm_up = -1;
+        });
+        ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+        png(std::string(c.name) + "_progress");
+        EXPECT_TRUE(popup_shown());
+        int step = 0;
+        for (const Key& k : c.keys) {
+            ASSERT_TRUE(calc_->type(k.keys));
+            EXPECT_EQ(popup_shown(), k.popup) << "key " << step << " " << k.keys;
+            ++step;
+        }
+        png(c.name);
+        DlogSetupRecord s{};
+        ASSERT_TRUE(dlog_setup_read_quiet(s));
+        EXPECT_EQ(s.sample_mode, DLOG_MODE_EXTENDED);
+        DlogSampleHeader h{};
+        const int found = dlog_sample_header_read(h, 3901);
+        EXPECT_EQ(found == 1 ? h.count : 0u, c.received);
+        for (uint32_t j = 0; j < c.received; ++j) {
+            // The series' phase is its count: 20 after each View.
+            ASSERT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 20)) << j;
+        }
+    }
 }
 }  // namespace
