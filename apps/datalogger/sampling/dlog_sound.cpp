@@ -192,7 +192,13 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
             view.command = DLOG_CMD_DRAW_ONLY2;
             (void)dlog_graph_analysis(setup, view);
             const int played = dlog_speaker_output(setup);
+            // The graphs saved the setup with the output interval; the sound keeps the one it
+            // was sampled at, or each further play would start from the last one's speed.
             setup.interval = recorded;
+            if (dlog_setup_save(setup) == 0) {
+                (void)err_box(CALC_ERR_MEMORY, 1);
+                return DLOG_QUIT;
+            }
             if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
             if (played == DLOG_EXIT) {
                 const int sure = dlog_confirm(kAreYouSure);

@@ -38,6 +38,12 @@ class DlogRuns : public DlogCalcTest {
         if (dlog_sample_data(id, &p) != 1) return 0xFFFF;
         return static_cast<uint16_t>(p[2 * j] << 8 | p[2 * j + 1]);
     }
+    // Whether the left border of a popup framed over content rows 9..153 at x 27 stands whole.
+    bool popup_shown() const {
+        constexpr int32_t kTop = 24 + 9;
+        constexpr int32_t kBottom = 24 + 153;
+        return headless_count(*calc_, 27, kTop, 27, kBottom, 0x0000) == kBottom - kTop + 1;
+    }
     static DlogSampleHeader header(DlogItemId id) {
         DlogSampleHeader h{};
         EXPECT_EQ(dlog_sample_header_read(h, id), 1) << id;
@@ -351,12 +357,6 @@ TEST_F(DlogRuns, ExtendedViewsUntilTheCountOrTheStop) {
          "extended_stopped"},
         {40, {{"F6", true}, {"F6", true}, {"EXIT", true}, {"F1", false}}, 0, "extended_none"},
     };
-    // The left border of the progress popup (content rows 9..153, x 27) stands whole.
-    auto popup_shown = [this] {
-        constexpr int32_t kTop = 24 + 9;
-        constexpr int32_t kBottom = 24 + 153;
-        return headless_count(*calc_, 27, kTop, 27, kBottom, 0x0000) == kBottom - kTop + 1;
-    };
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,5 +395,70 @@ TEST_F(DlogRuns, ExtendedViewsUntilTheCountOrTheStop) {
             ASSERT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 20)) << j;
         }
     }
+}
+// Sound mode through its keys: EXE asks the output frequency and plays through the device's
+// speaker, its set-up and output commands sent to the simulated device (a percentage that takes
+// the interval below 2E-5 s doubles it with the repeat factor); Try Again goes back to the
+// graphs; NEXT asks the device for the following block of 2000; EXIT asks before it ends the
+// run, and No stays.
+TEST_F(DlogRuns, SoundModePlaysAndPagesThroughItsKeys) {
+    open_with(7, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_MIC] = 112;
+        s.sample_mode = DLOG_MODE_SOUND;
+        s.fft_off = 1;
+        s.interval = gnum_text("0.0001");
+        s.sample_count = 4001;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    png("sound_graphs");
+    EXPECT_FALSE(popup_shown());
+    struct Play {
+        const char* percent;
+        const char* setup_command;
+        const char* output_command;
+    };
+    const Play plays[] = {
+        {"5 0", "1,12,65535,10,1", "3,0.0002,4001,0,-1"},
+        {"8 0 0", "1,12,65535,10,2", "3,0.000025,4001,0,-1"},
+    };
+    for (const Play& p : plays) {
+        SCOPED_TRACE(p.percent);
+        dlog_device_sent_clear();
+        ASSERT_TRUE(calc_->type("EXE"));
+        png("sound_output_frequency");
+        ASSERT_TRUE(calc_->type(std::string(p.percent) + " EXE"));
+        png("sound_speaker_exe");
+        ASSERT_TRUE(calc_->type("EXE"));  // the speaker plays
+        png("sound_speaker_stop");
+        ASSERT_TRUE(calc_->type("EXE"));  // stopped on the device
+        png("sound_try_again");
+        EXPECT_TRUE(popup_shown());
+        ASSERT_EQ(dlog_device_sent_count(), 2);
+        EXPECT_STREQ(dlog_device_sent(1), p.setup_command);
+        EXPECT_STREQ(dlog_device_sent(0), p.output_command);
+        ASSERT_TRUE(calc_->type("F1"));  // Try Again: the graphs
+        // The setup keeps the interval the sound was sampled at.
+        DlogSetupRecord kept{};
+        ASSERT_TRUE(dlog_setup_read_quiet(kept));
+        EXPECT_TRUE(gnum_eq(kept.interval, gnum_text("0.0001")));
+        EXPECT_FALSE(popup_shown());
+    }
+    dlog_device_sent_clear();
+    ASSERT_TRUE(calc_->type("F6"));  // NEXT
+    png("sound_next_block");
+    ASSERT_EQ(dlog_device_sent_count(), 1);
+    EXPECT_STREQ(dlog_device_sent(0), "5,10,0,2001,4001,1,0,0");
+    ASSERT_TRUE(calc_->type("EXIT"));
+    png("sound_sure");
+    EXPECT_TRUE(popup_shown());
+    ASSERT_TRUE(calc_->type("F6"));  // No: the graphs again
+    EXPECT_FALSE(popup_shown());
+    ASSERT_TRUE(calc_->type("EXIT F1"));
+    png("sound_end");
+    EXPECT_FALSE(popup_shown());
+    DlogSampleHeader h{};
+    EXPECT_EQ(dlog_sample_header_read(h, 3910), 1);
 }
 }  // namespace
