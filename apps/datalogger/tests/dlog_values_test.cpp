@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_commands.h"
@@ -243,6 +244,52 @@ TEST_F(DlogValues, CentredColumnAndDeviceInformation) {
         EXPECT_NE(rows.find(t), std::string::npos) << t << "\n" << rows;
     }
     EXPECT_EQ(rows.find("QENT"), std::string::npos) << rows;
+}
+
+// The catalogue popups by keys: what each setup type offers and what EXE, a group and EXIT
+// answer. The texts drawn show which rows were offered.
+TEST_F(DlogValues, ProbePopupsByKeys) {
+    struct Case {
+        int slot;
+        int list;
+        std::vector<int32_t> keys;
+        int answer;
+        int32_t code;  // the code chosen, 0 for none
+        std::vector<const char*> shown;
+    };
+    const std::vector<Case> cases = {
+        // A single entry comes back at once, without a second popup.
+        {4, 1, {KEY_CTRL_EXE}, DLOG_ACCEPTED, 2, {"Voltage"}},
+        // The photogate group of the other device's list 9 and its two members.
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_EXE}, DLOG_ACCEPTED, 30, {"Gate", "Pulley"}},
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_EXE}, DLOG_ACCEPTED, 89, {}},
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_EXE}, DLOG_ACCEPTED, 89, {}},
+        // Mic & Speaker: the Speaker group offers the sample data and the function.
+        {7,
+         1,
+         {KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT},
+         DLOG_EXIT,
+         0,
+         {"Sample Data", "y=f(x)"}},
+        {4, 1, {KEY_CTRL_EXIT}, DLOG_EXIT, 0, {}},
+        {4, 1, {KEY_CTRL_QUIT}, DLOG_QUIT, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "slot " << c.slot << " list " << c.list << " keys " << c.keys.size());
+        dlog_set_current_slot(c.slot);
+        ASSERT_EQ(dlog_setup_save(dlog_setup_default(c.slot)), 1);
+        forget();
+        keys(c.keys);
+        int32_t code = 0;
+        EXPECT_EQ(dlog_probe_list_popup(code, c.list, 0), c.answer);
+        EXPECT_EQ(code, c.code);
+        for (const char* text : c.shown) EXPECT_TRUE(drawn(text)) << text;
+    }
+    // A list the catalogue does not have.
+    keys({KEY_CTRL_EXIT});
+    int32_t code = 0;
+    EXPECT_EQ(dlog_probe_list_popup(code, 10, 0), DLOG_QUIT);
 }
 
 }  // namespace
