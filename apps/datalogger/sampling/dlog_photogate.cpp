@@ -9,6 +9,7 @@
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/busy.h"
+#include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/engine/graph_view.h"
 #include "engines/sgraph/sgraph_screen.h"
@@ -32,7 +33,8 @@ constexpr int kPickerVelAcc = 5;
 constexpr uint16_t kLineGraph = 2;
 constexpr uint16_t kMarkDot = 2;
 constexpr int kGraphSlot = 1;
-constexpr int32_t kStartKey = 30039;
+// The statistical-graph screen draws and enters on the graph-table key.
+constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
 constexpr int32_t kMsgSec = 2984;
 
 bool is_pulley(int32_t code) {
