@@ -414,6 +414,12 @@ TEST_F(DlogRuns, SoundModePlaysAndPagesThroughItsKeys) {
     ASSERT_TRUE(calc_->type("F6 EXE EXE"));
     png("sound_graphs");
     EXPECT_FALSE(popup_shown());
+    // The sampled wave above (content rows 18..89) and the output wave below (91..167), each
+    // a curve across its rows.
+    const int upper = 384 * 72 - headless_count(*calc_, 0, 24 + 18, 383, 24 + 89, 0xFFFF);
+    const int lower = 384 * 77 - headless_count(*calc_, 0, 24 + 91, 383, 24 + 167, 0xFFFF);
+    EXPECT_GE(upper, 150);
+    EXPECT_GE(lower, 150);
     struct Play {
         const char* percent;
         const char* setup_command;
