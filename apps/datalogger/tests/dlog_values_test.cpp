@@ -12,6 +12,7 @@
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
+#include "apps/datalogger/sampling/dlog_manual.h"
 #include "apps/datalogger/sampling/dlog_sound.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
@@ -290,6 +291,39 @@ TEST_F(DlogValues, ProbePopupsByKeys) {
     keys({KEY_CTRL_EXIT});
     int32_t code = 0;
     EXPECT_EQ(dlog_probe_list_popup(code, 10, 0), DLOG_QUIT);
+}
+
+// The manual value popup: a leading negation sign is a sign, a minus inside the number is a
+// Syntax ERROR that keeps the popup open, and EXIT leaves it.
+TEST_F(DlogValues, ManualValueSigns) {
+    constexpr int32_t kNegation = 0x87;
+    constexpr int32_t kMinus = 0x99;
+    struct Case {
+        std::vector<int32_t> keys;
+        int answer;
+        const char* value;  // the number entered, nullptr for none
+        bool syntax_error;
+    };
+    const std::vector<Case> cases = {
+        {{kNegation, '2', '.', '5', KEY_CTRL_EXE}, DLOG_ACCEPTED, "-2.5", false},
+        {{kMinus, '5', KEY_CTRL_EXE}, DLOG_ACCEPTED, "-5", false},
+        {{'2', kMinus, '5', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}, DLOG_EXIT, nullptr, true},
+        {{'2', kNegation, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, KEY_CTRL_EXE},
+         DLOG_ACCEPTED,
+         "2",
+         true},
+        {{KEY_CTRL_EXE, KEY_CTRL_EXIT}, DLOG_EXIT, nullptr, false},  // nothing typed
+    };
+    const DlogSetupRecord setup = dlog_setup_default(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case of " << c.keys.size() << " keys");
+        forget();
+        keys(c.keys);
+        BcdNumber value{};
+        EXPECT_EQ(dlog_manual_value_input(setup, value), c.answer);
+        if (c.value != nullptr) EXPECT_TRUE(gnum_eq(value, gnum_text(c.value)));
+        EXPECT_EQ(drawn("Syntax ERROR"), c.syntax_error);
+    }
 }
 
 }  // namespace
