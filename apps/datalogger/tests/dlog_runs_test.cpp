@@ -467,4 +467,21 @@ TEST_F(DlogRuns, SoundModePlaysAndPagesThroughItsKeys) {
     DlogSampleHeader h{};
     EXPECT_EQ(dlog_sample_header_read(h, 3910), 1);
 }
+// Manual sampling ended at once (EXIT, Yes) stores nothing: no list is made and no store screen
+// is asked for.
+TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked";
+    ASSERT_TRUE(calc_->type("F1"));
+    png("manual_ended_at_once");
+    EXPECT_FALSE(popup_shown());
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
+}
+
 }  // namespace
