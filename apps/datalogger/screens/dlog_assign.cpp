@@ -21,8 +21,12 @@ constexpr int32_t kFftWord = 500;
 constexpr int kBlack = 0;
 constexpr int kMagenta = 5;
 constexpr int kWhite = 7;
-// A label message stops before the scroll marks' column.
+// The list rows of the catalogue popups: names at column 3, label messages at x 54 stopping
+// before the scroll marks' column 19.
+constexpr int32_t kListNameX = 36;
+constexpr int32_t kListMessageX = 54;
 constexpr int32_t kListTextColumns = 18;
+constexpr int32_t kListMarkX = 18 * kListTextColumns;
 
 bool is_gate(int32_t a) {
     return a == 30 || a == 343;
@@ -181,14 +185,15 @@ void draw_list_row(int line, const DlogProbeEntry* e, bool on, const char* mark)
     disp_fill_content_clipped(POPUP_TEXT_CLEAR_X1, y, POPUP_TEXT_CLEAR_X2, y + 23, bg);
     if (e == nullptr) return;
     if (e->label_message > 0) {
-        (void)text_draw_msg(kListTextColumns, e->label_message, 54, y, on ? 2 : 0, kBlack);
+        (void)text_draw_msg(kListTextColumns, e->label_message, kListMessageX, y, on ? 2 : 0,
+                            kBlack);
     } else {
         char name[17] = {};
         dlog_text_copy(name, e->name, 16);
-        text_draw_at_colors(36, fg, bg, reinterpret_cast<const uint8_t*>(name), y, 0);
+        text_draw_at_colors(kListNameX, fg, bg, reinterpret_cast<const uint8_t*>(name), y, 0);
     }
     if (mark != nullptr)
-        text_draw_at_colors(18 * 18, kMagenta, bg, reinterpret_cast<const uint8_t*>(mark), y, 0);
+        text_draw_at_colors(kListMarkX, kMagenta, bg, reinterpret_cast<const uint8_t*>(mark), y, 0);
 }
 
 // One scrolling list of records in the popup: rows 3..7.
