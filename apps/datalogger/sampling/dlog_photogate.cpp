@@ -33,6 +33,7 @@ constexpr int kPickerVelAcc = 5;
 constexpr uint16_t kLineGraph = 2;
 constexpr uint16_t kMarkDot = 2;
 constexpr int kGraphSlot = 1;
+// The statistical-graph screen draws and enters on the graph-table key.
 constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
 constexpr int32_t kMsgSec = 2984;
 

@@ -119,8 +119,17 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
         // A block of the sound.
         DlogSampleHeader first{};
         if (dlog_acquire_channels(setup, view) != 1 ||
-            dlog_sample_header_read(first, setup.graph_source[0]) == 0 ||
-            dlog_setup_save(setup) == 0) {
+            dlog_sample_header_read(first, setup.graph_source[0]) == 0) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return DLOG_QUIT;
+        }
+        // The sampled wave is fitted to the upper graph's rows as the output wave is to the
+        // lower's; the reset scale would put it off the screen.
+        int32_t upper_top = view.area_top;
+        int32_t upper_bottom = view.area_bottom;
+        dlog_graph_rows(view, setup, 0, upper_top, upper_bottom);
+        dlog_fit_y(first, upper_top, 0, upper_bottom, setup);
+        if (dlog_setup_save(setup) == 0) {
             (void)err_box(CALC_ERR_MEMORY, 1);
             return DLOG_QUIT;
         }
@@ -192,7 +201,13 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
             view.command = DLOG_CMD_DRAW_ONLY2;
             (void)dlog_graph_analysis(setup, view);
             const int played = dlog_speaker_output(setup);
+            // The graphs saved the setup with the output interval; the sound keeps the one it
+            // was sampled at, or each further play would start from the last one's speed.
             setup.interval = recorded;
+            if (dlog_setup_save(setup) == 0) {
+                (void)err_box(CALC_ERR_MEMORY, 1);
+                return DLOG_QUIT;
+            }
             if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
             if (played == DLOG_EXIT) {
                 const int sure = dlog_confirm(kAreYouSure);

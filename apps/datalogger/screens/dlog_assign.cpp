@@ -19,6 +19,14 @@ namespace {
 constexpr int kPositions = 5;  // CH1, CH2, CH3, SONIC, Mic
 constexpr int32_t kFftWord = 500;
 constexpr int kBlack = 0;
+constexpr int kMagenta = 5;
+constexpr int kWhite = 7;
+// The list rows of the catalogue popups: names at column 3, label messages at x 54 stopping
+// before the scroll marks' column 19.
+constexpr int32_t kListNameX = 36;
+constexpr int32_t kListMessageX = 54;
+constexpr int32_t kListTextColumns = 18;
+constexpr int32_t kListMarkX = 18 * kListTextColumns;
 
 bool is_gate(int32_t a) {
     return a == 30 || a == 343;
@@ -167,6 +175,27 @@ struct Entries {
     int operator[](int i) const { return index[i]; }
 };
 
+// One row of a list popup on a text line, drawn inside the popup's frame only: the cursor row
+// reversed across the frame's inner width, a label message at x 54 or the record's name at
+// column 3, and the scroll mark at column 19. No entry leaves the row blank.
+void draw_list_row(int line, const DlogProbeEntry* e, bool on, const char* mark) {
+    const int32_t y = 24 * (line - 1);
+    const int fg = on ? kWhite : kBlack;
+    const int bg = on ? kBlack : kWhite;
+    disp_fill_content_clipped(POPUP_TEXT_CLEAR_X1, y, POPUP_TEXT_CLEAR_X2, y + 23, bg);
+    if (e == nullptr) return;
+    if (e->label_message > 0) {
+        (void)text_draw_msg(kListTextColumns, e->label_message, kListMessageX, y, on ? 2 : 0,
+                            kBlack);
+    } else {
+        char name[17] = {};
+        dlog_text_copy(name, e->name, 16);
+        text_draw_at_colors(kListNameX, fg, bg, reinterpret_cast<const uint8_t*>(name), y, 0);
+    }
+    if (mark != nullptr)
+        text_draw_at_colors(kListMarkX, kMagenta, bg, reinterpret_cast<const uint8_t*>(mark), y, 0);
+}
+
 // One scrolling list of records in the popup: rows 3..7.
 int run_list(const Entries& entries, int32_t title_message, const char* title_text,
              int32_t& code_out, int list, int channel, bool first_level) {
@@ -182,42 +211,14 @@ int run_list(const Entries& entries, int32_t title_message, const char* title_te
         }
         bool redraw = false;
         while (!redraw) {
+            const bool marks = entries.size() >= 2 || first_level;
             for (int r = 0; r < kRows; ++r) {
-                const int line = 3 + r;
                 const int i = top + r;
-                const bool on = i == cursor;
-                text_cursor_goto(1, line);
-                text_print_padded(reinterpret_cast<const uint8_t*>(""), 20, kBlack);
-                if (i >= entries.size()) continue;
-                const DlogProbeEntry& e = dlog_probe_entry(entries[i]);
-                if (e.label_message > 0) {
-                    if (on) {
-                        text_cursor_goto(1, line);
-                        text_print_reverse(reinterpret_cast<const uint8_t*>("   "), kBlack);
-                    }
-                    (void)text_draw_msg(-1, e.label_message, 54, 24 * (line - 1), on ? 2 : 0,
-                                        kBlack);
-                } else {
-                    char name[20] = " ";
-                    dlog_text_append(name, e.name, 16);
-                    text_cursor_goto(2, line);
-                    if (on) {
-                        text_print_padded_reverse(reinterpret_cast<const uint8_t*>(name), 19,
-                                                  kBlack);
-                    } else {
-                        text_print(reinterpret_cast<const uint8_t*>(name), kBlack);
-                    }
-                }
-            }
-            if (entries.size() >= 2 || first_level) {
-                if (top > 0) {
-                    text_cursor_goto(19, 3);
-                    text_print(reinterpret_cast<const uint8_t*>("\xE6\x92"), 5);
-                }
-                if (top + kRows < entries.size()) {
-                    text_cursor_goto(19, 7);
-                    text_print(reinterpret_cast<const uint8_t*>("\xE6\x93"), 5);
-                }
+                const char* mark = nullptr;
+                if (marks && r == 0 && top > 0) mark = "\xE6\x92";
+                if (marks && r == kRows - 1 && top + kRows < entries.size()) mark = "\xE6\x93";
+                draw_list_row(3 + r, i < entries.size() ? &dlog_probe_entry(entries[i]) : nullptr,
+                              i == cursor, mark);
             }
             KeyCode key = 0;
             if (key_wait(&key) != 0) continue;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
@@ -20,6 +21,7 @@
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
 
@@ -119,6 +121,34 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(subname), 4), "TIME");
     EXPECT_EQ(item_list_subname_get(subname, ITEM_LIST_CODE_CURRENT_FILE, 2), 101);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(subname), 8), "Temperat");
+}
+
+// The sensor list popup draws inside its frame: the columns left of the frame keep the setup
+// menu beneath, and the frame's left border stays whole beside the highlighted row and the
+// others, wherever the cursor is.
+TEST_F(DlogApp, SensorListStaysInsideItsFrame) {
+    constexpr int32_t kFrameLeft = 27;
+    constexpr uint16_t kBlack565 = 0x0000;
+    constexpr int32_t kStatusRows = 24;
+    constexpr int32_t kFirstRowY = kStatusRows + 48;  // text line 3
+    constexpr int32_t kLastRowY = kStatusRows + 167;  // text line 7
+    open_app(kMsgDataLogger);
+    ASSERT_TRUE(calc_->type("F1 F1"));  // QENT, SENSOR
+    const std::vector<uint16_t> beneath = headless_snapshot(*calc_);
+    for (const char* keys : {"F1", "DOWN", "DOWN DOWN DOWN DOWN DOWN", "UP"}) {
+        ASSERT_TRUE(calc_->type(keys));
+        png(std::string("cma_list_") + (keys[0] == 'F' ? "open" : keys[0] == 'U' ? "up" : "down"));
+        const std::vector<uint16_t> now = headless_snapshot(*calc_);
+        int changed = 0;
+        for (int32_t y = 0; y < 216; ++y) {
+            for (int32_t x = 0; x < kFrameLeft; ++x)
+                changed += now[y * 384 + x] != beneath[y * 384 + x];
+        }
+        EXPECT_EQ(changed, 0) << "after " << keys;
+        EXPECT_EQ(headless_count(*calc_, kFrameLeft, kFirstRowY, kFrameLeft, kLastRowY, kBlack565),
+                  kLastRowY - kFirstRowY + 1)
+            << "after " << keys;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_store.h"
@@ -13,6 +14,8 @@
 #include "base/key_queue.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
+#include "testsupport/headless_pixels.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -34,6 +37,12 @@ class DlogRuns : public DlogCalcTest {
         const uint8_t* p = nullptr;
         if (dlog_sample_data(id, &p) != 1) return 0xFFFF;
         return static_cast<uint16_t>(p[2 * j] << 8 | p[2 * j + 1]);
+    }
+    // Whether the left border of a popup framed over content rows 9..153 at x 27 stands whole.
+    bool popup_shown() const {
+        constexpr int32_t kTop = 24 + 9;
+        constexpr int32_t kBottom = 24 + 153;
+        return headless_count(*calc_, 27, kTop, 27, kBottom, 0x0000) == kBottom - kTop + 1;
     }
     static DlogSampleHeader header(DlogItemId id) {
         DlogSampleHeader h{};
@@ -274,6 +283,205 @@ TEST_F(DlogRuns, ManualSamplingTakesAHundredValues) {
     for (uint32_t i = 1; i <= 100; i += 33) {
         EXPECT_TRUE(gnum_eq(list_element(1, i), gnum_int(static_cast<int32_t>(i)))) << i;
     }
+}
+
+// The trace over entered values keeps the graph's x range while the traced value lies in it and
+// centres the range on the value once it leaves: 152 steps of the old range's width per column on
+// either side, so a range 10 wide over the 304 columns moves and stays 10 wide.
+TEST_F(DlogRuns, TraceCentresTheRangeOnAValueOutsideIt) {
+    constexpr DlogItemId kCh1 = 3901;
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    for (const char* value : {"10", "20", "30", "33"}) {
+        std::string keys = "EXE";
+        for (const char* d = value; *d != 0; ++d) keys += std::string(" ") + *d;
+        ASSERT_TRUE(calc_->type(keys + " EXE"));
+    }
+    // A narrower range than the values cover, as a zoom leaves it.
+    const BcdNumber narrow[2] = {gnum_int(10), gnum_int(20)};
+    ASSERT_EQ(dlog_range_write(kCh1, narrow), 0);
+    struct Step {
+        const char* keys;
+        double low;
+        double high;
+    };
+    const Step steps[] = {
+        {"F1", 10, 20},         // 10 inside
+        {"RIGHT", 10, 20},      // 20 inside
+        {"RIGHT", 25, 35},      // 30 outside: centred on it
+        {"RIGHT", 25, 35},      // 33 inside the new range
+        {"RIGHT", 25, 35},      // past the last entry: the index stays
+        {"LEFT LEFT", 15, 25},  // 20 outside again
+        {"LEFT LEFT", 5, 15},   // 10, and LEFT on the first entry keeps it
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(calc_->type(step.keys));
+        int equal = 0;
+        BcdNumber low{};
+        BcdNumber high{};
+        ASSERT_EQ(dlog_range_read(equal, low, kCh1, high), 1);
+        EXPECT_NEAR(valuetest::to_double(low), step.low, 1e-9) << step.keys;
+        EXPECT_NEAR(valuetest::to_double(high), step.high, 1e-9) << step.keys;
+        if (step.low == 25 && std::string(step.keys) == "RIGHT") png("trace_recentred");
+    }
+    ASSERT_TRUE(calc_->type("EXIT"));
+}
+// Extended mode (intervals past 299 s): each View receives the series so far, 20 samples a
+// channel, and opens the graph analysis on it; leaving the analysis shows the progress popup
+// again until a View has brought the planned count; Stop asks first, and No goes back to the
+// popup. Stopped before any View, nothing was received.
+TEST_F(DlogRuns, ExtendedViewsUntilTheCountOrTheStop) {
+    struct Key {
+        const char* keys;
+        bool popup;  // a popup stands over the screen afterwards
+    };
+    struct Case {
+        int32_t count;
+        std::vector<Key> keys;  // from the progress popup on
+        uint32_t received;      // CH1's samples at the end, 0 for no item
+        const char* name;
+    };
+    const Case cases[] = {
+        {20, {{"F1", false}, {"EXIT", false}}, 20, "extended_done"},
+        {40,
+         {{"F1", false},
+          {"EXIT", true},
+          {"F1", false},
+          {"EXIT", true},
+          {"F6", true},
+          {"F1", false}},
+         20,
+         "extended_stopped"},
+        {40, {{"F6", true}, {"F6", true}, {"EXIT", true}, {"F1", false}}, 0, "extended_none"},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {  // a fresh calculator for each case
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        static int32_t planned;
+        planned = c.count;
+        open_with(1, [](DlogSetupRecord& s) {
+            s.sensor[DLOG_POS_CH1] = 2;
+            s.interval = gnum_int(300);
+            s.sample_count = planned;
+            s.trigger_source = DLOG_TRIGGER_EXE;
+            s.warm_up = -1;
+        });
+        ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+        png(std::string(c.name) + "_progress");
+        EXPECT_TRUE(popup_shown());
+        int step = 0;
+        for (const Key& k : c.keys) {
+            ASSERT_TRUE(calc_->type(k.keys));
+            EXPECT_EQ(popup_shown(), k.popup) << "key " << step << " " << k.keys;
+            ++step;
+        }
+        png(c.name);
+        DlogSetupRecord s{};
+        ASSERT_TRUE(dlog_setup_read_quiet(s));
+        EXPECT_EQ(s.sample_mode, DLOG_MODE_EXTENDED);
+        DlogSampleHeader h{};
+        const int found = dlog_sample_header_read(h, 3901);
+        EXPECT_EQ(found == 1 ? h.count : 0u, c.received);
+        for (uint32_t j = 0; j < c.received; ++j) {
+            // The series' phase is its count: 20 after each View.
+            ASSERT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 20)) << j;
+        }
+    }
+}
+// Sound mode through its keys: EXE asks the output frequency and plays through the device's
+// speaker, its set-up and output commands sent to the simulated device (a percentage that takes
+// the interval below 2E-5 s doubles it with the repeat factor); Try Again goes back to the
+// graphs; NEXT asks the device for the following block of 2000; EXIT asks before it ends the
+// run, and No stays.
+TEST_F(DlogRuns, SoundModePlaysAndPagesThroughItsKeys) {
+    open_with(7, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_MIC] = 112;
+        s.sample_mode = DLOG_MODE_SOUND;
+        s.fft_off = 1;
+        s.interval = gnum_text("0.0001");
+        s.sample_count = 4001;
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    png("sound_graphs");
+    EXPECT_FALSE(popup_shown());
+    // The sampled wave above (content rows 18..89) and the output wave below (91..167), each
+    // a curve across its rows.
+    const int upper = 384 * 72 - headless_count(*calc_, 0, 24 + 18, 383, 24 + 89, 0xFFFF);
+    const int lower = 384 * 77 - headless_count(*calc_, 0, 24 + 91, 383, 24 + 167, 0xFFFF);
+    EXPECT_GE(upper, 150);
+    EXPECT_GE(lower, 150);
+    struct Play {
+        const char* percent;
+        const char* setup_command;
+        const char* output_command;
+    };
+    const Play plays[] = {
+        {"5 0", "1,12,65535,10,1", "3,0.0002,4001,0,-1"},
+        {"8 0 0", "1,12,65535,10,2", "3,0.000025,4001,0,-1"},
+    };
+    for (const Play& p : plays) {
+        SCOPED_TRACE(p.percent);
+        dlog_device_sent_clear();
+        ASSERT_TRUE(calc_->type("EXE"));
+        png("sound_output_frequency");
+        ASSERT_TRUE(calc_->type(std::string(p.percent) + " EXE"));
+        png("sound_speaker_exe");
+        ASSERT_TRUE(calc_->type("EXE"));  // the speaker plays
+        png("sound_speaker_stop");
+        ASSERT_TRUE(calc_->type("EXE"));  // stopped on the device
+        png("sound_try_again");
+        EXPECT_TRUE(popup_shown());
+        ASSERT_EQ(dlog_device_sent_count(), 2);
+        EXPECT_STREQ(dlog_device_sent(1), p.setup_command);
+        EXPECT_STREQ(dlog_device_sent(0), p.output_command);
+        ASSERT_TRUE(calc_->type("F1"));  // Try Again: the graphs
+        // The setup keeps the interval the sound was sampled at.
+        DlogSetupRecord kept{};
+        ASSERT_TRUE(dlog_setup_read_quiet(kept));
+        EXPECT_TRUE(gnum_eq(kept.interval, gnum_text("0.0001")));
+        EXPECT_FALSE(popup_shown());
+    }
+    dlog_device_sent_clear();
+    ASSERT_TRUE(calc_->type("F6"));  // NEXT
+    png("sound_next_block");
+    ASSERT_EQ(dlog_device_sent_count(), 1);
+    EXPECT_STREQ(dlog_device_sent(0), "5,10,0,2001,4001,1,0,0");
+    ASSERT_TRUE(calc_->type("EXIT"));
+    png("sound_sure");
+    EXPECT_TRUE(popup_shown());
+    ASSERT_TRUE(calc_->type("F6"));  // No: the graphs again
+    EXPECT_FALSE(popup_shown());
+    ASSERT_TRUE(calc_->type("EXIT F1"));
+    png("sound_end");
+    EXPECT_FALSE(popup_shown());
+    DlogSampleHeader h{};
+    EXPECT_EQ(dlog_sample_header_read(h, 3910), 1);
+}
+// Manual sampling ended at once (EXIT, Yes) stores nothing: no list is made and no store screen
+// is asked for.
+TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked";
+    ASSERT_TRUE(calc_->type("F1"));
+    png("manual_ended_at_once");
+    EXPECT_FALSE(popup_shown());
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
 }
 
 }  // namespace

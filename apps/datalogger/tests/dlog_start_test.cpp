@@ -10,6 +10,7 @@
 #include "apps/datalogger/model/dlog_process.h"
 #include "apps/datalogger/sampling/dlog_photogate.h"
 #include "apps/datalogger/sampling/dlog_sampling.h"
+#include "apps/datalogger/sampling/dlog_sound.h"
 #include "apps/datalogger/sampling/dlog_start.h"
 #include "apps/datalogger/sampling/dlog_trigger.h"
 #include "apps/datalogger/screens/dlog_assign.h"
@@ -18,6 +19,7 @@
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
@@ -322,6 +324,33 @@ TEST_F(DlogStart, FftRangeMenu) {
     EXPECT_EQ(dlog_fft_range_menu(s), DLOG_ACCEPTED);
     EXPECT_EQ(s.sample_count, 8192);
     EXPECT_TRUE(gnum_eq(s.interval, gnum_text("31E-6")));
+}
+
+// The Y1 sound set-up: after its caution notice the V-Window holds the sound wave's window
+// (X 0 to 0.005, Y -1.5 to 1.5, scale 1) whatever it held before, and graph analysis opens.
+TEST_F(DlogStart, SoundFunctionSetUpSetsTheWindow) {
+    ASSERT_EQ(dlog_setup_save(dlog_setup_default(7)), 1);
+    dlog_set_current_slot(7);
+    VWindow before{};
+    graph_vwin_preset(before, 304);
+    before.value[VWIN_XMIN] = gnum_int(-7);
+    before.value[VWIN_XMAX] = gnum_int(9);
+    before.value[VWIN_YMIN] = gnum_int(-20);
+    before.value[VWIN_YMAX] = gnum_int(30);
+    before.value[VWIN_YSCL] = gnum_int(5);
+    ASSERT_EQ(graph_vwin_write(before), 0);
+    forget();
+    keys({KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT});  // the notice, V-Window, analysis
+    (void)dlog_sound_function_setup();
+    EXPECT_TRUE(drawn("Caution"));
+    VWindow v{};
+    ASSERT_EQ(graph_vwin_read(v), 0);
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_XMIN], gnum_int(0)));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_XMAX], gnum_text("0.005")));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_XDOT], gnum_div(gnum_text("0.005"), gnum_int(382))));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_YMIN], gnum_text("-1.5")));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_YMAX], gnum_text("1.5")));
+    EXPECT_TRUE(gnum_eq(v.value[VWIN_YSCL], gnum_int(1)));
 }
 
 }  // namespace

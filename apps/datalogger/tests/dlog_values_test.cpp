@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_commands.h"
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
+#include "apps/datalogger/sampling/dlog_manual.h"
 #include "apps/datalogger/sampling/dlog_sound.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
@@ -243,6 +245,85 @@ TEST_F(DlogValues, CentredColumnAndDeviceInformation) {
         EXPECT_NE(rows.find(t), std::string::npos) << t << "\n" << rows;
     }
     EXPECT_EQ(rows.find("QENT"), std::string::npos) << rows;
+}
+
+// The catalogue popups by keys: what each setup type offers and what EXE, a group and EXIT
+// answer. The texts drawn show which rows were offered.
+TEST_F(DlogValues, ProbePopupsByKeys) {
+    struct Case {
+        int slot;
+        int list;
+        std::vector<int32_t> keys;
+        int answer;
+        int32_t code;  // the code chosen, 0 for none
+        std::vector<const char*> shown;
+    };
+    const std::vector<Case> cases = {
+        // A single entry comes back at once, without a second popup.
+        {4, 1, {KEY_CTRL_EXE}, DLOG_ACCEPTED, 2, {"Voltage"}},
+        // The photogate group of the other device's list 9 and its two members.
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_EXE}, DLOG_ACCEPTED, 30, {"Gate", "Pulley"}},
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_EXE}, DLOG_ACCEPTED, 89, {}},
+        {5, 9, {KEY_CTRL_EXE, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_EXE}, DLOG_ACCEPTED, 89, {}},
+        // Mic & Speaker: the Speaker group offers the sample data and the function.
+        {7,
+         1,
+         {KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT},
+         DLOG_EXIT,
+         0,
+         {"Sample Data", "y=f(x)"}},
+        {4, 1, {KEY_CTRL_EXIT}, DLOG_EXIT, 0, {}},
+        {4, 1, {KEY_CTRL_QUIT}, DLOG_QUIT, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "slot " << c.slot << " list " << c.list << " keys " << c.keys.size());
+        dlog_set_current_slot(c.slot);
+        ASSERT_EQ(dlog_setup_save(dlog_setup_default(c.slot)), 1);
+        forget();
+        keys(c.keys);
+        int32_t code = 0;
+        EXPECT_EQ(dlog_probe_list_popup(code, c.list, 0), c.answer);
+        EXPECT_EQ(code, c.code);
+        for (const char* text : c.shown) EXPECT_TRUE(drawn(text)) << text;
+    }
+    // A list the catalogue does not have.
+    keys({KEY_CTRL_EXIT});
+    int32_t code = 0;
+    EXPECT_EQ(dlog_probe_list_popup(code, 10, 0), DLOG_QUIT);
+}
+
+// The manual value popup: a leading negation sign is a sign, a minus inside the number is a
+// Syntax ERROR that keeps the popup open, and EXIT leaves it.
+TEST_F(DlogValues, ManualValueSigns) {
+    constexpr int32_t kNegation = 0x87;
+    constexpr int32_t kMinus = 0x99;
+    struct Case {
+        std::vector<int32_t> keys;
+        int answer;
+        const char* value;  // the number entered, nullptr for none
+        bool syntax_error;
+    };
+    const std::vector<Case> cases = {
+        {{kNegation, '2', '.', '5', KEY_CTRL_EXE}, DLOG_ACCEPTED, "-2.5", false},
+        {{kMinus, '5', KEY_CTRL_EXE}, DLOG_ACCEPTED, "-5", false},
+        {{'2', kMinus, '5', KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT}, DLOG_EXIT, nullptr, true},
+        {{'2', kNegation, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_DEL, KEY_CTRL_EXE},
+         DLOG_ACCEPTED,
+         "2",
+         true},
+        {{KEY_CTRL_EXE, KEY_CTRL_EXIT}, DLOG_EXIT, nullptr, false},  // nothing typed
+    };
+    const DlogSetupRecord setup = dlog_setup_default(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case of " << c.keys.size() << " keys");
+        forget();
+        keys(c.keys);
+        BcdNumber value{};
+        EXPECT_EQ(dlog_manual_value_input(setup, value), c.answer);
+        if (c.value != nullptr) EXPECT_TRUE(gnum_eq(value, gnum_text(c.value)));
+        EXPECT_EQ(drawn("Syntax ERROR"), c.syntax_error);
+    }
 }
 
 }  // namespace
