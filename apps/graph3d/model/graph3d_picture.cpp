@@ -265,7 +265,9 @@ void value_text(const BcdNumber& v, char* out) {
     fmt_value_cell6(value, std::span<char>(cell, sizeof cell));
     const char* p = cell;
     while (*p == ' ') ++p;
-    std::strncpy(out, p, 15);
+    const size_t length = strnlen(p, 15);  // out holds 16 bytes
+    std::memcpy(out, p, length);
+    out[length] = 0;
 }
 
 void draw_labels(uint8_t* frame, Graph3dRotation& r) {

@@ -94,8 +94,8 @@ LayoutBox natural(const uint8_t* text, int colour, int32_t x, int32_t top, int d
     LayoutBox box{18, GFUNC_EMPTY_ROW_HEIGHT, 0};
     if (text == nullptr || text[0] == 0) return box;
     MathEditRecord record{};
-    std::strncpy(reinterpret_cast<char*>(record.text), reinterpret_cast<const char*>(text),
-                 sizeof record.text - 1);
+    const size_t copied = strnlen(reinterpret_cast<const char*>(text), sizeof record.text - 1);
+    std::memcpy(record.text, text, copied);  // the record is zeroed: the text stays ended
     const int length = mathed_text_length(record.text);
     for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
     record.colour_on = 1;
@@ -120,7 +120,8 @@ void part_text(const Graph3dRecord& r, int part, uint8_t* out) {
     } else {
         graph3d_expr_read(text, r.number);
     }
-    std::strncpy(reinterpret_cast<char*>(out), reinterpret_cast<const char*>(text), 255);
+    const size_t length = strnlen(reinterpret_cast<const char*>(text), 255);
+    std::memcpy(out, text, length);  // out was cleared above: the text stays ended
     if (system_state.linear_input == 0) graph3d_expr_normalise(out, 1);
 }
 
