@@ -11,7 +11,8 @@
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
 // matrix editor the line-document engine's, each application's exit routine a column of the
-// launcher's table beside its entry). Where the caller knows the service, it passes it with
+// launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's, which the
+// status bar draws while the menu asks for it). Where the caller knows the service, it passes it with
 // the call instead (the Conics handlers in the graph context, what the shared graph engines must
 // know of an application in the profile it passes with the graph context and the function list's
 // calls, the calculation applications' services with the line-document editor loop, the
@@ -69,7 +70,6 @@
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
-//  - status_set_menu_icon_drawer: set by the main menu while it shows, for its status icon.
 //  - tick_set_source: the host's clock; tests put their own.
 //  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
