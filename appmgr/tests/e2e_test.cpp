@@ -296,6 +296,21 @@ TEST_F(ExitHandlers, BothHandlersRunChildFirst) {
                                                     "main handler on main area"}));
 }
 
+TEST_F(ExitHandlers, AnEntryThatReturnsKeepsItsHandlerForTheNextStart) {
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    EXPECT_EQ(launcher_state.child_exit, &child_exit_handler);
+    // EXIT returns from the entry: the main menu comes back and the handler has not run.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(exit_trace.empty());
+    EXPECT_EQ(launcher_state.child_exit, &child_exit_handler);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT EXE"));
+    EXPECT_EQ(launcher_state.current.index, 3);
+    EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area"}));
+    // The slot now holds what the new application brought, never the old handler again.
+    EXPECT_NE(launcher_state.child_exit, &child_exit_handler);
+}
+
 TEST_F(ExitHandlers, StackReportMeasuresTheChildArea) {
     app_entry_override("@GRAPH", application_with_stack_report);
     ASSERT_TRUE(calc->start());
