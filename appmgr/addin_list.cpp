@@ -51,13 +51,24 @@ void draw_icon(uint8_t* out, uint16_t band) {
     }
 }
 
-void add(const char* name, uint16_t sub_index, int32_t message, AppEntryFunction entry) {
+void add(const char* name, uint16_t sub_index, int32_t message, AppEntryFunction entry,
+         AppExitHandler exit) {
     AddinEntry& e = entries[entry_count];
     static constexpr uint16_t kBands[] = {0x001F, 0x07E0, 0xF800, 0xF81F, 0x07FF, 0xFD20};
     draw_icon(icons[entry_count], kBands[entry_count % 6]);
-    e = AddinEntry{
-        static_cast<uint16_t>(entry_count), sub_index, name, message, entry, icons[entry_count]};
+    e = AddinEntry{static_cast<uint16_t>(entry_count),
+                   sub_index,
+                   name,
+                   message,
+                   entry,
+                   exit,
+                   icons[entry_count]};
     ++entry_count;
+}
+
+// An entry of an application of the table, with its entry and exit routine.
+void add_named(const char* name, uint16_t sub_index, int32_t message) {
+    add(name, sub_index, message, app_entry_for(name), app_exit_for(name));
 }
 
 // Entry 10, the Notes strip: the line-document editor on its own document "TEXT1".
@@ -77,15 +88,18 @@ bool same_name(const char* a, const char* b) {
 void app_addin_build() {
     entry_count = 0;
     for (int i = 0; i < APP_ADDIN_FIXED; ++i) {
-        add(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message,
-            i == kNotesStripEntry ? notes_strip_entry : app_entry_for(kFixed[i].name));
+        if (i == kNotesStripEntry) {
+            add(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message, notes_strip_entry, nullptr);
+        } else {
+            add_named(kFixed[i].name, kFixed[i].sub_index, kFixed[i].message);
+        }
     }
     if (app_switch_3dgraph.load() != 0) {
-        add(FOLDER_3DGRAPH, 0, 3083, app_entry_for(FOLDER_3DGRAPH));
-        add(FOLDER_3DGRAPH, 1, 3084, app_entry_for(FOLDER_3DGRAPH));
+        add_named(FOLDER_3DGRAPH, 0, 3083);
+        add_named(FOLDER_3DGRAPH, 1, 3084);
     }
-    if (app_switch_elemora.load() != 0) add(FOLDER_ELEMORA, 0, 1686, app_entry_for(FOLDER_ELEMORA));
-    if (app_switch_probsim.load() != 0) add(FOLDER_PROBSIM, 0, 3150, app_entry_for(FOLDER_PROBSIM));
+    if (app_switch_elemora.load() != 0) add_named(FOLDER_ELEMORA, 0, 1686);
+    if (app_switch_probsim.load() != 0) add_named(FOLDER_PROBSIM, 0, 3150);
 }
 
 int app_addin_count() {
@@ -128,6 +142,7 @@ int app_addin_select(const AddinEntry* entry) {
     const int made = mcs_folder_create(folder, nullptr);
     if (made != 0 && made != MCS_CODE_FOLDER_EXISTS) return 1;
     launcher_state.entry = found.entry;
+    launcher_state.exit = found.exit;
     launcher_state.main_record = AppPosition{0, found.sub_index};
     return 0;
 }

@@ -21,6 +21,7 @@ struct AddinEntry {
     const char* name;  // launcher name
     int32_t message;   // the strip kind's name
     AppEntryFunction entry;
+    AppExitHandler exit;  // may be null
     const uint8_t* icon;  // the strip icon, APP_STRIP_ICON_BYTES
 };
 

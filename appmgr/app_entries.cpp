@@ -42,16 +42,9 @@
 
 namespace {
 
-// The French model's calculation application, its exit routine registered first.
+// The French model's calculation application, whose entry answers a status nobody reads.
 void simcalc_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(calcapp_exit);
     (void)calcapp_app_entry(mode, sub_index);
-}
-
-// The calculation application, its exit routine registered first.
-void runmat_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(runmat_exit);
-    runmat_app_entry(mode, sub_index);
 }
 
 // The notebook, whose documents run with the calculation applications' services and the strip
@@ -65,56 +58,9 @@ void notebook_entry(int mode, uint16_t sub_index) {
     notebook_app_entry(mode, sub_index, &host);
 }
 
-// Program, its exit routine registered first.
-void program_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(prog_exit);
-    prog_app_entry(mode, sub_index);
-}
-
-// STAT, the statistical temporaries deleted when it is left.
-void stat_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(stat_app_exit);
-    stat_app_entry(mode, sub_index);
-}
-
-// Spreadsheet, the statistical graphs' temporaries and its graph lists deleted when it is left.
-void sheet_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(sheet_app_exit);
-    sheet_app_entry(mode, sub_index);
-}
-
-// Graph and Table, the graph selection's blink timer stopped when they are left.
-void graph_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(graph_trace_timer_stop);
-    graph_app_entry(mode, sub_index);
-}
-void table_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(graph_trace_timer_stop);
-    table_app_entry(mode, sub_index);
-}
-
-// Conics, whose entry answers whether it was left; its exit puts a centred T range back.
+// Conics, whose entry answers whether it was left.
 void conics_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(conics_app_exit);
     (void)conics_app_entry(mode, sub_index);
-}
-
-// Zurevoz Azod, whose exit routine puts the setup bytes it changed back.
-void pictplot_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(pictplot_app_exit);
-    pictplot_app_entry(mode, sub_index);
-}
-
-// The 3D graph, whose leave handler discards its grids and puts its key mask back.
-void graph3d_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(graph3d_leave);
-    graph3d_app_entry(mode, sub_index);
-}
-
-// Equation, whose exit puts the Solver's equation back when MENU leaves it during an edit.
-void equation_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(equa_solver_exit);
-    equa_app_entry(mode, sub_index);
 }
 
 // The Python application's script list in examination mode: the Program application's list of
@@ -133,20 +79,18 @@ void datalogger_entry(int mode, uint16_t sub_index) {
     (void)dlog_app_entry(mode, sub_index);
 }
 
-// Python, its exit routine (a changed script offered for saving) registered first; its scripts
-// of examination mode are chosen in the Program application's list. An entry that returns has
-// ended the application and run its exit already, so the routine is taken back.
+// Python, whose scripts of examination mode are chosen in the Program application's list. An
+// entry that returns has ended the application and run its exit (a changed script offered for
+// saving) already, so the routine is taken back.
 void python_entry(int mode, uint16_t sub_index) {
-    app_set_exit_handler(pyapp_app_exit);
     pyapp_app_entry(mode, sub_index, python_item_list);
-    app_set_exit_handler(nullptr);
+    app_clear_exit_handler();
 }
 
-// The probability simulation, its key mask put back when it is left (it never returns).
+// The probability simulation, which takes no arguments and never returns.
 void probsim_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
-    app_set_exit_handler(probsim_restore_key_mask);
     probsim_app_entry();
 }
 
@@ -158,7 +102,6 @@ void geometry_leave() {
 void geometry_entry(int mode, uint16_t sub_index) {
     (void)mode;
     (void)sub_index;
-    app_set_exit_handler(geometry_leave);
     geo_app_entry();
 }
 
@@ -176,37 +119,45 @@ void periodic_entry(int mode, uint16_t sub_index) {
     elem_app_entry();
 }
 
+// Each application's entry and the routine that runs when it is left for another one (null
+// where there is nothing to undo): the calculation applications and Program their exits, STAT
+// and the Spreadsheet their statistical temporaries (and the sheet's graph lists) deleted, Graph
+// and Table the graph selection's blink timer stopped, Conics a centred T range put back, Zurevoz
+// Azod the setup bytes it changed, the 3D graph its grids discarded and key mask put back,
+// Equation the Solver's equation put back when MENU leaves it during an edit, Python a changed
+// script offered for saving, the probability simulation its key mask put back.
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
+    AppExitHandler exit;
 };
 
 constexpr EntryRow kEntries[] = {
-    {FOLDER_RUNMAT, runmat_entry},
-    {FOLDER_SIMCALC, simcalc_entry},
-    {FOLDER_STAT, stat_entry},
-    {FOLDER_FOLV, notebook_entry},
-    {FOLDER_SSHEET, sheet_entry},
-    {FOLDER_GRAPH, graph_entry},
-    {FOLDER_DYNA, dyna_app_entry},
-    {FOLDER_TABLE, table_entry},
-    {FOLDER_RECUR, recur_app_entry},
-    {FOLDER_CONICS, conics_entry},
-    {FOLDER_EQUA, equation_entry},
-    {FOLDER_PROG, program_entry},
-    {FOLDER_FINANCE, fin_app_entry},
-    {FOLDER_TRAX4, datalogger_entry},
-    {FOLDER_LINK, link_app_entry},
-    {FOLDER_MEMORY, memmgr_app_entry},
-    {FOLDER_SYSTEM, system_app_entry},
-    {FOLDER_PYTHON, python_entry},
-    {FOLDER_DIST, distapp_app_entry},
-    {FOLDER_GEOM, geometry_entry},
-    {FOLDER_PICTPLT, pictplot_entry},
-    {FOLDER_CONV, conversion_entry},
-    {FOLDER_3DGRAPH, graph3d_entry},
-    {FOLDER_ELEMORA, periodic_entry},
-    {FOLDER_PROBSIM, probsim_entry},
+    {FOLDER_RUNMAT, runmat_app_entry, runmat_exit},
+    {FOLDER_SIMCALC, simcalc_entry, calcapp_exit},
+    {FOLDER_STAT, stat_app_entry, stat_app_exit},
+    {FOLDER_FOLV, notebook_entry, nullptr},
+    {FOLDER_SSHEET, sheet_app_entry, sheet_app_exit},
+    {FOLDER_GRAPH, graph_app_entry, graph_trace_timer_stop},
+    {FOLDER_DYNA, dyna_app_entry, nullptr},
+    {FOLDER_TABLE, table_app_entry, graph_trace_timer_stop},
+    {FOLDER_RECUR, recur_app_entry, nullptr},
+    {FOLDER_CONICS, conics_entry, conics_app_exit},
+    {FOLDER_EQUA, equa_app_entry, equa_solver_exit},
+    {FOLDER_PROG, prog_app_entry, prog_exit},
+    {FOLDER_FINANCE, fin_app_entry, nullptr},
+    {FOLDER_TRAX4, datalogger_entry, nullptr},
+    {FOLDER_LINK, link_app_entry, nullptr},
+    {FOLDER_MEMORY, memmgr_app_entry, nullptr},
+    {FOLDER_SYSTEM, system_app_entry, nullptr},
+    {FOLDER_PYTHON, python_entry, pyapp_app_exit},
+    {FOLDER_DIST, distapp_app_entry, nullptr},
+    {FOLDER_GEOM, geometry_entry, geometry_leave},
+    {FOLDER_PICTPLT, pictplot_app_entry, pictplot_app_exit},
+    {FOLDER_CONV, conversion_entry, nullptr},
+    {FOLDER_3DGRAPH, graph3d_app_entry, graph3d_leave},
+    {FOLDER_ELEMORA, periodic_entry, nullptr},
+    {FOLDER_PROBSIM, probsim_entry, probsim_restore_key_mask},
 };
 
 // Content row of the title banner and of the line below it.
@@ -220,35 +171,53 @@ namespace {
 struct EntryOverride {
     const char* folder_name;
     AppEntryFunction entry;
+    AppExitHandler exit;
 };
 EntryOverride entry_overrides[4] = {};
+
+const EntryOverride* override_of(const char* folder_name) {
+    for (const EntryOverride& row : entry_overrides) {
+        if (row.entry != nullptr && std::strcmp(row.folder_name, folder_name) == 0) return &row;
+    }
+    return nullptr;
+}
+
+const EntryRow* row_of(const char* folder_name) {
+    for (const EntryRow& row : kEntries) {
+        if (std::strcmp(row.folder_name, folder_name) == 0) return &row;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 AppEntryFunction app_entry_for(const char* folder_name) {
     if (folder_name == nullptr) return nullptr;
-    for (const EntryOverride& row : entry_overrides) {
-        if (row.entry != nullptr && std::strcmp(row.folder_name, folder_name) == 0)
-            return row.entry;
-    }
-    for (const EntryRow& row : kEntries) {
-        if (std::strcmp(row.folder_name, folder_name) == 0) return row.entry;
-    }
-    return nullptr;
+    if (const EntryOverride* row = override_of(folder_name)) return row->entry;
+    const EntryRow* row = row_of(folder_name);
+    return row != nullptr ? row->entry : nullptr;
 }
 
-void app_entry_override(const char* folder_name, AppEntryFunction entry) {
+AppExitHandler app_exit_for(const char* folder_name) {
+    if (folder_name == nullptr) return nullptr;
+    if (const EntryOverride* row = override_of(folder_name)) return row->exit;
+    const EntryRow* row = row_of(folder_name);
+    return row != nullptr ? row->exit : nullptr;
+}
+
+void app_entry_override(const char* folder_name, AppEntryFunction entry, AppExitHandler exit) {
     for (EntryOverride& row : entry_overrides) {
         if (row.folder_name != nullptr && std::strcmp(row.folder_name, folder_name) == 0) {
             row.entry = entry;
-            if (entry == nullptr) row.folder_name = nullptr;
+            row.exit = exit;
+            if (entry == nullptr) row = EntryOverride{};
             return;
         }
     }
     if (entry == nullptr) return;
     for (EntryOverride& row : entry_overrides) {
         if (row.folder_name == nullptr) {
-            row = EntryOverride{folder_name, entry};
+            row = EntryOverride{folder_name, entry, exit};
             return;
         }
     }

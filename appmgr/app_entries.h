@@ -16,9 +16,12 @@ constexpr int32_t APP_MSG_NOT_AVAILABLE = 1668;
 // The entry of the application with this launcher name ("@SIMCALC" included); null for a name
 // that is not an application of the table.
 AppEntryFunction app_entry_for(const char* folder_name);
-// Tests: makes entry the entry of that launcher name until cleared with a null entry (the
-// table takes it at the next main menu). At most four names at a time.
-void app_entry_override(const char* folder_name, AppEntryFunction entry);
+// The routine that runs when that application is left for another one; null where it has none.
+AppExitHandler app_exit_for(const char* folder_name);
+// Tests: makes entry and exit those of that launcher name until cleared with a null entry (the
+// table takes them at the next main menu). At most four names at a time.
+void app_entry_override(const char* folder_name, AppEntryFunction entry,
+                        AppExitHandler exit = nullptr);
 
 // The stand-in entry: draws app_placeholder_draw for the current application, then waits for
 // keys until EXIT and returns. MENU is taken by the launcher inside the key wait.

@@ -159,6 +159,7 @@ void app_table_build() {
     for (int i = 0; i < count; ++i) {
         const AppIconPair* icons = icon_pair(rows[i].folder_name);
         app_table[i] = AppTableEntry{rows[i].folder_name, app_entry_for(rows[i].folder_name),
+                                     app_exit_for(rows[i].folder_name),
                                      icons != nullptr ? icons->normal : nullptr,
                                      icons != nullptr ? icons->selected : nullptr};
         app_table_message[i] = rows[i].message;
@@ -198,6 +199,7 @@ int app_select(uint16_t sub_index, uint16_t index, int force) {
     }
     const AppTableEntry& entry = app_table[index];
     launcher_state.entry = entry.entry;
+    launcher_state.exit = entry.exit;
     if (entry.folder_name == nullptr || entry.entry == nullptr) return APP_UNAVAILABLE;
 
     const char* folder =

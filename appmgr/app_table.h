@@ -42,6 +42,7 @@ constexpr int APP_EXAM_REFUSED = 9;
 struct AppTableEntry {
     const char* folder_name;  // launcher name, at most eight characters
     AppEntryFunction entry;   // never null for a built entry
+    AppExitHandler exit;      // run when it is left for another one; may be null
     // 92 x 64 RGB565 pixels, high byte first as in Vram (APP_ICON_BYTES each).
     const uint8_t* normal_icon;
     const uint8_t* selected_icon;

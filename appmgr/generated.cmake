@@ -1,5 +1,5 @@
-# Pictures of the main menu (application icons, header, state icons, scroll indicators and
-# position badges), drawn by tools/icongen with our own code at build time.
+# Pictures of the main menu (application icons, header, scroll indicators and position badges),
+# drawn by tools/icongen with our own code at build time; its state icons are sysui's.
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp
     COMMAND icongen ${CMAKE_CURRENT_BINARY_DIR}/app_icon_data.cpp

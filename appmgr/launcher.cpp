@@ -87,6 +87,12 @@ void status_area_refresh() {
     status_flags_op(0, nullptr, nullptr, kResetWord);
 }
 
+// The exit handler slot of the area the caller runs on.
+AppExitHandler& exit_slot() {
+    LauncherState& s = launcher_state;
+    return rp_current_area() == AREA_CHILD ? s.child_exit : s.main_exit;
+}
+
 // ---- Hooks of every key wait ----------------------------------------------------------------
 
 void key_wait_in_point(void (*body)(void*), void* context) {
@@ -396,12 +402,8 @@ void app_main_key_wait_run(void (*body)(int reason, void* context), void* contex
     rp_save(main_key_wait_point, [body, context](int reason) { body(reason, context); });
 }
 
-void app_set_exit_handler(AppExitHandler handler) {
-    if (rp_current_area() == AREA_CHILD) {
-        launcher_state.child_exit = handler;
-    } else {
-        launcher_state.main_exit = handler;
-    }
+void app_clear_exit_handler() {
+    exit_slot() = nullptr;
 }
 
 void app_heap_reset() {
@@ -507,7 +509,9 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
 
     s.return_state = 0;
     s.menu_state = 0;
-    if (s.entry != nullptr) s.entry(mode, sub_index);
+    if (s.entry == nullptr) return;
+    if (s.exit != nullptr) exit_slot() = s.exit;
+    s.entry(mode, sub_index);
 }
 
 void app_launcher_state_reset_for_tests() {

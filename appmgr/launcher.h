@@ -55,6 +55,7 @@ struct LauncherState {
     AppPosition main_record;
     AppPosition child_record;
     AppEntryFunction entry;  // of the selection
+    AppExitHandler exit;     // of the selection, stored into its area's slot when it starts
     AppExitHandler main_exit;
     AppExitHandler child_exit;
     uintptr_t main_base;
@@ -98,8 +99,9 @@ void app_menu_run();
 void app_child_launch();
 // Jumps to the launcher point (reasons 1 and 2).
 [[noreturn]] void app_jump_launcher(RestartReason reason);
-// Stores an exit handler into the slot of the area the caller runs on; null clears it.
-void app_set_exit_handler(AppExitHandler handler);
+// Clears the exit handler slot of the area the caller runs on: for an application that ran its
+// exit routine itself before its entry returned.
+void app_clear_exit_handler();
 // Frees every calculator heap block and clears the 256 temporary block slots.
 void app_heap_reset();
 // Bytes of room left on the stack area the caller runs on.
@@ -114,7 +116,8 @@ int app_current_is(const char* name);
 // Sub-index of the strip application and standalone 0 inside the notebook application;
 // otherwise the current sub-index and standalone 1.
 void app_current_position(uint16_t* sub_index, int* standalone);
-// Common start: clears the screen and the per-application state, then calls the entry.
+// Common start: clears the screen and the per-application state, then stores the selection's
+// exit routine (when it has one) into the slot of the area the caller runs on and calls the entry.
 void app_clear_before_start(int mode, uint16_t sub_index);
 // What app_restart_dispatch does with a reason delivered to a point; returns it unchanged.
 int app_restart_dispatch(int reason);

@@ -10,7 +10,9 @@
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
-// matrix editor the line-document engine's). Where the caller knows the service, it passes it with
+// matrix editor the line-document engine's, each application's exit routine a column of the
+// launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's, which the
+// status bar draws while the menu asks for it). Where the caller knows the service, it passes it with
 // the call instead (the Conics handlers in the graph context, what the shared graph engines must
 // know of an application in the profile it passes with the graph context and the function list's
 // calls, the calculation applications' services with the line-document editor loop, the
@@ -68,11 +70,9 @@
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
-//  - status_set_menu_icon_drawer: set by the main menu while it shows, for its status icon.
 //  - tick_set_source: the host's clock; tests put their own.
 //  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
-//  - app_set_exit_handler: set by each application's entry while it runs.
 //  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).

@@ -13,6 +13,7 @@
 #include "storage/app_folders.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_state_icon.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -176,7 +177,7 @@ void draw_header() {
         msg_select_codepage(0);
     }
     draw_picture(0, 0, 16, MENU_STATE_ICON_SIZE, menu_corner_picture);
-    app_menu_state_icon();
+    menu_state_icon_draw();
 }
 
 void draw_scroll_indicator(int32_t last) {
@@ -313,15 +314,6 @@ void app_menu_state_reset() {
 // ---- Drawing
 // --------------------------------------------------------------------------------------
 
-void app_menu_state_icon() {
-    const uint8_t state = shift_state();
-    int picture = MENU_STATE_NONE;
-    if (state == KEY_STATE_SHIFT) picture = MENU_STATE_SHIFT;
-    if (state == KEY_STATE_ALPHA || state == KEY_STATE_ALPHA_LOCK) picture = MENU_STATE_ALPHA;
-    draw_picture(MENU_STATE_ICON_X, 0, MENU_STATE_ICON_SIZE, MENU_STATE_ICON_SIZE,
-                 menu_state_pictures[picture]);
-}
-
 void app_menu_cell_draw(int32_t cell, int32_t index, int normal) {
     if (cell < 0 || cell >= MENU_VISIBLE_CELLS) return;
     const int32_t x = (cell % MENU_COLUMNS) * MENU_CELL_WIDTH;
@@ -383,7 +375,7 @@ int app_main_menu() {
     launcher_state.selection.index = start;
     launcher_state.menu_state = 3;
     launcher_state.in_menu = 1;
-    status_set_menu_icon_drawer(app_menu_state_icon);
+    status_show_menu_state_icon(true);
     disp_vram_fill(2, RGB565_WHITE);
     main_menu_state.full_redraw = 0;
     app_menu_draw(last, 1);

@@ -25,8 +25,6 @@ constexpr int32_t MENU_BADGE_SIZE = 14;
 constexpr int32_t MENU_BADGE_COUNT = 35;  // "1".."9", "A".."Z"
 constexpr int32_t MENU_SCROLL_X = 368;
 constexpr int32_t MENU_HEADER_TEXT_Y = 5;
-constexpr int32_t MENU_STATE_ICON_X = 16;
-constexpr int32_t MENU_STATE_ICON_SIZE = 22;
 
 constexpr int32_t MENU_MSG_TITLE = 1690;  // "MAIN MENU"
 constexpr uint16_t MENU_TITLE_COLOUR = 0x8C51;
@@ -54,8 +52,6 @@ void app_menu_draw(int32_t last, int full);
 // Draws cell 0..11 of the visible grid with the entry of the table index: its icon (normal when
 // normal is 1, else selected), position badge and name.
 void app_menu_cell_draw(int32_t cell, int32_t index, int normal);
-// The SHIFT/ALPHA state icon of the header; the status bar calls it while the menu shows.
-void app_menu_state_icon();
 
 // Application keys: row 15 columns 1..14 and row 14 columns 1..11.
 constexpr int32_t MENU_APP_KEY_ROW_A = 15;

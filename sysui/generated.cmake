@@ -40,3 +40,13 @@ foreach(table msg:messages:en msg:messages:es msg:messages:de msg:messages:fr ms
     qel_embed_tsv(sysui ${prefix}_${code} "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv"
                   ${required})
 endforeach()
+
+# The SHIFT/ALPHA state icons of the main menu, which the status bar draws too, drawn by
+# tools/icongen with our own code at build time.
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/menu_state_icon_data.cpp
+    COMMAND icongen --state-icons ${CMAKE_CURRENT_BINARY_DIR}/menu_state_icon_data.cpp
+    DEPENDS icongen
+    COMMENT "Drawing the menu state icons"
+    VERBATIM)
+target_sources(sysui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/menu_state_icon_data.cpp)

@@ -71,20 +71,21 @@ class HeapBlock {
 // over the symbol's top rows (after SHIFT, for instance).
 class StatusBarOff {
   public:
-    StatusBarOff() : saved_switch_(AppStatusBarSwitch), saved_drawer_(status_menu_icon_drawer()) {
+    StatusBarOff()
+        : saved_switch_(AppStatusBarSwitch), saved_icon_shown_(status_menu_state_icon_shown()) {
         AppStatusBarSwitch = 0;
-        status_set_menu_icon_drawer(nullptr);
+        status_show_menu_state_icon(false);
     }
     ~StatusBarOff() {
         AppStatusBarSwitch = saved_switch_;
-        status_set_menu_icon_drawer(saved_drawer_);
+        status_show_menu_state_icon(saved_icon_shown_);
     }
     StatusBarOff(const StatusBarOff&) = delete;
     StatusBarOff& operator=(const StatusBarOff&) = delete;
 
   private:
     int32_t saved_switch_;
-    StatusMenuIconDrawer saved_drawer_;
+    bool saved_icon_shown_;
 };
 
 // Encodes the link with the screen's parameters and draws it; false on failure.

@@ -8,6 +8,7 @@
 #include "base/host.h"
 #include "base/system_state.h"
 #include "sysui/glyphs.h"
+#include "sysui/menu_state_icon.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 
@@ -18,7 +19,7 @@ uint8_t status_logger_device;
 
 namespace {
 
-StatusMenuIconDrawer menu_icon_drawer;
+bool menu_state_icon_shown = false;
 uint8_t kept_flag98;
 
 constexpr uint8_t kTransparent = 15;
@@ -158,12 +159,12 @@ int32_t draw_mini(int32_t x, const uint8_t* text, uint32_t code_page, const Styl
 
 }  // namespace
 
-void status_set_menu_icon_drawer(StatusMenuIconDrawer drawer) {
-    menu_icon_drawer = drawer;
+void status_show_menu_state_icon(bool shown) {
+    menu_state_icon_shown = shown;
 }
 
-StatusMenuIconDrawer status_menu_icon_drawer() {
-    return menu_icon_drawer;
+bool status_menu_state_icon_shown() {
+    return menu_state_icon_shown;
 }
 
 // ---- Redraw
@@ -174,7 +175,7 @@ void status_redraw() {
     const uint32_t flags = status_flags_op(0, &first, &second, 2);
     status_dirty = 0;
     if (AppStatusBarSwitch == 0) {
-        if (menu_icon_drawer != nullptr) menu_icon_drawer();
+        if (menu_state_icon_shown) menu_state_icon_draw();
         return;
     }
     status_fill_background(first, second);
@@ -580,7 +581,7 @@ void status_reset() {
     AppStatusBarSwitch = 1;
     status_logger_device = 0;
     kept_flag98 = 0;
-    menu_icon_drawer = nullptr;
+    menu_state_icon_shown = false;
 }
 
 void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, const char* name,

@@ -82,11 +82,10 @@ extern int32_t status_dirty;
 // The application manager's status-bar switch: 0 while the main menu runs, and then the bar is
 // not drawn. Kept here until the application manager that owns it exists.
 extern int32_t AppStatusBarSwitch;
-// The main menu's own state icon, drawn instead of the bar while the switch is 0; the
-// application manager registers it (null: nothing is drawn).
-using StatusMenuIconDrawer = void (*)();
-void status_set_menu_icon_drawer(StatusMenuIconDrawer drawer);
-StatusMenuIconDrawer status_menu_icon_drawer();
+// Whether the main menu's SHIFT/ALPHA state icon (menu_state_icon.h) is drawn instead of the bar
+// while the switch is 0; the main menu asks for it when it shows (off after a reset).
+void status_show_menu_state_icon(bool shown);
+bool status_menu_state_icon_shown();
 
 // ---- Drawing
 // ---------------------------------------------------------------------------------------

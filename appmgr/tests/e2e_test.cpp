@@ -232,19 +232,18 @@ void main_exit_handler() {
                                                         : "main handler elsewhere");
 }
 
-// An application that leaves a child exit handler and waits like any other.
+// An application with an exit handler (child_exit_handler) that waits like any other.
 void application_with_exit_handler(int, uint16_t) {
     depth_inside_application = app_stack_depth();
-    app_set_exit_handler(child_exit_handler);
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
     }
 }
 
-// The notebook application runs on the main area; its handler goes into the main slot.
+// The notebook application runs on the main area; its handler (main_exit_handler) goes into the
+// main slot.
 void main_area_application(int, uint16_t) {
-    app_set_exit_handler(main_exit_handler);
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
@@ -262,8 +261,8 @@ class ExitHandlers : public EndToEnd {
         calc = std::make_unique<HeadlessCalculator>(user);
         exit_trace.clear();
         depth_inside_application = 0;
-        app_entry_override("@STAT", application_with_exit_handler);
-        app_entry_override("@FOLV", main_area_application);
+        app_entry_override("@STAT", application_with_exit_handler, child_exit_handler);
+        app_entry_override("@FOLV", main_area_application, main_exit_handler);
     }
     void TearDown() override {
         EndToEnd::TearDown();
@@ -295,6 +294,21 @@ TEST_F(ExitHandlers, BothHandlersRunChildFirst) {
     EXPECT_EQ(launcher_state.current.index, 3);
     EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area",
                                                     "main handler on main area"}));
+}
+
+TEST_F(ExitHandlers, AnEntryThatReturnsKeepsItsHandlerForTheNextStart) {
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    EXPECT_EQ(launcher_state.child_exit, &child_exit_handler);
+    // EXIT returns from the entry: the main menu comes back and the handler has not run.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(exit_trace.empty());
+    EXPECT_EQ(launcher_state.child_exit, &child_exit_handler);
+    ASSERT_TRUE(calc->type("RIGHT RIGHT EXE"));
+    EXPECT_EQ(launcher_state.current.index, 3);
+    EXPECT_EQ(exit_trace, (std::vector<std::string>{"child handler on child area"}));
+    // The slot now holds what the new application brought, never the old handler again.
+    EXPECT_NE(launcher_state.child_exit, &child_exit_handler);
 }
 
 TEST_F(ExitHandlers, StackReportMeasuresTheChildArea) {

@@ -24,6 +24,7 @@
 #include "sysui/exam_mode.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_state_icon.h"
 #include "sysui/messages.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -361,7 +362,7 @@ TEST_F(MainMenu, StateIconFollowsShiftAndAlpha) {
                           {KEY_STATE_ALPHA_LOWER, MENU_STATE_NONE}};
     for (const Case& c : cases) {
         system_state.shift_state = c.state;
-        app_menu_state_icon();
+        menu_state_icon_draw();
         EXPECT_EQ(differing(menu_state_pictures[c.picture], 22, 22, MENU_STATE_ICON_X, 0), 0)
             << int{c.state};
     }

@@ -13,6 +13,8 @@
 #include "base/system_state.h"
 #include "base/tests/display_dump.h"
 #include "sysui/glyphs.h"
+#include "sysui/key_wait.h"
+#include "sysui/menu_state_icon.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -138,20 +140,34 @@ TEST_F(StatusBarLayout, RedrawUsesTheFlagWordColoursAndClearsTheMark) {
     EXPECT_EQ(px(17, 10), RGB565_WHITE);
 }
 
-TEST_F(StatusBarLayout, SwitchedOffOnlyTheMenuIconIsDrawn) {
-    static int calls;
-    calls = 0;
-    status_set_menu_icon_drawer([] { ++calls; });
+TEST_F(StatusBarLayout, SwitchedOffOnlyTheMenuStateIconIsDrawn) {
     set_flags(0x0003);
+    system_state.shift_state = KEY_STATE_SHIFT;
     status_dirty = 1;
     AppStatusBarSwitch = 0;
     status_redraw();
-    EXPECT_EQ(calls, 1);
     EXPECT_EQ(status_dirty, 0);
     EXPECT_EQ(changed(0, 383, 0, 23, RGB565_BLACK), 0);  // Vram untouched
+
+    // Asked for, the SHIFT picture and nothing else.
+    status_show_menu_state_icon(true);
+    status_redraw();
+    constexpr int32_t kRight = MENU_STATE_ICON_X + MENU_STATE_ICON_SIZE;
+    EXPECT_EQ(changed(0, MENU_STATE_ICON_X - 1, 0, 23, RGB565_BLACK), 0);
+    EXPECT_EQ(changed(kRight, 383, 0, 23, RGB565_BLACK), 0);
+    EXPECT_EQ(changed(0, 383, MENU_STATE_ICON_SIZE, 23, RGB565_BLACK), 0);
+    const uint8_t* picture = menu_state_pictures[MENU_STATE_SHIFT];
+    int differing = 0;
+    for (int32_t y = 0; y < MENU_STATE_ICON_SIZE; ++y) {
+        for (int32_t x = 0; x < MENU_STATE_ICON_SIZE; ++x) {
+            const uint8_t* p = picture + 2 * (y * MENU_STATE_ICON_SIZE + x);
+            differing += px(MENU_STATE_ICON_X + x, y) != ((p[0] << 8) | p[1]);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
     AppStatusBarSwitch = 1;
     status_redraw();
-    EXPECT_EQ(calls, 1);
     EXPECT_EQ(px(100, 23), RGB565_WHITE);
 }
 
