@@ -236,6 +236,7 @@ enum class LoopStep { kStay, kFullRedraw, kLeave };
 LoopStep leave_to_application() {
     launcher_state.menu_state = launcher_state.return_state;
     launcher_state.in_menu = 0;
+    status_show_menu_state_icon(false);  // the application's screens may switch the bar off
     key_queue_clear();
     return LoopStep::kLeave;
 }
@@ -244,11 +245,13 @@ LoopStep leave_to_application() {
 LoopStep launch_selection() {
     launcher_state.in_menu = 0;
     launcher_state.menu_state = launcher_state.return_state;
+    status_show_menu_state_icon(false);
     const int result = app_launch(launcher_state.selection.index);
     if (result == APP_ALREADY_CURRENT) return leave_to_application();
     // The menu stays: it is on screen again, so MENU and the launcher treat it as such.
     launcher_state.menu_state = 3;
     launcher_state.in_menu = 1;
+    status_show_menu_state_icon(true);
     return LoopStep::kFullRedraw;
 }
 

@@ -381,6 +381,8 @@ TEST_F(MainMenu, CursorKeysThenMenuReturnsToTheApplication) {
     EXPECT_EQ(main_menu_state.previous.index, 14);
     EXPECT_EQ(launcher_state.in_menu, 0);
     EXPECT_EQ(launcher_state.menu_state, 0);
+    // A screen of the application that switches the bar off draws no menu icon there.
+    EXPECT_FALSE(status_menu_state_icon_shown());
     EXPECT_EQ(key_queue_count(), 0) << "MENU empties the queue";
     EXPECT_EQ(AppStatusBarSwitch, 0);
     EXPECT_EQ(main_menu_state.first_row, 1);
@@ -396,6 +398,7 @@ TEST_F(MainMenu, ChoosingTheRunningApplicationResumesIt) {
     EXPECT_EQ(launcher_state.selection.index, 5);
     EXPECT_EQ(launcher_state.menu_state, 0);
     EXPECT_EQ(launcher_state.in_menu, 0);
+    EXPECT_FALSE(status_menu_state_icon_shown());
 
     // EXE on the cursor does the same.
     keys({KEY_CTRL_EXE});
