@@ -1,0 +1,164 @@
+// What putting a sensor on a channel does to the rest of the setup, as a table of setups before
+// and after; the refusals answer with a popup that a scripted key closes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/datalogger/sampling/dlog_trigger.h"
+#include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/tests/dlog_test_support.h"
+#include "base/key_codes.h"
+#include "sysui/fkey_menu.h"
+
+namespace {
+
+class DlogSetupRules : public DlogTest {};
+
+TEST_F(DlogSetupRules, SensorOnAChannelFitsTheSetupToIt) {
+    struct Case {
+        const char* what;
+        int32_t mode;
+        const char* interval;
+        int32_t source;
+        int32_t ch1, sonic, mic;  // sensors before
+        int32_t code;
+        int position;
+        // after
+        int32_t stored;  // the channel's sensor
+        int32_t mode_after;
+        const char* interval_after;
+        int32_t source_after;
+        int32_t ch1_after;
+        int32_t hold_after;
+        bool refused;  // a popup was shown
+    };
+    const Case cases[] = {
+        {"motion sensor on SONIC of a gate run: the gate goes, the run is real time",
+         DLOG_MODE_PERIOD, "1", DLOG_TRIGGER_CH1, 30, 0, 0, 102, DLOG_POS_SONIC, 102,
+         DLOG_MODE_NORMAL, "1", DLOG_TRIGGER_EXE, 0, 10, false},
+        {"motion sensor on SONIC with a CH2 trigger is refused", DLOG_MODE_SHORT, "1",
+         DLOG_TRIGGER_CH2, 2, 5, 0, 102, DLOG_POS_SONIC, 5, DLOG_MODE_SHORT, "1", DLOG_TRIGGER_CH2,
+         2, 0, true},
+        {"motion sensor on CH1 below 0.02 s", DLOG_MODE_SHORT, "0.01", DLOG_TRIGGER_EXE, 0, 0, 0,
+         307, DLOG_POS_CH1, 307, DLOG_MODE_NORMAL, "0.02", DLOG_TRIGGER_EXE, 307, 0, false},
+        {"thermometer on CH1 of a Period run is refused", DLOG_MODE_PERIOD, "1", DLOG_TRIGGER_CH1,
+         30, 0, 0, 7, DLOG_POS_CH1, 30, DLOG_MODE_PERIOD, "1", DLOG_TRIGGER_CH1, 30, 0, true},
+        {"manual mode stores as it stands", DLOG_MODE_MANUAL, "0.01", DLOG_TRIGGER_CH1, 0, 30, 0,
+         307, DLOG_POS_CH1, 307, DLOG_MODE_MANUAL, "0.01", DLOG_TRIGGER_CH1, 307, 0, false},
+        {"a sensor on CH1 of a Period run drops the gate on SONIC", DLOG_MODE_PERIOD, "1",
+         DLOG_TRIGGER_SONIC2, 0, 30, 0, 2, DLOG_POS_CH1, 2, DLOG_MODE_PERIOD, "1", DLOG_TRIGGER_CH1,
+         2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlogSetupRecord s = dlog_setup_default(1);
+        s.sample_mode = c.mode;
+        s.interval = gnum_text(c.interval);
+        s.interval_unit = DLOG_UNIT_SEC;
+        s.trigger_source = c.source;
+        s.sensor[DLOG_POS_CH1] = c.ch1;
+        s.sensor[DLOG_POS_SONIC] = c.sonic;
+        s.sensor[DLOG_POS_MIC] = c.mic;
+        s.sonic_option = 0;
+        forget();
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_channel_sensor_assign(s, c.code, c.position), -20);
+        EXPECT_EQ(s.sensor[c.position], c.stored);
+        EXPECT_EQ(s.sample_mode, c.mode_after);
+        EXPECT_TRUE(gnum_eq(s.interval, gnum_text(c.interval_after)));
+        EXPECT_EQ(s.trigger_source, c.source_after);
+        EXPECT_EQ(s.sensor[DLOG_POS_CH1], c.ch1_after);
+        EXPECT_EQ(s.sonic_option, c.hold_after);
+        EXPECT_EQ(rows_drawn().find("Trax Setup ERROR") != std::string::npos, c.refused);
+    }
+}
+
+// The microphone's settings: 121 while Fast mode holds 111 takes the FFT settings; 111 after
+// 121 keeps them.
+TEST_F(DlogSetupRules, MicrophoneChangesTheFastSettingsOnlyTowardTheSpectrum) {
+    DlogSetupRecord s = dlog_setup_default(2);
+    s.sample_mode = DLOG_MODE_FAST;
+    s.sensor[DLOG_POS_MIC] = 111;
+    s.interval = gnum_text("2E-5");
+    s.sample_count = 5001;
+    s.fft_off = 1;
+    EXPECT_EQ(dlog_channel_sensor_assign(s, 121, DLOG_POS_MIC), -20);
+    EXPECT_EQ(s.fft_off, 0);
+    EXPECT_EQ(s.sample_count, 8192);
+    EXPECT_TRUE(gnum_eq(s.interval, gnum_text("61E-6")));
+    EXPECT_TRUE(gnum_eq(s.fft_range, gnum_int(2)));
+    EXPECT_TRUE(gnum_eq(s.fft_max_frequency, gnum_int(1000)));
+    EXPECT_EQ(s.trigger_source, DLOG_TRIGGER_EXE);
+    EXPECT_EQ(dlog_channel_sensor_assign(s, 111, DLOG_POS_MIC), -20);
+    EXPECT_EQ(s.sensor[DLOG_POS_MIC], 111);
+    EXPECT_EQ(s.fft_off, 0);
+    EXPECT_EQ(s.sample_count, 8192);
+}
+
+// A watched channel whose sensor has lost its name (a custom probe deleted since) sends the
+// trigger back to the [EXE] key; the screen leaves the menu level of the screen below it open.
+TEST_F(DlogSetupRules, TriggerOnANamelessSensorFallsBackToTheExeKey) {
+    DlogSetupRecord s = dlog_setup_default(1);
+    s.sample_mode = DLOG_MODE_SHORT;
+    s.sensor[DLOG_POS_CH1] = 2050;  // no such custom probe
+    s.trigger_source = DLOG_TRIGGER_CH1;
+    fkey_open_level(0);  // the setup menu's level, above the main screen's
+    fkey_open_level(0);
+    const int32_t depth = fkey_menu_stack_depth();
+    const int32_t bases = fkey_menu_stack.base_count;
+    int sub = 0;
+    int line = DLOG_TRIGGER_LINE_THRESHOLD;
+    EXPECT_EQ(dlog_trigger_setup(sub, s, line), -20);
+    EXPECT_EQ(s.trigger_source, DLOG_TRIGGER_EXE);
+    EXPECT_EQ(s.sensor[DLOG_POS_CH1], 0);
+    DlogSetupRecord stored{};
+    ASSERT_TRUE(dlog_setup_read_quiet(stored));
+    EXPECT_EQ(stored.trigger_source, DLOG_TRIGGER_EXE);
+    EXPECT_EQ(fkey_menu_stack_depth(), depth);
+    EXPECT_EQ(fkey_menu_stack.base_count, bases);
+    fkey_close_level();
+    fkey_close_level();
+}
+
+// UP and DOWN walk the lines a screen has, wrapping between the Source line and the last.
+TEST_F(DlogSetupRules, TriggerLinesWrapBetweenSourceAndTheLast) {
+    struct Case {
+        const char* what;
+        int32_t mode, source, ch1;
+        int from;
+        int32_t key;
+        int to;
+    };
+    const Case cases[] = {
+        {"UP on Source to End Edge", DLOG_MODE_PERIOD, DLOG_TRIGGER_CH1, 2,
+         DLOG_TRIGGER_LINE_SOURCE, KEY_CTRL_UP, DLOG_TRIGGER_LINE_END_EDGE},
+        {"DOWN on Source to Threshold", DLOG_MODE_SHORT, DLOG_TRIGGER_CH1, 2,
+         DLOG_TRIGGER_LINE_SOURCE, KEY_CTRL_DOWN, DLOG_TRIGGER_LINE_THRESHOLD},
+        {"DOWN on Edge back to Source", DLOG_MODE_SHORT, DLOG_TRIGGER_CH1, 2,
+         DLOG_TRIGGER_LINE_EDGE, KEY_CTRL_DOWN, DLOG_TRIGGER_LINE_SOURCE},
+        {"DOWN on Source to the gate", DLOG_MODE_PERIOD, DLOG_TRIGGER_CH1, 30,
+         DLOG_TRIGGER_LINE_SOURCE, KEY_CTRL_DOWN, DLOG_TRIGGER_LINE_GATE},
+        {"UP on the gate to Source", DLOG_MODE_PERIOD, DLOG_TRIGGER_CH1, 30, DLOG_TRIGGER_LINE_GATE,
+         KEY_CTRL_UP, DLOG_TRIGGER_LINE_SOURCE},
+        {"UP on the timer to Source", DLOG_MODE_SHORT, DLOG_TRIGGER_COUNTDOWN, 0,
+         DLOG_TRIGGER_LINE_TIMER, KEY_CTRL_UP, DLOG_TRIGGER_LINE_SOURCE},
+        {"DOWN on Source to the timer", DLOG_MODE_SHORT, DLOG_TRIGGER_COUNTDOWN, 0,
+         DLOG_TRIGGER_LINE_SOURCE, KEY_CTRL_DOWN, DLOG_TRIGGER_LINE_TIMER},
+        {"a pulley has the Source line only", DLOG_MODE_CLOCK, DLOG_TRIGGER_CH1, 89,
+         DLOG_TRIGGER_LINE_SOURCE, KEY_CTRL_DOWN, DLOG_TRIGGER_LINE_SOURCE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlogSetupRecord s = dlog_setup_default(1);
+        s.sample_mode = c.mode;
+        s.trigger_source = c.source;
+        s.sensor[DLOG_POS_CH1] = c.ch1;
+        int sub = 0;
+        int line = c.from;
+        keys({c.key});
+        EXPECT_EQ(dlog_trigger_setup(sub, s, line), -20);
+        EXPECT_EQ(line, c.to);
+    }
+}
+
+}  // namespace
