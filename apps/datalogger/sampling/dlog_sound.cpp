@@ -250,7 +250,8 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
         const int32_t d = dlog_stretch_repeat(c);
         copy.sample_count = d * (c / d);
         BcdNumber output = gnum_mul(recorded, gnum_int(d));
-        int32_t repeat = 1;
+        // The speaker is told the factor the stretch was thinned by.
+        int32_t repeat = d;
         bool asked = false;
         while (!asked) {
             const int r = dlog_output_interval(repeat, output);

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/sampling/dlog_realtime.h"
+#include "apps/datalogger/sampling/dlog_sound.h"
 #include "apps/datalogger/sampling/dlog_trigger.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
+#include "base/heap.h"
 #include "base/key_codes.h"
 #include "sysui/fkey_menu.h"
 
@@ -159,6 +163,42 @@ TEST_F(DlogSetupRules, TriggerLinesWrapBetweenSourceAndTheLast) {
         EXPECT_EQ(dlog_trigger_setup(sub, s, line), -20);
         EXPECT_EQ(line, c.to);
     }
+}
+
+// The stretch between the two trace positions played from graph analysis: beyond 999 samples
+// it is thinned by the smallest repeat factor that fits, and the speaker is told that factor.
+// 100 % plays at the recorded speed times the factor; Try Again, then No, goes back.
+TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
+    dlog_set_current_slot(7);
+    ASSERT_EQ(dlog_setup_save(dlog_setup_default(7)), 1);
+    struct Case {
+        int32_t start, trace;
+        const char* setup_command;
+        const char* output_command;
+    };
+    const Case cases[] = {
+        {0, 500, "1,12,65535,10,1", "3,0.0001,500,0,-1"},
+        {100, 2600, "1,12,65535,10,3", "3,0.0003,2499,0,-1"},
+        {2600, 100, "1,12,65535,10,3", "3,0.0003,2499,0,-1"},  // the positions are ordered
+    };
+    DlogAnalysisWork* work = dlog_live_work_new();
+    ASSERT_NE(work, nullptr);
+    work->headers.graph[0].interval = gnum_text("0.0001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output_command);
+        DlogAnalysisState view{};
+        view.current_graph = 0;
+        view.start_index = c.start;
+        view.trace_index = c.trace;
+        dlog_device_sent_clear();
+        keys({'1', '0', '0', KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F6});
+        EXPECT_EQ(dlog_speaker_output_range(view, *work), -2);
+        EXPECT_LE(view.start_index, view.trace_index);
+        ASSERT_EQ(dlog_device_sent_count(), 2);
+        EXPECT_STREQ(dlog_device_sent(1), c.setup_command);
+        EXPECT_STREQ(dlog_device_sent(0), c.output_command);
+    }
+    heap_free(work);
 }
 
 }  // namespace
