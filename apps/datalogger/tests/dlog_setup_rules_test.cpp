@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/sampling/dlog_realtime.h"
@@ -12,6 +13,7 @@
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/fkey_menu.h"
 
 namespace {
@@ -196,6 +198,52 @@ TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
         EXPECT_LE(view.start_index, view.trace_index);
         ASSERT_EQ(dlog_device_sent_count(), 2);
         EXPECT_STREQ(dlog_device_sent(1), c.setup_command);
+        EXPECT_STREQ(dlog_device_sent(0), c.output_command);
+    }
+    heap_free(work);
+}
+
+// Y1 played from graph analysis over the V-Window's X range between the two cursors: the
+// speaker's set-up is skipped, the output command carries the device interval and the number
+// of points; too few points end the playback with the error shown.
+TEST_F(DlogSetupRules, FunctionPlaybackSendsTheWaveOfTheWindow) {
+    dlog_set_current_slot(7);
+    ASSERT_EQ(dlog_setup_save(dlog_setup_default(7)), 1);
+    struct Case {
+        std::vector<int32_t> percent;
+        int16_t right;
+        int result;
+        const char* output_command;  // nullptr: nothing is sent
+    };
+    const Case cases[] = {
+        {{'1', '0', '0'}, 383, -2, "3,0.00002,250,0,-1"},
+        {{'2', '5'}, 383, -2, "3,0.00008,250,0,-1"},  // a slower device interval
+        {{'1', '0', '0'}, 1, 0, nullptr},             // under 10 points
+    };
+    DlogAnalysisWork* work = dlog_live_work_new();
+    ASSERT_NE(work, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        DlogAnalysisState view{};
+        view.view.value[VWIN_XMIN] = gnum_int(0);
+        view.view.value[VWIN_XMAX] = gnum_text("0.005");
+        view.start_x = 0;
+        view.cursor_x = c.right;
+        dlog_device_sent_clear();
+        std::vector<int32_t> script = c.percent;
+        script.push_back(KEY_CTRL_EXE);
+        if (c.output_command != nullptr) {
+            for (int32_t k : {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F6}) script.push_back(k);
+        } else {
+            script.push_back(KEY_CTRL_EXIT);  // the error box
+        }
+        keys(script);
+        EXPECT_EQ(dlog_speaker_output_function(view, *work), c.result);
+        if (c.output_command == nullptr) {
+            EXPECT_EQ(dlog_device_sent_count(), 0);
+            continue;
+        }
+        ASSERT_EQ(dlog_device_sent_count(), 1);
         EXPECT_STREQ(dlog_device_sent(0), c.output_command);
     }
     heap_free(work);
