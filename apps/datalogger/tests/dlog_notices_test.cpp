@@ -46,6 +46,28 @@ TEST_F(DlogNotices, QuestionsAnswerByTheirKeys) {
     }
 }
 
+// The end question of the progress popup has the Yes and No lines of every question.
+TEST_F(DlogNotices, ProgressEndQuestionLinesUpWithTheOtherQuestions) {
+    auto yes_x = [] {
+        for (int32_t i = text_audit_count() - 1; i >= 0; --i) {
+            const TextAuditNote* note = text_audit_note(i);
+            if (std::string(reinterpret_cast<const char*>(note->text)).rfind("Y", 0) == 0 &&
+                note->y == 24 * 4)
+                return static_cast<int>(note->x);
+        }
+        return -1;
+    };
+    forget();
+    keys({KEY_CTRL_F6});
+    (void)dlog_confirm(14);
+    const int question = yes_x();
+    forget();
+    keys({KEY_CTRL_F6, KEY_CTRL_F1});
+    (void)dlog_sampling_progress();
+    EXPECT_EQ(yes_x(), question);
+    EXPECT_EQ(question, 18 * 6) << "column 7";
+}
+
 TEST_F(DlogNotices, SetupErrorsShowTheirTexts) {
     forget();
     keys({KEY_CTRL_EXE});
