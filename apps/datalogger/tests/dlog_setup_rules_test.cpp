@@ -2,11 +2,15 @@
 // and after; the refusals answer with a popup that a scripted key closes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/sampling/dlog_realtime.h"
+#include "apps/datalogger/sampling/dlog_sampling.h"
 #include "apps/datalogger/sampling/dlog_sound.h"
 #include "apps/datalogger/sampling/dlog_trigger.h"
 #include "apps/datalogger/screens/dlog_assign.h"
@@ -15,6 +19,7 @@
 #include "base/key_codes.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/fkey_menu.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -247,6 +252,47 @@ TEST_F(DlogSetupRules, FunctionPlaybackSendsTheWaveOfTheWindow) {
         EXPECT_STREQ(dlog_device_sent(0), c.output_command);
     }
     heap_free(work);
+}
+
+// A run whose setup cannot be stored at its end (the item gone and main memory full) says
+// " Memory ERROR " once: the store has said it already.
+TEST_F(DlogSetupRules, RunThatCannotStoreItsSetupSaysSoOnce) {
+    DlogSetupRecord s = dlog_setup_default(1);
+    s.sample_mode = DLOG_MODE_NORMAL;
+    s.sensor[DLOG_POS_CH1] = 2;
+    s.interval = gnum_text("0.2");
+    s.trigger_source = DLOG_TRIGGER_EXE;
+    s.sample_count = 11;
+    s.warm_up = -1;
+    ASSERT_EQ(dlog_setup_save(s), 1);
+    char name[DLOG_NAME_BUFFER] = {};
+    std::snprintf(name, sizeof name, "%s%d", DLOG_CURRENT_SETUP_PREFIX, 1);
+    ASSERT_FALSE(dlog_item(name).empty()) << name;
+    char samples[DLOG_NAME_BUFFER] = {};
+    dlog_item_stored_name(3901, samples);  // CH1's samples: made when the run begins
+    const std::string kept = name;
+    const std::string taken = samples;
+    // The observer may be copied between calls: its state lives outside it.
+    auto seen = std::make_shared<uint64_t>(0);
+    host_.set_sleep_observer([kept, taken, seen](uint64_t clock) {
+        if (*seen == UINT64_MAX || dlog_item(taken.c_str()).empty()) return;
+        if (*seen == 0) *seen = clock;
+        if (clock >= *seen + 1000) {
+            *seen = UINT64_MAX;
+            (void)mcs_delete_in_folder(FOLDER_TRAX4, kept.c_str());
+            fill_main_memory();
+        }
+    });
+    forget();
+    keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(dlog_sampling(), 0);
+    host_.set_sleep_observer(nullptr);
+    int boxes = 0;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const char* t = reinterpret_cast<const char*>(text_audit_note(i)->text);
+        if (std::strstr(t, "Memory ERROR") != nullptr) ++boxes;
+    }
+    EXPECT_EQ(boxes, 1) << rows_drawn();
 }
 
 }  // namespace
