@@ -2,6 +2,7 @@
 // by scripted keys; what they drew is read back from the texts drawn.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/display.h"
 #include "base/key_codes.h"
+#include "sysui/popup.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -66,6 +69,21 @@ TEST_F(DlogNotices, ProgressEndQuestionLinesUpWithTheOtherQuestions) {
     (void)dlog_sampling_progress();
     EXPECT_EQ(yes_x(), question);
     EXPECT_EQ(question, 18 * 6) << "column 7";
+}
+
+// An alert that finds no room for its popup gives the text print state back as it found it.
+TEST_F(DlogNotices, AlertWithoutRoomKeepsThePrintState) {
+    int pushed = 0;
+    while (pushed < 10 && popup_push(27, 9, 357, 153) != 0) ++pushed;
+    text_cursor_goto(3, 4);
+    (void)text_cursor_set_kind(5);  // a visible cursor
+    TextPrintState before{};
+    text_state_save_full(&before);
+    EXPECT_EQ(dlog_alert(0), -2);
+    TextPrintState after{};
+    text_state_save_full(&after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    for (int i = 0; i < pushed; ++i) (void)popup_close();
 }
 
 TEST_F(DlogNotices, SetupErrorsShowTheirTexts) {
