@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/sampling/dlog_photogate.h"
 #include "apps/datalogger/sampling/dlog_realtime.h"
 #include "apps/datalogger/sampling/dlog_sampling.h"
 #include "apps/datalogger/sampling/dlog_sound.h"
@@ -18,6 +20,7 @@
 #include "base/heap.h"
 #include "base/key_codes.h"
 #include "storage/graph/graph_vwin.h"
+#include "storage/list_items.h"
 #include "sysui/fkey_menu.h"
 #include "testsupport/memory_fill.h"
 
@@ -293,6 +296,34 @@ TEST_F(DlogSetupRules, RunThatCannotStoreItsSetupSaysSoOnce) {
         if (std::strstr(t, "Memory ERROR") != nullptr) ++boxes;
     }
     EXPECT_EQ(boxes, 1) << rows_drawn();
+}
+
+// A gate timed once shows its time in a popup, followed by "sec", and no graph.
+TEST_F(DlogSetupRules, OneGateTimeIsShownWithoutAGraph) {
+    dlog_set_current_slot(3);
+    DlogSetupRecord s = dlog_setup_default(3);
+    s.sample_mode = DLOG_MODE_PERIOD;
+    s.sensor[DLOG_POS_CH1] = 30;
+    s.sample_count = 1;
+    s.trigger_source = DLOG_TRIGGER_SONIC2;
+    forget();
+    // The start, the end of sampling, the list picker, the popup; F1 would be left over.
+    keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE});
+    EXPECT_EQ(dlog_sample_photogate(s), 1);
+    // The first gate time of the simulated device, at column 6 of line 4, then "sec".
+    char want[DLOG_NUMBER_ROOM] = {};
+    dlog_number_cell6(want, dlog_gate_interval(1));
+    // Line 4 as drawn from its last text at column 6 on (a line is drawn a character at a time).
+    std::string line;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* note = text_audit_note(i);
+        if (note->y != 24 * 3) continue;
+        if (note->x == 18 * 5) line.clear();
+        if (note->x >= 18 * 5) line += reinterpret_cast<const char*>(note->text);
+    }
+    EXPECT_EQ(line.rfind(want, 0), 0u) << line;
+    EXPECT_NE(line.find("sec", std::strlen(want)), std::string::npos) << line;
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 1);
 }
 
 }  // namespace
