@@ -106,8 +106,8 @@ void graph_slots_prepare(DlogSetupRecord& setup, DlogAnalysisState& view) {
     }
 }
 
-// Saves the setup and, when asked, opens graph analysis on the new data: 1, or 0 after
-// " Memory ERROR ".
+// Saves the setup and, when asked, opens graph analysis on the new data: 1, or 0 after the
+// store has shown " Memory ERROR ".
 int save_and_analyse(DlogSetupRecord& setup, DlogAnalysisState& view, bool analyse) {
     view.command = DLOG_CMD_NORMAL;
     view.submode = 0;
@@ -225,22 +225,18 @@ int dlog_sampling() {
             r = dlog_sample_manual(setup, view, drawing_kind);
             dlog_sampling_active = false;
             if (r == 0) return 0;
-            if (!save_and_analyse(setup, view, false)) (void)err_box(CALC_ERR_MEMORY, 1);
+            (void)save_and_analyse(setup, view, false);
             return 0;
         default:
             break;
     }
     if (r == DLOG_RUN_KEPT) {
         // AC kept what had been taken: the setup names it for graph analysis later.
-        if (!save_and_analyse(setup, view, false)) (void)err_box(CALC_ERR_MEMORY, 1);
+        (void)save_and_analyse(setup, view, false);
         return 0;
     }
     if (r != 1) return 0;
-    if (!save_and_analyse(setup, view, true)) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
-    return 1;
+    return save_and_analyse(setup, view, true);
 }
 
 void dlog_after_sampling(DlogSetupRecord& setup) {

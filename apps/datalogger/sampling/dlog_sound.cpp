@@ -129,10 +129,7 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
         int32_t upper_bottom = view.area_bottom;
         dlog_graph_rows(view, setup, 0, upper_top, upper_bottom);
         dlog_fit_y(first, upper_top, 0, upper_bottom, setup);
-        if (dlog_setup_save(setup) == 0) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return DLOG_QUIT;
-        }
+        if (dlog_setup_save(setup) == 0) return DLOG_QUIT;  // the store said Memory ERROR
         bool next_block = false;
         while (!next_block) {
             if (!dlog_setup_read_quiet(setup)) {
@@ -204,10 +201,7 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
             // The graphs saved the setup with the output interval; the sound keeps the one it
             // was sampled at, or each further play would start from the last one's speed.
             setup.interval = recorded;
-            if (dlog_setup_save(setup) == 0) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-                return DLOG_QUIT;
-            }
+            if (dlog_setup_save(setup) == 0) return DLOG_QUIT;
             if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
             if (played == DLOG_EXIT) {
                 const int sure = dlog_confirm(kAreYouSure);
@@ -250,7 +244,8 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
         const int32_t d = dlog_stretch_repeat(c);
         copy.sample_count = d * (c / d);
         BcdNumber output = gnum_mul(recorded, gnum_int(d));
-        int32_t repeat = 1;
+        // The speaker is told the factor the stretch was thinned by.
+        int32_t repeat = d;
         bool asked = false;
         while (!asked) {
             const int r = dlog_output_interval(repeat, output);

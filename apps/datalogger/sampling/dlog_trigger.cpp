@@ -541,8 +541,9 @@ int dlog_trigger_setup(int& sub_menu, DlogSetupRecord& setup, int& line) {
     static FkeyMenu menus[kMenus];
     build_menus(menus, setup);
     for (int m = 0; m < kMenus; ++m) fkey_register_menu(m, &menus[m]);
+    bool opened = false;  // closing a level not opened here would close the caller's
     auto leave = [&](int r) {
-        fkey_close_level();
+        if (opened) fkey_close_level();
         fkey_restore_family_state(&family);
         fkey_restore_app_menus(0, kMenus - 1, saved);
         key_mask = mask;
@@ -562,6 +563,7 @@ int dlog_trigger_setup(int& sub_menu, DlogSetupRecord& setup, int& line) {
     if (line < DLOG_TRIGGER_LINE_SOURCE || line > last) line = DLOG_TRIGGER_LINE_SOURCE;
     dlog_row_mark(line_of(line));
     fkey_open_level(menu_of(line, sub_menu, setup));
+    opened = true;
     dlog_status_bar_setup(0, 0, 1);
     int32_t key = 0;
     for (;;) {

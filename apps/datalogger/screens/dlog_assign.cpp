@@ -292,8 +292,6 @@ int dlog_trigger_threshold_default(BcdNumber& out, int32_t a) {
 }
 
 int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
-    const bool channel_trigger =
-        setup.trigger_source >= DLOG_TRIGGER_CH1 && setup.trigger_source <= DLOG_TRIGGER_CH3;
     switch (setup.sample_mode) {
         case DLOG_MODE_PERIOD:
         case DLOG_MODE_CLOCK:
@@ -377,6 +375,9 @@ int dlog_channel_sensor_assign(DlogSetupRecord& setup, int32_t a, int k) {
             setup.sample_mode = DLOG_MODE_NORMAL;
             setup.interval = gnum_text("0.02");
         } else {
+            // The source as the mode's rules above have left it.
+            const bool channel_trigger = setup.trigger_source >= DLOG_TRIGGER_CH1 &&
+                                         setup.trigger_source <= DLOG_TRIGGER_CH3;
             if ((a == 102 || a == 103) && channel_trigger) {
                 refuse("[Channel-Sensor]", 4);
                 return DLOG_AGAIN;

@@ -49,10 +49,10 @@ void mini_message(int32_t message, int32_t x, int32_t y, int colour) {
     (void)text_draw_font(0, x, y, m.text, colour, kWhite, 0, 0, kMiniStyle, nullptr);
 }
 
-// "Yes:[F1]" and "No :[F6]" at column 6 of lines 5 and 6 (rows 4 and 5 counted from 0).
+// "Yes:[F1]" and "No :[F6]" where every question has them: column 7 of lines 5 and 6.
 void yes_no_lines() {
-    dlog_text_at(6, 5, "Yes:[F1]");
-    dlog_text_at(6, 6, "No :[F6]");
+    dlog_text_at(7, 5, "Yes:[F1]");
+    dlog_text_at(7, 6, "No :[F6]");
 }
 
 }  // namespace

@@ -367,7 +367,10 @@ int dlog_alert(int kind) {
     TextPrintState saved{};
     text_state_save_full(&saved);
     text_cursor_hide();
-    if (!dlog_popup(9, 153)) return DLOG_EXIT;
+    if (!dlog_popup(9, 153)) {
+        text_state_restore(&saved);
+        return DLOG_EXIT;
+    }
     if (kind == 0) {
         dlog_msg_at(2957, 36, 24);
         dlog_msg_at(2958, 108, 48);
