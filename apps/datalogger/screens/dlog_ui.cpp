@@ -740,8 +740,9 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     return result;
 }
 
-int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value) {
-    KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
+int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value, bool again) {
+    // AC opens an empty line, RIGHT one holding the value's text.
+    KeyCode key = again ? KEY_CTRL_RIGHT : KEY_CTRL_AC;
     const int r = input_expr_at_line(u8(prompt), &value, 0, &key, line);
     if (r == INPUT_ACCEPTED) return DLOG_ACCEPTED;
     dlog_popup_close();
@@ -757,16 +758,18 @@ int32_t dlog_pulley_count(const BcdNumber& distance, const DlogSetupRecord& setu
 }
 
 int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogSetupRecord& setup) {
+    BcdNumber value{};
+    bool again = false;
     for (;;) {
         if (!dlog_popup(33, 129)) return DLOG_QUIT;
         const int32_t end = text_draw_msg(-1, 3057, 36, 48, 0, kBlack);
         (void)text_draw_at(end, u8("(m)"), kBlack, 48, 0);
-        BcdNumber value{};
-        const int r = dlog_popup_read_number(" 0.1m-4m :", 5, value);
+        const int r = dlog_popup_read_number(" 0.1m-4m :", 5, value, again);
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         if (gnum_lt(value, gnum_text("0.1")) || gnum_gt(value, gnum_int(4))) {
             out_of_domain();
+            again = true;
             continue;
         }
         dlog_popup_close();
@@ -945,12 +948,13 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         default:
             break;
     }
+    BcdNumber value{};
+    bool again = false;
     for (;;) {
         if (!dlog_popup(9, 153)) return DLOG_QUIT;
         dlog_msg_at(3006, 36, 48);
         if (hint != nullptr) dlog_text_at(column, 5, hint);
-        BcdNumber value{};
-        const int r = dlog_popup_read_number("     :", 6, value);
+        const int r = dlog_popup_read_number("     :", 6, value, again);
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         BcdNumber seconds{};
@@ -960,6 +964,7 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         }
         if (bounded && (gnum_lt(seconds, low) || gnum_gt(seconds, high))) {
             out_of_domain();
+            again = true;
             continue;
         }
         dlog_popup_close();
