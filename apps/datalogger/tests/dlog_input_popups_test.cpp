@@ -369,3 +369,28 @@ TEST_F(DlogInputPopups, AlphaMemoryStoresThePeriodAndTheFrequency) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DlogInputPopups, NameInputTakesItsCharactersUpToTheLength) {
+    char text[16] = {};
+    keys({'A', 'b', '1', '[', 0x89, '.', '"', ' ', 'I', EXE});
+    EXPECT_EQ(dlog_name_input(0, 0, text, 8, 3, 4, 0), DLOG_ACCEPTED);
+    EXPECT_STREQ(text, "Ab1[\x89.\" ");  // the ninth character is not inserted
+    // Characters outside the set are ignored; EXIT and QUIT leave the text as it was.
+    keys({KEY_CTRL_AC, '#', 'x', EXIT});
+    EXPECT_EQ(dlog_name_input(0, 0, text, 8, 3, 4, 0), DLOG_EXIT);
+    EXPECT_STREQ(text, "Ab1[\x89.\" ");
+    char fresh[16] = {};
+    keys({'#', '+', 'Z', EXE});
+    EXPECT_EQ(dlog_name_input(1, 'Q', fresh, 8, 3, 4, 0), DLOG_ACCEPTED);
+    EXPECT_STREQ(fresh, "QZ");  // the first key is typed first
+    keys({'W', KEY_CTRL_LEFT, KEY_CTRL_DEL, 'V', KEY_CTRL_F3, QUIT});
+    EXPECT_EQ(dlog_name_input(0, 0, fresh, 8, 3, 4, 0), DLOG_QUIT);
+    EXPECT_STREQ(fresh, "QZ");
+    keys({KEY_CTRL_AC, 'N', EXE});
+    EXPECT_EQ(dlog_name_input(0, 0, fresh, 8, 3, 4, 0), DLOG_ACCEPTED);
+    EXPECT_STREQ(fresh, "N");  // AC cleared the line
+}
+
+}  // namespace
