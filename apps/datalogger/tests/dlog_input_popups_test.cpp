@@ -394,3 +394,36 @@ TEST_F(DlogInputPopups, NameInputTakesItsCharactersUpToTheLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DlogInputPopups, OutputSpeedFrom12To800Percent) {
+    struct Case {
+        std::vector<int32_t> keys;
+        int answer;
+        int32_t step;
+        const char* interval;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {{'8', '0', '1', EXE, EXIT, '8', '0', '0', EXE}, DLOG_ACCEPTED, 8, "0.00002", true},
+        {{'1', '1', EXE, EXIT, '1', '2', EXE}, DLOG_ACCEPTED, 1, "0.0001667", true},
+        {{'5', '0', EXE}, DLOG_ACCEPTED, 1, "0.00004", false},
+        {{EXIT}, DLOG_EXIT, 1, "0.00002", false},  // nothing changes
+        {{QUIT}, DLOG_QUIT, 1, "0.00002", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.size() << " keys, " << c.interval);
+        keys(c.keys);
+        forget();
+        int32_t step = 1;
+        BcdNumber interval = gnum_text("0.00002");
+        EXPECT_EQ(dlog_output_interval(step, interval), c.answer);
+        EXPECT_EQ(step, c.step);
+        EXPECT_TRUE(gnum_eq(interval, gnum_text(c.interval)));
+        EXPECT_TRUE(shown("Output Frequency"));
+        EXPECT_EQ(drawn("Out of Domain"), c.refused);
+    }
+}
+
+}  // namespace
