@@ -712,6 +712,9 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
         if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
             key == KEY_CTRL_DEL) {
             input_cursor_key(key, max_len, buffer, &cursor, &scroll, 0);
+            // After clearing, AC acts as an F-key does: ALPHA lock is forced again.
+            if (key == KEY_CTRL_AC && case_key == 0)
+                (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
             continue;
         }
         if (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6) {
