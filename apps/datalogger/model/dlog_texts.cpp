@@ -14,6 +14,7 @@
 #include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "storage/sgraph_list_read.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 
@@ -21,12 +22,6 @@ namespace {
 
 constexpr int kWorkList = 28;
 constexpr int32_t kSecondsPerDay = 86400;
-
-BcdNumber number_of(const CalcValue& v) {
-    BcdNumber n{};
-    std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
-    return n;
-}
 
 // The factor of a unit as a number; false for a unit without one.
 bool factor(int unit, BcdNumber& out, bool& is_power, int16_t& power) {
@@ -230,19 +225,20 @@ int dlog_work_list_max(BcdNumber& out) {
     const uint16_t n = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, kWorkList);
     if (n == 0) return 9;
     (void)busy_arm_break();
-    CalcValue v{};
-    uint8_t r = item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, kWorkList, 1);
+    BcdNumber most{};
+    // The statistical reader answers 4 for an element it cannot read and 25 for a complex one.
+    uint16_t r = sgraph_list_element_read(ITEM_LIST_CODE_CURRENT_FILE, kWorkList, 1, most);
     if (r != 0) return r;
-    out = number_of(v);
     for (uint16_t i = 2; i <= n; ++i) {
         const int frame = busy_tick();
         if (frame != 0) (void)busy_draw_frame(frame);
         if (break_check_enabled.load() != 0 && break_requested.load() != 0) return CALC_ERR_BREAK;
-        r = item_list_read_pair(v, ITEM_LIST_CODE_CURRENT_FILE, kWorkList, i);
+        BcdNumber x{};
+        r = sgraph_list_element_read(ITEM_LIST_CODE_CURRENT_FILE, kWorkList, i, x);
         if (r != 0) return r;
-        const BcdNumber x = number_of(v);
-        if (gnum_gt(x, out)) out = x;
+        if (number_sort_compare(x, most) == ORDER_GREATER) most = x;
     }
+    out = most;
     return 0;
 }
 

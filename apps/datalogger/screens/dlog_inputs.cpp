@@ -98,6 +98,8 @@ int dlog_threshold_input(int32_t code, BcdNumber& out) {
     char range_line[DLOG_NUMBER_ROOM] = {};
     int lines = 3;
     dlog_threshold_prompt(code, low, high, prompt, range_line, lines);
+    BcdNumber value{};
+    bool again = false;
     for (;;) {
         if (!dlog_popup(lines == 3 ? 33 : 9, 129)) return DLOG_QUIT;
         dlog_msg_at(kMsgThreshold, 36, lines == 3 ? 48 : 24);
@@ -106,13 +108,13 @@ int dlog_threshold_input(int32_t code, BcdNumber& out) {
                 (kRangeLineCentre - static_cast<int>(std::strlen(range_line))) / 2 + 3;
             dlog_text_at(column, 4, range_line);
         }
-        BcdNumber value{};
-        const int r = dlog_popup_read_number(prompt, 5, value);
+        const int r = dlog_popup_read_number(prompt, 5, value, again);
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         dlog_popup_close();
         if (gnum_lt(value, low) || gnum_gt(value, high)) {
             (void)err_box(CALC_ERR_DOMAIN, 1);
+            again = true;
             continue;
         }
         out = dlog_round7(value);

@@ -715,6 +715,9 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
         if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
             key == KEY_CTRL_DEL) {
             input_cursor_key(key, max_len, buffer, &cursor, &scroll, 0);
+            // After clearing, AC acts as an F-key does: ALPHA lock is forced again.
+            if (key == KEY_CTRL_AC && case_key == 0)
+                (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
             continue;
         }
         if (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6) {
@@ -743,8 +746,9 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     return result;
 }
 
-int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value) {
-    KeyCode key = KEY_CTRL_AC;  // no first key: an empty line
+int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value, bool again) {
+    // AC opens an empty line, RIGHT one holding the value's text.
+    KeyCode key = again ? KEY_CTRL_RIGHT : KEY_CTRL_AC;
     const int r = input_expr_at_line(u8(prompt), &value, 0, &key, line);
     if (r == INPUT_ACCEPTED) return DLOG_ACCEPTED;
     dlog_popup_close();
@@ -760,16 +764,18 @@ int32_t dlog_pulley_count(const BcdNumber& distance, const DlogSetupRecord& setu
 }
 
 int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogSetupRecord& setup) {
+    BcdNumber value{};
+    bool again = false;
     for (;;) {
         if (!dlog_popup(33, 129)) return DLOG_QUIT;
         const int32_t end = text_draw_msg(-1, 3057, 36, 48, 0, kBlack);
         (void)text_draw_at(end, u8("(m)"), kBlack, 48, 0);
-        BcdNumber value{};
-        const int r = dlog_popup_read_number(" 0.1m-4m :", 5, value);
+        const int r = dlog_popup_read_number(" 0.1m-4m :", 5, value, again);
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         if (gnum_lt(value, gnum_text("0.1")) || gnum_gt(value, gnum_int(4))) {
             out_of_domain();
+            again = true;
             continue;
         }
         dlog_popup_close();
@@ -948,12 +954,13 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         default:
             break;
     }
+    BcdNumber value{};
+    bool again = false;
     for (;;) {
         if (!dlog_popup(9, 153)) return DLOG_QUIT;
         dlog_msg_at(3006, 36, 48);
         if (hint != nullptr) dlog_text_at(column, 5, hint);
-        BcdNumber value{};
-        const int r = dlog_popup_read_number("     :", 6, value);
+        const int r = dlog_popup_read_number("     :", 6, value, again);
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         BcdNumber seconds{};
@@ -963,6 +970,7 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         }
         if (bounded && (gnum_lt(seconds, low) || gnum_gt(seconds, high))) {
             out_of_domain();
+            again = true;
             continue;
         }
         dlog_popup_close();

@@ -24,8 +24,9 @@ enum DlogResult : int32_t {
 
 // Reads a number typed after prompt on text line `line` of the open popup: DLOG_ACCEPTED with
 // it, DLOG_EXIT or DLOG_QUIT (the popup closed), or DLOG_AGAIN when the line was not accepted
-// (the popup closed, to be opened again).
-int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value);
+// (the popup closed, to be opened again). With again set the line starts on the text of value,
+// the number refused before, for editing; else it starts empty.
+int dlog_popup_read_number(const char* prompt, int line, BcdNumber& value, bool again = false);
 
 // ---- Key waits --------------------------------------------------------------------------------
 

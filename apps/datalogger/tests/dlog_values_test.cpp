@@ -321,7 +321,9 @@ TEST_F(DlogValues, ManualValueSigns) {
         keys(c.keys);
         BcdNumber value{};
         EXPECT_EQ(dlog_manual_value_input(setup, value), c.answer);
-        if (c.value != nullptr) EXPECT_TRUE(gnum_eq(value, gnum_text(c.value)));
+        if (c.value != nullptr) {
+            EXPECT_TRUE(gnum_eq(value, gnum_text(c.value)));
+        }
         EXPECT_EQ(drawn("Syntax ERROR"), c.syntax_error);
     }
 }
