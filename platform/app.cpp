@@ -9,9 +9,11 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -48,8 +50,17 @@ bool platform_display_reachable() {
     // The toolkit would report a missing display in a message box, which needs the display.
     // The connection stays open: it is the default one, which the toolkit's own start-up
     // (later, so that it still sets up its locale itself) takes over instead of connecting
-    // again.
-    return gdk_display_open(nullptr) != nullptr;
+    // again. A display server that has just started, or is busy on a loaded machine, can
+    // refuse a first connection for a moment, so a refusal is tried again for about 2 s before
+    // the display counts as missing.
+    constexpr int kTries = 20;
+    constexpr auto kPause = std::chrono::milliseconds(100);
+    for (int i = 0; i < kTries; ++i) {
+        if (gdk_display_open(nullptr) != nullptr) return true;
+        if (g_getenv("DISPLAY") == nullptr && g_getenv("WAYLAND_DISPLAY") == nullptr) return false;
+        std::this_thread::sleep_for(kPause);
+    }
+    return false;
 }
 
 int platform_run_app(PlatformApp& app, int argc, char** argv) {

@@ -109,6 +109,8 @@ start_copy() {
     log="$work/qel${#pids[@]}.log"
 }
 find_window() { wid=$(window_of "$pid"); [ -n "$wid" ]; }
+# A window, or the program ended without one (its log then says why, at once).
+window_or_end() { find_window || ended "$pid"; }
 
 # Presses Return in a dialog of process $1 (the only window it shows); without a window
 # manager the dialog gets the keyboard only when told.
@@ -155,7 +157,7 @@ wait_for_menu() {
 
 start_window() {
     start_copy "$@"
-    wait_for 180 find_window || { cat "$log"; fail "no window appeared"; }
+    wait_for 180 window_or_end && find_window || { cat "$log"; fail "no window appeared"; }
     eval "$(timeout 10 xdotool getwindowgeometry --shell "$wid")"
     lcd_crop=$(lcd_crop_for width)
 }

@@ -40,6 +40,8 @@ window_count() { windows_of "$1" | wc -l; }
 # (sed, not head: a reader that stops early would fail the pipe under pipefail.)
 window_of() { windows_of "$1" | sed -n 1p; }
 has_window() { [ -n "$(window_of "$1")" ]; }
+# A window of process $1, or the process ended without one.
+window_or_end() { has_window "$1" || ended "$1"; }
 
 # ---- Keys at the calculator's pace ---------------------------------------------------------------
 # The window publishes the property _QEL_KEY_READY (shell/qel_view.h): the number of keys handed
@@ -165,7 +167,8 @@ record_test_start() {
     "$qel" --model=general --key-log-record >"$work/qel.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    wait_for 180 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
+    wait_for 180 window_or_end "$pid" && has_window "$pid" ||
+        { cat "$work/qel.log"; fail "no window appeared"; }
     wid=$(window_of "$pid")
     wait_ready
     focus
