@@ -1,5 +1,5 @@
-// Entry functions by launcher name, and the stand-in screen of applications whose code has not
-// landed yet. When an application lands, its row below names its real entry.
+// Entry functions by launcher name: each application's entry and the routine that runs when it is
+// left, one row an application.
 #include "appmgr/app_entries.h"
 
 #include <cstring>
@@ -35,10 +35,6 @@
 #include "engines/graph/screen/graph_blink.h"
 #include "python/port/pyapp_app.h"
 #include "storage/app_folders.h"
-#include "sysui/glyphs.h"
-#include "sysui/key_wait.h"
-#include "sysui/message_screen.h"
-#include "sysui/text.h"
 
 namespace {
 
@@ -160,10 +156,6 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_PROBSIM, probsim_entry, probsim_restore_key_mask},
 };
 
-// Content row of the title banner and of the line below it.
-constexpr int32_t kTitleY = 0;
-constexpr int32_t kLineY = 84;
-
 }  // namespace
 
 namespace {
@@ -220,28 +212,5 @@ void app_entry_override(const char* folder_name, AppEntryFunction entry, AppExit
             row = EntryOverride{folder_name, entry, exit};
             return;
         }
-    }
-}
-
-void app_placeholder_draw(int32_t name_message) {
-    disp_fill_content(COLOR_WHITE);
-    MessageText name{};
-    msg_get_text(name_message, &name);
-    msg_select_codepage(name.code_page);
-    const DispArea banner{0, kTitleY, DISP_WIDTH - 1, kTitleY + TEXT_CELL_HEIGHT - 1};
-    text_draw_title_banner(&banner, kTitleY, name.text);
-    msg_select_codepage(0);
-    const int32_t width = text_msg_width(APP_MSG_NOT_AVAILABLE, FONT_NORMAL);
-    text_draw_msg(-1, APP_MSG_NOT_AVAILABLE, (DISP_WIDTH - width) / 2, kLineY, 0, COLOR_BLACK);
-}
-
-void app_entry_placeholder(int mode, uint16_t sub_index) {
-    (void)mode;
-    (void)sub_index;
-    const uint16_t index = launcher_state.current.index;
-    app_placeholder_draw(index < APP_TABLE_CAPACITY ? app_table_message[index] : 0);
-    for (;;) {
-        KeyCode code = 0;
-        if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
     }
 }

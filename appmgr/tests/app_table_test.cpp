@@ -2,6 +2,7 @@
 // launch up to the point where the launcher takes over.
 #include "appmgr/app_table.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/stand_in_app.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,7 @@ TEST_F(AppTable, MessagesNameEveryEntry) {
         EXPECT_STREQ(reinterpret_cast<const char*>(text.text), expected[i].english);
     }
     MessageText text{};
-    ASSERT_NE(msg_get_text(APP_MSG_NOT_AVAILABLE, &text), nullptr);
+    ASSERT_NE(msg_get_text(STAND_IN_MSG_NOT_AVAILABLE, &text), nullptr);
     EXPECT_STREQ(reinterpret_cast<const char*>(text.text), "Not available yet");
 }
 
@@ -239,7 +240,7 @@ TEST_F(AppTable, CountStaysWithTheBuildUntilTheNextOne) {
 TEST_F(AppTable, StandInEntryShowsTheNameUntilExit) {
     // STAT has its own entry now; the stand-in is put in its place for this test.
     struct StandIn {
-        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        StandIn() { app_entry_override("@STAT", stand_in_app_entry); }
         ~StandIn() { app_entry_override("@STAT", nullptr); }
     } stand_in;
     set_switches({MODEL_GENERAL, true, true, true, true, true, true});

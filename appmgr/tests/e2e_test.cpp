@@ -24,6 +24,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/stand_in_app.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(EndToEnd, StartsIntoTheMainMenu) {
 TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
     // The second application as one that returns on EXIT (the stand-in screen).
     struct StandIn {
-        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        StandIn() { app_entry_override("@STAT", stand_in_app_entry); }
         ~StandIn() { app_entry_override("@STAT", nullptr); }
     } stand_in;
     ASSERT_TRUE(calc->start());
@@ -104,7 +105,7 @@ TEST_F(EndToEnd, MenuOverAnApplicationAndBack) {
 // it asks for full colour itself, and gets its own mode back when the menu over it returns.
 TEST_F(EndToEnd, AnApplicationStartsInThePlainColourMode) {
     struct StandIn {
-        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        StandIn() { app_entry_override("@STAT", stand_in_app_entry); }
         ~StandIn() { app_entry_override("@STAT", nullptr); }
     } stand_in;
     ASSERT_TRUE(calc->start());

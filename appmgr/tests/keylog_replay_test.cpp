@@ -20,6 +20,7 @@
 #include "base/running_app.h"
 #include "devtools/evaltool/eval_tool.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/stand_in_app.h"
 #include "testsupport/test_output.h"
 #include "testsupport/text_files.h"
 
@@ -252,7 +253,7 @@ class Scenario : public KeyLogReplay {
 TEST_F(Scenario, MenuOverAnApplicationAndBack) {
     // The second application as one that returns on EXIT (the stand-in screen of the captures).
     struct StandIn {
-        StandIn() { app_entry_override("@STAT", app_entry_placeholder); }
+        StandIn() { app_entry_override("@STAT", stand_in_app_entry); }
         ~StandIn() { app_entry_override("@STAT", nullptr); }
     } stand_in;
     restart_fresh();  // the table takes the stand-in when the calculator starts
