@@ -4,8 +4,8 @@
 // (appmgr/msgview_apps.cpp). The viewer's rows name a builder by its MsgApp index and give it
 // up to MSGAPP_ARGS integer arguments; what they mean is said beside each index.
 //
-// A builder that the table leaves null (an application not built yet, or a test that runs the
-// viewer without the application manager) is shown by the viewer's stand-in of that screen: the
+// The application manager fills every builder. A builder left null (a test that runs the viewer
+// without the application manager) is shown by the viewer's stand-in of that screen: the
 // group's messages in a generic screen of the application's look (msgview_stand_ins.cpp).
 // Calculator thread only.
 #pragma once

@@ -37,6 +37,12 @@ class MsgView : public FedScreenTest {
     }
 };
 
+// Every screen a row names is the application's own: none is left to the viewer's stand-ins.
+TEST_F(MsgView, TheApplicationManagerFillsEveryBuilder) {
+    const MsgViewApps apps = test_msgview_apps();
+    for (int i = 0; i < MSGAPP_COUNT; ++i) EXPECT_NE(apps.screens[i], nullptr) << "builder " << i;
+}
+
 TEST_F(MsgView, RemembersTheNumberShownLast) {
     // At start the remembered number is 0: showing 0 draws nothing.
     EXPECT_EQ(msgchk_last_shown, 0);
