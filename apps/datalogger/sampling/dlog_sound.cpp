@@ -47,6 +47,29 @@ constexpr int kAreYouSure = 13;
 constexpr int kTryAgain = 11;
 constexpr int32_t kLongestStretch = 999;
 
+// The answer of the questions below that goes on with the play (or the graphs) instead of
+// leaving: a code no screen answers.
+constexpr int kGoOn = 1;
+
+// "Are you sure?" before leaving a play: the code to leave with, or kGoOn for No.
+int leave_if_sure() {
+    const int sure = dlog_confirm(kAreYouSure);
+    if (sure == DLOG_YES) return DLOG_EXIT;
+    if (sure == DLOG_QUIT) return DLOG_QUIT;
+    return kGoOn;
+}
+
+// What a play that was not broken off leads to: kGoOn to play again, or the code to leave with.
+int after_play(int played) {
+    if (played == DLOG_EXIT) return leave_if_sure();
+    if (played == 0) {
+        const int again = dlog_confirm(kTryAgain);
+        if (again == DLOG_YES) return kGoOn;
+        return again == DLOG_QUIT ? DLOG_QUIT : DLOG_EXIT;
+    }
+    return DLOG_QUIT;
+}
+
 void status_text(const char* text) {
     status_clear_text(1);
     StatusTextAttr attr{{1, 0, 0x700}};
@@ -159,9 +182,8 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
                 continue;
             }
             if (answer != kSpeakerAnswer) {
-                const int sure = dlog_confirm(kAreYouSure);
-                if (sure == DLOG_YES) return DLOG_EXIT;
-                if (sure == DLOG_QUIT) return DLOG_QUIT;
+                const int leave = leave_if_sure();
+                if (leave != kGoOn) return leave;
                 continue;
             }
             // The speaker output.
@@ -175,9 +197,8 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
             for (;;) {
                 const int r = dlog_output_interval(repeat, output);
                 if (r == DLOG_ACCEPTED) break;
-                const int sure = dlog_confirm(kAreYouSure);
-                if (sure == DLOG_YES) return DLOG_EXIT;
-                if (sure == DLOG_QUIT) return DLOG_QUIT;
+                const int leave = leave_if_sure();
+                if (leave != kGoOn) return leave;
             }
             setup.sound_output_count = repeat;
             if (repeat > kMaxRepeat || gnum_gt(output, gnum_text(kOutputLimit))) {
@@ -203,18 +224,8 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
             setup.interval = recorded;
             if (dlog_setup_save(setup) == 0) return DLOG_QUIT;
             if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
-            if (played == DLOG_EXIT) {
-                const int sure = dlog_confirm(kAreYouSure);
-                if (sure == DLOG_YES) return DLOG_EXIT;
-                if (sure == DLOG_QUIT) return DLOG_QUIT;
-                continue;
-            }
-            if (played == 0) {
-                const int again = dlog_confirm(kTryAgain);
-                if (again == DLOG_YES) continue;
-                return again == DLOG_QUIT ? DLOG_QUIT : DLOG_EXIT;
-            }
-            return DLOG_QUIT;
+            const int next = after_play(played);
+            if (next != kGoOn) return next;
         }
     }
 }
@@ -253,26 +264,15 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
                 asked = true;
                 continue;
             }
-            const int sure = dlog_confirm(kAreYouSure);
-            if (sure == DLOG_YES) return DLOG_EXIT;
-            if (sure == DLOG_QUIT) return DLOG_QUIT;
+            const int leave = leave_if_sure();
+            if (leave != kGoOn) return leave;
         }
         copy.interval = output;
         copy.sound_output_count = repeat;
         const int played = dlog_speaker_output(copy);
         if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
-        if (played == DLOG_EXIT) {
-            const int sure = dlog_confirm(kAreYouSure);
-            if (sure == DLOG_YES) return DLOG_EXIT;
-            if (sure == DLOG_QUIT) return DLOG_QUIT;
-            continue;
-        }
-        if (played == 0) {
-            const int again = dlog_confirm(kTryAgain);
-            if (again == DLOG_YES) continue;
-            return again == DLOG_QUIT ? DLOG_QUIT : DLOG_EXIT;
-        }
-        return DLOG_QUIT;
+        const int next = after_play(played);
+        if (next != kGoOn) return next;
     }
 }
 
@@ -293,9 +293,8 @@ int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work
         dlog_status_bar_setup(0, 0, 0);
         BcdNumber percent{};
         if (dlog_output_frequency_input(percent) != DLOG_ACCEPTED) {
-            const int sure = dlog_confirm(kAreYouSure);
-            if (sure == DLOG_YES) return DLOG_EXIT;
-            if (sure == DLOG_QUIT) return DLOG_QUIT;
+            const int leave = leave_if_sure();
+            if (leave != kGoOn) return leave;
             continue;
         }
         status_text("CALCULATE...                   ");
@@ -318,18 +317,8 @@ int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work
         copy.sample_count = dlog_number_int(gnum_div(gnum_sub(wave[1], wave[0]), wave[2]));
         const int played = dlog_speaker_output(copy);
         if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
-        if (played == DLOG_EXIT) {
-            const int sure = dlog_confirm(kAreYouSure);
-            if (sure == DLOG_YES) return DLOG_EXIT;
-            if (sure == DLOG_QUIT) return DLOG_QUIT;
-            continue;
-        }
-        if (played == 0) {
-            const int again = dlog_confirm(kTryAgain);
-            if (again == DLOG_YES) continue;
-            return again == DLOG_QUIT ? DLOG_QUIT : DLOG_EXIT;
-        }
-        return DLOG_QUIT;
+        const int next = after_play(played);
+        if (next != kGoOn) return next;
     }
 }
 
