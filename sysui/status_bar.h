@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "base/display.h"
+#include "sysui/status_logger.h"
 
 // ---- Flag word -------------------------------------------------------------------------------
 
@@ -140,9 +141,7 @@ int32_t status_set_shift_state(int32_t state);
 // the kept value back.
 void status_keep_flag98(int mode);
 
-// The device kind of the connected data logger (1..3 and 8 picture A, 4..7 picture B, others
-// none); set by the data-logger link.
-extern uint8_t status_logger_device;
+// status_logger_device: sysui/status_logger.h.
 
 // ---- Tests
 // ----------------------------------------------------------------------------------------

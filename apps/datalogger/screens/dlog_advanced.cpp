@@ -6,6 +6,7 @@
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"

@@ -1,7 +1,8 @@
 // Sensor selection, the mode menu and the Mic & Speaker sub-modes.
 #include "apps/datalogger/screens/dlog_sensor_select.h"
 
-#include "apps/datalogger/sampling/dlog_sound.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/run/dlog_sound.h"
 
 #include <cstdio>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
@@ -964,7 +965,7 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         BcdNumber seconds{};
-        if (!dlog_to_seconds(value, seconds, setup.interval_unit)) {
+        if (!dlog_memory_ok(dlog_to_seconds(value, seconds, setup.interval_unit))) {
             dlog_popup_close();
             return DLOG_EXIT;
         }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "apps/periodic/elem_constants.h"
-#include "apps/periodic/elem_data.h"
+#include "apps/periodic/model/elem_data.h"
+#include "apps/periodic/screens/elem_constants.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"

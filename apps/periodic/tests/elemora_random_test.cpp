@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "apps/periodic/elem_data.h"
 #include "apps/periodic/fuzz/elemora_fuzz.h"
+#include "apps/periodic/model/elem_data.h"
 #include "base/heap.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_state.h"
-#include "apps/probsim/probsim_trial.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/model/probsim_state.h"
+#include "apps/probsim/model/probsim_trial.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
