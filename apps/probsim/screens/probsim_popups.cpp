@@ -42,17 +42,6 @@ void close(KeyMask saved) {
     key_mask = saved;
 }
 
-// Waits for one of the control keys listed; answers it.
-KeyCode wait_for(std::initializer_list<KeyCode> keys) {
-    for (;;) {
-        KeyCode code = 0;
-        if (key_wait(&code) != 0) continue;
-        for (KeyCode k : keys) {
-            if (code == k) return code;
-        }
-    }
-}
-
 // A notice: its lines from line 1 and "   Press:[EXIT]  " on the last line of the popup.
 int notice(int32_t size, std::initializer_list<int32_t> lines) {
     KeyMask saved = 0;
@@ -60,7 +49,8 @@ int notice(int32_t size, std::initializer_list<int32_t> lines) {
     int32_t line = 1;
     for (int32_t code : lines) probsim_popup_msg(1, line++, code);
     probsim_popup_msg(1, size, PROB_SYS_PRESS_EXIT);
-    (void)wait_for({KEY_CTRL_EXIT, KEY_CTRL_QUIT});
+    static constexpr KeyCode kClose[] = {KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    (void)key_wait_one_of(kClose);
     close(saved);
     return PROB_ANSWER_EXIT;
 }
@@ -123,7 +113,8 @@ int probsim_confirm_clear() {
     probsim_popup_msg(1, 3, PM_CONTINUE);
     probsim_popup_msg(1, 4, PROB_SYS_YES);
     probsim_popup_msg(1, 5, PROB_SYS_NO);
-    const KeyCode key = wait_for({KEY_CTRL_F1, KEY_CTRL_F6, KEY_CTRL_EXIT, KEY_CTRL_QUIT});
+    static constexpr KeyCode kAnswers[] = {KEY_CTRL_F1, KEY_CTRL_F6, KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    const KeyCode key = key_wait_one_of(kAnswers);
     close(saved);
     switch (key) {
         case KEY_CTRL_F1:
