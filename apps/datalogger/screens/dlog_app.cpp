@@ -368,10 +368,7 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[kMenuLast + 1] = {};
-    fkey_save_app_menus(kMenuFirst, kMenuLast, saved);
+    const FkeyMenusKept menus_kept(kMenuFirst, kMenuLast);
     for (int b = 0; b <= kMenuLast; ++b) fkey_register_menu(b, &kBars[b]);
 
     int slot = dlog_current_slot();
@@ -505,8 +502,6 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
         default:
             break;
     }
-    fkey_restore_app_menus(kMenuFirst, kMenuLast, saved);
-    fkey_restore_family_state(&family);
     return DLOG_AGAIN;
 }
 
