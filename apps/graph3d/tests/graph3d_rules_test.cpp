@@ -107,15 +107,20 @@ TEST(Graph3dMessages, LanguagesAndFallbacks) {
     for (int table = 1; table <= 6; ++table) {
         int differing = 0;
         for (int row = 0; row < G3D_MSG_ROWS; ++row) {
-            ASSERT_NE(graph3d_message_table(table)[row], nullptr);
-            differing +=
-                std::strcmp(graph3d_message_table(table)[row], graph3d_message_table(0)[row]) != 0;
+            const auto* own = reinterpret_cast<const char*>(graph3d_message_row(table, row));
+            const auto* english = reinterpret_cast<const char*>(graph3d_message_row(0, row));
+            ASSERT_NE(own, nullptr) << table << " " << row;
+            ASSERT_NE(english, nullptr) << row;
+            differing += std::strcmp(own, english) != 0;
         }
         EXPECT_GT(differing, 45) << table;
     }
     // The Russian table holds the English texts under its own name.
-    EXPECT_STREQ(graph3d_message_table(G3D_TABLE_RUSSIAN)[0], "Russian");
-    EXPECT_STREQ(graph3d_message_table(G3D_TABLE_RUSSIAN)[2], "3D Graph");
+    const auto russian = [](int row) {
+        return reinterpret_cast<const char*>(graph3d_message_row(G3D_TABLE_RUSSIAN, row));
+    };
+    EXPECT_STREQ(russian(0), "Russian");
+    EXPECT_STREQ(russian(2), "3D Graph");
 }
 
 class Graph3dPictures : public ::testing::Test {
