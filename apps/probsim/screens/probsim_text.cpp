@@ -76,12 +76,13 @@ void probsim_msg_record(int32_t code, MessageText* record) {
     const int32_t index = code & INDEX_MASK;
     if (index >= PROB_TEXT_COUNT) return;
     const ProbTextTable table = probsim_current_table();
-    const char* text = probsim_text_table(table)[index];
+    const char* text = probsim_text_entry(table, index);
     uint16_t code_page = current_code_page();
     if (text == nullptr || text[0] == '\0') {
-        text = probsim_text_table(PROB_TEXT_ENGLISH)[index];
+        text = probsim_text_entry(PROB_TEXT_ENGLISH, index);
         code_page = 0;
     }
+    if (text == nullptr) return;
     record->code_page = code_page;
     str_copy_bounded(MSG_TEXT_SIZE - 1, record->text, reinterpret_cast<const uint8_t*>(text));
 }

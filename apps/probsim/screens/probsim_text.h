@@ -126,8 +126,10 @@ enum ProbTextTable : int {
     PROB_TEXT_RUSSIAN = 7,
     PROB_TEXT_TABLES = 8,
 };
-// The 96 texts of a table (calculator characters; the Chinese table in code page 936).
-const char* const* probsim_text_table(ProbTextTable table);
+// Text 0..95 of a table (calculator characters; the Chinese table in code page 936), embedded
+// from the data file texts/probsim_texts_<code>.tsv (lines "index<TAB>text" with the escapes \\
+// and \xHH); possibly empty; null for an entry the file lacks and for another table or index.
+const char* probsim_text_entry(ProbTextTable table, int index);
 // The table of a language number: 0..6 their own; any other number the Russian table when the
 // language names itself "Russian" (any case), else English.
 ProbTextTable probsim_language_table(int32_t language, const uint8_t* language_name);
