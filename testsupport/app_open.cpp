@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <random>
+#include <string_view>
+
 #include "appmgr/app_table.h"
 #include "appmgr/launcher.h"
 #include "testsupport/headless_calc.h"
@@ -15,6 +18,42 @@ constexpr int kIconsPerRow = 4;
 constexpr const char* kCloseKeys[] = {"", "AC EXIT", "EXIT EXIT EXIT", "SHIFT EXIT AC"};
 
 }  // namespace
+
+std::vector<KeyName> random_key_pool(bool with_menu) {
+    size_t count = 0;
+    const KeyName* table = key_name_table(&count);
+    std::vector<KeyName> pool;
+    for (size_t i = 0; i < count; ++i) {
+        bool seen = false;
+        for (const KeyName& k : pool) {
+            seen |= k.position.column == table[i].position.column &&
+                    k.position.row == table[i].position.row;
+        }
+        if (!seen && (with_menu || std::string_view(table[i].name) != "MENU")) {
+            pool.push_back(table[i]);
+        }
+    }
+    const size_t face = pool.size();
+    for (size_t i = 0; i < face; ++i) {
+        const std::string_view name(pool[i].name);
+        if (name == "AC" || name == "MENU" || name == "EXIT") {
+            for (int extra = 0; extra < 2; ++extra) pool.push_back(pool[i]);
+        }
+    }
+    return pool;
+}
+
+std::string random_keys(uint32_t seed, size_t count) {
+    static const std::vector<KeyName> pool = random_key_pool(false);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+    std::string keys;
+    for (size_t i = 0; i < count; ++i) {
+        keys += pool[pick(random)].name;
+        keys += ' ';
+    }
+    return keys;
+}
 
 std::vector<std::string> app_open_folders() {
     std::vector<std::string> names;

@@ -1,12 +1,24 @@
 // Opening an application of the main menu in the headless calculator by its folder name (such as
-// "@GEOM"), as a person does: MENU, the cursor keys of the main menu and EXE. For the random-key
-// soak and the fuzz entries that start applications. Call while the calculator waits for a key.
+// "@GEOM"), as a person does: MENU, the cursor keys of the main menu and EXE, and the keys of the
+// face to type at random. For the random-key soak and the fuzz entries that start applications.
+// Call while the calculator waits for a key.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "sysui/key_names.h"
+
 class HeadlessCalculator;
+
+// The keys to type at random: every key of the face once by its first name. AC/ON comes more
+// often than the others so that long calculations and programs end, and MENU so that every
+// application is visited; with_menu false leaves MENU out (the keys stay inside an application).
+std::vector<KeyName> random_key_pool(bool with_menu);
+// count keys of the pool without MENU, drawn from seed, separated by blanks.
+std::string random_keys(uint32_t seed, size_t count);
 
 // The folder names of the main menu's applications, in menu order.
 std::vector<std::string> app_open_folders();

@@ -90,33 +90,6 @@ Options parse(int argc, char** argv) {
     return options;
 }
 
-// The keys to type from: every key of the face once by its first name. AC/ON comes more often
-// than the others so that long calculations and programs end, and MENU so that every
-// application is visited; inside one application MENU is left out.
-std::vector<KeyName> key_pool(bool with_menu) {
-    size_t count = 0;
-    const KeyName* table = key_name_table(&count);
-    std::vector<KeyName> pool;
-    for (size_t i = 0; i < count; ++i) {
-        bool seen = false;
-        for (const KeyName& k : pool) {
-            seen |= k.position.column == table[i].position.column &&
-                    k.position.row == table[i].position.row;
-        }
-        if (!seen && (with_menu || std::string_view(table[i].name) != "MENU")) {
-            pool.push_back(table[i]);
-        }
-    }
-    const size_t face = pool.size();
-    for (size_t i = 0; i < face; ++i) {
-        const std::string_view name(pool[i].name);
-        if (name == "AC" || name == "MENU" || name == "EXIT") {
-            for (int extra = 0; extra < 2; ++extra) pool.push_back(pool[i]);
-        }
-    }
-    return pool;
-}
-
 // Types the batch (key names separated by blanks) and waits for the calculator; AC/ON breaks a
 // calculation that does not end. false when it still does not answer.
 bool type_batch(HeadlessCalculator& calc, const std::string& names) {
@@ -209,7 +182,7 @@ int soak(const Options& options, const std::vector<KeyName>& pool, uint32_t seed
 int main(int argc, char** argv) {
     const Options options = parse(argc, argv);
     if (options.list_apps) return list_apps();
-    const std::vector<KeyName> pool = key_pool(options.apps.empty());
+    const std::vector<KeyName> pool = random_key_pool(options.apps.empty());
     // The whole calculator is the one "application" of an empty folder name.
     const std::vector<std::string> folders =
         options.apps.empty() ? std::vector<std::string>{""} : options.apps;
