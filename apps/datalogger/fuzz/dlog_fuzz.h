@@ -11,5 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 void fuzz_dlog_items(const uint8_t* data, size_t size);
+// The seed corpus: every kind as an item the application writes (whole) and as one edit of it,
+// as (file name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_dlog_seeds();
