@@ -154,11 +154,7 @@ void fuzz_app_items(const uint8_t* data, size_t size) {
                              static_cast<uint32_t>(item.bytes.size()), item.bytes.data());
     }
     // The application starts on them, and a few keys give it the chance to read them again.
-    fprintf(stderr, "DBG %s %d %zu of %zu:", app.c_str(), how, chosen, items.size());
-    for (auto& it : items)
-        fprintf(stderr, " %s/%s(%zu)", it.folder.c_str(), it.name.c_str(), it.bytes.size());
-    const bool opened = app_open(*calc, app);
-    fprintf(stderr, " opened %d\n", opened);
+    (void)app_open(*calc, app);
     if (!calc->type("EXE EXIT", kWaitMs)) std::abort();
     (void)app_open_menu(*calc);
     int failed = 0;
