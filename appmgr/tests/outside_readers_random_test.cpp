@@ -53,6 +53,12 @@ TEST_F(OutsideReaders, CsvIntoStatLists) {
 TEST_F(OutsideReaders, CsvIntoTheSheet) {
     run("csv_sheet", fuzz_csv_sheet, 40);
 }
+TEST_F(OutsideReaders, GeometryPictures) {
+    run("geometry_picture", fuzz_geometry_picture, 20);
+}
+TEST_F(OutsideReaders, TestModeVariableManager) {
+    run("testmode_varmgr", fuzz_testmode_varmgr, 20);
+}
 TEST_F(OutsideReaders, ApplicationsStartingOnDamagedItems) {
     run("app_items", fuzz_app_items, 1);
     fuzz_app_items_release();
