@@ -96,6 +96,7 @@ if command -v clang++ >/dev/null 2>&1; then
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
              appmgr/fuzz/app_items appmgr/fuzz/geometry_picture appmgr/fuzz/testmode_varmgr
+             appmgr/fuzz/dlog_samples
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy

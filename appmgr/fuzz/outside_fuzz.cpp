@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "appmgr/app_memfile_ui.h"
+#include "apps/datalogger/fuzz/dlog_fuzz.h"
+#include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/geometry/document/geo_app_state.h"
 #include "apps/geometry/document/geo_document.h"
 #include "apps/geometry/screens/geo_app.h"
@@ -35,6 +37,7 @@
 #include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/block_slots.h"
+#include "storage/dlog/dlog_item_names.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -75,8 +78,9 @@ void remove_folder() {
 // reset: main memory, the settings, the popups, the error box and the keys.
 constexpr int FULL_RESET_EVERY = 256;
 
-// The calculator as at start, the host attached, EXIT keys in the script.
-void fresh_state() {
+// The calculator as at start, the host attached, the named keys (blank-separated) and then EXIT
+// keys in the script.
+void fresh_state(const char* first_keys = "") {
     fuzz_outside_attach();
     static int inputs = 0;
     if (inputs++ % FULL_RESET_EVERY == 0) {
@@ -95,9 +99,21 @@ void fresh_state() {
         key_queue_reset();
     }
     msg_init_default_label_set();
-    const auto exit_key = key_position_by_name("EXIT");
     std::vector<ScriptedKey> keys;
-    for (size_t i = host->scripted_keys_left(); i < KEYS_KEPT; ++i) {
+    if (first_keys[0] != 0) {
+        host->clear_script();
+        std::string names(first_keys);
+        size_t at = 0;
+        while (at < names.size()) {
+            const size_t blank = names.find(' ', at);
+            const auto position = key_position_by_name(names.substr(at, blank - at));
+            if (position) keys.push_back({position->column, position->row, 0});
+            if (blank == std::string::npos) break;
+            at = blank + 1;
+        }
+    }
+    const auto exit_key = key_position_by_name("EXIT");
+    for (size_t i = host->scripted_keys_left() + keys.size(); i < KEYS_KEPT; ++i) {
         keys.push_back({exit_key->column, exit_key->row, 0});
     }
     host->script_keys(keys);
@@ -461,5 +477,49 @@ void fuzz_testmode_varmgr(const uint8_t* data, size_t size) {
         }
     }
     if ((data[0] & 1) != 0) testmode_hex_dump_view(0, MCS_AREA_SIZE);
+    clear_root();
+}
+
+void fuzz_dlog_sample_memory(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    constexpr int kMemories = 4;
+    constexpr int kSampleMemoryScreen = 11;
+    constexpr uint8_t kManual = 0x10;
+    const int count = 1 + data[0] % kMemories;
+    std::vector<Bytes> items;
+    size_t total = 0;
+    for (int n = 1; n <= count; ++n) {
+        items.push_back(fuzz_dlog_sample_memory_item(n, (data[0] & kManual) != 0 && n % 2 == 0));
+        total += items.back().size();
+    }
+    // The triples address the items one after another.
+    for (size_t i = 1; i + 2 < size && total != 0; i += 3) {
+        size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % total;
+        for (Bytes& item : items) {
+            if (at < item.size()) {
+                item[at] = data[i + 2];
+                break;
+            }
+            at -= item.size();
+        }
+    }
+    // Each memory's preview opened and closed (RIGHT), then the next one, then the screen left.
+    std::string keys;
+    for (int n = 0; n < count; ++n) keys += "RIGHT RIGHT DOWN ";
+    keys += "EXIT";
+    fresh_state(keys.c_str());
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_TRAX4, &index);
+    (void)mcs_folder_create(FOLDER_APLWORK, &index);
+    for (int n = 1; n <= count; ++n) {
+        const Bytes& item = items[static_cast<size_t>(n - 1)];
+        char name[DLOG_NAME_BUFFER] = {};
+        dlog_item_stored_name(static_cast<DlogItemId>(DLOG_ID_SAMPLE_MEMORY + n), name);
+        if (item.empty()) continue;
+        (void)mcs_create_in_folder(FOLDER_TRAX4, name, static_cast<uint32_t>(item.size()),
+                                   item.data());
+    }
+    (void)dlog_memory_screen(kSampleMemoryScreen, 0);
+    check_memory();
     clear_root();
 }

@@ -2,8 +2,8 @@
 // program text files, language and label files, the file browser's picture preview, pictures
 // read by the graph screens (shown, as the background, and their V-Window), picture lines of
 // notebooks, the restore of main memory from its mirror folder, CSV files loaded into the
-// STAT lists and into the sheet, Geometry's picture files, and TEST MODE's variable manager on a
-// damaged main memory. The libFuzzer targets
+// STAT lists and into the sheet, Geometry's picture files, TEST MODE's variable manager on a
+// damaged main memory, and the data logger's sample memory list. The libFuzzer targets
 // beside this file call one each; the random-input test of the test build calls all of them
 // with the seed corpus and its mutations. Every input must be answered with a result code: a
 // crash, a sanitizer report, a hang or main memory failing its check is a finding.
@@ -63,3 +63,8 @@ void fuzz_geometry_picture(const uint8_t* data, size_t size);
 // details in hexadecimal as well). Main memory may stay damaged; any crash, sanitizer report or
 // hang is a finding.
 void fuzz_testmode_varmgr(const uint8_t* data, size_t size);
+// The data logger's sample memory list on one to four sample memories as it stores them (byte 0
+// % 4 + 1 of them, every second one of a manual sampling when byte 0 has bit 4), the rest
+// (position high, position low, value) triples over them one after another: every memory's
+// title read, its preview opened and closed, the list left. Main memory must pass its check.
+void fuzz_dlog_sample_memory(const uint8_t* data, size_t size);

@@ -59,6 +59,9 @@ TEST_F(OutsideReaders, GeometryPictures) {
 TEST_F(OutsideReaders, TestModeVariableManager) {
     run("testmode_varmgr", fuzz_testmode_varmgr, 20);
 }
+TEST_F(OutsideReaders, DataLoggerSampleMemories) {
+    run("dlog_samples", fuzz_dlog_sample_memory, 20);
+}
 TEST_F(OutsideReaders, ApplicationsStartingOnDamagedItems) {
     run("app_items", fuzz_app_items, 1);
     fuzz_app_items_release();

@@ -220,6 +220,10 @@ constexpr uint8_t kWhole = 8;
 
 }  // namespace
 
+std::vector<uint8_t> fuzz_dlog_sample_memory_item(int number, bool manual) {
+    return sample_template(static_cast<DlogItemId>(DLOG_ID_SAMPLE_MEMORY + number), manual, false);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_dlog_seeds() {
     static constexpr const char* kNames[] = {"setup_memory",   "current_setup", "probe",
                                              "sample_memory",  "current_data",  "manual_memory",
