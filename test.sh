@@ -48,18 +48,33 @@ ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
 
 # The random-key soak of the whole calculator on the sanitizer build: ten fixed seeds of 8,000
 # keys each (faults that only a long walk through the applications meets, such as an editor's
-# pointers outliving its frame), in two processes beside the fuzz targets, a few minutes of
-# processor time in all. A finding stops the script with the soak's report and the keys of its
-# last batches (its log beside the report).
+# pointers outliving its frame), and the seeds that once found a fault, in processes beside the
+# fuzz targets; then three seeds of 4,000 keys inside each application of the main menu (MENU
+# left out, the application opened again before each batch), its applications in three
+# processes, about three minutes of processor time. A finding stops the script with the soak's
+# report and the keys of its last batches (its log beside the report).
 soak=$build/soak
 mkdir -p "$soak"
-soak_groups=(101,102,103,104,105 106,107,108,109,110)
-for group in "${!soak_groups[@]}"; do
+soak_runs=("--seeds=101,102,103,104,105 --keys=8000" "--seeds=106,107,108,109,110 --keys=8000"
+           "--seeds=207 --keys=4800" "--seeds=208,209,210,211,212,213,214 --keys=20000")
+mapfile -t apps < <("$build/testsupport/key_soak" --list-apps)
+if [ "${#apps[@]}" = 0 ]; then
+    echo "The random-key soak found no application in the main menu"
+    exit 1
+fi
+app_processes=3
+for ((group = 0; group < app_processes; ++group)); do
+    list=()
+    for ((i = group; i < ${#apps[@]}; i += app_processes)); do list+=("${apps[$i]}"); done
+    soak_runs+=("--app=$(IFS=,; echo "${list[*]}") --seeds=1,2,3 --keys=4000")
+done
+for run in "${!soak_runs[@]}"; do
     (
         status=0
-        "$build/testsupport/key_soak" --seeds="${soak_groups[$group]}" --keys=8000 \
-            --log="$soak/keys_$group.log" >"$soak/soak_$group.log" 2>&1 || status=$?
-        echo "$status" >"$soak/soak_$group.status"
+        # shellcheck disable=SC2086 # the run's options are words
+        "$build/testsupport/key_soak" ${soak_runs[$run]} --log="$soak/keys_$run.log" \
+            >"$soak/soak_$run.log" 2>&1 || status=$?
+        echo "$status" >"$soak/soak_$run.status"
     ) &
 done
 
@@ -80,6 +95,8 @@ if command -v clang++ >/dev/null 2>&1; then
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
+             appmgr/fuzz/app_items appmgr/fuzz/geometry_picture appmgr/fuzz/testmode_varmgr
+             appmgr/fuzz/dlog_samples
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
@@ -120,12 +137,12 @@ if command -v clang++ >/dev/null 2>&1; then
     done
 fi
 wait
-for group in "${!soak_groups[@]}"; do
-    if [ "$(cat "$soak/soak_$group.status")" != 0 ]; then
-        tr '\r' '\n' <"$soak/soak_$group.log" | tail -n 80
-        echo "The keys of the last batches: $soak/keys_$group.log"
-        cat "$soak/keys_$group.log"
+for run in "${!soak_runs[@]}"; do
+    if [ "$(cat "$soak/soak_$run.status")" != 0 ]; then
+        tr '\r' '\n' <"$soak/soak_$run.log" | tail -n 80
+        echo "The keys of the last batches: $soak/keys_$run.log"
+        cat "$soak/keys_$run.log"
         exit 1
     fi
-    echo "Random-key soak of seeds ${soak_groups[$group]}: $(tail -n 1 "$soak/soak_$group.log")"
+    echo "Random-key soak ${soak_runs[$run]}: $(tail -n 1 "$soak/soak_$run.log")"
 done
