@@ -488,13 +488,21 @@ TEST_F(RecurApp, LinearInputList) {
     system_state.linear_input = 0;
 }
 
-// CLIP on the list selects the cursor's formula and offers COPY, which puts its text on the
+// CLIP on the list selects the cursor's formula (shown as the editor shows a selection) and
+// offers COPY, which puts its text on the
 // clipboard; the CUT command also deletes the formula without asking.
 TEST_F(RecurApp, ClipCopiesAndCutsTheFormula) {
     ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE UP"));
     const std::string formula(reinterpret_cast<const char*>(recur_formula_ptr(1)));
     ASSERT_TRUE(calc->type("SHIFT 8"));
     png("clip_menu");
+    // The formula stands in the editor's selection colours (a black ground behind it), not in
+    // the cursor row's highlight, which would colour the row to its end.
+    constexpr int kRowTop = 48, kRowBottom = 71;
+    EXPECT_GT(headless_count(*calc, 80, kRowTop, 180, kRowBottom, disp_palette_color(COLOR_BLACK)),
+              200);
+    EXPECT_EQ(headless_count(*calc, 200, kRowTop, 300, kRowBottom, disp_palette_color(COLOR_BLUE)),
+              0);
     ASSERT_TRUE(calc->type("F1"));  // COPY
     ASSERT_NE(item_clip_text(), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text()), item_clip_text_length()),
