@@ -1,6 +1,7 @@
 // The big-number library behind big ints: sign and magnitude, 16-bit digits least
-// significant first, schoolbook algorithms. Digit arrays are heap blocks addressed by words;
-// a fixed number (flag bit 1) uses a buffer it must not grow (the two scratch numbers below).
+// significant first, schoolbook algorithms (long products by Karatsuba's). Digit arrays are heap
+// blocks addressed by words; a fixed number (flag bit 1) uses a buffer it must not grow (the two
+// scratch numbers below).
 //
 // Every operation computes into a temporary and moves the result into r, so r may alias an
 // operand. Results are normalised (top digit non-zero; zero has length 0). Calculator thread.
