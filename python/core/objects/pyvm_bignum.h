@@ -33,6 +33,11 @@ inline uint16_t* pyvm_bn_digits(const PyVmBigNum* b) {
 
 // An empty number (zero) with room for capacity digits (at least 2).
 void pyvm_bn_init(PyVmBigNum* b, uint32_t capacity);
+// Zero without a digit array, for a number that an operation's result fills (every
+// operation moves its result's array in): one allocation fewer than pyvm_bn_init.
+inline void pyvm_bn_init_empty(PyVmBigNum* b) {
+    *b = PyVmBigNum{0, 0, PYVM_NULL};
+}
 // Frees the digits of a number that is not fixed.
 void pyvm_bn_free(PyVmBigNum* b);
 // Raises the capacity to exactly n digits (at least 2); a fixed number raises AssertionError.
