@@ -273,8 +273,9 @@ void fkey_label_frame(uint8_t* out);
 int32_t fkey_label_caption_width(const char* caption, uint32_t code_page = 0);
 int32_t fkey_label_room();
 // The labels that show a shape instead of words (1402..1405: a density curve unshaded, shaded
-// left, in the middle and right, the tail keys of the Distribution screens): draws the picture
-// into out (192 bytes) and answers true; false for any other code (out untouched).
+// left, in the middle and right, the tail keys of the Distribution screens; 347..350: the speed
+// symbols Stop&Go, Slow, Normal and Fast of the animation screens): draws the picture into out
+// (192 bytes) and answers true; false for any other code (out untouched).
 bool fkey_label_shape(int32_t code, uint8_t* out);
 // Registers the generated pictures as the source of the built-in label sets.
 void fkey_label_pictures_install();

@@ -81,7 +81,7 @@ extern int32_t status_dirty;
 // (base/display.h).
 
 // The application manager's status-bar switch: 0 while the main menu runs, and then the bar is
-// not drawn. Kept here until the application manager that owns it exists.
+// not drawn. Here, below the application manager, because the bar's drawing reads it.
 extern int32_t AppStatusBarSwitch;
 // Whether the main menu's SHIFT/ALPHA state icon (menu_state_icon.h) is drawn instead of the bar
 // while the switch is 0; the main menu asks for it when it shows (off after a reset).
