@@ -315,6 +315,14 @@ bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
 // the integer the angle's 24 nibbles read as (below 10^23, as nibble 0 is clear).
 bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLimbs& y);
 
+// The arctangent of t 10^-k0 in quarter turns, scaled by 10^k0 with its units in nibble 0, for
+// t the digits of a number from 0 to 1 with its units in nibble 1 and k0 >= 0: the
+// pseudo-division of (1, t) by the AtanTable steps until y vanishes, then the
+// pseudo-multiplication adding up the steps taken, every shift truncating, on binary integers.
+// A negative k0 counts as 0; nibbles that are no digits, or t above 1, are held to the largest
+// value the bounds allow, so that every value stays inside its integers.
+BcdDigits bcd_vector_binary(BcdDigits t, int k0);
+
 // The sine, cosine and tangent kernels as they were first built, every step a full operation
 // on the extended form: the reference the fused kernels are checked against.
 void bcd_sin_stepwise(int unit, BcdExtNumber& x);

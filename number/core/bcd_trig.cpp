@@ -25,9 +25,6 @@ constexpr BcdExtNumber HUNDRED = bcd_ext_constant("1", 2);
 // Below 10^-7 grads the sine equals the angle in radians to every digit kept.
 constexpr uint16_t TINY_SINE_WORD = 0x0992;
 
-// Positions of the arctangent pseudo-division: one count digit per position.
-constexpr int STEPS = 23;
-
 // x = x * c; the constant is copied because bcd_mul may canonicalise its multiplier.
 void mul_const(BcdExtNumber& x, BcdExtNumber c) {
     bcd_mul(x, c);
@@ -636,36 +633,11 @@ void trig_stepwise(TrigFn fn, int unit, BcdExtNumber& x) {
     x = result;
 }
 
-// Arctangent of 0 < t <= 1 in grads. The pair (1, t) is turned back by AtanTable steps until
-// its y vanishes; the steps taken add up to the angle.
+// Arctangent of 0 < t <= 1 in grads: the rotation turned back (bcd_vector_binary) gives it in
+// quarter turns, scaled by 10^k0.
 void atan_unit(BcdExtNumber& t) {
     const int k0 = -bcd_exponent_to_int(t.exp);
-    // Both x and y * 10^k with the units digit in nibble 1, which leaves room for y * 10^k
-    // reaching 14 when x has grown towards sqrt 2.
-    BcdDigits xs = bcd_digits_at(1, 1);
-    BcdDigits ys = bcd_ext_digits(t);
-    uint8_t counts[STEPS] = {};
-    for (int p = 0; p < STEPS && ys != 0; ++p) {
-        const int k = k0 + p;
-        uint8_t q = 0;
-        while (ys >= xs) {
-            const BcdDigits before = ys;
-            ys = bcd_digits_sub(ys, xs);
-            xs = bcd_digits_add(xs, bcd_digits_shr(before, 2 * k));
-            ++q;
-        }
-        counts[p] = q;
-        ys = bcd_digits_shl(ys, 1);
-    }
-    // Pseudo-multiplication: the angle in quarter turns, scaled by 10^k0.
-    BcdDigits sum = 0;
-    for (int p = STEPS - 1; p >= 0; --p) {
-        sum = bcd_digits_shr(sum, 1);
-        const BcdDigits step = bcd_atan_step(k0 + p);
-        for (uint8_t i = 0; i < counts[p]; ++i) sum = bcd_digits_add(sum, step);
-    }
-    // Quarter turns to grads: times 100.
-    t = from_fixed(sum, k0 - 2);
+    t = from_fixed(bcd_vector_binary(bcd_ext_digits(t), k0), k0 - 2);
 }
 
 // Arctangent in grads of a non-negative t: t > 1 goes through 100 - atan(1/t).

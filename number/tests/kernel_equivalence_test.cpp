@@ -1,0 +1,65 @@
+// The inverse trigonometric and hyperbolic kernels against their frozen form, on random
+// arguments across each kernel's range (kernel_equivalence.h): the 14 bytes of every result,
+// and the arctangent's digit loops on binary integers against the digit-serial ones. The long
+// run of the same checks is bench/core_equivalence.
+#include <gtest/gtest.h>
+
+#include "number/tests/equivalence_support.h"
+#include "number/tests/kernel_equivalence.h"
+
+namespace {
+
+using equivalence::digits_hex;
+
+std::string ext_hex(const BcdExtNumber& x) {
+    char exponent[8];
+    std::snprintf(exponent, sizeof exponent, " e %04X", x.exp);
+    BcdDigits v = bcd_ext_digits(x);
+    return digits_hex(v) + exponent;
+}
+
+TEST(BcdKernelEquivalence, KernelsMatchTheirFrozenForm) {
+    constexpr long kArguments = 4000;
+    kernel_equivalence::ArgumentSource source(0xA7A9);
+    for (kernel_equivalence::Kernel k : kernel_equivalence::kAllKernels) {
+        const char* name = kernel_equivalence::kernel_pair(k).name;
+        kernel_equivalence::run_kernel(
+            k, source, kArguments,
+            [name](const BcdExtNumber& x, const BcdExtNumber& got, const BcdExtNumber& want) {
+                ADD_FAILURE() << name << " of " << ext_hex(x) << ": " << ext_hex(got) << ", before "
+                              << ext_hex(want);
+            });
+    }
+}
+
+TEST(BcdKernelEquivalence, ArctangentLoopsMatchTheDigitSerialOnes) {
+    kernel_equivalence::ArgumentSource source(0xA7A0);
+    kernel_equivalence::run_vector(
+        source, 20000, [](BcdDigits t, int k0, BcdDigits got, BcdDigits want) {
+            ADD_FAILURE() << digits_hex(t) << " k0 " << k0 << ": " << digits_hex(got)
+                          << ", digit-serial " << digits_hex(want);
+        });
+}
+
+// Fields at the edges of the binary loops: 1 itself, the largest field below it at each of the
+// first scales, the scales where the last moving step and the constant step begin, and beyond
+// the last table entry.
+TEST(BcdKernelEquivalence, ArctangentLoopEdges) {
+    const BcdDigits one = bcd_digits_at(1, 1);
+    BcdDigits nines = 0;
+    for (int k = 1; k < BCD_NIBBLES; ++k) nines |= bcd_digits_at(9, k);
+    const BcdDigits tiny = bcd_digits_at(1, 1) | 1;
+    const struct {
+        BcdDigits t;
+        int k0;
+    } cases[] = {{one, 0},    {nines, 1},  {nines, 2},  {tiny, 1},  {nines, 11},
+                 {nines, 12}, {nines, 13}, {tiny, 12},  {tiny, 13}, {nines, 22},
+                 {nines, 23}, {one, 24},   {nines, 400}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(digits_hex(bcd_vector_binary(c.t, c.k0)),
+                  digits_hex(kernel_reference::vector_serial(c.t, c.k0)))
+            << digits_hex(c.t) << " k0 " << c.k0;
+    }
+}
+
+}  // namespace
