@@ -2,11 +2,22 @@
 // and the permutation and combination counts, all on the extended form. They are built from
 // the exponential, logarithm and square root kernels and the truncating core arithmetic, and
 // leave rounding, domain tests and the choice between full kernel and series to the checked
-// operations.
+// operations. Between the exponential or logarithm and the result, the kernels take their
+// steps on binary limbs (bcd_normal.h), each truncating as its operation on the extended form
+// does, and the general operations only where an operand reaches the ends of the range.
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
+#include "number/core/bcd_normal.h"
 
 namespace {
+
+using namespace bcd_normal;
+
+constexpr BcdExtNumber EXT_ONE = bcd_ext_constant("1", 0);
+constexpr BcdExtNumber EXT_TWO = bcd_ext_constant("2", 0);
+
+// From this exponent on, x^2 + 1 (and x^2 - 1) is x^2 at 23 digits: the root is x itself.
+constexpr int HYPOT_EXPONENT = 25;
 
 BcdExtNumber ext_from_int(int32_t v) {
     BcdWorkNumber w{};
@@ -25,21 +36,45 @@ void apply_sign(bool negative, BcdExtNumber& x) {
     if (negative) bcd_negate_exp(x.exp);
 }
 
-// E = e^|x| and F = 1 / E. Returns false, with F not formed, when E is not a finite non-zero
-// number (only an overflow of e^|x| gets there).
-bool exp_pair(const BcdExtNumber& x, BcdExtNumber& e, BcdExtNumber& f) {
+// E = e^|x|; false when it is not a finite non-zero number (only an overflow of e^|x| gets
+// there).
+bool exp_of_magnitude(const BcdExtNumber& x, BcdExtNumber& e) {
     e = x;
     e.exp = bcd_abs_exp(e.exp);
     bcd_exp(e);
-    if (!is_finite(e) || bcd_zero_test_ext(e)) return false;
-    f = ext_from_int(1);
-    bcd_div(f, e);
-    return true;
+    return is_finite(e) && !bcd_zero_test_ext(e);
 }
 
+// 1 / E with the general division.
+BcdExtNumber reciprocal_stepwise(BcdExtNumber& e) {
+    BcdExtNumber f = EXT_ONE;
+    bcd_div(f, e);
+    return f;
+}
+
+// x / 2: halved on binary limbs where x is a plain normalised number, with the general
+// division elsewhere.
 void halve(BcdExtNumber& x) {
-    BcdExtNumber two = ext_from_int(2);
+    Normal m;
+    bool negative = false;
+    if (from_ext(x, m, negative)) {
+        x = to_ext(halved(m), negative);
+        return;
+    }
+    BcdExtNumber two = EXT_TWO;
     bcd_div(x, two);
+}
+
+// A positive number as a normalised one where the fused steps take it: plain digits and an
+// exponent far inside the range.
+bool normal_of(const BcdExtNumber& x, Normal& out) {
+    bool negative = false;
+    return from_ext(x, out, negative) && !negative;
+}
+
+// 1 / E as bcd_div forms it.
+[[gnu::always_inline]] inline Normal reciprocal(const Normal& e) {
+    return divided(UNIT, e);
 }
 
 // One series term after x: the coefficient numerator / denominator, the power stepping by x^2.
@@ -85,11 +120,20 @@ void bcd_sinh(BcdExtNumber& x) {
     if (bcd_zero_test_ext(x)) return;
     const bool negative = bcd_word_is_negative(x.exp);
     BcdExtNumber e{};
-    BcdExtNumber f{};
-    if (!exp_pair(x, e, f)) {
+    if (!exp_of_magnitude(x, e)) {
         bcd_ext_set_infinity(x, negative);
         return;
     }
+    Normal big;
+    if (normal_of(e, big)) {
+        const Normal small = reciprocal(big);
+        Normal d;
+        if (difference(big, small, d)) {
+            x = to_ext(halved(d), negative);
+            return;
+        }
+    }
+    BcdExtNumber f = reciprocal_stepwise(e);
     bcd_sub(e, f);
     halve(e);
     apply_sign(negative, e);
@@ -98,11 +142,16 @@ void bcd_sinh(BcdExtNumber& x) {
 
 void bcd_cosh(BcdExtNumber& x) {
     BcdExtNumber e{};
-    BcdExtNumber f{};
-    if (!exp_pair(x, e, f)) {
+    if (!exp_of_magnitude(x, e)) {
         bcd_ext_set_infinity(x, false);
         return;
     }
+    Normal big;
+    if (normal_of(e, big)) {
+        x = to_ext(halved(sum(big, reciprocal(big))), false);
+        return;
+    }
+    BcdExtNumber f = reciprocal_stepwise(e);
     bcd_add(f, e);
     halve(e);
     x = e;
@@ -112,9 +161,18 @@ void bcd_tanh(BcdExtNumber& x) {
     if (bcd_zero_test_ext(x)) return;
     const bool negative = bcd_word_is_negative(x.exp);
     BcdExtNumber e{};
-    BcdExtNumber f{};
-    BcdExtNumber result = ext_from_int(1);
-    if (exp_pair(x, e, f)) {
+    BcdExtNumber result = EXT_ONE;
+    if (exp_of_magnitude(x, e)) {
+        Normal big;
+        if (normal_of(e, big)) {
+            const Normal small = reciprocal(big);
+            Normal d;
+            if (difference(big, small, d)) {
+                x = to_ext(divided(d, sum(big, small)), negative);
+                return;
+            }
+        }
+        BcdExtNumber f = reciprocal_stepwise(e);
         result = e;
         BcdExtNumber subtrahend = f;
         bcd_sub(result, subtrahend);
@@ -130,40 +188,69 @@ void bcd_asinh(BcdExtNumber& x) {
     const bool negative = bcd_word_is_negative(x.exp);
     BcdExtNumber a = x;
     a.exp = bcd_abs_exp(a.exp);
-    // From 10^25 on, a^2 + 1 is a^2 at 23 digits, and a^2 would overflow beyond 10^499.
-    BcdExtNumber s = a;
-    if (a.exp < 0x1025) {
-        BcdExtNumber multiplier = a;
-        bcd_mul(s, multiplier);
-        BcdExtNumber one = ext_from_int(1);
-        bcd_add(one, s);
-        bcd_sqrt(s);
+    Normal m;
+    if (normal_of(a, m)) {
+        // The same steps on binary limbs, up to the logarithm.
+        const Normal s = m.e < HYPOT_EXPONENT ? normal_root(sum(square(m), UNIT)) : m;
+        a = to_ext(sum(s, m), false);
+    } else {
+        // From 10^25 on, a^2 + 1 is a^2 at 23 digits, and a^2 would overflow beyond 10^499.
+        BcdExtNumber s = a;
+        if (a.exp < 0x1025) {
+            BcdExtNumber multiplier = a;
+            bcd_mul(s, multiplier);
+            BcdExtNumber one = EXT_ONE;
+            bcd_add(one, s);
+            bcd_sqrt(s);
+        }
+        bcd_add(s, a);
     }
-    bcd_add(s, a);
     bcd_ln(a);
     apply_sign(negative, a);
     x = a;
 }
 
 void bcd_acosh(BcdExtNumber& x) {
-    // As for asinh: from 10^25 on the square root is x itself at 23 digits.
-    BcdExtNumber s = x;
-    if (x.exp < 0x1025) {
-        BcdExtNumber one = ext_from_int(1);
-        BcdExtNumber minus = x;
-        bcd_sub(minus, one);
-        one = ext_from_int(1);
-        bcd_add(one, s);
-        bcd_mul(s, minus);
-        bcd_sqrt(s);
+    Normal m;
+    Normal minus;
+    if (normal_of(x, m) && at_least(m, UNIT) &&
+        (m.e >= HYPOT_EXPONENT || difference(m, UNIT, minus))) {
+        // The same steps on binary limbs, up to the logarithm; at 1 itself x - 1 cancels and
+        // the general steps take it.
+        const Normal s = m.e < HYPOT_EXPONENT ? normal_root(times(sum(m, UNIT), minus)) : m;
+        x = to_ext(sum(s, m), false);
+    } else {
+        // As for asinh: from 10^25 on the square root is x itself at 23 digits.
+        BcdExtNumber s = x;
+        if (x.exp < 0x1025) {
+            BcdExtNumber one = EXT_ONE;
+            BcdExtNumber less = x;
+            bcd_sub(less, one);
+            one = EXT_ONE;
+            bcd_add(one, s);
+            bcd_mul(s, less);
+            bcd_sqrt(s);
+        }
+        bcd_add(s, x);
     }
-    bcd_add(s, x);
     bcd_ln(x);
 }
 
 void bcd_atanh(BcdExtNumber& x) {
     if (bcd_zero_test_ext(x)) return;
-    BcdExtNumber numerator = ext_from_int(1);
+    Normal m;
+    Normal less;
+    bool negative = false;
+    if (from_ext(x, m, negative) && at_least(UNIT, m) && difference(UNIT, m, less)) {
+        // (1 + x) / (1 - x) on binary limbs: one of them a sum, the other a difference.
+        const Normal more = sum(UNIT, m);
+        BcdExtNumber ratio = to_ext(negative ? divided(less, more) : divided(more, less), false);
+        bcd_ln(ratio);
+        halve(ratio);
+        x = ratio;
+        return;
+    }
+    BcdExtNumber numerator = EXT_ONE;
     BcdExtNumber denominator = numerator;
     BcdExtNumber operand = x;
     bcd_add(operand, numerator);

@@ -10,6 +10,7 @@
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
+#include "number/core/bcd_normal.h"
 
 namespace {
 
@@ -533,16 +534,6 @@ template <int K>
     return q;
 }
 
-// v below 10^24 in limbs of base 10^8, the cut at 10^16 estimated in double precision.
-[[gnu::always_inline]] inline BcdLimbs limbs_from_wide(Wide v) {
-    constexpr uint64_t TEN_8 = 100000000ULL;
-    constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
-    Wide rest = v;
-    const uint64_t high = divide_exact(rest, TEN_16, 1e-16);
-    const auto low = static_cast<uint64_t>(rest);
-    return {high, low / TEN_8, low % TEN_8};
-}
-
 }  // namespace
 
 BcdDigits bcd_vector_binary(BcdDigits t, int k0) {
@@ -591,7 +582,7 @@ BcdDigits bcd_vector_binary(BcdDigits t, int k0) {
     const VectorSteps& steps = vector_steps();
     const int below_constant = STEPS - constant_digits;  // positions of steps below 13
     const BcdLimbs tail = bcd_limbs_mul(
-        steps.constant, limbs_from_wide(long_counts * BCD_POWERS_OF_TEN[below_constant]));
+        steps.constant, bcd_normal::limbs_of(long_counts * BCD_POWERS_OF_TEN[below_constant]));
     Wide sum = bcd_limbs_value(tail);
     if (below_constant > 0) {
         for (int k = k0; k < CONSTANT_STEP; ++k) sum += steps.weighted[k] * counts[k];

@@ -63,3 +63,54 @@ TEST(BcdKernelEquivalence, ArctangentLoopEdges) {
 }
 
 }  // namespace
+
+// Arguments at the ends of the fused steps: where x - 1 or 1 - |x| cancels or keeps few digits,
+// where e^-|x| or 1 falls below the last digit kept, where x^2 + 1 is x^2, where the binary
+// limbs give way to the general operations (exponents past 400), and the overflow of e^|x|.
+TEST(BcdKernelEquivalence, HyperbolicEdges) {
+    using kernel_equivalence::ArgumentSource;
+    using kernel_equivalence::Kernel;
+    BcdDigits nines = 0;
+    for (int k = 1; k < BCD_NIBBLES; ++k) nines |= bcd_digits_at(9, k);
+    const BcdDigits one = bcd_digits_at(1, 1);
+    const BcdDigits just_above_one = one | 1;
+    const BcdDigits two = bcd_digits_at(2, 1);
+    const struct {
+        Kernel kernel;
+        BcdDigits digits;
+        bool negative;
+        int exponent;
+    } cases[] = {
+        {Kernel::Cosh, one, false, -7},
+        {Kernel::Sinh, nines, true, -1},
+        {Kernel::Sinh, two, false, 1},
+        {Kernel::Tanh, two, true, 1},
+        {Kernel::Cosh, bcd_digits_at(9, 1), false, 2},
+        {Kernel::Sinh, bcd_digits_at(9, 1), true, 2},
+        {Kernel::Tanh, bcd_digits_at(5, 1), false, 3},
+        {Kernel::Sinh, bcd_digits_at(3, 1), false, 3},
+        {Kernel::Acosh, one, false, 0},
+        {Kernel::Acosh, just_above_one, false, 0},
+        {Kernel::Acosh, nines, false, 24},
+        {Kernel::Acosh, one, false, 25},
+        {Kernel::Acosh, one, false, 401},
+        {Kernel::Acosh, nines, false, 998},
+        {Kernel::Asinh, nines, true, 24},
+        {Kernel::Asinh, one, false, 25},
+        {Kernel::Asinh, one, false, 401},
+        {Kernel::Asinh, nines, true, -7},
+        {Kernel::Atanh, nines, false, -1},
+        {Kernel::Atanh, nines, true, -1},
+        {Kernel::Atanh, one, false, -7},
+        {Kernel::Atanh, one, true, -401},
+    };
+    for (const auto& c : cases) {
+        const kernel_equivalence::KernelPair pair = kernel_equivalence::kernel_pair(c.kernel);
+        const BcdExtNumber x = ArgumentSource::number_of(c.digits, c.negative, c.exponent);
+        BcdExtNumber got = x;
+        BcdExtNumber want = x;
+        pair.now(got);
+        pair.before(want);
+        EXPECT_EQ(ext_hex(got), ext_hex(want)) << pair.name << " of " << ext_hex(x);
+    }
+}
