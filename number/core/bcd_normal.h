@@ -240,12 +240,50 @@ constexpr int EXPONENT_BOUND = 400;
     return true;
 }
 
+// A fixed-point value (units in nibble 0) times 10^-shift, normalised as bcd_normalize leaves it;
+// false for zero.
+[[gnu::always_inline]] inline bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
+    if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
+    int e = -1 - shift;
+    if (m.high >= TEN_7) {
+        out = {shift_limbs<1>(m), e + 1};
+        return true;
+    }
+    while (m.high < TEN_7 / 10) {
+        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
+             m.low % TEN_7 * 10};
+        --e;
+    }
+    out = {m, e};
+    return true;
+}
+
+// The same from packed digits.
+[[gnu::always_inline]] inline bool from_fixed_digits(BcdDigits v, int shift, Normal& out) {
+    const uint64_t high = bcd_word_pair_to_binary(static_cast<uint64_t>(v >> 64));
+    const uint64_t rest = bcd_word_pair_to_binary(static_cast<uint64_t>(v));
+    return normal_from_fixed({high & 0xFFFFFFFFULL, rest >> 32, rest & 0xFFFFFFFFULL}, shift, out);
+}
+
 // A normalised number as an extended one, negative when asked.
 [[gnu::always_inline]] inline BcdExtNumber to_ext(const Normal& x, bool negative) {
     BcdExtNumber out;
     bcd_ext_set_digits(out, bcd_digits_from_limbs(x.m.high, x.m.middle, x.m.low));
     out.exp = bcd_word_from_int(1000 + x.e + (negative ? 5000 : 0));
     return out;
+}
+
+// A positive constant of the source as a normalised number.
+consteval Normal normal_constant(const BcdExtNumber& c) {
+    uint64_t limb[3] = {0, 0, 0};
+    for (int nibble = 0; nibble < 24; ++nibble) {
+        const int byte = c.digits[nibble / 2];
+        const int digit = nibble % 2 != 0 ? byte & 0xF : byte >> 4;
+        limb[nibble / 8] = limb[nibble / 8] * 10 + static_cast<uint64_t>(digit);
+    }
+    const int w = c.exp;
+    const int biased = (w >> 12) * 1000 + (w >> 8 & 0xF) * 100 + (w >> 4 & 0xF) * 10 + (w & 0xF);
+    return {{limb[0], limb[1], limb[2]}, biased - 1000};
 }
 
 // 1 as a normalised number.

@@ -192,24 +192,6 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
 // extended form does; angles whose exponents could reach the range's ends take the stepwise
 // road.
 
-// A fixed-point coordinate of the rotation (units in nibble 0) times 10^-shift, normalised;
-// false for zero.
-[[gnu::always_inline]] inline bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
-    if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
-    int e = -1 - shift;
-    if (m.high >= TEN_7) {
-        out = {shift_limbs<1>(m), e + 1};
-        return true;
-    }
-    while (m.high < TEN_7 / 10) {
-        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
-             m.low % TEN_7 * 10};
-        --e;
-    }
-    out = {m, e};
-    return true;
-}
-
 // Deepest scale of the reduced angle the binary steps take: the squares' exponents stay far
 // inside the range.
 constexpr int DEEPEST_SCALE = 400;
@@ -254,19 +236,6 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
 }
 
 // --- The reduction on binary integers ---------------------------------------------------------
-
-// A constant factor as a normalised number, read from its source digits.
-consteval Normal normal_constant(const BcdExtNumber& c) {
-    uint64_t limb[3] = {0, 0, 0};
-    for (int nibble = 0; nibble < 24; ++nibble) {
-        const int byte = c.digits[nibble / 2];
-        const int digit = nibble % 2 != 0 ? byte & 0xF : byte >> 4;
-        limb[nibble / 8] = limb[nibble / 8] * 10 + static_cast<uint64_t>(digit);
-    }
-    const int w = c.exp;
-    const int biased = (w >> 12) * 1000 + (w >> 8 & 0xF) * 100 + (w >> 4 & 0xF) * 10 + (w & 0xF);
-    return {{limb[0], limb[1], limb[2]}, biased - 1000};
-}
 
 constexpr Normal DEGREES_TO_GRADS_N = normal_constant(DEGREES_TO_GRADS);
 constexpr Normal GRADS_TO_DEGREES_N = normal_constant(GRADS_TO_DEGREES);

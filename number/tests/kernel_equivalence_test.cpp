@@ -89,6 +89,13 @@ TEST(BcdKernelEquivalence, HyperbolicEdges) {
         {Kernel::Sinh, bcd_digits_at(9, 1), true, 2},
         {Kernel::Tanh, bcd_digits_at(5, 1), false, 3},
         {Kernel::Sinh, bcd_digits_at(3, 1), false, 3},
+        // Either side of 26, from where tanh is 1 without its exponential, and of 25.33,
+        // where e^|x| reaches 10^11 and e^-|x| falls below its last digit.
+        {Kernel::Tanh, bcd_digits_at(2, 1) | bcd_digits_at(6, 2), true, 1},
+        {Kernel::Tanh, bcd_digits_at(2, 1) | bcd_digits_at(5, 2) | (nines >> 8), false, 1},
+        {Kernel::Sinh, bcd_digits_at(2, 1) | bcd_digits_at(5, 2) | bcd_digits_at(3, 3), false, 1},
+        {Kernel::Cosh, bcd_digits_at(2, 1) | bcd_digits_at(5, 2) | bcd_digits_at(3, 3), true, 1},
+        {Kernel::Sinh, bcd_digits_at(2, 1) | bcd_digits_at(5, 2) | bcd_digits_at(3, 4), true, 1},
         {Kernel::Acosh, one, false, 0},
         {Kernel::Acosh, just_above_one, false, 0},
         {Kernel::Acosh, nines, false, 24},
