@@ -145,6 +145,20 @@ struct Root {
     return {m, e};
 }
 
+// a - b for a at least b.
+[[gnu::always_inline]] inline BcdLimbs limbs_minus(const BcdLimbs& a, const BcdLimbs& b) {
+    BcdLimbs m{a.high - b.high, a.middle - b.middle, a.low - b.low};
+    if (a.low < b.low) {
+        m.low += TEN_8;
+        --m.middle;
+    }
+    if (a.middle < b.middle + (a.low < b.low ? 1 : 0)) {
+        m.middle += TEN_8;
+        --m.high;
+    }
+    return m;
+}
+
 // The larger of two numbers less the smaller, as bcd_sub forms it; false when they cancel to
 // zero. large is at least small.
 [[gnu::always_inline]] inline bool difference(const Normal& large, const Normal& small,
@@ -154,16 +168,7 @@ struct Root {
         out = large;
         return true;
     }
-    const BcdLimbs s = shift_right(small.m, gap);
-    BcdLimbs m{large.m.high - s.high, large.m.middle - s.middle, large.m.low - s.low};
-    if (large.m.low < s.low) {
-        m.low += TEN_8;
-        --m.middle;
-    }
-    if (large.m.middle < s.middle + (large.m.low < s.low ? 1 : 0)) {
-        m.middle += TEN_8;
-        --m.high;
-    }
+    const BcdLimbs m = limbs_minus(large.m, shift_right(small.m, gap));
     if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
     out = shifted_up(m, large.e);
     return true;
@@ -174,29 +179,10 @@ struct Root {
     return p.e != q.e ? p.e > q.e : !limbs_less(p.m, q.m);
 }
 
-// v below 10^24 in limbs of base 10^8, the cut at 10^16 estimated in double precision and
-// settled on the exact remainder.
-[[gnu::always_inline]] inline BcdLimbs limbs_of(unsigned __int128 v) {
-    constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
-    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
-    auto rest = static_cast<__int128>(v) -
-                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
-    while (rest < 0) {
-        --high;
-        rest += TEN_16;
-    }
-    while (rest >= static_cast<__int128>(TEN_16)) {
-        ++high;
-        rest -= TEN_16;
-    }
-    const auto low = static_cast<uint64_t>(rest);
-    return {high, low / TEN_8, low % TEN_8};
-}
-
 // The root as a normalised number: its 23 digits are already normalised.
 [[gnu::always_inline]] inline Normal normal_root(const Normal& x) {
     const Root r = root(x);
-    return {limbs_of(r.s), r.e};
+    return {bcd_limbs_from_binary(r.s), r.e};
 }
 
 // n / d for a normalised divisor.

@@ -10,7 +10,6 @@
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
-#include "number/core/bcd_normal.h"
 
 namespace {
 
@@ -582,7 +581,7 @@ BcdDigits bcd_vector_binary(BcdDigits t, int k0) {
     const VectorSteps& steps = vector_steps();
     const int below_constant = STEPS - constant_digits;  // positions of steps below 13
     const BcdLimbs tail = bcd_limbs_mul(
-        steps.constant, bcd_normal::limbs_of(long_counts * BCD_POWERS_OF_TEN[below_constant]));
+        steps.constant, bcd_limbs_from_binary(long_counts * BCD_POWERS_OF_TEN[below_constant]));
     Wide sum = bcd_limbs_value(tail);
     if (below_constant > 0) {
         for (int k = k0; k < CONSTANT_STEP; ++k) sum += steps.weighted[k] * counts[k];

@@ -379,16 +379,7 @@ bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool conver
         if (gap >= 23) {
             phi = large;
         } else {
-            const BcdLimbs s = shift_right(small.m, gap);
-            BcdLimbs m{large.m.high - s.high, large.m.middle - s.middle, large.m.low - s.low};
-            if (large.m.low < s.low) {
-                m.low += TEN_8;
-                --m.middle;
-            }
-            if (large.m.middle < s.middle + (large.m.low < s.low ? 1 : 0)) {
-                m.middle += TEN_8;
-                --m.high;
-            }
+            const BcdLimbs m = limbs_minus(large.m, shift_right(small.m, gap));
             // Nibbles 0-13 all zero: below 10^10.
             if (m.high == 0 && m.middle < 100) {
                 r.phi = BcdExtNumber{};
