@@ -121,3 +121,24 @@ TEST(BcdKernelEquivalence, HyperbolicEdges) {
         EXPECT_EQ(ext_hex(got), ext_hex(want)) << pair.name << " of " << ext_hex(x);
     }
 }
+
+// A damaged field (nibbles above 9, t above 1, a negative scale) is held to the bounds: the
+// loops end with plain digits of about half a quarter turn at most, and the inverse tangent of a
+// damaged number stays finite.
+TEST(BcdKernelEquivalence, ArctangentLoopsHoldDamagedFields) {
+    const BcdDigits damaged = bcd_digits_repeat(0xF) >> 4;
+    const struct {
+        BcdDigits t;
+        int k0;
+    } cases[] = {{damaged, 1}, {damaged, 0}, {damaged, -3}, {bcd_digits_at(9, 1), 0}};
+    for (const auto& c : cases) {
+        const BcdDigits sum = bcd_vector_binary(c.t, c.k0);
+        EXPECT_TRUE(bcd_digits_all_decimal(sum)) << digits_hex(sum);
+        // About half a quarter turn at most (the truncated steps may pass it in the last
+        // digits), scaled by 10^k0.
+        EXPECT_LT(sum, bcd_digits_at(6, c.k0 > 0 ? 0 : 1)) << digits_hex(sum);
+    }
+    BcdExtNumber x = kernel_equivalence::ArgumentSource::number_of(damaged, false, -1);
+    bcd_atan(x);
+    EXPECT_EQ(bcd_classify_ext(x), BCD_CLASS_FINITE) << ext_hex(x);
+}
