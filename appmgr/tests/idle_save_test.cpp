@@ -3,79 +3,34 @@
 // it. The image is copied away at that moment and a new start on the copy alone must find the
 // change. Also: nothing is written while nothing changed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "appmgr/app_table.h"
-#include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
+#include "appmgr/tests/whole_calc_fixture.h"
 #include "apps/geometry/document/geo_app_state.h"
 #include "apps/geometry/model/gobject.h"
-#include "base/key_queue.h"
-#include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
-#include "storage/memfile/mainmem_image.h"
-#include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wholecalc::kPersonWaitMs;
 
-class IdleSave : public ::testing::Test {
+class IdleSave : public wholecalc::WholeCalcTest {
   protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(serial++);
-        user_ = fs::temp_directory_path() / ("qel_idle_" + tag);
-        copy_ = fs::temp_directory_path() / ("qel_idle_copy_" + tag);
-        fs::remove_all(user_);
-        fs::remove_all(copy_);
-    }
-    void TearDown() override {
-        calc_.reset();
-        fs::remove_all(user_);
-        fs::remove_all(copy_);
-    }
-    // A fresh program start on folder, general model (the calculation application first).
-    HeadlessCalculator& start(const fs::path& folder) {
-        calc_.reset();
-        calc_ = std::make_unique<HeadlessCalculator>(folder);
-        model_region.store(MODEL_GENERAL);
-        EXPECT_TRUE(calc_->start());
-        return *calc_;
-    }
-    static fs::path image_in(const fs::path& folder) {
-        return folder / "BackupUserData" / MEMFILE_IMAGE_NAME;
-    }
-    // What a kill leaves: the image as it is on the disk now, copied to a folder of its own.
-    void keep_image_as_killed() {
-        ASSERT_TRUE(fs::exists(image_in(user_)));
-        fs::create_directories(image_in(copy_).parent_path());
-        fs::copy_file(image_in(user_), image_in(copy_), fs::copy_options::overwrite_existing);
-    }
     static bool a_is(const char* text) {
         const CalcValue a = mcs_alpha_slot_value(0);
         const CalcValue want = valuetest::num(text);
         return std::memcmp(&a, &want, sizeof a) == 0;
     }
-
-    fs::path user_;
-    fs::path copy_;
-    std::unique_ptr<HeadlessCalculator> calc_;
 };
 
 TEST_F(IdleSave, BackAtTheMainMenuTheChangeIsOnThePc) {
@@ -186,54 +141,7 @@ TEST_F(IdleSave, AnUnchangedMemoryIsNotWrittenAgain) {
 // image after the person has waited some seconds without keys, with the application still on
 // the screen and its timers running (a blink, an animation), and leaving it with MENU finds
 // nothing more to write.
-class IdleSaveInside : public IdleSave {
-  protected:
-    // The clock runs as while a person waits: in steps, each timer firing when it is due and
-    // the calculator handling what it queued before the clock moves on.
-    void wait_without_keys(HeadlessCalculator& calc, uint32_t ms) {
-        constexpr uint32_t kStepMs = 100;
-        for (uint32_t waited = 0; waited < ms; waited += kStepMs) {
-            calc.host().advance_clock(kStepMs);
-            settle(calc);
-        }
-    }
-    // Returns once the calculator has handled everything queued so far and waits again: the
-    // posted work runs in the key wait before its poll, and the idle report after that poll.
-    static void settle(HeadlessCalculator& calc) {
-        std::atomic<bool> ran{false};
-        std::atomic<uint64_t> idle_at_work{0};
-        HeadlessHost& host = calc.host();
-        key_queue_post_work([&] {
-            idle_at_work.store(host.idle_count());
-            ran.store(true);
-        });
-        // The work runs at the calculator's next key wait; the bound only ends a hung run.
-        constexpr int kTriesMax = 30000;
-        for (int tries = 0; !ran.load(); ++tries) {
-            ASSERT_LT(tries, kTriesMax) << "the calculator took no posted work";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(host.wait_idle_after(idle_at_work.load(), 30000));
-    }
-    static std::vector<char> bytes_of(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    // The keys that open the application of the folder from the main menu.
-    static std::string open_keys(const char* folder) {
-        for (int i = 0; i < app_count(); ++i) {
-            if (std::strcmp(app_table[i].folder_name, folder) != 0) continue;
-            std::string keys;
-            for (int k = 0; k < i / 4; ++k) keys += "DOWN ";
-            for (int k = 0; k < i % 4; ++k) keys += "RIGHT ";
-            return keys + "EXE";
-        }
-        return {};
-    }
-};
-
-// How long a person waits in these tests: more than the idle delay and a blink period or two.
-constexpr uint32_t kPersonWaitMs = IDLE_SAVE_DELAY_MS + 2000;
+using IdleSaveInside = IdleSave;
 
 TEST_F(IdleSaveInside, AChangeInEachApplicationIsInTheImageWhileItShows) {
     struct Case {
