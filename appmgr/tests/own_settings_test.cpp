@@ -1,8 +1,8 @@
 // A setting that an application changes for its own use (Geometry's angle unit, TEST MODE's
-// hexadecimal address row, the probability simulation, the 3D graph and the data logger, which
-// keep the person's) never reaches the person's settings: not in the main-memory image written
-// while the application waits, nor after the calculator is closed from inside it and started
-// again, nor in the application started after it.
+// hexadecimal address row, the financial graphs' axes; the probability simulation, the 3D graph and
+// the data logger, which keep the person's) never reaches the person's settings: not in the
+// main-memory image written while the application waits, nor after the calculator is closed from
+// inside it and started again, nor in the application started after it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -117,6 +117,39 @@ TEST_F(OwnSettings, TestModesHexadecimalRowStaysInTestMode) {
         (void)open_address_row();
         calc_.reset();
         EXPECT_EQ(image_setup(user_, &SystemState::base_n_mode), 0) << "the closing image";
+    }
+}
+
+// The financial graphs draw without axes on a single screen: the person's settings come back
+// from the graph however the calculator leaves it.
+TEST_F(OwnSettings, FinancialGraphsAxesStayInTheGraph) {
+    static constexpr uint8_t kAxesOn = 0;
+    static constexpr uint8_t kAxesOff = 1;
+    const auto open_graph = [this]() -> HeadlessCalculator& {
+        HeadlessCalculator& calc = start(user_);
+        system_state.axes = kAxesOn;
+        system_state.graph_dual_screen = 0;
+        EXPECT_TRUE(calc.type(open_keys(FOLDER_FINANCE)));
+        // Simple interest over 90 days at 7 % of 1000, its result, then its graph.
+        EXPECT_TRUE(calc.type("F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1 F6"));
+        EXPECT_TRUE(calc.save_png(test_output_path("own_settings_finance_graph.png")));
+        EXPECT_EQ(system_state.axes, kAxesOff) << "the graph's own setting inside";
+        return calc;
+    };
+    {
+        HeadlessCalculator& calc = open_graph();
+        wait_without_keys(calc, kPersonWaitMs);
+        keep_image_as_killed();
+        calc_.reset();
+        EXPECT_EQ(image_setup(copy_, &SystemState::axes), kAxesOn) << "the idle image";
+        EXPECT_EQ(image_setup(copy_, &SystemState::graph_dual_screen), 0) << "the idle image";
+    }
+    {
+        fs::remove_all(user_);
+        (void)open_graph();
+        calc_.reset();
+        EXPECT_EQ(image_setup(user_, &SystemState::axes), kAxesOn) << "the closing image";
+        EXPECT_EQ(image_setup(user_, &SystemState::graph_dual_screen), 0) << "the closing image";
     }
 }
 

@@ -255,8 +255,10 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     (void)fkey_set_optn_menus(kOptnPlain);
     fkey_set_shift_menus(kShiftGraph);
     fkey_open_level(0);
-    const uint8_t saved_axes = system_state.axes;
-    const uint8_t saved_dual = system_state.graph_dual_screen;
+    // The graph sets the axes and the single screen for itself (draw_graph); the person's come
+    // back however the screen is left, the calculator closed included.
+    const SetupOverride person_axes(&SystemState::axes);
+    const SetupOverride person_dual(&SystemState::graph_dual_screen);
     GraphContext ctx{};
     int result = draw_graph(kind, ctx);
     fkey_set_bar_hidden(1);
@@ -285,8 +287,6 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
             result = draw_graph(kind, ctx);
         }
     }
-    system_state.axes = saved_axes;
-    system_state.graph_dual_screen = saved_dual;
     fkey_set_bar_hidden(0);
     fkey_close_level();
     fkey_restore_app_menus(0, 0, saved);
