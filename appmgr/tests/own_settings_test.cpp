@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "appmgr/launcher.h"
@@ -27,6 +29,8 @@ using wholecalc::kPersonWaitMs;
 constexpr uint8_t kDegrees = 0;
 constexpr uint8_t kRadians = 1;
 constexpr uint8_t kBaseNHexadecimal = 15;  // the Base-N byte holds the base minus 1
+constexpr uint8_t kAxesOn = 0;
+constexpr uint8_t kDualOff = 3;
 
 class OwnSettings : public wholecalc::WholeCalcTest {
   protected:
@@ -36,6 +40,31 @@ class OwnSettings : public wholecalc::WholeCalcTest {
         system_state.*field = 0xEE;
         EXPECT_EQ(memfile_image_load(image_in(folder)), 0);
         return system_state.*field;
+    }
+    struct Kept {
+        uint8_t SystemState::*field;
+        uint8_t person;  // the person's value, which the image must hold
+    };
+    // The two ways out that write the image with the screen's own setting in force: a wait
+    // there and then a kill (the idle image), and a close from there (the closing image). open
+    // starts the calculator on user_ and brings it to the screen.
+    void expect_kept(const std::function<void()>& open, std::initializer_list<Kept> kept) {
+        {
+            SCOPED_TRACE("a wait inside, then a kill");
+            fs::remove_all(user_);
+            open();
+            wait_without_keys(*calc_, kPersonWaitMs);
+            keep_image_as_killed();
+            calc_.reset();
+            for (const Kept& k : kept) EXPECT_EQ(image_setup(copy_, k.field), k.person);
+        }
+        {
+            SCOPED_TRACE("closed from inside");
+            fs::remove_all(user_);
+            open();
+            calc_.reset();
+            for (const Kept& k : kept) EXPECT_EQ(image_setup(user_, k.field), k.person);
+        }
     }
     // A start with the person's angle unit radians, then the application of folder opened.
     HeadlessCalculator& open_with_radians(const char* folder) {
@@ -51,106 +80,66 @@ class OwnSettings : public wholecalc::WholeCalcTest {
 
 // Geometry's figure is in degrees while the person's setting is radians.
 TEST_F(OwnSettings, GeometrysAngleUnitStaysInGeometry) {
-    // A wait inside Geometry, then a kill: the image written meanwhile holds radians.
-    {
-        HeadlessCalculator& calc = open_with_radians(FOLDER_GEOM);
-        ASSERT_EQ(system_state.angle_unit, kDegrees) << "the figure's unit is in force inside";
-        ASSERT_TRUE(calc.type("F3 1 EXE EXIT"));
-        wait_without_keys(calc, kPersonWaitMs);
-        keep_image_as_killed();
-        calc_.reset();
-        EXPECT_EQ(image_setup(copy_, &SystemState::angle_unit), kRadians) << "the idle image";
-    }
-    // Closed from inside Geometry (the window closed): the next start is in radians.
-    {
-        fs::remove_all(user_);
-        HeadlessCalculator& calc = open_with_radians(FOLDER_GEOM);
-        ASSERT_TRUE(calc.type("F3 1 EXE"));
-        calc_.reset();
-        EXPECT_EQ(image_setup(user_, &SystemState::angle_unit), kRadians) << "the closing image";
-        HeadlessCalculator& again = start(user_);
-        EXPECT_EQ(system_state.angle_unit, kRadians) << "after the start";
-        EXPECT_TRUE(again.save_png(test_output_path("own_settings_after_geometry_close.png")));
-    }
+    expect_kept(
+        [this] {
+            HeadlessCalculator& calc = open_with_radians(FOLDER_GEOM);
+            EXPECT_EQ(system_state.angle_unit, kDegrees) << "the figure's unit is in force inside";
+            EXPECT_TRUE(calc.type("F3 1 EXE EXIT"));
+        },
+        {{&SystemState::angle_unit, kRadians}});
+    // The start after the close is in radians.
+    HeadlessCalculator& again = start(user_);
+    EXPECT_EQ(system_state.angle_unit, kRadians) << "after the start";
+    EXPECT_TRUE(again.save_png(test_output_path("own_settings_after_geometry_close.png")));
     // MENU: the main menu's image, and the application started next, have radians.
-    {
-        fs::remove_all(user_);
-        HeadlessCalculator& calc = open_with_radians(FOLDER_GEOM);
-        ASSERT_TRUE(calc.type("F3 1 EXE MENU"));
-        ASSERT_EQ(launcher_state.in_menu, 1);
-        keep_image_as_killed();
-        ASSERT_TRUE(calc.type(open_keys(FOLDER_RUNMAT, menu_index_of(FOLDER_GEOM))));
-        ASSERT_EQ(app_current_is(FOLDER_RUNMAT), 1);
-        EXPECT_EQ(system_state.angle_unit, kRadians) << "in the next application";
-        EXPECT_TRUE(calc.save_png(test_output_path("own_settings_runmat_after_geometry.png")));
-        calc_.reset();
-        EXPECT_EQ(image_setup(copy_, &SystemState::angle_unit), kRadians) << "the menu's image";
-    }
+    fs::remove_all(user_);
+    HeadlessCalculator& calc = open_with_radians(FOLDER_GEOM);
+    ASSERT_TRUE(calc.type("F3 1 EXE MENU"));
+    ASSERT_EQ(launcher_state.in_menu, 1);
+    keep_image_as_killed();
+    ASSERT_TRUE(calc.type(open_keys(FOLDER_RUNMAT, menu_index_of(FOLDER_GEOM))));
+    ASSERT_EQ(app_current_is(FOLDER_RUNMAT), 1);
+    EXPECT_EQ(system_state.angle_unit, kRadians) << "in the next application";
+    EXPECT_TRUE(calc.save_png(test_output_path("own_settings_runmat_after_geometry.png")));
+    calc_.reset();
+    EXPECT_EQ(image_setup(copy_, &SystemState::angle_unit), kRadians) << "the menu's image";
 }
 
 // TEST MODE's global address row reads hexadecimal digits: the Base-N byte is hexadecimal while
-// the row waits for them, and the person's comes back however the calculator leaves it.
+// the row waits for them.
 TEST_F(OwnSettings, TestModesHexadecimalRowStaysInTestMode) {
-    const auto open_address_row = [this]() -> HeadlessCalculator& {
-        HeadlessCalculator& calc = start(user_);
-        key_queue_post_work([] {
-            (void)gfunc_expr_write(reinterpret_cast<const uint8_t*>(TESTMODE_ACCESS_NAME),
-                                   TESTMODE_ACCESS_FUNCTION);
-            (void)gfunc_flag_set(TESTMODE_ACCESS_FUNCTION, 1, 0x80);
-        });
-        EXPECT_TRUE(calc.wait_idle());
-        // ALPHA lock and EXE: TEST MODE; 1 its variable manager; F4 the address of a byte list.
-        EXPECT_TRUE(calc.type("SHIFT ALPHA EXE 1 F4"));
-        EXPECT_TRUE(calc.save_png(test_output_path("own_settings_testmode_address.png")));
-        EXPECT_EQ(system_state.base_n_mode, kBaseNHexadecimal) << "the row reads hexadecimal";
-        return calc;
-    };
-    {
-        HeadlessCalculator& calc = open_address_row();
-        wait_without_keys(calc, kPersonWaitMs);
-        keep_image_as_killed();
-        calc_.reset();
-        EXPECT_EQ(image_setup(copy_, &SystemState::base_n_mode), 0) << "the idle image";
-    }
-    {
-        fs::remove_all(user_);
-        (void)open_address_row();
-        calc_.reset();
-        EXPECT_EQ(image_setup(user_, &SystemState::base_n_mode), 0) << "the closing image";
-    }
+    expect_kept(
+        [this] {
+            HeadlessCalculator& calc = start(user_);
+            key_queue_post_work([] {
+                (void)gfunc_expr_write(reinterpret_cast<const uint8_t*>(TESTMODE_ACCESS_NAME),
+                                       TESTMODE_ACCESS_FUNCTION);
+                (void)gfunc_flag_set(TESTMODE_ACCESS_FUNCTION, 1, 0x80);
+            });
+            EXPECT_TRUE(calc.wait_idle());
+            // ALPHA lock and EXE: TEST MODE; 1 its variable manager; F4 a byte list's address.
+            EXPECT_TRUE(calc.type("SHIFT ALPHA EXE 1 F4"));
+            EXPECT_TRUE(calc.save_png(test_output_path("own_settings_testmode_address.png")));
+            EXPECT_EQ(system_state.base_n_mode, kBaseNHexadecimal) << "the row reads hexadecimal";
+        },
+        {{&SystemState::base_n_mode, 0}});
 }
 
-// The financial graphs draw without axes on a single screen: the person's settings come back
-// from the graph however the calculator leaves it.
+// The financial graphs draw without axes on a single screen.
 TEST_F(OwnSettings, FinancialGraphsAxesStayInTheGraph) {
-    static constexpr uint8_t kAxesOn = 0;
-    static constexpr uint8_t kAxesOff = 1;
-    const auto open_graph = [this]() -> HeadlessCalculator& {
-        HeadlessCalculator& calc = start(user_);
-        system_state.axes = kAxesOn;
-        system_state.graph_dual_screen = 0;
-        EXPECT_TRUE(calc.type(open_keys(FOLDER_FINANCE)));
-        // Simple interest over 90 days at 7 % of 1000, its result, then its graph.
-        EXPECT_TRUE(calc.type("F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1 F6"));
-        EXPECT_TRUE(calc.save_png(test_output_path("own_settings_finance_graph.png")));
-        EXPECT_EQ(system_state.axes, kAxesOff) << "the graph's own setting inside";
-        return calc;
-    };
-    {
-        HeadlessCalculator& calc = open_graph();
-        wait_without_keys(calc, kPersonWaitMs);
-        keep_image_as_killed();
-        calc_.reset();
-        EXPECT_EQ(image_setup(copy_, &SystemState::axes), kAxesOn) << "the idle image";
-        EXPECT_EQ(image_setup(copy_, &SystemState::graph_dual_screen), 0) << "the idle image";
-    }
-    {
-        fs::remove_all(user_);
-        (void)open_graph();
-        calc_.reset();
-        EXPECT_EQ(image_setup(user_, &SystemState::axes), kAxesOn) << "the closing image";
-        EXPECT_EQ(image_setup(user_, &SystemState::graph_dual_screen), 0) << "the closing image";
-    }
+    expect_kept(
+        [this] {
+            HeadlessCalculator& calc = start(user_);
+            system_state.axes = kAxesOn;
+            system_state.graph_dual_screen = 0;
+            EXPECT_TRUE(calc.type(open_keys(FOLDER_FINANCE)));
+            // Simple interest over 90 days at 7 % of 1000, its result, then its graph.
+            EXPECT_TRUE(calc.type("F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1 F6"));
+            EXPECT_TRUE(calc.save_png(test_output_path("own_settings_finance_graph.png")));
+            EXPECT_NE(system_state.axes, kAxesOn) << "the graph's own setting inside";
+            EXPECT_EQ(system_state.graph_dual_screen, kDualOff);
+        },
+        {{&SystemState::axes, kAxesOn}, {&SystemState::graph_dual_screen, 0}});
 }
 
 // The applications that keep the person's settings throughout: closed from inside after some

@@ -88,6 +88,16 @@ class GeoScreen : public ::testing::Test {
         }
         return n;
     }
+    // The number of selected objects of the figure list.
+    int selected_count() const {
+        int n = 0;
+        if (geo_document == nullptr) return 0;
+        gob_list& figures = geo_document->model.figures;
+        for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+            n += o->is_selected() ? 1 : 0;
+        }
+        return n;
+    }
     bool item_exists(const char* item) const {
         return mcs_item_find(FOLDER_GEOM, item, nullptr, nullptr, nullptr, nullptr) == 0;
     }

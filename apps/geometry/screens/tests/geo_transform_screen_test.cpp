@@ -81,14 +81,6 @@ class Transforms : public GeoScreen, public ::testing::WithParamInterface<Case> 
         }
         return false;
     }
-    int selected() const {
-        int n = 0;
-        gob_list& figures = geo_document->model.figures;
-        for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
-            n += o->is_selected() ? 1 : 0;
-        }
-        return n;
-    }
     // The polygons of the figure list whose vertices lie at the three places, in any order.
     int polygons_at(const std::vector<Xy>& corners) const {
         int n = 0;
@@ -165,14 +157,14 @@ TEST_P(Transforms, ImagesLieWhereTheTransformPutsThem) {
         case Scope::kOneSide:
             ASSERT_TRUE(type("EXIT"));
             ASSERT_TRUE(at(middle(a, b), "EXE"));
-            ASSERT_EQ(selected(), 1);
+            ASSERT_EQ(selected_count(), 1);
             sources = {a, b};
             break;
         case Scope::kTwoSides:
             ASSERT_TRUE(type("EXIT"));
             ASSERT_TRUE(at(middle(a, b), "EXE"));
             ASSERT_TRUE(at(middle(b, c), "EXE"));
-            ASSERT_EQ(selected(), 2);
+            ASSERT_EQ(selected_count(), 2);
             sources = {a, b, c};
             break;
         case Scope::kWhole:
