@@ -269,8 +269,10 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     // G<->T (F6).
     fkey_set_shift_menus(kShiftGraph);
     fkey_open_level(0);
-    const uint8_t saved_axes = system_state.axes;
-    const uint8_t saved_dual = system_state.graph_dual_screen;
+    // The graph sets the axes and the single screen for itself (draw_graph); the person's come
+    // back however the screen is left, the calculator closed included.
+    const SetupOverride person_axes(&SystemState::axes);
+    const SetupOverride person_dual(&SystemState::graph_dual_screen);
     GraphContext ctx{};
     int result = draw_graph(kind, ctx);
     set_optn_menus();
@@ -308,8 +310,6 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
         }
         set_optn_menus();
     }
-    system_state.axes = saved_axes;
-    system_state.graph_dual_screen = saved_dual;
     fkey_set_bar_hidden(0);
     fkey_close_level();
     return result;
