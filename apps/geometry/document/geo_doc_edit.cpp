@@ -27,6 +27,7 @@ constexpr int kMaxMarkPasses = 1000;
 constexpr int32_t kPointSelection = 7;
 constexpr int32_t kPolygonSelection = 6;
 constexpr int32_t kSeveralPolygons = 21;
+constexpr uint16_t kPatternBits = 3u << GEO_STYLE_PATTERN_SHIFT;
 
 int32_t count_marked(gob_list& list) {
     int32_t n = 0;
@@ -298,14 +299,20 @@ void geo_cmd_transform_selection(GeometryDocument& document, gobject* transform,
         }
         document.update_selection();
     }
-    gobject* source_polygon = nullptr;
+    // A polygon that the selection found is the selection's and goes with it when the images
+    // are selected: what the image takes from it is kept before.
+    bool polygon_source = false;
+    int source_fill = 0;
+    uint16_t source_pattern = 0;
     const bool polygon_case =
         document.selection != nullptr && document.selection->kind() == kPolygonSelection;
     if (polygon_case) {
         each(figures, [](gobject* p) { p->flags &= static_cast<uint16_t>(~GEO_FLAG_MARK); });
         gobject* candidate = document.selection->object(0);
         if (candidate != nullptr && candidate->class_id() == GEO_CLASS_POLYGON) {
-            source_polygon = candidate;
+            polygon_source = true;
+            source_fill = candidate->fill_colour();
+            source_pattern = static_cast<uint16_t>(candidate->style & kPatternBits);
             each(figures, [](gobject* p) { p->flags |= GEO_FLAG_MARK; });
         }
     }
@@ -318,7 +325,7 @@ void geo_cmd_transform_selection(GeometryDocument& document, gobject* transform,
         p->create_image(document, transform, centre, geo_image_colour(p->label_colour()),
                         geo_image_colour(p->line_colour()), geo_image_colour(p->fill_colour()));
     }
-    if (source_polygon != nullptr) {
+    if (polygon_source) {
         each(figures, [](gobject* p) { deselect(p); });
         each(figures, [](gobject* p) {
             if ((p->flags & GEO_FLAG_MARK) == 0) select(p);
@@ -329,11 +336,12 @@ void geo_cmd_transform_selection(GeometryDocument& document, gobject* transform,
             if (image != nullptr && image->class_id() == GEO_CLASS_POLYGON &&
                 !figures.contains(image)) {
                 (void)geo_doc_add_unless_equal(image, document);
+                // The document holds the polygon now, not the selection that found it.
+                document.selection->set_polygon_flag();
                 image->set_colours(image->label_colour(), image->line_colour(),
-                                   geo_image_colour(source_polygon->fill_colour()));
-                image->style = static_cast<uint16_t>(
-                    (image->style & ~(3u << GEO_STYLE_PATTERN_SHIFT)) |
-                    (source_polygon->style & (3u << GEO_STYLE_PATTERN_SHIFT)));
+                                   geo_image_colour(source_fill));
+                image->style =
+                    static_cast<uint16_t>((image->style & ~kPatternBits) | source_pattern);
             }
         }
         each(figures, [](gobject* p) {

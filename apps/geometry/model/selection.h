@@ -68,6 +68,9 @@ class GeometrySelection : public HeapObject {
     // A kind that measures every object of a list (several polygons) takes the list it is
     // offered when it has none yet, as when its document is read; the others ignore it.
     virtual void offer_list(ZRList&) {}
+    // The polygon kind sets its flag byte: its polygon is now the document's (one it found is
+    // no longer its own to free). The other kinds have no flag.
+    virtual void set_polygon_flag() {}
     // The measurement type as 32 bits (the kinds add their objects and flags).
     virtual void write(ZRWriteMCSFile& file);
     virtual void read(ZRReadMCSFile& file);
