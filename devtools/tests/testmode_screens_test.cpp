@@ -161,10 +161,12 @@ TEST_F(TestModeScreens, ScenarioZMakesTheTestFilesAndDeletesTheLast) {
     (void)png("testmode_optimize_check");
 }
 
+// The typed size only decides whether the check runs: the renamed file is empty.
 TEST_F(TestModeScreens, ThreeRenamesLeaveTheFourthName) {
     script({'1', '0', KEY_CTRL_EXE, '3', KEY_CTRL_EXE});
     testmode_rename_check();
     EXPECT_EQ(storage_files(), std::set<std::string>{"N000004.JN1"});
+    EXPECT_EQ(std::filesystem::file_size(flash_folder() / "N000004.JN1"), 0u);
 }
 
 // The count 1 makes one file in the chosen folder: the first letter of the name and 0001, in
