@@ -83,7 +83,7 @@ if command -v clang++ >/dev/null 2>&1; then
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
-             python/port/fuzz/python_editor eval/fuzz/eval apps/geometry/model/fuzz/geometry_stream
+             python/port/fuzz/python_editor eval/fuzz/eval eval/fuzz/number_format apps/geometry/model/fuzz/geometry_stream
              apps/geometry/document/fuzz/geometry_item
              apps/probsim/fuzz/probsim_items
              apps/graph3d/fuzz/graph3d_items
