@@ -394,7 +394,12 @@ BcdNumber dlog_gate_distance(const DlogSetupRecord& setup) {
 
 int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2 || !ensure(list, count)) return 0;
+    // Fewer than two intervals leave no second one to divide by: a missing element.
+    if (count < 2) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    if (!ensure(list, count)) return 0;
     BcdNumber delta[3]{};
     auto element = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
     auto put = [&](uint32_t i, const BcdNumber& v) {
@@ -439,7 +444,11 @@ int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
 int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
                            int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2 || !ensure(list, count)) return 0;
+    if (count < 2) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    if (!ensure(list, count)) return 0;
     auto delta = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
     auto velocity = [&](uint32_t i, BcdNumber& out) {
         return dlog_list_element(velocity_list, i, out);

@@ -299,6 +299,23 @@ TEST_F(DlogAnalysis, VelocityOfTwoGateIntervals) {
     }
 }
 
+// Fewer than two gate intervals leave no second interval: Memory ERROR, no list.
+TEST_F(DlogAnalysis, VelocityAndAccelerationOfFewerThanTwoIntervals) {
+    const DlogSetupRecord s = dlog_setup_default(3);
+    for (int32_t count : {0, 1}) {
+        SCOPED_TRACE(count);
+        forget();
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_velocity_list(s, 3, count), 0);
+        EXPECT_TRUE(drawn("Memory ERROR"));
+        forget();
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_acceleration_list(s, 3, 4, count), 0);
+        EXPECT_TRUE(drawn("Memory ERROR"));
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 0);
+    }
+}
+
 TEST_F(DlogAnalysis, SpectrumOfAKnownSine) {
     // 1024 samples of a sine of 8 periods on the microphone: the peak is in bin 9 (frequency
     // 8 steps), element 1 of the magnitudes is 0 and the frequencies step by the FFT step.
