@@ -1,6 +1,6 @@
 // The data logger's own texts, which have no number in the system's message table, in the seven
-// message languages (apps/datalogger/texts/dlog_messages_<code>.tsv), taken by the system's
-// current language; a text a language lacks comes in English. Calculator thread only.
+// message languages (one data file, apps/datalogger/texts/dlog_messages.tsv), taken by the
+// system's current language; a text a language lacks comes in English. Calculator thread only.
 #pragma once
 
 #include <cstdint>

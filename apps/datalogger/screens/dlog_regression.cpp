@@ -9,9 +9,7 @@
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/busy.h"
-#include "engines/graph/engine/graph_context.h"
 #include "engines/graph/engine/graph_table.h"
-#include "engines/graph/engine/graph_view.h"
 #include "engines/sgraph/sgraph_calc_graph.h"
 #include "engines/sgraph/stat_calc.h"
 #include "number/number_dispatch.h"
@@ -76,6 +74,7 @@ int write_function(int n, const uint8_t* text) {
 }
 
 constexpr int kStatGraphs = 5;
+constexpr uint8_t kEmptyLayer = 0xFF;
 constexpr int kDataSlot = 1;  // StatGraph 2, the data logger's own statistical graph
 constexpr uint32_t kRegressionIndicators = 0x037B;
 
@@ -108,17 +107,9 @@ int dlog_regression(DlogAnalysisState& state, const DlogSetupRecord& setup, int 
     (void)status_area_state(2, reinterpret_cast<const uint8_t*>("REGRESSION..."), &attr);
     if (dlog_vwin_from_graph(setup, headers, state, 0) != 1) return 0;
     // The statistics layer, empty, is the plane the engine draws the regression into.
-    std::memset(graph_planes, 0xFF, GRAPH_PLANE_BYTES);
     GraphContext ctx{};
-    ctx.plane = graph_planes;
+    if (!dlog_stat_graph_context(ctx, kEmptyLayer)) return 0;
     ctx.funcs = &regression_functions;
-    ctx.profile = &kDlogGraphProfile;
-    graph_settings_load(ctx);
-    if (const int code = graph_view_setup(ctx, 1)) {
-        (void)err_raise(code);
-        return 0;
-    }
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
 
     StatGraphListRecord graphs[kStatGraphs] = {};
     if (!read_graphs(graphs)) {
@@ -129,12 +120,7 @@ int dlog_regression(DlogAnalysisState& state, const DlogSetupRecord& setup, int 
     const uint16_t kept_y = graphs[kDataSlot].y_list;
     for (int g = 0; g < kStatGraphs; ++g) graphs[g].draw = 0;
     StatGraphListRecord& data = graphs[kDataSlot];
-    data.draw = 1;
-    data.type = kXyGraph;
-    data.x_list = DLOG_LIST_TIMES;
-    data.y_list = DLOG_LIST_VALUES;
-    data.frequency_list = 0;
-    data.mark = 0;
+    data = StatGraphListRecord{1, kXyGraph, DLOG_LIST_TIMES, DLOG_LIST_VALUES, 0, 0, data.colour};
     (void)write_graphs(graphs);
     // Only the list words of the data graph go back; what the engine stored stays.
     auto restore_lists = [&] {

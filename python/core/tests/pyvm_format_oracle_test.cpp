@@ -47,13 +47,6 @@ std::string script() {
     return s;
 }
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class FormatOracleTest : public Interp {};
 
 TEST_F(FormatOracleTest, FloatKindsPrintWhatPython3Prints) {

@@ -17,7 +17,6 @@
 #include "engines/sgraph/sgraph_screen.h"
 #include "engines/sgraph/stat_calc.h"
 #include "storage/graph/graph_numbers.h"
-#include "storage/graph/graph_plane_store.h"
 #include "storage/stat_conditions.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -38,6 +37,7 @@ constexpr int kGraphSlot = 1;
 // The statistical-graph screen draws and enters on the graph-table key.
 constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
 constexpr int32_t kMsgSec = 2984;
+constexpr uint8_t kWhitePlane = 0x77;
 // The popup texts of the velocity and acceleration computations: columns on the popup's third
 // line.
 constexpr int kVelocityColumn = 6;
@@ -83,16 +83,8 @@ int show_single_time() {
 }  // namespace
 
 int dlog_photogate_graph(int x_list, int y_list) {
-    std::memset(graph_planes, 0x77, GRAPH_PLANE_BYTES);
     GraphContext ctx{};
-    ctx.plane = graph_planes;
-    ctx.profile = &kDlogGraphProfile;
-    graph_settings_load(ctx);
-    if (const int code = graph_view_setup(ctx, 1)) {
-        (void)err_raise(code);
-        return 0;
-    }
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    if (!dlog_stat_graph_context(ctx, kWhitePlane)) return 0;
     uint8_t graphs[STATGRAPH_BYTES] = {};
     if (item_statgraph_cond_read(graphs) != 0) {
         (void)item_statgraph_cond_default();
