@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -160,6 +161,48 @@ void note_window_write(const Area& a) {
     copy_state.window_written = area_union(copy_state.window_written, area_clip(a));
 }
 
+LcdRect rect_of(const Area& a) {
+    if (a.width <= 0 || a.height <= 0) return LcdRect{0, 0, 0, 0};
+    return LcdRect{a.x, a.y, a.width, a.height};
+}
+
+// ---- Pixels sent straight, until the host takes them
+// ---------------------------------------------
+
+// Written on the calculator thread by lcd_put_pixel; read and emptied on the window thread only
+// inside a display handler, while the calculator thread waits (the rule that Vram follows).
+struct SentPixels {
+    uint16_t colour[DISP_HEIGHT][DISP_WIDTH];
+    uint8_t waiting[DISP_HEIGHT][DISP_WIDTH];  // 1: the colour is not in the host's copy yet
+    Area area;                                 // bounding box of the waiting pixels
+};
+
+SentPixels& sent_pixels() {
+    static SentPixels pixels{};
+    return pixels;
+}
+
+bool sent_pixels_waiting() {
+    const Area& a = sent_pixels().area;
+    return a.width > 0 && a.height > 0;
+}
+
+// Stores the waiting pixels into the buffer (as they were sent, never complemented) and answers
+// the area they cover.
+Area take_sent_pixels(LcdBuffer& buffer) {
+    SentPixels& p = sent_pixels();
+    const Area a = p.area;
+    for (int32_t y = a.y; y < a.y + a.height; ++y) {
+        for (int32_t x = a.x; x < a.x + a.width; ++x) {
+            if (p.waiting[y][x] == 0) continue;
+            p.waiting[y][x] = 0;
+            lcd_buffer_set_pixel(buffer, x, y, p.colour[y][x]);
+        }
+    }
+    p.area = Area{};
+    return a;
+}
+
 // ---- Rectangle of sent pixels (calculator thread)
 // ------------------------------------------------
 
@@ -297,6 +340,8 @@ int host_send(const HostMessage& message) {
 }
 
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row) {
+    // Pixels sent straight since the last refresh are shown before the host hears of the wait.
+    lcd_flush_sent_pixels();
     // Without a host the report goes nowhere, as documented.
     (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
     if (last_column != 0 || last_row != 0) {
@@ -385,14 +430,29 @@ void lcd_request_rows_update(int32_t first, int32_t last) {
 }
 
 void lcd_put_pixel(int32_t x, int32_t y, uint16_t colour) {
-    (void)host_send(HostMessage{HOST_MSG_LCD_SET_PIXEL, {x, y, colour, 0}});
     grow_sent_rect(x, y);
+    // Pixels off the display are ignored, as the host ignores them.
+    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= DISP_HEIGHT) return;
+    SentPixels& p = sent_pixels();
+    p.colour[y][x] = colour;
+    p.waiting[y][x] = 1;
+    p.area = area_union(p.area, Area{x, y, 1, 1});
 }
 
 void lcd_flush_dirty_rect() {
     const LcdRect r = sent_rect;
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0) return;
     (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {r.x, r.y, r.width, r.height}});
+}
+
+void lcd_flush_sent_pixels() {
+    if (!sent_pixels_waiting()) return;
+    const Area a = sent_pixels().area;
+    (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {a.x, a.y, a.width, a.height}});
+}
+
+LcdRect lcd_take_sent_pixels(LcdBuffer& buffer) {
+    return rect_of(take_sent_pixels(buffer));
 }
 
 void lcd_dirty_rect_reset() {
@@ -403,8 +463,11 @@ LcdRect lcd_dirty_rect() {
     return sent_rect;
 }
 
-void lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
-    if (buffer.lcd_off != 0) return;
+LcdRect lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
+    // Pixels sent straight come first, so that Vram replaces them where it is copied, as it
+    // replaces every pixel written from the window side.
+    const Area sent = take_sent_pixels(buffer);
+    if (buffer.lcd_off != 0) return rect_of(sent);
     const uint8_t reverse = lcd_reverse_display.load() == 1 ? 1 : 0;
     Area area;
     if (copy_state.stale || copy_state.last_buffer != &buffer ||
@@ -432,6 +495,7 @@ void lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
     copy_state.stale = false;
     copy_state.last_buffer = &buffer;
     copy_state.last_reverse = reverse;
+    return rect_of(area_union(area, sent));
 }
 
 void lcd_buffer_set_pixel(LcdBuffer& buffer, int32_t x, int32_t y, uint16_t colour) {
@@ -574,6 +638,9 @@ bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer) {
 void host_reset() {
     host_detach();
     sent_rect = EMPTY_RECT;
+    SentPixels& pixels = sent_pixels();
+    std::memset(pixels.waiting, 0, sizeof pixels.waiting);
+    pixels.area = Area{};
     lcd_reverse_display.store(0);
     key_log_playback_flag.store(0);
     lcd_cursor.column.store(0);

@@ -9,7 +9,8 @@
 # in a temporary folder. Not part of ctest: the figures depend on the machine.
 #
 # Usage: bench/window_latency.sh BUILD_FOLDER [SAMPLES]
-# (for instance build/release 20). The simulator, the meter and the X server each run on cores
+# (for instance build/release 20); WINDOW_LATENCY_ONLY=REGEX runs only the actions whose label
+# matches (and skips the start and the idle figures unless they match). The simulator, the meter and the X server each run on cores
 # of their own: QEL_CPUS (default 2-5), METER_CPUS (6-7) and XVFB_CPUS (8-9).
 set -euo pipefail
 build=$(realpath "${1:?usage: window_latency.sh BUILD_FOLDER [SAMPLES]}")
@@ -104,9 +105,13 @@ actions=(
 export WINDOW_LATENCY_RAW=1
 fresh_samples=$((samples / 2 > 4 ? samples / 2 : 4))
 echo "Window (release, 1366x768 virtual display, simulator on cores $qel_cpus):"
-measure start "$fresh_samples" "start to main menu" taskset -c "$qel_cpus" "$qel" --model=general |
-    summary
+only=${WINDOW_LATENCY_ONLY:-.}
+if [[ "start to main menu" =~ $only ]]; then
+    measure start "$fresh_samples" "start to main menu" taskset -c "$qel_cpus" "$qel" \
+        --model=general | summary
+fi
 for ((i = 0; i < ${#actions[@]}; i += 4)); do
+    [[ ${actions[i]} =~ $only ]] || continue
     if [[ ${actions[i]} == *"(first)" ]]; then
         for ((k = 0; k < fresh_samples; ++k)); do
             start_qel
@@ -124,6 +129,7 @@ for ((i = 0; i < ${#actions[@]}; i += 4)); do
     fi
 done | summary
 
+if [[ "idle" =~ $only ]]; then
 start_qel
 sleep 2
 echo "idle at the main menu: $(cpu_share 10)% of a core"
@@ -131,9 +137,11 @@ measure type "$wid" "Down Down Down Down Right Right Return"
 sleep 2
 echo "idle in Geometry: $(cpu_share 10)% of a core"
 stop_qel
+fi
 
 echo "Headless calculator (real time, on cores $qel_cpus):"
 for ((i = 0; i < ${#actions[@]}; i += 4)); do
+    [[ ${actions[i]} =~ $only ]] || continue
     n=$samples
     [[ ${actions[i]} == *"(first)" ]] && n=1
     if [ "$n" = 1 ]; then

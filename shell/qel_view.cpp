@@ -729,9 +729,15 @@ void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
 
 void CqelView::lcd_refresh_rect(const LcdRect& rect) {
     if (!thread_) return;
+    const LcdRect sent = lcd_take_sent_pixels(thread_->Lcd());
+    const bool full_colour = status_full_colour_mode != 0;
     ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), rect.x,
-                                     rect.y, rect.width, rect.height,
-                                     status_full_colour_mode != 0));
+                                     rect.y, rect.width, rect.height, full_colour));
+    // Pixels sent outside the rectangle (drawn before it was reset) are shown as well.
+    if (sent.width > 0) {
+        ShowLcdRect(shell_lcd_paint_rect(surface(), thread_->Lcd(), thread_->Placement(), sent.x,
+                                         sent.y, sent.width, sent.height, full_colour));
+    }
     paint_pending_now();
 }
 
