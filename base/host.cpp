@@ -166,6 +166,43 @@ LcdRect rect_of(const Area& a) {
     return LcdRect{a.x, a.y, a.width, a.height};
 }
 
+// Copies the area of Vram into the buffer (complemented when reverse is 1) and answers the
+// bounding box of the pixels whose bytes it changed: a screen drawn again as it was changes
+// nothing that needs painting.
+Area copy_rows(LcdBuffer& buffer, const Area& area, uint8_t reverse) {
+    const size_t from = static_cast<size_t>(area.x) * 2;
+    const size_t bytes = static_cast<size_t>(area.width) * 2;
+    uint8_t row_bytes[VRAM_ROW_BYTES];
+    size_t left = bytes;
+    size_t right = 0;  // one past the last differing byte
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = area.y; row < area.y + area.height; ++row) {
+        const size_t start = static_cast<size_t>(row) * VRAM_ROW_BYTES + from;
+        const uint8_t* source = Vram + start;
+        if (reverse != 0) {
+            for (size_t i = 0; i < bytes; ++i) row_bytes[i] = static_cast<uint8_t>(~source[i]);
+            source = row_bytes;
+        }
+        uint8_t* target = buffer.pixels + start;
+        if (std::memcmp(source, target, bytes) == 0) continue;
+        size_t first = 0;
+        while (source[first] == target[first]) ++first;
+        size_t last = bytes;
+        while (source[last - 1] == target[last - 1]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = row;
+        bottom = row;
+        std::memcpy(target + first, source + first, last - first);
+    }
+    if (top < 0) return Area{};
+    // Byte offsets to whole pixels.
+    const int32_t x0 = area.x + static_cast<int32_t>(left / 2);
+    const int32_t x1 = area.x + static_cast<int32_t>((right + 1) / 2);
+    return Area{x0, top, x1 - x0, bottom - top + 1};
+}
+
 // ---- Pixels sent straight, until the host takes them
 // ---------------------------------------------
 
@@ -478,24 +515,13 @@ LcdRect lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
         area = area_union(copy_state.window_written,
                           area_clip(Area{changed.x, changed.y, changed.width, changed.height}));
     }
-    const size_t from = static_cast<size_t>(area.x) * 2;
-    const size_t bytes = static_cast<size_t>(area.width) * 2;
-    for (int32_t row = area.y; row < area.y + area.height; ++row) {
-        const size_t start = static_cast<size_t>(row) * VRAM_ROW_BYTES + from;
-        const uint8_t* source = Vram + start;
-        uint8_t* target = buffer.pixels + start;
-        if (reverse != 0) {
-            for (size_t i = 0; i < bytes; ++i) target[i] = static_cast<uint8_t>(~source[i]);
-        } else {
-            std::copy(source, source + bytes, target);
-        }
-    }
+    const Area differed = copy_rows(buffer, area, reverse);
     disp_dirty_clear();
     copy_state.window_written = Area{};
     copy_state.stale = false;
     copy_state.last_buffer = &buffer;
     copy_state.last_reverse = reverse;
-    return rect_of(area_union(area, sent));
+    return rect_of(area_union(differed, sent));
 }
 
 void lcd_buffer_set_pixel(LcdBuffer& buffer, int32_t x, int32_t y, uint16_t colour) {

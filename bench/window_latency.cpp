@@ -22,15 +22,18 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -172,6 +175,67 @@ void report(const char* label, const char* what, const std::vector<double>& ms) 
                 percentile(ms, 0.5), percentile(ms, 0.95), ms.size());
 }
 
+// Watches the readiness property on a connection of its own and notes when the window reports
+// the calculator ready with more than `after` keys taken: the moment the report arrives, not
+// the next time the picture loop looks.
+class ReadyWatch {
+  public:
+    explicit ReadyWatch(Window window) : window_(window), thread_([this] { run(); }) {}
+    ~ReadyWatch() {
+        stop_.store(true);
+        thread_.join();
+    }
+    // Starts watching for a report with more than `after` keys, timed from start.
+    void arm(unsigned long after, Clock::time_point start) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        after_ = after;
+        start_ = start;
+        ready_ms_.reset();
+        armed_ = true;
+    }
+    std::optional<double> ready_ms() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return ready_ms_;
+    }
+
+  private:
+    void run() {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        const Atom property = XInternAtom(display, "_QEL_KEY_READY", False);
+        XSelectInput(display, window_, PropertyChangeMask);
+        XFlush(display);
+        const int fd = ConnectionNumber(display);
+        while (!stop_.load()) {
+            if (XPending(display) == 0) {
+                pollfd p{fd, POLLIN, 0};
+                (void)poll(&p, 1, 20);
+                continue;
+            }
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != PropertyNotify || event.xproperty.atom != property) continue;
+            const Clock::time_point now = Clock::now();
+            const std::optional<Readiness> r = readiness(display, window_);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (armed_ && r && r->ready && r->keys > after_) {
+                ready_ms_ = std::chrono::duration<double, std::milli>(now - start_).count();
+                armed_ = false;
+            }
+        }
+        XCloseDisplay(display);
+    }
+
+    Window window_;
+    std::mutex mutex_;
+    bool armed_ = false;
+    unsigned long after_ = 0;
+    Clock::time_point start_;
+    std::optional<double> ready_ms_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 int run_keys(Display* display, char** argv) {
     const Area area{static_cast<Window>(std::strtoul(argv[0], nullptr, 0)), std::atoi(argv[1]),
                     std::atoi(argv[2]), static_cast<unsigned>(std::atoi(argv[3])),
@@ -185,6 +249,7 @@ int run_keys(Display* display, char** argv) {
     if (!wait_ready_now(display, area.window)) return 1;
     std::vector<double> changed_ms;
     std::vector<double> ready_ms;
+    ReadyWatch watch(area.window);
     for (int i = 0; i < samples; ++i) {
         for (const std::string& k : setup) {
             const unsigned long before = keys_now(display, area.window);
@@ -197,6 +262,7 @@ int run_keys(Display* display, char** argv) {
         const std::vector<char> before = picture_after_blink(display, area);
         const unsigned long keys = keys_now(display, area.window);
         const Clock::time_point start = Clock::now();
+        watch.arm(keys, start);
         if (!press(display, key)) {
             std::fprintf(stderr, "%s: no key named %s\n", label, key.c_str());
             return 1;
@@ -205,10 +271,8 @@ int run_keys(Display* display, char** argv) {
         std::optional<double> ready;
         while ((!changed || !ready) && Clock::now() - start < KEY_LIMIT) {
             if (!changed && picture(display, area) != before) changed = ms_since(start);
-            if (!ready) {
-                const std::optional<Readiness> r = readiness(display, area.window);
-                if (r && r->ready && r->keys > keys) ready = ms_since(start);
-            }
+            if (!ready) ready = watch.ready_ms();
+            if (changed && !ready) std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         if (!ready) {
             std::fprintf(stderr, "%s: sample %d: the calculator did not become ready\n", label, i);
@@ -319,6 +383,8 @@ int main(int argc, char** argv) {
                      "       window_latency start SAMPLES LABEL COMMAND [ARGUMENTS...]\n");
         return 2;
     }
+    // The readiness watch has a connection of its own on a thread of its own.
+    XInitThreads();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "no X display\n");

@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -275,21 +276,32 @@ TEST_F(HostTest, PixelsSentStraightAreShownBeforeTheKeyWaitIsReported) {
 TEST_F(HostTest, ACopyAnswersTheRectangleItChanged) {
     HeadlessHost host;
     host.attach();
-    LcdBuffer buffer{};
+    auto buffer = std::make_unique<LcdBuffer>();
+    std::memset(buffer->pixels, 0xFF, sizeof buffer->pixels);
     const auto rect = [](const LcdRect& r) { return std::array{r.x, r.y, r.width, r.height}; };
-    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(buffer)), (std::array{0, 0, 384, 216}))
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}))
         << "a new buffer takes all of Vram";
-    EXPECT_EQ(lcd_copy_vram_to_buffer(buffer).width, 0) << "nothing changed";
+    EXPECT_EQ(lcd_copy_vram_to_buffer(*buffer).width, 0) << "nothing changed";
     disp_vram_put(20, 30, 0x0001);
-    disp_vram_put(25, 32, 0x0001);
-    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(buffer)), (std::array{20, 30, 6, 3}));
+    disp_vram_put(25, 32, 0x0100);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{20, 30, 6, 3}));
+    // Drawn again as it was: marked as changed in Vram, but nothing differs.
+    disp_vram_put(20, 30, 0x0001);
+    EXPECT_EQ(lcd_copy_vram_to_buffer(*buffer).width, 0);
+    // Reversed, every byte differs.
+    lcd_reverse_display.store(1);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}));
+    EXPECT_EQ(lcd_buffer_pixel(*buffer, 25, 32), 0xFEFF);
+    lcd_reverse_display.store(0);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}));
+    LcdBuffer& b = *buffer;
     lcd_put_pixel(100, 100, 0x0002);  // written from the window side: Vram replaces it
-    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(buffer)), (std::array{100, 100, 1, 1}));
-    EXPECT_EQ(lcd_buffer_pixel(buffer, 100, 100), disp_vram_get(100, 100));
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(b)), (std::array{100, 100, 1, 1}));
+    EXPECT_EQ(lcd_buffer_pixel(b, 100, 100), disp_vram_get(100, 100));
     lcd_put_pixel(7, 9, 0x0003);
-    EXPECT_EQ(rect(lcd_take_sent_pixels(buffer)), (std::array{7, 9, 1, 1}));
-    EXPECT_EQ(lcd_buffer_pixel(buffer, 7, 9), 0x0003);
-    EXPECT_EQ(lcd_take_sent_pixels(buffer).width, 0);
+    EXPECT_EQ(rect(lcd_take_sent_pixels(b)), (std::array{7, 9, 1, 1}));
+    EXPECT_EQ(lcd_buffer_pixel(b, 7, 9), 0x0003);
+    EXPECT_EQ(lcd_take_sent_pixels(b).width, 0);
 }
 
 TEST_F(HostTest, TheRectangleOfSentPixelsIsTheirBoundingBox) {

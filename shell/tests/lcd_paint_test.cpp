@@ -231,4 +231,54 @@ TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
     }
 }
 
+TEST(LcdPaint, AChangedPartAloneMatchesAWholePaintAtEveryScale) {
+    // Any colour: the part is painted by the whole paint's own rule.
+    auto buffer = white_buffer();
+    uint32_t seed = 777;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
+        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
+            lcd_buffer_set_pixel(*buffer, x, y, static_cast<uint16_t>(next() >> 16));
+        }
+    }
+    struct Change {
+        int32_t x, y, width, height;
+    };
+    const Change changes[] = {{0, 0, 1, 1},     {383, 215, 1, 1}, {100, 50, 37, 20},
+                              {5, 211, 300, 5}, {-3, 7, 10, 2},   {380, 100, 50, 9}};
+    // Shrunk (a small screen), 1:1 and enlarged.
+    for (const double scale : {710.0 / 2046, 0.5, 0.75}) {
+        const LcdPlacement p = shell_lcd_placement(false, scale);
+        const PlatformRect lcd = shell_lcd_window_rect(p);
+        const int32_t width = lcd.left + lcd.width + 3;
+        const int32_t height = lcd.top + lcd.height + 3;
+        PlatformImage surface(width, height, PlatformRgb{9, 9, 9});
+        shell_lcd_paint_all(surface, *buffer, p);
+        for (const Change& c : changes) {
+            for (int32_t y = c.y; y < c.y + c.height; ++y) {
+                for (int32_t x = c.x; x < c.x + c.width; ++x) {
+                    lcd_buffer_set_pixel(
+                        *buffer, x, y,
+                        static_cast<uint16_t>(lcd_buffer_pixel(*buffer, x, y) + 0x0841));
+                }
+            }
+            const PlatformRect changed = shell_lcd_paint_changed(
+                surface, *buffer, p, PlatformRect{c.x, c.y, c.width, c.height});
+            EXPECT_FALSE(platform_rect_empty(changed));
+            PlatformImage expected(width, height, PlatformRgb{9, 9, 9});
+            shell_lcd_paint_all(expected, *buffer, p);
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    if (!same(surface.pixel(x, y), expected.pixel(x, y))) ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << scale << ": " << c.x << "," << c.y;
+        }
+        // Nothing changed, nothing painted.
+        EXPECT_TRUE(platform_rect_empty(
+            shell_lcd_paint_changed(surface, *buffer, p, PlatformRect{0, 0, 0, 0})));
+    }
+}
+
 }  // namespace
