@@ -16,12 +16,8 @@
 //
 // Prints one line a label: the median and the 95th percentile in milliseconds. Exits 1 when the
 // window does not answer within the limits (which only bound a hang).
-#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -40,24 +36,15 @@
 #include <thread>
 #include <vector>
 
+#include "bench/x_window_meter.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr auto KEY_LIMIT = std::chrono::seconds(20);
 constexpr auto START_LIMIT = std::chrono::seconds(60);
-// The cursor blinks every 500 ms in the window; a sample waits for a blink to pass.
-constexpr auto BLINK_WAIT = std::chrono::milliseconds(1200);
-constexpr auto AFTER_BLINK = std::chrono::milliseconds(30);
 constexpr auto SETTLE = std::chrono::milliseconds(200);
-
-struct Area {
-    Window window;
-    int x;
-    int y;
-    unsigned width;
-    unsigned height;
-};
 
 struct Readiness {
     unsigned long keys = 0;
@@ -84,45 +71,6 @@ std::optional<Readiness> readiness(Display* display, Window window) {
     }
     if (data != nullptr) XFree(data);
     return answer;
-}
-
-std::vector<char> picture(Display* display, const Area& area) {
-    XImage* image = XGetImage(display, area.window, area.x, area.y, area.width, area.height,
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return {};
-    std::vector<char> bytes(
-        image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
-    XDestroyImage(image);
-    return bytes;
-}
-
-// The picture once a blink of the cursor has passed (none within BLINK_WAIT: as it is).
-std::vector<char> picture_after_blink(Display* display, const Area& area) {
-    const std::vector<char> first = picture(display, area);
-    const Clock::time_point start = Clock::now();
-    while (Clock::now() - start < BLINK_WAIT) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (picture(display, area) != first) break;
-    }
-    std::this_thread::sleep_for(AFTER_BLINK);
-    return picture(display, area);
-}
-
-// Presses and releases a key by its X name, with Shift when the keyboard map puts it there.
-bool press(Display* display, const std::string& name) {
-    const KeySym sym = XStringToKeysym(name.c_str());
-    if (sym == NoSymbol) return false;
-    const KeyCode code = XKeysymToKeycode(display, sym);
-    if (code == 0) return false;
-    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
-                         XkbKeycodeToKeysym(display, code, 0, 1) == sym;
-    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
-    if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
-    XFlush(display);
-    return true;
 }
 
 // Waits until the window reports more than `after` keys taken and the calculator ready.
@@ -237,9 +185,10 @@ class ReadyWatch {
 };
 
 int run_keys(Display* display, char** argv) {
-    const Area area{static_cast<Window>(std::strtoul(argv[0], nullptr, 0)), std::atoi(argv[1]),
-                    std::atoi(argv[2]), static_cast<unsigned>(std::atoi(argv[3])),
-                    static_cast<unsigned>(std::atoi(argv[4]))};
+    const XWindowArea area{static_cast<Window>(std::strtoul(argv[0], nullptr, 0)),
+                           std::atoi(argv[1]), std::atoi(argv[2]),
+                           static_cast<unsigned>(std::atoi(argv[3])),
+                           static_cast<unsigned>(std::atoi(argv[4]))};
     const int samples = std::atoi(argv[5]);
     const char* label = argv[6];
     const std::vector<std::string> setup = words(argv[7]);
@@ -253,24 +202,24 @@ int run_keys(Display* display, char** argv) {
     for (int i = 0; i < samples; ++i) {
         for (const std::string& k : setup) {
             const unsigned long before = keys_now(display, area.window);
-            if (!press(display, k) || !wait_ready(display, area.window, before)) {
+            if (!x_window_press_named(display, k) || !wait_ready(display, area.window, before)) {
                 std::fprintf(stderr, "%s: the setup key %s was not taken\n", label, k.c_str());
                 return 1;
             }
         }
         std::this_thread::sleep_for(SETTLE);
-        const std::vector<char> before = picture_after_blink(display, area);
+        const std::vector<char> before = x_window_picture_after_blink(display, area);
         const unsigned long keys = keys_now(display, area.window);
         const Clock::time_point start = Clock::now();
         watch.arm(keys, start);
-        if (!press(display, key)) {
+        if (!x_window_press_named(display, key)) {
             std::fprintf(stderr, "%s: no key named %s\n", label, key.c_str());
             return 1;
         }
         std::optional<double> changed;
         std::optional<double> ready;
         while ((!changed || !ready) && Clock::now() - start < KEY_LIMIT) {
-            if (!changed && picture(display, area) != before) changed = ms_since(start);
+            if (!changed && x_window_picture(display, area) != before) changed = ms_since(start);
             if (!ready) ready = watch.ready_ms();
             if (changed && !ready) std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
@@ -294,7 +243,7 @@ int run_type(Display* display, char** argv) {
     for (const std::string& k : words(argv[1])) {
         if (!wait_ready_now(display, window)) return 1;
         const unsigned long before = keys_now(display, window);
-        if (!press(display, k) || !wait_ready(display, window, before)) {
+        if (!x_window_press_named(display, k) || !wait_ready(display, window, before)) {
             std::fprintf(stderr, "the key %s was not taken\n", k.c_str());
             return 1;
         }
@@ -385,16 +334,8 @@ int main(int argc, char** argv) {
     }
     // The readiness watch has a connection of its own on a thread of its own.
     XInitThreads();
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        std::fprintf(stderr, "no X display\n");
-        return 2;
-    }
-    int event_base = 0, error_base = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
-        std::fprintf(stderr, "the X server has no XTEST extension\n");
-        return 2;
-    }
+    Display* display = x_window_open_display();
+    if (display == nullptr) return 2;
     const int status = keys   ? run_keys(display, argv + 2)
                        : type ? run_type(display, argv + 2)
                               : run_start(display, argv + 2, argc - 2);

@@ -27,6 +27,8 @@ if [ -z "${QEL_LATENCY_INSIDE:-}" ]; then
         -s "-screen 0 1366x768x24 -nolisten tcp" "$0" "$@"
 fi
 
+source "$(dirname "$0")/window_meter_lib.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/qel_window_latency.XXXXXX")
 export HOME="$work/home" XDG_DATA_HOME="$work/data" NO_AT_BRIDGE=1 GTK_A11Y=none
 mkdir -p "$HOME" "$XDG_DATA_HOME"
@@ -50,20 +52,9 @@ measure() { taskset -c "$meter_cpus" "$meter" "$@"; }
 start_qel() {
     taskset -c "$qel_cpus" "$qel" --model=general >>"$work/qel.log" 2>&1 &
     pid=$!
-    wid=""
-    for _ in $(seq 600); do
-        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p || true)
-        [ -n "$wid" ] && break
-        sleep 0.1
-    done
-    [ -n "$wid" ] || { cat "$work/qel.log"; echo "no window"; exit 1; }
+    wait_window_of "$pid" 600 0.1 "$work/qel.log"
     measure type "$wid" ""
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    # The display area at the window's face scale (as the shell's end-to-end test finds it).
-    read -r x y w h < <(awk -v w="$WIDTH" 'BEGIN {
-        k = w / 996
-        printf "%d %d %d %d\n", 2 * int(57 * k), 2 * int(130 * k), 2 * int(384 * k), 2 * int(216 * k)
-    }')
+    display_area_of "$wid"
 }
 
 # Percent of one core the simulator's threads used over $1 seconds (their run time in

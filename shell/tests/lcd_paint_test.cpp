@@ -13,6 +13,27 @@ bool same(PlatformRgb a, PlatformRgb b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// Every pixel of the buffer from the next number of a fixed pseudo-random sequence.
+template <typename ColourOf>
+void fill_random(LcdBuffer& buffer, uint32_t seed, ColourOf colour_of) {
+    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
+        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            lcd_buffer_set_pixel(buffer, x, y, colour_of(seed));
+        }
+    }
+}
+
+int32_t differing_pixels(const PlatformImage& a, const PlatformImage& b) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < a.height(); ++y) {
+        for (int32_t x = 0; x < a.width(); ++x) {
+            if (!same(a.pixel(x, y), b.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
 std::unique_ptr<LcdBuffer> white_buffer() {
     auto buffer = std::make_unique<LcdBuffer>();
     *buffer = LcdBuffer{};
@@ -195,13 +216,7 @@ TEST(LcdPaint, BelowOneToOneTheDisplayIsShrunkSmoothly) {
 TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
     // Black and white only, where the bitmap rule and the pixel rule agree.
     auto buffer = white_buffer();
-    uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
-        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
-            if (next() >> 16 & 1) lcd_buffer_set_pixel(*buffer, x, y, 0);
-        }
-    }
+    fill_random(*buffer, 12345, [](uint32_t r) -> uint16_t { return (r >> 16 & 1) ? 0 : 0xFFFF; });
     const LcdPlacement p = shell_lcd_placement(false, 710.0 / 2046);
     PlatformImage surface(345, 710, PlatformRgb{9, 9, 9});
     shell_lcd_paint_all(surface, *buffer, p);
@@ -221,26 +236,14 @@ TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
         EXPECT_FALSE(platform_rect_empty(changed));
         PlatformImage expected(345, 710, PlatformRgb{9, 9, 9});
         shell_lcd_paint_all(expected, *buffer, p);
-        int32_t wrong = 0;
-        for (int32_t y = 0; y < 710; ++y) {
-            for (int32_t x = 0; x < 345; ++x) {
-                if (!same(surface.pixel(x, y), expected.pixel(x, y))) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << c.x << "," << c.y;
+        EXPECT_EQ(differing_pixels(surface, expected), 0) << c.x << "," << c.y;
     }
 }
 
 TEST(LcdPaint, AChangedPartAloneMatchesAWholePaintAtEveryScale) {
     // Any colour: the part is painted by the whole paint's own rule.
     auto buffer = white_buffer();
-    uint32_t seed = 777;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
-        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
-            lcd_buffer_set_pixel(*buffer, x, y, static_cast<uint16_t>(next() >> 16));
-        }
-    }
+    fill_random(*buffer, 777, [](uint32_t r) { return static_cast<uint16_t>(r >> 16); });
     struct Change {
         int32_t x, y, width, height;
     };
@@ -267,13 +270,7 @@ TEST(LcdPaint, AChangedPartAloneMatchesAWholePaintAtEveryScale) {
             EXPECT_FALSE(platform_rect_empty(changed));
             PlatformImage expected(width, height, PlatformRgb{9, 9, 9});
             shell_lcd_paint_all(expected, *buffer, p);
-            int32_t wrong = 0;
-            for (int32_t y = 0; y < height; ++y) {
-                for (int32_t x = 0; x < width; ++x) {
-                    if (!same(surface.pixel(x, y), expected.pixel(x, y))) ++wrong;
-                }
-            }
-            EXPECT_EQ(wrong, 0) << scale << ": " << c.x << "," << c.y;
+            EXPECT_EQ(differing_pixels(surface, expected), 0) << scale << ": " << c.x << "," << c.y;
         }
         // Nothing changed, nothing painted.
         EXPECT_TRUE(platform_rect_empty(
