@@ -805,6 +805,9 @@ void CqelView::ShowPaintedSoon() {
     show_posted_ = true;
     post([this] {
         show_posted_ = false;
+        // A message the calculator posted meanwhile is served first, so that it does not wait
+        // for the paint.
+        (void)host_serve_pending();
         paint_pending_now();
     });
 }
