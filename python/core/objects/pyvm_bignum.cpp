@@ -76,21 +76,29 @@ void count_mul_steps(uint32_t n) {
     }
 }
 
-// r (na + nb digits, distinct from a and b) = a * b.
-uint32_t mag_mul(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
-    std::memset(r, 0, (na + nb) * sizeof(uint16_t));
+// r (na + nb digits, distinct from a and b) = a * b by the schoolbook, on 16-bit digits with
+// 32-bit sums or on 32-bit limbs with 64-bit sums: a digit product plus two digits never
+// overflows the sum.
+template <typename Digit, typename Wide>
+void school_mul(Digit* r, const Digit* a, uint32_t na, const Digit* b, uint32_t nb) {
+    constexpr uint32_t bits = 8 * sizeof(Digit);
+    std::memset(r, 0, (na + nb) * sizeof(Digit));
     for (uint32_t i = 0; i < na; ++i) {
         count_mul_steps(nb);
-        uint32_t carry = 0;
-        const uint32_t ai = a[i];
-        uint16_t* ri = r + i;
+        Wide carry = 0;
+        const Wide ai = a[i];
+        Digit* ri = r + i;
         for (uint32_t j = 0; j < nb; ++j) {
             carry += ai * b[j] + ri[j];
-            ri[j] = static_cast<uint16_t>(carry);
-            carry >>= DIGIT_BITS;
+            ri[j] = static_cast<Digit>(carry);
+            carry >>= bits;
         }
-        ri[nb] = static_cast<uint16_t>(carry);
+        ri[nb] = static_cast<Digit>(carry);
     }
+}
+
+uint32_t mag_mul(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
+    school_mul<uint16_t, uint32_t>(r, a, na, b, nb);
     return normalise(r, na + nb);
 }
 
@@ -105,21 +113,8 @@ constexpr uint32_t LIMB_BITS = 32;
 constexpr uint32_t LIMB_MUL_DIGITS = 16;
 constexpr uint32_t KARATSUBA_LIMBS = 24;
 
-// r (na + nb limbs, distinct from a and b) = a * b.
 void limb_mul_school(Limb* r, const Limb* a, uint32_t na, const Limb* b, uint32_t nb) {
-    std::memset(r, 0, (na + nb) * sizeof(Limb));
-    for (uint32_t i = 0; i < na; ++i) {
-        count_mul_steps(nb);
-        uint64_t carry = 0;
-        const uint64_t ai = a[i];
-        Limb* ri = r + i;
-        for (uint32_t j = 0; j < nb; ++j) {
-            carry += ai * b[j] + ri[j];
-            ri[j] = static_cast<Limb>(carry);
-            carry >>= LIMB_BITS;
-        }
-        ri[nb] = static_cast<Limb>(carry);
-    }
+    school_mul<Limb, uint64_t>(r, a, na, b, nb);
 }
 
 // r (nr >= na limbs) += a; the carry out of r's top.
