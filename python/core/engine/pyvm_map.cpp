@@ -142,6 +142,7 @@ bool grow_map(PyVmMap* map, Growth how) {
     map->capacity = capacity;
     map->table = pyvm_heap_word(fresh);
     map->header = header;
+    ++pyvm_map_key_epoch;
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
     return true;
 }
@@ -171,6 +172,8 @@ bool grow_set(PyVmSet* set, Growth how) {
 
 }  // namespace
 
+uint64_t pyvm_map_key_epoch = 0;
+
 uint32_t pyvm_map_next_size(uint32_t capacity) {
     uint32_t x = capacity + 1;
     for (uint16_t size : SIZES) {
@@ -198,6 +201,7 @@ void pyvm_map_init(PyVmMap* map, uint32_t capacity) {
         void* slots = pyvm_gc_alloc(capacity * sizeof(PyVmMapElem));
         if (slots == nullptr) pyvm_alloc_fail(capacity * sizeof(PyVmMapElem));
         map->table = pyvm_heap_word(slots);
+        ++pyvm_map_key_epoch;
     }
 }
 
@@ -288,6 +292,7 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
             free_slot = &grown[next_free(grown, map->capacity, start_slot(key, map->capacity))];
         }
         map->header += 1u << PYVM_MAP_USED_SHIFT;
+        ++pyvm_map_key_epoch;
         free_slot->key = key_word;
         free_slot->value = PYVM_NULL;
         if (!pyvm_is_istr(key_word)) map->header &= ~PYVM_MAP_ALL_INTERNED;

@@ -42,6 +42,11 @@ enum PyVmMapLookupKind : uint32_t {
 constexpr uint32_t PYVM_SET_ADD = 1;
 constexpr uint32_t PYVM_SET_REMOVE = 2;
 
+// Counts the events that can make a missing key present in a hashed (not ordered) map: a key
+// added to a table, and a table made. While it stands still, a key absent from a table stays
+// absent, so a look-up's miss may be remembered against the table and this count.
+extern uint64_t pyvm_map_key_epoch;
+
 inline uint32_t pyvm_map_used(const PyVmMap* m) {
     return m->header >> PYVM_MAP_USED_SHIFT;
 }

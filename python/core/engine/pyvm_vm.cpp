@@ -50,12 +50,17 @@ uint32_t read_u16(const uint8_t* p) {
 
 // A direct-mapped cache of name look-ups by instruction address: the slot where a name was
 // last found in a dictionary's table. An entry is used only when the dictionary still has that
-// table and the slot still holds the name, so it never changes what a look-up finds.
+// table and the slot still holds the name, so it never changes what a look-up finds. A global
+// name found in the builtins leaves a miss instead (index MISS): the globals' table, the name
+// and the map key epoch, which stands still while no key can have come into that table.
 struct NameCacheEntry {
     const uint8_t* site;
     PyVmObj table;
     uint32_t index;
+    uint32_t name;
+    uint64_t epoch;
 };
+constexpr uint32_t MISS = UINT32_MAX;
 NameCacheEntry name_cache[256];
 
 NameCacheEntry& cache_entry(const uint8_t* site) {
@@ -86,12 +91,26 @@ inline PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site
     return uncached_slot(m, key, c, site);
 }
 
+// A remembered miss holds only for a hashed map of interned keys, whose look-up compares
+// words and runs no __eq__.
+bool miss_rememberable(const PyVmMap* m) {
+    return m->table != PYVM_NULL &&
+           (m->header & (PYVM_MAP_ORDERED | PYVM_MAP_ALL_INTERNED)) == PYVM_MAP_ALL_INTERNED;
+}
+
 PyVmObj load_global(uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
+    NameCacheEntry& c = cache_entry(site);
+    if (c.index == MISS && c.site == site && c.name == name && c.table == m->table &&
+        c.epoch == pyvm_map_key_epoch) {
+        return pyvm_builtins_lookup(name);
+    }
     PyVmMapElem* e = cached_slot(pyvm_state->roots.globals, name, site);
     if (e != nullptr) return e->value;
     PyVmObj v = pyvm_builtins_lookup(name);
-    if (v != PYVM_NULL) return v;
-    raise_name_error(name);
+    if (v == PYVM_NULL) raise_name_error(name);
+    if (miss_rememberable(m)) c = {site, m->table, MISS, name, pyvm_map_key_epoch};
+    return v;
 }
 
 PyVmObj load_name(uint32_t name, const uint8_t* site) {
