@@ -359,7 +359,6 @@ constexpr uint32_t STATUS_FLAGS_DEFAULT = 0x0303;
 // 3: copies the colour bytes in from the non-null pointers, word := value, answers value.
 // 4: word |= value; 5: word &= ~value; both answer the word. Other modes answer the word.
 uint32_t status_flags_op(uint32_t value, uint8_t* first_colour, uint8_t* second_colour, int mode);
-constexpr int STATUS_FLAGS_OP_SET = 3;  // mode 3: the word := value
 
 // Pending display-mode request that the status bar carries out: bit 15 pending, bit 4 the new
 // full-colour mode, bit 0 state colour 0 (else the normal one). Whoever changes what the screen

@@ -362,8 +362,7 @@ int recur_graph_screen(int command) {
         // whenever it shows the web, but it follows GRPMODE, which keeps naming the web for a
         // later resume and so left the prompt over the table, the list and the settings.
         status_clear_text(1);
-        (void)status_flags_op(static_cast<uint32_t>(kRecurAppProfile.status_indicators), nullptr,
-                              nullptr, STATUS_FLAGS_OP_SET);
+        status_set_indicators(static_cast<uint32_t>(kRecurAppProfile.status_indicators));
         first_key = 0;
         if (r == GRAPH_DONE || r == GRAPH_CHANGED || r == GRAPH_AC || r == GRAPH_ERROR_SHOWN ||
             r == GRAPH_NOTHING || r == GRAPH_EXIT || r == GRAPH_QUIT) {

@@ -20,6 +20,7 @@ static_assert(GraphProfile{}.status_indicators == GRAPH_INDICATORS_GRAPH);
 
 namespace {
 
+constexpr int STATUS_FLAGS_SET = 3;  // status_flags_op: the word := value
 constexpr int32_t MSG_PRESS_EXE = 2146;
 constexpr int32_t MSG_SHOW_COORDINATES = 1913;  // "[EXE]:Show coordinates"
 
@@ -112,7 +113,7 @@ int graph_status_command_text(const GraphContext& ctx, int alternate, int32_t co
     if (message == 0) return 0;
     if (message == MSG_SHOW_COORDINATES && graph_profile(ctx).own_screen) return 0;
     status_set_text_style(message, STATUS_ALIGN_AFTER, 15, 0);
-    (void)status_flags_op(GRAPH_INDICATORS_PROMPT, nullptr, nullptr, STATUS_FLAGS_OP_SET);
+    (void)status_flags_op(GRAPH_INDICATORS_PROMPT, nullptr, nullptr, STATUS_FLAGS_SET);
     status_redraw();
     return 1;
 }
@@ -154,7 +155,7 @@ void graph_status_app_text(const GraphProfile& profile) {
         status_set_text_style(MSG_PRESS_EXE, STATUS_ALIGN_AFTER, 15, 0);
         word = GRAPH_INDICATORS_PROMPT;
     }
-    (void)status_flags_op(static_cast<uint32_t>(word), nullptr, nullptr, STATUS_FLAGS_OP_SET);
+    (void)status_flags_op(static_cast<uint32_t>(word), nullptr, nullptr, STATUS_FLAGS_SET);
 }
 
 namespace {
