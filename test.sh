@@ -5,15 +5,16 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 
-# Both builds compile the listed sources in batches (cmake/QelUnity.cmake), read the outside
-# headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and link
+# The build compiles the listed sources in batches (cmake/QelUnity.cmake), reads the outside
+# headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and links
 # with lld, which links a sanitizer test program in a third of the time of the default linker.
 # The sanitizer build optimizes the libraries and programs lightly (-Og: the tests and the soak
 # run them about three times faster than unoptimized, and they compile hardly slower) while the
 # test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
 # slower); its debug information is of lines and functions (-g1), what a sanitizer's report
 # prints, in a third less room than full debug information. It is made with clang where clang
-# is there (as the fuzz build is): clang compiles the test programs in about half of gcc's time.
+# is there: clang compiles the test programs in about half of gcc's time, and with clang the same
+# tree also makes the fuzz targets (below), its sources given the fuzzers' edge coverage.
 # With gcc, -Og knows a loop counter's upper bound without its lower one, and so takes snprintf
 # calls that the optimized builds prove to fit for possible truncations: that check is left to
 # the other builds.
@@ -30,7 +31,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_UNITY=ON \
     -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="$debug" -DCMAKE_CXX_FLAGS_DEBUG="$debug" \
-    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
+    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DQEL_FUZZ_COVERAGE=ON
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
 jobs=${QEL_JOBS:-}
@@ -48,50 +49,60 @@ ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
 
 # The random-key soak of the whole calculator on the sanitizer build: ten fixed seeds of 8,000
 # keys each (faults that only a long walk through the applications meets, such as an editor's
-# pointers outliving its frame), in two processes beside the fuzz targets, a few minutes of
-# processor time in all. A finding stops the script with the soak's report and the keys of its
-# last batches (its log beside the report).
+# pointers outliving its frame), and the seeds that once found a fault, in processes beside the
+# fuzz targets; then three seeds of 4,000 keys inside each application of the main menu (MENU
+# left out, the application opened again before each batch), its applications in three
+# processes, about three minutes of processor time. A finding stops the script with the soak's
+# report and the keys of its last batches (its log beside the report).
 soak=$build/soak
 mkdir -p "$soak"
-soak_groups=(101,102,103,104,105 106,107,108,109,110)
-for group in "${!soak_groups[@]}"; do
+soak_runs=("--seeds=101,102,103,104,105 --keys=8000" "--seeds=106,107,108,109,110 --keys=8000"
+           "--seeds=207 --keys=4800" "--seeds=208,209,210,211,212,213,214 --keys=20000")
+mapfile -t apps < <("$build/testsupport/key_soak" --list-apps)
+if [ "${#apps[@]}" = 0 ]; then
+    echo "The random-key soak found no application in the main menu"
+    exit 1
+fi
+app_processes=3
+for ((group = 0; group < app_processes; ++group)); do
+    list=()
+    for ((i = group; i < ${#apps[@]}; i += app_processes)); do list+=("${apps[$i]}"); done
+    soak_runs+=("--app=$(IFS=,; echo "${list[*]}") --seeds=1,2,3 --keys=4000")
+done
+for run in "${!soak_runs[@]}"; do
     (
         status=0
-        "$build/testsupport/key_soak" --seeds="${soak_groups[$group]}" --keys=8000 \
-            --log="$soak/keys_$group.log" >"$soak/soak_$group.log" 2>&1 || status=$?
-        echo "$status" >"$soak/soak_$group.status"
+        # shellcheck disable=SC2086 # the run's options are words
+        "$build/testsupport/key_soak" ${soak_runs[$run]} --log="$soak/keys_$run.log" \
+            >"$soak/soak_$run.log" 2>&1 || status=$?
+        echo "$status" >"$soak/soak_$run.status"
     ) &
 done
 
 # The fuzz targets of the readers of outside bytes, a few seconds each, when clang is there
-# (libFuzzer comes with clang only). Each starts from its checked-in seed corpus (FOLDER/corpus/
-# NAME, where there is one) and keeps what it finds in the build tree. A finding stops the script
-# with the fuzzer's report.
-if command -v clang++ >/dev/null 2>&1; then
-    fuzz=build/fuzz
-    sanitize="-fsanitize=fuzzer-no-link,address,undefined"
-    # Debug information of line tables only, what the fuzzer's report prints.
-    CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQEL_TESTS=OFF \
-        -DQEL_BENCH=OFF -DQEL_UNITY=ON -DQEL_PCH=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
-        -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-        -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize"
+# (libFuzzer comes with clang only). The sanitizer build above made them, its sources compiled with
+# the fuzzers' coverage too (QEL_FUZZ_COVERAGE), so the tree is compiled once for both. Each starts
+# from its checked-in seed corpus (FOLDER/corpus/NAME, where there is one) and keeps what it finds
+# in the build tree. A finding stops the script with the fuzzer's report.
+if [ "$cc" = "$(command -v clang)" ]; then
+    fuzz=$build/fuzz
     readers=(storage/fuzz/container storage/fuzz/csv storage/fuzz/picture storage/fuzz/zip
              storage/fuzz/byte_order storage/fuzz/memfile storage/fuzz/notebook storage/fuzz/sheet
              appmgr/fuzz/program_text appmgr/fuzz/language appmgr/fuzz/preview
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
+             appmgr/fuzz/app_items appmgr/fuzz/geometry_picture appmgr/fuzz/testmode_varmgr
+             appmgr/fuzz/dlog_samples
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
              devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
-             python/port/fuzz/python_editor eval/fuzz/eval apps/geometry/model/fuzz/geometry_stream
+             python/port/fuzz/python_editor eval/fuzz/eval eval/fuzz/number_format apps/geometry/model/fuzz/geometry_stream
              apps/geometry/document/fuzz/geometry_item
              apps/probsim/fuzz/probsim_items
              apps/graph3d/fuzz/graph3d_items
              apps/periodic/fuzz/elemora_items
              apps/datalogger/fuzz/dlog_items)
-    targets=()
-    for reader in "${readers[@]}"; do targets+=("${reader##*/}_fuzz"); done
-    cmake --build "$fuzz" ${jobs:+-j "$jobs"} --target "${targets[@]}"
+    mkdir -p "$fuzz"
     # The targets run side by side, one a core; each leaves its exit status beside its log.
     for reader in "${readers[@]}"; do
         while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do wait -n || true; done
@@ -102,7 +113,7 @@ if command -v clang++ >/dev/null 2>&1; then
         if [ -d "${reader%/*}/corpus/$name" ]; then seeds=("${reader%/*}/corpus/$name"); fi
         (
             status=0
-            "$fuzz/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
+            "$build/${reader}_fuzz" -max_total_time=5 -timeout=25 -rss_limit_mb=2048 \
                 -artifact_prefix="$fuzz/${name}-" "$corpus" "${seeds[@]}" >"$fuzz/${name}_fuzz.log" 2>&1 ||
                 status=$?
             echo "$status" >"$fuzz/${name}_fuzz.status"
@@ -120,12 +131,12 @@ if command -v clang++ >/dev/null 2>&1; then
     done
 fi
 wait
-for group in "${!soak_groups[@]}"; do
-    if [ "$(cat "$soak/soak_$group.status")" != 0 ]; then
-        tr '\r' '\n' <"$soak/soak_$group.log" | tail -n 80
-        echo "The keys of the last batches: $soak/keys_$group.log"
-        cat "$soak/keys_$group.log"
+for run in "${!soak_runs[@]}"; do
+    if [ "$(cat "$soak/soak_$run.status")" != 0 ]; then
+        tr '\r' '\n' <"$soak/soak_$run.log" | tail -n 80
+        echo "The keys of the last batches: $soak/keys_$run.log"
+        cat "$soak/keys_$run.log"
         exit 1
     fi
-    echo "Random-key soak of seeds ${soak_groups[$group]}: $(tail -n 1 "$soak/soak_$group.log")"
+    echo "Random-key soak ${soak_runs[$run]}: $(tail -n 1 "$soak/soak_$run.log")"
 done

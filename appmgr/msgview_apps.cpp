@@ -23,7 +23,7 @@
 #include "apps/geometry/screens/geo_message_box.h"
 #include "apps/graph/graph_table_entry.h"
 #include "apps/graph/table_app.h"
-#include "apps/periodic/elem_text_draw.h"
+#include "apps/periodic/screens/elem_text_draw.h"
 #include "apps/pictplot/pictplot_setup.h"
 #include "apps/pictplot/pictplot_status.h"
 #include "apps/program/app/prog_app.h"

@@ -147,6 +147,11 @@ void HeadlessHost::script_keys(const std::vector<ScriptedKey>& keys) {
     script_.insert(script_.end(), keys.begin(), keys.end());
 }
 
+void HeadlessHost::clear_script() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    script_.clear();
+}
+
 size_t HeadlessHost::scripted_keys_left() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return script_.size();

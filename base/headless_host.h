@@ -85,6 +85,8 @@ class HeadlessHost final : public CalcHost {
     void set_key_sink(HeadlessKeySink sink);
     // Adds keys to the end of the script.
     void script_keys(const std::vector<ScriptedKey>& keys);
+    // Drops the keys of the script not handed over yet.
+    void clear_script();
     size_t scripted_keys_left() const;
     // Times the key wait found the queue empty with no scripted key left to hand over: the
     // calculator is idle, waiting for the user. Any thread.

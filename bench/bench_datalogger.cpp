@@ -11,7 +11,8 @@
 
 #include "apps/datalogger/model/dlog_process.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/sampling/dlog_sampling.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "base/headless_host.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
@@ -99,7 +100,7 @@ void BM_DlogStoreTenThousandSamplesAsLists(benchmark::State& state) {
     }
     for (auto _ : state) {
         // A list holds at most 999 elements: the 10,000 samples go in as every 10th.
-        if (dlog_store_source_lists(3901, 1, 2, 0, kListed, kStep) != 1) std::abort();
+        if (!dlog_store_source_lists(3901, 1, 2, 0, kListed, kStep).done) std::abort();
         benchmark::DoNotOptimize(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2));
     }
 }

@@ -56,7 +56,7 @@ void BM_Graph3dRender25x25(benchmark::State& state) {
     for (auto _ : state) {
         graph3d_render_discard();
         Graph3dVWindow w{};
-        if (graph3d_render(w, records) == 0) std::abort();
+        if (graph3d_render(w, records, nullptr) != 0) std::abort();
         graph3d_draw_all(frame.data(), records, nullptr);
         benchmark::DoNotOptimize(frame.data());
     }
@@ -66,7 +66,7 @@ void rotation_step(benchmark::State& state, int count, int grid) {
     Graph3dRecord records[3];
     prepare(records, count, grid);
     Graph3dVWindow w{};
-    if (graph3d_render(w, records) == 0) std::abort();
+    if (graph3d_render(w, records, nullptr) != 0) std::abort();
     std::vector<uint8_t> frame(G3D_FRAME_BYTES);
     for (auto _ : state) {
         graph3d_rotate_step(G3D_CMD_L_TO_R, &graph3d_view.theta, &graph3d_view.phi);
@@ -88,7 +88,7 @@ void BM_Graph3dRotationAnimation(benchmark::State& state) {
     Graph3dRecord records[3];
     prepare(records, 1, 25);
     Graph3dVWindow w{};
-    if (graph3d_render(w, records) == 0) std::abort();
+    if (graph3d_render(w, records, nullptr) != 0) std::abort();
     HeadlessHost host;
     host.real_sleep(true);
     host.attach();

@@ -5,10 +5,10 @@
 // headless host (less than one 60 Hz frame).
 #include <benchmark/benchmark.h>
 
-#include "apps/probsim/probsim_anim.h"
-#include "apps/probsim/probsim_pictures.h"
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_screen.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/screens/probsim_anim.h"
+#include "apps/probsim/screens/probsim_pictures.h"
+#include "apps/probsim/screens/probsim_screen.h"
 #include "base/headless_host.h"
 #include "base/timers.h"
 #include "testsupport/headless_calc.h"

@@ -1,7 +1,6 @@
 // The four operand tables (322 handler rows), the wrappers that enforce an operand's derivative
-// order, and the dispatch by kind. Rows whose handler bodies belong to subsystems that are not
-// there yet keep their kind and wrapper and answer EVAL_OPERAND_UNAVAILABLE_ERROR, so the order of
-// the checks (a plain-only operand inside d/dx( is still a Syntax ERROR) stays as it will be.
+// order, and the dispatch by kind. The wrappers check the order before the handler runs, so a
+// plain-only operand inside d/dx( is a Syntax ERROR whatever its handler would answer.
 #include "eval/eval_operands.h"
 
 #include <array>

@@ -68,5 +68,6 @@ int eval_dispatch_operand(EvalOperand& operand, const uint8_t*& cursor, uint8_t*
 // complex value gives error 67), a tag above 2 Syntax ERROR. 1/0.
 int eval_expand_operand(EvalOperand& operand);
 
-// The error a row gives while the subsystem behind its handler is not there yet.
-constexpr CalcErrorCode EVAL_OPERAND_UNAVAILABLE_ERROR = CALC_ERR_SYSTEM;
+// The error of an operand with nothing to read: a line document's answer outside a document, a
+// result-table token that names no table.
+constexpr CalcErrorCode EVAL_OPERAND_NO_SOURCE_ERROR = CALC_ERR_SYSTEM;

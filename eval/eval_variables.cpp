@@ -80,7 +80,7 @@ int alpha_operand(EvalOperand& operand, uint8_t letter) {
 }
 
 int unavailable(EvalOperand& operand) {
-    return eval_fail(operand, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    return eval_fail(operand, EVAL_OPERAND_NO_SOURCE_ERROR);
 }
 
 // --- Stored-expression calls ------------------------------------------------------------------

@@ -91,7 +91,8 @@ inline void fmt_copy_text(std::span<char> out, std::string_view text) {
         if (n + width > out.size() - 1) break;
         n += width;
     }
-    std::memmove(out.data(), text.data(), n);
+    // An empty view may have no data at all, which memmove must not be given.
+    if (n > 0) std::memmove(out.data(), text.data(), n);
     out[n] = 0;
 }
 

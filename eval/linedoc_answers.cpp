@@ -16,7 +16,7 @@ int fail(CalcValue& out, uint16_t code) {
 }
 
 int copy_of(const CalcValue& answer, bool present, CalcValue& out) {
-    if (!answers_set) return fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    if (!answers_set) return fail(out, EVAL_OPERAND_NO_SOURCE_ERROR);
     if (!present) return fail(out, CALC_ERR_NO_DATA);
     if (value_copy_alloc(answer, out) != 0) return 0;
     return 1;
@@ -35,7 +35,7 @@ void eval_linedoc_answers_clear() {
 }
 
 int eval_linedoc_answer_scalar(CalcValue& out) {
-    if (!answers_set) return fail(out, EVAL_OPERAND_UNAVAILABLE_ERROR);
+    if (!answers_set) return fail(out, EVAL_OPERAND_NO_SOURCE_ERROR);
     out = answers.scalar;
     return 1;
 }

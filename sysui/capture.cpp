@@ -191,27 +191,25 @@ int capture_prepare_target(int* may_write, const FlsChar* path, int32_t /*popup_
         if (may_write != nullptr) *may_write = 0;
         return 0;
     }
-    // A file that stays (read-only, open) makes the create fail, which the caller reports.
-    (void)fls_delete(path);
+    // The old file stays until the new one is complete (see open_replacing).
     return 1;
 }
 
 namespace {
 
-// Creates and opens the file for writing: the handle, or -1 with *error set (the file removed
-// when it was made but does not open).
-FlsHandle create_for_writing(const FlsChar* path, int32_t* error) {
-    if (fls_create(path, nullptr, 0) != 0) {
-        *error = CALC_ERR_STORAGE_FULL;
-        return -1;
-    }
-    const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
-    if (handle < 0) {
-        (void)fls_delete(path);
-        *error = CALC_ERR_NO_FILE;
-        return -1;
-    }
+// A handle whose bytes take the place of the file at path only when it closes after complete
+// writes, so that a failed save keeps the old file: the handle, or -1 with *error set (a file
+// that may not be replaced, read-only or open, answers as a full storage memory).
+FlsHandle open_replacing(const FlsChar* path, int32_t* error) {
+    const FlsHandle handle = fls_open_replacing(path);
+    if (handle < 0) *error = CALC_ERR_STORAGE_FULL;
     return handle;
+}
+
+// Closes a replacing handle: true when the new file is in place. A failed write discards it.
+bool close_replacing(FlsHandle handle, bool written) {
+    if (!written) fls_discard_on_close(handle);
+    return fls_close(handle) == 0 && written;
 }
 
 }  // namespace
@@ -225,14 +223,10 @@ int32_t capture_save_bmp(int* may_write, int32_t n) {
     if (fls_free_space_ok(path, size) == 0) return CALC_ERR_STORAGE_FULL;
     if (capture_prepare_target(may_write, path, 0, 1) == 0) return 0;
     int32_t error = 0;
-    const FlsHandle handle = create_for_writing(path, &error);
+    const FlsHandle handle = open_replacing(path, &error);
     if (handle < 0) return error;
     const int written = capture_write_bmp(handle);
-    if (fls_close(handle) != 0 || written == 0) {
-        (void)fls_delete(path);
-        return CALC_ERR_STORAGE_FULL;
-    }
-    return 0;
+    return close_replacing(handle, written != 0) ? 0 : CALC_ERR_STORAGE_FULL;
 }
 
 int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int ask_overwrite,
@@ -266,17 +260,14 @@ int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int
     }
     if (capture_prepare_target(may_write, path, 0, ask_overwrite) == 0) return 0;
     int32_t error = 0;
-    const FlsHandle handle = create_for_writing(path, &error);
+    const FlsHandle handle = open_replacing(path, &error);
     if (handle < 0) return error;
     int32_t r = memfile_container_header_write(handle, &container);
     if (r == 0) r = memfile_pict_header_write(&header, handle);
     if (r == 0) r = memfile_pict_image_head_write(&record, handle);
     if (r == 0) r = memfile_pict_image_data_write(&record, handle, data);
-    if (fls_close(handle) != 0 && r == 0) r = -4;
-    if (r != 0) {
-        (void)fls_delete(path);
-        return r == -6 ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
-    }
+    if (!close_replacing(handle, r == 0) && r == 0) r = -4;
+    if (r != 0) return r == -6 ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
     return 0;
 }
 

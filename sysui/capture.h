@@ -44,24 +44,26 @@ const uint8_t* capture_pack_vram_4bit(int whole);
 // or 24 in full-colour mode. 1 on success, 0 on a failed write.
 [[nodiscard]] int capture_write_bmp(FlsHandle handle);
 
-// 1 when the file may be written: 0 in the examination state; an existing file is deleted, after
-// the overwrite question when ask_overwrite is 1 (refused: *may_write = 0 and 0 answered).
-// popup_arg is unused (kept for the callers' shape).
+// 1 when the file may be written: 0 in the examination state; an existing file may be replaced
+// after the overwrite question when ask_overwrite is 1 (refused: *may_write = 0 and 0
+// answered). The old file is left alone: the writers below put the new one in its place only
+// once it is complete. popup_arg is unused (kept for the callers' shape).
 int capture_prepare_target(int* may_write, const FlsChar* path, int32_t popup_arg,
                            int ask_overwrite);
 
-// Stores capture n as CaptNN.bmp: 0, CALC_ERR_STORAGE_FULL (no room, create or write failed),
-// CALC_ERR_NO_FILE (the new file does not open). A refused overwrite answers 0, nothing written.
+// Stores capture n as CaptNN.bmp: 0, or CALC_ERR_STORAGE_FULL (no room, the file may not be
+// replaced or a write failed: an old file is kept as it was). A refused overwrite answers 0,
+// nothing written.
 int32_t capture_save_bmp(int* may_write, int32_t n);
 // Writes the whole display as a one-image picture file at path: the container header, the
 // picture header, the image record (the count field image_count) and the compressed pixels, 16
 // bits a pixel in full-colour mode, else the 4-bit packed display. 0 (also when the overwrite
 // check refused: *may_write 0, nothing written), CALC_ERR_MEMORY (the compression failed or
-// memory ran out), CALC_ERR_STORAGE_FULL or CALC_ERR_NO_FILE; a failed file is deleted.
+// memory ran out) or CALC_ERR_STORAGE_FULL; after a failure an old file is kept as it was.
 int32_t capture_write_display_jq3(const FlsChar* path, uint16_t image_count, int ask_overwrite,
                                   int* may_write);
-// Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY, CALC_ERR_STORAGE_FULL
-// or CALC_ERR_NO_FILE; a failed file is deleted.
+// Stores capture n as the picture file CaptNN.jq3: 0, CALC_ERR_MEMORY or CALC_ERR_STORAGE_FULL;
+// after a failure an old file is kept as it was.
 int32_t capture_save_jq3(int32_t n, int ask_overwrite, int* may_write);
 // Capture n (1..20) in the format of the setting; CALC_ERR_DOMAIN for any other n.
 int32_t capture_save_numbered(int32_t n);

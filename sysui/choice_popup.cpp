@@ -68,13 +68,8 @@ void entry_label(int32_t e, uint8_t* out) {
 // ---- Yes/no and file overwrite ----------------------------------------------------------------
 
 int popup_wait_yes_no() {
-    for (;;) {
-        KeyCode code = 0;
-        const int kind = key_wait(&code);
-        if (kind != 0) continue;
-        if (code == KEY_CTRL_F1) return 1;
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) return 0;
-    }
+    static constexpr KeyCode kAnswers[] = {KEY_CTRL_F1, KEY_CTRL_EXIT, KEY_CTRL_F6, KEY_CTRL_QUIT};
+    return key_wait_one_of(kAnswers) == KEY_CTRL_F1 ? 1 : 0;
 }
 
 void popup_confirm_file_draw(const uint8_t* name_text, int short_form) {

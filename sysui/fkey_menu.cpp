@@ -127,6 +127,19 @@ FkeyScreenKeep::~FkeyScreenKeep() {
     key_mask = mask_;
 }
 
+FkeyMenusKept::FkeyMenusKept(int32_t first_menu, int32_t last_menu)
+    : first_(first_menu), last_(last_menu) {
+    assert(last_ - first_ < FKEY_KEEP_MENUS);
+    if (last_ - first_ >= FKEY_KEEP_MENUS) last_ = first_ + FKEY_KEEP_MENUS - 1;
+    fkey_save_family_state(&family_);
+    fkey_save_app_menus(first_, last_, menus_);
+}
+
+FkeyMenusKept::~FkeyMenusKept() {
+    fkey_restore_app_menus(first_, last_, menus_);
+    fkey_restore_family_state(&family_);
+}
+
 void fkey_save_family_state(FkeyFamilyState* record) {
     *record = fkey_family_words;
 }

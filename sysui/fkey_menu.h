@@ -138,6 +138,25 @@ void fkey_save_family_state(FkeyFamilyState* record);
 // Calls the six family builders with the saved words, PRGM, VARS, OPTN, ALPHA, SHIFT, CLIP.
 void fkey_restore_family_state(const FkeyFamilyState* record);
 
+// A screen's keeping of the F-key menus it takes over: the application menus first..last (at
+// most FKEY_KEEP_MENUS of them) and the six families' words. Made where the screen starts,
+// before it registers menus of its own, it gives them back on every way out of the scope (the
+// families rebuilt from their words after the application menus), in place of the save and
+// restore pairs a screen would write by hand. The key mask is the screen's own affair.
+class FkeyMenusKept {
+  public:
+    FkeyMenusKept(int32_t first_menu, int32_t last_menu);
+    ~FkeyMenusKept();
+    FkeyMenusKept(const FkeyMenusKept&) = delete;
+    FkeyMenusKept& operator=(const FkeyMenusKept&) = delete;
+
+  private:
+    FkeyFamilyState family_{};
+    int32_t first_;
+    int32_t last_;
+    const FkeyMenu* menus_[FKEY_KEEP_MENUS] = {};
+};
+
 // The family word of a family (0: off, its key opens no menu); builders set it first thing.
 int16_t fkey_family_word(int family);
 void fkey_set_family_word(int family, int16_t word);
@@ -254,8 +273,9 @@ void fkey_label_frame(uint8_t* out);
 int32_t fkey_label_caption_width(const char* caption, uint32_t code_page = 0);
 int32_t fkey_label_room();
 // The labels that show a shape instead of words (1402..1405: a density curve unshaded, shaded
-// left, in the middle and right, the tail keys of the Distribution screens): draws the picture
-// into out (192 bytes) and answers true; false for any other code (out untouched).
+// left, in the middle and right, the tail keys of the Distribution screens; 347..350: the speed
+// symbols Stop&Go, Slow, Normal and Fast of the animation screens): draws the picture into out
+// (192 bytes) and answers true; false for any other code (out untouched).
 bool fkey_label_shape(int32_t code, uint8_t* out);
 // Registers the generated pictures as the source of the built-in label sets.
 void fkey_label_pictures_install();

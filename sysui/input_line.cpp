@@ -56,6 +56,10 @@ int32_t length_of(const uint8_t* buffer) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(buffer)));
 }
 
+bool inside_text(const uint8_t* buffer, int32_t cursor) {
+    return cursor >= 0 && cursor <= length_of(buffer);
+}
+
 int32_t prev_index(const uint8_t* buffer, int32_t index) {
     if (index <= 0) return 0;
     return static_cast<int32_t>(str_prev_char(buffer + index, buffer) - buffer);
@@ -171,6 +175,9 @@ int32_t input_char_columns(const uint8_t* p) {
 
 int32_t input_insert_char(int32_t cursor, uint8_t* buffer, int32_t limit, KeyCode key) {
     const int32_t length = length_of(buffer);
+    // The line ends at its first 0, so a token whose second byte is 0 (Xmin, 0x7F00) would end
+    // it after its lead byte with the cursor behind the end.
+    if (cursor < 0 || cursor > length || (key > 0xFF && (key & 0xFF) == 0)) return cursor;
     const int32_t room = limit - length;
     const int32_t size = key_size(key);
     uint8_t* at = buffer + cursor;
@@ -201,6 +208,7 @@ int32_t input_insert_char(int32_t cursor, uint8_t* buffer, int32_t limit, KeyCod
 
 void input_cursor_key(KeyCode key, int32_t limit, uint8_t* buffer, int32_t* cursor, int32_t* scroll,
                       int narrow) {
+    if (key != KEY_CTRL_AC && !inside_text(buffer, *cursor)) return;
     if (key == KEY_CTRL_AC) {
         buffer[0] = 0;
         *cursor = 0;
@@ -283,7 +291,7 @@ int input_select_range(int32_t* scroll, uint8_t* buffer, int32_t* cursor, int32_
                        int32_t last_column, int32_t margin) {
     (void)limit;  // a selection never makes the text longer
     const int32_t length = length_of(buffer);
-    if (length == 0) return INPUT_NOTHING;
+    if (length == 0 || !inside_text(buffer, *cursor)) return INPUT_NOTHING;
     if (*key != KEY_CTRL_CLIP_LEFT && (*key != KEY_CTRL_CLIP_RIGHT || *cursor >= length)) {
         return INPUT_NOTHING;
     }

@@ -65,11 +65,14 @@ constexpr int INPUT_RUN_STORE = 4;  // any value with an optional store (the mat
 // comment): insert moves the tail right, overwrite replaces the character at the cursor (a
 // two-byte key over a one-byte character widens the text, a one-byte key over a two-byte one
 // narrows it); in insert mode a marker under the cursor is overwritten. Answers the new cursor;
-// without room (limit bytes at most, terminator not counted) nothing changes.
+// without room (limit bytes at most, terminator not counted), with a cursor outside the text,
+// or for a token whose second byte is 0 (Xmin, 0x7F00, which a line ended by 0 cannot hold)
+// nothing changes.
 int32_t input_insert_char(int32_t cursor, uint8_t* buffer, int32_t limit, KeyCode key);
 
 // AC (empty line, cursor and scroll 0), LEFT, RIGHT or DEL on the buffer and its indices.
-// narrow: RIGHT counts the limit one less. Other keys change nothing.
+// narrow: RIGHT counts the limit one less. Other keys change nothing, and so does every key but
+// AC with a cursor outside the text.
 void input_cursor_key(KeyCode key, int32_t limit, uint8_t* buffer, int32_t* cursor, int32_t* scroll,
                       int narrow);
 
@@ -86,7 +89,8 @@ int input_paste(uint8_t* buffer, int32_t* cursor, int32_t limit, const uint8_t* 
 // (0). A failed clipboard store shows "Memory ERROR" and answers INPUT_NOTHING, the text
 // unchanged. CLIP-mode UP or DOWN (the CLIP state left and its menu level popped) and EXIT:
 // INPUT_EXIT. A character key INPUT_CHAR_KEY, another control key INPUT_CONTROL_KEY, the key
-// left in *key. An empty line, or CLIP RIGHT at the end of the text: INPUT_NOTHING at once. The
+// left in *key. An empty line, a cursor outside the text, or CLIP RIGHT at the end of the text:
+// INPUT_NOTHING at once. The
 // cursor shape is that of the state again when it ends; the caller redraws the line.
 int input_select_range(int32_t* scroll, uint8_t* buffer, int32_t* cursor, int32_t limit,
                        KeyCode* key, int32_t c, int32_t y, int cursor_mode, int colours,

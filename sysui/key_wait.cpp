@@ -568,6 +568,16 @@ int key_wait(KeyCode* code) {
     return key_wait_ex(code, 0, nullptr, 0, 0);
 }
 
+KeyCode key_wait_one_of(std::span<const KeyCode> keys) {
+    for (;;) {
+        KeyCode code = 0;
+        if (key_wait(&code) != 0) continue;
+        for (const KeyCode key : keys) {
+            if (code == key) return code;
+        }
+    }
+}
+
 int key_wait_opt2(KeyCode* code, int options, uint8_t* flag) {
     return key_wait_ex(code, options, flag, 0, 0);
 }

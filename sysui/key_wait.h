@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/key_codes.h"
 #include "base/key_queue.h"
@@ -41,6 +42,10 @@ int key_index_at(int32_t column, int32_t row);
 // and ALPHA + EXE keep the lock; bit 1: ALPHA gives lower-case ALPHA.
 int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode);
 int key_wait(KeyCode* code);
+// Waits until one of the control keys in keys is pressed and answers it: characters and every
+// other key are passed over (each still goes through key_wait, so menus, the status bar and the
+// capture key keep their share). The one wait of every yes/no question and "press a key" box.
+KeyCode key_wait_one_of(std::span<const KeyCode> keys);
 
 // The developer TEST MODE, which lives above this layer: menu runs it when the hidden key reaches
 // a key wait outside the examination state. ALPHA + EXE in an ALPHA lock gives KEY_CTRL_HIDDEN

@@ -343,6 +343,7 @@ constexpr LabelCaption kCaptions[] = {
     {344, "SPEED"},
     {345, "RAND"},
     {346, "DYNA"},
+    // The speed keys show pictures (fkey_label_shape); the captions hint at them.
     {347, "||>"},
     {348, ">"},
     {349, ">>"},

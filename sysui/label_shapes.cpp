@@ -1,5 +1,8 @@
 // The label pictures that show a shape instead of words: the four tail keys of the Distribution
-// screens, a density curve over its axis, unshaded or shaded left, in the middle or right.
+// screens, a density curve over its axis, unshaded or shaded left, in the middle or right; and the
+// four speed keys of the animation screens, Stop&Go (a pause sign and an outlined play
+// triangle), Slow (a thin chevron), Normal (an outlined play triangle) and Fast (a double
+// chevron).
 #include <cmath>
 #include <cstdint>
 
@@ -30,6 +33,81 @@ int32_t curve_row(int32_t x) {
            static_cast<int32_t>(std::lround((kAxisRow - kPeakRow) * std::exp(-u * u / 2)));
 }
 
+// The speed keys: Stop&Go, Slow, Normal, Fast.
+constexpr int32_t kLabelSpeedFirst = 347;
+constexpr int32_t kLabelSpeedLast = 350;
+// The band the speed symbols stand in, and the label's middle column.
+constexpr int32_t kSymbolTop = 6, kSymbolBottom = 20;
+constexpr int32_t kMiddle = FKEY_LABEL_WIDTH / 2;
+// The play triangle's width, the chevrons' half height and width, the pause bars' width and gap.
+constexpr int32_t kTriangleWidth = 12;
+constexpr int32_t kChevronHalf = 5, kChevronWidth = 6;
+constexpr int32_t kBarWidth = 2, kBarGap = 3, kSignGap = 5;
+
+void line(uint8_t* out, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    const int32_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    const int32_t sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int32_t err = dx - dy;
+    for (;;) {
+        set_bit(out, x0, y0);
+        if (x0 == x1 && y0 == y1) return;
+        const int32_t e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x0 += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// A play triangle's outline, its upright side at column left.
+void play_outline(uint8_t* out, int32_t left) {
+    const int32_t tip_row = (kSymbolTop + kSymbolBottom) / 2;
+    line(out, left, kSymbolTop, left, kSymbolBottom);
+    line(out, left, kSymbolTop, left + kTriangleWidth, tip_row);
+    line(out, left, kSymbolBottom, left + kTriangleWidth, tip_row);
+}
+
+// A ">" with its tip at column tip, width strokes side by side.
+void chevron(uint8_t* out, int32_t tip, int32_t width) {
+    const int32_t tip_row = (kSymbolTop + kSymbolBottom) / 2;
+    for (int32_t w = 0; w < width; ++w) {
+        line(out, tip - kChevronWidth - w, tip_row - kChevronHalf, tip - w, tip_row);
+        line(out, tip - kChevronWidth - w, tip_row + kChevronHalf, tip - w, tip_row);
+    }
+}
+
+void speed_symbol(int32_t speed, uint8_t* out) {
+    switch (speed) {
+        case 0: {  // Stop&Go: the pause sign, then the triangle
+            const int32_t sign = 2 * kBarWidth + kBarGap;
+            const int32_t left = kMiddle - (sign + kSignGap + kTriangleWidth) / 2;
+            for (int32_t bar = 0; bar < 2; ++bar) {
+                for (int32_t w = 0; w < kBarWidth; ++w) {
+                    const int32_t x = left + bar * (kBarWidth + kBarGap) + w;
+                    line(out, x, kSymbolTop, x, kSymbolBottom);
+                }
+            }
+            play_outline(out, left + sign + kSignGap);
+            break;
+        }
+        case 1:
+            chevron(out, kMiddle + kChevronWidth / 2, 1);
+            break;
+        case 2:
+            play_outline(out, kMiddle - kTriangleWidth / 2);
+            break;
+        default:
+            chevron(out, kMiddle, 2);
+            chevron(out, kMiddle + kChevronWidth, 2);
+            break;
+    }
+}
+
 bool shaded(int32_t tail, int32_t x) {
     const double centre = (kCurveLeft + kCurveRight) / 2.0;
     switch (tail) {
@@ -47,6 +125,11 @@ bool shaded(int32_t tail, int32_t x) {
 }  // namespace
 
 bool fkey_label_shape(int32_t code, uint8_t* out) {
+    if (code >= kLabelSpeedFirst && code <= kLabelSpeedLast) {
+        fkey_label_frame(out);
+        speed_symbol(code - kLabelSpeedFirst, out);
+        return true;
+    }
     if (code < kLabelTailFirst || code > kLabelTailLast) return false;
     const int32_t tail = code - kLabelTailFirst;
     fkey_label_frame(out);

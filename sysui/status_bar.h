@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "base/display.h"
+#include "sysui/status_logger.h"
 
 // ---- Flag word -------------------------------------------------------------------------------
 
@@ -80,7 +81,7 @@ extern int32_t status_dirty;
 // (base/display.h).
 
 // The application manager's status-bar switch: 0 while the main menu runs, and then the bar is
-// not drawn. Kept here until the application manager that owns it exists.
+// not drawn. Here, below the application manager, because the bar's drawing reads it.
 extern int32_t AppStatusBarSwitch;
 // Whether the main menu's SHIFT/ALPHA state icon (menu_state_icon.h) is drawn instead of the bar
 // while the switch is 0; the main menu asks for it when it shows (off after a reset).
@@ -140,9 +141,7 @@ int32_t status_set_shift_state(int32_t state);
 // the kept value back.
 void status_keep_flag98(int mode);
 
-// The device kind of the connected data logger (1..3 and 8 picture A, 4..7 picture B, others
-// none); set by the data-logger link.
-extern uint8_t status_logger_device;
+// status_logger_device: sysui/status_logger.h.
 
 // ---- Tests
 // ----------------------------------------------------------------------------------------

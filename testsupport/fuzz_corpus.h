@@ -1,7 +1,7 @@
 // Runs a reader's fuzz entry on its checked-in seed corpus and on random edits of each seed (a
 // few bytes changed, a piece cut off, or bytes added), for the random-input tests of the test
-// build. The edits come from a fixed seed, so a run is the same every time. Test-only,
-// header-only.
+// build. The edits come from a fixed seed, so a run is the same every time. Also the check that
+// a checked-in seed corpus is what its application writes. Test-only, header-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 using FuzzEntry = void (*)(const uint8_t*, size_t);
@@ -54,5 +57,38 @@ inline void fuzz_corpus_run(const std::filesystem::path& dir, FuzzEntry entry, i
             }
             entry(bytes.data(), bytes.size());
         }
+    }
+}
+
+// A fuzz target's seeds as its application writes them: (file name, input) pairs.
+using FuzzSeeds = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+// The checked-in seed corpus in dir must be the seeds, file for file and byte for byte: they
+// are written by the application's own code, and a change of its stored layout shows here. With
+// QEL_WRITE_FUZZ_CORPUS set in the environment the folder is written anew from the seeds
+// instead (then checked in).
+inline void fuzz_corpus_match(const std::filesystem::path& dir, const FuzzSeeds& seeds) {
+    ASSERT_FALSE(seeds.empty());
+    if (std::getenv("QEL_WRITE_FUZZ_CORPUS") != nullptr) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const auto& [name, bytes] : seeds) {
+            std::ofstream out(dir / name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, seeds.size()) << dir;
+    for (const auto& [name, bytes] : seeds) {
+        std::ifstream in(dir / name, std::ios::binary);
+        const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+        EXPECT_EQ(stored, bytes) << dir / name
+                                 << ": run the test with QEL_WRITE_FUZZ_CORPUS=1 to write it anew";
     }
 }

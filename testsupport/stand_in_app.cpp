@@ -1,5 +1,7 @@
 #include "testsupport/stand_in_app.h"
 
+#include <cstring>
+
 #include "appmgr/app_table.h"
 #include "appmgr/launcher.h"
 #include "base/display.h"
@@ -25,8 +27,10 @@ void stand_in_app_draw(int32_t name_message) {
     const DispArea banner{0, kTitleY, DISP_WIDTH - 1, kTitleY + TEXT_CELL_HEIGHT - 1};
     text_draw_title_banner(&banner, kTitleY, name.text);
     msg_select_codepage(0);
-    const int32_t width = text_msg_width(STAND_IN_MSG_NOT_AVAILABLE, FONT_NORMAL);
-    text_draw_msg(-1, STAND_IN_MSG_NOT_AVAILABLE, (DISP_WIDTH - width) / 2, kLineY, 0, COLOR_BLACK);
+    MessageText line{};
+    std::memcpy(line.text, STAND_IN_NOT_AVAILABLE, sizeof STAND_IN_NOT_AVAILABLE);
+    const int32_t width = text_width_normal(line.text);
+    (void)text_draw_msg_record(&line, (DISP_WIDTH - width) / 2, kLineY);
 }
 
 void stand_in_app_entry(int mode, uint16_t sub_index) {

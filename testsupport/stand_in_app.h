@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Message of the screen's second line ("Not available yet").
-constexpr int32_t STAND_IN_MSG_NOT_AVAILABLE = 1668;
+// The screen's second line, in English whatever the language (no product screen says it).
+constexpr char STAND_IN_NOT_AVAILABLE[] = "Not available yet";
 
 // The entry: draws stand_in_app_draw for the current application, then waits for keys until
 // EXIT and returns. MENU is taken by the launcher inside the key wait.

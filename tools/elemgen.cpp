@@ -1,9 +1,9 @@
 // elemgen: draws the periodic table's pictures with our own code and writes them as a C++
-// source (the records of apps/periodic/elem_pictures.h). Text in the pictures is rendered by
-// FreeType from Debian's DejaVu fonts; the Chinese names the GB font lacks come from Unifont,
+// source (the records of apps/periodic/screens/elem_pictures.h). Text in the pictures is rendered
+// by FreeType from Debian's DejaVu fonts; the Chinese names the GB font lacks come from Unifont,
 // those Unifont lacks too are put together from the metal radical of another character and the
 // sound part beside it. Element symbols and families come from the add-in's own table
-// (apps/periodic/elem_table.inc). Nothing here is read from any picture file.
+// (apps/periodic/model/elem_table.inc). Nothing here is read from any picture file.
 //
 // What stands where a photograph would be: each element's detail picture is a card in the colour
 // of its kind (metal or non-metal) with its symbol in large letters and a drawn emblem of its
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/periodic/elem_builtin.h"
+#include "apps/periodic/model/elem_builtin.h"
 #include "tools/canvas.h"
 
 namespace {
@@ -46,7 +46,7 @@ namespace {
 // ---- The add-in's element table ----------------------------------------------------------------
 
 constexpr ElemBuiltinSource kElements[118] = {
-#include "apps/periodic/elem_table.inc"
+#include "apps/periodic/model/elem_table.inc"
 };
 
 constexpr uint8_t kMetal = 0x01;
@@ -626,7 +626,8 @@ int main(int argc, char** argv) {
         Output out(file);
         out.print(
             "// Written by tools/elemgen: the periodic table's pictures (apps/periodic/"
-            "elem_pictures.h).\n#include \"apps/periodic/elem_pictures.h\"\n\nnamespace {\n\n");
+            "elem_pictures.h).\n#include \"apps/periodic/screens/elem_pictures.h\"\n\nnamespace "
+            "{\n\n");
         std::string records;
         records +=
             "const ElemPicture elem_picture_menu = " + out.picture("kMenu", menu_background()) +

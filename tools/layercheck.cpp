@@ -12,6 +12,12 @@
 // folder; what applications share is an engine. Inside any folder, a model/ or kernel/ folder
 // never includes a screens/ or ui/ folder: what a model computes does not depend on how it is
 // shown.
+// Inside an application the sub-folders have an order of their own (kInnerOrders; model <
+// screens for an application not in the table): an include that runs up that order fails, and
+// so does a source file of a listed application outside the folders of its order, since no rule
+// could hold it. A model/ or kernel/ file includes none of sysui's interaction headers
+// (kInteractionHeaders: key waits, popups, error boxes, F-key menus, the status bar, the line
+// editor): it answers a code, and the screen that called it shows the box.
 // Folders in tests/ or fuzz/ of a layer may include and link what their layer may and the test
 // support (testsupport/), which nothing else includes.
 // Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
@@ -44,6 +50,33 @@ constexpr std::pair<const char*, int> kRanks[] = {
     {"platform", 0}, {"base", 1},     {"number", 2},  {"storage", 3}, {"value", 4},
     {"statlib", 5},  {"eval", 6},     {"sysui", 7},   {"engines", 8}, {"apps", 9},
     {"python", 9},   {"devtools", 9}, {"appmgr", 10}, {"shell", 11},
+};
+
+// The order of an application's sub-folders, bottom to top. A listed application keeps every
+// source file in one of them (its tests/ and fuzz/ folders aside).
+struct InnerOrder {
+    const char* unit;
+    std::vector<std::string> folders;
+};
+
+const std::vector<InnerOrder>& inner_orders() {
+    static const std::vector<InnerOrder> orders = {
+        {"apps/geometry", {"kernel", "draw", "model", "document", "select", "screens"}},
+        {"apps/datalogger", {"model", "screens"}},
+        {"apps/graph3d", {"model", "screens"}},
+        {"apps/periodic", {"model", "screens"}},
+        {"apps/probsim", {"model", "screens"}},
+    };
+    return orders;
+}
+
+// Any other application that has both keeps this order.
+const std::vector<std::string> kDefaultInnerOrder = {"model", "screens"};
+
+// What a person sees and presses: a model or kernel file includes none of these.
+constexpr const char* kInteractionHeaders[] = {
+    "sysui/key_wait.h",  "sysui/popup.h",      "sysui/choice_popup.h", "sysui/error_box.h",
+    "sysui/fkey_menu.h", "sysui/status_bar.h", "sysui/input_line.h",
 };
 
 bool starts_with(const std::string& s, const std::string& prefix) {
@@ -113,10 +146,63 @@ std::string violation(const std::string& from_path, const std::string& to_path,
     return "";
 }
 
+const InnerOrder* listed_order(const std::string& unit) {
+    for (const InnerOrder& order : inner_orders()) {
+        if (unit == order.unit) return &order;
+    }
+    return nullptr;
+}
+
+// The application (apps/NAME) and the sub-folder below it of a path; empty outside apps/ or
+// for a file at the application's top.
+std::pair<std::string, std::string> app_and_folder(const std::string& path) {
+    if (!starts_with(path, "apps/")) return {"", ""};
+    const std::string unit = first_parts(path, 2);
+    const std::string rest = path.size() > unit.size() ? path.substr(unit.size() + 1) : "";
+    const size_t slash = rest.find('/');
+    return {unit, slash == std::string::npos ? "" : rest.substr(0, slash)};
+}
+
+// The rank of a sub-folder in its application's order; none when it has none.
+std::optional<size_t> inner_rank(const std::string& unit, const std::string& folder) {
+    const InnerOrder* listed = listed_order(unit);
+    const std::vector<std::string>& order = listed ? listed->folders : kDefaultInnerOrder;
+    const auto at = std::find(order.begin(), order.end(), folder);
+    if (at == order.end()) return std::nullopt;
+    return static_cast<size_t>(at - order.begin());
+}
+
+// Why an include inside one application runs up its sub-folders' order; empty when it does not.
+std::string inner_violation(const std::string& file, const std::string& included) {
+    const auto [from_unit, from_folder] = app_and_folder(file);
+    const auto [to_unit, to_folder] = app_and_folder(included);
+    if (from_unit.empty() || from_unit != to_unit || from_folder == to_folder) return "";
+    const std::optional<size_t> from = inner_rank(from_unit, from_folder);
+    const std::optional<size_t> to = inner_rank(to_unit, to_folder);
+    if (!from || !to || *to <= *from) return "";
+    return from_unit + ": " + from_folder + "/ includes " + to_folder +
+           "/ (upward inside the application)";
+}
+
+// Why a source file stands where no order of its application holds it; empty when it does not.
+std::string placement_violation(const std::string& file) {
+    const auto [unit, folder] = app_and_folder(file);
+    if (unit.empty() || !listed_order(unit) || in_test_folder(file)) return "";
+    if (inner_rank(unit, folder)) return "";
+    return "outside the folders of " + unit + "'s order";
+}
+
 std::string include_violation(const std::string& file, const std::string& included) {
     if (has_folder(file, {"model", "kernel"}) && has_folder(included, {"screens", "ui"})) {
         return "a model or kernel folder includes a screens or ui folder";
     }
+    if (has_folder(file, {"model", "kernel"}) && !in_test_folder(file)) {
+        for (const char* header : kInteractionHeaders) {
+            if (included == header) return "a model or kernel file includes an interaction header";
+        }
+    }
+    const std::string inner = inner_violation(file, included);
+    if (!inner.empty()) return inner;
     return violation(file, included, "includes");
 }
 
@@ -281,6 +367,11 @@ int main(int argc, char** argv) {
 
     int found = 0;
     for (const std::string& file : files) {
+        const std::string misplaced = placement_violation(file);
+        if (!misplaced.empty()) {
+            std::printf("%s: %s\n", file.c_str(), misplaced.c_str());
+            ++found;
+        }
         std::ifstream in(root / file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {

@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "appmgr/app_memfile_ui.h"
+#include "apps/datalogger/fuzz/dlog_fuzz.h"
+#include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/geometry/document/geo_app_state.h"
+#include "apps/geometry/document/geo_document.h"
+#include "apps/geometry/screens/geo_app.h"
+#include "apps/geometry/screens/geo_pictures.h"
 #include "apps/pictplot/pictplot_items.h"
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/program/items/prog_textfile.h"
@@ -21,14 +27,17 @@
 #include "base/host.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
+#include "devtools/testmode/testmode.h"
 #include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "engines/linedoc/notebook_picture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
 #include "storage/background_link.h"
 #include "storage/block_slots.h"
+#include "storage/dlog/dlog_item_names.h"
 #include "storage/files/csv_field.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
@@ -36,6 +45,7 @@
 #include "storage/fuzz/storage_fuzz.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_mirror_restore.h"
 #include "storage/sheet/sheet_items.h"
@@ -68,8 +78,9 @@ void remove_folder() {
 // reset: main memory, the settings, the popups, the error box and the keys.
 constexpr int FULL_RESET_EVERY = 256;
 
-// The calculator as at start, the host attached, EXIT keys in the script.
-void fresh_state() {
+// The calculator as at start, the host attached, the named keys (blank-separated) and then EXIT
+// keys in the script.
+void fresh_state(const char* first_keys = "") {
     fuzz_outside_attach();
     static int inputs = 0;
     if (inputs++ % FULL_RESET_EVERY == 0) {
@@ -88,9 +99,21 @@ void fresh_state() {
         key_queue_reset();
     }
     msg_init_default_label_set();
-    const auto exit_key = key_position_by_name("EXIT");
     std::vector<ScriptedKey> keys;
-    for (size_t i = host->scripted_keys_left(); i < KEYS_KEPT; ++i) {
+    if (first_keys[0] != 0) {
+        host->clear_script();
+        std::string names(first_keys);
+        size_t at = 0;
+        while (at < names.size()) {
+            const size_t blank = names.find(' ', at);
+            const auto position = key_position_by_name(names.substr(at, blank - at));
+            if (position) keys.push_back({position->column, position->row, 0});
+            if (blank == std::string::npos) break;
+            at = blank + 1;
+        }
+    }
+    const auto exit_key = key_position_by_name("EXIT");
+    for (size_t i = host->scripted_keys_left() + keys.size(); i < KEYS_KEPT; ++i) {
         keys.push_back({exit_key->column, exit_key->row, 0});
     }
     host->script_keys(keys);
@@ -322,5 +345,181 @@ void fuzz_csv_sheet(const uint8_t* data, size_t size) {
     }
     check_memory();
     csv_settings_reset();
+    clear_root();
+}
+
+namespace {
+
+Bytes file_bytes(const std::string& relative) {
+    std::ifstream in(host_storage_root() / relative, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// (position high, position low, value) triples written over bytes.
+void edit(Bytes& bytes, const uint8_t* triples, size_t length) {
+    for (size_t i = 0; i + 2 < length && !bytes.empty(); i += 3) {
+        const size_t at = (static_cast<size_t>(triples[i]) << 8 | triples[i + 1]) % bytes.size();
+        bytes[at] = triples[i + 2];
+    }
+}
+
+// A picture file with a document as Geometry writes it: its drawing area stored as a picture,
+// that picture made the document's background, and the document saved with it.
+Bytes geometry_picture_template() {
+    fresh_state();
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_GEOM, &index);
+    Bytes bytes;
+    (void)geo_app_set_item(GEO_WORK_ITEM);
+    if (geo_app_create_document() != nullptr) {
+        const FlsWidePath background = put("Pict/BACK.jq3", Bytes{});
+        std::filesystem::remove(host_storage_root() / "Pict/BACK.jq3");
+        const FlsWidePath with_document = put("Pict/DOC.jq3", Bytes{});
+        std::filesystem::remove(host_storage_root() / "Pict/DOC.jq3");
+        if (geo_pict_store_screen(background.c_str()) == 0 && geo_document != nullptr) {
+            geo_doc_set_background_path(*geo_document, background.c_str());
+            if (geo_pict_save_with_document(with_document.c_str()) == 0) {
+                bytes = file_bytes("Pict/DOC.jq3");
+            }
+        }
+        geo_app_destroy_document();
+    }
+    clear_root();
+    return bytes;
+}
+
+enum GeometryPictureRead { GEO_READ_BACKGROUND = 0, GEO_READ_WINDOW = 1, GEO_READ_IMPORT = 2 };
+constexpr int kGeometryPictureReads = 3;
+
+// Items of each kind the variable manager shows in its own way: real and complex numbers, a
+// text, a list, and a folder of its own.
+void testmode_items() {
+    const BcdNumber five = number_stored_small_int(5);
+    Bytes number(five.bytes, five.bytes + sizeof five.bytes);
+    Bytes complex = number;
+    complex.insert(complex.end(), number.begin(), number.end());
+    complex[0] |= 0x80;
+    const Bytes text{'A', 'B', 'C', 0};
+    Bytes list(4 + 2 * sizeof five.bytes, 0);
+    list[0] = 2;
+    std::memcpy(list.data() + 4, five.bytes, sizeof five.bytes);
+    int index = 0;
+    (void)mcs_folder_create("FUZZ", &index);
+    (void)mcs_item_write("main", "R", 0x81, static_cast<uint32_t>(number.size()), number.data());
+    (void)mcs_item_write("main", "C", 0x82, static_cast<uint32_t>(complex.size()), complex.data());
+    (void)mcs_item_write("main", "T", 0x85, static_cast<uint32_t>(text.size()), text.data());
+    (void)mcs_item_write("main", "1LIST1", 0x8A, static_cast<uint32_t>(list.size()), list.data());
+    (void)mcs_item_write("FUZZ", "ITEM", 0xD4, static_cast<uint32_t>(text.size()), text.data());
+}
+
+}  // namespace
+
+void fuzz_geometry_picture(const uint8_t* data, size_t size) {
+    if (size < 2) return;
+    static const Bytes TEMPLATE = geometry_picture_template();
+    Bytes file;
+    if ((data[1] & 1) != 0 || TEMPLATE.empty()) {
+        file.assign(data + 2, data + size);
+    } else {
+        file = TEMPLATE;
+        edit(file, data + 2, size - 2);
+    }
+    fresh_state();
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_GEOM, &index);
+    (void)geo_app_set_item(GEO_WORK_ITEM);
+    if (geo_app_create_document() == nullptr) return;
+    const FlsWidePath path = put("Pict/INPUT.jq3", file);
+    switch (data[0] % kGeometryPictureReads) {
+        case GEO_READ_BACKGROUND:
+            (void)geo_background_read(path.c_str());
+            break;
+        case GEO_READ_WINDOW: {
+            BcdNumber window[3] = {};
+            (void)geo_pict_read_window(path.c_str(), window);
+            break;
+        }
+        default:
+            (void)geo_pict_import_document(path.c_str());
+            break;
+    }
+    geo_app_destroy_document();
+    check_memory();
+    clear_root();
+}
+
+void fuzz_testmode_varmgr(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    fresh_state();
+    testmode_items();
+    auto* area = reinterpret_cast<uint8_t*>(&mcs_area());
+    for (size_t i = 1; i + 2 < size; i += 3) {
+        const size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % MCS_AREA_SIZE;
+        area[at] = data[i + 2];
+    }
+    static TestListRow folders[TESTMODE_FOLDER_ROWS];
+    const int32_t count = testmode_list_folders(folders);
+    for (int32_t f = 0; f <= count && f < TESTMODE_FOLDER_ROWS; ++f) {
+        char folder[sizeof folders[f].text + 1] = {};
+        std::memcpy(folder, folders[f].text, 8);
+        for (char& c : folder) {
+            if (c == ' ') c = 0;
+        }
+        static TestListRow items[TESTMODE_ITEM_ROWS + 1];
+        if (testmode_folder_items(folder, items) != 0) continue;
+        for (int32_t i = 0; i < TESTMODE_ITEM_ROWS && items[i].text[0] != 0; ++i) {
+            char item[sizeof items[i].text + 1] = {};
+            std::memcpy(item, items[i].text, 8);
+            for (char& c : item) {
+                if (c == ' ') c = 0;
+            }
+            testmode_item_details(item, folder);
+        }
+    }
+    if ((data[0] & 1) != 0) testmode_hex_dump_view(0, MCS_AREA_SIZE);
+    clear_root();
+}
+
+void fuzz_dlog_sample_memory(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    constexpr int kMemories = 4;
+    constexpr int kSampleMemoryScreen = 11;
+    constexpr uint8_t kManual = 0x10;
+    const int count = 1 + data[0] % kMemories;
+    std::vector<Bytes> items;
+    size_t total = 0;
+    for (int n = 1; n <= count; ++n) {
+        items.push_back(fuzz_dlog_sample_memory_item(n, (data[0] & kManual) != 0 && n % 2 == 0));
+        total += items.back().size();
+    }
+    // The triples address the items one after another.
+    for (size_t i = 1; i + 2 < size && total != 0; i += 3) {
+        size_t at = (static_cast<size_t>(data[i]) << 8 | data[i + 1]) % total;
+        for (Bytes& item : items) {
+            if (at < item.size()) {
+                item[at] = data[i + 2];
+                break;
+            }
+            at -= item.size();
+        }
+    }
+    // Each memory's preview opened and closed (RIGHT), then the next one, then the screen left.
+    std::string keys;
+    for (int n = 0; n < count; ++n) keys += "RIGHT RIGHT DOWN ";
+    keys += "EXIT";
+    fresh_state(keys.c_str());
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_TRAX4, &index);
+    (void)mcs_folder_create(FOLDER_APLWORK, &index);
+    for (int n = 1; n <= count; ++n) {
+        const Bytes& item = items[static_cast<size_t>(n - 1)];
+        char name[DLOG_NAME_BUFFER] = {};
+        dlog_item_stored_name(static_cast<DlogItemId>(DLOG_ID_SAMPLE_MEMORY + n), name);
+        if (item.empty()) continue;
+        (void)mcs_create_in_folder(FOLDER_TRAX4, name, static_cast<uint32_t>(item.size()),
+                                   item.data());
+    }
+    (void)dlog_memory_screen(kSampleMemoryScreen, 0);
+    check_memory();
     clear_root();
 }

@@ -1,8 +1,9 @@
 // The calculator's readers of outside bytes above the storage layer, each driven by one input:
 // program text files, language and label files, the file browser's picture preview, pictures
 // read by the graph screens (shown, as the background, and their V-Window), picture lines of
-// notebooks, the restore of main memory from its mirror folder, and CSV files loaded into the
-// STAT lists and into the sheet. The libFuzzer targets
+// notebooks, the restore of main memory from its mirror folder, CSV files loaded into the
+// STAT lists and into the sheet, Geometry's picture files, TEST MODE's variable manager on a
+// damaged main memory, and the data logger's sample memory list. The libFuzzer targets
 // beside this file call one each; the random-input test of the test build calls all of them
 // with the seed corpus and its mutations. Every input must be answered with a result code: a
 // crash, a sanitizer report, a hang or main memory failing its check is a finding.
@@ -50,3 +51,20 @@ void fuzz_csv_lists(const uint8_t* data, size_t size);
 // The first byte chooses the CSV settings and whether the sheet holds a value already; the rest
 // is a CSV file imported into the current sheet. A failed import must leave the sheet as it was.
 void fuzz_csv_sheet(const uint8_t* data, size_t size);
+// A picture file read by Geometry (byte 0 % 3: as the document's background, for its window,
+// or imported with the document it carries) into a new document, which is then saved and
+// closed. Byte 1 odd: the rest is the file; even: (position high, position low, value) triples
+// over a picture with a document that Geometry stored itself (a screen stored as the background,
+// then the document saved with it).
+void fuzz_geometry_picture(const uint8_t* data, size_t size);
+// The bytes, as (position high, position low, value) triples, written over main memory's area
+// holding a few folders and items of each kind; then TEST MODE's variable manager reads it: its
+// folder list, every folder's item list and every item's details (byte 0 bit 0 set: the item
+// details in hexadecimal as well). Main memory may stay damaged; any crash, sanitizer report or
+// hang is a finding.
+void fuzz_testmode_varmgr(const uint8_t* data, size_t size);
+// The data logger's sample memory list on one to four sample memories as it stores them (byte 0
+// % 4 + 1 of them, every second one of a manual sampling when byte 0 has bit 4), the rest
+// (position high, position low, value) triples over them one after another: every memory's
+// title read, its preview opened and closed, the list left. Main memory must pass its check.
+void fuzz_dlog_sample_memory(const uint8_t* data, size_t size);

@@ -200,9 +200,6 @@ TEST_F(AppTable, MessagesNameEveryEntry) {
         ASSERT_NE(msg_get_text(app_table_message[i], &text), nullptr);
         EXPECT_STREQ(reinterpret_cast<const char*>(text.text), expected[i].english);
     }
-    MessageText text{};
-    ASSERT_NE(msg_get_text(STAND_IN_MSG_NOT_AVAILABLE, &text), nullptr);
-    EXPECT_STREQ(reinterpret_cast<const char*>(text.text), "Not available yet");
 }
 
 TEST_F(AppTable, EveryEntryHasAnEntryFunctionAndItsOwnIcons) {

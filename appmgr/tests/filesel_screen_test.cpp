@@ -183,6 +183,35 @@ TEST_F(FileScreens, ChoosingAFileAnswersItsPath) {
     EXPECT_EQ(browse_case.path, "\\\\fls0\\A\\B\\NOTE.txt");
 }
 
+// EXE on a file chooses it, except in the storage and transmit browsers, where files are only
+// selected, copied or deleted (EXE opens folders only).
+TEST_F(FileScreens, ExeOnAFileChoosesItOutsideTheStorageBrowsers) {
+    struct Case {
+        int type;
+        bool chooses;
+    } cases[] = {{FILE_TYPE_STORAGE, false}, {FILE_TYPE_TRANSMIT, false}, {FILE_TYPE_TEXT, true}};
+    file("NOTE.txt", 5);
+    ASSERT_TRUE(calc->start());
+    int runs = 0;
+    for (const Case& c : cases) {
+        browse_case.type = c.type;
+        ASSERT_TRUE(calc->type("EXE"));  // the browsing application from the main menu
+        ASSERT_TRUE(calc->type("EXE"));  // on the file
+        png("exe_type_" + std::to_string(c.type));
+        if (c.chooses) {
+            EXPECT_EQ(browse_case.runs, runs + 1) << c.type;
+            EXPECT_EQ(browse_case.result, KEY_CTRL_EXE);
+            EXPECT_EQ(browse_case.path, "\\\\fls0\\NOTE.txt");
+        } else {
+            EXPECT_EQ(browse_case.runs, runs) << c.type << ": still browsing";
+            ASSERT_TRUE(calc->type("EXIT"));
+            EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+        }
+        runs = browse_case.runs;
+        ASSERT_TRUE(calc->type("EXIT"));  // back to the main menu
+    }
+}
+
 TEST_F(FileScreens, ThreeLevelsDeepAndNoFurther) {
     file("A/B/C/D/x.txt", 1);
     open();

@@ -1,11 +1,13 @@
-// The readers of outside bytes above the storage layer (appmgr/fuzz/outside_fuzz.h) on their
-// seed corpus and on random edits of it: every input is answered, nothing crashes and main
+// The readers of outside bytes above the storage layer (appmgr/fuzz/outside_fuzz.h), and the
+// applications starting on damaged items of their folders (appmgr/fuzz/app_start_fuzz.h), on
+// their seed corpus and on random edits of it: every input is answered, nothing crashes and main
 // memory passes its check. The libFuzzer targets search further in ./test.sh's fuzz tree.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "appmgr/fuzz/app_start_fuzz.h"
 #include "appmgr/fuzz/outside_fuzz.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/fuzz_corpus.h"
@@ -50,6 +52,19 @@ TEST_F(OutsideReaders, CsvIntoStatLists) {
 }
 TEST_F(OutsideReaders, CsvIntoTheSheet) {
     run("csv_sheet", fuzz_csv_sheet, 40);
+}
+TEST_F(OutsideReaders, GeometryPictures) {
+    run("geometry_picture", fuzz_geometry_picture, 20);
+}
+TEST_F(OutsideReaders, TestModeVariableManager) {
+    run("testmode_varmgr", fuzz_testmode_varmgr, 20);
+}
+TEST_F(OutsideReaders, DataLoggerSampleMemories) {
+    run("dlog_samples", fuzz_dlog_sample_memory, 20);
+}
+TEST_F(OutsideReaders, ApplicationsStartingOnDamagedItems) {
+    run("app_items", fuzz_app_items, 1);
+    fuzz_app_items_release();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_view.h"
+#include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/sgraph/sgraph_hist.h"
@@ -650,7 +651,7 @@ int distapp_graph_screen(DistGraphRecord& record, int type, DistAppSettings& s) 
                 break;
             }
             default:
-                (void)stat_result_graph_picture_key(ctx, key);
+                (void)graph_picture_command_key(ctx, key);
                 break;
         }
     }

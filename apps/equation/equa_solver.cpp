@@ -265,8 +265,11 @@ int32_t edit_equation_line(SolverList& s, KeyCode key, int first_is_char) {
     std::array<uint8_t, 256> buffer = s.equation;
     CalcValue unused{};
     const int32_t y = row_top(s, s.cursor) - s.scroll;
+    // "Eq:" stays as the prompt, the equation scrolling in the field behind it.
+    MessageText label{};
+    msg_get_text(MSG_EQ, &label);
     const int result =
-        input_value_line(nullptr, &key, buffer.data(), first_is_char, 1, y, &unused, 255,
+        input_value_line(label.text, &key, buffer.data(), first_is_char, 1, y, &unused, 255,
                          INPUT_CLASS_ANY | INPUT_NO_EVAL | INPUT_FMEM | INPUT_CLIP, nullptr, 1);
     if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
     if (result != INPUT_ACCEPTED) return 0;

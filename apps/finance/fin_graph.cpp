@@ -22,6 +22,7 @@
 #include "engines/graph/engine/graph_table.h"
 #include "engines/graph/engine/graph_view.h"
 #include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
@@ -48,7 +49,7 @@ constexpr int32_t kGraphColourByte = 90;
 constexpr uint8_t kAxesOff = 1, kAxesOn = 0, kDualOff = 3;
 constexpr int32_t kReadoutRow1 = 153, kReadoutRow2 = 174;
 // The menu family words of the graph screens.
-constexpr int32_t kOptnPlain = 23, kShiftGraph = 9;
+constexpr int32_t kOptnPlain = 23, kOptnPicture = 20, kShiftGraph = 9;
 
 uint8_t graph_colour() {
     return system_state_byte(kGraphColourByte);
@@ -94,6 +95,9 @@ class GraphKind {
     virtual bool axis() { return true; }
     // SystemState byte 29 while the graph is drawn.
     virtual uint8_t axes_setting() { return kAxesOff; }
+    // The calculation's status-bar indicator (fin_status_indicator) put back before a picture
+    // file is shown: the file browser replaces it with its own.
+    virtual int indicator() { return 0; }
 };
 
 // ---- Drawing helpers -------------------------------------------------------------------------
@@ -178,6 +182,19 @@ void compose() {
     graph_display_flush();
 }
 
+// The engine's redraw after a picture command (graph_redraw) composes through this, so that the
+// labels come back over a picture shown under the bars.
+void compose_context(GraphContext&) {
+    graph_planes_compose(0, graph_planes);
+    labels();
+}
+
+// The OPTN menus of the graph: with the brightness command while a picture lies under it.
+void set_optn_menus() {
+    (void)fkey_set_optn_menus((graph_background.flags & GRAPH_BG_PRESENT) != 0 ? kOptnPicture
+                                                                               : kOptnPlain);
+}
+
 // ---- The graph frame -------------------------------------------------------------------------
 
 GraphFuncTable empty_table;
@@ -190,6 +207,7 @@ int draw_graph(GraphKind& kind, GraphContext& ctx) {
     ctx.plane = graph_planes;
     ctx.funcs = &empty_table;
     ctx.profile = &kFinanceAppProfile;
+    ctx.compose = compose_context;
     system_state.axes = kind.axes_setting();
     system_state.graph_dual_screen = kDualOff;
     graph_settings_load(ctx);
@@ -252,13 +270,13 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     fkey_register_menu(0, &kEmpty);
     // The graph menus: OPTN of a screen without a background picture, SHIFT with TRACE (F1) and
     // G<->T (F6).
-    (void)fkey_set_optn_menus(kOptnPlain);
     fkey_set_shift_menus(kShiftGraph);
     fkey_open_level(0);
     const uint8_t saved_axes = system_state.axes;
     const uint8_t saved_dual = system_state.graph_dual_screen;
     GraphContext ctx{};
     int result = draw_graph(kind, ctx);
+    set_optn_menus();
     fkey_set_bar_hidden(1);
     while (result == 0) {
         KeyCode k = 0;
@@ -283,7 +301,15 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
             (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
             if (colour != 255) system_state_byte(kGraphColourByte) = colour;
             result = draw_graph(kind, ctx);
+            continue;
         }
+        if (k == KEY_CMD_PICTURE_OPEN || k == KEY_CMD_PICTURE_OPEN_FOLDER ||
+            k == KEY_CMD_PICTURE_SAVE_AS) {
+            (void)fin_graph_picture_action(kind.indicator(), ctx, k);
+        } else {
+            (void)graph_picture_command_key(ctx, k);
+        }
+        set_optn_menus();
     }
     system_state.axes = saved_axes;
     system_state.graph_dual_screen = saved_dual;
@@ -311,6 +337,7 @@ class SimpleGraph : public GraphKind {
         if (r == 0) r = bar(ctx, record_.n, si_, GRAPH_STYLE_THICK, graph_colour());
         return r;
     }
+    int indicator() override { return 1; }
     int32_t count() override { return 3; }
     int point(int32_t i, TracePoint& out) override {
         out = TracePoint{};
@@ -357,6 +384,7 @@ class CmpdGraph : public GraphKind {
         if (r == 0) r = bar(ctx, record_.n, record_.fv, GRAPH_STYLE_THICK, colour);
         return r;
     }
+    int indicator() override { return 2; }
     int32_t count() override { return 3; }
     int point(int32_t i, TracePoint& out) override {
         out = TracePoint{};
@@ -448,6 +476,7 @@ class AmortGraph : public GraphKind {
         return fin_amort_calc(&plotter, record_, out, tvm);
     }
     bool axis() override { return false; }
+    int indicator() override { return 3; }
     int32_t count() override { return payments_; }
     int point(int32_t i, TracePoint& out) override {
         TvmContext tvm{};
@@ -497,6 +526,7 @@ class BondGraph : public GraphKind {
         if (r == 0) r = bar(ctx, num(n_), record_.rdv, GRAPH_STYLE_THICK, colour);
         return r;
     }
+    int indicator() override { return 5; }
     int32_t count() override { return 3; }
     int point(int32_t i, TracePoint& out) override {
         out = TracePoint{};
@@ -627,6 +657,11 @@ int fin_depr_graph(FinScreenState& state) {
                                             : 1257;
     DeprGraph graph(label);
     return run_graph(graph, state);
+}
+
+int fin_graph_picture_action(int indicator, GraphContext& ctx, int32_t command) {
+    if (command != KEY_CMD_PICTURE_SAVE_AS) fin_status_indicator(indicator);
+    return graph_picture_command_key(ctx, command) ? 1 : 0;
 }
 
 void fin_graph_readout(int32_t label, const BcdNumber& value, int32_t y) {

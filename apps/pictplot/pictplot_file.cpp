@@ -354,8 +354,6 @@ int pictplot_file_open(PictPlotState& state, int from_menu) {
 
 namespace {
 
-constexpr char kTempFile[] = "\\\\fls0\\_pgtemp_";
-
 // The points of the lists as the file blocks take them (at most the file's number of points).
 int points_collect(const PictPlotState& state, PictPlotPoint* points) {
     const int count = std::min<int>(state.point_count, PICTPLOT_FILE_POINTS);
@@ -384,34 +382,24 @@ bool protected_file(const FlsChar* path) {
 
 int pictplot_file_write_points(PictPlotState& state, FlsHandle src_fd, const FlsChar* dst_path,
                                const VWindow& vwin, int same_file) {
-    const FlsWidePath temp(kTempFile);
-    (void)fls_delete(temp.c_str());
-    if (fls_create(temp.c_str(), nullptr, 1) != FLS_OK) {
-        (void)fls_close(src_fd);
-        return CALC_ERR_STORAGE_FULL;
-    }
-    const FlsHandle out = fls_open(temp.c_str(), FLS_OPEN_WRITE);
+    // A copy that takes the place of the destination only when complete: the source (which may
+    // be the destination itself) stays readable until then, and a failure leaves it as it was.
+    const FlsHandle out = fls_open_replacing(dst_path);
     if (out < 0) {
-        (void)fls_delete(temp.c_str());
         (void)fls_close(src_fd);
-        return CALC_ERR_MEMORY;
+        return out == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : CALC_ERR_STORAGE_FULL;
     }
     static std::array<PictPlotPoint, PICTPLOT_FILE_POINTS> points{};
     const uint16_t count = state.point_count;
     state.point_count = static_cast<uint16_t>(points_collect(state, points.data()));
     int rc = pictplot_file_write_data(vwin, state, src_fd, out, points.data());
     state.point_count = count;
+    if (rc != 0) fls_discard_on_close(out);
+    if (same_file != 0) (void)fls_close(src_fd);
     if (fls_close(out) != FLS_OK && rc == 0) rc = CALC_ERR_STORAGE_FULL;
     if (rc != 0) {
-        (void)fls_delete(temp.c_str());
-        (void)fls_close(src_fd);
+        if (same_file == 0) (void)fls_close(src_fd);
         return rc;
-    }
-    if (same_file != 0) (void)fls_close(src_fd);
-    (void)fls_delete(dst_path);
-    if (fls_rename(temp.c_str(), dst_path) != FLS_OK) {
-        (void)fls_delete(temp.c_str());
-        return CALC_ERR_MEMORY;
     }
     return 0;
 }

@@ -42,12 +42,13 @@ int pictplot_path_item_read(FlsChar* path);
 void pictplot_path_item_delete();
 
 // Saves the points into dst_path as a copy of src_path with the application's blocks (V-Window
-// vwin, times, settings, points), rebuilt in the temporary file and renamed into place, so that
-// a failure leaves the destination as it was; then the fade level. 0, 45 (protected), 4, 42 or
-// 43.
+// vwin, times, settings, points), rebuilt in a copy that takes the destination's place only when
+// complete, so that a failure leaves the destination as it was; then the fade level. 0, 45
+// (protected), 4, 42 or 43.
 int pictplot_file_save_to(const FlsChar* src_path, const FlsChar* dst_path, PictPlotState& state,
                           const VWindow& vwin);
-// The temporary file written from the open source and put in place of dst_path: 0 or the code.
+// The file written from the open source and put in place of dst_path once complete: 0 or the
+// code. The source handle is closed on a failure, and when same_file is non-zero.
 int pictplot_file_write_points(PictPlotState& state, FlsHandle src_fd, const FlsChar* dst_path,
                                const VWindow& vwin, int same_file);
 // SAVE: the points into the current file; an error is shown. Answers it.

@@ -6,6 +6,7 @@
 #include "apps/recur/recur_settings.h"
 #include "base/display.h"
 #include "base/key_codes.h"
+#include "base/system_state.h"
 #include "base/token_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -30,7 +31,12 @@ constexpr int32_t kStyleX = kStyleColumn * TEXT_CELL_WIDTH;
 int32_t row_draw_math(int n, int32_t y, bool highlight) {
     const int colour = recur_formula_colour(n);
     const int32_t x = recur_row_label_width(n);
-    const LayoutBox box = recur_formula_layout(n, nullptr, x, y, 1);
+    // In the CLIP state the cursor row's whole formula stands selected, in the editor's
+    // selection colours, in place of the row highlight.
+    const bool selection =
+        highlight && system_state.shift_state == KEY_STATE_CLIP && recur_formula_has_text(n);
+    if (selection) highlight = false;
+    const LayoutBox box = recur_formula_layout(n, nullptr, x, y, selection ? 2 : 1);
     const bool empty = !recur_formula_has_text(n);
     const int32_t label_y = empty ? y : std::max<int32_t>(0, box.height + y - box.depth - 15);
     (void)recur_row_label_draw(n, label_y, colour, false);
@@ -111,11 +117,15 @@ LayoutBox recur_formula_layout(int n, const MathEditRecord* editing, int32_t x, 
         for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
         record.colour_on = 1;
     }
-    uint16_t cursor = 0;
+    const bool selection = draw == RECUR_DRAW_SELECTED;
+    uint16_t cursor = selection ? static_cast<uint16_t>(length) : 0;
     uint8_t* const saved_undo = mathed_state.undo_text;
+    const uint16_t saved_anchor = mathed_state.anchor;
     mathed_state.undo_text = nullptr;
-    mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
+    mathed_state.anchor = selection ? 0 : saved_anchor;
+    mathed_draw_buffer(record, 1, x, &cursor, top, selection ? 1 : 0, draw != 0 ? 1 : 0, 0, &box);
     mathed_state.undo_text = saved_undo;
+    mathed_state.anchor = saved_anchor;
     box.height = std::max<uint16_t>(box.height, RECUR_ROW_HEIGHT);
     return box;
 }

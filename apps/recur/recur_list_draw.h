@@ -43,7 +43,9 @@ void recur_list_title_draw();
 void recur_style_glyph_draw(int n, int32_t y);
 
 // Natural display: formula n's text (or the record being edited) laid out at (x, top), drawn
-// when draw is 1; the box is at least RECUR_ROW_HEIGHT high.
+// when draw is 1, drawn wholly selected (the editor's selection colours, the cursor at its end)
+// when draw is RECUR_DRAW_SELECTED; the box is at least RECUR_ROW_HEIGHT high.
+constexpr int RECUR_DRAW_SELECTED = 2;
 LayoutBox recur_formula_layout(int n, const MathEditRecord* editing, int32_t x, int32_t top,
                                int draw);
 int32_t recur_row_height(int n);

@@ -10,6 +10,7 @@
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "base/key_codes.h"
+#include "base/system_state.h"
 #include "eval/format_cells.h"
 #include "number/number_dispatch.h"
 #include "storage/app_folders.h"
@@ -709,8 +710,12 @@ FormResult stat_input_form(StatApRecord& settings, int32_t& cur_line, int32_t& t
         const LineKindInfo* k = info_of(kinds[cur_line - 1]);
         fkey_set_shift_menus(ap.graph_valid == 1 ? kShiftFamilyGraph : kShiftFamilyForm);
         form_draw(ap, apx, values, kinds, cur_line, top_line);
-        fkey_back_to_level_root();
-        fkey_set_level_menu(menu_of(k), 0);
+        // After SHIFT the key wait has opened the SHIFT menu over the form's keys: it stays on
+        // the bar until the next key, which the SHIFT state then changes.
+        if (system_state.shift_state != KEY_STATE_SHIFT) {
+            fkey_back_to_level_root();
+            fkey_set_level_menu(menu_of(k), 0);
+        }
         fkey_draw_bar();
         KeyCode key = 0;
         const int kind = key_wait(&key);

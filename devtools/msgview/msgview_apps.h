@@ -4,10 +4,8 @@
 // (appmgr/msgview_apps.cpp). The viewer's rows name a builder by its MsgApp index and give it
 // up to MSGAPP_ARGS integer arguments; what they mean is said beside each index.
 //
-// The application manager fills every builder. A builder left null (a test that runs the viewer
-// without the application manager) is shown by the viewer's stand-in of that screen: the
-// group's messages in a generic screen of the application's look (msgview_stand_ins.cpp).
-// Calculator thread only.
+// The application manager fills every builder; the viewer draws nothing for a builder left
+// null. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -112,7 +110,7 @@ using MsgAppScreen = int32_t (*)(const int32_t* args);
 
 struct GraphProfile;
 
-// The table the application manager fills; a null entry takes the viewer's stand-in. profile:
+// The table the application manager fills; a null entry draws nothing. profile:
 // the running application's profile for the shared graph engines (null: none).
 struct MsgViewApps {
     MsgAppScreen screens[MSGAPP_COUNT];

@@ -6,7 +6,6 @@
 #include "base/display.h"
 #include "devtools/msgview/msgview.h"
 #include "devtools/msgview/msgview_rows.h"
-#include "devtools/msgview/msgview_stand_ins.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -133,9 +132,9 @@ int32_t msgw_stat_title(const MsgCall& call, const MsgArgs& args) {
 int32_t msgw_call_app(const MsgCall& call, int32_t app, const int32_t* app_args) {
     std::array<int32_t, MSGAPP_ARGS> copy{};
     std::copy(app_args, app_args + MSGAPP_ARGS, copy.begin());
+    // The application manager fills every builder; a table without one shows nothing there.
     const MsgAppScreen screen = call.apps->screens[app];
-    if (screen != nullptr) return screen(copy.data());
-    return msgview_stand_in(app, copy.data(), call);
+    return screen != nullptr ? screen(copy.data()) : 0;
 }
 
 int32_t msgw_app_draw(const MsgCall& call, const MsgArgs& args) {

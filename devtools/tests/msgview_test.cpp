@@ -37,7 +37,7 @@ class MsgView : public FedScreenTest {
     }
 };
 
-// Every screen a row names is the application's own: none is left to the viewer's stand-ins.
+// Every screen a row names is the application's own: none is left empty.
 TEST_F(MsgView, TheApplicationManagerFillsEveryBuilder) {
     const MsgViewApps apps = test_msgview_apps();
     for (int i = 0; i < MSGAPP_COUNT; ++i) EXPECT_NE(apps.screens[i], nullptr) << "builder " << i;

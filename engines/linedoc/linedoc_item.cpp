@@ -4,6 +4,7 @@
 
 #include "storage/notebook/nbpack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -106,12 +107,19 @@ bool has_text(uint8_t type) {
            type == LINE_SEPARATOR;
 }
 
-uint32_t result_element_bytes(const CalcValue& v) {
+constexpr uint64_t kElementBytes = 12;
+
+// Bytes of a list or matrix value's elements, counted wide: a damaged value's count may be any.
+uint64_t element_bytes_wide(const CalcValue& v) {
     if (v.bytes[0] >= 0xF0) return 0;
     const int kind = value_kind(v);
     if (kind != VALUE_KIND_LIST && kind != VALUE_KIND_MATRIX) return 0;
-    const uint32_t n = static_cast<uint32_t>(value_element_count(v));
-    return n * 12 * ((v.bytes[0] & VALUE_MARK_COMPLEX) != 0 ? 2 : 1);
+    const auto n = static_cast<uint64_t>(value_element_count(v));
+    return n * kElementBytes * ((v.bytes[0] & VALUE_MARK_COMPLEX) != 0 ? 2 : 1);
+}
+
+uint32_t result_element_bytes(const CalcValue& v) {
+    return static_cast<uint32_t>(element_bytes_wide(v));
 }
 
 // Points the fixed reference at the element data of the result record at pos (area position).
@@ -232,6 +240,78 @@ bool create_document() {
     return linedoc_state.line_count > before;
 }
 
+// Bytes of the text at p before its terminator, token by token, when the terminator lies before
+// end; -1 when it does not.
+int32_t bounded_text_length(const uint8_t* p, const uint8_t* end) {
+    int32_t n = 0;
+    while (p + n < end) {
+        if (p[n] == 0) return n;
+        n += mathed_token_bytes(p + n);
+    }
+    return -1;
+}
+
+// Whether the record of the type and memo flag, record[0, size), holds what its readers take
+// from it: its fixed head, a terminated text (and memo text) with their padding, a result's
+// elements, a picture's path record.
+bool record_sound(uint8_t type, bool memo, const uint8_t* record, uint32_t size) {
+    const uint8_t* end = record + size;
+    switch (type) {
+        case LINE_RESULT: {
+            if (size < kResultFixed) return false;
+            CalcValue value{};
+            std::memcpy(&value, record, sizeof value);
+            return size >= kResultFixed + element_bytes_wide(value);
+        }
+        case LINE_PICTURE:
+            return size >= kPictureRecord;
+        case LINE_SEPARATOR:
+            return true;
+        case LINE_CALC:
+        case LINE_STRIP:
+        case LINE_TITLE:
+        case LINE_TEXT:
+        case LINE_TEXT_MATH:
+            break;
+        default:
+            return false;
+    }
+    const uint32_t head = text_offset(type);
+    if (size < head) return false;
+    const int32_t text = bounded_text_length(record + head, end);
+    if (text < 0) return false;
+    uint32_t at = head + ((static_cast<uint32_t>(text) + 4) & ~3u);
+    if (type == LINE_STRIP) at += 4;
+    if (at > size) return false;
+    if (!memo) return true;
+    const int32_t memo_text = bounded_text_length(record + at, end);
+    return memo_text >= 0 &&
+           at + ((static_cast<uint32_t>(memo_text) + 4) & ~3u) + kMemoTail <= size;
+}
+
+// Whether the stored document is laid out as linedoc_item.h says: a line count that its entry
+// table and end word fit, records of known types from the end of the table on, in order and
+// without gaps, to the end of the item, each sound for its type. A damaged item (a memory file,
+// a restored main memory) would otherwise send the accessors outside it.
+bool document_sound(const uint8_t* data, uint32_t size) {
+    if (size < 8 || size % 4 != 0) return false;
+    const int32_t count = static_cast<int32_t>(rd32(data));
+    if (count < 0 || 8 + 4 * static_cast<uint64_t>(count) > size) return false;
+    uint32_t expected = 8 + 4 * static_cast<uint32_t>(count);
+    for (int32_t n = 0; n < count; ++n) {
+        const uint32_t word = entry_word(data, n);
+        const uint32_t start = word & LINE_OFFSET_MASK;
+        const uint32_t end = n + 1 < count ? entry_word(data, n + 1) & LINE_OFFSET_MASK : size;
+        if (start != expected || end <= start || end > size || end % 4 != 0) return false;
+        if (!record_sound(line_type_byte(word), (word & LINE_MEMO_FLAG) != 0, data + start,
+                          end - start)) {
+            return false;
+        }
+        expected = end;
+    }
+    return expected == size;
+}
+
 // A strip keeps everything but its title: the new padded title replaces the old one in place
 // and the entries behind it move by the difference.
 int replace_strip_title(int32_t n, const MathEditRecord* record) {
@@ -295,11 +375,20 @@ int linedoc_open(const char* item_name) {
     std::memcpy(linedoc_state.item, name, sizeof name);
     std::strcpy(linedoc_state.folder, ieq(name, "FOLV1") ? FOLDER_FOLV : FOLDER_RUNMAT);
     linedoc_state.line_count = stored_count();
+    uint32_t size = 0;
+    const uint8_t* stored = linedoc_item_data(&size);
+    const bool damaged = stored != nullptr && !document_sound(stored, size);
+    if (damaged) {
+        // Nothing of a damaged document can be shown: a new one takes its place.
+        (void)mcs_item_delete(linedoc_state.folder, linedoc_state.item);
+        linedoc_state.line_count = 0;
+    }
     if (linedoc_state.line_count <= 0) {
         if (!create_document()) {
             (void)err_raise(CALC_ERR_MEMORY);
             return LINEDOC_OPEN_NO_MEMORY;
         }
+        if (damaged) (void)err_raise(CALC_ERR_DATA);
         return LINEDOC_OPEN_CREATED;
     }
     linedoc_entry_clear();

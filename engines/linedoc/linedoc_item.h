@@ -157,8 +157,9 @@ extern LineDocState linedoc_state;
 
 // Makes the named document current: "FOLV1" (any case) lives in "@FOLV", every other name in
 // "@RUNMAT". A missing or empty item is created with its first lines (an empty LINE_CALC for
-// "RUN2D1", an empty LINE_TEXT otherwise, the title first for "FOLV1"). → LINEDOC_OPEN_*; on
-// LINEDOC_OPEN_NO_MEMORY the Memory ERROR box was shown.
+// "RUN2D1", an empty LINE_TEXT otherwise, the title first for "FOLV1"); so is a damaged one (not
+// laid out as above: its line count, entry table or a record), after which the Data ERROR box
+// shows. → LINEDOC_OPEN_*; on LINEDOC_OPEN_NO_MEMORY the Memory ERROR box was shown.
 int linedoc_open(const char* item_name);
 // 1 when the current document is the notebook's "FOLV1" (any case), else 0.
 int linedoc_is_notebook();

@@ -28,7 +28,7 @@
 // window or the data), which are then stored there (28 when out of range) and, unless silent,
 // shown in the popup for the user to change and confirm.
 // 0, or the error: the data checks' codes, 28 for a window without width or height, 4 when
-// "VWIN" cannot be written, 1 Break, 23 for a graph type not built.
+// "VWIN" cannot be written, 1 Break.
 int sgraph_prepare_graphs(const GraphProfile& profile, VWindow& vwin, StatGraphListExt* ext,
                           int silent, StatGraphListRecord* graph, int32_t& outcome,
                           int stored_interval);

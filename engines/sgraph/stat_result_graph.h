@@ -95,11 +95,6 @@ int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumbe
                                    const BcdNumber& lower, const BcdNumber& upper, bool shade,
                                    uint8_t colour);
 
-// The picture and background commands of the OPTN pages over a result graph (31082 to 31089):
-// true when key was one of them (done, its error shown, the graph redrawn where the command
-// covered it), else false and nothing done.
-bool stat_result_graph_picture_key(GraphContext& ctx, int32_t key);
-
 // The window of a graph id with its curve parameters (params[0] σ, df or n; params[1] μ or d)
 // written into window when every check passes: 0, or 28 (window untouched). Ids 9..17 leave
 // the window alone while Stat Wind is Manual; ids outside 1..18 too.

@@ -36,7 +36,6 @@
 namespace {
 
 constexpr KeyMask kScreenKeyMask = 0xC6;
-constexpr int32_t kErrExamMode = 95;
 constexpr int32_t kSaved = 20;
 constexpr int16_t kShiftFamily = 6;
 constexpr int16_t kOptnFamily = 23;
@@ -425,40 +424,6 @@ class ScreenGuard {
 
 }  // namespace
 
-bool stat_result_graph_picture_key(GraphContext& ctx, int32_t key) {
-    switch (key) {
-        case KEY_CMD_BACKGROUND_FADE:
-            (void)graph_background_fade_adjust(ctx);
-            graph_redraw(ctx);
-            return true;
-        case KEY_CMD_PICTURE_OPEN:
-        case KEY_CMD_PICTURE_OPEN_FOLDER:
-        case KEY_CMD_PICTURE_SAVE_AS:
-            fkey_back_to_level_root();
-            (void)graph_picture_file_command(ctx, static_cast<KeyCode>(key));
-            if (key != KEY_CMD_PICTURE_SAVE_AS) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
-            return true;
-        case KEY_CMD_PICTURE_STORE_MEMORY:
-            (void)graph_picture_memory_popup(KEY_CMD_PICTURE_STORE, ctx);
-            graph_redraw(ctx);
-            return true;
-        case KEY_CMD_BACKGROUND_VWIN_STORE:
-        case KEY_CMD_BACKGROUND_VWIN_LOAD: {
-            fkey_back_to_level_root();
-            const int code = graph_background_command(static_cast<KeyCode>(key));
-            graph_redraw(ctx);
-            if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
-            return true;
-        }
-        case KEY_CMD_EXAM_REFUSED:
-            (void)err_raise(kErrExamMode);
-            graph_redraw(ctx);
-            return true;
-        default:
-            return false;
-    }
-}
-
 int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
     StatApRecord ap{};
     StatApXRecord apx{};
@@ -526,7 +491,7 @@ int stat_result_graph_screen(GraphContext& ctx, const StatResultGraph& g) {
                 outcome = ycal(ctx, g);
                 break;
             default:
-                if (stat_result_graph_picture_key(ctx, key) && key != KEY_CMD_EXAM_REFUSED)
+                if (graph_picture_command_key(ctx, key) && key != KEY_CMD_EXAM_REFUSED)
                     bottom_lines(g);
                 continue;
         }

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "base/busy.h"
+#include "base/host.h"
 #include "base/system_state.h"
 #include "base/timers.h"
 #include "eval/token_cursor.h"
 #include "number/exact/exact_integer.h"
+#include "number/number_forms.h"
+#include "number/number_utils.h"
 #include "statlib/dist_entries.h"
 #include "storage/block_slots.h"
 #include "value/value_tests.h"
@@ -33,6 +36,7 @@ constexpr int32_t SAMPLE_TABLE = 1000;
 constexpr int CUT_DECIMALS = 10;
 constexpr int BOUND_EXPONENT = 9;
 constexpr int MAX_ARGS = 3;
+constexpr uint32_t TICK_WAIT_MS = 1;
 
 const BcdNumber& scale() {
     static const BcdNumber s = cn_from_text("4294967295");
@@ -54,9 +58,31 @@ uint16_t code_of(const BcdNumber& n) {
     return number_is_error(n) ? n.bytes[1] : 0;
 }
 
+// The seed is the tick count's low 16 bits, which must not be 0. The wait for the next tick
+// sleeps through the host (a host whose clock moves only while the calculator sleeps moves it
+// then) and ends at AC/ON: 0 with the bits, or CALC_ERR_BREAK.
+uint16_t nonzero_ticks(uint32_t& t) {
+    t = tick_count_ms() & 0xFFFF;
+    while (t == 0) {
+        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+        host_sleep_ms(TICK_WAIT_MS);
+        t = tick_count_ms() & 0xFFFF;
+    }
+    return 0;
+}
+
+BcdNumber error_number(uint16_t code) {
+    BcdWorkNumber w{};
+    (void)number_make_error(code, w);
+    BcdNumber n{};
+    number_from_work(w, n);
+    return n;
+}
+
+// The next value seeded by the ticks, or a Break error number (the state left alone).
 BcdNumber ran_from_ticks() {
-    uint32_t t = tick_count_ms() & 0xFFFF;
-    while (t == 0) t = tick_count_ms() & 0xFFFF;
+    uint32_t t = 0;
+    if (const uint16_t code = nonzero_ticks(t)) return error_number(code);
     const BcdNumber seed = into_tenth_range(cn_from_int(static_cast<int32_t>(t)));
     BcdNumber x = seed;
     if (cn_rel(random_state, NUMOP_GT, cn_zero()) == 1) {
@@ -87,6 +113,7 @@ BcdNumber ran_value(int digit) {
     if (digit < 0) {
         system_state.ran_sequence = SEQUENCE_TICKS;
         value = ran_from_ticks();
+        if (number_is_error(value)) return value;
     } else if (digit == 0) {
         system_state.ran_sequence = SEQUENCE_TICKS;
         value = cn_zero();
@@ -172,7 +199,9 @@ int calc_ran(CalcValue& out, const uint8_t*& cursor, uint8_t* token) {
     } else if (token[0] == TOKEN_POINT || token[0] == TOKEN_EXP) {
         return fail(out, CALC_ERR_INVALID_TYPE);
     }
-    out = cv_of(cut_to_decimals(ran_value(digit)));
+    const BcdNumber value = ran_value(digit);
+    if (const uint16_t code = code_of(value)) return fail(out, code);
+    out = cv_of(cut_to_decimals(value));
     return 1;
 }
 
@@ -189,6 +218,7 @@ int calc_ranint(CalcValue& out, const BcdNumber& a, const BcdNumber& b) {
     const BcdNumber span = cn_sub(b, a);
     if (cn_exponent(span) > BOUND_EXPONENT) return fail(out, CALC_ERR_DOMAIN);
     const BcdNumber r = calc_ran_draw();
+    if (const uint16_t code = code_of(r)) return fail(out, code);
     BcdNumber v = cn_op(cn_op(r, NUMOP_MUL, cn_op(span, NUMOP_ADD, cn_from_int(1))), NUMOP_ADD, a);
     number_unop(v, NUMOP_INTG, v);
     if (const uint16_t code = code_of(v)) return fail(out, code);
@@ -201,6 +231,7 @@ int calc_rannorm(const BcdNumber& sigma, CalcValue& out, const BcdNumber& mu) {
     if (number_is_error(sigma)) return fail(out, sigma.bytes[1]);
     if (cn_rel(sigma, NUMOP_GT, cn_zero()) != 1) return fail(out, CALC_ERR_DOMAIN);
     const BcdNumber r = calc_ran_draw();
+    if (const uint16_t code = code_of(r)) return fail(out, code);
     BcdNumber x{};
     if (const uint16_t code = inverse_normal_left(r, sigma, mu, x)) return fail(out, code);
     out = cv_of(x);
@@ -216,7 +247,9 @@ int calc_ranbin(CalcValue& out, const BcdNumber& n, const BcdNumber& p) {
     int32_t hits = 0;
     for (int32_t i = 0; i < draws; ++i) {
         if (busy_tick_check_break() != 0) return fail(out, CALC_ERR_BREAK);
-        if (cn_rel(calc_ran_draw(), NUMOP_LT, p) == 1) ++hits;
+        const BcdNumber r = calc_ran_draw();
+        if (const uint16_t code = code_of(r)) return fail(out, code);
+        if (cn_rel(r, NUMOP_LT, p) == 1) ++hits;
     }
     out = cv_of(cn_from_int(hits));
     return 1;
@@ -250,7 +283,12 @@ int calc_random_list(const BcdNumber& count, CalcValue& result, const BcdNumber&
         } else if (command == CMD_RANNORM) {
             ok = calc_rannorm(first, one, second);
         } else {
-            one = cv_of(cut_to_decimals(ran_value(digit)));
+            const BcdNumber value = ran_value(digit);
+            if (const uint16_t code = code_of(value)) {
+                ok = fail(one, code);
+            } else {
+                one = cv_of(cut_to_decimals(value));
+            }
         }
         if (ok == 0) {
             free_temporary(list);

@@ -23,7 +23,9 @@ int calc_random_step(const BcdNumber& s, BcdNumber& out);
 // Ran#: reads the token after Ran# (a sequence digit or not) and leaves the next token in the
 // buffer. 1 with the value cut to 10 decimals in out, 0 with error 62 for a malformed digit.
 int calc_ran(CalcValue& out, const uint8_t*& cursor, uint8_t* token);
-// Ran# as the other commands draw it: no digit, the full-precision value.
+// Ran# as the other commands draw it: no digit, the full-precision value; an error number of
+// CALC_ERR_BREAK when AC/ON ends the wait for a tick count to seed it (which sleeps through the
+// host while the count's low 16 bits are 0).
 BcdNumber calc_ran_draw();
 
 // One value of RanInt#(a, b), RanNorm#(σ, μ) and RanBin#(n, p); 1, or 0 with the error in out.

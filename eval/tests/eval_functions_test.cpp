@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "base/busy.h"
+#include "base/headless_host.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
+#include "base/timers.h"
 #include "eval/calculus/random.h"
 #include "eval/tests/expression_fixture.h"
 #include "number/number_utils.h"
@@ -235,6 +238,35 @@ TEST_F(Functions, RanShowsTenDecimalsAndKeepsFifteenDigits) {
     const double r = real("Ran#");
     EXPECT_GE(r, 0);
     EXPECT_LT(r, 1);
+}
+
+// Ran# is seeded by the tick count's low 16 bits, which must not be 0. The headless host's
+// clock moves only while the calculator sleeps: a draw at a count whose low bits are 0 sleeps
+// through the host until the next tick instead of spinning, and on a clock that never moves
+// each random command ends at AC/ON with Break.
+uint32_t stopped_clock() {
+    return 0x30000;
+}
+
+TEST_F(Functions, RanWaitsForATickThroughTheHostAndBreaks) {
+    HeadlessHost host;
+    host.attach();
+    ASSERT_EQ(host.clock_ms() & 0xFFFF, 0u);
+    const double r = real("Ran#");
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 1);
+    EXPECT_GT(host.clock_ms(), 0u);
+    for (const char* text : {"Ran#", "RanInt#(1,6)", "RanNorm#(1,0)", "RanBin#(3,0.5)",
+                             "RanList#(3)", "RanInt#(1,6,3)"}) {
+        tick_set_source(stopped_clock);
+        (void)busy_arm_break();
+        ASSERT_EQ(key_queue_host_put(1, 1, 0), 1);  // AC/ON
+        EXPECT_EQ(error(text), CALC_ERR_BREAK) << text;
+        busy_state_reset();  // puts the host's clock back as the tick source
+        key_queue_reset();
+    }
+    EXPECT_EQ(mcs_block_count(), 0);
+    host.detach();
 }
 
 TEST_F(Functions, RandomCommandsAndTheirErrors) {

@@ -51,11 +51,14 @@ inline BcdDigits bcd_digits_at(unsigned d, int k) {
     return BcdDigits(d) << (4 * (BCD_NIBBLES - 1 - k));
 }
 
+// A negative count (an exponent difference of a damaged number) leaves v as it is.
 inline BcdDigits bcd_digits_shr(BcdDigits v, int n) {
+    if (n <= 0) return v;
     return n >= BCD_NIBBLES ? 0 : v >> (4 * n);
 }
 
 inline BcdDigits bcd_digits_shl(BcdDigits v, int n) {
+    if (n <= 0) return v & BCD_DIGITS_MASK;
     return n >= BCD_NIBBLES ? 0 : (v << (4 * n)) & BCD_DIGITS_MASK;
 }
 

@@ -11,11 +11,15 @@ namespace {
 constexpr uint64_t TEN_6 = 1000000ULL;
 constexpr uint64_t TEN_8 = 100000000ULL;
 
-// multiples[k] = k * v for k = 0..9; v below 10 in units of nibble 1, so 9v fits with the
-// head nibble as tens digit.
-void make_multiples(BcdDigits v, BcdDigits multiples[10]) {
+// One entry for each value a nibble can hold: a damaged number's digit nibble may be above 9,
+// and indexing by it must stay inside the table.
+constexpr int NIBBLE_VALUES = 16;
+
+// multiples[k] = k * v for k = 0..15; v below 10 in units of nibble 1, so 9v fits with the
+// head nibble as tens digit. Entries 10..15 serve only digits that no decimal number has.
+void make_multiples(BcdDigits v, BcdDigits multiples[NIBBLE_VALUES]) {
     multiples[0] = 0;
-    for (int k = 1; k < 10; ++k) multiples[k] = bcd_digits_add(multiples[k - 1], v);
+    for (int k = 1; k < NIBBLE_VALUES; ++k) multiples[k] = bcd_digits_add(multiples[k - 1], v);
 }
 
 using Limbs = BcdLimbs;
@@ -74,7 +78,7 @@ bool settle_product_word(uint16_t r, BcdExtNumber& x) {
 }  // namespace
 
 BcdDigits bcd_digits_mul_serial(BcdDigits m, BcdDigits b) {
-    BcdDigits multiples[10];
+    BcdDigits multiples[NIBBLE_VALUES];
     make_multiples(m, multiples);
     // Multiplier digits from nibble 23 up to nibble 1; the accumulator is shifted right
     // before each digit, dropping what falls off the end (truncation). Trailing zero digits
@@ -100,7 +104,7 @@ bool bcd_digits_mul_binary(BcdDigits m, BcdDigits b, BcdDigits& product) {
 }
 
 BcdDigits bcd_digits_div_serial(BcdDigits r, BcdDigits v) {
-    BcdDigits multiples[10];
+    BcdDigits multiples[NIBBLE_VALUES];
     make_multiples(v, multiples);
     // Restoring long division: 23 quotient digits into nibbles 1..23.
     BcdDigits quotient = 0;

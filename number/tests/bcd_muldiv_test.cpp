@@ -153,4 +153,30 @@ TEST(BcdMulDigits, UnusualFieldsTakeTheDigitSerialRoad) {
     EXPECT_EQ(digits_hex(out), digits_hex(one));
 }
 
+// A damaged number's digit nibbles may be anything: the digit-serial roads read their tables of
+// multiples by each nibble and must stay inside them. A digit above 9 counts as its value times
+// the other operand (the table's entries 10..15), so a multiplier digit of 0xA gives ten times
+// the multiplicand, as a digit 1 one place to the left does.
+TEST(BcdMulDigits, NibblesAboveNineStayInsideTheDigitSerialTables) {
+    const BcdDigits three = bcd_digits_at(3, 1);
+    struct NibbleCase {
+        unsigned nibble;
+        BcdDigits want;  // nibble x 3 in the units of nibble 1
+    };
+    const NibbleCase cases[] = {
+        {0xA, bcd_digits_at(3, 0)},
+        {0xB, bcd_digits_at(3, 0) | bcd_digits_at(3, 1)},
+        {0xF, bcd_digits_at(4, 0) | bcd_digits_at(5, 1)},
+    };
+    for (const NibbleCase& c : cases) {
+        EXPECT_EQ(digits_hex(bcd_digits_mul_serial(three, bcd_digits_at(c.nibble, 1))),
+                  digits_hex(c.want))
+            << c.nibble;
+    }
+    // Every nibble 0xF, in both operands and in both operations: an answer, nothing else.
+    const BcdDigits all = BCD_DIGITS_MASK >> 4;
+    (void)bcd_digits_mul_serial(all, all);
+    (void)bcd_digits_div_serial(all, all | bcd_digits_at(0xF, 0));
+}
+
 }  // namespace

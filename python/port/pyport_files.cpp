@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,15 +56,25 @@ ScriptItemSlot* item_slot(int32_t handle) {
     return slot->position < 0 ? nullptr : slot;
 }
 
-// The item of a slot: its text length and data position; false when it is gone or malformed.
-bool item_text(const ScriptItemSlot& slot, uint32_t* length, uint32_t* data) {
+// The item of a slot: its text length and the main-memory position of the text; false when it
+// is gone or malformed (a length word that claims more than the item holds is not believed).
+// plain: the item is of the earlier form without a length word.
+bool item_text(const ScriptItemSlot& slot, uint32_t* length, uint32_t* text,
+               bool* plain = nullptr) {
     uint32_t size = 0;
-    if (mcs_data_in_folder(FOLDER_PYTHON, slot.name, size, *data) != MCS_OK || size < 4) {
-        return false;
-    }
-    *length = be_get32(mcs_at(*data));
-    // A length word that claims more than the item holds is not believed.
-    return *length <= size - 4;
+    uint32_t data = 0;
+    if (mcs_data_in_folder(FOLDER_PYTHON, slot.name, size, data) != MCS_OK) return false;
+    uint32_t offset = 0;
+    if (!pyport_item_text_span(mcs_at(data), size, &offset, length)) return false;
+    *text = data + offset;
+    if (plain != nullptr) *plain = offset == 0;
+    return true;
+}
+
+// Every failing call sets the error number to "no such file", as the C library's would.
+int32_t failed(int32_t code) {
+    if (code < 0) errno = ENOENT;
+    return code;
 }
 
 bool starts_with_root(const char* name) {
@@ -86,6 +97,14 @@ int32_t item_open(const char* name) {
     pyport_item_name_lower(lower, name);
     uint32_t size = 0;
     if (mcs_find_in_folder(FOLDER_PYTHON, lower, size) != MCS_OK) return PYPORT_FILE_BAD;
+    // An item of the earlier plain form takes the length word now, so that writes and seeks
+    // have one form to work on; without room for it the item is only read.
+    std::string text;
+    uint32_t data = 0;
+    if (mcs_data_in_folder(FOLDER_PYTHON, lower, size, data) == MCS_OK && size > 0 &&
+        mcs_at(data)[0] != 0 && pyport_item_read(lower, &text) == PYPORT_STORAGE_OK) {
+        (void)pyport_item_write(lower, text);
+    }
     ScriptItemSlot* table = slot_table();
     for (int32_t i = 0; i < PYPORT_ITEM_SLOTS; ++i) {
         if (table[i].position >= 0) continue;
@@ -147,12 +166,12 @@ int32_t pyport_file_path(const char* name, FlsChar* out) {
     return fls_path_is_valid(out) != 0 ? 1 : 0;
 }
 
-int32_t pyport_file_open(int32_t mode, const char* name) {
+static int32_t open_call(int32_t mode, const char* name) {
     if (name == nullptr || name[0] == 0 || pyport_file_is_folder(name)) return PYPORT_FILE_BAD;
     return pyport_items_in_use() ? item_open(name) : file_open(mode, name);
 }
 
-int32_t pyport_file_close(int32_t handle) {
+static int32_t close_call(int32_t handle) {
     if (pyport_items_in_use()) {
         ScriptItemSlot* slot = item_slot(handle);
         if (slot == nullptr) return PYPORT_FILE_BAD;
@@ -172,7 +191,7 @@ void pyport_file_close_all() {
     for (int32_t i = 0; i < PYPORT_ITEM_SLOTS; ++i) free_slot(&table[i]);
 }
 
-int32_t pyport_file_read(int32_t handle, void* buffer, int32_t count) {
+static int32_t read_call(int32_t handle, void* buffer, int32_t count) {
     if (count == 0) return 0;
     if (count < 0) return FLS_ERR_INVALID;
     if (!pyport_items_in_use()) return fls_read(handle, -1, buffer, count);
@@ -186,18 +205,20 @@ int32_t pyport_file_read(int32_t handle, void* buffer, int32_t count) {
         return 0;
     }
     const uint32_t n = std::min(static_cast<uint32_t>(count), length - position);
-    std::memcpy(buffer, mcs_at(data + 4 + position), n);
+    std::memcpy(buffer, mcs_at(data + position), n);
     slot->position += static_cast<int32_t>(n);
     return static_cast<int32_t>(n);
 }
 
-int32_t pyport_file_write(int32_t handle, const void* data, int32_t count) {
+static int32_t write_call(int32_t handle, const void* data, int32_t count) {
     if (!pyport_items_in_use()) return fls_write(handle, data, count);
     ScriptItemSlot* slot = item_slot(handle);
     uint32_t length = 0;
     uint32_t at = 0;
-    if (slot == nullptr || !item_text(*slot, &length, &at)) return PYPORT_FILE_BAD;
+    bool plain = false;
+    if (slot == nullptr || !item_text(*slot, &length, &at, &plain)) return PYPORT_FILE_BAD;
     if (count <= 0) return count == 0 ? 0 : FLS_ERR_INVALID;
+    if (plain) return PYPORT_FILE_NOT_MADE;  // its length word could not be added at the open
     const auto position = static_cast<uint32_t>(slot->position);
     const uint32_t end = position + static_cast<uint32_t>(count);
     if (end > PYPORT_SCRIPT_MAX) return PYPORT_FILE_NOT_MADE;
@@ -219,7 +240,7 @@ int32_t pyport_file_write(int32_t handle, const void* data, int32_t count) {
     return static_cast<int32_t>(end);
 }
 
-int32_t pyport_file_tell(int32_t handle) {
+static int32_t tell_call(int32_t handle) {
     if (pyport_items_in_use()) {
         const ScriptItemSlot* slot = item_slot(handle);
         return slot == nullptr ? PYPORT_FILE_BAD : slot->position;
@@ -228,7 +249,7 @@ int32_t pyport_file_tell(int32_t handle) {
     return fls_tell(handle);
 }
 
-int32_t pyport_file_seek(int32_t position, int32_t handle) {
+static int32_t seek_call(int32_t position, int32_t handle) {
     if (pyport_items_in_use()) {
         ScriptItemSlot* slot = item_slot(handle);
         uint32_t length = 0;
@@ -244,7 +265,7 @@ int32_t pyport_file_seek(int32_t position, int32_t handle) {
     return fls_seek(handle, position);
 }
 
-int32_t pyport_file_size(int32_t handle) {
+static int32_t size_call(int32_t handle) {
     if (pyport_items_in_use()) {
         const ScriptItemSlot* slot = item_slot(handle);
         uint32_t length = 0;
@@ -257,7 +278,7 @@ int32_t pyport_file_size(int32_t handle) {
     return size < 0 ? FLS_ERR_BAD_HANDLE : size;
 }
 
-int32_t pyport_file_create(const char* name) {
+static int32_t create_call(const char* name) {
     if (name == nullptr || name[0] == 0) return PYPORT_FILE_BAD;
     if (pyport_items_in_use()) {
         if (std::strlen(name) > kItemNameMax) return PYPORT_FILE_BAD;
@@ -273,7 +294,7 @@ int32_t pyport_file_create(const char* name) {
     return fls_create(path, &size, 1);
 }
 
-int32_t pyport_file_create_new(const char* name) {
+static int32_t create_new_call(const char* name) {
     const int32_t open = pyport_file_open(PYPORT_OPEN_WRITE, name);
     if (open >= 0) {
         (void)pyport_file_close(open);
@@ -282,7 +303,7 @@ int32_t pyport_file_create_new(const char* name) {
     return pyport_file_create(name);
 }
 
-int32_t pyport_file_delete(const char* name) {
+static int32_t delete_call(const char* name) {
     if (name == nullptr || name[0] == 0) return PYPORT_FILE_BAD;
     if (pyport_items_in_use()) {
         char lower[16];
@@ -341,4 +362,45 @@ void pyport_storage_reset() {
     (void)pyport_handle_table(0, 0);
     pyport_folder_set("");
     if (pyport_items_in_use()) (void)mcs_folder_create(FOLDER_PYTHON, nullptr);  // 66: exists
+}
+
+// The calls of pyport_files.h: each sets the error number when it fails.
+int32_t pyport_file_open(int32_t mode, const char* name) {
+    return failed(open_call(mode, name));
+}
+
+int32_t pyport_file_close(int32_t handle) {
+    return failed(close_call(handle));
+}
+
+int32_t pyport_file_read(int32_t handle, void* buffer, int32_t count) {
+    return failed(read_call(handle, buffer, count));
+}
+
+int32_t pyport_file_write(int32_t handle, const void* data, int32_t count) {
+    return failed(write_call(handle, data, count));
+}
+
+int32_t pyport_file_tell(int32_t handle) {
+    return failed(tell_call(handle));
+}
+
+int32_t pyport_file_seek(int32_t position, int32_t handle) {
+    return failed(seek_call(position, handle));
+}
+
+int32_t pyport_file_size(int32_t handle) {
+    return failed(size_call(handle));
+}
+
+int32_t pyport_file_create(const char* name) {
+    return failed(create_call(name));
+}
+
+int32_t pyport_file_create_new(const char* name) {
+    return failed(create_new_call(name));
+}
+
+int32_t pyport_file_delete(const char* name) {
+    return failed(delete_call(name));
 }

@@ -7,12 +7,14 @@
 //
 // Handles: a storage-file handle (non-negative, device in bits 24 to 27) or an item handle, the
 // slot index with bit 21 (PYPORT_ITEM_HANDLE) set. The backend is chosen on every call by the
-// examination state. Failures answer the negative codes noted with each call; nothing is shown
-// here (the screens show the error boxes).
+// examination state. Failures answer the negative codes noted with each call and set errno to
+// ENOENT (2), as the C library's calls would; nothing is shown here (the screens show the error
+// boxes).
 //
 // An item holds a 4-byte big-endian text length L, the L bytes of text and zero bytes up to a
-// multiple of 4; an empty script is the 4 bytes 00 00 00 00. Item names are at most 8
-// characters and stored in lower case.
+// multiple of 4; an empty script is the 4 bytes 00 00 00 00. An item of the earlier plain form
+// (the text padded with zeros, pyport_items.h) is given the length word when it is opened.
+// Item names are at most 8 characters and stored in lower case.
 //
 // Calculator thread only.
 #pragma once

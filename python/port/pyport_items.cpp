@@ -31,6 +31,21 @@ bool pyport_items_in_use() {
     return exam_state.load() == 1;
 }
 
+bool pyport_item_text_span(const uint8_t* bytes, uint32_t size, uint32_t* offset,
+                           uint32_t* length) {
+    if (size > 0 && bytes[0] != 0) {
+        const void* end = std::memchr(bytes, 0, size);
+        *offset = 0;
+        *length =
+            end == nullptr ? size : static_cast<uint32_t>(static_cast<const uint8_t*>(end) - bytes);
+        return true;
+    }
+    if (size < 4) return false;
+    *offset = 4;
+    *length = be_get32(bytes);
+    return *length <= size - 4;
+}
+
 int32_t pyport_item_read(const std::string& name, std::string* text) {
     text->clear();
     if (!good_name(name)) return PYPORT_STORAGE_BAD_NAME;
@@ -41,13 +56,12 @@ int32_t pyport_item_read(const std::string& name, std::string* text) {
     if (mcs_data_in_folder(FOLDER_PYTHON, lower, size, data) != MCS_OK) {
         return PYPORT_STORAGE_NOT_FOUND;
     }
-    // The length word first; one that claims more than the item holds is malformed.
-    if (size < 4) return PYPORT_STORAGE_FAILED;
     const uint8_t* bytes = mcs_at(data);
-    const uint32_t length = be_get32(bytes);
-    if (length > size - 4) return PYPORT_STORAGE_FAILED;
+    uint32_t offset = 0;
+    uint32_t length = 0;
+    if (!pyport_item_text_span(bytes, size, &offset, &length)) return PYPORT_STORAGE_FAILED;
     if (length > PYPORT_SCRIPT_MAX) return PYPORT_STORAGE_TOO_BIG;
-    text->assign(reinterpret_cast<const char*>(bytes + 4), length);
+    text->assign(reinterpret_cast<const char*>(bytes + offset), length);
     return PYPORT_STORAGE_OK;
 }
 

@@ -159,13 +159,10 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     const int32_t counted = count_bytes(target, rows, columns, &size);
     if (counted != CSV_DONE) return counted;
     if (size == 0) return CSV_DONE;
-    const int32_t empty = 0;
-    if (fls_create(path, &empty, 1) != FLS_OK) return CSV_OPEN_FAILED;
-    const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
-    if (handle < 0) {
-        (void)fls_delete(path);
-        return CSV_OPEN_FAILED;
-    }
+    // The text goes to a copy that takes the place of the file (an old one included) only when
+    // complete: a failure or a break leaves what was there before.
+    const FlsHandle handle = fls_open_replacing(path);
+    if (handle < 0) return CSV_OPEN_FAILED;
     BufferedFile file;
     csv_file_init(&file, handle, 1);
     ProgressCounter progress;
@@ -174,9 +171,7 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     if (result == CSV_DONE && csv_file_flush(&file) != 0) result = CSV_WRITE_FAILED;
     csv_progress_end(&progress);
     if (result != CSV_DONE) fls_discard_on_close(handle);
-    // The file appears only when it is complete; a failure leaves none.
     if (fls_close(handle) != FLS_OK && result == CSV_DONE) result = CSV_WRITE_FAILED;
-    if (result != CSV_DONE) (void)fls_delete(path);
     return result;
 }
 

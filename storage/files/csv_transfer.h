@@ -95,8 +95,10 @@ struct CsvTargetAccess {
 [[nodiscard]] int32_t csv_write_rows(const CsvTarget& target, int32_t rows, int32_t columns,
                                      BufferedFile* file, ProgressCounter* progress);
 
-// Writes the target as CSV to a new file at path (an existing file answers CSV_OPEN_FAILED;
-// the editors delete it first when the user agrees), numbers by the target's number text.
+// Writes the target as CSV to the file at path, numbers by the target's number text. The text
+// takes the place of an existing file (the editors ask first) only once it is complete: after
+// a failure or a break the old file is as it was, and no new one appears. A path that may not
+// be written (fls_replace_check) answers CSV_OPEN_FAILED.
 [[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path);
 // csv_export of lists 1 to 26 of list file `file`, of the matrix of name code `code`, and of
 // the current sheet's columns, with number_text (the formatter's fmt_csv_number_text).

@@ -356,6 +356,40 @@ int32_t fls_create(const FlsChar* path, const int32_t* size, int32_t mode) {
     return fls_close_raw(handle);
 }
 
+namespace {
+
+// The host path of a storage path that fls_replace_check allows; FlsError when it does not.
+int32_t replace_target(const FlsChar* path, std::filesystem::path& host_path) {
+    if (fls_path_too_long(path)) return FLS_ERR_BAD_PATH;
+    if (fls_device_of_path(path) != FLS_DEVICE_FLASH) return FLS_ERR_BAD_DEVICE;
+    if (fls_path_is_valid(path) == 0) return FLS_ERR_BAD_PATH;
+    const int32_t mapped = fls_host_path(path, host_path);
+    if (mapped != FLS_OK) return mapped;
+    if (host_path == fls_storage_root()) return FLS_ERR_ACCESS;
+    struct stat status {};
+    if (::lstat(host_path.c_str(), &status) != 0) return FLS_OK;
+    // What deleting the old file would refuse, replacing it refuses too.
+    if (S_ISDIR(status.st_mode) || fls_host_file_busy(host_path)) return FLS_ERR_ACCESS;
+    if (fls_keep_readonly != 0 && !S_ISLNK(status.st_mode) && (status.st_mode & S_IWUSR) == 0) {
+        return FLS_ERR_ACCESS;
+    }
+    return FLS_OK;
+}
+
+}  // namespace
+
+int32_t fls_replace_check(const FlsChar* path) {
+    std::filesystem::path host_path;
+    return replace_target(path, host_path);
+}
+
+FlsHandle fls_open_replacing(const FlsChar* path) {
+    std::filesystem::path host_path;
+    const int32_t allowed = replace_target(path, host_path);
+    if (allowed != FLS_OK) return allowed;
+    return fls_open_replace(host_path, FLS_REPLACE_ANY);
+}
+
 int32_t fls_delete(const FlsChar* path) {
     if (fls_path_too_long(path)) return FLS_ERR_BAD_PATH;
     if (fls_device_of_path(path) != FLS_DEVICE_FLASH) return FLS_ERR_BAD_DEVICE;

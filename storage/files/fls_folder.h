@@ -34,6 +34,18 @@ extern int32_t fls_keep_readonly;
 // and so does a folder whose parent is missing. When the zero bytes cannot be written the file
 // is not made and FLS_ERR_NO_SPACE is answered.
 [[nodiscard]] int32_t fls_create(const FlsChar* path, const int32_t* size, int32_t mode);
+// Whether a new file may be written at path in place of what is there, without touching it:
+// FLS_OK when nothing of that name exists or the file may be replaced; FLS_ERR_ACCESS for what
+// fls_delete would not remove (a folder, a file with write handles open, a read-only file while
+// fls_keep_readonly is set); FLS_ERR_BAD_PATH for a name fls_path_is_valid refuses; the
+// mapping's FlsError for a path outside the storage memory.
+[[nodiscard]] int32_t fls_replace_check(const FlsChar* path);
+// A write handle for the file at path whose copy starts empty (fls_open_replace): closing it
+// puts the written bytes in place of the file, made when missing, so an old file stays whole
+// until the new one is complete and survives any failed write (fls_discard_on_close gives up).
+// The refusals of fls_replace_check first; other failures as fls_open_replace. The handle
+// closes with fls_close.
+[[nodiscard]] FlsHandle fls_open_replacing(const FlsChar* path);
 // Deletes a file, or a folder with everything in it (symbolic links inside are removed, never
 // followed). A file with write handles open answers FLS_ERR_ACCESS.
 int32_t fls_delete(const FlsChar* path);

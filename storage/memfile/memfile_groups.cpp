@@ -12,6 +12,9 @@
 
 namespace {
 
+// A folder of main memory as a group (below the table).
+int folder_group(const char* label, const char* group, MemGroupItem* item);
+
 constexpr char EXT1[] = ".jm1";  // the generation-1 extension of the groups' own file names
 
 bool is(const char* a, const char* b) {
@@ -573,7 +576,11 @@ int memfile_group_ydata(const char* label, int index, MemGroupItem* item, int) {
 }
 
 int memfile_group_graph3d(const char* label, int index, MemGroupItem* item, int) {
-    if (!label_is(label, "3DGRAPH")) return -1;
+    // Any other item of the folder (the graph memories 3DGMEM1..20) is an entry of its own
+    // name, as the items of a folder without a row are.
+    if (!label_is(label, "3DGRAPH")) {
+        return index == 0 ? folder_group(label, FOLDER_3DGRAPH, item) : -1;
+    }
     return scan(label, index, item, 11, true, [](const char*, int p, Candidate& c) {
         return fixed_at(GRAPH3D, p, c, "3DGRAPH");
     });

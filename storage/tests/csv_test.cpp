@@ -23,6 +23,7 @@
 #include "storage/files/text_file.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -672,9 +673,16 @@ TEST_F(CsvTest, ExportWritesRowsWithEmptyCells) {
     EXPECT_EQ(size, expected.size());
     EXPECT_EQ(csv_export(target, path("\\\\fls0\\out.csv").c_str()), CSV_DONE);
     EXPECT_EQ(get("out.csv"), expected);
-    // An existing file is not overwritten.
-    EXPECT_EQ(csv_export(target, path("\\\\fls0\\out.csv").c_str()), CSV_OPEN_FAILED);
-    EXPECT_EQ(get("out.csv"), expected);
+    // An existing file is replaced whole (the editors ask first): no tail of a longer old text.
+    put("long.csv", std::string(100, 'x'));
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\long.csv").c_str()), CSV_DONE);
+    EXPECT_EQ(get("long.csv"), expected);
+    // A file that may not be written is refused and kept; so is a folder that does not exist.
+    put("locked.csv", "old");
+    std::filesystem::permissions(pc("locked.csv"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\locked.csv").c_str()), CSV_OPEN_FAILED);
+    EXPECT_EQ(get("locked.csv"), "old");
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\none\\out.csv").c_str()), CSV_OPEN_FAILED);
 
     csv_settings = CsvSettings{CSV_SEPARATE_SEMICOLON, ';', ','};
     grid.columns[1][0] = from_text("1.5");
@@ -733,6 +741,29 @@ TEST_F(CsvTest, AFailedWriteLeavesNoFile) {
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, CSV_WRITE_FAILED);
     EXPECT_FALSE(std::filesystem::exists(pc("big.csv")));
+}
+
+// A failed export over an existing file keeps the old file byte for byte, and so does a break.
+TEST_F(CsvTest, AFailedExportKeepsTheOldFile) {
+    for (int i = 0; i < 999; ++i) grid.columns[1].push_back(from_text(std::to_string(i)));
+    CsvTarget target = matrix_target();
+    const std::string old_text = "\"old\",\"file\"\r\n1,2\r\n";
+    put("keep.csv", old_text);
+    int32_t result = 0;
+    {
+        const FileSizeLimit full(3000);  // the export of 999 rows takes about 4,900 bytes
+        ASSERT_TRUE(full.ok());
+        result = csv_export(target, path("\\\\fls0\\keep.csv").c_str());
+    }
+    EXPECT_EQ(result, CSV_WRITE_FAILED);
+    EXPECT_EQ(get("keep.csv"), old_text);
+    // A break during the writing pass keeps it too.
+    grid.fetches = 0;
+    grid.break_after = 999 + 500;  // after the counting pass
+    break_requested.store(0);
+    busy_arm_break();
+    EXPECT_EQ(csv_export(target, path("\\\\fls0\\keep.csv").c_str()), CSV_BROKEN_OFF);
+    EXPECT_EQ(get("keep.csv"), old_text);
 }
 
 TEST_F(CsvTest, ImportFillsExistingCells) {

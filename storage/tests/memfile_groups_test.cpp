@@ -143,6 +143,35 @@ TEST_F(MemGroups, ListsMatricesAndOtherGroups) {
     EXPECT_EQ(lists, 2);
 }
 
+// The 3D graph's memories are entries of their own in its group, beside the one of its graphs.
+TEST_F(MemGroups, GraphMemoriesOfThe3dGraphAreListed) {
+    ASSERT_EQ(mcs_folder_create("@3DGRAPH", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@3DGRAPH", "Z1", 0xD4, 8, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@3DGRAPH", "3DGMEM5", 0xD4, 16, nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@3DGRAPH", "3DGMEM20", 0xD4, 12, nullptr), 0);
+    const auto size = [](const char* item) {
+        return static_cast<int32_t>(item_size("@3DGRAPH", item) + 20);
+    };
+    constexpr uint32_t M = MEMFILE_ENTRY_MEMBER;
+    constexpr uint32_t H = MEMFILE_ENTRY_HEADER;
+    std::vector<Listed> found;
+    for (const Listed& e : listing(0)) {
+        if (e.group == "@3DGRAPH") found.push_back(e);
+    }
+    const std::vector<Listed> expected = {
+        {"@3DGRAPH", "@3DGRAPH", size("Z1") + size("3DGMEM5") + size("3DGMEM20"), H},
+        {"@3DGRAPH", "3DGMEM20", size("3DGMEM20"), M},
+        {"@3DGRAPH", "3DGMEM5", size("3DGMEM5"), M},
+        {"@3DGRAPH", "3DGRAPH", size("Z1"), M},
+    };
+    EXPECT_EQ(found, expected);
+    MemGroupItem item{};
+    ASSERT_EQ(memfile_group_first_item("3DGMEM5", "@3DGRAPH", &item), 0);
+    EXPECT_STREQ(item.item, "3DGMEM5");
+    EXPECT_EQ(memfile_group_next_item("3DGMEM5", "@3DGRAPH", 0, &item), -1);
+    EXPECT_EQ(memfile_group_first_item("3DGMEM7", "@3DGRAPH", &item), -1) << "not stored";
+}
+
 TEST_F(MemGroups, Classification) {
     ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
     ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);

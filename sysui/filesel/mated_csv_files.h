@@ -35,7 +35,8 @@ extern char mated_csv_progress_name[MATED_PROGRESS_NAME];
 // The save step: the file browser for a folder and name (default by kind; a name of the
 // spreadsheet that is a device name of the PC gives none), the typed name made a file name by
 // the program-name rules (prog_filename.h: "CON" is written "_CON_.csv"), the size of the text
-// computed, an existing file's overwrite confirmed and deleted, the room checked. matrix: the
+// computed, an existing file's overwrite confirmed (the file is left for the writer to
+// replace once its new text is complete), the room checked. matrix: the
 // matrix item whose text is measured for kind MATED_CSV_MATRIX (the list index code only names the
 // default). 0 with path_out (FLS_PATH_BUFFER characters) ready for writing; else the browser's
 // leaving key (30002, 30029, 791), 1 (refused after a box or a "no"), or a CSV result (its box
@@ -45,7 +46,8 @@ int32_t mated_csv_transfer(int32_t code, const char* name, FlsChar* path_out, in
 // The two steps of the save step for a CSV text of any maker (mated_csv_transfer runs both):
 // the browser for a folder and a name (proposal, or null), answering 0 with path_out holding the
 // chosen path, or the browser's leaving key; then the name made a file name with ".csv", an
-// existing file's overwrite confirmed and deleted, the room for size bytes checked, the progress
+// existing file's overwrite confirmed (a file that may not be replaced: the "protected" box),
+// the room for size bytes checked, the progress
 // name set: 0 when path_out may be written, 1 when refused (after its box or a "no").
 int32_t mated_csv_browse_target(const char* proposal, FlsChar* path_out);
 int32_t mated_csv_prepare_target(FlsChar* path_out, uint32_t size);

@@ -128,7 +128,8 @@ int32_t mated_csv_prepare_target(FlsChar* path_out, uint32_t size) {
     const int check = mated_csv_file_check(path_out, escaped);
     if (check == MATED_FILE_KEEP) return 1;
     if (!room_for(path_out, size)) return 1;
-    if (check == MATED_FILE_OVERWRITE && fls_delete(path_out) == FLS_ERR_ACCESS) {
+    // The old file stays until the new text is complete: the writer puts it in place.
+    if (check == MATED_FILE_OVERWRITE && fls_replace_check(path_out) == FLS_ERR_ACCESS) {
         memmgr_message_popup(kMsgProtected[0], kMsgProtected[1], kMsgProtected[2], 0);
         return 1;
     }

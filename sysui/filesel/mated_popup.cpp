@@ -10,21 +10,15 @@
 namespace {
 
 int wait_answer(int wait) {
-    for (;;) {
-        KeyCode code = 0;
-        if (key_wait(&code) != 0) continue;
-        if (wait == MATED_POPUP_YES_NO) {
-            if (code == KEY_CTRL_F1) return 1;
-            if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F6 || code == KEY_CTRL_QUIT) return 0;
-            continue;
-        }
-        if (code == KEY_CTRL_EXIT || code == KEY_CTRL_F1 || code == KEY_CTRL_F6 ||
-            code == KEY_CTRL_AC || code == KEY_CTRL_QUIT) {
-            return 0;
-        }
-        if (wait == MATED_POPUP_PRESS && (code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT))
-            return 0;
-    }
+    static constexpr KeyCode kYesNo[] = {KEY_CTRL_F1, KEY_CTRL_EXIT, KEY_CTRL_F6, KEY_CTRL_QUIT};
+    static constexpr KeyCode kClose[] = {KEY_CTRL_EXIT, KEY_CTRL_F1, KEY_CTRL_F6, KEY_CTRL_AC,
+                                         KEY_CTRL_QUIT};
+    static constexpr KeyCode kPress[] = {KEY_CTRL_EXIT, KEY_CTRL_F1,   KEY_CTRL_F6,   KEY_CTRL_AC,
+                                         KEY_CTRL_QUIT, KEY_CTRL_LEFT, KEY_CTRL_RIGHT};
+    if (wait == MATED_POPUP_YES_NO) return key_wait_one_of(kYesNo) == KEY_CTRL_F1 ? 1 : 0;
+    (void)key_wait_one_of(wait == MATED_POPUP_PRESS ? std::span<const KeyCode>(kPress)
+                                                    : std::span<const KeyCode>(kClose));
+    return 0;
 }
 
 }  // namespace

@@ -128,6 +128,34 @@ TEST_F(ChoicePopupYesNo, AnswersByTheKeysItListens) {
     }
 }
 
+// The one wait of every question: the first of its keys ends it, and what comes after that key
+// stays queued for the caller.
+using KeyWaitOneOf = ScreenKeyTest;
+
+TEST_F(KeyWaitOneOf, AnswersTheFirstOfItsKeysAndLeavesTheRest) {
+    struct Case {
+        std::vector<KeyCode> listened;
+        std::vector<int32_t> keys;
+        KeyCode answer;
+        size_t left;
+    };
+    const Case cases[] = {
+        {{kF1, kExit}, {kExit}, kExit, 0},
+        {{kF1, kExit}, {'A', kUp, kF6, kExit, kF1}, kExit, 1},
+        {{kAc}, {'7', kExe, kAc, kAc}, kAc, 1},
+        {{kLeft, kRight, kQuit}, {kDel, kDown, kQuit}, kQuit, 0},
+    };
+    for (const Case& c : cases) {
+        script(c.keys);
+        EXPECT_EQ(key_wait_one_of(c.listened), c.answer);
+        EXPECT_EQ(host_.scripted_keys_left(), c.left);
+        while (host_.scripted_keys_left() != 0) {
+            KeyCode rest = 0;
+            (void)key_wait(&rest);
+        }
+    }
+}
+
 TEST_F(ChoicePopupYesNo, ShortFileQuestionShowsFourLinesAndRestoresTheScreen) {
     const auto path = u16_path("\\\\fls0\\LONGFILENAME1234.jm3");
     script({kF1});

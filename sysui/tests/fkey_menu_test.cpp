@@ -544,6 +544,40 @@ TEST_F(FkeyMenuFamilies, FamilyStateIsSavedAndRebuiltInOrder) {
               (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2", "CLIP1"}));
 }
 
+// A screen that takes menus 0..1 and the families over, and leaves early or at its end.
+int screen_taking_menus_and_families(bool early) {
+    const FkeyMenusKept kept(0, 1);
+    static const FkeyMenu kOwn = menu_of({{9, 2, 9}});
+    for (int32_t id = 0; id <= 2; ++id) fkey_register_menu(id, &kOwn);
+    for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, 0);
+    if (early) return 1;
+    return 2;
+}
+
+TEST_F(FkeyMenuFamilies, MenusKeptComeBackWithTheFamiliesOnEveryWayOut) {
+    for (const bool early : {true, false}) {
+        SCOPED_TRACE(early ? "early" : "at the end");
+        install_builders();
+        const int16_t words[] = {1, 2, 7, 1, 2, 1};
+        for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
+        FkeyMenu a = menu_of({{1, 2, 1}}), b = menu_of({{2, 2, 2}}), c = menu_of({{3, 2, 3}});
+        fkey_register_menu(0, &a);
+        fkey_register_menu(1, &b);
+        fkey_register_menu(2, &c);
+        EXPECT_EQ(screen_taking_menus_and_families(early), early ? 1 : 2);
+        FkeyMenu out{};
+        ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
+        EXPECT_EQ(out.items[0].label, 1);
+        ASSERT_EQ(fkey_get_menu_items(1, &out), 1);
+        EXPECT_EQ(out.items[0].label, 2);
+        ASSERT_EQ(fkey_get_menu_items(2, &out), 1);
+        EXPECT_EQ(out.items[0].label, 9) << "outside the kept range the screen's menu stays";
+        EXPECT_EQ(built, (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2",
+                                                   "CLIP1"}));
+        for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) EXPECT_EQ(fkey_family_word(f), words[f]) << f;
+    }
+}
+
 TEST_F(FkeyMenuFamilies, ResetMenusLeavesClipOnAndTheOthersOff) {
     FkeyMenu m = menu_of({{1, 2, 1}});
     fkey_register_menu(129, &m);

@@ -77,6 +77,13 @@ TEST_F(InputLine, TypingFollowsTheInsertModeAndTheLimit) {
          "2",
          1, 2, 9, '7', "172", 2},       // insert over the marker overwrites it
         {"12", 1, 3, 9, '7', "12", 1},  // another mode types nothing
+        // A token whose second byte is 0 (Xmin) would end the line after its lead byte.
+        {"12", 2, 2, 9, 0x7F00, "12", 2},
+        {"12", 0, 1, 9, 0x7F00, "12", 0},
+        // A cursor outside the text types nothing, in either mode.
+        {"12", 3, 2, 9, '7', "12", 3},
+        {"12", 4, 1, 9, 0x7F50, "12", 4},
+        {"12", -1, 2, 9, '7', "12", -1},
     };
     for (const EditCase& c : cases) {
         system_state.insert_mode = c.mode;
@@ -126,6 +133,13 @@ TEST_F(InputLine, CursorKeysAndDelete) {
         {"123", 3, 2, 9, KEY_CTRL_RIGHT, "123", 3},
         {"123", 2, 2, 2, KEY_CTRL_RIGHT, "123", 2},  // not beyond the limit
         {"123", 2, 2, 9, KEY_CTRL_AC, "", 0},
+        // A cursor outside the text moves and deletes nothing; AC still clears the line.
+        {"12", 4, 2, 9, KEY_CTRL_DEL, "12", 4},
+        {"12", 4, 1, 9, KEY_CTRL_DEL, "12", 4},
+        {"12", 3, 2, 9, KEY_CTRL_LEFT, "12", 3},
+        {"12", 3, 2, 9, KEY_CTRL_RIGHT, "12", 3},
+        {"12", -2, 2, 9, KEY_CTRL_RIGHT, "12", -2},
+        {"12", 5, 2, 9, KEY_CTRL_AC, "", 0},
     };
     for (const EditCase& c : cases) {
         system_state.insert_mode = c.mode;
@@ -237,6 +251,15 @@ TEST_F(InputLine, ClipSelection) {
          KEY_CTRL_AC},
         {"RIGHT at the end", 4, KEY_CTRL_CLIP_RIGHT, {}, -7, "1234", 4, "old", 0},
         {"not a selection key", 0, KEY_CTRL_RIGHT, {}, 1, "1234", 1, "old", 0},
+        {"a cursor beyond the end",
+         6,
+         KEY_CTRL_CLIP_LEFT,
+         {KEY_CTRL_CLIP_LEFT, KEY_CTRL_DEL},
+         -7,
+         "1234",
+         6,
+         "old",
+         0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);

@@ -12,6 +12,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "storage/app_folders.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
@@ -202,24 +203,55 @@ void use_probe() {
     (void)dlog_probe_warmup(kProbe);
 }
 
+DlogItemId item_of(int kind) {
+    return kind == 2                ? kProbe
+           : kind <= 1              ? kSetupMemory
+           : kind == 3 || kind == 5 ? kSampleMemory
+                                    : kCurrentData;
+}
+
+// The well-formed item of the kind of the first input byte.
+Bytes template_of(int kind) {
+    return kind <= 1   ? setup_template()
+           : kind == 2 ? probe_template()
+                       : sample_template(item_of(kind), kind == 5 || kind == 6, kind == 7);
+}
+
+constexpr uint8_t kWhole = 8;
+
 }  // namespace
+
+std::vector<uint8_t> fuzz_dlog_sample_memory_item(int number, bool manual) {
+    return sample_template(static_cast<DlogItemId>(DLOG_ID_SAMPLE_MEMORY + number), manual, false);
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_dlog_seeds() {
+    static constexpr const char* kNames[] = {"setup_memory",   "current_setup", "probe",
+                                             "sample_memory",  "current_data",  "manual_memory",
+                                             "manual_current", "first_version"};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (int kind = 0; kind < static_cast<int>(std::size(kNames)); ++kind) {
+        Bytes whole{static_cast<uint8_t>(kind | kWhole)};
+        const Bytes item = template_of(kind);
+        whole.insert(whole.end(), item.begin(), item.end());
+        seeds.emplace_back(std::string(kNames[kind]), whole);
+        seeds.emplace_back(std::string(kNames[kind]) + "_edited",
+                           Bytes{static_cast<uint8_t>(kind), 0, 0, 0x7F});
+    }
+    return seeds;
+}
 
 void fuzz_dlog_items(const uint8_t* data, size_t size) {
     if (size == 0) return;
     const int kind = data[0] & 7;
-    const bool whole = (data[0] & 8) != 0;
-    const DlogItemId id = kind == 2                ? kProbe
-                          : kind <= 1              ? kSetupMemory
-                          : kind == 3 || kind == 5 ? kSampleMemory
-                                                   : kCurrentData;
+    const bool whole = (data[0] & kWhole) != 0;
+    const DlogItemId id = item_of(kind);
     Bytes bytes;
     if (whole) {
         fresh_memory();
         bytes.assign(data + 1, data + size);
     } else {
-        bytes = kind <= 1   ? setup_template()
-                : kind == 2 ? probe_template()
-                            : sample_template(id, kind == 5 || kind == 6, kind == 7);
+        bytes = template_of(kind);
         for (size_t i = 1; i + 2 < size && !bytes.empty(); i += 3) {
             const size_t at = ((size_t{data[i]} << 8) | data[i + 1]) % bytes.size();
             bytes[at] = data[i + 2];

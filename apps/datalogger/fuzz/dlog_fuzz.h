@@ -11,5 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 void fuzz_dlog_items(const uint8_t* data, size_t size);
+// The seed corpus: every kind as an item the application writes (whole) and as one edit of it,
+// as (file name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_dlog_seeds();
+// The bytes of sample memory number (1 on) as the application stores six samples, of a manual
+// sampling with its time numbers when manual; main memory is emptied first.
+std::vector<uint8_t> fuzz_dlog_sample_memory_item(int number, bool manual);

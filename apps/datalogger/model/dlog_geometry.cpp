@@ -6,13 +6,12 @@
 
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "base/key_codes.h"
 #include "number/number_utils.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/error_box.h"
-#include "sysui/key_wait.h"
 
 namespace {
 
@@ -303,17 +302,15 @@ int32_t dlog_slot8_column(uint32_t index, DlogItemId item, const BcdNumber& unit
 
 // ---- Fits --------------------------------------------------------------------------------------
 
-void dlog_fit_x(const DlogSampleHeader& header, int g, int32_t left, DlogSetupRecord& setup,
+bool dlog_fit_x(const DlogSampleHeader& header, int g, int32_t left, DlogSetupRecord& setup,
                 int32_t right) {
     auto n = static_cast<int32_t>(header.count);
-    if (n <= 0) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return;
-    }
+    if (n <= 0) return false;
     n = dlog_is_slot8(header) ? std::max(n - 1, 1) : std::max(n - 1, 9);
     setup.zoom[DLOG_ZOOM_XSCALE + gi(g)] =
         at_least_one(div_trunc(int64_t{right - left - 1} * DLOG_SCALE_UNIT, n));
     setup.zoom[DLOG_ZOOM_XOFFSET + gi(g)] = left;
+    return true;
 }
 
 void dlog_fit_y(const DlogSampleHeader& header, int32_t top, int g, int32_t bottom,
@@ -329,12 +326,9 @@ void dlog_fit_y(const DlogSampleHeader& header, int32_t top, int g, int32_t bott
         DLOG_LAYER_HEIGHT - div_trunc(int64_t{lo} * ys, DLOG_SCALE_UNIT) - bottom;
 }
 
-void dlog_fit_x_live(int32_t right, int g, DlogSetupRecord& setup, int32_t left) {
+bool dlog_fit_x_live(int32_t right, int g, DlogSetupRecord& setup, int32_t left) {
     int32_t n = setup.sample_count;
-    if (n <= 0) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return;
-    }
+    if (n <= 0) return false;
     n = n > 2 ? n - 1 : 2;
     const int32_t w = right - left - 1;
     const int32_t fit = at_least_one(div_trunc(int64_t{w} * DLOG_SCALE_UNIT, n));
@@ -346,11 +340,13 @@ void dlog_fit_x_live(int32_t right, int g, DlogSetupRecord& setup, int32_t left)
     }
     setup.zoom[DLOG_ZOOM_XSCALE + gi(g)] = scale;
     setup.zoom[DLOG_ZOOM_XOFFSET + gi(g)] = left;
+    return true;
 }
 
-void dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code,
-                    DlogAnalysisState& state) {
-    if (code != DLOG_AUTO && code != DLOG_AUTO_FULL && code != DLOG_AUTO_Y) return;
+int dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code,
+                   DlogAnalysisState& state) {
+    int empty = 0;
+    if (code != DLOG_AUTO && code != DLOG_AUTO_FULL && code != DLOG_AUTO_Y) return empty;
     for (int g = state.first_graph; g <= state.last_graph && g < DLOG_GRAPHS; ++g) {
         if (g < 0 || setup.graph_hidden[g] == 1) continue;
         const DlogSampleHeader& h = headers.graph[g];
@@ -359,7 +355,7 @@ void dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code
             setup.zoom[DLOG_ZOOM_XSCALE + g] = DLOG_SCALE_UNIT;
             setup.zoom[DLOG_ZOOM_XOFFSET + g] = state.area_left;
         } else if (x_fit) {
-            dlog_fit_x(h, g, state.area_left, setup, state.area_right);
+            if (!dlog_fit_x(h, g, state.area_left, setup, state.area_right)) ++empty;
             if (dlog_is_slot8(h)) slot8_fit_range(setup, setup.graph_source[g], h);
         }
         int32_t top = 0;
@@ -367,6 +363,7 @@ void dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code
         dlog_graph_rows(state, setup, g, top, bottom);
         dlog_fit_y(h, top, g, bottom, setup);
     }
+    return empty;
 }
 
 void dlog_zoom_step(int32_t& out_depth, int g, int32_t key, const DlogHeaders& headers,

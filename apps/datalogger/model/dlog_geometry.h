@@ -110,13 +110,18 @@ int32_t dlog_slot8_column(uint32_t index, DlogItemId item, const BcdNumber& unit
 
 // ---- Fits and zoom -----------------------------------------------------------------------------
 
-void dlog_fit_x(const DlogSampleHeader& header, int g, int32_t left, DlogSetupRecord& setup,
-                int32_t right);
+// The X fit of graph g over its samples: false (nothing changed) for a header without samples,
+// which the caller reports with the memory error box.
+[[nodiscard]] bool dlog_fit_x(const DlogSampleHeader& header, int g, int32_t left,
+                              DlogSetupRecord& setup, int32_t right);
 void dlog_fit_y(const DlogSampleHeader& header, int32_t top, int g, int32_t bottom,
                 DlogSetupRecord& setup);
-void dlog_fit_x_live(int32_t right, int g, DlogSetupRecord& setup, int32_t left);
-void dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code,
-                    DlogAnalysisState& state);
+// The X fit of a live graph over the setup's sample count: false for a count below 1 (as above).
+[[nodiscard]] bool dlog_fit_x_live(int32_t right, int g, DlogSetupRecord& setup, int32_t left);
+// Answers how many shown graphs had no sample to fit in X (each a memory error box for the
+// caller to show).
+[[nodiscard]] int dlog_autoscale(DlogSetupRecord& setup, const DlogHeaders& headers, int code,
+                                 DlogAnalysisState& state);
 // One zoom step of graph g by a cursor key (or EXE); out_depth receives the redraw depth when a
 // scale changed.
 void dlog_zoom_step(int32_t& out_depth, int g, int32_t key, const DlogHeaders& headers,

@@ -23,7 +23,6 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "sysui/busy_indicator.h"
-#include "sysui/error_box.h"
 
 namespace {
 
@@ -68,29 +67,27 @@ double to_double(const BcdNumber& x) {
     return std::strtod(text, nullptr);
 }
 
-bool ensure(int list, int32_t count) {
+// Makes list hold count elements: 0, or the error of a list that could not be made.
+int32_t ensure(int list, int32_t count) {
     const uint8_t r = item_list_ensure(static_cast<uint16_t>(count), kFile, list);
-    if (r == 0) return true;
-    (void)err_box(ensure_error(r), 1);
-    return false;
+    return r == 0 ? 0 : ensure_error(r);
+}
+
+DlogDone not_done(int32_t error) {
+    return DlogDone{false, error};
 }
 
 }  // namespace
 
-int dlog_gate_times_receive(int32_t count) {
-    if (!ensure(0, count)) return 0;
+DlogDone dlog_gate_times_receive(int32_t count) {
+    if (const int32_t e = ensure(0, count); e != 0) return not_done(e);
     (void)busy_arm_break();
     for (int32_t i = 1; i <= count; ++i) {
-        if (broken()) {
-            (void)err_box(CALC_ERR_BREAK, 1);
-            return 0;
-        }
-        if (!write(0, static_cast<uint32_t>(i), dlog_gate_interval(i))) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
-        }
+        if (broken()) return not_done(CALC_ERR_BREAK);
+        if (!write(0, static_cast<uint32_t>(i), dlog_gate_interval(i)))
+            return not_done(CALC_ERR_MEMORY);
     }
-    return 1;
+    return DLOG_DONE;
 }
 
 bool dlog_list_element(int list, uint32_t i, BcdNumber& out) {
@@ -115,67 +112,54 @@ DlogThin dlog_range_thin(DlogAnalysisState& state) {
     return t;
 }
 
-int dlog_lists_room_check(int list_a, int list_b, int32_t count) {
+DlogDone dlog_lists_room_check(int list_a, int list_b, int32_t count) {
     uint64_t f = dlog_free_memory();
     if (dlog_in_strip) {
-        if (f <= DLOG_STRIP_RESERVE) {
-            (void)err_box(CALC_ERR_MEMORY_FULL, 1);
-            return 0;
-        }
+        if (f <= DLOG_STRIP_RESERVE) return not_done(CALC_ERR_MEMORY_FULL);
         f -= DLOG_STRIP_RESERVE;
     }
     if (list_a >= 0) f += item_list_memory_size(list_a);
     if (list_b >= 0) f += item_list_memory_size(list_b);
-    if (f < uint64_t{kBytesPerElement} * static_cast<uint64_t>(count) + kListOverhead) {
-        (void)err_box(CALC_ERR_MEMORY_FULL, 1);
-        return 0;
-    }
-    return 1;
+    if (f < uint64_t{kBytesPerElement} * static_cast<uint64_t>(count) + kListOverhead)
+        return not_done(CALC_ERR_MEMORY_FULL);
+    return DLOG_DONE;
 }
 
-int dlog_fill_arithmetic_list(const BcdNumber& step_value, int list, int32_t count,
-                              int32_t first_factor, int32_t step_factor) {
-    if (!ensure(list, count)) return 0;
+DlogDone dlog_fill_arithmetic_list(const BcdNumber& step_value, int list, int32_t count,
+                                   int32_t first_factor, int32_t step_factor) {
+    if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     BcdNumber value = gnum_mul(gnum_int(first_factor), step_value);
     const BcdNumber step = gnum_mul(gnum_int(step_factor), step_value);
     for (int32_t i = 1; i <= count; ++i) {
         if (broken()) {
-            if (list == 0) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-            } else {
-                delete_list(list);
-                (void)err_box(CALC_ERR_BREAK, 1);
-            }
-            return 0;
+            if (list == 0) return not_done(CALC_ERR_MEMORY);
+            delete_list(list);
+            return not_done(CALC_ERR_BREAK);
         }
         if (!write(list, static_cast<uint32_t>(i), value)) {
             delete_list(list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
+            return not_done(CALC_ERR_MEMORY);
         }
         value = gnum_add(value, step);
     }
-    return 1;
+    return DLOG_DONE;
 }
 
-int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int32_t start,
-                            int32_t count, int32_t step) {
+DlogDone dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int32_t start,
+                                 int32_t count, int32_t step) {
     DlogSampleHeader h{};
     const uint8_t* data = nullptr;
-    if (dlog_sample_header_read(h, item) == 0 || dlog_sample_data(item, &data) == 0) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+    if (dlog_sample_header_read(h, item) == 0 || !dlog_sample_bytes(item, &data).done)
+        return not_done(CALC_ERR_MEMORY);
     if (count < 1 || start < 0 ||
         static_cast<uint32_t>(start) +
                 uint64_t{static_cast<uint32_t>(step)} * static_cast<uint32_t>(count - 1) >=
-            h.count) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+            h.count)
+        return not_done(CALC_ERR_MEMORY);
     (void)busy_arm_break();
     busy_draw_first_frame();
-    if (!ensure(value_list, count) || !ensure(time_list, count)) return 0;
+    if (const int32_t e = ensure(value_list, count); e != 0) return not_done(e);
+    if (const int32_t e = ensure(time_list, count); e != 0) return not_done(e);
     if (dlog_is_slot8(h)) {
         const uint8_t* values = nullptr;
         const uint32_t n = dlog_sample_x_values(item, h, &values);
@@ -184,34 +168,34 @@ int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int3
             if (values == nullptr || k >= n ||
                 !write(time_list, static_cast<uint32_t>(i), dlog_x_value(values, k))) {
                 delete_list(time_list);
-                (void)err_box(CALC_ERR_MEMORY, 1);
-                return 0;
+                return not_done(CALC_ERR_MEMORY);
             }
         }
     } else {
         const int32_t k = h.channel == DLOG_CHANNEL_FFT ? 1 : 0;
-        if (dlog_fill_arithmetic_list(h.interval, time_list, count, start + k, step) == 0) return 0;
+        const DlogDone filled =
+            dlog_fill_arithmetic_list(h.interval, time_list, count, start + k, step);
+        if (!filled.done) return filled;
     }
     for (int32_t i = 1; i <= count; ++i) {
         if (broken()) {
             delete_list(value_list);
-            (void)err_box(CALC_ERR_BREAK, 1);
-            return 0;
+            return not_done(CALC_ERR_BREAK);
         }
         BcdNumber v{};
         dlog_raw_to_value(dlog_raw_sample(data, static_cast<uint32_t>(start + (i - 1) * step)), h,
                           v);
         if (!write(value_list, static_cast<uint32_t>(i), v)) {
             delete_list(value_list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
+            return not_done(CALC_ERR_MEMORY);
         }
     }
-    return 1;
+    return DLOG_DONE;
 }
 
-int dlog_store_range_lists(const DlogHeaders& headers, int value_list, DlogAnalysisState& state,
-                           int time_list, const DlogSetupRecord& setup) {
+DlogDone dlog_store_range_lists(const DlogHeaders& headers, int value_list,
+                                DlogAnalysisState& state, int time_list,
+                                const DlogSetupRecord& setup) {
     const int g =
         state.current_graph >= 0 && state.current_graph < DLOG_GRAPHS ? state.current_graph : 0;
     if (state.command == DLOG_CMD_LIST_ALL) {
@@ -219,7 +203,8 @@ int dlog_store_range_lists(const DlogHeaders& headers, int value_list, DlogAnaly
         state.trace_index = static_cast<int32_t>(headers.graph[g].count);
     }
     const DlogThin t = dlog_range_thin(state);
-    if (dlog_lists_room_check(time_list, value_list, t.count) == 0) return 0;
+    if (const DlogDone room = dlog_lists_room_check(time_list, value_list, t.count); !room.done)
+        return room;
     const int source =
         setup.graph_source[g] == DLOG_ID_SOUND_FORM ? setup.graph_source[0] : setup.graph_source[g];
     return dlog_store_source_lists(source, time_list, value_list, t.start, t.count, t.step);
@@ -244,24 +229,19 @@ void dlog_time_of_sample(int32_t index, BcdNumber& out, const BcdNumber& interva
     out = gnum_mul(gnum_int(index - 1), interval);
 }
 
-int dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins) {
+DlogDone dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins) {
     const DlogItemId source = setup.sensor[DLOG_POS_CH1] != 0 ? DLOG_ID_CURRENT + DLOG_CHANNEL_CH1
                                                               : DLOG_ID_CURRENT + DLOG_CHANNEL_MIC;
     DlogSampleHeader h{};
     const uint8_t* data = nullptr;
-    if (dlog_sample_header_read(h, source) == 0 || dlog_sample_data(source, &data) == 0 ||
-        h.count < 2) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+    if (dlog_sample_header_read(h, source) == 0 || !dlog_sample_bytes(source, &data).done ||
+        h.count < 2)
+        return not_done(CALC_ERR_MEMORY);
     const int32_t n = 1 << dlog_log2_floor(static_cast<int32_t>(h.count));
     // The transform in binary floating point: 500 bins of up to 8192 samples are some four
     // million products, which the decimal core could not do at the pace of a sampling run.
     auto* samples = static_cast<double*>(heap_alloc(sizeof(double) * static_cast<size_t>(2 * n)));
-    if (samples == nullptr) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+    if (samples == nullptr) return not_done(CALC_ERR_MEMORY);
     double* cosines = samples + n;
     const double slope = to_double(h.slope);
     const double intercept = to_double(h.intercept);
@@ -269,12 +249,14 @@ int dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins) {
         samples[i] = dlog_raw_sample(data, static_cast<uint32_t>(i)) * slope + intercept;
         cosines[i] = std::cos(2.0 * kPi * i / n);
     }
-    bool ok = ensure(DLOG_LIST_TIMES, bins) && ensure(DLOG_LIST_VALUES, bins);
+    int32_t error = ensure(DLOG_LIST_TIMES, bins);
+    if (error == 0) error = ensure(DLOG_LIST_VALUES, bins);
+    bool ok = error == 0;
     for (int32_t k = 0; ok && k < bins; ++k) {
         if (broken()) {
             delete_list(DLOG_LIST_TIMES);
             delete_list(DLOG_LIST_VALUES);
-            (void)err_box(CALC_ERR_BREAK, 1);
+            error = CALC_ERR_BREAK;
             ok = false;
             break;
         }
@@ -291,22 +273,22 @@ int dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins) {
             !write(DLOG_LIST_VALUES, static_cast<uint32_t>(k + 1), from_double(im * scale))) {
             delete_list(DLOG_LIST_TIMES);
             delete_list(DLOG_LIST_VALUES);
-            (void)err_box(CALC_ERR_MEMORY, 1);
+            error = CALC_ERR_MEMORY;
             ok = false;
         }
     }
     heap_free(samples);
-    return ok ? 1 : 0;
+    return ok ? DLOG_DONE : not_done(error);
 }
 
-int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalysisState& state) {
-    if (dlog_fft_transform(setup, DLOG_FFT_BINS) == 0) return 0;
+DlogDone dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step,
+                  DlogAnalysisState& state) {
+    if (const DlogDone t = dlog_fft_transform(setup, DLOG_FFT_BINS); !t.done) return t;
     (void)busy_arm_break();
     busy_draw_first_frame();
-    auto fail = [](int list, int code) {
+    auto fail = [](int list, int32_t code) {
         delete_list(list);
-        (void)err_box(code, 1);
-        return 0;
+        return not_done(code);
     };
     if (!write(DLOG_LIST_VALUES, 1, gnum_int(0))) return fail(DLOG_LIST_VALUES, CALC_ERR_MEMORY);
     for (int32_t j = 2; j <= DLOG_FFT_BINS; ++j) {
@@ -343,10 +325,7 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
     h.direction = 1;
     BcdNumber most{};
     const int m = dlog_work_list_max(most);
-    if (m != 0) {
-        (void)err_box(m == 9 ? CALC_ERR_MEMORY : m, 1);
-        return 0;
-    }
+    if (m != 0) return not_done(m == 9 ? CALC_ERR_MEMORY : m);
     h.slope = gnum_div(most, gnum_int(kSpectrumScale));
     if (gnum_is_zero(h.slope)) h.slope = gnum_int(1);
     h.intercept = gnum_int(0);
@@ -376,15 +355,9 @@ int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalys
     char id[DLOG_NAME_BUFFER];
     dlog_item_number_text(DLOG_ID_FFT, id);
     const DlogCreateResult created = dlog_sample_create(id, sizeof raw, h);
-    if (created.result != 0) {
-        (void)err_raise(created.result);
-        return 0;
-    }
-    if (dlog_sample_store(raw, DLOG_ID_FFT, sizeof raw, 0) == 0) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return 0;
-    }
-    return 1;
+    if (created.result != 0) return not_done(created.result);
+    if (dlog_sample_store(raw, DLOG_ID_FFT, sizeof raw, 0) == 0) return not_done(CALC_ERR_MEMORY);
+    return DLOG_DONE;
 }
 
 BcdNumber dlog_gate_distance(const DlogSetupRecord& setup) {
@@ -392,62 +365,59 @@ BcdNumber dlog_gate_distance(const DlogSetupRecord& setup) {
     return gnum_text(cma ? "0.0205" : "0.01570796327");
 }
 
-int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
+DlogDone dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2 || !ensure(list, count)) return 0;
+    if (count < 2) return not_done(CALC_OK);
+    if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     BcdNumber delta[3]{};
     auto element = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
-    auto put = [&](uint32_t i, const BcdNumber& v) {
+    // 0, or the error after which the list is gone.
+    auto put = [&](uint32_t i, const BcdNumber& v) -> int32_t {
         if (broken()) {
             delete_list(list);
-            (void)err_box(CALC_ERR_BREAK, 1);
-            return false;
+            return CALC_ERR_BREAK;
         }
         if (!write(list, i, v)) {
             delete_list(list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return false;
+            return CALC_ERR_MEMORY;
         }
-        return true;
-    };
-    if (!element(2, delta[0])) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
         return 0;
-    }
-    if (!put(1, gnum_div(d, delta[0]))) return 0;
+    };
+    if (!element(2, delta[0])) return not_done(CALC_ERR_MEMORY);
+    if (const int32_t e = put(1, gnum_div(d, delta[0])); e != 0) return not_done(e);
     for (int32_t i = 2; i <= count - 1; ++i) {
         BcdNumber a{};
         BcdNumber b{};
         if (!element(static_cast<uint32_t>(i), a) || !element(static_cast<uint32_t>(i + 1), b)) {
             delete_list(list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
+            return not_done(CALC_ERR_MEMORY);
         }
         const BcdNumber v =
             gnum_div(gnum_mul(d, gnum_add(gnum_div(b, a), gnum_div(a, b))), gnum_add(a, b));
-        if (!put(static_cast<uint32_t>(i), v)) return 0;
+        if (const int32_t e = put(static_cast<uint32_t>(i), v); e != 0) return not_done(e);
     }
     BcdNumber last{};
     if (!element(static_cast<uint32_t>(count), last)) {
         delete_list(list);
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
+        return not_done(CALC_ERR_MEMORY);
     }
-    return put(static_cast<uint32_t>(count), gnum_div(d, last)) ? 1 : 0;
+    if (const int32_t e = put(static_cast<uint32_t>(count), gnum_div(d, last)); e != 0)
+        return not_done(e);
+    return DLOG_DONE;
 }
 
-int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
-                           int32_t count) {
+DlogDone dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
+                                int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2 || !ensure(list, count)) return 0;
+    if (count < 2) return not_done(CALC_OK);
+    if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     auto delta = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
     auto velocity = [&](uint32_t i, BcdNumber& out) {
         return dlog_list_element(velocity_list, i, out);
     };
-    auto fail = [&](int code) {
+    auto fail = [&](int32_t code) {
         delete_list(list);
-        (void)err_box(code, 1);
-        return 0;
+        return not_done(code);
     };
     BcdNumber v1{};
     BcdNumber v2{};
@@ -474,43 +444,40 @@ int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int 
         return fail(CALC_ERR_MEMORY);
     if (!write(list, static_cast<uint32_t>(count), gnum_div(gnum_sub(vn, vp), dn)))
         return fail(CALC_ERR_MEMORY);
-    return 1;
+    return DLOG_DONE;
 }
 
 namespace {
 
-int from_intervals(int list, int32_t count, bool running_sum) {
-    if (!ensure(list, count)) return 0;
+DlogDone from_intervals(int list, int32_t count, bool running_sum) {
+    if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     BcdNumber sum = gnum_int(0);
     for (int32_t i = 1; i <= count; ++i) {
         if (broken()) {
             delete_list(list);
-            (void)err_box(CALC_ERR_BREAK, 1);
-            return 0;
+            return not_done(CALC_ERR_BREAK);
         }
         BcdNumber x{};
         if (!dlog_list_element(0, static_cast<uint32_t>(i), x)) {
             delete_list(list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
+            return not_done(CALC_ERR_MEMORY);
         }
         sum = running_sum ? gnum_add(sum, x) : x;
         if (!write(list, static_cast<uint32_t>(i), sum)) {
             delete_list(list);
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
+            return not_done(CALC_ERR_MEMORY);
         }
     }
-    return 1;
+    return DLOG_DONE;
 }
 
 }  // namespace
 
-int dlog_time_list_from_intervals(int list, int32_t count) {
+DlogDone dlog_time_list_from_intervals(int list, int32_t count) {
     return from_intervals(list, count, true);
 }
 
-int dlog_copy_interval_list(int list, int32_t count) {
+DlogDone dlog_copy_interval_list(int list, int32_t count) {
     return from_intervals(list, count, false);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "apps/datalogger/model/dlog_analysis_state.h"
+#include "apps/datalogger/model/dlog_done.h"
 #include "number/number_forms.h"
 #include "storage/dlog/dlog_records.h"
 
@@ -23,40 +24,43 @@ struct DlogThin {
 };
 // Orders the selection (start <= end), then count = end - start, thinned below 1000 elements.
 DlogThin dlog_range_thin(DlogAnalysisState& state);
-// 1 when two lists of count elements fit (what lists a and b take already counts as free);
-// else error box 13 and 0.
-int dlog_lists_room_check(int list_a, int list_b, int32_t count);
-// The current graph's range (the whole graph for LISTMEM ALL) into the two lists: 1 or 0.
-int dlog_store_range_lists(const DlogHeaders& headers, int value_list, DlogAnalysisState& state,
-                           int time_list, const DlogSetupRecord& setup);
-// count elements of item from start by step into the lists: 1, or 0 after its error box.
-int dlog_store_source_lists(DlogItemId item, int time_list, int value_list, int32_t start,
-                            int32_t count, int32_t step);
-// list[i] = first_factor x step_value + (i - 1) x step_factor x step_value, i = 1..count: 1, or
-// 0 after its error box (the list deleted).
-int dlog_fill_arithmetic_list(const BcdNumber& step_value, int list, int32_t count,
-                              int32_t first_factor, int32_t step_factor);
+// Done when two lists of count elements fit (what lists a and b take already counts as free);
+// else error 13.
+[[nodiscard]] DlogDone dlog_lists_room_check(int list_a, int list_b, int32_t count);
+// The current graph's range (the whole graph for LISTMEM ALL) into the two lists.
+[[nodiscard]] DlogDone dlog_store_range_lists(const DlogHeaders& headers, int value_list,
+                                              DlogAnalysisState& state, int time_list,
+                                              const DlogSetupRecord& setup);
+// count elements of item from start by step into the lists.
+[[nodiscard]] DlogDone dlog_store_source_lists(DlogItemId item, int time_list, int value_list,
+                                               int32_t start, int32_t count, int32_t step);
+// list[i] = first_factor x step_value + (i - 1) x step_factor x step_value, i = 1..count (the
+// list deleted when it fails).
+[[nodiscard]] DlogDone dlog_fill_arithmetic_list(const BcdNumber& step_value, int list,
+                                                 int32_t count, int32_t first_factor,
+                                                 int32_t step_factor);
 // out = (1 / interval) / 2^p rounded to 4 significant digits, p = dlog_log2_floor(count).
 void dlog_fft_frequency_step(BcdNumber& out, const BcdNumber& interval, int32_t sample_count);
 int dlog_log2_floor(int32_t n);
 void dlog_time_of_sample(int32_t index, BcdNumber& out, const BcdNumber& interval);
 // The discrete Fourier transform of the sampled sound into lists 27 (real parts) and 28
-// (imaginary parts), bins 1..500 of the largest power of two of samples: 1, or 0 after its
-// error box.
-int dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins);
-// The FFT spectrum item 3915 and lists 27 (frequencies) and 28 (magnitudes): 1, or 0 after an
-// error box. It computes the transform of the sampled sound first.
-int dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step, DlogAnalysisState& state);
+// (imaginary parts), bins 1..500 of the largest power of two of samples.
+[[nodiscard]] DlogDone dlog_fft_transform(const DlogSetupRecord& setup, int32_t bins);
+// The FFT spectrum item 3915 and lists 27 (frequencies) and 28 (magnitudes). It computes the
+// transform of the sampled sound first.
+[[nodiscard]] DlogDone dlog_fft(DlogSetupRecord& setup, const BcdNumber& frequency_step,
+                                DlogAnalysisState& state);
 // The distance a gate event stands for.
 BcdNumber dlog_gate_distance(const DlogSetupRecord& setup);
-int dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count);
-int dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
-                           int32_t count);
-int dlog_time_list_from_intervals(int list, int32_t count);
-int dlog_copy_interval_list(int list, int32_t count);
+// The photogate's lists from the gate times of List 0 (a count below 2 fails without an error).
+[[nodiscard]] DlogDone dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count);
+[[nodiscard]] DlogDone dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list,
+                                              int list, int32_t count);
+[[nodiscard]] DlogDone dlog_time_list_from_intervals(int list, int32_t count);
+[[nodiscard]] DlogDone dlog_copy_interval_list(int list, int32_t count);
 int32_t dlog_gate_count(const BcdNumber& distance, const DlogSetupRecord& setup);
-// The gate times the simulated photogate delivers: elements 1..count of List 0 (dlog_gate_interval):
-// 1, or 0 after its error box.
-int dlog_gate_times_receive(int32_t count);
+// The gate times the simulated photogate delivers: elements 1..count of List 0
+// (dlog_gate_interval).
+[[nodiscard]] DlogDone dlog_gate_times_receive(int32_t count);
 // Element i of list (0 "0LIST0", 1..28) as a number; false when it cannot be read.
 bool dlog_list_element(int list, uint32_t i, BcdNumber& out);

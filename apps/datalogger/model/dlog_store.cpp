@@ -18,10 +18,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
-#include "sysui/error_box.h"
-#include "sysui/fkey_menu.h"
-#include "sysui/key_wait.h"
-#include "sysui/status_bar.h"
+#include "sysui/status_logger.h"
 
 bool dlog_in_strip = false;
 
@@ -261,13 +258,7 @@ int dlog_setup_create(int replace, int slot) {
     return room_code(r);
 }
 
-int dlog_setup_load(DlogSetupRecord& setup) {
-    char name[DLOG_NAME_BUFFER];
-    current_setup_name(name);
-    if (!read_setup_item(name, setup)) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+bool dlog_setup_drop_lost_probes(DlogSetupRecord& setup) {
     bool changed = false;
     for (int p = DLOG_POS_CH1; p <= DLOG_POS_CH3; ++p) {
         if (!dlog_is_custom_code(setup.sensor[p])) continue;
@@ -276,8 +267,7 @@ int dlog_setup_load(DlogSetupRecord& setup) {
         if (setup.sensor[DLOG_POS_CH1] == 0) setup.trigger_source = DLOG_TRIGGER_EXE;
         changed = true;
     }
-    if (changed) (void)dlog_setup_save(setup);
-    return 1;
+    return changed;
 }
 
 bool dlog_setup_read_quiet(DlogSetupRecord& setup) {
@@ -286,28 +276,18 @@ bool dlog_setup_read_quiet(DlogSetupRecord& setup) {
     return read_setup_item(name, setup);
 }
 
-int dlog_setup_save(const DlogSetupRecord& setup) {
+bool dlog_setup_write(const DlogSetupRecord& setup) {
     char name[DLOG_NAME_BUFFER];
     current_setup_name(name);
     DlogSetupRecord s = setup;
     (void)dlog_setup_codec(s, DLOG_TO_STORED);
-    if (!mcs_write_ok(write_item(name, &s, DLOG_SETUP_SIZE))) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
-    return 1;
+    return mcs_write_ok(write_item(name, &s, DLOG_SETUP_SIZE));
 }
 
 bool dlog_setup_item_read(DlogItemId id, DlogSetupRecord& setup) {
     char name[DLOG_NAME_BUFFER];
     dlog_item_stored_name(id, name);
     return read_setup_item(name, setup);
-}
-
-int dlog_setup_memory_read(DlogItemId id, DlogSetupRecord& setup) {
-    if (dlog_setup_item_read(id, setup)) return 1;
-    (void)err_box(CALC_ERR_MEMORY, 1);
-    return 0;
 }
 
 int dlog_setup_memory_write(DlogItemId id, const DlogSetupRecord& setup) {
@@ -400,19 +380,16 @@ void dlog_sample_delete(DlogItemId id) {
     (void)dlog_item_delete(name, kFolder);
 }
 
-int dlog_sample_data(DlogItemId id, const uint8_t** data_pointer) {
+DlogDone dlog_sample_bytes(DlogItemId id, const uint8_t** data_pointer) {
     DlogSampleHeader header{};
-    if (dlog_sample_header_read(header, id) == 0) return 0;
+    if (dlog_sample_header_read(header, id) == 0) return DlogDone{false, CALC_OK};
     char name[DLOG_NAME_BUFFER];
     dlog_item_stored_name(id, name);
     uint32_t size = 0;
     const uint8_t* data = nullptr;
-    if (!item_bytes(kFolder, name, size, data)) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
+    if (!item_bytes(kFolder, name, size, data)) return DlogDone{false, CALC_ERR_MEMORY};
     *data_pointer = data + dlog_data_offset(header);
-    return 1;
+    return DLOG_DONE;
 }
 
 uint16_t dlog_raw_sample(const uint8_t* data, uint32_t index) {
@@ -452,7 +429,7 @@ DlogCreateResult dlog_sample_create(const char* id_text, uint32_t data_size,
     return {0, data_size};
 }
 
-int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
+DlogDone dlog_channel_data_make(const DlogSetupRecord& setup, int channel) {
     DlogSampleHeader h{};
     h.channel = static_cast<uint8_t>(channel);
     const char* title = "Undef";
@@ -511,7 +488,7 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
         std::strcpy(h.sensor_name, "Microphone");
         std::strcpy(h.unit, "Sound");
     } else {
-        return err_raise(CALC_ERR_MEMORY);
+        return DlogDone{false, CALC_ERR_MEMORY};
     }
     h.version = DLOG_HEADER_VERSION;
     dlog_raw_scale(h.intercept, h.slope, channel, code);
@@ -537,7 +514,7 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
     uint32_t data_size = kSoundData;
     if (setup.sample_mode != DLOG_MODE_SOUND) {
         if (setup.sample_count > kMaxSamples || setup.sample_count < 0)
-            return err_raise(CALC_ERR_MEMORY);
+            return DlogDone{false, CALC_ERR_MEMORY};
         const auto count = static_cast<uint32_t>(setup.sample_count);
         data_size = 2u * count;
         // Manual data keeps an even number of sample places before its entered values.
@@ -546,8 +523,8 @@ int dlog_channel_data_create(const DlogSetupRecord& setup, int channel) {
     char id[DLOG_NAME_BUFFER];
     dlog_item_number_text(DLOG_ID_CURRENT + channel, id);
     const DlogCreateResult r = dlog_sample_create(id, data_size, h);
-    if (r.result != 0) return err_raise(r.result);
-    return 1;
+    if (r.result != 0) return DlogDone{false, r.result};
+    return DLOG_DONE;
 }
 
 int dlog_sample_insert_gap(DlogItemId id, uint32_t count) {
@@ -598,17 +575,8 @@ uint32_t dlog_channel_data_size(int position) {
 
 // ---- Free memory -------------------------------------------------------------------------------
 
-void dlog_check_entry_memory() {
-    if (dlog_free_memory() > kEntryMemory) return;
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    for (;;) {
-        disp_fill_content(COLOR_WHITE);
-        fkey_open_level(0);
-        fkey_draw_bar();
-        (void)err_box(CALC_ERR_MEMORY_FULL, 1);
-        fkey_close_level();
-    }
+bool dlog_entry_memory_low() {
+    return dlog_free_memory() <= kEntryMemory;
 }
 
 uint32_t dlog_sampling_bytes_needed(const DlogSetupRecord& setup, uint32_t* counted_free) {
@@ -636,22 +604,15 @@ uint32_t dlog_sampling_bytes_needed(const DlogSetupRecord& setup, uint32_t* coun
     return needed;
 }
 
-int dlog_check_sampling_memory(const DlogSetupRecord& setup) {
+bool dlog_sampling_memory_fits(const DlogSetupRecord& setup) {
     uint32_t free_room = dlog_free_memory();
     if (dlog_in_strip) {
-        if (free_room <= DLOG_STRIP_RESERVE) {
-            (void)err_box(CALC_ERR_MEMORY_FULL, 1);
-            return 0;
-        }
+        if (free_room <= DLOG_STRIP_RESERVE) return false;
         free_room -= DLOG_STRIP_RESERVE;
     }
     uint32_t counted = 0;
     const uint32_t needed = dlog_sampling_bytes_needed(setup, &counted);
-    if (uint64_t{free_room} + counted < needed) {
-        (void)err_box(CALC_ERR_MEMORY_FULL, 1);
-        return 0;
-    }
-    return 1;
+    return uint64_t{free_room} + counted >= needed;
 }
 
 // ---- Work items --------------------------------------------------------------------------------
@@ -719,7 +680,8 @@ int dlog_zoom_number_write(int32_t value) {
 
 // ---- Older layouts -----------------------------------------------------------------------------
 
-void dlog_records_upgrade() {
+int dlog_records_upgrade() {
+    int unwritten = 0;
     const int kept = dlog_current_slot();
     for (int n = 1; n <= DLOG_SLOTS; ++n) {
         dlog_set_current_slot(n);
@@ -743,9 +705,10 @@ void dlog_records_upgrade() {
         s.time_limit = 0;
         if (dlog_free_memory() < kUpgradeRoom) continue;
         (void)mcs_delete_in_folder(kFolder, old);
-        if (dlog_setup_create(1, n) == 0) (void)dlog_setup_save(s);
+        if (dlog_setup_create(1, n) == 0 && !dlog_setup_write(s)) ++unwritten;
     }
     dlog_set_current_slot(kept);
+    return unwritten;
 }
 
 void dlog_old_records_upgrade() {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+#include "apps/datalogger/model/dlog_done.h"
 #include "number/number_forms.h"
 #include "storage/dlog/dlog_records.h"
 
@@ -38,17 +39,15 @@ DlogSetupRecord dlog_setup_default(int slot);
 // Makes "Trax4C<slot>" with the default setup. replace 1 deletes an existing item first;
 // replace 0 leaves it and answers 0. 13 without room, 4 on another failure.
 [[nodiscard]] int dlog_setup_create(int replace, int slot);
-// Reads the current slot's setup into setup: 1, or 0 after error box 4 (missing or damaged).
-// Custom probes of CH1..CH3 that no longer exist are cleared (and the trigger source with CH1's)
-// and the setup saved at once.
-[[nodiscard]] int dlog_setup_load(DlogSetupRecord& setup);
-// The same without the error box and without clearing probes: whether it could be read.
+// Reads the current slot's setup into setup: whether it could be read (the screens' loading
+// with its error box and probe clearing is dlog_setup_load, screens/dlog_boxes.h).
 [[nodiscard]] bool dlog_setup_read_quiet(DlogSetupRecord& setup);
-// Writes setup as the current slot's setup: 1, or 0 after error box 4.
-[[nodiscard]] int dlog_setup_save(const DlogSetupRecord& setup);
-// Reads setup-memory entry id (1001..1099): 1, or 0 after error box 4.
-[[nodiscard]] int dlog_setup_memory_read(DlogItemId id, DlogSetupRecord& setup);
-// The same without the error box (the memory list reads titles with it).
+// Clears custom probes of CH1..CH3 that no longer exist (and the trigger source with CH1's):
+// whether anything changed, so that the setup is to be saved.
+[[nodiscard]] bool dlog_setup_drop_lost_probes(DlogSetupRecord& setup);
+// Writes setup as the current slot's setup: whether it was written.
+[[nodiscard]] bool dlog_setup_write(const DlogSetupRecord& setup);
+// Reads setup-memory entry id (1001..1099): whether it could be read.
 [[nodiscard]] bool dlog_setup_item_read(DlogItemId id, DlogSetupRecord& setup);
 // Writes setup as setup-memory entry id, creating it: 0, 13 without room, 4.
 [[nodiscard]] int dlog_setup_memory_write(DlogItemId id, const DlogSetupRecord& setup);
@@ -78,9 +77,9 @@ inline uint32_t dlog_data_offset(const DlogSampleHeader& header) {
 // its first 116 bytes and the defaults of the rest; memory_flag is set for 3001..3099.
 [[nodiscard]] int dlog_sample_header_read(DlogSampleHeader& header, DlogItemId id);
 void dlog_sample_delete(DlogItemId id);
-// The first raw sample of id in main memory (valid until main memory changes): 1, or 0 (after
-// error box 4 when the header was read but the data cannot be reached).
-[[nodiscard]] int dlog_sample_data(DlogItemId id, const uint8_t** data_pointer);
+// The first raw sample of id in main memory (valid until main memory changes): done, or not
+// done (error 4 when the header was read but the data cannot be reached, none otherwise).
+[[nodiscard]] DlogDone dlog_sample_bytes(DlogItemId id, const uint8_t** data_pointer);
 // Raw sample index of a sample item, high byte first; 0 past the item's end.
 uint16_t dlog_raw_sample(const uint8_t* data, uint32_t index);
 // Encodes and writes the header at offset 0: 1, or 0 on a failed write.
@@ -95,9 +94,9 @@ struct DlogCreateResult {
 // Deletes id_text's item and makes it again with the header and data_size zero bytes.
 [[nodiscard]] DlogCreateResult dlog_sample_create(const char* id_text, uint32_t data_size,
                                                   const DlogSampleHeader& header);
-// Makes the current data item (3900 + channel) of a channel for a sampling run: 1, or the
-// result of raising the error (its box shown).
-[[nodiscard]] int dlog_channel_data_create(const DlogSetupRecord& setup, int channel);
+// Makes the current data item (3900 + channel) of a channel for a sampling run (the screens
+// call it with its box: dlog_channel_data_create, screens/dlog_boxes.h).
+[[nodiscard]] DlogDone dlog_channel_data_make(const DlogSetupRecord& setup, int channel);
 // Inserts 4 zero bytes into id at the 4-byte boundary at or after count raw values: 0, 13, 4.
 [[nodiscard]] int dlog_sample_insert_gap(DlogItemId id, uint32_t count);
 // Appends a 12-byte number to id: 0 (also when id does not exist), 13, 4.
@@ -111,11 +110,10 @@ DlogItemId dlog_position_item(int position);
 
 // ---- Free memory -----------------------------------------------------------------------------
 
-// At entry: returns at once when more than 3611 bytes are free; otherwise shows "Memory Full"
-// again and again until the MENU key leaves the application.
-void dlog_check_entry_memory();
-// 1 when a sampling run of setup fits into main memory, else 0 after error box 13.
-[[nodiscard]] int dlog_check_sampling_memory(const DlogSetupRecord& setup);
+// At entry: true when 3611 bytes or fewer are free (the application then cannot start).
+[[nodiscard]] bool dlog_entry_memory_low();
+// Whether a sampling run of setup fits into main memory (else error 13 for the caller).
+[[nodiscard]] bool dlog_sampling_memory_fits(const DlogSetupRecord& setup);
 // The bytes a sampling run of setup needs (the rule of the check above).
 uint32_t dlog_sampling_bytes_needed(const DlogSetupRecord& setup, uint32_t* counted_free);
 
@@ -138,5 +136,7 @@ int32_t dlog_zoom_number_read();
 
 // ---- Older layouts ---------------------------------------------------------------------------
 
-void dlog_records_upgrade();
+// Answers how many upgraded setups could not be written (each a memory error box for the
+// caller to show).
+[[nodiscard]] int dlog_records_upgrade();
 void dlog_old_records_upgrade();

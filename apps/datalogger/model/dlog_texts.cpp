@@ -16,7 +16,6 @@
 #include "storage/list_items.h"
 #include "storage/sgraph_list_read.h"
 #include "sysui/busy_indicator.h"
-#include "sysui/error_box.h"
 
 namespace {
 
@@ -57,10 +56,7 @@ bool convert(const BcdNumber& value, BcdNumber& out, int unit, bool to_seconds) 
     BcdNumber f{};
     bool is_power = false;
     int16_t power = 0;
-    if (!factor(unit, f, is_power, power)) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return false;
-    }
+    if (!factor(unit, f, is_power, power)) return false;
     if (is_power) {
         number_scale10_stored(out, value, static_cast<int16_t>(to_seconds ? power : -power));
     } else if (unit == 3 || unit == 10) {
@@ -117,7 +113,6 @@ bool dlog_unit_name(int unit, char* text) {
             name = "m";
             break;
         default:
-            (void)err_box(CALC_ERR_MEMORY, 1);
             return false;
     }
     std::strcat(text, name);

@@ -13,12 +13,12 @@
 inline constexpr int DLOG_NUMBER_ROOM = 64;
 
 // out = value in seconds of a value in unit (1, 2, 4, 5, 6 scaled; 3 and 10 copied); any other
-// unit shows error box 4 and leaves out. false then.
+// unit leaves out and answers false (the caller shows error box 4).
 bool dlog_to_seconds(const BcdNumber& value, BcdNumber& out, int unit);
 // The inverse: seconds into the unit.
 bool dlog_from_seconds(const BcdNumber& value, BcdNumber& out, int unit);
 // Appends the unit's name ("µsec", "msec", "sec", "min", "hr", "d", "time", "Hz", "", "m");
-// other units show error box 4 and append nothing.
+// other units append nothing and answer false (the caller shows error box 4).
 bool dlog_unit_name(int unit, char* text);
 // Appends the number with 10 significant digits; plain 0 in calculator characters, 1 in ASCII.
 void dlog_append_number(char* text, const BcdNumber& value, int plain);

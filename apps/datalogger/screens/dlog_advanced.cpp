@@ -6,6 +6,7 @@
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -158,10 +159,7 @@ int dlog_advanced_list(int& first, int& item_index, int& slot,
                        DlogSetupRecord (&setups)[DLOG_SLOTS]) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[6] = {};
-    fkey_save_app_menus(0, 5, saved);
+    const FkeyMenusKept menus_kept(0, 5);
     for (int b = 0; b < 6; ++b) fkey_register_menu(b, &kBars[b]);
     DlogSetupRecord& setup = setups[slot - 1];
     dlog_advanced_draw(first, item_index, slot, setup);
@@ -237,8 +235,6 @@ int dlog_advanced_list(int& first, int& item_index, int& slot,
         }
     }
     if (changed && dlog_setup_save(setups[slot - 1]) == 0) result = DLOG_EXIT;
-    fkey_restore_app_menus(0, 5, saved);
-    fkey_restore_family_state(&family);
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_csv.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
@@ -259,7 +260,7 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
         dlog_graph_area_set(state, setup);
         if (setup.pending_autoscale != DLOG_AUTO_Y) dlog_scale_reset(setup);
         setup.zoom[DLOG_ZOOM_YSHIFT] = 0;
-        dlog_autoscale(setup, work->headers, setup.pending_autoscale, state);
+        dlog_memory_errors(dlog_autoscale(setup, work->headers, setup.pending_autoscale, state));
         setup.pending_autoscale = 0;
     }
     fkey_set_bar_hidden(1);
@@ -590,7 +591,7 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
             case DLOG_AUTO_Y:
                 if (key != DLOG_AUTO_Y) dlog_scale_reset(setup);
                 setup.zoom[DLOG_ZOOM_YSHIFT] = 0;
-                dlog_autoscale(setup, work->headers, key, state);
+                dlog_memory_errors(dlog_autoscale(setup, work->headers, key, state));
                 if (work->regression_shown)
                     (void)dlog_range_by_points(work->regression_range, 12, setup, state, *work);
                 depth = DLOG_DEPTH_ALL;

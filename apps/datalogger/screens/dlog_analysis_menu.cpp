@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -264,18 +265,13 @@ int dlog_analysis_menu(int code) {
     (void)code;
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[4] = {};
-    fkey_save_app_menus(0, 3, saved);
+    const FkeyMenusKept menus_kept(0, 3);
     for (int m = 0; m < 4; ++m) fkey_register_menu(m, &kMenus[m]);
     style_labels();
     fkey_open_level(0);
     DlogSetupRecord setup{};
     if (dlog_setup_load(setup) == 0) {
         fkey_close_level();
-        fkey_restore_app_menus(0, 3, saved);
-        fkey_restore_family_state(&family);
         return 0;
     }
     DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
@@ -481,7 +477,5 @@ int dlog_analysis_menu(int code) {
     }
 leave:
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 3, saved);
     return 0;
 }

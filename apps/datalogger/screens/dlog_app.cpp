@@ -6,17 +6,18 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/sampling/dlog_sampling.h"
 #include "apps/datalogger/screens/dlog_advanced.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_analysis_menu.h"
 #include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_config.h"
 #include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_probe_editor.h"
 #include "apps/datalogger/screens/dlog_sensor_select.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/system_state.h"
@@ -367,10 +368,7 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[kMenuLast + 1] = {};
-    fkey_save_app_menus(kMenuFirst, kMenuLast, saved);
+    const FkeyMenusKept menus_kept(kMenuFirst, kMenuLast);
     for (int b = 0; b <= kMenuLast; ++b) fkey_register_menu(b, &kBars[b]);
 
     int slot = dlog_current_slot();
@@ -504,8 +502,6 @@ int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work)
         default:
             break;
     }
-    fkey_restore_app_menus(kMenuFirst, kMenuLast, saved);
-    fkey_restore_family_state(&family);
     return DLOG_AGAIN;
 }
 
@@ -580,7 +576,7 @@ int dlog_app_entry(int normal_start, int option) {
     (void)mcs_folder_create(FOLDER_TRAX4, &index);
     dlog_in_strip = normal_start == 0;
     dlog_check_entry_memory();
-    dlog_records_upgrade();
+    dlog_memory_errors(dlog_records_upgrade());
     dlog_old_records_upgrade();
     if (normal_start != 0) dlog_device_choice();
     if (create_defaults() != 0) return 0;

@@ -1,7 +1,8 @@
 // The sampling configuration screens and their popups.
 #include "apps/datalogger/screens/dlog_config.h"
 
-#include "apps/datalogger/sampling/dlog_trigger.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/run/dlog_trigger.h"
 
 #include <cstdio>
 #include <cstring>
@@ -167,9 +168,9 @@ void warm_up_text(char* out, int32_t warm_up) {
 void interval_text(char* out, const DlogSetupRecord& s) {
     BcdNumber v{};
     out[0] = 0;
-    if (!dlog_from_seconds(s.interval, v, s.interval_unit)) return;
+    if (!dlog_memory_ok(dlog_from_seconds(s.interval, v, s.interval_unit))) return;
     number_text(out, v);
-    (void)dlog_unit_name(s.interval_unit, out);
+    (void)dlog_memory_ok(dlog_unit_name(s.interval_unit, out));
 }
 
 int warm_up_command(DlogSetupRecord& s, int32_t key) {
@@ -556,11 +557,11 @@ void draw_other(const DlogSetupRecord& s, int row) {
         if (s.interval_unit == DLOG_UNIT_USEC && text[0] != ' ') {
             char number[DLOG_NUMBER_ROOM] = {};
             BcdNumber v{};
-            (void)dlog_from_seconds(s.interval, v, s.interval_unit);
+            (void)dlog_memory_ok(dlog_from_seconds(s.interval, v, s.interval_unit));
             number_text(number, v);
             number[5] = 0;
             std::snprintf(text, sizeof text, "%s", number);
-            (void)dlog_unit_name(DLOG_UNIT_USEC, text);
+            (void)dlog_memory_ok(dlog_unit_name(DLOG_UNIT_USEC, text));
         }
         dlog_text_at(12, 2, text);
     }

@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/busy.h"
 #include "storage/files/fls_file.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr uint32_t kBuffer = 4096;
 constexpr uint32_t kValueRoom = 31;  // 30 characters and the separator
 constexpr int kNothing = 9;
-constexpr int32_t kCreateFile = 1;  // any mode but the folder one makes a file
 
 struct Writer {
     BufferedFile* file = nullptr;  // null: counting or into a text
@@ -197,9 +197,8 @@ int dlog_csv_save(const DlogSetupRecord& setup, const DlogHeaders& headers,
     }
     if (dlog_csv_ask_file(path_buffer, size) == 0) return 4;
     (void)busy_arm_break();
-    const int32_t none = 0;
-    if (fls_create(path_buffer, &none, kCreateFile) < 0) return 2;
-    const FlsHandle handle = fls_open(path_buffer, FLS_OPEN_WRITE);
+    // The text goes to a copy that takes the place of an old file only when complete.
+    const FlsHandle handle = fls_open_replacing(path_buffer);
     if (handle < 0) return 2;
     static BufferedFile file;
     std::memset(&file, 0, sizeof file);
@@ -209,12 +208,12 @@ int dlog_csv_save(const DlogSetupRecord& setup, const DlogHeaders& headers,
     w.setting = mated_csv_setting_code();
     popup_progress(last - first, nullptr, 0, nullptr, 0);
     const int r = run(w, setup, headers, state, first, last, true);
-    const bool ok = r == 0 && !w.failed && csv_file_flush(&file) == 0;
-    (void)csv_file_close(&file);
+    bool ok = r == 0 && !w.failed && csv_file_flush(&file) == 0;
+    if (!ok) fls_discard_on_close(handle);
+    if (csv_file_close(&file) != 0) ok = false;
     dlog_popup_close();
     break_check_enabled.store(0);
     if (!ok) {
-        (void)fls_delete(path_buffer);
         if (r == 0) (void)err_box(CALC_ERR_MEMORY, 1);
         return r == 0 ? 4 : r;
     }

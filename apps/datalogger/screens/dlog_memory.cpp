@@ -10,6 +10,7 @@
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_app.h"
 #include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_probe_editor.h"
 #include "apps/datalogger/screens/dlog_setup_draw.h"
@@ -167,9 +168,9 @@ int ask_title(char* title, int32_t heading, bool samples, const DlogSampleHeader
                 std::strcat(line, "-");
             } else {
                 BcdNumber v{};
-                if (dlog_from_seconds(header->interval, v, header->interval_unit)) {
+                if (dlog_memory_ok(dlog_from_seconds(header->interval, v, header->interval_unit))) {
                     dlog_append_number(line, v, 0);
-                    (void)dlog_unit_name(header->interval_unit, line);
+                    (void)dlog_memory_ok(dlog_unit_name(header->interval_unit, line));
                 }
             }
             dlog_text_at(1, 5, line);

@@ -8,6 +8,7 @@
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "base/calc_string.h"
 #include "base/host.h"
 #include "engines/graph/screen/graph_compose.h"
@@ -125,7 +126,7 @@ bool time_text(char* out, const BcdNumber& seconds, int unit) {
         return true;
     }
     BcdNumber t{};
-    if (!dlog_from_seconds(seconds, t, unit)) return false;
+    if (!dlog_memory_ok(dlog_from_seconds(seconds, t, unit))) return false;
     cell_text(out, t);
     return true;
 }
@@ -475,7 +476,7 @@ int dlog_draw_scales(DlogLayer& layer, const DlogSetupRecord& setup, const DlogH
             std::strcat(caption, h.x_unit);
         } else {
             std::strcat(caption, "Time(");
-            if (!dlog_unit_name(unit, caption)) return CALC_ERR_MEMORY;
+            if (!dlog_memory_ok(dlog_unit_name(unit, caption))) return CALC_ERR_MEMORY;
         }
         std::strcat(caption, ")");
         const int32_t width = text_width(reinterpret_cast<const uint8_t*>(caption), FONT_MINI);

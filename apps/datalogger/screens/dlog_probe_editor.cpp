@@ -10,6 +10,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/display.h"

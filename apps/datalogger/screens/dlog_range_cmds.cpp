@@ -1,7 +1,8 @@
 // Range commands of the graph analysis.
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 
-#include "apps/datalogger/sampling/dlog_sound.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/run/dlog_sound.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,7 +59,7 @@ int store_lists(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWo
     int32_t time_list = 1;
     int32_t value_list = 2;
     if (dlog_store_list_picker(time_list, value_list, 1) != 0) return DLOG_LOOP_BACK;
-    if (dlog_store_range_lists(work.headers, value_list, state, time_list, setup) == 1) {
+    if (dlog_done(dlog_store_range_lists(work.headers, value_list, state, time_list, setup)) == 1) {
         dlog_list_subnames(work.headers, current(state), time_list, value_list);
         dlog_complete_notice();
     }
@@ -146,7 +147,7 @@ int dlog_slot8_rescale(const DlogSetupRecord& setup, const DlogSampleHeader& hea
 int dlog_analysis_reset(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work) {
     dlog_scale_reset(setup);
     setup.zoom[DLOG_ZOOM_YSHIFT] = 0;
-    dlog_autoscale(setup, work.headers, DLOG_AUTO, state);
+    dlog_memory_errors(dlog_autoscale(setup, work.headers, DLOG_AUTO, state));
     if (dlog_analysis_redraw(DLOG_DEPTH_ALL, state, work, setup, 1) != 0) return -1;
     state.trace_index = 0;
     return 0;
@@ -314,8 +315,8 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
             state.command = DLOG_CMD_NORMAL;
             return DLOG_LOOP_CONTINUE;
         case DLOG_CMD_REGRESSION: {
-            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES,
-                                       setup) == 0) {
+            if (dlog_done(dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state,
+                                                 DLOG_LIST_TIMES, setup)) == 0) {
                 state.command = DLOG_CMD_NORMAL;
                 return DLOG_LOOP_CONTINUE;
             }
@@ -325,8 +326,8 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
             return page == -28 ? DLOG_LOOP_BACK : DLOG_LOOP_SUB;
         }
         case DLOG_CMD_FOURIER: {
-            if (dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state, DLOG_LIST_TIMES,
-                                       setup) == 0) {
+            if (dlog_done(dlog_store_range_lists(work.headers, DLOG_LIST_VALUES, state,
+                                                 DLOG_LIST_TIMES, setup)) == 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 return DLOG_LOOP_BACK;
             }

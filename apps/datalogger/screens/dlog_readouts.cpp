@@ -9,6 +9,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_plot.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/display.h"
@@ -117,9 +118,9 @@ void dlog_time_readout_text(char* out, const DlogAnalysisState& state, const Bcd
             dlog_format_dhms(time, out);
         } else {
             BcdNumber t{};
-            if (dlog_from_seconds(time, t, unit)) {
+            if (dlog_memory_ok(dlog_from_seconds(time, t, unit))) {
                 cell(out, t);
-                (void)dlog_unit_name(unit, out);
+                (void)dlog_memory_ok(dlog_unit_name(unit, out));
             }
         }
     }

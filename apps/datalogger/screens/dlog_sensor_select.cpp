@@ -1,7 +1,8 @@
 // Sensor selection, the mode menu and the Mic & Speaker sub-modes.
 #include "apps/datalogger/screens/dlog_sensor_select.h"
 
-#include "apps/datalogger/sampling/dlog_sound.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/run/dlog_sound.h"
 
 #include <cstdio>
 #include <cstring>
@@ -103,10 +104,7 @@ void dlog_period_link_clear(DlogSetupRecord& setup, int32_t code, int position) 
 int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupRecord& setup) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xC7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[4] = {};
-    fkey_save_app_menus(0, 3, saved);
+    const FkeyMenusKept menus_kept(0, 3);
     for (int b = 0; b < 4; ++b) fkey_register_menu(b, &kSelectBars[b]);
     const int slot = dlog_current_slot();
     const bool sonic = position == DLOG_POS_SONIC;
@@ -203,8 +201,6 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
             result = DLOG_EXIT;
         }
     }
-    fkey_restore_app_menus(0, 3, saved);
-    fkey_restore_family_state(&family);
     return result;
 }
 

@@ -109,10 +109,7 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
     }
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -242,7 +239,5 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
 leave:
     fkey_set_bar_hidden(0);
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }

@@ -11,6 +11,7 @@
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
@@ -19,6 +20,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/input_line.h"
+#include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -68,35 +70,20 @@ int32_t parse_digits(const uint8_t* text) {
 // ---- Key waits ----------------------------------------------------------------------------------
 
 int dlog_wait_exe_exit() {
-    for (;;) {
-        bool c = false;
-        const KeyCode k = wait_control(c);
-        if (c) continue;
-        if (k == KEY_CTRL_EXE) return DLOG_YES;
-        if (k == KEY_CTRL_EXIT) return DLOG_EXIT;
-        if (k == KEY_CTRL_QUIT) return DLOG_QUIT;
-    }
+    static constexpr KeyCode kKeys[] = {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    const KeyCode k = key_wait_one_of(kKeys);
+    return k == KEY_CTRL_EXE ? DLOG_YES : k == KEY_CTRL_EXIT ? DLOG_EXIT : DLOG_QUIT;
 }
 
 int dlog_wait_yes_no() {
-    for (;;) {
-        bool c = false;
-        const KeyCode k = wait_control(c);
-        if (c) continue;
-        if (k == KEY_CTRL_F1) return DLOG_YES;
-        if (k == KEY_CTRL_F6 || k == KEY_CTRL_EXIT) return DLOG_EXIT;
-        if (k == KEY_CTRL_QUIT) return DLOG_QUIT;
-    }
+    static constexpr KeyCode kKeys[] = {KEY_CTRL_F1, KEY_CTRL_F6, KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    const KeyCode k = key_wait_one_of(kKeys);
+    return k == KEY_CTRL_F1 ? DLOG_YES : k == KEY_CTRL_QUIT ? DLOG_QUIT : DLOG_EXIT;
 }
 
 int dlog_wait_exit() {
-    for (;;) {
-        bool c = false;
-        const KeyCode k = wait_control(c);
-        if (c) continue;
-        if (k == KEY_CTRL_EXIT) return DLOG_EXIT;
-        if (k == KEY_CTRL_QUIT) return DLOG_QUIT;
-    }
+    static constexpr KeyCode kKeys[] = {KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    return key_wait_one_of(kKeys) == KEY_CTRL_EXIT ? DLOG_EXIT : DLOG_QUIT;
 }
 
 KeyCode dlog_wait_any_key() {
@@ -520,10 +507,7 @@ bool help_draw(const char* text, int top) {
 int dlog_help_viewer(const char* text) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -545,8 +529,6 @@ int dlog_help_viewer(const char* text) {
     }
     disp_fill_content(kWhite);
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 
@@ -669,10 +651,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
                     int line, int case_key) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xF7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenusKept menus_kept(0, 1);
     static const FkeyMenu kEmpty{};
     static const FkeyMenu kCase{{{775, FKEY_KIND_CONTROL, 1}}};
     fkey_register_menu(0, &kEmpty);
@@ -741,8 +720,6 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     (void)status_set_shift_state(KEY_STATE_NONE);
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, 1, saved);
     return result;
 }
 
@@ -964,7 +941,7 @@ int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_o
         if (r == DLOG_AGAIN) continue;
         if (r != DLOG_ACCEPTED) return r;
         BcdNumber seconds{};
-        if (!dlog_to_seconds(value, seconds, setup.interval_unit)) {
+        if (!dlog_memory_ok(dlog_to_seconds(value, seconds, setup.interval_unit))) {
             dlog_popup_close();
             return DLOG_EXIT;
         }

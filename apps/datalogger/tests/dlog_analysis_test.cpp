@@ -51,7 +51,7 @@ TEST_F(DlogAnalysis, FitsAndAreas) {
     EXPECT_EQ(state.area_right, 383);
     EXPECT_EQ(state.area_top, 18);
     EXPECT_EQ(state.area_bottom, 143);
-    dlog_fit_x(header(5), 0, 79, setup, 383);
+    ASSERT_TRUE(dlog_fit_x(header(5), 0, 79, setup, 383));
     EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE], 336666);
     DlogSampleHeader h = header(100, 0, 4095);
     dlog_fit_y(h, 18, 0, 143, setup);
@@ -61,17 +61,38 @@ TEST_F(DlogAnalysis, FitsAndAreas) {
     headers.graph[0] = header(301);
     setup.graph_hidden[0] = 0;
     state.last_graph = 0;
-    dlog_autoscale(setup, headers, DLOG_AUTO, state);
+    EXPECT_EQ(dlog_autoscale(setup, headers, DLOG_AUTO, state), 0);
     EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE], 10000) << "more than 300 samples: one pixel a sample";
     EXPECT_EQ(setup.zoom[DLOG_ZOOM_XOFFSET], 79);
     headers.graph[0] = header(300);
-    dlog_autoscale(setup, headers, DLOG_AUTO, state);
+    EXPECT_EQ(dlog_autoscale(setup, headers, DLOG_AUTO, state), 0);
     EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE], (383 - 79 - 1) * 10000 / 299);
     setup.compare_flag = 1;
     dlog_graph_area_set(state, setup);
     EXPECT_EQ(state.area_bottom, 89);
     EXPECT_EQ(state.lower_top, 91);
     EXPECT_EQ(state.lower_bottom, 167);
+}
+
+// A graph without samples cannot be fitted: the fit leaves the scale and answers so, and the
+// autoscale counts each such graph for the screen's memory error box.
+TEST_F(DlogAnalysis, FitsOfEmptyGraphsAreAnswered) {
+    dlog_graph_area_set(state, setup);
+    setup.zoom[DLOG_ZOOM_XSCALE] = 1234;
+    EXPECT_FALSE(dlog_fit_x(header(0), 0, 79, setup, 383));
+    EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE], 1234);
+    setup.sample_count = 0;
+    EXPECT_FALSE(dlog_fit_x_live(383, 0, setup, 79));
+    EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE], 1234);
+    DlogHeaders headers{};
+    headers.graph[0] = header(0);
+    headers.graph[1] = header(5);
+    headers.graph[2] = header(0);
+    for (int g = 0; g < DLOG_GRAPHS; ++g) setup.graph_hidden[g] = 0;
+    state.first_graph = 0;
+    state.last_graph = 2;
+    EXPECT_EQ(dlog_autoscale(setup, headers, DLOG_AUTO_FULL, state), 2);
+    EXPECT_EQ(setup.zoom[DLOG_ZOOM_XSCALE + 1], 336666) << "the graph with samples is fitted";
 }
 
 TEST_F(DlogAnalysis, ZoomStepsAndTheCursorIndex) {
@@ -207,7 +228,7 @@ TEST_F(DlogAnalysis, ThinningAndLists) {
     EXPECT_EQ(swapped.count, 40);
     // A range of a graph into two lists; the FFT channel's times start one step on.
     dlog_put_samples(3901, {100, 200, 300, 400}, "0.5", "1");
-    ASSERT_EQ(dlog_store_source_lists(3901, 1, 2, 1, 3, 1), 1);
+    ASSERT_TRUE(dlog_store_source_lists(3901, 1, 2, 1, 3, 1).done);
     CalcValue v{};
     ASSERT_EQ(item_list_read_pair(v, 0, 1, 1), 0);
     BcdNumber n{};
@@ -231,12 +252,35 @@ TEST_F(DlogAnalysis, VelocityOfTwoGateIntervals) {
     std::memcpy(v.bytes, gnum_text("0.25").bytes, 12);
     ASSERT_EQ(item_list_write_element(0, 0, 2, v), 0);
     const DlogSetupRecord s = dlog_setup_default(3);
-    ASSERT_EQ(dlog_velocity_list(s, 3, 2), 1);
+    ASSERT_TRUE(dlog_velocity_list(s, 3, 2).done);
     const BcdNumber expected = gnum_div(gnum_text("0.01570796327"), gnum_text("0.25"));
     for (uint32_t i : {1u, 2u}) {
         BcdNumber n{};
         ASSERT_TRUE(dlog_list_element(3, i, n));
         EXPECT_TRUE(gnum_eq(n, expected)) << i;
+    }
+}
+
+// The processing routines show no box: each answers the error that its screen shows, and none
+// for a failure that needs none.
+TEST_F(DlogAnalysis, ProcessingAnswersTheErrorForItsScreen) {
+    dlog_put_samples(3901, {100, 200, 300, 400}, "0.5", "1");
+    const DlogSetupRecord s = dlog_setup_default(3);
+    struct Case {
+        const char* what;
+        DlogDone answer;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"a range past the samples", dlog_store_source_lists(3901, 1, 2, 2, 3, 1), CALC_ERR_MEMORY},
+        {"an item that is not there", dlog_store_source_lists(3902, 1, 2, 0, 1, 1),
+         CALC_ERR_MEMORY},
+        {"one gate interval", dlog_velocity_list(s, 3, 1), CALC_OK},
+        {"the samples of an item that is not there", dlog_sample_bytes(3902, nullptr), CALC_OK},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.answer.done) << c.what;
+        EXPECT_EQ(c.answer.error, c.error) << c.what;
     }
 }
 
@@ -253,7 +297,7 @@ TEST_F(DlogAnalysis, SpectrumOfAKnownSine) {
     dlog_graph_area_set(state, s);
     BcdNumber step{};
     dlog_fft_frequency_step(step, gnum_text("0.0001"), 1024);
-    ASSERT_EQ(dlog_fft(s, step, state), 1);
+    ASSERT_TRUE(dlog_fft(s, step, state).done);
     BcdNumber first{};
     ASSERT_TRUE(dlog_list_element(DLOG_LIST_VALUES, 1, first));
     EXPECT_TRUE(gnum_is_zero(first));

@@ -10,6 +10,7 @@
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_rules.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/busy.h"
 #include "storage/graph/graph_numbers.h"

@@ -3,13 +3,20 @@
 // distance (a refused number stays on the line for editing), and the alpha-variable store.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "apps/datalogger/sampling/dlog_store_lists.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
+#include "base/busy.h"
+#include "base/key_queue.h"
+#include "base/timers.h"
 #include "storage/alpha.h"
+#include "storage/list_items.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/key_wait.h"
 #include "value/value.h"
 
@@ -423,6 +430,49 @@ TEST_F(DlogInputPopups, OutputSpeedFrom12To800Percent) {
         EXPECT_TRUE(gnum_eq(interval, gnum_text(c.interval)));
         EXPECT_TRUE(shown("Output Frequency"));
         EXPECT_EQ(drawn("Out of Domain"), c.refused);
+    }
+}
+
+std::atomic<uint32_t> fake_ms{0};
+
+uint32_t second_per_poll() {
+    return fake_ms.fetch_add(1000) + 1000;
+}
+
+int press_ac_on_a_frame(int /*frame*/) {
+    if (break_check_enabled.load() != 0) (void)key_queue_host_put(1, 1, 0);  // AC/ON
+    return 0;
+}
+
+// A store of manual samples fills the Input list and the channel's list; the same store broken
+// by AC removes both (made by the first store), shows the Break box and leaves the other lists
+// as they were.
+TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
+    dlog_put_samples(3901, {100, 200, 300});
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
+    DlogSetupRecord setup = dlog_setup_default(1);
+    setup.graph_source[0] = 3901;
+    const DlogAnalysisState view{};
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 5, 2), MCS_OK);  // not chosen
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken" : "whole");
+        keys({EXE, EXIT});  // the lists as offered (Input List 1, CH1 List 2); EXIT a box
+        forget();
+        if (broken) {
+            // A second of the clock at each poll: the indicator's first new frame while the
+            // lists are written presses AC/ON.
+            busy_set_draw_hook(press_ac_on_a_frame);
+            tick_set_source(second_per_poll);
+        }
+        const int answer = dlog_store_lists(view.last_live_graph + 2, 0, setup, view, 3, 0);
+        busy_state_reset();
+        key_queue_reset();         // the AC/ON the break left
+        busy_indicator_install();  // the indicator's own hook back
+        EXPECT_EQ(answer, broken ? DLOG_STORE_BREAK : 0);
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), broken ? 0 : 3);
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), broken ? 0 : 3);
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 2);
+        EXPECT_EQ(shown("Complete!"), !broken);
     }
 }
 

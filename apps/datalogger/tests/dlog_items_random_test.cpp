@@ -1,12 +1,13 @@
 // The readers of the data logger's items fed random inputs with a fixed seed: raw bytes and
 // edits of well-formed setup, probe and sample items (the entry the libFuzzer target uses).
-// Every input must be answered.
+// Every input must be answered. The target's seed corpus is the items the application writes.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
 #include "apps/datalogger/fuzz/dlog_fuzz.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ TEST(DlogItemsRandom, EveryInputIsAnswered) {
         }
         fuzz_dlog_items(input.data(), input.size());
     }
+}
+
+TEST(DlogItemsRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
+    const FuzzSeeds seeds = fuzz_dlog_seeds();
+    fuzz_corpus_match(QEL_DLOG_FUZZ_CORPUS, seeds);
+    for (const auto& [name, input] : seeds) fuzz_dlog_items(input.data(), input.size());
 }
 
 }  // namespace

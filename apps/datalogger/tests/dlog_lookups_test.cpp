@@ -13,6 +13,7 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "storage/list_items.h"
 #include "testsupport/values.h"
@@ -385,9 +386,13 @@ TEST_F(DlogLookups, UnitsNumberTextsAndTheWorkListMaximum) {
     char name[16] = "x";
     EXPECT_TRUE(dlog_unit_name(DLOG_UNIT_NONE, name));
     EXPECT_STREQ(name, "x");
-    keys({KEY_CTRL_EXIT});
+    // An unknown unit: the model answers false and draws nothing; the screen shows the box.
     forget();
     EXPECT_FALSE(dlog_unit_name(8, name));
+    EXPECT_STREQ(name, "x");
+    EXPECT_FALSE(drawn("Memory ERROR"));
+    keys({KEY_CTRL_EXIT});
+    EXPECT_FALSE(dlog_memory_ok(dlog_unit_name(8, name)));
     EXPECT_STREQ(name, "x");
     EXPECT_TRUE(drawn("Memory ERROR"));
 

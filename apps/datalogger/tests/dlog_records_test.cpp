@@ -11,6 +11,7 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_codec.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
@@ -321,7 +322,7 @@ TEST_F(DlogRecords, OlderLayoutsAtStart) {
     dlog_put_item("Trax4N2", bytes);
     bytes[0] = 'M';
     dlog_put_item("SU007", bytes);
-    dlog_records_upgrade();
+    (void)dlog_records_upgrade();
     dlog_old_records_upgrade();
     EXPECT_TRUE(dlog_item("Trax4N1").empty());
     EXPECT_TRUE(dlog_item("Trax4N2").empty());

@@ -10,6 +10,7 @@
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/tests/dlog_calc_fixture.h"
 #include "base/key_queue.h"
 #include "storage/dlog/dlog_item_names.h"

@@ -8,6 +8,7 @@
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/screens/dlog_advanced.h"
 #include "apps/datalogger/screens/dlog_app.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_config.h"
 #include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_ui.h"

@@ -33,6 +33,7 @@
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
@@ -856,3 +857,61 @@ TEST_F(DynaApp, StopAndGoSymbolBeginsWithAPauseSign) {
     }
     EXPECT_EQ(groups, 2);
 }
+
+namespace {
+
+// The speed keys of the speed screen show the speed pictures, not text, each told apart by its
+// strokes: the upright strokes (columns inked over ten rows or more, in groups) and the ink runs
+// of a row near the top of the symbols (the arms of the chevrons, the triangles' sides).
+TEST_F(DynaApp, SpeedKeysShowTheSpeedSymbols) {
+    line_family();
+    ASSERT_TRUE(calc->type("F4 F3"));
+    png("speed_keys");
+    constexpr int kBarTop = 192;
+    constexpr int kInside = 4;  // columns clear of the label frame
+    const auto ink = [this](int slot, int x, int y) {
+        return calc->pixel(slot * FKEY_LABEL_WIDTH + x, kBarTop + y) == 0x0000;
+    };
+    struct Case {
+        int32_t code;
+        int uprights;  // groups of upright strokes
+        int top_runs;  // ink runs along row 8
+        const char* name;
+    } cases[] = {{347, 3, 4, "Stop&Go: two pause bars and the triangle's side"},
+                 {348, 0, 1, "Slow: one chevron"},
+                 {349, 1, 2, "Normal: the triangle's side and its slope"},
+                 {350, 0, 2, "Fast: two chevrons"}};
+    for (int slot = 0; slot < 4; ++slot) {
+        const Case& c = cases[slot];
+        uint8_t picture[FKEY_LABEL_BYTES] = {};
+        ASSERT_TRUE(fkey_label_shape(c.code, picture)) << c.name;
+        bool same = true;
+        for (int y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
+            for (int x = 0; x < FKEY_LABEL_WIDTH; ++x) {
+                const bool bit = (picture[y * 8 + x / 8] & (0x80 >> (x % 8))) != 0;
+                if (bit != ink(slot, x, y)) same = false;
+            }
+        }
+        EXPECT_TRUE(same) << c.name << ": the key shows its picture";
+        int uprights = 0, top_runs = 0;
+        bool last_upright = false, last_top = false;
+        for (int x = kInside; x < FKEY_LABEL_WIDTH - kInside; ++x) {
+            int run = 0, longest = 0;
+            for (int y = 0; y < FKEY_LABEL_HEIGHT; ++y) {
+                run = ink(slot, x, y) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            const bool upright = longest >= 10;
+            if (upright && !last_upright) ++uprights;
+            last_upright = upright;
+            const bool top = ink(slot, x, 8);
+            if (top && !last_top) ++top_runs;
+            last_top = top;
+        }
+        EXPECT_EQ(uprights, c.uprights) << c.name;
+        EXPECT_EQ(top_runs, c.top_runs) << c.name;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace

@@ -630,6 +630,28 @@ TEST_F(EquationApp, SolverInNaturalDisplayAndFromAGraphFunction) {
     EXPECT_EQ(equation_row(), before);
 }
 
+// In linear input the equation row keeps its "Eq:" label while a new equation is typed, and a
+// long one scrolls within the row behind it: its first character stands at the label while
+// the cursor is near the start.
+TEST_F(EquationApp, LinearEquationRowKeepsItsLabelWhileEdited) {
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("F3 XTT - 2 EXE"));  // X - 2: the list gets the row of X
+    const auto label = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = 24; y < 48; ++y) {
+            for (int x = 0; x < 54; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    ASSERT_TRUE(calc->type("DOWN"));  // the equation row plain, the cursor below X
+    png("solver_linear_label");
+    const std::vector<uint16_t> plain = label();
+    ASSERT_TRUE(calc->type("UP UP XTT + 1"));
+    png("solver_linear_editing");
+    EXPECT_EQ(label(), plain) << "\"Eq:\" stays while the equation is typed behind it";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // The list reads its variables as the settings of the moment read them (item_alpha_get with
 // its fraction adjustment) and stores them back: 3 1/2 kept as a mixed fraction in A, read while
 // improper fractions are chosen in Real mode, leaves A holding the improper 7/2.

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/key_codes.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
+#include "engines/graph/screen/graph_pictures.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "storage/files/fls_folder.h"
 #include "storage/fin_mem.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
@@ -60,7 +65,7 @@ FinMem stored() {
 class FinanceApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
+        calc = std::make_unique<HeadlessCalculator>(user_folder());
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc->start());
         ASSERT_TRUE(calc->type("DOWN DOWN RIGHT RIGHT RIGHT EXE"));
@@ -74,6 +79,8 @@ class FinanceApp : public ::testing::Test {
     void png(const std::string& name) {
         calc->save_png(test_output_path("finance_" + name + ".png"));
     }
+    // The per-user folder of the calculator: none, unless a test needs the storage memory.
+    virtual std::filesystem::path user_folder() { return {}; }
     // Writes the working values while the calculator waits for a key.
     void write(const FinMem& record) { ASSERT_TRUE(mcs_write_ok(fin_mem_write(record))); }
     std::unique_ptr<HeadlessCalculator> calc;
@@ -158,6 +165,52 @@ TEST_F(FinanceApp, SimpleInterestTypedAndInBothDateModes) {
     EXPECT_TRUE(near(window.value[VWIN_YMAX], "1017.26027397260274"));
     ASSERT_TRUE(calc->type("F1 RIGHT"));
     png("simple_trace_si");
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// With a storage memory of its own, emptied first.
+class FinanceAppWithStorage : public FinanceApp {
+  protected:
+    std::filesystem::path user_folder() override {
+        const std::filesystem::path user = test_output_path("finance_user");
+        std::filesystem::remove_all(user);
+        return user;
+    }
+};
+
+// The picture commands of the graph's OPTN menu: each opens its popup, box or browser over the
+// graph, and the graph comes back as it was when that is left; storing in picture memory writes
+// the picture.
+TEST_F(FinanceAppWithStorage, GraphPictureCommandsOpenOverTheGraph) {
+    ASSERT_TRUE(calc->type("F1 9 0 EXE 7 EXE 1 0 0 0 EXE F1 F6"));
+    const auto graph = headless_snapshot(*calc);
+    struct Case {
+        int32_t command;
+        const char* leave;
+        const char* name;
+    } cases[] = {{KEY_CMD_PICTURE_STORE_MEMORY, "EXIT", "store_popup"},
+                 {KEY_CMD_PICTURE_SAVE_AS, "EXIT", "save_as_browser"},
+                 {KEY_CMD_PICTURE_OPEN, "EXIT", "open_browser"},
+                 {KEY_CMD_EXAM_REFUSED, "EXIT", "exam_box"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, c.command), 1);
+        ASSERT_TRUE(calc->wait_idle());
+        EXPECT_NE(headless_snapshot(*calc), graph) << c.name;
+        png(std::string("graph_") + c.name);
+        ASSERT_TRUE(calc->type(c.leave));
+        EXPECT_EQ(headless_snapshot(*calc), graph) << c.name;
+    }
+    // Picture memory 3 keeps the graph.
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    graph_picture_memory_path(3, path);
+    FlsFileInfo info{};
+    EXPECT_NE(fls_info(path, &info), 0);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CMD_PICTURE_STORE_MEMORY),
+              1);
+    ASSERT_TRUE(calc->type("3 EXE"));
+    png("graph_stored");
+    EXPECT_EQ(fls_info(path, &info), 0);
+    EXPECT_EQ(headless_snapshot(*calc), graph);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

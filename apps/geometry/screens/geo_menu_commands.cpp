@@ -559,7 +559,8 @@ void geo_menu_go(int mode) {
 void geo_cmd_add_table() {
     const int result = geo_anim_table_add();
     if (result > 0) {
-        geo_anim_table_screen(0);
+        // The table opens on the columns just added (1 or 2, the last ones).
+        geo_anim_table_screen(result);
         return;
     }
     static constexpr GeoBoxLine kTooMany[4] = {

@@ -85,26 +85,16 @@ struct Image {
     const uint8_t* data;
 };
 
-// Writes the picture sections to a temporary file beside path and puts it in place of the file
-// (an old one is replaced only once the new one is complete). write fills the open file.
+// Writes the picture sections into a copy that takes the place of the file at path only when
+// complete (an old one stays whole until then). write fills the open file.
 template <typename Write>
 int write_replacing(const FlsChar* path, Write write) {
-    FlsChar temporary[FLS_PATH_BUFFER] = {};
-    graph_picture_temporary_path(path, temporary);
-    (void)fls_delete(temporary);
-    if (fls_create(temporary, nullptr, 1) != 0) return CALC_ERR_STORAGE_FULL;
-    const FlsHandle handle = fls_open(temporary, FLS_OPEN_READ_WRITE);
-    if (handle < 0) {
-        (void)fls_delete(temporary);
-        return CALC_ERR_NO_FILE;
-    }
+    const FlsHandle handle = fls_open_replacing(path);
+    if (handle < 0) return handle == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : CALC_ERR_STORAGE_FULL;
     int code = write(handle);
+    if (code != 0) fls_discard_on_close(handle);
     if (fls_close(handle) != 0 && code == 0) code = CALC_ERR_STORAGE_FULL;
-    if (code != 0) {
-        (void)fls_delete(temporary);
-        return code;
-    }
-    return graph_picture_put_in_place(temporary, path);
+    return code;
 }
 
 int image_error(int32_t written) {

@@ -1,6 +1,9 @@
 #include "apps/graph3d/fuzz/graph3d_fuzz.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/graph3d/model/graph3d_gmem.h"
@@ -59,7 +62,64 @@ void write_file(const Bytes& bytes) {
     (void)fls_close(h);
 }
 
+Bytes item_copy(const char* name) {
+    uint32_t size = 0;
+    const uint8_t* data = g3d_item_data(name, size);
+    return data == nullptr ? Bytes{} : Bytes(data, data + size);
+}
+
+// The item's bytes cut or filled with zeros to length.
+void append_sized(Bytes& out, Bytes item, size_t length) {
+    item.resize(length, 0);
+    out.insert(out.end(), item.begin(), item.end());
+}
+
+constexpr size_t kWordsItem = 40;  // TYPE and SELECT as the template reader cuts them
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_graph3d_seeds() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    mcs_reset();
+    system_state_reset();
+    graph3d_view_reset();
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_3DGRAPH, &index);
+    graph3d_state_init();
+    (void)graph3d_setup_write();
+    Bytes setup{SETUP};
+    append_sized(setup, item_copy(G3D_ITEM_SETUP), item_copy(G3D_ITEM_SETUP).size());
+    seeds.emplace_back("setup", setup);
+    Graph3dVWindow window{};
+    (void)graph3d_vwin_load(window);  // made with its defaults when missing
+    Bytes vwindows{VWINDOWS};
+    const Bytes vwin = item_copy(G3D_ITEM_VWIN);
+    append_sized(vwindows, vwin, vwin.size());
+    seeds.emplace_back("vwindows", vwindows);
+    const Bytes memory = good_memory();  // also types and expressions of three graphs
+    // TYPE, SELECT and TEMPLATE at the lengths the reader cuts, then the three expressions at
+    // one length each, as it shares the rest among them.
+    Bytes templates{TEMPLATES};
+    append_sized(templates, item_copy(G3D_ITEM_TYPE), kWordsItem);
+    append_sized(templates, item_copy(G3D_ITEM_SELECT), kWordsItem);
+    append_sized(templates, item_copy(G3D_ITEM_TEMPLATE), G3D_TEMPLATE_ITEM_SIZE);
+    size_t longest = 0;
+    Bytes texts[3];
+    for (int n = 1; n <= 3; ++n) {
+        char name[12] = {};
+        g3d_expr_item_name(name, n);
+        texts[n - 1] = item_copy(name);
+        longest = std::max(longest, texts[n - 1].size());
+    }
+    for (const Bytes& text : texts) append_sized(templates, text, longest);
+    seeds.emplace_back("templates", templates);
+    Bytes whole_memory{GRAPH_MEMORY, 1};
+    whole_memory.insert(whole_memory.end(), memory.begin(), memory.end());
+    seeds.emplace_back("graph_memory", whole_memory);
+    seeds.emplace_back("graph_memory_edited", Bytes{GRAPH_MEMORY, 0, 0, 0, 0x7F});
+    seeds.emplace_back("picture_edited", Bytes{PICTURE, 0, 0, 0, 0x7F});
+    return seeds;
+}
 
 void fuzz_graph3d_items(const uint8_t* data, size_t size) {
     mcs_reset();

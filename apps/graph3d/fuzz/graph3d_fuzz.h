@@ -15,5 +15,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 void fuzz_graph3d_items(const uint8_t* data, size_t size);
+// The seed corpus: every reader's items as the add-in writes them (a graph memory whole and
+// edited, the picture edited), as (file name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_graph3d_seeds();

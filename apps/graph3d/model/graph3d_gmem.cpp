@@ -221,9 +221,12 @@ int graph3d_graph_memory_recall(int m) {
     Graph3dVWindow current{};
     if (graph3d_vwin_load(current) == 0) return CALC_ERR_DATA_SIZE;
     Graph3dVWindow stored{};
+    // A V-Window that cannot be written does not stop the recall; its error is answered at the
+    // end, when the rest is in place.
+    int vwin_error = 0;
     if (g3d_vwin_from_item(r + G3D_MEM_HEAD_SIZE, l.vwin_size, stored) &&
-        graph3d_vwin_check(stored) == 0) {
-        (void)graph3d_vwin_save(stored);
+        graph3d_vwin_check(stored) == 0 && graph3d_vwin_save(stored) == 0) {
+        vwin_error = CALC_ERR_MEMORY;
     }
     for (int n = 1; n <= count; ++n) {
         const uint32_t at = 4 * (n - 1);
@@ -256,5 +259,5 @@ int graph3d_graph_memory_recall(int m) {
             graph3d_select_set(r[l.type_select + at + 2], n) != 0)
             return CALC_ERR_DATA_SIZE;
     }
-    return 0;
+    return vwin_error;
 }

@@ -1,6 +1,8 @@
 // The 3D graph's message tables: rows 0..73 in eight tables, in the order English, Spanish,
 // German, French, Portuguese, Chinese (code page 936), Italian, Russian (the English texts under
-// the Russian language name). Data only; graph3d_messages.h resolves a message number.
+// the Russian language name), embedded from the data files texts/graph3d_messages_<code>.tsv
+// (lines "row<TAB>text" with the escapes \\ and \xHH). Data only; graph3d_messages.h resolves a
+// message number.
 #pragma once
 
 constexpr int G3D_MSG_ROWS = 74;
@@ -8,6 +10,8 @@ constexpr int G3D_MSG_TABLES = 8;
 constexpr int G3D_TABLE_CHINESE = 5;
 constexpr int G3D_TABLE_RUSSIAN = 7;
 
-// The rows of table 0..7 (texts in the calculator character set, the Chinese ones in GB
-// bytes); null for another table.
-const char* const* graph3d_message_table(int table);
+#include <cstdint>
+
+// Row 0..73 of table 0..7 (a text in the calculator character set, the Chinese ones in GB
+// bytes, possibly empty); null for a row the table's file lacks and for another table or row.
+const uint8_t* graph3d_message_row(int table, int row);

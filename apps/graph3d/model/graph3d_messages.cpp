@@ -44,9 +44,10 @@ int graph3d_msg_text(MessageText* record, Graph3dMessageId number) {
     std::memset(record->text, 0, MSG_TEXT_SIZE);
     const int32_t row = number - G3D_MSG;
     if (row < 0 || row >= G3D_MSG_ROWS) return 0;
-    const char* text = graph3d_message_table(table)[row];
-    if (text == nullptr || text[0] == 0) text = graph3d_message_table(0)[row];
-    (void)str_copy_bounded(MSG_TEXT_SIZE - 1, record->text, reinterpret_cast<const uint8_t*>(text));
+    const uint8_t* text = graph3d_message_row(table, row);
+    if (text == nullptr || text[0] == 0) text = graph3d_message_row(0, row);
+    if (text == nullptr) return 0;
+    (void)str_copy_bounded(MSG_TEXT_SIZE - 1, record->text, text);
     return 0;
 }
 

@@ -36,6 +36,9 @@ constexpr int kExtraGrid = 25;
 constexpr double kEmptiedDepth = -32768.0;
 
 const uint8_t* background = nullptr;
+// The heap generation the background was set in: each application start empties the
+// calculator heap, and with it a background that MENU left set.
+uint32_t background_generation = 0;
 
 // The view's sines and cosines in Q15. The angle and its sine are single-precision values, so
 // that a right angle gives exactly 1 (sin -90° = -32768) and cos 90° truncates to 0.
@@ -437,10 +440,11 @@ void graph3d_draw_frame(uint8_t* frame) {
 
 void graph3d_set_background(const uint8_t* picture) {
     background = picture;
+    background_generation = heap_generation();
 }
 
 void graph3d_draw_all(uint8_t* frame, const Graph3dRecord* graphs, Graph3dVertex* extra) {
-    if (background != nullptr) {
+    if (background != nullptr && background_generation == heap_generation()) {
         std::memcpy(frame, background, G3D_FRAME_BYTES);
     } else {
         std::memset(frame, 0xFF, G3D_FRAME_BYTES);

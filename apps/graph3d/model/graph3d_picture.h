@@ -52,7 +52,8 @@ void graph3d_draw_frame(uint8_t* frame);
 void graph3d_draw_axes_marker(uint8_t* frame, const Graph3dRotation& rotation);
 
 // The background picture under the graphs: 147,456 bytes of a frame, or null for white. The
-// graph screen sets it when it opens (the Background setting's picture) and clears it.
+// graph screen sets it when it opens (the Background setting's picture) and clears it; one set
+// before the calculator heap was last emptied (an application start) counts as none.
 void graph3d_set_background(const uint8_t* picture);
 
 // Composes the picture of the three records' grids into frame; extra, when given, is a 25 x 25

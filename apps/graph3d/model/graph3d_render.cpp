@@ -18,10 +18,6 @@
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
-#include "sysui/choice_popup.h"
-#include "sysui/error_box.h"
-#include "sysui/fkey_menu.h"
-#include "sysui/popup.h"
 #include "value/value.h"
 
 namespace {
@@ -40,19 +36,22 @@ constexpr uint8_t kCosT[] = {0x82, 'T', 0};
 constexpr uint16_t kUndefined[3] = {VERTEX_X_UNDEFINED, VERTEX_Y_UNDEFINED, VERTEX_Z_UNDEFINED};
 constexpr int kAxisMin[3] = {G3D_XMIN, G3D_YMIN, G3D_ZMIN};
 
-// The progress popup of a render: opened by the first count of 0, closed by the driver.
+// The progress of the render under way, as its caller shows it (none outside a render): opened
+// by the first count of 0, closed by the driver.
+const Graph3dProgress* current_progress = nullptr;
+bool progress_open = false;
+
 struct Progress {
     int32_t done;
     int32_t total;
-    bool shown() const { return done >= 0 && total > 0; }
+    bool shown() const { return done >= 0 && total > 0 && current_progress != nullptr; }
     void show(int32_t count) const {
-        if (shown()) popup_progress(total, nullptr, 0, nullptr, count);
+        if (shown()) current_progress->show(total, count);
     }
 };
-bool progress_open = false;
 
 void progress_close() {
-    if (progress_open) popup_close();
+    if (progress_open && current_progress != nullptr) current_progress->close();
     progress_open = false;
 }
 
@@ -362,16 +361,11 @@ int graph3d_eval_prism_surface(const uint8_t* text, const Graph3dVWindow& w, Gra
     return 0;
 }
 
-int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
-    fkey_back_to_level_root();
-    if (graph3d_vwin_load(vwin) == 0) {
-        err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
-    if (const int e = graph3d_vwin_check(vwin); e != 0) {
-        err_raise(e);
-        return 0;
-    }
+namespace {
+
+int render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
+    if (graph3d_vwin_load(vwin) == 0) return CALC_ERR_MEMORY;
+    if (const int e = graph3d_vwin_check(vwin); e != 0) return e;
     uint16_t ignored = 0;
     graph3d_view.x_grid = graph3d_num_to_i16(&ignored, vwin.v[G3D_XGRID]);
     graph3d_view.y_grid = graph3d_num_to_i16(&ignored, vwin.v[G3D_YGRID]);
@@ -394,9 +388,8 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
     }
     auto fail = [](int code) {
         progress_close();
-        err_raise(code);
         graph3d_render_discard();
-        return 0;
+        return code;
     };
     int32_t done = 0;
     for (int n = 0; n < G3D_GRAPHS; ++n) {
@@ -410,12 +403,7 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
         graph3d_grid_size(g, &rows, &columns);
         buffer = static_cast<Graph3dVertex*>(
             heap_alloc(static_cast<size_t>(rows) * columns * sizeof(Graph3dVertex)));
-        if (buffer == nullptr) {
-            progress_close();
-            err_box(CALC_ERR_MEMORY, 1);
-            graph3d_render_discard();
-            return 0;
-        }
+        if (buffer == nullptr) return fail(CALC_ERR_MEMORY);
         // The expression refers into main memory, which the evaluation may move (the variables
         // are stored into it): the text is worked on from a copy.
         uint8_t text[G3D_EXPR_MAX + 1] = {};
@@ -443,7 +431,18 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
     }
     if (total > 0) progress_show(Progress{done, total}, total);
     progress_close();
-    return 1;
+    return 0;
+}
+
+}  // namespace
+
+int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs,
+                   const Graph3dProgress* progress) {
+    current_progress = progress;
+    progress_open = false;
+    const int e = render(vwin, graphs);
+    current_progress = nullptr;
+    return e;
 }
 
 int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& graph) {
@@ -452,10 +451,8 @@ int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& grap
     // of the box, given as they are (converting them as angles would shrink the plane).
     const bool lengths = graph.type == G3D_TYPE_TEMPLATE && graph.tmpl.kind == TEMPLATE_NONE;
     if (const int e = lengths ? graph3d_vwin_check(vwin) : graph3d_working_vwin(vwin, graph, work);
-        e != 0) {
-        err_raise(e);
-        return 0;
-    }
+        e != 0)
+        return e;
     uint16_t ignored = 0;
     graph3d_view.x_grid = graph3d_num_to_i16(&ignored, work.v[G3D_XGRID]);
     graph3d_view.y_grid = graph3d_num_to_i16(&ignored, work.v[G3D_YGRID]);
@@ -468,8 +465,7 @@ int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& grap
         heap_alloc(static_cast<size_t>(rows) * columns * sizeof(Graph3dVertex)));
     if (graph3d_view.gsolve == nullptr || graph.expression == nullptr) {
         graph3d_block_free(&graph3d_view.gsolve);
-        err_box(CALC_ERR_MEMORY, 1);
-        return 0;
+        return CALC_ERR_MEMORY;
     }
     uint8_t text[G3D_EXPR_MAX + 1] = {};
     std::strncpy(reinterpret_cast<char*>(text), reinterpret_cast<const char*>(graph.expression),
@@ -483,10 +479,6 @@ int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& grap
             e = graph3d_eval_surface(text, graph3d_view.gsolve, work, rows, columns, -1, 0);
         }
     }
-    if (e != 0) {
-        graph3d_block_free(&graph3d_view.gsolve);
-        err_raise(e);
-        return 0;
-    }
-    return 1;
+    if (e != 0) graph3d_block_free(&graph3d_view.gsolve);
+    return e;
 }

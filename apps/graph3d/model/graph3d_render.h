@@ -15,9 +15,19 @@
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "number/calc_value.h"
 
-// Renders the selected graphs of the three records with the stored V-Window (read into vwin): 1,
-// or 0 after an error box (no grid is then held).
-int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs);
+// How a render shows its progress, given by the screen that asks for it (the model draws no
+// popup): show(total, count) with the vertices evaluated so far, first with count 0; close once
+// after the last show, also when the render stops.
+struct Graph3dProgress {
+    void (*show)(int32_t total, int32_t count);
+    void (*close)();
+};
+
+// Renders the selected graphs of the three records with the stored V-Window (read into vwin),
+// showing its progress through progress (none when null): 0, or the error code that stopped it
+// (no grid is then held), which the caller shows.
+[[nodiscard]] int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs,
+                                 const Graph3dProgress* progress);
 
 // The evaluators: 0, or the error code that stopped them. done and total drive the progress
 // popup (done vertices evaluated before this graph, total of all graphs); a negative done or a
@@ -35,9 +45,9 @@ int graph3d_render(Graph3dVWindow& vwin, const Graph3dRecord* graphs);
                                              Graph3dVertex* buffer, int32_t done, int32_t total);
 // One graph into the G-Solve grid (graph3d_view.gsolve) without progress popup, on the working
 // V-Window made from vwin (for a type-1 graph without a template kind, G-Solve's section plane,
-// vwin as it stands: its S and T ranges are lengths): 1, or 0 after an error box (the grid
-// freed).
-int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& graph);
+// vwin as it stands: its S and T ranges are lengths): 0, or the error code that stopped it (the
+// grid freed), which the caller shows.
+[[nodiscard]] int graph3d_eval_one_graph(const Graph3dVWindow& vwin, const Graph3dRecord& graph);
 
 // One expression from cursor (left behind the token where it stopped; token holds that token):
 // 1 with the value in result, or 0 with an error value in result.

@@ -5,7 +5,6 @@
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/memfile/item_byte_order.h"
-#include "sysui/error_box.h"
 
 namespace {
 
@@ -64,11 +63,7 @@ int graph3d_vwin_load(Graph3dVWindow& record) {
 int graph3d_vwin_save(const Graph3dVWindow& record) {
     uint8_t bytes[G3D_VWIN_SIZE];
     g3d_vwin_to_item(record, bytes);
-    if (g3d_item_write(G3D_ITEM_VWIN, bytes, G3D_VWIN_SIZE) != 0) {
-        err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
-    return 1;
+    return g3d_item_write(G3D_ITEM_VWIN, bytes, G3D_VWIN_SIZE) == 0 ? 1 : 0;
 }
 
 int graph3d_vwin_check(const Graph3dVWindow& r) {

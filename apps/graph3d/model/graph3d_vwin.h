@@ -14,9 +14,9 @@ void graph3d_vwin_defaults(Graph3dVWindow& record);
 // cannot be created); a 168-byte item is upgraded in memory; an item of any other size gives the
 // defaults without writing. 1 otherwise.
 [[nodiscard]] int graph3d_vwin_load(Graph3dVWindow& record);
-// Writes VWIN2 (192 bytes), creating it when missing; when that fails the memory error box is
-// shown and the answer is 0, else 1.
-int graph3d_vwin_save(const Graph3dVWindow& record);
+// Writes VWIN2 (192 bytes), creating it when missing: 1, or 0 when that fails (the caller shows
+// the memory error box).
+[[nodiscard]] int graph3d_vwin_save(const Graph3dVWindow& record);
 // 0 when the record meets every rule; 16 when a field lies outside ±1E98, a grid is not a whole
 // number 2..50 or an angle lies outside its range (-180 < θ <= 180, 0 <= Φ < 360); 69 when a
 // maximum is not above its minimum. The range test first, then the X, Y and Z pairs, the X and

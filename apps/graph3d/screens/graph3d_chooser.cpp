@@ -138,10 +138,7 @@ void graph3d_template_select_draw(int first, int row) {
 int graph3d_template_select(int start) {
     const FkeyScreenKeep screen_keep;
     key_mask = kScreenMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenusKept menus_kept(0, 1);
     register_menus();
     fkey_open_level(0);
     int item = start >= 2 && start <= kItems ? start : 1;
@@ -187,8 +184,6 @@ int graph3d_template_select(int start) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
-    fkey_restore_family_state(&families);
     return answer;
 }
 

@@ -254,7 +254,9 @@ int graph3d_cross_plane_render(int axis, const BcdNumber& value) {
     plane.type = G3D_TYPE_TEMPLATE;
     // The graphs' grids stay as their render left them.
     const Graph3dViewState kept = graph3d_view;
-    const int ok = graph3d_eval_one_graph(w, plane);
+    const int e = graph3d_eval_one_graph(w, plane);
+    if (e != 0) err_raise(e);
+    const int ok = e == 0 ? 1 : 0;
     graph3d_view.x_grid = kept.x_grid;
     graph3d_view.y_grid = kept.y_grid;
     graph3d_view.s_grid = kept.s_grid;

@@ -452,20 +452,9 @@ int graph3d_delete_confirm() {
     popup_frame_draw(POPUP_X1, 9, POPUP_X2, 129);
     static constexpr int32_t kLines[4] = {8, 9, 3, 4};
     for (int i = 0; i < 4; ++i) (void)popup_print_msg(kLines[i], 4, 1, i + 1);
-    int answer = -2;
-    for (;;) {
-        KeyCode k = 0;
-        if (key_wait(&k) != 0) continue;
-        if (k == KEY_CTRL_F1) {
-            answer = 0;
-            break;
-        }
-        if (k == KEY_CTRL_F6 || k == KEY_CTRL_EXIT) break;
-        if (k == KEY_CTRL_QUIT) {
-            answer = -1;
-            break;
-        }
-    }
+    static constexpr KeyCode kAnswers[] = {KEY_CTRL_F1, KEY_CTRL_F6, KEY_CTRL_EXIT, KEY_CTRL_QUIT};
+    const KeyCode k = key_wait_one_of(kAnswers);
+    const int answer = k == KEY_CTRL_F1 ? 0 : k == KEY_CTRL_QUIT ? -1 : -2;
     (void)popup_close();
     return answer;
 }

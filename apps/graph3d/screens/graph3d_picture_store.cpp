@@ -37,6 +37,10 @@ constexpr uint16_t kImageCount = 2;
 constexpr uint16_t kFunctionKeysResume = 0x80;
 
 uint8_t* background = nullptr;
+// The heap generation the background block was taken in: an application start empties the
+// calculator heap, and a block MENU left behind is gone with it (its address may be another
+// block's by now).
+uint32_t background_generation = 0;
 
 bool name_chosen(int32_t key) {
     return key == FILESEL_CMD_SAVE || key == FILESEL_CMD_NEW;
@@ -116,7 +120,7 @@ int graph3d_picture_file_name(const uint8_t* frame) {
 
 void graph3d_background_free() {
     graph3d_set_background(nullptr);
-    if (background != nullptr) heap_free(background);
+    if (background != nullptr && background_generation == heap_generation()) heap_free(background);
     background = nullptr;
 }
 
@@ -127,6 +131,7 @@ int graph3d_background_load(int number) {
     graph_picture_memory_path(number, path);
     background = static_cast<uint8_t*>(heap_alloc(G3D_FRAME_BYTES));
     if (background == nullptr) return CALC_ERR_MEMORY;
+    background_generation = heap_generation();
     static uint8_t pixels[G3D_FRAME_BYTES];
     GraphPictureRecord record{};
     record.data = pixels;

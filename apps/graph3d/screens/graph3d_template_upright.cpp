@@ -146,10 +146,7 @@ int32_t upright_editor(Graph3dRecord& record, const Upright& u) {
     graph3d_exact_flag_update();
     const KeyMask saved_mask = key_mask;
     key_mask = kEditorMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     FkeyMenu menu{};
     menu.items[5] = {kLabelSet, FKEY_KIND_CONTROL, G3D_CMD_SET};
     fkey_register_menu(0, &menu);
@@ -195,8 +192,6 @@ int32_t upright_editor(Graph3dRecord& record, const Upright& u) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
     key_mask = saved_mask;
     return result;
 }

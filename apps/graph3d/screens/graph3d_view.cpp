@@ -27,16 +27,38 @@
 #include "base/token_text.h"
 #include "engines/graph/graph_cursor.h"
 #include "sysui/busy_indicator.h"
+#include "sysui/choice_popup.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/messages.h"
+#include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
+
+// The render's progress popup: opened by the first count, closed when the render ends.
+void render_progress_show(int32_t total, int32_t count) {
+    popup_progress(total, nullptr, 0, nullptr, count);
+}
+void render_progress_close() {
+    popup_close();
+}
+constexpr Graph3dProgress kRenderProgress{render_progress_show, render_progress_close};
+
+// A render from the function-key root, with the popup of its progress and the box of the error
+// that stops it: 1, or 0 after the box.
+int render_shown(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
+    fkey_back_to_level_root();
+    if (const int e = graph3d_render(vwin, graphs, &kRenderProgress); e != 0) {
+        err_raise(e);
+        return 0;
+    }
+    return 1;
+}
 
 constexpr KeyMask kScreenMask = 0xD6;
 constexpr int kMenus = 14;
@@ -343,7 +365,7 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
         err_box(CALC_ERR_MEMORY, 1);
         return leave();
     }
-    if (graph3d_render_empty() != 0 && graph3d_render(vwin, graphs) == 0) {
+    if (graph3d_render_empty() != 0 && render_shown(vwin, graphs) == 0) {
         graph3d_render_discard();
         return leave();
     }
@@ -509,7 +531,7 @@ int32_t graph3d_view_screen(Graph3dRecord* graphs) {
                     view_changed = true;
                     break;
                 case G3D_CMD_CLS:
-                    if (graph3d_render_empty() != 0 && graph3d_render(vwin, graphs) == 0) {
+                    if (graph3d_render_empty() != 0 && render_shown(vwin, graphs) == 0) {
                         result = KEY_CTRL_EXIT;
                         return leave();
                     }

@@ -269,7 +269,7 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
             }
         } else if (k == G3D_CMD_VWIN_INIT) {
             graph3d_vwin_defaults(record);
-            (void)graph3d_vwin_save(record);
+            if (graph3d_vwin_save(record) == 0) err_box(CALC_ERR_MEMORY, 1);
             graph3d_vwin_angle_units(record, copy, 0, system_state.angle_unit);
             result &= ~1;
         } else if (k == G3D_CMD_VWIN_STORE) {
@@ -277,7 +277,7 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
             graph3d_vwin_store_popup(record);
         } else if (k == G3D_CMD_VWIN_RECALL) {
             graph3d_vwin_recall_popup(record);
-            (void)graph3d_vwin_save(record);
+            if (graph3d_vwin_save(record) == 0) err_box(CALC_ERR_MEMORY, 1);
             graph3d_vwin_angle_units(record, copy, 0, system_state.angle_unit);
             result &= ~1;
         } else if (k == KEY_CTRL_EXE || k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {

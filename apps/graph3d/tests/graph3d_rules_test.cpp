@@ -10,6 +10,7 @@
 
 #include "apps/graph3d/model/graph3d_message_tables.h"
 #include "apps/graph3d/model/graph3d_messages.h"
+#include "apps/graph3d/model/graph3d_picture.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "apps/graph3d/screens/graph3d_picture_store.h"
@@ -17,6 +18,7 @@
 #include "apps/graph3d/screens/graph3d_view.h"
 #include "base/display.h"
 #include "base/headless_host.h"
+#include "base/heap.h"
 #include "base/system_state.h"
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"
@@ -107,15 +109,20 @@ TEST(Graph3dMessages, LanguagesAndFallbacks) {
     for (int table = 1; table <= 6; ++table) {
         int differing = 0;
         for (int row = 0; row < G3D_MSG_ROWS; ++row) {
-            ASSERT_NE(graph3d_message_table(table)[row], nullptr);
-            differing +=
-                std::strcmp(graph3d_message_table(table)[row], graph3d_message_table(0)[row]) != 0;
+            const auto* own = reinterpret_cast<const char*>(graph3d_message_row(table, row));
+            const auto* english = reinterpret_cast<const char*>(graph3d_message_row(0, row));
+            ASSERT_NE(own, nullptr) << table << " " << row;
+            ASSERT_NE(english, nullptr) << row;
+            differing += std::strcmp(own, english) != 0;
         }
         EXPECT_GT(differing, 45) << table;
     }
     // The Russian table holds the English texts under its own name.
-    EXPECT_STREQ(graph3d_message_table(G3D_TABLE_RUSSIAN)[0], "Russian");
-    EXPECT_STREQ(graph3d_message_table(G3D_TABLE_RUSSIAN)[2], "3D Graph");
+    const auto russian = [](int row) {
+        return reinterpret_cast<const char*>(graph3d_message_row(G3D_TABLE_RUSSIAN, row));
+    };
+    EXPECT_STREQ(russian(0), "Russian");
+    EXPECT_STREQ(russian(2), "3D Graph");
 }
 
 class Graph3dPictures : public ::testing::Test {
@@ -175,6 +182,29 @@ TEST_F(Graph3dPictures, DamagedBackgroundShowsAnErrorAndNoPicture) {
     status_full_colour_mode = 0;
     EXPECT_EQ(graph3d_background_load(8), 0);
     graph3d_background_free();
+}
+
+// MENU leaves the graph screen without clearing its background, and the next application's
+// start empties the heap under it: the graphs are drawn on white again, and clearing the
+// background later leaves the new blocks alone.
+TEST_F(Graph3dPictures, ABackgroundGoneWithTheHeapIsNotDrawnNorFreed) {
+    disp_fill_content(COLOR_CYAN);
+    status_full_colour_mode = 1;
+    ASSERT_EQ(graph3d_store_picture(nullptr, 0, 8, 0), 0);
+    status_full_colour_mode = 0;
+    ASSERT_EQ(graph3d_background_load(8), 0);
+    std::vector<uint8_t> frame(G3D_FRAME_BYTES, 0);
+    Graph3dRecord graphs[G3D_GRAPHS] = {};
+    graph3d_draw_all(frame.data(), graphs, nullptr);
+    ASSERT_NE(frame[0], 0xFF) << "the cyan background is drawn";
+    heap_free_all();  // an application start
+    void* block = heap_alloc(G3D_FRAME_BYTES);
+    ASSERT_NE(block, nullptr);
+    graph3d_draw_all(frame.data(), graphs, nullptr);
+    EXPECT_EQ(frame, std::vector<uint8_t>(G3D_FRAME_BYTES, 0xFF));
+    graph3d_background_free();
+    EXPECT_EQ(heap_block_count(), 1u);
+    heap_free(block);
 }
 
 }  // namespace

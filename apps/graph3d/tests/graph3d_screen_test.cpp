@@ -21,9 +21,11 @@
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
+#include "testsupport/text_files.h"
 
 namespace {
 
@@ -204,6 +206,30 @@ TEST_F(Graph3dScreen, PictureMemoryAndRotation) {
     EXPECT_EQ(graph3d_view.theta, 20);
     EXPECT_EQ(graph3d_view.phi, 70);
     png("after_rotation");
+}
+
+// A picture stored over an old one on a storage that refuses the write: after "Overwrite OK?"
+// and Yes the error box tells of the full storage, and the old file is kept byte for byte.
+TEST_F(Graph3dScreen, PictureStoredOnAFullStorageKeepsTheOldOne) {
+    const fs::path pict = user_ / "FLASH_Folder" / "Pict" / "Pict04.jq3";
+    const std::string old_picture(3000, '\x5A');
+    write_file(pict, old_picture);
+    open();
+    type_saddle();
+    ASSERT_TRUE(calc->type("F6"));
+    text_audit_start();
+    {
+        const FileSizeLimit full(1024);  // the new picture is several times larger
+        ASSERT_TRUE(full.ok());
+        ASSERT_TRUE(calc->type("OPTN F1 F1 F1 4 EXE"));
+        EXPECT_TRUE(drawn_text("Overwrite"));  // no PNG here: the limit would refuse it too
+        ASSERT_TRUE(calc->type("F1"));
+    }
+    EXPECT_TRUE(drawn_text("Storage Memory"));
+    png("full_storage_box");
+    text_audit_stop();
+    EXPECT_EQ(read_file(pict), old_picture);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 }  // namespace

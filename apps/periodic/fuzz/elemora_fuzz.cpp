@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "apps/periodic/elem_constants.h"
-#include "apps/periodic/elem_data.h"
+#include "apps/periodic/model/elem_data.h"
+#include "apps/periodic/screens/elem_constants.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -86,6 +88,22 @@ void write_some() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_elemora_seeds() {
+    reset_calculator_state();
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const std::string name = kind == 0            ? std::string("periodic")
+                                 : kind == kKinds - 1 ? std::string("user")
+                                                      : "category" + std::to_string(kind);
+        Bytes whole{static_cast<uint8_t>(kind), 1};
+        const Bytes item = good_item(kind);
+        whole.insert(whole.end(), item.begin(), item.end());
+        seeds.emplace_back(name, whole);
+        seeds.emplace_back(name + "_edited", Bytes{static_cast<uint8_t>(kind), 0, 0, 0, 0x7F});
+    }
+    return seeds;
+}
 
 void fuzz_elemora_items(const uint8_t* data, size_t size) {
     static bool ready = false;

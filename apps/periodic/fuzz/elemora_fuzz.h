@@ -12,5 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 void fuzz_elemora_items(const uint8_t* data, size_t size);
+// The seed corpus: an item of every kind as the screens write it, whole and edited, as (file
+// name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_elemora_seeds();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/periodic/elem_constants.h"
+#include "apps/periodic/screens/elem_constants.h"
 #include "apps/periodic/tests/periodic_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/periodic/elem_constants.h"
+#include "apps/periodic/screens/elem_constants.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"

@@ -2,8 +2,8 @@
 // wraps of the table screen, the edges of the large view and the window that follows the cursor.
 #include <gtest/gtest.h>
 
-#include "apps/periodic/elem_cursor.h"
-#include "apps/periodic/elem_data.h"
+#include "apps/periodic/model/elem_cursor.h"
+#include "apps/periodic/model/elem_data.h"
 #include "sysui/key_wait.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/periodic/elem_data.h"
+#include "apps/periodic/model/elem_data.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/periodic/elem_texts.h"
+#include "apps/periodic/model/elem_texts.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"

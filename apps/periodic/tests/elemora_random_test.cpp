@@ -1,14 +1,16 @@
 // The readers of the add-in's items fed random inputs with a fixed seed, raw bytes and edits of
 // well-formed items of each kind (the entry the libFuzzer target uses): every input is
-// answered, main memory passes its check, and nothing stays on the heap.
+// answered, main memory passes its check, and nothing stays on the heap. The target's seed
+// corpus is the items the application writes.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "apps/periodic/elem_data.h"
 #include "apps/periodic/fuzz/elemora_fuzz.h"
+#include "apps/periodic/model/elem_data.h"
 #include "base/heap.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -35,6 +37,12 @@ TEST(ElemoraItemsRandom, DamagedWeightItem) {
     fuzz_elemora_items(input.data(), input.size());
     input.resize(2 + 8 + 20 * 10);
     fuzz_elemora_items(input.data(), input.size());
+}
+
+TEST(ElemoraItemsRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
+    const FuzzSeeds seeds = fuzz_elemora_seeds();
+    fuzz_corpus_match(QEL_ELEMORA_FUZZ_CORPUS, seeds);
+    for (const auto& [name, input] : seeds) fuzz_elemora_items(input.data(), input.size());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/periodic/elem_data.h"
-#include "apps/periodic/elem_labels.h"
+#include "apps/periodic/model/elem_data.h"
+#include "apps/periodic/screens/elem_labels.h"
 #include "apps/periodic/tests/periodic_fixture.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"

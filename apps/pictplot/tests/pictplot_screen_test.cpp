@@ -27,6 +27,7 @@
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
@@ -457,6 +458,28 @@ TEST_F(PictPlotApp, ArrowsMoveTheWindowOverThePicture) {
         << hex(pictplot_state->pict_view.xmin);
     // The point at X 0 is now 36 columns further left.
     EXPECT_GT(magenta(156 - 9, 24 + 96 - 9, 156 + 9, 24 + 96 + 9), 10);
+}
+
+// While PAN drags the graphs the picture stays under them: its rows (each of its own colour)
+// keep their places, and only the axes move.
+TEST_F(PictPlotApp, PanDragsTheGraphsOverAStillPicture) {
+    open_picture();
+    const auto before = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("OPTN F6 F5 EXE DOWN DOWN DOWN DOWN DOWN DOWN"));
+    png("pan_dragged");
+    const auto dragged = headless_snapshot(*calc);
+    // Columns 20..120 and rows 40..170 of the display: clear of the cursor in the middle, of
+    // the status line and of the vertical axis; the horizontal axis crosses them.
+    int kept = 0, total = 0;
+    for (int y = 40; y <= 170; ++y) {
+        for (int x = 20; x <= 120; ++x) {
+            const size_t i = static_cast<size_t>(y) * DISP_WIDTH + static_cast<size_t>(x);
+            kept += dragged[i] == before[i] ? 1 : 0;
+            ++total;
+        }
+    }
+    EXPECT_GT(kept, total * 9 / 10);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(PictPlotApp, ModifyWithoutAGraphFunction) {

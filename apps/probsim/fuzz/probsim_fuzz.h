@@ -7,5 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 void fuzz_probsim_items(const uint8_t* data, size_t size);
+// The seed corpus: the items of a first start and of a start after trials, as the application
+// writes them, and an edit of the first, as (file name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_probsim_seeds();

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "apps/probsim/probsim_anim.h"
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_screen.h"
-#include "apps/probsim/probsim_table.h"
-#include "apps/probsim/probsim_trial.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/model/probsim_trial.h"
+#include "apps/probsim/screens/probsim_anim.h"
+#include "apps/probsim/screens/probsim_screen.h"
+#include "apps/probsim/screens/probsim_table.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"

@@ -1,6 +1,6 @@
 // The reader of the stored items fed random inputs with a fixed seed: raw bytes and edits of the
 // items of a first start (the entry the libFuzzer target uses). Every input must be answered
-// with settings the draws can use.
+// with settings the draws can use. The target's seed corpus is the items the application writes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +8,7 @@
 
 #include "apps/probsim/fuzz/probsim_fuzz.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -20,6 +21,13 @@ TEST(ProbItemsRandom, EveryInputIsAnswered) {
         if (!input.empty() && random() % 2 == 0) input[0] |= 1;  // edits of well-formed items
         fuzz_probsim_items(input.data(), input.size());
     }
+}
+
+TEST(ProbItemsRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
+    reset_calculator_state();
+    const FuzzSeeds seeds = fuzz_probsim_seeds();
+    fuzz_corpus_match(QEL_PROBSIM_FUZZ_CORPUS, seeds);
+    for (const auto& [name, input] : seeds) fuzz_probsim_items(input.data(), input.size());
 }
 
 }  // namespace

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/probsim/probsim_adv.h"
-#include "apps/probsim/probsim_anim.h"
-#include "apps/probsim/probsim_export.h"
-#include "apps/probsim/probsim_graph.h"
-#include "apps/probsim/probsim_labels.h"
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_table.h"
-#include "apps/probsim/probsim_text.h"
-#include "apps/probsim/probsim_trial.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/model/probsim_trial.h"
+#include "apps/probsim/screens/probsim_adv.h"
+#include "apps/probsim/screens/probsim_anim.h"
+#include "apps/probsim/screens/probsim_export.h"
+#include "apps/probsim/screens/probsim_graph.h"
+#include "apps/probsim/screens/probsim_labels.h"
+#include "apps/probsim/screens/probsim_table.h"
+#include "apps/probsim/screens/probsim_text.h"
 #include "storage/list_items.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
@@ -330,14 +330,16 @@ TEST_F(ProbPartsTest, NoTableCopiesTheEnglishTexts) {
         "Settings", "Sum",  "Repeat", "Marble",   "Marbles", "List", "Card",
         "Spin",     "Sect", "Draw",   "Roll",     "Toss",    "Try",  "Result",
         "Value",    "Dice", "Side",   "Weight",   "Grab",    "Suit"};
-    const char* const* english = probsim_text_table(PROB_TEXT_ENGLISH);
     for (int t = PROB_TEXT_SPANISH; t < PROB_TEXT_TABLES; ++t) {
-        const char* const* table = probsim_text_table(static_cast<ProbTextTable>(t));
+        const auto table = static_cast<ProbTextTable>(t);
         int same = 0;
         for (int i = 0; i < PROB_TEXT_COUNT; ++i) {
-            ASSERT_NE(table[i], nullptr) << t << " " << i;
-            if (std::strcmp(table[i], english[i]) != 0) continue;
-            EXPECT_TRUE(alike.count(english[i]) != 0) << "table " << t << " entry " << i;
+            const char* own = probsim_text_entry(table, i);
+            const char* english = probsim_text_entry(PROB_TEXT_ENGLISH, i);
+            ASSERT_NE(own, nullptr) << t << " " << i;
+            ASSERT_NE(english, nullptr) << i;
+            if (std::strcmp(own, english) != 0) continue;
+            EXPECT_TRUE(alike.count(english) != 0) << "table " << t << " entry " << i;
             ++same;
         }
         EXPECT_LT(same, 20) << t;
@@ -397,12 +399,14 @@ TEST(ProbTextsLook, EveryLanguageHasItsGlyphsAndFits) {
                  {names, std::size(names), 18 * TEXT_CELL_WIDTH},
                  {popup_lines, std::size(popup_lines), 349 - 36}};
     for (int t = PROB_TEXT_ENGLISH; t < PROB_TEXT_TABLES; ++t) {
-        const char* const* table = probsim_text_table(static_cast<ProbTextTable>(t));
+        const auto table = static_cast<ProbTextTable>(t);
         const uint32_t code_page = t == PROB_TEXT_CHINESE ? 936 : 0;
         text_audit_start();
         for (int i = 0; i < PROB_TEXT_COUNT; ++i) {
             msg_select_codepage(code_page);
-            (void)text_draw(0, 0, reinterpret_cast<const uint8_t*>(table[i]), 0, -1, 0, 0xFFFF, 1);
+            const auto* text = reinterpret_cast<const uint8_t*>(probsim_text_entry(table, i));
+            ASSERT_NE(text, nullptr) << t << " " << i;
+            (void)text_draw(0, 0, text, 0, -1, 0, 0xFFFF, 1);
             msg_select_codepage(0);
         }
         for (int32_t n = 0; n < text_audit_count(); ++n) {
@@ -413,8 +417,8 @@ TEST(ProbTextsLook, EveryLanguageHasItsGlyphsAndFits) {
         text_audit_stop();
         for (const Room& room : rooms) {
             for (size_t k = 0; k < room.count; ++k) {
-                const uint8_t* text =
-                    reinterpret_cast<const uint8_t*>(table[room.codes[k] & 0xFFFF]);
+                const uint8_t* text = reinterpret_cast<const uint8_t*>(
+                    probsim_text_entry(table, room.codes[k] & 0xFFFF));
                 msg_select_codepage(code_page);
                 const int32_t width = text_width_normal(text);
                 msg_select_codepage(0);

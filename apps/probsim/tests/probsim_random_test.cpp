@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "apps/probsim/probsim_random.h"
+#include "apps/probsim/model/probsim_random.h"
 #include "testsupport/calc_state.h"
 #include "value/calc_numbers.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "apps/probsim/probsim_app.h"
-#include "apps/probsim/probsim_popups.h"
-#include "apps/probsim/probsim_random.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/screens/probsim_app.h"
+#include "apps/probsim/screens/probsim_popups.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "apps/probsim/probsim_app.h"
-#include "apps/probsim/probsim_popups.h"
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_state.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/model/probsim_state.h"
+#include "apps/probsim/screens/probsim_app.h"
+#include "apps/probsim/screens/probsim_popups.h"
 #include "base/key_queue.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"

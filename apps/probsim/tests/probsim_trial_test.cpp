@@ -6,8 +6,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "apps/probsim/probsim_random.h"
-#include "apps/probsim/probsim_trial.h"
+#include "apps/probsim/model/probsim_random.h"
+#include "apps/probsim/model/probsim_trial.h"
 #include "testsupport/calc_state.h"
 
 namespace {

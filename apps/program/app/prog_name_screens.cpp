@@ -413,18 +413,11 @@ void prog_key_state_set(int state) {
 }
 
 int prog_wait_yes_no(int mode) {
-    for (;;) {
-        KeyCode key = 0;
-        if (key_wait(&key) != 0) continue;
-        if (mode == 1) {
-            if (key == KEY_CTRL_F1) return 1;
-            if (key == KEY_CTRL_EXIT || key == KEY_CTRL_F6 || key == KEY_CTRL_AC ||
-                key == KEY_CTRL_QUIT) {
-                return 0;
-            }
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_AC || key == KEY_CTRL_LEFT ||
-                   key == KEY_CTRL_RIGHT || key == KEY_CTRL_QUIT) {
-            return 0;
-        }
-    }
+    static constexpr KeyCode kYesNo[] = {KEY_CTRL_F1, KEY_CTRL_EXIT, KEY_CTRL_F6, KEY_CTRL_AC,
+                                         KEY_CTRL_QUIT};
+    static constexpr KeyCode kPress[] = {KEY_CTRL_EXIT, KEY_CTRL_AC, KEY_CTRL_LEFT, KEY_CTRL_RIGHT,
+                                         KEY_CTRL_QUIT};
+    if (mode == 1) return key_wait_one_of(kYesNo) == KEY_CTRL_F1 ? 1 : 0;
+    (void)key_wait_one_of(kPress);
+    return 0;
 }

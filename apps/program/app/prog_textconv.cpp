@@ -284,7 +284,8 @@ int prog_export_textfile(ProgramListWindow* window) {
         (void)err_raise(CALC_ERR_STORAGE_FULL);
         return 1;
     }
-    if (target == 1 && fls_delete(path.chars) == FLS_ERR_ACCESS) {
+    // The old file stays until the new text is complete: the writer puts it in place.
+    if (target == 1 && fls_replace_check(path.chars) == FLS_ERR_ACCESS) {
         prog_textconv_cleanup(created);
         const int32_t lines[] = {0, MSG_DATA_PROTECTED, 0};
         message_dialog(lines, 3);

@@ -297,13 +297,10 @@ int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar*
         if (measured != PROG_TEXT_DONE) return measured;
         if (total == 0) return PROG_TEXT_DONE;
     }
-    const int32_t empty = 0;
-    if (fls_create(path, &empty, 1) != FLS_OK) return PROG_TEXT_OPEN_FAILED;
-    const FlsHandle handle = fls_open(path, FLS_OPEN_WRITE);
-    if (handle < 0) {
-        (void)fls_delete(path);
-        return PROG_TEXT_OPEN_FAILED;
-    }
+    // The text goes to a copy that takes the place of the file (an old one included) only when
+    // complete: a failure leaves what was there before.
+    const FlsHandle handle = fls_open_replacing(path);
+    if (handle < 0) return PROG_TEXT_OPEN_FAILED;
     static thread_local BufferedFile file;
     std::memset(&file, 0, sizeof file);
     csv_file_init(&file, handle, 1);
@@ -313,7 +310,6 @@ int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar*
     csv_progress_end(&progress);
     if (code != PROG_TEXT_DONE) fls_discard_on_close(handle);
     if (csv_file_close(&file) < 0 && code == PROG_TEXT_DONE) code = PROG_TEXT_WRITE_FAILED;
-    if (code != PROG_TEXT_DONE) (void)fls_delete(path);
     return code;
 }
 

@@ -47,9 +47,11 @@ constexpr int PROG_TEXT_MODE_NONE = 2;  // no header line
                                       uint32_t* count, int* mode, ProgressCounter* progress,
                                       int break_flag);
 
-// Writes tokens as a new text file at path. *length: the text length when known (the progress
-// total; the record is set to 0), else 0 to measure first; an empty text makes no file. An
-// existing file makes the creation fail (callers delete it first); a failed write leaves no file.
+// Writes tokens as a text file at path. *length: the text length when known (the progress
+// total; the record is set to 0), else 0 to measure first; an empty text makes no file. The text
+// takes the place of an existing file (callers ask first) only once it is complete: a failed
+// write leaves the old file as it was, or no file. A path that may not be written
+// (fls_replace_check) fails to open.
 // The progress popup of the storage layer shows the work. Codes 0, 1, 2, 4, 7.
 [[nodiscard]] int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar* path,
                                        uint32_t count, int mode);

@@ -12,6 +12,7 @@
 #include "eval/token_names.h"
 #include "storage/tests/flash_folder_fixture.h"
 #include "sysui/filesel/prog_filename.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -290,11 +291,24 @@ TEST_F(ProgTextFiles, ExportWritesTheFileOnceAndLeavesNoneOnEmptyText) {
                                    p.c_str(), uint32_t(tokens.size()), PROG_TEXT_MODE_RUN),
               PROG_TEXT_DONE);
     EXPECT_EQ(get("P.txt"), "'ProgramMode:RUN\r\nsin X\r\nIf ");
-    // The file is there: a second export cannot create it.
+    // An existing file is replaced whole (the callers ask first): no tail of a longer old text.
+    put("P.txt", std::string(100, 'x'));
     length = 0;
     EXPECT_EQ(prog_textfile_export(reinterpret_cast<const uint8_t*>(tokens.data()), &length,
                                    p.c_str(), uint32_t(tokens.size()), PROG_TEXT_MODE_RUN),
-              PROG_TEXT_OPEN_FAILED);
+              PROG_TEXT_DONE);
+    EXPECT_EQ(get("P.txt"), "'ProgramMode:RUN\r\nsin X\r\nIf ");
+    // A failed write over it keeps the old file byte for byte.
+    const std::string old_text = get("P.txt");
+    {
+        const FileSizeLimit full(8);
+        ASSERT_TRUE(full.ok());
+        length = 0;
+        EXPECT_EQ(prog_textfile_export(reinterpret_cast<const uint8_t*>(tokens.data()), &length,
+                                       p.c_str(), uint32_t(tokens.size()), PROG_TEXT_MODE_RUN),
+                  PROG_TEXT_WRITE_FAILED);
+    }
+    EXPECT_EQ(get("P.txt"), old_text);
     const FlsWidePath q = path("\\\\fls0\\Q.txt");
     length = 0;
     EXPECT_EQ(prog_textfile_export(reinterpret_cast<const uint8_t*>(""), &length, q.c_str(), 0,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/display.h"
 #include "base/key_codes.h"
@@ -518,13 +519,21 @@ TEST_F(RecurApp, LinearInputList) {
     system_state.linear_input = 0;
 }
 
-// CLIP on the list selects the cursor's formula and offers COPY, which puts its text on the
+// CLIP on the list selects the cursor's formula (shown as the editor shows a selection) and
+// offers COPY, which puts its text on the
 // clipboard; the CUT command also deletes the formula without asking.
 TEST_F(RecurApp, ClipCopiesAndCutsTheFormula) {
     ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE UP"));
     const std::string formula(reinterpret_cast<const char*>(recur_formula_ptr(1)));
     ASSERT_TRUE(calc->type("SHIFT 8"));
     png("clip_menu");
+    // The formula stands in the editor's selection colours (a black ground behind it), not in
+    // the cursor row's highlight, which would colour the row to its end.
+    constexpr int kRowTop = 48, kRowBottom = 71;
+    EXPECT_GT(headless_count(*calc, 80, kRowTop, 180, kRowBottom, disp_palette_color(COLOR_BLACK)),
+              200);
+    EXPECT_EQ(headless_count(*calc, 200, kRowTop, 300, kRowBottom, disp_palette_color(COLOR_BLUE)),
+              0);
     ASSERT_TRUE(calc->type("F1"));  // COPY
     ASSERT_NE(item_clip_text(), nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(item_clip_text()), item_clip_text_length()),
@@ -609,6 +618,45 @@ TEST_F(RecurApp, TableBesideTheGraph) {
     EXPECT_GT(count(0, 24, 190, 191, COLOR_BLUE), 20);
     ASSERT_TRUE(calc->type("EXIT"));
     png("dual_back");
+}
+
+// The function-key bar (the bottom 24 rows) as the host shows it.
+std::vector<uint16_t> fkey_bar(const HeadlessCalculator& c) {
+    std::vector<uint16_t> bar;
+    for (int32_t y = DISP_HEIGHT - 24; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) bar.push_back(c.pixel(x, y));
+    }
+    return bar;
+}
+
+// The Recursion table shows its own menus in place of the table's. Left by MENU for the Table
+// application, whose table is opened next, it must leave nothing of them behind: that table's
+// bar is the one a calculator that never ran the Recursion table shows.
+TEST(RecurTableMenus, MenuToTheTableApplicationLeavesNoneOfThem) {
+    constexpr const char* kTableFromMenu = "DOWN RIGHT RIGHT EXE";  // the main menu's Table
+    constexpr const char* kTableOfXSquared = "XTT X2 EXE F6";
+    std::vector<uint16_t> fresh;
+    {
+        HeadlessCalculator calc;
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc.start());
+        ASSERT_TRUE(calc.type(kTableFromMenu));
+        ASSERT_TRUE(calc.type(kTableOfXSquared));
+        EXPECT_TRUE(calc.save_png(test_output_path("recur_menus_table_fresh.png")));
+        fresh = fkey_bar(calc);
+    }
+    HeadlessCalculator calc;
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc.start());
+    ASSERT_TRUE(calc.type("DOWN RIGHT RIGHT RIGHT EXE"));
+    ASSERT_EQ(launcher_app_message(), kMsgRecursion);
+    ASSERT_TRUE(calc.type("F3 F2 F4 F2 + 1 EXE F5 DOWN DOWN 1 EXE EXIT F6"));
+    EXPECT_TRUE(calc.save_png(test_output_path("recur_menus_recursion_table.png")));
+    ASSERT_NE(fkey_bar(calc), fresh) << "the Recursion table's bar is a bar of its own";
+    ASSERT_TRUE(calc.type("MENU LEFT EXE"));  // the Table application, beside it in the menu
+    ASSERT_TRUE(calc.type(kTableOfXSquared));
+    EXPECT_TRUE(calc.save_png(test_output_path("recur_menus_table_after.png")));
+    EXPECT_EQ(fkey_bar(calc), fresh);
 }
 
 }  // namespace

@@ -360,15 +360,8 @@ int notebook_save_prompt() {
     (void)popup_print_msg(kMsgSave, 4, 1, 1);
     (void)popup_print_msg(kMsgYes, 4, 1, 3);
     (void)popup_print_msg(kMsgNo, 4, 1, 4);
-    int result = 0;
-    for (;;) {
-        KeyCode code = 0;
-        if (key_wait(&code) != 0) continue;
-        if (code == KEY_CTRL_F1 || code == KEY_CTRL_F6) {
-            result = code == KEY_CTRL_F1 ? 1 : 0;
-            break;
-        }
-    }
+    static constexpr KeyCode kAnswers[] = {KEY_CTRL_F1, KEY_CTRL_F6};
+    const int result = key_wait_one_of(kAnswers) == KEY_CTRL_F1 ? 1 : 0;
     if (opened != 0) (void)popup_close();
     restore_print_and_cursor(&entry);
     return result;

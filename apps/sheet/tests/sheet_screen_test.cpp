@@ -146,6 +146,16 @@ TEST_F(SheetApp, EntryKindsAndRefusedEntries) {
     png("entries");
 }
 
+// VARS V-WIN X min is Xmin, a token whose second byte is 0: the edit line, which ends at its
+// first 0, refuses it, and the keys after it are typed at the end of what the line holds (they
+// once went past the end of the text).
+TEST_F(SheetApp, XminIsRefusedByTheEditLine) {
+    ASSERT_TRUE(calc->type("1 + VARS F1 F1 F1 2"));
+    png("xmin_refused");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(value_is(1, 1, 3));
+}
+
 TEST_F(SheetApp, CursorAtTheEdgesAndGoTo) {
     // F1..F6 of menu 3 page: EDIT (F2), JUMP (F4) -> GO (F1).
     ASSERT_TRUE(calc->type("F2 F4 F1 ALPHA LOG 0 EXE"));  // "B0": Range ERROR

@@ -152,6 +152,26 @@ TEST_F(StatTests, EmptyStatOpensTheFormWithTheDefaults) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// SHIFT on a form shows the SHIFT menu in the bar, and the form's next pass leaves it there;
+// SHIFT again gives the form's own keys back.
+TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
+    ASSERT_TRUE(calc->type("F3 F1 F1"));  // TEST, Z, 1-SAMPLE: List / Var on line 1
+    const auto bar = [this] {
+        std::vector<uint16_t> pixels;
+        for (int y = 192; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const auto form_bar = bar();
+    ASSERT_TRUE(calc->type("SHIFT"));
+    png("form_shift_menu");
+    EXPECT_NE(bar(), form_bar);
+    ASSERT_TRUE(calc->type("SHIFT"));
+    EXPECT_EQ(bar(), form_bar);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(StatTests, OneSampleZTestVariableModeResultsAndGraph) {
     // μ0 0, σ 1, x̄ -1.5, n 1: z = -1.5 and the two-sided p.
     ASSERT_TRUE(calc->type("F3 F1 F1 F2 DOWN DOWN 0 EXE 1 EXE (-) 1 . 5 EXE 1 EXE"));

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/display.h"
 #include "base/key_codes.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -294,4 +295,37 @@ int graph_picture_file_command(GraphContext& ctx, int32_t key) {
     if (code != 0) err_raise(code);
     graph_redraw(ctx);
     return 0;
+}
+
+bool graph_picture_command_key(GraphContext& ctx, int32_t key) {
+    switch (key) {
+        case KEY_CMD_BACKGROUND_FADE:
+            (void)graph_background_fade_adjust(ctx);
+            graph_redraw(ctx);
+            return true;
+        case KEY_CMD_PICTURE_OPEN:
+        case KEY_CMD_PICTURE_OPEN_FOLDER:
+        case KEY_CMD_PICTURE_SAVE_AS:
+            (void)graph_picture_file_command(ctx, static_cast<KeyCode>(key));
+            if (key != KEY_CMD_PICTURE_SAVE_AS) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+            return true;
+        case KEY_CMD_PICTURE_STORE_MEMORY:
+            (void)graph_picture_memory_popup(KEY_CMD_PICTURE_STORE, ctx);
+            graph_redraw(ctx);
+            return true;
+        case KEY_CMD_BACKGROUND_VWIN_STORE:
+        case KEY_CMD_BACKGROUND_VWIN_LOAD: {
+            fkey_back_to_level_root();
+            const int code = graph_background_command(static_cast<KeyCode>(key));
+            graph_redraw(ctx);
+            if (code != 0 && code != GRAPH_NOTHING) (void)err_raise(code);
+            return true;
+        }
+        case KEY_CMD_EXAM_REFUSED:
+            (void)err_raise(CALC_ERR_EXAM_MODE);
+            graph_redraw(ctx);
+            return true;
+        default:
+            return false;
+    }
 }

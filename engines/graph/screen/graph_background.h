@@ -66,3 +66,8 @@ int graph_picture_ask_save_path(FlsChar* path);
 // SAVE-AS (31086): the screen with its V-Window saved under a chosen name. A cancel does
 // nothing; an error is shown; the screen is redrawn. Answers 0.
 int graph_picture_file_command(GraphContext& ctx, int32_t key);
+// The picture and background commands of a graph's OPTN pages (31082 to 31089) for the screens
+// that draw their own graph over the engine's planes (result graphs, financial graphs): true when
+// key was one of them (done, its error shown, the graph redrawn through graph_redraw where the
+// command covered it), else false and nothing done.
+bool graph_picture_command_key(GraphContext& ctx, int32_t key);

@@ -11,6 +11,7 @@
 #include "engines/graph/screen/graph_cursor_rules.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"
+#include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -22,25 +23,39 @@ namespace {
 constexpr KeyMask PAN_KEY_MASK = 231;
 constexpr int32_t SHIFT_FAMILY_PAN = 2;
 
-// The graph area of the display moved by (dx, dy) pixels, white where nothing comes in: the
-// preview of the dragged graph.
-void shift_graph_area(int32_t dx, int32_t dy) {
-    static uint16_t area[GRAPH_PLANE_HEIGHT][GRAPH_PLANE_WIDTH];
-    for (int32_t y = 0; y < GRAPH_PLANE_HEIGHT; ++y) {
-        for (int32_t x = 0; x < GRAPH_PLANE_WIDTH; ++x) {
-            area[y][x] = disp_vram_get(x, y + DISP_STATUS_ROWS);
+// The nibble of a plane pixel.
+uint8_t nibble(const uint8_t* plane, int32_t x, int32_t y) {
+    const uint8_t byte = plane[y * GRAPH_PLANE_ROW_BYTES + x / 2];
+    return (x % 2) == 0 ? static_cast<uint8_t>(byte >> 4) : static_cast<uint8_t>(byte & 0x0F);
+}
+
+void put_nibble(uint8_t* plane, int32_t x, int32_t y, uint8_t code) {
+    uint8_t& byte = plane[y * GRAPH_PLANE_ROW_BYTES + x / 2];
+    byte = (x % 2) == 0 ? static_cast<uint8_t>((byte & 0x0F) | (code << 4))
+                        : static_cast<uint8_t>((byte & 0xF0) | code);
+}
+
+// The preview of the dragged graph: the screen composed once with the graph area of both planes
+// moved by (dx, dy) pixels (transparent where nothing comes in), so that a picture under the
+// graphs stays where it is while the graphs move over it. The planes are put back afterwards.
+void redraw_dragged(GraphContext& ctx, int32_t dx, int32_t dy) {
+    static uint8_t kept[2 * GRAPH_PLANE_BYTES];
+    std::memcpy(kept, ctx.plane, sizeof kept);
+    for (size_t layer = 0; layer < 2; ++layer) {
+        const uint8_t* from = kept + layer * GRAPH_PLANE_BYTES;
+        uint8_t* to = ctx.plane + layer * GRAPH_PLANE_BYTES;
+        for (int32_t y = GRAPH_FIRST_ROW; y <= GRAPH_LAST_ROW; ++y) {
+            for (int32_t x = GRAPH_FIRST_COLUMN; x <= GRAPH_LAST_COLUMN; ++x) {
+                const int32_t sx = x - dx;
+                const int32_t sy = y - dy;
+                const bool inside = sx >= GRAPH_FIRST_COLUMN && sx <= GRAPH_LAST_COLUMN &&
+                                    sy >= GRAPH_FIRST_ROW && sy <= GRAPH_LAST_ROW;
+                put_nibble(to, x, y, inside ? nibble(from, sx, sy) : GRAPH_TRANSPARENT);
+            }
         }
     }
-    for (int32_t y = GRAPH_FIRST_ROW; y <= GRAPH_LAST_ROW; ++y) {
-        for (int32_t x = GRAPH_FIRST_COLUMN; x <= GRAPH_LAST_COLUMN; ++x) {
-            const int32_t sx = x - dx;
-            const int32_t sy = y - dy;
-            const bool inside = sx >= GRAPH_FIRST_COLUMN && sx <= GRAPH_LAST_COLUMN &&
-                                sy >= GRAPH_FIRST_ROW && sy <= GRAPH_LAST_ROW;
-            disp_vram_put(x, y + DISP_STATUS_ROWS, inside ? area[sy][sx] : RGB565_WHITE);
-        }
-    }
-    disp_dirty_add(0, DISP_STATUS_ROWS, DISP_WIDTH, GRAPH_PLANE_HEIGHT);
+    graph_redraw(ctx);
+    std::memcpy(ctx.plane, kept, sizeof kept);
 }
 
 // The window moved against the drag. 0, or the error (its box shown).
@@ -61,8 +76,11 @@ int pan(GraphContext& ctx) {
     int32_t dx = 0;
     int32_t dy = 0;
     for (;;) {
-        graph_redraw(ctx);
-        if (grabbed && (dx != 0 || dy != 0)) shift_graph_area(dx, dy);
+        if (grabbed && (dx != 0 || dy != 0)) {
+            redraw_dragged(ctx, dx, dy);
+        } else {
+            graph_redraw(ctx);
+        }
         (void)graph_status_command_text(ctx, grabbed ? 1 : 0, KEY_CMD_PAN);
         (void)graph_command_title_draw(KEY_CMD_PAN);
         graph_cursor_show(column, row, 5, KEY_CMD_PAN);

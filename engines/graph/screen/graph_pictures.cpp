@@ -141,59 +141,18 @@ int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int opti
             }
         }
     }
-    // The new picture is written whole under a temporary name, then put in place of the old.
-    FlsChar temporary[FLS_PATH_BUFFER] = {};
-    graph_picture_temporary_path(path, temporary);
-    (void)fls_delete(temporary);
-    int32_t code = fls_create(temporary, nullptr, 1);
-    if (code != 0) {
-        restore();
-        return from_create_error(code);
-    }
-    const FlsHandle handle = fls_open(temporary, FLS_OPEN_READ_WRITE);
+    // The new picture is written whole into a copy that takes the place of the old file only
+    // when complete.
+    const FlsHandle handle = fls_open_replacing(path);
     if (handle < 0) {
-        (void)fls_delete(temporary);
         restore();
-        return handle == FLS_ERR_BAD_PATH ? CALC_ERR_BAD_NAME : CALC_ERR_MEMORY;
+        return handle == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : from_create_error(handle);
     }
-    code = write_picture(handle, full_colour);
+    int32_t code = write_picture(handle, full_colour);
+    if (code != 0) fls_discard_on_close(handle);
     if (fls_close(handle) != 0 && code == 0) code = FLS_ERR_NO_SPACE;
     restore();
-    if (code != 0) {
-        (void)fls_delete(temporary);
-        return CALC_ERR_STORAGE_FULL;
-    }
-    return graph_picture_put_in_place(temporary, path);
-}
-
-void graph_picture_temporary_path(const FlsChar* path, FlsChar* out) {
-    const int32_t length = fls_wstrlen_bounded(path, FLS_PATH_BUFFER);
-    int32_t cut = 0;
-    for (int32_t i = 0; i < length; ++i) {
-        if (path[i] == '\\') cut = i + 1;
-    }
-    static constexpr char kTemporary[] = "GRAPHTMP.tmp";
-    int32_t n = 0;
-    for (; n < cut && n < FLS_PATH_BUFFER - 1; ++n) out[n] = path[n];
-    for (const char* p = kTemporary; *p != 0 && n < FLS_PATH_BUFFER - 1; ++p) {
-        out[n++] = static_cast<FlsChar>(*p);
-    }
-    out[n] = FLS_END;
-}
-
-int graph_picture_put_in_place(const FlsChar* temporary, const FlsChar* path) {
-    if (exists(path)) {
-        const int32_t deleted = fls_delete(path);
-        if (deleted != 0) {
-            (void)fls_delete(temporary);
-            return deleted == FLS_ERR_ACCESS ? CALC_ERR_PROTECTED : CALC_ERR_STORAGE_FULL;
-        }
-    }
-    if (fls_rename(temporary, path) != 0) {
-        (void)fls_delete(temporary);
-        return CALC_ERR_STORAGE_FULL;
-    }
-    return 0;
+    return code != 0 ? CALC_ERR_STORAGE_FULL : 0;
 }
 
 int graph_picture_writable(const FlsChar* path) {

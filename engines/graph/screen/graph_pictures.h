@@ -3,8 +3,8 @@
 // file read into a picture record, the V-Window and the fade level stored into a file. The
 // container and its sections belong to the storage layer (storage/files/picture_file.h).
 //
-// A saved picture is written whole under a temporary name first; only then is the old file
-// deleted and the new one given its name, so that a failed write never loses the old picture.
+// A saved picture is written whole into a copy first (fls_open_replacing), which takes the
+// place of the old file only when complete, so that a failed write never loses the old picture.
 // Calculator thread only.
 #pragma once
 
@@ -52,12 +52,6 @@ void graph_picture_memory_path(int n, FlsChar* out);
 // failure), 44 an invalid name, 45 a file that may not be written (before anything is asked),
 // 4 other failures. The display is as before.
 [[nodiscard]] int graph_picture_save(const FlsChar* path, uint8_t* planes, int* kept, int options);
-// A temporary name in the folder of path, for a picture written whole before it replaces one.
-void graph_picture_temporary_path(const FlsChar* path, FlsChar* out);
-// The written temporary file put in place of the file at path (an old one deleted first, only
-// now): 0, 45 when the old file may not be deleted, 42 otherwise; the temporary is deleted on a
-// failure.
-int graph_picture_put_in_place(const FlsChar* temporary, const FlsChar* path);
 // 0, or 45 (Data is protected) when the file exists but may not be written.
 int graph_picture_writable(const FlsChar* path);
 // Picture memory n (1..20, else 16): graph_picture_save with the options.

@@ -1,4 +1,4 @@
-// The graph selection: commands that work on one drawn graph (FORMAT, Inverse, and later the
+// The graph selection: commands that work on one drawn graph (FORMAT, Inverse, the
 // graph-solving commands) let the user choose it. The graphs the command may use are offered one
 // at a time, the offered one blinking (once a second in a highlight colour and in its own); UP and
 // DOWN offer the previous or next, EXE takes it. When only one graph qualifies it is taken

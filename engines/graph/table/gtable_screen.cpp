@@ -64,25 +64,31 @@ enum TableCommand : int32_t {
 GraphFuncTable g_table;
 
 FkeyMenu g_menus[2];
-// The table under the graph beside it (graph kind 2) offers only row deletion.
-bool g_rows_only = false;
-// Menus 0..3 of the caller (the recursion table) in place of the table's own.
-const FkeyMenu* const* g_caller_menus = nullptr;
 constexpr int kCallerMenus = 4;
+
+// Which menus the table shows, handed down with the call: kept in no file-scope pointer, which
+// would outlive the caller's frame when MENU leaves the screen by the restart jump.
+struct TableMenus {
+    // Menus 0..3 of the caller (the recursion table) in place of the table's own; null for the
+    // table's own.
+    const FkeyMenu* const* caller = nullptr;
+    // The table under the graph beside it (graph kind 2) offers only row deletion.
+    bool rows_only = false;
+};
 
 // The recursion table's graph commands 358..368 and the graphs they ask for.
 constexpr int32_t kRecurCommandFirst = 358;
 constexpr int32_t kRecurCommandLast = 368;
 constexpr int kRecurCommandResults[] = {44, 47, 51, 48, 45, 56, 60, 57, 41, 40, 38};
 
-void register_menus() {
+void register_menus(const TableMenus& menus) {
     using I = FkeyMenuItem;
     constexpr int16_t C = FKEY_KIND_CONTROL;
-    if (g_caller_menus != nullptr) {
-        for (int id = 0; id < kCallerMenus; ++id) fkey_register_menu(id, g_caller_menus[id]);
+    if (menus.caller != nullptr) {
+        for (int id = 0; id < kCallerMenus; ++id) fkey_register_menu(id, menus.caller[id]);
         return;
     }
-    if (g_rows_only) {
+    if (menus.rows_only) {
         g_menus[0] = {{I{1316, C, CMD_ROW_DELETE}, I{260, C, CMD_DELETE}, I{FKEY_LABEL_END, C, 0}}};
     } else {
         g_menus[0] = {{I{1311, C, CMD_FORMULA}, I{56, C, CMD_DELETE},
@@ -421,8 +427,9 @@ int any_table_selection() {
 int edit_x(GraphContext& ctx, KeyCode key, int first_is_char) {
     const KeyMask saved_mask = key_mask;
     key_mask = 0xE7;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    // The table's menus, whichever its caller chose, come back as they were.
+    const FkeyMenu* saved[kCallerMenus] = {};
+    fkey_save_app_menus(0, kCallerMenus - 1, saved);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -433,8 +440,7 @@ int edit_x(GraphContext& ctx, KeyCode key, int first_is_char) {
     KeyCode k = first_is_char != 0 ? key : KEY_CTRL_RIGHT;
     const int r = input_number_at_pixel(nullptr, &x, first_is_char, &k, kValueY);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    register_menus();
+    fkey_restore_app_menus(0, kCallerMenus - 1, saved);
     key_mask = saved_mask;
     if (r == INPUT_QUIT) return -1;
     if (r != INPUT_ACCEPTED) return 0;
@@ -596,14 +602,14 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
 }
 
 // The table's menus, menu families and key mask around the key loop; all put back after it.
-int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t shift,
-                   KeyMask mask) {
+int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t shift, KeyMask mask,
+                   const TableMenus& menus = {}) {
     const FkeyMenu* saved[kCallerMenus] = {};
     fkey_save_app_menus(0, kCallerMenus - 1, saved);
     FkeyFamilyState family{};
     fkey_save_family_state(&family);
     const KeyMask saved_mask = key_mask;
-    register_menus();
+    register_menus(menus);
     fkey_open_level(0);
     // The OPTN variant's menus are built (setting the family word alone opens nothing).
     (void)fkey_set_optn_menus(optn);
@@ -821,10 +827,7 @@ int gtable_key_loop_with_menus(GraphContext& ctx, KeyCode first_key,
     if (gtable_cursor.first_row + gtable_cursor.cursor_row - 1 > rows) {
         gtable_cursor = GtableCursor{1, 1, 1, 1};
     }
-    g_caller_menus = menus;
-    const int result = run_with_menus(ctx, first_key, optn, shift, mask);
-    g_caller_menus = nullptr;
-    return result;
+    return run_with_menus(ctx, first_key, optn, shift, mask, TableMenus{menus, false});
 }
 
 int gtable_menu_loop(GraphContext& ctx, KeyCode first_key) {
@@ -835,10 +838,7 @@ int gtable_menu_loop(GraphContext& ctx, KeyCode first_key) {
         gtable_cursor = GtableCursor{1, 1, 1, 1};
     }
     ctx.screen_flags = (ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF) | GRAPH_SCREEN_SPLIT;
-    g_rows_only = true;
-    const int result = run_with_menus(ctx, first_key, 8, 6, 0xC6);
-    g_rows_only = false;
-    return result;
+    return run_with_menus(ctx, first_key, 8, 6, 0xC6, TableMenus{nullptr, true});
 }
 
 int gtable_graph_loop(GraphContext& ctx) {

@@ -4,6 +4,7 @@
 // memory the byte-order mark skipped on reading, the handle table, paths and create-new.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,6 +173,54 @@ TEST_F(ScriptItemHandles, AMalformedLengthWordIsNotBelieved) {
     EXPECT_LT(pyport_file_read(h, buffer, 16), 0);
     EXPECT_LT(pyport_file_size(h), 0);
     EXPECT_EQ(pyport_file_close(h), 0);
+}
+
+// A script item of the earlier plain form (the text padded with zeros, no length word) is read
+// as its text, through both readers, and takes the length word when it is opened.
+TEST_F(ScriptItemHandles, AnItemOfThePlainFormIsStillRead) {
+    const uint8_t plain[12] = {'p', 'r', 'i', 'n', 't', '(', '1', ')', 0, 0, 0, 0};
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_PYTHON, "old.py", sizeof plain, plain), MCS_OK);
+    std::string text;
+    ASSERT_EQ(pyport_script_read("old.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "print(1)");
+    const int32_t h = pyport_file_open(PYPORT_OPEN_READ_WRITE, "old.py");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(read_all(h), "print(1)");
+    EXPECT_EQ(pyport_file_size(h), 8);
+    EXPECT_EQ(image("old.py"),
+              (std::vector<uint8_t>{0, 0, 0, 8, 'p', 'r', 'i', 'n', 't', '(', '1', ')'}));
+    // Written like any other item from now on.
+    ASSERT_EQ(pyport_file_seek(7, h), 0);
+    EXPECT_EQ(pyport_file_write(h, "2)", 2), 9);
+    EXPECT_EQ(pyport_file_close(h), 0);
+    ASSERT_EQ(pyport_script_read("old.py", &text), PYPORT_STORAGE_OK);
+    EXPECT_EQ(text, "print(12)");
+}
+
+// Every failing call leaves errno at 2 (no such file), on both backends.
+TEST_F(ScriptItemHandles, FailuresSetErrnoTwo) {
+    char buffer[4];
+    const struct {
+        const char* name;
+        int32_t (*call)(char*);
+    } cases[] = {
+        {"open of a missing item",
+         [](char*) { return pyport_file_open(PYPORT_OPEN_READ, "none.py"); }},
+        {"a name too long", [](char*) { return pyport_file_create("toolong12.py"); }},
+        {"read of a bad handle",
+         [](char* b) { return pyport_file_read(PYPORT_ITEM_HANDLE, b, 4); }},
+        {"seek of a bad handle", [](char*) { return pyport_file_seek(0, PYPORT_ITEM_HANDLE + 3); }},
+        {"delete of a missing item", [](char*) { return pyport_file_delete("none.py"); }},
+    };
+    for (const auto& c : cases) {
+        errno = 0;
+        EXPECT_LT(c.call(buffer), 0) << c.name;
+        EXPECT_EQ(errno, 2) << c.name;
+    }
+    exam_state.store(0);
+    errno = 0;
+    EXPECT_LT(pyport_file_open(PYPORT_OPEN_READ, "none.py"), 0);
+    EXPECT_EQ(errno, 2) << "a missing file";
 }
 
 class ScriptFileHandles : public FlashFolderTest {

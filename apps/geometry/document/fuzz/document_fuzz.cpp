@@ -159,6 +159,10 @@ GeometryDocument* geo_fuzz_every_class_document(uint32_t seed) {
     return d;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_seeds() {
+    return fuzz_geometry_seeds_of(item_template());
+}
+
 void fuzz_geometry_item(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = item_template();
     Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);

@@ -11,10 +11,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class GeometryDocument;
 
 void fuzz_geometry_item(const uint8_t* data, size_t size);
+// The seed corpus: the every-class document's item as the application writes it, whole and
+// edited (fuzz_geometry_seeds_of), as (file name, input) pairs.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_seeds();
 // A new document with one object of every class a document writes, at coordinates drawn from
 // the seed, with an animation and a trace; the caller owns it.
 GeometryDocument* geo_fuzz_every_class_document(uint32_t seed);

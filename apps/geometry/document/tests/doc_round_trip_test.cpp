@@ -1,7 +1,8 @@
 // Round trips of documents that hold every class a document writes, at random coordinates:
 // read back, every object matches its original (class, flags, style, name, shape), and the
 // document read writes the same bytes again; and random damage of such items, which must give
-// either a document or an error and never change main memory (the fuzz target's reader).
+// either a document or an error and never change main memory (the fuzz target's reader), whose
+// seed corpus is the document's item as the application writes it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,6 +11,7 @@
 #include "apps/geometry/document/fuzz/document_fuzz.h"
 #include "apps/geometry/document/geo_doc_store.h"
 #include "apps/geometry/document/tests/document_test_support.h"
+#include "testsupport/fuzz_corpus.h"
 
 using namespace doctest;
 
@@ -65,6 +67,12 @@ TEST(DocumentRoundTrip, RandomDamageIsAnswered) {
         input[0] = static_cast<uint8_t>(run % 5 == 0 ? 1 : 0);  // mostly edits of the template
         fuzz_geometry_item(input.data(), input.size());
     }
+}
+
+TEST(DocumentItemRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
+    const FuzzSeeds seeds = fuzz_geometry_item_seeds();
+    fuzz_corpus_match(QEL_GEOMETRY_ITEM_FUZZ_CORPUS, seeds);
+    for (const auto& [name, input] : seeds) fuzz_geometry_item(input.data(), input.size());
 }
 
 }  // namespace

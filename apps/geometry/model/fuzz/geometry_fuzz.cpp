@@ -157,6 +157,30 @@ Bytes fuzz_geometry_shaped(const uint8_t* data, size_t size, const Bytes& base) 
     return out;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_seeds_of(
+    const Bytes& item) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+    if (item.empty()) return seeds;
+    // The item whole where the reading of whole inputs takes it (an odd first byte).
+    if ((item[0] & 1) != 0) seeds.emplace_back("whole", item);
+    // One byte set at a quarter, a half and three quarters into it, and none.
+    static constexpr size_t kParts = 4;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t at = item.size() * part / kParts;
+        seeds.emplace_back("edited_" + std::to_string(part),
+                           Bytes{0, static_cast<uint8_t>(at >> 8), static_cast<uint8_t>(at),
+                                 static_cast<uint8_t>(part == 0 ? item[0] : 0xFF)});
+    }
+    return seeds;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_stream_seeds() {
+    auto seeds = fuzz_geometry_seeds_of(stream_template());
+    // The same stream read as of the first version.
+    seeds.emplace_back("first_version", Bytes{0, 0x80, 0, 0});
+    return seeds;
+}
+
 void fuzz_geometry_stream(const uint8_t* data, size_t size) {
     static const Bytes TEMPLATE = stream_template();
     Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 void fuzz_geometry_stream(const uint8_t* data, size_t size);
@@ -22,3 +24,9 @@ void fuzz_geometry_stream(const uint8_t* data, size_t size);
 std::vector<uint8_t> fuzz_geometry_item_bytes(const char* name);
 std::vector<uint8_t> fuzz_geometry_shaped(const uint8_t* data, size_t size,
                                           const std::vector<uint8_t>& base);
+// Seed corpora, as (file name, input) pairs: of an item as the model writes it (the item whole
+// where an odd first byte lets it be read whole, and single edits of it), and those of the
+// well-formed stream (also read as of the first version).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_seeds_of(
+    const std::vector<uint8_t>& item);
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_stream_seeds();

@@ -1,6 +1,6 @@
 // The stream reader fed random inputs with a fixed seed: raw bytes and edits of a well-formed
 // stream (the entry the libFuzzer target uses). Every input must be answered, and nothing may
-// stay on the heap.
+// stay on the heap. The target's seed corpus is the stream the model writes.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +8,7 @@
 
 #include "apps/geometry/model/fuzz/geometry_fuzz.h"
 #include "base/heap.h"
+#include "testsupport/fuzz_corpus.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ TEST(GeometryStreamRandom, EveryInputIsAnswered) {
         fuzz_geometry_stream(input.data(), input.size());
         ASSERT_EQ(heap_block_count(), blocks) << i;
     }
+}
+
+TEST(GeometryStreamRandom, TheSeedCorpusIsWhatTheModelWrites) {
+    const FuzzSeeds seeds = fuzz_geometry_stream_seeds();
+    fuzz_corpus_match(QEL_GEOMETRY_STREAM_FUZZ_CORPUS, seeds);
+    for (const auto& [name, input] : seeds) fuzz_geometry_stream(input.data(), input.size());
 }
 
 }  // namespace

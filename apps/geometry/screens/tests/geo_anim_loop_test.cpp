@@ -244,6 +244,9 @@ TEST_F(AnimateLoop, AddTableShowsTheRunsValues) {
         EXPECT_NEAR(D(xs->value_at(i)), D(At(i / 19.0).x), 1e-9) << i;
     }
     EXPECT_STREQ(xs->name, "X");
+    // The table opens on the columns just added: Y, the last, is the current one (its name
+    // inverted).
+    EXPECT_GT(ink(180, 0, 198, 23), ink(66, 0, 84, 23) + 200);
     // The table's ink: names and values in the first two columns, the third empty.
     EXPECT_GT(ink(19, 0, 131, 160), 0);
     EXPECT_GT(ink(133, 0, 245, 160), 0);
@@ -256,8 +259,8 @@ TEST_F(AnimateLoop, AddTableShowsTheRunsValues) {
     EXPECT_NE(ink(19, 25, 131, 48), first_row_ink);
     ASSERT_TRUE(type("UP"));
     EXPECT_EQ(ink(19, 25, 131, 48), first_row_ink);
-    // RIGHT to the Y column, DEL deletes it; EXIT back to the figure with the point at home.
-    ASSERT_TRUE(type("RIGHT DEL"));
+    // DEL deletes the current Y column; EXIT back to the figure with the point at home.
+    ASSERT_TRUE(type("DEL"));
     EXPECT_EQ(table->count(), 1);
     ASSERT_TRUE(type("EXIT"));
     EXPECT_NEAR(Fraction(), 0.25, 1e-9);

@@ -3,6 +3,8 @@
 // mode prompts and the tool icons.
 #include <string>
 
+#include "base/key_queue.h"
+
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/annotation.h"
 #include "apps/geometry/model/gobject.h"
@@ -141,6 +143,41 @@ TEST_F(GeoScreen, TheTextEntryKeepsThirtyOneBytes) {
         if (o->class_id() != GEO_CLASS_ANNOTATION) continue;
         EXPECT_EQ(std::string(static_cast<gannotation*>(o)->get_text()), std::string(31, 'D'));
     }
+}
+
+// The characters of the PC keyboard arrive as character codes: the text entry takes the
+// lower-case letters and ':' as they come; the function entry takes letters of both cases and
+// ignores ':', which no function token is.
+TEST_F(GeoScreen, TheEntriesFilterTypedCharacters) {
+    const auto put_chars = [this](const std::string& chars) {
+        for (const char c : chars) {
+            ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c), 1);
+            ASSERT_TRUE(calc->wait_idle());
+        }
+    };
+    open();
+    ASSERT_TRUE(type("OPTN 1"));  // Text
+    put_chars("ab:Cd");
+    png("text_typed");
+    ASSERT_TRUE(type("EXE"));
+    ASSERT_EQ(count_of(GEO_CLASS_ANNOTATION), 1);
+    gob_list& figures = geo_document->model.figures;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        if (o->class_id() != GEO_CLASS_ANNOTATION) continue;
+        EXPECT_EQ(std::string(static_cast<gannotation*>(o)->get_text()), "ab:Cd");
+    }
+    ASSERT_TRUE(type("AC F3 RIGHT"));
+    png("draw_spec");
+    ASSERT_TRUE(type("DOWN DOWN DOWN DOWN DOWN DOWN EXE"));  // Draw Spec > Function, the 7th
+    text_audit_start();
+    put_chars("x:X");
+    png("function_typed");
+    // The entry line is drawn again after each key taken.
+    EXPECT_GE(drawn("x"), 1) << "the lower-case letter";
+    EXPECT_GE(drawn("X"), 1) << "the capital";
+    EXPECT_EQ(drawn(":"), 0) << "no colon";
+    text_audit_stop();
+    ASSERT_TRUE(type("EXIT"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "storage/files/fls_path.h"
 #include "storage/files/picture_file.h"
 #include "storage/geometry/geom_stream_format.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/picture_files.h"
 
 namespace geoscreen {
@@ -142,20 +143,17 @@ TEST_F(GeoPictures, AnOverwriteIsAskedAndAFailedOneKeepsTheOldFile) {
     png("overwrite_question");
     ASSERT_TRUE(type("F6"));  // No
     EXPECT_EQ(file_bytes(pict("Pict02.jq3")), first);
-    // The new picture cannot be written beside the old one (its temporary file is held open):
-    // the old one stays whole.
+    // The storage is full, so the new picture cannot be written beside the old one: the old one
+    // stays whole and the box says why.
     {
-        std::ofstream(pict("GRAPHTMP.tmp")) << "held";
-        const auto held = wide("\\\\fls0\\Pict\\GRAPHTMP.tmp");
-        const FlsHandle handle = fls_open(held.data(), FLS_OPEN_WRITE);
-        ASSERT_GE(handle, 0);
+        const FileSizeLimit full(64);  // far less than a picture
+        ASSERT_TRUE(full.ok());
         store_picture(2);
         ASSERT_TRUE(type("F1"));  // Yes
-        png("storage_full");
-        ASSERT_TRUE(type("EXIT"));
-        EXPECT_EQ(file_bytes(pict("Pict02.jq3")), first);
-        (void)fls_close(handle);
     }
+    png("storage_full");
+    ASSERT_TRUE(type("EXIT"));
+    EXPECT_EQ(file_bytes(pict("Pict02.jq3")), first);
     store_picture(2);
     ASSERT_TRUE(type("F1"));
     EXPECT_NE(file_bytes(pict("Pict02.jq3")), first);

@@ -1,0 +1,73 @@
+// The Normal, Fast and Extended modes as the user sees them: the start, the sampling screen and
+// the parts viewed while Extended mode runs; the data come from model/dlog_run.h.
+#include "apps/datalogger/screens/run/dlog_acquire.h"
+
+#include "apps/datalogger/model/dlog_commands.h"
+#include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_geometry.h"
+#include "apps/datalogger/model/dlog_process.h"
+#include "apps/datalogger/model/dlog_rules.h"
+#include "apps/datalogger/model/dlog_run.h"
+#include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_status.h"
+#include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_start.h"
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/host.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/list_items.h"
+#include "sysui/error_box.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr uint8_t kExtendedKind = 13;
+
+}  // namespace
+
+int dlog_sample_batch(DlogSetupRecord& setup, DlogAnalysisState& view) {
+    if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
+    uint32_t elapsed = 0;
+    if (dlog_sampling_screen(setup, &elapsed) != 1) {
+        // AC during the measurement: the samples the device had taken by then are kept.
+        if (elapsed == 0) return 0;
+        const int32_t planned = setup.sample_count;
+        setup.sample_count = dlog_taken_in(elapsed, setup);
+        (void)busy_arm_break();
+        const int r = dlog_done(dlog_acquire_channels(setup, view));
+        setup.sample_count = planned;
+        return r == 1 ? DLOG_RUN_KEPT : 0;
+    }
+    return dlog_done(dlog_acquire_channels(setup, view));
+}
+
+int dlog_sample_fast(DlogSetupRecord& setup, DlogAnalysisState& view) {
+    if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
+    if (dlog_sampling_screen(setup) != 1) return 0;
+    dlog_status_screen(DLOG_STATUS_RECEIVING);
+    return dlog_done(dlog_fast_data(setup, view));
+}
+
+int dlog_sample_extended(DlogSetupRecord& setup, DlogAnalysisState& view) {
+    if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
+    dlog_title_line();
+    dlog_clear_lines(2, 8);
+    dlog_text_at(7, 3, "Sampling...");
+    dlog_text_at(6, 6, "Cancel:[AC]");
+    lcd_request_full_update();
+    view.entry = kExtendedKind;
+    const int used = dlog_used_channels(setup);
+    for (;;) {
+        const int answer = dlog_sampling_progress();
+        if (answer != DLOG_YES) return dlog_channels_hold(setup, used, 1) ? 1 : 0;
+        if (dlog_done(dlog_acquire_channels(setup, view)) != 1) return 0;
+        view.command = DLOG_CMD_NORMAL;
+        (void)dlog_graph_analysis(setup, view);
+        if (dlog_channels_hold(setup, used, setup.sample_count)) {
+            view.entry = 0;
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,16 @@
+// The three modes in which the device measures on its own, as the user sees them: Normal (the
+// whole series received afterwards), Fast (one fast channel, with its FFT spectrum) and Extended
+// (long intervals, viewed part by part while it runs). The samples come from the simulated
+// device's formula (model/dlog_run.h, which also gives DLOG_RUN_KEPT). Calculator thread only.
+#pragma once
+
+#include "apps/datalogger/model/dlog_run.h"
+#include "apps/datalogger/screens/dlog_analysis.h"
+
+// Normal mode: 1, DLOG_RUN_KEPT or 0.
+int dlog_sample_batch(DlogSetupRecord& setup, DlogAnalysisState& view);
+// Fast mode: the wave of CH1 or the microphone and its FFT spectrum (item 3915): 1 or 0.
+int dlog_sample_fast(DlogSetupRecord& setup, DlogAnalysisState& view);
+// Extended mode: series viewed part by part until the count is reached or the user stops; 1
+// when every used channel holds a sample.
+int dlog_sample_extended(DlogSetupRecord& setup, DlogAnalysisState& view);

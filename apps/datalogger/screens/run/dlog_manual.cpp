@@ -1,0 +1,316 @@
+// Manual sampling and its value popup.
+#include "apps/datalogger/screens/run/dlog_manual.h"
+
+#include <cstring>
+
+#include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_geometry.h"
+#include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_acquire.h"
+#include "apps/datalogger/screens/run/dlog_realtime.h"
+#include "apps/datalogger/screens/run/dlog_sampling.h"
+#include "apps/datalogger/screens/run/dlog_start.h"
+#include "apps/datalogger/screens/run/dlog_store_lists.h"
+#include "apps/datalogger/screens/run/dlog_trace.h"
+#include "base/busy.h"
+#include "base/heap.h"
+#include "base/host.h"
+#include "base/timers.h"
+#include "base/token_text.h"
+#include "number/number_utils.h"
+#include "storage/dlog/dlog_byte_order.h"
+#include "storage/dlog/dlog_item_names.h"
+#include "storage/mcs_items.h"
+#include "sysui/error_box.h"
+#include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
+#include "sysui/input_line.h"
+#include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
+#include "sysui/status_bar.h"
+#include "sysui/text.h"
+
+namespace {
+
+constexpr int32_t kTraceCommand = 104;
+constexpr int16_t kTraceLabel = 558;
+constexpr KeyMask kManualMask = 0xE7;
+constexpr KeyMask kNoClipCatalog = 0x90;
+constexpr uint8_t kFullRedraw = 0x5D;
+constexpr uint32_t kTimeLimitSeconds = 5400;
+constexpr int32_t kMsgEnterValue = 3104;
+constexpr int32_t kMsgUnit = 3105;
+constexpr int32_t kMsgEndSampling = 3106;
+constexpr uint8_t kMinus = 0x99;
+constexpr uint8_t kNegative = 0x87;
+constexpr int32_t kValueChars = 10;
+constexpr uint32_t kFirstValueOffset = DLOG_HEADER_SIZE + 4;
+constexpr int kBlack = 0;
+
+uint32_t now_seconds() {
+    return tick_count_ms() / 1000;
+}
+
+// The Yes/No question "End Sampling?": true for Yes.
+bool end_confirmed() {
+    if (!dlog_popup(9, 153)) return false;
+    (void)text_draw_msg(-1, kMsgEndSampling, 18 * (dlog_centre_column(kMsgEndSampling) - 1), 48, 0,
+                        kBlack);
+    dlog_text_at(7, 5, "Yes:[F1]");
+    dlog_text_at(7, 6, "No :[F6]");
+    const int r = dlog_wait_yes_no();
+    dlog_popup_close();
+    return r == DLOG_YES;
+}
+
+// The entered value n of a slot's item: the first at byte 140, the others appended.
+bool store_value(DlogItemId item, int32_t n, const BcdNumber& value) {
+    if (n == 0) {
+        char name[DLOG_NAME_BUFFER];
+        dlog_item_stored_name(item, name);
+        return mcs_write_in_folder(sizeof value.bytes, FOLDER_TRAX4, name, value.bytes,
+                                   kFirstValueOffset) < 3;
+    }
+    return dlog_sample_append_number(item, value) == 0;
+}
+
+}  // namespace
+
+int dlog_value_text_check(const uint8_t* text) {
+    for (size_t i = 1; text[0] != 0 && text[i] != 0; ++i) {
+        if (text[i] == kMinus || text[i] == kNegative) {
+            (void)err_box(CALC_ERR_SYNTAX, 1);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int dlog_manual_value_input(const DlogSetupRecord& setup, BcdNumber& value_out) {
+    if (!dlog_popup(9, 153)) return DLOG_QUIT;
+    const KeyMask mask = key_mask;
+    key_mask = static_cast<KeyMask>(key_mask | kNoClipCatalog);
+    TextPrintState print{};
+    text_state_save_full(&print);
+    dlog_msg_at(kMsgEnterValue, 36, 24);
+    dlog_msg_at(kMsgUnit, 36, 72);
+    char unit[sizeof setup.manual_unit + 2] = ":";
+    dlog_text_append(unit, setup.manual_unit, sizeof setup.manual_unit - 1);
+    dlog_text_at(text_msg_width(kMsgUnit, FONT_NORMAL) / 18 + 2, 4, unit);
+    dlog_text_at(3, 6, "     :");
+    uint8_t buffer[kValueChars + 4] = {};
+    int32_t cursor = 0;
+    int32_t scroll = 0;
+    BcdNumber number{};
+    int result = DLOG_EXIT;
+    for (;;) {
+        scroll = input_line_draw(0, buffer, scroll, cursor, 0, 9, 24 * 5, 20, 0, 4, 0);
+        KeyCode key = 0;
+        const bool is_char = key_wait(&key) != 0;
+        if (is_char) {
+            if ((key >= '0' && key <= '9') || key == '.' || key == kNegative || key == kMinus)
+                cursor = input_insert_char(cursor, buffer, kValueChars, key);
+        } else if (key == KEY_CTRL_AC || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+                   key == KEY_CTRL_DEL) {
+            input_cursor_key(key, kValueChars, buffer, &cursor, &scroll, 0);
+        } else if (key == KEY_CTRL_EXE) {
+            if (buffer[0] != 0 && dlog_value_text_check(buffer) == 1) {
+                result = DLOG_ACCEPTED;
+                break;
+            }
+        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+            result = key == KEY_CTRL_EXIT ? DLOG_EXIT : DLOG_QUIT;
+            break;
+        }
+        // The number read after the last key: the negation read as a minus.
+        uint8_t copy[sizeof buffer] = {};
+        std::memcpy(copy, buffer, sizeof buffer);
+        for (uint8_t& c : copy) {
+            if (c == kNegative) c = kMinus;
+        }
+        uint8_t text[4 * sizeof buffer] = {};
+        (void)tok_string_to_text(text, copy, kValueChars);
+        number = number_stored_from_text(reinterpret_cast<const char*>(text));
+    }
+    text_cursor_hide();
+    text_state_restore(&print);
+    key_mask = mask;
+    dlog_popup_close();
+    if (result == DLOG_ACCEPTED) value_out = number;
+    return result;
+}
+
+int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t drawing_kind) {
+    const KeyMask mask = key_mask;
+    key_mask = kManualMask;
+    FkeyFamilyState family{};
+    fkey_save_family_state(&family);
+    const FkeyMenu* saved_menu[1] = {};
+    fkey_save_app_menus(0, 0, saved_menu);
+    static const FkeyMenu kTraceMenu{{{kTraceLabel, FKEY_KIND_CONTROL, kTraceCommand}}};
+    fkey_register_menu(0, &kTraceMenu);
+    fkey_open_level(0);
+    fkey_set_bar_hidden(1);
+    DlogAnalysisWork* work = nullptr;
+    int slots = 0;
+    int32_t n = 0;
+    auto finish = [&](int r) {
+        fkey_set_bar_hidden(0);
+        fkey_close_level();
+        fkey_restore_family_state(&family);
+        fkey_restore_app_menus(0, 0, saved_menu);
+        key_mask = mask;
+        if (work != nullptr) {
+            for (int i = 0; i < slots; ++i) {
+                if (dlog_sample_header_write(work->headers.graph[i], setup.graph_source[i]) == 0) {
+                    (void)err_box(CALC_ERR_MEMORY, 1);
+                    r = 0;
+                    break;
+                }
+            }
+            heap_free(work);
+        }
+        dlog_sampling_active = false;
+        return r;
+    };
+    setup.sample_count = 1;
+    if (dlog_done(dlog_acquire_channels(setup, view)) != 1) return finish(0);
+    uint8_t kept_hidden[4];
+    std::memcpy(kept_hidden, setup.graph_hidden, sizeof kept_hidden);
+    std::memset(setup.graph_hidden, 1, sizeof setup.graph_hidden);
+    if (dlog_zoom_columns_reset(setup) != 0 || dlog_zoom_number_reset() != 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return finish(0);
+    }
+    work = dlog_live_work_new();
+    if (work == nullptr) return finish(0);
+    slots = view.last_live_graph + 1;
+    if (slots > DLOG_GRAPHS) slots = DLOG_GRAPHS;
+    DlogLiveRange ranges[DLOG_GRAPHS];
+    uint16_t readings[DLOG_GRAPHS] = {};
+    uint16_t held[DLOG_GRAPHS] = {};
+    for (int i = 0; i < slots; ++i) {
+        if (dlog_sample_header_read(work->headers.graph[i], setup.graph_source[i]) == 0)
+            return finish(0);
+        ranges[i].margin = dlog_live_margin(work->headers.graph[i].sensor, drawing_kind);
+    }
+    view.command = DLOG_CMD_DRAW_ONLY2;
+    view.submode = DLOG_SUB_LIVE2;
+    setup.pending_autoscale = kFullRedraw;
+    dlog_graph_area_set(view, setup);
+    const bool incremental = drawing_kind == DLOG_DEPTH_LIVE;
+    if (dlog_wait_trigger_start(setup, incremental ? &view : nullptr,
+                                incremental ? work : nullptr) != 1)
+        return finish(0);
+    if (const int code = dlog_analysis_redraw(drawing_kind, view, *work, setup, 1)) {
+        (void)err_raise(code);
+        return finish(0);
+    }
+    status_redraw();
+    lcd_request_full_update();
+    uint32_t t0 = now_seconds();
+    int32_t c = 0;
+    for (;;) {
+        if (setup.time_limit != 0 && now_seconds() - t0 > kTimeLimitSeconds) return finish(0);
+        dlog_sampling_active = true;
+        view.trace_index = n;
+        (void)busy_arm_break();
+        for (int i = 0; i < slots; ++i) {
+            const int16_t raw = dlog_manual_raw(i, c++);
+            if (busy_tick_check_break() != 0) {
+                (void)err_box(CALC_ERR_BREAK, 1);
+                return finish(DLOG_RUN_KEPT);
+            }
+            DlogSampleHeader& h = work->headers.graph[i];
+            readings[i] =
+                dlog_sensor_sample(h.sensor, raw, h.direction, setup.sonic_option, held[i]);
+            uint8_t bytes[2];
+            dlog_put_be16(bytes, readings[i]);
+            if (dlog_sample_store(bytes, setup.graph_source[i], 2, static_cast<uint16_t>(2 * n)) ==
+                0) {
+                (void)err_raise(CALC_ERR_MEMORY);
+                return finish(0);
+            }
+        }
+        KeyCode key = 0;
+        if (key_wait(&key) != 0) key = 0;
+        bool restart = true;
+        if (key == kTraceCommand) {
+            const int r = dlog_trace(setup, view, *work);
+            if (r == DLOG_QUIT) return finish(0);
+        } else if (key == KEY_CTRL_EXE) {
+            BcdNumber value{};
+            if (n >= DLOG_MANUAL_MAX) {
+                (void)err_box(CALC_ERR_TOO_MUCH_DATA, 1);
+                restart = false;
+            } else if (dlog_manual_value_input(setup, value) == DLOG_ACCEPTED) {
+                for (int i = 0; i < slots; ++i) {
+                    DlogSampleHeader& h = work->headers.graph[i];
+                    if (dlog_live_take(ranges[i], h, readings[i]))
+                        setup.pending_autoscale = kFullRedraw;
+                    h.count = static_cast<uint32_t>(n + 1);
+                    if (!store_value(setup.graph_source[i], n, value)) {
+                        (void)err_box(CALC_ERR_MEMORY, 1);
+                        return finish(0);
+                    }
+                }
+                if (n % 2 == 1) {
+                    for (int i = 0; i < slots; ++i) {
+                        if (dlog_sample_insert_gap(setup.graph_source[i],
+                                                   static_cast<uint32_t>(n + 1)) != 0)
+                            return finish(0);
+                    }
+                }
+                ++n;
+                setup.sample_count = n + 1;
+                for (int i = 0; i < slots; ++i)
+                    dlog_memory_ok(dlog_fit_x_live(view.area_right, i, setup, view.area_left));
+                dlog_sampling_active = false;
+                std::memcpy(setup.graph_hidden, kept_hidden, sizeof kept_hidden);
+                if (!incremental) {
+                    for (int i = 0; i < slots; ++i) dlog_live_scale(ranges[i], view, i, setup);
+                } else {
+                    setup.pending_autoscale = 0;
+                }
+                setup.coord_off = 1;
+                for (int i = 0; i < slots; ++i) {
+                    BcdNumber low{};
+                    BcdNumber high{};
+                    if (dlog_sample_min_max(low, setup.graph_source[i], high,
+                                            work->headers.graph[i]) == 1)
+                        (void)dlog_range_write_pair(high, setup.graph_source[i], low);
+                }
+            }
+        } else if (key == KEY_CTRL_EXIT) {
+            if (end_confirmed()) {
+                if (n > 0) {
+                    setup.sample_count = n;
+                    for (int i = 0; i < slots; ++i) {
+                        if (dlog_sample_header_write(work->headers.graph[i],
+                                                     setup.graph_source[i]) == 0) {
+                            (void)err_box(CALC_ERR_MEMORY, 1);
+                            return finish(0);
+                        }
+                    }
+                    (void)dlog_store_lists(view.last_live_graph + 2, 0, setup, view, n, 0);
+                    for (int i = 0; i < slots; ++i)
+                        dlog_memory_ok(dlog_fit_x_live(view.area_right, i, setup, view.area_left));
+                }
+                return finish(1);
+            }
+        }
+        if (restart) t0 = now_seconds();
+        break_check_enabled.store(0);
+        if (const int code = dlog_analysis_redraw(drawing_kind, view, *work, setup, 0)) {
+            (void)err_raise(code);
+            return finish(0);
+        }
+        setup.coord_off = 0;
+        setup.pending_autoscale = 0;
+        status_redraw();
+        lcd_request_full_update();
+    }
+}

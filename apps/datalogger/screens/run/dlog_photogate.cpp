@@ -1,0 +1,157 @@
+// Period and Clock sampling with photogates.
+#include "apps/datalogger/screens/run/dlog_photogate.h"
+
+#include <cstring>
+
+#include "apps/datalogger/model/dlog_process.h"
+#include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_overlay.h"
+#include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_start.h"
+#include "base/busy.h"
+#include "base/key_codes.h"
+#include "engines/graph/engine/graph_context.h"
+#include "engines/graph/engine/graph_view.h"
+#include "engines/sgraph/sgraph_screen.h"
+#include "engines/sgraph/stat_calc.h"
+#include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_plane_store.h"
+#include "storage/stat_conditions.h"
+#include "sysui/busy_indicator.h"
+#include "sysui/error_box.h"
+#include "sysui/message_screen.h"
+#include "sysui/popup.h"
+
+namespace {
+
+constexpr char kPulleyStep[] = "0.01570796327";
+constexpr char kWidePulleyStep[] = "0.0205";
+constexpr int32_t kWidePulley = 344;
+constexpr int kPickerTimeCount = 4;
+constexpr int kPickerTimeDist = 3;
+constexpr int kPickerVelAcc = 5;
+constexpr uint16_t kLineGraph = 2;
+constexpr uint16_t kMarkDot = 2;
+constexpr int kGraphSlot = 1;
+// The statistical-graph screen draws and enters on the graph-table key.
+constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
+constexpr int32_t kMsgSec = 2984;
+
+bool is_pulley(int32_t code) {
+    return code == 89 || code == 344;
+}
+
+uint16_t* record(uint8_t* graphs, int g) {
+    return reinterpret_cast<uint16_t*>(graphs + STATGRAPH_RECORD_BYTES * g);
+}
+
+// The single gate time of a one-sample run in a popup, followed by "sec".
+int show_single_time() {
+    BcdNumber t{};
+    if (!dlog_list_element(0, 1, t)) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    if (popup_open(3) == 0) return 0;
+    char text[DLOG_NUMBER_ROOM] = {};
+    dlog_number_cell6(text, t);
+    dlog_text_at(6, 4, text);
+    (void)text_print_msg(4, 0, 6 + static_cast<int32_t>(std::strlen(text)) + 6, kMsgSec);
+    (void)dlog_wait_any_key();
+    dlog_popup_close();
+    return 1;
+}
+
+}  // namespace
+
+int dlog_photogate_graph(int x_list, int y_list) {
+    std::memset(graph_planes, 0x77, GRAPH_PLANE_BYTES);
+    GraphContext ctx{};
+    ctx.plane = graph_planes;
+    ctx.profile = &kDlogGraphProfile;
+    graph_settings_load(ctx);
+    if (const int code = graph_view_setup(ctx, 1)) {
+        (void)err_raise(code);
+        return 0;
+    }
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    uint8_t graphs[STATGRAPH_BYTES] = {};
+    if (item_statgraph_cond_read(graphs) != 0) {
+        (void)item_statgraph_cond_default();
+        if (item_statgraph_cond_read(graphs) != 0) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return 0;
+        }
+    }
+    for (int g = 0; g < 5; ++g) record(graphs, g)[0] = 0;
+    uint16_t* shown = record(graphs, kGraphSlot);
+    shown[0] = 1;
+    shown[1] = kLineGraph;
+    shown[2] = static_cast<uint16_t>(x_list);
+    shown[3] = static_cast<uint16_t>(y_list);
+    shown[4] = 0;
+    shown[5] = kMarkDot;
+    if (item_statgraph_cond_write(graphs, nullptr) != 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    StatCalcRecord calc{};
+    if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&calc)) != 0) {
+        calc = StatCalcRecord{STAT_CALC_ONE_VARIABLE, 1, 0, 1, 2, 0};
+        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&calc));
+        if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&calc)) != 0) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            return 0;
+        }
+    }
+    calc.type = 2;
+    (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&calc));
+    (void)busy_arm_break();
+    if (busy_state.frame == 0) busy_draw_first_frame();
+    if (const int code = graph_screen_setup(ctx)) {
+        (void)err_raise(code);
+        return 0;
+    }
+    uint8_t error[2] = {};
+    int32_t result = kStartKey;
+    (void)sgraph_screen(kDlogGraphProfile, SGRAPH_SCREEN_DRAW, error, result);
+    result = 0;
+    (void)sgraph_screen(kDlogGraphProfile, SGRAPH_SCREEN_KEYS, error, result);
+    return 1;
+}
+
+int dlog_sample_photogate(DlogSetupRecord& setup) {
+    const int32_t ch1 = setup.sensor[DLOG_POS_CH1];
+    const int32_t sonic = setup.sensor[DLOG_POS_SONIC];
+    const bool pulley = is_pulley(ch1) || is_pulley(sonic);
+    const BcdNumber step =
+        gnum_text(ch1 == kWidePulley || sonic == kWidePulley ? kWidePulleyStep : kPulleyStep);
+    if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
+    if (dlog_sampling_screen(setup) != 1) return 0;
+    const auto n = static_cast<int16_t>(setup.sample_count);
+    if (dlog_done(dlog_gate_times_receive(n)) == 0) return 0;
+    int32_t time_list = 1;
+    int32_t second_list = 2;
+    if (dlog_store_list_picker(time_list, second_list,
+                               pulley ? kPickerTimeDist : kPickerTimeCount) != DLOG_ACCEPTED)
+        return 0;
+    int32_t vel_list = 3;
+    int32_t acc_list = 4;
+    if (pulley && dlog_store_list_picker(vel_list, acc_list, kPickerVelAcc) != DLOG_ACCEPTED)
+        return 0;
+    const int written = setup.sample_mode == DLOG_MODE_CLOCK
+                            ? dlog_done(dlog_time_list_from_intervals(time_list, n))
+                            : dlog_done(dlog_copy_interval_list(time_list, n));
+    if (written == 0) return 0;
+    if (dlog_done(dlog_fill_arithmetic_list(pulley ? step : gnum_int(1), second_list, n, 1, 1)) ==
+        0)
+        return 0;
+    if (n == 1) return show_single_time();
+    if (!pulley) return dlog_photogate_graph(second_list, time_list);
+    if (dlog_photogate_graph(time_list, second_list) == 0) return 0;
+    if (dlog_done(dlog_velocity_list(setup, vel_list, n)) == 0) return 0;
+    if (dlog_photogate_graph(time_list, vel_list) == 0) return 0;
+    if (dlog_done(dlog_acceleration_list(setup, vel_list, acc_list, n)) == 0) return 0;
+    return dlog_photogate_graph(time_list, acc_list);
+}
