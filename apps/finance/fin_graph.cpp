@@ -262,10 +262,7 @@ KeyCode trace(GraphKind& kind, GraphContext& ctx) {
 int run_graph(GraphKind& kind, FinScreenState& state) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xC6;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     // The graph menus: OPTN of a screen without a background picture, SHIFT with TRACE (F1) and
@@ -315,8 +312,6 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     system_state.graph_dual_screen = saved_dual;
     fkey_set_bar_hidden(0);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
     return result;
 }
 
