@@ -158,9 +158,6 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(subname), 8), "Temperat");
 }
 
-// The sensor list popup draws inside its frame: the columns left of the frame keep the setup
-// menu beneath, and the frame's left border stays whole beside the highlighted row and the
-// others, wherever the cursor is.
 // The sensor choice's title is one text in the banner, the channel behind the title: in every
 // language the whole title shows, then ":CH1" (drawn at a fixed x, the channel covered the
 // middle of the title: "Select Se:CH1", "Choisir ca:CH1r").
@@ -191,6 +188,36 @@ TEST_F(DlogApp, TheSensorTitleShowsWholeWithItsChannel) {
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 
+// The setup memory of OTHER, MEMORY marks the setup under the cursor in its last column, the
+// row's reverse video carried into it; a scroll arrow there is reversed only on the cursor's row.
+TEST_F(DlogApp, SetupMemoryMarksTheCursorRowInItsLastColumn) {
+    constexpr int32_t kMarkX = 360;  // column 21
+    constexpr uint16_t kBlack565 = 0x0000;
+    constexpr int32_t kStatusRows = 24;
+    const auto black_in_row = [this](int text_row) {
+        const int32_t top = kStatusRows + 24 * (text_row - 1);
+        return headless_count(*calc_, kMarkX, top, kMarkX + 17, top + 23, kBlack565);
+    };
+    open_app(kMsgDataLogger);
+    ASSERT_TRUE(calc_->type("F1"));  // QENT
+    DlogSetupRecord setup = dlog_setup_default(1);
+    for (int n = 1; n <= 8; ++n) ASSERT_EQ(dlog_setup_memory_write(1000 + n, setup), 0) << n;
+    ASSERT_TRUE(calc_->type("F4 F2"));  // OTHER, MEMORY
+    png("setup_memory_first_row");
+    EXPECT_GT(black_in_row(2), 0) << "the mark on the cursor's row";
+    EXPECT_EQ(black_in_row(3), 0);
+    EXPECT_EQ(black_in_row(7), 0) << "the down arrow off the cursor's row";
+    ASSERT_TRUE(calc_->type("DOWN"));
+    EXPECT_EQ(black_in_row(2), 0);
+    EXPECT_GT(black_in_row(3), 0) << "the mark follows the cursor";
+    ASSERT_TRUE(calc_->type("DOWN DOWN DOWN DOWN"));
+    png("setup_memory_arrow_row");
+    EXPECT_GT(black_in_row(7), 18 * 24 / 2) << "the down arrow reversed on the cursor's row";
+}
+
+// The sensor list popup draws inside its frame: the columns left of the frame keep the setup
+// menu beneath, and the frame's left border stays whole beside the highlighted row and the
+// others, wherever the cursor is.
 TEST_F(DlogApp, SensorListStaysInsideItsFrame) {
     constexpr int32_t kFrameLeft = 27;
     constexpr uint16_t kBlack565 = 0x0000;
