@@ -1,8 +1,9 @@
 // Keeping main memory on the PC while the calculator runs: the handheld never loses main
 // memory, so the main-memory image (appmgr/startup.h) is written not only when the window
 // closes but also whenever the calculator is idle after a change: at once when a key wait finds
-// the main menu showing, else once no key has come for IDLE_SAVE_DELAY_MS. A process that is
-// killed keeps what was done up to its last idle moment.
+// the main menu showing, else once no key of the person has come for IDLE_SAVE_DELAY_MS (the
+// events that an application's timers queue, a blink or an animation step, are no keys). A
+// process that is killed keeps what was done up to its last idle moment.
 //
 // Nothing is written while a notebook hosts strips (main memory is parked in the notebook's work
 // file then, and the folders hold the strip's side) or when nothing changed since the last

@@ -24,6 +24,10 @@ std::vector<std::function<void()>> posted_work;
 // When key_queue_get last handed a key over (tick count); calculator thread only.
 bool key_handed_over = false;
 uint32_t handed_over_ms = 0;
+// When key_queue_get last handed over a key of the person (tick count): the events that an
+// application's timers queue (a blink, an animation step) are no keys of theirs, and a screen
+// that blinks is as idle as one that does not. Calculator thread only.
+uint32_t person_key_ms = 0;
 
 // Busy key classes of the keys the data logger watches; any other key leaves the class alone.
 struct KeyClass {
@@ -251,6 +255,7 @@ int key_queue_get(int32_t* column, int32_t* row, int16_t* code) {
     // The work on this key starts now; key_queue_drop_typed_during_work measures from here.
     key_handed_over = true;
     handed_over_ms = tick_count_ms();
+    if (taken.column != KEY_INJECT_EVENT) person_key_ms = handed_over_ms;
     return 0;
 }
 
@@ -276,7 +281,7 @@ void key_queue_drop_typed_during_work() {
 
 uint32_t key_queue_ms_since_last_key() {
     // Unsigned difference: the tick count wraps.
-    return tick_count_ms() - handed_over_ms;
+    return tick_count_ms() - person_key_ms;
 }
 
 KeyQueue key_queue_snapshot() {
@@ -297,5 +302,6 @@ void key_queue_reset() {
     }
     key_handed_over = false;
     handed_over_ms = 0;
+    person_key_ms = 0;
     key_mask = 0;
 }

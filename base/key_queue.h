@@ -152,8 +152,9 @@ constexpr uint32_t KEY_TYPE_AHEAD_MS = 500;
 // lost. Keys typed ahead of shorter work stay queued for the next key waits, so that quick
 // typing loses nothing while a key evaluates or redraws.
 void key_queue_drop_typed_during_work();
-// Calculator thread. Milliseconds of the tick count since the last key was handed over to a key
-// wait, or since the process started when none was yet.
+// Calculator thread. Milliseconds of the tick count since the last key of the person was handed
+// over to a key wait, or since the process started when none was yet. The events that timers
+// queue (position KEY_INJECT_EVENT: a blink, an animation step) do not count as keys.
 uint32_t key_queue_ms_since_last_key();
 
 // A copy of the queue taken under its lock; for tests and the developer tools.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -39,9 +40,48 @@ constexpr SystemState initial_state() {
     return std::bit_cast<SystemState>(bytes);
 }
 
+// The newest live guard; each names the one made before it (calculator thread only).
+SetupOverride* newest_override = nullptr;
+
+size_t byte_of(uint8_t SystemState::*field) {
+    return static_cast<size_t>(reinterpret_cast<const uint8_t*>(&(system_state.*field)) -
+                               reinterpret_cast<const uint8_t*>(&system_state));
+}
+
 }  // namespace
 
 SystemState system_state = initial_state();
+
+SetupOverride::SetupOverride(uint8_t SystemState::*field)
+    : field_(field), saved_(system_state.*field), older_(newest_override) {
+    newest_override = this;
+}
+
+SetupOverride::~SetupOverride() {
+    // Guards end newest first on one stack; a guard of the other stack area may end out of
+    // that order, and a newer guard of the same byte then takes over what this one would put
+    // back, so that the byte ends as it was before both.
+    SetupOverride* newer_same = nullptr;
+    SetupOverride** link = &newest_override;
+    while (*link != nullptr && *link != this) {
+        if ((*link)->field_ == field_) newer_same = *link;
+        link = &(*link)->older_;
+    }
+    if (*link == this) *link = older_;
+    if (newer_same != nullptr) {
+        newer_same->saved_ = saved_;
+    } else {
+        system_state.*field_ = saved_;
+    }
+}
+
+void system_state_lasting_bytes(uint8_t* out) {
+    std::memcpy(out, &system_state, SETUP_BYTE_COUNT);
+    // Newest first: the oldest guard of a byte writes last.
+    for (const SetupOverride* g = newest_override; g != nullptr; g = g->older_) {
+        out[byte_of(g->field_)] = g->saved_;
+    }
+}
 
 std::atomic<uint32_t> exam_state{0};
 std::atomic<uint32_t> exam_variant{0};

@@ -225,14 +225,18 @@ constexpr uint8_t FRACTION_RESULT_MIXED = 1;
 // is left; every temporary change of a setting goes through it.
 //     const SetupOverride exact_off(&SystemState::exact_results, 0);
 // The one-argument form only keeps the present value, for code in between that changes it.
+// A guard lives in a frame of the calculator thread (never in the heap or in static storage):
+// the jumps between screens unwind frames, so its destructor runs on every way out. While it
+// lives, the setting it holds is the screen's own, not the person's: what is kept of the setup
+// (the main-memory image, a memory file) takes the value the guard will put back
+// (system_state_lasting_bytes).
 class SetupOverride {
   public:
-    explicit SetupOverride(uint8_t SystemState::*field)
-        : field_(field), saved_(system_state.*field) {}
+    explicit SetupOverride(uint8_t SystemState::*field);
     SetupOverride(uint8_t SystemState::*field, uint8_t value) : SetupOverride(field) {
         system_state.*field_ = value;
     }
-    ~SetupOverride() { system_state.*field_ = saved_; }
+    ~SetupOverride();
     SetupOverride(const SetupOverride&) = delete;
     SetupOverride& operator=(const SetupOverride&) = delete;
     // The value the byte had when the guard was made.
@@ -242,9 +246,17 @@ class SetupOverride {
     void restore_as(uint8_t value) { saved_ = value; }
 
   private:
+    friend void system_state_lasting_bytes(uint8_t* out);
     uint8_t SystemState::*field_;
     uint8_t saved_;
+    // The guard made before this one that still lives (the list of live guards, newest first).
+    SetupOverride* older_;
 };
+
+// The 200 setup bytes as the person set them: system_state, where each byte that a live guard
+// holds for the moment has the value the oldest such guard will put back. out holds
+// SETUP_BYTE_COUNT bytes. Calculator thread.
+void system_state_lasting_bytes(uint8_t* out);
 
 // 1 while examination mode is active, 0 otherwise (2 and 3 are further states). Shared with
 // the window thread, which starts examination mode from the command line.

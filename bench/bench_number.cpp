@@ -68,6 +68,10 @@ struct Pool {
     // exponents from -50 to 50, and counts n from 10 to 200 with r up to n.
     std::vector<BcdNumber> angle, exponent, base, power, n, r;
     std::vector<BID_UINT64> bid_angle, bid_exponent, bid_base, bid_power;
+    // Sines and slopes: magnitudes from 0.01 to 1 (both signs) and slopes from 0.01 to 1000;
+    // hyperbolic arguments from 0.1 to 100 (both signs) and from 1 to 1000 for acosh.
+    std::vector<BcdNumber> unit, slope, hyperbolic, above_one;
+    std::vector<BID_UINT64> bid_unit, bid_slope, bid_hyperbolic, bid_above_one;
 
     Pool() {
         std::mt19937_64 rng(0xB0DE5EEDULL);
@@ -99,6 +103,20 @@ struct Pool {
             bid_exponent.push_back(bid_number(n2, m2 % 200000000000000ULL + lo, e2 + 1));
             bid_base.push_back(bid_number(false, m3, 0));
             bid_power.push_back(bid_number(n4, m4 % 500000000000000ULL + lo, e4));
+
+            const uint64_t m5 = lo + rng() % span, m6 = lo + rng() % span;
+            const uint64_t m7 = lo + rng() % span, m8 = lo + rng() % span;
+            const bool n5 = rng() % 2, n6 = rng() % 2, n7 = rng() % 2;
+            const int e5 = -1 - static_cast<int>(rng() % 2), e6 = static_cast<int>(rng() % 5) - 2;
+            const int e7 = static_cast<int>(rng() % 3) - 1, e8 = static_cast<int>(rng() % 3);
+            unit.push_back(stored_number(n5, m5, e5));
+            slope.push_back(stored_number(n6, m6, e6));
+            hyperbolic.push_back(stored_number(n7, m7, e7));
+            above_one.push_back(stored_number(false, m8, e8));
+            bid_unit.push_back(bid_number(n5, m5, e5));
+            bid_slope.push_back(bid_number(n6, m6, e6));
+            bid_hyperbolic.push_back(bid_number(n7, m7, e7));
+            bid_above_one.push_back(bid_number(false, m8, e8));
 
             const int32_t count = 10 + static_cast<int32_t>(rng() % 191);
             BcdWorkNumber wn, wr;
@@ -228,6 +246,33 @@ BID_UINT64 bid_tan(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
 BID_UINT64 bid_exp(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
     return bid64_exp(x, r, f);
 }
+BID_UINT64 bid_asin(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_asin(x, r, f);
+}
+BID_UINT64 bid_acos(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_acos(x, r, f);
+}
+BID_UINT64 bid_atan(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_atan(x, r, f);
+}
+BID_UINT64 bid_sinh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_sinh(x, r, f);
+}
+BID_UINT64 bid_cosh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_cosh(x, r, f);
+}
+BID_UINT64 bid_tanh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_tanh(x, r, f);
+}
+BID_UINT64 bid_asinh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_asinh(x, r, f);
+}
+BID_UINT64 bid_acosh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_acosh(x, r, f);
+}
+BID_UINT64 bid_atanh(BID_UINT64 x, _IDEC_round r, _IDEC_flags* f) {
+    return bid64_atanh(x, r, f);
+}
 
 void run_bid_on(benchmark::State& state, const std::vector<BID_UINT64>& values, BidUnary op) {
     _IDEC_flags flags = 0;
@@ -315,6 +360,64 @@ void BM_Pow_Bid64(benchmark::State& state) {
     benchmark::DoNotOptimize(flags);
     state.SetItemsProcessed(state.iterations());
 }
+// The inverse functions answer in radians, as the library's do.
+void BM_Asin_Qel(benchmark::State& state) {
+    run_function(state, pool().unit,
+                 [](BcdWorkNumber& x) { return number_asin(ANGLE_RADIANS, x); });
+}
+void BM_Asin_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_unit, bid_asin);
+}
+void BM_Acos_Qel(benchmark::State& state) {
+    run_function(state, pool().unit,
+                 [](BcdWorkNumber& x) { return number_acos(ANGLE_RADIANS, x); });
+}
+void BM_Acos_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_unit, bid_acos);
+}
+void BM_Atan_Qel(benchmark::State& state) {
+    run_function(state, pool().slope,
+                 [](BcdWorkNumber& x) { return number_atan(ANGLE_RADIANS, x); });
+}
+void BM_Atan_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_slope, bid_atan);
+}
+void BM_Sinh_Qel(benchmark::State& state) {
+    run_function(state, pool().hyperbolic, number_sinh);
+}
+void BM_Sinh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_hyperbolic, bid_sinh);
+}
+void BM_Cosh_Qel(benchmark::State& state) {
+    run_function(state, pool().hyperbolic, number_cosh);
+}
+void BM_Cosh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_hyperbolic, bid_cosh);
+}
+void BM_Tanh_Qel(benchmark::State& state) {
+    run_function(state, pool().hyperbolic, number_tanh);
+}
+void BM_Tanh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_hyperbolic, bid_tanh);
+}
+void BM_Asinh_Qel(benchmark::State& state) {
+    run_function(state, pool().hyperbolic, number_asinh);
+}
+void BM_Asinh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_hyperbolic, bid_asinh);
+}
+void BM_Acosh_Qel(benchmark::State& state) {
+    run_function(state, pool().above_one, number_acosh);
+}
+void BM_Acosh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_above_one, bid_acosh);
+}
+void BM_Atanh_Qel(benchmark::State& state) {
+    run_function(state, pool().unit, number_atanh);
+}
+void BM_Atanh_Bid64(benchmark::State& state) {
+    run_bid_on(state, pool().bid_unit, bid_atanh);
+}
 // The decimal library has no counting function: nCr stands alone.
 void BM_Ncr_Qel(benchmark::State& state) {
     run_pair(state, pool().n, pool().r,
@@ -341,6 +444,24 @@ BENCHMARK(BM_Exp_Qel);
 BENCHMARK(BM_Exp_Bid64);
 BENCHMARK(BM_Pow_Qel);
 BENCHMARK(BM_Pow_Bid64);
+BENCHMARK(BM_Asin_Qel);
+BENCHMARK(BM_Asin_Bid64);
+BENCHMARK(BM_Acos_Qel);
+BENCHMARK(BM_Acos_Bid64);
+BENCHMARK(BM_Atan_Qel);
+BENCHMARK(BM_Atan_Bid64);
+BENCHMARK(BM_Sinh_Qel);
+BENCHMARK(BM_Sinh_Bid64);
+BENCHMARK(BM_Cosh_Qel);
+BENCHMARK(BM_Cosh_Bid64);
+BENCHMARK(BM_Tanh_Qel);
+BENCHMARK(BM_Tanh_Bid64);
+BENCHMARK(BM_Asinh_Qel);
+BENCHMARK(BM_Asinh_Bid64);
+BENCHMARK(BM_Acosh_Qel);
+BENCHMARK(BM_Acosh_Bid64);
+BENCHMARK(BM_Atanh_Qel);
+BENCHMARK(BM_Atanh_Bid64);
 BENCHMARK(BM_Ncr_Qel);
 
 }  // namespace

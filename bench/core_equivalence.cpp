@@ -13,11 +13,15 @@
 // - the digit loops of the logarithms and powers on binary integers against the digit-serial
 //   ones: the 24 nibbles; and the power and logarithm kernels (ln, log10, e^x, 10^x, 10^x - 1,
 //   ln(1 + x), log10(1 + x), x^y) against their form from before those loops ran on binary
-//   integers (bench/powlog_reference.cpp): the 14 bytes of the extended result.
+//   integers (bench/powlog_reference.cpp): the 14 bytes of the extended result;
+// - the arctangent's digit loops on binary integers against the digit-serial ones (the 24
+//   nibbles), and the inverse sine, cosine and tangent and the hyperbolic kernels against their
+//   frozen form (number/tests/kernel_reference.cpp): the 14 bytes of the extended result.
 //
 //   core_equivalence [pairs per operation, default 1000000] [seed] [group]
 //
-// group is one of checked, digits, roots, trig, powlog (all of them when left out). Prints the
+// group is one of checked, digits, roots, trig, powlog, inverse, hyper (all of them when left
+// out). Prints the
 // pairs compared, how many took the fast road, and the first twenty differences; exits with 1
 // when any pair differs.
 #include <cstdint>
@@ -30,6 +34,7 @@
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
 #include "number/tests/equivalence_support.h"
+#include "number/tests/kernel_equivalence.h"
 
 namespace {
 
@@ -306,6 +311,34 @@ void check_powlog(long count, uint64_t seed) {
     std::printf("%-8s %ld pairs\n", "pow", count);
 }
 
+// The kernels of one group against their frozen form; the inverse group also runs the
+// arctangent's digit loops.
+void check_kernels(long count, uint64_t seed, bool inverse) {
+    kernel_equivalence::ArgumentSource source(seed);
+    if (inverse) {
+        kernel_equivalence::run_vector(source, count,
+                                       [](BcdDigits t, int k0, BcdDigits got, BcdDigits want) {
+                                           const BcdDigits scale = static_cast<unsigned>(k0);
+                                           report("atan loop", Field(t).bytes, Field(scale).bytes,
+                                                  Field(got).bytes, Field(want).bytes);
+                                       });
+        std::printf("%-8s %ld fields\n", "atanloop", count);
+    }
+    for (kernel_equivalence::Kernel k : kernel_equivalence::kAllKernels) {
+        const bool is_inverse = k == kernel_equivalence::Kernel::Asin ||
+                                k == kernel_equivalence::Kernel::Acos ||
+                                k == kernel_equivalence::Kernel::Atan;
+        if (is_inverse != inverse) continue;
+        const char* name = kernel_equivalence::kernel_pair(k).name;
+        kernel_equivalence::run_kernel(
+            k, source, count,
+            [name](const BcdExtNumber& x, const BcdExtNumber& got, const BcdExtNumber& want) {
+                report_kernel(name, &x, 1, got, want);
+            });
+        std::printf("%-8s %ld arguments\n", name, count);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -321,6 +354,8 @@ int main(int argc, char** argv) {
     }
     if (wanted("trig")) check_trig(pairs, seed + 4);
     if (wanted("powlog")) check_powlog(pairs, seed + 5);
+    if (wanted("inverse")) check_kernels(pairs, seed + 6, true);
+    if (wanted("hyper")) check_kernels(pairs, seed + 7, false);
     std::printf("%ld differences\n", differences);
     return differences == 0 ? 0 : 1;
 }

@@ -18,20 +18,15 @@
 #include "sysui/glyphs.h"
 
 // Every table's generated data: the file's bytes, their count and the decoding pool.
-#define QEL_TABLE_DATA(name)               \
-    extern const uint8_t name##_tsv[];     \
-    extern const uint32_t name##_tsv_size; \
-    extern uint8_t name##_pool[];
-QEL_TABLE_DATA(msg_en)
-QEL_TABLE_DATA(msg_es)
-QEL_TABLE_DATA(msg_de)
-QEL_TABLE_DATA(msg_fr)
-QEL_TABLE_DATA(msg_pt)
-QEL_TABLE_DATA(msg_zh)
-QEL_TABLE_DATA(msg_it)
-QEL_TABLE_DATA(lbl_fr)
-QEL_TABLE_DATA(lbl_zh)
-#undef QEL_TABLE_DATA
+MSG_EMBEDDED_TSV(msg_en);
+MSG_EMBEDDED_TSV(msg_es);
+MSG_EMBEDDED_TSV(msg_de);
+MSG_EMBEDDED_TSV(msg_fr);
+MSG_EMBEDDED_TSV(msg_pt);
+MSG_EMBEDDED_TSV(msg_zh);
+MSG_EMBEDDED_TSV(msg_it);
+MSG_EMBEDDED_TSV(lbl_fr);
+MSG_EMBEDDED_TSV(lbl_zh);
 
 namespace {
 
@@ -42,18 +37,18 @@ std::array<std::array<uint32_t, MSG_COUNT>, MSG_LANGUAGE_COUNT + 2> table_offset
 
 // By language index (MsgLanguage).
 std::array<MsgTable, MSG_LANGUAGE_COUNT> tables = {{
-    {msg_en_tsv, &msg_en_tsv_size, msg_en_pool, table_offsets[0].data(), MSG_COUNT},
-    {msg_es_tsv, &msg_es_tsv_size, msg_es_pool, table_offsets[1].data(), MSG_COUNT},
-    {msg_de_tsv, &msg_de_tsv_size, msg_de_pool, table_offsets[2].data(), MSG_COUNT},
-    {msg_fr_tsv, &msg_fr_tsv_size, msg_fr_pool, table_offsets[3].data(), MSG_COUNT},
-    {msg_pt_tsv, &msg_pt_tsv_size, msg_pt_pool, table_offsets[4].data(), MSG_COUNT},
-    {msg_zh_tsv, &msg_zh_tsv_size, msg_zh_pool, table_offsets[5].data(), MSG_COUNT},
-    {msg_it_tsv, &msg_it_tsv_size, msg_it_pool, table_offsets[6].data(), MSG_COUNT},
+    MSG_EMBEDDED_TABLE(msg_en, table_offsets[0].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_es, table_offsets[1].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_de, table_offsets[2].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_fr, table_offsets[3].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_pt, table_offsets[4].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_zh, table_offsets[5].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(msg_it, table_offsets[6].data(), MSG_COUNT),
 }};
 // The captions of the Chinese (set 1) and French (set 2) label sets.
 std::array<MsgTable, 2> caption_tables = {{
-    {lbl_zh_tsv, &lbl_zh_tsv_size, lbl_zh_pool, table_offsets[7].data(), MSG_COUNT},
-    {lbl_fr_tsv, &lbl_fr_tsv_size, lbl_fr_pool, table_offsets[8].data(), MSG_COUNT},
+    MSG_EMBEDDED_TABLE(lbl_zh, table_offsets[7].data(), MSG_COUNT),
+    MSG_EMBEDDED_TABLE(lbl_fr, table_offsets[8].data(), MSG_COUNT),
 }};
 
 void table_parse(MsgTable& table) {

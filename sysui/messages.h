@@ -89,9 +89,9 @@ static_assert(sizeof(LabelSetInfo) == 20);
 // A table of numbered texts embedded from a data file (lines "number<TAB>text" with the escapes
 // \\ and \xHH, so that blanks and calculator or GB bytes survive; see qel_embed_tsv in
 // cmake/QelEmbed.cmake): its bytes and their count, a decoding pool as large as the data, and
-// count offsets into the pool, filled by msg_tsv_parse on the first lookup. A line without that form is
-// skipped, so a damaged file loses lines, never memory safety. The system's message tables and
-// those of applications with messages of their own are such tables.
+// count offsets into the pool, filled by msg_tsv_parse on the first lookup. A line without that
+// form is skipped, so a damaged file loses lines, never memory safety. The system's message tables
+// and those of applications with messages of their own are such tables.
 struct MsgTable {
     const uint8_t* data;
     const uint32_t* size;
@@ -100,6 +100,18 @@ struct MsgTable {
     int32_t count;      // numbers 0 .. count - 1
     bool parsed = false;
 };
+
+// Declares, at namespace scope, what qel_embed_tsv makes of a data file embedded under name: its
+// bytes, their count and the decoding pool. MSG_EMBEDDED_TABLE is the table over them, with
+// count offsets; every loader of seven-language data files is written with the two.
+#define MSG_EMBEDDED_TSV(name)             \
+    extern const uint8_t name##_tsv[];     \
+    extern const uint32_t name##_tsv_size; \
+    extern uint8_t name##_pool[]
+#define MSG_EMBEDDED_TABLE(name, offsets, count)                      \
+    MsgTable {                                                        \
+        name##_tsv, &name##_tsv_size, name##_pool, (offsets), (count) \
+    }
 
 // Entry n of the table (a text, possibly empty), or null when the table has none or n lies
 // outside 0 .. count - 1.

@@ -3,70 +3,34 @@
 // it. The image is copied away at that moment and a new start on the copy alone must find the
 // change. Also: nothing is written while nothing changed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
-#include "base/system_state.h"
+#include "appmgr/tests/whole_calc_fixture.h"
+#include "apps/geometry/document/geo_app_state.h"
+#include "apps/geometry/model/gobject.h"
 #include "storage/alpha.h"
-#include "storage/memfile/mainmem_image.h"
-#include "testsupport/headless_calc.h"
+#include "storage/app_folders.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using wholecalc::kPersonWaitMs;
 
-class IdleSave : public ::testing::Test {
+class IdleSave : public wholecalc::WholeCalcTest {
   protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(serial++);
-        user_ = fs::temp_directory_path() / ("qel_idle_" + tag);
-        copy_ = fs::temp_directory_path() / ("qel_idle_copy_" + tag);
-        fs::remove_all(user_);
-        fs::remove_all(copy_);
-    }
-    void TearDown() override {
-        calc_.reset();
-        fs::remove_all(user_);
-        fs::remove_all(copy_);
-    }
-    // A fresh program start on folder, general model (the calculation application first).
-    HeadlessCalculator& start(const fs::path& folder) {
-        calc_.reset();
-        calc_ = std::make_unique<HeadlessCalculator>(folder);
-        model_region.store(MODEL_GENERAL);
-        EXPECT_TRUE(calc_->start());
-        return *calc_;
-    }
-    static fs::path image_in(const fs::path& folder) {
-        return folder / "BackupUserData" / MEMFILE_IMAGE_NAME;
-    }
-    // What a kill leaves: the image as it is on the disk now, copied to a folder of its own.
-    void keep_image_as_killed() {
-        ASSERT_TRUE(fs::exists(image_in(user_)));
-        fs::create_directories(image_in(copy_).parent_path());
-        fs::copy_file(image_in(user_), image_in(copy_), fs::copy_options::overwrite_existing);
-    }
     static bool a_is(const char* text) {
         const CalcValue a = mcs_alpha_slot_value(0);
         const CalcValue want = valuetest::num(text);
         return std::memcmp(&a, &want, sizeof a) == 0;
     }
-
-    fs::path user_;
-    fs::path copy_;
-    std::unique_ptr<HeadlessCalculator> calc_;
 };
 
 TEST_F(IdleSave, BackAtTheMainMenuTheChangeIsOnThePc) {
@@ -171,6 +135,110 @@ TEST_F(IdleSave, AnUnchangedMemoryIsNotWrittenAgain) {
     // finds nothing to write.
     ASSERT_TRUE(calc.type("RIGHT LEFT RIGHT LEFT"));
     EXPECT_FALSE(fs::exists(image_in(user_)));
+}
+
+// Each application of the main menu, the new ones first: a change made inside it is in the
+// image after the person has waited some seconds without keys, with the application still on
+// the screen and its timers running (a blink, an animation), and leaving it with MENU finds
+// nothing more to write.
+using IdleSaveInside = IdleSave;
+
+TEST_F(IdleSaveInside, AChangeInEachApplicationIsInTheImageWhileItShows) {
+    struct Case {
+        const char* folder;
+        const char* opening;  // after the application's entry, before the change
+        const char* change;
+    };
+    const Case cases[] = {
+        {FOLDER_GEOM, "", "F3 1 EXE EXIT"},  // a point, hovered (blinking) in the select mode
+        {FOLDER_3DGRAPH, "", "RIGHT F2 XTT SQUARE - F2 SQUARE EXE EXE"},
+        {FOLDER_TRAX4, "", "F2"},  // the device chosen: its setups are made
+        {FOLDER_ELEMORA, "EXE", "F5 F3 4 3 EXE EXE 2 EXE"},  // a weight typed on technetium
+        {FOLDER_PROBSIM, "", "F2 F1"},  // a dice roll moves the stored random state
+        {FOLDER_RUNMAT, "", "1 PLUS 2 EXE"},
+        {FOLDER_STAT, "", "2 EXE 4 EXE"},
+        {FOLDER_SSHEET, "", "2 EXE 3 EXE"},
+        {FOLDER_GRAPH, "", "XTT SQUARE EXE"},
+        {FOLDER_TABLE, "", "XTT PLUS 1 EXE"},  // Y1 differs from the graph's
+        {FOLDER_DYNA, "", "XTT EXE"},
+        {FOLDER_RECUR, "", "2 EXE"},
+        {FOLDER_CONICS, "", "DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE"},
+        {FOLDER_EQUA, "", "F1 F2 1 EXE 2 EXE"},
+        {FOLDER_FINANCE, "", "F1 F1 5 EXE"},
+        {FOLDER_DIST, "", "EXE EXE 1 EXE"},
+        {FOLDER_PROG, "", "F3 XTT EXE"},  // a new program "A"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::remove_all(user_);
+        HeadlessCalculator& calc = start(user_);
+        const std::string open = open_keys(c.folder);
+        ASSERT_FALSE(open.empty()) << "in the main menu";
+        ASSERT_TRUE(calc.type(open));
+        ASSERT_EQ(app_current_is(c.folder), 1);
+        ASSERT_TRUE(calc.type(c.opening));
+        // What opening the application stored is written first.
+        wait_without_keys(calc, kPersonWaitMs);
+        const std::vector<char> before = bytes_of(image_in(user_));
+        ASSERT_TRUE(calc.type(c.change));
+        wait_without_keys(calc, kPersonWaitMs);
+        ASSERT_EQ(launcher_state.in_menu, 0);
+        EXPECT_TRUE(calc.save_png(
+            test_output_path(std::string("idle_save_in_") + (c.folder + 1) + ".png")));
+        const std::vector<char> idle = bytes_of(image_in(user_));
+        EXPECT_FALSE(idle.empty()) << "no image after the wait";
+        EXPECT_TRUE(idle != before) << "the change is not in the image";
+        ASSERT_TRUE(calc.type("MENU"));
+        ASSERT_EQ(launcher_state.in_menu, 1);
+        EXPECT_TRUE(bytes_of(image_in(user_)) == idle)
+            << "leaving stored what the idle save had not";
+    }
+}
+
+// The reported case from the other end: a point drawn in Geometry, the person waits with the
+// point blinking under the cursor, the process is killed; the next start finds the point.
+TEST_F(IdleSaveInside, AGeometryFigureSurvivesAKillAfterAWait) {
+    HeadlessCalculator& calc = start(user_);
+    ASSERT_TRUE(calc.type(open_keys(FOLDER_GEOM)));
+    ASSERT_TRUE(calc.type("F3 1 EXE EXIT"));
+    ASSERT_NE(geo_app_state, nullptr);
+    EXPECT_EQ(geo_app_state->blinking, 1) << "the point blinks under the cursor";
+    wait_without_keys(calc, kPersonWaitMs);
+    keep_image_as_killed();
+
+    HeadlessCalculator& again = start(copy_);
+    ASSERT_TRUE(again.type(open_keys(FOLDER_GEOM)));
+    ASSERT_NE(geo_document, nullptr);
+    int points = 0;
+    gob_list& figures = geo_document->model.figures;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        points += o->class_id() == GEO_CLASS_POINT ? 1 : 0;
+    }
+    EXPECT_EQ(points, 1);
+    EXPECT_TRUE(again.save_png(test_output_path("idle_save_geometry_after_kill.png")));
+}
+
+// Conversion only shows its notice and takes no key but MENU: nothing changes there, and an
+// idle moment inside it writes nothing.
+TEST_F(IdleSaveInside, ConversionChangesNothingAndWritesNothing) {
+    calc_.reset();
+    calc_ = std::make_unique<HeadlessCalculator>(user_);
+    model_region.store(MODEL_GENERAL);
+    app_switch_conversion.store(1);
+    HeadlessCalculator& calc = *calc_;
+    ASSERT_TRUE(calc.start());
+    const std::string open = open_keys(FOLDER_CONV);
+    ASSERT_FALSE(open.empty());
+    ASSERT_TRUE(calc.type(open));
+    ASSERT_EQ(app_current_is(FOLDER_CONV), 1);
+    wait_without_keys(calc, kPersonWaitMs);
+    const std::vector<char> before = bytes_of(image_in(user_));
+    ASSERT_TRUE(calc.type("EXE 7 F1 F6 DEL AC"));
+    wait_without_keys(calc, kPersonWaitMs);
+    EXPECT_TRUE(bytes_of(image_in(user_)) == before);
+    ASSERT_TRUE(calc.type("MENU"));
+    EXPECT_TRUE(bytes_of(image_in(user_)) == before);
+    app_switches_reset();
 }
 
 }  // namespace

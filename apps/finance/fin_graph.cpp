@@ -262,18 +262,17 @@ KeyCode trace(GraphKind& kind, GraphContext& ctx) {
 int run_graph(GraphKind& kind, FinScreenState& state) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xC6;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     // The graph menus: OPTN of a screen without a background picture, SHIFT with TRACE (F1) and
     // G<->T (F6).
     fkey_set_shift_menus(kShiftGraph);
     fkey_open_level(0);
-    const uint8_t saved_axes = system_state.axes;
-    const uint8_t saved_dual = system_state.graph_dual_screen;
+    // The graph sets the axes and the single screen for itself (draw_graph); the person's come
+    // back however the screen is left, the calculator closed included.
+    const SetupOverride person_axes(&SystemState::axes);
+    const SetupOverride person_dual(&SystemState::graph_dual_screen);
     GraphContext ctx{};
     int result = draw_graph(kind, ctx);
     set_optn_menus();
@@ -311,12 +310,8 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
         }
         set_optn_menus();
     }
-    system_state.axes = saved_axes;
-    system_state.graph_dual_screen = saved_dual;
     fkey_set_bar_hidden(0);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
     return result;
 }
 

@@ -373,10 +373,7 @@ int recur_graph_screen(int command) {
 
 int recur_graph_key_loop(GraphContext& ctx, int web, int first_key) {
     const FkeyScreenKeep screen_keep;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
+    const FkeyMenusKept menus_kept(0, 19);
     const bool picture =
         system_state.background_picture != 0 && (graph_background.flags & GRAPH_BG_PRESENT) != 0;
     (void)fkey_set_optn_menus(graph_context_kind(ctx) != GRAPH_KIND_SINGLE
@@ -388,7 +385,5 @@ int recur_graph_key_loop(GraphContext& ctx, int web, int first_key) {
     fkey_open_level(0);
     const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
     return r;
 }

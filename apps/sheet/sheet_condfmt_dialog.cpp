@@ -484,10 +484,7 @@ int sheet_condfmt_dialog(int* quit, const SheetCondTarget& target) {
     }
     d.opened = d.set;
 
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[kSavedMenus] = {};
-    fkey_save_app_menus(0, kSavedMenus - 1, saved);
+    const FkeyMenusKept menus_kept(0, kSavedMenus - 1);
     for (int m = 0; m < kMenuCount; ++m) fkey_register_menu(m, &kMenus[m]);
     fkey_open_level(0);
 
@@ -536,8 +533,6 @@ int sheet_condfmt_dialog(int* quit, const SheetCondTarget& target) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, kSavedMenus - 1, saved);
-    fkey_restore_family_state(&families);
     return result;
 }
 

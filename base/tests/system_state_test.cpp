@@ -1,6 +1,7 @@
 // The setup bytes and their defaults, the examination words, and the busy pacing's draw hook.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "base/busy.h"
@@ -173,6 +174,58 @@ TEST(BusyHookTest, PacedPollsTickSeldomAndBreakAtOnce) {
     tick_set_source(nullptr);
     key_queue_reset();
     busy_state_reset();
+}
+
+// The setting guards: what each puts back, what the kept setup bytes say while they live, and
+// guards of two stacks that end out of order.
+TEST_F(SystemStateTest, GuardsPutBackAndKeepThePersonsBytes) {
+    const auto lasting = [](uint8_t SystemState::*field) {
+        uint8_t bytes[SETUP_BYTE_COUNT];
+        system_state_lasting_bytes(bytes);
+        return bytes[reinterpret_cast<const uint8_t*>(&(system_state.*field)) -
+                     reinterpret_cast<const uint8_t*>(&system_state)];
+    };
+    system_state.angle_unit = 1;
+    system_state.base_n_mode = 0;
+    {
+        const SetupOverride degrees(&SystemState::angle_unit, 0);
+        const SetupOverride hexadecimal(&SystemState::base_n_mode, 15);
+        EXPECT_EQ(system_state.angle_unit, 0);
+        EXPECT_EQ(lasting(&SystemState::angle_unit), 1);
+        EXPECT_EQ(lasting(&SystemState::base_n_mode), 0);
+        {
+            // A guard of a byte already held: the oldest guard's value is the person's.
+            const SetupOverride grads(&SystemState::angle_unit, 2);
+            EXPECT_EQ(lasting(&SystemState::angle_unit), 1);
+        }
+        EXPECT_EQ(system_state.angle_unit, 0);
+        // A change in between, inside the guard, is the screen's own.
+        system_state.angle_unit = 2;
+        EXPECT_EQ(lasting(&SystemState::angle_unit), 1);
+    }
+    EXPECT_EQ(system_state.angle_unit, 1);
+    EXPECT_EQ(system_state.base_n_mode, 0);
+    EXPECT_EQ(lasting(&SystemState::angle_unit), 1);
+
+    // Out of order, as when the guard of one stack area ends while a newer one of the other
+    // area lives: the byte ends as it was before both.
+    std::optional<SetupOverride> older;
+    std::optional<SetupOverride> newer;
+    older.emplace(&SystemState::angle_unit, 0);
+    newer.emplace(&SystemState::angle_unit, 2);
+    older.reset();
+    EXPECT_EQ(system_state.angle_unit, 2) << "the newer guard still holds it";
+    EXPECT_EQ(lasting(&SystemState::angle_unit), 1);
+    newer.reset();
+    EXPECT_EQ(system_state.angle_unit, 1);
+
+    // restore_as: the value put back instead.
+    {
+        SetupOverride mode(&SystemState::graph_eval_mode, 3);
+        mode.restore_as(2);
+        EXPECT_EQ(lasting(&SystemState::graph_eval_mode), 2);
+    }
+    EXPECT_EQ(system_state.graph_eval_mode, 2);
 }
 
 }  // namespace

@@ -93,10 +93,7 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
     changed = 0;
     const FkeyScreenKeep screen_keep;
     key_mask = 0;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[2] = {};
-    fkey_save_app_menus(0, 1, saved_menus);
+    const FkeyMenusKept menus_kept(0, 1);
     fkey_register_menu(0, &gfunc_stat_overlay_root(profile));
     fkey_register_menu(1, &kStyleMenu);
     (void)fkey_set_optn_menus(16);
@@ -197,7 +194,5 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved_menus);
-    fkey_restore_family_state(&families);
     return result;
 }

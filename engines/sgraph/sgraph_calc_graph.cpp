@@ -121,10 +121,7 @@ struct PageKeys {
 // and DOWN scroll.
 int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& page_menu,
                  KeyMask mask, int32_t shift_family, const PageKeys& keys) {
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
+    const FkeyMenusKept menus_kept(0, 0);
     const FkeyScreenKeep screen_keep;
     key_mask = mask;
     fkey_set_shift_menus(shift_family);
@@ -200,8 +197,6 @@ int32_t page_run(const GraphProfile& profile, int calc_type, const FkeyMenu& pag
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menu);
-    fkey_restore_family_state(&families);
     return result;
 }
 

@@ -202,26 +202,6 @@ inline double bcd_wide_to_double(unsigned __int128 v) {
            static_cast<double>(static_cast<uint64_t>(v) & 0xFFFFFFFFFFFFFULL);
 }
 
-// v below 10^24 to the 24 nibbles. The cut at 10^16 is estimated in double precision and
-// corrected on the exact remainder, which keeps a 128-bit division out of the way.
-inline BcdDigits bcd_digits_from_binary(unsigned __int128 v) {
-    constexpr uint64_t TEN_8 = 100000000ULL;
-    constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
-    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
-    auto rest = static_cast<__int128>(v) -
-                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
-    while (rest < 0) {
-        --high;
-        rest += TEN_16;
-    }
-    while (rest >= static_cast<__int128>(TEN_16)) {
-        ++high;
-        rest -= TEN_16;
-    }
-    const auto low = static_cast<uint64_t>(rest);
-    return bcd_digits_from_limbs(high, low / TEN_8, low % TEN_8);
-}
-
 // --- Multiplication and division of the 24 nibbles -------------------------------------------
 
 // floor(m * b / 10^22) for m with head nibble 0 and b without its head nibble (the
@@ -249,6 +229,32 @@ struct BcdLimbs {
 inline unsigned __int128 bcd_limbs_value(const BcdLimbs& l) {
     return (static_cast<unsigned __int128>(l.high) * 100000000ULL + l.middle) * 100000000ULL +
            l.low;
+}
+
+// v below 10^24 in limbs. The cut at 10^16 is estimated in double precision and corrected on
+// the exact remainder, which keeps a 128-bit division out of the way.
+inline BcdLimbs bcd_limbs_from_binary(unsigned __int128 v) {
+    constexpr uint64_t TEN_8 = 100000000ULL;
+    constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
+    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
+    auto rest = static_cast<__int128>(v) -
+                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
+    while (rest < 0) {
+        --high;
+        rest += TEN_16;
+    }
+    while (rest >= static_cast<__int128>(TEN_16)) {
+        ++high;
+        rest -= TEN_16;
+    }
+    const auto low = static_cast<uint64_t>(rest);
+    return {high, low / TEN_8, low % TEN_8};
+}
+
+// v below 10^24 to the 24 nibbles.
+inline BcdDigits bcd_digits_from_binary(unsigned __int128 v) {
+    const BcdLimbs l = bcd_limbs_from_binary(v);
+    return bcd_digits_from_limbs(l.high, l.middle, l.low);
 }
 
 // floor(x * y / 10^22) for x and y below 10^23, as bcd_digits_mul_binary forms it. Inline, so
@@ -317,6 +323,14 @@ bool bcd_rotate_binary(BcdDigits theta, int k0, BcdRotation& rotation);
 // The same pair as binary limbs, for callers that go on with binary integers, from theta as
 // the integer the angle's 24 nibbles read as (below 10^23, as nibble 0 is clear).
 bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLimbs& y);
+
+// The arctangent of t 10^-k0 in quarter turns, scaled by 10^k0 with its units in nibble 0, for
+// t the digits of a number from 0 to 1 with its units in nibble 1 and k0 >= 0: the
+// pseudo-division of (1, t) by the AtanTable steps until y vanishes, then the
+// pseudo-multiplication adding up the steps taken, every shift truncating, on binary integers.
+// A negative k0 counts as 0; nibbles that are no digits, or t above 1, are held to the largest
+// value the bounds allow, so that every value stays inside its integers.
+BcdDigits bcd_vector_binary(BcdDigits t, int k0);
 
 // The sine, cosine and tangent kernels as they were first built, every step a full operation
 // on the extended form: the reference the fused kernels are checked against.

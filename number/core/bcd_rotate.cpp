@@ -1,6 +1,7 @@
 // The rotation behind sine, cosine and tangent: (1, 0) turned by an angle in quarter turns
-// through the steps atan(10^-k) of AtanTable, with shifts and additions only. The reduction of
-// the angle, the quadrants and the final quotients belong to bcd_trig.cpp.
+// through the steps atan(10^-k) of AtanTable, with shifts and additions only; and the rotation
+// turned back, (1, t) turned until its y vanishes, behind the arctangent. The reduction of the
+// angle, the quadrants, the final quotients and the arctangent's scale belong to bcd_trig.cpp.
 //
 // Two roads give the same digits: the digit-serial one on packed nibbles, kept for fields with
 // other nibbles and as the reference of the equivalence checks, and one on binary integers in
@@ -434,4 +435,157 @@ bool bcd_rotate_binary_limbs(unsigned __int128 theta, int k0, BcdLimbs& x, BcdLi
     x = limbs_of(fx);
     y = limbs_of(fa);
     return true;
+}
+
+// --- The rotation turned back: the arctangent ---------------------------------------------------
+//
+// The pair (1, t) is turned back by the steps until its y vanishes: at position k, while
+// y 10^k >= x, y 10^k -= x and x += y 10^k / 10^2k, truncated. From k = 12 on the cut is 0 (y 10^k
+// stays below 10 x, below 10^24), so x stays as it is and the counts from there are the digits of
+// one long division by x. The steps taken then add up to the angle, each partial sum shifted one
+// digit down before the next count is added: with every count an integer, the nested
+// truncations are one truncation of the whole sum, so the constant steps from k = 13 on add up to
+// the constant times the counts read as one number, and the others to one sum of multiples.
+
+namespace {
+
+constexpr Wide TEN_23 = Wide(LIMB / 10) * LIMB;
+constexpr Fixed TEN_22 = {LIMB / 100, 0};
+
+// The steps of the sum as integers: W_k = step k times 10^(13 - k) for k below the constant
+// step, whose counts are added as one sum of multiples, and the constant step as limbs.
+struct VectorSteps {
+    Wide weighted[CONSTANT_STEP];
+    BcdLimbs constant;
+};
+
+const VectorSteps& vector_steps() {
+    static const VectorSteps table = [] {
+        VectorSteps t{};
+        for (int k = 0; k < CONSTANT_STEP; ++k) {
+            t.weighted[k] =
+                bcd_digits_to_binary(bcd_atan_step(k)) * bcd_power_of_ten(CONSTANT_STEP - k);
+        }
+        const BcdDigits c = bcd_atan_step(CONSTANT_STEP);
+        t.constant = {bcd_word_pair_to_binary(static_cast<uint64_t>(c >> 64)) & 0xFFFFFFFFULL,
+                      bcd_word_pair_to_binary(static_cast<uint64_t>(c)) >> 32,
+                      bcd_word_pair_to_binary(static_cast<uint64_t>(c)) & 0xFFFFFFFFULL};
+        return t;
+    }();
+    return table;
+}
+
+[[gnu::always_inline]] inline bool fixed_less(const Fixed& a, const Fixed& b) {
+    return a.h < b.h || (a.h == b.h && a.l < b.l);
+}
+
+// The counts of position K below the shifting limit: y turned back while it reaches x.
+template <int K>
+[[gnu::always_inline]] inline unsigned vector_position(Fixed& y, Fixed& x) {
+    unsigned q = 0;
+    while (!fixed_less(y, x)) {
+        const Fixed cut = shift_right<2 * K>(y);
+        const uint64_t borrow = y.l < x.l;
+        y = {y.h - x.h - borrow, y.l + (LIMB & (0 - borrow)) - x.l};
+        uint64_t l = x.l + cut.l;
+        const uint64_t carry = l >= LIMB;
+        l -= LIMB & (0 - carry);
+        x = {x.h + cut.h + carry, l};
+        ++q;
+    }
+    return q;
+}
+
+// The positions from step K to the last one that moves x, from k0 on; y moves one digit up
+// after each. counts[k] receives the count of step k.
+template <int K>
+[[gnu::always_inline]] inline void vector_positions(int k0, Fixed& y, Fixed& x,
+                                                    unsigned (&counts)[CONSTANT_STEP]) {
+    if constexpr (K < SHIFTING_STEPS) {
+        if (K >= k0) {
+            counts[K] = vector_position<K>(y, x);
+            y = {y.h * 10 + y.l / (LIMB / 10), y.l % (LIMB / 10) * 10};
+        }
+        vector_positions<K + 1>(k0, y, x, counts);
+    }
+}
+
+// v as a double, for estimates.
+[[gnu::always_inline]] inline double wide_estimate(Wide v) {
+    return static_cast<double>(static_cast<uint64_t>(v >> 64)) * 18446744073709551616.0 +
+           static_cast<double>(static_cast<uint64_t>(v));
+}
+
+// floor(v / d) for a quotient below 2^63, v left as the remainder: estimated in double
+// precision, then settled on the exact remainder.
+[[gnu::always_inline]] inline uint64_t divide_exact(Wide& v, Wide d, double inverse) {
+    auto q = static_cast<uint64_t>(wide_estimate(v) * inverse);
+    auto rest = static_cast<__int128>(v - static_cast<Wide>(q) * d);
+    while (rest < 0) {
+        --q;
+        rest += static_cast<__int128>(d);
+    }
+    while (rest >= static_cast<__int128>(d)) {
+        ++q;
+        rest -= static_cast<__int128>(d);
+    }
+    v = static_cast<Wide>(rest);
+    return q;
+}
+
+}  // namespace
+
+BcdDigits bcd_vector_binary(BcdDigits t, int k0) {
+    k0 = std::max(k0, 0);
+    Fixed y;
+    const bool within = k0 == 0 ? t <= bcd_digits_at(1, 1) : bcd_digits_nibble(t, 0) == 0;
+    if (bcd_digits_all_decimal(t) && within) {
+        y = fixed_from_digits(t);
+    } else {
+        // Nibbles that are no digits, or t above 1: held to the bounds the counts keep for t
+        // up to 1 (below 10 at each position), so that every value stays inside its integers.
+        const Wide bound = k0 == 0 ? TEN_23 / 10 : TEN_23 - 1;
+        const Wide theta = std::min(bcd_digits_to_binary(t), bound);
+        y = {static_cast<uint64_t>(theta / LIMB), static_cast<uint64_t>(theta % LIMB)};
+    }
+    Fixed x = TEN_22;
+    unsigned counts[CONSTANT_STEP] = {};
+    vector_positions<0>(k0, y, x, counts);
+
+    // The positions from step 12 (or k0) on: the digits of floor(y 10^(digits - 1) / x), in
+    // at most two quotients (the first of 16 digits at most, where it stays below 2^63).
+    const Wide divisor = Wide(x.h) * LIMB + x.l;
+    const double inverse = 1.0 / wide_estimate(divisor);
+    const int first_long = std::max(k0, SHIFTING_STEPS) - k0;  // its position
+    const int digits = STEPS - first_long;
+    constexpr int FIRST_QUOTIENT_DIGITS = 16;
+    const int first_digits = std::min(digits, FIRST_QUOTIENT_DIGITS);
+    Wide rest = (Wide(y.h) * LIMB + y.l) * BCD_POWERS_OF_TEN[first_digits - 1];
+    Wide long_counts = divide_exact(rest, divisor, inverse);
+    if (digits > first_digits) {
+        const int more = digits - first_digits;
+        rest *= BCD_POWERS_OF_TEN[more];
+        long_counts = long_counts * BCD_POWERS_OF_TEN[more] + divide_exact(rest, divisor, inverse);
+    }
+    // The count of step 12 leads when it is among them; the constant steps follow.
+    const int constant_digits = STEPS - (std::max(k0, CONSTANT_STEP) - k0);
+    if (digits > constant_digits) {
+        const Wide lead_weight = BCD_WIDE_POWERS_OF_TEN[constant_digits];
+        const auto lead = static_cast<uint64_t>(long_counts / lead_weight);
+        counts[SHIFTING_STEPS] = static_cast<unsigned>(lead);
+        long_counts -= lead * lead_weight;
+    }
+
+    // The sum: the constant step times the counts read as one number, truncated where the
+    // steps below it begin, then with their multiples added, truncated to 23 digits.
+    const VectorSteps& steps = vector_steps();
+    const int below_constant = STEPS - constant_digits;  // positions of steps below 13
+    const BcdLimbs tail = bcd_limbs_mul(
+        steps.constant, bcd_limbs_from_binary(long_counts * BCD_POWERS_OF_TEN[below_constant]));
+    Wide sum = bcd_limbs_value(tail);
+    if (below_constant > 0) {
+        for (int k = k0; k < CONSTANT_STEP; ++k) sum += steps.weighted[k] * counts[k];
+        sum /= BCD_POWERS_OF_TEN[below_constant];
+    }
+    return bcd_digits_from_binary(sum);
 }

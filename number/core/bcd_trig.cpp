@@ -8,8 +8,11 @@
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
+#include "number/core/bcd_normal.h"
 
 namespace {
+
+using namespace bcd_normal;
 
 // Unit conversions. The radian factors use pi to 14 digits (3.1415926535898), the value the
 // stored constant pi has, so that a multiple of that pi reduces to exactly zero.
@@ -24,9 +27,6 @@ constexpr BcdExtNumber HUNDRED = bcd_ext_constant("1", 2);
 
 // Below 10^-7 grads the sine equals the angle in radians to every digit kept.
 constexpr uint16_t TINY_SINE_WORD = 0x0992;
-
-// Positions of the arctangent pseudo-division: one count digit per position.
-constexpr int STEPS = 23;
 
 // x = x * c; the constant is copied because bcd_mul may canonicalise its multiplier.
 void mul_const(BcdExtNumber& x, BcdExtNumber c) {
@@ -88,12 +88,6 @@ unsigned quadrant_of(const BcdExtNumber& n) {
     const unsigned tens = e >= 1 && e < BCD_NIBBLES ? bcd_digits_nibble(v, e) : 0;
     return (tens * 10 + units) % 4;
 }
-
-// A positive normalised number: value = m 10^(e - 22), 10^22 <= m < 10^23.
-struct Normal {
-    BcdLimbs m;
-    int e;
-};
 
 // The argument reduced to a right angle: |x| = n right angles + or - phi (below when minus),
 // phi in quarter turns from 0 to 0.5. The reduction on binary limbs leaves a phi that is not
@@ -193,139 +187,10 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
 
 // --- The same steps on binary integers --------------------------------------------------------
 //
-// The small steps below are inlined where they are used: a number of three limbs handed back
-// through memory is stored a limb at a time and read back in wider pieces, which the processor
-// cannot forward from the stores and has to wait for.
-//
-// The pair from the rotation stays in binary limbs through the squares, their sum, the root and
-// the quotient, each step truncating exactly where its operation on the extended form does:
-// products and quotients after 23 digits, the smaller addend shifted to the larger's exponent,
-// a carry into the head nibble shifted out. Every value is positive and normalised (nibble 0
-// clear, nibble 1 not), so the zero, sign and range cases of the general operations do not
-// arise; angles whose exponents could reach the range's ends take the stepwise road.
-
-constexpr uint64_t TEN_7 = 10000000ULL;
-constexpr uint64_t TEN_8 = 100000000ULL;
-
-constexpr uint64_t ten_to(int n) {
-    uint64_t p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
-
-// floor(m / 10^D), D from 0 to 7.
-template <int D>
-BcdLimbs shift_limbs(const BcdLimbs& m) {
-    if constexpr (D == 0) {
-        return m;
-    } else {
-        constexpr uint64_t P = ten_to(D);
-        constexpr uint64_t UP = TEN_8 / P;
-        return {m.high / P, m.high % P * UP + m.middle / P, m.middle % P * UP + m.low / P};
-    }
-}
-
-// floor(m / 10^n), n from 0 to 23.
-[[gnu::always_inline]] inline BcdLimbs shift_right(BcdLimbs m, int n) {
-    if (n >= 16) {
-        m = {0, 0, m.high};
-    } else if (n >= 8) {
-        m = {0, m.high, m.middle};
-    }
-    switch (n % 8) {
-        case 1:
-            return shift_limbs<1>(m);
-        case 2:
-            return shift_limbs<2>(m);
-        case 3:
-            return shift_limbs<3>(m);
-        case 4:
-            return shift_limbs<4>(m);
-        case 5:
-            return shift_limbs<5>(m);
-        case 6:
-            return shift_limbs<6>(m);
-        case 7:
-            return shift_limbs<7>(m);
-        default:
-            return m;
-    }
-}
-
-[[gnu::always_inline]] inline bool limbs_less(const BcdLimbs& a, const BcdLimbs& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.middle != b.middle) return a.middle < b.middle;
-    return a.low < b.low;
-}
-
-// A carry into the head nibble shifted out, as bcd_normalize does.
-[[gnu::always_inline]] inline Normal carried(const BcdLimbs& m, int e) {
-    if (m.high >= TEN_7) return {shift_limbs<1>(m), e + 1};
-    return {m, e};
-}
-
-// A fixed-point coordinate of the rotation (units in nibble 0) times 10^-shift, normalised;
-// false for zero.
-[[gnu::always_inline]] inline bool normal_from_fixed(BcdLimbs m, int shift, Normal& out) {
-    if (m.high == 0 && m.middle == 0 && m.low == 0) return false;
-    int e = -1 - shift;
-    if (m.high >= TEN_7) {
-        out = {shift_limbs<1>(m), e + 1};
-        return true;
-    }
-    while (m.high < TEN_7 / 10) {
-        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
-             m.low % TEN_7 * 10};
-        --e;
-    }
-    out = {m, e};
-    return true;
-}
-
-[[gnu::always_inline]] inline Normal square(const Normal& x) {
-    return carried(bcd_limbs_mul(x.m, x.m), 2 * x.e);
-}
-
-[[gnu::always_inline]] inline Normal sum(const Normal& p, const Normal& q) {
-    const bool p_larger = p.e != q.e ? p.e > q.e : limbs_less(q.m, p.m);
-    const Normal& large = p_larger ? p : q;
-    const Normal& small = p_larger ? q : p;
-    const int gap = large.e - small.e;
-    if (gap >= 23) return large;
-    const BcdLimbs s = shift_right(small.m, gap);
-    BcdLimbs t{large.m.high + s.high, large.m.middle + s.middle, large.m.low + s.low};
-    if (t.low >= TEN_8) {
-        t.low -= TEN_8;
-        ++t.middle;
-    }
-    if (t.middle >= TEN_8) {
-        t.middle -= TEN_8;
-        ++t.high;
-    }
-    return carried(t, large.e);
-}
-
-// The root as bcd_sqrt takes it: 23 digits of the radicand's root, not normalised further.
-struct Root {
-    unsigned __int128 s;
-    int e;
-};
-
-[[gnu::always_inline]] inline Root root(const Normal& x) {
-    const int half = x.e >= 0 ? x.e / 2 : -((1 - x.e) / 2);  // floor(e / 2)
-    const unsigned __int128 v = bcd_limbs_value(x.m);
-    const unsigned __int128 r = x.e % 2 != 0 ? v * 10 : v - x.m.low % 10;
-    return {bcd_root_scaled(r), half};
-}
-
-// n / d, the dividend moved one place left when its digits are the smaller.
-[[gnu::always_inline]] inline Normal quotient(const Normal& n, unsigned __int128 d,
-                                              int d_exponent) {
-    unsigned __int128 r = bcd_limbs_value(n.m);
-    const bool smaller = r < d;
-    if (smaller) r *= 10;
-    return {bcd_limbs_div(r, d), n.e - d_exponent - (smaller ? 1 : 0)};
-}
+// The pair from the rotation stays in binary limbs (bcd_normal.h) through the squares, their
+// sum, the root and the quotient, each step truncating exactly where its operation on the
+// extended form does; angles whose exponents could reach the range's ends take the stepwise
+// road.
 
 // Deepest scale of the reduced angle the binary steps take: the squares' exponents stay far
 // inside the range.
@@ -372,28 +237,10 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
 
 // --- The reduction on binary integers ---------------------------------------------------------
 
-// A constant factor as a normalised number, read from its source digits.
-consteval Normal normal_constant(const BcdExtNumber& c) {
-    uint64_t limb[3] = {0, 0, 0};
-    for (int nibble = 0; nibble < 24; ++nibble) {
-        const int byte = c.digits[nibble / 2];
-        const int digit = nibble % 2 != 0 ? byte & 0xF : byte >> 4;
-        limb[nibble / 8] = limb[nibble / 8] * 10 + static_cast<uint64_t>(digit);
-    }
-    const int w = c.exp;
-    const int biased = (w >> 12) * 1000 + (w >> 8 & 0xF) * 100 + (w >> 4 & 0xF) * 10 + (w & 0xF);
-    return {{limb[0], limb[1], limb[2]}, biased - 1000};
-}
-
 constexpr Normal DEGREES_TO_GRADS_N = normal_constant(DEGREES_TO_GRADS);
 constexpr Normal GRADS_TO_DEGREES_N = normal_constant(GRADS_TO_DEGREES);
 constexpr Normal RADIANS_TO_GRADS_N = normal_constant(RADIANS_TO_GRADS);
 constexpr Normal GRADS_TO_RADIANS_N = normal_constant(GRADS_TO_RADIANS);
-
-// x * c as bcd_mul forms it, for normalised operands far inside the range.
-[[gnu::always_inline]] inline Normal times(const Normal& x, const Normal& c) {
-    return carried(bcd_limbs_mul(x.m, c.m), x.e + c.e);
-}
 
 // The factor from the unit to grads and back; false for grads, which needs none. factor is the
 // first one in double precision (1 for grads).
@@ -427,16 +274,6 @@ constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
     for (int i = 1; i < 11; ++i) digits += v >= POWERS_OF_TEN[i] ? 1 : 0;
     const uint64_t w = v * POWERS_OF_TEN[11 - digits];  // v 10^(23 - digits) = w 10^12
     return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
-}
-
-// 10^c m, normalising a number with c leading zero digits.
-[[gnu::always_inline]] inline Normal shifted_up(BcdLimbs m, int e) {
-    while (m.high < TEN_7 / 10) {
-        m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
-             m.low % TEN_7 * 10};
-        --e;
-    }
-    return {m, e};
 }
 
 // round(v / 10^f) for v below 10^12 and f from 1 to 12, halves rounded up, by a multiplication
@@ -542,16 +379,7 @@ bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool conver
         if (gap >= 23) {
             phi = large;
         } else {
-            const BcdLimbs s = shift_right(small.m, gap);
-            BcdLimbs m{large.m.high - s.high, large.m.middle - s.middle, large.m.low - s.low};
-            if (large.m.low < s.low) {
-                m.low += TEN_8;
-                --m.middle;
-            }
-            if (large.m.middle < s.middle + (large.m.low < s.low ? 1 : 0)) {
-                m.middle += TEN_8;
-                --m.high;
-            }
+            const BcdLimbs m = limbs_minus(large.m, shift_right(small.m, gap));
             // Nibbles 0-13 all zero: below 10^10.
             if (m.high == 0 && m.middle < 100) {
                 r.phi = BcdExtNumber{};
@@ -636,36 +464,11 @@ void trig_stepwise(TrigFn fn, int unit, BcdExtNumber& x) {
     x = result;
 }
 
-// Arctangent of 0 < t <= 1 in grads. The pair (1, t) is turned back by AtanTable steps until
-// its y vanishes; the steps taken add up to the angle.
+// Arctangent of 0 < t <= 1 in grads: the rotation turned back (bcd_vector_binary) gives it in
+// quarter turns, scaled by 10^k0.
 void atan_unit(BcdExtNumber& t) {
     const int k0 = -bcd_exponent_to_int(t.exp);
-    // Both x and y * 10^k with the units digit in nibble 1, which leaves room for y * 10^k
-    // reaching 14 when x has grown towards sqrt 2.
-    BcdDigits xs = bcd_digits_at(1, 1);
-    BcdDigits ys = bcd_ext_digits(t);
-    uint8_t counts[STEPS] = {};
-    for (int p = 0; p < STEPS && ys != 0; ++p) {
-        const int k = k0 + p;
-        uint8_t q = 0;
-        while (ys >= xs) {
-            const BcdDigits before = ys;
-            ys = bcd_digits_sub(ys, xs);
-            xs = bcd_digits_add(xs, bcd_digits_shr(before, 2 * k));
-            ++q;
-        }
-        counts[p] = q;
-        ys = bcd_digits_shl(ys, 1);
-    }
-    // Pseudo-multiplication: the angle in quarter turns, scaled by 10^k0.
-    BcdDigits sum = 0;
-    for (int p = STEPS - 1; p >= 0; --p) {
-        sum = bcd_digits_shr(sum, 1);
-        const BcdDigits step = bcd_atan_step(k0 + p);
-        for (uint8_t i = 0; i < counts[p]; ++i) sum = bcd_digits_add(sum, step);
-    }
-    // Quarter turns to grads: times 100.
-    t = from_fixed(sum, k0 - 2);
+    t = from_fixed(bcd_vector_binary(bcd_ext_digits(t), k0), k0 - 2);
 }
 
 // Arctangent in grads of a non-negative t: t > 1 goes through 100 - atan(1/t).

@@ -91,10 +91,15 @@ int memfile_name_compare(const char* a, const char* b) {
     return 0;
 }
 
+static_assert(MEMFILE_SETUP_SIZE == SETUP_BYTE_COUNT && MEMFILE_SETUP_SIZE <= MEMFILE_ALPHAMEM_SIZE,
+              "the setup bytes are copied into the scratch of the alpha slots");
+
 uint8_t* memfile_item_bytes(const MemGroupItem& item, uint8_t* scratch) {
     if (std::strcmp(item.folder, MEMFILE_GLOBAL_FOLDER) == 0) {
         if (std::strcmp(item.item, MEMFILE_SETUP) == 0) {
-            return reinterpret_cast<uint8_t*>(&system_state);
+            // As the person set them: a screen's own setting of the moment is not kept.
+            system_state_lasting_bytes(scratch);
+            return scratch;
         }
         if (std::strcmp(item.item, MEMFILE_ALPHAMEM) == 0) {
             for (int slot = 0; slot < MCS_ALPHA_SLOTS; ++slot) {

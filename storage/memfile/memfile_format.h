@@ -88,6 +88,7 @@ int memfile_name_compare(const char* a, const char* b);
 // n + 1 bytes, never splitting a two-byte character of the calculator's character set.
 void memfile_name_from_field(const uint8_t* field, size_t n, char* text);
 
-// The item's bytes: the alpha slots are copied into scratch (MEMFILE_ALPHAMEM_SIZE bytes), the
-// setup bytes and main-memory items are pointed at. Null when the item cannot be reached.
+// The item's bytes: the alpha slots and the setup bytes as the person set them
+// (system_state_lasting_bytes) are copied into scratch (MEMFILE_ALPHAMEM_SIZE bytes), the
+// main-memory items are pointed at. Null when the item cannot be reached.
 uint8_t* memfile_item_bytes(const MemGroupItem& item, uint8_t* scratch);

@@ -291,10 +291,7 @@ int32_t memmgr_main_browser(const FkeyMenu* menu, BrowseList* list) {
     (void)busy_arm_break();
     const FkeyScreenKeep screen_keep;
     key_mask = MEMMGR_KEY_MASK;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_register_menu(0, menu);
     fkey_open_level(0);
     if (!list_valid(list)) memmgr_list_fill(list);
@@ -354,8 +351,6 @@ int32_t memmgr_main_browser(const FkeyMenu* menu, BrowseList* list) {
     }
 done:
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menu);
     return result;
 }
 

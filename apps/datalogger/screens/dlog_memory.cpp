@@ -401,10 +401,7 @@ int dlog_memory_screen(int kind, int context) {
     if (!is_setups(kind) && !is_probes(kind) && !is_samples(kind)) return DLOG_EXIT;
     const FkeyScreenKeep screen_keep;
     key_mask = 0xD7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[10] = {};
-    fkey_save_app_menus(0, 9, saved);
+    const FkeyMenusKept menus_kept(0, 9);
     int cursor = 0;
     int top = 0;
     bool preview = false;
@@ -577,7 +574,5 @@ int dlog_memory_screen(int kind, int context) {
             preview = count > 0;
         }
     }
-    fkey_restore_app_menus(0, 9, saved);
-    fkey_restore_family_state(&family);
     return result;
 }

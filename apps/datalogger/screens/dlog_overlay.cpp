@@ -28,18 +28,6 @@ constexpr uint8_t kRadians = 1;
 constexpr int32_t kLastColumn = 383;
 constexpr int32_t kSlot8Right = 383;
 
-// The angle unit radians for as long as the guard lives.
-class RadiansGuard {
-  public:
-    RadiansGuard() : kept_(system_state.angle_unit) { system_state.angle_unit = kRadians; }
-    ~RadiansGuard() { system_state.angle_unit = kept_; }
-    RadiansGuard(const RadiansGuard&) = delete;
-    RadiansGuard& operator=(const RadiansGuard&) = delete;
-
-  private:
-    uint8_t kept_;
-};
-
 GraphFuncTable function_table;
 
 int shown(const DlogSetupRecord& setup, const DlogAnalysisState& state) {
@@ -50,7 +38,7 @@ int shown(const DlogSetupRecord& setup, const DlogAnalysisState& state) {
 }  // namespace
 
 int dlog_draw_functions(DlogLayer& layer) {
-    const RadiansGuard radians;
+    const SetupOverride radians(&SystemState::angle_unit, kRadians);
     GraphContext ctx{};
     ctx.plane = graph_planes;
     ctx.funcs = &function_table;
@@ -67,12 +55,25 @@ int dlog_draw_functions(DlogLayer& layer) {
     return drawn;
 }
 
+bool dlog_stat_graph_context(GraphContext& ctx, uint8_t fill) {
+    std::memset(graph_planes, fill, GRAPH_PLANE_BYTES);
+    ctx.plane = graph_planes;
+    ctx.profile = &kDlogGraphProfile;
+    graph_settings_load(ctx);
+    if (const int code = graph_view_setup(ctx, 1)) {
+        (void)err_raise(code);
+        return false;
+    }
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    return true;
+}
+
 int dlog_function_overlay(DlogAnalysisState& state, const DlogSetupRecord& setup,
                           const DlogHeaders& headers, DlogLayer& layer) {
     if (state.entry != DLOG_ENTRY_FUNCTION_ONLY &&
         dlog_vwin_from_graph(setup, headers, state, 0) != 1)
         return -1;
-    const RadiansGuard radians;
+    const SetupOverride radians(&SystemState::angle_unit, kRadians);
     VWindow v{};
     if (graph_vwin_read(v) != 0 || graph_vwin_check(v) != 0) {
         (void)err_raise(CALC_ERR_INVALID_SETTING);

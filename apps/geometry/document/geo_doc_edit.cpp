@@ -298,14 +298,21 @@ void geo_cmd_transform_selection(GeometryDocument& document, gobject* transform,
         }
         document.update_selection();
     }
-    gobject* source_polygon = nullptr;
+    // The source polygon may be one the selection found and owns, destroyed with the selection
+    // when it is made again below: only its fill colour and pattern are kept.
+    bool polygon_source = false;
+    int source_fill = 0;
+    uint16_t source_pattern = 0;
+    constexpr uint16_t kPatternBits = 3u << GEO_STYLE_PATTERN_SHIFT;
     const bool polygon_case =
         document.selection != nullptr && document.selection->kind() == kPolygonSelection;
     if (polygon_case) {
         each(figures, [](gobject* p) { p->flags &= static_cast<uint16_t>(~GEO_FLAG_MARK); });
-        gobject* candidate = document.selection->object(0);
+        const gobject* candidate = document.selection->object(0);
         if (candidate != nullptr && candidate->class_id() == GEO_CLASS_POLYGON) {
-            source_polygon = candidate;
+            polygon_source = true;
+            source_fill = candidate->fill_colour();
+            source_pattern = static_cast<uint16_t>(candidate->style & kPatternBits);
             each(figures, [](gobject* p) { p->flags |= GEO_FLAG_MARK; });
         }
     }
@@ -318,22 +325,23 @@ void geo_cmd_transform_selection(GeometryDocument& document, gobject* transform,
         p->create_image(document, transform, centre, geo_image_colour(p->label_colour()),
                         geo_image_colour(p->line_colour()), geo_image_colour(p->fill_colour()));
     }
-    if (source_polygon != nullptr) {
+    if (polygon_source) {
         each(figures, [](gobject* p) { deselect(p); });
         each(figures, [](gobject* p) {
             if ((p->flags & GEO_FLAG_MARK) == 0) select(p);
         });
         document.update_selection();
         if (document.selection != nullptr && document.selection->kind() == kPolygonSelection) {
-            gobject* image = document.selection->object(0);
+            // The image polygon the selection found becomes the document's, so that the next
+            // selection does not destroy it while the figure list holds it.
+            gobject* image = document.selection->hand_polygon_to_document();
             if (image != nullptr && image->class_id() == GEO_CLASS_POLYGON &&
                 !figures.contains(image)) {
                 (void)geo_doc_add_unless_equal(image, document);
                 image->set_colours(image->label_colour(), image->line_colour(),
-                                   geo_image_colour(source_polygon->fill_colour()));
-                image->style = static_cast<uint16_t>(
-                    (image->style & ~(3u << GEO_STYLE_PATTERN_SHIFT)) |
-                    (source_polygon->style & (3u << GEO_STYLE_PATTERN_SHIFT)));
+                                   geo_image_colour(source_fill));
+                image->style =
+                    static_cast<uint16_t>((image->style & ~kPatternBits) | source_pattern);
             }
         }
         each(figures, [](gobject* p) {

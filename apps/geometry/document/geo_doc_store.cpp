@@ -287,6 +287,13 @@ GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader, GeometryAppState* sta
     auto* document = dynamic_cast<GeometryDocument*>(root);
     if (reader.failed() || document == nullptr) {
         if (!reader.failed()) reader.fail(ZR_ERR_BAD_FIELD);
+        // A document walks its object lists when it goes, so every document read goes before
+        // the objects: a damaged stream can put one behind the objects it lists.
+        for (int32_t i = 0; i < reader.object_count(); ++i) {
+            if (dynamic_cast<GeometryDocument*>(reader.object_at(i)) != nullptr) {
+                reader.destroy_object(i);
+            }
+        }
         reader.destroy_objects();
         return nullptr;
     }

@@ -4,18 +4,13 @@
 #include <cstring>
 
 // The embedded tables (geo_messages_<code>.tsv).
-#define GEO_TABLE_DATA(name)               \
-    extern const uint8_t name##_tsv[];     \
-    extern const uint32_t name##_tsv_size; \
-    extern uint8_t name##_pool[];
-GEO_TABLE_DATA(geo_msg_en)
-GEO_TABLE_DATA(geo_msg_es)
-GEO_TABLE_DATA(geo_msg_de)
-GEO_TABLE_DATA(geo_msg_fr)
-GEO_TABLE_DATA(geo_msg_pt)
-GEO_TABLE_DATA(geo_msg_zh)
-GEO_TABLE_DATA(geo_msg_it)
-#undef GEO_TABLE_DATA
+MSG_EMBEDDED_TSV(geo_msg_en);
+MSG_EMBEDDED_TSV(geo_msg_es);
+MSG_EMBEDDED_TSV(geo_msg_de);
+MSG_EMBEDDED_TSV(geo_msg_fr);
+MSG_EMBEDDED_TSV(geo_msg_pt);
+MSG_EMBEDDED_TSV(geo_msg_zh);
+MSG_EMBEDDED_TSV(geo_msg_it);
 
 namespace {
 
@@ -26,13 +21,13 @@ const char kMessageError[] = "*** message error ***";
 std::array<std::array<uint32_t, GEO_MSG_COUNT>, MSG_LANGUAGE_COUNT> offsets;
 
 std::array<MsgTable, MSG_LANGUAGE_COUNT> tables = {{
-    {geo_msg_en_tsv, &geo_msg_en_tsv_size, geo_msg_en_pool, offsets[0].data(), GEO_MSG_COUNT},
-    {geo_msg_es_tsv, &geo_msg_es_tsv_size, geo_msg_es_pool, offsets[1].data(), GEO_MSG_COUNT},
-    {geo_msg_de_tsv, &geo_msg_de_tsv_size, geo_msg_de_pool, offsets[2].data(), GEO_MSG_COUNT},
-    {geo_msg_fr_tsv, &geo_msg_fr_tsv_size, geo_msg_fr_pool, offsets[3].data(), GEO_MSG_COUNT},
-    {geo_msg_pt_tsv, &geo_msg_pt_tsv_size, geo_msg_pt_pool, offsets[4].data(), GEO_MSG_COUNT},
-    {geo_msg_zh_tsv, &geo_msg_zh_tsv_size, geo_msg_zh_pool, offsets[5].data(), GEO_MSG_COUNT},
-    {geo_msg_it_tsv, &geo_msg_it_tsv_size, geo_msg_it_pool, offsets[6].data(), GEO_MSG_COUNT},
+    MSG_EMBEDDED_TABLE(geo_msg_en, offsets[0].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_es, offsets[1].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_de, offsets[2].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_fr, offsets[3].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_pt, offsets[4].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_zh, offsets[5].data(), GEO_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(geo_msg_it, offsets[6].data(), GEO_MSG_COUNT),
 }};
 
 // One accessor per language: entry n of its table, no range check of its own.

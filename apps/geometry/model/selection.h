@@ -63,6 +63,10 @@ class GeometrySelection : public HeapObject {
     virtual gobject* object(int) { return nullptr; }
     // Whether a measured object carries the mark.
     virtual bool object_marked();
+    // The polygon of a polygon selection, handed to the document: one the selection found from
+    // the selected sides or points is no longer the selection's to destroy, and the selection
+    // records that the document holds it. Null for every other kind.
+    virtual gobject* hand_polygon_to_document() { return nullptr; }
     // Finite with |v| < 1e7.
     virtual bool value_in_range(const GeoNum& v);
     // A kind that measures every object of a list (several polygons) takes the list it is

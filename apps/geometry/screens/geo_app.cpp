@@ -32,7 +32,6 @@ gobject* geo_polygon_start = nullptr;
 GeoModeState geo_mode_state{
     -1, -1, -1, -1, -1, -1, GEO_MODE_SELECT, GEO_TOOL_POINT, GEO_CMD_REFLECTION, 0};
 GeoCursor geo_cursor{GEO_CURSOR_START_X, GEO_CURSOR_START_Y, 0};
-uint8_t geo_saved_angle_unit = 0;
 uint8_t geo_picture_save[GEO_CONTENT_BYTES];
 uint8_t geo_full_picture[GEO_FULL_SCREEN_BYTES];
 int32_t geo_in_refresh = 0;
@@ -250,7 +249,6 @@ void geo_app_teardown(int32_t launch_state) {
 
 void geo_app_leave_with(int32_t launch_state) {
     if (geo_app_state != nullptr) geo_blink_stop();
-    system_state.angle_unit = geo_saved_angle_unit;
     if (geo_mode_state.mode == GEO_MODE_AREA_CALC) end_area_calculation_on_leave();
     geo_leaving = 1;
     geo_app_teardown(launch_state);
@@ -494,7 +492,11 @@ void geo_app_loop_start() {
 }
 
 void geo_app_entry() {
-    geo_saved_angle_unit = system_state.angle_unit;
+    // The document's angle unit is the system's while Geometry runs (its calculations and the
+    // status bar read it there). The guard keeps the person's unit: it is what the main-memory
+    // image holds meanwhile, and it comes back on every way out (another application started,
+    // the calculator closed or restarted), this frame being unwound on each.
+    const SetupOverride person_angle_unit(&SystemState::angle_unit);
     geo_in_refresh = 0;
     geo_leaving = 0;
     geo_choice_defaults();

@@ -135,7 +135,6 @@ constexpr uint32_t GEO_INDICATORS_PROMPT_ICON = 771;
 extern gobject* geo_polygon_start;
 extern GeoModeState geo_mode_state;
 extern GeoCursor geo_cursor;
-extern uint8_t geo_saved_angle_unit;
 // The copy of the content area the previews are drawn over, and the full-screen picture buffer
 // a background picture is read into; the application's for as long as it runs.
 extern uint8_t geo_picture_save[GEO_CONTENT_BYTES];

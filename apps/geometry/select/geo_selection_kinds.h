@@ -234,6 +234,11 @@ class PolygonGeometrySelection : public SingleEntityGeometrySelection {
     bool object_marked() override;
     // The found polygon is the document's from now on.
     void release_polygon() { owns_ = false; }
+    gobject* hand_polygon_to_document() override {
+        release_polygon();
+        polygon_flag = 1;
+        return object_;
+    }
     bool owns_polygon() const { return owns_; }
 
     // 1 when the document holds the polygon as a filling object (the fill command keeps it).

@@ -7,19 +7,14 @@
 
 #include "sysui/messages.h"
 
-#define G3D_TABLE_DATA(name)               \
-    extern const uint8_t name##_tsv[];     \
-    extern const uint32_t name##_tsv_size; \
-    extern uint8_t name##_pool[];
-G3D_TABLE_DATA(g3d_msg_en)
-G3D_TABLE_DATA(g3d_msg_es)
-G3D_TABLE_DATA(g3d_msg_de)
-G3D_TABLE_DATA(g3d_msg_fr)
-G3D_TABLE_DATA(g3d_msg_pt)
-G3D_TABLE_DATA(g3d_msg_zh)
-G3D_TABLE_DATA(g3d_msg_it)
-G3D_TABLE_DATA(g3d_msg_ru)
-#undef G3D_TABLE_DATA
+MSG_EMBEDDED_TSV(g3d_msg_en);
+MSG_EMBEDDED_TSV(g3d_msg_es);
+MSG_EMBEDDED_TSV(g3d_msg_de);
+MSG_EMBEDDED_TSV(g3d_msg_fr);
+MSG_EMBEDDED_TSV(g3d_msg_pt);
+MSG_EMBEDDED_TSV(g3d_msg_zh);
+MSG_EMBEDDED_TSV(g3d_msg_it);
+MSG_EMBEDDED_TSV(g3d_msg_ru);
 
 namespace {
 
@@ -27,14 +22,14 @@ std::array<std::array<uint32_t, G3D_MSG_ROWS>, G3D_MSG_TABLES> offsets;
 
 // In the tables' order: English, Spanish, German, French, Portuguese, Chinese, Italian, Russian.
 std::array<MsgTable, G3D_MSG_TABLES> tables = {{
-    {g3d_msg_en_tsv, &g3d_msg_en_tsv_size, g3d_msg_en_pool, offsets[0].data(), G3D_MSG_ROWS},
-    {g3d_msg_es_tsv, &g3d_msg_es_tsv_size, g3d_msg_es_pool, offsets[1].data(), G3D_MSG_ROWS},
-    {g3d_msg_de_tsv, &g3d_msg_de_tsv_size, g3d_msg_de_pool, offsets[2].data(), G3D_MSG_ROWS},
-    {g3d_msg_fr_tsv, &g3d_msg_fr_tsv_size, g3d_msg_fr_pool, offsets[3].data(), G3D_MSG_ROWS},
-    {g3d_msg_pt_tsv, &g3d_msg_pt_tsv_size, g3d_msg_pt_pool, offsets[4].data(), G3D_MSG_ROWS},
-    {g3d_msg_zh_tsv, &g3d_msg_zh_tsv_size, g3d_msg_zh_pool, offsets[5].data(), G3D_MSG_ROWS},
-    {g3d_msg_it_tsv, &g3d_msg_it_tsv_size, g3d_msg_it_pool, offsets[6].data(), G3D_MSG_ROWS},
-    {g3d_msg_ru_tsv, &g3d_msg_ru_tsv_size, g3d_msg_ru_pool, offsets[7].data(), G3D_MSG_ROWS},
+    MSG_EMBEDDED_TABLE(g3d_msg_en, offsets[0].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_es, offsets[1].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_de, offsets[2].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_fr, offsets[3].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_pt, offsets[4].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_zh, offsets[5].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_it, offsets[6].data(), G3D_MSG_ROWS),
+    MSG_EMBEDDED_TABLE(g3d_msg_ru, offsets[7].data(), G3D_MSG_ROWS),
 }};
 
 }  // namespace

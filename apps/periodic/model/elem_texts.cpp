@@ -4,18 +4,13 @@
 #include <array>
 #include <cstring>
 
-#define ELEM_TEXT_DATA(name)               \
-    extern const uint8_t name##_tsv[];     \
-    extern const uint32_t name##_tsv_size; \
-    extern uint8_t name##_pool[];
-ELEM_TEXT_DATA(elem_en)
-ELEM_TEXT_DATA(elem_es)
-ELEM_TEXT_DATA(elem_de)
-ELEM_TEXT_DATA(elem_fr)
-ELEM_TEXT_DATA(elem_pt)
-ELEM_TEXT_DATA(elem_zh)
-ELEM_TEXT_DATA(elem_it)
-#undef ELEM_TEXT_DATA
+MSG_EMBEDDED_TSV(elem_en);
+MSG_EMBEDDED_TSV(elem_es);
+MSG_EMBEDDED_TSV(elem_de);
+MSG_EMBEDDED_TSV(elem_fr);
+MSG_EMBEDDED_TSV(elem_pt);
+MSG_EMBEDDED_TSV(elem_zh);
+MSG_EMBEDDED_TSV(elem_it);
 
 namespace {
 
@@ -26,13 +21,13 @@ std::array<std::array<uint32_t, ELEM_MSG_COUNT>, MSG_LANGUAGE_COUNT> table_offse
 
 // By the system's language index (MsgLanguage).
 std::array<MsgTable, MSG_LANGUAGE_COUNT> tables = {{
-    {elem_en_tsv, &elem_en_tsv_size, elem_en_pool, table_offsets[0].data(), ELEM_MSG_COUNT},
-    {elem_es_tsv, &elem_es_tsv_size, elem_es_pool, table_offsets[1].data(), ELEM_MSG_COUNT},
-    {elem_de_tsv, &elem_de_tsv_size, elem_de_pool, table_offsets[2].data(), ELEM_MSG_COUNT},
-    {elem_fr_tsv, &elem_fr_tsv_size, elem_fr_pool, table_offsets[3].data(), ELEM_MSG_COUNT},
-    {elem_pt_tsv, &elem_pt_tsv_size, elem_pt_pool, table_offsets[4].data(), ELEM_MSG_COUNT},
-    {elem_zh_tsv, &elem_zh_tsv_size, elem_zh_pool, table_offsets[5].data(), ELEM_MSG_COUNT},
-    {elem_it_tsv, &elem_it_tsv_size, elem_it_pool, table_offsets[6].data(), ELEM_MSG_COUNT},
+    MSG_EMBEDDED_TABLE(elem_en, table_offsets[0].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_es, table_offsets[1].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_de, table_offsets[2].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_fr, table_offsets[3].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_pt, table_offsets[4].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_zh, table_offsets[5].data(), ELEM_MSG_COUNT),
+    MSG_EMBEDDED_TABLE(elem_it, table_offsets[6].data(), ELEM_MSG_COUNT),
 }};
 
 const uint8_t* table_text(int32_t language, int32_t n) {

@@ -302,15 +302,15 @@ int elem_user_list(int operation, int& entry, int& number, int& count) {
 void elem_constant_value_text(const BcdNumber& value, char* out, bool plain) {
     const CalcValue v = number_value_of(value);
     char text[VALUE_TEXT_SIZE] = {};
-    // The display text of a real number: the complex-mode setting is held at 0 meanwhile.
-    const uint8_t complex_mode = system_state.complex_mode;
-    system_state.complex_mode = 0;
-    if (plain) {
-        value_to_text_plain(v, std::span<char, VALUE_TEXT_SIZE>(text));
-    } else {
-        value_to_text(v, std::span<char, VALUE_TEXT_SIZE>(text));
+    {
+        // The display text of a real number: the complex-mode setting is held at 0 meanwhile.
+        const SetupOverride real_mode(&SystemState::complex_mode, 0);
+        if (plain) {
+            value_to_text_plain(v, std::span<char, VALUE_TEXT_SIZE>(text));
+        } else {
+            value_to_text(v, std::span<char, VALUE_TEXT_SIZE>(text));
+        }
     }
-    system_state.complex_mode = complex_mode;
     size_t k = 0;
     for (size_t i = 0; text[i] != 0 && text[i] != ' ' && k + 1 < 24; ++i) {
         const auto c = static_cast<uint8_t>(text[i]);

@@ -6,19 +6,14 @@
 #include "apps/probsim/screens/probsim_text.h"
 #include "sysui/messages.h"
 
-#define PROB_TABLE_DATA(name)              \
-    extern const uint8_t name##_tsv[];     \
-    extern const uint32_t name##_tsv_size; \
-    extern uint8_t name##_pool[];
-PROB_TABLE_DATA(prob_text_en)
-PROB_TABLE_DATA(prob_text_es)
-PROB_TABLE_DATA(prob_text_de)
-PROB_TABLE_DATA(prob_text_fr)
-PROB_TABLE_DATA(prob_text_pt)
-PROB_TABLE_DATA(prob_text_zh)
-PROB_TABLE_DATA(prob_text_it)
-PROB_TABLE_DATA(prob_text_ru)
-#undef PROB_TABLE_DATA
+MSG_EMBEDDED_TSV(prob_text_en);
+MSG_EMBEDDED_TSV(prob_text_es);
+MSG_EMBEDDED_TSV(prob_text_de);
+MSG_EMBEDDED_TSV(prob_text_fr);
+MSG_EMBEDDED_TSV(prob_text_pt);
+MSG_EMBEDDED_TSV(prob_text_zh);
+MSG_EMBEDDED_TSV(prob_text_it);
+MSG_EMBEDDED_TSV(prob_text_ru);
 
 namespace {
 
@@ -26,22 +21,14 @@ std::array<std::array<uint32_t, PROB_TEXT_COUNT>, PROB_TEXT_TABLES> offsets;
 
 // In ProbTextTable order.
 std::array<MsgTable, PROB_TEXT_TABLES> tables = {{
-    {prob_text_en_tsv, &prob_text_en_tsv_size, prob_text_en_pool, offsets[0].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_es_tsv, &prob_text_es_tsv_size, prob_text_es_pool, offsets[1].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_de_tsv, &prob_text_de_tsv_size, prob_text_de_pool, offsets[2].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_fr_tsv, &prob_text_fr_tsv_size, prob_text_fr_pool, offsets[3].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_pt_tsv, &prob_text_pt_tsv_size, prob_text_pt_pool, offsets[4].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_zh_tsv, &prob_text_zh_tsv_size, prob_text_zh_pool, offsets[5].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_it_tsv, &prob_text_it_tsv_size, prob_text_it_pool, offsets[6].data(),
-     PROB_TEXT_COUNT},
-    {prob_text_ru_tsv, &prob_text_ru_tsv_size, prob_text_ru_pool, offsets[7].data(),
-     PROB_TEXT_COUNT},
+    MSG_EMBEDDED_TABLE(prob_text_en, offsets[0].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_es, offsets[1].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_de, offsets[2].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_fr, offsets[3].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_pt, offsets[4].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_zh, offsets[5].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_it, offsets[6].data(), PROB_TEXT_COUNT),
+    MSG_EMBEDDED_TABLE(prob_text_ru, offsets[7].data(), PROB_TEXT_COUNT),
 }};
 
 }  // namespace

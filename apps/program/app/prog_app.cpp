@@ -410,10 +410,7 @@ void register_script_bar(const ProgramListWindow& window) {
 int32_t script_list_loop(ProgramListWindow* result) {
     static ProgramListWindow window;
     const FkeyScreenKeep screen_keep;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[3] = {};
-    fkey_save_app_menus(0, 2, saved_menus);
+    const FkeyMenusKept menus_kept(0, 2);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     fkey_register_menu(2, &SCRIPT_SYMBOLS);
     key_mask = KEY_MASK_LIST;
@@ -498,8 +495,6 @@ int32_t script_list_loop(ProgramListWindow* result) {
     std::memset(&window, 0, sizeof window);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 2, saved_menus);
     return ended;
 }
 

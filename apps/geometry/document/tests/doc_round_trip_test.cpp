@@ -69,6 +69,13 @@ TEST(DocumentRoundTrip, RandomDamageIsAnswered) {
     }
 }
 
+// The template's second byte set to 0x28 makes the stream read the document after every object
+// it lists, then fail: the refused document must go before its objects, which its lists name.
+TEST(DocumentRoundTrip, ADocumentReadBehindItsObjectsIsRefusedWhole) {
+    const uint8_t edit[] = {0, 0, 1, 0x28};
+    fuzz_geometry_item(edit, sizeof edit);
+}
+
 TEST(DocumentItemRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
     const FuzzSeeds seeds = fuzz_geometry_item_seeds();
     fuzz_corpus_match(QEL_GEOMETRY_ITEM_FUZZ_CORPUS, seeds);

@@ -687,6 +687,11 @@ ZRSequenceableObject* ZRReadMCSFile::object_at(int32_t index) const {
     return static_cast<ZRSequenceableObject*>(index_.get(index));
 }
 
+void ZRReadMCSFile::destroy_object(int32_t index) {
+    delete object_at(index);
+    index_.set(index, nullptr);
+}
+
 void ZRReadMCSFile::destroy_objects() {
     for (int32_t i = 0; i < index_.size(); ++i) {
         delete object_at(i);

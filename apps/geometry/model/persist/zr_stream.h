@@ -329,6 +329,9 @@ class ZRReadMCSFile : public ZRFlagReader {
     // succeeds hands them over (release_objects).
     int32_t object_count() const { return index_.size(); }
     ZRSequenceableObject* object_at(int32_t index) const;
+    // The object at the index destroyed ahead of the others (an object that walks others
+    // when it goes must go while they still exist); its slot is left empty.
+    void destroy_object(int32_t index);
     void destroy_objects();
     void release_objects();
 

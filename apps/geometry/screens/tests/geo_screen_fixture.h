@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,8 +48,11 @@ class GeoScreen : public ::testing::Test {
         geo_current_model = nullptr;
         fs::remove_all(user_);
     }
+    // The test's name as a file-name part (a parameterised test's "/" becomes "_").
     static std::string name() {
-        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(n.begin(), n.end(), '/', '_');
+        return n;
     }
     void png(const std::string& what) {
         EXPECT_TRUE(calc->save_png(test_output_path("geo_" + name() + "_" + what + ".png")));
@@ -81,6 +85,16 @@ class GeoScreen : public ::testing::Test {
         gob_list& objects = geo_document->model.objects;
         for (gobject* o = objects.first(); o != nullptr; o = objects.next()) {
             if (o->class_id() == class_id) ++n;
+        }
+        return n;
+    }
+    // The number of selected objects of the figure list.
+    int selected_count() const {
+        int n = 0;
+        if (geo_document == nullptr) return 0;
+        gob_list& figures = geo_document->model.figures;
+        for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+            n += o->is_selected() ? 1 : 0;
         }
         return n;
     }

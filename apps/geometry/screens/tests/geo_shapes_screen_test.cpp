@@ -36,14 +36,6 @@ class Shapes : public GeoScreen {
         }
         return out;
     }
-    int Selected() const {
-        int n = 0;
-        gob_list& figures = geo_document->model.figures;
-        for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
-            n += o->is_selected() ? 1 : 0;
-        }
-        return n;
-    }
     std::vector<GeoPixel> Corners() const {
         std::vector<GeoPixel> out;
         const GeoPlane& plane = *geo_app_state->holder->plane;
@@ -100,12 +92,12 @@ TEST_F(Shapes, ATrianglesCircumcircleThroughItsBisectors) {
     for (size_t i = 0; i < 3; ++i) {
         const GeoPoint middle = Between(at[i], at[(i + 1) % 3], 0.5);
         ASSERT_TRUE(ClickAt(middle));
-        ASSERT_EQ(Selected(), 1) << i;
+        ASSERT_EQ(selected_count(), 1) << i;
         ASSERT_TRUE(type("F4 1"));
-        if (Selected() != 0) {
+        if (selected_count() != 0) {
             ASSERT_TRUE(ClickAt(middle));
         }
-        ASSERT_EQ(Selected(), 0) << i;
+        ASSERT_EQ(selected_count(), 0) << i;
     }
     EXPECT_EQ(count_all_of(GEO_CLASS_PERPENDICULAR_BISECTOR), 3);
     // The circumcentre from the corners, to find the bisectors beyond the sides.
@@ -123,7 +115,7 @@ TEST_F(Shapes, ATrianglesCircumcircleThroughItsBisectors) {
     for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(ClickAt(Between(centre, Between(at[i], at[(i + 1) % 3], 0.5), 1.4)));
     }
-    ASSERT_EQ(Selected(), 2);
+    ASSERT_EQ(selected_count(), 2);
     ASSERT_TRUE(type("F4 4"));
     ASSERT_EQ(count_of(GEO_CLASS_POINT), 4);
     // Draw > Circle (F3 opens on the last tool's tab, Draw Spec; LEFT to Draw) about the
