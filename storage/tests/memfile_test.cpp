@@ -77,6 +77,14 @@ class MemfileTest : public MemfileFolderTest {
         system_state.list_file = 3;
     }
 
+    // Main memory, the alpha memory and the settings emptied, then the image read back: the
+    // load's answer.
+    int32_t reload_image() {
+        mcs_reset();
+        mcs_alpha_reset();
+        system_state_reset();
+        return memfile_image_load(image_);
+    }
     std::filesystem::path image_;
 };
 
@@ -128,10 +136,7 @@ TEST_F(MemfileTest, ImageRoundTripsEveryKindOfItem) {
     ASSERT_EQ(memfile_image_save(image_), 0);
     EXPECT_EQ(contents().size(), before.size() + 1) << "saving changed main memory";
 
-    mcs_reset();
-    mcs_alpha_reset();
-    system_state_reset();
-    ASSERT_EQ(memfile_image_load(image_), 0);
+    ASSERT_EQ(reload_image(), 0);
     EXPECT_EQ(contents(), before);
     const CalcValue a_after = mcs_alpha_slot_value(0);
     EXPECT_EQ(std::memcmp(&a, &a_after, sizeof a), 0);
@@ -165,10 +170,7 @@ TEST_F(MemfileTest, ImageKeepsDamagedNumbersAsTheyStand) {
     before.erase({"@APLWORK", "WORK"});  // the work folder belongs to the run
     ASSERT_EQ(memfile_image_save(image_), 0);
 
-    mcs_reset();
-    mcs_alpha_reset();
-    system_state_reset();
-    ASSERT_EQ(memfile_image_load(image_), 0);
+    ASSERT_EQ(reload_image(), 0);
     EXPECT_EQ(contents(), before);
     const CalcValue a_after = mcs_alpha_slot_value(0);
     EXPECT_EQ(std::memcmp(a.bytes, a_after.bytes, 12), 0);
