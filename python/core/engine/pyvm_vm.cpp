@@ -50,18 +50,24 @@ uint32_t read_u16(const uint8_t* p) {
 
 // A direct-mapped cache of name look-ups by instruction address: the slot where a name was
 // last found in a dictionary's table. An entry is used only when the dictionary still has that
-// table and the slot still holds the name, so it never changes what a look-up finds. A global
-// name found in the builtins leaves a miss instead (index MISS): the globals' table, the name
-// and the map key epoch, which stands still while no key can have come into that table.
+// table and the slot still holds the name, so it never changes what a look-up finds.
 struct NameCacheEntry {
     const uint8_t* site;
     PyVmObj table;
     uint32_t index;
+};
+NameCacheEntry name_cache[256];
+
+// Beside it, by the same address, global names last found in the builtins: the globals' table
+// and the map key epoch, which stands still while no key can have come into that table. Apart,
+// so that the entries of the hits stay small.
+struct MissCacheEntry {
+    const uint8_t* site;
+    PyVmObj table;
     uint32_t name;
     uint64_t epoch;
 };
-constexpr uint32_t MISS = UINT32_MAX;
-NameCacheEntry name_cache[256];
+MissCacheEntry miss_cache[256];
 
 NameCacheEntry& cache_entry(const uint8_t* site) {
     return name_cache[(reinterpret_cast<uintptr_t>(site) >> 1) & 255];
@@ -79,15 +85,22 @@ NameCacheEntry& cache_entry(const uint8_t* site) {
     return e;
 }
 
-// The slot of name in dict through the cache, or null. Inline: the hit is a few compares.
-inline PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
-    PyVmMap* m = pyvm_dict_map(dict);
-    NameCacheEntry& c = cache_entry(site);
-    PyVmObj key = pyvm_istr_word(name);
+// The slot the cache entry of site remembers for key in m, or null. Inline: a few compares.
+inline PyVmMapElem* cached_hit(PyVmMap* m, PyVmObj key, const NameCacheEntry& c,
+                               const uint8_t* site) {
     if (c.site == site && c.table == m->table && m->table != PYVM_NULL && c.index < m->capacity) {
         PyVmMapElem* e = &pyvm_map_slots(m)[c.index];
         if (e->key == key) return e;
     }
+    return nullptr;
+}
+
+// The slot of name in dict through the cache, or null.
+inline PyVmMapElem* cached_slot(PyVmObj dict, uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    NameCacheEntry& c = cache_entry(site);
+    PyVmObj key = pyvm_istr_word(name);
+    if (PyVmMapElem* e = cached_hit(m, key, c, site)) return e;
     return uncached_slot(m, key, c, site);
 }
 
@@ -98,19 +111,29 @@ bool miss_rememberable(const PyVmMap* m) {
            (m->header & (PYVM_MAP_ORDERED | PYVM_MAP_ALL_INTERNED)) == PYVM_MAP_ALL_INTERNED;
 }
 
-PyVmObj load_global(uint32_t name, const uint8_t* site) {
-    PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
-    NameCacheEntry& c = cache_entry(site);
-    if (c.index == MISS && c.site == site && c.name == name && c.table == m->table &&
-        c.epoch == pyvm_map_key_epoch) {
+// A global name that the cache entry of site does not hold: a remembered miss, a look-up in
+// the globals, then the builtins.
+[[gnu::noinline]] PyVmObj load_global_uncached(PyVmMap* m, uint32_t name, NameCacheEntry& c,
+                                               const uint8_t* site) {
+    MissCacheEntry& miss = miss_cache[&c - name_cache];
+    if (miss.site == site && miss.name == name && miss.table == m->table &&
+        miss.epoch == pyvm_map_key_epoch) {
         return pyvm_builtins_lookup(name);
     }
-    PyVmMapElem* e = cached_slot(pyvm_state->roots.globals, name, site);
+    PyVmMapElem* e = uncached_slot(m, pyvm_istr_word(name), c, site);
     if (e != nullptr) return e->value;
     PyVmObj v = pyvm_builtins_lookup(name);
     if (v == PYVM_NULL) raise_name_error(name);
-    if (miss_rememberable(m)) c = {site, m->table, MISS, name, pyvm_map_key_epoch};
+    if (miss_rememberable(m)) miss = {site, m->table, name, pyvm_map_key_epoch};
     return v;
+}
+
+// Inline: a hit is a few compares in the dispatch loop.
+[[gnu::always_inline]] inline PyVmObj load_global(uint32_t name, const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
+    NameCacheEntry& c = cache_entry(site);
+    if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), c, site)) return e->value;
+    return load_global_uncached(m, name, c, site);
 }
 
 PyVmObj load_name(uint32_t name, const uint8_t* site) {
