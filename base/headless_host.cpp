@@ -127,8 +127,9 @@ void HeadlessHost::lcd_refresh_rows(int32_t first, int32_t last) {
 }
 
 void HeadlessHost::lcd_refresh_rect(const LcdRect& rect) {
-    // Nothing to repaint without a window.
     note(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {rect.x, rect.y, rect.width, rect.height}});
+    // Nothing to repaint without a window.
+    (void)lcd_take_sent_pixels(*lcd_);
 }
 
 void HeadlessHost::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -160,6 +161,85 @@ void note_window_write(const Area& a) {
     copy_state.window_written = area_union(copy_state.window_written, area_clip(a));
 }
 
+LcdRect rect_of(const Area& a) {
+    if (a.width <= 0 || a.height <= 0) return LcdRect{0, 0, 0, 0};
+    return LcdRect{a.x, a.y, a.width, a.height};
+}
+
+// Copies the area of Vram into the buffer (complemented when reverse is 1) and answers the
+// bounding box of the pixels whose bytes it changed: a screen drawn again as it was changes
+// nothing that needs painting.
+Area copy_rows(LcdBuffer& buffer, const Area& area, uint8_t reverse) {
+    const size_t from = static_cast<size_t>(area.x) * 2;
+    const size_t bytes = static_cast<size_t>(area.width) * 2;
+    uint8_t row_bytes[VRAM_ROW_BYTES];
+    size_t left = bytes;
+    size_t right = 0;  // one past the last differing byte
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = area.y; row < area.y + area.height; ++row) {
+        const size_t start = static_cast<size_t>(row) * VRAM_ROW_BYTES + from;
+        const uint8_t* source = Vram + start;
+        if (reverse != 0) {
+            for (size_t i = 0; i < bytes; ++i) row_bytes[i] = static_cast<uint8_t>(~source[i]);
+            source = row_bytes;
+        }
+        uint8_t* target = buffer.pixels + start;
+        if (std::memcmp(source, target, bytes) == 0) continue;
+        size_t first = 0;
+        while (source[first] == target[first]) ++first;
+        size_t last = bytes;
+        while (source[last - 1] == target[last - 1]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = row;
+        bottom = row;
+        std::memcpy(target + first, source + first, last - first);
+    }
+    if (top < 0) return Area{};
+    // Byte offsets to whole pixels.
+    const int32_t x0 = area.x + static_cast<int32_t>(left / 2);
+    const int32_t x1 = area.x + static_cast<int32_t>((right + 1) / 2);
+    return Area{x0, top, x1 - x0, bottom - top + 1};
+}
+
+// ---- Pixels sent straight, until the host takes them
+// ---------------------------------------------
+
+// Written on the calculator thread by lcd_put_pixel; read and emptied on the window thread only
+// inside a display handler, while the calculator thread waits (the rule that Vram follows).
+struct SentPixels {
+    uint16_t colour[DISP_HEIGHT][DISP_WIDTH];
+    uint8_t waiting[DISP_HEIGHT][DISP_WIDTH];  // 1: the colour is not in the host's copy yet
+    Area area;                                 // bounding box of the waiting pixels
+};
+
+SentPixels& sent_pixels() {
+    static SentPixels pixels{};
+    return pixels;
+}
+
+bool sent_pixels_waiting() {
+    const Area& a = sent_pixels().area;
+    return a.width > 0 && a.height > 0;
+}
+
+// Stores the waiting pixels into the buffer (as they were sent, never complemented) and answers
+// the area they cover.
+Area take_sent_pixels(LcdBuffer& buffer) {
+    SentPixels& p = sent_pixels();
+    const Area a = p.area;
+    for (int32_t y = a.y; y < a.y + a.height; ++y) {
+        for (int32_t x = a.x; x < a.x + a.width; ++x) {
+            if (p.waiting[y][x] == 0) continue;
+            p.waiting[y][x] = 0;
+            lcd_buffer_set_pixel(buffer, x, y, p.colour[y][x]);
+        }
+    }
+    p.area = Area{};
+    return a;
+}
+
 // ---- Rectangle of sent pixels (calculator thread)
 // ------------------------------------------------
 
@@ -297,6 +377,8 @@ int host_send(const HostMessage& message) {
 }
 
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row) {
+    // Pixels sent straight since the last refresh are shown before the host hears of the wait.
+    lcd_flush_sent_pixels();
     // Without a host the report goes nowhere, as documented.
     (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
     if (last_column != 0 || last_row != 0) {
@@ -385,14 +467,29 @@ void lcd_request_rows_update(int32_t first, int32_t last) {
 }
 
 void lcd_put_pixel(int32_t x, int32_t y, uint16_t colour) {
-    (void)host_send(HostMessage{HOST_MSG_LCD_SET_PIXEL, {x, y, colour, 0}});
     grow_sent_rect(x, y);
+    // Pixels off the display are ignored, as the host ignores them.
+    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= DISP_HEIGHT) return;
+    SentPixels& p = sent_pixels();
+    p.colour[y][x] = colour;
+    p.waiting[y][x] = 1;
+    p.area = area_union(p.area, Area{x, y, 1, 1});
 }
 
 void lcd_flush_dirty_rect() {
     const LcdRect r = sent_rect;
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0) return;
     (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {r.x, r.y, r.width, r.height}});
+}
+
+void lcd_flush_sent_pixels() {
+    if (!sent_pixels_waiting()) return;
+    const Area a = sent_pixels().area;
+    (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_RECT, {a.x, a.y, a.width, a.height}});
+}
+
+LcdRect lcd_take_sent_pixels(LcdBuffer& buffer) {
+    return rect_of(take_sent_pixels(buffer));
 }
 
 void lcd_dirty_rect_reset() {
@@ -403,8 +500,11 @@ LcdRect lcd_dirty_rect() {
     return sent_rect;
 }
 
-void lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
-    if (buffer.lcd_off != 0) return;
+LcdRect lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
+    // Pixels sent straight come first, so that Vram replaces them where it is copied, as it
+    // replaces every pixel written from the window side.
+    const Area sent = take_sent_pixels(buffer);
+    if (buffer.lcd_off != 0) return rect_of(sent);
     const uint8_t reverse = lcd_reverse_display.load() == 1 ? 1 : 0;
     Area area;
     if (copy_state.stale || copy_state.last_buffer != &buffer ||
@@ -415,23 +515,13 @@ void lcd_copy_vram_to_buffer(LcdBuffer& buffer) {
         area = area_union(copy_state.window_written,
                           area_clip(Area{changed.x, changed.y, changed.width, changed.height}));
     }
-    const size_t from = static_cast<size_t>(area.x) * 2;
-    const size_t bytes = static_cast<size_t>(area.width) * 2;
-    for (int32_t row = area.y; row < area.y + area.height; ++row) {
-        const size_t start = static_cast<size_t>(row) * VRAM_ROW_BYTES + from;
-        const uint8_t* source = Vram + start;
-        uint8_t* target = buffer.pixels + start;
-        if (reverse != 0) {
-            for (size_t i = 0; i < bytes; ++i) target[i] = static_cast<uint8_t>(~source[i]);
-        } else {
-            std::copy(source, source + bytes, target);
-        }
-    }
+    const Area differed = copy_rows(buffer, area, reverse);
     disp_dirty_clear();
     copy_state.window_written = Area{};
     copy_state.stale = false;
     copy_state.last_buffer = &buffer;
     copy_state.last_reverse = reverse;
+    return rect_of(area_union(differed, sent));
 }
 
 void lcd_buffer_set_pixel(LcdBuffer& buffer, int32_t x, int32_t y, uint16_t colour) {
@@ -574,6 +664,9 @@ bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer) {
 void host_reset() {
     host_detach();
     sent_rect = EMPTY_RECT;
+    SentPixels& pixels = sent_pixels();
+    std::memset(pixels.waiting, 0, sizeof pixels.waiting);
+    pixels.area = Area{};
     lcd_reverse_display.store(0);
     key_log_playback_flag.store(0);
     lcd_cursor.column.store(0);

@@ -101,11 +101,17 @@ class CalcHost {
     // HOST_MSG_LCD_REFRESH_ROWS: copy Vram with lcd_copy_vram_to_buffer and repaint screen
     // rows first..last.
     virtual void lcd_refresh_rows(int32_t first, int32_t last) = 0;
-    // HOST_MSG_LCD_REFRESH_RECT: repaint that rectangle of the LcdBuffer; copy nothing.
+    // The two refreshes of Vram copy with lcd_copy_vram_to_buffer, which also stores the pixels
+    // sent straight since the last copy and answers the rectangle of the buffer that changed:
+    // nothing else needs repainting.
+    // HOST_MSG_LCD_REFRESH_RECT: store the pixels sent straight with lcd_take_sent_pixels and
+    // repaint that rectangle of the LcdBuffer and the one lcd_take_sent_pixels answers; copy
+    // nothing from Vram.
     virtual void lcd_refresh_rect(const LcdRect& rect) = 0;
     // HOST_MSG_LCD_SET_PIXEL: store the colour at screen pixel (x, y) of the LcdBuffer (high
     // byte first; use lcd_buffer_set_pixel, which ignores positions outside the display) and
-    // repaint it.
+    // repaint it. The display transfer itself no longer sends it (lcd_put_pixel keeps pixels
+    // for the next refresh).
     virtual void lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) = 0;
 
     // -- Key source (handlers of synchronous messages, same thread rules as the display) --
@@ -199,6 +205,7 @@ CalcHost* host_attached();
 // while the caller waited).
 [[nodiscard]] int host_send(const HostMessage& message);
 
+// The pixels sent straight and not yet taken (lcd_flush_sent_pixels), then
 // HOST_MSG_KEY_QUEUE_EMPTY, then HOST_MSG_KEY_TAKEN when (column, row) is not (0, 0). For the
 // key queue's wait.
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row);
@@ -229,11 +236,18 @@ void lcd_request_full_update();
 // Shows screen rows first..last: HOST_MSG_LCD_REFRESH_ROWS.
 void lcd_request_rows_update(int32_t first, int32_t last);
 // Sends one pixel straight to the host (screen coordinates), bypassing Vram, and widens the
-// rectangle of sent pixels by it.
+// rectangle of sent pixels by it. No message per pixel: the pixel waits on the calculator side
+// (a pixel off the display is dropped) and reaches the host's copy with the next display
+// message: lcd_flush_dirty_rect, lcd_flush_sent_pixels, a refresh of Vram (which then replaces
+// it where Vram is copied), or the key wait's report (host_report_key_queue_empty flushes
+// first).
 void lcd_put_pixel(int32_t x, int32_t y, uint16_t colour);
 // Sends HOST_MSG_LCD_REFRESH_RECT with the rectangle of sent pixels, unless it is empty (any
 // field negative). The rectangle is kept; lcd_dirty_rect_reset empties it.
 void lcd_flush_dirty_rect();
+// Sends HOST_MSG_LCD_REFRESH_RECT with the bounding box of the pixels sent straight that the
+// host has not taken yet; nothing when there are none.
+void lcd_flush_sent_pixels();
 // Empties the rectangle of sent pixels (all four fields -1).
 void lcd_dirty_rect_reset();
 // The rectangle of sent pixels: {left, top, width, height}, each -1 when empty.
@@ -251,7 +265,12 @@ extern std::atomic<uint8_t> lcd_reverse_display;
 // Vram is kept for a later copy). Only the part of Vram that changed since the last copy is
 // copied, unless the buffer is new to the transfer, the host was attached since, or the
 // reverse switch changed since.
-void lcd_copy_vram_to_buffer(LcdBuffer& buffer);
+// Answers the rectangle of the buffer this copy changed (the pixels sent straight included);
+// width 0 when nothing changed.
+LcdRect lcd_copy_vram_to_buffer(LcdBuffer& buffer);
+// Stores the pixels sent straight that are waiting (lcd_put_pixel), as sent, into the buffer,
+// also while its LCD-off flag is set, and answers their bounding box (width 0: none).
+LcdRect lcd_take_sent_pixels(LcdBuffer& buffer);
 // Stores one RGB565 pixel, high byte first, at screen (x, y); ignored outside the display.
 void lcd_buffer_set_pixel(LcdBuffer& buffer, int32_t x, int32_t y, uint16_t colour);
 // The RGB565 pixel at screen (x, y); 0 outside the display.

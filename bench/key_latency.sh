@@ -17,6 +17,8 @@ if [ -z "${QEL_LATENCY_INSIDE:-}" ]; then
         -s "-screen 0 1280x1100x24 -nolisten tcp" "$0" "$qel" "$meter" "$samples"
 fi
 
+source "$(dirname "$0")/window_meter_lib.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/qel_latency.XXXXXX")
 export HOME="$work/home" XDG_DATA_HOME="$work/data" NO_AT_BRIDGE=1 GTK_A11Y=none
 mkdir -p "$HOME" "$XDG_DATA_HOME"
@@ -29,22 +31,11 @@ finish() {
 }
 trap finish EXIT
 
-wid=""
-for _ in $(seq 120); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sed -n 1p || true)
-    [ -n "$wid" ] && break
-    sleep 0.5
-done
-[ -n "$wid" ] || { cat "$work/qel.log"; echo "no window"; exit 1; }
+wait_window_of "$pid" 120 0.5 "$work/qel.log"
 sleep 3
 xdotool windowfocus "$wid" 2>/dev/null || true
 sleep 0.5
 xdotool key Return # the first application of the menu
 sleep 2
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-# The display area at the window's face scale (as the shell's end-to-end test finds it).
-read -r x y w h < <(awk -v w="$WIDTH" 'BEGIN {
-    k = w / 996
-    printf "%d %d %d %d\n", 2 * int(57 * k), 2 * int(130 * k), 2 * int(384 * k), 2 * int(216 * k)
-}')
+display_area_of "$wid"
 "$meter" "$wid" "$x" "$y" "$w" "$h" "$samples"

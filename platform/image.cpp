@@ -2,7 +2,6 @@
 #include "platform/image.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -87,45 +86,73 @@ void PlatformImage::blit(int32_t x, int32_t y, const PlatformImage& src, const P
 
 void PlatformImage::stretch_nearest(const PlatformRect& to, const PlatformImage& src,
                                     const PlatformRect& from) {
+    stretch_nearest(to, src, from, to);
+}
+
+void PlatformImage::stretch_nearest(const PlatformRect& to, const PlatformImage& src,
+                                    const PlatformRect& from, const PlatformRect& only) {
     if (platform_rect_empty(to) || platform_rect_empty(from)) return;
     const PlatformRect d = platform_rect_clip(to, size());
-    for (int32_t y = d.top; y < d.top + d.height; ++y) {
+    const int32_t left = std::max(d.left, only.left);
+    const int32_t top = std::max(d.top, only.top);
+    const int32_t right = std::min(d.left + d.width, only.left + only.width);
+    const int32_t bottom = std::min(d.top + d.height, only.top + only.height);
+    for (int32_t y = top; y < bottom; ++y) {
         const int64_t sy = from.top + (int64_t{y - to.top} * from.height) / to.height;
-        for (int32_t x = d.left; x < d.left + d.width; ++x) {
+        if (sy < 0 || sy >= src.height_) continue;
+        const uint8_t* row = src.data() + static_cast<size_t>(sy) * src.width_ * 3;
+        uint8_t* out = data() + static_cast<size_t>(y) * width_ * 3;
+        for (int32_t x = left; x < right; ++x) {
             const int64_t sx = from.left + (int64_t{x - to.left} * from.width) / to.width;
-            if (sx < 0 || sy < 0 || sx >= src.width_ || sy >= src.height_) continue;
-            set_pixel(x, y, src.pixel(static_cast<int32_t>(sx), static_cast<int32_t>(sy)));
+            if (sx < 0 || sx >= src.width_) continue;
+            std::memcpy(out + static_cast<size_t>(x) * 3, row + static_cast<size_t>(sx) * 3, 3);
         }
     }
 }
 
 namespace {
 
-// One destination pixel's share of the source along one axis: the source pixels first..last
-// and the weight of each (the length of it that the destination pixel covers).
+// floor(a / b) for b > 0.
+int64_t floor_div(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// One destination pixel's share of the source along one axis: the source pixels first..first +
+// count - 1 and the weight of each, the length of it that the destination pixel covers in units
+// of 1 / (destination length), so that the weights of a pixel add up to the source length.
 struct AxisSpan {
     int32_t first;
-    std::vector<double> weights;
+    int32_t count;
+    size_t weights;  // index of the first weight in the axis's weight list
+};
+
+struct AxisWeights {
+    std::vector<AxisSpan> spans;
+    std::vector<int32_t> weights;
 };
 
 // The spans of destination pixels begin..end-1 (offsets from the start of `to`) for a source
-// run of `from_length` pixels from `from_start` mapped onto `to_length` pixels.
-std::vector<AxisSpan> axis_spans(int32_t begin, int32_t end, int32_t to_length, int32_t from_start,
-                                 int32_t from_length) {
-    std::vector<AxisSpan> spans;
-    spans.reserve(static_cast<size_t>(std::max(end - begin, 0)));
-    const double step = static_cast<double>(from_length) / to_length;
+// run of `from_length` pixels from `from_start` mapped onto `to_length` pixels. Destination
+// pixel i covers [from_start + i * from_length / to_length, ...) of the source; scaled by
+// to_length every edge is an integer, so the weights are exact.
+AxisWeights axis_weights(int32_t begin, int32_t end, int32_t to_length, int32_t from_start,
+                         int32_t from_length) {
+    AxisWeights axis;
+    axis.spans.reserve(static_cast<size_t>(std::max(end - begin, 0)));
+    const int64_t t = to_length;
     for (int32_t i = begin; i < end; ++i) {
-        const double lo = from_start + i * step;
-        const double hi = lo + step;
-        AxisSpan span{static_cast<int32_t>(std::floor(lo)), {}};
-        for (int32_t s = span.first; s < hi; ++s) {
-            const double covered = std::min<double>(hi, s + 1) - std::max<double>(lo, s);
-            span.weights.push_back(covered > 0 ? covered : 0);
+        const int64_t lo = int64_t{from_start} * t + int64_t{i} * from_length;
+        const int64_t hi = lo + from_length;
+        const int64_t first = floor_div(lo, t);
+        AxisSpan span{static_cast<int32_t>(first), 0, axis.weights.size()};
+        for (int64_t s = first; s * t < hi; ++s) {
+            const int64_t covered = std::min(hi, (s + 1) * t) - std::max(lo, s * t);
+            axis.weights.push_back(static_cast<int32_t>(std::max<int64_t>(covered, 0)));
+            ++span.count;
         }
-        spans.push_back(std::move(span));
+        axis.spans.push_back(span);
     }
-    return spans;
+    return axis;
 }
 
 }  // namespace
@@ -139,34 +166,39 @@ void PlatformImage::stretch_area_average(const PlatformRect& to, const PlatformI
     const int32_t right = std::min(d.left + d.width, only.left + only.width);
     const int32_t bottom = std::min(d.top + d.height, only.top + only.height);
     if (right <= left || bottom <= top) return;
-    const std::vector<AxisSpan> columns =
-        axis_spans(left - to.left, right - to.left, to.width, from.left, from.width);
-    const std::vector<AxisSpan> rows =
-        axis_spans(top - to.top, bottom - to.top, to.height, from.top, from.height);
-    const double area = static_cast<double>(from.width) / to.width * from.height / to.height;
+    const AxisWeights columns =
+        axis_weights(left - to.left, right - to.left, to.width, from.left, from.width);
+    const AxisWeights rows =
+        axis_weights(top - to.top, bottom - to.top, to.height, from.top, from.height);
+    // Every pixel's weights add up to the source area; the mean is rounded half up.
+    const int64_t area = int64_t{from.width} * from.height;
     for (int32_t y = top; y < bottom; ++y) {
-        const AxisSpan& rs = rows[static_cast<size_t>(y - top)];
-        for (int32_t x = left; x < right; ++x) {
-            const AxisSpan& cs = columns[static_cast<size_t>(x - left)];
-            double sum[3] = {0, 0, 0};
-            for (size_t j = 0; j < rs.weights.size(); ++j) {
-                const int32_t sy =
-                    std::clamp(rs.first + static_cast<int32_t>(j), 0, src.height_ - 1);
+        const AxisSpan& rs = rows.spans[static_cast<size_t>(y - top)];
+        uint8_t* out = data() + (static_cast<size_t>(y) * width_ + left) * 3;
+        for (int32_t x = left; x < right; ++x, out += 3) {
+            const AxisSpan& cs = columns.spans[static_cast<size_t>(x - left)];
+            int64_t sum[3] = {0, 0, 0};
+            for (int32_t j = 0; j < rs.count; ++j) {
+                const int32_t sy = std::clamp(rs.first + j, 0, src.height_ - 1);
+                const int64_t wy = rows.weights[rs.weights + static_cast<size_t>(j)];
                 const uint8_t* row = src.data() + static_cast<size_t>(sy) * src.width_ * 3;
-                for (size_t i = 0; i < cs.weights.size(); ++i) {
-                    const int32_t sx =
-                        std::clamp(cs.first + static_cast<int32_t>(i), 0, src.width_ - 1);
-                    const double w = rs.weights[j] * cs.weights[i];
+                int64_t line[3] = {0, 0, 0};
+                for (int32_t i = 0; i < cs.count; ++i) {
+                    const int32_t sx = std::clamp(cs.first + i, 0, src.width_ - 1);
+                    const int64_t wx = columns.weights[cs.weights + static_cast<size_t>(i)];
                     const uint8_t* p = row + static_cast<size_t>(sx) * 3;
-                    sum[0] += w * p[0];
-                    sum[1] += w * p[1];
-                    sum[2] += w * p[2];
+                    line[0] += wx * p[0];
+                    line[1] += wx * p[1];
+                    line[2] += wx * p[2];
                 }
+                sum[0] += wy * line[0];
+                sum[1] += wy * line[1];
+                sum[2] += wy * line[2];
             }
-            const auto channel = [area](double v) {
-                return static_cast<uint8_t>(std::clamp(std::lround(v / area), 0L, 255L));
-            };
-            set_pixel(x, y, PlatformRgb{channel(sum[0]), channel(sum[1]), channel(sum[2])});
+            for (int c = 0; c < 3; ++c) {
+                out[c] =
+                    static_cast<uint8_t>(std::min<int64_t>((2 * sum[c] + area) / (2 * area), 255));
+            }
         }
     }
 }

@@ -46,12 +46,16 @@ class PlatformImage {
     // keeps pixel art sharp (the display).
     void stretch_nearest(const PlatformRect& to, const PlatformImage& src,
                          const PlatformRect& from);
+    // The same, writing only the pixels of `to` inside `only`, each as the whole stretch would.
+    void stretch_nearest(const PlatformRect& to, const PlatformImage& src, const PlatformRect& from,
+                         const PlatformRect& only);
     // The same mapping of `from` onto `to`, but each pixel is the mean of the source area it
     // covers, weighted by how much of each source pixel lies in it (area averaging): a picture
     // shrunk this way stays readable where taking the nearest pixel drops whole rows and
     // columns. Only the pixels of `to` inside `only` are written, each exactly as a whole
     // stretch would write it, so a part can be redrawn alone. Source pixels outside src count
-    // as its nearest edge pixel.
+    // as its nearest edge pixel. The weights are exact integers (every edge of a pixel lies on
+    // a multiple of 1 / to's length), and the mean is rounded half up.
     void stretch_area_average(const PlatformRect& to, const PlatformImage& src,
                               const PlatformRect& from, const PlatformRect& only);
 

@@ -465,16 +465,27 @@ void PlatformFrame::set_size_hints(PlatformSize aspect, PlatformSize min_size) {
 
 void PlatformFrame::set_icon(const PlatformImage& picture) {
     if (impl_->window == nullptr || picture.empty()) return;
-    wxImage source(picture.width(), picture.height(), false);
-    std::memcpy(source.GetData(), picture.data(), picture.row_bytes() * picture.height());
-    wxIconBundle icons;
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
-        // The picture fitted into the square, the rest transparent.
+    wxImage full(picture.width(), picture.height(), false);
+    std::memcpy(full.GetData(), picture.data(), picture.row_bytes() * picture.height());
+    // The large picture is filtered down once, to the largest icon; the smaller icons come from
+    // that (filtering the whole picture seven times was a good part of the start-up).
+    constexpr int LARGEST = 256;
+    const auto fitted = [&picture](int side) {
         const double k = std::min(static_cast<double>(side) / picture.width(),
                                   static_cast<double>(side) / picture.height());
-        const int w = std::max(1, static_cast<int>(picture.width() * k));
-        const int h = std::max(1, static_cast<int>(picture.height() * k));
-        const wxImage scaled = source.Scale(w, h, wxIMAGE_QUALITY_HIGH);
+        return wxSize(std::max(1, static_cast<int>(picture.width() * k)),
+                      std::max(1, static_cast<int>(picture.height() * k)));
+    };
+    const wxSize largest = fitted(LARGEST);
+    const wxImage source =
+        full.Scale(largest.GetWidth(), largest.GetHeight(), wxIMAGE_QUALITY_HIGH);
+    wxIconBundle icons;
+    for (const int side : {16, 24, 32, 48, 64, 128, LARGEST}) {
+        // The picture fitted into the square, the rest transparent.
+        const wxSize size = fitted(side);
+        const int w = size.GetWidth();
+        const int h = size.GetHeight();
+        const wxImage scaled = side == LARGEST ? source : source.Scale(w, h, wxIMAGE_QUALITY_HIGH);
         wxImage square(side, side, true);  // black
         square.InitAlpha();
         std::memset(square.GetAlpha(), wxIMAGE_ALPHA_TRANSPARENT, static_cast<size_t>(side) * side);

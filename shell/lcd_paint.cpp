@@ -24,6 +24,64 @@ int64_t ceil_div(int64_t a, int64_t b) {
 
 const PlatformRect WHOLE_LCD{0, 0, LCD_WIDTH, LCD_HEIGHT};
 
+// The bitmap path's widened fields, by field value: five bits and six bits. White (0xFFFF) is
+// the one value the tables do not give (every field at its maximum already widens to 255).
+struct WidenTables {
+    uint8_t five[32];
+    uint8_t six[64];
+};
+
+const WidenTables& widen_tables() {
+    static const WidenTables tables = [] {
+        WidenTables t{};
+        for (uint32_t f = 0; f < 32; ++f) t.five[f] = widen(f, 31, 3, 7);
+        for (uint32_t f = 0; f < 64; ++f) t.six[f] = widen(f, 63, 2, 3);
+        return t;
+    }();
+    return tables;
+}
+
+// The bitmap path's colours of the LCD rectangle r (inside the display) as a picture of r's size.
+PlatformImage converted_picture(const LcdBuffer& buffer, const PlatformRect& r) {
+    const WidenTables& t = widen_tables();
+    PlatformImage image(r.width, r.height);
+    uint8_t* out = image.data();
+    for (int32_t y = r.top; y < r.top + r.height; ++y) {
+        for (int32_t x = r.left; x < r.left + r.width; ++x) {
+            const uint16_t v = stored_pixel(buffer, x, y);
+            *out++ = t.five[v >> 11 & 0x1F];
+            *out++ = t.six[v >> 5 & 0x3F];
+            *out++ = t.five[v & 0x1F];
+        }
+    }
+    return image;
+}
+
+// The window pixels of the whole LCD's stretch (offsets into its window rectangle lcd) that LCD
+// rectangle r reaches, and the LCD pixels those window pixels read, at any scale.
+struct StretchSpan {
+    PlatformRect window;  // offsets into the LCD's window rectangle
+    PlatformRect source;  // LCD pixels
+};
+
+StretchSpan stretch_span(const PlatformRect& lcd, const PlatformRect& r) {
+    const int64_t x0 = int64_t{r.left} * lcd.width / LCD_WIDTH;
+    const int64_t x1 =
+        std::min<int64_t>(ceil_div(int64_t{r.left + r.width} * lcd.width, LCD_WIDTH), lcd.width);
+    const int64_t y0 = int64_t{r.top} * lcd.height / LCD_HEIGHT;
+    const int64_t y1 =
+        std::min<int64_t>(ceil_div(int64_t{r.top + r.height} * lcd.height, LCD_HEIGHT), lcd.height);
+    const int64_t sx0 = x0 * LCD_WIDTH / lcd.width;
+    const int64_t sx1 = std::min<int64_t>(ceil_div(x1 * LCD_WIDTH, lcd.width), LCD_WIDTH);
+    const int64_t sy0 = y0 * LCD_HEIGHT / lcd.height;
+    const int64_t sy1 = std::min<int64_t>(ceil_div(y1 * LCD_HEIGHT, lcd.height), LCD_HEIGHT);
+    return StretchSpan{
+        PlatformRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                     static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)},
+        PlatformRect{static_cast<int32_t>(sx0), static_cast<int32_t>(sy0),
+                     static_cast<int32_t>(sx1 - sx0), static_cast<int32_t>(sy1 - sy0)}};
+}
+
 // Stretches the converted picture's rectangle `from` onto the window rectangle `to`: shrunk by
 // area averaging, else by whole pixels.
 void stretch_lcd(PlatformImage& surface, const LcdPlacement& p, const PlatformRect& to,
@@ -127,17 +185,7 @@ PlatformRgb shell_lcd_convert_pixel(uint16_t v) {
 }
 
 PlatformImage shell_lcd_convert_pixels(const LcdBuffer& buffer) {
-    PlatformImage image(LCD_WIDTH, LCD_HEIGHT);
-    uint8_t* out = image.data();
-    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
-        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
-            const PlatformRgb c = shell_lcd_convert_pixel(stored_pixel(buffer, x, y));
-            *out++ = c.red;
-            *out++ = c.green;
-            *out++ = c.blue;
-        }
-    }
-    return image;
+    return converted_picture(buffer, WHOLE_LCD);
 }
 
 PlatformRgb shell_lcd_pixel_colour(uint8_t hi, uint8_t lo, bool full_colour) {
@@ -155,11 +203,30 @@ PlatformRgb shell_lcd_pixel_colour(uint8_t hi, uint8_t lo, bool full_colour) {
 
 PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer,
                                  const LcdPlacement& placement) {
-    if (buffer.lcd_off != 0) return PlatformRect{0, 0, 0, 0};
-    const PlatformImage lcd = shell_lcd_convert_pixels(buffer);
+    return shell_lcd_paint_changed(surface, buffer, placement, WHOLE_LCD);
+}
+
+PlatformRect shell_lcd_paint_changed(PlatformImage& surface, const LcdBuffer& buffer,
+                                     const LcdPlacement& placement, const PlatformRect& changed) {
+    const PlatformRect none{0, 0, 0, 0};
+    if (buffer.lcd_off != 0) return none;
+    const PlatformRect r = platform_rect_clip(changed, PlatformSize{LCD_WIDTH, LCD_HEIGHT});
+    if (platform_rect_empty(r)) return none;
     const PlatformRect to = shell_lcd_window_rect(placement);
-    stretch_lcd(surface, placement, to, lcd, WHOLE_LCD);
-    return platform_rect_clip(to, surface.size());
+    if (platform_rect_empty(to)) return none;
+    const StretchSpan span = stretch_span(to, r);
+    const PlatformRect only{to.left + span.window.left, to.top + span.window.top, span.window.width,
+                            span.window.height};
+    if (platform_rect_empty(only) || platform_rect_empty(span.source)) return none;
+    const PlatformImage picture = converted_picture(buffer, span.source);
+    // The picture holds only the part read: the whole display starts left of and above it.
+    const PlatformRect from{-span.source.left, -span.source.top, LCD_WIDTH, LCD_HEIGHT};
+    if (shell_lcd_shrunk(placement)) {
+        surface.stretch_area_average(to, picture, from, only);
+    } else {
+        surface.stretch_nearest(to, picture, from, only);
+    }
+    return platform_rect_clip(only, surface.size());
 }
 
 PlatformRect shell_lcd_paint_area(PlatformImage& surface, const LcdBuffer& buffer,

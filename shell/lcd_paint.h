@@ -56,6 +56,11 @@ PlatformRgb shell_lcd_pixel_colour(uint8_t hi, uint8_t lo, bool full_colour);
 // The whole LCD (display message 32868, the paint, the cursor blink).
 PlatformRect shell_lcd_paint_all(PlatformImage& surface, const LcdBuffer& buffer,
                                  const LcdPlacement& placement);
+// The part of the whole paint that LCD rectangle `changed` (clipped to the display) reaches:
+// the window pixels it touches, each exactly as shell_lcd_paint_all paints it, and no others.
+// Only that part of the buffer is converted and scaled, so a small change costs little.
+PlatformRect shell_lcd_paint_changed(PlatformImage& surface, const LcdBuffer& buffer,
+                                     const LcdPlacement& placement, const PlatformRect& changed);
 // An area of the LCD (32869 and 32873): x or y -1 the whole LCD; (0, 24) everything below
 // the status band; width or height 0 nothing; otherwise the rectangle, clipped to the
 // display, through the pixel-by-pixel rule. Shrunk, a rectangle repaints the window pixels

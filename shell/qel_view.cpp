@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int32_t BLINK_TIMER_ID = 275;
+// The first row below the status band: a rows refresh from it paints by the bitmap path's rule.
+constexpr int32_t LCD_CONTENT_FIRST_ROW = 24;
 constexpr uint32_t BLINK_INTERVAL_MS = 500;
 // How long closing waits for the calculator thread to end after the stop request.
 constexpr uint32_t THREAD_STOP_TIMEOUT_MS = 5000;
@@ -161,7 +163,9 @@ void CqelView::on_first_paint() {
     if (thread_ && options_.key_log_record) SetKeyLogState(KEYLOG_STATE_RECORD);
     // The log plays once the calculator first waits for a key (its start-up would throw away
     // a key that came earlier).
-    if (thread_ && !options_.key_log_play.empty()) pending_play_ = options_.key_log_play;
+    if (thread_ && !options_.key_log_play.empty()) {
+        pending_play_ = shell_keylog_play_path(options_.key_log_play, shell_user_folder(2));
+    }
 }
 
 void CqelView::on_resized(PlatformSize size) {
@@ -196,7 +200,8 @@ void CqelView::OnExitSizeMove(PlatformSize size) {
     if (fit.scale <= 0) return;
     SetFaceScale(fit.scale);
     fitted_size_ = fit.view;
-    scaled_face_ = PlatformImage();
+    // The face is scaled again only when its size changes (DrawFace): a picture of the same size
+    // is the same picture, and scaling the large face takes a good part of the start-up.
     if (frame() != nullptr) frame()->set_client_size(fit.view);
     PaintAll();
 }
@@ -215,6 +220,8 @@ void CqelView::DrawFace() {
 }
 
 void CqelView::PaintAll() {
+    pixel_rule_painted_ = PlatformRect{0, 0, 0, 0};
+    if (thread_ && thread_->Lcd().lcd_off == 0) lcd_unpainted_ = PlatformRect{0, 0, 0, 0};
     surface().fill_rect(PlatformRect{0, 0, surface().width(), surface().height()},
                         PlatformRgb{255, 255, 255});
     invalidate_all();
@@ -406,9 +413,19 @@ void CqelView::on_timer(int32_t id) {
 
 void CqelView::OnBlink() {
     if (!thread_ || thread_->Lcd().lcd_off != 0) return;
-    if (lcd_blink_step(blink_, thread_->Lcd())) {
-        ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
-    }
+    const auto box = [this] {
+        return blink_.shown
+                   ? LcdRect{blink_.box.x, blink_.box.y, blink_.box.width, blink_.box.height}
+                   : LcdRect{0, 0, 0, 0};
+    };
+    const LcdRect before = box();
+    if (!lcd_blink_step(blink_, thread_->Lcd())) return;
+    // Only the cursor's places are painted again: nothing is scaled while nothing else changes.
+    const LcdRect after = box();
+    const PlatformRect both =
+        platform_rect_union(PlatformRect{before.x, before.y, before.width, before.height},
+                            PlatformRect{after.x, after.y, after.width, after.height});
+    PaintLcdChanged(LcdRect{both.left, both.top, both.width, both.height});
 }
 
 // ---- Context menu and commands ----------------------------------------------------------------
@@ -712,27 +729,89 @@ void CqelView::message_pending() {
 
 void CqelView::lcd_refresh_all() {
     if (!thread_) return;
-    lcd_copy_vram_to_buffer(thread_->Lcd());
-    ShowLcdRect(shell_lcd_paint_all(surface(), thread_->Lcd(), thread_->Placement()));
+    // Only what the copy changed is painted again: the rest of the window shows the buffer.
+    PaintLcdChanged(lcd_copy_vram_to_buffer(thread_->Lcd()));
     SetTitleOnce();
-    // A refresh is what a key waits for: shown now, not at the toolkit's next frame.
-    paint_pending_now();
+    ShowPaintedSoon();
 }
 
 void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
     if (!thread_) return;
-    lcd_copy_vram_to_buffer(thread_->Lcd());
-    ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), 0, first,
-                                     LCD_WIDTH, last - first + 1, status_full_colour_mode != 0));
-    paint_pending_now();
+    const LcdRect changed = lcd_copy_vram_to_buffer(thread_->Lcd());
+    if (first == LCD_CONTENT_FIRST_ROW) {
+        // Everything below the status band, by the bitmap path's rule: of it only what the copy
+        // changed needs painting (a picture drawn row band by row band changes little each time).
+        PaintLcdChanged(changed);
+    } else {
+        // The rows are painted; whatever else the copy changed waits for the next refresh.
+        NoteUnpainted(changed);
+        PaintLcdByPixelRule(LcdRect{0, first, LCD_WIDTH, last - first + 1});
+    }
+    ShowPaintedSoon();
 }
 
 void CqelView::lcd_refresh_rect(const LcdRect& rect) {
     if (!thread_) return;
-    ShowLcdRect(shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), rect.x,
-                                     rect.y, rect.width, rect.height,
-                                     status_full_colour_mode != 0));
-    paint_pending_now();
+    const LcdRect sent = lcd_take_sent_pixels(thread_->Lcd());
+    PaintLcdByPixelRule(rect);
+    // Pixels sent outside the rectangle (drawn before it was reset) are shown as well.
+    if (sent.width > 0) PaintLcdByPixelRule(sent);
+    ShowPaintedSoon();
+}
+
+void CqelView::NoteUnpainted(const LcdRect& r) {
+    lcd_unpainted_ = platform_rect_union(
+        lcd_unpainted_,
+        platform_rect_clip(PlatformRect{r.x, r.y, r.width, r.height}, {LCD_WIDTH, LCD_HEIGHT}));
+}
+
+void CqelView::PaintLcdChanged(const LcdRect& changed) {
+    if (thread_->Lcd().lcd_off != 0) {
+        // Painted once the display is on again and refreshed.
+        NoteUnpainted(changed);
+        return;
+    }
+    // What the pixel rule painted goes back to the bitmap rule, as a whole paint would have it,
+    // and what was copied without being painted is painted now.
+    NoteUnpainted(changed);
+    const PlatformRect r = platform_rect_union(lcd_unpainted_, pixel_rule_painted_);
+    lcd_unpainted_ = PlatformRect{0, 0, 0, 0};
+    pixel_rule_painted_ = PlatformRect{0, 0, 0, 0};
+    if (platform_rect_empty(r)) return;
+    ShowLcdRect(shell_lcd_paint_changed(surface(), thread_->Lcd(), thread_->Placement(), r));
+}
+
+void CqelView::PaintLcdByPixelRule(const LcdRect& r) {
+    if (thread_->Lcd().lcd_off != 0) {
+        NoteUnpainted(r.x == -1 || r.y == -1 ? LcdRect{0, 0, LCD_WIDTH, LCD_HEIGHT} : r);
+        return;
+    }
+    const PlatformRect painted =
+        shell_lcd_paint_area(surface(), thread_->Lcd(), thread_->Placement(), r.x, r.y, r.width,
+                             r.height, status_full_colour_mode != 0);
+    if (platform_rect_empty(painted)) return;
+    ShowLcdRect(painted);
+    // A whole-display request (x or y -1) and the one of everything below the status band
+    // (0, 24) were painted by the bitmap rule.
+    if (r.x == -1 || r.y == -1 || (r.x == 0 && r.y == 24)) return;
+    pixel_rule_painted_ = platform_rect_union(
+        pixel_rule_painted_,
+        platform_rect_clip(PlatformRect{r.x, r.y, r.width, r.height}, {LCD_WIDTH, LCD_HEIGHT}));
+}
+
+void CqelView::ShowPaintedSoon() {
+    // The calculator goes on at once; the window shows what was painted as soon as its loop
+    // comes to it, not at the toolkit's next frame, which can be a whole frame away (and before
+    // the calculator's key wait is reported, which comes later).
+    if (show_posted_) return;
+    show_posted_ = true;
+    post([this] {
+        show_posted_ = false;
+        // A message the calculator posted meanwhile is served first, so that it does not wait
+        // for the paint.
+        (void)host_serve_pending();
+        paint_pending_now();
+    });
 }
 
 void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
@@ -743,6 +822,9 @@ void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {
 }
 
 void CqelView::key_queue_empty() {
+    // What the calculator drew for the key is on the screen before the window says it is
+    // ready for the next one.
+    paint_pending_now();
     keylog_.OnKeyQueueEmpty();
     // The display messages of the key were served before this one: what the window shows is
     // what the calculator drew for it.

@@ -192,6 +192,16 @@ class CqelView final : public PlatformView,
     void OnExitSizeMove(PlatformSize size);
     void OnBlink();
     void ShowLcdRect(const PlatformRect& changed);
+    // Paints the LCD rectangle a copy changed (and what the pixel rule painted since the last
+    // such paint) by the bitmap path's rule, as a whole paint would show it.
+    void PaintLcdChanged(const LcdRect& changed);
+    // Paints an LCD rectangle of a rows or rectangle message by the pixel rule.
+    void PaintLcdByPixelRule(const LcdRect& r);
+    // Adds an LCD rectangle whose buffer pixels the window does not show yet.
+    void NoteUnpainted(const LcdRect& r);
+    // Asks the window to show what was painted once its loop comes to it, after the handler has
+    // let the calculator go on.
+    void ShowPaintedSoon();
     void SetTitleOnce();
     // The key path of a click or a pressed PC key: with the key log off straight into the key
     // queue (remembered as the last key pressed), else through the key-log link.
@@ -250,4 +260,10 @@ class CqelView final : public PlatformView,
     uint32_t keys_handed_over_ = 0;
     bool calculator_waits_ = false;
     std::vector<uint32_t> published_readiness_;
+    // The LCD area (LCD pixels) painted by the pixel rule since the bitmap rule last painted it.
+    PlatformRect pixel_rule_painted_{0, 0, 0, 0};
+    // The LCD area whose buffer pixels changed without being painted (a rows refresh paints its
+    // rows only; nothing is painted while the LCD is off).
+    PlatformRect lcd_unpainted_{0, 0, 0, 0};
+    bool show_posted_ = false;
 };

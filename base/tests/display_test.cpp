@@ -46,9 +46,6 @@ std::vector<Sent> sent_to(const HeadlessHost& host) {
     return out;
 }
 
-Sent pixel_msg(int32_t x, int32_t y, uint16_t colour) {
-    return {HOST_MSG_LCD_SET_PIXEL, x, y, colour, 0};
-}
 Sent rect_msg(int32_t x, int32_t y, int32_t w, int32_t h) {
     return {HOST_MSG_LCD_REFRESH_RECT, x, y, w, h};
 }
@@ -274,10 +271,12 @@ TEST_F(DisplayPixels, SetPixelNowAlsoSendsItToTheShell) {
     HeadlessHost host;
     host.attach();
     disp_set_pixel_now(COLOR_GREEN, 5, 9);
+    EXPECT_TRUE(sent_to(host).empty()) << "the pixel waits for the next display message";
+    lcd_flush_sent_pixels();
     host.detach();
     EXPECT_EQ(disp_get_pixel(5, 9), GREEN);
-    ASSERT_EQ(sent_to(host).size(), 1u);
-    EXPECT_EQ(sent_to(host)[0], pixel_msg(9, 29, GREEN));
+    EXPECT_EQ(sent_to(host), std::vector<Sent>{rect_msg(9, 29, 1, 1)});
+    EXPECT_EQ(host.pixel(9, 29), GREEN);
     const LcdRect r = lcd_dirty_rect();
     EXPECT_EQ((std::array{r.x, r.y, r.width, r.height}), (std::array{9, 29, 1, 1}));
 }
@@ -500,12 +499,14 @@ TEST_F(DisplayShapes, ShellTargetLeavesVramAlone) {
     PlotCursor cursor = {0, {}, 0, 0, 0};
     const ShapeRecord shape = {3, 4, 0, 0, 2, SHAPE_POINT, STYLE_PLAIN, COMBINE_XOR, 0, 0};
     disp_draw_shape(RED, 0, &cursor, &shape, 2, 0);
+    lcd_flush_sent_pixels();
     host.detach();
     EXPECT_TRUE(vram_copy() == before);
     // No background is read from Vram for the shell: XOR with 0 keeps the ink.
-    const std::vector<Sent> expected = {pixel_msg(3, 28, RED), pixel_msg(4, 28, RED),
-                                        pixel_msg(3, 29, RED), pixel_msg(4, 29, RED)};
-    EXPECT_EQ(sent_to(host), expected);
+    EXPECT_EQ(sent_to(host), std::vector<Sent>{rect_msg(3, 28, 2, 2)});
+    for (const auto& [x, y] : {std::pair{3, 28}, {4, 28}, {3, 29}, {4, 29}}) {
+        EXPECT_EQ(host.pixel(x, y), RED) << x << "," << y;
+    }
     const LcdRect r = lcd_dirty_rect();
     EXPECT_EQ((std::array{r.x, r.y, r.width, r.height}), (std::array{3, 28, 2, 2}));
 }
@@ -887,12 +888,13 @@ TEST_F(DisplayBitmaps, StraightToTheShell) {
     r.combine = COMBINE_XOR;  // nothing is read from Vram for the shell
     disp_bitmap_draw(&r, BITMAP_TO_SHELL);
     EXPECT_TRUE(vram_copy() == before);
-    const std::vector<Sent> expected = {
-        pixel_msg(10, 20, RED),  pixel_msg(11, 20, BLUE),  pixel_msg(12, 20, GREEN),
-        pixel_msg(10, 21, BLUE), pixel_msg(11, 21, GREEN), pixel_msg(12, 21, RED),
-        rect_msg(10, 20, 3, 2),
-    };
-    EXPECT_EQ(sent_to(host), expected);
+    // One message for the whole picture, the earlier pixel taken with it.
+    EXPECT_EQ(sent_to(host), std::vector<Sent>{rect_msg(10, 20, 3, 2)});
+    const uint16_t shown[2][3] = {{RED, BLUE, GREEN}, {BLUE, GREEN, RED}};
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(host.pixel(10 + x, 20 + y), shown[y][x]);
+    }
+    EXPECT_EQ(host.pixel(100, 124), RED);
 
     // Off the display nothing is drawn, the rectangle is emptied and flushed: nothing to send.
     disp_set_pixel_now(COLOR_RED, 100, 100);

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -91,13 +93,14 @@ TEST_F(HostTest, MessagesFromSeveralCalculatorRequestsAreServedInOrder) {
     std::thread calculator([] {
         lcd_request_rows_update(24, 47);
         lcd_put_pixel(7, 8, 0x00FF);
+        lcd_flush_dirty_rect();
         host_report_key_queue_empty(0, 0);
     });
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(host.serve_next());
     calculator.join();
     const std::vector<HostMessage> expected = {
         {HOST_MSG_LCD_REFRESH_ROWS, {24, 47, 0, 0}},
-        {HOST_MSG_LCD_SET_PIXEL, {7, 8, 0x00FF, 0}},
+        {HOST_MSG_LCD_REFRESH_RECT, {7, 8, 1, 1}},
         {HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}},
     };
     ASSERT_EQ(host.log().size(), expected.size());
@@ -218,6 +221,7 @@ TEST_F(HostTest, ReverseDisplayComplementsCopiedBytesOnly) {
     EXPECT_EQ(host.pixel(2, 2), 0xFFFF) << "the whole display is recopied when the switch changes";
     EXPECT_EQ(disp_vram_get(1, 1), 0x1234) << "Vram itself is unchanged";
     lcd_put_pixel(3, 3, 0x00F0);
+    lcd_flush_dirty_rect();
     EXPECT_EQ(host.pixel(3, 3), 0x00F0) << "single pixels are stored as sent";
     lcd_reverse_display.store(0);
     lcd_request_full_update();
@@ -227,7 +231,7 @@ TEST_F(HostTest, ReverseDisplayComplementsCopiedBytesOnly) {
 
 // ---- Pixels sent straight ------------------------------------------------------------------
 
-TEST_F(HostTest, PixelsSentStraightAreFollowedByOneRectangle) {
+TEST_F(HostTest, PixelsSentStraightReachTheHostWithOneRectangle) {
     HeadlessHost host;
     host.attach();
     // A 3 x 2 picture at (10, 20), as a bitmap drawn straight to the host sends it.
@@ -235,12 +239,69 @@ TEST_F(HostTest, PixelsSentStraightAreFollowedByOneRectangle) {
     for (int32_t y = 20; y < 22; ++y) {
         for (int32_t x = 10; x < 13; ++x) lcd_put_pixel(x, y, static_cast<uint16_t>(x * 100 + y));
     }
+    EXPECT_EQ(host.handled_count(), 0u) << "no message a pixel";
+    EXPECT_EQ(host.pixel(12, 21), 0);
     lcd_flush_dirty_rect();
-    ASSERT_EQ(host.log().size(), 7u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(host.log()[i].id, HOST_MSG_LCD_SET_PIXEL);
-    EXPECT_TRUE(same(host.log()[6], HostMessage{HOST_MSG_LCD_REFRESH_RECT, {10, 20, 3, 2}}));
-    EXPECT_EQ(host.pixel(12, 21), 12 * 100 + 21);
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_TRUE(same(host.log()[0], HostMessage{HOST_MSG_LCD_REFRESH_RECT, {10, 20, 3, 2}}));
+    for (int32_t y = 20; y < 22; ++y) {
+        for (int32_t x = 10; x < 13; ++x) EXPECT_EQ(host.pixel(x, y), x * 100 + y) << x << "," << y;
+    }
     EXPECT_EQ(disp_vram_get(12, 21), 0) << "Vram is bypassed";
+}
+
+TEST_F(HostTest, PixelsSentStraightAreShownBeforeTheKeyWaitIsReported) {
+    HeadlessHost host;
+    host.attach();
+    lcd_put_pixel(30, 40, 0x1111);
+    lcd_put_pixel(32, 41, 0x2222);
+    lcd_put_pixel(500, 41, 0x3333);  // off the display: dropped
+    host_report_key_queue_empty(0, 0);
+    const std::vector<HostMessage> expected = {
+        {HOST_MSG_LCD_REFRESH_RECT, {30, 40, 3, 2}},
+        {HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}},
+    };
+    ASSERT_EQ(host.log().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(same(host.log()[i], expected[i])) << i;
+    EXPECT_EQ(host.pixel(30, 40), 0x1111);
+    EXPECT_EQ(host.pixel(32, 41), 0x2222);
+    EXPECT_EQ(host.pixel(31, 40), 0) << "a pixel not sent keeps what the copy held";
+    // Taken once: the next wait sends nothing for them.
+    host.clear_log();
+    host_report_key_queue_empty(0, 0);
+    ASSERT_EQ(host.log().size(), 1u);
+    EXPECT_EQ(host.log()[0].id, HOST_MSG_KEY_QUEUE_EMPTY);
+}
+
+TEST_F(HostTest, ACopyAnswersTheRectangleItChanged) {
+    HeadlessHost host;
+    host.attach();
+    auto buffer = std::make_unique<LcdBuffer>();
+    std::memset(buffer->pixels, 0xFF, sizeof buffer->pixels);
+    const auto rect = [](const LcdRect& r) { return std::array{r.x, r.y, r.width, r.height}; };
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}))
+        << "a new buffer takes all of Vram";
+    EXPECT_EQ(lcd_copy_vram_to_buffer(*buffer).width, 0) << "nothing changed";
+    disp_vram_put(20, 30, 0x0001);
+    disp_vram_put(25, 32, 0x0100);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{20, 30, 6, 3}));
+    // Drawn again as it was: marked as changed in Vram, but nothing differs.
+    disp_vram_put(20, 30, 0x0001);
+    EXPECT_EQ(lcd_copy_vram_to_buffer(*buffer).width, 0);
+    // Reversed, every byte differs.
+    lcd_reverse_display.store(1);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}));
+    EXPECT_EQ(lcd_buffer_pixel(*buffer, 25, 32), 0xFEFF);
+    lcd_reverse_display.store(0);
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(*buffer)), (std::array{0, 0, 384, 216}));
+    LcdBuffer& b = *buffer;
+    lcd_put_pixel(100, 100, 0x0002);  // written from the window side: Vram replaces it
+    EXPECT_EQ(rect(lcd_copy_vram_to_buffer(b)), (std::array{100, 100, 1, 1}));
+    EXPECT_EQ(lcd_buffer_pixel(b, 100, 100), disp_vram_get(100, 100));
+    lcd_put_pixel(7, 9, 0x0003);
+    EXPECT_EQ(rect(lcd_take_sent_pixels(b)), (std::array{7, 9, 1, 1}));
+    EXPECT_EQ(lcd_buffer_pixel(b, 7, 9), 0x0003);
+    EXPECT_EQ(lcd_take_sent_pixels(b).width, 0);
 }
 
 TEST_F(HostTest, TheRectangleOfSentPixelsIsTheirBoundingBox) {
@@ -288,6 +349,7 @@ TEST_F(HostTest, ARefreshReplacesPixelsSentStraightByVram) {
     lcd_put_pixel(8, 9, 0xF0F0);
     lcd_put_pixel(300, 200, 0xF0F0);
     lcd_put_pixel(400, 300, 0xF0F0);  // off the display: ignored by the host
+    lcd_flush_dirty_rect();
     EXPECT_EQ(host.pixel(8, 9), 0xF0F0);
     lcd_request_full_update();
     EXPECT_EQ(host.pixel(8, 9), 0x0F0F);

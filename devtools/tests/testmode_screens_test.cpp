@@ -161,10 +161,12 @@ TEST_F(TestModeScreens, ScenarioZMakesTheTestFilesAndDeletesTheLast) {
     (void)png("testmode_optimize_check");
 }
 
+// The typed size only decides whether the check runs: the renamed file is empty.
 TEST_F(TestModeScreens, ThreeRenamesLeaveTheFourthName) {
     script({'1', '0', KEY_CTRL_EXE, '3', KEY_CTRL_EXE});
     testmode_rename_check();
     EXPECT_EQ(storage_files(), std::set<std::string>{"N000004.JN1"});
+    EXPECT_EQ(std::filesystem::file_size(flash_folder() / "N000004.JN1"), 0u);
 }
 
 // The count 1 makes one file in the chosen folder: the first letter of the name and 0001, in
@@ -326,12 +328,76 @@ TEST_F(TestModeScreens, RepeatedNumbersOfAListShowTheirGroupOnce) {
 
 namespace {
 
-// The error-message check runs through all its steps on fed keys, and so do the other message
-// tests and the font pages of every font; each ends on its own.
-TEST_F(TestModeScreens, EverySequenceEndsOnItsKeys) {
+// The error-message check shows its steps in their order, each waiting for its key: the texts
+// that its steps quote come in sequence, and the first screens are saved for review.
+TEST_F(TestModeScreens, TheErrorMessageCheckShowsItsStepsInOrder) {
     name_screen("the error-message check");
-    msgchk_error_messages(apps_);
+    on_wait([this](int key) {
+        if (key <= 3) (void)png("testmode_error_check_" + std::to_string(key));
+    });
+    (void)drawn([&] { msgchk_error_messages(apps_); });
     EXPECT_GT(fed(), 100);
+    const char* const steps[] = {
+        " ROOT",                  // 2
+        "MAIN MEMORY",            // 3
+        "    Format OK?   ",      // 6
+        "    Complete!    ",      // 8
+        "   Terminated!   ",      // 8
+        "Storage memory",         // 11
+        "STORAGE MEMORY",         // 12
+        "Storage Mem",            // 13
+        "One Moment Please",      // 14
+        "     No Files        ",  // 16
+        "Copy to",                // 18
+        "       No Data       ",  // 19
+        "Save to",                // 20
+        "Load from",              // 20
+        "Optimize",               // 20
+        "Storage Memory   ",      // 21
+        "Data is protected",      // 22
+        "     Format!     ",      // 24
+        "Backlight Duration   ",  // 25
+        "Always  ",               // 25
+        "Enter n-Value    ",      // 26
+        ":[F4]",                  // 27
+        "Configure",              // 29
+        "ScreenCapture    ",      // 29
+        "settings.        ",      // 29
+        "Addin File",             // 31
+        "Text",                   // 31
+        "CSV",                    // 31
+        "Condition3",             // 33
+        " Folder has over",       // 34
+        " Updating",              // 35
+        "Preparing USB",          // 35
+        "Battery capacity",       // 37
+        "Change file name?",      // 38
+        "name_1.txt",             // 38
+        "name_2.txt",             // 38
+        "Time Setting",           // 39
+        "Addin Language File",    // 41
+        "File System ERROR",      // 42
+        "Initialize All",         // 42
+        " Connect to PC",         // 43
+        "Select Trans Type",      // 46
+        "Unknown Format",         // 47
+        "Updating OS...",         // 48
+        "*****   RESET   *****",  // 49
+        "F6:Next Page         ",  // 49
+        "Import/Export files",    // 50
+        "Memory Manager       ",  // 51
+    };
+    size_t at = 0;
+    for (const char* step : steps) {
+        const auto found = std::find(notes_.begin() + static_cast<std::ptrdiff_t>(at), notes_.end(),
+                                     std::string(step));
+        EXPECT_NE(found, notes_.end()) << "\"" << step << "\" after text " << at;
+        if (found != notes_.end()) at = static_cast<size_t>(found - notes_.begin()) + 1;
+    }
+}
+
+// The other message tests and the font pages of every font end on their own keys.
+TEST_F(TestModeScreens, EverySequenceEndsOnItsKeys) {
     name_screen("the Python messages");
     script({'2'});
     testmode_message_check_menu(apps_);

@@ -99,6 +99,16 @@ TEST(PlatformImage, StretchNearestDoublesAndHalves) {
     PlatformImage small(2, 1);
     small.stretch_nearest({0, 0, 2, 1}, src, {0, 0, 4, 2});
     EXPECT_TRUE(same(small.pixel(1, 0), src.pixel(2, 0)));
+
+    // A part alone: the pixels inside `only` as the whole stretch writes them, no others.
+    PlatformImage part(8, 4, RED);
+    part.stretch_nearest({0, 0, 8, 4}, src, {0, 0, 4, 2}, {3, 1, 3, 2});
+    for (int32_t y = 0; y < 4; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            const bool inside = x >= 3 && x < 6 && y >= 1 && y < 3;
+            EXPECT_TRUE(same(part.pixel(x, y), inside ? big.pixel(x, y) : RED)) << x << "," << y;
+        }
+    }
 }
 
 TEST(PlatformImage, AreaAverageWeighsWhatEachPixelCovers) {
@@ -127,6 +137,17 @@ TEST(PlatformImage, AreaAverageWeighsWhatEachPixelCovers) {
     PlatformImage shrunk(3, 2);
     shrunk.stretch_area_average({0, 0, 3, 2}, plain, {0, 0, 7, 5}, {0, 0, 3, 2});
     EXPECT_TRUE(same(shrunk.pixel(2, 1), RED));
+
+    // Means that lie exactly half way round up: 1, 127, 255, 1 in three pixels are 130 / 4,
+    // 764 / 4 and 258 / 4 (the first one is lost to a rounding error in floating point).
+    PlatformImage row(4, 1);
+    const uint8_t values[] = {1, 127, 255, 1};
+    for (int32_t x = 0; x < 4; ++x) row.set_pixel(x, 0, PlatformRgb{values[x], values[x], 0});
+    PlatformImage three(3, 1);
+    three.stretch_area_average({0, 0, 3, 1}, row, {0, 0, 4, 1}, {0, 0, 3, 1});
+    EXPECT_TRUE(same(three.pixel(0, 0), PlatformRgb{33, 33, 0}));
+    EXPECT_TRUE(same(three.pixel(1, 0), PlatformRgb{191, 191, 0}));
+    EXPECT_TRUE(same(three.pixel(2, 0), PlatformRgb{65, 65, 0}));
 }
 
 TEST(PlatformImage, AreaAverageKeepsThinLinesAndRedrawsPartsAlike) {

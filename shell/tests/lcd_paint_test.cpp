@@ -13,6 +13,27 @@ bool same(PlatformRgb a, PlatformRgb b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
+// Every pixel of the buffer from the next number of a fixed pseudo-random sequence.
+template <typename ColourOf>
+void fill_random(LcdBuffer& buffer, uint32_t seed, ColourOf colour_of) {
+    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
+        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            lcd_buffer_set_pixel(buffer, x, y, colour_of(seed));
+        }
+    }
+}
+
+int32_t differing_pixels(const PlatformImage& a, const PlatformImage& b) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < a.height(); ++y) {
+        for (int32_t x = 0; x < a.width(); ++x) {
+            if (!same(a.pixel(x, y), b.pixel(x, y))) ++count;
+        }
+    }
+    return count;
+}
+
 std::unique_ptr<LcdBuffer> white_buffer() {
     auto buffer = std::make_unique<LcdBuffer>();
     *buffer = LcdBuffer{};
@@ -195,13 +216,7 @@ TEST(LcdPaint, BelowOneToOneTheDisplayIsShrunkSmoothly) {
 TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
     // Black and white only, where the bitmap rule and the pixel rule agree.
     auto buffer = white_buffer();
-    uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
-    for (int32_t y = 0; y < LCD_HEIGHT; ++y) {
-        for (int32_t x = 0; x < LCD_WIDTH; ++x) {
-            if (next() >> 16 & 1) lcd_buffer_set_pixel(*buffer, x, y, 0);
-        }
-    }
+    fill_random(*buffer, 12345, [](uint32_t r) -> uint16_t { return (r >> 16 & 1) ? 0 : 0xFFFF; });
     const LcdPlacement p = shell_lcd_placement(false, 710.0 / 2046);
     PlatformImage surface(345, 710, PlatformRgb{9, 9, 9});
     shell_lcd_paint_all(surface, *buffer, p);
@@ -221,13 +236,45 @@ TEST(LcdPaint, ShrunkPartsMatchAWholePaint) {
         EXPECT_FALSE(platform_rect_empty(changed));
         PlatformImage expected(345, 710, PlatformRgb{9, 9, 9});
         shell_lcd_paint_all(expected, *buffer, p);
-        int32_t wrong = 0;
-        for (int32_t y = 0; y < 710; ++y) {
-            for (int32_t x = 0; x < 345; ++x) {
-                if (!same(surface.pixel(x, y), expected.pixel(x, y))) ++wrong;
+        EXPECT_EQ(differing_pixels(surface, expected), 0) << c.x << "," << c.y;
+    }
+}
+
+TEST(LcdPaint, AChangedPartAloneMatchesAWholePaintAtEveryScale) {
+    // Any colour: the part is painted by the whole paint's own rule.
+    auto buffer = white_buffer();
+    fill_random(*buffer, 777, [](uint32_t r) { return static_cast<uint16_t>(r >> 16); });
+    struct Change {
+        int32_t x, y, width, height;
+    };
+    const Change changes[] = {{0, 0, 1, 1},     {383, 215, 1, 1}, {100, 50, 37, 20},
+                              {5, 211, 300, 5}, {-3, 7, 10, 2},   {380, 100, 50, 9}};
+    // Shrunk (a small screen), 1:1 and enlarged.
+    for (const double scale : {710.0 / 2046, 0.5, 0.75}) {
+        const LcdPlacement p = shell_lcd_placement(false, scale);
+        const PlatformRect lcd = shell_lcd_window_rect(p);
+        const int32_t width = lcd.left + lcd.width + 3;
+        const int32_t height = lcd.top + lcd.height + 3;
+        PlatformImage surface(width, height, PlatformRgb{9, 9, 9});
+        shell_lcd_paint_all(surface, *buffer, p);
+        for (const Change& c : changes) {
+            for (int32_t y = c.y; y < c.y + c.height; ++y) {
+                for (int32_t x = c.x; x < c.x + c.width; ++x) {
+                    lcd_buffer_set_pixel(
+                        *buffer, x, y,
+                        static_cast<uint16_t>(lcd_buffer_pixel(*buffer, x, y) + 0x0841));
+                }
             }
+            const PlatformRect changed = shell_lcd_paint_changed(
+                surface, *buffer, p, PlatformRect{c.x, c.y, c.width, c.height});
+            EXPECT_FALSE(platform_rect_empty(changed));
+            PlatformImage expected(width, height, PlatformRgb{9, 9, 9});
+            shell_lcd_paint_all(expected, *buffer, p);
+            EXPECT_EQ(differing_pixels(surface, expected), 0) << scale << ": " << c.x << "," << c.y;
         }
-        EXPECT_EQ(wrong, 0) << c.x << "," << c.y;
+        // Nothing changed, nothing painted.
+        EXPECT_TRUE(platform_rect_empty(
+            shell_lcd_paint_changed(surface, *buffer, p, PlatformRect{0, 0, 0, 0})));
     }
 }
 

@@ -367,7 +367,8 @@ BcdNumber dlog_gate_distance(const DlogSetupRecord& setup) {
 
 DlogDone dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2) return not_done(CALC_OK);
+    // Fewer than two intervals leave no second one to divide by: a missing element.
+    if (count < 2) return not_done(CALC_ERR_MEMORY);
     if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     BcdNumber delta[3]{};
     auto element = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
@@ -409,7 +410,7 @@ DlogDone dlog_velocity_list(const DlogSetupRecord& setup, int list, int32_t coun
 DlogDone dlog_acceleration_list(const DlogSetupRecord& setup, int velocity_list, int list,
                                 int32_t count) {
     const BcdNumber d = dlog_gate_distance(setup);
-    if (count < 2) return not_done(CALC_OK);
+    if (count < 2) return not_done(CALC_ERR_MEMORY);
     if (const int32_t e = ensure(list, count); e != 0) return not_done(e);
     auto delta = [](uint32_t i, BcdNumber& out) { return dlog_list_element(0, i, out); };
     auto velocity = [&](uint32_t i, BcdNumber& out) {

@@ -55,6 +55,19 @@ int dlog_draw_functions(DlogLayer& layer) {
     return drawn;
 }
 
+bool dlog_stat_graph_context(GraphContext& ctx, uint8_t fill) {
+    std::memset(graph_planes, fill, GRAPH_PLANE_BYTES);
+    ctx.plane = graph_planes;
+    ctx.profile = &kDlogGraphProfile;
+    graph_settings_load(ctx);
+    if (const int code = graph_view_setup(ctx, 1)) {
+        (void)err_raise(code);
+        return false;
+    }
+    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    return true;
+}
+
 int dlog_function_overlay(DlogAnalysisState& state, const DlogSetupRecord& setup,
                           const DlogHeaders& headers, DlogLayer& layer) {
     if (state.entry != DLOG_ENTRY_FUNCTION_ONLY &&

@@ -9,6 +9,7 @@
 
 #include "apps/datalogger/model/dlog_analysis_state.h"
 #include "apps/datalogger/screens/dlog_plot.h"
+#include "engines/graph/engine/graph_context.h"
 #include "engines/graph/graph_profile.h"
 
 // The data logger's profile for the graph engines.
@@ -30,6 +31,10 @@ int dlog_function_overlay(DlogAnalysisState& state, const DlogSetupRecord& setup
 // Draws the selected functions (select bit of the statistical graphs) into layer over the
 // current V-Window: 0, or the engine's error code.
 int dlog_draw_functions(DlogLayer& layer);
+// The context of the logger's statistical graphs over graph plane 1, every byte of which is
+// fill first (0xFF an empty layer, 0x77 white): the profile, the graph settings, the view of
+// "VWIN" set up and the graph kind bits cleared. false after the view's error box.
+bool dlog_stat_graph_context(GraphContext& ctx, uint8_t fill);
 // 1 when VWIN was written from the current graph's scales; otherwise the error has been shown.
 int dlog_vwin_from_graph(const DlogSetupRecord& setup, const DlogHeaders& headers,
                          DlogAnalysisState& state, int shift);

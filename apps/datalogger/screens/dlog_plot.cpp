@@ -206,6 +206,8 @@ void dlog_live_line(int32_t x2, int32_t y1, int32_t y2, DlogLayer& layer, int32_
         dlog_layer_set_pixel(y, colour, &layer, x);
         lcd_put_pixel(x, y + 24, rgb);
     });
+    // The new piece of the line is shown at once, with one message for all its pixels.
+    lcd_flush_sent_pixels();
 }
 
 void dlog_mark_cross(DlogLayer& layer, const DlogClip& clip, int32_t x, int32_t y, int colour) {

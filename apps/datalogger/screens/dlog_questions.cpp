@@ -414,5 +414,8 @@ int dlog_help_viewer(const char* text) {
 }
 
 void dlog_complete_notice() {
-    memmgr_message_popup(373, kMsgPressExit, 371, 372);
+    // The popup takes its lines in the order they are shown: "Complete!" above "Press:[EXIT]",
+    // as the file screens and the Memory Manager show it.
+    memmgr_message_popup(MEMMGR_MSG_COMPLETE_1, MEMMGR_MSG_COMPLETE_2, MEMMGR_MSG_COMPLETE_3,
+                         kMsgPressExit);
 }

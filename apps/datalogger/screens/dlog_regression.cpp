@@ -9,12 +9,13 @@
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "base/busy.h"
+#include "engines/graph/engine/graph_table.h"
 #include "engines/sgraph/sgraph_calc_graph.h"
-#include "engines/sgraph/sgraph_curve.h"
 #include "engines/sgraph/stat_calc.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_temps.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kBlack = 0;
 constexpr uint16_t kXyGraph = 2;
 constexpr uint16_t kTypeY = 264;
 constexpr uint8_t kThinStyle = 18;
@@ -39,10 +39,6 @@ constexpr uint8_t kFunctionLead = 0x7F;
 constexpr uint8_t kFunctionY = 0xF0;
 constexpr char kOffset[] = "0.13";
 constexpr char kTwoPi[] = "6.2831853071796";
-
-uint16_t* words(uint8_t* records, int graph) {
-    return reinterpret_cast<uint16_t*>(records + STATGRAPH_RECORD_BYTES * graph);
-}
 
 BcdNumber five(const BcdNumber& x) {
     BcdNumber out{};
@@ -77,6 +73,24 @@ int write_function(int n, const uint8_t* text) {
     return r;
 }
 
+constexpr int kStatGraphs = 5;
+constexpr uint8_t kEmptyLayer = 0xFF;
+constexpr int kDataSlot = 1;  // StatGraph 2, the data logger's own statistical graph
+constexpr uint32_t kRegressionIndicators = 0x037B;
+
+GraphFuncTable regression_functions;
+
+bool read_graphs(StatGraphListRecord* graphs) {
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(graphs);
+    if (item_statgraph_cond_read(bytes) == ITEM_STAT_COND_OK) return true;
+    (void)item_statgraph_cond_default();
+    return item_statgraph_cond_read(bytes) == ITEM_STAT_COND_OK;
+}
+
+void write_graphs(const StatGraphListRecord* graphs) {
+    (void)item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graphs), nullptr);
+}
+
 void percent(int32_t done, int32_t total) {
     char text[8];
     std::snprintf(text, sizeof text, "%d ", static_cast<int>(total > 0 ? done * 100 / total : 0));
@@ -85,44 +99,6 @@ void percent(int32_t done, int32_t total) {
 
 }  // namespace
 
-int dlog_regression_curve(DlogLayer& picture, int reg_type, const VWindow& view) {
-    BcdNumber slots[8]{};
-    const int r = sgraph_regression_compute(DLOG_LIST_VALUES, slots, reg_type, DLOG_LIST_TIMES, 0);
-    if (r != 0) return r;
-    const BcdNumber xmin = view.value[VWIN_XMIN];
-    const BcdNumber xdot = view.value[VWIN_XDOT];
-    const BcdNumber ymin = view.value[VWIN_YMIN];
-    const BcdNumber ymax = view.value[VWIN_YMAX];
-    const BcdNumber height = gnum_sub(ymax, ymin);
-    if (gnum_is_zero(height)) return 0;
-    int32_t previous = -1;
-    for (int32_t column = 0; column < DLOG_LAYER_WIDTH; ++column) {
-        const BcdNumber x = gnum_add(xmin, gnum_mul(gnum_int(column), xdot));
-        BcdNumber y{};
-        y = gnum_error(CALC_ERR_MATH);
-        sgraph_model_eval(y, slots, reg_type, x);
-        if (number_is_error(y)) {
-            previous = -1;
-            continue;
-        }
-        const BcdNumber scaled =
-            gnum_div(gnum_mul(gnum_sub(ymax, y), gnum_int(DLOG_LAYER_HEIGHT - 1)), height);
-        const int32_t row = dlog_number_int(scaled);
-        if (gnum_lt(scaled, gnum_int(-1000)) || gnum_gt(scaled, gnum_int(1000))) {
-            previous = -1;
-            continue;
-        }
-        if (previous >= 0) {
-            dlog_layer_line(column, previous, row, column - 1, picture,
-                            DlogClip{0, DLOG_LAYER_WIDTH - 1, 0, DLOG_LAYER_HEIGHT - 1}, kBlack);
-        } else if (row >= 0 && row < DLOG_LAYER_HEIGHT) {
-            dlog_layer_set_pixel(row, kBlack, &picture, column);
-        }
-        previous = row;
-    }
-    return 0;
-}
-
 int dlog_regression(DlogAnalysisState& state, const DlogSetupRecord& setup, int reg_type,
                     DlogLayer& picture, const DlogHeaders& headers, int flags,
                     int32_t& result_out) {
@@ -130,64 +106,62 @@ int dlog_regression(DlogAnalysisState& state, const DlogSetupRecord& setup, int 
     StatusTextAttr attr{{1, 0, 0x700}};
     (void)status_area_state(2, reinterpret_cast<const uint8_t*>("REGRESSION..."), &attr);
     if (dlog_vwin_from_graph(setup, headers, state, 0) != 1) return 0;
-    uint8_t graphs[STATGRAPH_BYTES] = {};
-    if (item_statgraph_cond_read(graphs) != 0) {
-        (void)item_statgraph_cond_default();
-        if (item_statgraph_cond_read(graphs) != 0) {
+    // The statistics layer, empty, is the plane the engine draws the regression into.
+    GraphContext ctx{};
+    if (!dlog_stat_graph_context(ctx, kEmptyLayer)) return 0;
+    ctx.funcs = &regression_functions;
+
+    StatGraphListRecord graphs[kStatGraphs] = {};
+    if (!read_graphs(graphs)) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return 0;
+    }
+    const uint16_t kept_x = graphs[kDataSlot].x_list;
+    const uint16_t kept_y = graphs[kDataSlot].y_list;
+    for (int g = 0; g < kStatGraphs; ++g) graphs[g].draw = 0;
+    StatGraphListRecord& data = graphs[kDataSlot];
+    data = StatGraphListRecord{1, kXyGraph, DLOG_LIST_TIMES, DLOG_LIST_VALUES, 0, 0, data.colour};
+    (void)write_graphs(graphs);
+    // Only the list words of the data graph go back; what the engine stored stays.
+    auto restore_lists = [&] {
+        StatGraphListRecord now[kStatGraphs] = {};
+        if (!read_graphs(now)) std::memcpy(now, graphs, sizeof now);
+        now[kDataSlot].x_list = kept_x;
+        now[kDataSlot].y_list = kept_y;
+        (void)write_graphs(now);
+    };
+
+    StatCalcRecord record{};
+    if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)) != ITEM_STAT_COND_OK) {
+        const StatCalcRecord defaults{STAT_CALC_ONE_VARIABLE, 1, 0, 1, 2, 0};
+        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&defaults));
+        if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)) != ITEM_STAT_COND_OK) {
+            restore_lists();
+            (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&defaults));
+            sgraph_stat_temps_delete();
             (void)err_box(CALC_ERR_MEMORY, 1);
             return 0;
         }
     }
-    const uint16_t kept_x = words(graphs, 1)[2];
-    const uint16_t kept_y = words(graphs, 1)[3];
-    for (int g : {0, 2, 3, 4}) words(graphs, g)[0] = 0;
-    uint16_t* second = words(graphs, 1);
-    second[0] = 1;
-    second[1] = kXyGraph;
-    second[2] = DLOG_LIST_TIMES;
-    second[3] = DLOG_LIST_VALUES;
-    second[4] = 0;
-    second[5] = 0;
-    (void)item_statgraph_cond_write(graphs, nullptr);
-    StatCalcRecord record{};
-    if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&record)) != 0) {
-        record = StatCalcRecord{20, 1, 0, 1, 2, 0};
-        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record));
-    }
-    auto restore = [&] {
-        words(graphs, 1)[2] = kept_x;
-        words(graphs, 1)[3] = kept_y;
-        (void)item_statgraph_cond_write(graphs, nullptr);
-        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record));
-        sgraph_stat_temps_delete();
-    };
-    const StatCalcRecord kept = record;
     record.type = static_cast<int16_t>(reg_type);
     (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record));
+
     (void)busy_arm_break();
     busy_draw_first_frame();
     fkey_set_bar_hidden(1);
     status_clear_text(1);
-    status_set_indicators(0x037B);
-    StatCalcRecord run = record;
-    run.x2 = DLOG_LIST_TIMES;
-    run.y2 = DLOG_LIST_VALUES;
-    run.f2 = 0;
-    const int calc = sgraph_calc_run(run);
-    if (calc != 0) {
-        (void)err_box(calc, 1);
-        record = kept;
-        restore();
-        return 0;
-    }
-    result_out = sgraph_calc_result_page(kDlogGraphProfile, reg_type);
+    status_set_indicators(kRegressionIndicators);
+    status_redraw();
+    StatGraphListExt ext[kStatGraphs] = {};
+    if (item_statgraph_condex_read(nullptr, reinterpret_cast<uint8_t*>(ext)) != ITEM_STAT_COND_OK)
+        item_statgraph_records_init(reinterpret_cast<uint8_t*>(ext));
+    result_out = sgraph_calc_from_graph(ctx, kDataSlot, 0, reg_type, graphs, ext, 0, 0);
     if (result_out == SGRAPH_CALC_DRAW) {
-        const int code = dlog_regression_curve(picture, reg_type, state.view);
-        if (code != 0) (void)err_box(code, 1);
+        dlog_layer_overlay(picture, *reinterpret_cast<const DlogLayer*>(graph_planes));
     }
-    record = kept;
-    record.type = static_cast<int16_t>(reg_type);
-    restore();
+    restore_lists();
+    (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&record));
+    sgraph_stat_temps_delete();
     return 1;
 }
 

@@ -32,6 +32,8 @@
 namespace {
 
 constexpr int kBlack = 0;
+// The SHIFT menus of a text input (its key mask keeps them from opening).
+constexpr int32_t kNameShiftMenus = 2;
 
 const uint8_t* u8(const char* t) {
     return reinterpret_cast<const uint8_t*>(t);
@@ -171,6 +173,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     static const FkeyMenu kCase{{{775, FKEY_KIND_CONTROL, 1}}};
     fkey_register_menu(0, &kEmpty);
     fkey_register_menu(1, &kCase);
+    fkey_build_family(FKEY_FAMILY_SHIFT, kNameShiftMenus);
     fkey_open_level(case_key != 0 ? 1 : 0);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     int case_state = KEY_STATE_ALPHA_LOCK;

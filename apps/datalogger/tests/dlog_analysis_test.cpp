@@ -12,6 +12,7 @@
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_process.h"
 #include "apps/datalogger/model/dlog_texts.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_csv.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_plot.h"
@@ -20,8 +21,11 @@
 #include "apps/datalogger/screens/dlog_regression.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/system_state.h"
+#include "engines/sgraph/sgraph_records.h"
+#include "engines/sgraph/stat_calc.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
+#include "storage/stat_conditions.h"
 #include "sysui/filesel/mated_csv.h"
 
 namespace {
@@ -244,6 +248,62 @@ TEST_F(DlogAnalysis, ThinningAndLists) {
     EXPECT_EQ(dlog_log2_floor(1), 0);
 }
 
+// The regression of a range runs on the statistical-graph engine with the range as StatGraph 2
+// (lists 27 and 28): its result page's DRAW has the engine draw the curve into the statistics
+// layer, which is laid over the picture; the engine's regression graph (StatGraph 1) and the
+// calculation's type stay stored, and StatGraph 2 gets its own lists back.
+TEST_F(DlogAnalysis, RegressionRunsOnTheStatisticalGraphEngine) {
+    dlog_graph_area_set(state, setup);
+    DlogHeaders headers{};
+    headers.graph[0] = header(500);
+    setup.zoom[DLOG_ZOOM_XOFFSET] = 0;
+    StatGraphListRecord graphs[5] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graphs)), 0);
+    graphs[1].x_list = 5;
+    graphs[1].y_list = 6;
+    graphs[3].draw = 1;
+    ASSERT_EQ(item_statgraph_cond_write(reinterpret_cast<const uint8_t*>(graphs), nullptr), 0);
+    // y = 2t + 1 over t = 0, 0.25, ... 2.25.
+    ASSERT_EQ(item_list_ensure(10, 0, DLOG_LIST_TIMES), 0);
+    ASSERT_EQ(item_list_ensure(10, 0, DLOG_LIST_VALUES), 0);
+    for (uint32_t k = 1; k <= 10; ++k) {
+        const BcdNumber t = gnum_div(gnum_int(static_cast<int32_t>(k) - 1), gnum_int(4));
+        CalcValue v{};
+        std::memcpy(v.bytes, t.bytes, 12);
+        ASSERT_EQ(item_list_write_element(0, DLOG_LIST_TIMES, k, v), 0);
+        const BcdNumber y = gnum_add(gnum_mul(gnum_int(2), t), gnum_int(1));
+        std::memcpy(v.bytes, y.bytes, 12);
+        ASSERT_EQ(item_list_write_element(0, DLOG_LIST_VALUES, k, v), 0);
+    }
+    constexpr int kLinear = 9;
+    static DlogLayer picture;
+    dlog_layer_clear(picture);
+    keys({KEY_CTRL_F6});  // DRAW on the result page
+    int32_t result = 0;
+    ASSERT_EQ(dlog_regression(state, setup, kLinear, picture, headers, 0, result), 1);
+    EXPECT_EQ(result, -28);
+    int inked = 0;
+    for (int32_t y = 0; y < DLOG_LAYER_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DLOG_LAYER_WIDTH; ++x) {
+            inked += dlog_layer_pixel(picture, x, y) != DLOG_TRANSPARENT ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, DLOG_LAYER_WIDTH / 2) << "the curve across the picture";
+    StatGraphListRecord after[5] = {};
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(after)), 0);
+    EXPECT_EQ(after[0].draw, 1);
+    EXPECT_EQ(after[0].type, kLinear);
+    EXPECT_EQ(after[0].x_list, DLOG_LIST_TIMES);
+    EXPECT_EQ(after[0].y_list, DLOG_LIST_VALUES);
+    EXPECT_EQ(after[1].draw, 1);
+    EXPECT_EQ(after[1].x_list, 5);
+    EXPECT_EQ(after[1].y_list, 6);
+    EXPECT_EQ(after[3].draw, 0);
+    StatCalcRecord calc{};
+    ASSERT_EQ(item_calc_cond_read(reinterpret_cast<uint8_t*>(&calc)), 0);
+    EXPECT_EQ(calc.type, kLinear);
+}
+
 TEST_F(DlogAnalysis, VelocityOfTwoGateIntervals) {
     ASSERT_EQ(item_list_ensure(2, 0, 0), 0);
     CalcValue v{};
@@ -261,6 +321,23 @@ TEST_F(DlogAnalysis, VelocityOfTwoGateIntervals) {
     }
 }
 
+// Fewer than two gate intervals leave no second interval: Memory ERROR, no list.
+TEST_F(DlogAnalysis, VelocityAndAccelerationOfFewerThanTwoIntervals) {
+    const DlogSetupRecord s = dlog_setup_default(3);
+    for (int32_t count : {0, 1}) {
+        SCOPED_TRACE(count);
+        forget();
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_done(dlog_velocity_list(s, 3, count)), 0);
+        EXPECT_TRUE(drawn("Memory ERROR"));
+        forget();
+        keys({KEY_CTRL_EXIT});
+        EXPECT_EQ(dlog_done(dlog_acceleration_list(s, 3, 4, count)), 0);
+        EXPECT_TRUE(drawn("Memory ERROR"));
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 0);
+    }
+}
+
 // The processing routines show no box: each answers the error that its screen shows, and none
 // for a failure that needs none.
 TEST_F(DlogAnalysis, ProcessingAnswersTheErrorForItsScreen) {
@@ -275,7 +352,7 @@ TEST_F(DlogAnalysis, ProcessingAnswersTheErrorForItsScreen) {
         {"a range past the samples", dlog_store_source_lists(3901, 1, 2, 2, 3, 1), CALC_ERR_MEMORY},
         {"an item that is not there", dlog_store_source_lists(3902, 1, 2, 0, 1, 1),
          CALC_ERR_MEMORY},
-        {"one gate interval", dlog_velocity_list(s, 3, 1), CALC_OK},
+        {"one gate interval", dlog_velocity_list(s, 3, 1), CALC_ERR_MEMORY},
         {"the samples of an item that is not there", dlog_sample_bytes(3902, nullptr), CALC_OK},
     };
     for (const Case& c : cases) {

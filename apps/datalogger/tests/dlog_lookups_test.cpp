@@ -14,6 +14,7 @@
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_messages.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "storage/list_items.h"
 #include "testsupport/values.h"
@@ -349,6 +350,35 @@ TEST_F(DlogLookups, ChannelCommandsAndCalibratedTriggerLevels) {
         EXPECT_TRUE(gnum_eq(level, gnum_text(l.level))) << l.mode << " " << l.threshold;
         EXPECT_EQ(edge, l.sent) << l.mode << " " << l.threshold;
     }
+}
+
+// The logger's own texts: every language has each of them, translated (not the English copied
+// over), short enough for a popup's 17 cells; Chinese in its code page.
+TEST_F(DlogLookups, OwnTextsInEveryLanguage) {
+    std::vector<std::string> english;
+    (void)msg_select_language(MSG_LANG_ENGLISH);
+    for (int32_t n = 0; n < DLOG_MSG_COUNT; ++n) {
+        uint32_t page = 1;
+        english.emplace_back(reinterpret_cast<const char*>(dlog_message(n, page)));
+        EXPECT_EQ(page, 0u);
+    }
+    EXPECT_EQ(english[DLOG_MSG_VELOCITY], "Velocity...");
+    EXPECT_EQ(english[DLOG_MSG_ACCELERATION], "Acceleration...");
+    for (int language = 0; language < MSG_LANGUAGE_COUNT; ++language) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(msg_select_language(language), 1);
+        for (int32_t n = 0; n < DLOG_MSG_COUNT; ++n) {
+            uint32_t page = 0;
+            const std::string text = reinterpret_cast<const char*>(dlog_message(n, page));
+            EXPECT_FALSE(text.empty()) << n;
+            EXPECT_LE(text.size(), 17u) << text;
+            EXPECT_EQ(page, language == MSG_LANG_CHINESE ? 936u : 0u);
+            if (language != MSG_LANG_ENGLISH) EXPECT_NE(text, english[static_cast<size_t>(n)]);
+        }
+    }
+    uint32_t page = 1;
+    EXPECT_STREQ(reinterpret_cast<const char*>(dlog_message(DLOG_MSG_COUNT, page)), "");
+    (void)msg_select_language(MSG_LANG_ENGLISH);
 }
 
 TEST_F(DlogLookups, UnitsNumberTextsAndTheWorkListMaximum) {

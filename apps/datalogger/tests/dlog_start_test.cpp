@@ -253,6 +253,56 @@ TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
     }
 }
 
+// The x of the first character where the text was printed (a character a note, in a row),
+// -1 when it was not.
+int printed_at(const std::string& text) {
+    for (int32_t i = 0; i + static_cast<int32_t>(text.size()) <= text_audit_count(); ++i) {
+        const TextAuditNote* first = text_audit_note(i);
+        std::string run;
+        for (int32_t k = i; k < text_audit_count() && run.size() < text.size(); ++k) {
+            const TextAuditNote* note = text_audit_note(k);
+            if (note->y != first->y) break;
+            run += reinterpret_cast<const char*>(note->text);
+        }
+        if (run == text) return first->x;
+    }
+    return -1;
+}
+
+// A pulley run computes its velocity and acceleration lists under popups that name them, in
+// the system's language; a translation too long for its column starts further left.
+TEST_F(DlogStart, PulleyRunNamesItsVelocityAndAccelerationPopups) {
+    struct Case {
+        int language;
+        const char* velocity;
+        int velocity_x;
+        const char* acceleration;
+        int acceleration_x;
+    };
+    const Case cases[] = {
+        {MSG_LANG_ENGLISH, "Velocity...", 90, "Acceleration...", 36},
+        {MSG_LANG_GERMAN, "Geschwindigk...", 72, "Beschleunigung...", 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        (void)msg_select_language(c.language);
+        dlog_set_current_slot(3);
+        DlogSetupRecord s = dlog_setup_default(3);
+        s.sample_mode = DLOG_MODE_PERIOD;
+        s.sensor[DLOG_POS_CH1] = 89;
+        s.sample_count = 5;
+        s.trigger_source = DLOG_TRIGGER_SONIC2;
+        keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT,
+              KEY_CTRL_EXIT});
+        forget();
+        ASSERT_EQ(dlog_sample_photogate(s), 1);
+        EXPECT_EQ(printed_at(c.velocity), c.velocity_x) << rows_drawn();
+        EXPECT_EQ(printed_at(c.acceleration), c.acceleration_x);
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 3), 5);
+        EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 4), 5);
+    }
+}
+
 TEST_F(DlogStart, TriggerSourcesByMode) {
     struct Case {
         int slot;

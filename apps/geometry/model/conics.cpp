@@ -373,7 +373,8 @@ void gellipse::draw_curve(GeoPlane& plane, int label_mode, int colour) {
             break;
     }
     plane.line_width = 1;
-    if (current.kind == GEO_CONIC_NONE) return;
+    // A line pair, like a record of no curve, has no name label.
+    if (current.kind == GEO_CONIC_NONE || current.kind == GEO_CONIC_LINE_PAIR) return;
     GeoPoint anchor = current.p1;
     if (current.kind == GEO_CONIC_PARABOLA) {
         anchor = geo_vec_midpoint(current.p1, current.p2);

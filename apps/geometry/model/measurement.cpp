@@ -143,11 +143,9 @@ void gmeasurement::read_selection(ZRReadMCSFile& file) {
     if (kind == 0 || file.failed()) return;
     GeometrySelection* made =
         selection_maker != nullptr ? selection_maker(static_cast<int32_t>(kind)) : nullptr;
-    if (made == nullptr) {
-        // The part of a selection of no known kind cannot be read past.
-        file.fail(ZR_ERR_BAD_FIELD);
-        return;
-    }
+    // A kind without a class has no part of its own: the label stays without a selection and
+    // the reading goes on.
+    if (made == nullptr) return;
     made->read(file);
     selection = geo_value_acquire(made);
 }

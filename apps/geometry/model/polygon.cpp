@@ -457,10 +457,13 @@ gpolygon* geo_polygon_from_sides(const ZRList& objects) {
             return nullptr;
         }
     }
-    // The end points of the selected sides must be twice the selected points: every corner of
-    // the polygon selected, and no other point.
-    const int32_t side_ends = 2 * count;
-    if (side_ends != 2 * points || count < (arc_seen ? 2 : 3)) return nullptr;
+    // The selected end points of the sides (a corner counts once for each of its two sides)
+    // must be twice the selected points: a selected point that is no corner makes nothing.
+    int32_t selected_ends = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        selected_ends += (sides[i].a->is_selected() ? 1 : 0) + (sides[i].b->is_selected() ? 1 : 0);
+    }
+    if (selected_ends != 2 * points || count < (arc_seen ? 2 : 3)) return nullptr;
     gobject* vertex[kVerticesMax];
     int32_t n = 0;
     if (count == 2) {

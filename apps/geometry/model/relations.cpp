@@ -546,11 +546,11 @@ void geo_attach_incidence(gobject* point, gobject* object, GeometryModel& docume
 }
 
 void geo_assign_parallel_marks(GeometryModel& document, const GeoBox& window, int angle_unit) {
-    // Relations of the figure keep their marks until the pass gives them new ones, so that a
-    // relation left without a number (more than 20 groups) keeps the mark it had.
+    // Every relation starts afresh, those of the figure list too (Construct > Parallel puts its
+    // relation there): a mark point left from the last view would anchor the arrowheads where
+    // the window no longer is, and a relation past the 20th group must lose its number.
     for (gobject* o = document.first_object(); o != nullptr; o = document.next_object(o)) {
-        auto* a = dynamic_cast<gangle*>(o);
-        if (a != nullptr && !document.figures_contain(a)) {
+        if (auto* a = dynamic_cast<gangle*>(o)) {
             a->mark_group = 0;
             a->mark_point = geo_point_int(0, 0);
         }

@@ -64,7 +64,7 @@ void delete_item() {
 int write_user(int n, const ElementUserRecord& user) {
     const uint8_t code = mcs_write_in_folder(sizeof user, FOLDER_ELEMORA, PERIODIC_ITEM_NAME, &user,
                                              periodic_item_offset(n));
-    return code == MCS_OK ? 1 : 0;
+    return mcs_write_ok(code) ? 1 : 0;  // the last element's record ends exactly at the end
 }
 
 int create_item() {

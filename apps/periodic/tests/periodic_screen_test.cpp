@@ -277,6 +277,35 @@ TEST_F(PeriodicApp, WeightTypedOnTechnetiumIsKeptAndExported) {
     EXPECT_EQ(std::memcmp(d43.bytes, two.bytes, sizeof two.bytes), 0);
 }
 
+// The first and the last element: the last one's record ends the item, so its write ends
+// exactly at the item's end.
+TEST_F(PeriodicApp, WeightAndBracketsOfTheFirstAndLastElement) {
+    open_table();
+    for (const auto& [n, digits] : {std::pair{1, "1"}, std::pair{ELEMENT_COUNT, "1 1 8"}}) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(calc->type(std::string("F5 F3 ") + digits + " EXE EXE"));
+        const std::vector<Drawn> edited = typed("3 0 0 EXE");
+        if (n == ELEMENT_COUNT) png("detail_og_edited");
+        EXPECT_FALSE(shows(edited, "Memory ERROR"));
+        EXPECT_TRUE(shows(edited, "300"));
+        ElementRecord r{};
+        ASSERT_EQ(elem_record_get(r, n, 1), 1);
+        EXPECT_STREQ(r.user.weight, "300");
+        const std::vector<Drawn> bracketed = typed("F6");
+        if (n == ELEMENT_COUNT) png("detail_og_bracketed");
+        EXPECT_FALSE(shows(bracketed, "Memory ERROR"));
+        ASSERT_EQ(elem_record_get(r, n, 1), 1);
+        // Oganesson's weight comes in brackets, hydrogen's without.
+        EXPECT_NE(r.user.kind_flags & ELEM_BRACKETS,
+                  elem_builtin(n).user.kind_flags & ELEM_BRACKETS);
+        const std::vector<Drawn> reset = typed("F6 F3");
+        EXPECT_FALSE(shows(reset, "Memory ERROR"));
+        ASSERT_EQ(elem_record_get(r, n, 1), 1);
+        EXPECT_EQ(std::memcmp(&r, &elem_builtin(n), sizeof r), 0);
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
+}
+
 TEST_F(PeriodicApp, DetailPageResetBracketsAndRefusedTexts) {
     open_table();
     ASSERT_TRUE(calc->type("EXE"));  // hydrogen

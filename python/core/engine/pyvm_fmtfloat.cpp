@@ -58,7 +58,11 @@ int fixed_below_one(char* buf, char* s, char org_fmt, char fmt, int prec, int ro
             f *= 10.0;
         }
     }
-    if (f >= 5.0 && round_up(first, s)) {
+    // In f the leading zeros of a value far below the last printed digit hold all of it, and
+    // what remains in f is its first significant digit, not the next digit: no rounding then
+    // (6.1e-17 prints as 0.00, not 0.01). The digits printed are the leading one and prec.
+    bool skip_round = (org_fmt == 'f' || org_fmt == 'F') && e > prec + 1;
+    if (!skip_round && f >= 5.0 && round_up(first, s)) {
         std::memmove(first + 1, first, static_cast<size_t>(s - first));
         *first = '1';
         ++s;

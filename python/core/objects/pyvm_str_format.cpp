@@ -149,6 +149,9 @@ void format_field(PyVmVstr* out, PyVmObj arg, const uint8_t* spec, const uint8_t
     }
     if (is_number(arg)) {
         double d = pyvm_get_float(arg);
+        // Only a specification without a type prints the plain form below; g and n without a
+        // precision take the formatter's six digits.
+        const bool plain = type == 0 && prec < 0 && spec != nullptr;
         if (type == 0 || type == 'n') type = 'g';
         if (type == '%') {
             pyvm_print_float(&print, d * 100, 'f', flags | PYVM_PF_ADD_PERCENT, fill, width, prec);
@@ -158,7 +161,7 @@ void format_field(PyVmVstr* out, PyVmObj arg, const uint8_t* spec, const uint8_t
             pyvm_raise_fmt(pyvm_exc.ValueError,
                            "unknown format code '%c' for object of type 'float'", type);
         }
-        if (type == 'g' && prec < 0 && spec != nullptr) {
+        if (plain) {
             // The plain form of a float: its printed text, padded.
             PyVmObj t = printed(arg, PYVM_PRINT_STR);
             uint32_t len;

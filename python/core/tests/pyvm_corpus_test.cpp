@@ -15,13 +15,6 @@
 namespace pytest {
 namespace {
 
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class CorpusTest : public Interp {};
 
 TEST_F(CorpusTest, EveryScriptPrintsItsRecordedOutput) {

@@ -403,13 +403,6 @@ class StudentProgramMaker {
     }
 };
 
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 uint32_t env_number(const char* name, uint32_t fallback) {
     const char* v = std::getenv(name);
     return v == nullptr ? fallback : static_cast<uint32_t>(std::strtoul(v, nullptr, 10));

@@ -61,6 +61,29 @@ TEST(FloatFormat, CasesOfTheAlgorithm) {
     }
 }
 
+// A value below one whose first significant digit lies past the last decimal of the f form
+// prints as zeros: nothing rounds the last decimal up. Where that digit is the next one, it
+// rounds as usual.
+TEST(FloatFormat, FixedFormOfTinyValuesPrintsZeros) {
+    struct Case {
+        int prec;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 6.123e-17, "0.00"}, {9, std::cos(M_PI / 2), "0.000000000"},
+        {0, 0.05, "0"},         {2, -0.0005, "-0.00"},
+        {2, 0.00096, "0.00"},   {6, 1e-300, "0.000000"},
+        {2, 0.0096, "0.01"},    {3, -0.0005, "-0.001"},
+        {1, 0.05, "0.1"},       {0, 0.95, "1"},
+        {0, 0.3, "0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fmt('f', c.prec, c.value), c.text) << c.prec << " " << c.value;
+        EXPECT_EQ(fmt('F', c.prec, c.value), c.text) << c.prec << " " << c.value;
+    }
+}
+
 TEST(FloatFormat, WideFixedFormsTurnIntoTheExponentForm) {
     std::string s = fmt('f', 6, 1e300);
     EXPECT_NE(s.find('e'), std::string::npos) << s;

@@ -3,6 +3,9 @@
 // traceback is part of the output).
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "pycore_driver.h"
@@ -23,6 +26,14 @@ inline RunResult run_script(const std::string& source) {
     r.result = pyvm_run_source(source.data(), static_cast<uint32_t>(source.size()), false);
     pyvm_set_stdout(nullptr);
     return r;
+}
+
+// The whole content of a file (empty when it cannot be read): the python3 oracle's outputs.
+inline std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 }  // namespace pytest

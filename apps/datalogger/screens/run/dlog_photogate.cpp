@@ -6,6 +6,7 @@
 #include "apps/datalogger/model/dlog_process.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_messages.h"
 #include "apps/datalogger/screens/dlog_overlay.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
@@ -16,7 +17,6 @@
 #include "engines/sgraph/sgraph_screen.h"
 #include "engines/sgraph/stat_calc.h"
 #include "storage/graph/graph_numbers.h"
-#include "storage/graph/graph_plane_store.h"
 #include "storage/stat_conditions.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
@@ -37,6 +37,12 @@ constexpr int kGraphSlot = 1;
 // The statistical-graph screen draws and enters on the graph-table key.
 constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
 constexpr int32_t kMsgSec = 2984;
+constexpr uint8_t kWhitePlane = 0x77;
+// The popup texts of the velocity and acceleration computations: columns on the popup's third
+// line.
+constexpr int kVelocityColumn = 6;
+constexpr int kAccelerationColumn = 3;
+constexpr int kPopupTextLine = 3;
 
 bool is_pulley(int32_t code) {
     return code == 89 || code == 344;
@@ -44,6 +50,17 @@ bool is_pulley(int32_t code) {
 
 uint16_t* record(uint8_t* graphs, int g) {
     return reinterpret_cast<uint16_t*>(graphs + STATGRAPH_RECORD_BYTES * g);
+}
+
+// A list computation under the 3-line popup that names it on its third line; the popup goes
+// when the computation ends (its error box, if any, over the popup).
+template <typename Compute>
+int under_popup(int32_t message, int column, Compute compute) {
+    if (popup_open(3) == 0) return 0;
+    dlog_message_at(message, column, kPopupTextLine);
+    const int done = compute();
+    dlog_popup_close();
+    return done;
 }
 
 // The single gate time of a one-sample run in a popup, followed by "sec".
@@ -66,16 +83,8 @@ int show_single_time() {
 }  // namespace
 
 int dlog_photogate_graph(int x_list, int y_list) {
-    std::memset(graph_planes, 0x77, GRAPH_PLANE_BYTES);
     GraphContext ctx{};
-    ctx.plane = graph_planes;
-    ctx.profile = &kDlogGraphProfile;
-    graph_settings_load(ctx);
-    if (const int code = graph_view_setup(ctx, 1)) {
-        (void)err_raise(code);
-        return 0;
-    }
-    ctx.mode &= static_cast<uint8_t>(~GRAPH_MODE_KIND_MASK);
+    if (!dlog_stat_graph_context(ctx, kWhitePlane)) return 0;
     uint8_t graphs[STATGRAPH_BYTES] = {};
     if (item_statgraph_cond_read(graphs) != 0) {
         (void)item_statgraph_cond_default();
@@ -150,8 +159,13 @@ int dlog_sample_photogate(DlogSetupRecord& setup) {
     if (n == 1) return show_single_time();
     if (!pulley) return dlog_photogate_graph(second_list, time_list);
     if (dlog_photogate_graph(time_list, second_list) == 0) return 0;
-    if (dlog_done(dlog_velocity_list(setup, vel_list, n)) == 0) return 0;
+    if (under_popup(DLOG_MSG_VELOCITY, kVelocityColumn,
+                    [&] { return dlog_done(dlog_velocity_list(setup, vel_list, n)); }) == 0)
+        return 0;
     if (dlog_photogate_graph(time_list, vel_list) == 0) return 0;
-    if (dlog_done(dlog_acceleration_list(setup, vel_list, acc_list, n)) == 0) return 0;
+    if (under_popup(DLOG_MSG_ACCELERATION, kAccelerationColumn, [&] {
+            return dlog_done(dlog_acceleration_list(setup, vel_list, acc_list, n));
+        }) == 0)
+        return 0;
     return dlog_photogate_graph(time_list, acc_list);
 }

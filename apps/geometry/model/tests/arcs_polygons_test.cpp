@@ -197,8 +197,42 @@ TEST(Polygons, FromTheSelection) {
     EXPECT_EQ(triangle->vertices.count(), 3);
     EXPECT_TRUE(Near(triangle->area(), 6));
     delete triangle;
-    c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_SELECTED);
-    EXPECT_EQ(geo_polygon_from_sides(selection), nullptr);
+    // The sides give the corners: a corner left out, or all of them, still make the triangle;
+    // a selected point that is no corner (with two corners, or in place of the third) makes
+    // nothing.
+    auto* far = doc.add(new gpoint(P(7, 7)));
+    far->flags2 |= GEO_FLAG2_SELECTED;
+    struct Case {
+        bool c_selected;
+        bool far_listed;
+        bool triangle;
+    };
+    const Case cases[] = {{false, false, true}, {false, true, false}, {true, true, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.c_selected << k.far_listed);
+        ZRList list;
+        for (ZRList::Cell* cell = selection.first_cell(); cell != nullptr;
+             cell = selection.next_cell(cell)) {
+            list.append(cell->data);
+        }
+        if (k.far_listed) list.append(far);
+        if (k.c_selected) {
+            c->flags2 |= GEO_FLAG2_SELECTED;
+        } else {
+            c->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_SELECTED);
+        }
+        gpolygon* made = geo_polygon_from_sides(list);
+        EXPECT_EQ(made != nullptr, k.triangle);
+        if (made != nullptr) EXPECT_EQ(made->vertices.count(), 3);
+        delete made;
+    }
+    for (gobject* o :
+         {static_cast<gobject*>(a), static_cast<gobject*>(b), static_cast<gobject*>(c)}) {
+        o->flags2 &= static_cast<uint16_t>(~GEO_FLAG2_SELECTED);
+    }
+    gpolygon* sides_only = geo_polygon_from_sides(selection);
+    EXPECT_NE(sides_only, nullptr);
+    delete sides_only;
 
     // Three points: a triangle in selection order; four points that nothing joins: none.
     ZRList points;

@@ -120,6 +120,33 @@ TEST(Conics, DrawingRules) {
     EXPECT_NE(disp_get_pixel(other.y, other.x), RGB565_WHITE);
 }
 
+// The name, when shown, goes above the ellipse's and the hyperbola's first point and above the
+// middle of the parabola's first two; a line pair draws no name.
+TEST(Conics, NameLabelsByKind) {
+    struct Case {
+        GeoConic record;
+        bool labelled;
+    };
+    const Case cases[] = {
+        {GeoConic{P(0, 0), P(3, 0), P(0, 2), GEO_CONIC_ELLIPSE}, true},
+        {GeoConic{P(0, 0), P(1, 0), P(0, 1), GEO_CONIC_HYPERBOLA}, true},
+        {GeoConic{P(0, 0), P(1, 0), P(0, 1), GEO_CONIC_PARABOLA}, true},
+        {GeoConic{P(0, 0), P(3, 1), P(-2, 3), GEO_CONIC_LINE_PAIR}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.kind);
+        GeoPlane plane = Plane();
+        gellipse conic(c.record);
+        conic.set_name("K");
+        conic.flags2 |= GEO_FLAG2_NAME_SHOWN;
+        conic.style = static_cast<uint16_t>((conic.style & ~(7 << GEO_STYLE_LABEL_SHIFT)) |
+                                            (COLOR_BLUE << GEO_STYLE_LABEL_SHIFT));
+        (void)conic.draw(plane, 0);
+        EXPECT_GT(LitPixels(RGB565_BLACK), 0) << "the curve";
+        EXPECT_EQ(LitPixels(disp_palette_color(COLOR_BLUE)) > 0, c.labelled);
+    }
+}
+
 TEST(Conics, ADrawnEllipseWithAnAxisOnItsCentreIsASegment) {
     GeoPlane plane = Plane();
     TestPoint centre(0, 0);

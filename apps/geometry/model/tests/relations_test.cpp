@@ -181,6 +181,29 @@ TEST_F(ParallelMarks, GroupsStopAtTwentyAndKeepNineteen) {
     EXPECT_EQ(group[19]->mark_group, 0);
 }
 
+// Construct > Parallel lists its relation among the figures; a redraw still starts every
+// relation afresh: a mark point left from the last view (panned away since) goes, and a
+// relation of a 21st group loses the group number it had.
+TEST_F(ParallelMarks, RelationsOfTheFigureListStartAfreshAtEachPass) {
+    std::vector<gangle*> firsts;
+    for (int g = 0; g < 21; ++g) {
+        auto* a = doc.add(new TestLine(1, 0, -0.1 * g));
+        auto* b = doc.add(new TestLine(1, 0, -0.1 * g - 0.05));
+        firsts.push_back(doc.add(new gangle(a, b, GEO_ZERO)));
+        doc.append_to_figures(firsts.back());
+    }
+    for (gangle* a : firsts) {
+        a->mark_group = 7;
+        a->mark_point = P(40, 40);
+    }
+    geo_assign_parallel_marks(doc, window(), 0);
+    for (size_t g = 0; g < firsts.size(); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(firsts[g]->mark_group, g < 20 ? static_cast<int32_t>(g) + 1 : 0);
+        EXPECT_TRUE(NearPoint(firsts[g]->mark_point, 0, 0));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -302,4 +302,49 @@ TEST_F(OneObject, SelectionsInsideMeasurementsComeBack) {
     delete read;
 }
 
+// A stored measurement label whose selection kind has no class (such a kind writes nothing but
+// its number): the label is read without a selection and the rest of the document after it.
+class KindOnly : public GeometrySelection {
+  public:
+    explicit KindOnly(int32_t kind_number) : kind_(kind_number) {}
+    int32_t kind() const override { return kind_; }
+    void write(ZRWriteMCSFile&) override {}
+
+  private:
+    int32_t kind_;
+};
+
+TEST_F(OneObject, MeasurementsOfAKindWithoutAClassAreReadWithoutASelection) {
+    const int32_t kinds[] = {9, 10, 11, 20, 26, 27, 1000};
+    (void)Point(1, 2);
+    for (int32_t kind : kinds) {
+        auto* label = new gmeasurement(P(3, 3), new KindOnly(kind), GEO_ATTACH_NONE);
+        label->set_text("m=");
+        geo_doc_add_object(*doc, label);
+    }
+    (void)Point(5, 6);
+    ASSERT_EQ(geo_doc_save_document(*doc, nullptr, "KIND"), 1);
+
+    GeometryAppState state{};
+    state.document = doc;
+    ZRReadMCSFile reader("KIND");
+    GeometryDocument* read = geo_doc_read_body(reader, &state);
+    ASSERT_NE(read, nullptr) << reader.file_system()->error();
+    size_t labels = 0;
+    int points = 0;
+    for (gobject* o = read->model.objects.first(); o != nullptr; o = read->model.objects.next()) {
+        if (o->class_id() == GEO_CLASS_MEASUREMENT) {
+            auto* m = static_cast<gmeasurement*>(o);
+            EXPECT_EQ(m->selection, nullptr) << "label " << labels;
+            EXPECT_STREQ(m->text, "m=");
+            ++labels;
+        } else if (o->class_id() == GEO_CLASS_POINT) {
+            ++points;
+        }
+    }
+    EXPECT_EQ(labels, std::size(kinds));
+    EXPECT_EQ(points, 2);
+    delete read;
+}
+
 }  // namespace

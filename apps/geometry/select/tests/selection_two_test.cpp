@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "apps/geometry/document/geo_doc_edit.h"
+#include "apps/geometry/model/polygon.h"
 #include "apps/geometry/model/relations.h"
 #include "apps/geometry/model/transforms.h"
 #include "apps/geometry/select/tests/select_test_support.h"
@@ -276,6 +278,32 @@ TEST_F(TwoObjects, TwoPointsOfARotation) {
     EXPECT_TRUE(NearPoint(image->point(), 2, 0, 1e-9));
     EXPECT_EQ(Fix(GEO_TYPE_ROTATION_ANGLE, "180"), GEO_FIX_DONE);
     EXPECT_TRUE(NearPoint(image->point(), -2, 0, 1e-9));
+}
+
+// A triangle's sides and corners, dilated: the images make a polygon of their own, which the
+// document keeps as a figure with the source's fill pattern after the selection that found it
+// has gone.
+TEST_F(TwoObjects, TheImageOfASelectedTriangleKeepsItsPolygon) {
+    gobject* o = Point(-1, -1);
+    gobject* a = Point(0, 0);
+    gobject* b = Point(4, 0);
+    gobject* c = Point(0, 3);
+    gobject* sides[] = {Segment(a, b), Segment(b, c), Segment(c, a)};
+    Recompute();
+    GeometrySelection* s = Select({sides[0], sides[1], sides[2], a, b, c});
+    ASSERT_EQ(s->kind(), GEO_SELECTION_POLYGON);
+    gtransform* t = geo_doc_add_dilation(o, N(2), *doc);
+    ASSERT_NE(t, nullptr);
+    geo_cmd_transform_selection(*doc, t, o);
+    Select({});
+    Recompute();
+    std::vector<gpolygon*> polygons;
+    for (gobject* f = doc->model.figures.first(); f != nullptr; f = doc->model.figures.next()) {
+        if (f->class_id() == GEO_CLASS_POLYGON) polygons.push_back(static_cast<gpolygon*>(f));
+    }
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0]->vertices.count(), 3);
+    EXPECT_TRUE(Near(polygons[0]->area(), 24, 1e-9));
 }
 
 }  // namespace
