@@ -408,6 +408,13 @@ void root_menu_again(AnalysisRun& run) {
     run.depth = DLOG_DEPTH_SCALES;
 }
 
+// A cursor mode begins: its menu, the bar hidden, the scales redrawn.
+void cursor_menu(AnalysisRun& run) {
+    run.state.bar_hidden = 1;
+    run.pending_menu = MENU_VWIN_REDUCED;
+    run.depth = DLOG_DEPTH_SCALES;
+}
+
 Step time_unit(AnalysisRun& run, KeyCode key, const CurrentGraph&) {
     run.state.time_unit = static_cast<uint32_t>(key);
     root_menu_again(run);
@@ -430,9 +437,7 @@ Step regression(AnalysisRun& run, KeyCode key, const CurrentGraph& current) {
         state.submode = DLOG_SUB_GRAPH;
         state.start_index = 1;
     }
-    state.bar_hidden = 1;
-    run.pending_menu = MENU_VWIN_REDUCED;
-    run.depth = DLOG_DEPTH_SCALES;
+    cursor_menu(run);
     return Step::NEXT_KEY;
 }
 
@@ -515,9 +520,7 @@ Step trace(AnalysisRun& run, KeyCode, const CurrentGraph& current) {
     if (dlog_cursor_to_index(run.setup, state, current.header) == 1) {
         state.command = DLOG_CMD_TRACE;
         state.submode = DLOG_SUB_START;
-        state.bar_hidden = 1;
-        run.pending_menu = MENU_VWIN_REDUCED;
-        run.depth = DLOG_DEPTH_SCALES;
+        cursor_menu(run);
     }
     return Step::NEXT_KEY;
 }
@@ -528,9 +531,7 @@ Step zoom(AnalysisRun& run, KeyCode, const CurrentGraph& current) {
     state.command = DLOG_CMD_ZOOM_CENTRE;
     state.cursor_x = DLOG_HOME_X;
     state.cursor_y = DLOG_HOME_Y;
-    state.bar_hidden = 1;
-    run.pending_menu = MENU_VWIN_REDUCED;
-    run.depth = DLOG_DEPTH_SCALES;
+    cursor_menu(run);
     return Step::NEXT_KEY;
 }
 

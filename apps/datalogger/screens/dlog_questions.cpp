@@ -34,12 +34,6 @@ const uint8_t* u8(const char* t) {
     return reinterpret_cast<const uint8_t*>(t);
 }
 
-KeyCode wait_control(bool& is_char) {
-    KeyCode code = 0;
-    is_char = key_wait(&code) != 0;
-    return code;
-}
-
 }  // namespace
 
 // ---- Questions and notices ----------------------------------------------------------------------
@@ -397,9 +391,8 @@ int dlog_help_viewer(const char* text) {
     for (;;) {
         const bool all = help_draw(text, top);
         fkey_draw_bar();
-        bool c = false;
-        const KeyCode k = wait_control(c);
-        if (c) continue;
+        KeyCode k = 0;
+        if (key_wait(&k) != 0) continue;
         if (k == KEY_CTRL_UP && top != 1) ++top;
         if (k == KEY_CTRL_DOWN && !all) --top;
         if (k == KEY_CTRL_EXIT || k == KEY_CTRL_EXE) break;
