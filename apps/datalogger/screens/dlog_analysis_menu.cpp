@@ -342,7 +342,10 @@ int dlog_analysis_menu(int code) {
             } else {
                 text_print_padded(u8(second), 21, colour);
             }
-            if (dlog_style_sample_draw(text_row + 1, setup.mark_kind[k], on ? 1 : 0, k,
+            // Into the six blank columns of the second line: the sample takes the line's
+            // 1-based number (its 0-based row + 1), not the 0-based row, which put it over the
+            // graph's name on the first line.
+            if (dlog_style_sample_draw(text_row + 2, setup.mark_kind[k], on ? 1 : 0, k,
                                        setup.connect[k], colour) == 0) {
                 (void)err_box(CALC_ERR_MEMORY, 1);
                 goto leave;

@@ -32,6 +32,10 @@ namespace {
 constexpr int kBlack = 0;
 constexpr int kWhite = 7;
 constexpr int kRows = 6;
+constexpr int kMarkColumn = 21;
+constexpr int kArrowColour = 5;
+constexpr int kSetupMemoryKind = 4;  // the setup memory of the setup menu's MEMORY
+constexpr char kSelectionMark[] = "\xE6\x9B";
 constexpr int kTitleChars = 18;
 constexpr int kMaxItems = 98;
 constexpr uint32_t kCopyPiece = 1024;
@@ -451,14 +455,23 @@ int dlog_memory_screen(int kind, int context) {
                 text_print_padded(u8(line), 20, kBlack);
             }
         }
-        if (top > 0) {
-            text_cursor_goto(21, 2);
-            text_print(u8("\xE6\x92"), 5);
+        // Column 21: the selection mark of the row under the cursor on the lists that choose an
+        // item to use, then the scroll arrows, reversed on the cursor's row as the row is.
+        const int cursor_row = 2 + cursor - top;
+        if ((kind == kSetupMemoryKind || is_samples(kind)) && count > 0) {
+            text_cursor_goto(kMarkColumn, cursor_row);
+            text_print_reverse(u8(kSelectionMark), kBlack);
         }
-        if (top + kRows < count) {
-            text_cursor_goto(21, 7);
-            text_print(u8("\xE6\x93"), 5);
-        }
+        const auto arrow = [cursor_row](int row, const char* glyph) {
+            text_cursor_goto(kMarkColumn, row);
+            if (row == cursor_row) {
+                text_print_reverse(u8(glyph), kBlack);
+            } else {
+                text_print(u8(glyph), kArrowColour);
+            }
+        };
+        if (top > 0) arrow(2, "\xE6\x92");
+        if (top + kRows < count) arrow(7, "\xE6\x93");
         if (preview && count > 0) {
             const DlogItemId id = dlog_item_number(names[cursor]);
             if (is_setups(kind)) {

@@ -39,6 +39,8 @@ constexpr int32_t kMsgPressExit = 2;
 constexpr int32_t kStatusStyleMessage = 1782;
 constexpr int32_t kLanguageEnglish = 0;
 constexpr int32_t kLanguageFrench = 3;
+// The SHIFT menus of a text input (its key mask keeps them from opening).
+constexpr int32_t kNameShiftMenus = 2;
 constexpr const char* kYes = "Yes:[F1]";
 constexpr const char* kNo = "No :[F6]";
 constexpr const char* kTraxError = "Trax Setup ERROR";
@@ -533,7 +535,10 @@ int dlog_help_viewer(const char* text) {
 }
 
 void dlog_complete_notice() {
-    memmgr_message_popup(373, kMsgPressExit, 371, 372);
+    // The popup takes its lines in the order they are shown: "Complete!" above "Press:[EXIT]",
+    // as the file screens and the Memory Manager show it.
+    memmgr_message_popup(MEMMGR_MSG_COMPLETE_1, MEMMGR_MSG_COMPLETE_2, MEMMGR_MSG_COMPLETE_3,
+                         kMsgPressExit);
 }
 
 // ---- Inputs -------------------------------------------------------------------------------------
@@ -656,6 +661,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
     static const FkeyMenu kCase{{{775, FKEY_KIND_CONTROL, 1}}};
     fkey_register_menu(0, &kEmpty);
     fkey_register_menu(1, &kCase);
+    fkey_build_family(FKEY_FAMILY_SHIFT, kNameShiftMenus);
     fkey_open_level(case_key != 0 ? 1 : 0);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
     int case_state = KEY_STATE_ALPHA_LOCK;
