@@ -12,17 +12,7 @@ constexpr int32_t SIGN_COPY_MAX_BYTES = 255;
 constexpr int32_t NAME_SCAN_STOP = 3;
 
 bool is_lead(uint8_t byte) {
-    switch (byte) {
-        case 0x7F:
-        case 0xE5:
-        case 0xE6:
-        case 0xE7:
-        case 0xF7:
-        case 0xF9:
-            return true;
-        default:
-            return false;
-    }
+    return str_is_lead_byte(byte) != 0;
 }
 
 // Bytes of the character at p: 2 for a lead byte followed by a second byte, else 1.
@@ -57,10 +47,6 @@ uint8_t* copy_filtered(const uint8_t* source, uint8_t* destination, bool calc_si
 }  // namespace
 
 // ---- Characters ------------------------------------------------------------------------------
-
-int str_is_lead_byte(uint8_t byte) {
-    return is_lead(byte) ? 1 : 0;
-}
 
 int str_is_lead_byte_b(uint8_t byte) {
     return str_is_lead_byte(byte);

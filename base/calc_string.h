@@ -21,8 +21,21 @@ constexpr uint8_t CALC_MINUS = 0x99;  // and minus sign
 
 // ---- Characters ----------------------------------------------------------------------------
 
-// 1 for the six lead bytes, else 0. The _b twin behaves identically.
-int str_is_lead_byte(uint8_t byte);
+// 1 for the six lead bytes, else 0. The _b twin behaves identically. Inline: every token step
+// of the evaluator asks it.
+inline int str_is_lead_byte(uint8_t byte) {
+    switch (byte) {
+        case 0x7F:
+        case 0xE5:
+        case 0xE6:
+        case 0xE7:
+        case 0xF7:
+        case 0xF9:
+            return 1;
+        default:
+            return 0;
+    }
+}
 int str_is_lead_byte_b(uint8_t byte);
 // 0 when *p is a lead byte; else 1 when p[-1] is one, else 0. p must not be the first byte of
 // its buffer. The _b twin behaves identically.

@@ -9,6 +9,7 @@
 #include "eval/eval_apply.h"
 #include "eval/eval_memo.h"
 #include "eval/eval_operands.h"
+#include "eval/eval_variables.h"
 #include "eval/token_cursor.h"
 
 uint32_t eval_runs_started = 0;
@@ -67,6 +68,12 @@ bool is_variable_operand(const uint8_t* token) {
            b == TOKEN_R || b == TOKEN_THETA;
 }
 
+// A letter whose operand handler only reads the variable: behind the end of the text it names
+// no spreadsheet cell, and unlike X, Y and T no graph function restricts it.
+bool is_plain_letter(uint8_t b) {
+    return b >= 'A' && b <= 'Z' && b != 'T' && b != 'X' && b != 'Y';
+}
+
 // eval_apply_unary through the kept results.
 int apply_unary(EvalOperand& operand, const uint8_t* op) {
     if (!eval_memo_unary_kept(op)) return eval_apply_unary(operand, op);
@@ -123,6 +130,13 @@ int replay(const PreparedProgram& program, EvalContext& context, EvalOperand& op
                 break;
             case PREPARED_OPERAND: {
                 operand = EvalOperand{};
+                if (is_plain_letter(step.token[0])) {
+                    // What its handler does, read directly: the most frequent operand.
+                    CalcValue v{};
+                    ok = eval_alpha_value(v, step.token[0]);
+                    std::memcpy(operand.slot, v.bytes, sizeof v.bytes);
+                    break;
+                }
                 uint8_t token[TOKEN_BUFFER_SIZE] = {step.token[0], step.token[1], step.token[2]};
                 const uint8_t* cursor = kEndOfText;
                 ok = eval_dispatch_operand(operand, cursor, token, context, flags);

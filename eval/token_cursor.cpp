@@ -119,11 +119,6 @@ uint8_t tok_basen_mode() {
     return system_state.base_n_mode;
 }
 
-uint16_t tok_code(const uint8_t* token) {
-    if (str_is_lead_byte(token[0]) != 0) return static_cast<uint16_t>(token[0] << 8 | token[1]);
-    return token[0];
-}
-
 // --- Cursor steps ------------------------------------------------------------------------------
 
 void tok_first(const uint8_t*& cursor, uint8_t* token) {

@@ -26,6 +26,8 @@
 
 #include <cstdint>
 
+#include "base/calc_string.h"
+
 constexpr int TOKEN_BUFFER_SIZE = 3;
 
 // Tokens the grammar names.
@@ -70,7 +72,10 @@ constexpr uint16_t TOK_STRUCT_FRAC_ALT = 0x7F5F;
 // Base-N mode: 0 off, else the largest digit of the base (1, 7, 9 or 15).
 uint8_t tok_basen_mode();
 // The token in the buffer as a code: lead byte << 8 | trail byte, or the one byte.
-uint16_t tok_code(const uint8_t* token);
+inline uint16_t tok_code(const uint8_t* token) {
+    if (str_is_lead_byte(token[0]) != 0) return static_cast<uint16_t>(token[0] << 8 | token[1]);
+    return token[0];
+}
 
 // --- Cursor steps ------------------------------------------------------------------------------
 

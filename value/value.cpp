@@ -20,7 +20,7 @@ bool is_error(const CalcValue& v) {
 }
 
 bool is_list_or_matrix(const CalcValue& v) {
-    return !is_error(v) && (v.bytes[0] & 0x60) == 0x20 && v.bytes[1] == 0;
+    return value_is_list_or_matrix(v) != 0;
 }
 
 bool is_matrix(const CalcValue& v) {
@@ -118,19 +118,6 @@ uint8_t value_error_code(const CalcValue& v) {
     return v.bytes[0] >= 0xF0 ? v.bytes[1] : 0;
 }
 
-int value_kind(const CalcValue& v) {
-    if (is_error(v)) {
-        return VALUE_KIND_ERROR;
-    }
-    if (v.bytes[1] == 0 && (v.bytes[0] & 0x70) == VALUE_MARK_LIST) {
-        return VALUE_KIND_LIST;
-    }
-    if (v.bytes[1] == 0 && (v.bytes[0] & 0x70) == VALUE_MARK_MATRIX) {
-        return VALUE_KIND_MATRIX;
-    }
-    return VALUE_KIND_NUMBER;
-}
-
 uint8_t value_kind_byte(const CalcValue& v) {
     const int kind = value_kind(v);
     return kind == VALUE_KIND_ERROR ? 255 : static_cast<uint8_t>(kind);
@@ -145,10 +132,6 @@ int value_complex_flag(const CalcValue& v) {
 
 int value_is_complex(const CalcValue& v) {
     return !is_error(v) && has_complex_storage(v) ? 1 : 0;
-}
-
-int value_is_list_or_matrix(const CalcValue& v) {
-    return is_list_or_matrix(v) ? 1 : 0;
 }
 
 int value_is_nonnegative_real(const CalcValue& v) {

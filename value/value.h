@@ -69,15 +69,23 @@ inline void value_set_error(CalcValue& v, uint16_t code) {
 
 // The second byte when the first byte is 0xF0 or more, else 0.
 uint8_t value_error_code(const CalcValue& v);
-// VALUE_KIND_ERROR, _NUMBER, _LIST or _MATRIX.
-int value_kind(const CalcValue& v);
+// VALUE_KIND_ERROR, _NUMBER, _LIST or _MATRIX. Inline: every operation asks it of its operands.
+inline int value_kind(const CalcValue& v) {
+    if (v.bytes[0] >= 0xF0 && v.bytes[1] != 0) return VALUE_KIND_ERROR;
+    if (v.bytes[1] == 0 && (v.bytes[0] & 0x70) == VALUE_MARK_LIST) return VALUE_KIND_LIST;
+    if (v.bytes[1] == 0 && (v.bytes[0] & 0x70) == VALUE_MARK_MATRIX) return VALUE_KIND_MATRIX;
+    return VALUE_KIND_NUMBER;
+}
 // 255 error, 1 number, 2 list, 3 matrix.
 uint8_t value_kind_byte(const CalcValue& v);
 // -1 error, else the complex bit (0x80) of the first byte.
 int value_complex_flag(const CalcValue& v);
 // 0 error, else the complex bit: a complex number, or a list or matrix with complex storage.
 int value_is_complex(const CalcValue& v);
-int value_is_list_or_matrix(const CalcValue& v);
+// Inline, as value_kind. A second byte of 0 is never an error.
+inline int value_is_list_or_matrix(const CalcValue& v) {
+    return (v.bytes[0] & 0x60) == 0x20 && v.bytes[1] == 0 ? 1 : 0;
+}
 // 1 for a real number not below zero; 0 for anything else (a first byte of 0xF0 or more too).
 int value_is_nonnegative_real(const CalcValue& v);
 // 1 when a number's real or imaginary part is an exact form; 0 for errors, lists, matrices.

@@ -89,12 +89,6 @@ auto unop_b(NumOp op) {
 
 }  // namespace
 
-bool value_is_plain_real(const CalcValue& v) {
-    static constexpr uint8_t NO_IMAGINARY_PART[12] = {};
-    return number_is_plain_canonical(value_real_part(v)) &&
-           std::memcmp(v.bytes + 12, NO_IMAGINARY_PART, sizeof NO_IMAGINARY_PART) == 0;
-}
-
 // --- Element-wise conversions
 // ---------------------------------------------------------------------
 

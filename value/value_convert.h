@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "value/value.h"
@@ -23,7 +24,12 @@ CalcValue& value_clean_tail(const CalcValue& v, CalcValue& out);
 CalcValue& value_round_fix(const CalcValue& v, uint32_t n, CalcValue& out);
 // True for a real number in its plain canonical decimal form with no imaginary part: every
 // conversion below that only touches exact forms and fractions gives it back byte for byte.
-bool value_is_plain_real(const CalcValue& v);
+// Inline: every read of a variable asks it.
+inline bool value_is_plain_real(const CalcValue& v) {
+    static constexpr uint8_t NO_IMAGINARY_PART[12] = {};
+    return number_is_plain_canonical(value_real_part(v)) &&
+           std::memcmp(v.bytes + 12, NO_IMAGINARY_PART, sizeof NO_IMAGINARY_PART) == 0;
+}
 // Op 51: every exact form to plain decimal.
 CalcValue& value_to_decimal(const CalcValue& v, CalcValue& out);
 // Op 69: root and pi forms to plain decimal; fractions are kept.
