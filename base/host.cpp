@@ -35,6 +35,8 @@ struct Transport {
     HostMessage pending{};
     uint64_t posted = 0;
     uint64_t served = 0;
+    // Round trips to a host other than the window thread's own, for the display path's meters.
+    uint64_t round_trips = 0;
     // Calls into the host in progress on any thread; detach waits for the other threads' ones.
     int calls_in_flight = 0;
 };
@@ -95,6 +97,8 @@ void dispatch(CalcHost& host, const HostMessage& m) {
             break;
         case HOST_MSG_KEY_QUEUE_EMPTY:
             host.key_queue_empty();
+            // The key wait's report carries the last key taken, so that it costs one round trip.
+            if (m.args[0] != 0 || m.args[1] != 0) host.key_taken(m.args[0], m.args[1]);
             break;
         default:
             break;
@@ -362,6 +366,7 @@ int host_send(const HostMessage& message) {
     if (t.generation != generation) return 0;
     t.pending = message;
     t.has_pending = true;
+    ++t.round_trips;
     const uint64_t sequence = ++t.posted;
     CalcHost* host = t.host;
     ++t.calls_in_flight;
@@ -379,11 +384,15 @@ int host_send(const HostMessage& message) {
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row) {
     // Pixels sent straight since the last refresh are shown before the host hears of the wait.
     lcd_flush_sent_pixels();
-    // Without a host the report goes nowhere, as documented.
-    (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {0, 0, 0, 0}});
-    if (last_column != 0 || last_row != 0) {
-        (void)host_send(HostMessage{HOST_MSG_KEY_TAKEN, {last_column, last_row, 0, 0}});
-    }
+    // Without a host the report goes nowhere, as documented. One message: the host hears of
+    // the key taken from the same round trip.
+    (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {last_column, last_row, 0, 0}});
+}
+
+uint64_t host_round_trips() {
+    Transport& t = transport();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.round_trips;
 }
 
 uint32_t host_tick_count_ms() {

@@ -37,7 +37,7 @@ enum HostMessageId : int32_t {
     HOST_MSG_LCD_REFRESH_RECT = 32873,  // x, y, width, height (screen coordinates)
     HOST_MSG_LCD_SET_PIXEL = 32874,     // x, y, RGB565 colour
     HOST_MSG_KEY_TAKEN = 32875,         // column, row of the last reported key position
-    HOST_MSG_KEY_QUEUE_EMPTY = 32876,   // no arguments
+    HOST_MSG_KEY_QUEUE_EMPTY = 32876,   // column, row of the last key taken, or 0, 0
 };
 
 // One message with its arguments, in the order of the comments above; unused ones are 0.
@@ -122,7 +122,8 @@ class CalcHost {
     // plays keys back (a key log, a test script) puts its next key now; it may call the key
     // queue's put from here.
     virtual void key_queue_empty() = 0;
-    // HOST_MSG_KEY_TAKEN: sent right after key_queue_empty when the last key put with the
+    // HOST_MSG_KEY_TAKEN, or HOST_MSG_KEY_QUEUE_EMPTY with arguments other than (0, 0): called
+    // right after key_queue_empty, from the same message, when the last key put with the
     // remember flag has position (column, row) other than (0, 0).
     virtual void key_taken(int32_t column, int32_t row) = 0;
 
@@ -205,10 +206,14 @@ CalcHost* host_attached();
 // while the caller waited).
 [[nodiscard]] int host_send(const HostMessage& message);
 
-// The pixels sent straight and not yet taken (lcd_flush_sent_pixels), then
-// HOST_MSG_KEY_QUEUE_EMPTY, then HOST_MSG_KEY_TAKEN when (column, row) is not (0, 0). For the
-// key queue's wait.
+// The pixels sent straight and not yet taken (lcd_flush_sent_pixels), then one
+// HOST_MSG_KEY_QUEUE_EMPTY carrying (column, row): its handler calls key_queue_empty, then
+// key_taken when (column, row) is not (0, 0). For the key queue's wait.
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row);
+
+// The messages posted so far to an attached host and waited for (in the window, each one round
+// trip to the window thread), for meters of the display path. Never reset.
+[[nodiscard]] uint64_t host_round_trips();
 
 // The host's clock and services; without a host: the process's monotonic clock, the system's
 // calendar time, a real sleep, empty folders, timers that cannot be set.

@@ -4,7 +4,8 @@
 # window_latency press the keys and time the measured key to the first changed picture of the
 # display area and to the window's report that the calculator waits for the next key with its
 # display shown (median and 95th percentile); the same keys then go through the headless
-# calculator (window_latency_headless). Also the processor time of the idle window at the main
+# calculator (window_latency_headless), which also prints the round trips to the window thread
+# (messages the calculator waits on) that each measured key costs. Also the processor time of the idle window at the main
 # menu and in Geometry, and the start to the painted main menu. Fresh settings and data folders
 # in a temporary folder. Not part of ctest: the figures depend on the machine.
 #
@@ -49,8 +50,10 @@ trap finish EXIT
 measure() { taskset -c "$meter_cpus" "$meter" "$@"; }
 
 # Starts the simulator and sets wid and the display area (x, y, w, h) once it waits for a key.
+# Further options of the simulator: $1 (words).
 start_qel() {
-    taskset -c "$qel_cpus" "$qel" --model=general >>"$work/qel.log" 2>&1 &
+    # shellcheck disable=SC2086
+    taskset -c "$qel_cpus" "$qel" --model=general ${1:-} >>"$work/qel.log" 2>&1 &
     pid=$!
     wait_window_of "$pid" 600 0.1 "$work/qel.log"
     measure type "$wid" ""
@@ -81,17 +84,45 @@ summary() {
         END { flush() }'
 }
 
-# label, keys from the main menu, setup keys of each sample, the measured key. A label that
-# ends in "(first)" takes each sample in a simulator started afresh (the first such key of a
-# run), with the setup keys typed before it.
+# Keys typed n times over.
+repeat() {
+    local out="" k
+    for ((k = 0; k < $2; ++k)); do out+="$1 "; done
+    printf '%s' "$out"
+}
+
+# The spreadsheet's column: A1 holding 1, A2 to A201 filled with =A1+1 (each cell the one above plus
+# one), the cursor (left on A201 by the fill) then on A2, as after an entry in A1; each sample
+# enters 7 in A1 again.
+sheet_column="Right Right Right Return 1 Return Insert 8 $(repeat Down 199)F2 F6 F1 Right Return \
+equal A 1 plus 1 Return Return $(repeat Up 199)"
+# Geometry's figure of 30 objects: the eight outer digit places joined round by segments (8
+# points, 8 segments), the middle joined to each (a point, 8 segments) and 5 circles about
+# corners and the middle; each sample picks the corner point under 7, grasps it (X,theta,T: the
+# key that carries the letter A, typed as that key with --no-direct-input), moves it down and
+# back and releases it.
+geometry_figure="Down Down Down Down Right Right Return F3 2 \
+7 Return 8 Return 8 Return 9 Return 9 Return 6 Return 6 Return 3 Return \
+3 Return 2 Return 2 Return 1 Return 1 Return 4 Return 4 Return 7 Return \
+5 Return 7 Return 5 Return 8 Return 5 Return 9 Return 5 Return 6 Return \
+5 Return 3 Return 5 Return 2 Return 5 Return 1 Return 5 Return 4 Return Escape \
+F3 6 5 Return 7 Return 7 Return 8 Return 9 Return 6 Return 3 Return 2 Return \
+1 Return 4 Return Escape F2 3"
+
+# label, further simulator options, keys from the main menu, setup keys of each sample, the
+# measured key. A label that ends in "(first)" takes each sample in a simulator started afresh
+# (the first such key of a run), with the setup keys typed before it.
 actions=(
-    "plain key 1" "Return" "BackSpace" "1"
-    "plain key BackSpace" "Return" "1" "BackSpace"
-    "1+2 EXE" "Return" "1 plus 2" "Return"
-    "1+2 EXE (first)" "Return" "1 plus 2" "Return"
-    "Graph DRAW of Y=X^2 (first)" "Down Return" "X asciicircum 2 Return" "F6"
-    "3D graph DRAW saddle (first)" "Down Down Down Down Down Return" "Right F2 X asciicircum 2 Right minus Y asciicircum 2 Return Return" "F6"
+    "plain key 1" "" "Return" "BackSpace" "1"
+    "plain key BackSpace" "" "Return" "1" "BackSpace"
+    "1+2 EXE" "" "Return" "1 plus 2" "Return"
+    "1+2 EXE (first)" "" "Return" "1 plus 2" "Return"
+    "Graph DRAW of Y=X^2 (first)" "" "Down Return" "X asciicircum 2 Return" "F6"
+    "3D graph DRAW saddle (first)" "" "Down Down Down Down Down Return" "Right F2 X asciicircum 2 Right minus Y asciicircum 2 Return Return" "F6"
+    "sheet A1, 200 dependents" "" "$sheet_column" "Up 7" "Return"
+    "Geometry 30 objects release" "--no-direct-input" "$geometry_figure" "7 Return A Down Up" "Return"
 )
+fields=5
 
 export WINDOW_LATENCY_RAW=1
 fresh_samples=$((samples / 2 > 4 ? samples / 2 : 4))
@@ -101,21 +132,21 @@ if [[ "start to main menu" =~ $only ]]; then
     measure start "$fresh_samples" "start to main menu" taskset -c "$qel_cpus" "$qel" \
         --model=general | summary
 fi
-for ((i = 0; i < ${#actions[@]}; i += 4)); do
+for ((i = 0; i < ${#actions[@]}; i += fields)); do
     [[ ${actions[i]} =~ $only ]] || continue
     if [[ ${actions[i]} == *"(first)" ]]; then
         for ((k = 0; k < fresh_samples; ++k)); do
-            start_qel
-            measure type "$wid" "${actions[i + 1]}"
-            measure keys "$wid" "$x" "$y" "$w" "$h" 1 "${actions[i]}" "${actions[i + 2]}" \
-                "${actions[i + 3]}"
+            start_qel "${actions[i + 1]}"
+            measure type "$wid" "${actions[i + 2]}"
+            measure keys "$wid" "$x" "$y" "$w" "$h" 1 "${actions[i]}" "${actions[i + 3]}" \
+                "${actions[i + 4]}"
             stop_qel
         done
     else
-        start_qel
-        measure type "$wid" "${actions[i + 1]}"
-        measure keys "$wid" "$x" "$y" "$w" "$h" "$samples" "${actions[i]}" "${actions[i + 2]}" \
-            "${actions[i + 3]}"
+        start_qel "${actions[i + 1]}"
+        measure type "$wid" "${actions[i + 2]}"
+        measure keys "$wid" "$x" "$y" "$w" "$h" "$samples" "${actions[i]}" "${actions[i + 3]}" \
+            "${actions[i + 4]}"
         stop_qel
     fi
 done | summary
@@ -131,15 +162,16 @@ stop_qel
 fi
 
 echo "Headless calculator (real time, on cores $qel_cpus):"
-for ((i = 0; i < ${#actions[@]}; i += 4)); do
+for ((i = 0; i < ${#actions[@]}; i += fields)); do
     [[ ${actions[i]} =~ $only ]] || continue
-    n=$samples
-    [[ ${actions[i]} == *"(first)" ]] && n=1
-    if [ "$n" = 1 ]; then
+    options=()
+    [ -n "${actions[i + 1]}" ] && options=("${actions[i + 1]}")
+    group=("${actions[i]}" "${actions[@]:i+2:3}")
+    if [[ ${actions[i]} == *"(first)" ]]; then
         for ((k = 0; k < fresh_samples; ++k)); do
-            taskset -c "$qel_cpus" "$headless" 1 "${actions[@]:i:4}"
+            taskset -c "$qel_cpus" "$headless" "${options[@]}" 1 "${group[@]}"
         done
     else
-        taskset -c "$qel_cpus" "$headless" "$n" "${actions[@]:i:4}"
+        taskset -c "$qel_cpus" "$headless" "${options[@]}" "$samples" "${group[@]}"
     fi
 done | summary

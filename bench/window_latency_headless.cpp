@@ -3,19 +3,27 @@
 // calculator waits for the next key with its display handed to the host. The X key names of
 // the script are turned into calculator keys by the shell's own PC key map, as the window does.
 //
-//   window_latency_headless SAMPLES LABEL "PREPARE KEYS" "SETUP KEYS" KEY [LABEL ...]...
+//   window_latency_headless [--no-direct-input] SAMPLES LABEL "PREPARE KEYS" "SETUP KEYS" KEY
+//                           [LABEL ...]...
 //
 // Each group of four: the preparing keys once (from the main menu of a fresh calculator), then
-// per sample the setup keys untimed and KEY timed. Prints the median and the 95th percentile.
+// per sample the setup keys untimed and KEY timed. Prints the median and the 95th percentile,
+// and the messages the calculator waited for the host to serve for each timed key (the round
+// trips to the window thread the same key costs in the window). --no-direct-input types
+// letters as the keys that carry them, as the window started with that option does.
+// WINDOW_LATENCY_PNG=FOLDER writes each group's last display there for review.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/host.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "shell/pc_keys.h"
@@ -52,6 +60,9 @@ constexpr NamedCharacter CHARACTERS[] = {
     {"period", '.'}, {"parenleft", '('}, {"parenright", ')'}, {"equal", '='}, {"comma", ','},
 };
 
+// The window's "direct input" of letters (its --no-direct-input option turns it off).
+bool direct_input = true;
+
 // The calculator key an X key name gives in the window, or nothing.
 std::optional<ScriptedKey> key_of(const std::string& name) {
     for (const NamedPcKey& k : PC_KEYS) {
@@ -66,7 +77,7 @@ std::optional<ScriptedKey> key_of(const std::string& name) {
         if (name == c.name) character = c.character;
     }
     if (character == 0) return std::nullopt;
-    const PcCharAction a = pc_char_action(character, false, true);
+    const PcCharAction a = pc_char_action(character, false, direct_input);
     switch (a.kind) {
         case PcCharKind::PRESS:
             return ScriptedKey{a.position >> 4, a.position & 0x0F, static_cast<int16_t>(a.code)};
@@ -107,16 +118,33 @@ double percentile(std::vector<double> values, double share) {
     return values[std::min(at, values.size() - 1)];
 }
 
+// The group's label as a file name: letters and digits, the rest as '_'.
+std::string file_name_of(const char* label) {
+    std::string name;
+    for (const char* c = label; *c != 0; ++c) {
+        const bool plain =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        name += plain ? *c : '_';
+    }
+    return name + ".png";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--no-direct-input") == 0) {
+        direct_input = false;
+        --argc;
+        ++argv;
+    }
     if (argc < 6 || (argc - 2) % 4 != 0) {
         std::fprintf(stderr,
-                     "usage: window_latency_headless SAMPLES LABEL \"PREPARE KEYS\" "
-                     "\"SETUP KEYS\" KEY [LABEL ...]...\n");
+                     "usage: window_latency_headless [--no-direct-input] SAMPLES LABEL "
+                     "\"PREPARE KEYS\" \"SETUP KEYS\" KEY [LABEL ...]...\n");
         return 2;
     }
     const int samples = std::atoi(argv[1]);
+    const char* png_folder = std::getenv("WINDOW_LATENCY_PNG");
     for (int group = 2; group + 3 < argc; group += 4) {
         const char* label = argv[group];
         HeadlessCalculator calc;
@@ -127,12 +155,21 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<double> ms;
+        uint64_t round_trips = 0;
         for (int i = 0; i < samples; ++i) {
             if (!press_all(calc, argv[group + 2])) return 1;
+            const uint64_t trips_before = host_round_trips();
             const Clock::time_point start = Clock::now();
             if (!press(calc, argv[group + 3])) return 1;
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            round_trips += host_round_trips() - trips_before;
         }
+        if (png_folder != nullptr) {
+            (void)calc.save_png(std::filesystem::path(png_folder) / file_name_of(label));
+        }
+        // Beside the times (which may go through a summary on the standard output).
+        std::fprintf(stderr, "%-28s host round trips a timed key: %.1f\n", label,
+                     static_cast<double>(round_trips) / samples);
         if (std::getenv("WINDOW_LATENCY_RAW") != nullptr) {
             for (const double v : ms) std::printf("%s\theadless\t%.3f\n", label, v);
             calc.stop();

@@ -212,6 +212,13 @@ int32_t status_text_start_x() {
     if (flags & (STATUS_MODE83 | STATUS_MODE87 | STATUS_ANGLE | STATUS_COMPLEX | STATUS_DISPLAY)) {
         return 228;
     }
+    // The data-logger badge stands where a text after the SHIFT state would begin: such a
+    // text (the free space of a file screen, the logger's own prompts) starts after the badge.
+    constexpr int32_t LOGGER_ICON_END = 39 + 52 + 2;
+    const uint8_t d = status_logger_device;
+    if ((flags & (STATUS_LOGGER_A | STATUS_LOGGER_B)) != 0 && d >= 1 && d <= 8) {
+        return LOGGER_ICON_END;
+    }
     if (flags & STATUS_SHIFT_ICON) return 39;
     if (flags & STATUS_LEADING_ICON) return 18;
     return 0;

@@ -339,7 +339,8 @@ Canvas replace_mark() {
 }
 
 // The experiment menu's background: a light field with the six experiments sketched on the
-// right, where the texts leave room.
+// right, each where no menu line reaches in any language (the longest lines, of the marble
+// grab, the card draw and the random numbers, run almost to the right edge).
 Canvas background() {
     Canvas c(384, 168);
     for (int y = 0; y < c.height; ++y) {
@@ -350,13 +351,13 @@ Canvas background() {
     Canvas coin = coin_face(true);
     Canvas die = pips(5);
     Canvas card = card_back();
-    Canvas disc(60, 60);
-    disc.ellipse(30, 30, 29, 29, kWhite, kBlack);
+    Canvas disc(44, 44);
+    disc.ellipse(22, 22, 21, 21, kWhite, kBlack);
     for (int k = 0; k < 4; ++k) {
         const double a = (45 + 90.0 * k) * kPi / 180.0;
-        disc.line(30, 30, 30 + 28 * std::sin(a), 30 - 28 * std::cos(a), kBlack);
+        disc.line(22, 22, 22 + 20 * std::sin(a), 22 - 20 * std::cos(a), kBlack);
     }
-    disc.line(30, 30, 30 + 22 * std::sin(0.6), 30 - 22 * std::cos(0.6), kRed);
+    disc.line(22, 22, 22 + 16 * std::sin(0.6), 22 - 16 * std::cos(0.6), kRed);
     auto paste = [&](const Canvas& p, int x0, int y0) {
         for (int y = 0; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x) {
@@ -365,11 +366,11 @@ Canvas background() {
             }
         }
     };
-    paste(coin, 330, 30);
-    paste(die, 290, 60);
-    paste(card, 336, 90);
-    paste(disc, 284, 104);
-    for (int t = 0; t < 3; ++t) paste(marble(t), 300 + 18 * t, 32);
+    paste(coin, 312, 2);
+    paste(die, 296, 46);
+    paste(disc, 338, 40);
+    paste(card, 343, 88);
+    for (int t = 0; t < 3; ++t) paste(marble(t), 232 + 18 * t, 76);
     return c;
 }
 

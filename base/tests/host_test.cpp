@@ -107,6 +107,50 @@ TEST_F(HostTest, MessagesFromSeveralCalculatorRequestsAreServedInOrder) {
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(same(host.log()[i], expected[i])) << i;
 }
 
+// The key wait's report is one round trip to the window thread whether or not it carries the
+// key taken: the window hears of both from one message, in the old order.
+TEST_F(HostTest, TheKeyWaitReportIsOneRoundTrip) {
+    HeadlessHost host;
+    host.attach();
+    host.serve_inline(false);
+    struct Case {
+        int32_t column;
+        int32_t row;
+        std::vector<int32_t> handled;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {HOST_MSG_KEY_QUEUE_EMPTY}},
+        {3, 2, {HOST_MSG_KEY_QUEUE_EMPTY, HOST_MSG_KEY_TAKEN}},
+        {-2, -2, {HOST_MSG_KEY_QUEUE_EMPTY, HOST_MSG_KEY_TAKEN}},
+    };
+    for (const Case& c : cases) {
+        host.clear_log();
+        const uint64_t before = host_round_trips();
+        std::atomic<bool> done{false};
+        std::thread calculator([&] {
+            host_report_key_queue_empty(c.column, c.row);
+            done.store(true);
+        });
+        while (!done.load()) {
+            if (host.posted_unserved() > 0) {
+                (void)host.serve_next();
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        calculator.join();
+        EXPECT_EQ(host_round_trips() - before, 1u) << c.column;
+        std::vector<int32_t> handled;
+        for (const HostMessage& m : host.log()) handled.push_back(m.id);
+        EXPECT_EQ(handled, c.handled) << c.column;
+        ASSERT_EQ(host.keys_taken().size(), c.handled.size() - 1) << c.column;
+        if (!host.keys_taken().empty()) {
+            EXPECT_EQ(host.keys_taken()[0].column, c.column);
+            EXPECT_EQ(host.keys_taken()[0].row, c.row);
+        }
+    }
+}
+
 TEST_F(HostTest, DetachingReleasesACalculatorThreadThatWaits) {
     HeadlessHost host;
     host.attach();

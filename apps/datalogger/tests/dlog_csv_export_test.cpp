@@ -21,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kSamples = 101;
+constexpr int16_t kBadgeEnd = 91;  // the x after the status bar's DLOG badge
 
 class DlogCsvExport : public DlogCalcTest {
   protected:
@@ -71,8 +72,21 @@ constexpr const char* kSaveAllAs = "OPTN F2 F2 F1 F1 F1 9 8";
 TEST_F(DlogCsvExport, OverAnOldFileOnAFullStorageKeepsIt) {
     sample();
     png("csv_analysis");
+    text_audit_start();
     ASSERT_TRUE(calc_->type(kSaveAllAs));
     png("csv_file_name");
+    // The free space in the status bar begins after the logger's badge, not over it.
+    bool free_shown = false;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* note = text_audit_note(i);
+        if (std::string(reinterpret_cast<const char*>(note->text)).find("Bytes Free") ==
+            std::string::npos)
+            continue;
+        free_shown = true;
+        EXPECT_GE(note->x, kBadgeEnd) << note->text;
+    }
+    EXPECT_TRUE(free_shown);
+    text_audit_stop();
     ASSERT_TRUE(calc_->type("EXE"));
     png("csv_complete");
     ASSERT_TRUE(calc_->type("EXIT"));

@@ -5,6 +5,7 @@
 // the key mask put back when MENU leaves. Every screen is saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "apps/probsim/model/probsim_random.h"
 #include "apps/probsim/screens/probsim_app.h"
+#include "apps/probsim/screens/probsim_menu.h"
+#include "apps/probsim/screens/probsim_pictures.h"
 #include "apps/probsim/screens/probsim_popups.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
@@ -31,6 +34,7 @@ namespace {
 
 constexpr int32_t kMsgProbSim = 3150;
 constexpr int32_t kMsgStat = 1671;
+constexpr int32_t PROB_BACKGROUND_ROWS = 168;
 
 ProbSimState& state() {
     return probsim_state();
@@ -150,6 +154,41 @@ TEST_F(ProbSimApp, TheScreensReadInEveryLanguage) {
             EXPECT_NE(note->end, TEXT_AUDIT_NO_GLYPH) << language << ": " << note->text;
             EXPECT_NE(note->end, TEXT_AUDIT_SCREEN) << language << ": " << note->text;
             EXPECT_EQ(note->blank_codes, 0) << language << ": " << note->text;
+        }
+        text_audit_stop();
+    }
+    msg_select_language(MSG_LANG_ENGLISH);
+}
+
+// The menu's sketches of the experiments lie where no menu line reaches in any language: the
+// background is one shade per row, so a pixel that differs from the row's left end belongs to a
+// sketch, and none may lie in the box of a drawn text.
+TEST_F(ProbSimApp, TheMenuSketchesLeaveEveryLineWhole) {
+    std::vector<uint8_t> background(CAPTURE_DECODE_BYTES);
+    const PictureRecord picture = probsim_background_picture();
+    ASSERT_EQ(capture_decode_picture(&picture, background.data(), 1), 0);
+    auto sketch_in = [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
+        for (int32_t y = std::max(y1, 0); y <= std::min(y2, PROB_BACKGROUND_ROWS - 1); ++y) {
+            const uint8_t* row = background.data() + VRAM_ROW_BYTES * y;
+            for (int32_t x = std::max(x1, 0); x <= std::min(x2, DISP_WIDTH - 1); ++x) {
+                if (std::memcmp(row + 2 * x, row, 2) != 0) return true;
+            }
+        }
+        return false;
+    };
+    open();
+    for (int language = MSG_LANG_ENGLISH; language <= MSG_LANG_ITALIAN; ++language) {
+        msg_select_language(language);
+        text_audit_start();
+        probsim_menu_draw();
+        png("menu_sketches_" + std::to_string(language));
+        ASSERT_GE(text_audit_count(), 7);
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* note = text_audit_note(i);
+            EXPECT_FALSE(
+                sketch_in(note->x, note->end_x - 1, note->y, note->y + TEXT_CELL_HEIGHT - 1))
+                << language << ": " << note->text << " at " << note->x << ".." << note->end_x
+                << ", " << note->y;
         }
         text_audit_stop();
     }
