@@ -243,4 +243,32 @@ TEST_F(DlogApp, SensorListStaysInsideItsFrame) {
     }
 }
 
+// The graph list shows each graph on two text lines, its name on the first and its line-style
+// sample in the six blank columns that open the second: on the graphs below the cursor the
+// sample's ink lies on the second line (drawn over "[Gph2]" and "[Gph3]" on the first, the
+// second line stayed blank).
+TEST_F(DlogApp, GraphListDrawsEachStyleSampleOnItsGraphsSecondLine) {
+    constexpr int32_t kStatusRows = 24;
+    constexpr int32_t kRowHeight = 24;
+    constexpr int32_t kSampleLeft = 24;
+    constexpr int32_t kSampleRight = 89;
+    constexpr uint16_t kWhite565 = 0xFFFF;
+    open_app(kMsgDataLogger);
+    ASSERT_TRUE(calc_->type("F1 F1 F2 DOWN EXE EXE"));  // QENT, SENSOR, KAVRO, Temperature, °C
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));             // START, connected, run
+    ASSERT_TRUE(calc_->type("EXIT"));
+    DlogSampleHeader h{};
+    ASSERT_EQ(dlog_sample_header_read(h, 3901), 1);
+    ASSERT_TRUE(calc_->type("F4 F1"));  // OTHER, GRAPH
+    png("graph_list");
+    const int32_t area = (kSampleRight - kSampleLeft + 1) * kRowHeight;
+    // Gph2 and Gph3: text lines 3-4 and 5-6 under the mode line and Gph1's two lines.
+    for (const int32_t graph : {1, 2}) {
+        const int32_t second_top = kStatusRows + kRowHeight * (2 + 2 * graph);
+        const int32_t ink = area - headless_count(*calc_, kSampleLeft, second_top, kSampleRight,
+                                                  second_top + kRowHeight - 1, kWhite565);
+        EXPECT_GT(ink, 0) << "Gph" << graph + 1 << ": no sample on its second line";
+    }
+}
+
 }  // namespace

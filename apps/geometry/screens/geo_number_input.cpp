@@ -43,8 +43,9 @@ int geo_number_popup(int32_t title, int32_t second, int32_t label, int first, Ge
     KeyCode key = first != 0 ? KEY_CTRL_AC : KEY_CTRL_RIGHT;
     CalcValue result{};
     static const uint8_t kPrompt[] = ":";
+    // The narrow line ends inside the box's frame; the full-width one ran through its right border.
     const int r = input_value_line(kPrompt, &key, typed, 0, kColumn, kLineY, &result, kLimit,
-                                   INPUT_CLASS_EXPR, nullptr, 0);
+                                   INPUT_CLASS_EXPR | INPUT_NARROW, nullptr, 0);
     if (opened) (void)popup_close();
     if (r != INPUT_ACCEPTED) return 1;
     BcdNumber stored{};

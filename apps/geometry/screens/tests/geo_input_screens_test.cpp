@@ -93,6 +93,23 @@ TEST_F(GeoScreen, TheRotationAngleAndTheDilationFactorAreLimited) {
     EXPECT_EQ(count_of(GEO_CLASS_POINT), 5) << "the centre and the two images";
 }
 
+// The angle's line stays inside its box: a text longer than the line scrolls behind the prompt
+// and leaves the box's right border whole (the line ran on to the screen's edge through it).
+TEST_F(GeoScreen, TheRotationAngleLineKeepsTheBoxBorderWhole) {
+    constexpr int kBorderX = 356;
+    constexpr int kBoxTop = 40;
+    constexpr int kBoxBottom = 120;
+    open();
+    ASSERT_TRUE(type("F3 EXE 7 EXE 3 EXE F2 2"));
+    ASSERT_TRUE(type("F5 4 5 EXE"));  // Rotation, the centre clicked: the angle is asked
+    const int whole = ink(kBorderX, kBoxTop, kBorderX, kBoxBottom);
+    ASSERT_TRUE(type("1 2 3 4 5 6 7 8 9 0 1 2 3 4 5"));
+    png("rotation_long_angle");
+    EXPECT_EQ(ink(kBorderX, kBoxTop, kBorderX, kBoxBottom), whole);
+    EXPECT_EQ(whole, kBoxBottom - kBoxTop + 1);
+    ASSERT_TRUE(type("EXIT"));
+}
+
 TEST(GeoTranslation, TheSumOfTheComponentsStaysBelowAMillion) {
     // (599999, 400000) is taken; (600000, 400000) and (999999, 1) are not (their boxes need the
     // calculator: only the taken ones are asked here).
