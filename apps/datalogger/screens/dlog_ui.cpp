@@ -59,12 +59,6 @@ void out_of_domain() {
     (void)err_box(CALC_ERR_DOMAIN, 1);
 }
 
-int32_t parse_digits(const uint8_t* text) {
-    int32_t n = 0;
-    for (const uint8_t* p = text; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
-    return n;
-}
-
 }  // namespace
 
 // ---- Key waits ----------------------------------------------------------------------------------
@@ -614,7 +608,7 @@ int dlog_number_popup(int kind, int32_t& out) {
             dlog_popup_close();
             return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
-        const int32_t value = parse_digits(digits);
+        const int32_t value = input_digits_value(digits);
         if (value < k.low || value > k.high) {
             out_of_domain();
             continue;
@@ -779,7 +773,7 @@ int dlog_ask_picture_number() {
             dlog_popup_close();
             continue;
         }
-        const int32_t n = parse_digits(digits);
+        const int32_t n = input_digits_value(digits);
         if (n < 1 || n > 20) {
             out_of_domain();
             continue;
@@ -795,7 +789,7 @@ int32_t dlog_list_number_input(bool is_char, KeyCode key, int line) {
     const int r = input_digits_line_b(line, digits, 14, 2, digits[0] != 0 ? 1 : 0);
     if (r == INPUT_QUIT) return -1;
     if (r != INPUT_ACCEPTED) return 0;
-    const int32_t n = parse_digits(digits);
+    const int32_t n = input_digits_value(digits);
     if (n >= 1 && n <= 26) return n;
     (void)err_box(CALC_ERR_DOMAIN, 1);
     return 0;
@@ -987,7 +981,7 @@ int dlog_sample_count_input(DlogSetupRecord& setup, int32_t& count_out) {
             dlog_popup_close();
             return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
-        const int32_t n = parse_digits(text);
+        const int32_t n = input_digits_value(text);
         if (n < low || n > high) {
             out_of_domain();
             continue;

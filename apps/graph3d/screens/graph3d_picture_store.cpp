@@ -84,8 +84,7 @@ int graph3d_ask_picture(const uint8_t* frame) {
                 break;
             }
             if (r != INPUT_ACCEPTED) continue;
-            int32_t n = 0;
-            for (const uint8_t* p = digits; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
+            const int32_t n = input_digits_value(digits);
             if (n < kFirst || n > kLast) {
                 err_box(CALC_ERR_DOMAIN, 1);
                 continue;
