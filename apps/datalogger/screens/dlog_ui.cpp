@@ -756,6 +756,9 @@ int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogS
     }
 }
 
+// The picture-memory popup in the data logger's own frame and text lines, not
+// pict_memory_ask: its number is typed in bracket colours and a number outside 1..20 closes
+// the popup before "Out of Domain", which then asks in a popup opened again.
 int dlog_ask_picture_number() {
     for (;;) {
         if (!dlog_popup(9, 129)) return 0;

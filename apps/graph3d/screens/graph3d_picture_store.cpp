@@ -73,6 +73,8 @@ int graph3d_ask_picture(const uint8_t* frame) {
     if (shift_alpha != 0) (void)status_set_shift_state(0);
     if (popup_open(kPopupSize) != 0) {
         graph3d_pict_popup_draw();
+        // Not pict_memory_ask: after "Out of Domain" the entry starts empty again, where the
+        // graph screens keep the refused digits.
         for (;;) {
             uint8_t digits[8] = {};
             const int r = input_digits_line(kInputLine, digits, kInputColumn, kDigits, 0);
