@@ -77,13 +77,14 @@ void fill_current_area(uintptr_t base) {
     if (base != 0 && end > base) fill_area(base, end);
 }
 
-// The status bar of a newly started application: its text cleared, the indicator word at its
-// reset value (the battery and SHIFT/ALPHA indicators, the status text and the application
-// icons) with colours 7 and 7. An application with indicators of its own sets them; one that
-// sets none still shows a status bar rather than an empty band.
+// The status bar of a newly started application: its text and the icons the last application
+// put there cleared (its Financial "365" stayed over the next application's screens), the
+// indicator word at its reset value (the battery and SHIFT/ALPHA indicators, the status text
+// and the application icons) with colours 7 and 7. An application with indicators of its own
+// sets them; one that sets none still shows a status bar rather than an empty band.
 void status_area_refresh() {
     constexpr int kResetWord = 1;
-    status_area_state(0, nullptr, nullptr);
+    status_clear_text(0);
     status_flags_op(0, nullptr, nullptr, kResetWord);
 }
 

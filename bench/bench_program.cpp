@@ -2,9 +2,10 @@
 //   For 1->I To 10000: A+I->A: Next
 // runs by name, as PRGM runs it (the result screens aside). A pass of the loop is two
 // statements, A+I->A and Next; items are statements, so the time an item is the time a
-// statement, to set beside BM_Add_Qel of bench_number (one checked addition).
+// statement, to set beside BM_Add_Qel of bench_number (one checked addition); the target: at
+// most 8x BM_Add_Qel, measured on the same core right after it.
 // BM_ProgramListStore is the same loop with the addition replaced by a store into one list
-// element, For 1->I To 10000: I->List 1[3]: Next; the target: at most 3x BM_ProgramLoop.
+// element, For 1->I To 10000: I->List 1[3]: Next; the target: at most 1.5x BM_ProgramLoop.
 // BM_ProgramListLoop is a loop as programs write them: a list element stored from MOD(, then
 // tested by If/Then/Else; a pass is six statements (the store, If, Then's store, Else, IfEnd
 // and Next, Else counted as the statement that ends the taken branch).

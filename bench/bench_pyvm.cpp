@@ -1,8 +1,10 @@
 // Whole Python scripts through the virtual machine, each beside the same script timed in
 // python3 in the same run (the counters py3_ns: python3's time for one run, and ratio: ours /
-// python3's): a loop of 1,000,000 integer additions, fib(25) by recursion, sorting 100,000
-// floats, building a dict of 100,000 entries, joining 100,000 strings, a dict of 20,000 and of
-// 40,000 string keys filled and read back, and a string grown by += to 1,000,000 characters.
+// python3's): a loop of 1,000,000 integer additions, by while and by range, fib(25) by
+// recursion, sorting 100,000 floats, building a dict of 100,000 entries, joining 100,000
+// strings, joining the str() of 20,000 integers, a dict of 20,000 and of 40,000 string keys
+// filled and read back, a string grown by += to 1,000,000 characters, and products of two
+// 1,000-digit integers.
 // The interpreter gets a heap of nearly 3 MiB for these (the application's is 1 MiB).
 #include <benchmark/benchmark.h>
 
@@ -73,6 +75,11 @@ void BM_IntAdditions(benchmark::State& state) {
 }
 BENCHMARK(BM_IntAdditions)->Unit(benchmark::kMillisecond);
 
+void BM_RangeAdditions(benchmark::State& state) {
+    run(state, "t = 0\nfor i in range(1000000):\n    t = t + i\n");
+}
+BENCHMARK(BM_RangeAdditions)->Unit(benchmark::kMillisecond);
+
 void BM_Fib25(benchmark::State& state) {
     run(state, "def fib(n):\n    return n if n < 2 else fib(n - 1) + fib(n - 2)\nfib(25)\n");
 }
@@ -92,6 +99,11 @@ void BM_StringJoin(benchmark::State& state) {
     run(state, "s = ','.join(['ab'] * 100000)\n");
 }
 BENCHMARK(BM_StringJoin)->Unit(benchmark::kMillisecond);
+
+void BM_JoinIntStrings(benchmark::State& state) {
+    run(state, "s = ','.join([str(i) for i in range(20000)])\n");
+}
+BENCHMARK(BM_JoinIntStrings)->Unit(benchmark::kMillisecond);
 
 // Keys made as a program makes them: new strings of digits, none of them interned, whose
 // hashes lie close together.
@@ -113,6 +125,14 @@ void BM_StrAppend(benchmark::State& state) {
         "grow(1000000)\n");
 }
 BENCHMARK(BM_StrAppend)->Unit(benchmark::kMillisecond);
+
+// 3**2095 and 7**1183 have 1,000 decimal digits each; the powers are made once, the products
+// 2,000 times.
+void BM_BigIntMultiply(benchmark::State& state) {
+    run(state,
+        "a = 3 ** 2095\nb = 7 ** 1183\nfor i in range(2000):\n    c = a * b\n");
+}
+BENCHMARK(BM_BigIntMultiply)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

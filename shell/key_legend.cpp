@@ -160,11 +160,14 @@ std::string shell_keyboard_page(int32_t language) {
     page +=
         fr ? "Les lettres se tapent telles quelles (avec --no-direct-input\u00A0: la touche qui "
              "porte la lettre)\u00A0; en saisie d'un nom ou d'un texte, les chiffres aussi.\nLes "
+             "noms et les recherches ne prennent que des majuscules\u00A0: Maj, Verr. Maj ou "
+             "--always-upper-case.\nLes "
              "autres touches (x\u00B2, log, sin, ...)\u00A0: cliquer sur la face.\nPasser la "
              "souris sur une touche affiche sa touche du PC.\n\nMenu de la fen\u00EAtre\u00A0: "
              "clic droit, touche Menu ou Maj+F10. Ctrl+Q quitte.\n"
            : "Letters are typed as they are (with --no-direct-input: the key that carries the "
-             "letter); where a name or a text is typed, digits too.\nOther keys (x\u00B2, log, "
+             "letter); where a name or a text is typed, digits too.\nNames and searches take "
+             "capitals only: Shift, Caps Lock or --always-upper-case.\nOther keys (x\u00B2, log, "
              "sin, ...): click them on the face.\nResting the mouse on a key shows its PC "
              "key.\n\nThe window's menu: right-click, the Menu key or Shift+F10. Ctrl+Q quits.\n";
     return page;

@@ -72,21 +72,60 @@ bool shell_keylog_mode_command(int32_t id, KeyLogFlags& f) {
 }
 
 std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_folder,
-                                            std::string* refusal) {
+                                            std::string* refusal, int32_t language) {
     std::string folder = profile_get_string(user_folder / SHELL_KEYLOG_INI, "folder", "folder", "");
     if (folder.empty()) {
-        const std::filesystem::path own = user_folder / APP_KEY_NAME_FILE;
+        // Beside the recorded logs, not loose in the user folder's root.
+        const std::filesystem::path logs = user_folder / SHELL_KEYLOG_FOLDER;
+        std::error_code error;
+        std::filesystem::create_directories(logs, error);
+        const std::filesystem::path own = logs / APP_KEY_NAME_FILE;
         (void)app_key_name_file_ensure(own);
         return own;
     }
     const std::filesystem::path named = std::filesystem::path(folder) / APP_KEY_NAME_FILE;
     if (!devtools_path_inside(named, user_folder)) {
         if (refusal != nullptr) {
-            *refusal = "keysファイルのフォルダ " + folder + " はユーザーフォルダの外にあります";
+            *refusal = language == 1 ? "Le dossier du fichier des touches " + folder +
+                                           " est hors du dossier de l'utilisateur."
+                                     : "The folder of the key-name file " + folder +
+                                           " lies outside the user folder.";
         }
         return {};
     }
     return named;
+}
+
+std::string shell_keylog_outside_text(const std::string& log, const std::string& user_folder,
+                                      int32_t language) {
+    return language == 1
+               ? log +
+                     " ne peut pas \u00EAtre jou\u00E9\u00A0: il est hors du dossier "
+                     "de l'utilisateur " +
+                     user_folder + "."
+               : log + " cannot be played: it lies outside the user folder " + user_folder + ".";
+}
+
+std::string shell_keylog_record_failed_text(const std::string& log, int32_t language) {
+    return language == 1
+               ? "Le journal des touches ne peut pas \u00EAtre cr\u00E9\u00E9\u00A0: " + log
+               : "The key log cannot be made: " + log;
+}
+
+std::string shell_keylog_playing_title(const std::string& log, int32_t language) {
+    return language == 1 ? "Lecture de " + log + " (le simulateur se ferme \u00E0 la fin)"
+                         : "Playing " + log + " (the simulator closes when it ends)";
+}
+
+std::string shell_keylog_playback_title(int32_t language) {
+    return language == 1 ? "Lecture de journaux\u00A0: d\u00E9poser un fichier .log ou .lst sur la "
+                           "fen\u00EAtre"
+                         : "Key-log playback: drop a .log or .lst file on the window";
+}
+
+std::filesystem::path shell_keylog_play_path(const std::filesystem::path& option,
+                                             const std::filesystem::path& user_folder) {
+    return option.is_relative() ? user_folder / option : option;
 }
 
 bool shell_is_keylog_drop(const std::filesystem::path& file) {

@@ -34,11 +34,26 @@ constexpr const char* SHELL_KEYS_READ_FAILED = "keysファイルの読み込み�
 constexpr const char* SHELL_CAPTURE_END_WRONG =
     "キャプチャ処理終了のコードが異なります\n\r異なるバージョンの評価ツールの可能性があります";
 
-// The key-name file: "Rw816.keys" in the folder that the INI file names, or in the user folder
-// when it names none (the calculator's own file is written there when missing). An empty path,
-// with the reason in *refusal, when the named folder lies outside the user folder.
+// The key-name file: "Rw816.keys" in the folder that the INI file names, or in the user
+// folder's KeyLogs folder, beside the recorded logs, when it names none (the folder and the
+// calculator's own file are made there when missing). An empty path, with the reason in
+// *refusal in the window's language (0 English, 1 French), when the named folder lies outside
+// the user folder.
 std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_folder,
-                                            std::string* refusal);
+                                            std::string* refusal, int32_t language = 0);
+// The window's texts of the key-log commands in its language (0 English, 1 French): a log
+// outside the user folder refused, a recording that cannot be made, the title while a log
+// plays (the program closes when the run ends) and while the playback mode waits for a log.
+std::string shell_keylog_outside_text(const std::string& log, const std::string& user_folder,
+                                      int32_t language);
+std::string shell_keylog_record_failed_text(const std::string& log, int32_t language);
+std::string shell_keylog_playing_title(const std::string& log, int32_t language);
+std::string shell_keylog_playback_title(int32_t language);
+// The log that --key-log-play=FILE names: a relative FILE lies in the user folder (as --help
+// says), an absolute one stands as it is (a log outside the user folder is refused when it is
+// played).
+std::filesystem::path shell_keylog_play_path(const std::filesystem::path& option,
+                                             const std::filesystem::path& user_folder);
 // Whether a dropped file is a key log or a list of them (".log", ".lst", any case).
 bool shell_is_keylog_drop(const std::filesystem::path& file);
 // Whether the internal tool may start on them: both exist, and the log's extension is exactly

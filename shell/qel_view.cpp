@@ -163,7 +163,9 @@ void CqelView::on_first_paint() {
     if (thread_ && options_.key_log_record) SetKeyLogState(KEYLOG_STATE_RECORD);
     // The log plays once the calculator first waits for a key (its start-up would throw away
     // a key that came earlier).
-    if (thread_ && !options_.key_log_play.empty()) pending_play_ = options_.key_log_play;
+    if (thread_ && !options_.key_log_play.empty()) {
+        pending_play_ = shell_keylog_play_path(options_.key_log_play, shell_user_folder(2));
+    }
 }
 
 void CqelView::on_resized(PlatformSize size) {

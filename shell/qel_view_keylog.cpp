@@ -48,7 +48,7 @@ bool CqelView::OnWindowThread() const {
 bool CqelView::StartRecording() {
     const std::filesystem::path user = shell_user_folder(2);
     std::string refusal;
-    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal);
+    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal, shell_language_);
     const std::filesystem::path log =
         user.empty() ? std::filesystem::path() : shell_record_log_path(user, std::time(nullptr));
     std::string names = path_text(keys);
@@ -62,8 +62,8 @@ bool CqelView::StartRecording() {
         keylog_control(nullptr, KEYLOG_IS_WRITING) != 1 ||
         !recorder_.Start(log, KeyLogConvertSettings{})) {
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
-        platform_message_box("キーログを作成できません: " + path, "ERROR", MessageBoxIcon::ERROR,
-                             frame());
+        platform_message_box(shell_keylog_record_failed_text(path, shell_language_), "ERROR",
+                             MessageBoxIcon::ERROR, frame());
         return false;
     }
     return true;
@@ -130,6 +130,11 @@ bool CqelView::OnKeylogCommand(int32_t id) {
             key_log_playback_flag.store(flags.playback_switch);
             keylog_.app_name_recording =
                 keylog_.state == KEYLOG_STATE_RECORD ? flags.app_name_recording : 0;
+            // The playback mode waits for a log: the title says how to give it one.
+            if (keylog_.state == KEYLOG_STATE_PLAYBACK && frame() != nullptr) {
+                frame()->set_title(shell_keylog_playback_title(shell_language_));
+                return true;
+            }
             break;
         }
         case CMD_START_KEY_SCRIPT:
@@ -176,13 +181,13 @@ int CqelView::StartDroppedKeyLog(const std::filesystem::path& file) {
     if (!thread_) return 0;
     const std::filesystem::path user = shell_user_folder(2);
     if (!devtools_path_inside(file, user)) {
-        platform_message_box(path_text(file) + " はユーザーフォルダ " + path_text(user) +
-                                 " の外にあるため再生できません",
-                             "ERROR", MessageBoxIcon::ERROR, nullptr);
+        platform_message_box(
+            shell_keylog_outside_text(path_text(file), path_text(user), shell_language_), "ERROR",
+            MessageBoxIcon::ERROR, nullptr);
         return 1;
     }
     std::string refusal;
-    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal);
+    const std::filesystem::path keys = shell_keylog_key_file(user, &refusal, shell_language_);
     if (keys.empty()) {
         platform_message_box(refusal, "ERROR", MessageBoxIcon::ERROR, nullptr);
         return 1;
@@ -194,6 +199,10 @@ int CqelView::StartDroppedKeyLog(const std::filesystem::path& file) {
     keylog_.internal_tool = 1;
     key_log_playback_flag.store(1);
     StartLogConversion(file, keys);
+    // The run ends the program: the title says so while it plays.
+    if (frame() != nullptr && keylog_.state == KEYLOG_STATE_PLAYBACK) {
+        frame()->set_title(shell_keylog_playing_title(path_text(file.filename()), shell_language_));
+    }
     std::string names = path_text(keys);
     if (keylog_control(names.data(), KEYLOG_READ_NAMES) != 1) {
         platform_message_box(SHELL_KEYS_READ_FAILED, "ERROR", MessageBoxIcon::ERROR, nullptr);

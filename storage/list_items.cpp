@@ -248,10 +248,11 @@ int item_list_find_by_subname(const uint8_t* name) {
 
 // ---- Writes ------------------------------------------------------------------------------------
 
-uint8_t item_list_write_element(int code, int number, uint32_t element, const CalcValue& value) {
-    const ListName name = name_of(code, number);
-    ListAt list;
-    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+namespace {
+
+// item_list_write_element on the list found by list_open.
+uint8_t write_opened(const ListName& name, const ListAt& list, uint32_t element,
+                     const CalcValue& value) {
     const bool append = element == 0 || element > list.count;
     if (append && list.count >= ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
     const bool complex_value = item_value_is_complex(value) != 0;
@@ -291,6 +292,26 @@ uint8_t item_list_write_element(int code, int number, uint32_t element, const Ca
     // through items that may take that place.
     if (append || make_complex || make_real) make_current(name.text);
     return ITEM_LIST_OK;
+}
+
+}  // namespace
+
+uint8_t item_list_write_element(int code, int number, uint32_t element, const CalcValue& value) {
+    const ListName name = name_of(code, number);
+    ListAt list;
+    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+    return write_opened(name, list, element, value);
+}
+
+uint8_t item_list_write_element_upto(int code, int number, uint32_t element, const CalcValue& value,
+                                     uint16_t& count) {
+    const ListName name = name_of(code, number);
+    ListAt list;
+    count = 0;
+    if (!list_open(name.text, list) || list.count == 0) return MCS_NOT_FOUND;
+    count = list.count;
+    if (element > list.count + 1u) return ITEM_LIST_BAD_ELEMENT;
+    return write_opened(name, list, element, value);
 }
 
 uint8_t item_list_write_value(const CalcValue* value, int code, int number, uint32_t element) {

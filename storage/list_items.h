@@ -100,6 +100,12 @@ int item_list_number_by_subname(const uint8_t* name);
 // ITEM_LIST_NO_MEMORY when free room does not cover the change (nothing changed).
 [[nodiscard]] uint8_t item_list_write_element(int code, int number, uint32_t element,
                                               const CalcValue& value);
+// item_list_write_element with the list looked up once, for a store that refuses an element
+// past the end: count receives the element count before the write. An element past count + 1
+// writes nothing and answers ITEM_LIST_BAD_ELEMENT; an absent list, or one of no elements,
+// is left as it is with count 0 and the answer MCS_NOT_FOUND.
+[[nodiscard]] uint8_t item_list_write_element_upto(int code, int number, uint32_t element,
+                                                   const CalcValue& value, uint16_t& count);
 // Inserts value (null: zero) before element (1..n; 0 or past the end appends), creating the
 // list with the value as its only element when it is absent. The companion's attributes move
 // with the elements and the new element takes the attribute of the one before it.

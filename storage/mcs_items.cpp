@@ -575,21 +575,27 @@ uint8_t mcs_find_first_in_folder(const char* folder, const char* prefix, int dir
     return find_first(folder, MCS_KIND_IN_FOLDER, true, prefix, direction);
 }
 
-bool mcs_has_numbered(const char* folder, const char* prefix) {
+bool mcs_has_numbered_any(const char* folder, const char* const* prefixes, size_t count) {
     McsFolderEntry* entry = nullptr;
-    const size_t length = std::strlen(prefix);
-    if (length == 0 || length >= MCS_KEY_SIZE || mcs_folder_find(folder, &entry, nullptr) != 0) {
-        return true;
+    if (mcs_folder_find(folder, &entry, nullptr) != 0) return true;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t length = std::strlen(prefixes[i]);
+        if (length == 0 || length >= MCS_KEY_SIZE) return true;
+        // From the prefix and "0" padded with zero bytes to the prefix and "9" padded with 0xFF.
+        McsKey low{};
+        McsKey high{};
+        std::memcpy(low.bytes, prefixes[i], length);
+        std::memcpy(high.bytes, prefixes[i], length);
+        low.bytes[length] = '0';
+        high.bytes[length] = '9';
+        std::memset(high.bytes + length + 1, 0xFF, MCS_KEY_SIZE - length - 1);
+        if (mcs_dir_has_key_between(entry, low, high)) return true;
     }
-    // From the prefix and "0" padded with zero bytes to the prefix and "9" padded with 0xFF.
-    McsKey low{};
-    McsKey high{};
-    std::memcpy(low.bytes, prefix, length);
-    std::memcpy(high.bytes, prefix, length);
-    low.bytes[length] = '0';
-    high.bytes[length] = '9';
-    std::memset(high.bytes + length + 1, 0xFF, MCS_KEY_SIZE - length - 1);
-    return mcs_dir_has_key_between(entry, low, high);
+    return false;
+}
+
+bool mcs_has_numbered(const char* folder, const char* prefix) {
+    return mcs_has_numbered_any(folder, &prefix, 1);
 }
 
 uint8_t mcs_step_current(int direction) {

@@ -8,6 +8,7 @@
 // (mcs_area.h), the alpha-variable slots (alpha.h) or the block slots (block_slots.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "storage/block_slots.h"
@@ -131,6 +132,10 @@ void mcs_current_clear_as_missed();
 // One binary search of the sorted directory. True too when the folder is absent or its
 // directory cannot be searched: false means surely none. The current item stays.
 [[nodiscard]] bool mcs_has_numbered(const char* folder, const char* prefix);
+// The same for several families at once, the folder found once: true when any of the count
+// prefixes has a member.
+[[nodiscard]] bool mcs_has_numbered_any(const char* folder, const char* const* prefixes,
+                                        size_t count);
 // The next (direction > 0) or previous item of the current kind in the current folder becomes
 // current; MCS_NOT_FOUND at the end (the current item stays).
 [[nodiscard]] uint8_t mcs_step_current(int direction);

@@ -1,6 +1,8 @@
 // The temporary lists of the statistics graphs (see stat_temps.h).
 #include "storage/stat_temps.h"
 
+#include <iterator>
+
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
@@ -59,6 +61,13 @@ void sgraph_common_temps_delete() {
 }
 
 void sgraph_temp_clear_all() {
+    // Programs run this after every list store, mostly with none of these lists there: one
+    // search of the directory for the three families then stands for every delete below.
+    static const char* const families[] = {"STAT", "CSTAT", "DCLIST"};
+    if (!mcs_has_numbered_any(FOLDER_MAIN, families, std::size(families))) {
+        mcs_current_clear_as_missed();
+        return;
+    }
     if (!stat_lists_absent()) {
         for (int slot = 0; slot < DRAWN_SLOTS; ++slot) sgraph_slot_temps_delete(slot);
         sgraph_common_temps_delete();

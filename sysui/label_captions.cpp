@@ -97,9 +97,9 @@ constexpr LabelCaption kCaptions[] = {
      "\xE6\xBB"
      "dx"},
     {85, "FOCUS"},
-    {86, "VERTEX"},
+    {86, "SYMMETRY"},
     {87, "DIRECTRX"},
-    {88, "SYMMETRY"},
+    {88, "VERTEX"},
     {89, "LATUS"},
     {90, "CENTER"},
     {91, "RADIUS"},

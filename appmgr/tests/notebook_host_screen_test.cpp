@@ -352,6 +352,32 @@ TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
     EXPECT_FALSE(folv_document_exists());
 }
 
+// The data logger in a strip: SHIFT with the assignment arrow in its setup menu goes back to
+// the document, and again into the setup menu.
+TEST_F(NotebookHost, DataLoggerStripGoesBackToTheDocument) {
+    constexpr int kDataLoggerRow = 18;  // the strip menu's rows below Run
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2"));
+    for (int i = 0; i < kDataLoggerRow; ++i) ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(app_current_is("@T-RAX4"), 1);
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    ASSERT_TRUE(calc->type("F1"));  // the device: its setup menu
+    calc->save_png(test_output_path("notebook_host_datalogger_strip.png"));
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    calc->save_png(test_output_path("notebook_host_datalogger_strip_back.png"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    ASSERT_STREQ(linedoc_state.item, "FOLV1");
+    EXPECT_EQ(linedoc_state.current_line, strip);
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(app_current_is("@T-RAX4"), 1);
+}
+
 TEST_F(NotebookHost, MemoListFromTheFileList) {
     ASSERT_TRUE(calc->type("3"));
     new_notebook_a();

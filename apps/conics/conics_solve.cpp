@@ -240,33 +240,38 @@ void show(Solve& s) {
     if (graph_command_allowed(s.command, ctx) != 0) (void)graph_command_title_draw(s.command);
 }
 
-// EXE: the point kept as a stored coordinate with its mark, once per result.
-int store_point(Solve& s) {
-    if (!point_command(s.index) || !s.inside || s.memo != 0) return 0;
+// EXE: the point kept as a stored coordinate with its mark, once per result. False when it
+// could not be stored (the command ends).
+bool store_point(Solve& s) {
+    if (!point_command(s.index) || !s.inside || s.memo != 0) return true;
     if (graph_coord_store_point(s.ctx, 0, -1, s.command, s.point.x, s.point.y, s.column, s.row,
                                 s.kept) != 0) {
-        return kBackToGraph;
+        return false;
     }
     s.memo = 1;
-    return 0;
+    return true;
 }
 
-// The undo key: the point EXE stored is taken back, or stored again.
-int memo_toggle(Solve& s) {
+// The undo key: the point EXE stored is taken back, or stored again. False when it could not be
+// stored again (the command ends).
+bool memo_toggle(Solve& s) {
     if (s.memo == 1) {
         graph_coordval_drop_last();
         s.memo = 2;
     } else if (s.memo == 2) {
-        if (graph_coordval_append(s.kept) != 0) return kBackToGraph;
+        if (graph_coordval_append(s.kept) != 0) return false;
         s.memo = 1;
     }
-    return 0;
+    return true;
 }
 
-// One key on a shown result: 0 to show the result again, 1 to compute the next one, else the
-// loop's answer.
-constexpr int kShowAgain = 0;
-constexpr int kNext = 1;
+// One key on a shown result: kShowAgain to show the result again, kNext to compute the next
+// one, else the loop's answer. The two steps are values no answer takes: EXIT's answer is
+// GRAPH_DONE (0), and read as "show again" it kept the result on the screen, with the keys
+// still waiting inside the command.
+constexpr int kShowAgain = -1000;
+constexpr int kNext = -1001;
+static_assert(kBackToGraph != kShowAgain && kBackToGraph != kNext);
 int key_step(Solve& s, KeyCode key) {
     GraphContext& ctx = s.ctx;
     switch (key) {
@@ -291,14 +296,10 @@ int key_step(Solve& s, KeyCode key) {
             s.k = forward ? (s.k >= s.count ? 1 : s.k + 1) : (s.k <= 1 ? s.count : s.k - 1);
             return kNext;
         }
-        case KEY_CTRL_EXE: {
-            const int r = store_point(s);
-            return r != 0 ? r : kShowAgain;
-        }
-        case KEY_CTRL_UNDO: {
-            const int r = memo_toggle(s);
-            return r != 0 ? r : kShowAgain;
-        }
+        case KEY_CTRL_EXE:
+            return store_point(s) ? kShowAgain : kBackToGraph;
+        case KEY_CTRL_UNDO:
+            return memo_toggle(s) ? kShowAgain : kBackToGraph;
         case KEY_CTRL_SHIFT_UP:
         case KEY_CTRL_SHIFT_DOWN:
             graph_guide_switch = key == KEY_CTRL_SHIFT_UP ? 1 : 0;

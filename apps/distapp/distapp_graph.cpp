@@ -50,6 +50,8 @@ constexpr KeyMask kScreenKeyMask = 0xC6;
 constexpr int32_t kBandRows = 48;
 constexpr int32_t kLine1 = 1;
 constexpr int32_t kLine2 = 24;
+// The mini font, transparent, over a white shadow: as the readout printer draws its labels.
+constexpr uint32_t kCodePageLabelStyle = 0x8011;
 constexpr int32_t kLeftColumn = 3;
 constexpr int32_t kRightColumn = 381;
 constexpr int32_t kSavedMenus = 20;
@@ -465,9 +467,17 @@ void readout_draw(int type, const DistAppSettings& s, int selected) {
         MessageText text{};
         msg_get_text(message, &text);
         graph_readout_short_text(r.parameters[k++], a);
-        // One text: the readouts cut a label at eight characters, and "Numtrial=" has nine.
-        std::snprintf(line, sizeof line, "%s=%s", reinterpret_cast<const char*>(text.text), a);
-        graph_readout_text_at(x, kLine2, "", line);
+        if (text.code_page != 0) {
+            // A label of a code page (the Chinese σ and μ) is drawn by the message drawer, which
+            // reads its two-byte characters; the readout printer reads calculator codes.
+            const int32_t end =
+                text_draw_msg_record_font(kCodePageLabelStyle, kLine2, &text, x, COLOR_BLACK);
+            graph_readout_text_at(end != 0 ? end : x, kLine2, "=", a);
+        } else {
+            // One text: the readouts cut a label at eight characters, and "Numtrial=" has nine.
+            std::snprintf(line, sizeof line, "%s=%s", reinterpret_cast<const char*>(text.text), a);
+            graph_readout_text_at(x, kLine2, "", line);
+        }
         x += 126;  // the width of "123456 " after each of the longest labels
     }
     disp_dirty_add(0, 0, DISP_WIDTH, DISP_HEIGHT);

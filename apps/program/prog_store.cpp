@@ -150,6 +150,24 @@ int store_dim(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
     return 1;
 }
 
+// An element index of one to three decimal digits, the first not 0, closed by ']' or the end of
+// the text, read without the evaluator (what it would make of it: the same number); the token
+// is then the one after the digits. False, nothing read, for anything else and in Base-N mode.
+bool constant_index(const uint8_t*& cursor, uint8_t* token, int32_t& element) {
+    constexpr int MAX_DIGITS = 3;
+    if (token[0] < '1' || token[0] > '9' || tok_basen_mode() != 0) return false;
+    int32_t n = token[0] - '0';
+    int more = 0;
+    while (more < MAX_DIGITS - 1 && cursor[more] >= '0' && cursor[more] <= '9') {
+        n = n * 10 + (cursor[more] - '0');
+        ++more;
+    }
+    if (cursor[more] != TOKEN_CLOSE_INDEX && cursor[more] != TOK_END) return false;
+    for (int i = 0; i <= more; ++i) tok_next(cursor, token);
+    element = n;
+    return true;
+}
+
 // whole: the target was the whole list, not one element.
 int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& index, bool& whole) {
     int number = 0;
@@ -176,30 +194,31 @@ int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& in
     if (token[0] == '0' && (cursor[0] == TOKEN_CLOSE_INDEX || cursor[0] == 0)) {
         return fail(value, CALC_ERR_INVALID_TYPE);
     }
-    CalcValue at{};
-    if (prog_eval_arg_value(token, cursor, at, 1) == 0) {
-        value = at;
-        return -1;
-    }
     int32_t element = 0;
-    if (prog_arg_real_check(at, 0) == 0 || prog_arg_int(at, element, 999) == 0) {
-        value = at;
-        return -1;
+    if (!constant_index(cursor, token, element)) {
+        CalcValue at{};
+        if (prog_eval_arg_value(token, cursor, at, 1) == 0) {
+            value = at;
+            return -1;
+        }
+        if (prog_arg_real_check(at, 0) == 0 || prog_arg_int(at, element, 999) == 0) {
+            value = at;
+            return -1;
+        }
     }
     if (token[0] == TOKEN_CLOSE_INDEX) {
         tok_next(cursor, token);
     } else if (token[0] != TOK_END) {  // a list ending the text may omit ']'
         return fail(value, CALC_ERR_SYNTAX);
     }
-    const uint16_t length = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, number);
+    uint16_t length = 0;
+    uint8_t written = item_list_write_element_upto(ITEM_LIST_CODE_CURRENT_FILE, number,
+                                                   static_cast<uint32_t>(element), value, length);
     const bool exists = length > 0;
     if (static_cast<uint32_t>(element) > length + 1u) {
         return fail(value, exists ? CALC_ERR_DIMENSION : CALC_ERR_ELEMENT_COUNT);
     }
-    const uint8_t written =
-        exists ? item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, number,
-                                         static_cast<uint32_t>(element), value)
-               : item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
+    if (!exists) written = item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
     if (written != 0) {
         // Clean-up of the half-made list. Every failed write, a full list's included, is a
         // Memory ERROR.

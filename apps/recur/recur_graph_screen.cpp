@@ -27,6 +27,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/menu_families.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -357,6 +358,11 @@ int recur_graph_screen(int command) {
         }
         // The standard status-bar colours again after a screen that may have shown a picture.
         status_display_mode = STATUS_DISPLAY_MODE_PENDING;
+        // The web graph's "Press [EXE]" belongs to that graph alone: the engine sets it again
+        // whenever it shows the web, but it follows GRPMODE, which keeps naming the web for a
+        // later resume and so left the prompt over the table, the list and the settings.
+        status_clear_text(1);
+        status_set_indicators(static_cast<uint32_t>(kRecurAppProfile.status_indicators));
         first_key = 0;
         if (r == GRAPH_DONE || r == GRAPH_CHANGED || r == GRAPH_AC || r == GRAPH_ERROR_SHOWN ||
             r == GRAPH_NOTHING || r == GRAPH_EXIT || r == GRAPH_QUIT) {

@@ -538,3 +538,41 @@ TEST_F(EvalLists, ListsByNameFromLiteralsAndStringVariables) {
     EXPECT_STREQ(name, "FRESHNAM");
     eval_set_string_hook(nullptr);
 }
+
+// --- Damaged stored numbers -------------------------------------------------------------------
+
+// A list as a damaged memory file or main-memory image leaves it (the readers copy the number
+// bytes as they stand): digit nibbles that are no decimal digits, exponent words outside every
+// range, and a kind nibble of no number. The list functions and the arithmetic answer each of
+// them with an error, a number or a list, without reading or writing outside their blocks.
+TEST_F(EvalLists, DamagedStoredNumbersStayInert) {
+    const uint8_t damaged[][12] = {
+        {0x0A, 0xBC, 0xDE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x10, 0x05},  // digits above 9
+        {0x01, 0x23, 0x45, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x99},                 // exponent word
+        {0x01, 0x23, 0x45, 0, 0, 0, 0, 0, 0, 0, 0x2F, 0xFF},                 // exponent word
+        {0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x19, 0x99},
+        {0x20, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},        // a list reference
+        {0x30, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},  // a matrix one
+        {0x4F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x10, 0x00},  // infinity's head
+        {0x0B, 0xAB, 0xCD, 0xEF, 0, 0, 0, 0, 0, 0, 0xB1, 0x05},              // a root form
+    };
+    const char* expressions[] = {
+        "List 1+1", "List 1*List 1", "List 1/3", "Sum List 1",    "Max(List 1)", "Mean(List 1)",
+        "√List 1",  "sin List 1",    "List 1^2", "List 1+List 1", "Min(List 1)", "List 1[1]*2",
+    };
+    for (const auto& bytes : damaged) {
+        std::vector<uint8_t> b(16 + 12 * 2, 0);
+        const uint16_t count = 2;
+        std::memcpy(b.data() + 8, &count, 2);
+        std::memcpy(b.data() + 16, bytes, 12);
+        std::memcpy(b.data() + 28, number("2").bytes, 12);
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, "1LIST1");
+        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "1LIST1", b.size(), b.data()), MCS_OK);
+        for (const char* e : expressions) {
+            const int kind = value_kind(eval(e));
+            EXPECT_TRUE(kind == VALUE_KIND_ERROR || kind == VALUE_KIND_NUMBER ||
+                        kind == VALUE_KIND_LIST)
+                << e << " on " << int(bytes[0]) << ": kind " << kind;
+        }
+    }
+}

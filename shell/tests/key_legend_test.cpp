@@ -108,6 +108,12 @@ TEST(KeyLegend, PageAndHelpListTheNamedKeys) {
     const std::string french = shell_keyboard_page(1);
     EXPECT_TRUE(has(french, "  SHIFT: Inser\n"));
     EXPECT_TRUE(has(french, "Maj+F10"));
+    // Lower-case letters are refused by names and searches: the page says how to type capitals.
+    for (const std::string* p : {&page, &french}) {
+        EXPECT_TRUE(has(*p, "--always-upper-case")) << *p;
+    }
+    EXPECT_TRUE(has(page, "Names and searches take capitals only"));
+    EXPECT_TRUE(has(french, "ne prennent que des majuscules"));
 }
 
 }  // namespace

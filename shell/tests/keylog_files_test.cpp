@@ -36,19 +36,56 @@ class KeyLogFiles : public ::testing::Test {
 };
 
 TEST_F(KeyLogFiles, TheKeyNameFileAndItsFolder) {
-    // No INI file: the calculator's own file in the user folder, written when missing.
+    // No INI file: the calculator's own file beside the recorded logs, written when missing,
+    // and nothing left loose in the user folder's root.
     std::string refusal;
-    EXPECT_EQ(shell_keylog_key_file(user, &refusal), user / "Rw816.keys");
-    EXPECT_EQ(read_file(user / "Rw816.keys"), app_key_name_file_text());
+    EXPECT_EQ(shell_keylog_key_file(user, &refusal), user / "KeyLogs" / "Rw816.keys");
+    EXPECT_EQ(read_file(user / "KeyLogs" / "Rw816.keys"), app_key_name_file_text());
+    EXPECT_FALSE(std::filesystem::exists(user / "Rw816.keys"));
     // A folder inside the user folder, with or without its trailing separator.
     for (const std::string& folder : {(user / "tools").string(), (user / "tools").string() + "/"}) {
         write_file(user / SHELL_KEYLOG_INI, "[folder]\nfolder=" + folder + "\n");
         EXPECT_EQ(shell_keylog_key_file(user, &refusal), user / "tools" / "Rw816.keys");
     }
-    // A folder elsewhere is refused, with the reason.
+    // A folder elsewhere is refused, with the reason in the window's language.
     write_file(user / SHELL_KEYLOG_INI, "[folder]\nfolder=/etc\n");
     EXPECT_EQ(shell_keylog_key_file(user, &refusal), std::filesystem::path());
     EXPECT_NE(refusal.find("/etc"), std::string::npos);
+    EXPECT_NE(refusal.find("outside the user folder"), std::string::npos) << refusal;
+    EXPECT_EQ(shell_keylog_key_file(user, &refusal, 1), std::filesystem::path());
+    EXPECT_NE(refusal.find("hors du dossier de l'utilisateur"), std::string::npos) << refusal;
+}
+
+// --key-log-play=FILE: a relative FILE is the user folder's, as --help says; the window's texts
+// about playing come in its two languages, none of them in a third.
+TEST_F(KeyLogFiles, ThePlayedLogAndTheWindowTexts) {
+    EXPECT_EQ(shell_keylog_play_path("KeyLogs/a.log", user), user / "KeyLogs" / "a.log");
+    EXPECT_EQ(shell_keylog_play_path(user / "b.lst", user), user / "b.lst");
+    EXPECT_EQ(shell_keylog_play_path("/x/c.log", user), std::filesystem::path("/x/c.log"));
+    struct Case {
+        std::string english;
+        std::string french;
+        const char* english_word;
+        const char* french_word;
+    };
+    const Case cases[] = {
+        {shell_keylog_outside_text("a.log", "/u", 0), shell_keylog_outside_text("a.log", "/u", 1),
+         "outside the user folder", "hors du dossier"},
+        {shell_keylog_record_failed_text("r.log", 0), shell_keylog_record_failed_text("r.log", 1),
+         "cannot be made", "ne peut pas"},
+        {shell_keylog_playing_title("a.log", 0), shell_keylog_playing_title("a.log", 1),
+         "closes when it ends", "se ferme"},
+        {shell_keylog_playback_title(0), shell_keylog_playback_title(1), "drop a .log or .lst",
+         "d\u00E9poser"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(c.english.find(c.english_word), std::string::npos) << c.english;
+        EXPECT_NE(c.french.find(c.french_word), std::string::npos) << c.french;
+        for (const std::string* text : {&c.english, &c.french}) {
+            // No Japanese (the UTF-8 lead bytes of its kana and ideographs, E3 to E9).
+            for (unsigned char b : *text) EXPECT_FALSE(b >= 0xE3 && b <= 0xE9) << *text;
+        }
+    }
 }
 
 TEST_F(KeyLogFiles, DroppedKeyLogsAndWhatCanBePlayed) {

@@ -28,6 +28,8 @@ inline constexpr uint32_t DLOG_NUMBER_TEXT = 12;
 // Current setup of slot n: "Trax4C" + the slot digit; the older layout "Trax4N" + the digit.
 inline constexpr char DLOG_CURRENT_SETUP_PREFIX[] = "Trax4C";
 inline constexpr char DLOG_OLD_SETUP_PREFIX[] = "Trax4N";
+// The slot of the chosen device, kept between runs (a 32-bit word, 1..8).
+inline constexpr char DLOG_SLOT_ITEM[] = "Trax4S";
 // Setup memory entries in the oldest layout: "SU0" + two digits.
 inline constexpr char DLOG_OLD_MEMORY_PREFIX[] = "SU0";
 

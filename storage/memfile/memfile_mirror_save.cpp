@@ -92,12 +92,13 @@ int write_entry(const std::string& path, const MemGroupEntry& entry) {
     const MemGroupRef ref = ref_of(entry);
     uint32_t size = 0;
     const std::vector<MemGroupItem> items = entry_items(ref, size);
-    if (memfile_path_exists(nullptr, path) != 0) {
-        if (memfile_mirror_unchanged(path, entry) != 0) return 0;
-        if (memfile_delete(path) != 0) return MEMFILE_MIRROR_FAILED;
+    if (memfile_path_exists(nullptr, path) != 0 && memfile_mirror_unchanged(path, entry) != 0) {
+        return 0;
     }
+    // The old file stays until the new one is written whole.
     const FlsHandle handle =
-        memfile_write(FlsWidePath(path).c_str(), ref, static_cast<uint16_t>(items.size()), size);
+        memfile_write(FlsWidePath(path).c_str(), ref, static_cast<uint16_t>(items.size()), size,
+                      MEMFILE_WRITE_REPLACING);
     if (handle < 0) return MEMFILE_MIRROR_FAILED;
     return memfile_finish(handle) == 0 ? 0 : MEMFILE_MIRROR_FAILED;
 }

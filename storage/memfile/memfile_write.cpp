@@ -139,7 +139,7 @@ int32_t memfile_group_records(FlsHandle handle, const MemGroupRef& ref, uint32_t
 }
 
 FlsHandle memfile_write(const FlsChar* path, const MemGroupRef& ref, uint16_t item_count,
-                        uint32_t file_size) {
+                        uint32_t file_size, MemfileWriteMode mode) {
     FlsWidePath target(path);
     writing_type = memfile_type_from_name(target.c_str());
     if (target.size() > 0 && (target.c_str()[target.size() - 1] & 0xFF) == '\\') {
@@ -148,15 +148,20 @@ FlsHandle memfile_write(const FlsChar* path, const MemGroupRef& ref, uint16_t it
             target.append(first.file_name);
         }
     }
-    int32_t result = fls_create(target.c_str(), nullptr, 0);
-    if (result < 0) return result;
-    const FlsHandle handle = fls_open(target.c_str(), FLS_OPEN_READ_WRITE);
+    const bool replacing = mode == MEMFILE_WRITE_REPLACING;
+    if (!replacing) {
+        const int32_t created = fls_create(target.c_str(), nullptr, 0);
+        if (created < 0) return created;
+    }
+    const FlsHandle handle = replacing ? fls_open_replacing(target.c_str())
+                                       : fls_open(target.c_str(), FLS_OPEN_READ_WRITE);
     if (handle < 0) return handle;
     recur_stamp();
-    result = memfile_write_header(handle, file_size, writing_type, item_count);
+    int32_t result = memfile_write_header(handle, file_size, writing_type, item_count);
     if (result == 0) result = write_group(handle, ref);
     recur_unstamp();
     if (result != 0) {
+        if (replacing) fls_discard_on_close(handle);
         (void)fls_close(handle);
         return result;
     }

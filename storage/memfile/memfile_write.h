@@ -29,14 +29,20 @@ struct MemGroupRef {
     char label[13];
 };
 
-// Creates the file at path (it must not exist: FLS_ERR_EXISTS), writes the header for item_count
-// items and file_size bytes (those of the finished file) and the group of ref. A path ending in
-// a backslash gets the group's first item's file name. The generation comes from the path's
-// extension and holds for the appends that follow. → the open handle, or an FlsError (the
-// partly written file stays, closed). When a generation-2 copy finds no room, the file is closed
-// and FLS_ERR_NO_SPACE answered (no handle).
+// How memfile_write makes its file: MEMFILE_WRITE_NEW creates it (an existing one answers
+// FLS_ERR_EXISTS); MEMFILE_WRITE_REPLACING writes a copy (fls_open_replacing) that takes the
+// place of an existing file only when memfile_finish closes it whole, so the old file survives a
+// failed write.
+enum MemfileWriteMode : uint8_t { MEMFILE_WRITE_NEW, MEMFILE_WRITE_REPLACING };
+// Creates the file at path as mode says, writes the header for item_count items and file_size
+// bytes (those of the finished file) and the group of ref. A path ending in a backslash gets
+// the group's first item's file name. The generation comes from the path's extension and holds
+// for the appends that follow. → the open handle, or an FlsError (a new file partly written
+// stays, closed; a replacing copy is discarded). When a generation-2 copy finds no room, the
+// file is closed and FLS_ERR_NO_SPACE answered (no handle).
 [[nodiscard]] FlsHandle memfile_write(const FlsChar* path, const MemGroupRef& ref,
-                                      uint16_t item_count, uint32_t file_size);
+                                      uint16_t item_count, uint32_t file_size,
+                                      MemfileWriteMode mode = MEMFILE_WRITE_NEW);
 // Appends the group record and the items of one more group at the end of the file's data.
 // → 0 or an FlsError.
 [[nodiscard]] int32_t memfile_append_group(FlsHandle handle, const MemGroupRef& ref);

@@ -487,15 +487,27 @@ TEST_F(McsItemsTest, HasNumberedLooksForAFamilyMember) {
         {"STAT37", MCS_KIND_MATRIX, "STAT"},   {"CSTAT12", MCS_KIND_LIST, "CSTAT"},
         {"DCLIST77", MCS_KIND_LIST, "DCLIST"}, {"STA5", MCS_KIND_LIST, "STA"},
     };
+    // The several families of one search: a member of any of them counts.
+    const char* const families[] = {"CSTAT", "STA", "DCLIST"};
+    EXPECT_FALSE(mcs_has_numbered_any("main", families, 3));
     for (const auto& m : members) {
         ASSERT_EQ(mcs_create_by_kind(m.kind, m.name, 4, nullptr), MCS_OK);
         EXPECT_TRUE(mcs_has_numbered("main", m.prefix)) << m.name;
+        const bool in_families = m.prefix != std::string("STAT");
+        EXPECT_EQ(mcs_has_numbered_any("main", families, 3), in_families) << m.name;
+        EXPECT_EQ(mcs_has_numbered_any("main", families + 1, 1), m.prefix == std::string("STA"))
+            << m.name;
         ASSERT_EQ(mcs_delete_by_kind(m.kind, m.name), MCS_OK);
         EXPECT_FALSE(mcs_has_numbered("main", m.prefix)) << m.name;
+        EXPECT_FALSE(mcs_has_numbered_any("main", families, 3)) << m.name;
     }
     EXPECT_FALSE(mcs_has_numbered("@REV2", "STAT")) << "an empty folder";
     EXPECT_TRUE(mcs_has_numbered("NOFOLDER", "STAT")) << "unknown: the work is not skipped";
     EXPECT_TRUE(mcs_has_numbered("main", "")) << "unknown: the work is not skipped";
+    EXPECT_FALSE(mcs_has_numbered_any("@REV2", families, 3)) << "an empty folder";
+    EXPECT_TRUE(mcs_has_numbered_any("NOFOLDER", families, 3)) << "unknown";
+    const char* const with_empty[] = {"CSTAT", ""};
+    EXPECT_TRUE(mcs_has_numbered_any("main", with_empty, 2)) << "unknown";
 }
 
 TEST_F(McsItemsTest, StepWalksItemsOfTheCurrentKind) {

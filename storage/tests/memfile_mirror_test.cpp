@@ -2,6 +2,7 @@
 // unchanged files, pruning, program texts kept) and the rescue folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "storage/memfile/memfile_write.h"
 #include "storage/storage_hooks.h"
 #include "storage/tests/memfile_fixture.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -121,6 +123,34 @@ TEST_F(MemMirror, EmptyMemoryMirrorsAsTwoFilesAndAnUnchangedSaveWritesNothing) {
     ASSERT_EQ(memfile_mirror_save(nullptr), 0);
     EXPECT_NE(std::filesystem::last_write_time(pc("@MainMem/SETUP.jm3")), old);
     EXPECT_EQ(std::filesystem::last_write_time(pc("@MainMem/ALPHAMEM.jm3")), old);
+}
+
+// A file of the mirror rewritten on a storage that refuses the write keeps its old bytes, and no
+// copy is left beside it; with room the same save rewrites it.
+TEST_F(MemMirror, ARewriteThatFailsKeepsTheOldFile) {
+    ASSERT_EQ(memfile_mirror_write(), 0);
+    const std::string old_setup = get("@MainMem/SETUP.jm3");
+    ASSERT_FALSE(old_setup.empty());
+    const auto listing = [this] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(pc("@MainMem"))) {
+            names.push_back(e.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    system_state.list_file = 4;
+    {
+        const FileSizeLimit full(16);  // less than the header of a memory file
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(memfile_mirror_write(), MEMFILE_MIRROR_FAILED);
+    }
+    EXPECT_EQ(get("@MainMem/SETUP.jm3"), old_setup);
+    EXPECT_EQ(listing(), before);
+    ASSERT_EQ(memfile_mirror_write(), 0);
+    EXPECT_NE(get("@MainMem/SETUP.jm3"), old_setup);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(MemMirror, SavePrunesStaleFilesAndKeepsProgramTexts) {

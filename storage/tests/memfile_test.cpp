@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -76,6 +77,14 @@ class MemfileTest : public MemfileFolderTest {
         system_state.list_file = 3;
     }
 
+    // Main memory, the alpha memory and the settings emptied, then the image read back: the
+    // load's answer.
+    int32_t reload_image() {
+        mcs_reset();
+        mcs_alpha_reset();
+        system_state_reset();
+        return memfile_image_load(image_);
+    }
     std::filesystem::path image_;
 };
 
@@ -127,16 +136,44 @@ TEST_F(MemfileTest, ImageRoundTripsEveryKindOfItem) {
     ASSERT_EQ(memfile_image_save(image_), 0);
     EXPECT_EQ(contents().size(), before.size() + 1) << "saving changed main memory";
 
-    mcs_reset();
-    mcs_alpha_reset();
-    system_state_reset();
-    ASSERT_EQ(memfile_image_load(image_), 0);
+    ASSERT_EQ(reload_image(), 0);
     EXPECT_EQ(contents(), before);
     const CalcValue a_after = mcs_alpha_slot_value(0);
     EXPECT_EQ(std::memcmp(&a, &a_after, sizeof a), 0);
     const CalcValue ans_after = mcs_alpha_slot_value(28);
     EXPECT_EQ(std::memcmp(&ans, &ans_after, sizeof ans), 0);
     EXPECT_EQ(system_state.list_file, 3);
+}
+
+// Damaged numbers in the image (digit nibbles above 9, exponent words out of range, a kind
+// nibble of a list reference over garbage) come back byte for byte: the reader keeps them
+// inert, and the items around them are kept too.
+TEST_F(MemfileTest, ImageKeepsDamagedNumbersAsTheyStand) {
+    const uint8_t damaged[][12] = {
+        {0x0A, 0xBC, 0xDE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x10, 0x05},
+        {0x01, 0x23, 0x45, 0, 0, 0, 0, 0, 0, 0, 0x99, 0x99},
+        {0x20, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0x30, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+    };
+    fill_memory();
+    Bytes list(16 + 12 * std::size(damaged), 0);
+    const auto count = static_cast<uint16_t>(std::size(damaged));
+    std::memcpy(list.data() + 8, &count, 2);
+    for (size_t i = 0; i < std::size(damaged); ++i) {
+        std::memcpy(list.data() + 16 + 12 * i, damaged[i], 12);
+    }
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "1LIST1", list.size(), list.data()), MCS_OK);
+    CalcValue a{};
+    std::memcpy(a.bytes, damaged[0], 12);
+    mcs_alpha_slot_set(0, a);
+    MemoryContents before = contents();
+    before.erase({"@APLWORK", "WORK"});  // the work folder belongs to the run
+    ASSERT_EQ(memfile_image_save(image_), 0);
+
+    ASSERT_EQ(reload_image(), 0);
+    EXPECT_EQ(contents(), before);
+    const CalcValue a_after = mcs_alpha_slot_value(0);
+    EXPECT_EQ(std::memcmp(a.bytes, a_after.bytes, 12), 0);
 }
 
 TEST_F(MemfileTest, MissingImageIsNotFound) {

@@ -788,10 +788,35 @@ TEST_F(FkeyMenuLabels, CaptionsOfApplicationCommands) {
         {945, "OPEN"},        // picture and sheet files
         {946, "SAVE\200AS"},  // the middle dot of the one-byte set
         {42, "EDIT"},         // coefficient and point editing
+        // The conic analysis menus: the label of each command is its name (SYMMETRY runs
+        // 30249, VERTEX 30251 in every family).
+        {0x55, "FOCUS"},
+        {0x56, "SYMMETRY"},
+        {0x58, "VERTEX"},
+        {0x5A, "CENTER"},
+        {0x5B, "RADIUS"},
+        {0x5C, "X-ICEPT"},
+        {0x5D, "Y-ICEPT"},
     };
     for (const Case& c : cases) {
         ASSERT_NE(fkey_label_caption(c.code), nullptr) << c.code;
         EXPECT_STREQ(fkey_label_caption(c.code), c.caption) << c.code;
+    }
+    // The French and Chinese sets name the same two conic commands.
+    struct Translated {
+        int32_t set;
+        int32_t code;
+        const char* caption;
+    } translated[] = {
+        {2, 0x56, "SYM\xE5\x0ATRIE"},
+        {2, 0x58, "Sommet"},
+        {1, 0x56, "\xB6\xD4\xB3\xC6\xD6\xE1"},  // 对称轴
+        {1, 0x58, "\xB6\xA5\xB5\xE3"},          // 顶点
+    };
+    for (const Translated& t : translated) {
+        const uint8_t* caption = msg_label_caption(t.set, t.code);
+        ASSERT_NE(caption, nullptr) << t.set << " " << t.code;
+        EXPECT_STREQ(reinterpret_cast<const char*>(caption), t.caption) << t.set << " " << t.code;
     }
 }
 

@@ -559,4 +559,36 @@ TEST(GlyphsBitmap, SquareMarkIsAnOutline) {
     EXPECT_FALSE(pixel(f.glyph, f.width, (left + right) / 2, (top + bottom) / 2));
 }
 
+// The unit-conversion sign (0xE69E, the display text of the Conv token) points right: its widest
+// row lies in the middle of its height, and after its tallest column none is taller than the one
+// before it (a check mark's rows are widest at its top, where its long arm ends).
+TEST(GlyphsBitmap, TheConversionSignPointsRight) {
+    for (GlyphCallback lookup : {font_glyph_normal, font_glyph_mini}) {
+        const Found f = find(lookup, 0xE69E);
+        ASSERT_NE(f.glyph, nullptr);
+        const int32_t rows = rows_of(lookup);
+        std::vector<int32_t> column(static_cast<size_t>(f.width), 0);
+        std::vector<int32_t> row(static_cast<size_t>(rows), 0);
+        int32_t top = rows, bottom = -1;
+        for (int32_t y = 0; y < rows; ++y) {
+            for (int32_t x = 0; x < f.width; ++x) {
+                if (!pixel(f.glyph, f.width, x, y)) continue;
+                ++column[static_cast<size_t>(x)];
+                ++row[static_cast<size_t>(y)];
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const std::string shape = picture(f.glyph, f.width, rows);
+        ASSERT_GE(bottom - top, 3) << shape;
+        const auto widest_row = std::max_element(row.begin(), row.end()) - row.begin();
+        const int32_t third = (bottom - top + 1) / 3;
+        EXPECT_GE(widest_row, top + third) << shape;
+        EXPECT_LE(widest_row, bottom - third) << shape;
+        const auto tallest = std::max_element(column.begin(), column.end());
+        ASSERT_GT(*tallest, 3) << shape;
+        for (auto c = tallest; c + 1 != column.end(); ++c) EXPECT_GE(*c, *(c + 1)) << shape;
+    }
+}
+
 }  // namespace

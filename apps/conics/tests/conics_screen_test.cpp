@@ -18,6 +18,7 @@
 #include "storage/alpha.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
@@ -147,6 +148,28 @@ TEST_F(ConicsApp, EllipseAnalysis) {
     CalcValue e{};
     ASSERT_EQ(item_alpha_get('E', e), 0);
     EXPECT_NEAR(valuetest::to_double(value_real_part(e)), std::sqrt(5.0) / 3, 1e-9);
+}
+
+// EXIT from a shown result ends the command: the graph comes back with its root menu on the
+// F-key bar, and the keys work that menu again (F5 opens G-SOLV).
+// Read as "show the result again", EXIT left the result on the screen and the keys inside it.
+TEST_F(ConicsApp, ExitFromAResultGivesTheGraphItsMenuBack) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN DOWN DOWN EXE 3 EXE 2 EXE 0 EXE 0 EXE F6"));
+    const int bar_row = 24 + 180;  // a row of the F-key bar's frames
+    auto bar_ink = [&] { return count(*calc, 0, bar_row, 383, bar_row, COLOR_BLACK); };
+    const int with_bar = bar_ink();
+    ASSERT_GT(with_bar, 50);
+    ASSERT_TRUE(calc->type("SHIFT F5 F4"));
+    png("exit_result_vertex");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("exit_result_graph");
+    EXPECT_EQ(fkey_current_menu(), 0) << "the root menu";
+    EXPECT_EQ(bar_ink(), with_bar) << "the root menu's bar is drawn";
+    ASSERT_TRUE(calc->type("F5"));
+    EXPECT_EQ(fkey_current_menu(), 259) << "G-SOLV opened";
+    png("exit_result_gsolv_again");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(launcher_app_message(), kMsgConics);
 }
 
 // The parabola Y = X² − 4: X-ICEPT gives −2 then 2, its directrix is the line Y = −4.25 and

@@ -2,6 +2,7 @@
 #include "apps/datalogger/model/dlog_geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_raw.h"
@@ -73,6 +74,26 @@ int32_t dlog_number_int(const BcdNumber& x) {
     number_to_work_a(x, w);
     int32_t v = 0;
     return number_to_int32(w, v) == 0 ? v : 0;
+}
+
+void dlog_output_graph_xscale(const BcdNumber& recorded, const BcdNumber& output, int32_t repeat,
+                              DlogSetupRecord& setup) {
+    const BcdNumber ratio = gnum_mul(gnum_div(recorded, output), gnum_int(repeat));
+    setup.zoom[DLOG_ZOOM_XSCALE + 1] =
+        dlog_number_int(gnum_div(gnum_int(setup.zoom[DLOG_ZOOM_XSCALE]), ratio));
+}
+
+void dlog_output_graph_align(int32_t p, DlogSetupRecord& setup) {
+    const int64_t scroll = setup.zoom[DLOG_ZOOM_XSHIFT];
+    // A damaged setup's words may not keep the products inside 64 bits: the sample is held to
+    // 32 bits first, and the offset to 32 bits at the end.
+    const int64_t sample =
+        std::clamp<int64_t>((p - scroll - setup.zoom[DLOG_ZOOM_XOFFSET]) * DLOG_SCALE_UNIT /
+                                std::max<int64_t>(setup.zoom[DLOG_ZOOM_XSCALE], 1),
+                            INT32_MIN, INT32_MAX);
+    const int64_t column = sample * setup.zoom[DLOG_ZOOM_XSCALE + 1] / DLOG_SCALE_UNIT;
+    setup.zoom[DLOG_ZOOM_XOFFSET + 1] =
+        static_cast<int32_t>(std::clamp<int64_t>(p - column - scroll, INT32_MIN, INT32_MAX));
 }
 
 int32_t dlog_xscale(const DlogSetupRecord& s, int g) {

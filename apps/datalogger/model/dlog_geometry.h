@@ -126,6 +126,13 @@ void dlog_fit_y(const DlogSampleHeader& header, int32_t top, int g, int32_t bott
 // scale changed.
 void dlog_zoom_step(int32_t& out_depth, int g, int32_t key, const DlogHeaders& headers,
                     DlogSetupRecord& setup, DlogAnalysisState& state);
+// The output graph (graph 1) of a sound played at another speed: its X scale becomes graph 0's
+// divided by recorded / output x repeat, cut to an integer.
+void dlog_output_graph_xscale(const BcdNumber& recorded, const BcdNumber& output, int32_t repeat,
+                              DlogSetupRecord& setup);
+// The output graph's X offset that shows the sample at column p of graph 0 on the same column p
+// at the output graph's own scale (the common shift counted in both).
+void dlog_output_graph_align(int32_t p, DlogSetupRecord& setup);
 // Stored numbers of small integers.
 BcdNumber dlog_int_number(int32_t n);
 // A stored number truncated to a 32-bit integer; 0 for one that does not fit.

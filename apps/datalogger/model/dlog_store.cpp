@@ -183,6 +183,22 @@ void dlog_set_current_slot(int slot) {
     status_logger_device = static_cast<uint8_t>(slot);
 }
 
+void dlog_slot_recall() {
+    if (dlog_current_slot() != 0) return;
+    uint32_t kept = 0;
+    if (!read_exact(DLOG_SLOT_ITEM, &kept, sizeof kept)) return;
+    if (kept >= 1 && kept <= static_cast<uint32_t>(DLOG_SLOTS)) {
+        dlog_set_current_slot(static_cast<int>(kept));
+    }
+}
+
+void dlog_slot_keep() {
+    const auto slot = static_cast<uint32_t>(dlog_current_slot());
+    uint32_t kept = 0;
+    if (read_exact(DLOG_SLOT_ITEM, &kept, sizeof kept) && kept == slot) return;
+    (void)write_item(DLOG_SLOT_ITEM, &slot, sizeof slot);
+}
+
 uint32_t dlog_free_memory() {
     return mcs_free_room();
 }

@@ -25,6 +25,12 @@
 // data-logger byte, so the bar's picture follows it.
 int dlog_current_slot();
 void dlog_set_current_slot(int slot);
+// The chosen device is a one-time choice that survives restarts: the current slot is kept with
+// main memory, as the item DLOG_SLOT_ITEM of the folder (one 32-bit word). dlog_slot_recall
+// makes a kept slot 1..8 current while none is (at the application's start); dlog_slot_keep
+// writes the current slot when the kept one differs (a full main memory keeps the old one).
+void dlog_slot_recall();
+void dlog_slot_keep();
 // True while the application runs as a strip of a notebook document; 6144 bytes of main memory
 // are then held back by the memory checks.
 extern bool dlog_in_strip;

@@ -45,16 +45,6 @@ FkeyMenuItem open(int16_t label, int32_t menu) {
     return {label, FKEY_KIND_OPEN_MENU, menu};
 }
 
-// The style labels are user labels 1..6, pictures drawn by dlog_style_label.
-const FkeyMenu kMenus[4] = {
-    {{cmd(15, CMD_SELECT), cmd(1337, CMD_DATA), open(1352, 1), open(305, 3), cmd(9, CMD_DELETE),
-      cmd(19, CMD_DRAW)}},
-    {{cmd(374, CMD_NORM), cmd(1339, CMD_DIFF), open(1340, 2), DLOG_KEY_NONE, DLOG_KEY_NONE,
-      DLOG_KEY_NONE}},
-    {{cmd(1, CMD_GRAPH), cmd(1341, CMD_SOUND), cmd(1342, CMD_DDT), cmd(1343, CMD_D2DT2),
-      DLOG_KEY_NONE, DLOG_KEY_NONE}},
-    {{cmd(-1, 135), cmd(-2, 136), cmd(-3, 137), cmd(-4, 132), cmd(-5, 133), cmd(-6, 134)}},
-};
 // Style codes, their mark kind and connection, in the order of the style menu.
 struct Style {
     int32_t code;
@@ -63,6 +53,18 @@ struct Style {
 };
 constexpr Style kStyles[kStyleCount] = {{135, 2, 1}, {136, 0, 1}, {137, 1, 1},
                                         {132, 2, 0}, {133, 0, 0}, {134, 1, 0}};
+
+// The style labels are user labels 1..6, pictures drawn by dlog_style_label.
+const FkeyMenu kMenus[4] = {
+    {{cmd(15, CMD_SELECT), cmd(1337, CMD_DATA), open(1352, 1), open(305, 3), cmd(9, CMD_DELETE),
+      cmd(19, CMD_DRAW)}},
+    {{cmd(374, CMD_NORM), cmd(1339, CMD_DIFF), open(1340, 2), DLOG_KEY_NONE, DLOG_KEY_NONE,
+      DLOG_KEY_NONE}},
+    {{cmd(1, CMD_GRAPH), cmd(1341, CMD_SOUND), cmd(1342, CMD_DDT), cmd(1343, CMD_D2DT2),
+      DLOG_KEY_NONE, DLOG_KEY_NONE}},
+    {{cmd(-1, kStyles[0].code), cmd(-2, kStyles[1].code), cmd(-3, kStyles[2].code),
+      cmd(-4, kStyles[3].code), cmd(-5, kStyles[4].code), cmd(-6, kStyles[5].code)}},
+};
 
 const uint8_t* u8(const char* t) {
     return reinterpret_cast<const uint8_t*>(t);
@@ -208,6 +210,251 @@ void set_mode(DlogSetupRecord& s, int command) {
         s.axes_off = 1;
 }
 
+// The menu's working state between two keys.
+struct MenuRun {
+    DlogSetupRecord setup{};
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    int cursor = 0;
+};
+
+// What a key leaves the menu to do.
+enum class Next : uint8_t { KEY, LEAVE };
+
+// A new analysis mode or a return from the analysis: all graphs of the mode, the cursor on the
+// first.
+void mode_changed(MenuRun& run) {
+    run.state.first_graph = 0;
+    run.state.last_graph = run.setup.compare_flag == 1 ? 1 : 2;
+    run.cursor = 0;
+    run.state.command = DLOG_CMD_NORMAL;
+    disp_fill_content(kWhite);
+}
+
+Next memory_failed() {
+    (void)err_box(CALC_ERR_MEMORY, 1);
+    return Next::LEAVE;
+}
+
+// How the graph rows came out.
+enum class Rows : uint8_t { SHOWN, AGAIN, FAILED };
+
+// The two text rows of each graph from text_row on: its name and source, its sensor and its
+// style sample. A graph whose sample memory cannot be read loses it; an empty one is deleted,
+// and the rows are drawn again.
+Rows draw_graph_rows(MenuRun& run, int& text_row) {
+    DlogSetupRecord& setup = run.setup;
+    bool again = false;
+    for (int k = run.state.first_graph; k <= run.state.last_graph; ++k) {
+        const int source = setup.graph_source[k];
+        const int colour = graph_colour(setup, k);
+        char first[64] = {};
+        char second[64] = "      ";
+        std::strcpy(first, setup.graph_hidden[k] == 1 ? " " : "\xE6\x9B");
+        if (setup.compare_flag == 1) {
+            std::strcat(first, k == 0 ? "High" : "Low");
+        } else {
+            char gph[8];
+            std::snprintf(gph, sizeof gph, "Gph%d", k + 1);
+            std::strcat(first, gph);
+        }
+        std::strcat(first, ":");
+        if (source == DLOG_ID_SOUND_FORM) {
+            std::strcat(first, "Sound form");
+        } else if (source == DLOG_ID_DERIVATIVE) {
+            std::strcat(first, "d/dt form");
+        } else if (source == DLOG_ID_SECOND_DERIVATIVE) {
+            std::strcat(first, "d\xE5\xC2/dt\xE5\xC2 form");
+        } else if (source != 0) {
+            DlogSampleHeader h{};
+            if (dlog_sample_header_read(h, source) == 0) {
+                setup.graph_source[k] = 0;
+                setup.graph_hidden[k] = 1;
+            } else if (h.count == 0) {
+                dlog_sample_delete(source);
+                setup.graph_source[k] = 0;
+                setup.graph_hidden[k] = 1;
+                again = true;
+            } else {
+                uint8_t title[48] = {};
+                tok_string_to_text(title, u8(h.title), 15);
+                std::strcat(first, reinterpret_cast<char*>(title));
+                dlog_text_append(second, h.sensor_name, 15);
+            }
+        }
+        const bool on = k == run.cursor;
+        (void)text_locate(0, text_row);
+        if (on) {
+            text_print_padded_reverse(u8(first), 21, colour);
+        } else {
+            text_print_padded(u8(first), 21, colour);
+        }
+        (void)text_locate(0, text_row + 1);
+        if (on) {
+            text_print_padded_reverse(u8(second), 21, colour);
+        } else {
+            text_print_padded(u8(second), 21, colour);
+        }
+        // Into the six blank columns of the second line: the sample takes the line's 1-based
+        // number (its 0-based row + 1), not the 0-based row, which put it over the graph's name
+        // on the first line.
+        if (dlog_style_sample_draw(text_row + 2, setup.mark_kind[k], on ? 1 : 0, k,
+                                   setup.connect[k], colour) == 0) {
+            (void)memory_failed();
+            return Rows::FAILED;
+        }
+        text_row += 2;
+    }
+    return again ? Rows::AGAIN : Rows::SHOWN;
+}
+
+void toggle_graph(MenuRun& run) {
+    DlogSetupRecord& setup = run.setup;
+    const int k = run.cursor;
+    if (setup.graph_source[k] != 0) {
+        setup.graph_hidden[k] = setup.graph_hidden[k] == 1 ? 0 : 1;
+        setup.pending_autoscale = DLOG_AUTO;
+    }
+}
+
+// DATA: the current graph's sample memory chosen in the memory screen (any graph in the
+// comparing mode, the first otherwise); a slot-8 memory keeps its range of values.
+Next choose_data(MenuRun& run) {
+    DlogSetupRecord& setup = run.setup;
+    const int k = run.cursor;
+    if (setup.analysis_mode == 1 || k == 0) {
+        const int r = dlog_memory_screen(11, 0);
+        if (r == DLOG_QUIT) return Next::LEAVE;
+        if (r == DLOG_EXIT) return Next::KEY;
+        if (r > 0) {
+            setup.graph_source[k] = static_cast<uint16_t>(r);
+            setup.graph_hidden[k] = 0;
+            DlogSampleHeader h{};
+            if (dlog_sample_header_read(h, r) == 1 && dlog_is_slot8(h)) {
+                BcdNumber lo{};
+                BcdNumber hi{};
+                if (dlog_sample_min_max(lo, r, hi, h) == 1) {
+                    const BcdNumber pair[2] = {lo, hi};
+                    if (dlog_range_write(r, pair) != 0) return memory_failed();
+                }
+            }
+            if (dlog_zoom_columns_reset(setup) != 0 || dlog_zoom_number_reset() != 0)
+                return memory_failed();
+        }
+    }
+    setup.pending_autoscale = DLOG_AUTO;
+    return Next::KEY;
+}
+
+// DELETE: the graph's memory let go (a derived form stays), its channel colour and style back
+// to the defaults.
+void delete_graph(MenuRun& run) {
+    DlogSetupRecord& setup = run.setup;
+    const int k = run.cursor;
+    if (derived(setup.graph_source[k])) return;
+    setup.graph_source[k] = 0;
+    setup.graph_hidden[k] = 1;
+    setup.pending_autoscale = DLOG_AUTO;
+    const int channel = dlog_graph_index_channel(k);
+    dlog_channel_colour_set(dlog_channel_default_colour(channel), channel, setup);
+    setup.mark_kind[k] = 2;
+    setup.connect[k] = 1;
+}
+
+// DRAW: into the graph analysis when the chosen graphs can be drawn together.
+Next draw_graphs(MenuRun& run) {
+    DlogSetupRecord& setup = run.setup;
+    DlogAnalysisState& state = run.state;
+    if (dlog_count_drawn_graphs(state.first_graph, setup, state.last_graph) == 0) {
+        (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
+        setup.pending_autoscale = 0;
+        return Next::KEY;
+    }
+    if (dlog_compare_check(setup) != 0) {
+        (void)dlog_alert(2);
+        return Next::KEY;
+    }
+    if (!(setup.analysis_mode == 1 && setup.compare_flag == 0)) {
+        bool manual = false;
+        for (int g = state.first_graph; g <= state.last_graph; ++g) {
+            DlogSampleHeader h{};
+            const int s = setup.graph_source[g];
+            if (setup.graph_hidden[g] != 1 && s != 0 && !derived(s) &&
+                dlog_sample_header_read(h, s) == 1 && dlog_is_slot8(h))
+                manual = true;
+        }
+        if (manual) {
+            (void)dlog_setup_error(20);
+            return Next::KEY;
+        }
+    }
+    const uint8_t axes = setup.axes_off;
+    const int r = dlog_graph_analysis(setup, state);
+    setup.axes_off = axes;
+    if (r == -1) return Next::LEAVE;
+    setup.pending_autoscale = 0;
+    mode_changed(run);
+    return Next::KEY;
+}
+
+void set_style(MenuRun& run, KeyCode key) {
+    for (const Style& s : kStyles) {
+        if (s.code == key) {
+            run.setup.mark_kind[run.cursor] = s.mark;
+            run.setup.connect[run.cursor] = s.connect;
+        }
+    }
+    fkey_back_to_level_root();
+}
+
+bool is_style(KeyCode key) {
+    for (const Style& s : kStyles) {
+        if (s.code == key) return true;
+    }
+    return false;
+}
+
+Next menu_key(MenuRun& run, KeyCode key) {
+    switch (key) {
+        case CMD_SELECT:
+            toggle_graph(run);
+            return Next::KEY;
+        case CMD_DATA:
+        case KEY_CTRL_RIGHT:
+            return choose_data(run);
+        case CMD_DELETE:
+        case KEY_CTRL_DEL:
+            delete_graph(run);
+            return Next::KEY;
+        case CMD_DRAW:
+        case KEY_CTRL_EXE:
+            return draw_graphs(run);
+        case CMD_NORM:
+        case CMD_GRAPH:
+        case CMD_SOUND:
+        case CMD_DIFF:
+        case CMD_DDT:
+        case CMD_D2DT2:
+            set_mode(run.setup, key);
+            fkey_back_to_level_root();
+            mode_changed(run);
+            return Next::KEY;
+        case KEY_CTRL_UP:
+            run.cursor =
+                run.cursor == run.state.first_graph ? run.state.last_graph : run.cursor - 1;
+            return Next::KEY;
+        case KEY_CTRL_DOWN:
+            run.cursor =
+                run.cursor == run.state.last_graph ? run.state.first_graph : run.cursor + 1;
+            return Next::KEY;
+        case KEY_CTRL_EXIT:
+        case KEY_CTRL_QUIT:
+            return Next::LEAVE;
+        default:
+            if (is_style(key)) set_style(run, key);
+            return Next::KEY;
+    }
+}
+
 }  // namespace
 
 int dlog_style_sample_draw(int line, int mark_kind, int current, int graph, int connect,
@@ -269,213 +516,29 @@ int dlog_analysis_menu(int code) {
     for (int m = 0; m < 4; ++m) fkey_register_menu(m, &kMenus[m]);
     style_labels();
     fkey_open_level(0);
-    DlogSetupRecord setup{};
-    if (dlog_setup_load(setup) == 0) {
+    MenuRun run;
+    if (dlog_setup_load(run.setup) == 0) {
         fkey_close_level();
         return 0;
     }
-    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
-    int cursor = 0;
-    auto mode_changed = [&] {
-        state.first_graph = 0;
-        state.last_graph = setup.compare_flag == 1 ? 1 : 2;
-        cursor = 0;
-        state.command = DLOG_CMD_NORMAL;
-        disp_fill_content(kWhite);
-    };
-    mode_changed();
+    mode_changed(run);
     for (;;) {
-        if (dlog_setup_save(setup) == 0) break;
+        if (dlog_setup_save(run.setup) == 0) break;
         char line[64];
-        mode_text(line, setup);
+        mode_text(line, run.setup);
         (void)text_locate(0, 0);
         text_print_padded(u8(line), 21, kBlack);
         int text_row = 1;
-        bool redraw = false;
-        for (int k = state.first_graph; k <= state.last_graph; ++k) {
-            const int source = setup.graph_source[k];
-            const int colour = graph_colour(setup, k);
-            char first[64] = {};
-            char second[64] = "      ";
-            std::strcpy(first, setup.graph_hidden[k] == 1 ? " " : "\xE6\x9B");
-            if (setup.compare_flag == 1) {
-                std::strcat(first, k == 0 ? "High" : "Low");
-            } else {
-                char gph[8];
-                std::snprintf(gph, sizeof gph, "Gph%d", k + 1);
-                std::strcat(first, gph);
-            }
-            std::strcat(first, ":");
-            if (source == DLOG_ID_SOUND_FORM) {
-                std::strcat(first, "Sound form");
-            } else if (source == DLOG_ID_DERIVATIVE) {
-                std::strcat(first, "d/dt form");
-            } else if (source == DLOG_ID_SECOND_DERIVATIVE) {
-                std::strcat(first, "d\xE5\xC2/dt\xE5\xC2 form");
-            } else if (source != 0) {
-                DlogSampleHeader h{};
-                if (dlog_sample_header_read(h, source) == 0) {
-                    setup.graph_source[k] = 0;
-                    setup.graph_hidden[k] = 1;
-                } else if (h.count == 0) {
-                    dlog_sample_delete(source);
-                    setup.graph_source[k] = 0;
-                    setup.graph_hidden[k] = 1;
-                    redraw = true;
-                } else {
-                    uint8_t title[48] = {};
-                    tok_string_to_text(title, u8(h.title), 15);
-                    std::strcat(first, reinterpret_cast<char*>(title));
-                    dlog_text_append(second, h.sensor_name, 15);
-                }
-            }
-            const bool on = k == cursor;
-            (void)text_locate(0, text_row);
-            if (on) {
-                text_print_padded_reverse(u8(first), 21, colour);
-            } else {
-                text_print_padded(u8(first), 21, colour);
-            }
-            (void)text_locate(0, text_row + 1);
-            if (on) {
-                text_print_padded_reverse(u8(second), 21, colour);
-            } else {
-                text_print_padded(u8(second), 21, colour);
-            }
-            if (dlog_style_sample_draw(text_row + 1, setup.mark_kind[k], on ? 1 : 0, k,
-                                       setup.connect[k], colour) == 0) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-                goto leave;
-            }
-            text_row += 2;
-        }
-        if (redraw) continue;
+        const Rows rows = draw_graph_rows(run, text_row);
+        if (rows == Rows::FAILED) break;
+        if (rows == Rows::AGAIN) continue;
         dlog_clear_lines(text_row + 1, 8);
         dlog_status_bar_setup(0, 0, 1);
         fkey_draw_bar();
         KeyCode key = 0;
         if (key_wait(&key) != 0) continue;
-        const int k = cursor;
-        switch (key) {
-            case CMD_SELECT:
-                if (setup.graph_source[k] != 0) {
-                    setup.graph_hidden[k] = setup.graph_hidden[k] == 1 ? 0 : 1;
-                    setup.pending_autoscale = DLOG_AUTO;
-                }
-                break;
-            case CMD_DATA:
-            case KEY_CTRL_RIGHT:
-                if (setup.analysis_mode == 1 || k == 0) {
-                    const int r = dlog_memory_screen(11, 0);
-                    if (r == DLOG_QUIT) goto leave;
-                    if (r == DLOG_EXIT) break;
-                    if (r > 0) {
-                        setup.graph_source[k] = static_cast<uint16_t>(r);
-                        setup.graph_hidden[k] = 0;
-                        DlogSampleHeader h{};
-                        if (dlog_sample_header_read(h, r) == 1 && dlog_is_slot8(h)) {
-                            BcdNumber lo{};
-                            BcdNumber hi{};
-                            if (dlog_sample_min_max(lo, r, hi, h) == 1) {
-                                const BcdNumber pair[2] = {lo, hi};
-                                if (dlog_range_write(r, pair) != 0) {
-                                    (void)err_box(CALC_ERR_MEMORY, 1);
-                                    goto leave;
-                                }
-                            }
-                        }
-                        if (dlog_zoom_columns_reset(setup) != 0 || dlog_zoom_number_reset() != 0) {
-                            (void)err_box(CALC_ERR_MEMORY, 1);
-                            goto leave;
-                        }
-                    }
-                }
-                setup.pending_autoscale = DLOG_AUTO;
-                break;
-            case CMD_DELETE:
-            case KEY_CTRL_DEL:
-                if (derived(setup.graph_source[k])) break;
-                setup.graph_source[k] = 0;
-                setup.graph_hidden[k] = 1;
-                setup.pending_autoscale = DLOG_AUTO;
-                {
-                    const int channel = dlog_graph_index_channel(k);
-                    dlog_channel_colour_set(dlog_channel_default_colour(channel), channel, setup);
-                }
-                setup.mark_kind[k] = 2;
-                setup.connect[k] = 1;
-                break;
-            case CMD_DRAW:
-            case KEY_CTRL_EXE: {
-                if (dlog_count_drawn_graphs(state.first_graph, setup, state.last_graph) == 0) {
-                    (void)err_box(CALC_ERR_NO_ITEM_SELECTED, 1);
-                    setup.pending_autoscale = 0;
-                    break;
-                }
-                if (dlog_compare_check(setup) != 0) {
-                    (void)dlog_alert(2);
-                    break;
-                }
-                if (!(setup.analysis_mode == 1 && setup.compare_flag == 0)) {
-                    bool manual = false;
-                    for (int g = state.first_graph; g <= state.last_graph; ++g) {
-                        DlogSampleHeader h{};
-                        const int s = setup.graph_source[g];
-                        if (setup.graph_hidden[g] != 1 && s != 0 && !derived(s) &&
-                            dlog_sample_header_read(h, s) == 1 && dlog_is_slot8(h))
-                            manual = true;
-                    }
-                    if (manual) {
-                        (void)dlog_setup_error(20);
-                        break;
-                    }
-                }
-                const uint8_t axes = setup.axes_off;
-                const int r = dlog_graph_analysis(setup, state);
-                setup.axes_off = axes;
-                if (r == -1) goto leave;
-                setup.pending_autoscale = 0;
-                mode_changed();
-                break;
-            }
-            case CMD_NORM:
-            case CMD_GRAPH:
-            case CMD_SOUND:
-            case CMD_DIFF:
-            case CMD_DDT:
-            case CMD_D2DT2:
-                set_mode(setup, key);
-                fkey_back_to_level_root();
-                mode_changed();
-                break;
-            case 132:
-            case 133:
-            case 134:
-            case 135:
-            case 136:
-            case 137:
-                for (const Style& s : kStyles) {
-                    if (s.code == key) {
-                        setup.mark_kind[k] = s.mark;
-                        setup.connect[k] = s.connect;
-                    }
-                }
-                fkey_back_to_level_root();
-                break;
-            case KEY_CTRL_UP:
-                cursor = cursor == state.first_graph ? state.last_graph : cursor - 1;
-                break;
-            case KEY_CTRL_DOWN:
-                cursor = cursor == state.last_graph ? state.first_graph : cursor + 1;
-                break;
-            case KEY_CTRL_EXIT:
-            case KEY_CTRL_QUIT:
-                goto leave;
-            default:
-                break;
-        }
+        if (menu_key(run, key) == Next::LEAVE) break;
     }
-leave:
     fkey_close_level();
     return 0;
 }

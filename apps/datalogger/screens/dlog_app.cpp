@@ -366,6 +366,8 @@ void dlog_start_sampling(DlogSetupRecord& setup, int slot) {
 }
 
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work) {
+    // The device chosen, and every later change of the slot, is kept for the next start.
+    dlog_slot_keep();
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
     const FkeyMenusKept menus_kept(kMenuFirst, kMenuLast);
@@ -570,6 +572,8 @@ void dlog_device_choice() {
 }
 
 int dlog_app_entry(int normal_start, int option) {
+    // The device chosen in an earlier run, before the status bar shows the slot's indicator.
+    dlog_slot_recall();
     status_clear_text(1);
     opening_status();
     int index = 0;

@@ -32,6 +32,10 @@ namespace {
 constexpr int kBlack = 0;
 constexpr int kWhite = 7;
 constexpr int kRows = 6;
+constexpr int kMarkColumn = 21;
+constexpr int kArrowColour = 5;
+constexpr int kSetupMemoryKind = 4;  // the setup memory of the setup menu's MEMORY
+constexpr char kSelectionMark[] = "\xE6\x9B";
 constexpr int kTitleChars = 18;
 constexpr int kMaxItems = 98;
 constexpr uint32_t kCopyPiece = 1024;
@@ -396,183 +400,276 @@ int dlog_sample_memory_store(const char* name, int mode) {
     }
 }
 
+namespace {
+
+// One memory list on the screen: its kind, the names it shows and where the cursor is.
+struct MemoryList {
+    int kind;
+    int cursor = 0;
+    int top = 0;
+    bool preview = false;
+    int result = 0;
+    int count = 0;
+    char names[DLOG_MEMORY_ENTRIES + 8][9] = {};
+};
+
+// What a key leaves the screen to do; NOT_MINE passes it to the list's own keys.
+enum class Next : uint8_t { KEY, LEAVE, NOT_MINE };
+
+void draw_title(const MemoryList& list) {
+    const int kind = list.kind;
+    const int32_t title_message = is_setups(kind) ? 2938 : (kind == 2 || kind == 5) ? 2971 : 0;
+    if (title_message != 0) {
+        (void)text_draw_msg(-1, title_message, 0, 0, 0, kBlack);
+    } else {
+        dlog_text_at(1, 1, kind == 3 ? "Assign Custom Probe" : "Sample Data List");
+    }
+    if (list.count != 0) return;
+    if (is_setups(kind)) {
+        (void)text_print_msg(4, kBlack, 1, 2939);
+    } else if (is_probes(kind)) {
+        (void)text_print_msg(4, kBlack, 1, 2972);
+    } else {
+        dlog_text_at(1, 4, "   No Sample Data");
+    }
+}
+
+void draw_rows(const MemoryList& list) {
+    for (int r = 0; r < kRows && list.top + r < list.count; ++r) {
+        const char* number = list.names[list.top + r];
+        char line[40] = {};
+        if (is_current_data(number)) {
+            std::strcpy(line, "cd:");
+        } else {
+            std::snprintf(line, sizeof line, "%c%c:", number[2] == '0' ? ' ' : number[2],
+                          number[3]);
+        }
+        char title[24] = {};
+        if (!item_title(number, list.kind, title)) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+        }
+        std::strcat(line, title);
+        text_cursor_goto(1, 2 + r);
+        if (list.top + r == list.cursor) {
+            text_print_padded_reverse(u8(line), 20, kBlack);
+        } else {
+            text_print_padded(u8(line), 20, kBlack);
+        }
+    }
+}
+
+// Column 21: the selection mark of the row under the cursor on the lists that choose an item
+// to use, then the scroll arrows, reversed on the cursor's row as the row is.
+void draw_marks(const MemoryList& list) {
+    const int cursor_row = 2 + list.cursor - list.top;
+    if ((list.kind == kSetupMemoryKind || is_samples(list.kind)) && list.count > 0) {
+        text_cursor_goto(kMarkColumn, cursor_row);
+        text_print_reverse(u8(kSelectionMark), kBlack);
+    }
+    const auto arrow = [cursor_row](int row, const char* glyph) {
+        text_cursor_goto(kMarkColumn, row);
+        if (row == cursor_row) {
+            text_print_reverse(u8(glyph), kBlack);
+        } else {
+            text_print(u8(glyph), kArrowColour);
+        }
+    };
+    if (list.top > 0) arrow(2, "\xE6\x92");
+    if (list.top + kRows < list.count) arrow(7, "\xE6\x93");
+}
+
+// The preview of the item under the cursor: a setup's information until a key (false: the
+// list is drawn again), a sample's popup over the list while the next key is read.
+bool show_preview(MemoryList& list) {
+    if (!list.preview || list.count == 0) return true;
+    const DlogItemId id = dlog_item_number(list.names[list.cursor]);
+    if (is_setups(list.kind)) {
+        DlogSetupRecord s{};
+        if (dlog_setup_memory_read(id, s) == 1) dlog_setup_info_popup(s);
+        list.preview = false;
+        fkey_close_level();
+        return false;
+    }
+    DlogSampleHeader h{};
+    if (dlog_sample_header_read(h, id) == 1) dlog_sample_preview(h);
+    return true;
+}
+
+void draw_status() {
+    status_clear_text(1);
+    const int slot = dlog_current_slot();
+    status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
+                          : (slot >= 1 && slot <= 8) ? 0x0703
+                                                     : 0x0303);
+}
+
+Next leave_with(MemoryList& list, int result) {
+    list.result = result;
+    return Next::LEAVE;
+}
+
+// The keys of every list: the cursor, EXIT, QUIT and HELP.
+Next common_key(MemoryList& list, KeyCode key) {
+    if (key == KEY_CTRL_UP && list.count > 0) {
+        list.cursor = list.cursor == 0 ? list.count - 1 : list.cursor - 1;
+    } else if (key == KEY_CTRL_DOWN && list.count > 0) {
+        list.cursor = list.cursor + 1 == list.count ? 0 : list.cursor + 1;
+    } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
+        return leave_with(list, key == KEY_CTRL_QUIT ? DLOG_QUIT : 0);
+    } else if (key == CMD_HELP) {
+        const char* help = is_setups(list.kind)   ? kSetupHelp
+                           : is_probes(list.kind) ? kProbeHelp
+                                                  : kSampleHelp;
+        if (dlog_help_viewer(help) == KEY_CTRL_QUIT) return leave_with(list, DLOG_QUIT);
+    } else {
+        return Next::NOT_MINE;
+    }
+    return Next::KEY;
+}
+
+void delete_item(const char* selected, int question) {
+    if (dlog_confirm(question) != DLOG_YES) return;
+    char name[DLOG_NAME_BUFFER] = {};
+    std::strcpy(name, selected);
+    (void)dlog_item_delete(name, FOLDER_TRAX4);
+}
+
+// The setup memory's keys: START (or EXE) and LOAD a setup, SAVE, REN, DEL, the preview.
+Next setup_key(MemoryList& list, KeyCode key, const char* selected) {
+    if (selected != nullptr && (key == CMD_START || key == KEY_CTRL_EXE)) {
+        if (dlog_confirm(3) == DLOG_YES) {
+            DlogSetupRecord s{};
+            if (dlog_setup_memory_read(dlog_item_number(selected), s) == 1) {
+                dlog_set_current_slot(s.slot >= 1 && s.slot <= 8 ? s.slot : 1);
+                if (dlog_setup_save(s) == 1) dlog_start_sampling(s, dlog_current_slot());
+            }
+        }
+    } else if (selected != nullptr && key == CMD_LOAD) {
+        if (dlog_confirm(2) == DLOG_YES) {
+            DlogSetupRecord s{};
+            if (dlog_setup_memory_read(dlog_item_number(selected), s) == 1) {
+                dlog_set_current_slot(s.slot >= 1 && s.slot <= 8 ? s.slot : 1);
+                (void)dlog_setup_save(s);
+                return Next::LEAVE;
+            }
+        }
+    } else if (key == CMD_SAVE) {
+        (void)dlog_setup_memory_store(nullptr, 2, list.kind);
+    } else if (key == CMD_REN && selected != nullptr) {
+        (void)dlog_setup_memory_store(selected, 4, list.kind);
+    } else if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr) {
+        delete_item(selected, 1);
+    } else if (key == KEY_CTRL_OPTN || key == KEY_CTRL_RIGHT) {
+        list.preview = list.count > 0;
+    }
+    return Next::KEY;
+}
+
+// A new probe from the CMA or the other maker's preset list; some codes cannot be edited.
+void probe_from_preset(const MemoryList& list, KeyCode key) {
+    int32_t code = 0;
+    if (dlog_probe_list_popup(code, key == CMD_CMA ? 7 : 5, 0) != 0) return;
+    const bool refused =
+        code == 30 || code == 89 || (code >= 101 && code <= 103) || code == 343 || code == 344;
+    if (refused) {
+        (void)err_box(key == CMD_CMA ? CALC_ERR_ARGUMENT : CALC_ERR_INVALID_SETTING, 1);
+        return;
+    }
+    DlogProbeRecord probe{};
+    (void)dlog_probe_edit(nullptr, probe,
+                          list.kind == 2 ? DLOG_EDIT_PRESET : DLOG_EDIT_PRESET_SETUP, code, 0);
+}
+
+// The custom probe lists' keys: ASSIGN (or EXE) where a probe is chosen, and where they are
+// kept (not kind 3) DEL, NEW, EDIT and the presets.
+Next probe_key(MemoryList& list, KeyCode key, const char* selected) {
+    const bool assigns = list.kind == 3 || list.kind == 5;
+    const bool keeps = list.kind != 3;
+    if (selected != nullptr && (key == CMD_ASSIGN || key == KEY_CTRL_EXE) && assigns)
+        return leave_with(list, dlog_item_number(selected));
+    if (!keeps) return Next::KEY;
+    if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr) {
+        delete_item(selected, 9);
+    } else if (key == CMD_NEW) {
+        DlogProbeRecord probe{};
+        (void)dlog_probe_edit(nullptr, probe, DLOG_EDIT_NEW, 0, 0);
+    } else if ((key == CMD_EDIT || key == KEY_CTRL_RIGHT) && selected != nullptr) {
+        DlogProbeRecord probe{};
+        (void)dlog_probe_edit(selected, probe, DLOG_EDIT_STORED, 0, 0);
+    } else if (key == CMD_CMA || key == CMD_VERNIER) {
+        probe_from_preset(list, key);
+    }
+    return Next::KEY;
+}
+
+// The sample memory's keys: ASSIGN (or EXE), SAVE, REN (not of the current data), DEL, the
+// preview.
+Next sample_key(MemoryList& list, KeyCode key, const char* selected) {
+    if (selected != nullptr && (key == CMD_ASSIGN || key == KEY_CTRL_EXE))
+        return leave_with(list, dlog_item_number(selected));
+    if (key == CMD_SAVE && selected != nullptr) {
+        (void)dlog_sample_memory_store(selected, 2);
+    } else if (key == CMD_REN && selected != nullptr) {
+        if (is_current_data(selected)) {
+            (void)err_box(CALC_ERR_INVALID_SETTING, 1);
+        } else {
+            (void)dlog_sample_memory_store(selected, 4);
+        }
+    } else if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr) {
+        delete_item(selected, 10);
+    } else if (key == KEY_CTRL_RIGHT) {
+        list.preview = list.count > 0;
+    }
+    return Next::KEY;
+}
+
+Next list_key(MemoryList& list, KeyCode key) {
+    const Next common = common_key(list, key);
+    if (common != Next::NOT_MINE) return common;
+    const char* selected = list.count > 0 ? list.names[list.cursor] : nullptr;
+    if (is_setups(list.kind)) return setup_key(list, key, selected);
+    if (is_probes(list.kind)) return probe_key(list, key, selected);
+    return sample_key(list, key, selected);
+}
+
+}  // namespace
+
 int dlog_memory_screen(int kind, int context) {
     (void)context;
     if (!is_setups(kind) && !is_probes(kind) && !is_samples(kind)) return DLOG_EXIT;
     const FkeyScreenKeep screen_keep;
     key_mask = 0xD7;
     const FkeyMenusKept menus_kept(0, 9);
-    int cursor = 0;
-    int top = 0;
-    bool preview = false;
-    int result = 0;
-    char names[DLOG_MEMORY_ENTRIES + 8][9] = {};
+    MemoryList list{kind};
     for (;;) {
-        const int count = dlog_memory_names(kind, names, DLOG_MEMORY_ENTRIES + 8);
-        if (cursor >= count) cursor = count > 0 ? count - 1 : 0;
-        if (top > cursor) top = cursor;
-        if (cursor >= top + kRows) top = cursor - kRows + 1;
-        fkey_register_menu(0, &menu_of(kind, count == 0));
+        list.count = dlog_memory_names(kind, list.names, DLOG_MEMORY_ENTRIES + 8);
+        if (list.cursor >= list.count) list.cursor = list.count > 0 ? list.count - 1 : 0;
+        if (list.top > list.cursor) list.top = list.cursor;
+        if (list.cursor >= list.top + kRows) list.top = list.cursor - kRows + 1;
+        fkey_register_menu(0, &menu_of(kind, list.count == 0));
         fkey_open_level(0);
         disp_fill_content(kWhite);
-        const int32_t title_message = is_setups(kind) ? 2938 : (kind == 2 || kind == 5) ? 2971 : 0;
-        if (title_message != 0) {
-            (void)text_draw_msg(-1, title_message, 0, 0, 0, kBlack);
-        } else {
-            dlog_text_at(1, 1, kind == 3 ? "Assign Custom Probe" : "Sample Data List");
-        }
-        if (count == 0) {
-            if (is_setups(kind)) {
-                (void)text_print_msg(4, kBlack, 1, 2939);
-            } else if (is_probes(kind)) {
-                (void)text_print_msg(4, kBlack, 1, 2972);
-            } else {
-                dlog_text_at(1, 4, "   No Sample Data");
-            }
-        }
-        for (int r = 0; r < kRows && top + r < count; ++r) {
-            const char* number = names[top + r];
-            char line[40] = {};
-            if (is_current_data(number)) {
-                std::strcpy(line, "cd:");
-            } else {
-                std::snprintf(line, sizeof line, "%c%c:", number[2] == '0' ? ' ' : number[2],
-                              number[3]);
-            }
-            char title[24] = {};
-            if (!item_title(number, kind, title)) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-            }
-            std::strcat(line, title);
-            text_cursor_goto(1, 2 + r);
-            if (top + r == cursor) {
-                text_print_padded_reverse(u8(line), 20, kBlack);
-            } else {
-                text_print_padded(u8(line), 20, kBlack);
-            }
-        }
-        if (top > 0) {
-            text_cursor_goto(21, 2);
-            text_print(u8("\xE6\x92"), 5);
-        }
-        if (top + kRows < count) {
-            text_cursor_goto(21, 7);
-            text_print(u8("\xE6\x93"), 5);
-        }
-        if (preview && count > 0) {
-            const DlogItemId id = dlog_item_number(names[cursor]);
-            if (is_setups(kind)) {
-                DlogSetupRecord s{};
-                if (dlog_setup_memory_read(id, s) == 1) dlog_setup_info_popup(s);
-                preview = false;
-                fkey_close_level();
-                continue;
-            }
-            DlogSampleHeader h{};
-            if (dlog_sample_header_read(h, id) == 1) dlog_sample_preview(h);
-        }
-        status_clear_text(1);
-        const int slot = dlog_current_slot();
-        status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
-                              : (slot >= 1 && slot <= 8) ? 0x0703
-                                                         : 0x0303);
+        draw_title(list);
+        draw_rows(list);
+        draw_marks(list);
+        if (!show_preview(list)) continue;
+        draw_status();
         fkey_draw_bar();
         KeyCode key = 0;
         const bool is_char = key_wait_ex(&key, 0, nullptr, 0, 0) != 0;
         fkey_close_level();
-        if (preview && !is_char &&
+        if (list.preview && !is_char &&
             (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT || key == KEY_CTRL_RIGHT)) {
             dlog_popup_close();
-            preview = false;
+            list.preview = false;
             continue;
         }
-        if (preview) {
+        if (list.preview) {
             dlog_popup_close();
-            preview = false;
+            list.preview = false;
         }
         if (is_char) continue;
-        const char* selected = count > 0 ? names[cursor] : nullptr;
-        if (key == KEY_CTRL_UP && count > 0) {
-            cursor = cursor == 0 ? count - 1 : cursor - 1;
-        } else if (key == KEY_CTRL_DOWN && count > 0) {
-            cursor = cursor + 1 == count ? 0 : cursor + 1;
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            result = key == KEY_CTRL_QUIT ? DLOG_QUIT : 0;
-            break;
-        } else if (key == CMD_HELP) {
-            const char* help = is_setups(kind)   ? kSetupHelp
-                               : is_probes(kind) ? kProbeHelp
-                                                 : kSampleHelp;
-            if (dlog_help_viewer(help) == KEY_CTRL_QUIT) {
-                result = DLOG_QUIT;
-                break;
-            }
-        } else if (selected != nullptr && is_setups(kind) &&
-                   (key == CMD_START || key == KEY_CTRL_EXE)) {
-            if (dlog_confirm(3) == DLOG_YES) {
-                DlogSetupRecord s{};
-                if (dlog_setup_memory_read(dlog_item_number(selected), s) == 1) {
-                    dlog_set_current_slot(s.slot >= 1 && s.slot <= 8 ? s.slot : 1);
-                    if (dlog_setup_save(s) == 1) dlog_start_sampling(s, dlog_current_slot());
-                }
-            }
-        } else if (selected != nullptr && is_setups(kind) && key == CMD_LOAD) {
-            if (dlog_confirm(2) == DLOG_YES) {
-                DlogSetupRecord s{};
-                if (dlog_setup_memory_read(dlog_item_number(selected), s) == 1) {
-                    dlog_set_current_slot(s.slot >= 1 && s.slot <= 8 ? s.slot : 1);
-                    (void)dlog_setup_save(s);
-                    break;
-                }
-            }
-        } else if (selected != nullptr && (key == CMD_ASSIGN || key == KEY_CTRL_EXE) &&
-                   (kind == 3 || kind == 5 || kind == 11)) {
-            result = dlog_item_number(selected);
-            break;
-        } else if (key == CMD_SAVE && is_setups(kind)) {
-            (void)dlog_setup_memory_store(nullptr, 2, kind);
-        } else if (key == CMD_SAVE && is_samples(kind) && selected != nullptr) {
-            (void)dlog_sample_memory_store(selected, 2);
-        } else if (key == CMD_REN && selected != nullptr && is_setups(kind)) {
-            (void)dlog_setup_memory_store(selected, 4, kind);
-        } else if (key == CMD_REN && selected != nullptr && is_samples(kind)) {
-            if (is_current_data(selected)) {
-                (void)err_box(CALC_ERR_INVALID_SETTING, 1);
-            } else {
-                (void)dlog_sample_memory_store(selected, 4);
-            }
-        } else if ((key == CMD_DEL || key == KEY_CTRL_DEL) && selected != nullptr && kind != 3) {
-            const int question = is_setups(kind) ? 1 : is_probes(kind) ? 9 : 10;
-            if (dlog_confirm(question) == DLOG_YES) {
-                char name[DLOG_NAME_BUFFER] = {};
-                std::strcpy(name, selected);
-                (void)dlog_item_delete(name, FOLDER_TRAX4);
-            }
-        } else if (key == CMD_NEW && is_probes(kind) && kind != 3) {
-            DlogProbeRecord probe{};
-            (void)dlog_probe_edit(nullptr, probe, DLOG_EDIT_NEW, 0, 0);
-        } else if ((key == CMD_EDIT || key == KEY_CTRL_RIGHT) && is_probes(kind) && kind != 3 &&
-                   selected != nullptr) {
-            DlogProbeRecord probe{};
-            (void)dlog_probe_edit(selected, probe, DLOG_EDIT_STORED, 0, 0);
-        } else if ((key == CMD_CMA || key == CMD_VERNIER) && is_probes(kind) && kind != 3) {
-            int32_t code = 0;
-            if (dlog_probe_list_popup(code, key == CMD_CMA ? 7 : 5, 0) == 0) {
-                const bool refused = code == 30 || code == 89 || (code >= 101 && code <= 103) ||
-                                     code == 343 || code == 344;
-                if (refused) {
-                    (void)err_box(key == CMD_CMA ? CALC_ERR_ARGUMENT : CALC_ERR_INVALID_SETTING, 1);
-                } else {
-                    DlogProbeRecord probe{};
-                    (void)dlog_probe_edit(nullptr, probe,
-                                          kind == 2 ? DLOG_EDIT_PRESET : DLOG_EDIT_PRESET_SETUP,
-                                          code, 0);
-                }
-            }
-        } else if ((key == KEY_CTRL_OPTN && is_setups(kind)) ||
-                   (key == KEY_CTRL_RIGHT && (is_setups(kind) || is_samples(kind)))) {
-            preview = count > 0;
-        }
+        if (list_key(list, key) == Next::LEAVE) break;
     }
-    return result;
+    return list.result;
 }

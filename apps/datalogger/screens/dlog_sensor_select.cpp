@@ -57,9 +57,12 @@ const uint8_t* u8(const char* t) {
     return reinterpret_cast<const uint8_t*>(t);
 }
 
-void title(int32_t message) {
+// The title banner with the message, and behind it a calculator text (null for none): one
+// text, which the banner centres, so that the suffix never lands inside a long title.
+void title(int32_t message, const char* suffix = nullptr) {
     MessageText m{};
     msg_get_text(message, &m);
+    if (suffix != nullptr) (void)msg_append_calc_text(&m, u8(suffix));
     const DispArea banner{0, 0, DISP_WIDTH - 1, TEXT_CELL_HEIGHT - 1};
     msg_select_codepage(m.code_page);
     (void)text_draw_title_banner(&banner, 0, m.text);
@@ -69,10 +72,11 @@ void title(int32_t message) {
 void draw_select(int position, int slot, bool sonic) {
     disp_fill_content(kWhite);
     dlog_status_bar_setup(0, 0, 1);
-    title(2964);
     char channel[16] = ":SONIC";
     if (!sonic) std::snprintf(channel, sizeof channel, ":CH%d", position + 1);
-    (void)text_draw_at(234, u8(channel), kBlack, 0, 0);
+    // The channel follows the title in the banner: drawn at a fixed x it covered the middle of
+    // the centred title ("Select Se:CH1") in every language.
+    title(2964, channel);
     if (sonic) {
         if (slot == 4) dlog_text_at(1, 3, "F2:KAVRO");
         dlog_text_at(1, 4, "F3:Vernier");

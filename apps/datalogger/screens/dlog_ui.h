@@ -2,7 +2,8 @@
 // line services, Yes/No questions, setup errors and alerts, the sensor properties, the device
 // information, the help viewer, the integer, name, distance, picture-number, list and interval
 // popups. Positions are columns and lines of the 21 x 8 text grid counted from 1, or pixels of
-// the content area; popups span x 27 to 357.
+// the content area; popups span x 27 to 357. The key waits and line services are made in
+// dlog_waits.cpp, the questions and notices in dlog_questions.cpp, the inputs in dlog_ui.cpp.
 //
 // Results: 0 accepted, -2 EXIT, -1 QUIT, -12 the accepting key of a Yes/No or EXE wait.
 // Calculator thread only.

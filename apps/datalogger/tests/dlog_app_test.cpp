@@ -20,6 +20,8 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
@@ -51,6 +53,39 @@ TEST_F(DlogApp, DeviceChoiceThenTheSetupMenu) {
     png("setup_menu_other");
     ASSERT_TRUE(calc_->type("EXIT"));
     png("setup_menu_back");
+}
+
+// The device is chosen once: after a restart (main memory read back from the user folder, every
+// other state as at program start) the application opens on the setup menu of the slot it was
+// left in, not on "Select Data Logger" again.
+TEST_F(DlogApp, TheChosenDeviceSurvivesARestart) {
+    const fs::path user = test_output_path("dlog_user_device_restart");
+    fs::remove_all(user);
+    fs::create_directories(user / "FLASH_Folder");
+    const auto start = [&] {
+        calc_.reset();
+        calc_ = std::make_unique<HeadlessCalculator>(user);
+        model_region.store(MODEL_GENERAL);
+        ASSERT_TRUE(calc_->start());
+    };
+    start();
+    open_app(kMsgDataLogger);
+    ASSERT_EQ(dlog_current_slot(), 0);
+    ASSERT_TRUE(calc_->type("F2"));  // KQ-300
+    ASSERT_EQ(dlog_current_slot(), 4);
+    ASSERT_TRUE(calc_->type("MENU"));
+    calc_->stop();
+    start();
+    EXPECT_EQ(dlog_current_slot(), 0) << "nothing of the last run but main memory";
+    open_app(kMsgDataLogger);
+    png("device_kept_after_restart");
+    EXPECT_EQ(dlog_current_slot(), 4);
+    // The setup menu answers at once: F4 opens OTHER, which the device choice ignores.
+    ASSERT_TRUE(calc_->type("F4"));
+    png("device_kept_other");
+    EXPECT_EQ(dlog_current_slot(), 4);
+    calc_->stop();
+    fs::remove_all(user);
 }
 
 TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
@@ -121,6 +156,63 @@ TEST_F(DlogApp, TemperatureSampledAndReadInStat) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(subname), 4), "TIME");
     EXPECT_EQ(item_list_subname_get(subname, ITEM_LIST_CODE_CURRENT_FILE, 2), 101);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(subname), 8), "Temperat");
+}
+
+// The sensor choice's title is one text in the banner, the channel behind the title: in every
+// language the whole title shows, then ":CH1" (drawn at a fixed x, the channel covered the
+// middle of the title: "Select Se:CH1", "Choisir ca:CH1r").
+TEST_F(DlogApp, TheSensorTitleShowsWholeWithItsChannel) {
+    open_app(kMsgDataLogger);
+    ASSERT_TRUE(calc_->type("F1"));  // QENT
+    for (int32_t language = 0; language < 7; ++language) {
+        ASSERT_EQ(msg_select_language(language), 1);
+        MessageText title{};
+        msg_get_text(2964, &title);  // "Select Sensor"
+        text_audit_start();
+        ASSERT_TRUE(calc_->type("F1"));  // SENSOR
+        text_audit_stop();
+        png("sensor_title_" + std::to_string(language));
+        std::vector<std::string> top;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (n->y != 0 || n->text[0] == 0) continue;
+            top.emplace_back(reinterpret_cast<const char*>(n->text));
+            EXPECT_EQ(n->end, TEXT_AUDIT_WHOLE) << top.back();
+            EXPECT_EQ(n->blank_codes, 0) << top.back();
+        }
+        ASSERT_EQ(top.size(), 1u) << "language " << language << ": one text on the title row";
+        EXPECT_EQ(top[0], reinterpret_cast<const char*>(title.text) + std::string(":CH1"))
+            << "language " << language;
+        ASSERT_TRUE(calc_->type("EXIT"));
+    }
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+}
+
+// The setup memory of OTHER, MEMORY marks the setup under the cursor in its last column, the
+// row's reverse video carried into it; a scroll arrow there is reversed only on the cursor's row.
+TEST_F(DlogApp, SetupMemoryMarksTheCursorRowInItsLastColumn) {
+    constexpr int32_t kMarkX = 360;  // column 21
+    constexpr uint16_t kBlack565 = 0x0000;
+    constexpr int32_t kStatusRows = 24;
+    const auto black_in_row = [this](int text_row) {
+        const int32_t top = kStatusRows + 24 * (text_row - 1);
+        return headless_count(*calc_, kMarkX, top, kMarkX + 17, top + 23, kBlack565);
+    };
+    open_app(kMsgDataLogger);
+    ASSERT_TRUE(calc_->type("F1"));  // QENT
+    DlogSetupRecord setup = dlog_setup_default(1);
+    for (int n = 1; n <= 8; ++n) ASSERT_EQ(dlog_setup_memory_write(1000 + n, setup), 0) << n;
+    ASSERT_TRUE(calc_->type("F4 F2"));  // OTHER, MEMORY
+    png("setup_memory_first_row");
+    EXPECT_GT(black_in_row(2), 0) << "the mark on the cursor's row";
+    EXPECT_EQ(black_in_row(3), 0);
+    EXPECT_EQ(black_in_row(7), 0) << "the down arrow off the cursor's row";
+    ASSERT_TRUE(calc_->type("DOWN"));
+    EXPECT_EQ(black_in_row(2), 0);
+    EXPECT_GT(black_in_row(3), 0) << "the mark follows the cursor";
+    ASSERT_TRUE(calc_->type("DOWN DOWN DOWN DOWN"));
+    png("setup_memory_arrow_row");
+    EXPECT_GT(black_in_row(7), 18 * 24 / 2) << "the down arrow reversed on the cursor's row";
 }
 
 // The sensor list popup draws inside its frame: the columns left of the frame keep the setup

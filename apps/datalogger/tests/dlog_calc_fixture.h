@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "apps/datalogger/model/dlog_store.h"
+#include "apps/datalogger/screens/dlog_boxes.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
 #include "storage/list_items.h"
@@ -23,7 +26,7 @@ inline constexpr int kMsgStat = 1671;
 class DlogCalcTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        calc_ = std::make_unique<HeadlessCalculator>();
+        calc_ = std::make_unique<HeadlessCalculator>(user_);
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc_->start());
     }
@@ -46,6 +49,17 @@ class DlogCalcTest : public ::testing::Test {
         for (int i = index % 4; i < from % 4; ++i) keys += "LEFT ";
         ASSERT_TRUE(calc_->type(keys + "EXE"));
     }
+    // The logger opened on the QENT's slot (the time-based slot 1) with setup written as the
+    // slot's current setup: START reloads it.
+    DlogSetupRecord open_with(int slot, void (*edit)(DlogSetupRecord&)) {
+        open_app(kMsgDataLogger);
+        EXPECT_TRUE(calc_->type("F1"));
+        dlog_set_current_slot(slot);
+        DlogSetupRecord s = dlog_setup_default(slot);
+        edit(s);
+        EXPECT_EQ(dlog_setup_save(s), 1);
+        return s;
+    }
     uint32_t item_size(const char* stored) {
         uint32_t size = 0;
         return mcs_find_in_folder(FOLDER_TRAX4, stored, size) == MCS_OK ? size : 0;
@@ -57,5 +71,7 @@ class DlogCalcTest : public ::testing::Test {
         std::memcpy(n.bytes, v.bytes, sizeof n.bytes);
         return n;
     }
+    // The folder standing for the user's folder, set by a test class before SetUp (empty: none).
+    std::filesystem::path user_;
     std::unique_ptr<HeadlessCalculator> calc_;
 };

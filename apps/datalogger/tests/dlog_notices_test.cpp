@@ -86,6 +86,24 @@ TEST_F(DlogNotices, AlertWithoutRoomKeepsThePrintState) {
     for (int i = 0; i < pushed; ++i) (void)popup_close();
 }
 
+// The notice of a finished list store reads "Complete!" above "Press:[EXIT]", as the file
+// screens' notice does.
+TEST_F(DlogNotices, TheCompleteNoticeShowsItsKeyBelow) {
+    keys({KEY_CTRL_EXIT});
+    forget();
+    dlog_complete_notice();
+    int16_t complete = -1;
+    int16_t press = -1;
+    for (int16_t y = 0; y < 8 * 24; y += 24) {
+        const std::string row = row_drawn(y);
+        if (row.find("Complete!") != std::string::npos) complete = y;
+        if (row.find("Press:[EXIT]") != std::string::npos) press = y;
+    }
+    ASSERT_GE(complete, 0) << rows_drawn();
+    ASSERT_GE(press, 0) << rows_drawn();
+    EXPECT_LT(complete, press) << rows_drawn();
+}
+
 TEST_F(DlogNotices, SetupErrorsShowTheirTexts) {
     forget();
     keys({KEY_CTRL_EXE});

@@ -22,17 +22,6 @@ namespace {
 
 class DlogRuns : public DlogCalcTest {
   protected:
-    // The logger opened on the QENT's slot (the time-based slot 1) with setup written as the
-    // slot's current setup: START reloads it.
-    DlogSetupRecord open_with(int slot, void (*edit)(DlogSetupRecord&)) {
-        open_app(kMsgDataLogger);
-        EXPECT_TRUE(calc_->type("F1"));
-        dlog_set_current_slot(slot);
-        DlogSetupRecord s = dlog_setup_default(slot);
-        edit(s);
-        EXPECT_EQ(dlog_setup_save(s), 1);
-        return s;
-    }
     // Raw sample j of item id (stored big-endian after its header).
     static uint16_t raw_at(DlogItemId id, uint32_t j) {
         const uint8_t* p = nullptr;

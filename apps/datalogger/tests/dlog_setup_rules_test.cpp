@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/datalogger/model/dlog_device.h"
+#include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
@@ -208,6 +209,66 @@ TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
         ASSERT_EQ(dlog_device_sent_count(), 2);
         EXPECT_STREQ(dlog_device_sent(1), c.setup_command);
         EXPECT_STREQ(dlog_device_sent(0), c.output_command);
+    }
+    heap_free(work);
+}
+
+// The output wave of a sound played at another speed: its X scale is the sampled wave's over
+// recorded / output x repeat, and, for a stretch, its X offset puts the sample at the stretch's
+// first column p on that same column (the figures worked by hand from the two graphs' column
+// formula: column = sample x scale / 10000 + offset + common shift, divisions towards zero).
+TEST_F(DlogSetupRules, OutputGraphScaleAndAlignment) {
+    struct Case {
+        const char* what;
+        const char* output;
+        int32_t repeat, xscale0, xoffset0, shift, p;
+        int32_t xscale1, xoffset1;
+    };
+    const Case cases[] = {
+        {"half speed", "0.0002", 1, 10000, 0, 0, 100, 20000, -100},
+        {"double speed", "0.00005", 1, 10000, 0, 0, 100, 5000, 50},
+        {"thinned by 3", "0.0003", 3, 10000, 0, 0, 120, 10000, 0},
+        {"offset and common shift", "0.0002", 1, 20000, 10, -30, 100, 40000, -110},
+        {"a sample cut towards zero", "0.0001", 2, 30000, 0, 0, 50, 15000, 26},
+        {"left of the graph's start, cut towards zero", "0.0002", 1, 30000, 40, 0, 15, 60000, 63},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DlogSetupRecord s = dlog_setup_default(7);
+        s.zoom[DLOG_ZOOM_XSCALE] = c.xscale0;
+        s.zoom[DLOG_ZOOM_XOFFSET] = c.xoffset0;
+        s.zoom[DLOG_ZOOM_XSHIFT] = c.shift;
+        dlog_output_graph_xscale(gnum_text("0.0001"), gnum_text(c.output), c.repeat, s);
+        EXPECT_EQ(s.zoom[DLOG_ZOOM_XSCALE + 1], c.xscale1);
+        dlog_output_graph_align(c.p, s);
+        EXPECT_EQ(s.zoom[DLOG_ZOOM_XOFFSET + 1], c.xoffset1);
+    }
+}
+
+// A stretch played from the two graphs of Sound mode redraws them (the output wave at the
+// output scale) before the speaker starts; a single graph is played as it stands.
+TEST_F(DlogSetupRules, StretchPlaybackRedrawsTheTwoGraphsOnly) {
+    dlog_set_current_slot(7);
+    DlogAnalysisWork* work = dlog_live_work_new();
+    ASSERT_NE(work, nullptr);
+    work->headers.graph[0].interval = gnum_text("0.0001");
+    work->headers.graph[0].interval_unit = 1;  // microseconds, as Sound mode keeps its samples
+    for (const uint8_t kind : {uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        DlogSetupRecord s = dlog_setup_default(7);
+        s.analysis_mode = kind;
+        ASSERT_EQ(dlog_setup_save(s), 1);
+        DlogAnalysisState view{};
+        view.last_graph = 1;
+        view.start_index = 0;
+        view.trace_index = 500;
+        dlog_layer_clear(work->layers[1]);
+        dlog_layer_line_full(work->layers[1], 10, 50, 20, 50, 1);
+        keys({'1', '0', '0', KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F6});
+        EXPECT_EQ(dlog_speaker_output_range(view, *work), -2);
+        const bool redrawn = dlog_layer_pixel(work->layers[1], 15, 50) != 1;
+        EXPECT_EQ(redrawn, kind == 2);
+        EXPECT_EQ(view.command == DLOG_CMD_DRAW_ONLY2, kind == 2);
     }
     heap_free(work);
 }

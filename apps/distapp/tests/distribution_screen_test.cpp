@@ -26,7 +26,10 @@
 #include "storage/stat_results.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/glyphs.h"
+#include "sysui/messages.h"
 #include "sysui/status_bar.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
@@ -700,6 +703,41 @@ TEST_F(DistributionApp, NormalGraphTailsAndEdits) {
 
 // "Enter Value" over the graph: the box's title stands inside its frame, at the text column of
 // every box, not from x 0 over the frame.
+// The graph's parameter line in Chinese: σ and μ are GB2312 texts of the message table, drawn
+// with the GB glyphs (read as calculator codes they showed a blank and "ŷ"), each followed by its
+// value.
+TEST_F(DistributionApp, ChineseParameterLabelsAreDrawnWithTheirCodePage) {
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    text_audit_start();
+    ASSERT_TRUE(calc->type("DOWN EXE UP EXE"));
+    text_audit_stop();
+    png("normal_graph_zh");
+    struct Label {
+        const char* text;
+        const char* value;
+    };
+    static constexpr Label kLabels[] = {{"\xA6\xD2", "=1"}, {"\xA6\xCC", "=0"}};  // σ, μ
+    for (const Label& label : kLabels) {
+        // The last one drawn: the label's white shadow goes first.
+        const TextAuditNote* found = nullptr;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (std::strcmp(reinterpret_cast<const char*>(n->text), label.text) == 0) found = n;
+        }
+        ASSERT_NE(found, nullptr) << label.value;
+        EXPECT_EQ(found->set, FONT_SET_GB) << label.value;
+        EXPECT_EQ(found->blank_codes, 0) << label.value;
+        bool value_after = false;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            value_after |= n->x == found->end_x && n->y == found->y &&
+                           std::strcmp(reinterpret_cast<const char*>(n->text), label.value) == 0;
+        }
+        EXPECT_TRUE(value_after) << label.value;
+    }
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+}
+
 TEST_F(DistributionApp, EnterValueStandsInsideItsBox) {
     ASSERT_TRUE(calc->type("DOWN EXE UP EXE"));  // Normal, P(X≤0)
     ASSERT_TRUE(calc->type("1"));

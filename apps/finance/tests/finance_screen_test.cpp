@@ -24,6 +24,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
@@ -113,6 +114,22 @@ TEST_F(FinanceApp, PagesAndTheWorkingValuesOfAFreshCalculator) {
     EXPECT_EQ(r.d2_year, 1997);
     EXPECT_EQ(r.list_number, 1);
     png("simple_input");
+}
+
+// The date-mode icon of a Financial form belongs to Financial: MENU and the next application
+// (the notebook's file list) show a status bar without it.
+TEST_F(FinanceApp, TheFormsIconsStayInFinancial) {
+    const auto icons = [] {
+        int n = 0;
+        for (const StatusUserIcon& icon : status_user_icons) n += icon.picture != nullptr ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(calc->type("F1"));
+    png("simple_form_icon");
+    ASSERT_GT(icons(), 0) << "the form shows its date mode";
+    ASSERT_TRUE(calc->type("MENU 3"));
+    png("notebook_after_financial");
+    EXPECT_EQ(icons(), 0);
 }
 
 TEST_F(FinanceApp, SimpleInterestTypedAndInBothDateModes) {

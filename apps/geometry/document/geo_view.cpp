@@ -490,11 +490,9 @@ void geo_view_redraw_all(GeometryAppState& state) {
     state.holder->redraw = 1;
     geo_view_assign_angle_marks(state);
     redraw_view(*state.holder);
-    if (state.box_busy == 0 && state.panel_redraw != nullptr) {
-        state.box_busy = 1;
-        state.panel_redraw(state);
-        state.box_busy = 0;
-    }
+    // The panel's drawer keeps its own re-entry guard (box_busy): setting it here would make
+    // the drawer skip the panel, leaving its rows white while the box is still shown.
+    if (state.box_busy == 0 && state.panel_redraw != nullptr) state.panel_redraw(state);
 }
 
 // --- Small shared routines -----------------------------------------------------------------------

@@ -306,11 +306,8 @@ void geo_selection_refresh() {
     geo_list_select_all(geo_document->model.objects, false);
     geo_document->update_selection();
     geo_app_measure_category_update();
-    if (s->box_busy == 0) {
-        s->box_busy = 1;
-        geo_measure_box_redraw();
-        s->box_busy = 0;
-    }
+    // The box's drawer sets and tests the re-entry guard itself.
+    geo_measure_box_redraw();
 }
 
 void geo_app_measure_category_update() {

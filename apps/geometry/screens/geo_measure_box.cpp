@@ -681,7 +681,10 @@ void geo_measure_box(KeyCode* key, int* is_character) {
     }
     geo_box_shown = 1;
     geo_drawing_area_bottom(1);
+    // The field loop draws the box at once with its focus: the redraw leaves it out.
+    geo_app_state->box_busy = 1;
     geo_app_redraw(1);
+    geo_app_state->box_busy = 0;
     if (geo_cursor.x >= kPanelRight && geo_cursor.y > kBoxTopRow) geo_cursor.y = kCursorAboveBox;
     if (geo_cursor.x < kPanelRight && geo_cursor.y > kPanelTopRow) {
         geo_cursor.y = kCursorAbovePanel;

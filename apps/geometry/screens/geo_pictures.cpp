@@ -453,10 +453,14 @@ int geo_pict_store_screen(const FlsChar* path) {
         s->hovered = nullptr;
         s->hovered_second = nullptr;
         if (s->holder != nullptr && s->holder->plane != nullptr) {
-            // The figure without highlights, the whole drawing area.
+            // The figure without highlights, the whole drawing area, and not the box: its
+            // guard keeps the redraw from drawing it.
             const uint16_t mode = s->holder->plane->mode;
+            const uint8_t busy = s->box_busy;
             s->holder->plane->mode = GEO_MODE_PICTURE;
+            s->box_busy = 1;
             geo_view_redraw_all(*s);
+            s->box_busy = busy;
             s->holder->plane->mode = mode;
         }
     }

@@ -211,27 +211,26 @@ void graph3d_setup_labels() {
     install(kSetupLabels);
 }
 
-void graph3d_print_msg(Graph3dMessageId n, int code) {
+namespace {
+
+// A message on the top line through the message drawer, which reads a code-page text by its
+// two-byte characters (the grid printer reads calculator codes and would split them), with the
+// text cursor left after it.
+void print_msg_on_top_line(Graph3dMessageId n, int code) {
     MessageText record{};
     graph3d_msg_text(&record, n);
-    msg_select_codepage(record.code_page);
-    text_print(record.text, code);
-    msg_select_codepage(0);
+    (void)text_print_msg_record(&record, 1, 1, code);
+    probsim_locate_after_text(record.text, 1, 1);
 }
 
+}  // namespace
+
 void graph3d_list_title() {
-    text_locate(0, 0);
-    graph3d_print_msg(G3D_MSG_TITLE, COLOR_BLACK);
+    print_msg_on_top_line(G3D_MSG_TITLE, COLOR_BLACK);
 }
 
 void graph3d_print_msg_top(Graph3dMessageId n) {
-    MessageText record{};
-    graph3d_msg_text(&record, n);
-    text_locate(0, 0);
-    msg_select_codepage(record.code_page);
-    text_print(record.text, COLOR_BLUE);
-    msg_select_codepage(0);
-    probsim_locate_after_text(record.text, 1, 1);
+    print_msg_on_top_line(n, COLOR_BLUE);
 }
 
 int graph3d_popup_open(int32_t size, const Graph3dMessageId* lines, int count) {

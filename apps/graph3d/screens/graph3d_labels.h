@@ -62,8 +62,6 @@ void graph3d_setup_labels();
 void graph3d_list_title();
 // Message n printed at text column 1, line 1 in blue, the text cursor behind it.
 void graph3d_print_msg_top(Graph3dMessageId n);
-// The message printed at the text cursor in a palette colour, with its code page's glyphs.
-void graph3d_print_msg(Graph3dMessageId n, int code);
 // A popup of the given size (its rectangle and frame, POPUP_X1..POPUP_X2) with the messages
 // (the add-in's or the system's) on its lines 1..count, column 1: whether a level was free for
 // it (then popup_close closes it).

@@ -18,6 +18,8 @@
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/mcs_folders.h"
+#include "sysui/glyphs.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/headless_calc.h"
@@ -72,6 +74,34 @@ TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(graph3d_render_empty(), 0);
     text_audit_stop();
+}
+
+// The Chinese titles of the list and of the template chooser are GB2312 texts: each is drawn
+// whole, by its two-byte characters with the GB glyphs, not byte by byte as calculator codes.
+TEST_F(Graph3dScreen, ChineseTitlesAreDrawnAsWholeGbTexts) {
+    // The one text drawn at the top left since the audit started.
+    const auto title_is = [&](const char* title, const char* picture) {
+        text_audit_stop();
+        png(picture);
+        int whole = 0;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (n->y != 0 || n->x != 0 || n->text[0] == 0) continue;
+            EXPECT_STREQ(reinterpret_cast<const char*>(n->text), title) << picture;
+            EXPECT_EQ(n->set, FONT_SET_GB) << picture;
+            EXPECT_EQ(n->blank_codes, 0) << picture;
+            ++whole;
+        }
+        EXPECT_EQ(whole, 1) << picture << ": one text at the top left";
+    };
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    text_audit_start();
+    open();
+    title_is("3D\xCD\xBC\xD0\xCE", "list_zh");  // 3D图形
+    text_audit_start();
+    ASSERT_TRUE(calc->type("RIGHT"));                            // the template chooser
+    title_is("\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5", "chooser_zh");  // 选择模板
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 
 TEST_F(Graph3dScreen, EditorRefusesEmptyLinesAndKeepsTheXtTVariable) {

@@ -406,6 +406,61 @@ TEST_F(ProgStore, ListElementStoreLeavesTheOutputAndAFullListIsAMemoryError) {
     });
 }
 
+TEST_F(ProgStore, ListElementIndicesWrittenAsNumbersAndAsExpressions) {
+    // Twelve elements 0, then one store; the element it reached (0: none) and the value there,
+    // or the error it stopped with.
+    const struct {
+        const char* store;
+        int element;
+        const char* value;
+        uint8_t error;
+    } cases[] = {
+        {"7->List 1[1]", 1, "7", 0},
+        {"7->List 1[12]", 12, "7", 0},
+        {"7->List 1[13]", 13, "7", 0},  // one past the end appends
+        {"7->List 1[14]", 0, "", CALC_ERR_DIMENSION},
+        {"7->List 1[20]", 0, "", CALC_ERR_DIMENSION},
+        {"7->List 1[999]", 0, "", CALC_ERR_DIMENSION},
+        {"7->List 1[1000]", 0, "", CALC_ERR_DOMAIN},
+        {"7->List 1[1+1]", 2, "7", 0},
+        {"7->List 1[12-1]", 11, "7", 0},
+        {"7->List 1[2.5]", 0, "", CALC_ERR_NOT_INTEGER},
+        {"7->List 1[2A]", 13, "7", 0},  // A is 0: index 0 appends
+        {"7->List 1[05]", 5, "7", 0},
+        {"7->List 1[3", 3, "7", 0},  // the end of the program closes the index
+        {"7->List 1[3]:8->A", 3, "7", 0},
+        {"7->List 1[3]A", 0, "", CALC_ERR_SYNTAX},
+        {"7->List 9[1]", 0, "", 0},  // a new list, checked below
+        {"7->List 9[2]", 0, "", CALC_ERR_ELEMENT_COUNT},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        const ProgRunResult r = run_program(std::string("Seq(0,X,1,12,1)->List 1\n") + c.store);
+        EXPECT_EQ(r.error, c.error) << c.store;
+        if (c.element != 0) EXPECT_EQ(list_element(1, c.element), c.value) << c.store;
+        if (c.error == 0) {
+            EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), c.element == 13 ? 13 : 12)
+                << c.store;
+        }
+    }
+    reset_calculator_state();
+    ASSERT_EQ(run_program("7->List 9[1]").ok, 1);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 9), 1);
+    EXPECT_EQ(list_element(9, 1), "7");
+}
+
+TEST_F(ProgStore, ListElementIndexOfABaseNProgramIsInItsBase) {
+    reset_calculator_state();
+    ASSERT_EQ(item_list_ensure(20, ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
+    ASSERT_TRUE(store_program("MAIN", "7->List 1[10]\n&H\n9->List 1[10]", true));
+    system_state.base_n_mode = 9;
+    const ProgRunResult r = run_program_stored();
+    system_state.base_n_mode = 0;
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(list_element(1, 10), "7");
+    EXPECT_EQ(list_element(1, 16), "9");
+}
+
 TEST_F(ProgStore, StringFunctionsThatGiveNumbersTakeEveryStringExpression) {
     // StrLen(, StrCmp(, StrSrc( and Exp( read their first argument as any string expression: a
     // string variable, a string function, a join.

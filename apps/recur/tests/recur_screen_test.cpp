@@ -15,6 +15,7 @@
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
+#include "engines/graph/screen/graph_texts.h"
 #include "engines/graph/table/recur_graph.h"
 #include "eval/clip_text.h"
 #include "storage/clip.h"
@@ -177,6 +178,36 @@ TEST_F(RecurApp, GraphsFromTheTable) {
     png("graph_web_steps");
     EXPECT_GT(count(0, 24, 383, 191, COLOR_MAGENTA), magenta_before);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// The web graph's "Press [EXE]" (the prompt's indicator word) stays with the web graph: the
+// table and the formula list after it show the application's own indicators.
+TEST_F(RecurApp, TheWebPromptLeavesWithTheWebGraph) {
+    system_state.sigma_display = 0;
+    system_state.table_dual_screen = 1;
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE F5 DOWN DOWN 1 EXE EXIT F6"));
+    const auto indicators = [] { return status_flags_op(0, nullptr, nullptr, 2); };
+    const uint32_t table_word = indicators();
+    ASSERT_NE(table_word, static_cast<uint32_t>(GRAPH_INDICATORS_PROMPT));
+    struct Step {
+        const char* keys;
+        bool prompt;
+        const char* picture;
+    };
+    static constexpr Step kSteps[] = {
+        {"F4", true, "web_prompt"},          {"EXE EXE", true, "web_prompt_steps"},
+        {"EXIT", false, "web_left_table"},   {"EXIT", false, "web_left_list"},
+        {"F6 F4", true, "web_prompt_again"}, {"EXIT EXIT F3", false, "web_left_type"},
+    };
+    for (const Step& step : kSteps) {
+        ASSERT_TRUE(calc->type(step.keys)) << step.keys;
+        png(step.picture);
+        if (step.prompt) {
+            EXPECT_EQ(indicators(), static_cast<uint32_t>(GRAPH_INDICATORS_PROMPT)) << step.picture;
+        } else {
+            EXPECT_EQ(indicators(), table_word) << step.picture;
+        }
+    }
 }
 
 // G<->T (SHIFT F6) on the list does nothing before a graph was drawn; afterwards it shows the

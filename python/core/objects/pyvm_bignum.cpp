@@ -64,27 +64,176 @@ uint32_t mag_sub(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b,
     return normalise(r, na);
 }
 
-// r (na + nb digits, distinct from a and b) = a * b. The inner steps are counted a row at a
-// time; the break request is polled each time the count passes MUL_POLL_STEPS.
-uint32_t mag_mul(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
-    std::memset(r, 0, (na + nb) * sizeof(uint16_t));
-    uint32_t steps = 0;
+// Steps of the multiplications since the last break poll: a long product polls in whichever
+// of its pieces the count passes MUL_POLL_STEPS.
+uint32_t mul_steps = 0;
+
+void count_mul_steps(uint32_t n) {
+    mul_steps += n;
+    if (mul_steps >= MUL_POLL_STEPS) {
+        mul_steps -= MUL_POLL_STEPS;
+        pyvm_break_poll();
+    }
+}
+
+// r (na + nb digits, distinct from a and b) = a * b by the schoolbook, on 16-bit digits with
+// 32-bit sums or on 32-bit limbs with 64-bit sums: a digit product plus two digits never
+// overflows the sum.
+template <typename Digit, typename Wide>
+void school_mul(Digit* r, const Digit* a, uint32_t na, const Digit* b, uint32_t nb) {
+    constexpr uint32_t bits = 8 * sizeof(Digit);
+    std::memset(r, 0, (na + nb) * sizeof(Digit));
     for (uint32_t i = 0; i < na; ++i) {
-        steps += nb;
-        if (steps >= MUL_POLL_STEPS) {
-            steps -= MUL_POLL_STEPS;
-            pyvm_break_poll();
-        }
-        uint32_t carry = 0;
-        const uint32_t ai = a[i];
-        uint16_t* ri = r + i;
+        count_mul_steps(nb);
+        Wide carry = 0;
+        const Wide ai = a[i];
+        Digit* ri = r + i;
         for (uint32_t j = 0; j < nb; ++j) {
             carry += ai * b[j] + ri[j];
-            ri[j] = static_cast<uint16_t>(carry);
-            carry >>= DIGIT_BITS;
+            ri[j] = static_cast<Digit>(carry);
+            carry >>= bits;
         }
-        ri[nb] = static_cast<uint16_t>(carry);
+        ri[nb] = static_cast<Digit>(carry);
     }
+}
+
+uint32_t mag_mul(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
+    school_mul<uint16_t, uint32_t>(r, a, na, b, nb);
+    return normalise(r, na + nb);
+}
+
+// ---- Long products ------------------------------------------------------------------------------
+// Products of long numbers run on 32-bit limbs (two digits each: a quarter of the steps of the
+// digit loop) and split balanced operands of KARATSUBA_LIMBS limbs or more by Karatsuba's
+// method: three half-size products in place of four.
+
+using Limb = uint32_t;
+constexpr uint32_t LIMB_BITS = 32;
+// Operands shorter than this (in digits) keep the digit loop: converting costs more than it saves.
+constexpr uint32_t LIMB_MUL_DIGITS = 16;
+constexpr uint32_t KARATSUBA_LIMBS = 24;
+
+void limb_mul_school(Limb* r, const Limb* a, uint32_t na, const Limb* b, uint32_t nb) {
+    school_mul<Limb, uint64_t>(r, a, na, b, nb);
+}
+
+// r (nr >= na limbs) += a; the carry out of r's top.
+Limb limb_add_into(Limb* r, uint32_t nr, const Limb* a, uint32_t na) {
+    uint64_t carry = 0;
+    uint32_t i = 0;
+    for (; i < na; ++i) {
+        carry += uint64_t{r[i]} + a[i];
+        r[i] = static_cast<Limb>(carry);
+        carry >>= LIMB_BITS;
+    }
+    for (; carry != 0 && i < nr; ++i) {
+        carry += r[i];
+        r[i] = static_cast<Limb>(carry);
+        carry >>= LIMB_BITS;
+    }
+    return static_cast<Limb>(carry);
+}
+
+// r (nr >= na limbs) -= a, where the result is not negative.
+void limb_sub_from(Limb* r, uint32_t nr, const Limb* a, uint32_t na) {
+    uint64_t borrow = 0;
+    uint32_t i = 0;
+    for (; i < na; ++i) {
+        uint64_t t = uint64_t{r[i]} - a[i] - borrow;
+        r[i] = static_cast<Limb>(t);
+        borrow = t >> 63;
+    }
+    for (; borrow != 0 && i < nr; ++i) {
+        borrow = r[i] == 0;
+        --r[i];
+    }
+}
+
+// Limbs of scratch the Karatsuba product of two n-limb numbers needs.
+uint32_t karatsuba_scratch(uint32_t n) {
+    uint32_t need = 0;
+    while (n >= KARATSUBA_LIMBS) {
+        n = n - n / 2 + 1;
+        need += 4 * n;
+    }
+    return need;
+}
+
+// r (2n limbs, distinct from a, b and scratch) = a * b for n-limb a and b.
+void limb_mul_balanced(Limb* r, const Limb* a, const Limb* b, uint32_t n, Limb* scratch) {
+    if (n < KARATSUBA_LIMBS) {
+        limb_mul_school(r, a, n, b, n);
+        return;
+    }
+    // a = a1 B^lo + a0, b = b1 B^lo + b0: the low halves' product goes to r's bottom, the high
+    // halves' to its top, and (a0 + a1)(b0 + b1) less both is added in the middle.
+    const uint32_t lo = n / 2, hi = n - lo, sum = hi + 1;
+    limb_mul_balanced(r, a, b, lo, scratch);
+    limb_mul_balanced(r + 2 * lo, a + lo, b + lo, hi, scratch);
+    Limb* sa = scratch;
+    Limb* sb = sa + sum;
+    Limb* mid = sb + sum;
+    std::memcpy(sa, a + lo, hi * sizeof(Limb));
+    sa[hi] = limb_add_into(sa, hi, a, lo);
+    std::memcpy(sb, b + lo, hi * sizeof(Limb));
+    sb[hi] = limb_add_into(sb, hi, b, lo);
+    limb_mul_balanced(mid, sa, sb, sum, mid + 2 * sum);
+    limb_sub_from(mid, 2 * sum, r, 2 * lo);
+    limb_sub_from(mid, 2 * sum, r + 2 * lo, 2 * hi);
+    // The middle term is below B^(n + hi): its limbs past r's end are zero.
+    const uint32_t room = 2 * n - lo;
+    limb_add_into(r + lo, room, mid, 2 * sum < room ? 2 * sum : room);
+}
+
+void digits_to_limbs(Limb* out, const uint16_t* d, uint32_t n) {
+    for (uint32_t i = 0; i < n / 2; ++i) {
+        out[i] = uint32_t{d[2 * i]} | (uint32_t{d[2 * i + 1]} << DIGIT_BITS);
+    }
+    if (n % 2 != 0) out[n / 2] = d[n - 1];
+}
+
+// r (na + nb digits, distinct from a and b) = a * b for na >= nb >= LIMB_MUL_DIGITS: a is cut
+// into pieces of b's length for the balanced product (a last piece too short for Karatsuba
+// goes by the schoolbook, a longer one is padded with zeros).
+uint32_t mag_mul_long(uint16_t* r, const uint16_t* a, uint32_t na, const uint16_t* b, uint32_t nb) {
+    const uint32_t la = (na + 1) / 2, lb = (nb + 1) / 2, lr = la + lb;
+    const bool split = lb >= KARATSUBA_LIMBS;
+    // a's and b's limbs, the product's, a padded piece of a and a piece's product, then the
+    // balanced product's scratch.
+    const uint32_t words = la + lb + lr + (split ? 3 * lb + karatsuba_scratch(lb) : 0);
+    auto* block = static_cast<Limb*>(pyvm_alloc(words * sizeof(Limb)));
+    Limb* al = block;
+    Limb* bl = al + la;
+    Limb* rl = bl + lb;
+    digits_to_limbs(al, a, na);
+    digits_to_limbs(bl, b, nb);
+    if (!split) {
+        limb_mul_school(rl, al, la, bl, lb);
+    } else {
+        Limb* piece = rl + lr;
+        Limb* product = piece + lb;
+        Limb* scratch = product + 2 * lb;
+        std::memset(rl, 0, lr * sizeof(Limb));
+        for (uint32_t at = 0; at < la; at += lb) {
+            const uint32_t n = la - at < lb ? la - at : lb;
+            const Limb* src = al + at;
+            if (n < KARATSUBA_LIMBS) {
+                limb_mul_school(product, bl, lb, src, n);
+            } else {
+                if (n < lb) {
+                    std::memcpy(piece, src, n * sizeof(Limb));
+                    std::memset(piece + n, 0, (lb - n) * sizeof(Limb));
+                    src = piece;
+                }
+                limb_mul_balanced(product, src, bl, lb, scratch);
+            }
+            limb_add_into(rl + at, lr - at, product, n + lb);
+        }
+    }
+    for (uint32_t i = 0; i < na + nb; ++i) {
+        r[i] = static_cast<uint16_t>(rl[i / 2] >> (i % 2 * DIGIT_BITS));
+    }
+    pyvm_gc_free(block);
     return normalise(r, na + nb);
 }
 
@@ -399,9 +548,16 @@ void pyvm_bn_mul(PyVmBigNum* r, const PyVmBigNum* a, const PyVmBigNum* b) {
     bool negative = pyvm_bn_is_neg(a) != pyvm_bn_is_neg(b);
     PyVmBigNum t;
     pyvm_bn_init(&t, a->len + b->len);
-    t.len = a->len == 0 || b->len == 0
-                ? 0
-                : mag_mul(pyvm_bn_digits(&t), pyvm_bn_digits(a), a->len, pyvm_bn_digits(b), b->len);
+    const PyVmBigNum* x = a->len >= b->len ? a : b;
+    const PyVmBigNum* y = x == a ? b : a;
+    if (y->len == 0) {
+        t.len = 0;
+    } else if (y->len < LIMB_MUL_DIGITS) {
+        t.len = mag_mul(pyvm_bn_digits(&t), pyvm_bn_digits(x), x->len, pyvm_bn_digits(y), y->len);
+    } else {
+        t.len =
+            mag_mul_long(pyvm_bn_digits(&t), pyvm_bn_digits(x), x->len, pyvm_bn_digits(y), y->len);
+    }
     take(r, &t, negative);
 }
 

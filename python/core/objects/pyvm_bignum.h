@@ -1,6 +1,7 @@
 // The big-number library behind big ints: sign and magnitude, 16-bit digits least
-// significant first, schoolbook algorithms. Digit arrays are heap blocks addressed by words;
-// a fixed number (flag bit 1) uses a buffer it must not grow (the two scratch numbers below).
+// significant first, schoolbook algorithms (long products by Karatsuba's). Digit arrays are heap
+// blocks addressed by words; a fixed number (flag bit 1) uses a buffer it must not grow (the two
+// scratch numbers below).
 //
 // Every operation computes into a temporary and moves the result into r, so r may alias an
 // operand. Results are normalised (top digit non-zero; zero has length 0). Calculator thread.
@@ -32,6 +33,11 @@ inline uint16_t* pyvm_bn_digits(const PyVmBigNum* b) {
 
 // An empty number (zero) with room for capacity digits (at least 2).
 void pyvm_bn_init(PyVmBigNum* b, uint32_t capacity);
+// Zero without a digit array, for a number that an operation's result fills (every
+// operation moves its result's array in): one allocation fewer than pyvm_bn_init.
+inline void pyvm_bn_init_empty(PyVmBigNum* b) {
+    *b = PyVmBigNum{0, 0, PYVM_NULL};
+}
 // Frees the digits of a number that is not fixed.
 void pyvm_bn_free(PyVmBigNum* b);
 // Raises the capacity to exactly n digits (at least 2); a fixed number raises AssertionError.

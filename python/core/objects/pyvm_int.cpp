@@ -68,9 +68,30 @@ bool is_zero(PyVmObj x) {
 
 PyVmObj big_result(void (*op)(PyVmBigNum*, const PyVmBigNum*, const PyVmBigNum*),
                    const PyVmBigNum* a, const PyVmBigNum* b) {
-    PyVmObj r = pyvm_int_new_big(2);
+    auto* big = static_cast<PyVmBigInt*>(pyvm_alloc(sizeof(PyVmBigInt)));
+    big->type = pyvm_type_int;
+    pyvm_bn_init_empty(&big->num);
+    PyVmObj r = pyvm_heap_word(big);
     op(pyvm_int_num(r), a, b);
     return r;
+}
+
+// Ints whose magnitude has at most WORD_DIGITS digits add and subtract in a machine word,
+// without the scratch numbers and the temporary of the big-number routines.
+constexpr uint32_t WORD_DIGITS = 3;
+
+bool as_word(PyVmObj x, int64_t* v) {
+    if (pyvm_is_small(x)) {
+        *v = pyvm_small_value(x);
+        return true;
+    }
+    const PyVmBigNum* n = pyvm_int_num(x);
+    if (n->len > WORD_DIGITS) return false;
+    const uint16_t* d = pyvm_bn_digits(n);
+    int64_t m = 0;
+    for (uint32_t i = n->len; i-- > 0;) m = (m << 16) | d[i];
+    *v = pyvm_bn_is_neg(n) ? -m : m;
+    return true;
 }
 
 uint32_t shift_count(PyVmObj rhs) {
@@ -278,6 +299,12 @@ PyVmObj pyvm_int_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
         return pyvm_binary_op(op, rhs, lhs);
     }
     if (!pyvm_is_int(rhs)) return PYVM_NULL;
+    if (plain == PYVM_BINARY_ADD || plain == PYVM_BINARY_SUBTRACT) {
+        int64_t x = 0, y = 0;
+        if (as_word(lhs, &x) && as_word(rhs, &y)) {
+            return pyvm_int_from_ll(plain == PYVM_BINARY_ADD ? x + y : x - y);
+        }
+    }
     const PyVmBigNum* a = pyvm_int_as_num(lhs, 0);
     const PyVmBigNum* b = pyvm_int_as_num(rhs, 1);
     switch (plain) {

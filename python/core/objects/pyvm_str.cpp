@@ -22,6 +22,9 @@ PyVmObj pyvm_empty_bytes = PYVM_NULL;
 
 namespace {
 
+// Bytes of the longest small int's text: a sign and ten digits.
+constexpr uint32_t SMALL_INT_TEXT = 11;
+
 uint32_t str_binary_slot = 0;
 
 PyVmStr* rec(PyVmObj o) {
@@ -372,6 +375,20 @@ PyVmObj pyvm_str_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, con
                        n_args);
     }
     if (n_args == 0) return pyvm_istr_word(PYQ_EMPTY);
+    if (n_args == 1 && pyvm_is_small(args[0])) {
+        // The common str(i): the digits straight from a buffer, without the printer and its
+        // growable buffer.
+        int32_t v = pyvm_small_value(args[0]);
+        uint32_t mag = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        uint8_t buf[SMALL_INT_TEXT];
+        uint8_t* p = buf + sizeof(buf);
+        do {
+            *--p = static_cast<uint8_t>('0' + mag % 10);
+            mag /= 10;
+        } while (mag != 0);
+        if (v < 0) *--p = '-';
+        return pyvm_str_new_of_type(pyvm_type_str, p, static_cast<uint32_t>(buf + sizeof(buf) - p));
+    }
     if (n_args == 1) {
         PyVmVstr v;
         pyvm_vstr_init(&v, 16);

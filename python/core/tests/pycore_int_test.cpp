@@ -113,6 +113,68 @@ TEST_F(Ints, ArithmeticAgreesWithGmp) {
     mpz_clears(a, b, r, nullptr);
 }
 
+// Products of long operands, balanced and not, across the sizes where the multiplication
+// changes method, with runs of zero and all-ones digits that carry and borrow far; a square
+// multiplies a number by itself.
+TEST_F(Ints, LongProductsAgreeWithGmp) {
+    std::mt19937 rng(77);
+    mpz_t a, b, r;
+    mpz_inits(a, b, r, nullptr);
+    const uint32_t bits[] = {200,  250,  260,  500,  760,  770,  800,
+                             1200, 1540, 1600, 3000, 3328, 5000, 9000};
+    auto random_bits = [&](mpz_t v, uint32_t n) {
+        mpz_set_ui(v, 0);
+        for (uint32_t i = 0; i < n; i += 32) {
+            mpz_mul_2exp(v, v, 32);
+            switch (rng() % 4) {
+                case 0:
+                    break;  // a zero limb
+                case 1:
+                    mpz_add_ui(v, v, 0xFFFFFFFFu);
+                    break;
+                default:
+                    mpz_add_ui(v, v, rng());
+                    break;
+            }
+        }
+        mpz_setbit(v, n);
+        if (rng() % 2 != 0) mpz_neg(v, v);
+    };
+    // Products too long to print are compared with GMP's, read back as ints.
+    auto product_is = [&](const std::string& sa, const std::string& sb, bool square) {
+        std::string expected = gmp_text(r);
+        return eval([&] {
+            PyVmObj x = parse(sa);
+            PyVmObj p = pyvm_binary_op(PYVM_BINARY_MULTIPLY, x, square ? x : parse(sb));
+            return pyvm_binary_op(PYVM_BINARY_EQUAL, p, parse(expected));
+        });
+    };
+    for (uint32_t x : bits) {
+        for (uint32_t y : bits) {
+            if (y > x) continue;
+            random_bits(a, x);
+            random_bits(b, y);
+            std::string sa = gmp_text(a), sb = gmp_text(b);
+            mpz_mul(r, a, b);
+            ASSERT_EQ(product_is(sa, sb, false), "True") << x << " by " << y << " bits";
+            mpz_mul(r, b, a);
+            ASSERT_EQ(product_is(sb, sa, false), "True") << y << " by " << x << " bits";
+            mpz_mul(r, a, a);
+            ASSERT_EQ(product_is(sa, sa, true), "True") << x << " bits squared";
+        }
+    }
+    // All-ones operands: every partial sum carries to the top.
+    for (uint32_t x : bits) {
+        mpz_set_ui(a, 0);
+        mpz_setbit(a, x);
+        mpz_sub_ui(a, a, 1);
+        std::string sa = gmp_text(a);
+        mpz_mul(r, a, a);
+        ASSERT_EQ(product_is(sa, sa, true), "True") << "2**" << x << " - 1 squared";
+    }
+    mpz_clears(a, b, r, nullptr);
+}
+
 TEST_F(Ints, BigResultsStayBigAndCompareWithSmallInts) {
     PyVmObj r = PYVM_NULL;
     EXPECT_EQ(eval([&] {

@@ -47,6 +47,7 @@ constexpr int kCautionNotice = 13;
 constexpr int kAreYouSure = 13;
 constexpr int kTryAgain = 11;
 constexpr int32_t kLongestStretch = 999;
+constexpr uint8_t kTwoGraphs = 2;  // the graph kind of the sampled wave over the output wave
 
 // The answer of the questions below that goes on with the play (or the graphs) instead of
 // leaving: a code no screen answers.
@@ -132,7 +133,7 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
     if (dlog_sampling_screen(setup) != 1) return DLOG_EXIT;
     view.entry = DLOG_ENTRY_SOUND_SAMPLING;
     setup.axes_off = 1;
-    setup.analysis_mode = 2;
+    setup.analysis_mode = kTwoGraphs;
     setup.compare_flag = 1;
     dlog_graph_area_set(view, setup);
     setup.pending_autoscale = 0;
@@ -213,9 +214,7 @@ int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
                 continue;
             }
             setup.interval = output;
-            const BcdNumber ratio = gnum_mul(gnum_div(recorded, output), gnum_int(repeat));
-            setup.zoom[DLOG_ZOOM_XSCALE + 1] =
-                dlog_number_int(gnum_div(gnum_int(setup.zoom[DLOG_ZOOM_XSCALE]), ratio));
+            dlog_output_graph_xscale(recorded, output, repeat, setup);
             setup.pending_autoscale = 0;
             view.command = DLOG_CMD_DRAW_ONLY2;
             (void)dlog_graph_analysis(setup, view);
@@ -270,6 +269,19 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
         }
         copy.interval = output;
         copy.sound_output_count = repeat;
+        if (copy.analysis_mode == kTwoGraphs) {
+            // The output wave below at the speed it is played, the stretch's first sample on
+            // the column it has in the sampled wave above.
+            dlog_output_graph_xscale(recorded, output, repeat, copy);
+            dlog_output_graph_align(view.start_x, copy);
+            copy.pending_autoscale = 0;
+            view.command = DLOG_CMD_DRAW_ONLY2;
+            const int code = dlog_analysis_redraw(DLOG_DEPTH_ALL, view, work, copy, 0);
+            if (code != 0) {
+                (void)err_raise(code);
+                return DLOG_QUIT;
+            }
+        }
         const int played = dlog_speaker_output(copy);
         if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
         const int next = after_play(played);

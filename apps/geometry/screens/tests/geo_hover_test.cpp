@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "apps/geometry/document/geo_anim_record.h"
+#include "apps/geometry/draw/geo_plane.h"
+#include "apps/geometry/document/geo_view.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/geo_hover.h"
+#include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
@@ -43,6 +46,37 @@ TEST_F(GeoScreen, TheObjectUnderTheCursorBlinks) {
     calc->host().advance_clock(1000);
     EXPECT_EQ(key_queue_count(), 0);
     EXPECT_EQ(geo_app_state->blinking, 0);
+}
+
+// The pick box lies around the pixel of the arrow's tip in the coordinates the points are drawn
+// in: with the tip up to 2 pixels from where a point is drawn (3 is the pick radius, and a point
+// between pixels is drawn at the nearer one), the point is hovered and not the two lines through
+// it, in the start view and zoomed out, where the points lie between pixels.
+TEST_F(GeoScreen, TheTipWithinTwoPixelsOfAPointHoversThePointNotItsLines) {
+    open();
+    ASSERT_TRUE(type("F3 3 7 EXE 3 EXE EXIT F3 3 1 EXE 9 EXE EXIT"));  // two lines through 5
+    ASSERT_TRUE(type("F3 EXE 5 EXE EXIT"));                            // their crossing point
+    gobject* crossing = nullptr;
+    gob_list& figures = geo_document->model.figures;
+    for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
+        if (o->class_id() == GEO_CLASS_POINT) crossing = o;
+    }
+    ASSERT_NE(crossing, nullptr);
+    for (const char* zoom : {"", "-"}) {
+        ASSERT_TRUE(type(zoom));
+        const GeoPixel drawn =
+            GeoGraph::world_to_screen(*geo_app_state->holder->plane, crossing->point());
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                // The tip placed a step to the left, then moved there with RIGHT.
+                geo_cursor.x = static_cast<int16_t>(drawn.x + dx - GEO_CURSOR_STEP);
+                geo_cursor.y = static_cast<int16_t>(drawn.y + dy);
+                ASSERT_TRUE(type("RIGHT"));
+                EXPECT_EQ(geo_app_state->hovered, crossing)
+                    << "zoom '" << zoom << "', tip at " << dx << "," << dy << " from the point";
+            }
+        }
+    }
 }
 
 TEST_F(GeoScreen, AClickOnAnEmptyPlaceChangesNothing) {

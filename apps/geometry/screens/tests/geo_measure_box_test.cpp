@@ -129,5 +129,34 @@ TEST_F(MeasureBox, AValueTheFigureCannotTakeKeepsTheEditLine) {
     EXPECT_EQ(geo_box_shown, 0);
 }
 
+// Every full redraw while the box is shown draws the box again (AC deselects and redraws the
+// whole screen; the box stays, as only EXIT in the select mode closes it), so that its rows are
+// never left white; EXIT then closes it and the drawing reaches the bottom row again.
+TEST_F(MeasureBox, TheBoxStaysDrawnThroughFullRedrawsUntilExitClosesIt) {
+    open();
+    ASSERT_TRUE(type("F3 2 8 EXE 2 EXE EXIT"));  // a segment from the bottom to the top middle
+    ASSERT_GT(ink(150, 164, 230, 191), 0) << "the segment reaches below row 163";
+    struct Step {
+        const char* keys;
+        int box_shown;
+        const char* picture;
+    };
+    static constexpr Step kSteps[] = {
+        {"5 EXE VARS", 1, "box"},   {"EXIT", 1, "box_after_exit"}, {"AC", 1, "box_after_ac"},
+        {"+", 1, "box_after_zoom"}, {"EXIT", 0, "closed"},
+    };
+    for (const Step& step : kSteps) {
+        ASSERT_TRUE(type(step.keys)) << step.keys;
+        png(step.picture);
+        ASSERT_EQ(geo_box_shown, step.box_shown) << step.keys;
+        if (step.box_shown != 0) {
+            EXPECT_EQ(calc->pixel(200, 24 + 164), kBoxBlue) << step.keys << ": the top border";
+            EXPECT_EQ(calc->pixel(334, 24 + 180), kBoxBlue) << step.keys << ": a separator";
+        } else {
+            EXPECT_GT(ink(150, 164, 230, 191), 0) << step.keys << ": the segment again";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace geoscreen
