@@ -365,12 +365,6 @@ void value_text(int32_t value, uint8_t* out) {
     out[3] = 0;
 }
 
-int32_t parse_digits(const uint8_t* text) {
-    int32_t value = 0;
-    for (const uint8_t* p = text; *p != 0; ++p) value = value * 10 + (*p - '0');
-    return value;
-}
-
 }  // namespace
 
 int32_t popup_percent_frame() {
@@ -426,7 +420,7 @@ int32_t popup_percent_type(int32_t value, int32_t first_digit) {
             code == KEY_CTRL_DEL) {
             input_cursor_key(code, kDigits, buffer, &position, &scroll, 0);
         } else if (code == KEY_CTRL_EXE && buffer[0] != 0) {
-            const int32_t typed = parse_digits(buffer);
+            const int32_t typed = input_digits_value(buffer);
             if (typed > 100) {
                 err_box(CALC_ERR_DOMAIN, 1);
                 continue;

@@ -750,8 +750,7 @@ int integer_range(int32_t line, int32_t c, int32_t low, int32_t* value, int32_t 
     for (;;) {
         const int r = digits_line(line, digits, c, 2, length_of(digits), colours);
         if (r != INPUT_ACCEPTED) return r;
-        int32_t n = 0;
-        for (const uint8_t* p = digits; *p != 0; ++p) n = 10 * n + (*p - '0');
+        const int32_t n = input_digits_value(digits);
         if (n >= low && n <= high) {
             *value = n;
             return INPUT_ACCEPTED;
@@ -778,6 +777,15 @@ int32_t line_row(int32_t line) {
 }
 
 }  // namespace
+
+int32_t input_digits_value(const uint8_t* text) {
+    int32_t n = 0;
+    for (const uint8_t* p = text; *p >= '0' && *p <= '9'; ++p) {
+        if (n > (INPUT_DIGITS_VALUE_MAX - (*p - '0')) / 10) return INPUT_DIGITS_VALUE_MAX;
+        n = 10 * n + (*p - '0');
+    }
+    return n;
+}
 
 int input_digits_line(int32_t line, uint8_t* buffer, int32_t c, int32_t length, int32_t cursor) {
     return digits_line(line, buffer, c, length, cursor, 0);

@@ -171,6 +171,12 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
 int input_digits_line(int32_t line, uint8_t* buffer, int32_t c, int32_t length, int32_t cursor);
 int input_digits_line_b(int32_t line, uint8_t* buffer, int32_t c, int32_t length, int32_t cursor);
 
+// The number that the leading decimal digits of text spell (0 when it starts with none), held at
+// INPUT_DIGITS_VALUE_MAX for a longer string so that any range a caller asks for refuses it. The
+// one reading of what input_digits_line accepted.
+constexpr int32_t INPUT_DIGITS_VALUE_MAX = 999999999;
+int32_t input_digits_value(const uint8_t* text);
+
 // At most two digits on text line `line` from column c until the number lies in low..high (a
 // number outside shows "Out of Domain" and asks again with the digits kept). INPUT_ACCEPTED with
 // the number in *value, INPUT_QUIT or INPUT_EXIT. The _b form is on text line 5.

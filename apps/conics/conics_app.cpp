@@ -65,8 +65,6 @@ void set_menu(FkeyMenu& menu, int16_t f1, int16_t f2, int16_t f3, int16_t f6) {
 class ScreenMenu {
   public:
     ScreenMenu(int16_t f1, int16_t f2, int16_t f3, int16_t f6) : mask_(key_mask) {
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, 0, saved_);
         fkey_set_shift_menus(kShiftPlain);
         set_menu(menu_, f1, f2, f3, f6);
         fkey_register_menu(0, &menu_);
@@ -74,18 +72,13 @@ class ScreenMenu {
         fkey_clear_menu_stack();
         fkey_push_base_menu(0);
     }
-    ~ScreenMenu() {
-        fkey_restore_family_state(&family_);
-        fkey_restore_app_menus(0, 0, saved_);
-        key_mask = mask_;
-    }
+    ~ScreenMenu() { key_mask = mask_; }
     ScreenMenu(const ScreenMenu&) = delete;
     ScreenMenu& operator=(const ScreenMenu&) = delete;
 
   private:
     KeyMask mask_;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[1] = {};
+    const FkeyMenusKept kept_{0, 0};
     FkeyMenu menu_{};
 };
 

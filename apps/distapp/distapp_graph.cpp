@@ -487,8 +487,6 @@ void readout_draw(int type, const DistAppSettings& s, int selected) {
 class ScreenGuard {
   public:
     ScreenGuard() {
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, kSavedMenus - 1, saved_);
         key_mask = kScreenKeyMask;
         fkey_set_shift_menus(6);
         fkey_open_level(0);
@@ -496,8 +494,6 @@ class ScreenGuard {
     ~ScreenGuard() {
         status_clear_text(1);
         fkey_close_level();
-        fkey_restore_app_menus(0, kSavedMenus - 1, saved_);
-        fkey_restore_family_state(&family_);
         key_mask = mask_;
     }
     ScreenGuard(const ScreenGuard&) = delete;
@@ -505,8 +501,7 @@ class ScreenGuard {
 
   private:
     KeyMask mask_ = key_mask;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[kSavedMenus] = {};
+    const FkeyMenusKept kept_{0, kSavedMenus - 1};
 };
 
 // The OPTN menus of the screen: the editing or viewing item, the tails and their pages.

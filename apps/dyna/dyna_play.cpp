@@ -76,11 +76,8 @@ void dyna_store_popup(uint8_t* store, const DynaCond& cond) {
 int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) {
     const FkeyScreenKeep screen_keep;
     key_mask = kMenuMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_build_family(FKEY_FAMILY_SHIFT, kShiftFamily);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     g_menu = dyna_speed_keys_menu(kLabelStore, kCmdStore);
     fkey_register_menu(0, &g_menu);
     fkey_open_level(0);
@@ -120,8 +117,6 @@ int dyna_speed_menu(const DynaLetters& letters, DynaCond& cond, uint8_t* store) 
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
     return result;
 }
 

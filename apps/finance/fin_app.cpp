@@ -124,10 +124,7 @@ void page_loop(int& page) {
     const PageEntry* entries = first ? kPage1 : kPage2;
     const FkeyScreenKeep screen_keep;
     key_mask = 0xC7;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_set_shift_menus(kShiftFamilyWord);  // SHIFT F3: the V-Window
     const FkeyMenu menu = page_menu(entries);
     fkey_register_menu(0, &menu);
@@ -161,8 +158,6 @@ void page_loop(int& page) {
     }
     fkey_clear_menu_stack();
     fkey_clear_base_stack();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
 }
 
 }  // namespace

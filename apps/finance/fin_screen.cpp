@@ -373,11 +373,7 @@ void fin_form_draw(const FinForm& form, const FinScreenState& state) {
 int fin_form_run(const FinForm& form) {
     const FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved[4] = {};
-    const int32_t last_menu = form.menu_count - 1;
-    fkey_save_app_menus(0, last_menu, saved);
+    const FkeyMenusKept menus_kept(0, form.menu_count - 1);
     for (int32_t id = 0; id < form.menu_count; ++id) fkey_register_menu(id, &form.menus[id]);
     fkey_open_level(0);
 
@@ -440,8 +436,6 @@ int fin_form_run(const FinForm& form) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, last_menu, saved);
-    fkey_restore_family_state(&families);
     return answer;
 }
 

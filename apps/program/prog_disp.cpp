@@ -73,7 +73,6 @@ int option_for(int32_t conversion) {
 class DispKeys {
   public:
     DispKeys(bool basen, bool shows_value) : saved_mask_(key_mask) {
-        fkey_save_family_state(&families_);
         if (basen) {
             key_mask = DISP_KEY_MASK_BASEN;
         } else if (shows_value) {
@@ -82,15 +81,12 @@ class DispKeys {
         } else {
             key_mask = DISP_KEY_MASK_OTHER;
         }
-        fkey_save_app_menus(0, 0, saved_menu_);
         static const FkeyMenu EMPTY{};
         fkey_register_menu(0, &EMPTY);
         fkey_open_level(0);
     }
     ~DispKeys() {
         fkey_close_level();
-        fkey_restore_family_state(&families_);
-        fkey_restore_app_menus(0, 0, saved_menu_);
         key_mask = saved_mask_;
     }
     DispKeys(const DispKeys&) = delete;
@@ -98,8 +94,7 @@ class DispKeys {
 
   private:
     KeyMask saved_mask_;
-    FkeyFamilyState families_{};
-    const FkeyMenu* saved_menu_[1] = {};
+    const FkeyMenusKept kept_{0, 0};
 };
 
 // Blanks the row that shows "- Disp -".

@@ -142,22 +142,14 @@ void register_menus() {
 // The menus, families and key mask of the screen before, put back on every path.
 class SavedMenus {
   public:
-    SavedMenus() : mask_(key_mask) {
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, kMenuCount - 1, saved_);
-    }
-    ~SavedMenus() {
-        fkey_restore_family_state(&family_);
-        fkey_restore_app_menus(0, kMenuCount - 1, saved_);
-        key_mask = mask_;
-    }
+    SavedMenus() : mask_(key_mask) {}
+    ~SavedMenus() { key_mask = mask_; }
     SavedMenus(const SavedMenus&) = delete;
     SavedMenus& operator=(const SavedMenus&) = delete;
 
   private:
     KeyMask mask_;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[kMenuCount] = {};
+    const FkeyMenusKept kept_{0, kMenuCount - 1};
 };
 
 // The SHIFT family of the list: G<->T is offered once a recursion graph was drawn.

@@ -113,10 +113,7 @@ LayoutBox recur_formula_layout(int n, const MathEditRecord* editing, int32_t x, 
     }
     const int colour = recur_formula_colour(n);
     const int length = mathed_text_length(record.text);
-    if (editing == nullptr) {
-        for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
-        record.colour_on = 1;
-    }
+    if (editing == nullptr) mathed_colour_all(record, colour);
     const bool selection = draw == RECUR_DRAW_SELECTED;
     uint16_t cursor = selection ? static_cast<uint16_t>(length) : 0;
     uint8_t* const saved_undo = mathed_state.undo_text;

@@ -92,15 +92,9 @@ int setting_lines(int type, SettingLine* out) {
 // The key mask, menu 0 and the menu families of the screen before, put back on every path.
 class SavedScreen {
   public:
-    explicit SavedScreen(KeyMask mask) : mask_(key_mask) {
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, 0, saved_);
-        key_mask = mask;
-    }
+    explicit SavedScreen(KeyMask mask) : mask_(key_mask) { key_mask = mask; }
     ~SavedScreen() {
         fkey_close_level();
-        fkey_restore_family_state(&family_);
-        fkey_restore_app_menus(0, 0, saved_);
         key_mask = mask_;
     }
     SavedScreen(const SavedScreen&) = delete;
@@ -108,8 +102,7 @@ class SavedScreen {
 
   private:
     KeyMask mask_;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[1] = {};
+    const FkeyMenusKept kept_{0, 0};
 };
 
 void setting_screen_menu(FkeyMenu& menu, int type) {

@@ -111,8 +111,7 @@ void testmode_function_menu_input() {
         if (kind == 1 && key >= '0' && key <= '9') {
             uint8_t digits[kDigits + 1] = {static_cast<uint8_t>(key), 0};
             if (input_digits_line(8, digits, 8, kDigits, 1) != INPUT_ACCEPTED) return;
-            n = 0;
-            for (const uint8_t* p = digits; *p >= '0' && *p <= '9'; ++p) n = 10 * n + (*p - '0');
+            n = input_digits_value(digits);
             continue;
         }
         if (kind == 1) continue;

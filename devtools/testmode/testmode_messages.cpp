@@ -184,11 +184,8 @@ void testmode_language_message_page() {
         if (kind == 1 && key >= '0' && key <= '9') {
             uint8_t digits[6] = {static_cast<uint8_t>(key), 0};
             if (input_digits_line(8, digits, 8, 5, 1) != INPUT_ACCEPTED) return;
-            int32_t typed = 0;
-            for (const uint8_t* p = digits; *p >= '0' && *p <= '9'; ++p) {
-                typed = 10 * typed + (*p - '0');
-            }
-            n = static_cast<int16_t>(typed);  // the page keeps a signed 16-bit number
+            n = static_cast<int16_t>(
+                input_digits_value(digits));  // the page keeps a signed 16-bit number
             continue;
         }
         if (kind == 1) continue;

@@ -52,22 +52,7 @@ int row_colour(int n) {
 // editor's saved undo text survives the layout.
 LayoutBox layout_text(const uint8_t* text, int colour, int32_t x, int32_t top, int draw,
                       int keep_undo) {
-    LayoutBox box{18, GFUNC_EMPTY_ROW_HEIGHT, 0};
-    if (text == nullptr || text[0] == 0) return box;
-    MathEditRecord record{};
-    const size_t n =
-        std::min(std::strlen(reinterpret_cast<const char*>(text)), sizeof record.text - 1);
-    std::memcpy(record.text, text, n);
-    const int length = mathed_text_length(record.text);
-    for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
-    record.colour_on = 1;
-    uint16_t cursor = 0;
-    uint8_t* const saved_undo = mathed_state.undo_text;
-    if (keep_undo != 0) mathed_state.undo_text = nullptr;
-    mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
-    if (keep_undo != 0) mathed_state.undo_text = saved_undo;
-    if (box.height == 0) box.height = GFUNC_EMPTY_ROW_HEIGHT;
-    return box;
+    return mathed_layout_coloured(text, colour, x, top, draw, keep_undo, GFUNC_EMPTY_ROW_HEIGHT);
 }
 
 // The row's text laid out (draw 0 measures only).

@@ -78,10 +78,7 @@ int32_t mated_csv_setting_code() {
 
 int32_t mated_csv_menu() {
     const FkeyScreenKeep screen_keep;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu = nullptr;
-    fkey_save_app_menus(0, 0, &saved_menu);
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_register_menu(0, &kSeparatorMenu);
     fkey_open_level(0);
     // The screen is drawn on the normal display whatever the caller's picture asked for.
@@ -120,7 +117,5 @@ int32_t mated_csv_menu() {
     }
     mated_csv_apply_setting(setting);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, &saved_menu);
     return key;
 }

@@ -306,3 +306,29 @@ int mathed_draw_text(uint16_t* cursor, LayoutBox* box, const uint8_t* text, int3
     mathed_state.undo_text = saved_undo;
     return result;
 }
+
+void mathed_colour_all(MathEditRecord& record, int colour) {
+    // The high nibble marks the byte as carrying a colour of its own.
+    constexpr uint8_t kColourMark = 0x70;
+    const int length = mathed_text_length(record.text);
+    for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(kColourMark | colour);
+    record.colour_on = 1;
+}
+
+LayoutBox mathed_layout_coloured(const uint8_t* text, int colour, int32_t x, int32_t top, int draw,
+                                 int keep_undo, uint16_t empty_height) {
+    constexpr uint16_t kEmptyWidth = 18;
+    LayoutBox box{kEmptyWidth, empty_height, 0};
+    if (text == nullptr || text[0] == 0) return box;
+    MathEditRecord record{};
+    const size_t copied = strnlen(reinterpret_cast<const char*>(text), sizeof record.text - 1);
+    std::memcpy(record.text, text, copied);  // the record is zeroed: the text stays ended
+    mathed_colour_all(record, colour);
+    uint16_t cursor = 0;
+    uint8_t* const saved_undo = mathed_state.undo_text;
+    if (keep_undo != 0) mathed_state.undo_text = nullptr;
+    (void)mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
+    if (keep_undo != 0) mathed_state.undo_text = saved_undo;
+    if (box.height == 0) box.height = empty_height;
+    return box;
+}

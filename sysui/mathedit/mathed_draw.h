@@ -32,6 +32,14 @@ const MathCanvas* mathed_display_canvas();
 int mathed_draw_buffer(MathEditRecord& record, int edit_mode, int32_t origin_x, uint16_t* cursor,
                        int32_t origin_y, int cursor_scroll, int draw, int bracket_colours,
                        LayoutBox* box);
+// Every character of the record's text in palette colour `colour`, the colour codes turned on.
+void mathed_colour_all(MathEditRecord& record, int colour);
+// A text laid out as an input line at (x, top), all of it in palette colour `colour` (draw 0
+// only measures); with keep_undo non-zero the editor's saved undo text survives the layout. The
+// box of the layout; an empty or absent text is 18 wide and empty_height high, and so high is a
+// layout that measured no height.
+LayoutBox mathed_layout_coloured(const uint8_t* text, int colour, int32_t x, int32_t top, int draw,
+                                 int keep_undo, uint16_t empty_height);
 // The same for a plain text without colours (bracket colours off).
 int mathed_draw_text(uint16_t* cursor, LayoutBox* box, const uint8_t* text, int32_t origin_x,
                      int32_t origin_y, int edit_mode, int cursor_scroll, int draw);

@@ -460,6 +460,27 @@ TEST_F(InputLine, IntegerRangeAsksAgainOutsideTheRange) {
     EXPECT_EQ(value, 12);
 }
 
+TEST(InputDigitsValue, ReadsTheLeadingDigitsAndHoldsLongOnesAtTheLimit) {
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    static constexpr Case kCases[] = {
+        {"", 0},
+        {"7", 7},
+        {"042", 42},
+        {"12a3", 12},
+        {"x9", 0},
+        {"999999999", 999999999},
+        {"1000000000", INPUT_DIGITS_VALUE_MAX},
+        {"2147483648", INPUT_DIGITS_VALUE_MAX},
+        {"99999999999999999999", INPUT_DIGITS_VALUE_MAX},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(input_digits_value(reinterpret_cast<const uint8_t*>(c.text)), c.value) << c.text;
+    }
+}
+
 TEST_F(InputLine, DigitsLineCopiesBackOnlyOnExe) {
     uint8_t digits[8] = "42";
     script({'7', KEY_CTRL_EXIT});

@@ -90,26 +90,18 @@ const FkeyMenu kManualBars[2] = {
 // The screen's key mask, family state and menus, kept for the call and put back on leaving.
 class ScreenScope {
   public:
-    ScreenScope(const FkeyMenu* menus, int count, KeyMask mask) : count_(count) {
+    ScreenScope(const FkeyMenu* menus, int count, KeyMask mask) : kept_(0, count - 1) {
         mask_ = key_mask;
         key_mask = mask;
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, count - 1, saved_);
         for (int i = 0; i < count; ++i) fkey_register_menu(i, &menus[i]);
     }
-    ~ScreenScope() {
-        fkey_restore_app_menus(0, count_ - 1, saved_);
-        fkey_restore_family_state(&family_);
-        key_mask = mask_;
-    }
+    ~ScreenScope() { key_mask = mask_; }
     ScreenScope(const ScreenScope&) = delete;
     ScreenScope& operator=(const ScreenScope&) = delete;
 
   private:
-    int count_;
+    FkeyMenusKept kept_;
     KeyMask mask_;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[8] = {};
 };
 
 // Waits for one key of a configuration screen on bar.

@@ -45,12 +45,6 @@ void out_of_domain() {
     (void)err_box(CALC_ERR_DOMAIN, 1);
 }
 
-int32_t parse_digits(const uint8_t* text) {
-    int32_t n = 0;
-    for (const uint8_t* p = text; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
-    return n;
-}
-
 }  // namespace
 
 // ---- Inputs -------------------------------------------------------------------------------------
@@ -131,7 +125,7 @@ int dlog_number_popup(int kind, int32_t& out) {
             dlog_popup_close();
             return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
-        const int32_t value = parse_digits(digits);
+        const int32_t value = input_digits_value(digits);
         if (value < k.low || value > k.high) {
             out_of_domain();
             continue;
@@ -280,6 +274,9 @@ int dlog_distance_input(int32_t& count_out, BcdNumber& distance_out, const DlogS
     }
 }
 
+// The picture-memory popup in the data logger's own frame and text lines, not
+// pict_memory_ask: its number is typed in bracket colours and a number outside 1..20 closes
+// the popup before "Out of Domain", which then asks in a popup opened again.
 int dlog_ask_picture_number() {
     for (;;) {
         if (!dlog_popup(9, 129)) return 0;
@@ -297,7 +294,7 @@ int dlog_ask_picture_number() {
             dlog_popup_close();
             continue;
         }
-        const int32_t n = parse_digits(digits);
+        const int32_t n = input_digits_value(digits);
         if (n < 1 || n > 20) {
             out_of_domain();
             continue;
@@ -313,7 +310,7 @@ int32_t dlog_list_number_input(bool is_char, KeyCode key, int line) {
     const int r = input_digits_line_b(line, digits, 14, 2, digits[0] != 0 ? 1 : 0);
     if (r == INPUT_QUIT) return -1;
     if (r != INPUT_ACCEPTED) return 0;
-    const int32_t n = parse_digits(digits);
+    const int32_t n = input_digits_value(digits);
     if (n >= 1 && n <= 26) return n;
     (void)err_box(CALC_ERR_DOMAIN, 1);
     return 0;
@@ -505,7 +502,7 @@ int dlog_sample_count_input(DlogSetupRecord& setup, int32_t& count_out) {
             dlog_popup_close();
             return r == INPUT_REFUSED ? INPUT_EXIT : r;
         }
-        const int32_t n = parse_digits(text);
+        const int32_t n = input_digits_value(text);
         if (n < low || n > high) {
             out_of_domain();
             continue;

@@ -245,8 +245,7 @@ int ask_count(bool times, KeyCode first_key, int32_t& value) {
         if (opened != 0) (void)popup_close();
         text_state_restore(&print);
         if (answer != INPUT_ACCEPTED) return 0;
-        int32_t typed = 0;
-        for (const uint8_t* p = buffer; *p != 0; ++p) typed = typed * 10 + (*p - '0');
+        const int32_t typed = input_digits_value(buffer);
         if (typed >= low && typed <= high) {
             value = typed;
             return 1;

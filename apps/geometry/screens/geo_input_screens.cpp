@@ -26,6 +26,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
+#include "sysui/pict_memory_popup.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -609,11 +610,12 @@ bool geo_store_picture() {
         if (key != KEY_CTRL_EXE) continue;
         FlsChar path[FLS_PATH_BUFFER] = {};
         if (row == 0) {
-            // "Store In" / "Picture Memory" / (blank) / "Pict[1~20]:" and the number.
+            // The picture-memory popup's lines. The number is asked here, not through
+            // pict_memory_ask: Geometry's field starts at column 15, two columns left of the
+            // graph screens' field.
             if (opened) (void)popup_close();
             const bool number_opened = popup_open(4) != 0;
-            static constexpr int32_t kLines[4] = {5, 19, 20, 1116};
-            for (int32_t i = 0; i < 4; ++i) popup_print_msg_field(kLines[i], 4, 1, i + 1);
+            pict_memory_popup_print(PICT_MEMORY_MSG_STORE_IN);
             int32_t n = 0;
             const int r = input_integer_range(popup_first_text_line[4] + 3, 15, CAPTURE_FIRST, &n,
                                               CAPTURE_LAST);

@@ -86,16 +86,13 @@ void draw_title(int type) {
 }
 
 // The menus: 0 the base (the chooser's or SET alone), 1 the rotation sub-menu, 2 the variable
-// keys of a line being edited.
+// keys of a line being edited; the caller's are given back when the record goes.
 struct EditorMenus {
-    const FkeyMenu* saved[3];
-    FkeyFamilyState families;
+    FkeyMenusKept kept{0, 2};
     FkeyMenu menus[3];
 };
 
 void open_menus(EditorMenus& m, int type, int from_chooser) {
-    fkey_save_family_state(&m.families);
-    fkey_save_app_menus(0, 2, m.saved);
     for (FkeyMenu& menu : m.menus) menu = FkeyMenu{};
     FkeyMenu& base = m.menus[0];
     if (from_chooser != 0) {
@@ -121,10 +118,8 @@ void open_menus(EditorMenus& m, int type, int from_chooser) {
     (void)fkey_set_optn_menus(kOptnWord);
 }
 
-void close_menus(const EditorMenus& m) {
+void close_menus() {
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, m.saved);
-    fkey_restore_family_state(&m.families);
 }
 
 // A variable key as the character it types.
@@ -430,7 +425,7 @@ int32_t graph3d_editor_math(Graph3dRecord& record, Texts& texts, int type, int f
             break;
         }
     }
-    close_menus(menus);
+    close_menus();
     return result;
 }
 
@@ -562,7 +557,7 @@ int32_t graph3d_editor_linear(Graph3dRecord& record, Texts& texts, int type, int
             break;
         }
     }
-    close_menus(menus);
+    close_menus();
     return result;
 }
 

@@ -91,21 +91,7 @@ void white_screen() {
 // A natural-display text laid out at (x, top) in the palette colour (draw 0 measures); an empty
 // text measures 24 high.
 LayoutBox natural(const uint8_t* text, int colour, int32_t x, int32_t top, int draw) {
-    LayoutBox box{18, GFUNC_EMPTY_ROW_HEIGHT, 0};
-    if (text == nullptr || text[0] == 0) return box;
-    MathEditRecord record{};
-    const size_t copied = strnlen(reinterpret_cast<const char*>(text), sizeof record.text - 1);
-    std::memcpy(record.text, text, copied);  // the record is zeroed: the text stays ended
-    const int length = mathed_text_length(record.text);
-    for (int i = 0; i < length; ++i) record.colour[i] = static_cast<uint8_t>(0x70 | colour);
-    record.colour_on = 1;
-    uint16_t cursor = 0;
-    uint8_t* const saved_undo = mathed_state.undo_text;
-    mathed_state.undo_text = nullptr;
-    mathed_draw_buffer(record, 1, x, &cursor, top, 0, draw, 0, &box);
-    mathed_state.undo_text = saved_undo;
-    if (box.height == 0) box.height = GFUNC_EMPTY_ROW_HEIGHT;
-    return box;
+    return mathed_layout_coloured(text, colour, x, top, draw, 1, GFUNC_EMPTY_ROW_HEIGHT);
 }
 
 // The parts of a graph's text in the current input form: part k of a type-3 text, the entered

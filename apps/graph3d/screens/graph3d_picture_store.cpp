@@ -19,6 +19,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"
+#include "sysui/pict_memory_popup.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr PopupSize kPopupSize = 4;
-constexpr int32_t kMsgStoreIn = 5, kMsgPictureMemory = 19, kMsgBlank = 20, kMsgPrompt = 1116;
-constexpr int32_t kFirst = 1;
-constexpr int32_t kLast = 20;
 constexpr int32_t kInputLine = 5;
 constexpr int32_t kInputColumn = 17;
 constexpr int32_t kDigits = 2;
@@ -50,8 +48,7 @@ bool name_chosen(int32_t key) {
 
 void graph3d_pict_popup_draw() {
     popup_frame_draw(POPUP_X1, 9, POPUP_X2, 129);
-    static constexpr int32_t kLines[4] = {kMsgStoreIn, kMsgPictureMemory, kMsgBlank, kMsgPrompt};
-    for (int i = 0; i < 4; ++i) (void)popup_print_msg(kLines[i], kPopupSize, 1, i + 1);
+    pict_memory_popup_print(PICT_MEMORY_MSG_STORE_IN);
 }
 
 int graph3d_store_picture(const FlsChar* path, int by_name, int number, int confirm) {
@@ -76,6 +73,8 @@ int graph3d_ask_picture(const uint8_t* frame) {
     if (shift_alpha != 0) (void)status_set_shift_state(0);
     if (popup_open(kPopupSize) != 0) {
         graph3d_pict_popup_draw();
+        // Not pict_memory_ask: after "Out of Domain" the entry starts empty again, where the
+        // graph screens keep the refused digits.
         for (;;) {
             uint8_t digits[8] = {};
             const int r = input_digits_line(kInputLine, digits, kInputColumn, kDigits, 0);
@@ -84,9 +83,8 @@ int graph3d_ask_picture(const uint8_t* frame) {
                 break;
             }
             if (r != INPUT_ACCEPTED) continue;
-            int32_t n = 0;
-            for (const uint8_t* p = digits; *p >= '0' && *p <= '9'; ++p) n = n * 10 + (*p - '0');
-            if (n < kFirst || n > kLast) {
+            const int32_t n = input_digits_value(digits);
+            if (n < PICT_MEMORY_FIRST || n > PICT_MEMORY_LAST) {
                 err_box(CALC_ERR_DOMAIN, 1);
                 continue;
             }
@@ -126,7 +124,7 @@ void graph3d_background_free() {
 
 int graph3d_background_load(int number) {
     graph3d_background_free();
-    if (number < kFirst || number > kLast) return 0;
+    if (number < PICT_MEMORY_FIRST || number > PICT_MEMORY_LAST) return 0;
     FlsChar path[FLS_PATH_BUFFER] = {};
     graph_picture_memory_path(number, path);
     background = static_cast<uint8_t*>(heap_alloc(G3D_FRAME_BYTES));

@@ -91,9 +91,9 @@ int first_form(int category, int kind) {
     }
 }
 
+// The caller's menus are given back when the record goes.
 struct Menus {
-    const FkeyMenu* saved[2];
-    FkeyFamilyState families;
+    FkeyMenusKept kept{0, 1};
     FkeyMenu menus[2];
 };
 
@@ -102,8 +102,6 @@ constexpr FkeyMenuItem form(int16_t label_slot, int32_t command) {
 }
 
 void open_menus(Menus& m, int category) {
-    fkey_save_family_state(&m.families);
-    fkey_save_app_menus(0, 1, m.saved);
     m.menus[MENU_FORMS] = FkeyMenu{};
     m.menus[MENU_EDITING] = FkeyMenu{};
     FkeyMenu& f = m.menus[MENU_FORMS];
@@ -134,10 +132,8 @@ void open_menus(Menus& m, int category) {
     (void)fkey_set_vars_menus(kVarsWord);
 }
 
-void close_menus(const Menus& m) {
+void close_menus() {
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, m.saved);
-    fkey_restore_family_state(&m.families);
 }
 
 CalcValue& cell(Graph3dFieldGroups& cells, const Graph3dCellCursor& c) {
@@ -432,7 +428,7 @@ int32_t graph3d_template_edit(Graph3dRecord& record, int category) {
             break;
         }
     }
-    close_menus(menus);
+    close_menus();
     key_mask = saved_mask;
     text_cursor_hide();
     return result;

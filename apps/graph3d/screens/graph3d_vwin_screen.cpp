@@ -209,9 +209,7 @@ int graph3d_vwin_edit_value(Graph3dVWindow& copy, int field, int first_is_char, 
 }
 
 int graph3d_vwin_screen(Graph3dVWindow& record) {
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
-    const FkeyScreenKeep screen_keep;
+    const FkeyScreenKeep screen_keep(0, 1);
     key_mask = kScreenMask;
     graph3d_vwin_labels();
     register_menus();
@@ -285,7 +283,6 @@ int graph3d_vwin_screen(Graph3dVWindow& record) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
     return result;
 }
 

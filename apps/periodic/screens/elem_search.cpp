@@ -174,8 +174,7 @@ int search_number() {
     const int32_t column = (end + TEXT_CELL_WIDTH - 1) / TEXT_CELL_WIDTH + 1;  // 1-based
     int result = 0;
     if (input_digits_line(kPromptLine, digits, column, 3, 0) == INPUT_ACCEPTED) {
-        int n = 0;
-        for (const uint8_t* p = digits; *p != 0; ++p) n = 10 * n + (*p - '0');
+        const int32_t n = input_digits_value(digits);
         if (n >= 1 && n <= ELEMENT_COUNT) result = n;
     }
     if (pushed != 0) (void)popup_close();

@@ -189,8 +189,7 @@ void edit_weight(AdvScreen& a, KeyCode digit) {
     uint8_t digits[WEIGHT_DIGITS + 2] = {static_cast<uint8_t>(digit), 0};
     probsim_clear_field(1, VALUE_LINE, TEXT_COLUMNS);
     if (input_digits_line(VALUE_LINE, digits, 1, WEIGHT_DIGITS, 1) != INPUT_ACCEPTED) return;
-    int32_t value = 0;
-    for (const uint8_t* p = digits; *p >= '0' && *p <= '9'; ++p) value = 10 * value + (*p - '0');
+    const int32_t value = input_digits_value(digits);
     if (value > MAX_WEIGHT) {
         (void)probsim_notice_out_of_domain();
         return;

@@ -64,15 +64,6 @@ int32_t digit_count(int32_t n) {
     return digits;
 }
 
-int32_t digits_value(const uint8_t* text) {
-    int32_t n = 0;
-    for (const uint8_t* p = text; *p >= '0' && *p <= '9'; ++p) {
-        if (n > 99999999) return -1;  // longer than any range the popups ask for
-        n = 10 * n + (*p - '0');
-    }
-    return n;
-}
-
 }  // namespace
 
 int probsim_edit_number_field(int32_t line, int32_t column, uint8_t* digits, int32_t length) {
@@ -193,7 +184,7 @@ int probsim_number_popup(int32_t* value, const ProbNumberSpec& spec, KeyCode fir
         close(saved);
         if (answer == INPUT_QUIT) return PROB_ANSWER_QUIT;
         if (answer != INPUT_ACCEPTED) return PROB_ANSWER_EXIT;
-        const int32_t n = digits_value(digits);
+        const int32_t n = input_digits_value(digits);
         if (n >= spec.low && n <= spec.high) {
             *value = n;
             return PROB_ANSWER_CONFIRMED;

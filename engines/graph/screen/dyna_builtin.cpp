@@ -90,11 +90,8 @@ const uint8_t* dyna_builtin_expr(int i) {
 int dyna_builtin_select(int* frames_ready, int* index) {
     const FkeyScreenKeep screen_keep;
     key_mask = kListMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_build_family(FKEY_FAMILY_SHIFT, 2);
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     static FkeyMenu menu{};
     menu = {{FkeyMenuItem{kLabelSelect, FKEY_KIND_CONTROL, kCmdSelect},
              FkeyMenuItem{FKEY_LABEL_END, FKEY_KIND_CONTROL, 0}}};
@@ -142,8 +139,6 @@ int dyna_builtin_select(int* frames_ready, int* index) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&families);
     return result;
 }
 

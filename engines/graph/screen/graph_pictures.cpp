@@ -24,6 +24,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/message_screen.h"
+#include "sysui/pict_memory_popup.h"
 #include "sysui/popup.h"
 #include "sysui/text.h"
 
@@ -306,30 +307,12 @@ int graph_path_equal_nocase(const FlsChar* a, const FlsChar* b) {
 
 namespace {
 
-constexpr int32_t MSG_STORE_IN = 5;
-constexpr int32_t MSG_RECALL_FROM = 6;
-constexpr int32_t MSG_PICTURE_MEMORY = 19;
-constexpr int32_t MSG_BLANK = 14;
-constexpr int32_t MSG_PICT_PROMPT = 1116;
-constexpr PopupSize PICTURE_POPUP = 4;
+// The popup asks for every memory the graph screens keep.
+static_assert(PICT_MEMORY_FIRST == 1 && PICT_MEMORY_LAST == GRAPH_PICTURE_MEMORIES);
 
 // The background picture's pixels while it is shown.
 uint16_t background_pixels[384 * 192];
 uint8_t recall_buffer[FULL_COLOUR_BYTES];
-
-// Asks for a picture memory number: INPUT_ACCEPTED with n, or a cancel.
-int ask_number(int32_t title, int32_t& n) {
-    TextPrintState print{};
-    const int opened = popup_open_saving_state(&print, PICTURE_POPUP, nullptr);
-    (void)popup_print_msg(title, PICTURE_POPUP, 1, 1);
-    (void)popup_print_msg(MSG_PICTURE_MEMORY, PICTURE_POPUP, 1, 2);
-    (void)popup_print_msg(MSG_BLANK, PICTURE_POPUP, 1, 3);
-    (void)popup_print_msg(MSG_PICT_PROMPT, PICTURE_POPUP, 1, 4);
-    const int r = input_integer_range(5, 17, 1, &n, GRAPH_PICTURE_MEMORIES);
-    if (opened != 0) popup_close();
-    text_state_restore(&print);
-    return r;
-}
 
 }  // namespace
 
@@ -396,7 +379,8 @@ int graph_picture_memory_popup(int32_t command, GraphContext& ctx) {
     const bool store = command != KEY_CMD_PICTURE_RECALL;
     for (;;) {
         int32_t n = 0;
-        if (ask_number(store ? MSG_STORE_IN : MSG_RECALL_FROM, n) != INPUT_ACCEPTED) return 0;
+        const int32_t title = store ? PICT_MEMORY_MSG_STORE_IN : PICT_MEMORY_MSG_RECALL_FROM;
+        if (pict_memory_ask(title, &n) != INPUT_ACCEPTED) return 0;
         if (store) {
             int kept = 0;
             const int code =

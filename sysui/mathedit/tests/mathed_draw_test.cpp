@@ -128,6 +128,44 @@ TEST_F(MathDraw, AnEditThatCannotBeShownIsUndone) {
     EXPECT_EQ(mathed_state.last_key, 0u);
 }
 
+TEST_F(MathDraw, AColouredLayoutIsOneColourAndAnEmptyTextItsOwnHeight) {
+    constexpr uint16_t kEmptyHeight = 30;
+    const std::vector<uint8_t> white(Vram, Vram + VRAM_BYTES);
+    static constexpr uint8_t kEmpty[] = "";
+    for (const uint8_t* text : {static_cast<const uint8_t*>(nullptr), kEmpty}) {
+        const LayoutBox box = mathed_layout_coloured(text, COLOR_RED, 0, 0, 1, 1, kEmptyHeight);
+        EXPECT_EQ(box.width, 18);
+        EXPECT_EQ(box.height, kEmptyHeight);
+        EXPECT_EQ(box.depth, 0);
+    }
+    EXPECT_EQ(std::memcmp(white.data(), Vram, VRAM_BYTES), 0) << "an empty text drew";
+
+    static constexpr uint8_t kText[] = "123";
+    for (const int keep_undo : {0, 1}) {
+        disp_fill_content(COLOR_WHITE);
+        const LayoutBox measured =
+            mathed_layout_coloured(kText, COLOR_RED, 0, 0, 0, keep_undo, kEmptyHeight);
+        EXPECT_EQ(std::memcmp(white.data(), Vram, VRAM_BYTES), 0) << "measuring drew";
+        const LayoutBox drawn =
+            mathed_layout_coloured(kText, COLOR_RED, 0, 0, 1, keep_undo, kEmptyHeight);
+        EXPECT_EQ(drawn.width, 54);  // three digits of 18
+        EXPECT_EQ(measured.width, drawn.width);
+        EXPECT_EQ(measured.height, drawn.height);
+        EXPECT_EQ(mathed_state.undo_text, undo_text);
+        int ink = 0;
+        int other = 0;
+        for (int32_t y = 0; y < drawn.height; ++y) {
+            for (int32_t x = 0; x < drawn.width; ++x) {
+                const uint16_t p = disp_get_pixel(y, x);
+                if (p == RGB565_WHITE) continue;
+                ++(p == disp_palette_color(COLOR_RED) ? ink : other);
+            }
+        }
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(other, 0) << "ink not in the colour asked";
+    }
+}
+
 TEST_F(MathDraw, WrapRequestShowsItsCursorAndEndsAtAClose) {
     set({'2', 0x89, '3'});
     system_state.insert_mode = 1;
