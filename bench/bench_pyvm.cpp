@@ -129,8 +129,7 @@ BENCHMARK(BM_StrAppend)->Unit(benchmark::kMillisecond);
 // 3**2095 and 7**1183 have 1,000 decimal digits each; the powers are made once, the products
 // 2,000 times.
 void BM_BigIntMultiply(benchmark::State& state) {
-    run(state,
-        "a = 3 ** 2095\nb = 7 ** 1183\nfor i in range(2000):\n    c = a * b\n");
+    run(state, "a = 3 ** 2095\nb = 7 ** 1183\nfor i in range(2000):\n    c = a * b\n");
 }
 BENCHMARK(BM_BigIntMultiply)->Unit(benchmark::kMillisecond);
 

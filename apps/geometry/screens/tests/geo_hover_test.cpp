@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "apps/geometry/document/geo_anim_record.h"
-#include "apps/geometry/draw/geo_plane.h"
 #include "apps/geometry/document/geo_view.h"
+#include "apps/geometry/draw/geo_plane.h"
 #include "apps/geometry/kernel/geo_num.h"
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/geo_hover.h"
