@@ -127,8 +127,9 @@ enum ProbTextTable : int {
     PROB_TEXT_TABLES = 8,
 };
 // Text 0..95 of a table (calculator characters; the Chinese table in code page 936), embedded
-// from the data file texts/probsim_texts_<code>.tsv (lines "index<TAB>text" with the escapes \\
-// and \xHH); possibly empty; null for an entry the file lacks and for another table or index.
+// from the data file texts/probsim_texts_<code>.tsv (lines "index<TAB>text", with \xHH and a
+// doubled backslash as escapes); possibly empty; null for an entry the file lacks and for another
+// table or index.
 const char* probsim_text_entry(ProbTextTable table, int index);
 // The table of a language number: 0..6 their own; any other number the Russian table when the
 // language names itself "Russian" (any case), else English.
