@@ -358,8 +358,15 @@ int testmode_folder_items(const char* folder, TestListRow* rows) {
         return kErrorMemory;
     }
     for (uint32_t i = 0; i < entry->count && i < TESTMODE_ITEM_ROWS; ++i) {
+        // A damaged folder table can place its directory outside main memory.
+        const uint8_t* at = mcs_at(mcs_dir_entry_pos(entry, i));
+        if (at == nullptr ||
+            mcs_at(mcs_dir_entry_pos(entry, i) + sizeof(McsDirEntry) - 1) == nullptr) {
+            (void)err_box(kErrorMemory, 1);
+            return kErrorMemory;
+        }
         McsDirEntry item{};
-        std::memcpy(&item, mcs_at(mcs_dir_entry_pos(entry, i)), sizeof item);
+        std::memcpy(&item, at, sizeof item);
         TestListRow& row = rows[i];
         row_clear(row);
         char name[9] = {};
@@ -402,7 +409,12 @@ void testmode_item_details(const char* item, const char* folder) {
     constexpr uint8_t kComplex = 0x82;
     if (type == kReal || type == kComplex) {
         if (size < 12) return;
-        CalcValue value = real_or_complex(mcs_at(data), type == kComplex && size >= 24);
+        const uint8_t* bytes = mcs_at(data);
+        if (bytes == nullptr || mcs_at(data + size - 1) == nullptr) {
+            (void)err_box(kErrorMemory, 1);
+            return;
+        }
+        CalcValue value = real_or_complex(bytes, type == kComplex && size >= 24);
         char text[96] = {};
         (void)fmt_value_text(value, std::span<char>(text), 0);
         if (text[0] != 0) {
