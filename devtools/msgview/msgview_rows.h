@@ -93,7 +93,7 @@ int32_t msgw_app_draw(const MsgCall& call, const MsgArgs& args);
 int32_t msgw_app_run(const MsgCall& call, const MsgArgs& args);
 // Seven message numbers of a Communication screen (msgchk_link_screen).
 int32_t msgw_link_screen(const MsgCall& call, const MsgArgs& args);
-// Calls the application builder (or its stand-in) without waiting.
+// Calls the application builder without waiting.
 int32_t msgw_call_app(const MsgCall& call, int32_t app, const int32_t* app_args);
 // Calls the application builder with up to four arguments (the rest 0), without waiting.
 int32_t msgw_call_app_with(const MsgCall& call, int32_t app, int32_t a0 = 0, int32_t a1 = 0,
