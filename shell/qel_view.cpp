@@ -727,8 +727,9 @@ bool CqelView::RestartCalculator(const MessageCheckPlay& then_play) {
 // ---- CalcHost -----------------------------------------------------------------------------------
 
 void CqelView::message_pending() {
-    // Nothing to do when the message was served meanwhile.
-    post([] { (void)host_serve_pending(); });
+    // The calculator waits: served ahead of the window's repaints. Nothing to do when the
+    // message was served meanwhile.
+    post_urgent([] { (void)host_serve_pending(); });
 }
 
 void CqelView::lcd_refresh_all() {
