@@ -358,17 +358,8 @@ std::atomic<bool> full_update_waiting{false};
 
 int send_message(const HostMessage& message);
 
-bool on_window_thread() {
-    Transport& t = transport();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    return t.host != nullptr && std::this_thread::get_id() == t.window_thread;
-}
-
 // The waiting refresh goes first, so that the host sees the messages in the order asked for.
-// It belongs to the calculator thread: the window thread, which may read Vram only while that
-// thread waits, leaves it alone.
 void send_waiting_update() {
-    if (!full_update_waiting.load() || on_window_thread()) return;
     if (full_update_waiting.exchange(false)) {
         (void)send_message(HostMessage{HOST_MSG_LCD_REFRESH_ALL, {0, 0, 0, 0}});
     }
