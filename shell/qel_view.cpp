@@ -569,10 +569,13 @@ void CqelView::OnPyDropByte() {
     }
     stop_timer(PY_DROP_BYTE_TIMER_ID);
     if (fetched < 0) {
-        platform_message_box(
-            "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
-            "Open\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC",
-            "Error", MessageBoxIcon::ERROR, frame());
+        // A user's box, not a developer tool's: in the shell language, naming the file.
+        const std::string name = py_drop_.index < py_drop_.files.size()
+                                     ? py_drop_.files[py_drop_.index].filename().string()
+                                     : std::string();
+        platform_message_box(shell_text(SHELL_TEXT_DROP_OPEN_FAILED, shell_language_, name),
+                             shell_text(SHELL_TEXT_ERROR_CAPTION, shell_language_),
+                             MessageBoxIcon::ERROR, frame());
     }
 }
 

@@ -4,8 +4,8 @@
 // message tables (\\ and \xHH; a line break is \x0A); {1} and {2} stand for what the caller
 // fills in. A text a table leaves out falls back to English. Any thread; no toolkit.
 //
-// Not here: the developer dialogs' captions and the Japanese message boxes, which are the
-// fixed texts those tools have always shown; the --help text, which goes to a terminal.
+// Not here: the developer tools' dialogs and their Japanese message boxes, which are the fixed
+// texts those tools have always shown; the --help text, which goes to a terminal.
 #pragma once
 
 #include <cstdint>
@@ -102,6 +102,9 @@ enum ShellTextId : int32_t {
     SHELL_TEXT_KEYBOARD_ARROWS,
     SHELL_TEXT_KEYBOARD_SAME_KEYS,
     SHELL_TEXT_KEYBOARD_NOTES,
+    // A dropped Python file that cannot be read ({1} its name), and the caption of error boxes.
+    SHELL_TEXT_DROP_OPEN_FAILED,
+    SHELL_TEXT_ERROR_CAPTION,
     SHELL_TEXT_COUNT
 };
 

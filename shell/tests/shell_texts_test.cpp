@@ -79,6 +79,7 @@ TEST(ShellTexts, EveryLanguageHasEveryTextTranslatedWithTheSameInserts) {
         {SHELL_TEXT_KEY_INSERT, SHELL_LANG_SPANISH},
         {SHELL_TEXT_KEY_INSERT, SHELL_LANG_PORTUGUESE},
         {SHELL_TEXT_KEY_DELETE, SHELL_LANG_PORTUGUESE},
+        {SHELL_TEXT_ERROR_CAPTION, SHELL_LANG_SPANISH},
     };
     for (int32_t id = 0; id < SHELL_TEXT_COUNT; ++id) {
         const std::string english =
