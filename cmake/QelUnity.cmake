@@ -214,6 +214,7 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/dyna_test.cpp
     engines/graph/tests/graph_axes_test.cpp
     engines/graph/tests/graph_background_test.cpp
+    engines/graph/tests/graph_choice_test.cpp
     engines/graph/tests/graph_coordval_test.cpp
     engines/graph/tests/graph_cursor_rules_test.cpp
     engines/graph/tests/graph_cursor_test.cpp
@@ -225,7 +226,12 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/graph_pictures_test.cpp
     engines/graph/tests/graph_plane_test.cpp
     engines/graph/tests/graph_prepared_test.cpp
+    engines/graph/tests/graph_screen_readout_test.cpp
+    engines/graph/tests/graph_screen_table_test.cpp
     engines/graph/tests/graph_screen_test.cpp
+    engines/graph/tests/graph_screen_view_test.cpp
+    engines/graph/tests/graph_sketch_screen_test.cpp
+    engines/graph/tests/graph_solve_search_test.cpp
     engines/graph/tests/graph_solve_test.cpp
     engines/graph/tests/graph_vwin_test.cpp
     engines/graph/tests/zoom_factor_popup_test.cpp
