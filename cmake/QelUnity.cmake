@@ -122,6 +122,9 @@ set(QEL_UNITY_BATCHED
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
+    apps/sheet/tests/sheet_condfmt_screen_test.cpp
+    apps/sheet/tests/sheet_files_screen_test.cpp
+    apps/sheet/tests/sheet_graph_screen_test.cpp
     apps/sheet/tests/sheet_screen_test.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
