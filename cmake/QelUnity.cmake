@@ -534,7 +534,10 @@ set(QEL_UNITY_BATCHED
     sysui/tests/color_popup_test.cpp
     sysui/tests/fkey_menu_test.cpp
     sysui/tests/fmem_popup_test.cpp
+    sysui/tests/key_break_test.cpp
     sysui/tests/key_queue_test.cpp
+    sysui/tests/key_queue_threads_test.cpp
+    sysui/tests/key_wait_test.cpp
     sysui/tests/menu_families_test.cpp
     sysui/tests/message_tables_test.cpp
     sysui/tests/messages_test.cpp
