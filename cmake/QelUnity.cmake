@@ -149,6 +149,8 @@ set(QEL_UNITY_BATCHED
     base/running_app.cpp
     base/system_state.cpp
     base/tests/calc_string_test.cpp
+    base/tests/display_bitmaps_test.cpp
+    base/tests/display_shapes_test.cpp
     base/tests/display_test.cpp
     base/tests/heap_test.cpp
     base/tests/host_test.cpp
