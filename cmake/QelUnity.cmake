@@ -488,6 +488,8 @@ set(QEL_UNITY_BATCHED
     storage/tests/fls_file_test.cpp
     storage/tests/fls_path_test.cpp
     storage/tests/list_matrix_items_test.cpp
+    storage/tests/mcs_area_errors_test.cpp
+    storage/tests/mcs_area_property_test.cpp
     storage/tests/mcs_area_test.cpp
     storage/tests/mcs_items_test.cpp
     storage/tests/picture_file_test.cpp
