@@ -53,7 +53,9 @@ set(QEL_UNITY_BATCHED
     apps/equation/equa_app.cpp
     apps/equation/equa_coef.cpp
     apps/equation/equa_solver_data.cpp
+    apps/equation/tests/equation_parts_test.cpp
     apps/equation/tests/equation_screen_test.cpp
+    apps/equation/tests/equation_solver_screen_test.cpp
     apps/finance/fin_app.cpp
     apps/finance/fin_dates.cpp
     apps/finance/fin_depr_screen.cpp
