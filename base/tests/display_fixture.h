@@ -104,6 +104,8 @@ inline void paint_content(uint16_t colour) {
     disp_vram_fill(0, colour);
 }
 
+// Not the screen tests' fixture (testsupport/screen_fixture.h): base's tests include nothing of
+// the layers above; the tests that watch the shell attach a host of their own.
 class DisplayFixture : public ::testing::Test {
   protected:
     void SetUp() override {

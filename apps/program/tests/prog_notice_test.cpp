@@ -83,6 +83,8 @@ void save_png(const HeadlessHost& host, const char* name) {
 
 TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {
     // n 3, p 0.5: the area 0.2 gives 1, the area lowered to 0.1 gives 0.
+    // A host for this test alone on the program fixture with its hooks; the screen tests' fixture
+    // would attach one to every test of the suite.
     HeadlessHost host;
     host.set_key_sink(key_queue_host_put);
     host.attach();
