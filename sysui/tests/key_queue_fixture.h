@@ -25,6 +25,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
+#include "testsupport/screen_fixture.h"
 
 struct Pos {
     int32_t column;
@@ -82,17 +83,11 @@ inline uint8_t shift_state() {
 
 // The headless host plays the window thread; its sleeps move a simulated clock, so waits cost
 // no real time, and its script feeds the queue whenever a wait finds it empty.
-class KeyFixture : public ::testing::Test {
+class KeyFixture : public ScreenKeyTest {
   protected:
-    void SetUp() override {
-        reset_all();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        host_.detach();
-        reset_all();
-    }
+    KeyFixture() : ScreenKeyTest({.dump = false}) {}
+    // The queue, the wait and what they draw start anew; the rest of the calculator is not used.
+    void reset_state() override { reset_all(); }
 
     void script(const std::vector<Pos>& keys) {
         std::vector<ScriptedKey> s;
@@ -109,8 +104,6 @@ class KeyFixture : public ::testing::Test {
         }
         return key_wait_ex(code, 0, flag, 0, alpha_mode);
     }
-
-    HeadlessHost host_;
 };
 
 using KeyQueueTest = KeyFixture;
