@@ -41,8 +41,8 @@
 
 namespace {
 
-constexpr int kCrossMenu = 10;
-constexpr int kOptnMenu = 5;
+constexpr int kCrossMenu = G3D_VIEW_MENU_CROSS;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int kPen = 2;  // the 3 x 3 block
 constexpr int kSteps = 24;

@@ -36,9 +36,9 @@
 
 namespace {
 
-constexpr int kPairMenu = 11;
-constexpr int kBareMenu = 13;
-constexpr int kOptnMenu = 5;
+constexpr int kPairMenu = G3D_VIEW_MENU_NEXT_BACK;
+constexpr int kBareMenu = G3D_VIEW_MENU_BARE;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int32_t kNameX = 24, kLineStep = 18;
 constexpr int32_t kWordsY1 = 126, kWordsY2 = 144;

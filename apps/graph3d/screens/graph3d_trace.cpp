@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int kTraceMenu = 11;
-constexpr int kOptnMenu = 5;
+constexpr int kTraceMenu = G3D_VIEW_MENU_NEXT_BACK;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int kReadoutWidth = 16;
 constexpr int kLabelWidth = 32;
