@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "apps/graph3d/model/graph3d_messages.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
@@ -188,12 +189,9 @@ int graph3d_template_select(int start) {
 }
 
 int graph3d_template_category(int kind) {
-    if (kind >= 1 && kind <= 4) return 1;
-    if (kind >= 5 && kind <= 7) return 2;
-    if (kind == 8 || kind == 9) return 3;
-    if (kind == 10) return 4;
-    if (kind == 11) return 5;
-    return 0;
+    // The chooser's items are the shapes but for the surfaces of revolution.
+    const Graph3dShape shape = graph3d_template_shape(kind);
+    return shape == G3D_SHAPE_REVOLUTION ? 0 : shape;
 }
 
 int32_t graph3d_template_editor(Graph3dRecord& record, int item) {

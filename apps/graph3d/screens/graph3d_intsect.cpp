@@ -10,6 +10,7 @@
 #include "apps/graph3d/model/graph3d_points.h"
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "apps/graph3d/screens/graph3d_gsolve.h"
