@@ -622,3 +622,20 @@ TEST_F(NotebookHost, EachSideOfAStripKeepsItsOwnStatusBar) {
     EXPECT_NE(status_text().find("SHEET"), std::string::npos) << status_text();
     ASSERT_TRUE(calc->type("MENU 1 F6"));
 }
+
+// The file list shows the battery and the SHIFT/ALPHA state in its status bar, and no settings:
+// after a document was closed, its settings indicators (drawn in blue) no longer stay there.
+TEST_F(NotebookHost, TheFileListShowsNoSettingsIndicators) {
+    constexpr uint16_t kIndicatorBlue = 0x001F;
+    const auto indicator_pixels = [this] {
+        return headless_count(*calc, 0, 0, 383, 21, kIndicatorBlue);
+    };
+    ASSERT_TRUE(calc->type("3"));
+    EXPECT_EQ(indicator_pixels(), 0) << "the file list at the start";
+    new_notebook_a();
+    EXPECT_GT(indicator_pixels(), 0) << "the document shows its settings";
+    ASSERT_TRUE(calc->type("7 F1 F1 EXIT EXIT"));
+    calc->save_png(test_output_path("notebook_host_file_list_after_document.png"));
+    ASSERT_EQ(linedoc_state.path[0], 0) << "back in the file list";
+    EXPECT_EQ(indicator_pixels(), 0) << "the file list after the document";
+}
