@@ -7,15 +7,15 @@
 #include <string>
 
 #include "base/system_state.h"
+#include "storage/app_folders.h"
 #include "sysui/text.h"
+#include "testsupport/app_open.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
-#include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
 
 namespace {
 
-constexpr int32_t kMsgSpreadsheet = 1673;
 // The forms' values start at column 11 (0-based), after the label and its ":".
 constexpr int32_t kValueColumn = 11;
 constexpr uint16_t kWhite = 0xFFFF;
@@ -44,8 +44,7 @@ class SheetFormCursor : public ::testing::TestWithParam<FormCase> {
         calc = std::make_unique<HeadlessCalculator>();
         model_region.store(MODEL_GENERAL);
         ASSERT_TRUE(calc->start());
-        ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT EXE"));
-        ASSERT_EQ(launcher_app_message(), kMsgSpreadsheet);
+        ASSERT_TRUE(app_open(*calc, FOLDER_SSHEET));
     }
     std::unique_ptr<HeadlessCalculator> calc;
 };
