@@ -89,7 +89,6 @@ void testmode_menu_with_services() {
 void app_install_hooks() {
     value_install_hooks();
     sysui_install_hooks();
-    fkey_label_pictures_install();
     app_builtin_pictures_install();
     program_install_hooks();
     program_result_screens_install();

@@ -49,8 +49,6 @@
 //  - key_wait_set_testmode_menu: sysui <- TEST MODE (devtools). The hidden key opens TEST MODE's
 //    menu from whatever key wait it reaches.
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
-//  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
-//    message lookup; tests put their own.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
@@ -61,8 +59,6 @@
 //    other services with the editor loop, but they cannot name another application.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
-//  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
-//    their own.
 //  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
 //    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
@@ -73,7 +69,6 @@
 //  - tick_set_source: the host's clock; tests put their own.
 //  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
-//  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a

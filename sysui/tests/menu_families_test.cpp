@@ -31,7 +31,6 @@ class MenuFamilies : public ::testing::Test {
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
         msg_select_label_set(0);
-        fkey_label_pictures_install();
     }
     void TearDown() override {
         exam_state_reset();
