@@ -113,16 +113,18 @@ const LanguageRecord message_languages[MSG_LANGUAGE_COUNT] = {
 
 // ---- Label sets -------------------------------------------------------------------------------
 
-// A test's pictures in place of the generated ones (msg_use_label_pictures); none: generated.
-struct TestLabelPictures {
+// Where the built-in sets' pictures come from: none (after msg_reset), the generator, or a
+// test's own table (msg_use_label_pictures).
+struct LabelPictures {
+    bool generated = true;
     const MsgLabelPicture* pictures = nullptr;
     size_t count = 0;
 };
-TestLabelPictures test_pictures;
+LabelPictures label_pictures;
 
 const uint8_t* test_picture(int32_t set, int32_t label) {
-    for (size_t i = 0; i < test_pictures.count; ++i) {
-        const MsgLabelPicture& p = test_pictures.pictures[i];
+    for (size_t i = 0; i < label_pictures.count; ++i) {
+        const MsgLabelPicture& p = label_pictures.pictures[i];
         if (p.set == set && p.label == label) return p.picture;
     }
     return nullptr;
@@ -132,8 +134,8 @@ template <int SET, const uint8_t* NAME>
 const uint8_t* label_picture(int32_t n) {
     if (n == 0) return NAME;
     if (n == 0x4001) return nullptr;
-    if (test_pictures.pictures != nullptr) return test_picture(SET, n - 1);
-    return fkey_label_picture(SET, n - 1);
+    if (label_pictures.generated) return fkey_label_picture(SET, n - 1);
+    return test_picture(SET, n - 1);
 }
 
 constexpr LanguageRecord label_record(MsgTextFunction text, uint32_t code_page) {
@@ -784,8 +786,12 @@ int32_t msgchk_label_use_counter(int mode, int32_t code) {
     return use_counter(state.label_use_counts, mode, code);
 }
 
+void msg_show_generated_label_pictures() {
+    label_pictures = LabelPictures{};
+}
+
 void msg_use_label_pictures(const MsgLabelPicture* pictures, size_t count) {
-    test_pictures = pictures != nullptr ? TestLabelPictures{pictures, count} : TestLabelPictures{};
+    label_pictures = LabelPictures{false, pictures, pictures != nullptr ? count : 0};
 }
 
 void msg_reset() {
@@ -797,7 +803,7 @@ void msg_reset() {
     clear_file_choice(state.label_file);
     msg_use_counts_clear();
     model_region.store(0);
-    test_pictures = TestLabelPictures{};
+    label_pictures = LabelPictures{false, nullptr, 0};
     file_picture.fill(0);
     file_name = FileName{};
 }

@@ -198,8 +198,10 @@ const uint8_t* msg_language_text(int32_t language, int32_t n);
 const uint8_t* msg_label_caption(int32_t set, int32_t code);
 
 // The built-in label sets take their pictures from the function-key label generator: label
-// number n (1..1408) of set 0..2 is fkey_label_picture(set, n - 1) (fkey_menu.h), unless a test
-// put pictures of its own in their place (msg_use_label_pictures).
+// number n (1..1408) of set 0..2 is fkey_label_picture(set, n - 1) (fkey_menu.h). So from the
+// process's start and again after this call, which the system's start-up makes (a test may have
+// put pictures of its own in their place, or none).
+void msg_show_generated_label_pictures();
 
 // ---- Information ---------------------------------------------------------------------------
 
@@ -293,8 +295,8 @@ void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool, uint32_t* o
 
 // ---- Tests ------------------------------------------------------------------------------------
 
-// No language or label set selected (-1), no file choices, regional model 0, counters 0, the
-// generated label pictures.
+// No language or label set selected (-1), no file choices, regional model 0, counters 0, no
+// label pictures (until msg_show_generated_label_pictures).
 void msg_reset();
 
 // A picture that stands in for the generated one of label `label` (0-based) of built-in set 0..2.
@@ -304,6 +306,5 @@ struct MsgLabelPicture {
     const uint8_t* picture;
 };
 // The built-in label sets show these count pictures alone (a label not among them has none),
-// until msg_reset or the next call; the caller keeps the array alive meanwhile. Null puts the
-// generated pictures back.
+// until msg_reset or the next call; the caller keeps the array alive meanwhile. Null: none.
 void msg_use_label_pictures(const MsgLabelPicture* pictures, size_t count);

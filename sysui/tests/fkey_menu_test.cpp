@@ -894,6 +894,7 @@ TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
 TEST_F(FkeyMenuLabels, InstalledPicturesReachTheBar) {
     msg_select_language(MSG_LANG_ENGLISH);
     msg_select_label_set(0);
+    msg_show_generated_label_pictures();
     const uint8_t* on = nullptr;
     ASSERT_EQ(fkey_get_label_bitmap(17, &on), 1);
     uint8_t expected[FKEY_LABEL_BYTES];

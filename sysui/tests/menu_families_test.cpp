@@ -31,6 +31,7 @@ class MenuFamilies : public ::testing::Test {
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
         msg_select_label_set(0);
+        msg_show_generated_label_pictures();
     }
     void TearDown() override {
         exam_state_reset();

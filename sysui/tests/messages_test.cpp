@@ -314,8 +314,6 @@ TEST_F(MessagesTest, LabelPicturesFallBackToEnglishThenToLabelOne) {
 
 TEST_F(MessagesTest, LabelWithoutAnyPictureIsNotFound) {
     // Without pictures there is nothing to hand out: not found rather than a null picture.
-    static const MsgLabelPicture none[] = {{0, 0, nullptr}};
-    msg_use_label_pictures(none, 0);
     msg_select_language(MSG_LANG_ENGLISH);
     msg_select_label_set(0);
     const uint8_t* picture = nullptr;
