@@ -487,10 +487,11 @@ TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
             // A second of the clock at each poll: the indicator's first new frame while the
             // lists are written presses AC/ON.
             busy_set_draw_hook(press_ac_on_a_frame);
-            tick_set_source(second_per_poll);
+            host_.use(second_per_poll);
         }
         const int answer = dlog_store_lists(view.last_live_graph + 2, 0, setup, view, 3, 0);
         busy_state_reset();
+        host_.use(nullptr);
         key_queue_reset();         // the AC/ON the break left
         busy_indicator_install();  // the indicator's own hook back
         EXPECT_EQ(answer, broken ? DLOG_STORE_BREAK : 0);

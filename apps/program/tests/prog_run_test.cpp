@@ -22,6 +22,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/busy_indicator.h"
 #include "testsupport/app_profiles.h"
+#include "testsupport/clock_host.h"
 #include "testsupport/numbers.h"
 #include "value/alpha_read.h"
 
@@ -128,9 +129,10 @@ uint32_t tick_asking_for_a_break() {
 
 TEST_F(ProgControl, BreakStopsTheLoopAtTheNextStatement) {
     break_asked = false;
-    tick_set_source(tick_asking_for_a_break);
+    ClockHost clock(tick_asking_for_a_break);
+    clock.attach();
     const ProgRunResult r = run_program("0->A\nLbl 1\nA+1->A\nGoto 1");
-    tick_set_source(nullptr);
+    clock.detach();
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(r.error, CALC_ERR_BREAK);
     ASSERT_TRUE(break_asked);
@@ -475,10 +477,11 @@ TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
         {"\"X\"\nClrText", 3, 1, 1},
     };
     busy_indicator_install();
+    ClockHost clock(still_clock);
+    clock.attach();
     for (const Case& c : cases) {
         reset_calculator_state();
         busy_state_reset();
-        tick_set_source(still_clock);
         busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
         busy_state.frame = 3;
         busy_state.shown_frame = c.shown;
@@ -487,7 +490,7 @@ TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
         EXPECT_EQ(busy_state.draw_count, c.draws) << c.program << " " << c.shown;
         EXPECT_EQ(busy_state.shown_frame, c.last) << c.program << " " << c.shown;
     }
-    tick_set_source(nullptr);
+    clock.detach();
     busy_set_draw_hook(nullptr);
     busy_state_reset();
 }
