@@ -3,7 +3,7 @@
 
 #include "apps/periodic/model/elem_data.h"
 #include "apps/periodic/model/elem_texts.h"
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/model/elem_constants.h"
 #include "apps/periodic/screens/elem_constants_screen.h"
 #include "apps/periodic/screens/elem_labels.h"
 #include "apps/periodic/screens/elem_pictures.h"
