@@ -10,7 +10,8 @@
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
-// matrix editor the line-document engine's, each application's exit routine a column of the
+// matrix editor the line-document engine's, the statistics list editor an engine of its own that
+// the line-document engine and the Financial application open, each application's exit routine a column of the
 // launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's, which the
 // status bar draws while the menu asks for it). Where the caller knows the service, it passes it with
 // the call instead (the Conics handlers in the graph context, what the shared graph engines must
@@ -54,13 +55,8 @@
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
 //    and conditions, which the evaluator's cell operands reach; the one-line editor and the
 //    editors of lists, matrices and documents evaluate their lines through it too.
-//  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
-//    that a document's LIST opens; the applications that show documents hand the engine their
-//    other services with the editor loop, but they cannot name another application.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
-//  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
-//    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //

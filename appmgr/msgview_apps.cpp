@@ -36,7 +36,7 @@
 #include "apps/sheet/sheet_forms.h"
 #include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
-#include "apps/stat/stat_list_ops.h"
+#include "engines/statlist/stat_list_ops.h"
 #include "apps/stat/stat_result_screen.h"
 #include "base/app_settings.h"
 #include "base/display.h"

@@ -22,7 +22,7 @@
 #include "apps/pictplot/pictplot_state.h"
 #include "apps/program/items/prog_textfile.h"
 #include "apps/sheet/sheet_files.h"
-#include "apps/stat/stat_csv.h"
+#include "engines/statlist/stat_csv.h"
 #include "base/headless_host.h"
 #include "base/host.h"
 #include "base/key_queue.h"

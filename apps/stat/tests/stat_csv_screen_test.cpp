@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/stat/stat_csv.h"
+#include "engines/statlist/stat_csv.h"
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
