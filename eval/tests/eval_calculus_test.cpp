@@ -529,6 +529,8 @@ int press_ac_at_third_frame(int /*frame*/) {
 }
 
 TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
+    // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
+    // whose messages and key waits lie above eval's layer; its clock leaps a second at each poll.
     ClockHost host;
     host.attach();
     busy_set_draw_hook(press_ac_at_third_frame);
