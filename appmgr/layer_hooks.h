@@ -11,13 +11,14 @@
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
 // matrix editor the line-document engine's, the statistics list editor an engine of its own that
-// the line-document engine and the Financial application open, each application's exit routine a column of the
-// launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's, which the
-// status bar draws while the menu asks for it). Where the caller knows the service, it passes it with
-// the call instead (the Conics handlers in the graph context, what the shared graph engines must
-// know of an application in the profile it passes with the graph context and the function list's
-// calls, the calculation applications' services with the line-document editor loop, the
-// interpreter's readers, the profile of the program's application and the statistical graphs'
+// the line-document engine and the Financial application open, each application's exit routine a
+// column of the launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's,
+// which the status bar draws while the menu asks for it, the calculator's clock the host
+// interface's, base/host.h). Where the caller knows the service, it passes it with the call
+// instead (the Conics handlers in the graph context, what the shared graph
+// engines must know of an application in the profile it passes with the graph context and the
+// function list's calls, the calculation applications' services with the line-document editor loop,
+// the interpreter's readers, the profile of the program's application and the statistical graphs'
 // screen with each drawing statement and program graph screen, the shell's line reader with the
 // interpreter's start, the Program list with the Python entry, the natural-display layout with a
 // measuring byte-order conversion and with the display's canvas on each call, the memory files'
