@@ -31,7 +31,7 @@ class MenuFamilies : public ::testing::Test {
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
         msg_select_label_set(0);
-        fkey_label_pictures_install();
+        msg_show_generated_label_pictures();
     }
     void TearDown() override {
         exam_state_reset();
@@ -307,6 +307,8 @@ TEST_F(MenuFamilies, EveryReachableMenuIsRegisteredAndEveryLabelHasAPicture) {
 
 // ---- The SHIFT menus under the keys ---------------------------------------------------------
 
+// Its own host beside the menu fixture it derives from (labels and pictures installed), not the
+// screen tests' fixture (testsupport/screen_fixture.h).
 class ShiftMenuKeys : public MenuFamilies {
   protected:
     void SetUp() override {
