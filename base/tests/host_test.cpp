@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +30,34 @@ bool same(const HostMessage& a, const HostMessage& b) {
         if (a.args[i] != b.args[i]) return false;
     }
     return true;
+}
+
+// Runs work on a calculator thread of its own while this thread serves the host's messages, as a
+// window thread does, with the host's log emptied first; answers the round trips it cost.
+uint64_t serve_calculator(HeadlessHost& host, const std::function<void()>& work) {
+    host.clear_log();
+    const uint64_t before = host_round_trips();
+    std::atomic<bool> done{false};
+    std::thread calculator([&] {
+        work();
+        done.store(true);
+    });
+    while (!done.load()) {
+        if (host.posted_unserved() > 0) {
+            (void)host.serve_next();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+    calculator.join();
+    return host_round_trips() - before;
+}
+
+// The ids of the messages the host handled, in order.
+std::vector<int32_t> handled_ids(const HeadlessHost& host) {
+    std::vector<int32_t> ids;
+    for (const HostMessage& m : host.log()) ids.push_back(m.id);
+    return ids;
 }
 
 class HostTest : public ::testing::Test {
@@ -126,25 +155,9 @@ TEST_F(HostTest, TheKeyWaitReportIsOneRoundTrip) {
         {-2, -2, {HOST_MSG_KEY_QUEUE_EMPTY, HOST_MSG_KEY_TAKEN}},
     };
     for (const Case& c : cases) {
-        host.clear_log();
-        const uint64_t before = host_round_trips();
-        std::atomic<bool> done{false};
-        std::thread calculator([&] {
-            host_report_key_queue_empty(c.column, c.row);
-            done.store(true);
-        });
-        while (!done.load()) {
-            if (host.posted_unserved() > 0) {
-                (void)host.serve_next();
-            } else {
-                std::this_thread::yield();
-            }
-        }
-        calculator.join();
-        EXPECT_EQ(host_round_trips() - before, 1u) << c.column;
-        std::vector<int32_t> handled;
-        for (const HostMessage& m : host.log()) handled.push_back(m.id);
-        EXPECT_EQ(handled, c.handled) << c.column;
+        EXPECT_EQ(serve_calculator(host, [&] { host_report_key_queue_empty(c.column, c.row); }), 1u)
+            << c.column;
+        EXPECT_EQ(handled_ids(host), c.handled) << c.column;
         ASSERT_EQ(host.keys_taken().size(), c.handled.size() - 1) << c.column;
         if (!host.keys_taken().empty()) {
             EXPECT_EQ(host.keys_taken()[0].column, c.column);
@@ -207,25 +220,8 @@ TEST_F(HostTest, TheKeyWaitsReportCarriesTheRefreshAskedBeforeIt) {
          1},
     };
     for (const Case& c : cases) {
-        host.clear_log();
-        const uint64_t before = host_round_trips();
-        std::atomic<bool> done{false};
-        std::thread calculator([&] {
-            c.calculator();
-            done.store(true);
-        });
-        while (!done.load()) {
-            if (host.posted_unserved() > 0) {
-                (void)host.serve_next();
-            } else {
-                std::this_thread::yield();
-            }
-        }
-        calculator.join();
-        EXPECT_EQ(host_round_trips() - before, c.round_trips) << c.what;
-        std::vector<int32_t> handled;
-        for (const HostMessage& m : host.log()) handled.push_back(m.id);
-        EXPECT_EQ(handled, c.handled) << c.what;
+        EXPECT_EQ(serve_calculator(host, c.calculator), c.round_trips) << c.what;
+        EXPECT_EQ(handled_ids(host), c.handled) << c.what;
     }
 }
 
