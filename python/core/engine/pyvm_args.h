@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "python/core/engine/pyvm_frame.h"
 #include "python/core/engine/pyvm_map.h"
@@ -78,9 +79,52 @@ inline bool pyvm_bind_positional(PyVmCodeState* frame, const PyVmCodeInfo& info,
     frame->exc_sp = 0;
     // The value stack and the locals after the parameters start empty; local slot i is
     // state[n_state - 1 - i].
+    // A frame has few words: they go one by one, where a library call or a vector loop would
+    // cost more than the stores.
     PyVmObj* state = frame->state;
-    for (uint32_t i = 0, n = n_state - n_args; i < n; ++i) state[i] = PYVM_NULL;
-    for (uint32_t i = 0; i < n_args; ++i) state[n_state - 1 - i] = args[i];
+    uint32_t n_empty = n_state - n_args;
+    switch (n_empty) {
+        default:
+            std::memset(state, 0, 4 * n_empty);
+            break;
+        case 6:
+            state[5] = PYVM_NULL;
+            [[fallthrough]];
+        case 5:
+            state[4] = PYVM_NULL;
+            [[fallthrough]];
+        case 4:
+            state[3] = PYVM_NULL;
+            [[fallthrough]];
+        case 3:
+            state[2] = PYVM_NULL;
+            [[fallthrough]];
+        case 2:
+            state[1] = PYVM_NULL;
+            [[fallthrough]];
+        case 1:
+            state[0] = PYVM_NULL;
+            [[fallthrough]];
+        case 0:
+            break;
+    }
+    PyVmObj* slot0 = state + n_state - 1;
+    switch (n_args) {
+        default:
+            for (uint32_t i = 0; i < n_args; ++i) *(slot0 - i) = args[i];
+            break;
+        case 3:
+            *(slot0 - 2) = args[2];
+            [[fallthrough]];
+        case 2:
+            *(slot0 - 1) = args[1];
+            [[fallthrough]];
+        case 1:
+            *slot0 = args[0];
+            [[fallthrough]];
+        case 0:
+            break;
+    }
     frame->ip = info.bytecode + 1;
     return true;
 }

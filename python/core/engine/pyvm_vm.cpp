@@ -219,7 +219,9 @@ struct Run {
 // calling back) start their base at the count they find.
 struct RunningCall {
     PyVmCodeState* caller;
-    uint8_t* end;  // the Python stack's end past the callee's frame
+    const uint8_t* code;    // the caller's code block
+    const PyVmObj* consts;  // and constant table
+    uint8_t* end;           // the Python stack's end past the callee's frame
     uint32_t poll;
 };
 constexpr uint32_t RUNNING_CALLS_MAX = PYVM_PYSTACK_SIZE / 32;
@@ -230,7 +232,8 @@ uint32_t running_count = 0;
 // names the call and whose sp the function's word): true, or false with nothing changed when
 // the call needs the general binding (keywords, defaults, *args, cells) or room runs out.
 // The checks and the allocation that may raise come before anything changes.
-bool enter_call(Run& run, PyVmObj fn, uint32_t n_args, const PyVmObj* args, uint32_t poll) {
+[[gnu::always_inline]] inline bool enter_call(Run& run, PyVmObj fn, uint32_t n_args,
+                                              const PyVmObj* args, uint32_t poll) {
     if (running_count == RUNNING_CALLS_MAX) return false;
     const auto* f = pyvm_ptr<const PyVmFunBc>(fn);
     const uint8_t* code = pyvm_ptr<const uint8_t>(f->bytecode);
@@ -247,8 +250,17 @@ bool enter_call(Run& run, PyVmObj fn, uint32_t n_args, const PyVmObj* args, uint
     frame->old_globals = roots.globals;
     roots.globals = f->globals;
     run.save_exc();
-    running_calls[running_count++] = {run.frame, pyvm_state->pystack_cur, poll};
-    run.load(frame);
+    running_calls[running_count++] = {run.frame, run.code, run.consts, pyvm_state->pystack_cur,
+                                      poll};
+    // As run.load(frame) would set it, from what is at hand.
+    run.frame = frame;
+    run.code = code;
+    run.consts = pyvm_ptr<const PyVmObj>(f->const_table);
+    run.state = frame->state;
+    run.n_state = info.n_state;
+    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(frame->state + info.n_state);
+    run.exc_n = 0;
+    run.in_except = false;
     return true;
 }
 
@@ -260,7 +272,14 @@ uint32_t leave_call(Run& run, PyVmObj value) {
     pyvm_state->roots.globals = run.frame->old_globals;
     pyvm_state->pystack_cur = reinterpret_cast<uint8_t*>(run.frame);
     PyVmCodeState* caller = c.caller;
-    run.load(caller);
+    run.frame = caller;
+    run.code = c.code;
+    run.consts = c.consts;
+    run.state = caller->state;
+    run.n_state = caller->n_state;
+    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(caller->state + caller->n_state);
+    run.exc_n = caller->exc_sp >> 1;
+    run.in_except = (caller->exc_sp & 1) != 0;
     if (value != PYVM_NULL) {
         caller->state[caller->sp] = value;
         const uint8_t* p = run.code + caller->ip + 1;
