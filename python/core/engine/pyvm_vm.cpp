@@ -145,7 +145,8 @@ PyVmObj load_name(uint32_t name, const uint8_t* site) {
     return load_global(name, site);
 }
 
-void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
+[[gnu::noinline]] void store_uncached(PyVmObj dict, uint32_t name, PyVmObj value,
+                                      const uint8_t* site) {
     if ((pyvm_dict_map(dict)->header & PYVM_MAP_FIXED) != 0) {
         pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
     }
@@ -155,6 +156,19 @@ void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
         return;
     }
     pyvm_dict_store(dict, pyvm_istr_word(name), value);
+}
+
+// Inline: a store over a name the cache holds is a few compares in the dispatch loop.
+[[gnu::always_inline]] inline void store_in(PyVmObj dict, uint32_t name, PyVmObj value,
+                                            const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    if ((m->header & PYVM_MAP_FIXED) == 0) {
+        if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), cache_entry(site), site)) {
+            e->value = value;
+            return;
+        }
+    }
+    store_uncached(dict, name, value, site);
 }
 
 void delete_in(PyVmObj dict, uint32_t name) {
