@@ -696,7 +696,7 @@ constexpr uint32_t RUN_JUMP = 11;
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
-                break;
+                NEXT();
             }
             case bc_pop_jump_true:
             L_bc_pop_jump_true:
@@ -705,18 +705,18 @@ constexpr uint32_t RUN_JUMP = 11;
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 PyVmObj x = POP();
-                bool truth;
+                int32_t offset = static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                // True, False and None run no code: the next instruction follows at once.
                 if (x == pyvm_true) {
-                    truth = true;
-                } else if (x == pyvm_false || x == pyvm_none) {
-                    truth = false;
-                } else {
-                    SAVE();
-                    truth = pyvm_is_true(x);
+                    if (op == bc_pop_jump_true) ip += offset;
+                    NEXT();
                 }
-                if (truth == (op == bc_pop_jump_true)) {
-                    ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                if (x == pyvm_false || x == pyvm_none) {
+                    if (op == bc_pop_jump_false) ip += offset;
+                    NEXT();
                 }
+                SAVE();
+                if (pyvm_is_true(x) == (op == bc_pop_jump_true)) ip += offset;
                 break;
             }
             case bc_jump_true_or_pop:
