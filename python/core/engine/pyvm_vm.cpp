@@ -367,6 +367,20 @@ constexpr uint32_t RUN_JUMP = 11;
         for (unsigned op = bc_binary_op_short; op <= BINARY_OP_SHORT_LAST; ++op)
             targets[op] = &&L_range_4;
         for (unsigned op = BINARY_OP_SHORT_LAST + 1; op <= 0xff; ++op) targets[op] = &&L_range_5;
+        const struct {
+            uint32_t bop;
+            const void* target;
+        } small_binary[] = {
+            {PYVM_BINARY_ADD, &&L_small_add},
+            {PYVM_BINARY_INPLACE_ADD, &&L_small_add},
+            {PYVM_BINARY_SUBTRACT, &&L_small_subtract},
+            {PYVM_BINARY_INPLACE_SUBTRACT, &&L_small_subtract},
+            {PYVM_BINARY_LESS, &&L_small_less},
+            {PYVM_BINARY_MORE, &&L_small_more},
+            {PYVM_BINARY_LESS_EQUAL, &&L_small_less_equal},
+            {PYVM_BINARY_MORE_EQUAL, &&L_small_more_equal},
+        };
+        for (const auto& b : small_binary) targets[uint32_t{bc_binary_op_short} + b.bop] = b.target;
         targets[bc_push_false] = &&L_bc_push_false;
         targets[bc_push_none] = &&L_bc_push_none;
         targets[bc_push_true] = &&L_bc_push_true;
@@ -1186,6 +1200,47 @@ constexpr uint32_t RUN_JUMP = 11;
                 TOP() = r;
                 break;
             }
+            // Sums, differences and comparisons of two small ints, straight from the table. A
+            // small int's word is 2v + 1 as a 32-bit integer: the sum of two words less one is
+            // the word of the sum, which leaves the small range exactly when the 32-bit sum
+            // overflows; the difference plus one likewise; the words compare as the values.
+            // Anything else takes the general way above.
+            L_small_add : {
+                int32_t r;
+                if ((sp[0] & sp[-1] & 1) != 0 &&
+                    !__builtin_add_overflow(static_cast<int32_t>(sp[-1] - 1),
+                                            static_cast<int32_t>(sp[0]), &r)) {
+                    --sp;
+                    TOP() = static_cast<PyVmObj>(r);
+                    NEXT();
+                }
+                goto L_range_4;
+            }
+            L_small_subtract : {
+                int32_t r;
+                if ((sp[0] & sp[-1] & 1) != 0 &&
+                    !__builtin_sub_overflow(static_cast<int32_t>(sp[-1]),
+                                            static_cast<int32_t>(sp[0]), &r)) {
+                    --sp;
+                    TOP() = static_cast<PyVmObj>(r) + 1;
+                    NEXT();
+                }
+                goto L_range_4;
+            }
+#define SMALL_COMPARE(label, cmp)                                                  \
+    label:                                                                         \
+    if ((sp[0] & sp[-1] & 1) != 0) {                                               \
+        bool holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
+        --sp;                                                                      \
+        TOP() = pyvm_bool(holds);                                                  \
+        NEXT();                                                                    \
+    }                                                                              \
+    goto L_range_4;
+                SMALL_COMPARE(L_small_less, <)
+                SMALL_COMPARE(L_small_more, >)
+                SMALL_COMPARE(L_small_less_equal, <=)
+                SMALL_COMPARE(L_small_more_equal, >=)
+#undef SMALL_COMPARE
             case BINARY_OP_SHORT_LAST + 1 ... 0xff:
             L_range_5:
                 SAVE();
