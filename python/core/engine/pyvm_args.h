@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "python/core/engine/pyvm_frame.h"
 #include "python/core/engine/pyvm_map.h"
@@ -60,6 +59,37 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
 // The same with the function's code-block prelude already decoded (a call decodes it once).
 void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
                                    uint32_t n_kw, const PyVmObj* args);
+// Sets n words by set(i) for i < n; a frame has few, and one by one they cost less than a
+// library call or a vector loop would.
+template <class Set>
+inline void pyvm_words_few(uint32_t n, Set set) {
+    switch (n) {
+        default:
+            for (uint32_t i = 0; i < n; ++i) set(i);
+            break;
+        case 6:
+            set(5);
+            [[fallthrough]];
+        case 5:
+            set(4);
+            [[fallthrough]];
+        case 4:
+            set(3);
+            [[fallthrough]];
+        case 3:
+            set(2);
+            [[fallthrough]];
+        case 2:
+            set(1);
+            [[fallthrough]];
+        case 1:
+            set(0);
+            [[fallthrough]];
+        case 0:
+            break;
+    }
+}
+
 // The commonest call bound in place, as pyvm_setup_code_state_decoded binds it: every
 // parameter given by position, and no keyword-only parameters, *args, **kwargs or cells. False,
 // with nothing written, for any other call. Inline: most calls of Python functions are these.
@@ -79,52 +109,10 @@ inline bool pyvm_bind_positional(PyVmCodeState* frame, const PyVmCodeInfo& info,
     frame->exc_sp = 0;
     // The value stack and the locals after the parameters start empty; local slot i is
     // state[n_state - 1 - i].
-    // A frame has few words: they go one by one, where a library call or a vector loop would
-    // cost more than the stores.
     PyVmObj* state = frame->state;
-    uint32_t n_empty = n_state - n_args;
-    switch (n_empty) {
-        default:
-            std::memset(state, 0, 4 * n_empty);
-            break;
-        case 6:
-            state[5] = PYVM_NULL;
-            [[fallthrough]];
-        case 5:
-            state[4] = PYVM_NULL;
-            [[fallthrough]];
-        case 4:
-            state[3] = PYVM_NULL;
-            [[fallthrough]];
-        case 3:
-            state[2] = PYVM_NULL;
-            [[fallthrough]];
-        case 2:
-            state[1] = PYVM_NULL;
-            [[fallthrough]];
-        case 1:
-            state[0] = PYVM_NULL;
-            [[fallthrough]];
-        case 0:
-            break;
-    }
     PyVmObj* slot0 = state + n_state - 1;
-    switch (n_args) {
-        default:
-            for (uint32_t i = 0; i < n_args; ++i) *(slot0 - i) = args[i];
-            break;
-        case 3:
-            *(slot0 - 2) = args[2];
-            [[fallthrough]];
-        case 2:
-            *(slot0 - 1) = args[1];
-            [[fallthrough]];
-        case 1:
-            *slot0 = args[0];
-            [[fallthrough]];
-        case 0:
-            break;
-    }
+    pyvm_words_few(n_state - n_args, [state](uint32_t i) { state[i] = PYVM_NULL; });
+    pyvm_words_few(n_args, [slot0, args](uint32_t i) { *(slot0 - i) = args[i]; });
     frame->ip = info.bytecode + 1;
     return true;
 }
