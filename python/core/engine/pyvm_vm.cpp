@@ -249,6 +249,9 @@ uint32_t running_count = 0;
 [[gnu::always_inline]] inline bool enter_call(Run& run, PyVmObj fn, uint32_t n_args,
                                               const PyVmObj* args, uint32_t poll) {
     if (running_count == RUNNING_CALLS_MAX) return false;
+    // As for any call: this loop may itself run deep in the machine stack (a builtin calling
+    // back).
+    pyvm_stack_check();
     const auto* f = pyvm_ptr<const PyVmFunBc>(fn);
     const uint8_t* code = pyvm_ptr<const uint8_t>(f->bytecode);
     PyVmCodeInfo info;
