@@ -102,6 +102,8 @@ void dispatch(CalcHost& host, const HostMessage& m) {
             host.key_taken(m.args[0], m.args[1]);
             break;
         case HOST_MSG_KEY_QUEUE_EMPTY:
+            // A refresh the key wait asked for comes with its report (one round trip).
+            if (m.args[2] != 0) host.lcd_refresh_all();
             host.key_queue_empty();
             // The key wait's report carries the last key taken, so that it costs one round trip.
             if (m.args[0] != 0 || m.args[1] != 0) host.key_taken(m.args[0], m.args[1]);
@@ -355,7 +357,30 @@ int host_serve_pending() {
 // ---- Calling the host
 // ----------------------------------------------------------------------------
 
+namespace {
+
+// Set by lcd_request_full_update_before_key_wait: a whole-display refresh not sent yet.
+std::atomic<bool> full_update_waiting{false};
+
+int send_message(const HostMessage& message);
+
+// The waiting refresh goes first, so that the host sees the messages in the order asked for.
+void send_waiting_update() {
+    if (full_update_waiting.exchange(false)) {
+        (void)send_message(HostMessage{HOST_MSG_LCD_REFRESH_ALL, {0, 0, 0, 0}});
+    }
+}
+
+}  // namespace
+
 int host_send(const HostMessage& message) {
+    send_waiting_update();
+    return send_message(message);
+}
+
+namespace {
+
+int send_message(const HostMessage& message) {
     Transport& t = transport();
     std::unique_lock<std::mutex> lock(t.mutex);
     if (t.host == nullptr) return 0;
@@ -387,12 +412,19 @@ int host_send(const HostMessage& message) {
     return t.served >= sequence ? 1 : 0;
 }
 
+}  // namespace
+
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row) {
     // Pixels sent straight since the last refresh are shown before the host hears of the wait.
     lcd_flush_sent_pixels();
     // Without a host the report goes nowhere, as documented. One message: the host hears of
-    // the key taken from the same round trip.
-    (void)host_send(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {last_column, last_row, 0, 0}});
+    // the refresh asked for before the wait and of the key taken from the same round trip.
+    const int32_t refresh = full_update_waiting.exchange(false) ? 1 : 0;
+    (void)send_message(HostMessage{HOST_MSG_KEY_QUEUE_EMPTY, {last_column, last_row, refresh, 0}});
+}
+
+void host_send_waiting_update() {
+    send_waiting_update();
 }
 
 uint64_t host_round_trips() {
@@ -426,6 +458,8 @@ int64_t host_calendar_time_s() {
 }
 
 void host_sleep_ms(uint32_t ms) {
+    // What the calculator asked to show is shown before it sleeps.
+    send_waiting_update();
     const HostCall call;
     if (call.host() != nullptr) {
         call.host()->sleep_ms(ms);
@@ -485,6 +519,10 @@ void debug_trace_text(const uint8_t* text) {
 void lcd_request_full_update() {
     // Without a host a refresh goes nowhere, as documented.
     (void)host_send(HostMessage{HOST_MSG_LCD_REFRESH_ALL, {0, 0, 0, 0}});
+}
+
+void lcd_request_full_update_before_key_wait() {
+    full_update_waiting.store(true);
 }
 
 void lcd_request_rows_update(int32_t first, int32_t last) {
@@ -688,6 +726,7 @@ bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer) {
 
 void host_reset() {
     host_detach();
+    full_update_waiting.store(false);
     sent_rect = EMPTY_RECT;
     SentPixels& pixels = sent_pixels();
     std::memset(pixels.waiting, 0, sizeof pixels.waiting);

@@ -37,7 +37,8 @@ enum HostMessageId : int32_t {
     HOST_MSG_LCD_REFRESH_RECT = 32873,  // x, y, width, height (screen coordinates)
     HOST_MSG_LCD_SET_PIXEL = 32874,     // x, y, RGB565 colour
     HOST_MSG_KEY_TAKEN = 32875,         // column, row of the last reported key position
-    HOST_MSG_KEY_QUEUE_EMPTY = 32876,   // column, row of the last key taken, or 0, 0
+    HOST_MSG_KEY_QUEUE_EMPTY = 32876,   // column, row of the last key taken, or 0, 0; then 1
+                                        // when the whole display is refreshed first
 };
 
 // One message with its arguments, in the order of the comments above; unused ones are 0.
@@ -120,7 +121,8 @@ class CalcHost {
 
     // HOST_MSG_KEY_QUEUE_EMPTY: the calculator's key wait found the queue empty. A host that
     // plays keys back (a key log, a test script) puts its next key now; it may call the key
-    // queue's put from here.
+    // queue's put from here. When the message's third argument is 1, lcd_refresh_all is called
+    // first, from the same message.
     virtual void key_queue_empty() = 0;
     // HOST_MSG_KEY_TAKEN, or HOST_MSG_KEY_QUEUE_EMPTY with arguments other than (0, 0): called
     // right after key_queue_empty, from the same message, when the last key put with the
@@ -211,9 +213,14 @@ CalcHost* host_attached();
 [[nodiscard]] int host_send(const HostMessage& message);
 
 // The pixels sent straight and not yet taken (lcd_flush_sent_pixels), then one
-// HOST_MSG_KEY_QUEUE_EMPTY carrying (column, row): its handler calls key_queue_empty, then
-// key_taken when (column, row) is not (0, 0). For the key queue's wait.
+// HOST_MSG_KEY_QUEUE_EMPTY carrying (column, row) and the refresh waiting from
+// lcd_request_full_update_before_key_wait, if any: its handler calls lcd_refresh_all for that
+// refresh, key_queue_empty, then key_taken when (column, row) is not (0, 0). For the key
+// queue's wait.
 void host_report_key_queue_empty(int32_t last_column, int32_t last_row);
+// Sends the refresh waiting from lcd_request_full_update_before_key_wait, if any. For the key
+// queue's wait when it takes a key without reporting.
+void host_send_waiting_update();
 
 // The messages posted so far to an attached host and waited for (in the window, each one round
 // trip to the window thread), for meters of the display path. Never reset.
@@ -244,6 +251,12 @@ void debug_trace_text(const uint8_t* text);
 
 // Shows the whole display: HOST_MSG_LCD_REFRESH_ALL. The ordinary step after drawing.
 void lcd_request_full_update();
+// Shows the whole display as lcd_request_full_update does, for a key wait about to begin: the
+// refresh waits to be carried by the wait's report (host_report_key_queue_empty), so that the
+// two cost one round trip to the window. Anything sent before (any message, a sleep, a key
+// taken without a report) sends the refresh first. Vram must stay as it is to be shown until
+// then: for a picture that is drawn only for the transfer, use lcd_request_full_update.
+void lcd_request_full_update_before_key_wait();
 // Shows screen rows first..last: HOST_MSG_LCD_REFRESH_ROWS.
 void lcd_request_rows_update(int32_t first, int32_t last);
 // Sends one pixel straight to the host (screen coordinates), bypassing Vram, and widens the

@@ -178,7 +178,12 @@ void wait_and_take(void* context) {
             last_row = queue.last_row;
         }
         // Reported outside the lock: the host may put a key from its handler.
-        if (empty) host_report_key_queue_empty(last_column, last_row);
+        if (empty) {
+            host_report_key_queue_empty(last_column, last_row);
+        } else {
+            // No report to carry the refresh asked for before the wait.
+            host_send_waiting_update();
+        }
         block_while_empty();
         if (count_locked() < 1) continue;
         QueueHold hold;

@@ -84,6 +84,34 @@ void PlatformImage::blit(int32_t x, int32_t y, const PlatformImage& src, const P
     }
 }
 
+PlatformRect PlatformImage::differing_area(const PlatformImage& other,
+                                           const PlatformRect& r) const {
+    const PlatformRect c = platform_rect_clip(platform_rect_clip(r, size()), other.size());
+    if (platform_rect_empty(c)) return PlatformRect{0, 0, 0, 0};
+    const size_t bytes = static_cast<size_t>(c.width) * 3;
+    size_t left = bytes;
+    size_t right = 0;  // one past the last differing byte
+    int32_t top = -1;
+    int32_t bottom = -1;
+    for (int32_t row = c.top; row < c.top + c.height; ++row) {
+        const uint8_t* a = data() + (static_cast<size_t>(row) * width_ + c.left) * 3;
+        const uint8_t* b = other.data() + (static_cast<size_t>(row) * other.width_ + c.left) * 3;
+        if (std::memcmp(a, b, bytes) == 0) continue;
+        size_t first = 0;
+        while (a[first] == b[first]) ++first;
+        size_t last = bytes;
+        while (a[last - 1] == b[last - 1]) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        if (top < 0) top = row;
+        bottom = row;
+    }
+    if (top < 0) return PlatformRect{0, 0, 0, 0};
+    const auto x0 = static_cast<int32_t>(left / 3);
+    const auto x1 = static_cast<int32_t>((right + 2) / 3);
+    return PlatformRect{c.left + x0, top, x1 - x0, bottom - top + 1};
+}
+
 void PlatformImage::stretch_nearest(const PlatformRect& to, const PlatformImage& src,
                                     const PlatformRect& from) {
     stretch_nearest(to, src, from, to);

@@ -42,6 +42,9 @@ class PlatformImage {
     void draw_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, PlatformRgb colour);
     // Copies the source rectangle of src to (x, y) of this picture, clipped on both sides.
     void blit(int32_t x, int32_t y, const PlatformImage& src, const PlatformRect& from);
+    // The bounding box of the pixels inside r (clipped to both pictures) where this picture and
+    // other differ, both taken at the same coordinates; empty when they agree there.
+    PlatformRect differing_area(const PlatformImage& other, const PlatformRect& r) const;
     // Copies src's rectangle `from` stretched to `to` by taking the nearest source pixel;
     // keeps pixel art sharp (the display).
     void stretch_nearest(const PlatformRect& to, const PlatformImage& src,

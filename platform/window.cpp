@@ -3,8 +3,10 @@
 #include "platform/window.h"
 
 #include <wx/app.h>
+#include <wx/colour.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
+#include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
@@ -14,9 +16,11 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cairo.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -137,6 +141,67 @@ void fill_menu(wxMenu& menu, const std::vector<PlatformMenuItem>& items,
     }
 }
 
+// Paints part r of the picture straight onto the paint's drawing context: one conversion to the
+// drawing library's pixel layout, where a toolkit bitmap would take three (a toolkit picture, its
+// bitmap, and the drawing library's copy of that) for every part of every paint.
+void paint_part(cairo_t* cairo, const PlatformImage& surface, const PlatformRect& r) {
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.width, r.height);
+    if (cairo_surface_status(part) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(part);
+        return;
+    }
+    cairo_surface_flush(part);
+    uint8_t* data = cairo_image_surface_get_data(part);
+    const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(part));
+    for (int32_t row = 0; row < r.height; ++row) {
+        const uint8_t* from =
+            surface.data() + (static_cast<size_t>(r.top + row) * surface.width() + r.left) * 3;
+        auto* to = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(row) * stride);
+        for (int32_t x = 0; x < r.width; ++x, from += 3) {
+            to[x] = static_cast<uint32_t>(from[0]) << 16 | static_cast<uint32_t>(from[1]) << 8 |
+                    from[2];
+        }
+    }
+    cairo_surface_mark_dirty(part);
+    cairo_save(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cairo, part, r.left, r.top);
+    cairo_rectangle(cairo, r.left, r.top, r.width, r.height);
+    cairo_fill(cairo);
+    cairo_restore(cairo);
+    cairo_surface_destroy(part);
+}
+
+// Paints the parts of the picture that the paint's clip consists of, when the clip is a list of
+// rectangles (it is for a window's paint): the toolkit's update region is their bounding box,
+// which for a changed display and a released key is most of the window. false when the clip is
+// no list of rectangles (nothing painted then).
+bool paint_clip_parts(cairo_t* cairo, const PlatformImage& surface) {
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cairo);
+    const bool listed = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; listed && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& c = clip->rectangles[i];
+        const auto left = static_cast<int32_t>(std::floor(c.x));
+        const auto top = static_cast<int32_t>(std::floor(c.y));
+        const auto right = static_cast<int32_t>(std::ceil(c.x + c.width));
+        const auto bottom = static_cast<int32_t>(std::ceil(c.y + c.height));
+        const PlatformRect r =
+            platform_rect_clip(PlatformRect{left, top, right - left, bottom - top}, surface.size());
+        if (!platform_rect_empty(r)) paint_part(cairo, surface, r);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return listed;
+}
+
+// Gives a window a font and colours of its own. Without them every paint's drawing context asks
+// the toolkit's style machinery for the defaults (a quarter of the window thread's time on a
+// key); the view paints every pixel itself, so what they are does not show.
+void give_own_attributes(wxWindow& window) {
+    window.SetOwnFont(*wxNORMAL_FONT);
+    window.SetOwnForegroundColour(*wxBLACK);
+    window.SetOwnBackgroundColour(*wxWHITE);
+}
+
 }  // namespace
 
 // ---- The view's window ------------------------------------------------------------------------
@@ -150,6 +215,9 @@ struct PlatformView::Impl {
     std::mutex post_mutex;           // guards window for post() from other threads
     std::map<int32_t, std::unique_ptr<wxTimer>> timers;
     bool first_paint_done = false;
+    // Cleared on the window thread when the window goes: urgent work still queued then is
+    // dropped (read on the window thread only; other threads just hold it).
+    std::shared_ptr<bool> window_alive = std::make_shared<bool>(true);
 };
 
 // Gives the platform's windows access to the view's protected handlers.
@@ -182,6 +250,7 @@ class WxViewWindow final : public wxWindow {
           view_(view),
           settle_(this, wxID_ANY) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
+        give_own_attributes(*this);
         Bind(wxEVT_PAINT, &WxViewWindow::paint, this);
         Bind(wxEVT_SIZE, &WxViewWindow::size, this);
         Bind(wxEVT_LEFT_DOWN,
@@ -227,6 +296,7 @@ class WxViewWindow final : public wxWindow {
         impl.timers.clear();
         std::lock_guard<std::mutex> lock(impl.post_mutex);
         impl.window = nullptr;
+        *impl.window_alive = false;
     }
 
   private:
@@ -234,18 +304,26 @@ class WxViewWindow final : public wxWindow {
         wxPaintDC dc(this);
         PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
         const PlatformImage& surface = impl.surface;
-        for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
-            const PlatformRect r = platform_rect_clip(
-                PlatformRect{it.GetX(), it.GetY(), it.GetW(), it.GetH()}, surface.size());
-            if (platform_rect_empty(r)) continue;
-            wxImage part(r.width, r.height, false);
-            for (int32_t row = 0; row < r.height; ++row) {
-                std::memcpy(part.GetData() + static_cast<size_t>(row) * r.width * 3,
-                            surface.data() +
-                                (static_cast<size_t>(r.top + row) * surface.width() + r.left) * 3,
-                            static_cast<size_t>(r.width) * 3);
+        auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+        if (cairo == nullptr || !paint_clip_parts(cairo, surface)) {
+            for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
+                const PlatformRect r = platform_rect_clip(
+                    PlatformRect{it.GetX(), it.GetY(), it.GetW(), it.GetH()}, surface.size());
+                if (platform_rect_empty(r)) continue;
+                if (cairo != nullptr) {
+                    paint_part(cairo, surface, r);
+                    continue;
+                }
+                wxImage part(r.width, r.height, false);
+                for (int32_t row = 0; row < r.height; ++row) {
+                    std::memcpy(
+                        part.GetData() + static_cast<size_t>(row) * r.width * 3,
+                        surface.data() +
+                            (static_cast<size_t>(r.top + row) * surface.width() + r.left) * 3,
+                        static_cast<size_t>(r.width) * 3);
+                }
+                dc.DrawBitmap(wxBitmap(part), r.left, r.top);
             }
-            dc.DrawBitmap(wxBitmap(part), r.left, r.top);
         }
         if (!impl.first_paint_done) {
             impl.first_paint_done = true;
@@ -311,7 +389,17 @@ void PlatformView::invalidate_all() {
 }
 
 void PlatformView::paint_pending_now() {
-    if (impl_->window != nullptr) impl_->window->Update();
+    if (impl_->window == nullptr) return;
+    GdkWindow* window = impl_->window->GTKGetDrawingWindow();
+    if (window == nullptr || !gdk_window_is_viewable(window)) return;
+    // Not the toolkit's own update, which first waits for the window system to finish whatever
+    // it was sent (a round trip to the server every time, even with nothing to paint): the
+    // server takes the requests of one connection in order, so the drawing needs no such wait.
+    // The toolkit has no other way to paint at once than this deprecated call.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(window, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gdk_window_get_display(window));
 }
 
 PlatformSize PlatformView::client_size() const {
@@ -363,6 +451,31 @@ void PlatformView::post(std::function<void()> fn) {
     if (impl_->window != nullptr) impl_->window->CallAfter(std::move(fn));
 }
 
+namespace {
+
+struct UrgentWork {
+    std::shared_ptr<bool> window_alive;
+    std::function<void()> fn;
+};
+
+gboolean run_urgent_work(gpointer data) {
+    const std::unique_ptr<UrgentWork> work(static_cast<UrgentWork*>(data));
+    if (*work->window_alive) work->fn();
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void PlatformView::post_urgent(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(impl_->post_mutex);
+    if (impl_->window == nullptr) return;
+    // Above the toolkit's repaints (GDK_PRIORITY_REDRAW) and its queued calls (default idle
+    // priority), below the window system's events.
+    auto work = std::make_unique<UrgentWork>(UrgentWork{impl_->window_alive, std::move(fn)});
+    // run_urgent_work takes the work back.
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, run_urgent_work, work.release(), nullptr);
+}
+
 // ---- The frame ------------------------------------------------------------------------------
 
 class WxFrameWindow;
@@ -385,6 +498,7 @@ class WxFrameWindow final : public wxFrame {
         : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
                   wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxCLOSE_BOX),
           owner_(&owner) {
+        give_own_attributes(*this);
         view_window_ = new WxViewWindow(this, view);  // owned by this frame as its child
         PlatformViewAccess::impl(view).window = view_window_;
         SetClientSize(client_size.width, client_size.height);

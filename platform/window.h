@@ -48,7 +48,9 @@ class PlatformView {
     void invalidate(const PlatformRect& r);
     void invalidate_all();
     // Paints what was asked for at once instead of at the toolkit's next frame (which can be a
-    // whole frame away): for a changed display, which the user waits for.
+    // whole frame away): for a changed display, which the user waits for. Sends the drawing to
+    // the window system without waiting for it to be drawn there (later requests, such as
+    // set_property, reach it after the drawing). Nothing is sent when nothing was asked for.
     void paint_pending_now();
     PlatformSize client_size() const;
 
@@ -69,6 +71,10 @@ class PlatformView {
     // Any thread, never blocks: runs fn on the window thread soon, unless the view's window
     // is gone by then.
     void post(std::function<void()> fn);
+    // As post, but fn runs ahead of the window's pending repaints and of the work queued with
+    // post: for work another thread waits on (the calculator's messages), which must not wait
+    // for a repaint of the window. Input events that came before it may still run first.
+    void post_urgent(std::function<void()> fn);
 
     PlatformFrame* frame() const { return frame_; }
 

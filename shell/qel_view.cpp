@@ -263,8 +263,12 @@ void CqelView::fill_bar(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t
 void CqelView::repaint_face_from(int32_t face_top) {
     if (scaled_face_.empty()) return;
     const int32_t top = shell_face_scale(FaceScale, face_top);
-    const PlatformRect r{0, top, scaled_face_.width(), scaled_face_.height() - top};
-    surface().blit(0, top, scaled_face_, r);
+    // Only what differs from the face is copied back and painted again: a released key changed
+    // its own box, and painting the whole key area for it took a good part of every key.
+    const PlatformRect r = surface().differing_area(
+        scaled_face_, PlatformRect{0, top, scaled_face_.width(), scaled_face_.height() - top});
+    if (platform_rect_empty(r)) return;
+    surface().blit(r.left, r.top, scaled_face_, r);
     invalidate(r);
 }
 
@@ -727,8 +731,9 @@ bool CqelView::RestartCalculator(const MessageCheckPlay& then_play) {
 // ---- CalcHost -----------------------------------------------------------------------------------
 
 void CqelView::message_pending() {
-    // Nothing to do when the message was served meanwhile.
-    post([] { (void)host_serve_pending(); });
+    // The calculator waits: served ahead of the window's repaints. Nothing to do when the
+    // message was served meanwhile.
+    post_urgent([] { (void)host_serve_pending(); });
 }
 
 void CqelView::lcd_refresh_all() {

@@ -495,7 +495,13 @@ void key_apply_display_mode_request() {
 void key_refresh_display_before_wait() {
     if (status_dirty != 0) status_redraw();
     key_apply_display_mode_request();
-    status_transfer_with_exam_icon();
+    // Only the examination state's icon is drawn into Vram for the transfer alone; without it
+    // the refresh waits for the key wait's report, one round trip to the window for both.
+    if (status_exam_icon_shown()) {
+        status_transfer_with_exam_icon();
+    } else {
+        lcd_request_full_update_before_key_wait();
+    }
 }
 
 int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alpha_mode) {

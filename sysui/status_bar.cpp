@@ -399,6 +399,10 @@ void status_draw_exam_icon() {
     draw(p, 343, 0);
 }
 
+bool status_exam_icon_shown() {
+    return exam_active();
+}
+
 void status_transfer_with_exam_icon() {
     constexpr int32_t ICON_X = 343;
     constexpr int32_t ICON_ROWS = 22;

@@ -112,6 +112,8 @@ void status_draw_exam_icon();
 // the pixels under the icon back into Vram afterwards: the icon shows on the screen but is never
 // left in Vram, where applications read pixels back.
 void status_transfer_with_exam_icon();
+// true while status_transfer_with_exam_icon draws an icon (examination state 1).
+bool status_exam_icon_shown();
 
 void status_draw_text_line();
 // One text in the mini font at (x, 3), the style's colours; answers x after the text.

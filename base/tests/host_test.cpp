@@ -153,6 +153,82 @@ TEST_F(HostTest, TheKeyWaitReportIsOneRoundTrip) {
     }
 }
 
+// The refresh a key wait asks for before it begins rides on the wait's report: a plain key costs
+// one round trip to the window thread, not two. Whatever the calculator sends, sleeps or takes
+// before the report sends the refresh first, in the order asked for.
+TEST_F(HostTest, TheKeyWaitsReportCarriesTheRefreshAskedBeforeIt) {
+    HeadlessHost host;
+    host.attach();
+    host.serve_inline(false);
+    struct Case {
+        const char* what;
+        void (*calculator)();
+        std::vector<int32_t> handled;
+        uint64_t round_trips;
+    };
+    const std::vector<Case> cases = {
+        {"the report carries it",
+         [] {
+             lcd_request_full_update_before_key_wait();
+             host_report_key_queue_empty(0, 0);
+         },
+         {HOST_MSG_LCD_REFRESH_ALL, HOST_MSG_KEY_QUEUE_EMPTY},
+         1},
+        {"asked twice, shown once",
+         [] {
+             lcd_request_full_update_before_key_wait();
+             lcd_request_full_update_before_key_wait();
+             host_report_key_queue_empty(3, 2);
+         },
+         {HOST_MSG_LCD_REFRESH_ALL, HOST_MSG_KEY_QUEUE_EMPTY, HOST_MSG_KEY_TAKEN},
+         1},
+        {"another message goes after it",
+         [] {
+             lcd_request_full_update_before_key_wait();
+             lcd_request_rows_update(24, 47);
+             host_report_key_queue_empty(0, 0);
+         },
+         {HOST_MSG_LCD_REFRESH_ALL, HOST_MSG_LCD_REFRESH_ROWS, HOST_MSG_KEY_QUEUE_EMPTY},
+         3},
+        {"a key taken without a report",
+         [] {
+             lcd_request_full_update_before_key_wait();
+             host_send_waiting_update();
+             host_send_waiting_update();
+         },
+         {HOST_MSG_LCD_REFRESH_ALL},
+         1},
+        {"a sleep",
+         [] {
+             lcd_request_full_update_before_key_wait();
+             host_sleep_ms(1);
+         },
+         {HOST_MSG_LCD_REFRESH_ALL},
+         1},
+    };
+    for (const Case& c : cases) {
+        host.clear_log();
+        const uint64_t before = host_round_trips();
+        std::atomic<bool> done{false};
+        std::thread calculator([&] {
+            c.calculator();
+            done.store(true);
+        });
+        while (!done.load()) {
+            if (host.posted_unserved() > 0) {
+                (void)host.serve_next();
+            } else {
+                std::this_thread::yield();
+            }
+        }
+        calculator.join();
+        EXPECT_EQ(host_round_trips() - before, c.round_trips) << c.what;
+        std::vector<int32_t> handled;
+        for (const HostMessage& m : host.log()) handled.push_back(m.id);
+        EXPECT_EQ(handled, c.handled) << c.what;
+    }
+}
+
 TEST_F(HostTest, DetachingReleasesACalculatorThreadThatWaits) {
     HeadlessHost host;
     host.attach();

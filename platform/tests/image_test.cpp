@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,49 @@ TEST(PlatformImage, BlitClipsSourceAndDestination) {
     EXPECT_TRUE(same(img.pixel(1, 2), src.pixel(3, 0)));
     EXPECT_TRUE(same(img.pixel(0, 1), WHITE));
     EXPECT_TRUE(same(img.pixel(2, 2), WHITE));
+}
+
+TEST(PlatformImage, DifferingAreaBoundsTheChangedPixelsInside) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<PlatformPoint, PlatformRgb>> changes;
+        PlatformRect inside;
+        PlatformRect expected;
+    };
+    const PlatformRect whole{0, 0, 10, 8};
+    const PlatformRect none{0, 0, 0, 0};
+    const Case cases[] = {
+        {"nothing changed", {}, whole, none},
+        {"only the red byte", {{{5, 3}, {0, 3, 7}}}, whole, {5, 3, 1, 1}},
+        {"only the blue byte", {{{5, 3}, {5, 3, 8}}}, whole, {5, 3, 1, 1}},
+        {"first and last pixel", {{{0, 0}, RED}, {{9, 7}, RED}}, whole, whole},
+        {"two corners", {{{2, 6}, RED}, {{7, 1}, RED}}, whole, {2, 1, 6, 6}},
+        {"a change outside is not seen",
+         {{{1, 1}, RED}, {{6, 5}, RED}},
+         {3, 3, 7, 5},
+         {6, 5, 1, 1}},
+        {"clipped to the picture", {{{9, 0}, RED}}, {8, -4, 20, 6}, {9, 0, 1, 1}},
+    };
+    const PlatformImage before = gradient(10, 8);
+    for (const Case& c : cases) {
+        PlatformImage after = before;
+        for (const auto& [at, colour] : c.changes) after.set_pixel(at.x, at.y, colour);
+        const PlatformRect r = after.differing_area(before, c.inside);
+        EXPECT_TRUE(platform_rect_empty(r)
+                        ? platform_rect_empty(c.expected)
+                        : r.left == c.expected.left && r.top == c.expected.top &&
+                              r.width == c.expected.width && r.height == c.expected.height)
+            << c.what << ": " << r.left << "," << r.top << " " << r.width << "x" << r.height;
+    }
+    // Pictures of other sizes are compared where both have pixels.
+    PlatformImage smaller(4, 4);
+    smaller.blit(0, 0, before, PlatformRect{0, 0, 4, 4});
+    smaller.set_pixel(3, 2, RED);
+    const PlatformRect r = smaller.differing_area(before, whole);
+    EXPECT_EQ(r.left, 3);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.width, 1);
+    EXPECT_EQ(r.height, 1);
 }
 
 TEST(PlatformImage, StretchNearestDoublesAndHalves) {

@@ -209,7 +209,8 @@ int geo_blink_tick() {
     (void)s->hovered->draw(*p, s->blink_phase);
     if (s->hovered_second != nullptr) (void)s->hovered_second->draw(*p, s->blink_phase);
     status_redraw();
-    lcd_request_full_update();
+    // The main loop waits for its next key at once: the wait's report carries the refresh.
+    lcd_request_full_update_before_key_wait();
     s->blink_phase = s->blink_phase == 0 ? 1 : 0;
     return 1;
 }
