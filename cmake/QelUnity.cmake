@@ -269,6 +269,7 @@ set(QEL_UNITY_BATCHED
     base/running_app.cpp
     base/system_state.cpp
     base/tests/calc_string_test.cpp
+    base/tests/display_bitmap_rows_test.cpp
     base/tests/display_test.cpp
     base/tests/heap_test.cpp
     base/tests/host_test.cpp
