@@ -86,7 +86,9 @@ set(QEL_UNITY_BATCHED
     apps/equation/equa_general.cpp
     apps/equation/equa_solver_data.cpp
     apps/equation/equa_value_line.cpp
+    apps/equation/tests/equation_parts_test.cpp
     apps/equation/tests/equation_screen_test.cpp
+    apps/equation/tests/equation_solver_screen_test.cpp
     apps/finance/fin_app.cpp
     apps/finance/fin_dates.cpp
     apps/finance/fin_depr_screen.cpp
@@ -134,6 +136,7 @@ set(QEL_UNITY_BATCHED
     apps/graph3d/model/graph3d_items_io.cpp
     apps/graph3d/model/graph3d_message_tables.cpp
     apps/graph3d/model/graph3d_points.cpp
+    apps/graph3d/model/graph3d_template_kinds.cpp
     apps/graph3d/model/graph3d_text.cpp
     apps/graph3d/model/graph3d_text_forms.cpp
     apps/graph3d/model/graph3d_text_out.cpp
@@ -142,8 +145,11 @@ set(QEL_UNITY_BATCHED
     apps/graph3d/screens/graph3d_gmem_prompt.cpp
     apps/graph3d/screens/graph3d_labels.cpp
     apps/graph3d/screens/graph3d_mode_keys.cpp
+    apps/graph3d/screens/graph3d_shape_pictures.cpp
+    apps/graph3d/screens/graph3d_view_tools.cpp
     apps/graph3d/tests/graph3d_points_test.cpp
     apps/graph3d/tests/graph3d_screen_test.cpp
+    apps/graph3d/tests/graph3d_template_kinds_test.cpp
     apps/graph3d/tests/graph3d_template_screen_test.cpp
     apps/periodic/model/elem_cursor.cpp
     apps/periodic/model/elem_data.cpp
@@ -244,6 +250,9 @@ set(QEL_UNITY_BATCHED
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
+    apps/sheet/tests/sheet_condfmt_screen_test.cpp
+    apps/sheet/tests/sheet_files_screen_test.cpp
+    apps/sheet/tests/sheet_graph_screen_test.cpp
     apps/sheet/tests/sheet_screen_test.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
@@ -254,6 +263,7 @@ set(QEL_UNITY_BATCHED
     apps/stat/tests/stat_dist_axis_names_test.cpp
     apps/stat/tests/stat_dist_vars_test.cpp
     apps/stat/tests/stat_editor_ops_test.cpp
+    apps/stat/tests/stat_graph_format_screen_test.cpp
     apps/stat/tests/stat_pages_test.cpp
     apps/stat/tests/stat_store_failures_test.cpp
     apps/stat/tests/stat_test_vars_test.cpp
@@ -270,6 +280,8 @@ set(QEL_UNITY_BATCHED
     base/system_state.cpp
     base/tests/calc_string_test.cpp
     base/tests/display_bitmap_rows_test.cpp
+    base/tests/display_bitmaps_test.cpp
+    base/tests/display_shapes_test.cpp
     base/tests/display_test.cpp
     base/tests/heap_test.cpp
     base/tests/host_test.cpp
@@ -348,6 +360,7 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/dyna_test.cpp
     engines/graph/tests/graph_axes_test.cpp
     engines/graph/tests/graph_background_test.cpp
+    engines/graph/tests/graph_choice_test.cpp
     engines/graph/tests/graph_coordval_test.cpp
     engines/graph/tests/graph_cursor_rules_test.cpp
     engines/graph/tests/graph_cursor_test.cpp
@@ -359,7 +372,12 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/graph_pictures_test.cpp
     engines/graph/tests/graph_plane_test.cpp
     engines/graph/tests/graph_prepared_test.cpp
+    engines/graph/tests/graph_screen_readout_test.cpp
+    engines/graph/tests/graph_screen_table_test.cpp
     engines/graph/tests/graph_screen_test.cpp
+    engines/graph/tests/graph_screen_view_test.cpp
+    engines/graph/tests/graph_sketch_screen_test.cpp
+    engines/graph/tests/graph_solve_search_test.cpp
     engines/graph/tests/graph_solve_test.cpp
     engines/graph/tests/graph_vwin_test.cpp
     engines/graph/tests/zoom_factor_popup_test.cpp
@@ -666,6 +684,8 @@ set(QEL_UNITY_BATCHED
     storage/tests/fls_file_test.cpp
     storage/tests/fls_path_test.cpp
     storage/tests/list_matrix_items_test.cpp
+    storage/tests/mcs_area_errors_test.cpp
+    storage/tests/mcs_area_property_test.cpp
     storage/tests/mcs_area_test.cpp
     storage/tests/mcs_items_test.cpp
     storage/tests/picture_file_test.cpp
@@ -717,7 +737,10 @@ set(QEL_UNITY_BATCHED
     sysui/tests/color_popup_test.cpp
     sysui/tests/fkey_menu_test.cpp
     sysui/tests/fmem_popup_test.cpp
+    sysui/tests/key_break_test.cpp
     sysui/tests/key_queue_test.cpp
+    sysui/tests/key_queue_threads_test.cpp
+    sysui/tests/key_wait_test.cpp
     sysui/tests/menu_families_test.cpp
     sysui/tests/message_tables_test.cpp
     sysui/tests/messages_test.cpp

@@ -178,19 +178,36 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
     const int32_t r1 = std::min(GLYPH_NORMAL_ROWS, t.bottom - y);
     const int32_t c0 = std::max(0, -x);
     const int32_t c1 = std::min(GLYPH_NORMAL_WIDTH, DISP_WIDTH - x);
+    if (r0 >= r1 || c0 >= c1) return;
+    // Straight into Vram, a row at a time: the clipping above keeps every pixel on the screen,
+    // and a screen of text is some 60,000 pixels.
+    const int32_t row_bytes = glyph_row_bytes(GLYPH_NORMAL_WIDTH);
+    const int32_t top_bit = row_bytes * 8 - 1;
+    const int32_t first_row = t.screen ? y : y + DISP_STATUS_ROWS;
+    // Vram holds a pixel high byte first.
+    const uint8_t ink_bytes[2] = {static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink)};
+    const uint8_t paper_bytes[2] = {static_cast<uint8_t>(paper >> 8), static_cast<uint8_t>(paper)};
     for (int32_t r = r0; r < r1; ++r) {
-        for (int32_t c = c0; c < c1; ++c) {
-            const bool set = glyph_bit(glyph, GLYPH_NORMAL_WIDTH, r, c);
-            if (transparent) {
-                // Transparent: only the strokes (or, reversed, only the paper) are drawn.
-                if (set == reverse) continue;
-                put_pixel(t, x + c, y + r, ink);
-            } else {
-                put_pixel(t, x + c, y + r, set ? ink : paper);
+        uint32_t bits = 0;  // a null glyph has no ink
+        if (glyph != nullptr) {
+            const uint8_t* g = glyph + r * row_bytes;
+            for (int32_t b = 0; b < row_bytes; ++b) bits = bits << 8 | g[b];
+        }
+        uint8_t* p = Vram + static_cast<size_t>(first_row + r) * VRAM_ROW_BYTES +
+                     2 * static_cast<size_t>(x + c0);
+        if (transparent) {
+            // Only the strokes (or, reversed, only the paper) are drawn.
+            for (int32_t c = c0; c < c1; ++c, p += 2) {
+                if (((bits >> (top_bit - c) & 1) != 0) == reverse) continue;
+                std::memcpy(p, ink_bytes, 2);
+            }
+        } else {
+            for (int32_t c = c0; c < c1; ++c, p += 2) {
+                std::memcpy(p, (bits >> (top_bit - c) & 1) != 0 ? ink_bytes : paper_bytes, 2);
             }
         }
     }
-    if (r1 > r0 && c1 > c0) note_box(t, x + c0, y + r0, c1 - c0, r1 - r0);
+    note_box(t, x + c0, y + r0, c1 - c0, r1 - r0);
 }
 
 void font_blit_mini(int32_t y, uint32_t flags, int32_t x, const uint8_t* glyph, int32_t width,

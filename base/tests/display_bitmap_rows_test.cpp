@@ -20,11 +20,11 @@ struct RowsCase {
     uint16_t colour_pair;
 };
 
-std::vector<uint8_t> vram_after(const BitmapRecord& record) {
+std::vector<uint8_t> vram_after(const BitmapRecord& drawn) {
     host_reset();
     disp_reset();
     std::memset(Vram, 0, sizeof(Vram));
-    disp_bitmap_draw(&record, BITMAP_TO_VRAM);
+    disp_bitmap_draw(&drawn, BITMAP_TO_VRAM);
     return std::vector<uint8_t>(Vram, Vram + sizeof(Vram));
 }
 

@@ -115,89 +115,89 @@ void triangle(const Canvas& c, int32_t x, int32_t y, int32_t s, uint8_t code) {
 bool draw_icon(int32_t key, const Canvas& c) {
     switch (key) {
         // Drawing tools.
-        case 101:
+        case GEO_ICON_POINT:
             c.dot(24, 21, kInk);
             c.line(28, 14, 34, 14, kAccent);
             return true;
-        case 102:
+        case GEO_ICON_LINE:
             c.line(2, 34, 45, 8, kInk);
             c.dot(14, 27, kAccent);
             c.dot(33, 15, kAccent);
             return true;
-        case 103:
+        case GEO_ICON_SEGMENT:
             c.line(8, 32, 40, 10, kInk);
             c.dot(8, 32, kAccent);
             c.dot(40, 10, kAccent);
             return true;
-        case 104:
+        case GEO_ICON_VECTOR:
             c.line(8, 32, 40, 10, kInk);
             c.arrow_head(40, 10, 8, 32, kInk);
             return true;
-        case 105:
+        case GEO_ICON_CIRCLE:
             c.circle(24, 21, 14, kInk);
             c.dot(24, 21, kAccent);
             return true;
-        case 108:
+        case GEO_ICON_ARC:
             c.arc(24, 24, 15, 20, 160, kInk);
             c.dot(24, 24, kAccent);
             return true;
-        case 109: {
+        case GEO_ICON_POLYGON: {
             const int32_t xy[10] = {24, 5, 41, 17, 35, 37, 13, 37, 7, 17};
             c.polygon(xy, 5, kInk);
             return true;
         }
-        case 110:
+        case GEO_ICON_FUNCTION:
             for (int32_t x = 4; x < 44; ++x) {
                 const int32_t y = 6 + (x - 24) * (x - 24) * 30 / 400;
                 const int32_t nx = x + 1;
                 c.line(x, y, nx, 6 + (nx - 24) * (nx - 24) * 30 / 400, kInk);
             }
             return true;
-        case 111:
+        case GEO_ICON_RAY:
             c.dot(8, 32, kAccent);
             c.line(8, 32, 46, 6, kInk);
             return true;
-        case 113:
+        case GEO_ICON_SEMICIRCLE:
             c.arc(24, 28, 16, 0, 180, kInk);
             c.line(8, 28, 40, 28, kInk);
             return true;
         // Shapes.
-        case 120:
+        case GEO_ICON_TRIANGLE:
             triangle(c, 8, 6, 30, kInk);
             return true;
-        case 121: {
+        case GEO_ICON_ISOSCELES: {
             const int32_t xy[6] = {8, 36, 40, 36, 24, 6};
             c.polygon(xy, 3, kInk);
             return true;
         }
-        case 126:
+        case GEO_ICON_RECTANGLE:
             c.box(6, 10, 42, 32, kInk);
             return true;
-        case 127:
+        case GEO_ICON_SQUARE:
             c.box(11, 5, 37, 36, kInk);
             return true;
-        case 129: {
+        case GEO_ICON_REGULAR_NGON: {
             const int32_t xy[12] = {16, 6, 32, 6, 40, 21, 32, 36, 16, 36, 8, 21};
             c.polygon(xy, 6, kInk);
             return true;
         }
         // View tools.
-        case 132:
-        case 134:
+        case GEO_ICON_PAN:
+        case GEO_ICON_SCROLL:
             c.line(24, 4, 24, 38, kInk);
             c.line(6, 21, 42, 21, kInk);
             c.arrow_head(24, 4, 24, 21, kInk);
             c.arrow_head(24, 38, 24, 21, kInk);
             c.arrow_head(6, 21, 24, 21, kInk);
             c.arrow_head(42, 21, 24, 21, kInk);
-            if (key == 134) c.box(16, 13, 32, 29, kAccent);
+            if (key == GEO_ICON_SCROLL) c.box(16, 13, 32, 29, kAccent);
             return true;
-        case 133:
+        case GEO_ICON_GRASP:
             c.box(10, 10, 30, 28, kAccent);
             c.line(20, 19, 40, 36, kInk);
             c.arrow_head(40, 36, 20, 19, kInk);
             return true;
-        case 135:
+        case GEO_ICON_ZOOM_BOX:
             for (int32_t x = 6; x < 42; x += 4) {
                 c.line(x, 8, x + 1, 8, kInk);
                 c.line(x, 34, x + 1, 34, kInk);
@@ -208,13 +208,13 @@ bool draw_icon(int32_t key, const Canvas& c) {
             }
             c.circle(24, 21, 6, kAccent);
             return true;
-        case 136:
+        case GEO_ICON_ZOOM_IN:
             magnifier(c, 1);
             return true;
-        case 137:
+        case GEO_ICON_ZOOM_OUT:
             magnifier(c, -1);
             return true;
-        case 138:
+        case GEO_ICON_ZOOM_FIT:
             c.box(8, 8, 40, 34, kInk);
             c.line(14, 14, 20, 18, kAccent);
             c.line(34, 28, 28, 24, kAccent);
@@ -222,70 +222,70 @@ bool draw_icon(int32_t key, const Canvas& c) {
             c.arrow_head(34, 28, 28, 24, kAccent);
             return true;
         // Constructions.
-        case 140:
+        case GEO_ICON_PERP_BISECTOR:
             c.line(6, 30, 42, 30, kInk);
             c.dot(6, 30, kInk);
             c.dot(42, 30, kInk);
             c.line(24, 4, 24, 40, kAccent);
             return true;
-        case 141:
+        case GEO_ICON_PERPENDICULAR:
             c.line(4, 32, 44, 32, kInk);
             c.line(24, 4, 24, 32, kAccent);
             c.box(24, 26, 30, 32, kAccent);
             return true;
-        case 142:
+        case GEO_ICON_MIDPOINT:
             c.line(6, 30, 42, 12, kInk);
             c.dot(6, 30, kInk);
             c.dot(42, 12, kInk);
             c.dot(24, 21, kAccent);
             return true;
-        case 143:
+        case GEO_ICON_INTERSECTION:
             c.line(4, 34, 44, 8, kInk);
             c.line(4, 8, 44, 34, kInk);
             c.dot(24, 21, kAccent);
             return true;
-        case 144:
+        case GEO_ICON_ANGLE_BISECTOR:
             c.line(6, 36, 44, 36, kInk);
             c.line(6, 36, 38, 6, kInk);
             c.line(6, 36, 44, 20, kAccent);
             return true;
-        case 145:
+        case GEO_ICON_PARALLEL:
             c.line(4, 30, 44, 14, kInk);
             c.line(4, 38, 44, 22, kAccent);
             return true;
-        case 146:
+        case GEO_ICON_TANGENT:
             c.circle(20, 24, 12, kInk);
             c.line(4, 12, 44, 12, kAccent);
             return true;
-        case 147:
+        case GEO_ICON_ATTACHED_ANGLE:
             c.line(6, 36, 44, 36, kInk);
             c.line(6, 36, 36, 8, kInk);
             c.arc(6, 36, 16, 0, 42, kAccent);
             return true;
         // Transforms.
-        case 150:
+        case GEO_ICON_REFLECTION:
             c.line(24, 2, 24, 40, kAccent);
             triangle(c, 4, 12, 16, kInk);
             triangle(c, 28, 12, 16, kImage);
             return true;
-        case 151:
-        case 152:
+        case GEO_ICON_TRANSLATION:
+        case GEO_ICON_TRANSLATE_VECTOR:
             triangle(c, 4, 20, 14, kInk);
             triangle(c, 28, 4, 14, kImage);
             c.line(12, 30, 32, 14, kAccent);
             c.arrow_head(32, 14, 12, 30, kAccent);
             return true;
-        case 153:
+        case GEO_ICON_ROTATION:
             c.arc(24, 30, 16, 10, 120, kAccent);
             c.dot(24, 30, kInk);
             triangle(c, 30, 14, 12, kImage);
             return true;
-        case 154:
+        case GEO_ICON_DILATION:
             triangle(c, 6, 26, 10, kInk);
             triangle(c, 18, 6, 24, kImage);
             c.dot(6, 36, kAccent);
             return true;
-        case 155:
+        case GEO_ICON_SYMMETRY:
             c.dot(24, 21, kAccent);
             triangle(c, 4, 4, 14, kInk);
             triangle(c, 30, 24, 14, kImage);

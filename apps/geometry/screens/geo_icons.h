@@ -14,6 +14,47 @@ constexpr int32_t GEO_CURSOR_SIZE = 24;
 // 27); null for a key without one.
 const uint8_t* geo_icon_picture(int32_t key);
 
+// The icon keys of the tools and views, as the menus show them beside an entry.
+enum GeoIconKey : int16_t {
+    GEO_ICON_NONE = 0,
+    GEO_ICON_POINT = 101,
+    GEO_ICON_LINE = 102,
+    GEO_ICON_SEGMENT = 103,
+    GEO_ICON_VECTOR = 104,
+    GEO_ICON_CIRCLE = 105,
+    GEO_ICON_ARC = 108,
+    GEO_ICON_POLYGON = 109,
+    GEO_ICON_FUNCTION = 110,
+    GEO_ICON_RAY = 111,
+    GEO_ICON_SEMICIRCLE = 113,
+    GEO_ICON_TRIANGLE = 120,
+    GEO_ICON_ISOSCELES = 121,
+    GEO_ICON_RECTANGLE = 126,
+    GEO_ICON_SQUARE = 127,
+    GEO_ICON_REGULAR_NGON = 129,
+    GEO_ICON_PAN = 132,
+    GEO_ICON_GRASP = 133,
+    GEO_ICON_SCROLL = 134,
+    GEO_ICON_ZOOM_BOX = 135,
+    GEO_ICON_ZOOM_IN = 136,
+    GEO_ICON_ZOOM_OUT = 137,
+    GEO_ICON_ZOOM_FIT = 138,
+    GEO_ICON_PERP_BISECTOR = 140,
+    GEO_ICON_PERPENDICULAR = 141,
+    GEO_ICON_MIDPOINT = 142,
+    GEO_ICON_INTERSECTION = 143,
+    GEO_ICON_ANGLE_BISECTOR = 144,
+    GEO_ICON_PARALLEL = 145,
+    GEO_ICON_TANGENT = 146,
+    GEO_ICON_ATTACHED_ANGLE = 147,
+    GEO_ICON_REFLECTION = 150,
+    GEO_ICON_TRANSLATION = 151,
+    GEO_ICON_TRANSLATE_VECTOR = 152,
+    GEO_ICON_ROTATION = 153,
+    GEO_ICON_DILATION = 154,
+    GEO_ICON_SYMMETRY = 155,
+};
+
 enum GeoCursorPicture : int {
     GEO_CURSOR_DEFAULT = 0,
     GEO_CURSOR_PAN_HELD = 1,

@@ -225,11 +225,11 @@ int32_t geo_tool_icon_key(const GeoModeState& mode) {
                 case 9:
                     return 100 + mode.tool;
                 case 15:
-                    return 113;
+                    return GEO_ICON_SEMICIRCLE;
                 case 11:
                     return 23;
                 case 12:
-                    return 111;
+                    return GEO_ICON_RAY;
                 default:
                     return 0;
             }
@@ -239,7 +239,7 @@ int32_t geo_tool_icon_key(const GeoModeState& mode) {
         case GEO_MODE_TRANSFORM:
             switch (mode.command) {
                 case 36:
-                    return 146;
+                    return GEO_ICON_TANGENT;
                 case 40:
                 case 41:
                 case 42:
@@ -251,13 +251,13 @@ int32_t geo_tool_icon_key(const GeoModeState& mode) {
                     return 0;
             }
         case GEO_MODE_PAN:
-            return 132;
+            return GEO_ICON_PAN;
         case GEO_MODE_GRASP:
-            return 133;
+            return GEO_ICON_GRASP;
         case GEO_MODE_SCROLL:
-            return 134;
+            return GEO_ICON_SCROLL;
         case GEO_MODE_ZOOM_BOX:
-            return 135;
+            return GEO_ICON_ZOOM_BOX;
         default:
             return 0;
     }

@@ -41,40 +41,40 @@ void after_new_document(GeoModeState& mode, const char* background) {
 }
 
 int file_view(int16_t code, GeoModeState& mode, int* refresh) {
-    if (code != 5) geo_mode_reset(mode, GEO_RESET_SELECT);
+    if (code != GEO_MENU_KEY_HELP) geo_mode_reset(mode, GEO_RESET_SELECT);
     char background[GEO_BACKGROUND_PATH_SIZE] = {};
     if (geo_document != nullptr) {
         std::memcpy(background, geo_document->background_path, sizeof background);
     }
     switch (code) {
-        case 1:
-        case 2: {
-            const int made = code == 1 ? geo_file_new() : geo_file_open();
-            if (made != 0) after_new_document(mode, code == 1 ? background : nullptr);
+        case GEO_MENU_NEW:
+        case GEO_MENU_OPEN: {
+            const int made = code == GEO_MENU_NEW ? geo_file_new() : geo_file_open();
+            if (made != 0) after_new_document(mode, code == GEO_MENU_NEW ? background : nullptr);
             return made;
         }
-        case 3:
+        case GEO_MENU_SAVE_AS:
             (void)geo_file_save_as();
             return 1;
-        case 5:
+        case GEO_MENU_KEY_HELP:
             geo_key_help();
             if (mode.mode == GEO_MODE_ATTACHED_ANGLE) geo_attached_angle_draw();
             return 0;
-        case 10:
+        case GEO_MENU_ZOOM_BOX:
             geo_hover_clear();
             geo_mode_set(mode, GEO_MODE_ZOOM_BOX);
             return 1;
-        case 11:
+        case GEO_MENU_PAN:
             geo_pan_mode(mode);
             return 1;
-        case 12:
+        case GEO_MENU_SCROLL:
             geo_scroll_mode(mode);
             return 1;
-        case 13:
+        case GEO_MENU_ZOOM_IN:
             return geo_zoom_key(GEO_ZOOM_IN, mode);
-        case 14:
+        case GEO_MENU_ZOOM_OUT:
             return geo_zoom_key(GEO_ZOOM_OUT, mode);
-        case 15:
+        case GEO_MENU_ZOOM_FIT:
             return geo_zoom_key(GEO_ZOOM_FIT, mode);
         default:
             (void)refresh;
@@ -84,24 +84,24 @@ int file_view(int16_t code, GeoModeState& mode, int* refresh) {
 
 int edit(int16_t code, GeoModeState& mode, int* refresh) {
     switch (code) {
-        case 1:
+        case GEO_MENU_UNDO:
             geo_cmd_undo_key(mode);
             return 1;
-        case 5:
-        case 6:
+        case GEO_MENU_SELECT_ALL:
+        case GEO_MENU_DESELECT_ALL:
             geo_mode_reset(mode, GEO_RESET_SELECT);
-            geo_cmd_select_all(code == 5 ? 1 : 0);
+            geo_cmd_select_all(code == GEO_MENU_SELECT_ALL ? 1 : 0);
             *refresh = 0;
             return 1;
-        case 7:
+        case GEO_MENU_SELECT_FIGURE:
             geo_mode_reset(mode, GEO_RESET_SELECT);
             geo_cmd_select_figure_at_cursor();
             *refresh = 0;
             return 0;
-        case 9:
+        case GEO_MENU_DELETE:
             if (mode.mode != GEO_MODE_SELECT && mode.mode != GEO_MODE_SELECT_OTHER) return 0;
             return geo_cmd_delete_selected();
-        case 10:
+        case GEO_MENU_CLEAR_ALL:
             return geo_cmd_clear_all_confirm(mode);
         default:
             return 0;
@@ -176,24 +176,24 @@ int transform(int16_t code, GeoModeState& mode) {
 int animate(int16_t code, GeoModeState& mode) {
     geo_mode_reset(mode, GEO_RESET_SELECT);
     switch (code) {
-        case 1:
-        case 2:
-            geo_menu_add_animation(code == 2 ? 1 : 0);
+        case GEO_MENU_ADD_ANIMATION:
+        case GEO_MENU_REPLACE_ANIMATION:
+            geo_menu_add_animation(code == GEO_MENU_REPLACE_ANIMATION ? 1 : 0);
             break;
-        case 3:
+        case GEO_MENU_TRACE:
             geo_menu_trace();
             break;
-        case 4:
+        case GEO_MENU_EDIT_ANIMATION:
             geo_anim_editor();
             break;
-        case 5:
-        case 6:
-            geo_menu_go(code == 6 ? 1 : 0);
+        case GEO_MENU_GO_ONCE:
+        case GEO_MENU_GO_REPEAT:
+            geo_menu_go(code == GEO_MENU_GO_REPEAT ? 1 : 0);
             break;
-        case 7:
+        case GEO_MENU_ADD_TABLE:
             geo_cmd_add_table();
             break;
-        case 11:
+        case GEO_MENU_DISPLAY_TABLE:
             geo_anim_table_screen(0);
             break;
         default:
@@ -204,13 +204,13 @@ int animate(int16_t code, GeoModeState& mode) {
 
 int option(int16_t code, GeoModeState& mode, int* refresh) {
     switch (code) {
-        case 1: {
+        case GEO_MENU_TEXT: {
             uint8_t text[kTextLength] = {};
             if (geo_text_input(1, text, kTextLength, 0) != 0) (void)geo_place_text_at_cursor(text);
             geo_mode_reset(mode, GEO_RESET_SELECT);
             return 1;
         }
-        case 2: {
+        case GEO_MENU_EXPRESSION: {
             const GeoScreenPoint at{geo_cursor.x, geo_cursor.y};
             geo_mode_reset(mode, GEO_RESET_SELECT);
             if (geo_cmd_place_expression(at) != 0) {
@@ -221,21 +221,21 @@ int option(int16_t code, GeoModeState& mode, int* refresh) {
             }
             return 1;
         }
-        case 3: {
+        case GEO_MENU_NUMBER_FORMAT: {
             const int result = geo_number_format_popup();
             geo_mode_reset(mode, GEO_RESET_SELECT);
             return result;
         }
-        case 4:
+        case GEO_MENU_CLEAR_CONSTRAINT:
             geo_menu_clear_constraints();
             break;
-        case 5:
+        case GEO_MENU_SHOW_ALL:
             geo_menu_show_all();
             break;
-        case 6:
+        case GEO_MENU_HIDE:
             geo_menu_hide();
             break;
-        case 7:
+        case GEO_MENU_AREA_CALC:
             if (geo_cmd_area_calc(mode) == 0) {
                 geo_mode_reset(mode, GEO_RESET_SELECT);
                 return 0;
@@ -246,17 +246,17 @@ int option(int16_t code, GeoModeState& mode, int* refresh) {
             (void)geo_cycle_filled_figure(mode.counter);
             geo_measure_box_draw(0);
             return 0;
-        case 8:
-        case 9:
-            geo_menu_layer(code == 8 ? 1 : 0);
+        case GEO_MENU_TO_THE_FRONT:
+        case GEO_MENU_TO_THE_BACK:
+            geo_menu_layer(code == GEO_MENU_TO_THE_FRONT ? 1 : 0);
             break;
-        case 10:
+        case GEO_MENU_ALL_TEXT:
             geo_menu_all_text();
             break;
-        case 11:
+        case GEO_MENU_FADE_IN_OUT:
             geo_fade_popup();
             break;
-        case 12:
+        case GEO_MENU_STORE_PICTURE:
             (void)geo_store_picture();
             break;
         default:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "apps/geometry/document/geo_messages.h"
+#include "apps/geometry/screens/geo_icons.h"
 #include "apps/geometry/screens/geo_input_screens.h"
 #include "base/display.h"
 #include "base/key_codes.h"
@@ -17,43 +18,97 @@ namespace {
 
 // ---- The menu tables ----------------------------------------------------------------------------
 
-constexpr GeoMenuEntry kFile[] = {{144, 0, 1}, {145, 0, 2}, {146, 0, 3}, {238, 0, 5}};
-constexpr GeoMenuEntry kView[] = {{147, 135, 10}, {148, 132, 11}, {149, 134, 12},
-                                  {150, 136, 13}, {151, 137, 14}, {152, 138, 15}};
-constexpr GeoMenuEntry kEdit[] = {{153, 0, 1}, {157, 0, 5}, {158, 0, 6},
-                                  {159, 0, 7}, {160, 0, 9}, {161, 0, 10}};
-constexpr GeoMenuEntry kDraw[] = {{172, 101, 1}, {173, 103, 3}, {174, 102, 2}, {176, 111, 12},
-                                  {175, 104, 4}, {177, 105, 5}, {178, 108, 8}, {112, 113, 15}};
-constexpr GeoMenuEntry kDrawSpec[] = {{181, 120, 20}, {182, 121, 21}, {187, 126, 26},
-                                      {188, 127, 27}, {180, 109, 9},  {190, 129, 29},
-                                      {61, 110, 28}};
-constexpr GeoMenuEntry kConstruct[] = {{192, 140, 30}, {193, 141, 31}, {194, 142, 32},
-                                       {195, 143, 33}, {196, 144, 34}, {197, 145, 35},
-                                       {198, 146, 36}, {65, 147, 37}};
-constexpr GeoMenuEntry kTransform[] = {{199, 150, 40}, {200, 151, 41}, {201, 152, 42},
-                                       {202, 153, 43}, {203, 154, 44}, {68, 155, 45}};
-constexpr GeoMenuEntry kAnimate[] = {{162, 0, 1}, {163, 0, 2}, {164, 0, 3}, {165, 0, 4},
-                                     {166, 0, 5}, {167, 0, 6}, {69, 0, 7},  {171, 0, 11}};
-constexpr GeoMenuEntry kOption[] = {{207, 0, 1}, {208, 0, 2}, {209, 0, 3}, {205, 0, 4},
-                                    {206, 0, 5}, {210, 0, 6}, {71, 0, 7}};
+constexpr GeoMenuEntry kFile[] = {{GEO_MSG_NEW, GEO_ICON_NONE, GEO_MENU_NEW},
+                                  {GEO_MSG_OPEN, GEO_ICON_NONE, GEO_MENU_OPEN},
+                                  {GEO_MSG_SAVE_AS, GEO_ICON_NONE, GEO_MENU_SAVE_AS},
+                                  {GEO_MSG_KEY_HELP, GEO_ICON_NONE, GEO_MENU_KEY_HELP}};
+constexpr GeoMenuEntry kView[] = {{GEO_MSG_ZOOM_BOX, GEO_ICON_ZOOM_BOX, GEO_MENU_ZOOM_BOX},
+                                  {GEO_MSG_PAN, GEO_ICON_PAN, GEO_MENU_PAN},
+                                  {GEO_MSG_SCROLL, GEO_ICON_SCROLL, GEO_MENU_SCROLL},
+                                  {GEO_MSG_ZOOM_IN, GEO_ICON_ZOOM_IN, GEO_MENU_ZOOM_IN},
+                                  {GEO_MSG_ZOOM_OUT, GEO_ICON_ZOOM_OUT, GEO_MENU_ZOOM_OUT},
+                                  {GEO_MSG_ZOOM_TO_FIT, GEO_ICON_ZOOM_FIT, GEO_MENU_ZOOM_FIT}};
+constexpr GeoMenuEntry kEdit[] = {{GEO_MSG_UNDO_REDO, GEO_ICON_NONE, GEO_MENU_UNDO},
+                                  {GEO_MSG_SELECT_ALL, GEO_ICON_NONE, GEO_MENU_SELECT_ALL},
+                                  {GEO_MSG_DESELECT_ALL, GEO_ICON_NONE, GEO_MENU_DESELECT_ALL},
+                                  {GEO_MSG_SELECT_FIGURE, GEO_ICON_NONE, GEO_MENU_SELECT_FIGURE},
+                                  {GEO_MSG_DELETE, GEO_ICON_NONE, GEO_MENU_DELETE},
+                                  {GEO_MSG_CLEAR_ALL, GEO_ICON_NONE, GEO_MENU_CLEAR_ALL}};
+constexpr GeoMenuEntry kDraw[] = {{GEO_MSG_POINT, GEO_ICON_POINT, GEO_TOOL_POINT},
+                                  {GEO_MSG_LINE_SEGMENT, GEO_ICON_SEGMENT, GEO_TOOL_SEGMENT},
+                                  {GEO_MSG_INFINITE_LINE, GEO_ICON_LINE, GEO_TOOL_LINE},
+                                  {GEO_MSG_RAY, GEO_ICON_RAY, GEO_TOOL_RAY},
+                                  {GEO_MSG_VECTOR, GEO_ICON_VECTOR, GEO_TOOL_VECTOR},
+                                  {GEO_MSG_CIRCLE, GEO_ICON_CIRCLE, GEO_TOOL_CIRCLE},
+                                  {GEO_MSG_ARC, GEO_ICON_ARC, GEO_TOOL_ARC},
+                                  {GEO_MSG_SEMICIRCLE, GEO_ICON_SEMICIRCLE, GEO_TOOL_SEMICIRCLE}};
+constexpr GeoMenuEntry kDrawSpec[] = {
+    {GEO_MSG_TRIANGLE, GEO_ICON_TRIANGLE, GEO_TOOL_TRIANGLE},
+    {GEO_MSG_ISOSCELES_TRIANGLE, GEO_ICON_ISOSCELES, GEO_TOOL_ISOSCELES},
+    {GEO_MSG_RECTANGLE, GEO_ICON_RECTANGLE, GEO_TOOL_RECTANGLE},
+    {GEO_MSG_SQUARE, GEO_ICON_SQUARE, GEO_TOOL_SQUARE},
+    {GEO_MSG_POLYGON, GEO_ICON_POLYGON, GEO_TOOL_POLYGON},
+    {GEO_MSG_REGULAR_NGON, GEO_ICON_REGULAR_NGON, GEO_TOOL_REGULAR_NGON},
+    {GEO_MSG_FUNCTION, GEO_ICON_FUNCTION, GEO_TOOL_FUNCTION}};
+constexpr GeoMenuEntry kConstruct[] = {
+    {GEO_MSG_PERP_BISECTOR, GEO_ICON_PERP_BISECTOR, GEO_CMD_PERP_BISECTOR},
+    {GEO_MSG_PERPENDICULAR, GEO_ICON_PERPENDICULAR, GEO_CMD_PERPENDICULAR},
+    {GEO_MSG_MIDPOINT, GEO_ICON_MIDPOINT, GEO_CMD_MIDPOINT},
+    {GEO_MSG_INTERSECTION, GEO_ICON_INTERSECTION, GEO_CMD_INTERSECTION},
+    {GEO_MSG_ANGLE_BISECTOR, GEO_ICON_ANGLE_BISECTOR, GEO_CMD_ANGLE_BISECTOR},
+    {GEO_MSG_PARALLEL, GEO_ICON_PARALLEL, GEO_CMD_PARALLEL},
+    {GEO_MSG_TANGENT, GEO_ICON_TANGENT, GEO_CMD_TANGENT},
+    {GEO_MSG_ATTACHED_ANGLE, GEO_ICON_ATTACHED_ANGLE, GEO_CMD_ATTACHED_ANGLE}};
+constexpr GeoMenuEntry kTransform[] = {
+    {GEO_MSG_REFLECTION, GEO_ICON_REFLECTION, GEO_CMD_REFLECTION},
+    {GEO_MSG_TRANSLATION, GEO_ICON_TRANSLATION, GEO_CMD_TRANSLATION},
+    {GEO_MSG_TRANSLATE_SELECTED_VECTOR, GEO_ICON_TRANSLATE_VECTOR, GEO_CMD_TRANSLATE_VECTOR},
+    {GEO_MSG_ROTATION, GEO_ICON_ROTATION, GEO_CMD_ROTATION},
+    {GEO_MSG_DILATION, GEO_ICON_DILATION, GEO_CMD_DILATION},
+    {GEO_MSG_SYMMETRY, GEO_ICON_SYMMETRY, GEO_CMD_SYMMETRY}};
+constexpr GeoMenuEntry kAnimate[] = {
+    {GEO_MSG_ADD_ANIMATION, GEO_ICON_NONE, GEO_MENU_ADD_ANIMATION},
+    {GEO_MSG_REPLACE_ANIMATION, GEO_ICON_NONE, GEO_MENU_REPLACE_ANIMATION},
+    {GEO_MSG_TRACE, GEO_ICON_NONE, GEO_MENU_TRACE},
+    {GEO_MSG_EDIT_ANIMATION, GEO_ICON_NONE, GEO_MENU_EDIT_ANIMATION},
+    {GEO_MSG_GO_ONCE, GEO_ICON_NONE, GEO_MENU_GO_ONCE},
+    {GEO_MSG_GO_REPEAT, GEO_ICON_NONE, GEO_MENU_GO_REPEAT},
+    {GEO_MSG_ADD_TABLE, GEO_ICON_NONE, GEO_MENU_ADD_TABLE},
+    {GEO_MSG_DISPLAY_TABLE, GEO_ICON_NONE, GEO_MENU_DISPLAY_TABLE}};
+constexpr GeoMenuEntry kOption[] = {
+    {GEO_MSG_TEXT, GEO_ICON_NONE, GEO_MENU_TEXT},
+    {GEO_MSG_EXPRESSION, GEO_ICON_NONE, GEO_MENU_EXPRESSION},
+    {GEO_MSG_NUMBER_FORMAT, GEO_ICON_NONE, GEO_MENU_NUMBER_FORMAT},
+    {GEO_MSG_CLEAR_CONSTRAINT, GEO_ICON_NONE, GEO_MENU_CLEAR_CONSTRAINT},
+    {GEO_MSG_SHOW_ALL, GEO_ICON_NONE, GEO_MENU_SHOW_ALL},
+    {GEO_MSG_HIDE, GEO_ICON_NONE, GEO_MENU_HIDE},
+    {GEO_MSG_AREA_CALC, GEO_ICON_NONE, GEO_MENU_AREA_CALC}};
 constexpr GeoMenuEntry kProperties[] = {
-    {74, 0, 8}, {75, 0, 9}, {76, 0, 10}, {114, 0, 11}, {100, 0, 12}};
+    {GEO_MSG_TO_THE_FRONT, GEO_ICON_NONE, GEO_MENU_TO_THE_FRONT},
+    {GEO_MSG_TO_THE_BACK, GEO_ICON_NONE, GEO_MENU_TO_THE_BACK},
+    {GEO_MSG_ALL_TEXT, GEO_ICON_NONE, GEO_MENU_ALL_TEXT},
+    {GEO_MSG_FADE_IN_OUT, GEO_ICON_NONE, GEO_MENU_FADE_IN_OUT},
+    {GEO_MSG_STORE_PICTURE, GEO_ICON_NONE, GEO_MENU_STORE_PICTURE}};
 
 template <size_t N>
 constexpr int32_t count_of(const GeoMenuEntry (&)[N]) {
     return static_cast<int32_t>(N);
 }
 
-constexpr GeoMenu kFileView[] = {{337, kFile, count_of(kFile), 1},
-                                 {338, kView, count_of(kView), 1}};
-constexpr GeoMenu kEditMenus[] = {{339, kEdit, count_of(kEdit), 2}};
-constexpr GeoMenu kDrawMenus[] = {{341, kDraw, count_of(kDraw), 3},
-                                  {115, kDrawSpec, count_of(kDrawSpec), 3}};
-constexpr GeoMenu kConstructMenus[] = {{342, kConstruct, count_of(kConstruct), 4}};
-constexpr GeoMenu kTransformMenus[] = {{343, kTransform, count_of(kTransform), 5}};
-constexpr GeoMenu kAnimateMenus[] = {{340, kAnimate, count_of(kAnimate), 6}};
-constexpr GeoMenu kOptionMenus[] = {{344, kOption, count_of(kOption), 0},
-                                    {116, kProperties, count_of(kProperties), 0}};
+// The function key of a menu's tabs (1..6 for F1..F6), 0 for OPTN.
+constexpr int32_t kOptnPosition = 0;
+
+constexpr GeoMenu kFileView[] = {{GEO_MSG_FILE, kFile, count_of(kFile), 1},
+                                 {GEO_MSG_VIEW, kView, count_of(kView), 1}};
+constexpr GeoMenu kEditMenus[] = {{GEO_MSG_EDIT, kEdit, count_of(kEdit), 2}};
+constexpr GeoMenu kDrawMenus[] = {{GEO_MSG_DRAW, kDraw, count_of(kDraw), 3},
+                                  {GEO_MSG_DRAW_SPEC, kDrawSpec, count_of(kDrawSpec), 3}};
+constexpr GeoMenu kConstructMenus[] = {{GEO_MSG_CONSTRUCT, kConstruct, count_of(kConstruct), 4}};
+constexpr GeoMenu kTransformMenus[] = {{GEO_MSG_TRANSFORM, kTransform, count_of(kTransform), 5}};
+constexpr GeoMenu kAnimateMenus[] = {{GEO_MSG_ANIMATE, kAnimate, count_of(kAnimate), 6}};
+constexpr GeoMenu kOptionMenus[] = {
+    {GEO_MSG_OPTION, kOption, count_of(kOption), kOptnPosition},
+    {GEO_MSG_PROPERTIES, kProperties, count_of(kProperties), kOptnPosition}};
 
 // The letters the number keys 1-9 and the keys of A-L give in the ALPHA state, by entry.
 constexpr char kEntryLetters[] = "UVWPQRMNOABCDEFGHIJKL";
@@ -101,7 +156,7 @@ int32_t draw_message(int32_t message, int32_t x, int32_t y, int32_t right, bool 
 void draw_tabs(const GeoMenu* menus, int32_t count, int32_t current) {
     disp_fill_content_clipped(0, 0, GEO_AREA_RIGHT, kBoxTop - 1, COLOR_WHITE);
     const int32_t position = menus[0].key_position;
-    const char* label = position == 0 ? "OPT" : nullptr;
+    const char* label = position == kOptnPosition ? "OPT" : nullptr;
     char fkey[3] = {'F', static_cast<char>('0' + position), 0};
     if (label == nullptr) label = fkey;
     (void)text_draw(0, 0, reinterpret_cast<const uint8_t*>(label), 0, kTabLeft - 1, RGB565_BLACK,

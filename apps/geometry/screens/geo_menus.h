@@ -11,6 +11,53 @@
 #include "apps/geometry/screens/geo_app.h"
 #include "base/key_queue.h"
 
+// The command codes of the entries of File and View, Edit, Animate, and Option and Properties
+// (Draw and Draw Spec answer GeoTool codes, Construct and Transform GeoCommandCode).
+enum GeoFileViewCommand : int16_t {
+    GEO_MENU_NEW = 1,
+    GEO_MENU_OPEN = 2,
+    GEO_MENU_SAVE_AS = 3,
+    GEO_MENU_KEY_HELP = 5,
+    GEO_MENU_ZOOM_BOX = 10,
+    GEO_MENU_PAN = 11,
+    GEO_MENU_SCROLL = 12,
+    GEO_MENU_ZOOM_IN = 13,
+    GEO_MENU_ZOOM_OUT = 14,
+    GEO_MENU_ZOOM_FIT = 15,
+};
+enum GeoEditCommand : int16_t {
+    GEO_MENU_UNDO = 1,
+    GEO_MENU_SELECT_ALL = 5,
+    GEO_MENU_DESELECT_ALL = 6,
+    GEO_MENU_SELECT_FIGURE = 7,
+    GEO_MENU_DELETE = 9,
+    GEO_MENU_CLEAR_ALL = 10,
+};
+enum GeoAnimateCommand : int16_t {
+    GEO_MENU_ADD_ANIMATION = 1,
+    GEO_MENU_REPLACE_ANIMATION = 2,
+    GEO_MENU_TRACE = 3,
+    GEO_MENU_EDIT_ANIMATION = 4,
+    GEO_MENU_GO_ONCE = 5,
+    GEO_MENU_GO_REPEAT = 6,
+    GEO_MENU_ADD_TABLE = 7,
+    GEO_MENU_DISPLAY_TABLE = 11,
+};
+enum GeoOptionCommand : int16_t {
+    GEO_MENU_TEXT = 1,
+    GEO_MENU_EXPRESSION = 2,
+    GEO_MENU_NUMBER_FORMAT = 3,
+    GEO_MENU_CLEAR_CONSTRAINT = 4,
+    GEO_MENU_SHOW_ALL = 5,
+    GEO_MENU_HIDE = 6,
+    GEO_MENU_AREA_CALC = 7,
+    GEO_MENU_TO_THE_FRONT = 8,
+    GEO_MENU_TO_THE_BACK = 9,
+    GEO_MENU_ALL_TEXT = 10,
+    GEO_MENU_FADE_IN_OUT = 11,
+    GEO_MENU_STORE_PICTURE = 12,
+};
+
 struct GeoMenuEntry {
     int32_t message;  // a Geometry message
     int16_t icon;     // tool icon key; 0 none

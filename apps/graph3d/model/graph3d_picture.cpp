@@ -8,6 +8,7 @@
 
 #include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_render.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/display.h"
 #include "base/heap.h"
@@ -475,17 +476,16 @@ void graph3d_draw_all(uint8_t* frame, const Graph3dRecord* graphs, Graph3dVertex
             if (!drawn(g, n)) continue;
             int rows = 0, columns = 0;
             graph3d_grid_size(g, &rows, &columns);
-            const int kind = g.tmpl.kind;
+            const Graph3dKindRow* row = graph3d_template_kind(g.tmpl.kind);
             const uint8_t poly_kind =
-                kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_LINE_POINT_DIRECTION
-                    ? G3D_POLY_LINE
-                    : G3D_POLY_SURFACE;
+                row != nullptr && row->shape == G3D_SHAPE_LINE ? G3D_POLY_LINE : G3D_POLY_SURFACE;
+            const Graph3dKindCaps caps = have_vwin && row != nullptr ? row->caps : G3D_CAPS_NONE;
             graph3d_mesh_polygons(graph3d_view.buffers[n], list, rotation, g.line_colour,
                                   g.area_colour, poly_kind, &count, rows, columns);
-            if (have_vwin && kind == TEMPLATE_CYLINDER) {
+            if (caps == G3D_CAPS_TOP_BASE) {
                 graph3d_cap_polygons_two(graph3d_view.buffers[n], rows, columns, scales, rotation,
                                          g, list, &count);
-            } else if (have_vwin && kind == TEMPLATE_CONE) {
+            } else if (caps == G3D_CAPS_BASE) {
                 graph3d_cap_polygon_one(graph3d_view.buffers[n], rows, columns, scales, rotation, g,
                                         list, &count);
             }

@@ -2,6 +2,7 @@
 #include "apps/graph3d/model/graph3d_relation.h"
 
 #include "apps/graph3d/model/graph3d_numbers.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 
 namespace {
 
@@ -70,11 +71,11 @@ Graph3dRelation error_relation(uint16_t code, uint16_t* error) {
 }  // namespace
 
 bool graph3d_kind_is_line(int kind) {
-    return kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_LINE_POINT_DIRECTION;
+    return graph3d_template_shape(kind) == G3D_SHAPE_LINE;
 }
 
 bool graph3d_kind_is_plane(int kind) {
-    return kind >= TEMPLATE_PLANE_EQUATION && kind <= TEMPLATE_PLANE_VECTOR;
+    return graph3d_template_shape(kind) == G3D_SHAPE_PLANE;
 }
 
 int graph3d_vectors_parallel(const BcdNumber* u, const BcdNumber* v, uint16_t* error) {

@@ -6,6 +6,7 @@
 #include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/busy.h"
@@ -187,6 +188,12 @@ class SurfaceSweep {
     const GraphVariablesKept kept_;
 };
 
+// How the graph's template kind is evaluated over its grid.
+Graph3dKindEval eval_of(const Graph3dRecord& graph) {
+    const Graph3dKindRow* row = graph3d_template_kind(graph.tmpl.kind);
+    return row != nullptr ? row->eval : G3D_EVAL_BY_TYPE;
+}
+
 }  // namespace
 
 int graph3d_eval_expr(const uint8_t*& cursor, uint8_t* token, CalcValue& result) {
@@ -217,9 +224,9 @@ int graph3d_working_vwin(const Graph3dVWindow& stored, const Graph3dRecord& grap
                          Graph3dVWindow& out) {
     graph3d_vwin_angle_units(stored, out, 0, system_state.angle_unit);
     if (const int e = graph3d_vwin_check(stored); e != 0) return e;
-    const int kind = graph.tmpl.kind;
-    const bool ranges = kind == TEMPLATE_SPHERE_EXPANDED || kind == TEMPLATE_SPHERE_FACTORED ||
-                        kind == TEMPLATE_CYLINDER ||
+    // The graphs of a surface's own evaluation, and those of the types with S and T, sweep the
+    // record's ranges.
+    const bool ranges = eval_of(graph) != G3D_EVAL_BY_TYPE ||
                         (graph.type != G3D_TYPE_TEMPLATE_0 && graph.type != G3D_TYPE_Z);
     if (!ranges) return 0;
     Graph3dTemplate tmpl = graph.tmpl;
@@ -414,10 +421,10 @@ int render(Graph3dVWindow& vwin, const Graph3dRecord* graphs) {
         int e = 0;
         {
             const SetupOverride exact_off(&SystemState::exact_results, 0);
-            const int kind = g.tmpl.kind;
-            if (kind == TEMPLATE_SPHERE_EXPANDED || kind == TEMPLATE_SPHERE_FACTORED) {
+            const Graph3dKindEval eval = eval_of(g);
+            if (eval == G3D_EVAL_TRIG) {
                 e = graph3d_eval_trig_surface(text, work, buffer, done, total);
-            } else if (kind == TEMPLATE_CYLINDER) {
+            } else if (eval == G3D_EVAL_PRISM) {
                 e = graph3d_eval_prism_surface(text, work, buffer, done, total);
             } else if (g.type == G3D_TYPE_TEMPLATE_0 || g.type == G3D_TYPE_Z) {
                 e = graph3d_eval_function(text, work, buffer, done, total);

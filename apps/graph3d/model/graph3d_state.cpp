@@ -5,6 +5,7 @@
 
 #include "apps/graph3d/model/graph3d_items_io.h"
 #include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "storage/graph/graph_numbers.h"
@@ -181,9 +182,9 @@ void repair_graph(int n) {
                 (void)graph3d_select_set(0, n);
                 graph3d_expr_delete(n);
                 blank_template_if_present(n);
-            } else if (r.tmpl.kind == TEMPLATE_ROT_X || r.tmpl.kind == TEMPLATE_ROT_Y) {
+            } else if (graph3d_template_shape(r.tmpl.kind) == G3D_SHAPE_REVOLUTION) {
                 clear_graph(n);
-            } else if (r.tmpl.kind <= TEMPLATE_CONE) {
+            } else if (graph3d_template_kind_builds(r.tmpl.kind)) {
                 uint8_t text[G3D_TEXT_ROOM] = {};
                 Graph3dTemplate tmpl = r.tmpl;
                 Graph3dRecord scratch = r;
@@ -464,8 +465,7 @@ int graph3d_record_load(Graph3dRecord& r, int n) {
     r.selected = valid ? graph3d_select_get(n) : 0;
     r.area_colour = graph3d_colour_get(G3D_ITEM_AREACOL, n);
     r.line_colour = graph3d_colour_get(G3D_ITEM_LINECOL, n);
-    if (r.tmpl.kind >= TEMPLATE_LINE_SYMMETRIC && r.tmpl.kind <= TEMPLATE_LINE_POINT_DIRECTION)
-        r.line_colour = r.area_colour;
+    if (graph3d_template_shape(r.tmpl.kind) == G3D_SHAPE_LINE) r.line_colour = r.area_colour;
     r.line_colour2 = r.line_colour;
     // Last: every write above may have moved main memory.
     r.expression = valid ? graph3d_expr_data(n) : nullptr;

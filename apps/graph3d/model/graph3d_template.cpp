@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/graph3d/model/graph3d_numbers.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/system_state.h"
@@ -288,29 +289,10 @@ void rot_text(Graph3dTemplate& t, uint8_t* text, const Graph3dVWindow& w, const 
     t.s_max = w.v[G3D_XMAX];
 }
 
-// Slot placement of the editors' field groups: {group, index} of slot k, group -1 unused.
-struct Place {
-    int8_t group;
-    int8_t index;
-};
-constexpr int kPlacedSlots = 9;
-// Kinds 1..11.
-constexpr Place kPlaces[11][kPlacedSlots] = {
-    {{1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}},
-    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
-    {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {-1, 0}, {-1, 0}, {-1, 0}},
-    {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {-1, 0}, {-1, 0}, {-1, 0}},
-};
-
-bool has_editor(int kind) {
-    return kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_CONE;
+// Where the kind's editor keeps the record's slots; null for a kind without an editor.
+const Graph3dFieldPlace* places_of(int kind) {
+    const Graph3dKindRow* row = graph3d_template_kind(kind);
+    return row != nullptr ? row->places : nullptr;
 }
 
 }  // namespace
@@ -323,9 +305,10 @@ void graph3d_template_init(int kind, Graph3dTemplate& record) {
 
 int graph3d_template_to_fields(const Graph3dTemplate& record, Graph3dFieldGroups& groups,
                                int kind) {
-    if (!has_editor(kind) || record.kind != kind) return -1;
-    for (int k = 0; k < kPlacedSlots; ++k) {
-        const Place p = kPlaces[kind - 1][k];
+    const Graph3dFieldPlace* places = places_of(kind);
+    if (places == nullptr || record.kind != kind) return -1;
+    for (int k = 0; k < G3D_PLACED_SLOTS; ++k) {
+        const Graph3dFieldPlace p = places[k];
         if (p.group >= 0) groups.g[p.group][p.index] = record.slots[k];
     }
     return 0;
@@ -333,10 +316,11 @@ int graph3d_template_to_fields(const Graph3dTemplate& record, Graph3dFieldGroups
 
 int graph3d_template_from_fields(const Graph3dFieldGroups& groups, int kind,
                                  Graph3dTemplate& record) {
-    if (!has_editor(kind)) return -1;
+    const Graph3dFieldPlace* places = places_of(kind);
+    if (places == nullptr) return -1;
     graph3d_template_init(kind, record);
-    for (int k = 0; k < kPlacedSlots; ++k) {
-        const Place p = kPlaces[kind - 1][k];
+    for (int k = 0; k < G3D_PLACED_SLOTS; ++k) {
+        const Graph3dFieldPlace p = places[k];
         if (p.group >= 0) record.slots[k] = groups.g[p.group][p.index];
     }
     return 0;
@@ -562,58 +546,26 @@ int graph3d_rot_y_ranges(Graph3dTemplate& t, Graph3dVWindow& w) {
     return 0;
 }
 
-namespace {
-
-// The builders that cut their ranges from the V-Window's box: lines and planes, kinds 1..7.
-using BoxBuilder = int (*)(uint8_t*, Graph3dTemplate&, Graph3dVWindow&);
-BoxBuilder box_builder(int kind) {
-    static constexpr BoxBuilder kBuilders[] = {
-        graph3d_line_symmetric_text, graph3d_line_two_points_text, graph3d_line_vector_text,
-        graph3d_line_point_dir_text, graph3d_plane_equation_text,  graph3d_plane_three_points_text,
-        graph3d_plane_vector_text};
-    return kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_PLANE_VECTOR ? kBuilders[kind - 1]
-                                                                            : nullptr;
-}
-
-}  // namespace
-
 int graph3d_template_draw_ranges(Graph3dVWindow& vwin, Graph3dTemplate& tmpl) {
-    if (const BoxBuilder build = box_builder(tmpl.kind); build != nullptr) {
+    const Graph3dKindRow* row = graph3d_template_kind(tmpl.kind);
+    if (row == nullptr) return 0;
+    if (row->box_text != nullptr) {
         uint8_t scratch[G3D_TEXT_ROOM + 4];
-        return build(scratch, tmpl, vwin);
+        return row->box_text(scratch, tmpl, vwin);
     }
-    switch (tmpl.kind) {
-        case TEMPLATE_SPHERE_EXPANDED:
-        case TEMPLATE_SPHERE_FACTORED:
-            return graph3d_sphere_ranges(tmpl, vwin);
-        case TEMPLATE_CYLINDER:
-            return graph3d_cylinder_ranges(tmpl, vwin);
-        case TEMPLATE_CONE:
-            return graph3d_cone_ranges(tmpl, vwin);
-        case TEMPLATE_ROT_X:
-            return graph3d_rot_x_ranges(tmpl, vwin);
-        case TEMPLATE_ROT_Y:
-            return graph3d_rot_y_ranges(tmpl, vwin);
-        default:
-            return 0;
-    }
+    return row->ranges != nullptr ? row->ranges(tmpl, vwin) : 0;
 }
 
 int graph3d_template_apply(Graph3dTemplate& tmpl, uint8_t* text, Graph3dRecord& record) {
     if (text == nullptr) return CALC_ERR_MEMORY;
     Graph3dVWindow vwin{};
     if (graph3d_vwin_load(vwin) == 0) return CALC_ERR_MEMORY;
+    const Graph3dKindRow* row = graph3d_template_kind(tmpl.kind);
     int r = 0;
-    if (const BoxBuilder build = box_builder(tmpl.kind); build != nullptr) {
-        r = build(text, tmpl, vwin);
-    } else if (tmpl.kind == TEMPLATE_SPHERE_EXPANDED) {
-        r = graph3d_sphere_expanded_text(tmpl, text);
-    } else if (tmpl.kind == TEMPLATE_SPHERE_FACTORED) {
-        r = graph3d_sphere_factored_text(tmpl, text);
-    } else if (tmpl.kind == TEMPLATE_CYLINDER) {
-        r = graph3d_cylinder_text(tmpl, text);
-    } else if (tmpl.kind == TEMPLATE_CONE) {
-        r = graph3d_cone_text(tmpl, text);
+    if (row != nullptr && row->box_text != nullptr) {
+        r = row->box_text(text, tmpl, vwin);
+    } else if (row != nullptr && row->text != nullptr) {
+        r = row->text(tmpl, text);
     } else {
         return 0;
     }

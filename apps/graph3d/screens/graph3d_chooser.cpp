@@ -1,12 +1,14 @@
 // The 3D graph's template selection screen.
 #include "apps/graph3d/screens/graph3d_chooser.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "apps/graph3d/model/graph3d_messages.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_shape_pictures.h"
 #include "apps/graph3d/screens/graph3d_template_edit.h"
 #include "apps/graph3d/screens/graph3d_vwin_screen.h"
 #include "base/display.h"
@@ -23,8 +25,6 @@ constexpr int kItems = 5;
 constexpr int kWindow = 3;
 constexpr KeyMask kScreenMask = 0xE7;
 constexpr int32_t kPictureX = 298;
-constexpr int32_t kPictureWidth = 74;
-constexpr int32_t kPictureHeight = 44;
 constexpr int32_t kArrowX = 372;
 constexpr int32_t kNameX = 3;
 
@@ -46,70 +46,7 @@ void register_menus() {
     fkey_register_menu(1, &menus[1]);
 }
 
-void dot(int32_t x, int32_t y, int code) {
-    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= DISP_CONTENT_HEIGHT) return;
-    disp_set_pixel(y, code, x);
-}
-
-void segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int code) {
-    const int32_t steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-    for (int32_t i = 0; i <= steps; ++i) {
-        const int32_t x = steps == 0 ? x1 : x1 + (x2 - x1) * i / steps;
-        const int32_t y = steps == 0 ? y1 : y1 + (y2 - y1) * i / steps;
-        dot(x, y, code);
-    }
-}
-
-// An ellipse outline about (cx, cy) with half axes a, b; the upper half dotted when hidden.
-void ellipse(int32_t cx, int32_t cy, int32_t a, int32_t b, int code, bool hidden_top) {
-    for (int k = 0; k < 360; k += 2) {
-        const double t = k * 3.14159265358979 / 180.0;
-        const int32_t x = cx + static_cast<int32_t>(std::lround(a * std::cos(t)));
-        const int32_t y = cy + static_cast<int32_t>(std::lround(b * std::sin(t)));
-        if (hidden_top && y < cy && (k / 2) % 3 != 0) continue;
-        dot(x, y, code);
-    }
-}
-
 }  // namespace
-
-void graph3d_template_picture_draw(int32_t x, int32_t y, int n) {
-    disp_fill_content_clipped(x, y, x + kPictureWidth - 1, y + kPictureHeight - 1, COLOR_WHITE);
-    const int32_t cx = x + kPictureWidth / 2;
-    const int32_t cy = y + kPictureHeight / 2;
-    switch (n) {
-        case 1:  // a line through the box
-            for (int d = -1; d <= 1; ++d) segment(x + 8, y + 38 + d, x + 66, y + 6 + d, COLOR_BLUE);
-            segment(x + 20, y + 10, x + 60, y + 10, COLOR_BLACK);
-            segment(x + 14, y + 34, x + 54, y + 34, COLOR_BLACK);
-            break;
-        case 2: {  // a plane: a shaded parallelogram
-            for (int32_t r = 0; r <= 26; ++r)
-                segment(x + 20 - r / 2, y + 9 + r, x + 66 - r / 2, y + 9 + r,
-                        (r % 2 == 0) ? COLOR_RED : COLOR_WHITE);
-            segment(x + 20, y + 9, x + 66, y + 9, COLOR_RED);
-            segment(x + 7, y + 35, x + 53, y + 35, COLOR_RED);
-            segment(x + 20, y + 9, x + 7, y + 35, COLOR_RED);
-            segment(x + 66, y + 9, x + 53, y + 35, COLOR_RED);
-            break;
-        }
-        case 3:  // a sphere with its equator
-            ellipse(cx, cy, 20, 20, COLOR_GREEN, false);
-            ellipse(cx, cy, 20, 6, COLOR_GREEN, true);
-            break;
-        case 4:  // a cylinder
-            ellipse(cx, y + 8, 16, 5, COLOR_BLUE, false);
-            ellipse(cx, y + 36, 16, 5, COLOR_BLUE, true);
-            segment(cx - 16, y + 8, cx - 16, y + 36, COLOR_BLUE);
-            segment(cx + 16, y + 8, cx + 16, y + 36, COLOR_BLUE);
-            break;
-        default:  // a cone
-            ellipse(cx, y + 36, 18, 5, COLOR_MAGENTA, true);
-            segment(cx, y + 4, cx - 18, y + 36, COLOR_MAGENTA);
-            segment(cx, y + 4, cx + 18, y + 36, COLOR_MAGENTA);
-            break;
-    }
-}
 
 void graph3d_template_select_draw(int first, int row) {
     disp_fill_content(COLOR_WHITE);
@@ -188,12 +125,9 @@ int graph3d_template_select(int start) {
 }
 
 int graph3d_template_category(int kind) {
-    if (kind >= 1 && kind <= 4) return 1;
-    if (kind >= 5 && kind <= 7) return 2;
-    if (kind == 8 || kind == 9) return 3;
-    if (kind == 10) return 4;
-    if (kind == 11) return 5;
-    return 0;
+    // The chooser's items are the shapes but for the surfaces of revolution.
+    const Graph3dShape shape = graph3d_template_shape(kind);
+    return shape == G3D_SHAPE_REVOLUTION ? 0 : shape;
 }
 
 int32_t graph3d_template_editor(Graph3dRecord& record, int item) {

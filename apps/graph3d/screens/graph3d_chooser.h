@@ -13,8 +13,6 @@
 int graph3d_template_select(int start);
 // Draws the screen: the window from item first, the highlighted screen row 1..3.
 void graph3d_template_select_draw(int first, int row);
-// Picture n (1 line .. 5 cone, 74 x 44 pixels) with its top-left corner at (x, y) of the content.
-void graph3d_template_picture_draw(int32_t x, int32_t y, int n);
 // The chooser's item of a template kind (1..5), 0 for none.
 int graph3d_template_category(int kind);
 // The editor of chooser item 1..5 for the graph: the key that ended it (30002 EXIT shows the

@@ -12,6 +12,7 @@
 #include "apps/graph3d/model/graph3d_raster.h"
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_text_out.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
@@ -41,8 +42,8 @@
 
 namespace {
 
-constexpr int kCrossMenu = 10;
-constexpr int kOptnMenu = 5;
+constexpr int kCrossMenu = G3D_VIEW_MENU_CROSS;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int kPen = 2;  // the 3 x 3 block
 constexpr int kSteps = 24;
@@ -58,6 +59,26 @@ constexpr int kAxisMin[3] = {G3D_XMIN, G3D_YMIN, G3D_ZMIN};
 
 const uint8_t* u8(const char* s) {
     return reinterpret_cast<const uint8_t*>(s);
+}
+
+// The section of each shape through the plane of the mode's axis and value.
+using SectionDraw = int (*)(const Graph3dRecord& graph, const Graph3dVWindow& vwin, int axis,
+                            const BcdNumber& value, uint8_t* buffer, uint16_t colour);
+SectionDraw section_of(Graph3dShape shape) {
+    switch (shape) {
+        case G3D_SHAPE_LINE:
+            return graph3d_cross_line;
+        case G3D_SHAPE_PLANE:
+            return graph3d_cross_plane;
+        case G3D_SHAPE_SPHERE:
+            return graph3d_cross_sphere;
+        case G3D_SHAPE_CYLINDER:
+            return graph3d_cross_cylinder;
+        case G3D_SHAPE_CONE:
+            return graph3d_cross_cone;
+        default:
+            return nullptr;
+    }
 }
 
 bool drawn(const Graph3dRecord& g) {
@@ -136,32 +157,8 @@ int32_t draw_pass(Cross& m) {
         Graph3dVWindow w = m.work;
         Graph3dTemplate t = g.tmpl;
         (void)graph3d_template_draw_ranges(w, t);
-        int e = 0;
-        switch (g.tmpl.kind) {
-            case TEMPLATE_LINE_SYMMETRIC:
-            case TEMPLATE_LINE_TWO_POINTS:
-            case TEMPLATE_LINE_VECTOR:
-            case TEMPLATE_LINE_POINT_DIRECTION:
-                e = graph3d_cross_line(g, w, m.axis, m.c, m.buffer, colour);
-                break;
-            case TEMPLATE_PLANE_EQUATION:
-            case TEMPLATE_PLANE_THREE_POINTS:
-            case TEMPLATE_PLANE_VECTOR:
-                e = graph3d_cross_plane(g, w, m.axis, m.c, m.buffer, colour);
-                break;
-            case TEMPLATE_SPHERE_EXPANDED:
-            case TEMPLATE_SPHERE_FACTORED:
-                e = graph3d_cross_sphere(g, w, m.axis, m.c, m.buffer, colour);
-                break;
-            case TEMPLATE_CYLINDER:
-                e = graph3d_cross_cylinder(g, w, m.axis, m.c, m.buffer, colour);
-                break;
-            case TEMPLATE_CONE:
-                e = graph3d_cross_cone(g, w, m.axis, m.c, m.buffer, colour);
-                break;
-            default:
-                break;
-        }
+        const SectionDraw section = section_of(graph3d_template_shape(g.tmpl.kind));
+        const int e = section != nullptr ? section(g, w, m.axis, m.c, m.buffer, colour) : 0;
         if (e != 0) {
             graph3d_screen_restore(m.buffer);
             err_raise(e);
@@ -268,9 +265,7 @@ int graph3d_cross_plane_coincides(const Graph3dVWindow& vwin, const Graph3dRecor
                                   const BcdNumber& value) {
     for (int n = 0; n < G3D_GRAPHS; ++n) {
         const Graph3dRecord& g = graphs[n];
-        if (!drawn(g) || g.tmpl.kind < TEMPLATE_PLANE_EQUATION ||
-            g.tmpl.kind > TEMPLATE_PLANE_VECTOR)
-            continue;
+        if (!drawn(g) || graph3d_template_shape(g.tmpl.kind) != G3D_SHAPE_PLANE) continue;
         Graph3dSectionPoints p{};
         int count = 0;
         if (graph3d_cross_plane_points(p.x, p.y, p.z, g, vwin, axis, value, &count, p.flags) ==

@@ -10,6 +10,7 @@
 #include "apps/graph3d/model/graph3d_points.h"
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "apps/graph3d/screens/graph3d_gsolve.h"
@@ -36,9 +37,9 @@
 
 namespace {
 
-constexpr int kPairMenu = 11;
-constexpr int kBareMenu = 13;
-constexpr int kOptnMenu = 5;
+constexpr int kPairMenu = G3D_VIEW_MENU_NEXT_BACK;
+constexpr int kBareMenu = G3D_VIEW_MENU_BARE;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int32_t kNameX = 24, kLineStep = 18;
 constexpr int32_t kWordsY1 = 126, kWordsY2 = 144;

@@ -8,6 +8,7 @@
 #include "apps/graph3d/model/graph3d_messages.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text_forms.h"
 #include "apps/graph3d/screens/graph3d_chooser.h"
 #include "apps/graph3d/screens/graph3d_editor.h"
@@ -118,23 +119,8 @@ int32_t part_height(const Graph3dRecord& r, int part) {
 }
 
 int template_rows(int kind) {
-    switch (kind) {
-        case TEMPLATE_LINE_VECTOR:
-        case TEMPLATE_PLANE_THREE_POINTS:
-        case TEMPLATE_PLANE_VECTOR:
-            return 4;
-        case TEMPLATE_LINE_SYMMETRIC:
-        case TEMPLATE_LINE_TWO_POINTS:
-        case TEMPLATE_LINE_POINT_DIRECTION:
-        case TEMPLATE_PLANE_EQUATION:
-        case TEMPLATE_SPHERE_EXPANDED:
-        case TEMPLATE_SPHERE_FACTORED:
-        case TEMPLATE_CYLINDER:
-        case TEMPLATE_CONE:
-            return 3;
-        default:
-            return 1;
-    }
+    const Graph3dKindRow* row = graph3d_template_kind(kind);
+    return row != nullptr ? row->list_lines : 1;
 }
 
 struct Counts {
@@ -232,18 +218,8 @@ void draw_entry(const Graph3dRecord& r, int32_t row, int count, bool on_cursor) 
         msg_select_codepage(0);
     };
     if (r.type == G3D_TYPE_TEMPLATE_0 || r.type == G3D_TYPE_TEMPLATE) {
-        const int kind = r.tmpl.kind;
-        if (kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_LINE_POINT_DIRECTION) {
-            name(G3D_MSG_LINE);
-        } else if (kind >= TEMPLATE_PLANE_EQUATION && kind <= TEMPLATE_PLANE_VECTOR) {
-            name(G3D_MSG_PLANE);
-        } else if (kind == TEMPLATE_SPHERE_EXPANDED || kind == TEMPLATE_SPHERE_FACTORED) {
-            name(G3D_MSG_SPHERE);
-        } else if (kind == TEMPLATE_CYLINDER) {
-            name(G3D_MSG_CYLINDER);
-        } else if (kind == TEMPLATE_CONE) {
-            name(G3D_MSG_CONE);
-        }
+        if (const int32_t message = graph3d_template_kind_name(r.tmpl.kind); message != 0)
+            name(message);
         graph3d_template_summary_draw(r.tmpl, TEXT_CELL_HEIGHT * (row + 1) + 2, text_code);
     } else if (r.expression != nullptr && r.type == G3D_TYPE_Z) {
         part_text(r, 1, text);
@@ -337,8 +313,9 @@ void edit_graph(Graph3dRecord* records, int n) {
         return;
     }
     const int kind = r.tmpl.kind;
-    if ((r.type == G3D_TYPE_TEMPLATE_0 || r.type == G3D_TYPE_TEMPLATE) &&
-        kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_CONE) {
+    const Graph3dKindRow* row = graph3d_template_kind(kind);
+    if ((r.type == G3D_TYPE_TEMPLATE_0 || r.type == G3D_TYPE_TEMPLATE) && row != nullptr &&
+        row->editor != G3D_EDITOR_NONE) {
         (void)graph3d_template_editor(r, graph3d_template_category(kind));
         return;
     }

@@ -57,9 +57,8 @@ void graph3d_mode_shift(bool shift_on, int base) {
         fkey_back_to_level_root();
         return;
     }
-    constexpr int kShiftMenu = 1;
     graph3d_mode_base_menu(base);
-    fkey_push_menu(kShiftMenu);
+    fkey_push_menu(G3D_VIEW_MENU_SHIFT);
 }
 
 void graph3d_mode_after_picture(bool optn, int base) {
@@ -79,5 +78,7 @@ bool graph3d_zoom_step(KeyCode command) {
 
 void graph3d_open_command_menu(KeyCode command) {
     fkey_back_to_level_root();
-    fkey_push_menu(command == G3D_CMD_ZOOM ? 2 : command == G3D_CMD_SKETCH ? 3 : 4);
+    fkey_push_menu(command == G3D_CMD_ZOOM     ? G3D_VIEW_MENU_ZOOM
+                   : command == G3D_CMD_SKETCH ? G3D_VIEW_MENU_SKETCH
+                                               : G3D_VIEW_MENU_GSOLVE);
 }

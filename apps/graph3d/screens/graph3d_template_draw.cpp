@@ -8,6 +8,7 @@
 #include "apps/graph3d/model/graph3d_messages.h"
 #include "base/display.h"
 #include "eval/format_cells.h"
+#include "storage/graph3d/graph3d_items.h"
 #include "sysui/glyphs.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
@@ -158,7 +159,7 @@ void graph3d_number_cell_draw(const BcdNumber& number, int32_t x, int32_t y, int
 
 void graph3d_template_form_draw(int32_t x, int kind, int32_t y) {
     switch (kind) {
-        case 1: {
+        case TEMPLATE_LINE_SYMMETRIC: {
             int32_t at = fraction("X-X\xE5\xD0", "a", x, y - 4);
             at = graph3d_mini_text("=", at + 4, y + 8, COLOR_BLACK, kPlainStyle) + 4;
             at = fraction("Y-Y\xE5\xD0", "b", at, y - 4);
@@ -166,14 +167,14 @@ void graph3d_template_form_draw(int32_t x, int kind, int32_t y) {
             (void)fraction("Z-Z\xE5\xD0", "c", at, y - 4);
             break;
         }
-        case 2:
+        case TEMPLATE_LINE_TWO_POINTS:
             (void)mini_message(G3D_MSG + 31, x, y);
             break;
-        case 3:
-        case 7:
-            vector_form(x, y, kind == 7);
+        case TEMPLATE_LINE_VECTOR:
+        case TEMPLATE_PLANE_VECTOR:
+            vector_form(x, y, kind == TEMPLATE_PLANE_VECTOR);
             break;
-        case 4: {
+        case TEMPLATE_LINE_POINT_DIRECTION: {
             const int32_t end = mini_message(G3D_MSG + 33, x, y);
             // The Chinese text names no point: the point is written after it.
             if (graph3d_msg_table_index() == G3D_TABLE_CHINESE)
@@ -182,18 +183,18 @@ void graph3d_template_form_draw(int32_t x, int kind, int32_t y) {
             (void)mini_message(G3D_MSG + 34, x, y + 18);
             break;
         }
-        case 5:
+        case TEMPLATE_PLANE_EQUATION:
             (void)graph3d_mini_text("aX+bY+cZ+d=0", x, y, COLOR_BLACK, kPlainStyle);
             break;
-        case 6:
+        case TEMPLATE_PLANE_THREE_POINTS:
             (void)mini_message(G3D_MSG + 32, x, y);
             break;
-        case 8:
+        case TEMPLATE_SPHERE_EXPANDED:
             (void)graph3d_mini_text("X\xE5\xC2+Y\xE5\xC2+Z\xE5\xC2", x, y, COLOR_BLACK,
                                     kPlainStyle);
             (void)graph3d_mini_text("+aX+bY+cZ+d=0", x, y + 18, COLOR_BLACK, kPlainStyle);
             break;
-        case 9:
+        case TEMPLATE_SPHERE_FACTORED:
             (void)graph3d_mini_text("(X-a)\xE5\xC2+(Y-b)\xE5\xC2+(Z-c)\xE5\xC2=r\xE5\xC2", x, y,
                                     COLOR_BLACK, kPlainStyle);
             break;

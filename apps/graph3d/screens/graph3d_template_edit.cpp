@@ -7,10 +7,11 @@
 #include "apps/graph3d/model/graph3d_gmem.h"
 #include "apps/graph3d/model/graph3d_items_io.h"
 #include "apps/graph3d/model/graph3d_state.h"
-#include "apps/graph3d/screens/graph3d_chooser.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_shape_pictures.h"
 #include "apps/graph3d/screens/graph3d_template_draw.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -40,8 +41,8 @@ constexpr int32_t kEditLineY = 144;
 constexpr uint32_t kStyle = 0;
 constexpr uint32_t kRoomWithTemplate = 672;
 constexpr uint32_t kRoomWithoutTemplate = 2000;
-constexpr int kFirstKind = TEMPLATE_LINE_SYMMETRIC;
-constexpr int kFormKinds = TEMPLATE_SPHERE_FACTORED;  // kinds 1..9
+// The form keys before EDIT and SET.
+constexpr int kFormKeys = 4;
 enum MenuId : int32_t { MENU_FORMS = 0, MENU_EDITING = 1 };
 
 // Display-form keys and the keys that only redraw.
@@ -50,45 +51,35 @@ bool is_form_key(int32_t k) {
            k == KEY_CMD_EXP_STEP_DOWN || k == KEY_CMD_EXP_STEP_UP;
 }
 
+// The kind of a form key of the menus, 0 for another key.
 int kind_of_command(int32_t k) {
-    switch (k) {
-        case G3D_CMD_LINE_EXPRESS:
-            return TEMPLATE_LINE_SYMMETRIC;
-        case G3D_CMD_LINE_VECTOR:
-            return TEMPLATE_LINE_VECTOR;
-        case G3D_CMD_LINE_POINTS:
-            return TEMPLATE_LINE_TWO_POINTS;
-        case G3D_CMD_LINE_PV:
-            return TEMPLATE_LINE_POINT_DIRECTION;
-        case G3D_CMD_PLANE_EXPRESS:
-            return TEMPLATE_PLANE_EQUATION;
-        case G3D_CMD_PLANE_VECTOR:
-            return TEMPLATE_PLANE_VECTOR;
-        case G3D_CMD_PLANE_POINTS:
-            return TEMPLATE_PLANE_THREE_POINTS;
-        case G3D_CMD_SPHERE_FACTOR:
-            return TEMPLATE_SPHERE_FACTORED;
-        case G3D_CMD_SPHERE_EXPAND:
-            return TEMPLATE_SPHERE_EXPANDED;
-        default:
-            return 0;
-    }
+    const Graph3dKindRow* row = graph3d_template_kind_of_form(k);
+    return row != nullptr ? row->kind : 0;
 }
 
-// The form a category opens in for the graph's template kind.
-int first_form(int category, int kind) {
-    switch (category) {
-        case 1:
-            return kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_LINE_POINT_DIRECTION
-                       ? kind
-                       : TEMPLATE_LINE_SYMMETRIC;
-        case 2:
-            return kind == TEMPLATE_PLANE_THREE_POINTS || kind == TEMPLATE_PLANE_VECTOR
-                       ? kind
-                       : TEMPLATE_PLANE_EQUATION;
-        default:
-            return kind == TEMPLATE_SPHERE_EXPANDED ? kind : TEMPLATE_SPHERE_FACTORED;
+// The forms of a shape, each at its function key; -1 for none.
+struct ShapeForms {
+    int kinds[kFormKeys];
+    int count;
+};
+
+ShapeForms forms_of(int shape) {
+    ShapeForms f{};
+    for (int& kind : f.kinds) kind = -1;
+    for (int kind = 1; kind <= G3D_TEMPLATE_KIND_LAST; ++kind) {
+        const Graph3dKindRow* row = graph3d_template_kind(kind);
+        if (row->shape != shape || row->editor != G3D_EDITOR_FORMS) continue;
+        f.kinds[row->form.key] = kind;
+        ++f.count;
     }
+    return f;
+}
+
+// The form a shape opens in for the graph's template kind: the kind's own when it is one of the
+// shape's, else the one on F1.
+int first_form(int shape, int kind) {
+    if (graph3d_template_shape(kind) == shape) return kind;
+    return forms_of(shape).kinds[0];
 }
 
 // The caller's menus are given back when the record goes.
@@ -107,23 +98,13 @@ void open_menus(Menus& m, int category) {
     FkeyMenu& f = m.menus[MENU_FORMS];
     constexpr FkeyMenuItem kEdit{kLabelEdit, FKEY_KIND_CONTROL, G3D_KEY_EDIT};
     constexpr FkeyMenuItem kSet{kLabelSet, FKEY_KIND_CONTROL, G3D_CMD_SET};
-    // The label pictures: 4 EXPRESS, 5 VECTOR, 6 and 7 POINTS, 8 FACTOR, 9 P&V, 10 EXPAND.
-    if (category == 1) {
-        f.items[0] = form(4, G3D_CMD_LINE_EXPRESS);
-        f.items[1] = form(5, G3D_CMD_LINE_VECTOR);
-        f.items[2] = form(9, G3D_CMD_LINE_PV);
-        f.items[3] = form(6, G3D_CMD_LINE_POINTS);
-        f.items[4] = kEdit;
-    } else if (category == 2) {
-        f.items[0] = form(4, G3D_CMD_PLANE_EXPRESS);
-        f.items[1] = form(5, G3D_CMD_PLANE_VECTOR);
-        f.items[2] = form(7, G3D_CMD_PLANE_POINTS);
-        f.items[3] = kEdit;
-    } else {
-        f.items[0] = form(8, G3D_CMD_SPHERE_FACTOR);
-        f.items[1] = form(10, G3D_CMD_SPHERE_EXPAND);
-        f.items[2] = kEdit;
+    // The shape's forms on F1.., EDIT after them, SET on F6.
+    const ShapeForms forms = forms_of(category);
+    for (int key = 0; key < forms.count; ++key) {
+        const Graph3dKindRow* row = graph3d_template_kind(forms.kinds[key]);
+        f.items[key] = form(row->form.label, row->form.command);
     }
+    f.items[forms.count] = kEdit;
     f.items[5] = kSet;
     fkey_register_menu(MENU_FORMS, &m.menus[MENU_FORMS]);
     fkey_register_menu(MENU_EDITING, &m.menus[MENU_EDITING]);
@@ -189,10 +170,6 @@ Headers headers_of(int kind) {
     return h;
 }
 
-int category_of(int kind) {
-    return kind <= TEMPLATE_LINE_POINT_DIRECTION ? 1 : kind <= TEMPLATE_PLANE_VECTOR ? 2 : 3;
-}
-
 // The column header at x over the line y.
 void column_header(const Headers& h, int column, int32_t x, int32_t y, const char* const* texts) {
     if (h.glyphs[column] >= 0) {
@@ -255,7 +232,7 @@ void graph3d_template_screen_draw(int kind, const Graph3dFieldGroups& cells,
                                   uint8_t& conversion) {
     disp_fill_content(COLOR_WHITE);
     graph3d_template_form_draw(kHeaderX, kind, kHeaderY);
-    graph3d_template_picture_draw(kPictureX, kPictureY, category_of(kind));
+    graph3d_template_picture_draw(kPictureX, kPictureY, graph3d_template_shape(kind));
     const Graph3dFormGrid g = graph3d_form_grid(kind);
     const Headers h = headers_of(kind);
     const bool split_rows = g.row_pitch != 24;  // kinds 1 and 4: each row its own headers
@@ -330,12 +307,14 @@ int graph3d_template_store(Graph3dRecord& record, const Graph3dFieldGroups& cell
 }
 
 int32_t graph3d_template_edit(Graph3dRecord& record, int category) {
-    if (category < 1 || category > 3) return 0;
+    if (forms_of(category).count == 0) return 0;
     graph3d_exact_flag_update();
     int kind = first_form(category, record.tmpl.kind);
     // One working record a form; a form shows until the editor ends the values last left in it.
-    Graph3dTemplate work[kFormKinds + 1];
-    for (int k = kFirstKind; k <= kFormKinds; ++k) graph3d_template_init(k, work[k]);
+    Graph3dTemplate work[G3D_TEMPLATE_KIND_LAST + 1];
+    for (int k = 1; k <= G3D_TEMPLATE_KIND_LAST; ++k) {
+        if (graph3d_template_kind(k)->editor == G3D_EDITOR_FORMS) graph3d_template_init(k, work[k]);
+    }
     Graph3dFieldGroups cells{};
     // Only a template of the form itself is taken over: a record of another kind left in a
     // form's working record would bring its values into that form.

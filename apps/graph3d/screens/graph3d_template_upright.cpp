@@ -4,10 +4,11 @@
 
 #include "apps/graph3d/model/graph3d_gmem.h"
 #include "apps/graph3d/model/graph3d_messages.h"
-#include "apps/graph3d/screens/graph3d_chooser.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
 #include "apps/graph3d/screens/graph3d_list.h"
 #include "apps/graph3d/screens/graph3d_setup_screen.h"
+#include "apps/graph3d/screens/graph3d_shape_pictures.h"
 #include "apps/graph3d/screens/graph3d_template_edit.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -47,8 +48,14 @@ constexpr const char* kAxisLabels[2] = {"   X", "   Y"};
 struct Upright {
     int kind;
     Graph3dMessageId title;
-    int picture;
+    int picture;  // the template chooser's picture
 };
+
+// The editor of an upright kind: its shape's name over the shape's picture.
+Upright upright_of(int kind) {
+    const Graph3dKindRow* row = graph3d_template_kind(kind);
+    return Upright{kind, row->name, row->shape};
+}
 
 // Screen row r (1..5) lies at text row r + 1; the window w (1 or 2) shows items w - 1 ..w + 3.
 int item_of(int w, int r) {
@@ -219,9 +226,9 @@ int graph3d_template_value_input(int r, int label, CplxPair* cell, int with_firs
 }
 
 int32_t graph3d_template_cylinder(Graph3dRecord& record) {
-    return upright_editor(record, Upright{TEMPLATE_CYLINDER, G3D_MSG_CYLINDER, 4});
+    return upright_editor(record, upright_of(TEMPLATE_CYLINDER));
 }
 
 int32_t graph3d_template_cone(Graph3dRecord& record) {
-    return upright_editor(record, Upright{TEMPLATE_CONE, G3D_MSG_CONE, 5});
+    return upright_editor(record, upright_of(TEMPLATE_CONE));
 }

@@ -10,6 +10,7 @@
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "apps/graph3d/screens/graph3d_labels.h"
@@ -35,8 +36,8 @@
 
 namespace {
 
-constexpr int kTraceMenu = 11;
-constexpr int kOptnMenu = 5;
+constexpr int kTraceMenu = G3D_VIEW_MENU_NEXT_BACK;
+constexpr int kOptnMenu = G3D_VIEW_MENU_OPTN;
 constexpr uint32_t kStyle = 0x8011;
 constexpr int kReadoutWidth = 16;
 constexpr int kLabelWidth = 32;
@@ -331,10 +332,9 @@ int graph3d_trace_load_graph(int graph, int kind, const Graph3dRecord* graphs, u
         return 0;
     }
     Graph3dTemplate tmpl = r.tmpl;
-    if (tmpl.kind == TEMPLATE_SPHERE_EXPANDED) {
-        if (graph3d_sphere_expanded_trace_text(tmpl, text) != 0) return -1;
-    } else if (tmpl.kind == TEMPLATE_SPHERE_FACTORED) {
-        if (graph3d_sphere_factored_trace_text(tmpl, text) != 0) return -1;
+    const Graph3dKindRow* row = graph3d_template_kind(tmpl.kind);
+    if (row != nullptr && row->trace_text != nullptr) {
+        if (row->trace_text(tmpl, text) != 0) return -1;
     } else {
         graph3d_expr_read(text, graph);
     }
@@ -378,16 +378,6 @@ void graph3d_trace_show_xyzst(const BcdNumber& s, const BcdNumber& t, const BcdN
     readout("Z=", z, 108);
     readout(kR, r, 126);
     readout(kTheta, theta, 144);
-}
-
-int32_t graph3d_template_kind_name(int kind) {
-    if (kind >= TEMPLATE_LINE_SYMMETRIC && kind <= TEMPLATE_LINE_POINT_DIRECTION)
-        return G3D_MSG_LINE;
-    if (kind >= TEMPLATE_PLANE_EQUATION && kind <= TEMPLATE_PLANE_VECTOR) return G3D_MSG_PLANE;
-    if (kind == TEMPLATE_SPHERE_EXPANDED || kind == TEMPLATE_SPHERE_FACTORED) return G3D_MSG_SPHERE;
-    if (kind == TEMPLATE_CYLINDER) return G3D_MSG_CYLINDER;
-    if (kind == TEMPLATE_CONE) return G3D_MSG_CONE;
-    return 0;
 }
 
 void graph3d_label_template(int number, const Graph3dRecord& record, int colour) {

@@ -42,8 +42,6 @@ void graph3d_label_z(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_xyz(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_rot_x(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_rot_y(int number, const Graph3dRecord& record, int colour);
-// The name of a template kind (Line, Plane, Sphere, Cylinder, Cone), 0 for another kind.
-int32_t graph3d_template_kind_name(int kind);
 // Whether a key starts a value entry (trace's Z-Cal and the CROSS mode's section value): the
 // digits, the letters, and the tokens of a number or a function.
 int graph3d_is_value_key(KeyCode key);

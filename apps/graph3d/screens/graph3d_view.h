@@ -12,6 +12,25 @@
 
 // The codes of the screen's menus are the 3D graph's codes of the key table (base/key_codes.h).
 
+// The screen's function-key menus, which its modes and tools open too.
+enum Graph3dViewMenu : int {
+    G3D_VIEW_MENU_BASE = 0,
+    G3D_VIEW_MENU_SHIFT = 1,
+    G3D_VIEW_MENU_ZOOM = 2,
+    G3D_VIEW_MENU_SKETCH = 3,
+    G3D_VIEW_MENU_GSOLVE = 4,
+    G3D_VIEW_MENU_OPTN = 5,
+    G3D_VIEW_MENU_PICTURE = 6,
+    G3D_VIEW_MENU_STORE = 7,
+    G3D_VIEW_MENU_ROTATE = 8,
+    G3D_VIEW_MENU_CROSS_AXES = 9,  // X, Y, Z of CROSS
+    G3D_VIEW_MENU_CROSS = 10,      // the cross-section mode: UP, DOWN and the views
+    G3D_VIEW_MENU_NEXT_BACK = 11,  // trace, and INTSECT and RELATION over three graphs
+    G3D_VIEW_MENU_CROSS_ONLY = 12,
+    G3D_VIEW_MENU_BARE = 13,
+    G3D_VIEW_MENUS = 14,
+};
+
 // The screen over the three records: the key code that ended it (30002 EXIT, also after any
 // failure; 30015 AC; 30029 QUIT; 30039 G↔T; 30037 when SETUP changed something; 32130 when the
 // V-Window changed; or a code 30000..30199 a mode handed back).
