@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -385,10 +386,33 @@ TEST_F(MessageTablesTest, EveryTranslatedCaptionFitsItsLabel) {
     }
 }
 
+// A set that translates a caption translates it on every label that reads so in English: the
+// Graph list's SELECT and TYPE, the table's FORMULA, Financial's GRAPH must not stay English in
+// Chinese beside a translated DELETE. Captions whose sense depends on the menu are left out.
+TEST_F(MessageTablesTest, ACaptionTranslatedOnceIsTranslatedOnEveryLabelThatReadsSo) {
+    const std::set<std::string> by_context = {"Norm", "VAR", "Bin", "min", "Sum", "CALC"};
+    for (const int32_t set : {1, 2}) {
+        std::map<std::string, int32_t> translated;  // English caption -> a code that has it
+        for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+            const char* english = fkey_label_caption(code);
+            if (english && *english && msg_label_caption(set, code)) translated[english] = code;
+        }
+        for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+            const char* english = fkey_label_caption(code);
+            if (!english || !*english || by_context.count(english)) continue;
+            const auto other = translated.find(english);
+            if (other == translated.end()) continue;
+            EXPECT_NE(msg_label_caption(set, code), nullptr)
+                << "set " << set << " label " << code << " \"" << english
+                << "\" stays English; label " << other->second << " is translated";
+        }
+    }
+}
+
 // The pictures of the built-in sets: the French and Chinese sets draw their own captions, and a
 // label they do not translate looks as in English. Written as PNG strips for review.
 TEST_F(MessageTablesTest, LabelSetsDrawTheirOwnCaptions) {
-    fkey_label_pictures_install();
+    msg_show_generated_label_pictures();
     msg_select_language(MSG_LANG_ENGLISH);
     const int32_t codes[] = {1, 2, 9, 16, 19, 55, 258, 389, 391, 558, 559, 560, 996, 1018, 61};
     for (const int32_t set : {1, 2}) {
