@@ -661,6 +661,34 @@ CaptionColumns tightened(const CaptionColumns& wide) {
     return c;
 }
 
+// The caption narrowed by columns that repeat their left neighbour (the middle of a bar, the
+// flat of a stroke), one at a time from the longest run of equal columns, each run keeping two,
+// until it fits the room with a blank column left at each side: the letters keep their size and
+// shape, only their flat parts get shorter. Answers false, c left as it was, when it cannot be
+// made to fit that way.
+bool condensed(CaptionColumns& c) {
+    CaptionColumns n = c;
+    while (n.count > kRoom - 2) {
+        int32_t best = -1;
+        int32_t best_length = 2;
+        for (int32_t i = 0; i < n.count;) {
+            int32_t j = i + 1;
+            while (j < n.count && n.mask[j] == n.mask[i]) ++j;
+            if (n.mask[i] != 0 && j - i > best_length) {
+                best = i;
+                best_length = j - i;
+            }
+            i = j;
+        }
+        if (best < 0) return false;
+        std::memmove(&n.mask[best], &n.mask[best + 1],
+                     sizeof n.mask[0] * static_cast<size_t>(n.count - best - 1));
+        --n.count;
+    }
+    c = n;
+    return true;
+}
+
 }  // namespace
 
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
@@ -668,10 +696,12 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
     if (caption == nullptr || caption[0] == '\0') return;
     fkey_label_frame(out);
     // The caption centred between the sides. One wider than the room keeps every letter whole:
-    // first the gaps between letters narrow to one column, then the mini-mini font takes over;
-    // only a caption too wide even so loses columns, dropped evenly.
+    // first the gaps between letters narrow to one column, then the flat parts of its letters
+    // get shorter, then the mini-mini font takes over; only a caption too wide even so loses
+    // columns, dropped evenly.
     CaptionColumns c = caption_columns(caption, code_page, false);
     if (c.count > kRoom) c = tightened(c);
+    if (c.count > kRoom && code_page == 0) (void)condensed(c);
     if (c.count > kRoom && code_page == 0) {
         const CaptionColumns small = tightened(caption_columns(caption, 0, true));
         if (small.count < c.count) c = small;

@@ -264,7 +264,8 @@ constexpr int32_t FKEY_LABEL_CAPTION_CAPACITY = 1280;
 // centred. Code page 0: calculator characters (one byte, or two after a lead byte) in the mini
 // glyphs; 936: GB characters in the 16-row GB set, bytes up to 0x7E in the mini glyphs. A
 // caption wider than the room keeps its letters whole: its gaps narrow to one column, then (code
-// page 0) the mini-mini glyphs take over; only one too wide even so is squeezed evenly.
+// page 0) runs of equal columns inside its letters shorten (each keeping two), then the mini-mini
+// glyphs take over; only one too wide even so is squeezed evenly.
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page = 0);
 // The empty label picture: out (192 bytes) cleared, then the tab frame of every label.
 void fkey_label_frame(uint8_t* out);

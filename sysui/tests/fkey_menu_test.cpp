@@ -863,9 +863,58 @@ int inked_columns(const char* caption, GlyphCallback font) {
     return n;
 }
 
-// Every caption keeps its letters whole: a long one narrows its gaps or takes the mini-mini
-// glyphs, but no column of a letter is dropped (a dropped column merged "1-SAMPLE"'s letters and
-// turned "BINOMIAL" into "BINOMAL").
+// Column masks (bit y for row y) with each run of equal columns counted once, without blank
+// columns at the ends, shifted so that the top inked row is bit 0: the shapes of a caption's
+// letters in order, whatever the lengths of their flat parts and of the gaps between them.
+std::vector<uint32_t> column_shapes(const std::vector<uint32_t>& columns) {
+    uint32_t all = 0;
+    for (const uint32_t c : columns) all |= c;
+    int shift = 0;
+    while (all != 0 && (all >> shift & 1) == 0) ++shift;
+    std::vector<uint32_t> shapes;
+    for (const uint32_t c : columns) {
+        if ((c == 0 && shapes.empty()) || (!shapes.empty() && shapes.back() == c >> shift))
+            continue;
+        shapes.push_back(c >> shift);
+    }
+    while (!shapes.empty() && shapes.back() == 0) shapes.pop_back();
+    return shapes;
+}
+
+// The columns between a label picture's sides.
+std::vector<uint32_t> picture_columns(const uint8_t* p) {
+    std::vector<uint32_t> columns;
+    for (int32_t x = 2; x <= 61; ++x) {
+        uint32_t mask = 0;
+        for (int32_t y = 3; y < FKEY_LABEL_HEIGHT; ++y)
+            mask |= ((p[y * 8 + x / 8] >> (7 - x % 8)) & 1u) << y;
+        columns.push_back(mask);
+    }
+    return columns;
+}
+
+// The columns of a caption's mini glyphs side by side.
+std::vector<uint32_t> mini_columns(const char* caption) {
+    std::vector<uint32_t> columns;
+    for (const auto* p = reinterpret_cast<const uint8_t*>(caption); *p != 0;) {
+        uint32_t code = *p++;
+        if (str_is_lead_byte(static_cast<uint8_t>(code)) && *p != 0) code = code << 8 | *p++;
+        int32_t width = 0;
+        const uint8_t* glyph = font_glyph_mini(code, &width);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t mask = 0;
+            for (int32_t y = 0; glyph != nullptr && y < GLYPH_MINI_ROWS; ++y) {
+                mask |= ((glyph[y * glyph_row_bytes(width) + x / 8] >> (7 - x % 8)) & 1u) << y;
+            }
+            columns.push_back(mask);
+        }
+    }
+    return columns;
+}
+
+// Every caption keeps its letters whole: a long one narrows its gaps, shortens the flat parts of
+// its letters or takes the mini-mini glyphs, but no column of a letter is dropped (a dropped
+// column merged "1-SAMPLE"'s letters and turned "BINOMIAL" into "BINOMAL").
 TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
     uint8_t p[FKEY_LABEL_BYTES];
     for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
@@ -879,7 +928,9 @@ TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
         // Only a caption too wide for the label even in the mini-mini glyphs with one blank
         // column between letters (long command names of the catalogue) is squeezed.
         if (small + static_cast<int>(std::strlen(caption)) - 1 > kLabelRoom) continue;
-        EXPECT_TRUE(shown == mini || shown == small)
+        const bool condensed =
+            column_shapes(picture_columns(p)) == column_shapes(mini_columns(caption));
+        EXPECT_TRUE(shown == mini || shown == small || condensed)
             << code << " \"" << caption << "\": " << shown << " inked columns of " << mini;
     }
     for (const char* long_caption : {"1-SAMPLE", "2-SAMPLE", "BINOMIAL", "CAPTURE"}) {
