@@ -38,15 +38,19 @@ constexpr FkeyMenuItem kEmptyItem{0, FKEY_KIND_EMPTY_MENU, 0};
 constexpr FkeyMenu kEmptyMenu{
     {kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem}};
 
-// The builders of the families, in FkeyFamily order; tests may put others in their place.
-constexpr FkeyFamilyBuilder kOwnBuilders[FKEY_FAMILY_COUNT] = {
+// The builders of the families, in FkeyFamily order.
+using FamilyBuilder = int (*)(int32_t word);
+constexpr FamilyBuilder kBuilders[FKEY_FAMILY_COUNT] = {
     fkey_set_prgm_menus, fkey_set_vars_menus,       fkey_set_optn_menus,
     fkey_set_alpha_menu, fkey_set_shift_menus_word, fkey_set_clip_menu,
 };
-FkeyFamilyBuilder family_builders[FKEY_FAMILY_COUNT] = {
-    kOwnBuilders[0], kOwnBuilders[1], kOwnBuilders[2],
-    kOwnBuilders[3], kOwnBuilders[4], kOwnBuilders[5],
+
+// The first builds since the last clear, for the tests (fkey_family_builds).
+struct FamilyBuildLog {
+    FkeyFamilyBuild builds[FKEY_FAMILY_BUILDS_KEPT];
+    size_t count;
 };
+FamilyBuildLog build_log{};
 
 int32_t* const menus = fkey_menu_stack.menus;
 
@@ -161,14 +165,12 @@ void fkey_set_family_word(int family, int16_t word) {
     fkey_family_words.words[family] = word;
 }
 
-void fkey_set_family_builder(int family, FkeyFamilyBuilder builder) {
-    if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    family_builders[family] = builder != nullptr ? builder : kOwnBuilders[family];
-}
-
 void fkey_build_family(int family, int32_t word) {
     if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    family_builders[family](word);
+    if (build_log.count < FKEY_FAMILY_BUILDS_KEPT) {
+        build_log.builds[build_log.count++] = FkeyFamilyBuild{family, word};
+    }
+    (void)kBuilders[family](word);
 }
 
 void fkey_set_user_label(int32_t n, const uint8_t* picture) {
@@ -501,9 +503,15 @@ void fkey_reset_state() {
     fkey_menu_stack = initial_stack();
     fkey_family_words = FkeyFamilyState{};
     fkey_suspend_mask = 0;
-    for (int family = 0; family < FKEY_FAMILY_COUNT; ++family) {
-        family_builders[family] = kOwnBuilders[family];
-    }
+    fkey_family_builds_clear();
+}
+
+std::vector<FkeyFamilyBuild> fkey_family_builds() {
+    return {build_log.builds, build_log.builds + build_log.count};
+}
+
+void fkey_family_builds_clear() {
+    build_log.count = 0;
 }
 
 // ---- Label pictures of the built-in label sets -------------------------------------------------
@@ -556,24 +564,6 @@ CaptionGlyph next_caption_glyph(const uint8_t*& p, uint32_t code_page) {
     ++p;
     g.glyph = font_glyph_mini(code, &g.width);
     return g;
-}
-
-const uint8_t* source(int32_t set, int32_t label) {
-    const int32_t i = fkey_label_caption_index(label);
-    if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
-    if (!label_cached[set][i]) {
-        const uint8_t* own = msg_label_caption(set, label);
-        if (fkey_label_shape(label, label_cache[set][i])) {
-            // A picture in every language.
-        } else if (own) {
-            fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
-                              set == 1 ? 936u : 0u);
-        } else {
-            fkey_label_render(fkey_label_caption(label), label_cache[set][i]);
-        }
-        label_cached[set][i] = true;
-    }
-    return label_cache[set][i];
 }
 
 }  // namespace
@@ -718,8 +708,20 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
     }
 }
 
-void fkey_label_pictures_install() {
-    // A caption past the cache would draw no picture at all.
-    assert(fkey_label_caption_count() <= kCaptionCapacity);
-    msg_set_label_picture_source(&source);
+const uint8_t* fkey_label_picture(int32_t set, int32_t label) {
+    const int32_t i = fkey_label_caption_index(label);
+    if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
+    if (!label_cached[set][i]) {
+        const uint8_t* own = msg_label_caption(set, label);
+        if (fkey_label_shape(label, label_cache[set][i])) {
+            // A picture in every language.
+        } else if (own) {
+            fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
+                              set == 1 ? 936u : 0u);
+        } else {
+            fkey_label_render(fkey_label_caption(label), label_cache[set][i]);
+        }
+        label_cached[set][i] = true;
+    }
+    return label_cache[set][i];
 }
