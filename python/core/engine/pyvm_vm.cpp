@@ -362,6 +362,8 @@ constexpr uint32_t RUN_JUMP = 11;
         ~PollCounter() { *home = value; }
     } poll{run.poll, &run.poll};
     PyVmObj* const pending = &pyvm_state->roots.pending;
+    // The outcome of a comparison of two small ints, for the conditional jump after it.
+    bool compare_holds = false;
 
     // Threaded dispatch: the code of each instruction is reached through a table of label
     // addresses, every opcode an entry of its own, filled at the first run.
@@ -573,8 +575,16 @@ constexpr uint32_t RUN_JUMP = 11;
             L_bc_load_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
+                // A name the cache holds is read without anything that could raise or run
+                // code; only a look-up needs the frame's ip and sp stored.
+                PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
+                NameCacheEntry& c = cache_entry(op_ip);
+                if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), c, op_ip)) {
+                    PUSH(e->value);
+                    NEXT();
+                }
                 SAVE();
-                PUSH(load_global(name, op_ip));
+                PUSH(load_global_uncached(m, name, c, op_ip));
                 break;
             }
             case bc_load_attr:
@@ -1124,7 +1134,7 @@ constexpr uint32_t RUN_JUMP = 11;
                 sp -= n_pos + 2 * n_kw;
                 SAVE();
                 PyVmObj fn = TOP();
-                if (pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc) {
+                if (pyvm_is_ptr(fn) && *pyvm_ptr<PyVmObj>(fn) == pyvm_type_fun_bc) {
                     LoopView callee;
                     if (n_kw == 0 && enter_call(run, fn, n_pos, sp + 1, poll.value,
                                                 static_cast<uint32_t>(ip - code), callee)) {
@@ -1278,20 +1288,35 @@ constexpr uint32_t RUN_JUMP = 11;
                 }
                 goto L_range_4;
             }
-#define SMALL_COMPARE(label, cmp)                                                  \
-    label:                                                                         \
-    if ((sp[0] & sp[-1] & 1) != 0) {                                               \
-        bool holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
-        --sp;                                                                      \
-        TOP() = pyvm_bool(holds);                                                  \
-        NEXT();                                                                    \
-    }                                                                              \
+#define SMALL_COMPARE(label, cmp)                                                     \
+    label:                                                                            \
+    if ((sp[0] & sp[-1] & 1) != 0) {                                                  \
+        compare_holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
+        goto L_small_compared;                                                        \
+    }                                                                                 \
     goto L_range_4;
                 SMALL_COMPARE(L_small_less, <)
                 SMALL_COMPARE(L_small_more, >)
                 SMALL_COMPARE(L_small_less_equal, <=)
                 SMALL_COMPARE(L_small_more_equal, >=)
 #undef SMALL_COMPARE
+            // A conditional jump right after the comparison takes its outcome at once, as that
+            // jump would take the bool (it runs no code), and counts as the instruction it is.
+            L_small_compared : {
+                uint8_t next = *ip;
+                if ((next == bc_pop_jump_false || next == bc_pop_jump_true) && poll.value <= 100) {
+                    ++poll.value;
+                    int32_t offset = static_cast<int32_t>(read_u16(ip + 1)) -
+                                     static_cast<int32_t>(PYVM_JUMP_BIAS);
+                    ip += 3;
+                    if (compare_holds == (next == bc_pop_jump_true)) ip += offset;
+                    sp -= 2;
+                    NEXT();
+                }
+                --sp;
+                TOP() = pyvm_bool(compare_holds);
+                NEXT();
+            }
             case BINARY_OP_SHORT_LAST + 1 ... 0xff:
             L_range_5:
                 SAVE();
