@@ -236,22 +236,30 @@ struct RunningCall {
     const uint8_t* code;    // the caller's code block
     const PyVmObj* consts;  // and constant table
     uint8_t* end;           // the Python stack's end past the callee's frame
+    uint32_t resume;        // the caller's ip past its call instruction
     uint32_t poll;
 };
 constexpr uint32_t RUNNING_CALLS_MAX = PYVM_PYSTACK_SIZE / 32;
 RunningCall running_calls[RUNNING_CALLS_MAX];
 uint32_t running_count = 0;
 
+// The dispatch loop's views of the running activation that a call changes.
+struct LoopView {
+    const uint8_t* ip;
+    PyVmObj* sp;
+    PyVmObj* slot0;
+};
+
 // Starts fn on n_args positional words at args in place of the running activation (whose ip
-// names the call and whose sp the function's word): true, or false with nothing changed when
-// the call needs the general binding (keywords, defaults, *args, cells) or room runs out.
-// The checks and the allocation that may raise come before anything changes.
+// names the call, resume past it, and whose sp the function's word): true with the callee's
+// views in view, or false with nothing changed when the call needs the general binding
+// (keywords, defaults, *args, cells) or room runs out. The checks and the allocation that may
+// raise come before anything changes. No machine-stack check: a call run in the loop takes
+// none, and the activation's start checked the loop's own.
 [[gnu::always_inline]] inline bool enter_call(Run& run, PyVmObj fn, uint32_t n_args,
-                                              const PyVmObj* args, uint32_t poll) {
+                                              const PyVmObj* args, uint32_t poll, uint32_t resume,
+                                              LoopView& view) {
     if (running_count == RUNNING_CALLS_MAX) return false;
-    // As for any call: this loop may itself run deep in the machine stack (a builtin calling
-    // back).
-    pyvm_stack_check();
     const auto* f = pyvm_ptr<const PyVmFunBc>(fn);
     const uint8_t* code = pyvm_ptr<const uint8_t>(f->bytecode);
     PyVmCodeInfo info;
@@ -268,7 +276,10 @@ uint32_t running_count = 0;
     roots.globals = f->globals;
     run.save_exc();
     running_calls[running_count++] = {run.frame, run.code, run.consts, pyvm_state->pystack_cur,
-                                      poll};
+                                      resume,    poll};
+    view.ip = code + info.bytecode + 1;
+    view.sp = frame->state - 1;
+    view.slot0 = frame->state + info.n_state - 1;
     // As run.load(frame) would set it, from what is at hand.
     run.frame = frame;
     run.code = code;
@@ -299,9 +310,7 @@ uint32_t leave_call(Run& run, PyVmObj value) {
     run.in_except = (caller->exc_sp & 1) != 0;
     if (value != PYVM_NULL) {
         caller->state[caller->sp] = value;
-        const uint8_t* p = run.code + caller->ip + 1;
-        (void)pyvm_decode_uint(&p);
-        caller->ip = static_cast<uint32_t>(p - run.code);
+        caller->ip = c.resume;
     }
     return c.poll;
 }
@@ -353,6 +362,8 @@ constexpr uint32_t RUN_JUMP = 11;
         ~PollCounter() { *home = value; }
     } poll{run.poll, &run.poll};
     PyVmObj* const pending = &pyvm_state->roots.pending;
+    // The outcome of a comparison of two small ints, for the conditional jump after it.
+    bool compare_holds = false;
 
     // Threaded dispatch: the code of each instruction is reached through a table of label
     // addresses, every opcode an entry of its own, filled at the first run.
@@ -468,13 +479,21 @@ constexpr uint32_t RUN_JUMP = 11;
         goto* targets[op];              \
     } while (0)
 
-    // A call started in this loop: as at the start of an activation, a break poll, then the
-    // callee's first instruction (the poll may raise in the callee).
-#define START_CALL()       \
-    do {                   \
-        poll.value = 0;    \
-        pyvm_break_poll(); \
-        goto top;          \
+    // A call started in this loop (enter_call gave the callee's views): as at the start of an
+    // activation, a break poll, then the callee's first instruction (the poll may raise in the
+    // callee).
+#define START_CALL(view)      \
+    do {                      \
+        frame = run.frame;    \
+        code = run.code;      \
+        state = run.state;    \
+        consts = run.consts;  \
+        ip = (view).ip;       \
+        sp = (view).sp;       \
+        slot0 = (view).slot0; \
+        poll.value = 0;       \
+        pyvm_break_poll();    \
+        goto top;             \
     } while (0)
 
     for (;;) {
@@ -556,8 +575,16 @@ constexpr uint32_t RUN_JUMP = 11;
             L_bc_load_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
+                // A name the cache holds is read without anything that could raise or run
+                // code; only a look-up needs the frame's ip and sp stored.
+                PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
+                NameCacheEntry& c = cache_entry(op_ip);
+                if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), c, op_ip)) {
+                    PUSH(e->value);
+                    NEXT();
+                }
                 SAVE();
-                PUSH(load_global(name, op_ip));
+                PUSH(load_global_uncached(m, name, c, op_ip));
                 break;
             }
             case bc_load_attr:
@@ -976,13 +1003,43 @@ constexpr uint32_t RUN_JUMP = 11;
             }
             case bc_return:
             L_bc_return:
-                SAVE();
                 if (run.exc_n == 0 && running_count > run.base) {
-                    // No handler entries to pass: the caller goes on in this loop.
-                    poll.value = leave_call(run, *sp);
-                    load();
-                    break;
+                    // No handler entries to pass: the caller goes on in this loop after its
+                    // call instruction, which its frame's ip still names (as leave_call, with
+                    // the views kept at hand).
+                    PyVmObj value = *sp;
+                    const RunningCall& c = running_calls[--running_count];
+                    pyvm_state->roots.globals = frame->old_globals;
+                    pyvm_state->pystack_cur = reinterpret_cast<uint8_t*>(frame);
+                    frame = c.caller;
+                    code = c.code;
+                    consts = c.consts;
+                    state = frame->state;
+                    uint32_t n_state = frame->n_state;
+                    uint32_t exc_sp = frame->exc_sp;
+                    slot0 = state + n_state - 1;
+                    sp = &state[frame->sp];
+                    *sp = value;
+                    ip = code + c.resume;
+                    poll.value = c.poll;
+                    run.frame = frame;
+                    run.code = code;
+                    run.consts = consts;
+                    run.state = state;
+                    run.n_state = n_state;
+                    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(state + n_state);
+                    run.exc_n = exc_sp >> 1;
+                    run.in_except = (exc_sp & 1) != 0;
+                    // As after any call instruction.
+                    if (*pending != PYVM_NULL) {
+                        frame->sp = static_cast<int32_t>(sp - state);
+                        PyVmObj e = *pending;
+                        *pending = PYVM_NULL;
+                        pyvm_nlr_jump(e);
+                    }
+                    goto top;
                 }
+                SAVE();
                 run.save_exc();
                 return RUN_RETURN;
             case bc_raise:
@@ -1077,10 +1134,11 @@ constexpr uint32_t RUN_JUMP = 11;
                 sp -= n_pos + 2 * n_kw;
                 SAVE();
                 PyVmObj fn = TOP();
-                if (pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc) {
-                    if (n_kw == 0 && enter_call(run, fn, n_pos, sp + 1, poll.value)) {
-                        load();
-                        START_CALL();
+                if (pyvm_is_ptr(fn) && *pyvm_ptr<PyVmObj>(fn) == pyvm_type_fun_bc) {
+                    LoopView callee;
+                    if (n_kw == 0 && enter_call(run, fn, n_pos, sp + 1, poll.value,
+                                                static_cast<uint32_t>(ip - code), callee)) {
+                        START_CALL(callee);
                     }
                     TOP() = pyvm_fun_bc_call(fn, n_pos, n_kw, sp + 1);
                 } else {
@@ -1097,10 +1155,10 @@ constexpr uint32_t RUN_JUMP = 11;
                 PyVmObj fn = sp[0];
                 if (n_kw == 0 && pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc) {
                     bool bare = sp[1] == PYVM_NULL;
-                    if (enter_call(run, fn, n_pos + (bare ? 0 : 1), sp + (bare ? 2 : 1),
-                                   poll.value)) {
-                        load();
-                        START_CALL();
+                    LoopView callee;
+                    if (enter_call(run, fn, n_pos + (bare ? 0 : 1), sp + (bare ? 2 : 1), poll.value,
+                                   static_cast<uint32_t>(ip - code), callee)) {
+                        START_CALL(callee);
                     }
                 }
                 PyVmObj r;
@@ -1230,20 +1288,35 @@ constexpr uint32_t RUN_JUMP = 11;
                 }
                 goto L_range_4;
             }
-#define SMALL_COMPARE(label, cmp)                                                  \
-    label:                                                                         \
-    if ((sp[0] & sp[-1] & 1) != 0) {                                               \
-        bool holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
-        --sp;                                                                      \
-        TOP() = pyvm_bool(holds);                                                  \
-        NEXT();                                                                    \
-    }                                                                              \
+#define SMALL_COMPARE(label, cmp)                                                     \
+    label:                                                                            \
+    if ((sp[0] & sp[-1] & 1) != 0) {                                                  \
+        compare_holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
+        goto L_small_compared;                                                        \
+    }                                                                                 \
     goto L_range_4;
                 SMALL_COMPARE(L_small_less, <)
                 SMALL_COMPARE(L_small_more, >)
                 SMALL_COMPARE(L_small_less_equal, <=)
                 SMALL_COMPARE(L_small_more_equal, >=)
 #undef SMALL_COMPARE
+            // A conditional jump right after the comparison takes its outcome at once, as that
+            // jump would take the bool (it runs no code), and counts as the instruction it is.
+            L_small_compared : {
+                uint8_t next = *ip;
+                if ((next == bc_pop_jump_false || next == bc_pop_jump_true) && poll.value <= 100) {
+                    ++poll.value;
+                    int32_t offset = static_cast<int32_t>(read_u16(ip + 1)) -
+                                     static_cast<int32_t>(PYVM_JUMP_BIAS);
+                    ip += 3;
+                    if (compare_holds == (next == bc_pop_jump_true)) ip += offset;
+                    sp -= 2;
+                    NEXT();
+                }
+                --sp;
+                TOP() = pyvm_bool(compare_holds);
+                NEXT();
+            }
             case BINARY_OP_SHORT_LAST + 1 ... 0xff:
             L_range_5:
                 SAVE();
