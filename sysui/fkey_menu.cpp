@@ -123,6 +123,12 @@ FkeyScreenKeep::FkeyScreenKeep(int32_t first_menu, int32_t last_menu)
 }
 
 FkeyScreenKeep::~FkeyScreenKeep() {
+    give_back();
+}
+
+void FkeyScreenKeep::give_back() {
+    if (given_back_) return;
+    given_back_ = true;
     fkey_restore_app_menus(first_, last_, menus_);
     key_mask = mask_;
 }
@@ -133,6 +139,11 @@ FkeyMenusKept::FkeyMenusKept(int32_t first_menu, int32_t last_menu, FkeyKept kep
     if (last_ - first_ >= FKEY_KEEP_MENUS) last_ = first_ + FKEY_KEEP_MENUS - 1;
     if (families_) fkey_save_family_state(&family_);
     fkey_save_app_menus(first_, last_, menus_);
+}
+
+FkeyMenusKept::FkeyMenusKept(FkeyKept kept)
+    : FkeyMenusKept(0, -1, kept == FkeyKept::families ? FkeyKept::menus_and_families : kept) {
+    assert(kept == FkeyKept::families);
 }
 
 FkeyMenusKept::~FkeyMenusKept() {

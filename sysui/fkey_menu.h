@@ -127,7 +127,12 @@ class FkeyScreenKeep {
     FkeyScreenKeep(const FkeyScreenKeep&) = delete;
     FkeyScreenKeep& operator=(const FkeyScreenKeep&) = delete;
 
+    // Gives the menus and the mask back now, for a screen that must have them in place before
+    // what it does next on its way out; the end of the scope then gives back nothing.
+    void give_back();
+
   private:
+    bool given_back_ = false;
     KeyMask mask_ = key_mask;
     int32_t first_ = 0;
     int32_t last_ = -1;  // no menus kept
@@ -142,6 +147,7 @@ void fkey_restore_family_state(const FkeyFamilyState* record);
 enum class FkeyKept : uint8_t {
     menus_and_families,  // the six families too, rebuilt from their words after the menus
     app_menus,           // nothing else: the screen leaves the families as it found them
+    families,            // the families alone, for a screen that takes no application menu over
 };
 
 // A screen's keeping of the F-key menus it takes over: the application menus first..last (at
@@ -154,6 +160,8 @@ class FkeyMenusKept {
   public:
     FkeyMenusKept(int32_t first_menu, int32_t last_menu,
                   FkeyKept kept = FkeyKept::menus_and_families);
+    // FkeyKept::families: the families without any application menu.
+    explicit FkeyMenusKept(FkeyKept kept);
     ~FkeyMenusKept();
     FkeyMenusKept(const FkeyMenusKept&) = delete;
     FkeyMenusKept& operator=(const FkeyMenusKept&) = delete;

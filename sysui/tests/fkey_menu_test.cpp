@@ -471,6 +471,15 @@ TEST_F(FkeyMenuRegistry, ScreenKeepGivesTheMaskAndMenusBackOnEveryWayOut) {
         key_mask = KEY_MASK_CLIP;
     }
     EXPECT_EQ(key_mask, KEY_MASK_PRGM);
+    // Given back early, the scope's end leaves what the screen set afterwards.
+    {
+        FkeyScreenKeep keep;
+        key_mask = KEY_MASK_CLIP;
+        keep.give_back();
+        EXPECT_EQ(key_mask, KEY_MASK_PRGM);
+        key_mask = KEY_MASK_VARS;
+    }
+    EXPECT_EQ(key_mask, KEY_MASK_VARS);
     key_mask = 0;
 }
 
@@ -592,6 +601,8 @@ TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked)
         {"menus and families, at the end", FkeyKept::menus_and_families, false, {}, all},
         {"application menus alone, given back early", FkeyKept::app_menus, true, {}, {}},
         {"application menus alone, at the end", FkeyKept::app_menus, false, {}, {}},
+        {"families alone, given back early", FkeyKept::families, true, all, {}},
+        {"families alone, at the end", FkeyKept::families, false, {}, all},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,14 +613,16 @@ TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked)
         fkey_register_menu(0, &a);
         FkeyMenu out{};
         {
-            FkeyMenusKept kept(0, 0, c.kept);
+            FkeyMenusKept kept =
+                c.kept == FkeyKept::families ? FkeyMenusKept(c.kept) : FkeyMenusKept(0, 0, c.kept);
             static const FkeyMenu kOwn = menu_of({{9, 2, 9}});
             fkey_register_menu(0, &kOwn);
             fkey_set_family_word(FKEY_FAMILY_OPTN, 3);
             if (c.early_give_back) {
                 kept.give_back();
                 ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
-                EXPECT_EQ(out.items[0].label, 1) << "given back before the scope ends";
+                EXPECT_EQ(out.items[0].label, c.kept == FkeyKept::families ? 9 : 1)
+                    << "given back before the scope ends";
                 // What the screen registers after giving back stays: nothing is given twice.
                 fkey_register_menu(0, &kOwn);
                 kept.give_back();
@@ -619,7 +632,10 @@ TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked)
         }
         EXPECT_EQ(built, c.built_at_scope_end);
         ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
-        EXPECT_EQ(out.items[0].label, c.early_give_back ? 9 : 1);
+        // Menu 0 is the caller's again unless the screen registered its own after giving back,
+        // or the guard kept no application menu.
+        const bool screens_menu_stays = c.early_give_back || c.kept == FkeyKept::families;
+        EXPECT_EQ(out.items[0].label, screens_menu_stays ? 9 : 1);
         EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), c.kept == FkeyKept::app_menus ? 3 : 7);
     }
 }
