@@ -53,7 +53,9 @@ set(QEL_UNITY_BATCHED
     apps/equation/equa_app.cpp
     apps/equation/equa_coef.cpp
     apps/equation/equa_solver_data.cpp
+    apps/equation/tests/equation_parts_test.cpp
     apps/equation/tests/equation_screen_test.cpp
+    apps/equation/tests/equation_solver_screen_test.cpp
     apps/finance/fin_app.cpp
     apps/finance/fin_dates.cpp
     apps/finance/fin_depr_screen.cpp
@@ -122,6 +124,9 @@ set(QEL_UNITY_BATCHED
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
+    apps/sheet/tests/sheet_condfmt_screen_test.cpp
+    apps/sheet/tests/sheet_files_screen_test.cpp
+    apps/sheet/tests/sheet_graph_screen_test.cpp
     apps/sheet/tests/sheet_screen_test.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
@@ -146,6 +151,8 @@ set(QEL_UNITY_BATCHED
     base/running_app.cpp
     base/system_state.cpp
     base/tests/calc_string_test.cpp
+    base/tests/display_bitmaps_test.cpp
+    base/tests/display_shapes_test.cpp
     base/tests/display_test.cpp
     base/tests/heap_test.cpp
     base/tests/host_test.cpp
@@ -214,6 +221,7 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/dyna_test.cpp
     engines/graph/tests/graph_axes_test.cpp
     engines/graph/tests/graph_background_test.cpp
+    engines/graph/tests/graph_choice_test.cpp
     engines/graph/tests/graph_coordval_test.cpp
     engines/graph/tests/graph_cursor_rules_test.cpp
     engines/graph/tests/graph_cursor_test.cpp
@@ -225,7 +233,12 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/graph_pictures_test.cpp
     engines/graph/tests/graph_plane_test.cpp
     engines/graph/tests/graph_prepared_test.cpp
+    engines/graph/tests/graph_screen_readout_test.cpp
+    engines/graph/tests/graph_screen_table_test.cpp
     engines/graph/tests/graph_screen_test.cpp
+    engines/graph/tests/graph_screen_view_test.cpp
+    engines/graph/tests/graph_sketch_screen_test.cpp
+    engines/graph/tests/graph_solve_search_test.cpp
     engines/graph/tests/graph_solve_test.cpp
     engines/graph/tests/graph_vwin_test.cpp
     engines/graph/tests/zoom_factor_popup_test.cpp
@@ -477,6 +490,8 @@ set(QEL_UNITY_BATCHED
     storage/tests/fls_file_test.cpp
     storage/tests/fls_path_test.cpp
     storage/tests/list_matrix_items_test.cpp
+    storage/tests/mcs_area_errors_test.cpp
+    storage/tests/mcs_area_property_test.cpp
     storage/tests/mcs_area_test.cpp
     storage/tests/mcs_items_test.cpp
     storage/tests/picture_file_test.cpp
@@ -525,7 +540,10 @@ set(QEL_UNITY_BATCHED
     sysui/tests/color_popup_test.cpp
     sysui/tests/fkey_menu_test.cpp
     sysui/tests/fmem_popup_test.cpp
+    sysui/tests/key_break_test.cpp
     sysui/tests/key_queue_test.cpp
+    sysui/tests/key_queue_threads_test.cpp
+    sysui/tests/key_wait_test.cpp
     sysui/tests/menu_families_test.cpp
     sysui/tests/message_tables_test.cpp
     sysui/tests/messages_test.cpp

@@ -4,35 +4,30 @@
 #include "appmgr/app_table.h"
 #include "platform/dialogs.h"
 #include "shell/product.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
-struct AboutText {
-    const char* english;
-    const char* french;
-};
-
-constexpr AboutText ABOUT_TEXTS[8] = {
-    {"About", "\xC3\x80 propos"},
-    {"Promotion", "Promotion"},
-    {SHELL_EDITION, SHELL_EDITION},
-    {"Simulator Version", "Version de Simulateur"},
-    {"OS Version", "OS Version"},
-    {"Qel, a desktop simulator of a colour graphing calculator.",
-     "Qel, a desktop simulator of a colour graphing calculator."},
-    {"Face picture, icons and glyphs are drawn by its own code.",
-     "Face picture, icons and glyphs are drawn by its own code."},
-    {"Fonts: DejaVu and Unifont, under their own licences.",
-     "Fonts: DejaVu and Unifont, under their own licences."},
+// The box's texts by GetText's index; 2 is the edition, the same in every language.
+constexpr ShellTextId ABOUT_TEXTS[8] = {
+    SHELL_TEXT_ABOUT_TITLE,
+    SHELL_TEXT_ABOUT_PROMOTION,
+    SHELL_TEXT_COUNT,
+    SHELL_TEXT_ABOUT_SIMULATOR_VERSION,
+    SHELL_TEXT_ABOUT_OS_VERSION,
+    SHELL_TEXT_ABOUT_WHAT,
+    SHELL_TEXT_ABOUT_ARTWORK,
+    SHELL_TEXT_ABOUT_FONTS,
 };
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(int32_t language) : language_(language == 0 || language == 1 ? language : 0) {}
+CAboutDlg::CAboutDlg(int32_t language) : language_(shell_language_valid(language)) {}
 
 std::string CAboutDlg::GetText(int index) const {
     if (index < 0 || index > 7) return {};
-    return language_ == 1 ? ABOUT_TEXTS[index].french : ABOUT_TEXTS[index].english;
+    if (index == 2) return SHELL_EDITION;
+    return shell_text(ABOUT_TEXTS[index], language_);
 }
 
 std::string shell_os_version(int32_t model) {

@@ -9,7 +9,7 @@ class PlatformFrame;
 
 class CAboutDlg {
   public:
-    // language: 0 English, 1 French; anything else counts as English.
+    // language: a shell language (ShellLanguage, shell_texts.h); anything else counts as English.
     explicit CAboutDlg(int32_t language);
     // The table's text at index (0..7) in the dialog's language; empty outside the table.
     std::string GetText(int index) const;

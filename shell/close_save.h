@@ -25,7 +25,7 @@ int32_t shell_close_save(int32_t result, const std::function<bool()>& ask_retry,
 // write to, and the close counts as failed as a full disk does (FLS_ERR_ACCESS).
 int32_t shell_kept_result(int32_t result, bool folders_writable);
 
-// The dialog's text and its two buttons in the shell language (0 English, else French).
+// The dialog's text and its two buttons in the shell language (ShellLanguage, shell_texts.h).
 std::string shell_memory_not_saved_text(int language, const std::filesystem::path& folder);
 std::string shell_memory_retry_label(int language);
 std::string shell_memory_close_label(int language);

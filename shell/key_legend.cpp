@@ -2,10 +2,12 @@
 #include "shell/key_legend.h"
 
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "shell/keyboard.h"
 #include "shell/pc_keys.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -37,40 +39,36 @@ static_assert(std::size(kFaceNames) == FACE_KEY_COUNT);
 
 struct PcKeyName {
     int32_t key;
-    const char* english;
-    const char* french;
+    ShellTextId name;
 };
 
 constexpr PcKeyName kPcKeyNames[] = {
-    {PC_KEY_BACKSPACE, "Backspace", "Retour arri\u00E8re"},
-    {PC_KEY_TAB, "Tab", "Tab"},
-    {PC_KEY_ENTER, "Enter", "Entr\u00E9e"},
-    {PC_KEY_ESCAPE, "Esc", "\u00C9chap"},
-    {PC_KEY_PAGE_UP, "Page Up", "Page pr\u00E9c."},
-    {PC_KEY_PAGE_DOWN, "Page Down", "Page suiv."},
-    {PC_KEY_END, "End", "Fin"},
-    {PC_KEY_HOME, "Home", "Origine"},
-    {PC_KEY_LEFT, "Left arrow", "Fl\u00E8che gauche"},
-    {PC_KEY_UP, "Up arrow", "Fl\u00E8che haut"},
-    {PC_KEY_RIGHT, "Right arrow", "Fl\u00E8che droite"},
-    {PC_KEY_DOWN, "Down arrow", "Fl\u00E8che bas"},
-    {PC_KEY_INSERT, "Insert", "Inser"},
-    {PC_KEY_DELETE, "Delete", "Suppr"},
-    {PC_KEY_F1, "F1", "F1"},
-    {PC_KEY_F2, "F2", "F2"},
-    {PC_KEY_F3, "F3", "F3"},
-    {PC_KEY_F4, "F4", "F4"},
-    {PC_KEY_F5, "F5", "F5"},
-    {PC_KEY_F6, "F6", "F6"},
+    {PC_KEY_BACKSPACE, SHELL_TEXT_KEY_BACKSPACE},
+    {PC_KEY_TAB, SHELL_TEXT_KEY_TAB},
+    {PC_KEY_ENTER, SHELL_TEXT_KEY_ENTER},
+    {PC_KEY_ESCAPE, SHELL_TEXT_KEY_ESCAPE},
+    {PC_KEY_PAGE_UP, SHELL_TEXT_KEY_PAGE_UP},
+    {PC_KEY_PAGE_DOWN, SHELL_TEXT_KEY_PAGE_DOWN},
+    {PC_KEY_END, SHELL_TEXT_KEY_END},
+    {PC_KEY_HOME, SHELL_TEXT_KEY_HOME},
+    {PC_KEY_LEFT, SHELL_TEXT_KEY_LEFT},
+    {PC_KEY_UP, SHELL_TEXT_KEY_UP},
+    {PC_KEY_RIGHT, SHELL_TEXT_KEY_RIGHT},
+    {PC_KEY_DOWN, SHELL_TEXT_KEY_DOWN},
+    {PC_KEY_INSERT, SHELL_TEXT_KEY_INSERT},
+    {PC_KEY_DELETE, SHELL_TEXT_KEY_DELETE},
 };
 
-bool french(int32_t language) {
-    return language == 1;
-}
+// F1..F6 are called so on every keyboard.
+constexpr int32_t kPcFunctionKeys[] = {PC_KEY_F1, PC_KEY_F2, PC_KEY_F3,
+                                       PC_KEY_F4, PC_KEY_F5, PC_KEY_F6};
 
 std::string pc_key_name(int32_t key, int32_t language) {
     for (const PcKeyName& k : kPcKeyNames) {
-        if (k.key == key) return french(language) ? k.french : k.english;
+        if (k.key == key) return shell_text(k.name, language);
+    }
+    for (size_t i = 0; i < std::size(kPcFunctionKeys); ++i) {
+        if (kPcFunctionKeys[i] == key) return "F" + std::to_string(i + 1);
     }
     return {};
 }
@@ -100,7 +98,7 @@ char alpha_letter(uint8_t position) {
 std::string joined(const std::vector<std::string>& keys, int32_t language) {
     std::string text;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0) text += french(language) ? " ou " : " or ";
+        if (i > 0) text += shell_text(SHELL_TEXT_KEYS_OR, language);
         text += keys[i];
     }
     return text;
@@ -124,22 +122,17 @@ std::string shell_face_key_tooltip(uint8_t position, int32_t language) {
     if (name.empty()) return {};
     const std::string keys = shell_face_key_pc_keys(position, language);
     std::string text =
-        name + (french(language) ? " \u2014 touche du PC\u00A0: " : " \u2014 PC key: ");
-    text +=
-        keys.empty() ? (french(language) ? "aucune (cliquer la touche)" : "none (click it)") : keys;
+        shell_text(SHELL_TEXT_TOOLTIP_PC_KEY, language, name,
+                   keys.empty() ? shell_text(SHELL_TEXT_TOOLTIP_NO_PC_KEY, language) : keys);
     if (const char letter = alpha_letter(position); letter != 0) {
-        text += french(language) ? "\nLettre ALPHA " : "\nALPHA letter ";
-        text += letter;
-        text += french(language) ? "\u00A0: la touche " : ": the PC's ";
-        text += letter;
+        text +=
+            "\n" + shell_text(SHELL_TEXT_TOOLTIP_ALPHA_LETTER, language, std::string(1, letter));
     }
     return text;
 }
 
 std::string shell_keyboard_page(int32_t language) {
-    const bool fr = french(language);
-    std::string page = fr ? "Touches du PC pour les touches de la calculatrice\u00A0:\n\n"
-                          : "PC keys for the calculator's keys:\n\n";
+    std::string page = shell_text(SHELL_TEXT_KEYBOARD_HEADING, language) + "\n\n";
     // The system keys one by one, in the order a new user looks for them.
     for (const uint8_t position : {0x79, 0x78, 0x69, 0x59, 0x49, 0x48, 0x11, 0x45, 0x32}) {
         const std::string keys = shell_face_key_pc_keys(position, language);
@@ -153,22 +146,9 @@ std::string shell_keyboard_page(int32_t language) {
         if (keys.size() == 1 && keys[0].size() == 1) same += (same.empty() ? "" : " ") + keys[0];
     }
     page += "  F1..F6: F1..F6\n";
-    page += fr ? "  \u25B2 \u25BC \u25C0 \u25B6\u00A0: les fl\u00E8ches du PC\n"
-               : "  \u25B2 \u25BC \u25C0 \u25B6: the PC's arrow keys\n";
-    page += fr ? "  " + same + "\u00A0: les m\u00EAmes touches du PC\n\n"
-               : "  " + same + ": the same PC keys\n\n";
-    page +=
-        fr ? "Les lettres se tapent telles quelles (avec --no-direct-input\u00A0: la touche qui "
-             "porte la lettre)\u00A0; en saisie d'un nom ou d'un texte, les chiffres aussi.\nLes "
-             "noms et les recherches ne prennent que des majuscules\u00A0: Maj, Verr. Maj ou "
-             "--always-upper-case.\nLes "
-             "autres touches (x\u00B2, log, sin, ...)\u00A0: cliquer sur la face.\nPasser la "
-             "souris sur une touche affiche sa touche du PC.\n\nMenu de la fen\u00EAtre\u00A0: "
-             "clic droit, touche Menu ou Maj+F10. Ctrl+Q quitte.\n"
-           : "Letters are typed as they are (with --no-direct-input: the key that carries the "
-             "letter); where a name or a text is typed, digits too.\nNames and searches take "
-             "capitals only: Shift, Caps Lock or --always-upper-case.\nOther keys (x\u00B2, log, "
-             "sin, ...): click them on the face.\nResting the mouse on a key shows its PC "
-             "key.\n\nThe window's menu: right-click, the Menu key or Shift+F10. Ctrl+Q quits.\n";
+    page += "  " + shell_text(SHELL_TEXT_KEYBOARD_ARROWS, language, "\u25B2 \u25BC \u25C0 \u25B6") +
+            "\n";
+    page += "  " + shell_text(SHELL_TEXT_KEYBOARD_SAME_KEYS, language, same) + "\n\n";
+    page += shell_text(SHELL_TEXT_KEYBOARD_NOTES, language) + "\n";
     return page;
 }

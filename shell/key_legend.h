@@ -1,7 +1,7 @@
 // The PC keys of the calculator's face keys, in words: the tooltip over a face key, the
 // "Keyboard" page of the window's menu and the keyboard part of --help. Everything is read from
-// the PC key tables (pc_keys.h), so the words always say what the keyboard does. English or
-// French, the shell's two languages (0 English, 1 French; anything else counts as English).
+// the PC key tables (pc_keys.h), so the words always say what the keyboard does. In the shell
+// language (ShellLanguage, shell_texts.h; a value outside the seven counts as English).
 // Pure functions; any thread.
 #pragma once
 

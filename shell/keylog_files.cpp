@@ -9,6 +9,7 @@
 #include "appmgr/keylog_names.h"
 #include "devtools/keylog/user_paths.h"
 #include "platform/profile.h"
+#include "shell/shell_texts.h"
 #include "shell/view_commands.h"
 
 namespace {
@@ -86,10 +87,7 @@ std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_fo
     const std::filesystem::path named = std::filesystem::path(folder) / APP_KEY_NAME_FILE;
     if (!devtools_path_inside(named, user_folder)) {
         if (refusal != nullptr) {
-            *refusal = language == 1 ? "Le dossier du fichier des touches " + folder +
-                                           " est hors du dossier de l'utilisateur."
-                                     : "The folder of the key-name file " + folder +
-                                           " lies outside the user folder.";
+            *refusal = shell_text(SHELL_TEXT_KEYNAME_FOLDER_OUTSIDE, language, folder);
         }
         return {};
     }
@@ -98,29 +96,19 @@ std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_fo
 
 std::string shell_keylog_outside_text(const std::string& log, const std::string& user_folder,
                                       int32_t language) {
-    return language == 1
-               ? log +
-                     " ne peut pas \u00EAtre jou\u00E9\u00A0: il est hors du dossier "
-                     "de l'utilisateur " +
-                     user_folder + "."
-               : log + " cannot be played: it lies outside the user folder " + user_folder + ".";
+    return shell_text(SHELL_TEXT_KEYLOG_OUTSIDE, language, log, user_folder);
 }
 
 std::string shell_keylog_record_failed_text(const std::string& log, int32_t language) {
-    return language == 1
-               ? "Le journal des touches ne peut pas \u00EAtre cr\u00E9\u00E9\u00A0: " + log
-               : "The key log cannot be made: " + log;
+    return shell_text(SHELL_TEXT_KEYLOG_RECORD_FAILED, language, log);
 }
 
 std::string shell_keylog_playing_title(const std::string& log, int32_t language) {
-    return language == 1 ? "Lecture de " + log + " (le simulateur se ferme \u00E0 la fin)"
-                         : "Playing " + log + " (the simulator closes when it ends)";
+    return shell_text(SHELL_TEXT_KEYLOG_PLAYING_TITLE, language, log);
 }
 
 std::string shell_keylog_playback_title(int32_t language) {
-    return language == 1 ? "Lecture de journaux\u00A0: d\u00E9poser un fichier .log ou .lst sur la "
-                           "fen\u00EAtre"
-                         : "Key-log playback: drop a .log or .lst file on the window";
+    return shell_text(SHELL_TEXT_KEYLOG_PLAYBACK_TITLE, language);
 }
 
 std::filesystem::path shell_keylog_play_path(const std::filesystem::path& option,

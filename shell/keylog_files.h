@@ -37,11 +37,11 @@ constexpr const char* SHELL_CAPTURE_END_WRONG =
 // The key-name file: "Rw816.keys" in the folder that the INI file names, or in the user
 // folder's KeyLogs folder, beside the recorded logs, when it names none (the folder and the
 // calculator's own file are made there when missing). An empty path, with the reason in
-// *refusal in the window's language (0 English, 1 French), when the named folder lies outside
+// *refusal in the shell language (ShellLanguage, shell_texts.h), when the named folder lies outside
 // the user folder.
 std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_folder,
                                             std::string* refusal, int32_t language = 0);
-// The window's texts of the key-log commands in its language (0 English, 1 French): a log
+// The window's texts of the key-log commands in the shell language: a log
 // outside the user folder refused, a recording that cannot be made, the title while a log
 // plays (the program closes when the run ends) and while the playback mode waits for a log.
 std::string shell_keylog_outside_text(const std::string& log, const std::string& user_folder,

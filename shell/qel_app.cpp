@@ -15,6 +15,7 @@
 #include "shell/qel_view.h"
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
+#include "shell/shell_texts.h"
 #include "shell/stale_files.h"
 
 namespace {
@@ -36,39 +37,25 @@ PlatformSize first_client_size(const PlatformFrame& frame) {
     return PlatformSize{shell_face_scale(scale, face.width), shell_face_scale(scale, face.height)};
 }
 
-// The shell language for texts shown before the view exists: the stored one, else the
-// desktop's.
-int32_t start_language(const std::filesystem::path& backup) {
-    int32_t language =
-        shell_appdata_int(backup, "FLANG", 0, false, shell_desktop_languages().shell);
-    return language != 0 ? 1 : 0;
+// The shell language for texts shown before the view exists: the stored one, else that of the
+// model on the command line or of the desktop. A stored value outside the seven counts as
+// French, as the first two-language settings files meant by it.
+int32_t start_language(const std::filesystem::path& backup, const ShellOptions& options) {
+    const int32_t language =
+        shell_appdata_int(backup, "FLANG", 0, false, shell_start_languages(options.model).shell);
+    return language >= 0 && language < SHELL_LANGUAGE_COUNT ? language : SHELL_LANG_FRENCH;
 }
 
 }  // namespace
 
 std::string shell_newer_version_text(int language) {
-    if (language == 0) {
-        return std::string("Start up failed. You are already running a newer version of ") +
-               SHELL_PRODUCT_TITLE + ".";
-    }
-    return std::string(
-               "\xC3\x89"
-               "chec de d\xC3\xA9marrage. Vous utilisez d\xC3\xA9j\xC3\xA0 "
-               "la derni\xC3\xA8re version de ") +
-           SHELL_PRODUCT_TITLE + ".";
+    return shell_text(SHELL_TEXT_NEWER_VERSION, language, SHELL_PRODUCT_TITLE);
 }
 
 std::string shell_unwritable_folder_text(int language, const std::filesystem::path& folder) {
-    const std::string name = folder.empty() ? std::string("(none)") : folder.string();
-    if (language == 0) {
-        return "The folder " + name +
-               " cannot be written. The calculator runs, but its memory, files and settings "
-               "will not be kept when it closes.";
-    }
-    return "Le dossier " + name +
-           " n'est pas accessible en \xC3\xA9"
-           "criture. La calculatrice fonctionne, mais sa m\xC3\xA9moire, ses fichiers et ses "
-           "r\xC3\xA9glages ne seront pas conserv\xC3\xA9s \xC3\xA0 la fermeture.";
+    const std::string name =
+        folder.empty() ? shell_text(SHELL_TEXT_NO_FOLDER, language) : folder.string();
+    return shell_text(SHELL_TEXT_UNWRITABLE_FOLDER, language, name);
 }
 
 CqelApp::CqelApp(const CCommandLineInfoEx& command_line) : command_line_(command_line) {}
@@ -106,14 +93,18 @@ bool CqelApp::init_instance(const std::vector<std::string>&) {
 
     const std::filesystem::path backup = shell_backup_folder();
     if (shell_check_data_version(backup) == 0) {
-        return Refuse(shell_newer_version_text(start_language(backup)));
+        return Refuse(shell_newer_version_text(start_language(backup, command_line_.options())));
     }
-    if (shell_face_picture() == nullptr) return Refuse("The face picture cannot be read.");
+    if (shell_face_picture() == nullptr) {
+        return Refuse(shell_text(SHELL_TEXT_FACE_UNREADABLE,
+                                 start_language(backup, command_line_.options())));
+    }
 
     std::filesystem::path unwritable;
     const bool writable = shell_user_folders_writable(&unwritable);
     if (!writable) {
-        const std::string text = shell_unwritable_folder_text(start_language(backup), unwritable);
+        const std::string text = shell_unwritable_folder_text(
+            start_language(backup, command_line_.options()), unwritable);
         std::fprintf(stderr, "qel: %s\n", text.c_str());
         platform_message_box(text, SHELL_PRODUCT_TITLE, MessageBoxIcon::WARNING);
     }

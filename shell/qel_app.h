@@ -40,7 +40,7 @@ class CqelApp final : public PlatformApp {
 };
 
 // The refusal text when the settings were written by a newer version, in the shell language
-// (0 English, anything else French).
+// (ShellLanguage, shell_texts.h).
 std::string shell_newer_version_text(int language);
 // The warning when the data folder cannot be written, in the shell language.
 std::string shell_unwritable_folder_text(int language, const std::filesystem::path& folder);

@@ -35,6 +35,7 @@
 #include "shell/screen_copy.h"
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
+#include "shell/shell_texts.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
 #include "sysui/status_bar.h"
@@ -113,8 +114,10 @@ std::optional<std::vector<std::string>> shell_restart_args;
 
 CqelView::CqelView(const CCommandLineInfoEx& command_line) : options_(command_line.options()) {
     const std::filesystem::path backup = shell_backup_folder();
-    // With no setting yet, the shell speaks the desktop's language.
-    shell_language_ = shell_appdata_int(backup, "FLANG", 0, false, shell_desktop_languages().shell);
+    // With no setting yet, the shell speaks the language of the model asked for, else the
+    // desktop's.
+    shell_language_ = shell_language_valid(
+        shell_appdata_int(backup, "FLANG", 0, false, shell_start_languages(options_.model).shell));
     capture_zoom_ = shell_appdata_int(backup, "CaptZoom", 0, false, 1);
     capture_outer_ = shell_appdata_int(backup, "CaptOuter", 0, false, 0);
     shell_view_shared_words_init(!command_line.switches().empty());
@@ -450,6 +453,10 @@ void CqelView::OnContextMenu(PlatformPoint point) {
 void CqelView::OnCommand(int32_t id) {
     if (shell_view_model_command(id)) return;
     if (OnKeylogCommand(id)) return;
+    if (const int32_t language = shell_view_language_command(id); language >= 0) {
+        shell_language_ = language;
+        return;
+    }
     switch (id) {
         case CMD_OPEN_FLASH_FOLDER:
             if (!platform_open_path(shell_storage_root())) {
@@ -473,12 +480,6 @@ void CqelView::OnCommand(int32_t id) {
         case CMD_CAPTURE_ZOOM3:
             capture_zoom_ = 3;
             break;
-        case CMD_LANGUAGE_ENGLISH:
-            shell_language_ = 0;
-            break;
-        case CMD_LANGUAGE_FRENCH:
-            shell_language_ = 1;
-            break;
         case CMD_MANUAL_CALCULATOR:
             if (SHELL_MANUAL_URL[0] != '\0') platform_open_url(SHELL_MANUAL_URL);
             break;
@@ -490,7 +491,7 @@ void CqelView::OnCommand(int32_t id) {
             break;
         case CMD_KEYBOARD:
             platform_message_box(shell_keyboard_page(shell_language_),
-                                 shell_language_ == 1 ? "Clavier" : "Keyboard",
+                                 shell_text(SHELL_TEXT_KEYBOARD_TITLE, shell_language_),
                                  MessageBoxIcon::INFORMATION, frame());
             break;
         case CMD_EXIT:
@@ -568,10 +569,13 @@ void CqelView::OnPyDropByte() {
     }
     stop_timer(PY_DROP_BYTE_TIMER_ID);
     if (fetched < 0) {
-        platform_message_box(
-            "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"
-            "Open\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC",
-            "Error", MessageBoxIcon::ERROR, frame());
+        // A user's box, not a developer tool's: in the shell language, naming the file.
+        const std::string name = py_drop_.index < py_drop_.files.size()
+                                     ? py_drop_.files[py_drop_.index].filename().string()
+                                     : std::string();
+        platform_message_box(shell_text(SHELL_TEXT_DROP_OPEN_FAILED, shell_language_, name),
+                             shell_text(SHELL_TEXT_ERROR_CAPTION, shell_language_),
+                             MessageBoxIcon::ERROR, frame());
     }
 }
 
@@ -886,8 +890,9 @@ std::filesystem::path CqelView::user_folder() {
 
 int32_t CqelView::saved_language() {
     const int32_t stored = shell_sysram_read_lang(shell_backup_folder());
-    // With no setting yet, the calculator speaks the desktop's language.
-    return stored != -1 ? stored : shell_desktop_languages().message;
+    // With no setting yet, the calculator speaks the language of the model asked for (-1: its
+    // start-up chooses the model's), else the desktop's.
+    return stored != -1 ? stored : shell_start_languages(options_.model).message;
 }
 
 void CqelView::restore_saved_state() {

@@ -4,6 +4,7 @@
 #include "appmgr/app_table.h"
 #include "base/host.h"
 #include "base/system_state.h"
+#include "shell/shell_texts.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ void shell_view_exam_switch(const std::vector<std::string>& switches) {
 }
 
 std::string shell_open_folder_failure_text(const std::string& folder, int32_t language) {
-    if (language == 1) {
-        return "Aucun programme de ce bureau n'affiche les dossiers\u00A0: le dossier flash n'a "
-               "pas pu \u00EAtre ouvert. Il se trouve ici\u00A0:\n" +
-               folder;
-    }
-    return "This desktop has no program that shows folders, so the flash folder could not be "
-           "opened. It is here:\n" +
-           folder;
+    return shell_text(SHELL_TEXT_OPEN_FOLDER_FAILED, language, folder);
 }
 
 std::optional<std::vector<std::string>> shell_view_exam_restart_args(

@@ -21,6 +21,12 @@ enum ViewCommand : int32_t {
     CMD_CAPTURE_ZOOM3 = 32843,
     CMD_LANGUAGE_ENGLISH = 32845,
     CMD_LANGUAGE_FRENCH = 32846,
+    // The other five of the calculator's seven languages.
+    CMD_LANGUAGE_GERMAN = 32880,
+    CMD_LANGUAGE_SPANISH = 32881,
+    CMD_LANGUAGE_PORTUGUESE = 32882,
+    CMD_LANGUAGE_ITALIAN = 32883,
+    CMD_LANGUAGE_CHINESE = 32884,
     CMD_MANUAL_CALCULATOR = 32848,
     CMD_MANUAL_SIMULATOR = 32849,
     CMD_KEYBOARD = 32870,
@@ -67,8 +73,8 @@ void shell_view_shared_words_init(bool any_switch);
 void shell_view_exam_switch(const std::vector<std::string>& switches);
 
 // The box shown when "Open Flash Folder" cannot open the folder (the desktop has no program that
-// shows folders): it says so and names the folder, in the window's language (0 English, 1
-// French).
+// shows folders): it says so and names the folder, in the shell language (ShellLanguage,
+// shell_texts.h).
 std::string shell_open_folder_failure_text(const std::string& folder, int32_t language);
 
 // The command line of the copy that the examination-mode restart starts: "/exam_ib" in state

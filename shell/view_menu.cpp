@@ -1,93 +1,122 @@
-// The context menu's items in both shell languages.
+// The context menu's items in the shell language.
 #include "shell/view_menu.h"
 
+#include <string>
+
+#include "shell/shell_texts.h"
 #include "shell/view_commands.h"
 
 namespace {
 
-PlatformMenuItem item(int32_t id, const char* english, const char* french, bool fr) {
+PlatformMenuItem item(int32_t id, ShellTextId text, int32_t language) {
     PlatformMenuItem m;
     m.id = id;
-    m.text = fr ? french : english;
+    m.text = shell_text(text, language);
     return m;
 }
 
-PlatformMenuItem check(int32_t id, const char* english, const char* french, bool fr, bool checked) {
-    PlatformMenuItem m = item(id, english, french, fr);
+PlatformMenuItem check(int32_t id, ShellTextId text, int32_t language, bool checked) {
+    PlatformMenuItem m = item(id, text, language);
     m.checkable = true;
     m.checked = checked;
     return m;
 }
 
-PlatformMenuItem sub(const char* english, const char* french, bool fr,
-                     std::vector<PlatformMenuItem> items) {
+PlatformMenuItem sub(ShellTextId text, int32_t language, std::vector<PlatformMenuItem> items) {
     PlatformMenuItem m;
-    m.text = fr ? french : english;
+    m.text = shell_text(text, language);
     m.submenu = std::move(items);
     return m;
+}
+
+struct LanguageEntry {
+    int32_t command;
+    ShellLanguage language;
+    char mnemonic;
+};
+
+// In the order of the calculator's Language screen, each under the name it calls itself.
+constexpr LanguageEntry LANGUAGE_ENTRIES[] = {
+    {CMD_LANGUAGE_ENGLISH, SHELL_LANG_ENGLISH, 'E'},
+    {CMD_LANGUAGE_SPANISH, SHELL_LANG_SPANISH, 'S'},
+    {CMD_LANGUAGE_GERMAN, SHELL_LANG_GERMAN, 'D'},
+    {CMD_LANGUAGE_FRENCH, SHELL_LANG_FRENCH, 'F'},
+    {CMD_LANGUAGE_PORTUGUESE, SHELL_LANG_PORTUGUESE, 'P'},
+    {CMD_LANGUAGE_CHINESE, SHELL_LANG_CHINESE, 'C'},
+    {CMD_LANGUAGE_ITALIAN, SHELL_LANG_ITALIAN, 'I'},
+};
+
+std::vector<PlatformMenuItem> language_items(int32_t shell_language) {
+    // The English and Chinese menus write the mnemonic straight after the name, the others
+    // after a blank ("English(&E)" against "English (&E)").
+    const bool tight = shell_language == SHELL_LANG_ENGLISH || shell_language == SHELL_LANG_CHINESE;
+    std::vector<PlatformMenuItem> items;
+    for (const LanguageEntry& entry : LANGUAGE_ENTRIES) {
+        PlatformMenuItem m;
+        m.id = entry.command;
+        m.text = std::string(shell_language_own_name(entry.language)) + (tight ? "(&" : " (&") +
+                 entry.mnemonic + ")";
+        m.checkable = true;
+        m.checked = shell_language == entry.language;
+        items.push_back(m);
+    }
+    return items;
 }
 
 }  // namespace
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& s) {
-    const bool fr = s.language == 1;
+    const int32_t lang = shell_language_valid(s.language);
     std::vector<PlatformMenuItem> menu;
+    menu.push_back(item(CMD_OPEN_FLASH_FOLDER, SHELL_TEXT_MENU_OPEN_FLASH_FOLDER, lang));
+    menu.push_back(item(CMD_CAPTURE_SCREEN, SHELL_TEXT_MENU_CAPTURE_SCREEN, lang));
     menu.push_back(
-        item(CMD_OPEN_FLASH_FOLDER, "Open Flash Folder (&O)", "Ouvrir le Dossier Flash (&O)", fr));
-    menu.push_back(item(CMD_CAPTURE_SCREEN, "Capture Screen (&C)",
-                        "\xC3\x89"
-                        "cran de capture (&C)",
-                        fr));
-    menu.push_back(
-        sub("Capture Setting (&S)", "R\xC3\xA9glage de Capture (&R)", fr,
-            {check(CMD_CAPTURE_OUTER, "Outer Frame (&O)", "Cadre ext\xC3\xA9rieur (&C)", fr,
-                   s.capture_outer == 1),
-             check(CMD_CAPTURE_ZOOM1, "x1 Zoom (&1)", "Zoom x1 (&1)", fr, s.capture_zoom == 1),
-             check(CMD_CAPTURE_ZOOM2, "x2 Zoom (&2)", "Zoom x2 (&2)", fr, s.capture_zoom == 2),
-             check(CMD_CAPTURE_ZOOM3, "x3 Zoom (&3)", "Zoom x3 (&3)", fr, s.capture_zoom == 3)}));
-    menu.push_back(
-        sub("Language (&L)", "Langue (&L)", fr,
-            {check(CMD_LANGUAGE_ENGLISH, "English(&E)", "English (&E)", fr, s.language == 0),
-             check(CMD_LANGUAGE_FRENCH,
-                   "Fran\xC3\xA7"
-                   "ais(&F)",
-                   "Fran\xC3\xA7"
-                   "ais (&F)",
-                   fr, s.language == 1)}));
+        sub(SHELL_TEXT_MENU_CAPTURE_SETTING, lang,
+            {check(CMD_CAPTURE_OUTER, SHELL_TEXT_MENU_OUTER_FRAME, lang, s.capture_outer == 1),
+             check(CMD_CAPTURE_ZOOM1, SHELL_TEXT_MENU_ZOOM1, lang, s.capture_zoom == 1),
+             check(CMD_CAPTURE_ZOOM2, SHELL_TEXT_MENU_ZOOM2, lang, s.capture_zoom == 2),
+             check(CMD_CAPTURE_ZOOM3, SHELL_TEXT_MENU_ZOOM3, lang, s.capture_zoom == 3)}));
+    menu.push_back(sub(SHELL_TEXT_MENU_LANGUAGE, lang, language_items(lang)));
 
     PlatformMenuItem calculator =
-        item(CMD_MANUAL_CALCULATOR, "Calculator(&C)", "Calculatrice (&C)", fr);
+        item(CMD_MANUAL_CALCULATOR, SHELL_TEXT_MENU_MANUAL_CALCULATOR, lang);
     calculator.enabled = s.manual_url_set;
-    PlatformMenuItem simulator = item(CMD_MANUAL_SIMULATOR, "Simulator(&S)", "Simulateur (&S)", fr);
+    PlatformMenuItem simulator = item(CMD_MANUAL_SIMULATOR, SHELL_TEXT_MENU_MANUAL_SIMULATOR, lang);
     simulator.enabled = s.manual_file_present;
-    menu.push_back(sub("Manual (&M)", "Manuel (&M)", fr, {calculator, simulator}));
-    menu.push_back(item(CMD_KEYBOARD, "Keyboard (&K)...", "Clavier (&K)...", fr));
+    menu.push_back(sub(SHELL_TEXT_MENU_MANUAL, lang, {calculator, simulator}));
+    menu.push_back(item(CMD_KEYBOARD, SHELL_TEXT_MENU_KEYBOARD, lang));
     if (s.developer) {
-        // The developer commands have no translation: they are the same in both languages.
-        const auto dev = [](int32_t id, const char* text, bool checked) {
-            return check(id, text, text, false, checked);
-        };
         const bool recording = s.keylog_state == 2;
-        PlatformMenuItem script = item(CMD_START_KEY_SCRIPT, "Start key script", "", false);
+        PlatformMenuItem script =
+            item(CMD_START_KEY_SCRIPT, SHELL_TEXT_MENU_START_KEY_SCRIPT, lang);
         script.enabled = recording;
-        menu.push_back(
-            sub("Developer (&D)", "D\xC3\xA9veloppeur (&D)", fr,
-                {dev(CMD_KEYLOG_WINDOW, "Key-log window", s.keylog_window_open),
-                 dev(CMD_EVALTOOL_PLAY, "Key-log playback", s.keylog_state == 1),
-                 dev(CMD_EVALTOOL_RECORD, "Key-log record", recording && !s.app_name_recording),
-                 dev(CMD_EVALTOOL_RECORD_APP_NAMES, "Key-log record with application names",
-                     recording && s.app_name_recording),
-                 script, PlatformMenuItem{},
-                 item(CMD_MESSAGE_COUNT_RESET, "Clear use counts", "", false),
-                 item(CMD_MESSAGE_COUNT_OUTPUT, "Write message use counts", "", false),
-                 item(CMD_FMENU_COUNT_OUTPUT, "Write label use counts", "", false),
-                 item(CMD_SHOW_MAKER_LOGO, "Logo screen", "", false),
-                 item(CMD_EXPORT_PYTHON_ITEMS, "Export Python items", "", false),
-                 dev(CMD_APP_NAME_LOG_CONVERT, "Application-name log conversion",
-                     s.app_name_conversion),
-                 dev(CMD_MESSAGE_CHECK_DIALOG, "Message check", s.message_check_open)}));
+        menu.push_back(sub(
+            SHELL_TEXT_MENU_DEVELOPER, lang,
+            {check(CMD_KEYLOG_WINDOW, SHELL_TEXT_MENU_KEYLOG_WINDOW, lang, s.keylog_window_open),
+             check(CMD_EVALTOOL_PLAY, SHELL_TEXT_MENU_KEYLOG_PLAYBACK, lang, s.keylog_state == 1),
+             check(CMD_EVALTOOL_RECORD, SHELL_TEXT_MENU_KEYLOG_RECORD, lang,
+                   recording && !s.app_name_recording),
+             check(CMD_EVALTOOL_RECORD_APP_NAMES, SHELL_TEXT_MENU_KEYLOG_RECORD_APP_NAMES, lang,
+                   recording && s.app_name_recording),
+             script, PlatformMenuItem{},
+             item(CMD_MESSAGE_COUNT_RESET, SHELL_TEXT_MENU_CLEAR_USE_COUNTS, lang),
+             item(CMD_MESSAGE_COUNT_OUTPUT, SHELL_TEXT_MENU_WRITE_MESSAGE_COUNTS, lang),
+             item(CMD_FMENU_COUNT_OUTPUT, SHELL_TEXT_MENU_WRITE_LABEL_COUNTS, lang),
+             item(CMD_SHOW_MAKER_LOGO, SHELL_TEXT_MENU_LOGO_SCREEN, lang),
+             item(CMD_EXPORT_PYTHON_ITEMS, SHELL_TEXT_MENU_EXPORT_PYTHON_ITEMS, lang),
+             check(CMD_APP_NAME_LOG_CONVERT, SHELL_TEXT_MENU_APP_NAME_CONVERSION, lang,
+                   s.app_name_conversion),
+             check(CMD_MESSAGE_CHECK_DIALOG, SHELL_TEXT_MENU_MESSAGE_CHECK, lang,
+                   s.message_check_open)}));
     }
-    menu.push_back(item(CMD_ABOUT, "About (&A)...", "\xC3\x80 propos (&P)...", fr));
-    menu.push_back(item(CMD_EXIT, "Exit (&X)", "Quitter (&Q)", fr));
+    menu.push_back(item(CMD_ABOUT, SHELL_TEXT_MENU_ABOUT, lang));
+    menu.push_back(item(CMD_EXIT, SHELL_TEXT_MENU_EXIT, lang));
     return menu;
+}
+
+int32_t shell_view_language_command(int32_t id) {
+    for (const LanguageEntry& entry : LANGUAGE_ENTRIES) {
+        if (entry.command == id) return entry.language;
+    }
+    return -1;
 }

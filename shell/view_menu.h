@@ -1,4 +1,4 @@
-// The view's context menu: the English or French item texts, their commands and their check
+// The view's context menu: the item texts in the shell language, their commands and their check
 // marks and enabled states, built afresh each time the menu opens. Pure data; the view shows
 // it and carries out the command chosen. The settings that no menu offers (model, optional
 // applications, display position, keyboard switches) are command-line options
@@ -12,7 +12,7 @@
 
 // What the check marks and enabled states depend on.
 struct ViewMenuState {
-    int32_t language;  // 1 French, anything else English
+    int32_t language;  // the shell language (ShellLanguage, shell_texts.h)
     int32_t capture_zoom;
     int32_t capture_outer;
     bool manual_file_present;
@@ -27,3 +27,6 @@ struct ViewMenuState {
 };
 
 std::vector<PlatformMenuItem> shell_view_menu(const ViewMenuState& state);
+
+// The shell language a Language item chooses (CMD_LANGUAGE_...), or -1 for any other command.
+int32_t shell_view_language_command(int32_t id);

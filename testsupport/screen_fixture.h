@@ -1,7 +1,7 @@
 // A fixture for screens and popups that wait for keys: the whole calculator state reset with
 // English messages, a headless host attached whose scripted keys feed the key queue, and the
-// display dumped for review when a test ends. Fixtures that watch the keys as they go in put a
-// sink of their own after ScreenKeyTest::SetUp.
+// display dumped for review when a test ends. Fixtures that watch the keys as they go in give a
+// sink of their own in the options, or put it after ScreenKeyTest::SetUp.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,21 +28,37 @@
 
 class ScreenKeyTest : public ::testing::Test {
   protected:
+    // What the fixtures built on this one differ in: the language each test starts in, where the
+    // host's scripted keys go (nullptr: nowhere, for tests that type no keys through the host),
+    // and whether the display is dumped for review when a test ends.
+    struct Options {
+        int32_t language = MSG_LANG_ENGLISH;
+        HeadlessKeySink key_sink = key_queue_host_put;
+        bool dump = true;
+    };
+    ScreenKeyTest() = default;
+    explicit ScreenKeyTest(const Options& options) : options_(options) {}
+
     void SetUp() override {
-        reset();
+        reset_state();
         host_.attach();
-        host_.set_key_sink(key_queue_host_put);
+        if (options_.key_sink != nullptr) host_.set_key_sink(options_.key_sink);
     }
     void TearDown() override {
-        dump_display_for_review();
+        if (options_.dump) dump_display_for_review();
         host_.detach();
-        reset();
+        reset_state();
     }
-    static void reset() {
+    // The state every test starts and ends from; a fixture whose screens keep more state (the
+    // main menu's table) resets that too.
+    virtual void reset_state() {
         reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
+        msg_select_language(options_.language);
     }
     // Types the keys: characters, and control codes (30000 and above).
     void script(const std::vector<int32_t>& keys) { host_.script_keys(key_script(keys)); }
     HeadlessHost host_;
+
+  private:
+    Options options_;
 };

@@ -13,6 +13,7 @@
 
 #include "appmgr/app_entries.h"
 #include "appmgr/app_icons.h"
+#include "appmgr/tests/launcher_fixture.h"
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
@@ -75,26 +76,9 @@ std::vector<std::string> with_fixed(const char* first, const std::vector<std::st
     return v;
 }
 
-class AppTableFixture : public ::testing::Test {
+class AppTableFixture : public LauncherKeyTest {
   protected:
-    void SetUp() override {
-        reset();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset();
-    }
-    static void reset() {
-        calc_reset_all_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        app_launcher_reset();
-    }
     static void control_key(int16_t code) { ASSERT_TRUE(queue_control_keys({code})); }
-
-    HeadlessHost host_;
 };
 
 using AppTable = AppTableFixture;

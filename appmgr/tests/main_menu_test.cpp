@@ -12,6 +12,7 @@
 
 #include "appmgr/app_icons.h"
 #include "appmgr/app_table.h"
+#include "appmgr/tests/launcher_fixture.h"
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
@@ -93,23 +94,8 @@ int icon_differences(int32_t cell, const uint8_t* icon) {
     return n;
 }
 
-class MainMenuFixture : public ::testing::Test {
+class MainMenuFixture : public LauncherKeyTest {
   protected:
-    void SetUp() override {
-        reset();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        dump_display_for_review();
-        host_.detach();
-        reset();
-    }
-    static void reset() {
-        calc_reset_all_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        app_launcher_reset();
-    }
     static void keys(std::initializer_list<int16_t> codes) {
         ASSERT_TRUE(queue_control_keys(codes));
     }
@@ -123,8 +109,6 @@ class MainMenuFixture : public ::testing::Test {
         app_menu_draw(last, 1);
         return last;
     }
-
-    HeadlessHost host_;
 };
 
 using MainMenu = MainMenuFixture;

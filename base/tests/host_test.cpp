@@ -65,6 +65,8 @@ TEST_F(HostTest, WithoutAHostEveryRequestReturnsAtOnce) {
     EXPECT_GT(host_calendar_time_s(), 1'600'000'000);
 }
 
+// Each test builds the host it examines, not the screen tests' fixture (testsupport/
+// screen_fixture.h): the host itself is under test here, below the layers that fixture uses.
 TEST_F(HostTest, CalculatorThreadWaitsUntilTheWindowThreadHasCopiedTheDisplay) {
     HeadlessHost host;
     host.attach();

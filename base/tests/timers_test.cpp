@@ -18,6 +18,8 @@ void record() {
     fired.push_back(N);
 }
 
+// Its own host, not the screen tests' fixture (testsupport/screen_fixture.h): base's tests include
+// nothing of the layers above, and the timers need no calculator state beside their own.
 class TimersTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -528,6 +528,8 @@ int press_ac_at_third_frame(int /*frame*/) {
 }
 
 TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
+    // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
+    // whose messages and key waits lie above eval's layer.
     HeadlessHost host;
     host.attach();
     busy_set_draw_hook(press_ac_at_third_frame);

@@ -249,6 +249,8 @@ uint32_t stopped_clock() {
 }
 
 TEST_F(Functions, RanWaitsForATickThroughTheHostAndBreaks) {
+    // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
+    // whose messages and key waits lie above eval's layer.
     HeadlessHost host;
     host.attach();
     ASSERT_EQ(host.clock_ms() & 0xFFFF, 0u);

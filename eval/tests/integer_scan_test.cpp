@@ -132,6 +132,8 @@ TEST_F(IntegerScanEndToEnd, SolveFindsTheIntegerParameterOfABinomialProbability)
 }
 
 TEST_F(IntegerScanEndToEnd, SolveNTracesItsRootsAndItsCounts) {
+    // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
+    // whose messages and key waits lie above eval's layer.
     HeadlessHost host;
     host.attach();
     EXPECT_EQ(list("SolveN(X^2=4)"), (std::vector<double>{-2, 2}));

@@ -7,6 +7,7 @@
 #include "shell/command_line.h"
 #include "shell/face_fit.h"
 #include "shell/locale_language.h"
+#include "shell/shell_texts.h"
 #include "shell/view_commands.h"
 #include "shell/view_menu.h"
 #include "sysui/messages.h"
@@ -71,10 +72,17 @@ TEST(StartLanguages, FollowTheLocaleWhereTheyCan) {
         int32_t shell;
         int32_t message;
     };
+    // The shell and the calculator speak the same seven languages.
     const Case cases[] = {
-        {"fr", 1, MSG_LANG_FRENCH},     {"de", 0, MSG_LANG_GERMAN},  {"es", 0, MSG_LANG_SPANISH},
-        {"pt", 0, MSG_LANG_PORTUGUESE}, {"it", 0, MSG_LANG_ITALIAN}, {"zh", 0, MSG_LANG_CHINESE},
-        {"en", 0, MSG_LANG_ENGLISH},    {"ja", 0, MSG_LANG_ENGLISH}, {"", 0, MSG_LANG_ENGLISH},
+        {"fr", SHELL_LANG_FRENCH, MSG_LANG_FRENCH},
+        {"de", SHELL_LANG_GERMAN, MSG_LANG_GERMAN},
+        {"es", SHELL_LANG_SPANISH, MSG_LANG_SPANISH},
+        {"pt", SHELL_LANG_PORTUGUESE, MSG_LANG_PORTUGUESE},
+        {"it", SHELL_LANG_ITALIAN, MSG_LANG_ITALIAN},
+        {"zh", SHELL_LANG_CHINESE, MSG_LANG_CHINESE},
+        {"en", SHELL_LANG_ENGLISH, MSG_LANG_ENGLISH},
+        {"ja", SHELL_LANG_ENGLISH, MSG_LANG_ENGLISH},
+        {"", SHELL_LANG_ENGLISH, MSG_LANG_ENGLISH},
     };
     for (const Case& c : cases) {
         const ShellLanguages languages = shell_languages_for(c.code);

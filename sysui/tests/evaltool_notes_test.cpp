@@ -15,6 +15,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
@@ -91,13 +92,11 @@ TEST(EvaltoolNotes, DoneTexts) {
 }
 
 // While the box waits for its key the note names the error; once the box has ended it is empty.
-class BoxNotes : public ::testing::Test {
+class BoxNotes : public ScreenKeyTest {
   protected:
+    BoxNotes() : ScreenKeyTest({.dump = false}) {}
     void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
+        ScreenKeyTest::SetUp();
         // The box is looked at where its key wait finds the queue empty; EXIT ends it.
         host_.set_key_report_observer([this](const HostMessage& message) {
             if (message.id != HOST_MSG_KEY_QUEUE_EMPTY) return;
@@ -105,16 +104,11 @@ class BoxNotes : public ::testing::Test {
             exit_key();
         });
     }
-    void TearDown() override {
-        host_.detach();
-        reset_calculator_state();
-    }
     static void exit_key() {
         int32_t column = KEY_INJECT_CODE;
         int32_t row = KEY_INJECT_CODE;
         ASSERT_EQ(key_queue_put(&column, &row, KEY_CTRL_EXIT, 0), 1);
     }
-    HeadlessHost host_;
     std::set<std::string> seen_;
 };
 

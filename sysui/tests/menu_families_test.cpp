@@ -307,6 +307,8 @@ TEST_F(MenuFamilies, EveryReachableMenuIsRegisteredAndEveryLabelHasAPicture) {
 
 // ---- The SHIFT menus under the keys ---------------------------------------------------------
 
+// Its own host beside the menu fixture it derives from (labels and pictures installed), not the
+// screen tests' fixture (testsupport/screen_fixture.h).
 class ShiftMenuKeys : public MenuFamilies {
   protected:
     void SetUp() override {

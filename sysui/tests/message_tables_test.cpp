@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -381,6 +382,29 @@ TEST_F(MessageTablesTest, EveryTranslatedCaptionFitsItsLabel) {
             const uint32_t bad = code_page == 936 ? undrawable_gb_char(caption, english_text)
                                                   : undrawable_calc_char(caption, english_text);
             EXPECT_EQ(bad, 0u) << "set " << set << " label " << code << " " << shown(caption);
+        }
+    }
+}
+
+// A set that translates a caption translates it on every label that reads so in English: the
+// Graph list's SELECT and TYPE, the table's FORMULA, Financial's GRAPH must not stay English in
+// Chinese beside a translated DELETE. Captions whose sense depends on the menu are left out.
+TEST_F(MessageTablesTest, ACaptionTranslatedOnceIsTranslatedOnEveryLabelThatReadsSo) {
+    const std::set<std::string> by_context = {"Norm", "VAR", "Bin", "min", "Sum", "CALC"};
+    for (const int32_t set : {1, 2}) {
+        std::map<std::string, int32_t> translated;  // English caption -> a code that has it
+        for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+            const char* english = fkey_label_caption(code);
+            if (english && *english && msg_label_caption(set, code)) translated[english] = code;
+        }
+        for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
+            const char* english = fkey_label_caption(code);
+            if (!english || !*english || by_context.count(english)) continue;
+            const auto other = translated.find(english);
+            if (other == translated.end()) continue;
+            EXPECT_NE(msg_label_caption(set, code), nullptr)
+                << "set " << set << " label " << code << " \"" << english
+                << "\" stays English; label " << other->second << " is translated";
         }
     }
 }

@@ -72,6 +72,8 @@ bool near(double a, double b) {
 
 // The root finder's developer trace goes to the attached host, which keeps it for the tests
 // (without a host it would reach the standard error stream).
+// Not the screen tests' fixture (testsupport/screen_fixture.h), whose messages and key waits lie
+// above value's layer: the host only keeps the trace.
 class EquaPoly : public ::testing::Test {
   protected:
     void SetUp() override {

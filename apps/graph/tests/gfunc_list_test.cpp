@@ -367,6 +367,8 @@ namespace {
 // The graph-memory popup with its number typed: the functions go into the memory and come back
 // from it; EXIT leaves without doing anything.
 TEST_F(GfuncListDrawing, GraphMemoryPopupStoresAndRecalls) {
+    // A host for this test alone, on the drawing fixture whose other tests need none; the screen
+    // tests' fixture would attach one to all of them.
     HeadlessHost host;
     host.set_key_sink(key_queue_host_put);
     host.attach();

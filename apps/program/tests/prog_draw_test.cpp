@@ -630,6 +630,8 @@ TEST_F(ProgDraw, PictureMemoriesStoreAndRecallTheDrawing) {
     // Each run from a fresh calculator, on the storage of the folder.
     const auto run_on_storage = [&](const std::string& program) {
         fresh();
+        // Each run gets a fresh host on the folder's storage, so not the screen tests' fixture,
+        // whose one host has no storage.
         HeadlessHost host(folder);
         host.attach();
         const ProgRunResult r = run_program(program.c_str());

@@ -89,6 +89,8 @@ TEST_F(ProgDyna, PlaysTenPassesAndLeavesAPlainGraph) {
     system_state.dyna_type = 0;  // would play without end
     store_dyna_function(1, "AX");
     ASSERT_FALSE(cond_exists());
+    // A host for this test alone (the program's keys go to it), on the program fixture; the screen
+    // tests' fixture would attach one to every test of the suite.
     HeadlessHost host;
     const ProgRunResult r =
         run_program_with_keys("ViewWindow -189,189,1,-93,93,1\nDrawDyna", {}, host);

@@ -61,6 +61,8 @@ std::vector<FlsChar> wide(const std::string& text) {
 TEST_F(ProgFiles, FoldersOfAStoragePath) {
     const std::filesystem::path user = test_output_path("program_fls");
     std::filesystem::remove_all(user);
+    // A host on a storage folder of the test's own, so not the screen tests' fixture, whose host
+    // has no storage.
     HeadlessHost host(user);
     host.attach();
     EXPECT_EQ(prog_make_fls_path(wide("\\\\fls0\\A\\B\\C\\PIC.jq3").data()), 0);

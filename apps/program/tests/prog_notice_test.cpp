@@ -17,6 +17,7 @@
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
 #include "testsupport/app_profiles.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -27,10 +28,12 @@ int current_is(const char* name) {
     return std::strcmp(name, running) == 0 ? 1 : 0;
 }
 
-class ProgNotice : public ProgTest {
+// The warnings are boxes that wait for EXIT, typed by the test through the host.
+class ProgNotice : public ScreenKeyTest {
   protected:
+    ProgNotice() : ScreenKeyTest({.dump = false}) {}
     void SetUp() override {
-        ProgTest::SetUp();
+        ScreenKeyTest::SetUp();
         saved_ = key_queue_hooks();
         KeyWaitHooks hooks = saved_;
         hooks.current_is = current_is;
@@ -39,7 +42,7 @@ class ProgNotice : public ProgTest {
     }
     void TearDown() override {
         key_queue_set_hooks(&saved_);
-        ProgTest::TearDown();
+        ScreenKeyTest::TearDown();
     }
 
   private:
@@ -83,19 +86,15 @@ void save_png(const HeadlessHost& host, const char* name) {
 
 TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {
     // n 3, p 0.5: the area 0.2 gives 1, the area lowered to 0.1 gives 0.
-    HeadlessHost host;
-    host.set_key_sink(key_queue_host_put);
-    host.attach();
-    const uint64_t idle = host.idle_count();
+    const uint64_t idle = host_.idle_count();
     auto run = std::async(std::launch::async, [] { return run_line("InvBinomialCD(0.2,3,0.5)"); });
-    ASSERT_TRUE(host.wait_idle_after(idle, 10000));
-    EXPECT_GT(warning_title_pixels(host), 50);
-    save_png(host, "program_invdist_warning.png");
+    ASSERT_TRUE(host_.wait_idle_after(idle, 10000));
+    EXPECT_GT(warning_title_pixels(host_), 50);
+    save_png(host_, "program_invdist_warning.png");
     const auto exit = key_position_by_name("EXIT");
     EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const ProgRunResult r = run.get();
-    host.detach();
     EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
 }
 
@@ -127,18 +126,14 @@ int rnd_raising_the_warning(const uint8_t*& cursor, uint8_t* token, CalcValue& v
 
 TEST_F(ProgNotice, OneStatementLineShowsTheMoreSolutionsWarning) {
     prog_set_statement_hook(PROG_KIND_RND, rnd_raising_the_warning);
-    HeadlessHost host;
-    host.set_key_sink(key_queue_host_put);
-    host.attach();
-    const uint64_t idle = host.idle_count();
+    const uint64_t idle = host_.idle_count();
     auto run = std::async(std::launch::async, [] { return run_line("Rnd"); });
-    ASSERT_TRUE(host.wait_idle_after(idle, 10000));
-    EXPECT_GT(warning_title_pixels(host), 50);
-    save_png(host, "program_more_solutions_warning.png");
+    ASSERT_TRUE(host_.wait_idle_after(idle, 10000));
+    EXPECT_GT(warning_title_pixels(host_), 50);
+    save_png(host_, "program_more_solutions_warning.png");
     const auto exit = key_position_by_name("EXIT");
     EXPECT_EQ(key_queue_host_put(exit->column, exit->row, 0), 1);
     ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    host.detach();
     EXPECT_EQ(run.get().ok, 1);
     // A warning left from before the run is not shown: the run starts without one.
     eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);

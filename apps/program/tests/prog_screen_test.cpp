@@ -154,6 +154,8 @@ TEST_F(ProgScreen, ColouredTextScrollsWithItsColours) {
 }
 
 // Runs the program on a calculator thread of its own; the test plays the window thread.
+// Its own host, not the screen tests' fixture (testsupport/screen_fixture.h): a calculator thread
+// may run on a user folder of its own, and several run one after the other in one test.
 class CalculatorThread {
   public:
     explicit CalculatorThread(std::string program, std::filesystem::path user_folder = {},

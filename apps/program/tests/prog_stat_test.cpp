@@ -428,6 +428,8 @@ TEST_F(ProgStat, ResultPageAtTheEndAndAtDisps) {
         msg_init_default_language();
         ASSERT_EQ(run_program(LISTS).ok, 1);
         ASSERT_TRUE(store_program("MAIN", c.program));
+        // A fresh host for each case, so that its display and idle count start anew, not the screen
+        // tests' fixture's one host for the whole test.
         HeadlessHost host;
         host.set_key_sink(key_queue_host_put);
         host.attach();

@@ -401,6 +401,8 @@ TEST_F(RecurGraph, ModeActiveByApplicationAndGraphMode) {
 // on the web graph of the Recursion application EXE walks the web one segment a press, DOWN
 // starts again on the next formula, an undefined point ends the walk after its error box; trace
 // reads out the recursion terms.
+// Its own host beside the graph-drawing fixture it derives from (a fixture has one base), not
+// the screen tests' fixture (testsupport/screen_fixture.h).
 class RecurGraphScreen : public RecurGraph {
   protected:
     void SetUp() override {

@@ -63,6 +63,8 @@ TEST_F(RecurTablePrepare, FailureShowsTheErrorAndLeavesNoTable) {
         if (!c.selected) {
             ASSERT_EQ(recur_formula_flag_set(1, 0), 0);
         }
+        // A fresh host for each case, so that its display and idle count start anew, not the screen
+        // tests' fixture's one host for the whole test.
         HeadlessHost host;
         host.set_key_sink(key_queue_host_put);
         host.attach();

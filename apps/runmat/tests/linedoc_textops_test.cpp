@@ -376,6 +376,8 @@ TEST_F(TextOps, ColouringIsUndoneAndRedone) {
 // UNDO whose line cannot be rewritten (the colour part would not fit into main memory) shows
 // the Memory ERROR box, keeps the line's text and puts the cursor at the line start.
 TEST_F(TextOps, ColourUndoWithoutRoomPutsTheCursorAtTheLineStart) {
+    // A host for this test alone, on the text fixture whose other tests need none; the screen
+    // tests' fixture would attach one to all of them.
     HeadlessHost host;
     host.attach();
     host.set_key_sink(key_queue_host_put);

@@ -22,23 +22,14 @@
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class MatedCsv : public ::testing::Test {
+// The boxes' keys come from the host's script, control codes in order.
+class MatedCsv : public ScreenKeyTest {
   protected:
-    void SetUp() override {
-        reset_calculator_state();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        host_.detach();
-        reset_calculator_state();
-    }
-    // Control codes for the boxes to come, in order.
-    void keys(const std::vector<int32_t>& codes) { host_.script_keys(key_script(codes)); }
-    HeadlessHost host_;
+    MatedCsv() : ScreenKeyTest({.dump = false}) {}
 };
 
 TEST_F(MatedCsv, LongFileNamesAreShortenedForTheProgressPopup) {
@@ -97,7 +88,7 @@ TEST_F(MatedCsv, ACopyWithoutRoomLeavesTheTarget) {
         if (mcs_create_in_folder("@APLWORK", name.c_str(), size, nullptr) != MCS_OK) break;
     }
     ASSERT_LT(mcs_free_room(), 440u);
-    keys({KEY_CTRL_EXIT});  // the Memory ERROR box
+    script({KEY_CTRL_EXIT});  // the Memory ERROR box
     EXPECT_EQ(mated_item_copy_checked(2, "@APLWORK", "@APLWORK", "SRC", "DST", 400),
               CALC_ERR_MEMORY);
     uint32_t size = 0;

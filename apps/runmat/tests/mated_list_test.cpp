@@ -11,24 +11,18 @@
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class MatedList : public ::testing::Test {
+class MatedList : public ScreenKeyTest {
   protected:
+    MatedList() : ScreenKeyTest({.dump = false}) {}
     void SetUp() override {
-        reset_calculator_state();
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
+        ScreenKeyTest::SetUp();
         state_ = MatListState{};
         mated_list_rows_build(&state_, MATED_MODE_MATRIX);
     }
-    void TearDown() override {
-        host_.detach();
-        reset_calculator_state();
-    }
-    void keys(const std::vector<int32_t>& codes) { host_.script_keys(key_script(codes)); }
-    HeadlessHost host_;
     MatListState state_{};
 };
 
@@ -99,11 +93,11 @@ TEST_F(MatedList, YesNoQuestionsTakeOnlyTheirKeys) {
         {{KEY_CTRL_QUIT}, 0},
     };
     for (const Case& c : cases) {
-        keys(c.keys);
+        script(c.keys);
         EXPECT_EQ(mated_delete_one_confirm(), c.answer);
-        keys(c.keys);
+        script(c.keys);
         EXPECT_EQ(mated_delete_confirm(MATED_MODE_VECTOR), c.answer);
-        keys(c.keys);
+        script(c.keys);
         EXPECT_EQ(mated_delete_all_confirm(MATED_MODE_MATRIX), c.answer);
     }
 }

@@ -1,197 +1,11 @@
 // The statistical-graph screen of the STAT application through the headless calculator: the
 // graphs drawn from the lists in the window that fits them, the CALC menu of the screen with the
 // regression that DRAW adds as a blue "Regression" graph, the choice between two graphs, the
-// refusals before anything is drawn, and the graph/text switch. The pixel positions follow from
-// the view window alone (column 3 is Xmin and a column (Xmax - Xmin) / 378; row 189 is Ymin and
-// a row (Ymax - Ymin) / 186; plane row r shows at display row r + 24). Every screen is saved as
-// a PNG in the build folder.
-#include <gtest/gtest.h>
+// refusals before anything is drawn, Y-CAL, trace, and the graph/text switch.
 
-#include <cmath>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "base/display.h"
-#include "base/system_state.h"
-#include "engines/sgraph/sgraph_dclist.h"
-#include "engines/sgraph/sgraph_link.h"
-#include "engines/sgraph/sgraph_records.h"
-#include "engines/sgraph/stat_calc.h"
-#include "statlib/stat_lists.h"
-#include "storage/alpha.h"
-#include "storage/graph/graph_funcs.h"
-#include "storage/graph/graph_numbers.h"
-#include "storage/graph/graph_vwin.h"
-#include "storage/graph/graph_work.h"
-#include "storage/list_attrs.h"
-#include "storage/stat_conditions.h"
-#include "storage/stat_results.h"
-#include "sysui/fkey_menu.h"
-#include "testsupport/headless_calc.h"
-#include "testsupport/headless_pixels.h"
-#include "testsupport/launcher_view.h"
-#include "testsupport/test_output.h"
+#include "apps/stat/tests/stat_graph_screen_fixture.h"
 
 namespace {
-
-constexpr int32_t kMsgStat = 1671;
-constexpr int kSetupSubName = 81;
-// The result variables of the coefficients a and b.
-constexpr uint16_t kVarA = 17;
-constexpr uint16_t kVarB = 18;
-
-struct Window {
-    double xmin, xmax, ymin, ymax;
-    int column(double x) const {
-        return 3 + static_cast<int>(std::floor((x - xmin) * 378 / (xmax - xmin) + 0.5));
-    }
-    int row(double y) const {
-        return 24 + 189 - static_cast<int>(std::floor((y - ymin) * 186 / (ymax - ymin) + 0.5));
-    }
-};
-
-// Elements 1..count of DCLIST(n), -1 for one that cannot be read.
-std::vector<int> dclist_values(int n, uint32_t count) {
-    std::vector<int> out;
-    for (uint32_t k = 1; k <= count; ++k) {
-        uint8_t colour = 0;
-        out.push_back(item_dclist_attr_get(n, k, colour) == 0 ? colour : -1);
-    }
-    return out;
-}
-
-class StatGraphScreen : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        calc = std::make_unique<HeadlessCalculator>();
-        model_region.store(MODEL_GENERAL);
-        ASSERT_TRUE(calc->start());
-        system_state_byte(kSetupSubName) = 1;  // the sub-name row hidden
-        system_state.keep_vwin = 0;            // "Stat Wind" "Auto"
-        ASSERT_TRUE(calc->type("RIGHT EXE"));
-        ASSERT_EQ(launcher_app_message(), kMsgStat);
-    }
-    void TearDown() override { calc.reset(); }
-    void png(const std::string& name) {
-        calc->save_png(test_output_path("stat_graph_" + name + ".png"));
-    }
-    // Types the values into the list under the cursor, then moves to the next list.
-    void fill(std::initializer_list<const char*> values) {
-        std::string keys;
-        for (const char* v : values) keys += std::string(v) + " EXE ";
-        ASSERT_TRUE(calc->type(keys));
-        for (size_t i = 0; i < values.size(); ++i) ASSERT_TRUE(calc->type("UP"));
-        ASSERT_TRUE(calc->type("RIGHT"));
-    }
-    // The graph records and extended records of "G_CND" and "G_CNDEX".
-    StatGraphSet records() {
-        StatGraphSet set{};
-        EXPECT_EQ(item_statgraph_condex_read(reinterpret_cast<uint8_t*>(set.graph),
-                                             reinterpret_cast<uint8_t*>(set.ext)),
-                  ITEM_STAT_COND_OK);
-        return set;
-    }
-    void store(StatGraphSet& set) {
-        ASSERT_EQ(item_statgraph_cond_write_both(reinterpret_cast<uint8_t*>(set.graph),
-                                                 reinterpret_cast<uint8_t*>(set.ext)),
-                  ITEM_STAT_COND_OK);
-    }
-    // StatGraph slot: on, type, x and y lists, frequency 1.
-    void graph(int slot, uint16_t type, uint16_t x, uint16_t y, uint16_t on = 1) {
-        StatGraphSet set = records();
-        set.graph[slot].draw = on;
-        set.graph[slot].type = type;
-        set.graph[slot].x_list = x;
-        set.graph[slot].y_list = y;
-        set.graph[slot].frequency_list = 0;
-        set.graph[slot].mark = 0;  // dots
-        store(set);
-    }
-    // StatGraph1 of the type over 5, 15, 25 (classes from 0 by 10 where it has classes), traced
-    // to its second point and given red by FORMAT: colour list `list` holds it alone.
-    void own_point_trace_format(int type, int list, const std::string& name) {
-        fill({"5", "1 5", "2 5"});
-        graph(1, type, 1, 0);
-        ASSERT_TRUE(calc->type("F1 F1"));
-        if (type == SGRAPH_BROKEN) {
-            ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: 0, 10
-        }
-        ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
-        ASSERT_TRUE(calc->type("3"));                       // Red
-        png(name + "_trace_format_red");
-        EXPECT_EQ(dclist_values(list, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}))
-            << name;
-        ASSERT_TRUE(calc->type("EXIT"));
-    }
-    // StatGraph1 a Bar chart of List 1 alone whose bars keep colours of their own.
-    void bar_of_list1_own_colours() {
-        StatGraphSet set = records();
-        set.graph[1].draw = 1;
-        set.graph[1].type = SGRAPH_BAR;
-        set.ext[1].bar_data[0] = 1;
-        set.ext[1].bar_data[1] = 0;
-        set.ext[1].bar_data[2] = 0;
-        set.ext[1].style[SGRAPH_STYLE_LINK] = 0x10;  // Color Link Off
-        store(set);
-    }
-    // Red pixels within 3 of the point (x, y) of the Bar chart of 3, 5, 2 (its automatic window:
-    // x -0.1 .. 12.5, y from -0.5 less a third of 5.5 to 5 and a third more).
-    int red_near_bar(double x, double y) const {
-        const Window w{-0.1, 12.5, -0.5 - 5.5 / 3, 5 + 5.5 / 3};
-        return colour_in(w.column(x) - 3, w.row(y) - 3, w.column(x) + 3, w.row(y) + 3, COLOR_RED);
-    }
-    // StatGraph1 a Pie chart of List 1 showing percentages, stored nowhere.
-    void pie_of_list1() {
-        StatGraphSet set = records();
-        set.graph[1].draw = 1;
-        set.graph[1].type = SGRAPH_PIE;
-        set.ext[1].pie_data = 1;
-        set.ext[1].pie_display = 0;
-        set.ext[1].pie_store = 0;
-        store(set);
-    }
-    // "VWIN" against the window w (given as texts too, for an exact comparison).
-    ::testing::AssertionResult window_is(const Window& w) {
-        VWindow v{};
-        if (graph_vwin_read(v) != 0) return ::testing::AssertionFailure() << "no VWIN";
-        const double bounds[4] = {w.xmin, w.xmax, w.ymin, w.ymax};
-        const int fields[4] = {VWIN_XMIN, VWIN_XMAX, VWIN_YMIN, VWIN_YMAX};
-        for (int i = 0; i < 4; ++i) {
-            const BcdNumber expected = gnum_text(std::to_string(bounds[i]));
-            if (!gnum_eq(v.value[fields[i]], expected)) {
-                return ::testing::AssertionFailure() << "bound " << i << " is not " << bounds[i];
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
-    // Result variable code of the kept results as a number (kind -2 when none is kept).
-    int32_t kept_kind() {
-        int32_t kind = 0;
-        uint8_t first = 0;
-        uint8_t second = 0;
-        (void)item_stat_results_kind(kind, first, second);
-        return kind;
-    }
-    BcdNumber kept(uint16_t variable) {
-        CalcValue v{};
-        EXPECT_GE(item_stat_result_get(variable, v), 0);
-        BcdNumber n{};
-        static_assert(sizeof n.bytes <= sizeof v.bytes);
-        for (size_t i = 0; i < sizeof n.bytes; ++i) n.bytes[i] = v.bytes[i];
-        return n;
-    }
-    int colour_near(int x, int y, int code) const {
-        return headless_count(*calc, x - 1, y - 1, x + 1, y + 1, disp_palette_color(code));
-    }
-    int colour_in(int x1, int y1, int x2, int y2, int code) const {
-        return headless_count(*calc, x1, y1, x2, y2, disp_palette_color(code));
-    }
-    // An error box: the blue band of its frame down the left side.
-    bool box_shown() const { return colour_in(26, 40, 34, 150, COLOR_BLUE) > 300; }
-    std::unique_ptr<HeadlessCalculator> calc;
-};
 
 // x 0, 2, 4, 6 and y 0, 1, 2, 3: the window x -1..7 and y -1..4 under "Auto", a blue dot on
 // each point.
@@ -348,19 +162,6 @@ TEST_F(StatGraphScreen, OneVariableGraphsOfferOneVariableOnly) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
-// Values of the alpha variable code as a number.
-BcdNumber alpha(uint8_t code) {
-    CalcValue v{};
-    EXPECT_EQ(mcs_alpha_fetch(v, code), 0);
-    BcdNumber n{};
-    for (size_t i = 0; i < sizeof n.bytes; ++i) n.bytes[i] = v.bytes[i];
-    return n;
-}
-
 // Y-CAL over the drawn regression y = 2x - 1: with one curve the X entry opens at once; X 2
 // gives Y 3, stored in X and Y, the cursor on the point.
 TEST_F(StatGraphScreen, YCalOfTheRegressionCurve) {
@@ -435,10 +236,6 @@ TEST_F(StatGraphScreen, BarChartWindowTraceAndOneVariable) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
 // The colour-link indicator stands at the right end of the status bar (x 347..382) only while a
 // linked graph is drawn; the status bar has no red of its own there.
 TEST_F(StatGraphScreen, ColourLinkIndicatorOnlyWithALinkedGraph) {
@@ -462,10 +259,6 @@ TEST_F(StatGraphScreen, ColourLinkIndicatorOnlyWithALinkedGraph) {
         ASSERT_TRUE(calc->type("EXIT"));  // the GRAPH menu
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A Pie chart of 1, 1, 2: the percentages 25, 25, 50 in STAT10; the trace stands 81 pixels from
 // the centre (291, 102) at the middle of a sector (45° for the first, 270° for the third, angles
@@ -495,40 +288,6 @@ TEST_F(StatGraphScreen, PieChartTraceAndLegendSwitch) {
     EXPECT_EQ(records().ext[1].pie_display, 1);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
-
-}  // namespace
-
-namespace {
-
-// FORMAT with the regression drawn over the scatter plot: the cursor offers slot 0 first; EXE
-// and red (hot key 3) colour the regression red, stored in its style byte and drawn at once.
-TEST_F(StatGraphScreen, FormatColoursTheChosenGraph) {
-    fill({"0", "1", "2", "3"});
-    fill({"NEG 1", "1", "3", "5"});
-    graph(1, SGRAPH_SCATTER, 1, 2);
-    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));  // GRAPH1, CALC, X, ax+b, DRAW
-    ASSERT_EQ(records().graph[0].draw, 1);
-    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
-    png("format_choice");
-    ASSERT_TRUE(calc->type("EXE"));
-    png("format_colours");
-    ASSERT_TRUE(calc->type("3"));
-    png("format_red");
-    const StatGraphSet set = records();
-    EXPECT_EQ(set.ext[0].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED);
-    EXPECT_EQ(set.ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_BLUE);
-    const Window w{-0.5, 3.5, -3, 7};
-    for (const double x : {0.5, 2.5}) {
-        EXPECT_GT(colour_near(w.column(x), w.row(2 * x - 1), COLOR_RED), 0) << x;
-    }
-    // The points stay blue.
-    EXPECT_EQ(colour_near(w.column(1), w.row(1), COLOR_BLUE), 9);
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
-}  // namespace
-
-namespace {
 
 // DefG: in the function list Y1 = X is typed and drawn over the scatter plot; slot 4 is on and
 // stored, Y1 carries the statistics select bit and its line crosses the view. Trace goes past the
@@ -596,41 +355,6 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
-// FORMAT with two functions drawn over the scatter plot: the choice leaves the plot towards the
-// functions with UP or DOWN, and the functions' choice starts where that key points: UP offers the
-// last function (Y2), DOWN the first (Y1). EXE on the offer recolours only that function.
-TEST_F(StatGraphScreen, FormatEntersTheFunctionsFromTheSideItLeftTheGraphs) {
-    const struct {
-        const char* leave;
-        int recoloured;
-    } cases[] = {{"UP", 2}, {"DOWN", 1}};
-    fill({"0", "1", "2", "3"});
-    fill({"NEG 1", "1", "3", "5"});
-    graph(1, SGRAPH_SCATTER, 1, 2);
-    ASSERT_TRUE(calc->type("F1 F1 F2"));             // GRAPH1, DefG
-    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
-    ASSERT_TRUE(calc->type("F6"));                   // DRAW
-    ASSERT_EQ(records().graph[4].draw, 1);
-    for (const auto& c : cases) {
-        const uint8_t before[3] = {0, graph_func_colour(1), graph_func_colour(2)};
-        ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the scatter plot offered
-        ASSERT_TRUE(calc->type(c.leave));
-        png(std::string("format_functions_") + c.leave);
-        ASSERT_TRUE(calc->type("EXE 2"));  // the offered function, its Line Color item
-        // A colour neither function has now.
-        ASSERT_TRUE(calc->type(before[c.recoloured] == 5 ? "6" : "5"));
-        ASSERT_TRUE(calc->type("EXIT"));
-        const int other = 3 - c.recoloured;
-        EXPECT_NE(graph_func_colour(c.recoloured), before[c.recoloured]) << c.leave;
-        EXPECT_EQ(graph_func_colour(other), before[other]) << c.leave;
-    }
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
 // The graph/text switch before any calculation goes back to the lists; there the switch shows
 // the kept picture of the graphs again, with the screen's keys.
 TEST_F(StatGraphScreen, GraphTextSwitchBetweenListsAndGraph) {
@@ -651,10 +375,6 @@ TEST_F(StatGraphScreen, GraphTextSwitchBetweenListsAndGraph) {
     EXPECT_EQ(root.items[0].label, 2);  // CALC
     ASSERT_TRUE(calc->type("EXIT"));
 }
-
-}  // namespace
-
-namespace {
 
 // Trace of a scatter plot whose first two points have frequency 0: it starts on the third point
 // (4, 2); RIGHT moves to (6, 3) and stays there on the last point.
@@ -678,10 +398,6 @@ TEST_F(StatGraphScreen, TraceSkipsPointsOfFrequencyZero) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
 // Y-CAL with two regression graphs of y = x² at 0..3: LinearReg (y = 3x - 1) and QuadReg. The
 // status bar asks to choose; EXE takes the first, X 2 gives 5; DOWN goes to the second, where X 2
 // gives 4.
@@ -701,10 +417,6 @@ TEST_F(StatGraphScreen, YCalStepsBetweenRegressionGraphs) {
     EXPECT_TRUE(gnum_eq(alpha('Y'), gnum_int(4)));
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
-
-}  // namespace
-
-namespace {
 
 // Y-CAL over the regression y = 2x - 1 and two functions drawn with DefG (Y1 = X, Y2 = -X):
 // three curves, each function a curve of its own; DOWN goes regression, Y1, Y2 and back to the
@@ -780,83 +492,6 @@ TEST_F(StatGraphScreen, YCalRedrawsAfterUnchangedSettings) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
-// FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
-// data take the six colours in turn, the empty class between them takes no entry, so 5 is blue
-// and 25 red, and those colours are the list elements' own.
-TEST_F(StatGraphScreen, FormatRecoloursTheDataOfALinkedHistogram) {
-    fill({"5", "2 5"});
-    graph(1, SGRAPH_HIST, 1, 0);
-    StatGraphSet set = records();
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
-    store(set);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
-    png("hist_linked");
-    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
-    png("hist_linked_format");
-    ASSERT_TRUE(calc->type("9"));  // Auto
-    png("hist_linked_auto");
-    uint8_t first = 0;
-    uint8_t second = 0;
-    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
-    ASSERT_EQ(sgraph_element_colour(1, 2, second), 0);
-    EXPECT_EQ(first, COLOR_BLUE);
-    EXPECT_EQ(second, COLOR_RED);
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
-// FORMAT on a Bar chart of one data set with its own colours: the area colour item made red is
-// stored in the data set's style byte and the bars are drawn red.
-TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
-    fill({"3", "5", "2"});
-    bar_of_list1_own_colours();
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the popup at once (one data set)
-    png("bar_format");
-    ASSERT_TRUE(calc->type("1"));  // Area Color
-    png("bar_format_area");
-    ASSERT_TRUE(calc->type("3"));  // Red
-    png("bar_format_red");
-    ASSERT_TRUE(calc->type("EXIT"));  // OK
-    png("bar_format_done");
-    EXPECT_EQ(records().ext[1].style[6] >> 4, COLOR_RED);
-    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
-}  // namespace
-
-namespace {
-
-// FORMAT while tracing a scatter plot: only the traced point takes the colour, kept in the
-// slot's colour list; the other points stay blue.
-TEST_F(StatGraphScreen, FormatInTraceColoursOnePoint) {
-    fill({"0", "2", "4", "6"});
-    fill({"0", "1", "2", "3"});
-    graph(1, SGRAPH_SCATTER, 1, 2);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    const Window w{-1, 7, -1, 4};
-    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second point
-    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT
-    png("trace_format");
-    ASSERT_TRUE(calc->type("3"));  // Red
-    png("trace_format_red");
-    uint8_t colour = 0;
-    ASSERT_EQ(item_dclist_attr_get(0, 2, colour), 0);
-    EXPECT_EQ(colour, COLOR_RED);
-    // With the cursor on the next point: the formatted point red, the others blue.
-    ASSERT_TRUE(calc->type("RIGHT"));
-    png("trace_format_next");
-    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_RED), 9);
-    EXPECT_EQ(colour_near(w.column(6), w.row(3), COLOR_BLUE), 9);
-    EXPECT_EQ(colour_near(w.column(0), w.row(0), COLOR_BLUE), 9);
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-}  // namespace
-
-namespace {
-
 // Trace over StatGraph1 and StatGraph3 (StatGraph2 off): DOWN from StatGraph1 goes to StatGraph3,
 // and DOWN there round to StatGraph1, the cursor on the point nearest the x it came with.
 TEST_F(StatGraphScreen, TraceDownGoesRoundTheGraphsThatAreOn) {
@@ -883,10 +518,6 @@ TEST_F(StatGraphScreen, TraceDownGoesRoundTheGraphsThatAreOn) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
 // The list editor's CALC: the regression page offers COPY (F6), which stores the formula of
 // y = 2x - 1 into the chosen graph function.
 TEST_F(StatGraphScreen, ListEditorRegressionPageCopiesTheFormula) {
@@ -909,60 +540,6 @@ TEST_F(StatGraphScreen, ListEditorRegressionPageCopiesTheFormula) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
-}  // namespace
-
-namespace {
-
-// FORMAT while tracing a linked histogram of 5 and 25 (classes from 0 by 10): the traced first
-// class's datum takes the colour, the other datum keeps its own.
-TEST_F(StatGraphScreen, FormatInTraceRecoloursTheDataOfAClass) {
-    fill({"5", "2 5"});
-    graph(1, SGRAPH_HIST, 1, 0);
-    StatGraphSet set = records();
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
-    store(set);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
-    ASSERT_TRUE(calc->type("SHIFT F1"));           // TRACE on the first class
-    ASSERT_TRUE(calc->type("SHIFT 5 3"));          // FORMAT, Red
-    png("hist_trace_format");
-    uint8_t first = 0;
-    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
-    EXPECT_EQ(first, COLOR_RED);
-    uint8_t second = COLOR_RED;
-    (void)sgraph_element_colour(1, 2, second);
-    EXPECT_NE(second, COLOR_RED);
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-}  // namespace
-
-namespace {
-
-// FORMAT while tracing a linked NPPlot of 3, 1, 2: the trace starts on the smallest value, so
-// the colour goes to List 1's second element alone.
-TEST_F(StatGraphScreen, FormatInTraceOfALinkedNormalProbabilityPlot) {
-    fill({"3", "1", "2"});
-    graph(1, SGRAPH_NPPLOT, 1, 0);
-    StatGraphSet set = records();
-    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On
-    store(set);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("SHIFT F1"));   // TRACE on the smallest value
-    ASSERT_TRUE(calc->type("SHIFT 5 3"));  // FORMAT, Red
-    png("npplot_trace_format");
-    for (const auto& [element, red] : {std::pair{1u, false}, {2u, true}, {3u, false}}) {
-        uint8_t colour = COLOR_BLACK;
-        (void)sgraph_element_colour(1, element, colour);
-        EXPECT_EQ(colour == COLOR_RED, red) << element;
-    }
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-}  // namespace
-
-namespace {
-
 // A Pie chart of eleven sectors: tracing round to the last sector scrolls the legend to sectors
 // 3..11, whose first swatch is then the third sector's green (the six colours in turn).
 TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
@@ -977,121 +554,6 @@ TEST_F(StatGraphScreen, PieLegendFollowsTheTraceWithItsSwatches) {
     EXPECT_EQ(colour_in(3, 24 + 5, 13, 24 + 15, COLOR_BLUE), 0);
     // The ninth row, sector 11, is the highlighted one: black behind its texts.
     EXPECT_GT(colour_in(20, 24 + 171, 150, 24 + 186, COLOR_BLACK), 500);
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-}  // namespace
-
-namespace {
-
-// FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
-// area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
-TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
-    fill({"5", "1 5", "2 5"});
-    graph(1, SGRAPH_HIST, 1, 0);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
-    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));     // TRACE on the second class
-    ASSERT_TRUE(calc->type("SHIFT 5"));            // FORMAT: the area popup of the class
-    png("hist_trace_format");
-    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
-    png("hist_trace_format_red");
-    constexpr int kAreaList = 1 + 14;  // DCLIST(s+14) of StatGraph1
-    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
-    // The trace goes on over the graphs drawn again: the middle bar (the class 10..20) is
-    // painted red, the first bar has none.
-    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500);
-    EXPECT_EQ(colour_in(55, 90, 115, 160, COLOR_RED), 0);
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-// FORMAT while tracing a Pie chart without Color Link: the traced sector alone takes the chosen
-// colour, kept in its element of DCLIST(s+62) (the chart of 1, 1, 2 coloured by the cycle).
-TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
-    fill({"1", "1", "2"});
-    pie_of_list1();
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second sector
-    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the area-paint popup of the sector
-    png("pie_trace_format");
-    ASSERT_TRUE(calc->type("1 5 EXIT"));  // Area Color, Green, OK
-    png("pie_trace_format_green");
-    constexpr int kSectorList = 1 + 62;  // DCLIST(s+62) of StatGraph1
-    // The sectors' own colours: the cycle blue, red, green but for the formatted one.
-    EXPECT_EQ(dclist_values(kSectorList, 3),
-              (std::vector<int>{COLOR_BLUE, COLOR_GREEN, COLOR_GREEN}));
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
-// FORMAT while tracing a Bar chart without Color Link: the traced bar alone takes the chosen
-// area colour, kept in its element of the data set's colour list DCLIST(12·1 + 15).
-TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
-    fill({"3", "5", "2"});
-    bar_of_list1_own_colours();
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second bar
-    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the bar's area-paint-border popup
-    png("bar_trace_format");
-    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
-    png("bar_trace_format_red");
-    constexpr int kAreaList = 12 * 1 + 15;
-    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
-    // The second bar (1.4 .. 2.1 up to 5) is drawn red, the first (0.4 .. 1.1 up to 3) is not.
-    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
-    EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
-    ASSERT_TRUE(calc->type("EXIT"));
-}
-
-// FORMAT of a Bar chart's data set whose bars differ: the area item comes up mixed; leaving it
-// so keeps every bar's own area colour while the border goes to all bars; Auto then gives the
-// bars the six-colour cycle, bar by bar, and marks the set automatic.
-TEST_F(StatGraphScreen, FormatOfADataSetWhoseBarsDiffer) {
-    fill({"3", "5", "2"});
-    bar_of_list1_own_colours();
-    ASSERT_TRUE(calc->type("F1 F1"));
-    constexpr int kAreaList = 12 * 1 + 15;
-    ASSERT_EQ(sgraph_dclist_set(kAreaList, 2, COLOR_RED), 0);  // bar 2 red alone
-    constexpr int kBorderList = 12 * 1 + 21;
-    constexpr int kClearList = 12 * 1 + 24;
-    ASSERT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
-    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT of the data set: the area mixed
-    png("bar_set_format_mixed");
-    ASSERT_TRUE(calc->type("3 3 EXIT"));  // Border Color, Red, OK
-    png("bar_set_format_border");
-    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
-    EXPECT_EQ(dclist_values(kBorderList, 3), (std::vector<int>{COLOR_RED, COLOR_RED, COLOR_RED}));
-    EXPECT_EQ(dclist_values(kClearList, 3), (std::vector<int>{0, 0, 0}));
-    EXPECT_GT(red_near_bar(1.75, 2.5), 10) << "the second bar keeps its red area";
-    ASSERT_TRUE(calc->type("SHIFT 5 1 9 EXIT"));  // Area Color, Auto, OK
-    png("bar_set_format_auto");
-    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_GREEN}));
-    EXPECT_NE(records().ext[1].style[7] & 0x02, 0) << "the set is coloured automatically";
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
-}
-
-// FORMAT while tracing an NPPlot or a Broken graph without Color Link: the traced point alone
-// takes the colour, kept in DCLIST(s+5) or DCLIST(s+8).
-TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfAnNpplot) {
-    own_point_trace_format(SGRAPH_NPPLOT, 1 + 5, "npplot");
-}
-
-TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
-    own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
-}
-
-// FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
-// (DCLIST(s-1)) and the segment drawn into it (DCLIST(s+2)) take the colour.
-TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
-    fill({"0", "2", "4", "6"});
-    fill({"0", "1", "2", "3"});
-    graph(1, SGRAPH_XYLINE, 1, 2);
-    ASSERT_TRUE(calc->type("F1 F1"));
-    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
-    ASSERT_TRUE(calc->type("3"));                       // Red
-    png("xyline_trace_format_red");
-    const std::vector<int> expected{COLOR_BLUE, COLOR_RED, COLOR_BLUE, COLOR_BLUE};
-    EXPECT_EQ(dclist_values(1 - 1, 4), expected) << "the marks";
-    EXPECT_EQ(dclist_values(1 + 2, 4), expected) << "the segments";
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

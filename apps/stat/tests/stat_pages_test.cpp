@@ -12,21 +12,15 @@
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/screen_fixture.h"
 #include "testsupport/values.h"
 
 namespace {
 
-class StatPages : public ::testing::Test {
+// The pages are drawn without keys.
+class StatPages : public ScreenKeyTest {
   protected:
-    void SetUp() override {
-        reset_calculator_state();
-        host_.attach();
-    }
-    void TearDown() override {
-        host_.detach();
-        msg_select_language(MSG_LANG_ENGLISH);
-        reset_calculator_state();
-    }
+    StatPages() : ScreenKeyTest({.key_sink = nullptr, .dump = false}) {}
     static std::vector<uint16_t> title_line() {
         std::vector<uint16_t> pixels;
         for (int32_t y = 0; y < TEXT_CELL_HEIGHT; ++y) {
@@ -34,7 +28,6 @@ class StatPages : public ::testing::Test {
         }
         return pixels;
     }
-    HeadlessHost host_;
 };
 
 TEST_F(StatPages, TitlesAreTheirMessagesInTheLanguageChosen) {

@@ -53,6 +53,8 @@ TEST_F(StatResultVars, ErrorBoxOfAFailedStore) {
     };
     for (const auto& c : cases) {
         disp_fill_content(COLOR_WHITE);
+        // A fresh host for each case, so that its display and idle count start anew, not the screen
+        // tests' fixture's one host for the whole test.
         HeadlessHost host;
         host.set_key_sink(key_queue_host_put);
         host.attach();

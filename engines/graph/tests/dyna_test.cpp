@@ -292,6 +292,8 @@ TEST_F(DynaFrames, PlayOrderSpeedsAndKeys) {
     ASSERT_EQ(dyna_frames_build(store, ctx, range("1", "3", "1"), 3), 0);
     system_state.dyna_type = 1;
     for (const Case& c : cases) {
+        // A fresh host for each case, so that its clock and idle count start anew, not the screen
+        // tests' fixture's one host for the whole test.
         HeadlessHost host;
         host.attach();
         host.set_key_sink(key_queue_host_put);

@@ -22,6 +22,7 @@
 #include "sysui/vwin_screen.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
@@ -298,15 +299,18 @@ TEST_F(GraphItems, ModifyStepAndCommandResults) {
     EXPECT_EQ(first[1], 4);
 }
 
-TEST_F(GraphItems, SetupChangesReachTheFunctionsAndTheWorkRecords) {
+// The set-up and View Window screens driven by the host's scripted keys.
+class GraphItemsScreen : public ScreenKeyTest {
+  protected:
+    GraphItemsScreen() : ScreenKeyTest({.dump = false}) {}
+};
+
+TEST_F(GraphItemsScreen, SetupChangesReachTheFunctionsAndTheWorkRecords) {
     ASSERT_EQ(gfunc_expr_write(tokens("x").data(), 1), 0);
     ASSERT_EQ(gfunc_flag_set(1, 1, GFUNC_SELECT_GRAPH | GFUNC_SELECT_RIGHT), 0);
-    HeadlessHost host;
-    host.attach();
-    host.set_key_sink(key_queue_host_put);
     const auto run = [&](std::initializer_list<int32_t> keys, int expected_changed) {
         ASSERT_EQ(graph_grpmode_write(GRPMODE_GRAPH_APP), 0);
-        host.script_keys(key_script(keys));
+        script(keys);
         int changed = -1;
         EXPECT_EQ(setup_app_screen("@GRAPH", &changed), SETUP_DONE);
         EXPECT_EQ(changed, expected_changed);
@@ -323,20 +327,16 @@ TEST_F(GraphItems, SetupChangesReachTheFunctionsAndTheWorkRecords) {
     EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_RIGHT), 0);
     EXPECT_EQ(gfunc_flag_test(1, GFUNC_SELECT_GRAPH), 1);
     EXPECT_FALSE(work_exists("GRPMODE"));
-    host.detach();
 }
 
-TEST_F(GraphItems, VwinScreenChangesReachTheRecordAndTheWorkRecords) {
-    HeadlessHost host;
-    host.attach();
-    host.set_key_sink(key_queue_host_put);
+TEST_F(GraphItemsScreen, VwinScreenChangesReachTheRecordAndTheWorkRecords) {
     ASSERT_EQ(graph_grpmode_write(GRPMODE_GRAPH_APP), 0);
     // Leaving without a change keeps the work records.
-    host.script_keys(key_script({KEY_CTRL_EXIT}));
+    script({KEY_CTRL_EXIT});
     EXPECT_EQ(vwin_screen(VWIN_SCREEN_NORMAL), 1);
     EXPECT_TRUE(work_exists("GRPMODE"));
     // X max := 378 goes through the engine's range rules (the dots follow) and discards them.
-    host.script_keys(key_script({KEY_CTRL_DOWN, '3', '7', '8', KEY_CTRL_EXE, KEY_CTRL_EXIT}));
+    script({KEY_CTRL_DOWN, '3', '7', '8', KEY_CTRL_EXE, KEY_CTRL_EXIT});
     EXPECT_EQ(vwin_screen(VWIN_SCREEN_NORMAL), 0);
     EXPECT_FALSE(work_exists("GRPMODE"));
     VWindow r{};
@@ -344,7 +344,6 @@ TEST_F(GraphItems, VwinScreenChangesReachTheRecordAndTheWorkRecords) {
     EXPECT_TRUE(gnum_eq(r.value[VWIN_XMAX], gnum_int(378)));
     const BcdNumber width = gnum_sub(r.value[VWIN_XMAX], r.value[VWIN_XMIN]);
     EXPECT_TRUE(gnum_eq(r.value[VWIN_XDOT], gnum_clean(gnum_div(width, gnum_int(378)))));
-    host.detach();
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ inline BcdNumber graph_variable(uint8_t code) {
     return out;
 }
 
+// Its own host beside the graph-drawing fixture it derives from (a fixture has one base), not
+// the screen tests' fixture (testsupport/screen_fixture.h).
 class GraphScreen : public GraphDrawTest {
   protected:
     void SetUp() override {

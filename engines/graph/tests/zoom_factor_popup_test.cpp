@@ -21,21 +21,13 @@
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
 #include "testsupport/screen.h"
+#include "testsupport/screen_fixture.h"
 
 namespace {
 
-class ZoomFactorPopup : public ::testing::Test {
+class ZoomFactorPopup : public ScreenKeyTest {
   protected:
-    void SetUp() override {
-        reset_calculator_state();
-        msg_select_language(MSG_LANG_ENGLISH);
-        host_.attach();
-        host_.set_key_sink(key_queue_host_put);
-    }
-    void TearDown() override {
-        host_.detach();
-        reset_calculator_state();
-    }
+    ZoomFactorPopup() : ScreenKeyTest({.dump = false}) {}
     int run(std::initializer_list<int32_t> keys) {
         host_.script_keys(key_script(keys));
         const int r = popup_zoom_factor();
@@ -48,7 +40,6 @@ class ZoomFactorPopup : public ::testing::Test {
         graph_factor_read(which, f);
         return gnum_eq(f, gnum_text(text));
     }
-    HeadlessHost host_;
 };
 
 TEST_F(ZoomFactorPopup, TypedFactorsAreStoredAndTheSelectionMovesDown) {

@@ -1,0 +1,288 @@
+// FORMAT on the statistical-graph screen of the STAT application through the headless
+// calculator: the colours of a chosen graph, of a linked graph's data, and in trace of one point,
+// class, sector or bar.
+
+#include "apps/stat/tests/stat_graph_screen_fixture.h"
+
+namespace {
+
+// FORMAT with the regression drawn over the scatter plot: the cursor offers slot 0 first; EXE
+// and red (hot key 3) colour the regression red, stored in its style byte and drawn at once.
+TEST_F(StatGraphScreen, FormatColoursTheChosenGraph) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F1 F2 F1 F6"));  // GRAPH1, CALC, X, ax+b, DRAW
+    ASSERT_EQ(records().graph[0].draw, 1);
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
+    png("format_choice");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("format_colours");
+    ASSERT_TRUE(calc->type("3"));
+    png("format_red");
+    const StatGraphSet set = records();
+    EXPECT_EQ(set.ext[0].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED);
+    EXPECT_EQ(set.ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_BLUE);
+    const Window w{-0.5, 3.5, -3, 7};
+    for (const double x : {0.5, 2.5}) {
+        EXPECT_GT(colour_near(w.column(x), w.row(2 * x - 1), COLOR_RED), 0) << x;
+    }
+    // The points stay blue.
+    EXPECT_EQ(colour_near(w.column(1), w.row(1), COLOR_BLUE), 9);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT with two functions drawn over the scatter plot: the choice leaves the plot towards the
+// functions with UP or DOWN, and the functions' choice starts where that key points: UP offers the
+// last function (Y2), DOWN the first (Y1). EXE on the offer recolours only that function.
+TEST_F(StatGraphScreen, FormatEntersTheFunctionsFromTheSideItLeftTheGraphs) {
+    const struct {
+        const char* leave;
+        int recoloured;
+    } cases[] = {{"UP", 2}, {"DOWN", 1}};
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));             // GRAPH1, DefG
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
+    ASSERT_TRUE(calc->type("F6"));                   // DRAW
+    ASSERT_EQ(records().graph[4].draw, 1);
+    for (const auto& c : cases) {
+        const uint8_t before[3] = {0, graph_func_colour(1), graph_func_colour(2)};
+        ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the scatter plot offered
+        ASSERT_TRUE(calc->type(c.leave));
+        png(std::string("format_functions_") + c.leave);
+        ASSERT_TRUE(calc->type("EXE 2"));  // the offered function, its Line Color item
+        // A colour neither function has now.
+        ASSERT_TRUE(calc->type(before[c.recoloured] == 5 ? "6" : "5"));
+        ASSERT_TRUE(calc->type("EXIT"));
+        const int other = 3 - c.recoloured;
+        EXPECT_NE(graph_func_colour(c.recoloured), before[c.recoloured]) << c.leave;
+        EXPECT_EQ(graph_func_colour(other), before[other]) << c.leave;
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
+// data take the six colours in turn, the empty class between them takes no entry, so 5 is blue
+// and 25 red, and those colours are the list elements' own.
+TEST_F(StatGraphScreen, FormatRecoloursTheDataOfALinkedHistogram) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    png("hist_linked");
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT
+    png("hist_linked_format");
+    ASSERT_TRUE(calc->type("9"));  // Auto
+    png("hist_linked_auto");
+    uint8_t first = 0;
+    uint8_t second = 0;
+    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
+    ASSERT_EQ(sgraph_element_colour(1, 2, second), 0);
+    EXPECT_EQ(first, COLOR_BLUE);
+    EXPECT_EQ(second, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT on a Bar chart of one data set with its own colours: the area colour item made red is
+// stored in the data set's style byte and the bars are drawn red.
+TEST_F(StatGraphScreen, FormatOfABarChartsDataSet) {
+    fill({"3", "5", "2"});
+    bar_of_list1_own_colours();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the popup at once (one data set)
+    png("bar_format");
+    ASSERT_TRUE(calc->type("1"));  // Area Color
+    png("bar_format_area");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("bar_format_red");
+    ASSERT_TRUE(calc->type("EXIT"));  // OK
+    png("bar_format_done");
+    EXPECT_EQ(records().ext[1].style[6] >> 4, COLOR_RED);
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT while tracing a scatter plot: only the traced point takes the colour, kept in the
+// slot's colour list; the other points stay blue.
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePoint) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    const Window w{-1, 7, -1, 4};
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second point
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT
+    png("trace_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("trace_format_red");
+    uint8_t colour = 0;
+    ASSERT_EQ(item_dclist_attr_get(0, 2, colour), 0);
+    EXPECT_EQ(colour, COLOR_RED);
+    // With the cursor on the next point: the formatted point red, the others blue.
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("trace_format_next");
+    EXPECT_EQ(colour_near(w.column(2), w.row(1), COLOR_RED), 9);
+    EXPECT_EQ(colour_near(w.column(6), w.row(3), COLOR_BLUE), 9);
+    EXPECT_EQ(colour_near(w.column(0), w.row(0), COLOR_BLUE), 9);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a linked histogram of 5 and 25 (classes from 0 by 10): the traced first
+// class's datum takes the colour, the other datum keeps its own.
+TEST_F(StatGraphScreen, FormatInTraceRecoloursTheDataOfAClass) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Freq
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    ASSERT_TRUE(calc->type("SHIFT F1"));           // TRACE on the first class
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));          // FORMAT, Red
+    png("hist_trace_format");
+    uint8_t first = 0;
+    ASSERT_EQ(sgraph_element_colour(1, 1, first), 0);
+    EXPECT_EQ(first, COLOR_RED);
+    uint8_t second = COLOR_RED;
+    (void)sgraph_element_colour(1, 2, second);
+    EXPECT_NE(second, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a linked NPPlot of 3, 1, 2: the trace starts on the smallest value, so
+// the colour goes to List 1's second element alone.
+TEST_F(StatGraphScreen, FormatInTraceOfALinkedNormalProbabilityPlot) {
+    fill({"3", "1", "2"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1"));   // TRACE on the smallest value
+    ASSERT_TRUE(calc->type("SHIFT 5 3"));  // FORMAT, Red
+    png("npplot_trace_format");
+    for (const auto& [element, red] : {std::pair{1u, false}, {2u, true}, {3u, false}}) {
+        uint8_t colour = COLOR_BLACK;
+        (void)sgraph_element_colour(1, element, colour);
+        EXPECT_EQ(colour == COLOR_RED, red) << element;
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a histogram without Color Link: the traced class alone takes the chosen
+// area colour, kept in its element of the slot's colour list DCLIST(s+14); the others stay blue.
+TEST_F(StatGraphScreen, FormatInTraceColoursOneClassOfAHistogram) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));     // TRACE on the second class
+    ASSERT_TRUE(calc->type("SHIFT 5"));            // FORMAT: the area popup of the class
+    png("hist_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("hist_trace_format_red");
+    constexpr int kAreaList = 1 + 14;  // DCLIST(s+14) of StatGraph1
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    // The trace goes on over the graphs drawn again: the middle bar (the class 10..20) is
+    // painted red, the first bar has none.
+    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500);
+    EXPECT_EQ(colour_in(55, 90, 115, 160, COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT while tracing a Pie chart without Color Link: the traced sector alone takes the chosen
+// colour, kept in its element of DCLIST(s+62) (the chart of 1, 1, 2 coloured by the cycle).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneSectorOfAPie) {
+    fill({"1", "1", "2"});
+    pie_of_list1();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second sector
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the area-paint popup of the sector
+    png("pie_trace_format");
+    ASSERT_TRUE(calc->type("1 5 EXIT"));  // Area Color, Green, OK
+    png("pie_trace_format_green");
+    constexpr int kSectorList = 1 + 62;  // DCLIST(s+62) of StatGraph1
+    // The sectors' own colours: the cycle blue, red, green but for the formatted one.
+    EXPECT_EQ(dclist_values(kSectorList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_GREEN, COLOR_GREEN}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT while tracing a Bar chart without Color Link: the traced bar alone takes the chosen
+// area colour, kept in its element of the data set's colour list DCLIST(12·1 + 15).
+TEST_F(StatGraphScreen, FormatInTraceColoursOneBarOfABarChart) {
+    fill({"3", "5", "2"});
+    bar_of_list1_own_colours();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT"));  // TRACE on the second bar
+    ASSERT_TRUE(calc->type("SHIFT 5"));         // FORMAT: the bar's area-paint-border popup
+    png("bar_trace_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("bar_trace_format_red");
+    constexpr int kAreaList = 12 * 1 + 15;
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    // The second bar (1.4 .. 2.1 up to 5) is drawn red, the first (0.4 .. 1.1 up to 3) is not.
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10);
+    EXPECT_EQ(red_near_bar(0.75, 1.5), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT of a Bar chart's data set whose bars differ: the area item comes up mixed; leaving it
+// so keeps every bar's own area colour while the border goes to all bars; Auto then gives the
+// bars the six-colour cycle, bar by bar, and marks the set automatic.
+TEST_F(StatGraphScreen, FormatOfADataSetWhoseBarsDiffer) {
+    fill({"3", "5", "2"});
+    bar_of_list1_own_colours();
+    ASSERT_TRUE(calc->type("F1 F1"));
+    constexpr int kAreaList = 12 * 1 + 15;
+    ASSERT_EQ(sgraph_dclist_set(kAreaList, 2, COLOR_RED), 0);  // bar 2 red alone
+    constexpr int kBorderList = 12 * 1 + 21;
+    constexpr int kClearList = 12 * 1 + 24;
+    ASSERT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT of the data set: the area mixed
+    png("bar_set_format_mixed");
+    ASSERT_TRUE(calc->type("3 3 EXIT"));  // Border Color, Red, OK
+    png("bar_set_format_border");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    EXPECT_EQ(dclist_values(kBorderList, 3), (std::vector<int>{COLOR_RED, COLOR_RED, COLOR_RED}));
+    EXPECT_EQ(dclist_values(kClearList, 3), (std::vector<int>{0, 0, 0}));
+    EXPECT_GT(red_near_bar(1.75, 2.5), 10) << "the second bar keeps its red area";
+    ASSERT_TRUE(calc->type("SHIFT 5 1 9 EXIT"));  // Area Color, Auto, OK
+    png("bar_set_format_auto");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_GREEN}));
+    EXPECT_NE(records().ext[1].style[7] & 0x02, 0) << "the set is coloured automatically";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT while tracing an NPPlot or a Broken graph without Color Link: the traced point alone
+// takes the colour, kept in DCLIST(s+5) or DCLIST(s+8).
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfAnNpplot) {
+    own_point_trace_format(SGRAPH_NPPLOT, 1 + 5, "npplot");
+}
+
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
+    own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
+}
+
+// FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
+// (DCLIST(s-1)) and the segment drawn into it (DCLIST(s+2)) take the colour.
+TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
+    fill({"0", "2", "4", "6"});
+    fill({"0", "1", "2", "3"});
+    graph(1, SGRAPH_XYLINE, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5"));  // TRACE, the second point, FORMAT
+    ASSERT_TRUE(calc->type("3"));                       // Red
+    png("xyline_trace_format_red");
+    const std::vector<int> expected{COLOR_BLUE, COLOR_RED, COLOR_BLUE, COLOR_BLUE};
+    EXPECT_EQ(dclist_values(1 - 1, 4), expected) << "the marks";
+    EXPECT_EQ(dclist_values(1 + 2, 4), expected) << "the segments";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
