@@ -9,17 +9,14 @@
 #include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
-#include "apps/finance/fin_list_editor.h"
 #include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
-#include "apps/stat/stat_app.h"
 #include "base/key_queue.h"
 #include "devtools/keylog/key_log.h"
 #include "devtools/testmode/testmode.h"
 #include "engines/linedoc/linedoc_calc.h"
-#include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/notebook_strip_menu.h"
 #include "eval/eval_hooks.h"
 #include "storage/graph/recur_values.h"
@@ -89,15 +86,12 @@ void testmode_menu_with_services() {
 void app_install_hooks() {
     value_install_hooks();
     sysui_install_hooks();
-    fkey_label_pictures_install();
     app_builtin_pictures_install();
     program_install_hooks();
     program_result_screens_install();
-    fin_set_list_editor(stat_list_editor_hosted);
     runmat_set_line_runner(runmat_run_line);
     eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
-    linedoc_set_list_editor(stat_list_editor_hosted);
     key_queue_set_taken_hook(keylog_taken_key);
     key_wait_set_testmode_menu(testmode_menu_with_services);
 }

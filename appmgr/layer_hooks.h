@@ -10,13 +10,15 @@
 // capture file paths are storage/files/capture_path.h, the stores of the statistics results
 // eval/stat_result_vars.h, the answers of the open line document eval/linedoc_answers.h, the
 // normal distribution behind P(, Q(, R( value/dist/, the recursion table the graph engine's, the
-// matrix editor the line-document engine's, each application's exit routine a column of the
-// launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's, which the
-// status bar draws while the menu asks for it). Where the caller knows the service, it passes it with
-// the call instead (the Conics handlers in the graph context, what the shared graph engines must
-// know of an application in the profile it passes with the graph context and the function list's
-// calls, the calculation applications' services with the line-document editor loop, the
-// interpreter's readers, the profile of the program's application and the statistical graphs'
+// matrix editor the line-document engine's, the statistics list editor an engine of its own that
+// the line-document engine and the Financial application open, each application's exit routine a
+// column of the launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's,
+// which the status bar draws while the menu asks for it, the calculator's clock the host
+// interface's, base/host.h). Where the caller knows the service, it passes it with the call
+// instead (the Conics handlers in the graph context, what the shared graph
+// engines must know of an application in the profile it passes with the graph context and the
+// function list's calls, the calculation applications' services with the line-document editor loop,
+// the interpreter's readers, the profile of the program's application and the statistical graphs'
 // screen with each drawing statement and program graph screen, the shell's line reader with the
 // interpreter's start, the Program list with the Python entry, the natural-display layout with a
 // measuring byte-order conversion and with the display's canvas on each call, the memory files'
@@ -49,31 +51,19 @@
 //  - key_wait_set_testmode_menu: sysui <- TEST MODE (devtools). The hidden key opens TEST MODE's
 //    menu from whatever key wait it reaches.
 //  - busy_set_draw_hook: base <- sysui. The busy indicator's pictures.
-//  - msg_set_label_picture_source: sysui <- sysui. The function-key labels' pictures for the
-//    message lookup; tests put their own.
 //  - eval_set_string_hook: eval <- program. The string evaluator behind StrLen(, StrCmp(, StrSrc(
 //    and Exp(: it reads Str n and the string functions, which reach the graph functions' texts.
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
 //    and conditions, which the evaluator's cell operands reach; the one-line editor and the
 //    editors of lists, matrices and documents evaluate their lines through it too.
-//  - linedoc_set_list_editor: line-document engine <- STAT application. The STAT list editor
-//    that a document's LIST opens; the applications that show documents hand the engine their
-//    other services with the editor loop, but they cannot name another application.
 //  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
 //    the calculation screen's line runner switches them off for a run.
-//  - prog_set_statement_hook: program <- program, eval. The statement handlers by kind; tests put
-//    their own.
-//  - fin_set_list_editor: Financial application <- STAT application. The Cash Flow screen's LIST
-//    opens the STAT list editor as a sub-screen to edit the cash-flow lists.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
-//  - tick_set_source: the host's clock; tests put their own.
-//  - tick_set_counter_source: the host's clock; tests put their own.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
-//  - fkey_set_family_builder: a seam for tests; the families' own builders are in place.
 //  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
 //    interpreter start to its fatal-error exit (the default aborts).
 //  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a

@@ -2,6 +2,7 @@
 // the application-key translation. The table it shows and the launch belong to app_table.h.
 #include "appmgr/main_menu.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "appmgr/app_icons.h"
@@ -198,8 +199,16 @@ void draw_scroll_indicator(int32_t last) {
 
 // ---- Names ------------------------------------------------------------------------------------
 
-// Draws (or with draw 0 measures) a name at content (x, y); answers the end x.
-int32_t name_run(const MessageText& name, int32_t x, int32_t y, uint16_t colour, int draw) {
+// The width a name may take: the selected frame (three pixels, one in from the cell's edge) and
+// the halo's pixel on each side stay clear of it.
+constexpr int32_t kNameRoom = MENU_CELL_WIDTH - 2 * 5;
+// A name wider than the room is drawn with up to this many pixels less between its characters.
+constexpr int32_t kMostSqueeze = 2;
+
+// Draws (or with draw 0 measures) a name at content (x, y), each character but the last followed
+// by squeeze pixels less than its width; answers the end x.
+int32_t name_run(const MessageText& name, int32_t x, int32_t y, uint16_t colour, int draw,
+                 int32_t squeeze = 0) {
     if (name.code_page == 936) {
         // The 16-row font has no Chinese glyphs; the labels go through the small font.
         int32_t yy = y;
@@ -207,24 +216,53 @@ int32_t name_run(const MessageText& name, int32_t x, int32_t y, uint16_t colour,
                        nullptr);
         return x;
     }
-    int32_t yy = y;
-    text_draw_16(name.text, &x, &yy, -1, colour, draw);
+    if (squeeze == 0) {
+        int32_t yy = y;
+        text_draw_16(name.text, &x, &yy, -1, colour, draw);
+        return x;
+    }
+    for (const uint8_t* p = name.text; *p != 0;) {
+        const int bytes = (p[0] == 0xE5 || p[0] == 0xE6) && p[1] != 0 ? 2 : 1;
+        const uint8_t one[3] = {p[0], bytes == 2 ? p[1] : uint8_t{0}, 0};
+        p += bytes;
+        int32_t yy = y;
+        text_draw_16(one, &x, &yy, -1, colour, draw);
+        if (*p != 0) x -= squeeze;
+    }
     return x;
 }
 
+// The pixels taken off between characters so that the name fits kNameRoom (at most
+// kMostSqueeze); 0 for a name that fits and for Chinese names.
+int32_t name_squeeze(const MessageText& name, int32_t width) {
+    if (name.code_page == 936 || width <= kNameRoom) return 0;
+    int32_t gaps = 0;
+    for (const uint8_t* p = name.text; *p != 0; ++gaps) {
+        p += (p[0] == 0xE5 || p[0] == 0xE6) && p[1] != 0 ? 2 : 1;
+    }
+    if (--gaps <= 0) return 0;
+    return std::min(kMostSqueeze, (width - kNameRoom + gaps - 1) / gaps);
+}
+
+// The name centred in the cell's width, 45 pixels below its top. A name wider than the frame
+// leaves inside (some translations, "Zurevoz Azod") is drawn with its characters closer together,
+// so that it does not run over the frame.
 void draw_name(int32_t cell_x, int32_t cell_y, int32_t message, bool selected) {
     MessageText name{};
     if (msg_get_text(message, &name) == nullptr) return;
     msg_select_codepage(name.code_page);
-    const int32_t width = name_run(name, 0, 0, 0, 0);
+    const int32_t squeeze = name_squeeze(name, name_run(name, 0, 0, 0, 0));
+    const int32_t width = name_run(name, 0, 0, 0, 0, squeeze);
     const int32_t x = cell_x + (MENU_CELL_WIDTH - width) / 2;
     const int32_t y = cell_y - DISP_STATUS_ROWS + MENU_NAME_OFFSET_Y;  // content rows
     if (selected) {
         constexpr int32_t kHalo[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& d : kHalo) name_run(name, x + d[0], y + d[1], MENU_HALO_COLOUR, 1);
-        name_run(name, x, y, RGB565_BLACK, 1);
+        for (const auto& d : kHalo) {
+            name_run(name, x + d[0], y + d[1], MENU_HALO_COLOUR, 1, squeeze);
+        }
+        name_run(name, x, y, RGB565_BLACK, 1, squeeze);
     } else {
-        name_run(name, x, y, MENU_NAME_COLOUR, 1);
+        name_run(name, x, y, MENU_NAME_COLOUR, 1, squeeze);
     }
     msg_select_codepage(0);
 }

@@ -40,10 +40,22 @@ namespace {
 
 constexpr int32_t kAppMenuLast = 128;
 
+// The status bar as one side left it: its indicator word with its colours, its text with the
+// text's style and its application icons.
+struct SideStatus {
+    uint32_t flags;
+    uint8_t colours[2];
+    uint8_t text[STATUS_TEXT_BYTES];
+    StatusTextAttr style;
+    StatusUserIcon icons[STATUS_USER_ICON_COUNT];
+};
+
 // What one side (the document or the strip application) finds again when it gets the screen
-// back: its screen, its function-key menus and families, its key mask and print state.
+// back: its screen and status bar, its function-key menus and families, its key mask and print
+// state.
 struct SideState {
     uint8_t screen[VRAM_BYTES];
+    SideStatus status;
     FkeyMenuStack stack;
     const FkeyMenu* menus[kAppMenuLast + 1];
     FkeyFamilyState families;
@@ -62,8 +74,27 @@ struct HostState {
 
 HostState host;
 
+void status_save(SideStatus& status) {
+    status.flags = status_flags_op(0, &status.colours[0], &status.colours[1], 2);
+    std::memcpy(status.text, status_area_state(1, nullptr, &status.style), sizeof status.text);
+    std::memcpy(status.icons, status_user_icons, sizeof status.icons);
+}
+
+// The other side's status text and icons would stay in the bar (the sheet's name over the
+// document) until the side drew its own, which a side that has none never does.
+void status_restore(const SideStatus& status) {
+    uint8_t first = status.colours[0];
+    uint8_t second = status.colours[1];
+    (void)status_flags_op(status.flags, &first, &second, 3);
+    StatusTextAttr style = status.style;
+    (void)status_area_state(2, status.text, &style);
+    std::memcpy(status_user_icons, status.icons, sizeof status.icons);
+    status_dirty = 1;
+}
+
 void side_save(SideState& side) {
     std::memcpy(side.screen, Vram, VRAM_BYTES);
+    status_save(side.status);
     side.stack = fkey_menu_stack;
     fkey_save_app_menus(0, kAppMenuLast, side.menus);
     fkey_save_family_state(&side.families);
@@ -75,6 +106,7 @@ void side_save(SideState& side) {
 void side_restore(const SideState& side) {
     std::memcpy(Vram, side.screen, VRAM_BYTES);
     disp_dirty_all();
+    status_restore(side.status);
     fkey_menu_stack = side.stack;
     // By hand, not FkeyMenusKept: a side's menus are swapped out and back across the switches,
     // not kept for one scope.

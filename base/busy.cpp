@@ -114,5 +114,4 @@ void busy_state_reset() {
     break_check_enabled.store(0);
     break_requested.store(0);
     key_log_class.store(0);
-    tick_set_source(nullptr);
 }

@@ -81,5 +81,5 @@ constexpr int32_t BUSY_PACED_CALLS = 16;
 void busy_show_first_frame();
 
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,
-// no request, no key class, phase 0, the paced poll's count at 0; the host clock as tick source.
+// no request, no key class, phase 0, the paced poll's count at 0.
 void busy_state_reset();

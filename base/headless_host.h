@@ -4,6 +4,9 @@
 // time whenever the calculator's key wait finds the queue empty, and a simulated clock that
 // only moves when told to, on which its timers fire.
 //
+// A test that needs a clock of its own derives from it (testsupport/clock_host.h): the calculator
+// side reads its clock from the host alone.
+//
 // Threads. The thread that calls attach() plays the window thread. By default the host serves
 // each message as soon as it is posted, on the sending thread (one thread can then play both
 // sides). With serve_inline(false) messages wait until the window thread calls serve_next(), so
@@ -35,7 +38,7 @@ struct ScriptedKey {
     int16_t code;  // only for injected codes (negative positions)
 };
 
-class HeadlessHost final : public CalcHost {
+class HeadlessHost : public CalcHost {
   public:
     // user_folder: the folder that stands for the product's per-user folder (created on first
     // use); empty for none.

@@ -20,6 +20,12 @@ LcdCursorState lcd_cursor{{0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}, {7}};
 
 namespace {
 
+uint64_t monotonic_ns() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+}
+
 // ---- Transport -------------------------------------------------------------------------------
 
 struct Transport {
@@ -401,6 +407,16 @@ uint32_t host_tick_count_ms() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+uint64_t host_counter_ns() {
+    const HostCall call;
+    if (call.host() != nullptr) return call.host()->counter_ns();
+    return monotonic_ns();
+}
+
+uint64_t CalcHost::counter_ns() {
+    return monotonic_ns();
 }
 
 int64_t host_calendar_time_s() {

@@ -142,8 +142,12 @@ class CalcHost {
     // -- Clock and sleep --
 
     // Any thread; must not block. The millisecond tick count of a monotonic clock, wrapping at
-    // 2^32. The busy indicator and the timers pace themselves by it.
+    // 2^32. The busy indicator and the timers pace themselves by it (tick_count_ms, timers.h).
     virtual uint32_t tick_count_ms() = 0;
+    // Any thread; must not block. A high-resolution counter that only grows, on which the
+    // microsecond delay busy-waits (tick_delay_us, timers.h, calibrates it against the tick
+    // count). By default the nanoseconds of the process's monotonic clock.
+    virtual uint64_t counter_ns();
     // Any thread; must not block. Calendar time in seconds since 1970-01-01 UTC.
     virtual int64_t calendar_time_s() = 0;
     // Called on the calculator thread (the key wait's 10 ms before it looks at the queue and
@@ -215,9 +219,11 @@ void host_report_key_queue_empty(int32_t last_column, int32_t last_row);
 // trip to the window thread), for meters of the display path. Never reset.
 [[nodiscard]] uint64_t host_round_trips();
 
-// The host's clock and services; without a host: the process's monotonic clock, the system's
-// calendar time, a real sleep, empty folders, timers that cannot be set.
+// The host's clock and services; without a host: the process's monotonic clock (in
+// milliseconds, and in nanoseconds for the counter), the system's calendar time, a real sleep,
+// empty folders, timers that cannot be set.
 uint32_t host_tick_count_ms();
+uint64_t host_counter_ns();
 int64_t host_calendar_time_s();
 void host_sleep_ms(uint32_t ms);
 std::filesystem::path host_user_folder();

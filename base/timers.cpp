@@ -1,9 +1,7 @@
 // Calculator timers over the host's timers, the tick count and the calibrated microsecond delay.
 #include "base/timers.h"
 
-#include <atomic>
 #include <cassert>
-#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -13,14 +11,6 @@ namespace {
 
 // ---- Ticks ---------------------------------------------------------------------------------
 
-uint64_t monotonic_counter() {
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
-}
-
-std::atomic<TickSource> tick_source{host_tick_count_ms};
-std::atomic<TickCounterSource> counter_source{monotonic_counter};
 // Counter ticks per microsecond, 0 until measured. Calculator thread.
 int64_t tick_rate_value = 0;
 
@@ -62,19 +52,11 @@ void kill_locked(int32_t id, CalcTimer& timer) {
 // ---- Ticks -------------------------------------------------------------------------------------
 
 uint32_t tick_count_ms() {
-    return tick_source.load()();
-}
-
-void tick_set_source(TickSource source) {
-    tick_source.store(source != nullptr ? source : host_tick_count_ms);
+    return host_tick_count_ms();
 }
 
 uint64_t tick_read_counter() {
-    return counter_source.load()();
-}
-
-void tick_set_counter_source(TickCounterSource source) {
-    counter_source.store(source != nullptr ? source : monotonic_counter);
+    return host_counter_ns();
 }
 
 int64_t tick_calibrate() {
@@ -193,6 +175,4 @@ void timers_reset() {
         t.timers.clear();
     }
     tick_rate_value = 0;
-    tick_set_source(nullptr);
-    tick_set_counter_source(nullptr);
 }

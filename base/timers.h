@@ -6,9 +6,10 @@
 // the calculator thread. While the host replays a key log, ids above 5 can be neither started,
 // stopped nor removed.
 //
-// Ticks: the millisecond tick count comes from the host's monotonic clock (or the process's own
-// when no host is attached); tests replace it with tick_set_source. The microsecond delay
-// busy-waits on a high-resolution counter, calibrated once against the tick count.
+// Ticks: the millisecond tick count and the high-resolution counter are the host's clock
+// (CalcHost::tick_count_ms and counter_ns; the process's own when no host is attached): a test
+// drives the clock by hand through a host of its own. The microsecond delay busy-waits on the
+// counter, calibrated once against the tick count.
 //
 // This module does not own the host's timer mechanism (host.h) or the busy indicator, which
 // paces itself by the tick count (busy.h).
@@ -18,19 +19,12 @@
 
 // ---- Ticks ---------------------------------------------------------------------------------
 
-// A millisecond tick count; wraps at 2^32.
-using TickSource = uint32_t (*)();
-// A high-resolution counter that only grows.
-using TickCounterSource = uint64_t (*)();
-
-// The tick count everything on the calculator side paces itself by. Any thread.
+// The tick count everything on the calculator side paces itself by: milliseconds, wrapping at
+// 2^32. Any thread.
 uint32_t tick_count_ms();
-// Replaces the tick source (tests drive the clock by hand); nullptr restores the host's clock.
-void tick_set_source(TickSource source);
-// The high-resolution counter (nanoseconds of the process's monotonic clock unless replaced).
+// The high-resolution counter, which only grows (the host's; by default nanoseconds of the
+// process's monotonic clock). Any thread.
 uint64_t tick_read_counter();
-// Replaces the counter; nullptr restores the monotonic clock.
-void tick_set_counter_source(TickCounterSource source);
 
 // Counter ticks per microsecond: waits until the tick count has advanced by more than 100 ms
 // (unsigned difference), and divides the counter's advance meanwhile by 100,000. Costs about
@@ -97,5 +91,5 @@ void timer_window_callback(int32_t window_timer_id);
 
 // ---- Tests ---------------------------------------------------------------------------------
 
-// Kills and erases every timer, forgets the tick rate and restores both clock sources.
+// Kills and erases every timer and forgets the tick rate.
 void timers_reset();

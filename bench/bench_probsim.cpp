@@ -11,12 +11,13 @@
 #include "apps/probsim/screens/probsim_screen.h"
 #include "base/headless_host.h"
 #include "base/timers.h"
+#include "testsupport/clock_host.h"
 #include "testsupport/headless_calc.h"
 
 namespace {
 
 ProbSimState record;
-HeadlessHost host;
+ClockHost host;
 
 // Each read is a second further: every busy wait is over at once.
 uint64_t counter_seconds = 0;
@@ -27,7 +28,7 @@ uint64_t leaping_counter() {
 void prepare(int experiment, uint8_t refresh) {
     calc_reset_all_state();
     host.attach();
-    tick_set_counter_source(leaping_counter);
+    host.use(nullptr, leaping_counter);
     probsim_defaults(record);
     probsim_reseed(1);
     record.screen = static_cast<uint16_t>(experiment);

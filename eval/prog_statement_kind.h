@@ -10,6 +10,7 @@
 constexpr int PROG_KIND_NONE = 0;        // the token cannot begin a statement
 constexpr int PROG_KIND_SETTING = 1;     // a setting command (Deg, Fix, GridOn ...)
 constexpr int PROG_KIND_EXPRESSION = 2;  // an expression statement
+constexpr int PROG_KIND_DRAW = 3;        // a drawing command (Cls, Plot, Line, Graph Y= ...)
 constexpr int PROG_KIND_LIST = 4;        // a list statement
 constexpr int PROG_KIND_RND = 55;
 constexpr int PROG_KIND_SEND = 56;       // Send(, Send38k

@@ -38,15 +38,19 @@ constexpr FkeyMenuItem kEmptyItem{0, FKEY_KIND_EMPTY_MENU, 0};
 constexpr FkeyMenu kEmptyMenu{
     {kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem, kEmptyItem}};
 
-// The builders of the families, in FkeyFamily order; tests may put others in their place.
-constexpr FkeyFamilyBuilder kOwnBuilders[FKEY_FAMILY_COUNT] = {
+// The builders of the families, in FkeyFamily order.
+using FamilyBuilder = int (*)(int32_t word);
+constexpr FamilyBuilder kBuilders[FKEY_FAMILY_COUNT] = {
     fkey_set_prgm_menus, fkey_set_vars_menus,       fkey_set_optn_menus,
     fkey_set_alpha_menu, fkey_set_shift_menus_word, fkey_set_clip_menu,
 };
-FkeyFamilyBuilder family_builders[FKEY_FAMILY_COUNT] = {
-    kOwnBuilders[0], kOwnBuilders[1], kOwnBuilders[2],
-    kOwnBuilders[3], kOwnBuilders[4], kOwnBuilders[5],
+
+// The first builds since the last clear, for the tests (fkey_family_builds).
+struct FamilyBuildLog {
+    FkeyFamilyBuild builds[FKEY_FAMILY_BUILDS_KEPT];
+    size_t count;
 };
+FamilyBuildLog build_log{};
 
 int32_t* const menus = fkey_menu_stack.menus;
 
@@ -178,14 +182,12 @@ void fkey_set_family_word(int family, int16_t word) {
     fkey_family_words.words[family] = word;
 }
 
-void fkey_set_family_builder(int family, FkeyFamilyBuilder builder) {
-    if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    family_builders[family] = builder != nullptr ? builder : kOwnBuilders[family];
-}
-
 void fkey_build_family(int family, int32_t word) {
     if (family < 0 || family >= FKEY_FAMILY_COUNT) return;
-    family_builders[family](word);
+    if (build_log.count < FKEY_FAMILY_BUILDS_KEPT) {
+        build_log.builds[build_log.count++] = FkeyFamilyBuild{family, word};
+    }
+    (void)kBuilders[family](word);
 }
 
 void fkey_set_user_label(int32_t n, const uint8_t* picture) {
@@ -518,9 +520,15 @@ void fkey_reset_state() {
     fkey_menu_stack = initial_stack();
     fkey_family_words = FkeyFamilyState{};
     fkey_suspend_mask = 0;
-    for (int family = 0; family < FKEY_FAMILY_COUNT; ++family) {
-        family_builders[family] = kOwnBuilders[family];
-    }
+    fkey_family_builds_clear();
+}
+
+std::vector<FkeyFamilyBuild> fkey_family_builds() {
+    return {build_log.builds, build_log.builds + build_log.count};
+}
+
+void fkey_family_builds_clear() {
+    build_log.count = 0;
 }
 
 // ---- Label pictures of the built-in label sets -------------------------------------------------
@@ -573,24 +581,6 @@ CaptionGlyph next_caption_glyph(const uint8_t*& p, uint32_t code_page) {
     ++p;
     g.glyph = font_glyph_mini(code, &g.width);
     return g;
-}
-
-const uint8_t* source(int32_t set, int32_t label) {
-    const int32_t i = fkey_label_caption_index(label);
-    if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
-    if (!label_cached[set][i]) {
-        const uint8_t* own = msg_label_caption(set, label);
-        if (fkey_label_shape(label, label_cache[set][i])) {
-            // A picture in every language.
-        } else if (own) {
-            fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
-                              set == 1 ? 936u : 0u);
-        } else {
-            fkey_label_render(fkey_label_caption(label), label_cache[set][i]);
-        }
-        label_cached[set][i] = true;
-    }
-    return label_cache[set][i];
 }
 
 }  // namespace
@@ -678,6 +668,34 @@ CaptionColumns tightened(const CaptionColumns& wide) {
     return c;
 }
 
+// The caption narrowed by columns that repeat their left neighbour (the middle of a bar, the
+// flat of a stroke), one at a time from the longest run of equal columns, each run keeping two,
+// until it fits the room with a blank column left at each side: the letters keep their size and
+// shape, only their flat parts get shorter. Answers false, c left as it was, when it cannot be
+// made to fit that way.
+bool condensed(CaptionColumns& c) {
+    CaptionColumns n = c;
+    while (n.count > kRoom - 2) {
+        int32_t best = -1;
+        int32_t best_length = 2;
+        for (int32_t i = 0; i < n.count;) {
+            int32_t j = i + 1;
+            while (j < n.count && n.mask[j] == n.mask[i]) ++j;
+            if (n.mask[i] != 0 && j - i > best_length) {
+                best = i;
+                best_length = j - i;
+            }
+            i = j;
+        }
+        if (best < 0) return false;
+        std::memmove(&n.mask[best], &n.mask[best + 1],
+                     sizeof n.mask[0] * static_cast<size_t>(n.count - best - 1));
+        --n.count;
+    }
+    c = n;
+    return true;
+}
+
 }  // namespace
 
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
@@ -685,10 +703,12 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
     if (caption == nullptr || caption[0] == '\0') return;
     fkey_label_frame(out);
     // The caption centred between the sides. One wider than the room keeps every letter whole:
-    // first the gaps between letters narrow to one column, then the mini-mini font takes over;
-    // only a caption too wide even so loses columns, dropped evenly.
+    // first the gaps between letters narrow to one column, then the flat parts of its letters
+    // get shorter, then the mini-mini font takes over; only a caption too wide even so loses
+    // columns, dropped evenly.
     CaptionColumns c = caption_columns(caption, code_page, false);
     if (c.count > kRoom) c = tightened(c);
+    if (c.count > kRoom && code_page == 0) (void)condensed(c);
     if (c.count > kRoom && code_page == 0) {
         const CaptionColumns small = tightened(caption_columns(caption, 0, true));
         if (small.count < c.count) c = small;
@@ -705,8 +725,20 @@ void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page) {
     }
 }
 
-void fkey_label_pictures_install() {
-    // A caption past the cache would draw no picture at all.
-    assert(fkey_label_caption_count() <= kCaptionCapacity);
-    msg_set_label_picture_source(&source);
+const uint8_t* fkey_label_picture(int32_t set, int32_t label) {
+    const int32_t i = fkey_label_caption_index(label);
+    if (i < 0 || i >= kCaptionCapacity || set < 0 || set >= MSG_LABEL_SET_COUNT) return nullptr;
+    if (!label_cached[set][i]) {
+        const uint8_t* own = msg_label_caption(set, label);
+        if (fkey_label_shape(label, label_cache[set][i])) {
+            // A picture in every language.
+        } else if (own) {
+            fkey_label_render(reinterpret_cast<const char*>(own), label_cache[set][i],
+                              set == 1 ? 936u : 0u);
+        } else {
+            fkey_label_render(fkey_label_caption(label), label_cache[set][i]);
+        }
+        label_cached[set][i] = true;
+    }
+    return label_cache[set][i];
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/key_queue.h"
 
@@ -184,12 +185,8 @@ class FkeyMenusKept {
 int16_t fkey_family_word(int family);
 void fkey_set_family_word(int family, int16_t word);
 
-// A family builder: records the word and registers the menus of that variant.
-using FkeyFamilyBuilder = int (*)(int32_t word);
-// The families' own builders (menu_families.h) are in place from the start and after
-// fkey_reset_state. Tests may put another builder in a family's place; null puts its own back.
-void fkey_set_family_builder(int family, FkeyFamilyBuilder builder);
-// Runs the family's builder with the word.
+// Runs the family's builder (menu_families.h) with the word: it records the word and registers
+// the menus of that variant.
 void fkey_build_family(int family, int32_t word);
 
 // Copies 192 bytes into user label n; n outside 1..24 does nothing.
@@ -287,7 +284,8 @@ constexpr int32_t FKEY_LABEL_CAPTION_CAPACITY = 1280;
 // centred. Code page 0: calculator characters (one byte, or two after a lead byte) in the mini
 // glyphs; 936: GB characters in the 16-row GB set, bytes up to 0x7E in the mini glyphs. A
 // caption wider than the room keeps its letters whole: its gaps narrow to one column, then (code
-// page 0) the mini-mini glyphs take over; only one too wide even so is squeezed evenly.
+// page 0) runs of equal columns inside its letters shorten (each keeping two), then the mini-mini
+// glyphs take over; only one too wide even so is squeezed evenly.
 void fkey_label_render(const char* caption, uint8_t* out, uint32_t code_page = 0);
 // The empty label picture: out (192 bytes) cleared, then the tab frame of every label.
 void fkey_label_frame(uint8_t* out);
@@ -300,11 +298,24 @@ int32_t fkey_label_room();
 // symbols Stop&Go, Slow, Normal and Fast of the animation screens): draws the picture into out
 // (192 bytes) and answers true; false for any other code (out untouched).
 bool fkey_label_shape(int32_t code, uint8_t* out);
-// Registers the generated pictures as the source of the built-in label sets.
-void fkey_label_pictures_install();
+// The picture of label code `label` in built-in label set 0..2, which the message lookup shows:
+// the label's shape, else its caption in the set's language (fkey_label_render), else the
+// English caption; made on first use and kept for the process. Null for a code without a caption
+// or a set outside 0..2.
+const uint8_t* fkey_label_picture(int32_t set, int32_t label);
 
 // ---- Tests -----------------------------------------------------------------------------------
 
 // Everything to its start state: stacks empty, all tables null, user labels blank, bar
-// enabled, ink 0, suspend mask and family words 0, the families' own builders, no text box.
+// enabled, ink 0, suspend mask and family words 0, no family builds logged, no text box.
 void fkey_reset_state();
+// One run of a family's builder through fkey_build_family: the family and the word.
+struct FkeyFamilyBuild {
+    int32_t family;
+    int32_t word;
+};
+constexpr size_t FKEY_FAMILY_BUILDS_KEPT = 32;
+// The builds since fkey_reset_state or fkey_family_builds_clear, oldest first: the first
+// FKEY_FAMILY_BUILDS_KEPT of them (a test sees which families were built, in which order).
+std::vector<FkeyFamilyBuild> fkey_family_builds();
+void fkey_family_builds_clear();

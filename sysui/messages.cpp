@@ -15,6 +15,7 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 
 // Every table's generated data: the file's bytes, their count and the decoding pool.
@@ -112,14 +113,29 @@ const LanguageRecord message_languages[MSG_LANGUAGE_COUNT] = {
 
 // ---- Label sets -------------------------------------------------------------------------------
 
-std::atomic<MsgLabelPictureSource> label_source{nullptr};
+// Where the built-in sets' pictures come from: none (after msg_reset), the generator, or a
+// test's own table (msg_use_label_pictures).
+struct LabelPictures {
+    bool generated = true;
+    const MsgLabelPicture* pictures = nullptr;
+    size_t count = 0;
+};
+LabelPictures label_pictures;
+
+const uint8_t* test_picture(int32_t set, int32_t label) {
+    for (size_t i = 0; i < label_pictures.count; ++i) {
+        const MsgLabelPicture& p = label_pictures.pictures[i];
+        if (p.set == set && p.label == label) return p.picture;
+    }
+    return nullptr;
+}
 
 template <int SET, const uint8_t* NAME>
 const uint8_t* label_picture(int32_t n) {
     if (n == 0) return NAME;
     if (n == 0x4001) return nullptr;
-    const MsgLabelPictureSource source = label_source.load();
-    return source ? source(SET, n - 1) : nullptr;
+    if (label_pictures.generated) return fkey_label_picture(SET, n - 1);
+    return test_picture(SET, n - 1);
 }
 
 constexpr LanguageRecord label_record(MsgTextFunction text, uint32_t code_page) {
@@ -491,10 +507,6 @@ const uint8_t* msg_label_caption(int32_t set, int32_t code) {
     return entry_text(caption_tables[static_cast<size_t>(set - 1)], code);
 }
 
-void msg_set_label_picture_source(MsgLabelPictureSource source) {
-    label_source.store(source);
-}
-
 // ---- Information ---------------------------------------------------------------------------
 
 int msg_language_info(int32_t set, LanguageInfo* out, int32_t index) {
@@ -774,6 +786,14 @@ int32_t msgchk_label_use_counter(int mode, int32_t code) {
     return use_counter(state.label_use_counts, mode, code);
 }
 
+void msg_show_generated_label_pictures() {
+    label_pictures = LabelPictures{};
+}
+
+void msg_use_label_pictures(const MsgLabelPicture* pictures, size_t count) {
+    label_pictures = LabelPictures{false, pictures, pictures != nullptr ? count : 0};
+}
+
 void msg_reset() {
     state.language = -1;
     state.language_record = nullptr;
@@ -783,7 +803,7 @@ void msg_reset() {
     clear_file_choice(state.label_file);
     msg_use_counts_clear();
     model_region.store(0);
-    label_source.store(nullptr);
+    label_pictures = LabelPictures{false, nullptr, 0};
     file_picture.fill(0);
     file_name = FileName{};
 }

@@ -5,7 +5,7 @@
 //
 // This module owns the message tables and the selection state. It does not draw (the text grid
 // and the message printers do), and it does not make the label pictures: the built-in label
-// sets ask a picture source that the function-key bar's picture generator registers.
+// sets take them from the function-key bar's picture generator (fkey_label_picture).
 //
 // Messages are calculator texts (calc_string.h) in the code page of their record: 0 the
 // calculator character set, 932 Shift-JIS, 936 GB. Each language's texts come from its data
@@ -197,11 +197,11 @@ const uint8_t* msg_language_text(int32_t language, int32_t n);
 // label then reads as in English) or for any other set.
 const uint8_t* msg_label_caption(int32_t set, int32_t code);
 
-// The built-in label sets take their pictures from here: label number n (1..1408) of set 0..2
-// is source(set, n - 1). Registered by the function-key picture generator; null (the default)
-// leaves every built-in label without a picture.
-using MsgLabelPictureSource = const uint8_t* (*)(int32_t set, int32_t label);
-void msg_set_label_picture_source(MsgLabelPictureSource source);
+// The built-in label sets take their pictures from the function-key label generator: label
+// number n (1..1408) of set 0..2 is fkey_label_picture(set, n - 1) (fkey_menu.h). So from the
+// process's start and again after this call, which the system's start-up makes (a test may have
+// put pictures of its own in their place, or none).
+void msg_show_generated_label_pictures();
 
 // ---- Information ---------------------------------------------------------------------------
 
@@ -296,5 +296,15 @@ void msg_tsv_parse(const uint8_t* tsv, uint32_t size, uint8_t* pool, uint32_t* o
 // ---- Tests ------------------------------------------------------------------------------------
 
 // No language or label set selected (-1), no file choices, regional model 0, counters 0, no
-// label picture source.
+// label pictures (until msg_show_generated_label_pictures).
 void msg_reset();
+
+// A picture that stands in for the generated one of label `label` (0-based) of built-in set 0..2.
+struct MsgLabelPicture {
+    int32_t set;
+    int32_t label;
+    const uint8_t* picture;
+};
+// The built-in label sets show these count pictures alone (a label not among them has none),
+// until msg_reset or the next call; the caller keeps the array alive meanwhile. Null: none.
+void msg_use_label_pictures(const MsgLabelPicture* pictures, size_t count);

@@ -59,8 +59,8 @@ void graph_menus_rebuild() {
 
 void sysui_install_hooks() {
     busy_indicator_install();
-    // The function-key bar draws its labels from the built-in pictures.
-    fkey_label_pictures_install();
+    // The function-key bar draws its labels from the generated pictures.
+    msg_show_generated_label_pictures();
     fmt_set_message_lookup(formatter_message);
     storage_set_progress_popup(storage_progress);
     static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};

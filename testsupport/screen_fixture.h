@@ -24,6 +24,7 @@
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/clock_host.h"
 #include "testsupport/key_script.h"
 
 class ScreenKeyTest : public ::testing::Test {
@@ -57,7 +58,7 @@ class ScreenKeyTest : public ::testing::Test {
     }
     // Types the keys: characters, and control codes (30000 and above).
     void script(const std::vector<int32_t>& keys) { host_.script_keys(key_script(keys)); }
-    HeadlessHost host_;
+    ClockHost host_;  // a headless host whose clock a test may drive by hand
 
   private:
     Options options_;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "appmgr/launcher.h"
 #include "appmgr/strip_host.h"
@@ -24,6 +25,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/picture_files.h"
@@ -579,4 +581,61 @@ TEST_F(NotebookHost, AStripThatCannotBePreparedLeavesTheDocumentPlain) {
     EXPECT_EQ(second, COLOR_WHITE);
     ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// Each side of a strip keeps its own status bar: back in the document the bar is the
+// document's again (the spreadsheet's sheet name stayed in it), and back in the sheet the name
+// returns.
+TEST_F(NotebookHost, EachSideOfAStripKeepsItsOwnStatusBar) {
+    constexpr int kSpreadsheetRow = 17;  // the strip menu's rows below Run
+    const auto status_text = [] {
+        uint8_t text[STATUS_TEXT_BYTES] = {};
+        (void)status_get_text(text, nullptr);
+        return std::string(reinterpret_cast<const char*>(text));
+    };
+    const auto status_bar = [this] {
+        std::vector<uint16_t> rows;
+        for (int32_t y = 0; y < 24; ++y) {
+            for (int32_t x = 0; x < 384; ++x) rows.push_back(calc->pixel(x, y));
+        }
+        return rows;
+    };
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2"));
+    for (int i = 0; i < kSpreadsheetRow; ++i) ASSERT_TRUE(calc->type("DOWN"));
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(line_type_byte(linedoc_line_type(linedoc_state.current_line)), LINE_STRIP);
+    const std::string document_text = status_text();
+    const std::vector<uint16_t> document_bar = status_bar();
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_EQ(app_current_is("@SSHEET"), 1);
+    EXPECT_NE(status_text().find("SHEET"), std::string::npos) << status_text();
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    calc->save_png(test_output_path("notebook_host_sheet_strip_back.png"));
+    ASSERT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(status_text(), document_text);
+    EXPECT_TRUE(status_bar() == document_bar) << "the document's status bar";
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    calc->save_png(test_output_path("notebook_host_sheet_strip_again.png"));
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    EXPECT_NE(status_text().find("SHEET"), std::string::npos) << status_text();
+    ASSERT_TRUE(calc->type("MENU 1 F6"));
+}
+
+// The file list shows the battery and the SHIFT/ALPHA state in its status bar, and no settings:
+// after a document was closed, its settings indicators (drawn in blue) no longer stay there.
+TEST_F(NotebookHost, TheFileListShowsNoSettingsIndicators) {
+    constexpr uint16_t kIndicatorBlue = 0x001F;
+    const auto indicator_pixels = [this] {
+        return headless_count(*calc, 0, 0, 383, 21, kIndicatorBlue);
+    };
+    ASSERT_TRUE(calc->type("3"));
+    EXPECT_EQ(indicator_pixels(), 0) << "the file list at the start";
+    new_notebook_a();
+    EXPECT_GT(indicator_pixels(), 0) << "the document shows its settings";
+    ASSERT_TRUE(calc->type("7 F1 F1 EXIT EXIT"));
+    calc->save_png(test_output_path("notebook_host_file_list_after_document.png"));
+    ASSERT_EQ(linedoc_state.path[0], 0) << "back in the file list";
+    EXPECT_EQ(indicator_pixels(), 0) << "the file list after the document";
 }

@@ -9,8 +9,9 @@
 
 #include "apps/program/prog_run.h"
 
-// Statement hooks (prog_set_statement_hook): the command token is in token, the cursor behind
-// it. 1 with the statement end in token, or 0 with the error in value.
+// The statements of kinds 56..58, run by the interpreter's statement loop: the command token is
+// in token, the cursor behind it. 1 with the statement end in token, or 0 with the error in
+// value.
 int prog_exec_send(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                    ProgTextScreen& screen);
 int prog_exec_receive(const uint8_t*& cursor, uint8_t* token, CalcValue& value,

@@ -78,7 +78,3 @@ int prog_exec_draw_cmd(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
     }
     return 1;
 }
-
-void prog_draw_install() {
-    prog_set_statement_hook(3, prog_exec_draw_cmd);
-}

@@ -7,12 +7,15 @@
 #include "apps/program/app/prog_app.h"
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_capture.h"
+#include "apps/program/prog_comm.h"
 #include "apps/program/prog_control.h"
 #include "apps/program/prog_disp.h"
+#include "apps/program/prog_draw.h"
 #include "apps/program/prog_input.h"
 #include "apps/program/prog_listmat.h"
 #include "apps/program/prog_locate.h"
 #include "apps/program/prog_prepared.h"
+#include "apps/program/prog_setting.h"
 #include "apps/program/prog_stat.h"
 #include "apps/program/prog_store.h"
 #include "apps/program/prog_strings.h"
@@ -24,6 +27,7 @@
 #include "engines/sgraph/stat_invdist.h"
 #include "eval/eval_core.h"
 #include "eval/prog_statement_kind.h"
+#include "eval/stest_commands.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
 #include "statlib/dist_discrete_inv.h"
@@ -56,8 +60,6 @@ struct LookState {
     const uint8_t* text;
 };
 LookState last_look{};
-
-ProgStatementHook statement_hooks[PROG_KIND_END + 1] = {};
 
 bool is_program_frame(const ProgFrame& frame) {
     return frame.text_ref != MCS_HANDLE_NONE;
@@ -148,16 +150,30 @@ void show_running_program(const char* name) {
     lcd_request_rows_update(0, 24);
 }
 
-// A statement of a kind whose commands belong to another part of the system: run through its
-// hook, System ERROR while none is installed.
-int run_hooked(int kind, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-               ProgTextScreen& screen) {
-    const ProgStatementHook hook = statement_hooks[kind];
-    if (hook == nullptr) {
-        if (kind <= 10) tok_first(cursor, token);
-        return prog_set_error(value, CALC_ERR_SYSTEM);
+// A statement of a kind whose commands have a module of their own: the settings, the drawing
+// commands, Rnd, the communication commands and the statistical tests (the statistics library's,
+// which leaves a failure's error value in the run value itself, as the handlers here do).
+int run_other_module(int kind, const uint8_t*& cursor, uint8_t* token, CalcValue& value,
+                     ProgTextScreen& screen) {
+    switch (kind) {
+        case PROG_KIND_SETTING:
+            return prog_exec_setting(cursor, token, value, screen);
+        case PROG_KIND_DRAW:
+            return prog_exec_draw_cmd(cursor, token, value, screen);
+        case PROG_KIND_RND:
+            return prog_exec_rnd(cursor, value, token);
+        case PROG_KIND_SEND:
+            return prog_exec_send(cursor, token, value, screen);
+        case PROG_KIND_RECEIVE:
+            return prog_exec_receive(cursor, token, value, screen);
+        case PROG_KIND_COMPORT:
+            return prog_exec_comport(cursor, token, value, screen);
+        case PROG_KIND_STAT_TEST:
+            return stest_eval_command(cursor, token, value);
+        default:
+            if (kind <= 10) tok_first(cursor, token);
+            return prog_set_error(value, CALC_ERR_SYSTEM);
     }
-    return hook(cursor, token, value, screen);
 }
 
 // The list statement List n[0]: the list's sub-name, printed or stored into a string.
@@ -203,7 +219,7 @@ int exec_colour_prefix(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
         screen.output_kind = OUTPUT_GRAPH;
-        return run_hooked(3, cursor, token, value, screen);
+        return run_other_module(PROG_KIND_DRAW, cursor, token, value, screen);
     }
     if (next == PROG_KIND_LIST) {
         return prog_exec_list_colour(value, token, cursor, screen, colour);
@@ -251,10 +267,6 @@ int display_stop(uint8_t* token, CalcValue& value, ProgTextScreen& screen) {
 }
 
 }  // namespace
-
-void prog_set_statement_hook(int kind, ProgStatementHook hook) {
-    if (kind > 0 && kind <= PROG_KIND_END) statement_hooks[kind] = hook;
-}
 
 uint8_t prog_depth() {
     return system_state.program_depth;
@@ -545,7 +557,7 @@ int prog_exec_statement(CalcValue& value, const uint8_t*& cursor, uint8_t* token
         case 57:
         case 58:
         case 61:
-            ok = run_hooked(kind, cursor, token, value, screen);
+            ok = run_other_module(kind, cursor, token, value, screen);
             if (kind == 1) {
                 // A setting may change what the status bar shows.
                 status_redraw();

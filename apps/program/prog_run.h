@@ -148,16 +148,6 @@ int prog_value_nonzero(const CalcValue& value);
 int prog_exec_expression(CalcValue& value, const uint8_t*& cursor, uint8_t* token,
                          ProgTextScreen& screen, int32_t kind_before);
 
-// Statements whose commands belong to other parts of the system (kinds 1 settings, 3 drawing,
-// 55 Rnd, 56-58 communication, 61 statistical tests) run through hooks those parts
-// install; a hook is called like a statement handler (for kinds up to 10 the cursor points at
-// the statement's first token, above 10 the token buffer holds it) and answers 1 to go on with
-// the statement end in the token buffer, or 0 after prog_set_error. Without a hook the statement
-// is System ERROR.
-using ProgStatementHook = int (*)(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-                                  ProgTextScreen& screen);
-void prog_set_statement_hook(int kind, ProgStatementHook hook);
-
 // The end-of-text handling of the main program: when the statement was the whole text (a line of
 // the calculation screen) and it stopped on its own, the pending notices are shown. Set by the
 // run loop, cleared after every statement.

@@ -14,7 +14,8 @@
 
 #include "apps/program/prog_run.h"
 
-// The statement hook of kind 1 (prog_set_statement_hook): the command token is at the cursor.
+// The statement of kind 1, run by the interpreter's statement loop: the command token is at the
+// cursor.
 // 1 with the statement end in token, or 0 with the error in value.
 int prog_exec_setting(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                       ProgTextScreen& screen);

@@ -401,6 +401,9 @@ KeyCode sheet_line_edit(uint8_t* text, uint32_t room, int32_t limit, int32_t col
     for (;;) {
         disp_fill_content_clipped(column * TEXT_CELL_WIDTH, y, DISP_WIDTH - 1,
                                   y + TEXT_CELL_HEIGHT - 1, COLOR_WHITE);
+        // The grid cursor is only placed by the drawing; it shows, in the shape of the
+        // SHIFT/ALPHA state, while the line is typed.
+        key_set_cursor_for_state();
         // The line's own columns, column .. 20; input_line_draw counts columns from 1.
         scroll = input_line_draw(0, buffer, scroll, cursor, 0, column + 1, y, TEXT_COLUMNS, 0,
                                  kTextGridCursor, 1);

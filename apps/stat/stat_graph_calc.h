@@ -8,28 +8,8 @@
 
 #include <cstdint>
 
-// Commands of the editor's GRAPH and CALC menus.
-enum StatGraphCalcCommand : int32_t {
-    STAT_CMD_GRAPHS_AGAIN = 0,  // the graph/text switch: the graphs shown again
-    STAT_CMD_GRAPH1 = 5,
-    STAT_CMD_GRAPH2 = 6,
-    STAT_CMD_GRAPH3 = 7,
-    STAT_CMD_GRAPH_SELECT = 8,
-    STAT_CMD_GRAPH_SET = 9,
-    STAT_CMD_ONE_VARIABLE = 10,
-    STAT_CMD_TWO_VARIABLE = 12,
-    STAT_CMD_CALC_SET = 13,
-    STAT_CMD_LINEAR = 14,  // 14..25: the regressions (stat_calc_type_of)
-    STAT_CMD_LAST_CALC = 25,
-};
-
-// What the editor does after a command.
-enum StatScreenResult : int32_t {
-    STAT_RESULT_BACK = -21,            // back to the table
-    STAT_RESULT_QUIT = -22,            // QUIT: menus and cursor reset
-    STAT_RESULT_GRAPH_SHOWN = -23,     // the graph/text switch may show the graphs again
-    STAT_RESULT_WINDOW_CHANGED = -27,  // the view window changed: back to the first menu
-};
+// The commands (StatGraphCalcCommand) and the answers (StatScreenResult) are the list editor's.
+#include "engines/statlist/stat_list_editor.h"
 
 // The calculation type of a CALC command (10 → 20, 11 → 19, 12 → 21, 14 → 9, 15 → 10,
 // 16 → 11, 17 → 12, 18 → 13, 19 → 14, 20 → 15, 21 → 16, 22 → 17, 23 → 18, 24 → 25,

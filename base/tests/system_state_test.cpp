@@ -8,6 +8,7 @@
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/timers.h"
+#include "testsupport/clock_host.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ int record_frame(int frame) {
 
 TEST(BusyHookTest, PollsHandEachNewFrameToTheHookAndRunWithoutOne) {
     busy_state_reset();
-    tick_set_source(hook_tick_source);
+    ClockHost clock(hook_tick_source);
+    clock.attach();
     hook_ticks = 0;
     EXPECT_EQ(busy_tick_check_break(), 0);  // no hook: the frame advances unseen
     EXPECT_EQ(busy_state.frame, 2);
@@ -153,7 +155,8 @@ TEST(BusyHookTest, PollsHandEachNewFrameToTheHookAndRunWithoutOne) {
 TEST(BusyHookTest, PacedPollsTickSeldomAndBreakAtOnce) {
     busy_state_reset();
     key_queue_reset();
-    tick_set_source(hook_tick_source);
+    ClockHost clock(hook_tick_source);
+    clock.attach();
     hook_ticks = 7000;  // a new second: the next whole poll draws a frame
     hooked_frames.clear();
     busy_set_draw_hook(record_frame);
@@ -171,7 +174,6 @@ TEST(BusyHookTest, PacedPollsTickSeldomAndBreakAtOnce) {
     EXPECT_EQ(busy_check_break_paced(), 1);  // the request stays until the next arming
 
     busy_set_draw_hook(nullptr);
-    tick_set_source(nullptr);
     key_queue_reset();
     busy_state_reset();
 }

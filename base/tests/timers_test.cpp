@@ -1,5 +1,5 @@
 // Calculator timers on the headless host's simulated clock, the key-log playback refusals, the
-// bulk operations over ids 4..10, and the calibrated microsecond delay on injected clocks.
+// bulk operations over ids 4..10, and the calibrated microsecond delay on hosts' clocks.
 #include "base/timers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "base/headless_host.h"
 #include "base/host.h"
+#include "testsupport/clock_host.h"
 
 namespace {
 
@@ -210,10 +211,13 @@ class TimersTicksTest : public ::testing::Test {
         fake_counter = 0;
         ms_reads = 0;
         counter_reads = 0;
-        tick_set_source(stepping_ms);
-        tick_set_counter_source(stepping_counter);
+        clock.attach();
     }
-    void TearDown() override { timers_reset(); }
+    void TearDown() override {
+        clock.detach();
+        timers_reset();
+    }
+    ClockHost clock{stepping_ms, stepping_counter};
 };
 
 TEST_F(TimersTicksTest, CalibrationDividesTheCounterOverMoreThan100MsBy100000) {
@@ -243,8 +247,7 @@ uint64_t fast_counter() {
 }
 
 TEST_F(TimersTicksTest, AStandingClockGivesTheNanosecondRate) {
-    tick_set_source(standing_ms);
-    tick_set_counter_source(fast_counter);
+    clock.use(standing_ms, fast_counter);
     EXPECT_EQ(tick_calibrate(), 1000);
     EXPECT_GT(ms_reads, 900);  // about a second of the counter
     tick_delay_us(3);
@@ -270,14 +273,22 @@ TEST_F(TimersTicksTest, TheFirstDelayCalibratesAndLaterOnesOnlyCount) {
     }
 }
 
-TEST_F(TimersTicksTest, ResetRestoresTheHostClock) {
+// The clock is the attached host's: another host brings its own, and with none the process's.
+TEST_F(TimersTicksTest, TheClockIsTheAttachedHosts) {
     EXPECT_EQ(tick_count_ms(), 0xFFFFFFF1u);
-    timers_reset();
-    HeadlessHost host;
-    host.attach();
-    host.advance_clock(1234);
-    EXPECT_EQ(tick_count_ms(), 1234u);
-    host.detach();
+    EXPECT_EQ(tick_read_counter(), fake_counter);
+    EXPECT_EQ(counter_reads, 1);
+    {
+        HeadlessHost host;
+        host.attach();
+        host.advance_clock(1234);
+        EXPECT_EQ(tick_count_ms(), 1234u);
+        host.detach();
+    }
+    const uint64_t before = tick_read_counter();
+    EXPECT_GT(tick_read_counter(), before);
+    EXPECT_GT(before, 1u) << "the monotonic clock's nanoseconds";
+    clock.attach();
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 // Those live above the engine, so the application hands its record to the editor loop it runs
 // (linedoc_editor_loop) or puts it in the document's state as it opens it; the loop keeps it in the
 // open document's state (LineDocState::host) while it runs, and the engine's parts read it from
-// there (linedoc_host). A missing record or member takes the quiet road its field names.
-// Also the statistics application's list editor, which the LIST command opens: that is another
-// application, which only the layer above them all can name, so it is installed at start-up
-// (linedoc_set_list_editor, appmgr/layer_hooks.h). Calculator thread only.
+// there (linedoc_host). A missing record or member takes the quiet road its field names. (The
+// list editor that the LIST command opens is the statistics list engine's,
+// engines/statlist/stat_list_editor.h.) Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +47,3 @@ struct LinedocHost {
 // The record of the open document's application (LineDocState::host); an empty record when it
 // has none.
 const LinedocHost& linedoc_host();
-
-// The statistics application's list editor as a sub-screen of the document: it runs until
-// EXIT (answer -2) or QUIT (-1). Installed at start-up; null removes it (nothing opens, 0).
-using LinedocListEditor = int32_t (*)();
-void linedoc_set_list_editor(LinedocListEditor editor);
-// Runs the installed list editor: its answer, 0 without one.
-int32_t linedoc_list_editor_run();

@@ -13,6 +13,7 @@
 #include "engines/linedoc/linedoc_view.h"
 #include "engines/linedoc/mated/mated.h"
 #include "engines/linedoc/notebook_strip_menu.h"
+#include "engines/statlist/stat_list_editor.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
@@ -223,7 +224,7 @@ int32_t linedoc_open_editor_app(int32_t kind) {
     } else {
         // The list editor shows indicators of its own; the document's come back after it.
         const uint32_t indicators = status_flags_op(0, nullptr, nullptr, kStatusFlagsRead);
-        answer = linedoc_list_editor_run();
+        answer = stat_list_editor_hosted();
         status_set_indicators(indicators);
     }
     if (system_state.shift_state != shift) (void)status_set_shift_state(shift);

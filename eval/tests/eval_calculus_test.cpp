@@ -35,6 +35,7 @@
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/mcs_items.h"
+#include "testsupport/clock_host.h"
 #include "value/value.h"
 
 namespace {
@@ -529,8 +530,8 @@ int press_ac_at_third_frame(int /*frame*/) {
 
 TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
-    // whose messages and key waits lie above eval's layer.
-    HeadlessHost host;
+    // whose messages and key waits lie above eval's layer; its clock leaps a second at each poll.
+    ClockHost host;
     host.attach();
     busy_set_draw_hook(press_ac_at_third_frame);
     const char* texts[] = {
@@ -542,7 +543,7 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
     for (const char* readable : texts) {
         const size_t blocks_before = heap_block_count();
         frames_drawn = 0;
-        tick_set_source(second_per_poll);  // busy_state_reset puts the host's clock back
+        host.use(second_per_poll);
         CalcValue v{};
         const int ok = eval(readable, v);
         EXPECT_GE(frames_drawn.load(), 3) << readable;
@@ -552,9 +553,9 @@ TEST_F(Calculus, AcOnBreaksEveryLongLoop) {
         EXPECT_EQ(heap_block_count(), blocks_before) << readable;
         busy_state_reset();
         key_queue_reset();
+        host.use(nullptr);
     }
     busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
-    tick_set_source(nullptr);
     host.detach();
 }
 

@@ -24,6 +24,7 @@
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "storage/strings.h"
+#include "testsupport/clock_host.h"
 #include "testsupport/graph_items.h"
 #include "value/value.h"
 
@@ -250,8 +251,8 @@ uint32_t stopped_clock() {
 
 TEST_F(Functions, RanWaitsForATickThroughTheHostAndBreaks) {
     // A host for this test alone, not the screen tests' fixture (testsupport/screen_fixture.h),
-    // whose messages and key waits lie above eval's layer.
-    HeadlessHost host;
+    // whose messages and key waits lie above eval's layer; its clock stops for the breaks.
+    ClockHost host;
     host.attach();
     ASSERT_EQ(host.clock_ms() & 0xFFFF, 0u);
     const double r = real("Ran#");
@@ -260,11 +261,12 @@ TEST_F(Functions, RanWaitsForATickThroughTheHostAndBreaks) {
     EXPECT_GT(host.clock_ms(), 0u);
     for (const char* text : {"Ran#", "RanInt#(1,6)", "RanNorm#(1,0)", "RanBin#(3,0.5)",
                              "RanList#(3)", "RanInt#(1,6,3)"}) {
-        tick_set_source(stopped_clock);
+        host.use(stopped_clock);
         (void)busy_arm_break();
         ASSERT_EQ(key_queue_host_put(1, 1, 0), 1);  // AC/ON
         EXPECT_EQ(error(text), CALC_ERR_BREAK) << text;
-        busy_state_reset();  // puts the host's clock back as the tick source
+        busy_state_reset();
+        host.use(nullptr);  // the simulated clock again
         key_queue_reset();
     }
     EXPECT_EQ(mcs_block_count(), 0);

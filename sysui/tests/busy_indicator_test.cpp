@@ -5,6 +5,7 @@
 #include "base/busy.h"
 #include "base/timers.h"
 #include "sysui/busy_indicator.h"
+#include "testsupport/clock_host.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ class BusyTest : public ::testing::Test {
         busy_indicator_install();
         busy_state_reset();
         fake_ticks = 0;
-        tick_set_source(fake_tick_source);
+        clock_.attach();
     }
-    void TearDown() override { busy_state_reset(); }
+    void TearDown() override {
+        clock_.detach();
+        busy_state_reset();
+    }
+    ClockHost clock_{fake_tick_source};
 };
 
 TEST_F(BusyTest, FrameAdvancesOncePerSecondAndWraps) {
@@ -132,7 +137,7 @@ TEST_F(BusyTest, ArmingClearsAStaleRequestButKeepsAFreshOne) {
     EXPECT_EQ(busy_tick_check_break(), 1);
 }
 
-TEST_F(BusyTest, ResetRestoresTheStartStateAndTheHostClock) {
+TEST_F(BusyTest, ResetRestoresTheStartStateAndKeepsTheHostClock) {
     busy_state.frame = 0;
     busy_state.second_mark = 3;
     busy_draw_frame(2);
@@ -147,10 +152,9 @@ TEST_F(BusyTest, ResetRestoresTheStartStateAndTheHostClock) {
     EXPECT_EQ(break_check_enabled.load(), 0);
     EXPECT_EQ(break_requested.load(), 0);
     EXPECT_EQ(key_log_class.load(), 0);
-    // The host clock is back: it never runs backwards (modulo its 32-bit wrap).
-    const uint32_t a = tick_count_ms();
-    const uint32_t b = tick_count_ms();
-    EXPECT_LT(b - a, 0x80000000u);
+    // The clock stays the host's: the reset leaves it alone.
+    fake_ticks = 4321;
+    EXPECT_EQ(tick_count_ms(), 4321u);
 }
 
 }  // namespace

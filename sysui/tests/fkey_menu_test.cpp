@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -511,45 +512,36 @@ TEST_F(FkeyMenuRegistry, SuspendMaskAndLabelStyle) {
 
 // ---- Families ----------------------------------------------------------------------------------
 
-std::vector<std::string> built;
-template <int F>
-int builder(int32_t word) {
+// The families built since the log was cleared, by name and word, in the order of their builds.
+std::vector<std::string> built() {
     static const char* const names[] = {"PRGM", "VARS", "OPTN", "ALPHA", "SHIFT", "CLIP"};
-    built.push_back(std::string(names[F]) + std::to_string(word));
-    fkey_set_family_word(F, static_cast<int16_t>(word));
-    return word;
-}
-
-void install_builders() {
-    built.clear();
-    fkey_set_family_builder(FKEY_FAMILY_PRGM, &builder<FKEY_FAMILY_PRGM>);
-    fkey_set_family_builder(FKEY_FAMILY_VARS, &builder<FKEY_FAMILY_VARS>);
-    fkey_set_family_builder(FKEY_FAMILY_OPTN, &builder<FKEY_FAMILY_OPTN>);
-    fkey_set_family_builder(FKEY_FAMILY_ALPHA, &builder<FKEY_FAMILY_ALPHA>);
-    fkey_set_family_builder(FKEY_FAMILY_SHIFT, &builder<FKEY_FAMILY_SHIFT>);
-    fkey_set_family_builder(FKEY_FAMILY_CLIP, &builder<FKEY_FAMILY_CLIP>);
+    std::vector<std::string> out;
+    for (const FkeyFamilyBuild& b : fkey_family_builds()) {
+        out.push_back(std::string(names[b.family]) + std::to_string(b.word));
+    }
+    return out;
 }
 
 TEST_F(FkeyMenuFamilies, ResetMenusBuildsClipFirstThenTheOthersOff) {
-    install_builders();
+    fkey_family_builds_clear();
     set_stack({1, -2, 2});
     set_base({1, 2});
     fkey_reset_menus();
-    EXPECT_EQ(built,
+    EXPECT_EQ(built(),
               (std::vector<std::string>{"CLIP1", "OPTN0", "VARS0", "SHIFT0", "PRGM0", "ALPHA0"}));
     EXPECT_EQ(fkey_menu_stack_depth(), 0);
     EXPECT_EQ(fkey_base_count(), 0);
 }
 
 TEST_F(FkeyMenuFamilies, FamilyStateIsSavedAndRebuiltInOrder) {
-    install_builders();
+    fkey_family_builds_clear();
     const int16_t words[] = {1, 2, 7, 1, 2, 1};
     for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
     FkeyFamilyState state{};
     fkey_save_family_state(&state);
     EXPECT_EQ(std::memcmp(state.words, words, sizeof words), 0);
     fkey_restore_family_state(&state);
-    EXPECT_EQ(built,
+    EXPECT_EQ(built(),
               (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2", "CLIP1"}));
 }
 
@@ -566,7 +558,7 @@ int screen_taking_menus_and_families(bool early) {
 TEST_F(FkeyMenuFamilies, MenusKeptComeBackWithTheFamiliesOnEveryWayOut) {
     for (const bool early : {true, false}) {
         SCOPED_TRACE(early ? "early" : "at the end");
-        install_builders();
+        fkey_family_builds_clear();
         const int16_t words[] = {1, 2, 7, 1, 2, 1};
         for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
         FkeyMenu a = menu_of({{1, 2, 1}}), b = menu_of({{2, 2, 2}}), c = menu_of({{3, 2, 3}});
@@ -581,8 +573,8 @@ TEST_F(FkeyMenuFamilies, MenusKeptComeBackWithTheFamiliesOnEveryWayOut) {
         EXPECT_EQ(out.items[0].label, 2);
         ASSERT_EQ(fkey_get_menu_items(2, &out), 1);
         EXPECT_EQ(out.items[0].label, 9) << "outside the kept range the screen's menu stays";
-        EXPECT_EQ(built, (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2",
-                                                   "CLIP1"}));
+        EXPECT_EQ(built(), (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2",
+                                                     "CLIP1"}));
         for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) EXPECT_EQ(fkey_family_word(f), words[f]) << f;
     }
 }
@@ -606,7 +598,7 @@ TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        install_builders();
+        fkey_family_builds_clear();
         const int16_t words[] = {1, 2, 7, 1, 2, 1};
         for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
         FkeyMenu a = menu_of({{1, 2, 1}});
@@ -627,10 +619,10 @@ TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked)
                 fkey_register_menu(0, &kOwn);
                 kept.give_back();
             }
-            EXPECT_EQ(built, c.built_by_give_back);
-            built.clear();
+            EXPECT_EQ(built(), c.built_by_give_back);
+            fkey_family_builds_clear();
         }
-        EXPECT_EQ(built, c.built_at_scope_end);
+        EXPECT_EQ(built(), c.built_at_scope_end);
         ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
         // Menu 0 is the caller's again unless the screen registered its own after giving back,
         // or the guard kept no application menu.
@@ -691,9 +683,15 @@ constexpr uint16_t kRed = 0xF800;
 // Test pictures: label code c is solid for odd c and blank for even c; code 0 stays blank.
 uint8_t solid[FKEY_LABEL_BYTES];
 uint8_t blank[FKEY_LABEL_BYTES];
-const uint8_t* test_source(int32_t, int32_t label) {
-    if (label < 0 || label > 50) return nullptr;
-    return label % 2 == 1 ? solid : blank;
+constexpr int32_t kTestLabels = 51;
+std::vector<MsgLabelPicture> alternating_pictures() {
+    std::vector<MsgLabelPicture> pictures;
+    for (int32_t set = 0; set < MSG_LABEL_SET_COUNT; ++set) {
+        for (int32_t label = 0; label < kTestLabels; ++label) {
+            pictures.push_back({set, label, label % 2 == 1 ? solid : blank});
+        }
+    }
+    return pictures;
 }
 
 void select_test_labels() {
@@ -701,7 +699,8 @@ void select_test_labels() {
     std::memset(blank, 0x00, sizeof blank);
     msg_select_language(MSG_LANG_ENGLISH);
     msg_select_label_set(0);
-    msg_set_label_picture_source(&test_source);
+    static const std::vector<MsgLabelPicture> pictures = alternating_pictures();
+    msg_use_label_pictures(pictures.data(), pictures.size());
 }
 
 // The colour of every label slot's pixels: the one colour the slot shows, or 1 when it mixes.
@@ -772,8 +771,8 @@ TEST_F(FkeyMenuBarDraw, MenusWithoutATableDrawLabelZero) {
     uint8_t one[FKEY_LABEL_BYTES];
     std::memset(one, 0xFF, sizeof one);
     // Label code 0 gets a solid picture here so that its drawing shows.
-    msg_set_label_picture_source(
-        [](int32_t, int32_t label) -> const uint8_t* { return label == 0 ? solid : nullptr; });
+    static const MsgLabelPicture only_label_zero[] = {{0, 0, solid}};
+    msg_use_label_pictures(only_label_zero, std::size(only_label_zero));
     set_stack({40});  // no menu registered
     fkey_draw_bar();
     EXPECT_EQ(slot_colours(), (std::vector<uint32_t>{B, B, B, B, B, B}));
@@ -944,9 +943,58 @@ int inked_columns(const char* caption, GlyphCallback font) {
     return n;
 }
 
-// Every caption keeps its letters whole: a long one narrows its gaps or takes the mini-mini
-// glyphs, but no column of a letter is dropped (a dropped column merged "1-SAMPLE"'s letters and
-// turned "BINOMIAL" into "BINOMAL").
+// Column masks (bit y for row y) with each run of equal columns counted once, without blank
+// columns at the ends, shifted so that the top inked row is bit 0: the shapes of a caption's
+// letters in order, whatever the lengths of their flat parts and of the gaps between them.
+std::vector<uint32_t> column_shapes(const std::vector<uint32_t>& columns) {
+    uint32_t all = 0;
+    for (const uint32_t c : columns) all |= c;
+    int shift = 0;
+    while (all != 0 && (all >> shift & 1) == 0) ++shift;
+    std::vector<uint32_t> shapes;
+    for (const uint32_t c : columns) {
+        if ((c == 0 && shapes.empty()) || (!shapes.empty() && shapes.back() == c >> shift))
+            continue;
+        shapes.push_back(c >> shift);
+    }
+    while (!shapes.empty() && shapes.back() == 0) shapes.pop_back();
+    return shapes;
+}
+
+// The columns between a label picture's sides.
+std::vector<uint32_t> picture_columns(const uint8_t* p) {
+    std::vector<uint32_t> columns;
+    for (int32_t x = 2; x <= 61; ++x) {
+        uint32_t mask = 0;
+        for (int32_t y = 3; y < FKEY_LABEL_HEIGHT; ++y)
+            mask |= ((p[y * 8 + x / 8] >> (7 - x % 8)) & 1u) << y;
+        columns.push_back(mask);
+    }
+    return columns;
+}
+
+// The columns of a caption's mini glyphs side by side.
+std::vector<uint32_t> mini_columns(const char* caption) {
+    std::vector<uint32_t> columns;
+    for (const auto* p = reinterpret_cast<const uint8_t*>(caption); *p != 0;) {
+        uint32_t code = *p++;
+        if (str_is_lead_byte(static_cast<uint8_t>(code)) && *p != 0) code = code << 8 | *p++;
+        int32_t width = 0;
+        const uint8_t* glyph = font_glyph_mini(code, &width);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t mask = 0;
+            for (int32_t y = 0; glyph != nullptr && y < GLYPH_MINI_ROWS; ++y) {
+                mask |= ((glyph[y * glyph_row_bytes(width) + x / 8] >> (7 - x % 8)) & 1u) << y;
+            }
+            columns.push_back(mask);
+        }
+    }
+    return columns;
+}
+
+// Every caption keeps its letters whole: a long one narrows its gaps, shortens the flat parts of
+// its letters or takes the mini-mini glyphs, but no column of a letter is dropped (a dropped
+// column merged "1-SAMPLE"'s letters and turned "BINOMIAL" into "BINOMAL").
 TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
     uint8_t p[FKEY_LABEL_BYTES];
     for (int32_t code = 0; code <= MSG_LABEL_LAST; ++code) {
@@ -960,7 +1008,9 @@ TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
         // Only a caption too wide for the label even in the mini-mini glyphs with one blank
         // column between letters (long command names of the catalogue) is squeezed.
         if (small + static_cast<int>(std::strlen(caption)) - 1 > kLabelRoom) continue;
-        EXPECT_TRUE(shown == mini || shown == small)
+        const bool condensed =
+            column_shapes(picture_columns(p)) == column_shapes(mini_columns(caption));
+        EXPECT_TRUE(shown == mini || shown == small || condensed)
             << code << " \"" << caption << "\": " << shown << " inked columns of " << mini;
     }
     for (const char* long_caption : {"1-SAMPLE", "2-SAMPLE", "BINOMIAL", "CAPTURE"}) {
@@ -976,7 +1026,7 @@ TEST_F(FkeyMenuLabels, EveryCaptionKeepsItsLettersWhole) {
 TEST_F(FkeyMenuLabels, InstalledPicturesReachTheBar) {
     msg_select_language(MSG_LANG_ENGLISH);
     msg_select_label_set(0);
-    fkey_label_pictures_install();
+    msg_show_generated_label_pictures();
     const uint8_t* on = nullptr;
     ASSERT_EQ(fkey_get_label_bitmap(17, &on), 1);
     uint8_t expected[FKEY_LABEL_BYTES];

@@ -31,7 +31,7 @@ class MenuFamilies : public ::testing::Test {
         msg_reset();
         msg_select_language(MSG_LANG_ENGLISH);
         msg_select_label_set(0);
-        fkey_label_pictures_install();
+        msg_show_generated_label_pictures();
     }
     void TearDown() override {
         exam_state_reset();

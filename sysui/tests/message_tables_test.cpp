@@ -412,7 +412,7 @@ TEST_F(MessageTablesTest, ACaptionTranslatedOnceIsTranslatedOnEveryLabelThatRead
 // The pictures of the built-in sets: the French and Chinese sets draw their own captions, and a
 // label they do not translate looks as in English. Written as PNG strips for review.
 TEST_F(MessageTablesTest, LabelSetsDrawTheirOwnCaptions) {
-    fkey_label_pictures_install();
+    msg_show_generated_label_pictures();
     msg_select_language(MSG_LANG_ENGLISH);
     const int32_t codes[] = {1, 2, 9, 16, 19, 55, 258, 389, 391, 558, 559, 560, 996, 1018, 61};
     for (const int32_t set : {1, 2}) {

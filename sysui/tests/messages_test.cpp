@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,15 +271,14 @@ TEST_F(MessagesTest, DeveloperCounterFormsClearCountAndRefuseOutOfRange) {
 uint8_t picture_english_0[MSG_LABEL_PICTURE_SIZE] = {1};
 uint8_t picture_english_5[MSG_LABEL_PICTURE_SIZE] = {2};
 uint8_t picture_chinese_7[MSG_LABEL_PICTURE_SIZE] = {3};
-const uint8_t* test_pictures(int32_t set, int32_t label) {
-    if (set == 0 && label == 0) return picture_english_0;
-    if (set == 0 && label == 5) return picture_english_5;
-    if (set == 1 && label == 7) return picture_chinese_7;
-    return nullptr;
-}
+const MsgLabelPicture test_pictures[] = {
+    {0, 0, picture_english_0},
+    {0, 5, picture_english_5},
+    {1, 7, picture_chinese_7},
+};
 
 TEST_F(MessagesTest, LabelPicturesFallBackToEnglishThenToLabelOne) {
-    msg_set_label_picture_source(test_pictures);
+    msg_use_label_pictures(test_pictures, std::size(test_pictures));
     msg_select_language(MSG_LANG_CHINESE);
     msg_select_label_set(1);
     const struct {
@@ -532,7 +532,7 @@ TEST_F(MessagesFileTest, LabelsComeFromTheFileAndFallBackToEnglish) {
     damaged.put32(4112 + 4 * 9, 0x7FFFFFF0u);  // picture of label 9 far past the end
     write("A.jl3", file.bytes);
     write("B.jl3", damaged.bytes);
-    msg_set_label_picture_source(test_pictures);
+    msg_use_label_pictures(test_pictures, std::size(test_pictures));
     msg_select_language(MSG_LANG_ENGLISH);
 
     ASSERT_EQ(msg_select_label_set(3), 0);  // A.jl3

@@ -380,28 +380,28 @@ TEST_F(DlogInputPopups, AlphaMemoryStoresThePeriodAndTheFrequency) {
 
 namespace {
 
-std::vector<int32_t> shift_words;
-int record_shift_word(int32_t word) {
-    shift_words.push_back(word);
-    fkey_set_family_word(FKEY_FAMILY_SHIFT, static_cast<int16_t>(word));
-    return 0;
+// The words the SHIFT menus were built with since the log was cleared.
+std::vector<int32_t> shift_words() {
+    std::vector<int32_t> words;
+    for (const FkeyFamilyBuild& b : fkey_family_builds()) {
+        if (b.family == FKEY_FAMILY_SHIFT) words.push_back(b.word);
+    }
+    return words;
 }
 
 // The name input sets the SHIFT menus of a text input while it runs and gives the caller's
 // back on every way out.
 TEST_F(DlogInputPopups, NameInputSetsItsShiftMenusAndGivesTheCallersBack) {
-    fkey_set_family_builder(FKEY_FAMILY_SHIFT, &record_shift_word);
     for (const int32_t leave : {EXE, EXIT, QUIT}) {
         SCOPED_TRACE(leave);
         fkey_set_family_word(FKEY_FAMILY_SHIFT, 6);
-        shift_words.clear();
+        fkey_family_builds_clear();
         char text[16] = {};
         keys({'A', leave});
         (void)dlog_name_input(0, 0, text, 8, 3, 4, 0);
-        EXPECT_EQ(shift_words, (std::vector<int32_t>{2, 6}));
+        EXPECT_EQ(shift_words(), (std::vector<int32_t>{2, 6}));
         EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 6);
     }
-    fkey_set_family_builder(FKEY_FAMILY_SHIFT, nullptr);
 }
 
 TEST_F(DlogInputPopups, NameInputTakesItsCharactersUpToTheLength) {
@@ -487,10 +487,11 @@ TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
             // A second of the clock at each poll: the indicator's first new frame while the
             // lists are written presses AC/ON.
             busy_set_draw_hook(press_ac_on_a_frame);
-            tick_set_source(second_per_poll);
+            host_.use(second_per_poll);
         }
         const int answer = dlog_store_lists(view.last_live_graph + 2, 0, setup, view, 3, 0);
         busy_state_reset();
+        host_.use(nullptr);
         key_queue_reset();         // the AC/ON the break left
         busy_indicator_install();  // the indicator's own hook back
         EXPECT_EQ(answer, broken ? DLOG_STORE_BREAK : 0);

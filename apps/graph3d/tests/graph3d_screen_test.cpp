@@ -187,6 +187,43 @@ TEST_F(Graph3dScreen, SetupAndVWindowScreens) {
     text_audit_stop();
 }
 
+// The rows a function key's caption inks: black on a framed label, white on a tab (the inside
+// of the frame black), between the frame's sides below its top.
+struct InkRows {
+    int top = -1;
+    int bottom = -1;
+};
+InkRows caption_rows(const HeadlessCalculator& calc, int key, bool tab) {
+    constexpr int kBarTop = 192;
+    InkRows rows;
+    for (int y = kBarTop + 3; y < kBarTop + 24; ++y) {
+        for (int x = 64 * key + 3; x <= 64 * key + 60; ++x) {
+            if (calc.pixel(x, y) != (tab ? 0xFFFF : 0x0000)) continue;
+            if (rows.top < 0) rows.top = y;
+            rows.bottom = y;
+        }
+    }
+    return rows;
+}
+
+// The memory menus' tabs, 3D-GMEM on the list and 3D-VMEM on the V-Window, are written in the
+// letters of the labels beside them (they used to drop to the smallest font, being a few columns
+// too wide).
+TEST_F(Graph3dScreen, MemoryTabsShareTheLettersOfTheOtherLabels) {
+    open();
+    const InkRows select = caption_rows(*calc, 0, false);
+    ASSERT_GE(select.top, 0) << "SELECT";
+    const InkRows gmem = caption_rows(*calc, 3, true);
+    EXPECT_EQ(gmem.top, select.top) << "3D-GMEM";
+    EXPECT_EQ(gmem.bottom, select.bottom) << "3D-GMEM";
+    png("list_bar");
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    const InkRows vmem = caption_rows(*calc, 3, true);
+    EXPECT_EQ(vmem.top, select.top) << "3D-VMEM";
+    EXPECT_EQ(vmem.bottom, select.bottom) << "3D-VMEM";
+    png("vwin_bar");
+}
+
 TEST_F(Graph3dScreen, PictureMemoryAndRotation) {
     open();
     type_saddle();

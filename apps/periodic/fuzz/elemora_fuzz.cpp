@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/periodic/model/elem_constants.h"
 #include "apps/periodic/model/elem_data.h"
-#include "apps/periodic/screens/elem_constants.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -76,7 +76,7 @@ void write_some() {
     (void)elem_record_get(r, 1, 1);
     (void)elem_bracket_toggle(r, 1);
     elem_weight_reset(26);
-    elem_constant_reset(1, 3);
+    (void)elem_constant_reset(1, 3);
     BcdNumber value{};
     (void)elem_category_item(ELEM_CONST_WRITE, 2, 7, value);
     int entry = 4;

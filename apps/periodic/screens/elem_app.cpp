@@ -1,9 +1,9 @@
 // The periodic-table add-in's entry and start menu (see elem_app.h).
 #include "apps/periodic/screens/elem_app.h"
 
+#include "apps/periodic/model/elem_constants.h"
 #include "apps/periodic/model/elem_data.h"
 #include "apps/periodic/model/elem_texts.h"
-#include "apps/periodic/screens/elem_constants.h"
 #include "apps/periodic/screens/elem_constants_screen.h"
 #include "apps/periodic/screens/elem_labels.h"
 #include "apps/periodic/screens/elem_pictures.h"

@@ -7,9 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "apps/periodic/model/elem_constants.h"
 #include "apps/periodic/model/elem_texts.h"
 #include "apps/periodic/screens/elem_alpha_store.h"
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/screens/elem_confirm.h"
 #include "apps/periodic/screens/elem_edit.h"
 #include "apps/periodic/screens/elem_labels.h"
 #include "apps/periodic/screens/elem_menu.h"
@@ -21,9 +22,11 @@
 #include "eval/value_text.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
@@ -162,6 +165,28 @@ int32_t refuse_complex(const CalcValue& v) {
     return value_is_complex(v) != 0 ? CALC_ERR_MATH : 0;
 }
 
+// The memory box for a change of the constants' items that found no room; answers whether the
+// change was made.
+bool made_or_box(int answer) {
+    if (answer == ELEM_ITEM_NO_ROOM) (void)err_box(CALC_ERR_MEMORY, 1);
+    return answer == 1;
+}
+
+// Puts the constant into "My Drawer" and says "Complete!" once it is there (also when it was).
+void keep_in_drawer(int category, int number) {
+    if (made_or_box(elem_drawer_keep(category, number))) {
+        memmgr_message_popup(MEMMGR_MSG_COMPLETE_1, MEMMGR_MSG_COMPLETE_2, MEMMGR_MSG_COMPLETE_3,
+                             MEMMGR_MSG_PRESS_EXIT);
+    }
+}
+
+// The whole category back to its built-in values after "Init All Data in Category?" and F1.
+void reset_category(int category) {
+    if (elem_confirm_popup(ELEM_MSG_INIT_CATEGORY, ELEM_MSG_INIT_CATEGORY + 1) == 1) {
+        (void)elem_constant_reset(0, category);
+    }
+}
+
 }  // namespace
 
 int elem_constant_edit(int first_is_char, KeyCode first_key, int line, ConstantRecord& record,
@@ -209,7 +234,7 @@ int elem_constant_edit(int first_is_char, KeyCode first_key, int line, ConstantR
             std::memcpy(real.bytes, value.bytes, sizeof real.bytes);
             BcdNumber plain{};
             number_unop_b(real, plain, NUMOP_TO_DECIMAL);
-            if (elem_category_item(ELEM_CONST_WRITE, category, number, plain) == 1) {
+            if (made_or_box(elem_category_item(ELEM_CONST_WRITE, category, number, plain))) {
                 BcdNumber stored{};
                 if (elem_category_item(ELEM_CONST_READ, category, number, stored) == 1)
                     elem_constant_value_text(stored, record.value, true);
@@ -322,11 +347,11 @@ int elem_constants_main(int category) {
         } else if (code == kCmdDetail || code == KEY_CTRL_EXE) {
             if (have) elem_constant_detail(r);
         } else if (code == kCmdKeep && !drawer) {
-            if (have) (void)elem_drawer_keep(c, number);
+            if (have) keep_in_drawer(c, number);
         } else if (code == kCmdInitial && !drawer) {
-            if (have) elem_constant_reset(number, c);
+            if (have) (void)made_or_box(elem_constant_reset(number, c));
         } else if (code == kCmdAllInit && !drawer) {
-            elem_constant_reset(0, category);
+            reset_category(category);
         } else if (code == kCmdDelete && drawer && have) {
             int entry = s.selected;
             int unused = 0;

@@ -2,7 +2,7 @@
 // only.
 #pragma once
 
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/model/elem_constants.h"
 #include "base/key_queue.h"
 
 // The category list "Physical Constants": -1 after EXIT, -2 after QUIT, -1 when a constants list

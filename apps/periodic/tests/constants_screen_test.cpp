@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/model/elem_constants.h"
 #include "apps/periodic/tests/periodic_fixture.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "testsupport/headless_pixels.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -107,6 +108,24 @@ TEST_F(ConstantsApp, InitialOnAConstantNeverChangedMakesNothing) {
     open_constants();
     ASSERT_TRUE(calc->type("2 DOWN F5"));
     EXPECT_EQ(item_size("Electro"), 0u);
+}
+
+// Without room a typed value, INITIAL and KEEP each show the memory box, which EXIT closes,
+// and nothing is kept: the items answer the screen, which shows the box.
+TEST_F(ConstantsApp, ChangesWithoutRoomShowTheMemoryBox) {
+    open_constants();
+    ASSERT_TRUE(calc->type("3 DOWN"));
+    fill_main_memory();
+    const std::vector<Drawn> typed_value = typed("7 EXE");
+    png("constants_no_room");
+    EXPECT_TRUE(shows(typed_value, "Memory ERROR"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(item_size("Atomic"), 0u);
+    const std::vector<Drawn> kept = typed("F4");
+    EXPECT_TRUE(shows(kept, "Memory ERROR"));
+    EXPECT_FALSE(shows(kept, "Complete!"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(drawer_count(), 0);
 }
 
 TEST_F(ConstantsApp, DrawerKeepsEachConstantOnce) {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/model/elem_constants.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
@@ -92,11 +92,11 @@ TEST(ElemConstants, FirstChangeMakesTheWholeCategoryItem) {
 }
 
 TEST(ElemConstants, ResetOfOneConstant) {
-    elem_constant_reset(2, 1);  // nothing stored: nothing made
+    EXPECT_EQ(elem_constant_reset(2, 1), 0);  // nothing stored: nothing made
     EXPECT_EQ(item_size("Univers"), 0u);
     BcdNumber value = num("1");
     ASSERT_EQ(elem_category_item(ELEM_CONST_WRITE, 1, 2, value), 1);
-    elem_constant_reset(2, 1);
+    EXPECT_EQ(elem_constant_reset(2, 1), 1);
     BcdNumber stored{};
     ASSERT_EQ(elem_category_item(ELEM_CONST_READ, 1, 2, stored), 1);
     EXPECT_TRUE(same(stored, num("12.566370614e-7")));

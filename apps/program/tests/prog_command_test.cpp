@@ -13,6 +13,7 @@
 #include "number/number_dispatch.h"
 #include "sysui/busy_indicator.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/clock_host.h"
 #include "value/value.h"
 #include "value/value_convert.h"
 
@@ -74,9 +75,10 @@ uint32_t still_clock() {
 // A command line starts the busy indicator unless it shows already.
 TEST_F(ProgCommand, TheBusyIndicatorStartsUnlessItShows) {
     busy_indicator_install();
+    ClockHost clock(still_clock);
+    clock.attach();
     for (const int32_t shown : {0, 2}) {
         busy_state_reset();
-        tick_set_source(still_clock);
         busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
         busy_state.shown_frame = shown;
         const auto* text = reinterpret_cast<const uint8_t*>(
@@ -88,7 +90,7 @@ TEST_F(ProgCommand, TheBusyIndicatorStartsUnlessItShows) {
         EXPECT_EQ(busy_state.draw_count, shown == 0 ? 1u : 0u) << shown;
         EXPECT_EQ(busy_state.shown_frame, shown == 0 ? 1 : shown) << shown;
     }
-    tick_set_source(nullptr);
+    clock.detach();
     busy_set_draw_hook(nullptr);
     busy_state_reset();
 }

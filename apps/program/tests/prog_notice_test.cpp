@@ -9,13 +9,13 @@
 #include <future>
 #include <string>
 
-#include "apps/program/prog_setting.h"
+#include "apps/program/prog_strings.h"
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
 #include "base/png_write.h"
 #include "eval/eval_core.h"
-#include "eval/prog_statement_kind.h"
+#include "eval/eval_hooks.h"
 #include "testsupport/app_profiles.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
@@ -117,17 +117,18 @@ TEST_F(ProgNotice, NoWarningOtherwise) {
     }
 }
 
-// A stand-in solver: Rnd that raises the warning that more solutions may exist.
-int rnd_raising_the_warning(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
-                            ProgTextScreen& /*screen*/) {
+// A stand-in solver: the string reader of StrLen( that raises the warning that more solutions
+// may exist.
+int string_raising_the_warning(uint8_t* out, const uint8_t*& cursor, uint8_t* token,
+                               CalcValue& value) {
     eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
-    return prog_exec_rnd(cursor, value, token);
+    return prog_eval_string(out, cursor, token, value);
 }
 
 TEST_F(ProgNotice, OneStatementLineShowsTheMoreSolutionsWarning) {
-    prog_set_statement_hook(PROG_KIND_RND, rnd_raising_the_warning);
+    eval_set_string_hook(string_raising_the_warning);
     const uint64_t idle = host_.idle_count();
-    auto run = std::async(std::launch::async, [] { return run_line("Rnd"); });
+    auto run = std::async(std::launch::async, [] { return run_line("StrLen(\"AB\")"); });
     ASSERT_TRUE(host_.wait_idle_after(idle, 10000));
     EXPECT_GT(warning_title_pixels(host_), 50);
     save_png(host_, "program_more_solutions_warning.png");
@@ -137,7 +138,6 @@ TEST_F(ProgNotice, OneStatementLineShowsTheMoreSolutionsWarning) {
     EXPECT_EQ(run.get().ok, 1);
     // A warning left from before the run is not shown: the run starts without one.
     eval_warning_raise(CALC_WARN_MORE_SOLUTIONS);
-    prog_set_statement_hook(PROG_KIND_RND, nullptr);
     program_install_hooks();
     auto quiet = std::async(std::launch::async, [] { return run_line("Rnd"); });
     ASSERT_EQ(quiet.wait_for(std::chrono::seconds(10)), std::future_status::ready);

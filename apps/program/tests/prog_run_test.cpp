@@ -8,11 +8,13 @@
 
 #include "apps/program/prog_control.h"
 #include "apps/program/prog_run.h"
+#include "apps/program/prog_strings.h"
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "base/busy.h"
 #include "base/system_state.h"
 #include "base/timers.h"
+#include "eval/eval_hooks.h"
 #include "eval/token_cursor.h"
 #include "eval/value_text.h"
 #include "storage/list_items.h"
@@ -20,6 +22,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/busy_indicator.h"
 #include "testsupport/app_profiles.h"
+#include "testsupport/clock_host.h"
 #include "testsupport/numbers.h"
 #include "value/alpha_read.h"
 
@@ -126,9 +129,10 @@ uint32_t tick_asking_for_a_break() {
 
 TEST_F(ProgControl, BreakStopsTheLoopAtTheNextStatement) {
     break_asked = false;
-    tick_set_source(tick_asking_for_a_break);
+    ClockHost clock(tick_asking_for_a_break);
+    clock.attach();
     const ProgRunResult r = run_program("0->A\nLbl 1\nA+1->A\nGoto 1");
-    tick_set_source(nullptr);
+    clock.detach();
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(r.error, CALC_ERR_BREAK);
     ASSERT_TRUE(break_asked);
@@ -352,31 +356,29 @@ TEST_F(ProgExecution, NoRoomToStartIsMemoryError) {
     EXPECT_TRUE(variable_is('A', "0"));
 }
 
-// A statement that changes the program folder (here a setting command whose hook grows a program
-// stored in front of MAIN) moves the running program; the run follows it through offsets while
-// its loop grows a list.
-int grow_program_in_front(const uint8_t*& cursor, uint8_t* token, CalcValue&, ProgTextScreen&) {
+// A statement that changes the program folder (here StrLen( whose string reader, standing in for
+// one that writes, grows a program stored in front of MAIN) moves the running program; the run
+// follows it through offsets while its loop grows a list.
+int grow_program_in_front(uint8_t* out, const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     uint8_t filler[256];
     std::memset(filler, ':', sizeof filler);  // text, so that the item really grows
     EXPECT_EQ(mcs_insert_system(PROG_ITEM_HEADER, "A", sizeof filler, filler), MCS_OK);
     prog_sync_cursor(cursor);  // what every statement that changes main memory does
-    tok_first(cursor, token);  // the setting token
-    tok_next(cursor, token);   // its statement end
-    return 1;
+    return prog_eval_string(out, cursor, token, value);
 }
 
 TEST_F(ProgExecution, ProgramItemMovesWhileItRuns) {
-    prog_set_statement_hook(1, grow_program_in_front);
+    eval_set_string_hook(grow_program_in_front);
     ASSERT_TRUE(store_program("A", ""));
     ASSERT_TRUE(store_program("MAIN",
-                              "For 1->I To 30\nI->List 1[I]\nDeg\nI*2->List 2[I]\n"
+                              "For 1->I To 30\nI->List 1[I]\nStrLen(\"A\")->C\nI*2->List 2[I]\n"
                               "If I=30\nThen \"END\"\nIfEnd\nNext\n"
                               "List 1[30]+List 2[30]->B"));
     uint32_t size = 0;
     uint32_t before = 0;
     ASSERT_EQ(mcs_data_in_folder("system", "MAIN", size, before), MCS_OK);
     const ProgRunResult r = run_program_stored();
-    prog_set_statement_hook(1, nullptr);
+    program_install_hooks();
     EXPECT_EQ(r.ok, 1) << static_cast<int>(r.error);
     uint32_t after = 0;
     ASSERT_EQ(mcs_data_in_folder("system", "MAIN", size, after), MCS_OK);
@@ -390,7 +392,7 @@ TEST_F(ProgExecution, ProgramItemMovesWhileItRuns) {
 
 namespace {
 
-// The test commands run through the statistics library's statement hook; the result list is
+// The test commands run through the statistics library's command reader; the result list is
 // list 0 of the current list file.
 TEST_F(ProgTest, StatisticalTestCommandsRunThroughTheirHook) {
     program_install_hooks();
@@ -475,10 +477,11 @@ TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
         {"\"X\"\nClrText", 3, 1, 1},
     };
     busy_indicator_install();
+    ClockHost clock(still_clock);
+    clock.attach();
     for (const Case& c : cases) {
         reset_calculator_state();
         busy_state_reset();
-        tick_set_source(still_clock);
         busy_state.second_mark = static_cast<uint16_t>(still_clock() / 1000);
         busy_state.frame = 3;
         busy_state.shown_frame = c.shown;
@@ -487,7 +490,7 @@ TEST_F(ProgExecution, ClrTextStartsTheBusyIndicatorAgain) {
         EXPECT_EQ(busy_state.draw_count, c.draws) << c.program << " " << c.shown;
         EXPECT_EQ(busy_state.shown_frame, c.last) << c.program << " " << c.shown;
     }
-    tick_set_source(nullptr);
+    clock.detach();
     busy_set_draw_hook(nullptr);
     busy_state_reset();
 }

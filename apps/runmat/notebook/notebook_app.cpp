@@ -47,10 +47,16 @@ void delete_work_items() {
     }
 }
 
-// The status bar of the browser: no text, no picture.
+// The browser's status bar: the battery and the SHIFT/ALPHA state, its text line and icons,
+// none of the settings indicators.
+constexpr uint32_t kBrowserStatusWord =
+    STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_TEXT | STATUS_USER_ICONS;
+
+// The status bar of the browser: no text, no picture, its own indicators (the document's
+// settings indicators stayed in the bar after the document was closed).
 void status_clear() {
-    (void)status_area_state(0, nullptr, nullptr);
-    status_dirty = 1;
+    status_clear_text(1);
+    status_set_indicators(kBrowserStatusWord);
 }
 
 // The error of a failed step: its box and a full-screen update. 23 starts the loop afresh with

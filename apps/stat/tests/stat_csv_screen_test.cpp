@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "apps/stat/stat_csv.h"
 #include "base/display.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
+#include "engines/statlist/stat_csv.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "testsupport/headless_calc.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "apps/stat/stat_list_colour.h"
-#include "apps/stat/stat_list_ops.h"
 #include "engines/sgraph/sgraph_settings.h"
 #include "engines/sgraph/stat_calc.h"
+#include "engines/statlist/stat_list_colour.h"
+#include "engines/statlist/stat_list_ops.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/item_elements.h"

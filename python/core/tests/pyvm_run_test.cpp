@@ -10,6 +10,7 @@
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_stream.h"
 #include "pyvm_run_driver.h"
+#include "testsupport/clock_host.h"
 
 namespace pytest {
 namespace {
@@ -496,7 +497,8 @@ TEST_F(RunTest, EveryCallPollsTheBreakKey) {
 TEST_F(RunTest, CallsStepTheBusyIndicator) {
     static uint32_t reads = 0;
     busy_state_reset();
-    tick_set_source([] { return ++reads * 1000; });
+    ClockHost clock([] { return ++reads * 1000; });
+    clock.attach();
     busy_arm_break();
     RunResult r = run_script("def f(n):\n    return n\nfor i in range(20000):\n    f(i)\n");
     EXPECT_EQ(r.result, 0);

@@ -1,10 +1,8 @@
 // Manual sampling and its value popup.
 #include "apps/datalogger/screens/run/dlog_manual.h"
 
-#include <cstring>
-
-#include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
+#include "apps/datalogger/model/dlog_run_manual.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
@@ -18,12 +16,6 @@
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
-#include "base/timers.h"
-#include "base/token_text.h"
-#include "number/number_utils.h"
-#include "storage/dlog/dlog_byte_order.h"
-#include "storage/dlog/dlog_item_names.h"
-#include "storage/mcs_items.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
@@ -40,19 +32,13 @@ constexpr int16_t kTraceLabel = 558;
 constexpr KeyMask kManualMask = 0xE7;
 constexpr KeyMask kNoClipCatalog = 0x90;
 constexpr uint8_t kFullRedraw = 0x5D;
-constexpr uint32_t kTimeLimitSeconds = 5400;
 constexpr int32_t kMsgEnterValue = 3104;
 constexpr int32_t kMsgUnit = 3105;
 constexpr int32_t kMsgEndSampling = 3106;
 constexpr uint8_t kMinus = 0x99;
 constexpr uint8_t kNegative = 0x87;
 constexpr int32_t kValueChars = 10;
-constexpr uint32_t kFirstValueOffset = DLOG_HEADER_SIZE + 4;
 constexpr int kBlack = 0;
-
-uint32_t now_seconds() {
-    return tick_count_ms() / 1000;
-}
 
 // The Yes/No question "End Sampling?": true for Yes.
 bool end_confirmed() {
@@ -66,27 +52,12 @@ bool end_confirmed() {
     return r == DLOG_YES;
 }
 
-// The entered value n of a slot's item: the first at byte 140, the others appended.
-bool store_value(DlogItemId item, int32_t n, const BcdNumber& value) {
-    if (n == 0) {
-        char name[DLOG_NAME_BUFFER];
-        dlog_item_stored_name(item, name);
-        return mcs_write_in_folder(sizeof value.bytes, FOLDER_TRAX4, name, value.bytes,
-                                   kFirstValueOffset) < 3;
-    }
-    return dlog_sample_append_number(item, value) == 0;
-}
-
 }  // namespace
 
 int dlog_value_text_check(const uint8_t* text) {
-    for (size_t i = 1; text[0] != 0 && text[i] != 0; ++i) {
-        if (text[i] == kMinus || text[i] == kNegative) {
-            (void)err_box(CALC_ERR_SYNTAX, 1);
-            return 0;
-        }
-    }
-    return 1;
+    if (dlog_value_text_valid(text)) return 1;
+    (void)err_box(CALC_ERR_SYNTAX, 1);
+    return 0;
 }
 
 int dlog_manual_value_input(const DlogSetupRecord& setup, BcdNumber& value_out) {
@@ -125,15 +96,8 @@ int dlog_manual_value_input(const DlogSetupRecord& setup, BcdNumber& value_out) 
             result = key == KEY_CTRL_EXIT ? DLOG_EXIT : DLOG_QUIT;
             break;
         }
-        // The number read after the last key: the negation read as a minus.
-        uint8_t copy[sizeof buffer] = {};
-        std::memcpy(copy, buffer, sizeof buffer);
-        for (uint8_t& c : copy) {
-            if (c == kNegative) c = kMinus;
-        }
-        uint8_t text[4 * sizeof buffer] = {};
-        (void)tok_string_to_text(text, copy, kValueChars);
-        number = number_stored_from_text(reinterpret_cast<const char*>(text));
+        // The number read after the last key.
+        number = dlog_manual_value_number(buffer, kValueChars);
     }
     text_cursor_hide();
     text_state_restore(&print);
@@ -155,8 +119,7 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     fkey_open_level(0);
     fkey_set_bar_hidden(1);
     DlogAnalysisWork* work = nullptr;
-    int slots = 0;
-    int32_t n = 0;
+    DlogManualRun run;
     auto finish = [&](int r) {
         fkey_set_bar_hidden(0);
         fkey_close_level();
@@ -164,12 +127,9 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
         fkey_restore_app_menus(0, 0, saved_menu);
         key_mask = mask;
         if (work != nullptr) {
-            for (int i = 0; i < slots; ++i) {
-                if (dlog_sample_header_write(work->headers.graph[i], setup.graph_source[i]) == 0) {
-                    (void)err_box(CALC_ERR_MEMORY, 1);
-                    r = 0;
-                    break;
-                }
+            if (!dlog_manual_headers_write(run, setup, work->headers)) {
+                (void)err_box(CALC_ERR_MEMORY, 1);
+                r = 0;
             }
             heap_free(work);
         }
@@ -178,32 +138,22 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     };
     setup.sample_count = 1;
     if (dlog_done(dlog_acquire_channels(setup, view)) != 1) return finish(0);
-    uint8_t kept_hidden[4];
-    std::memcpy(kept_hidden, setup.graph_hidden, sizeof kept_hidden);
-    std::memset(setup.graph_hidden, 1, sizeof setup.graph_hidden);
+    dlog_manual_hide_graphs(run, setup);
     if (dlog_zoom_columns_reset(setup) != 0 || dlog_zoom_number_reset() != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
         return finish(0);
     }
     work = dlog_live_work_new();
     if (work == nullptr) return finish(0);
-    slots = view.last_live_graph + 1;
-    if (slots > DLOG_GRAPHS) slots = DLOG_GRAPHS;
-    DlogLiveRange ranges[DLOG_GRAPHS];
-    uint16_t readings[DLOG_GRAPHS] = {};
-    uint16_t held[DLOG_GRAPHS] = {};
-    for (int i = 0; i < slots; ++i) {
-        if (dlog_sample_header_read(work->headers.graph[i], setup.graph_source[i]) == 0)
-            return finish(0);
-        ranges[i].margin = dlog_live_margin(work->headers.graph[i].sensor, drawing_kind);
+    if (dlog_done(dlog_manual_begin(run, setup, view, work->headers, drawing_kind)) != 1) {
+        return finish(0);
     }
     view.command = DLOG_CMD_DRAW_ONLY2;
     view.submode = DLOG_SUB_LIVE2;
     setup.pending_autoscale = kFullRedraw;
     dlog_graph_area_set(view, setup);
-    const bool incremental = drawing_kind == DLOG_DEPTH_LIVE;
-    if (dlog_wait_trigger_start(setup, incremental ? &view : nullptr,
-                                incremental ? work : nullptr) != 1)
+    if (dlog_wait_trigger_start(setup, run.incremental ? &view : nullptr,
+                                run.incremental ? work : nullptr) != 1)
         return finish(0);
     if (const int code = dlog_analysis_redraw(drawing_kind, view, *work, setup, 1)) {
         (void)err_raise(code);
@@ -211,26 +161,18 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     }
     status_redraw();
     lcd_request_full_update();
-    uint32_t t0 = now_seconds();
-    int32_t c = 0;
+    uint32_t t0 = dlog_manual_now_s();
     for (;;) {
-        if (setup.time_limit != 0 && now_seconds() - t0 > kTimeLimitSeconds) return finish(0);
+        if (dlog_manual_timed_out(setup, t0)) return finish(0);
         dlog_sampling_active = true;
-        view.trace_index = n;
+        view.trace_index = run.n;
         (void)busy_arm_break();
-        for (int i = 0; i < slots; ++i) {
-            const int16_t raw = dlog_manual_raw(i, c++);
+        for (int i = 0; i < run.slots; ++i) {
             if (busy_tick_check_break() != 0) {
                 (void)err_box(CALC_ERR_BREAK, 1);
                 return finish(DLOG_RUN_KEPT);
             }
-            DlogSampleHeader& h = work->headers.graph[i];
-            readings[i] =
-                dlog_sensor_sample(h.sensor, raw, h.direction, setup.sonic_option, held[i]);
-            uint8_t bytes[2];
-            dlog_put_be16(bytes, readings[i]);
-            if (dlog_sample_store(bytes, setup.graph_source[i], 2, static_cast<uint16_t>(2 * n)) ==
-                0) {
+            if (!dlog_manual_read(run, i, setup, work->headers).done) {
                 (void)err_raise(CALC_ERR_MEMORY);
                 return finish(0);
             }
@@ -243,66 +185,33 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
             if (r == DLOG_QUIT) return finish(0);
         } else if (key == KEY_CTRL_EXE) {
             BcdNumber value{};
-            if (n >= DLOG_MANUAL_MAX) {
+            if (run.n >= DLOG_MANUAL_MAX) {
                 (void)err_box(CALC_ERR_TOO_MUCH_DATA, 1);
                 restart = false;
             } else if (dlog_manual_value_input(setup, value) == DLOG_ACCEPTED) {
-                for (int i = 0; i < slots; ++i) {
-                    DlogSampleHeader& h = work->headers.graph[i];
-                    if (dlog_live_take(ranges[i], h, readings[i]))
-                        setup.pending_autoscale = kFullRedraw;
-                    h.count = static_cast<uint32_t>(n + 1);
-                    if (!store_value(setup.graph_source[i], n, value)) {
-                        (void)err_box(CALC_ERR_MEMORY, 1);
-                        return finish(0);
-                    }
-                }
-                if (n % 2 == 1) {
-                    for (int i = 0; i < slots; ++i) {
-                        if (dlog_sample_insert_gap(setup.graph_source[i],
-                                                   static_cast<uint32_t>(n + 1)) != 0)
-                            return finish(0);
-                    }
-                }
-                ++n;
-                setup.sample_count = n + 1;
-                for (int i = 0; i < slots; ++i)
-                    dlog_memory_ok(dlog_fit_x_live(view.area_right, i, setup, view.area_left));
+                int unfitted = 0;
+                const DlogDone kept =
+                    dlog_manual_keep(run, value, setup, view, work->headers, &unfitted);
+                if (dlog_done(kept) != 1) return finish(0);
+                for (int i = 0; i < unfitted; ++i) (void)dlog_memory_ok(false);
                 dlog_sampling_active = false;
-                std::memcpy(setup.graph_hidden, kept_hidden, sizeof kept_hidden);
-                if (!incremental) {
-                    for (int i = 0; i < slots; ++i) dlog_live_scale(ranges[i], view, i, setup);
-                } else {
-                    setup.pending_autoscale = 0;
-                }
-                setup.coord_off = 1;
-                for (int i = 0; i < slots; ++i) {
-                    BcdNumber low{};
-                    BcdNumber high{};
-                    if (dlog_sample_min_max(low, setup.graph_source[i], high,
-                                            work->headers.graph[i]) == 1)
-                        (void)dlog_range_write_pair(high, setup.graph_source[i], low);
-                }
             }
         } else if (key == KEY_CTRL_EXIT) {
             if (end_confirmed()) {
-                if (n > 0) {
-                    setup.sample_count = n;
-                    for (int i = 0; i < slots; ++i) {
-                        if (dlog_sample_header_write(work->headers.graph[i],
-                                                     setup.graph_source[i]) == 0) {
-                            (void)err_box(CALC_ERR_MEMORY, 1);
-                            return finish(0);
-                        }
+                if (run.n > 0) {
+                    setup.sample_count = run.n;
+                    if (!dlog_manual_headers_write(run, setup, work->headers)) {
+                        (void)err_box(CALC_ERR_MEMORY, 1);
+                        return finish(0);
                     }
-                    (void)dlog_store_lists(view.last_live_graph + 2, 0, setup, view, n, 0);
-                    for (int i = 0; i < slots; ++i)
+                    (void)dlog_store_lists(view.last_live_graph + 2, 0, setup, view, run.n, 0);
+                    for (int i = 0; i < run.slots; ++i)
                         dlog_memory_ok(dlog_fit_x_live(view.area_right, i, setup, view.area_left));
                 }
                 return finish(1);
             }
         }
-        if (restart) t0 = now_seconds();
+        if (restart) t0 = dlog_manual_now_s();
         break_check_enabled.store(0);
         if (const int code = dlog_analysis_redraw(drawing_kind, view, *work, setup, 0)) {
             (void)err_raise(code);

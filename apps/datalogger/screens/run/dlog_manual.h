@@ -2,14 +2,14 @@
 // to go with it (a volume, say, in the setup's unit text); the graphs grow one point per EXE, F1
 // traces the data taken so far, and EXIT asks "End Sampling?" and stores everything as lists.
 // At most 100 values; the sample items keep an even number of sample places with the entered
-// values behind them. Calculator thread only.
+// values behind them. The computing part of a run is model/dlog_run_manual.h. Calculator thread
+// only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/datalogger/model/dlog_analysis_state.h"
-
-inline constexpr int32_t DLOG_MANUAL_MAX = 100;
+#include "apps/datalogger/model/dlog_run_manual.h"
 
 // 1 when the user ended sampling (stored or not), DLOG_RUN_KEPT after AC, 0 after a time-out or
 // a failure.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_process.h"
+#include "apps/datalogger/model/dlog_run_photogate.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_messages.h"
@@ -15,9 +16,6 @@
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/engine/graph_view.h"
 #include "engines/sgraph/sgraph_screen.h"
-#include "engines/sgraph/stat_calc.h"
-#include "storage/graph/graph_numbers.h"
-#include "storage/stat_conditions.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/message_screen.h"
@@ -25,15 +23,9 @@
 
 namespace {
 
-constexpr char kPulleyStep[] = "0.01570796327";
-constexpr char kWidePulleyStep[] = "0.0205";
-constexpr int32_t kWidePulley = 344;
 constexpr int kPickerTimeCount = 4;
 constexpr int kPickerTimeDist = 3;
 constexpr int kPickerVelAcc = 5;
-constexpr uint16_t kLineGraph = 2;
-constexpr uint16_t kMarkDot = 2;
-constexpr int kGraphSlot = 1;
 // The statistical-graph screen draws and enters on the graph-table key.
 constexpr int32_t kStartKey = KEY_CTRL_GRAPH_TABLE;
 constexpr int32_t kMsgSec = 2984;
@@ -43,14 +35,6 @@ constexpr uint8_t kWhitePlane = 0x77;
 constexpr int kVelocityColumn = 6;
 constexpr int kAccelerationColumn = 3;
 constexpr int kPopupTextLine = 3;
-
-bool is_pulley(int32_t code) {
-    return code == 89 || code == 344;
-}
-
-uint16_t* record(uint8_t* graphs, int g) {
-    return reinterpret_cast<uint16_t*>(graphs + STATGRAPH_RECORD_BYTES * g);
-}
 
 // A list computation under the 3-line popup that names it on its third line; the popup goes
 // when the computation ends (its error box, if any, over the popup).
@@ -85,37 +69,7 @@ int show_single_time() {
 int dlog_photogate_graph(int x_list, int y_list) {
     GraphContext ctx{};
     if (!dlog_stat_graph_context(ctx, kWhitePlane)) return 0;
-    uint8_t graphs[STATGRAPH_BYTES] = {};
-    if (item_statgraph_cond_read(graphs) != 0) {
-        (void)item_statgraph_cond_default();
-        if (item_statgraph_cond_read(graphs) != 0) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
-        }
-    }
-    for (int g = 0; g < 5; ++g) record(graphs, g)[0] = 0;
-    uint16_t* shown = record(graphs, kGraphSlot);
-    shown[0] = 1;
-    shown[1] = kLineGraph;
-    shown[2] = static_cast<uint16_t>(x_list);
-    shown[3] = static_cast<uint16_t>(y_list);
-    shown[4] = 0;
-    shown[5] = kMarkDot;
-    if (item_statgraph_cond_write(graphs, nullptr) != 0) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return 0;
-    }
-    StatCalcRecord calc{};
-    if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&calc)) != 0) {
-        calc = StatCalcRecord{STAT_CALC_ONE_VARIABLE, 1, 0, 1, 2, 0};
-        (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&calc));
-        if (item_calc_cond_read(reinterpret_cast<uint8_t*>(&calc)) != 0) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return 0;
-        }
-    }
-    calc.type = 2;
-    (void)item_calc_cond_write(reinterpret_cast<const uint8_t*>(&calc));
+    if (dlog_done(dlog_photogate_graph_conditions(x_list, y_list)) == 0) return 0;
     (void)busy_arm_break();
     if (busy_state.frame == 0) busy_draw_first_frame();
     if (const int code = graph_screen_setup(ctx)) {
@@ -131,11 +85,7 @@ int dlog_photogate_graph(int x_list, int y_list) {
 }
 
 int dlog_sample_photogate(DlogSetupRecord& setup) {
-    const int32_t ch1 = setup.sensor[DLOG_POS_CH1];
-    const int32_t sonic = setup.sensor[DLOG_POS_SONIC];
-    const bool pulley = is_pulley(ch1) || is_pulley(sonic);
-    const BcdNumber step =
-        gnum_text(ch1 == kWidePulley || sonic == kWidePulley ? kWidePulleyStep : kPulleyStep);
+    const bool pulley = dlog_photogate_pulley(setup);
     if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
     if (dlog_sampling_screen(setup) != 1) return 0;
     const auto n = static_cast<int16_t>(setup.sample_count);
@@ -149,13 +99,7 @@ int dlog_sample_photogate(DlogSetupRecord& setup) {
     int32_t acc_list = 4;
     if (pulley && dlog_store_list_picker(vel_list, acc_list, kPickerVelAcc) != DLOG_ACCEPTED)
         return 0;
-    const int written = setup.sample_mode == DLOG_MODE_CLOCK
-                            ? dlog_done(dlog_time_list_from_intervals(time_list, n))
-                            : dlog_done(dlog_copy_interval_list(time_list, n));
-    if (written == 0) return 0;
-    if (dlog_done(dlog_fill_arithmetic_list(pulley ? step : gnum_int(1), second_list, n, 1, 1)) ==
-        0)
-        return 0;
+    if (dlog_done(dlog_photogate_lists(setup, time_list, second_list, n)) == 0) return 0;
     if (n == 1) return show_single_time();
     if (!pulley) return dlog_photogate_graph(second_list, time_list);
     if (dlog_photogate_graph(time_list, second_list) == 0) return 0;

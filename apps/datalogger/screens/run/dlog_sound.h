@@ -4,11 +4,13 @@
 // sampled sound from graph analysis, or the graph of Y1. The device is simulated: the speaker's
 // command texts go to the simulated device (dlog_device_send) and nothing plays on the desktop;
 // playing means showing the screens and waiting for the keys the device would need. Also the
-// set-up of graph analysis for the Y1 sound. Calculator thread only.
+// set-up of graph analysis for the Y1 sound. The computing part is model/dlog_run_sound.h.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "apps/datalogger/model/dlog_run_sound.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 
 // Answers of the speaker routines besides 0, -2 (EXIT) and -1 (QUIT).
@@ -23,9 +25,6 @@ int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work);
 // The graph of Y1 over the view's V-Window played as a sound (graph analysis); 0 also after a
 // computation error.
 int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work);
-// The repeat factor of a stretch of c samples: 1 below 1000, else the smallest d >= 2 with
-// c / d <= 999.
-int32_t dlog_stretch_repeat(int32_t c);
 // The "Caution" notice, the V-Window of a sound wave (X 0..0.005, Y -1.5..1.5) and graph
 // analysis in the sound-function kind: the analysis' answer, or 0 when the setup cannot be
 // loaded.

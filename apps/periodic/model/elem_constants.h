@@ -1,11 +1,13 @@
 // The physical constants: the built-in table of 39 constants in five categories, the items
 // that keep the user's values (one a category) and the constants of "My Drawer" (item "User"),
 // and the operations on them. storage/periodic/constant_items.h gives the item layouts; the
-// screens are elem_constants_screen.cpp. Calculator thread only.
+// screens are screens/elem_constants_screen.cpp, which ask the questions and show the boxes: a
+// create or write without room answers ELEM_ITEM_NO_ROOM (elem_data.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "apps/periodic/model/elem_data.h"
 #include "number/number_forms.h"
 #include "storage/periodic/constant_items.h"
 
@@ -57,9 +59,9 @@ const ConstantRecord* elem_constant_builtin(int category, int number);
 
 // The item of a category: 1 read (the value of constant number into value; 0 when the item is
 // missing, and it is deleted and 0 given when it was written by another version or is damaged),
-// 2 create (every built-in value; the "Memory ERROR" box and 0 when there is no room), 3 write
-// (value as the constant's; the item made first when missing), 4 delete. 1 on success; a
-// category outside 1-5 gives 0.
+// 2 create (every built-in value), 3 write (value as the constant's; the item made first when
+// missing; 0 for a number outside the category), 4 delete. 1 on success, ELEM_ITEM_NO_ROOM when
+// a create or write found no room; a category outside 1-5 gives 0.
 int elem_category_item(int operation, int category, int number, BcdNumber& value);
 // Deletes the constants' items of this version that are shorter than their layout (damaged):
 // the number deleted.
@@ -73,11 +75,13 @@ int elem_user_list(int operation, int& entry, int& number, int& count);
 // order) into out; with with_user 1 each value text becomes the user's value where the category's
 // item holds one. Answers the category's count (the drawer's number of entries).
 int elem_constant_page(int category, int first, ConstantRecord* out, int with_user);
-// Constant number of the category back to its built-in value, when its item holds a value; with
-// number 0 the question "Init All Data in Category?" and on F1 the whole category.
-void elem_constant_reset(int number, int category);
-// Puts the constant into "My Drawer" unless it is there, and says "Complete!" in both cases.
-// 1 when it is in the drawer afterwards.
+// Constant number of the category back to its built-in value, when its item holds a value (1
+// written, 0 nothing to do, ELEM_ITEM_NO_ROOM); with number 0 the whole category (its item
+// deleted: 1). The screen asks "Init All Data in Category?" before number 0.
+int elem_constant_reset(int number, int category);
+// Puts the constant into "My Drawer" unless it is there: 1 when it is in the drawer afterwards
+// (the screen then says "Complete!"), ELEM_ITEM_NO_ROOM, or 0 when the drawer's count could not
+// be written.
 int elem_drawer_keep(int category, int number);
 // The value of a stored number as a value text: the display text with the exponent mark as "e"
 // and plain signs, cut at its first blank. out takes 24 bytes.

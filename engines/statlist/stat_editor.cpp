@@ -1,5 +1,5 @@
 // The list editor's table: cursor, window and drawing (see stat_editor.h).
-#include "apps/stat/stat_editor.h"
+#include "engines/statlist/stat_editor.h"
 
 #include <algorithm>
 #include <cstdio>

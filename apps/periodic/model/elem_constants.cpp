@@ -1,5 +1,5 @@
 // The physical constants and their items (see elem_constants.h).
-#include "apps/periodic/screens/elem_constants.h"
+#include "apps/periodic/model/elem_constants.h"
 
 #include <cstring>
 #include <span>
@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "apps/periodic/model/elem_texts.h"
-#include "apps/periodic/screens/elem_confirm.h"
 #include "base/system_state.h"
 #include "eval/value_text.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "sysui/error_box.h"
-#include "sysui/memmgr_popups.h"
 #include "value/value_convert.h"
 
 namespace {
@@ -89,16 +86,12 @@ int find_item(const char* name, uint32_t min_size, uint32_t* size_out) {
     return 1;
 }
 
-// Creates an item from a whole image: a creation result above 2 shows "Memory ERROR".
+// Creates an item from a whole image: false when the creation fails (a result above 2: no room).
 bool create_item(const char* name, const std::vector<uint8_t>& image) {
     (void)mcs_folder_create(FOLDER_ELEMORA, nullptr);  // the create reports any failure
     const uint8_t code = mcs_create_in_folder(FOLDER_ELEMORA, name,
                                               static_cast<uint32_t>(image.size()), image.data());
-    if (code > MCS_WRITE_GREW) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return false;
-    }
-    return true;
+    return code <= MCS_WRITE_GREW;
 }
 
 // ---- Category items ---------------------------------------------------------------------------
@@ -110,7 +103,7 @@ int category_create(const ConstantCategory& c) {
         const BcdNumber value = elem_constant_number(builtin().records[first_index(c.id) + i - 1]);
         std::memcpy(image.data() + constant_category_offset(i), value.bytes, sizeof value.bytes);
     }
-    return create_item(c.item_name, image) ? 1 : 0;
+    return create_item(c.item_name, image) ? 1 : ELEM_ITEM_NO_ROOM;
 }
 
 // ---- "User" ------------------------------------------------------------------------------------
@@ -150,7 +143,7 @@ bool user_write_count(int count) {
 int user_create() {
     std::vector<uint8_t> image(sizeof(ConstantUserHead));
     std::memcpy(image.data(), PERIODIC_VERSION, sizeof PERIODIC_VERSION);
-    return create_item(CONSTANT_USER_ITEM_NAME, image) ? 1 : 0;
+    return create_item(CONSTANT_USER_ITEM_NAME, image) ? 1 : ELEM_ITEM_NO_ROOM;
 }
 
 constexpr uint8_t kPlus = 0x89;
@@ -223,13 +216,11 @@ int elem_category_item(int operation, int category, int number, BcdNumber& value
             if (number < 1 || number > c->count) return 0;
             const int found = find_item(c->item_name, size, nullptr);
             if (found < 0) delete_item(c->item_name);
-            if (found <= 0 && category_create(*c) == 0) return 0;
-            if (!mcs_write_ok(mcs_write_in_folder(sizeof value.bytes, FOLDER_ELEMORA, c->item_name,
-                                                  value.bytes, constant_category_offset(number)))) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-                return 0;
-            }
-            return 1;
+            if (found <= 0 && category_create(*c) != 1) return ELEM_ITEM_NO_ROOM;
+            const bool written =
+                mcs_write_ok(mcs_write_in_folder(sizeof value.bytes, FOLDER_ELEMORA, c->item_name,
+                                                 value.bytes, constant_category_offset(number)));
+            return written ? 1 : ELEM_ITEM_NO_ROOM;
         }
         case ELEM_CONST_DELETE:
             delete_item(c->item_name);
@@ -240,8 +231,9 @@ int elem_category_item(int operation, int category, int number, BcdNumber& value
 }
 
 // 1 read: count and entry k (0 when missing, k outside the drawer, or unreadable); 2 create: 1,
-// or 0 without room; 3 append: 1, or 0 without room (nothing changes); 4 delete: 1; 5 remove
-// entry k: 1 (count 0 when the item went).
+// or ELEM_ITEM_NO_ROOM; 3 append: 1, ELEM_ITEM_NO_ROOM without room (nothing changes), or 0 when
+// the new count could not be written; 4 delete: 1; 5 remove entry k: 1 (count 0 when the item
+// went).
 int elem_user_list(int operation, int& entry, int& number, int& count) {
     switch (operation) {
         case ELEM_CONST_READ: {
@@ -256,7 +248,7 @@ int elem_user_list(int operation, int& entry, int& number, int& count) {
         case ELEM_CONST_WRITE: {
             int n = user_count();
             if (n < 0) {
-                if (user_create() == 0) return 0;
+                if (user_create() != 1) return ELEM_ITEM_NO_ROOM;
                 n = 0;
             }
             ConstantUserEntry e{};
@@ -265,9 +257,8 @@ int elem_user_list(int operation, int& entry, int& number, int& count) {
             if (!mcs_write_ok(mcs_insert_in_folder(&e, constant_user_entry_offset(n + 1),
                                                    FOLDER_ELEMORA, CONSTANT_USER_ITEM_NAME,
                                                    sizeof e))) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
                 count = n;
-                return 0;
+                return ELEM_ITEM_NO_ROOM;
             }
             if (!user_write_count(n + 1)) return 0;
             count = n + 1;
@@ -361,20 +352,14 @@ int elem_constant_page(int category, int first, ConstantRecord* out, int with_us
     return count;
 }
 
-void elem_constant_reset(int number, int category) {
-    if (number == 0) {
-        if (elem_confirm_popup(ELEM_MSG_INIT_CATEGORY, ELEM_MSG_INIT_CATEGORY + 1) == 1) {
-            BcdNumber unused{};
-            (void)elem_category_item(ELEM_CONST_DELETE, category, 0, unused);
-        }
-        return;
-    }
+int elem_constant_reset(int number, int category) {
     BcdNumber stored{};
-    if (elem_category_item(ELEM_CONST_READ, category, number, stored) != 1) return;
+    if (number == 0) return elem_category_item(ELEM_CONST_DELETE, category, 0, stored);
+    if (elem_category_item(ELEM_CONST_READ, category, number, stored) != 1) return 0;
     const ConstantRecord* r = elem_constant_builtin(category, number);
-    if (r == nullptr) return;
+    if (r == nullptr) return 0;
     BcdNumber value = elem_constant_number(*r);
-    (void)elem_category_item(ELEM_CONST_WRITE, category, number, value);
+    return elem_category_item(ELEM_CONST_WRITE, category, number, value);
 }
 
 int elem_drawer_keep(int category, int number) {
@@ -390,15 +375,8 @@ int elem_drawer_keep(int category, int number) {
         if (elem_user_list(ELEM_CONST_READ, entry, n, c) == 1)
             present = entry == category && n == number;
     }
-    int stored = present ? 1 : 0;
-    if (!present) {
-        int entry = category;
-        int n = number;
-        stored = elem_user_list(ELEM_CONST_WRITE, entry, n, count);
-    }
-    if (stored == 1) {
-        memmgr_message_popup(MEMMGR_MSG_COMPLETE_1, MEMMGR_MSG_COMPLETE_2, MEMMGR_MSG_COMPLETE_3,
-                             MEMMGR_MSG_PRESS_EXIT);
-    }
-    return stored;
+    if (present) return 1;
+    int entry = category;
+    int n = number;
+    return elem_user_list(ELEM_CONST_WRITE, entry, n, count);
 }

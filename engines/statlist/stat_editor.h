@@ -1,8 +1,8 @@
-// The list editor of the STAT application: the table of List 1 to List 26 of the current list
+// The statistics list editor's table of List 1 to List 26 of the current list
 // file, four lists side by side, with the head row ("List n"), the sub-name row (while the Sub
 // Name setup item shows it) and the element rows; its drawing, its cursor and the cell input
 // that types a value, a list expression or a sub-name into the cursor's cell. The key loop and
-// the menus that drive it are the application's (stat_app.h). The lists themselves are list
+// the menus that drive it are stat_list_editor.h. The lists themselves are list
 // items of folder main (storage/list_items.h); the editor keeps no copy of them.
 // Calculator thread only.
 #pragma once
@@ -24,7 +24,7 @@ constexpr int32_t STAT_BOTTOM_TEXT = 160;
 
 // The editor while it runs.
 struct StatEditor {
-    int32_t mode;         // 0, 1, 2 or 10 (stat_app.h)
+    int32_t mode;         // 0, 1, 2 or 10 (stat_list_editor.h)
     int32_t list;         // cursor list 1..26
     int32_t row;          // cursor row: -1, 0, 1..999
     int32_t first_list;   // first visible list 1..23

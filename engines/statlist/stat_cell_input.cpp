@@ -2,8 +2,8 @@
 // text EXE evaluates (or stores as a sub-name) into the cursor's cell.
 #include <cstring>
 
-#include "apps/stat/stat_editor.h"
 #include "base/display.h"
+#include "engines/statlist/stat_editor.h"
 #include "eval/eval_hooks.h"
 #include "eval/format_number.h"
 #include "eval/number_writers.h"

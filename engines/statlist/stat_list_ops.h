@@ -1,4 +1,4 @@
-// Whole-list operations of the STAT list editor and the small list services that other
+// Whole-list operations of the statistics list editor and the small list services that other
 // statistics code shares with it: the delete-list question, the sort dialog with its list-number
 // prompt, and the lookup of a list item by name code and number. Lists are list items of
 // folder main (storage/list_items.h). Calculator thread only.

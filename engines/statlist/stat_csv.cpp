@@ -1,12 +1,12 @@
 // The CSV commands of the list editor (see stat_csv.h).
-#include "apps/stat/stat_csv.h"
+#include "engines/statlist/stat_csv.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "apps/stat/stat_list_ops.h"
 #include "base/system_state.h"
+#include "engines/statlist/stat_list_ops.h"
 #include "eval/number_writers.h"
 #include "storage/files/csv_transfer.h"
 #include "storage/files/fls_types.h"

@@ -1,5 +1,5 @@
 // Colours of list elements (see stat_list_colour.h).
-#include "apps/stat/stat_list_colour.h"
+#include "engines/statlist/stat_list_colour.h"
 
 #include "number/number_forms.h"
 #include "storage/item_elements.h"

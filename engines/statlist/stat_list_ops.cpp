@@ -1,5 +1,5 @@
 // The list editor's whole-list operations (see stat_list_ops.h).
-#include "apps/stat/stat_list_ops.h"
+#include "engines/statlist/stat_list_ops.h"
 
 #include <cstring>
 
