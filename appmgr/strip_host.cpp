@@ -108,6 +108,8 @@ void side_restore(const SideState& side) {
     disp_dirty_all();
     status_restore(side.status);
     fkey_menu_stack = side.stack;
+    // By hand, not FkeyMenusKept: a side's menus are swapped out and back across the switches,
+    // not kept for one scope.
     fkey_restore_app_menus(0, kAppMenuLast, side.menus);
     fkey_restore_family_state(&side.families);
     key_mask = side.mask;

@@ -448,6 +448,53 @@ uint16_t disp_bitmap_pixel(int32_t stride, int type, const uint8_t* data, uint16
     }
 }
 
+namespace {
+
+// The rows of a bitmap drawn into vram without a key colour, effect, combining or blend: each
+// pixel as disp_bitmap_pixel gives it, written straight into the row (the pixel types' own
+// loops of the general drawing below, which runs at every bar and icon drawn). False for a
+// pixel type that reads as black, left to the general loop.
+bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t source_x,
+                            int64_t source_y, int64_t right, int64_t bottom) {
+    const int64_t count = right - r.x;
+    for (int64_t i = r.y; i < bottom; ++i) {
+        uint8_t* out =
+            Vram + static_cast<size_t>(i) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(r.x);
+        const int64_t start = (source_y + i - r.y) * stride + source_x;
+        switch (r.pixel_type) {
+            case BITMAP_RGB565:
+                // Bitmap and vram both hold a pixel high byte first.
+                std::memcpy(out, r.data + 2 * start, static_cast<size_t>(2 * count));
+                break;
+            case BITMAP_CODES4:
+                for (int64_t k = 0; k < count; ++k) {
+                    const uint8_t byte = r.data[(start + k) / 2];
+                    const uint16_t p =
+                        disp_palette_color(((source_x + k) & 1) == 0 ? byte >> 4 : byte);
+                    *out++ = static_cast<uint8_t>(p >> 8);
+                    *out++ = static_cast<uint8_t>(p);
+                }
+                break;
+            case BITMAP_MONO: {
+                const uint16_t set = disp_palette_color(r.colour_pair);
+                const uint16_t clear = disp_palette_color(r.colour_pair >> 8);
+                for (int64_t k = 0; k < count; ++k) {
+                    const uint8_t byte = r.data[(start + k) / 8];
+                    const uint16_t p = (byte >> (7 - ((source_x + k) & 7)) & 1) != 0 ? set : clear;
+                    *out++ = static_cast<uint8_t>(p >> 8);
+                    *out++ = static_cast<uint8_t>(p);
+                }
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void disp_bitmap_draw(const BitmapRecord* record, int target) {
     lcd_dirty_rect_reset();
     const BitmapRecord& r = *record;
@@ -471,6 +518,15 @@ void disp_bitmap_draw(const BitmapRecord* record, int target) {
     const uint16_t key = keyed ? disp_palette_color(r.transparent) : RGB565_WHITE;
     const bool read_background =
         target != BITMAP_TO_SHELL && (r.combine != COMBINE_SET || r.blend > 0);
+    const bool plain = target == BITMAP_TO_VRAM && !keyed && r.effect != BITMAP_EFFECT_INVERT &&
+                       r.effect != BITMAP_EFFECT_CHECKER && r.combine != COMBINE_OR &&
+                       r.combine != COMBINE_AND && r.combine != COMBINE_XOR && r.blend <= 0;
+    if (plain && right > r.x && bottom > r.y &&
+        copy_plain_bitmap_rows(r, stride, source_x, source_y, right, bottom)) {
+        mark({r.x, r.y, right - 1, bottom - 1});
+        lcd_flush_dirty_rect();
+        return;
+    }
 
     for (int32_t i = r.y; i < bottom; ++i) {
         for (int32_t j = r.x; j < right; ++j) {

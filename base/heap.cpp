@@ -25,12 +25,12 @@ struct Heap {
 
     ~Heap() { release_all(); }
 
+    // Every slot free, slot 0 on top. Written in place: this runs at every application start,
+    // and a push_back a slot was a tenth of the time of a random-key walk in the sanitizer build.
     void refill_free_slots() {
-        free_slots.clear();
-        free_slots.reserve(HEAP_SLOTS);
-        for (size_t i = HEAP_SLOTS; i > 0; --i) {
-            free_slots.push_back(static_cast<uint32_t>(i - 1));
-        }
+        free_slots.resize(HEAP_SLOTS);
+        uint32_t* out = free_slots.data();
+        for (size_t i = HEAP_SLOTS; i > 0; --i) *out++ = static_cast<uint32_t>(i - 1);
     }
 
     void release_all() {

@@ -14,6 +14,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
 
 set(QEL_UNITY_BATCHED
     appmgr/app_entries.cpp
+    appmgr/app_memfile_ui.cpp
     appmgr/app_table.cpp
     appmgr/builtin_pictures.cpp
     appmgr/fuzz/outside_fuzz.cpp
@@ -33,6 +34,7 @@ set(QEL_UNITY_BATCHED
     appmgr/tests/capture_screen_test.cpp
     appmgr/tests/csv_items_test.cpp
     appmgr/tests/e2e_test.cpp
+    appmgr/tests/editor_undo_buffers_test.cpp
     appmgr/tests/idle_save_test.cpp
     appmgr/tests/keylog_replay_main.cpp
     appmgr/tests/keylog_replay_test.cpp
@@ -50,9 +52,40 @@ set(QEL_UNITY_BATCHED
     appmgr/tests/strip_snapshot_test.cpp
     appmgr/tests/sysapps_draw_test.cpp
     appmgr/tests/sysapps_screen_test.cpp
+    apps/conics/conics_app.cpp
+    apps/conics/conics_numbers.cpp
+    apps/conics/conics_solve.cpp
+    apps/datalogger/model/dlog_catalogue.cpp
+    apps/datalogger/model/dlog_channels.cpp
+    apps/datalogger/model/dlog_codec.cpp
+    apps/datalogger/model/dlog_geometry.cpp
+    apps/datalogger/model/dlog_rules.cpp
+    apps/datalogger/model/dlog_run.cpp
+    apps/datalogger/model/dlog_texts.cpp
+    apps/datalogger/screens/dlog_advanced.cpp
+    apps/datalogger/screens/dlog_boxes.cpp
+    apps/datalogger/screens/dlog_config.cpp
+    apps/datalogger/screens/dlog_csv.cpp
+    apps/datalogger/screens/run/dlog_acquire.cpp
+    apps/datalogger/screens/run/dlog_sound.cpp
+    apps/datalogger/screens/run/dlog_store_lists.cpp
+    apps/datalogger/tests/dlog_app_test.cpp
+    apps/datalogger/tests/dlog_items_random_test.cpp
+    apps/datalogger/tests/dlog_lookups_test.cpp
+    apps/datalogger/tests/dlog_pictures_test.cpp
+    apps/datalogger/tests/dlog_screens_test.cpp
+    apps/datalogger/tests/dlog_values_test.cpp
+    apps/distapp/distapp_app.cpp
+    apps/distapp/distapp_calc.cpp
+    apps/distapp/distapp_settings.cpp
+    apps/dyna/dyna_app.cpp
+    apps/dyna/dyna_mem.cpp
+    apps/dyna/dyna_play.cpp
     apps/equation/equa_app.cpp
     apps/equation/equa_coef.cpp
+    apps/equation/equa_general.cpp
     apps/equation/equa_solver_data.cpp
+    apps/equation/equa_value_line.cpp
     apps/equation/tests/equation_parts_test.cpp
     apps/equation/tests/equation_screen_test.cpp
     apps/equation/tests/equation_solver_screen_test.cpp
@@ -60,15 +93,99 @@ set(QEL_UNITY_BATCHED
     apps/finance/fin_dates.cpp
     apps/finance/fin_depr_screen.cpp
     apps/finance/fin_interest.cpp
+    apps/finance/fin_list_editor.cpp
     apps/finance/fin_other.cpp
     apps/finance/fin_screen.cpp
+    apps/geometry/document/geo_app_state.cpp
+    apps/geometry/document/geo_doc_anim.cpp
+    apps/geometry/document/geo_doc_draw.cpp
+    apps/geometry/document/geo_document.cpp
+    apps/geometry/document/geo_selector.cpp
+    apps/geometry/document/gob_list.cpp
+    apps/geometry/document/name_generators.cpp
+    apps/geometry/document/tests/messages_test.cpp
+    apps/geometry/kernel/geo_num.cpp
+    apps/geometry/kernel/geo_num_text.cpp
+    apps/geometry/model/annotation.cpp
+    apps/geometry/model/congruence.cpp
+    apps/geometry/model/expression.cpp
+    apps/geometry/model/geo_plan.cpp
+    apps/geometry/model/images.cpp
+    apps/geometry/model/object_factory.cpp
+    apps/geometry/model/persist/zr_stream.cpp
+    apps/geometry/model/selection.cpp
+    apps/geometry/model/tests/stream_random_test.cpp
+    apps/geometry/model/transforms.cpp
+    apps/geometry/screens/geo_anim_screens.cpp
+    apps/geometry/screens/geo_app.cpp
+    apps/geometry/screens/geo_attached_angle.cpp
+    apps/geometry/screens/geo_icons.cpp
+    apps/geometry/screens/geo_shape_place.cpp
+    apps/geometry/screens/tests/geo_app_test.cpp
+    apps/geometry/screens/tests/geo_hover_test.cpp
+    apps/geometry/select/geo_measure_category.cpp
+    apps/geometry/select/geo_measure_lists.cpp
+    apps/geometry/select/geo_selection_build.cpp
+    apps/geometry/select/geo_selection_choices.cpp
     apps/graph/graph_table_entry.cpp
+    apps/graph/table_app.cpp
     apps/graph/tests/gfunc_list_test.cpp
     apps/graph/tests/graph_list_screen_test.cpp
     apps/graph/tests/table_screen_test.cpp
+    apps/graph3d/model/graph3d_cross.cpp
+    apps/graph3d/model/graph3d_items_io.cpp
+    apps/graph3d/model/graph3d_message_tables.cpp
+    apps/graph3d/model/graph3d_points.cpp
+    apps/graph3d/model/graph3d_template_kinds.cpp
+    apps/graph3d/model/graph3d_text.cpp
+    apps/graph3d/model/graph3d_text_forms.cpp
+    apps/graph3d/model/graph3d_text_out.cpp
+    apps/graph3d/model/graph3d_view_state.cpp
+    apps/graph3d/screens/graph3d_chooser.cpp
+    apps/graph3d/screens/graph3d_gmem_prompt.cpp
+    apps/graph3d/screens/graph3d_labels.cpp
+    apps/graph3d/screens/graph3d_mode_keys.cpp
+    apps/graph3d/screens/graph3d_shape_pictures.cpp
+    apps/graph3d/screens/graph3d_view_tools.cpp
+    apps/graph3d/tests/graph3d_points_test.cpp
+    apps/graph3d/tests/graph3d_screen_test.cpp
+    apps/graph3d/tests/graph3d_template_kinds_test.cpp
+    apps/graph3d/tests/graph3d_template_screen_test.cpp
+    apps/periodic/model/elem_cursor.cpp
+    apps/periodic/model/elem_data.cpp
+    apps/periodic/screens/elem_alpha_store.cpp
+    apps/periodic/screens/elem_labels.cpp
+    apps/periodic/screens/elem_text_draw.cpp
+    apps/periodic/tests/elem_constants_test.cpp
+    apps/periodic/tests/elem_cursor_test.cpp
+    apps/periodic/tests/elem_data_test.cpp
+    apps/periodic/tests/elem_texts_test.cpp
+    apps/periodic/tests/elemora_random_test.cpp
+    apps/periodic/tests/periodic_screen_test.cpp
+    apps/pictplot/pictplot_commands.cpp
+    apps/pictplot/pictplot_edit.cpp
+    apps/pictplot/pictplot_file.cpp
+    apps/pictplot/pictplot_items.cpp
+    apps/pictplot/pictplot_points.cpp
+    apps/pictplot/pictplot_prepare.cpp
+    apps/pictplot/pictplot_regression.cpp
+    apps/pictplot/pictplot_stat.cpp
+    apps/pictplot/pictplot_state.cpp
+    apps/pictplot/pictplot_views.cpp
+    apps/probsim/model/probsim_random.cpp
+    apps/probsim/model/probsim_state.cpp
+    apps/probsim/model/probsim_trial.cpp
+    apps/probsim/screens/probsim_graph.cpp
+    apps/probsim/screens/probsim_labels.cpp
+    apps/probsim/screens/probsim_menu.cpp
+    apps/probsim/screens/probsim_popups.cpp
+    apps/probsim/screens/probsim_table.cpp
+    apps/probsim/screens/probsim_text.cpp
+    apps/probsim/tests/probsim_items_random_test.cpp
     apps/program/app/prog_app.cpp
     apps/program/app/prog_editor.cpp
     apps/program/app/prog_editor_commands.cpp
+    apps/program/prog_args.cpp
     apps/program/prog_capture.cpp
     apps/program/prog_comm.cpp
     apps/program/prog_command.cpp
@@ -77,11 +194,13 @@ set(QEL_UNITY_BATCHED
     apps/program/prog_graph_targets.cpp
     apps/program/prog_graph_text.cpp
     apps/program/prog_input.cpp
+    apps/program/prog_prepared.cpp
     apps/program/prog_run.cpp
     apps/program/prog_screen.cpp
     apps/program/prog_setting.cpp
     apps/program/program_hooks.cpp
     apps/program/tests/prog_app_store_test.cpp
+    apps/program/tests/prog_block_steps_test.cpp
     apps/program/tests/prog_command_test.cpp
     apps/program/tests/prog_draw_result_test.cpp
     apps/program/tests/prog_dyna_screen_test.cpp
@@ -92,12 +211,18 @@ set(QEL_UNITY_BATCHED
     apps/program/tests/prog_graph_screen_test.cpp
     apps/program/tests/prog_graph_window_test.cpp
     apps/program/tests/prog_item_test.cpp
+    apps/program/tests/prog_listmat_steps_test.cpp
     apps/program/tests/prog_notice_test.cpp
     apps/program/tests/prog_recur_screen_test.cpp
     apps/program/tests/prog_run_test.cpp
     apps/program/tests/prog_setting_test.cpp
+    apps/program/tests/prog_store_steps_test.cpp
+    apps/program/tests/prog_store_test.cpp
     apps/program/tests/prog_textconv_test.cpp
     apps/program/tests/prog_textfile_test.cpp
+    apps/recur/recur_app.cpp
+    apps/recur/recur_edit.cpp
+    apps/recur/recur_list_draw.cpp
     apps/recur/tests/recur_table_prepare_test.cpp
     apps/recur/tests/recur_table_test.cpp
     apps/runmat/calcscreen/runmat_app.cpp
@@ -119,6 +244,7 @@ set(QEL_UNITY_BATCHED
     apps/runmat/tests/notebook_screen_test.cpp
     apps/runmat/tests/runmat_clip_test.cpp
     apps/runmat/tests/runmat_convert_test.cpp
+    apps/runmat/tests/runmat_damaged_history_test.cpp
     apps/runmat/tests/runmat_math_test.cpp
     apps/runmat/tests/runmat_screen_test.cpp
     apps/sheet/sheet_app.cpp
@@ -134,8 +260,10 @@ set(QEL_UNITY_BATCHED
     apps/stat/stat_list_colour.cpp
     apps/stat/stat_pages.cpp
     apps/stat/tests/stat_cell_range_test.cpp
+    apps/stat/tests/stat_dist_axis_names_test.cpp
     apps/stat/tests/stat_dist_vars_test.cpp
     apps/stat/tests/stat_editor_ops_test.cpp
+    apps/stat/tests/stat_graph_format_screen_test.cpp
     apps/stat/tests/stat_pages_test.cpp
     apps/stat/tests/stat_store_failures_test.cpp
     apps/stat/tests/stat_test_vars_test.cpp
@@ -151,6 +279,7 @@ set(QEL_UNITY_BATCHED
     base/running_app.cpp
     base/system_state.cpp
     base/tests/calc_string_test.cpp
+    base/tests/display_bitmap_rows_test.cpp
     base/tests/display_bitmaps_test.cpp
     base/tests/display_shapes_test.cpp
     base/tests/display_test.cpp
@@ -172,6 +301,11 @@ set(QEL_UNITY_BATCHED
     devtools/keylog/eval_capture.cpp
     devtools/keylog/logo_screen.cpp
     devtools/keylog/user_paths.cpp
+    devtools/msgview/msgview_builders.cpp
+    devtools/msgview/msgview_keep.cpp
+    devtools/msgview/msgview_show.cpp
+    devtools/msgview/msgview_stat.cpp
+    devtools/testmode/testmode_screen.cpp
     devtools/tests/eval_capture_test.cpp
     devtools/tests/eval_captures_test.cpp
     devtools/tests/eval_compare_test.cpp
@@ -182,6 +316,9 @@ set(QEL_UNITY_BATCHED
     devtools/tests/keylog_fuzz_test.cpp
     devtools/tests/keylog_tool_test.cpp
     devtools/tests/logo_screen_test.cpp
+    engines/flist/gfunc_copy_list.cpp
+    engines/flist/gfunc_edit.cpp
+    engines/flist/gfunc_list_draw.cpp
     engines/graph/engine/graph_coords.cpp
     engines/graph/engine/graph_curves.cpp
     engines/graph/engine/graph_display.cpp
@@ -217,7 +354,9 @@ set(QEL_UNITY_BATCHED
     engines/graph/screen/graph_value_entry.cpp
     engines/graph/screen/graph_zoom.cpp
     engines/graph/screen/zoom_factor_popup.cpp
+    engines/graph/table/recur_formula.cpp
     engines/graph/table/recur_graph_entries.cpp
+    engines/graph/table/recur_table.cpp
     engines/graph/tests/dyna_test.cpp
     engines/graph/tests/graph_axes_test.cpp
     engines/graph/tests/graph_background_test.cpp
@@ -247,39 +386,59 @@ set(QEL_UNITY_BATCHED
     engines/linedoc/linedoc_calc.cpp
     engines/linedoc/linedoc_host.cpp
     engines/linedoc/linedoc_item.cpp
+    engines/linedoc/linedoc_lineops.cpp
     engines/linedoc/linedoc_matrix_dialog.cpp
     engines/linedoc/linedoc_picture.cpp
     engines/linedoc/linedoc_status.cpp
     engines/linedoc/linedoc_textwrap.cpp
     engines/linedoc/linedoc_view.cpp
+    engines/linedoc/mated/mated_cell.cpp
+    engines/linedoc/mated/mated_csv_transfer.cpp
     engines/linedoc/notebook_picture.cpp
+    engines/linedoc/notebook_prompts.cpp
+    engines/linedoc/prog_text_screen.cpp
     engines/linedoc/tests/ansview_screen_test.cpp
+    engines/linedoc/tests/mated_cell_screen_test.cpp
     engines/sgraph/sgraph_bar.cpp
     engines/sgraph/sgraph_box.cpp
     engines/sgraph/sgraph_classes.cpp
     engines/sgraph/sgraph_data.cpp
+    engines/sgraph/sgraph_dclist.cpp
+    engines/sgraph/sgraph_hist_pair.cpp
     engines/sgraph/sgraph_hist_popup.cpp
     engines/sgraph/sgraph_link.cpp
     engines/sgraph/sgraph_pie.cpp
     engines/sgraph/sgraph_points.cpp
     engines/sgraph/sgraph_prepare.cpp
     engines/sgraph/sgraph_screen.cpp
+    engines/sgraph/sgraph_sheet_confirm.cpp
+    engines/sgraph/sgraph_trace_bar.cpp
+    engines/sgraph/sgraph_yeq.cpp
+    engines/sgraph/stat_ap.cpp
     engines/sgraph/stat_calc.cpp
+    engines/sgraph/stat_calc_command.cpp
     engines/sgraph/stat_cell_range.cpp
+    engines/sgraph/stat_result_graph_screen.cpp
     eval/calculus/calc_expr.cpp
     eval/calculus/derivative.cpp
     eval/calculus/fmin_fmax.cpp
+    eval/calculus/integer_scan.cpp
+    eval/clip_text.cpp
     eval/eval_core.cpp
     eval/eval_hooks.cpp
-    eval/value_text.cpp
+    eval/eval_list_functions.cpp
     eval/eval_list_stage.cpp
     eval/eval_literals.cpp
     eval/eval_operands.cpp
     eval/format_basen.cpp
     eval/format_cells.cpp
+    eval/format_number.cpp
     eval/mathed_insert.cpp
     eval/mathed_layout.cpp
     eval/number_ascii.cpp
+    eval/paren_complete.cpp
+    eval/prog_statement_kind.cpp
+    eval/sheet/sheet_eval.cpp
     eval/tests/eval_fuzz_test.cpp
     eval/tests/eval_literals_test.cpp
     eval/tests/eval_operands_test.cpp
@@ -303,7 +462,12 @@ set(QEL_UNITY_BATCHED
     eval/tests/value_text_test.cpp
     eval/token_arg_counts.cpp
     eval/token_cursor.cpp
+    eval/value_text.cpp
+    number/core/bcd_compare.cpp
+    number/core/bcd_ext.cpp
     number/core/bcd_rotate.cpp
+    number/core/bcd_short.cpp
+    number/core/bcd_sqrt.cpp
     number/core/bcd_tables.cpp
     number/exact/exact_decimal.cpp
     number/number_checked.cpp
@@ -313,11 +477,15 @@ set(QEL_UNITY_BATCHED
     number/tests/bcd_compare_test.cpp
     number/tests/bcd_round_test.cpp
     number/tests/bcd_short_test.cpp
+    number/tests/kernel_equivalence_test.cpp
+    number/tests/kernel_reference.cpp
     number/tests/number_forms_test.cpp
     platform/app.cpp
     platform/clipboard.cpp
     platform/desktop.cpp
+    platform/desktop_query.cpp
     platform/dialogs.cpp
+    platform/file_read.cpp
     platform/geometry.cpp
     platform/image.cpp
     platform/image_codec.cpp
@@ -325,6 +493,7 @@ set(QEL_UNITY_BATCHED
     platform/instance_lock.cpp
     platform/locale.cpp
     platform/profile.cpp
+    platform/tests/file_read_test.cpp
     platform/tests/image_test.cpp
     platform/tests/instance_lock_test.cpp
     platform/tests/locale_test.cpp
@@ -378,6 +547,19 @@ set(QEL_UNITY_BATCHED
     python/core/tests/pyfront_lexer_test.cpp
     python/core/tests/pyfront_number_test.cpp
     python/core/tests/pyfront_parse_test.cpp
+    python/core/tests/pyvm_fmtfloat_test.cpp
+    python/port/pyapp_app.cpp
+    python/port/pyapp_catalog.cpp
+    python/port/pyapp_export.cpp
+    python/port/pyapp_name_dialog.cpp
+    python/port/pyport_exec.cpp
+    python/port/pyport_items.cpp
+    python/port/pyport_kavroplot.cpp
+    python/port/pyport_modsrc.cpp
+    python/port/pyport_storage.cpp
+    python/port/tests/pyapp_catalog_test.cpp
+    python/port/tests/pyedit_random_test.cpp
+    python/port/tests/pyedit_text_test.cpp
     shell/about_dialog.cpp
     shell/calc_thread.cpp
     shell/close_save.cpp
@@ -396,6 +578,8 @@ set(QEL_UNITY_BATCHED
     shell/locale_language.cpp
     shell/main.cpp
     shell/main_frame.cpp
+    shell/mcs_dump.cpp
+    shell/message_check_dialog.cpp
     shell/pc_keys.cpp
     shell/qel_app.cpp
     shell/qel_view.cpp
@@ -411,7 +595,9 @@ set(QEL_UNITY_BATCHED
     shell/tests/key_legend_test.cpp
     shell/tests/keyboard_test.cpp
     shell/tests/lcd_paint_test.cpp
+    shell/tests/mcs_dump_test.cpp
     shell/tests/pc_keys_test.cpp
+    shell/tests/py_drop_editor_test.cpp
     shell/tests/settings_files_test.cpp
     shell/tests/shell_folders_test.cpp
     shell/tests/shell_readers_random_test.cpp
@@ -442,12 +628,14 @@ set(QEL_UNITY_BATCHED
     statlib/tests/dist_normal_test.cpp
     statlib/tests/list_mode_test.cpp
     statlib/tests/regress_linear_test.cpp
+    statlib/tests/stat_list_numbers_test.cpp
     statlib/tests/stored_list_sort_test.cpp
     storage/alpha.cpp
     storage/background_link.cpp
     storage/block_slots.cpp
     storage/clip.cpp
     storage/csv_item_targets.cpp
+    storage/dlog/dlog_item_names.cpp
     storage/files/capture_path.cpp
     storage/files/container_header.cpp
     storage/files/csv_transfer.cpp
@@ -468,17 +656,23 @@ set(QEL_UNITY_BATCHED
     storage/graph/dyna_scan.cpp
     storage/graph/graph_funcs.cpp
     storage/graph/graph_numbers.cpp
+    storage/graph/graph_plane_store.cpp
     storage/graph/graph_records.cpp
     storage/graph/graph_vwin.cpp
     storage/graph/graph_work.cpp
+    storage/graph/testmode_access.cpp
+    storage/item_elements.cpp
     storage/mcs_area.cpp
     storage/mcs_folders.cpp
     storage/memfile/mainmem_image.cpp
     storage/memfile/memfile_format.cpp
     storage/memfile/memfile_rescue.cpp
+    storage/memfile/sheet_byte_order.cpp
     storage/notebook/nbpack.cpp
     storage/notebook/nbpack_block.cpp
     storage/notebook/nbpack_older.cpp
+    storage/probsim/probsim_items.cpp
+    storage/sgraph_list_read.cpp
     storage/sheet/sheet_check.cpp
     storage/storage_hooks.cpp
     storage/strings.cpp
@@ -505,6 +699,7 @@ set(QEL_UNITY_BATCHED
     storage/text_items.cpp
     sysui/busy_indicator.cpp
     sysui/catalog_tables.cpp
+    sysui/cell_value_line.cpp
     sysui/color_popup.cpp
     sysui/error_box.cpp
     sysui/evaltool_notes.cpp
@@ -515,7 +710,9 @@ set(QEL_UNITY_BATCHED
     sysui/filesel/filesel_ops.cpp
     sysui/filesel/filesel_path.cpp
     sysui/filesel/filesel_preview.cpp
+    sysui/filesel/mated_csv.cpp
     sysui/filesel/tests/browse_list_test.cpp
+    sysui/filesel/tests/prog_filename_test.cpp
     sysui/fmem_popup.cpp
     sysui/glyphs.cpp
     sysui/input_line.cpp
@@ -558,8 +755,11 @@ set(QEL_UNITY_BATCHED
     testsupport/graph_items.cpp
     testsupport/headless_calc.cpp
     testsupport/headless_keylog.cpp
+    testsupport/launcher_view.cpp
     testsupport/picture_files.cpp
+    testsupport/program_strings.cpp
     testsupport/program_text.cpp
+    testsupport/stand_in_app.cpp
     testsupport/test_main.cpp
     tools/backgen.cpp
     tools/facegen.cpp
@@ -569,7 +769,9 @@ set(QEL_UNITY_BATCHED
     tools/istrgen.cpp
     tools/layercheck.cpp
     tools/pygramgen.cpp
+    value/alpha_read.cpp
     value/calc_numbers.cpp
+    value/dist/dist_normal_direct.cpp
     value/equa_linear.cpp
     value/equa_poly.cpp
     value/equa_poly_arith.cpp

@@ -11,6 +11,7 @@
 #include "eval/eval_literals.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
+#include "number/number_integer_add.h"
 #include "number/number_utils.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
@@ -152,6 +153,24 @@ uint16_t add_dms_part(BcdNumber& acc, const BcdNumber& part, int32_t divisor) {
     return number_is_error(acc) ? acc.bytes[1] : 0;
 }
 
+// + and - of two small whole numbers (a program's counters and running sums) straight in the
+// stored form: the bytes the value layer's addition gives, and a result that the round-off tail
+// rule leaves alone, so nothing else is to be done. False for everything else (Base-N mode
+// with its range rule among it), result untouched.
+bool add_small_integers(const uint8_t* op, const EvalOperand& left, EvalOperand& result) {
+    if ((op[0] != TOK_PLUS && op[0] != TOK_MINUS) || !basen_off() || left.tag != EVAL_TAG_PLAIN ||
+        result.tag != EVAL_TAG_PLAIN) {
+        return false;
+    }
+    BcdNumber sum{};
+    if (!number_add_small_integers(left.slot[0], result.slot[0], op[0] == TOK_MINUS, sum)) {
+        return false;
+    }
+    result.slot[0] = sum;
+    result.slot[1] = BcdNumber{};
+    return true;
+}
+
 }  // namespace
 
 int eval_apply_binary(EvalOperand& result, EvalContext& context, const uint8_t* op, int at_finish) {
@@ -172,6 +191,7 @@ int eval_apply_binary(EvalOperand& result, EvalContext& context, const uint8_t* 
 }
 
 int eval_apply_binary_value(const uint8_t* op, EvalOperand& result, EvalOperand& left) {
+    if (add_small_integers(op, left, result)) return 1;
     EvalOperand right = result;
     value_eval_binary_op(op, left, right, result, angle_unit(), complex_mode());
     const McsHandle kept = list_handle(result);

@@ -17,6 +17,7 @@
 #include "eval/token_cursor.h"
 #include "value/value_apply_binary.h"
 #include "value/value_apply_function.h"
+#include "value/value_convert.h"
 
 const uint8_t* eval_outer_call_cursor = nullptr;
 
@@ -167,7 +168,10 @@ int complete_operand(EvalOperand& operand, uint32_t flags) {
                                (flags & 0xFF) == 0 &&
                                value_kind(value_eval_operand_value(operand)) == VALUE_KIND_NUMBER &&
                                value_eval_is_complex(operand) == 0;
-    if (!keep_fraction) {
+    // A plain real number, the most frequent result, has no fraction to make mixed.
+    const bool plain_real =
+        operand.tag == EVAL_TAG_PLAIN && value_is_plain_real(value_eval_operand_value(operand));
+    if (!keep_fraction && !plain_real) {
         value_eval_to_mixed(operand, operand);
         if (value_eval_is_error(operand) != 0) return 0;
     }

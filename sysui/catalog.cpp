@@ -668,13 +668,10 @@ void catalog_note_folv_mode() {
 uint16_t catalog_open(int math_input) {
     // The screen and its lists live on the stack; with too little room it does not open.
     if (eval_stack_room() < CATALOG_STACK_NEEDED) return 0;
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep;
     key_mask = kCatalogMask;
     catalog_note_folv_mode();
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved_menus[1] = {};
-    fkey_save_app_menus(0, 0, saved_menus);
+    FkeyMenusKept menus_kept(0, 0);
     fkey_open_level(0);
     uint8_t colour1 = 0, colour2 = 0;
     const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
@@ -772,10 +769,11 @@ uint16_t catalog_open(int math_input) {
     if (result == 0) catalog_position = entry_position;
 
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menus);
-    fkey_restore_family_state(&family);
+    // The menus come back before the shift state and the mask after it, all before the covered
+    // area and the status line.
+    menus_kept.give_back();
     status_set_shift_state(saved_shift);
-    key_mask = saved_mask;
+    screen_keep.give_back();
     if (!full_colour) {
         popup_area_pack4(0, DISP_CONTENT_HEIGHT - 1, saved_area, 0, DISP_WIDTH - 1, POPUP_POP);
     } else {

@@ -142,10 +142,8 @@ void catalog_char_select_reset() {
 }
 
 uint16_t catalog_char_select(int kind) {
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep(0, 0);
     key_mask = kCharSelectMask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     FkeyMenu menu{};
     register_menu(kind, &menu);
     fkey_open_level(0);
@@ -193,8 +191,7 @@ uint16_t catalog_char_select(int kind) {
     }
 
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the caller's status line, text state and shift state
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     status_dirty = 1;
     text_state_restore(&print);

@@ -155,11 +155,9 @@ void exam_info_pages(int page) {
     const ExamHelpLine* lines = nullptr;
     const int32_t count = exam_help_page(page, model_region.load() == MODEL_FRANCE ? 1 : 0, &lines);
     if (count == 0) return;
-    const FkeyScreenKeep screen_keep;
+    const FkeyScreenKeep screen_keep(kPagesMenuId, kPagesMenuId);
     key_mask = 0xE7;
     static const FkeyMenu kEmptyMenu{};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(kPagesMenuId, kPagesMenuId, saved);
     fkey_register_menu(kPagesMenuId, &kEmptyMenu);
     fkey_open_level(kPagesMenuId);
     const int32_t last_top = std::max(count - kVisibleLines, 0);
@@ -182,7 +180,6 @@ void exam_info_pages(int page) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(kPagesMenuId, kPagesMenuId, saved);
 }
 
 int exam_unlock_confirm() {
@@ -201,8 +198,7 @@ int exam_unlock_confirm() {
 }
 
 void exam_menu_screen() {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(kMenuId, kMenuId, saved);
+    const FkeyMenusKept menus_kept(kMenuId, kMenuId, FkeyKept::app_menus);
     FkeyMenu menu{};
     menu.items[0] = {1275, FKEY_KIND_CONTROL, MENU_UNLOCK};
     menu.items[1] = {1272, FKEY_KIND_CONTROL, MENU_ENTER};
@@ -229,5 +225,4 @@ void exam_menu_screen() {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(kMenuId, kMenuId, saved);
 }

@@ -127,21 +127,38 @@ FkeyScreenKeep::FkeyScreenKeep(int32_t first_menu, int32_t last_menu)
 }
 
 FkeyScreenKeep::~FkeyScreenKeep() {
+    give_back();
+}
+
+void FkeyScreenKeep::give_back() {
+    if (given_back_) return;
+    given_back_ = true;
     fkey_restore_app_menus(first_, last_, menus_);
     key_mask = mask_;
 }
 
-FkeyMenusKept::FkeyMenusKept(int32_t first_menu, int32_t last_menu)
-    : first_(first_menu), last_(last_menu) {
+FkeyMenusKept::FkeyMenusKept(int32_t first_menu, int32_t last_menu, FkeyKept kept)
+    : first_(first_menu), last_(last_menu), families_(kept == FkeyKept::menus_and_families) {
     assert(last_ - first_ < FKEY_KEEP_MENUS);
     if (last_ - first_ >= FKEY_KEEP_MENUS) last_ = first_ + FKEY_KEEP_MENUS - 1;
-    fkey_save_family_state(&family_);
+    if (families_) fkey_save_family_state(&family_);
     fkey_save_app_menus(first_, last_, menus_);
 }
 
+FkeyMenusKept::FkeyMenusKept(FkeyKept kept)
+    : FkeyMenusKept(0, -1, kept == FkeyKept::families ? FkeyKept::menus_and_families : kept) {
+    assert(kept == FkeyKept::families);
+}
+
 FkeyMenusKept::~FkeyMenusKept() {
+    give_back();
+}
+
+void FkeyMenusKept::give_back() {
+    if (given_back_) return;
+    given_back_ = true;
     fkey_restore_app_menus(first_, last_, menus_);
-    fkey_restore_family_state(&family_);
+    if (families_) fkey_restore_family_state(&family_);
 }
 
 void fkey_save_family_state(FkeyFamilyState* record) {

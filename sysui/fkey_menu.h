@@ -116,10 +116,10 @@ void fkey_save_app_menus(int32_t first, int32_t last, const FkeyMenu** buffer);
 void fkey_restore_app_menus(int32_t first, int32_t last, const FkeyMenu* const* buffer);
 
 // A screen's keeping of the caller's key mask and, when it takes application menus over, of
-// their pointers first..last (at most FKEY_KEEP_MENUS of them): made where the screen starts,
-// it gives them back on every way out of the scope, the menus first and then the mask, as the
-// screens put them back by hand.
-constexpr int32_t FKEY_KEEP_MENUS = 20;
+// their pointers first..last (at most FKEY_KEEP_MENUS of them, all of 0..128): made where the
+// screen starts, it gives them back on every way out of the scope, the menus first and then the
+// mask, as the screens put them back by hand.
+constexpr int32_t FKEY_KEEP_MENUS = FKEY_APP_LAST - FKEY_APP_FIRST + 1;
 class FkeyScreenKeep {
   public:
     FkeyScreenKeep() = default;
@@ -128,7 +128,12 @@ class FkeyScreenKeep {
     FkeyScreenKeep(const FkeyScreenKeep&) = delete;
     FkeyScreenKeep& operator=(const FkeyScreenKeep&) = delete;
 
+    // Gives the menus and the mask back now, for a screen that must have them in place before
+    // what it does next on its way out; the end of the scope then gives back nothing.
+    void give_back();
+
   private:
+    bool given_back_ = false;
     KeyMask mask_ = key_mask;
     int32_t first_ = 0;
     int32_t last_ = -1;  // no menus kept
@@ -139,22 +144,40 @@ void fkey_save_family_state(FkeyFamilyState* record);
 // Calls the six family builders with the saved words, PRGM, VARS, OPTN, ALPHA, SHIFT, CLIP.
 void fkey_restore_family_state(const FkeyFamilyState* record);
 
+// What FkeyMenusKept gives back besides the application menus.
+enum class FkeyKept : uint8_t {
+    menus_and_families,  // the six families too, rebuilt from their words after the menus
+    app_menus,           // nothing else: the screen leaves the families as it found them
+    families,            // the families alone, for a screen that takes no application menu over
+};
+
 // A screen's keeping of the F-key menus it takes over: the application menus first..last (at
-// most FKEY_KEEP_MENUS of them) and the six families' words. Made where the screen starts,
-// before it registers menus of its own, it gives them back on every way out of the scope (the
-// families rebuilt from their words after the application menus), in place of the save and
-// restore pairs a screen would write by hand. The key mask is the screen's own affair.
+// most FKEY_KEEP_MENUS of them) and, unless told otherwise, the six families' words. Made where
+// the screen starts, before it registers menus of its own, it gives them back on every way out
+// of the scope (the families rebuilt from their words after the application menus), in place of
+// the save and restore pairs a screen would write by hand. The key mask is the screen's own
+// affair (FkeyScreenKeep).
 class FkeyMenusKept {
   public:
-    FkeyMenusKept(int32_t first_menu, int32_t last_menu);
+    FkeyMenusKept(int32_t first_menu, int32_t last_menu,
+                  FkeyKept kept = FkeyKept::menus_and_families);
+    // FkeyKept::families: the families without any application menu.
+    explicit FkeyMenusKept(FkeyKept kept);
     ~FkeyMenusKept();
     FkeyMenusKept(const FkeyMenusKept&) = delete;
     FkeyMenusKept& operator=(const FkeyMenusKept&) = delete;
+
+    // Gives everything back now, for a screen that must have the caller's menus in place before
+    // what it does next on its way out (a redraw, a status change, an error box); the end of
+    // the scope then gives back nothing. A second call does nothing.
+    void give_back();
 
   private:
     FkeyFamilyState family_{};
     int32_t first_;
     int32_t last_;
+    bool families_;
+    bool given_back_ = false;
     const FkeyMenu* menus_[FKEY_KEEP_MENUS] = {};
 };
 

@@ -184,10 +184,8 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
         (void)err_box(CALC_ERR_MEMORY, 1);
         return 0;
     }
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep(0, 0);
     key_mask = kScreenKeyMask;
-    const FkeyMenu* saved_menus[1] = {};
-    fkey_save_app_menus(0, 0, saved_menus);
     fkey_register_menu(0, nullptr);
     fkey_open_level(0);
     uint8_t colour1 = 0, colour2 = 0;
@@ -235,8 +233,7 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
     }
 
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menus);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the caller's shift state, text state and status line
     if (saved_shift != 0) (void)status_set_shift_state(saved_shift);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     text_state_restore(&print);

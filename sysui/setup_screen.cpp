@@ -817,10 +817,8 @@ int setup_app_screen(const char* folder, int* changed) {
     const int32_t count = setup_items_of(folder, items);
     if (count <= 0) return SETUP_DONE;
 
-    const FkeyMenu* saved_menus[3] = {};
-    fkey_save_app_menus(0, 2, saved_menus);
+    FkeyScreenKeep screen_keep(0, 2);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = 0xE7;
     const uint8_t full_colour = status_full_colour_mode;
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
@@ -861,8 +859,7 @@ int setup_app_screen(const char* folder, int* changed) {
 
     fkey_close_level();
     if (*changed != 0) graph_work_reset();
-    fkey_restore_app_menus(0, 2, saved_menus);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the caller's text state and status line come back
     text_state_restore(&print);
     status_display_mode = full_colour != 0
                               ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR

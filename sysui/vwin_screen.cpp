@@ -188,8 +188,7 @@ void draw_title(int type) {
 }  // namespace
 
 int32_t vwin_screen_loop(int type) {
-    const FkeyMenu* saved[3] = {};
-    fkey_save_app_menus(0, 2, saved);
+    const FkeyMenusKept menus_kept(0, 2, FkeyKept::app_menus);
     register_menus(type);
     fkey_open_level(0);
     disp_fill_content(COLOR_WHITE);
@@ -275,7 +274,6 @@ int32_t vwin_screen_loop(int type) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, saved);
     return flags;
 }
 

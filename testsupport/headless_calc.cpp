@@ -1,7 +1,9 @@
 // The headless calculator (see headless_calc.h).
 #include "testsupport/headless_calc.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,12 +177,15 @@ bool HeadlessCalculator::save_png(const std::filesystem::path& file) const {
 }
 
 bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(DISP_WIDTH) * DISP_HEIGHT * 3);
+    // Written through a pointer into a buffer of the final size: a vector insert per pixel was
+    // half the time of a screen test that saves a picture after every line.
+    std::vector<uint8_t> rgb(static_cast<size_t>(DISP_WIDTH) * DISP_HEIGHT * 3);
+    uint8_t* out = rgb.data();
     for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(lcd_buffer_pixel(buffer, x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
+            const std::array<uint8_t, 3> p = png_rgb888_of(lcd_buffer_pixel(buffer, x, y));
+            std::memcpy(out, p.data(), p.size());
+            out += p.size();
         }
     }
     return png_save_rgb(file, rgb.data(), DISP_WIDTH, DISP_HEIGHT);

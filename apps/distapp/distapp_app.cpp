@@ -88,8 +88,6 @@ void distapp_main_loop() {
     distapp_settings_load(settings);
     (void)distapp_lists_check(settings);  // without room the record alone serves
     key_mask = kListMask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     fkey_clear_base_stack();
     fkey_clear_menu_stack();
     FkeyMenu empty{};

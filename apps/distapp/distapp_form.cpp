@@ -414,11 +414,8 @@ int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
 }
 
 int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int type, int& sel) {
-    const KeyMask saved_mask = key_mask;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
+    const FkeyScreenKeep screen_keep;
+    const FkeyMenusKept menus_kept(0, 0);
     FkeyMenu menu{};
     int answer = 0;
     while (answer == 0) {
@@ -517,9 +514,6 @@ int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int t
                 break;
         }
     }
-    fkey_restore_app_menus(0, 0, saved);
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
     settings.graph_shown = 0;
     return answer;
 }

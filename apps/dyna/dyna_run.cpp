@@ -127,23 +127,21 @@ void reverse_row(int32_t row) {
     }
 }
 
+// The caller's key mask and menu 0, kept from where the record is made; close_menu gives them
+// back (and so does any other way out of the record's scope).
 struct SavedMenus {
-    KeyMask mask;
-    const FkeyMenu* app[1];
+    FkeyScreenKeep keep{0, 0};
 };
 
-void open_menu(SavedMenus& saved, const FkeyMenu* menu, KeyMask mask) {
-    saved.mask = key_mask;
+void open_menu(SavedMenus& /*saved*/, const FkeyMenu* menu, KeyMask mask) {
     key_mask = mask;
-    fkey_save_app_menus(0, 0, saved.app);
     fkey_register_menu(0, menu);
     fkey_open_level(0);
 }
 
-void close_menu(const SavedMenus& saved) {
+void close_menu(SavedMenus& saved) {
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved.app);
-    key_mask = saved.mask;
+    saved.keep.give_back();
 }
 
 // One number typed on the row of the screen; INPUT_ACCEPTED with number.

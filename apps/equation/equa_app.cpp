@@ -121,8 +121,6 @@ void equa_main_loop(int launch, uint16_t sub_mode) {
     const int16_t labels[3] = {LABEL_SIMUL, LABEL_POLY, LABEL_SOLVER};
     for (int i = 0; i < 3; ++i) menu.items[i] = {labels[i], FKEY_KIND_CONTROL, i + 1};
     for (int i = 3; i < FKEY_SLOTS; ++i) menu.items[i] = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
     fkey_register_menu(0, &menu);
     fkey_push_base_menu(0);
     status_set_indicators(kStandardIndicators);

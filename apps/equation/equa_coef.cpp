@@ -267,8 +267,7 @@ int32_t editor(const CoefMode& mode, int& size) {
     const KeyMask saved_mask = key_mask;
     number_update_exact_flag();
     key_mask = kEditorMask;
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     const FkeyMenu menu = editor_menu();
     fkey_register_menu(0, &menu);
     fkey_open_level(0);
@@ -370,7 +369,8 @@ int32_t editor(const CoefMode& mode, int& size) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
+    // The mask by hand, not FkeyScreenKeep: a simultaneous-equation editor leaves its caller the
+    // left-arrow mask instead of the one it found.
     key_mask = mode.simul ? kEditorLeftMask : saved_mask;
     return answer;
 }

@@ -47,9 +47,8 @@ uint16_t rgb(int code) {
 // The REPEAT menu for the length of a result screen; the key mask and menus come back after.
 class ResultMenu {
   public:
-    ResultMenu() : mask_(key_mask) {
+    ResultMenu() {
         key_mask = kResultMask;
-        fkey_save_app_menus(0, 0, saved_);
         menu_.items[0] = {kLabelRepeat, FKEY_KIND_CONTROL, kCodeRepeat};
         for (int i = 1; i < FKEY_SLOTS; ++i) {
             menu_.items[i] = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
@@ -57,17 +56,12 @@ class ResultMenu {
         fkey_register_menu(0, &menu_);
         fkey_open_level(0);
     }
-    ~ResultMenu() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-        key_mask = mask_;
-    }
+    ~ResultMenu() { fkey_close_level(); }
     ResultMenu(const ResultMenu&) = delete;
     ResultMenu& operator=(const ResultMenu&) = delete;
 
   private:
-    KeyMask mask_;
-    const FkeyMenu* saved_[1] = {};
+    const FkeyScreenKeep keep_{0, 0};
     FkeyMenu menu_{};
 };
 

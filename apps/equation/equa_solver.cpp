@@ -229,19 +229,15 @@ void list_draw(SolverList& s) {
 class ScreenBar {
   public:
     explicit ScreenBar(const FkeyMenu* menu) {
-        fkey_save_app_menus(0, 0, saved_);
         fkey_register_menu(0, menu);
         fkey_open_level(0);
     }
-    ~ScreenBar() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-    }
+    ~ScreenBar() { fkey_close_level(); }
     ScreenBar(const ScreenBar&) = delete;
     ScreenBar& operator=(const ScreenBar&) = delete;
 
   private:
-    const FkeyMenu* saved_[1] = {};
+    const FkeyMenusKept kept_{0, 0, FkeyKept::app_menus};
 };
 
 FkeyMenu list_menu() {

@@ -65,8 +65,7 @@ void memo_line(int32_t line, int32_t label, int colour, const BcdNumber& value) 
 // The memo screen; answers FIN_FORM_LEAVE for QUIT.
 int bond_memo(const FinMem& record) {
     static const FkeyMenu kEmpty{};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
     FinBondPeriods periods{};
@@ -90,7 +89,6 @@ int bond_memo(const FinMem& record) {
         (void)fin_bond_periods(record, again, &show);
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return k == KEY_CTRL_QUIT ? FIN_FORM_LEAVE : FIN_FORM_STAY;
 }
 

@@ -203,8 +203,7 @@ namespace {
 
 // The table; answers the key that left it (F1, EXIT, QUIT) or 6 for its graph.
 int depreciation_table(int32_t method, int32_t rows) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kTableMenu);
     fkey_open_level(0);
     int32_t top = 1, row = 1, column = 1;
@@ -221,7 +220,6 @@ int depreciation_table(int32_t method, int32_t rows) {
         fin_table_cursor_move(rows, top, row, column, k);
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return answer;
 }
 

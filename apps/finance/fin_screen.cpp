@@ -464,8 +464,7 @@ FinScreenState fin_screen_first_state() {
 
 int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
                       const FkeyMenu& menu) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &menu);
     fkey_open_level(0);
     disp_fill_content(COLOR_WHITE);
@@ -498,7 +497,7 @@ int fin_result_screen(int32_t title, const FinResultLine* lines, int32_t count,
     };
     const KeyCode k = fin_wait_key(offered);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
+    menus_kept.give_back();  // before a setting key's screen, which shows the caller's menus
     if (k == KEY_CTRL_QUIT) return FIN_RESULT_QUIT;
     if (k == KEY_CTRL_EXIT) return FIN_RESULT_EXIT;
     if (result_setting_key(k, FOLDER_FINANCE) != RESULT_KEY_OTHER) return FIN_RESULT_EXIT;

@@ -380,8 +380,7 @@ int list_screen(int mode, bool linear, bool table) {
     register_menus(s.table);
     fkey_clear_menu_stack();
     fkey_push_base_menu(0);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept families_kept(FkeyKept::families);
     fkey_build_family(FKEY_FAMILY_OPTN, linear ? kOptnLinear : kOptnNatural);
     fkey_build_family(FKEY_FAMILY_VARS, kVarsList);
     if (!linear) fkey_build_family(FKEY_FAMILY_CLIP, kClipNatural);
@@ -436,7 +435,6 @@ int list_screen(int mode, bool linear, bool table) {
         }
     }
     fkey_pop_base_menu();
-    fkey_restore_family_state(&families);
     return result;
 }
 

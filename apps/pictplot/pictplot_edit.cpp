@@ -287,8 +287,7 @@ void pictplot_marker_hide(const MarkerArea& area) {
 
 int pictplot_edit_mode(PictPlotState& state) {
     Edit e{state};
-    PictScreenSave saved{};
-    pictplot_screen_save(saved, 3);
+    PictScreenSave saved(3);
     key_mask = kMask;
     menus_fill(e);
     pictplot_menu_labels(e.menus.data(), 3);

@@ -242,8 +242,7 @@ int pictplot_graph_screen(PictPlotState& s) {
     (void)status_flags_op(STATUS_FLAGS_DEFAULT, nullptr, nullptr, 1);
     status_clear_text(1);
     for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
-    PictScreenSave saved{};
-    pictplot_screen_save(saved, kMenus);
+    PictScreenSave saved(kMenus);
     menus = menus_made();
     pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);

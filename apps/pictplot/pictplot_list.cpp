@@ -543,8 +543,7 @@ int pictplot_list_screen(PictPlotState& s) {
     pictplot_status_icon(PICT_ICON_LIST);
     const uint32_t saved_flags = status_flags_op(0, nullptr, nullptr, 2);
     (void)status_flags_op(kIndicators, nullptr, nullptr, 3);
-    PictScreenSave saved{};
-    pictplot_screen_save(saved, kMenus);
+    PictScreenSave saved(kMenus);
     menus = kMenusStart;
     pictplot_menu_labels(menus.data(), kMenus);
     for (int id = 0; id < kMenus; ++id) fkey_register_menu(id, &menus[static_cast<size_t>(id)]);

@@ -111,9 +111,8 @@ void pictplot_play_timer_handler() {
 }
 
 int32_t pictplot_playback(int32_t command, PictPlotState& state) {
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
+    FkeyScreenKeep screen_keep;
+    FkeyMenusKept families_kept(FkeyKept::families);
     key_mask = kMask;
     fkey_build_family(FKEY_FAMILY_OPTN, kPlaybackOptnFamily);
     fkey_open_level(0);
@@ -124,8 +123,8 @@ int32_t pictplot_playback(int32_t command, PictPlotState& state) {
     state.cur_point = 1;
     (void)pictplot_file_load(state, 1, 0);
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    key_mask = saved_mask;
+    families_kept.give_back();  // families and mask before the status line
+    screen_keep.give_back();
     pictplot_status_reset();
     return ended;
 }

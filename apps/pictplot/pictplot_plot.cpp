@@ -194,8 +194,7 @@ void undo(Plot& p) {
 int pictplot_plot_mode(PictPlotState& state) {
     Plot p{state};
     if (state.point_count == state.capacity) (void)pictplot_info_popup(PICT_INFO_FINISH);
-    PictScreenSave saved{};
-    pictplot_screen_save(saved, 3);
+    PictScreenSave saved(3);
     key_mask = kMask;
     menus_fill(p);
     edit_item_set(p);

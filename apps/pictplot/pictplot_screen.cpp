@@ -293,15 +293,7 @@ void pictplot_menu_labels(FkeyMenu* menus, int count) {
     }
 }
 
-void pictplot_screen_save(PictScreenSave& save, int count) {
-    save.mask = key_mask;
-    fkey_save_family_state(&save.family);
-    save.count = std::clamp(count, 1, PICT_SCREEN_MENUS);
-    fkey_save_app_menus(0, save.count - 1, save.menus);
-}
-
-void pictplot_screen_restore(const PictScreenSave& save) {
-    fkey_restore_app_menus(0, save.count - 1, save.menus);
-    fkey_restore_family_state(&save.family);
-    key_mask = save.mask;
+void pictplot_screen_restore(PictScreenSave& save) {
+    save.menus.give_back();
+    save.mask.give_back();
 }

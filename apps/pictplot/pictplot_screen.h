@@ -4,6 +4,7 @@
 // the points, and the two-answer popups. Content coordinates. Calculator thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "apps/pictplot/pictplot_state.h"
@@ -84,13 +85,13 @@ void pictplot_menu_base(int32_t id);
 void pictplot_menu_labels(FkeyMenu* menus, int count);
 
 // What a sub-screen changes and puts back when it ends: the key mask, the menu families and the
-// application menus 0 .. count - 1 (at most PICT_SCREEN_MENUS).
+// application menus 0 .. count - 1 (at most PICT_SCREEN_MENUS), kept where the record is made;
+// pictplot_screen_restore gives them back (the menus and families, then the mask), and so does
+// any other way out of the record's scope.
 constexpr int PICT_SCREEN_MENUS = 16;
 struct PictScreenSave {
-    KeyMask mask;
-    FkeyFamilyState family;
-    int count;
-    const FkeyMenu* menus[PICT_SCREEN_MENUS];
+    explicit PictScreenSave(int count) : menus(0, std::clamp(count, 1, PICT_SCREEN_MENUS) - 1) {}
+    FkeyScreenKeep mask;  // made first, so given back last
+    FkeyMenusKept menus;
 };
-void pictplot_screen_save(PictScreenSave& save, int count);
-void pictplot_screen_restore(const PictScreenSave& save);
+void pictplot_screen_restore(PictScreenSave& save);

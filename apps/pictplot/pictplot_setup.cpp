@@ -391,10 +391,8 @@ int32_t pictplot_settings_list(PictPlotState& state, int count, const PictSettin
                                int first_row, int label_width, int* changed) {
     *changed = 0;
     if (count <= 0 || count > kMaxRows) return KEY_CTRL_EXIT;
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep(0, count - 1);
     key_mask = kListKeyMask;
-    const FkeyMenu* saved_menus[kMaxRows] = {};
-    fkey_save_app_menus(0, count - 1, saved_menus);
     for (int i = 0; i < count; ++i) fkey_register_menu(i, &rows[i].menu);
     fkey_open_level(0);
     TextPrintState print{};
@@ -455,8 +453,7 @@ int32_t pictplot_settings_list(PictPlotState& state, int count, const PictSettin
     }
 
     fkey_close_level();
-    fkey_restore_app_menus(0, count - 1, saved_menus);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the caller's text state and status line
     text_state_restore(&print);
     status_flags_op(saved_status, &colour1, &colour2, 3);
     status_dirty = 1;

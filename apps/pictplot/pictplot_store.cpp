@@ -194,8 +194,7 @@ int pictplot_list_store_recall(PictPlotState& state, int axis, int32_t command,
     s.menus[1].items[1] = FkeyMenuItem{LABEL_Y, FKEY_KIND_CONTROL, PICT_CMD_AXIS_Y};
     const uint32_t saved_flags = status_flags_op(0, nullptr, nullptr, 2);
     (void)status_flags_op(kIndicators, nullptr, nullptr, 3);
-    PictScreenSave saved{};
-    pictplot_screen_save(saved, 3);
+    PictScreenSave saved(3);
     pictplot_menu_labels(s.menus.data(), 2);
     fkey_register_menu(0, &s.menus[0]);
     fkey_register_menu(1, &s.menus[1]);

@@ -37,9 +37,8 @@ int prog_exec_rclcapt(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
 int32_t prog_recall_capture_screen(int32_t n, int32_t* key_out) {
     const int32_t loaded = memfile_pict_load_screen(n);
     if (loaded != 0) return loaded;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask mask_before = key_mask;
+    const FkeyMenusKept families_kept(FkeyKept::families);
+    const FkeyScreenKeep screen_keep;  // given back first: the mask, then the families
     const uint8_t bar_before = fkey_menu_stack.bar_enabled;
     key_mask = CAPTURE_KEY_MASK;
     fkey_set_bar_hidden(1);
@@ -49,8 +48,6 @@ int32_t prog_recall_capture_screen(int32_t n, int32_t* key_out) {
         key_wait(&key);
     } while (!ends_capture(key));
     fkey_menu_stack.bar_enabled = bar_before;
-    key_mask = mask_before;
-    fkey_restore_family_state(&families);
     if (key_out != nullptr) *key_out = key;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "eval/eval_core.h"
 #include "eval/token_cursor.h"
 #include "number/number_dispatch.h"
+#include "number/number_integer_add.h"
 #include "storage/alpha.h"
 #include "sysui/choice_popup.h"
 #include "value/alpha_read.h"
@@ -262,7 +263,9 @@ int for_test(const BcdNumber& current, const uint8_t*& cursor, uint8_t* token, C
              ProgTextScreen& screen, ProgFrame& frame) {
     if (token[0] == TOK_DISPLAY_STOP) screen.output_kind = OUTPUT_VALUE;
     BcdNumber remaining{};
-    number_binop(current, remaining, NUMOP_SUB, frame.block.end);
+    if (!number_add_small_integers(frame.block.end, current, true, remaining)) {
+        number_binop(current, remaining, NUMOP_SUB, frame.block.end);
+    }
     const RelationResult over = loop_passed_end(remaining, frame.block.step);
     if (over == RELATION_UNDECIDED) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (over == RELATION_TRUE)
@@ -311,7 +314,9 @@ int exec_next(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
         return 0;
     }
     BcdNumber next{};
-    number_binop(frame.block.step, next, NUMOP_ADD, current);
+    if (!number_add_small_integers(current, frame.block.step, false, next)) {
+        number_binop(frame.block.step, next, NUMOP_ADD, current);
+    }
     // A step that overflows is reported as the arithmetic error it is; the variable keeps its
     // last value.
     if (number_is_error(next)) return prog_set_error(value, next.bytes[1]);

@@ -28,18 +28,15 @@ constexpr KeyMask kInputKeyMask = KEY_MASK_CLIP | KEY_MASK_SHIFT_MENU;
 constexpr KeyMask kInputKeyMaskBaseN =
     KEY_MASK_OPTN | KEY_MASK_VARS | KEY_MASK_CLIP | KEY_MASK_SHIFT_MENU | KEY_MASK_CATALOG;
 
-// The menus and masked keys of an input, put back by close_input_keys.
+// The menus and masked keys of an input: the caller's kept from where the record is made, put
+// back by close_input_keys (or on any other way out of the record's scope).
 struct InputKeys {
-    KeyMask mask;
-    FkeyFamilyState families;
-    const FkeyMenu* saved[1];
+    FkeyScreenKeep mask;  // made first, so given back last
+    FkeyMenusKept menus{0, 0};
 };
 FkeyMenu g_empty_menu{};
 
-void open_input_keys(InputKeys& keys) {
-    keys.mask = key_mask;
-    fkey_save_family_state(&keys.families);
-    fkey_save_app_menus(0, 0, keys.saved);
+void open_input_keys(InputKeys& /*keys*/) {
     if (system_state.base_n_mode != 0) {
         fkey_build_family(FKEY_FAMILY_PRGM, 3);
         key_mask = kInputKeyMaskBaseN;
@@ -55,11 +52,10 @@ void open_input_keys(InputKeys& keys) {
     fkey_open_level(0);
 }
 
-void close_input_keys(const InputKeys& keys) {
+void close_input_keys(InputKeys& keys) {
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, keys.saved);
-    fkey_restore_family_state(&keys.families);
-    key_mask = keys.mask;
+    keys.menus.give_back();
+    keys.mask.give_back();
 }
 
 void show_prompt(const uint8_t* prompt, ProgTextScreen& screen) {

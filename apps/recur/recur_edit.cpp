@@ -144,8 +144,7 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
     const int n = s.formula;
     const FkeyScreenKeep screen_keep;
     key_mask = kNaturalEditMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept families_kept(FkeyKept::families);
     fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyEdit);
     fkey_open_level(RECUR_MENU_EDIT);
 
@@ -227,6 +226,5 @@ int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
         recur_table_delete();
     }
     fkey_close_level();
-    fkey_restore_family_state(&families);
     return result;
 }

@@ -83,13 +83,10 @@ int shown_error(int code) {
 
 // The graph key loop over the drawn graph with no menu of the screen before on the F-keys.
 int graph_loop(GraphContext& ctx, int web, int first_key) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
-    const int r = recur_graph_key_loop(ctx, web, first_key);
-    fkey_restore_app_menus(0, 0, saved);
-    return r;
+    return recur_graph_key_loop(ctx, web, first_key);
 }
 
 // ---- The table's menus ------------------------------------------------------------------------

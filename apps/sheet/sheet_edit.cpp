@@ -297,11 +297,9 @@ void sheet_formula_brackets_complete(uint8_t* text) {
 int sheet_ref_pick(int32_t edit_column, int32_t* edit_cursor, const SheetView& view, uint8_t* text,
                    int preset) {
     (void)edit_column;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyScreenKeep screen_keep(0, 0);
     fkey_register_menu(0, &kPickMenu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CLIP);
     SheetView pick = view;
     pick.selected = 0;
@@ -391,16 +389,13 @@ int sheet_ref_pick(int32_t edit_column, int32_t* edit_cursor, const SheetView& v
         if (done) break;
         sheet_view_follow(pick);
     }
-    key_mask = saved_mask;
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 
 int sheet_cell_edit(const SheetEditStart& start, CalcValue* value_out, uint8_t* text_out) {
     SheetView& view = *start.view;
-    const FkeyMenu* saved[3] = {};
-    fkey_save_app_menus(0, 2, saved);
+    const FkeyMenusKept menus_kept(0, 2, FkeyKept::app_menus);
     for (int id = 0; id < 3; ++id) fkey_register_menu(id, &kEditMenus[id]);
     fkey_open_level(0);
     uint8_t buffer[kBufferBytes + 1] = {};
@@ -490,6 +485,5 @@ int sheet_cell_edit(const SheetEditStart& start, CalcValue* value_out, uint8_t* 
     }
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_app_menus(0, 2, saved);
     return result;
 }

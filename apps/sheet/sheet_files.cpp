@@ -201,8 +201,7 @@ int sheet_name_box(const char* name) {
 
 int sheet_list_screen(const char* current) {
     static char names[kMaxSheets][9];
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kListMenu);
     fkey_open_level(0);
     char current_name[9] = {};
@@ -267,7 +266,6 @@ int sheet_list_screen(const char* current) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 
@@ -275,8 +273,7 @@ int sheet_name_input(char* name, int mode) {
     char typed[kNameLength + 1] = {};
     int32_t cursor = 0;
     int32_t scroll = 0;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, nullptr);
     fkey_open_level(0);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
@@ -349,7 +346,6 @@ int sheet_name_input(char* name, int mode) {
     text_cursor_hide();
     (void)status_set_shift_state(KEY_STATE_NONE);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 

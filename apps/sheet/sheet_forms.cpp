@@ -147,8 +147,7 @@ int check_line(uint8_t* buffer, const void* context) {
 // (done) or 1 (stay).
 template <typename Run>
 int form_loop(int32_t title, FormLine* lines, int count, Run run, int selected = 0) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kFormMenu);
     fkey_open_level(0);
     int result = -2;
@@ -195,7 +194,6 @@ int form_loop(int32_t title, FormLine* lines, int count, Run run, int selected =
         if (end == KEY_CTRL_EXE) selected = selected == count - 1 ? 0 : selected + 1;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 

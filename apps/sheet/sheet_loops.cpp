@@ -130,8 +130,7 @@ int header_stat_command(SheetView& view, int32_t command, int* graph_shown) {
 }  // namespace
 
 int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, int* start_failed) {
-    const FkeyMenu* saved[SHEET_HEADER_MENU_COUNT] = {};
-    fkey_save_app_menus(0, SHEET_HEADER_MENU_COUNT - 1, saved);
+    const FkeyMenusKept menus_kept(0, SHEET_HEADER_MENU_COUNT - 1, FkeyKept::app_menus);
     sheet_header_menus_fill(header_menus);
     for (int id = 0; id < SHEET_HEADER_MENU_COUNT; ++id) fkey_register_menu(id, &header_menus[id]);
     int32_t base = on_corner(view) ? SHEET_HEADER_CORNER_MENU : 0;
@@ -243,7 +242,6 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
         if (result == -1) break;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, SHEET_HEADER_MENU_COUNT - 1, saved);
     return result;
 }
 
@@ -259,8 +257,7 @@ int sheet_paste_loop(int kind, SheetView& view, int mode, int* error) {
     }
     const bool whole_rows = kind == kPasteWholeLines && view.cursor_column == 0;
     const bool whole_columns = kind == kPasteWholeLines && view.cursor_row == 0;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kPasteMenu);
     fkey_open_level(0);
     sheet_view_select_end(view);
@@ -320,6 +317,5 @@ int sheet_paste_loop(int kind, SheetView& view, int mode, int* error) {
     }
     view.block_shown = 0;
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }

@@ -78,14 +78,12 @@ int32_t calculate(Settings& s, int16_t kind) {
     }
     // The page under an empty menu of its own, so that EXIT reaches it and the editor's menus
     // stay as they were.
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
     const int32_t r = sgraph_stat_calc_run(kSheetAppProfile, kind, 1);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return r == SGRAPH_PAGE_QUIT ? SHEET_STAT_QUIT : SHEET_STAT_BACK;
 }
 
@@ -102,14 +100,12 @@ int32_t draw_and_show(const Settings& s, int compute = 1) {
     }
     // The screen under an empty menu level of its own, so that EXIT reaches it and the
     // editor's menus stay as they were.
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
     const int32_t result = sgraph_draw_all_checked(kSheetAppProfile, compute, set.ext, set.graph);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     if (result == SGRAPH_APP_QUIT) return SHEET_STAT_QUIT;
     if (result == SGRAPH_APP_GRAPH_TEXT) return SHEET_STAT_GRAPH_KEPT;
     return SHEET_STAT_BACK;

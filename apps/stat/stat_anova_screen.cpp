@@ -178,11 +178,9 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
                              const OneWayAnovaRec& one) {
     const AnovaTable t = table_of(two, factors, one);
     static constexpr FkeyMenu kEmpty{};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyScreenKeep screen_keep(0, 0);
     fkey_register_menu(0, &kEmpty);
-    const KeyMask mask = key_mask;
-    key_mask = static_cast<KeyMask>(mask | kNoOptnVarsPrgm);
+    key_mask = static_cast<KeyMask>(key_mask | kNoOptnVarsPrgm);
     fkey_open_level(0);
     int row = 1;
     int col = 1;
@@ -233,8 +231,6 @@ int stat_anova_result_screen(const TwoWayAnovaRec& two, int32_t factors,
         }
     }
     fkey_close_level();
-    key_mask = mask;
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }
 

@@ -558,26 +558,19 @@ int value_input(StatApRecord& ap, StatApXRecord& apx, BcdNumber& value, int firs
 class FormGuard {
   public:
     FormGuard() {
-        key_mask = static_cast<KeyMask>(mask_ & ~KEY_MASK_SHIFT_MENU);
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, kSaved - 1, saved_);
+        key_mask = static_cast<KeyMask>(key_mask & ~KEY_MASK_SHIFT_MENU);
         for (int32_t id = 0; id < MENU_COUNT; ++id) fkey_register_menu(id, &kMenus[id]);
         fkey_open_level(MENU_EMPTY);
     }
-    ~FormGuard() {
-        key_mask = mask_;
-        fkey_close_level();
-        fkey_restore_app_menus(0, kSaved - 1, saved_);
-        fkey_restore_family_state(&family_);
-    }
+    ~FormGuard() { fkey_close_level(); }
     FormGuard(const FormGuard&) = delete;
     FormGuard& operator=(const FormGuard&) = delete;
 
   private:
     static constexpr int32_t kSaved = 23;
-    KeyMask mask_ = key_mask;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[kSaved] = {};
+    // Destroyed in reverse: the menus and families first, then the mask.
+    const FkeyScreenKeep keep_;
+    const FkeyMenusKept menus_{0, kSaved - 1};
 };
 
 // The list popup of a list-like line into its word.

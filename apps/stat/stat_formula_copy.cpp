@@ -55,8 +55,7 @@ int stat_formula_copy_run(const BcdNumber& a, const BcdNumber& b) {
     const bool natural = system_state.linear_input != kLinearInput;
     gfunc_convert_all(natural ? 1 : 0);
     static constexpr FkeyMenu kEmpty{};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
     GfuncListCursor cursor{};
@@ -101,6 +100,5 @@ int stat_formula_copy_run(const BcdNumber& a, const BcdNumber& b) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }

@@ -97,22 +97,16 @@ class ViewerGuard {
   public:
     ViewerGuard() {
         static constexpr FkeyMenu kEmpty{};
-        fkey_save_app_menus(0, 0, saved_);
         fkey_register_menu(0, &kEmpty);
-        key_mask = static_cast<KeyMask>(mask_ | kNoOptnVarsPrgm);
+        key_mask = static_cast<KeyMask>(key_mask | kNoOptnVarsPrgm);
         fkey_open_level(0);
     }
-    ~ViewerGuard() {
-        fkey_close_level();
-        key_mask = mask_;
-        fkey_restore_app_menus(0, 0, saved_);
-    }
+    ~ViewerGuard() { fkey_close_level(); }
     ViewerGuard(const ViewerGuard&) = delete;
     ViewerGuard& operator=(const ViewerGuard&) = delete;
 
   private:
-    KeyMask mask_ = key_mask;
-    const FkeyMenu* saved_[1] = {};
+    const FkeyScreenKeep keep_{0, 0};
 };
 
 }  // namespace

@@ -296,13 +296,11 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
                                             {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                             {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                             {kLabelCopy, FKEY_KIND_CONTROL, kActionCopy}}};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyScreenKeep screen_keep(0, 0);
     const bool with_mat = settings.screen_id == '2';
     const bool with_copy = settings.screen_id == ';';
     fkey_register_menu(0, with_mat ? &kMatMenu : with_copy ? &kCopyMenu : &kEmpty);
-    const KeyMask mask = key_mask;
-    key_mask = static_cast<KeyMask>(mask | kNoOptnVarsPrgm);
+    key_mask = static_cast<KeyMask>(key_mask | kNoOptnVarsPrgm);
     fkey_open_level(0);
     fkey_set_shift_menus(kShiftFamily);
     for (int i = 0; i < record.count; ++i)
@@ -353,7 +351,5 @@ int stat_result_screen(const StatResultRecord& record, const int32_t* kinds, int
         }
     }
     fkey_close_level();
-    key_mask = mask;
-    fkey_restore_app_menus(0, 0, saved);
     return result;
 }

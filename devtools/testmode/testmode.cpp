@@ -129,6 +129,8 @@ void save_underneath(UnderneathKeys& keys) {
     keys.status_switch = AppStatusBarSwitch;
 }
 
+// By hand, not FkeyMenusKept: the record lives in the calculator heap beside the whole menu
+// stack, and without heap room for it nothing but the level is given back.
 void restore_underneath(const UnderneathKeys& keys) {
     fkey_restore_family_state(&keys.families);
     fkey_restore_app_menus(FKEY_APP_FIRST, FKEY_APP_LAST, keys.app_menus.data());

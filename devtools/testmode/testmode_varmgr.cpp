@@ -508,8 +508,7 @@ void testmode_variable_manager() {
     bool all_zero = true;
     for (int i = 0; i < FKEY_STACK_SLOTS; ++i) all_zero = all_zero && fkey_menu_stack.menus[i] == 0;
     if (all_zero) fkey_reset_menus();
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     fkey_register_menu(0, &kEmptyMenu);
     fkey_register_menu(1, &kCommandMenu);
     fkey_open_level(1);
@@ -522,5 +521,4 @@ void testmode_variable_manager() {
     key_mask = saved_mask;
     text_state_restore(&print);
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
 }

@@ -39,18 +39,10 @@ constexpr int16_t kLabelRefY = 1280, kLabelRefR = 1281, kLabelRefXt = 1282, kLab
 
 FkeyMenu g_ref_menu{};
 
-// The menus of an edit: the function-reference items on menu 0 and the CLIP family on; both
-// are put back as they were by close_reference_menu.
-struct EditMenus {
-    const FkeyMenu* saved[1];
-    FkeyFamilyState families;
-};
-
-void open_reference_menu(const GraphProfile& profile, EditMenus& menus) {
-    fkey_save_family_state(&menus.families);
+// The menus of an edit, on a level of its own: the function-reference items on menu 0 and the
+// CLIP family on. The edit keeps the caller's menu 0 and families (FkeyMenusKept) before it.
+void open_reference_menu(const GraphProfile& profile) {
     (void)fkey_set_clip_menu(kClipCopyAndCut);
-    const FkeyMenu** saved = menus.saved;
-    fkey_save_app_menus(0, 0, saved);
     g_ref_menu = FkeyMenu{};
     int k = 0;
     const bool all = profile.reference_menu == GraphReferenceMenu::All;
@@ -65,12 +57,6 @@ void open_reference_menu(const GraphProfile& profile, EditMenus& menus) {
     if (all) g_ref_menu.items[k++] = {kLabelRefX, FKEY_KIND_CHAR, 0x7FF4};
     fkey_register_menu(0, &g_ref_menu);
     fkey_open_level(0);
-}
-
-void close_reference_menu(const EditMenus& menus) {
-    fkey_close_level();
-    fkey_restore_app_menus(0, 0, menus.saved);
-    fkey_restore_family_state(&menus.families);
 }
 
 // EXE in natural display: the text in natural form for the function's variable class, with the
@@ -203,8 +189,8 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
     const EditLineCursor edit_cursor;
     const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;
-    EditMenus menus{};
-    open_reference_menu(profile, menus);
+    const FkeyMenusKept menus_kept(0, 0);
+    open_reference_menu(profile);
 
     Remembered before{};
     remember(before, cursor.function);
@@ -288,7 +274,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
             err_raise(CALC_ERR_MEMORY);
         }
     }
-    close_reference_menu(menus);
+    fkey_close_level();
     return result;
 }
 
@@ -298,8 +284,8 @@ int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_cha
     const EditLineCursor edit_cursor;
     const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;
-    EditMenus menus{};
-    open_reference_menu(profile, menus);
+    const FkeyMenusKept menus_kept(0, 0);
+    open_reference_menu(profile);
 
     uint8_t buffer[GFUNC_TEXT_MAX] = {};
     int32_t limit = kMathTextLimit;
@@ -377,7 +363,7 @@ int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_cha
             run_fmem_command(key, buffer, &pos, limit);
         }
     }
-    close_reference_menu(menus);
+    fkey_close_level();
     return result;
 }
 

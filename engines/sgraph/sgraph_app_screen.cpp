@@ -548,24 +548,22 @@ int sgraph_calc_command_type(int32_t code) {
 
 int32_t sgraph_app_screen(StatGraphListExt* ext, GraphContext& ctx, int& error,
                           StatGraphListRecord* graph, int graph_class) {
-    const FkeyMenu* saved_menus[SAVED_MENUS] = {};
-    fkey_save_app_menus(0, SAVED_MENUS - 1, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
-    key_mask = SCREEN_KEY_MASK;
-    const uint32_t saved_status = status_flags_op(0, nullptr, nullptr, 2);
-    Screen s{ext, graph, ctx, graph_class};
-    s.pie = sgraph_slot_any_pie(graph);
-    menus_set(s);
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(TRACE_MENU, &kEmpty);
-    fkey_open_level(s.base_menu);
-    const int32_t result = key_loop(s, error);
-    fkey_close_level();
-    fkey_restore_app_menus(0, SAVED_MENUS - 1, saved_menus);
-    fkey_restore_family_state(&families);
-    key_mask = saved_mask;
+    int32_t result = 0;
+    uint32_t saved_status = 0;
+    {  // the caller's menus, families and mask come back before its status bar
+        const FkeyScreenKeep screen_keep;
+        const FkeyMenusKept menus_kept(0, SAVED_MENUS - 1);
+        key_mask = SCREEN_KEY_MASK;
+        saved_status = status_flags_op(0, nullptr, nullptr, 2);
+        Screen s{ext, graph, ctx, graph_class};
+        s.pie = sgraph_slot_any_pie(graph);
+        menus_set(s);
+        static const FkeyMenu kEmpty{};
+        fkey_register_menu(TRACE_MENU, &kEmpty);
+        fkey_open_level(s.base_menu);
+        result = key_loop(s, error);
+        fkey_close_level();
+    }
     for (StatusUserIcon& icon : status_user_icons) icon = StatusUserIcon{};
     (void)status_flags_op(saved_status, nullptr, nullptr, 3);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;

@@ -53,21 +53,15 @@ class InputGuard {
                                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                                  {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0}}};
         key_mask = kInputKeyMask;
-        fkey_save_app_menus(0, 0, saved_);
         fkey_register_menu(0, &kColonMenu);
         fkey_open_level(0);
     }
-    ~InputGuard() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-        key_mask = mask_;
-    }
+    ~InputGuard() { fkey_close_level(); }
     InputGuard(const InputGuard&) = delete;
     InputGuard& operator=(const InputGuard&) = delete;
 
   private:
-    KeyMask mask_ = key_mask;
-    const FkeyMenu* saved_[1] = {};
+    const FkeyScreenKeep keep_{0, 0};
 };
 
 // The starting text of the line for the corners and the input type.

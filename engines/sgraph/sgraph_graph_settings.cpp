@@ -871,10 +871,8 @@ void draw(const Line* lines, int count, int first, int cursor, int graph_no, con
 
 // The screen over one form (see sgraph_settings_screen).
 int settings_run(const Form& form) {
-    const FkeyScreenKeep screen_keep;
+    const FkeyScreenKeep screen_keep(0, kMenusSaved - 1);
     key_mask = kSettingsKeyMask;
-    const FkeyMenu* saved[kMenusSaved] = {};
-    fkey_save_app_menus(0, kMenusSaved - 1, saved);
     for (int32_t id = 0; id < static_cast<int32_t>(std::size(kMenus)); ++id) {
         fkey_register_menu(id, &kMenus[id]);
     }
@@ -945,7 +943,6 @@ int settings_run(const Form& form) {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, kMenusSaved - 1, saved);
     write_both(form);
     return result;
 }

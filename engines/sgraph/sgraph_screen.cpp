@@ -211,10 +211,7 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
 // The key loop inside the screen's own menus: an empty base menu, the SHIFT and OPTN families of
 // the graphs on screen; the caller's menus and families are put back after it.
 int with_menus(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
-    const FkeyMenu* saved_menus[26] = {};
-    fkey_save_app_menus(0, 25, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, 25);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     const bool pie = sgraph_slot_any_pie(set.graph);
@@ -223,8 +220,6 @@ int with_menus(const GraphProfile& profile, StatGraphSet& set, int32_t& result) 
     fkey_open_level(0);
     const int code = key_loop(profile, set, result);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 25, saved_menus);
     return code;
 }
 

@@ -203,10 +203,8 @@ namespace {
 int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
                 GraphContext& ctx, int lowest, int32_t* entered_with) {
     if (entered_with != nullptr) *entered_with = 0;
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep(0, 0);
     key_mask = SELECT_KEY_MASK;
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     fkey_open_level(0);
@@ -273,8 +271,7 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         slot = next;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved_menu);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // the caller's menu is in place for the graph drawn again
     graph_redraw(ctx);
     return result;
 }

@@ -60,24 +60,17 @@ constexpr FkeyMenuItem none() {
 // and a menu level of its own opened on the first; all put back on every way out.
 class ScreenGuard {
   public:
-    ScreenGuard(int32_t count, const FkeyMenu* menus) : count_(count) {
+    ScreenGuard(int32_t count, const FkeyMenu* menus) : keep_(0, count - 1) {
         key_mask = kSettingsKeyMask;
-        fkey_save_app_menus(0, count_ - 1, saved_);
-        for (int32_t id = 0; id < count_; ++id) fkey_register_menu(id, &menus[id]);
+        for (int32_t id = 0; id < count; ++id) fkey_register_menu(id, &menus[id]);
         fkey_open_level(0);
     }
-    ~ScreenGuard() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, count_ - 1, saved_);
-        key_mask = mask_;
-    }
+    ~ScreenGuard() { fkey_close_level(); }
     ScreenGuard(const ScreenGuard&) = delete;
     ScreenGuard& operator=(const ScreenGuard&) = delete;
 
   private:
-    KeyMask mask_ = key_mask;
-    int32_t count_;
-    const FkeyMenu* saved_[FKEY_APP_LAST + 1] = {};
+    const FkeyScreenKeep keep_;
 };
 
 void invert_line(int32_t row) {

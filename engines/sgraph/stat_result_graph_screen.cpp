@@ -376,8 +376,6 @@ int trace(GraphContext& ctx) {
 class ScreenGuard {
   public:
     explicit ScreenGuard(int32_t id) {
-        fkey_save_family_state(&family_);
-        fkey_save_app_menus(0, kSaved - 1, saved_);
         key_mask = kScreenKeyMask;
         fkey_set_shift_menus(kShiftFamily);
         fkey_set_optn_menus(system_state.background_picture == 0 ? kOptnFamily
@@ -407,19 +405,14 @@ class ScreenGuard {
         fkey_register_menu(1, &kMenuPdSolve);
         fkey_open_level(0);
     }
-    ~ScreenGuard() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, kSaved - 1, saved_);
-        fkey_restore_family_state(&family_);
-        key_mask = mask_;
-    }
+    ~ScreenGuard() { fkey_close_level(); }
     ScreenGuard(const ScreenGuard&) = delete;
     ScreenGuard& operator=(const ScreenGuard&) = delete;
 
   private:
-    KeyMask mask_ = key_mask;
-    FkeyFamilyState family_{};
-    const FkeyMenu* saved_[kSaved] = {};
+    // Destroyed in reverse: the menus and families first, then the mask.
+    const FkeyScreenKeep keep_;
+    const FkeyMenusKept menus_{0, kSaved - 1};
 };
 
 }  // namespace

@@ -508,10 +508,7 @@ int stat_list_editor_run(int32_t mode, const StatListEditorScreens& screens) {
     ed.table.mode = mode;
     ed.screens = &screens;
     ed.base_menu = mode == STAT_MODE_PAGE2 || mode == STAT_MODE_HOSTED ? M_PAGE2_ONLY : M_PAGE1;
-    const FkeyMenu* saved[kMenusSaved] = {};
-    fkey_save_app_menus(0, kMenusSaved - 1, saved);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, kMenusSaved - 1);
     menus_register();
     status_clear_text(1);
     status_set_indicators(mode == STAT_MODE_HOSTED ? kIndicatorsHosted : kIndicators);
@@ -531,7 +528,5 @@ int stat_list_editor_run(int32_t mode, const StatListEditorScreens& screens) {
         fkey_clear_menu_stack();
         fkey_clear_base_stack();
     }
-    fkey_restore_app_menus(0, kMenusSaved - 1, saved);
-    fkey_restore_family_state(&families);
     return result;
 }

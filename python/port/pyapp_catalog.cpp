@@ -248,8 +248,7 @@ void pyapp_catalog_reset() {
 }
 
 int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     fkey_register_menu(0, &kListMenu);
     fkey_open_level(0);
     const uint8_t saved_state = system_state.shift_state;
@@ -324,7 +323,7 @@ int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
         if (move(count, k, r)) typed.clear();
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
+    menus_kept.give_back();  // before the caller's shift state
     (void)status_set_shift_state(saved_state);
     disp_fill_content(COLOR_WHITE);
     return result;

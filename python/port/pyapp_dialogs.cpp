@@ -127,8 +127,7 @@ int32_t pyapp_search_dialog(std::string* word) {
                                      {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                      {775, FKEY_KIND_CONTROL, CMD_CASE},
                                      {673, FKEY_KIND_CONTROL, CMD_CHAR}}};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     fkey_register_menu(0, &kMenu);
     fkey_open_level(0);
     text_cursor_hide();
@@ -204,7 +203,7 @@ int32_t pyapp_search_dialog(std::string* word) {
     text_state_restore(&print);
     (void)status_set_shift_state(saved_state);
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
+    menus_kept.give_back();
     disp_fill_content(COLOR_WHITE);
     return answer;
 }
@@ -229,8 +228,7 @@ int32_t pyapp_space_check(int32_t mode) {
                                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                          {kLabelNo, FKEY_KIND_CONTROL, CMD_NO}}};
-        const FkeyMenu* saved[1] = {};
-        fkey_save_app_menus(0, 0, saved);
+        FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
         fkey_register_menu(0, &kMenu);
         fkey_open_level(0);
         (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
@@ -249,7 +247,7 @@ int32_t pyapp_space_check(int32_t mode) {
             if (k == CMD_NO || k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) break;
         }
         fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved);
+        menus_kept.give_back();
         disp_fill_content(COLOR_WHITE);
     } else {
         constexpr int32_t kTop = 9;

@@ -375,12 +375,10 @@ int32_t pyapp_editor_loop(const std::string& name) {
     EditorSession e{name, &text, std::string(), Selection{}};
     open_name = name;
     open_text = &text;
-    const FkeyMenu* saved[10] = {};
-    fkey_save_app_menus(0, 9, saved);
+    FkeyScreenKeep screen_keep(0, 9);
     for (int32_t id = 0; id < 10; ++id) fkey_register_menu(id, &kMenus[id]);
     fkey_open_level(0);
     const uint8_t saved_state = system_state.shift_state;
-    const KeyMask saved_mask = key_mask;
     key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
                                     KEY_MASK_PRGM);
     (void)status_set_shift_state(KEY_STATE_ALPHA_LOWER_LOCK);
@@ -535,10 +533,9 @@ int32_t pyapp_editor_loop(const std::string& name) {
     }
 leave:
     open_text = nullptr;
-    key_mask = saved_mask;
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_app_menus(0, 9, saved);
+    screen_keep.give_back();  // before the caller's shift state and status text
     (void)status_set_shift_state(saved_state);
     status_clear_text(1);
     disp_fill_content(COLOR_WHITE);

@@ -104,8 +104,7 @@ int32_t name_field(std::string* typed, size_t chars, bool upper_allowed) {
 }  // namespace
 
 int32_t pyapp_new_name_dialog(std::string* name) {
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    const FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     static constexpr FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     std::string typed;
@@ -122,14 +121,12 @@ int32_t pyapp_new_name_dialog(std::string* name) {
         *name = file;
     }
     text_cursor_hide();
-    fkey_restore_app_menus(0, 0, saved);
     return answer;
 }
 
 int32_t pyapp_save_as_dialog(std::string* name) {
     const bool items = pyport_items_in_use();
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyMenusKept menus_kept(0, 0, FkeyKept::app_menus);
     static constexpr FkeyMenu kCaseMenu{{{FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
                                          {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0},
@@ -154,7 +151,7 @@ int32_t pyapp_save_as_dialog(std::string* name) {
     }
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
+    menus_kept.give_back();  // before the caller's shift state
     (void)status_set_shift_state(saved_state);
     return answer;
 }

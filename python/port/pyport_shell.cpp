@@ -422,14 +422,12 @@ bool pyapp_key_to_text(int32_t code, std::string* before, std::string* after) {
 
 int pyport_run_shell(const char* script) {
     disp_fill_content(COLOR_WHITE);
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    FkeyScreenKeep screen_keep(0, 1);
     fkey_register_menu(0, &kShellMenu);
     fkey_register_menu(1, &kRunningMenu);
     fkey_open_level(0);
     // The system's catalogue and the calculation menus give no Python text: the shell takes
     // CATALOG itself.
-    const KeyMask saved_mask = key_mask;
     key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
                                     KEY_MASK_PRGM);
     int result = PYPORT_SHELL_EXIT;
@@ -438,9 +436,8 @@ int pyport_run_shell(const char* script) {
     if (!pyport_interp_init(&top, read_input_line)) pyapp_fatal_error();
     result = shell_loop(script);
     pyport_interp_stop();
-    key_mask = saved_mask;
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
+    screen_keep.give_back();
     disp_fill_content(COLOR_WHITE);
     return result;
 }

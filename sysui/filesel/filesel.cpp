@@ -902,12 +902,9 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     // Menus and title.
     filesel_pattern_by_mode(s.menus, s.current, type, &s.title);
     if (mode == BROWSE_SAVE_FOLDER) s.title = TITLE_SAVE;
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep;
     key_mask = BROWSER_KEY_MASK;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[2] = {};
-    fkey_save_app_menus(0, 1, saved_menus);
+    FkeyMenusKept menus_kept(0, 1);
 
     if (mode == BROWSE_SAVE_FOLDER && type == FILE_TYPE_PICTURE) {
         FlsChar pict[FLS_PATH_BUFFER];
@@ -946,9 +943,9 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     }
 
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 1, saved_menus);
-    key_mask = saved_mask;
+    // The caller's menus and mask are back before the shift state and status line are.
+    menus_kept.give_back();
+    screen_keep.give_back();
     (void)status_set_shift_state(KEY_STATE_NONE);
     (void)status_area_state(2, status_text, &status_attributes);
     if (s.list == &own) memmgr_list_release(&own);

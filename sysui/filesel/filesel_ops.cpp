@@ -106,11 +106,8 @@ void input_draw(const InputScreen& in) {
 // accept is called on EXE; answering false keeps the screen open.
 int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* context,
                   bool (*control)(InputScreen&, KeyCode, void*) = nullptr) {
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep;
+    FkeyMenusKept menus_kept(0, 0);
     key_mask = INPUT_KEY_MASK;
     fkey_register_menu(0, &in.menu);
     fkey_open_level(0);
@@ -154,9 +151,9 @@ int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* co
     }
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menu);
-    key_mask = saved_mask;
+    // The caller's menus and mask are back before the shift state is cleared.
+    menus_kept.give_back();
+    screen_keep.give_back();
     (void)status_set_shift_state(KEY_STATE_NONE);
     return result;
 }

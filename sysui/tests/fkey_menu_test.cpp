@@ -472,6 +472,15 @@ TEST_F(FkeyMenuRegistry, ScreenKeepGivesTheMaskAndMenusBackOnEveryWayOut) {
         key_mask = KEY_MASK_CLIP;
     }
     EXPECT_EQ(key_mask, KEY_MASK_PRGM);
+    // Given back early, the scope's end leaves what the screen set afterwards.
+    {
+        FkeyScreenKeep keep;
+        key_mask = KEY_MASK_CLIP;
+        keep.give_back();
+        EXPECT_EQ(key_mask, KEY_MASK_PRGM);
+        key_mask = KEY_MASK_VARS;
+    }
+    EXPECT_EQ(key_mask, KEY_MASK_VARS);
     key_mask = 0;
 }
 
@@ -567,6 +576,78 @@ TEST_F(FkeyMenuFamilies, MenusKeptComeBackWithTheFamiliesOnEveryWayOut) {
         EXPECT_EQ(built(), (std::vector<std::string>{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2",
                                                      "CLIP1"}));
         for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) EXPECT_EQ(fkey_family_word(f), words[f]) << f;
+    }
+}
+
+TEST_F(FkeyMenuFamilies, MenusKeptAloneLeaveTheFamiliesAndGiveBackOnceWhenAsked) {
+    struct Case {
+        const char* name;
+        FkeyKept kept;
+        bool early_give_back;
+        std::vector<std::string> built_by_give_back;  // the families rebuilt at give_back
+        std::vector<std::string> built_at_scope_end;
+    };
+    const std::vector<std::string> all{"PRGM1", "VARS2", "OPTN7", "ALPHA1", "SHIFT2", "CLIP1"};
+    const Case cases[] = {
+        {"menus and families, given back early", FkeyKept::menus_and_families, true, all, {}},
+        {"menus and families, at the end", FkeyKept::menus_and_families, false, {}, all},
+        {"application menus alone, given back early", FkeyKept::app_menus, true, {}, {}},
+        {"application menus alone, at the end", FkeyKept::app_menus, false, {}, {}},
+        {"families alone, given back early", FkeyKept::families, true, all, {}},
+        {"families alone, at the end", FkeyKept::families, false, {}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fkey_family_builds_clear();
+        const int16_t words[] = {1, 2, 7, 1, 2, 1};
+        for (int f = 0; f < FKEY_FAMILY_COUNT; ++f) fkey_set_family_word(f, words[f]);
+        FkeyMenu a = menu_of({{1, 2, 1}});
+        fkey_register_menu(0, &a);
+        FkeyMenu out{};
+        {
+            FkeyMenusKept kept =
+                c.kept == FkeyKept::families ? FkeyMenusKept(c.kept) : FkeyMenusKept(0, 0, c.kept);
+            static const FkeyMenu kOwn = menu_of({{9, 2, 9}});
+            fkey_register_menu(0, &kOwn);
+            fkey_set_family_word(FKEY_FAMILY_OPTN, 3);
+            if (c.early_give_back) {
+                kept.give_back();
+                ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
+                EXPECT_EQ(out.items[0].label, c.kept == FkeyKept::families ? 9 : 1)
+                    << "given back before the scope ends";
+                // What the screen registers after giving back stays: nothing is given twice.
+                fkey_register_menu(0, &kOwn);
+                kept.give_back();
+            }
+            EXPECT_EQ(built(), c.built_by_give_back);
+            fkey_family_builds_clear();
+        }
+        EXPECT_EQ(built(), c.built_at_scope_end);
+        ASSERT_EQ(fkey_get_menu_items(0, &out), 1);
+        // Menu 0 is the caller's again unless the screen registered its own after giving back,
+        // or the guard kept no application menu.
+        const bool screens_menu_stays = c.early_give_back || c.kept == FkeyKept::families;
+        EXPECT_EQ(out.items[0].label, screens_menu_stays ? 9 : 1);
+        EXPECT_EQ(fkey_family_word(FKEY_FAMILY_OPTN), c.kept == FkeyKept::app_menus ? 3 : 7);
+    }
+}
+
+// Every application menu fits in one guard, the screens that take the whole table over included.
+TEST_F(FkeyMenuRegistry, MenusKeptHoldTheWholeApplicationTable) {
+    static FkeyMenu before[FKEY_KEEP_MENUS];
+    for (int32_t id = FKEY_APP_FIRST; id <= FKEY_APP_LAST; ++id) {
+        before[id] = menu_of({{static_cast<int16_t>(id + 1), 2, id}});
+        fkey_register_menu(id, &before[id]);
+    }
+    {
+        const FkeyMenusKept kept(FKEY_APP_FIRST, FKEY_APP_LAST, FkeyKept::app_menus);
+        static const FkeyMenu kOwn = menu_of({{999, 2, 9}});
+        for (int32_t id = FKEY_APP_FIRST; id <= FKEY_APP_LAST; ++id) fkey_register_menu(id, &kOwn);
+    }
+    for (int32_t id = FKEY_APP_FIRST; id <= FKEY_APP_LAST; ++id) {
+        FkeyMenu out{};
+        ASSERT_EQ(fkey_get_menu_items(id, &out), 1) << id;
+        EXPECT_EQ(out.items[0].label, id + 1) << id;
     }
 }
 

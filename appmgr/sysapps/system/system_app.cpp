@@ -75,10 +75,7 @@ void os_update_wait() {
 
 void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* menus, int32_t first,
                          int32_t last) {
-    screen->key_mask = key_mask;
-    screen->first_menu = first;
-    screen->last_menu = last;
-    fkey_save_app_menus(first, last, screen->saved);
+    screen->kept.emplace(first, last);
     key_mask = mask;
     if (menus != nullptr)
         for (int32_t id = first; id <= last; ++id) fkey_register_menu(id, &menus[id - first]);
@@ -87,10 +84,9 @@ void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* men
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
 }
 
-void system_screen_leave(const SystemScreen* screen) {
+void system_screen_leave(SystemScreen* screen) {
     fkey_close_level();
-    fkey_restore_app_menus(screen->first_menu, screen->last_menu, screen->saved);
-    key_mask = screen->key_mask;
+    if (screen->kept) screen->kept->give_back();
 }
 
 void system_screen_switch(int32_t id) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/key_queue.h"
 #include "sysui/fkey_menu.h"
@@ -24,19 +25,17 @@ int32_t system_app_wait_key();
 
 // ---- Screen conventions ---------------------------------------------------------------------
 
-// What a screen saves on entry and puts back when it leaves.
+// What a screen saves on entry and puts back when it leaves (or on any other way out of the
+// record's scope): the key mask and the menus first..last.
 struct SystemScreen {
-    KeyMask key_mask;
-    int32_t first_menu;
-    int32_t last_menu;
-    const FkeyMenu* saved[8];
+    std::optional<FkeyScreenKeep> kept;
 };
 // Saves the KeyMask and the menu-table entries first..last, sets the mask, registers the menus
 // given (menus[0] as id first, ...), opens a function-key level on first.
 void system_screen_enter(SystemScreen* screen, KeyMask mask, const FkeyMenu* menus, int32_t first,
                          int32_t last);
 // Closes the level and restores what enter saved.
-void system_screen_leave(const SystemScreen* screen);
+void system_screen_leave(SystemScreen* screen);
 // Opens the level again on another menu id.
 void system_screen_switch(int32_t id);
 // A menu whose keys give control codes: labels[i] with codes[i] (label 0: an empty key).

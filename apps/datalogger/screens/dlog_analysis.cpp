@@ -866,12 +866,9 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
         return -1;
     }
     std::memset(work, 0, sizeof(DlogAnalysisWork));
-    const KeyMask mask = key_mask;
+    FkeyScreenKeep screen_keep;
     key_mask = 0xE7;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[kMenus] = {};
-    fkey_save_app_menus(0, kMenus - 1, saved);
+    FkeyMenusKept menus_kept(0, kMenus - 1);
     register_menus(setup, state);
     fkey_open_level(MENU_ROOT);
     busy_draw_first_frame();
@@ -934,9 +931,8 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
     fkey_set_bar_hidden(0);
     state.bar_hidden = 0;
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, kMenus - 1, saved);
-    key_mask = mask;
+    menus_kept.give_back();  // before the work area the screen's menus live in is freed
+    screen_keep.give_back();
     heap_free(work);
     return result;
 }

@@ -520,8 +520,7 @@ void dlog_device_choice() {
     dlog_layer_clear(work_area->layer);
     for (;;) {
         if (dlog_current_slot() == 0) {
-            FkeyFamilyState family{};
-            fkey_save_family_state(&family);
+            const FkeyMenusKept families_kept(FkeyKept::families);
             fkey_register_menu(0, &kDeviceBar);
             fkey_push_base_menu(0);
             disp_fill_content(COLOR_WHITE);
@@ -548,7 +547,6 @@ void dlog_device_choice() {
                 }
             }
             fkey_pop_base_menu();
-            fkey_restore_family_state(&family);
         }
         (void)create_defaults();
         const int v = view_setup();

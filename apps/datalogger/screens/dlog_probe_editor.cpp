@@ -274,8 +274,7 @@ int dlog_probe_calibrate(DlogProbeRecord& probe, int kind, int channel) {
 }
 
 int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mode, int context) {
-    const FkeyMenu* saved[4] = {};
-    fkey_save_app_menus(0, 3, saved);
+    const FkeyMenusKept menus_kept(0, 3, FkeyKept::app_menus);
     for (int m = 0; m < 4; ++m) fkey_register_menu(m, &kMenus[m]);
     int rows[6] = {};
     const int count = rows_of(mode, rows);
@@ -431,7 +430,6 @@ int dlog_probe_editor(DlogProbeRecord& probe, int& row, const char* name, int mo
     }
 done:
     (void)status_set_shift_state(KEY_STATE_NONE);
-    fkey_restore_app_menus(0, 3, saved);
     return result;
 }
 

@@ -331,10 +331,8 @@ void delete_row(uint8_t code) {
 
 void geo_anim_editor() {
     if (geo_document == nullptr) return;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
     geo_screen_ready = 0;
     uint8_t rows[kMostRows];
@@ -381,8 +379,7 @@ void geo_anim_editor() {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the drawing comes back
     geo_return_to_drawing();
 }
 
@@ -623,10 +620,8 @@ void geo_anim_table_screen(int column_hint) {
         geo_press_exit_box(kMsgConfigureTable, 5);
         return;
     }
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
     geo_screen_ready = 0;
     int32_t current = column_hint != 0 ? t->count() - 1 : 0;
@@ -670,7 +665,6 @@ void geo_anim_table_screen(int column_hint) {
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) break;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the drawing comes back
     geo_return_to_drawing();
 }

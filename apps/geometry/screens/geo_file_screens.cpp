@@ -348,11 +348,9 @@ int geo_file_open() {
     static FkeyMenu list_menu = {{FkeyMenuItem{kLabelDelete, FKEY_KIND_CONTROL, KEY_CTRL_F1},
                                   FkeyMenuItem{}, FkeyMenuItem{}, FkeyMenuItem{}, FkeyMenuItem{},
                                   FkeyMenuItem{kLabelPicture, FKEY_KIND_CONTROL, KEY_CTRL_F6}}};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     fkey_register_menu(0, &list_menu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
     TextPrintState print{};
     text_state_save_full(&print);
@@ -409,8 +407,7 @@ int geo_file_open() {
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) break;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the text state and the drawing
     text_state_restore(&print);
     if (closed_for_import && result != 1) (void)geo_background_load(1);
     if (result != 1) geo_return_to_drawing();

@@ -285,13 +285,11 @@ void geo_setup_screen() {
     GeometryDocument* d = geo_document;
     if (s == nullptr || d == nullptr || s->animation_running != 0) return;
     geo_screen_ready = 0;
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     static FkeyMenu line_menu{};
     line_menu = setup_menus[0];
     fkey_register_menu(0, &line_menu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
     disp_fill_content(COLOR_WHITE);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
@@ -363,8 +361,7 @@ void geo_setup_screen() {
         if (key == KEY_CTRL_EXIT || key == KEY_CTRL_EXE || key == KEY_CTRL_QUIT) break;
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the text state, status line and drawing
     text_state_restore(&print);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     back_to_drawing();
@@ -413,11 +410,9 @@ void geo_vwin_screen() {
     if (s == nullptr || s->animation_running != 0) return;
     geo_screen_ready = 0;
     static FkeyMenu initial_menu = {{item(kLabelInitial, 1)}};
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     fkey_register_menu(0, &initial_menu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = GEO_SCREEN_KEY_MASK;
     disp_fill_content(COLOR_WHITE);
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
@@ -490,8 +485,7 @@ void geo_vwin_screen() {
         }
     }
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
-    key_mask = saved_mask;
+    screen_keep.give_back();  // before the text state, status line and drawing
     text_state_restore(&print);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     back_to_drawing();

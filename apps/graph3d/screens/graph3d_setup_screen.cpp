@@ -261,11 +261,9 @@ int graph3d_setup_screen() {
         return 0;
     }
     graph3d_setup_labels();
-    const FkeyMenu* saved[1] = {};
-    fkey_save_app_menus(0, 0, saved);
+    FkeyScreenKeep screen_keep(0, 0);
     fkey_register_menu(0, &row_menu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = kScreenMask;
     uint8_t colour1 = 0, colour2 = 0;
     const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
@@ -320,9 +318,8 @@ int graph3d_setup_screen() {
                               : STATUS_DISPLAY_MODE_PENDING;
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     status_dirty = 1;
-    key_mask = saved_mask;
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, saved);
+    screen_keep.give_back();  // before the error box of a setup that could not be kept
     if (changed != 0) {
         uint8_t bytes[G3D_SETUP_SIZE];
         g3d_setup_to_item(graph3d_view.setup, bytes);

@@ -474,29 +474,25 @@ bool open_picture(ViewRun& run) {
 // What the screen changes while it is open: the key mask, the application menus, the display
 // mode.
 struct ViewSaved {
-    KeyMask key_mask;
-    const FkeyMenu* menus[kMenus];
+    FkeyScreenKeep keep{0, kMenus - 1};  // the caller's mask and menus, from where it is made
     uint8_t full_colour;
 };
 
 void enter_screen(ViewSaved& saved) {
     graph3d_view_labels();
-    saved.key_mask = key_mask;
     key_mask = kScreenMask;
-    fkey_save_app_menus(0, kMenus - 1, saved.menus);
     memmgr_fkeys_install(menu_storage, kMenuTable, kMenus);
     fkey_open_level(0);
     saved.full_colour = status_full_colour_mode;
     status_display_mode = kDisplayModeFull;
 }
 
-void leave_screen(const ViewSaved& saved) {
+void leave_screen(ViewSaved& saved) {
     graph3d_background_free();
     fkey_set_bar_hidden(0);
     status_display_mode = saved.full_colour != 0 ? kDisplayModeFull : STATUS_DISPLAY_MODE_PENDING;
     fkey_close_level();
-    fkey_restore_app_menus(0, kMenus - 1, saved.menus);
-    key_mask = saved.key_mask;
+    saved.keep.give_back();
 }
 
 }  // namespace

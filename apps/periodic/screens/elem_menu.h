@@ -8,19 +8,15 @@
 class ElemOwnMenu {
   public:
     explicit ElemOwnMenu(const FkeyMenu* menu) {
-        fkey_save_app_menus(0, 0, saved_);
         fkey_register_menu(0, menu);
         fkey_open_level(0);
     }
-    ~ElemOwnMenu() {
-        fkey_close_level();
-        fkey_restore_app_menus(0, 0, saved_);
-    }
+    ~ElemOwnMenu() { fkey_close_level(); }
     ElemOwnMenu(const ElemOwnMenu&) = delete;
     ElemOwnMenu& operator=(const ElemOwnMenu&) = delete;
 
   private:
-    const FkeyMenu* saved_[1] = {};
+    const FkeyMenusKept kept_{0, 0, FkeyKept::app_menus};
 };
 
 // A menu of six keys that do nothing (editing lines and lists without commands).

@@ -260,8 +260,7 @@ int open_detail(TableState& s) {
 }  // namespace
 
 int elem_table_screen() {
-    const FkeyMenu* saved[kMenuLast + 1] = {};
-    fkey_save_app_menus(kMenuTop, kMenuLast, saved);
+    const FkeyMenusKept menus_kept(kMenuTop, kMenuLast, FkeyKept::app_menus);
     text_cursor_hide();
     elem_labels_register(kLabels, static_cast<int>(sizeof kLabels / sizeof kLabels[0]));
     register_menus();
@@ -314,6 +313,5 @@ int elem_table_screen() {
         register_menus();
     }
     fkey_close_level();
-    fkey_restore_app_menus(kMenuTop, kMenuLast, saved);
     return result;
 }

@@ -108,18 +108,17 @@ FkeyMenu probsim_blank_menu() {
     return m;
 }
 
-void probsim_menu_level_open(ProbMenuLevel& level, const FkeyMenu& menu, ProbLabelSet set,
+void probsim_menu_level_open(ProbMenuLevel& /*level*/, const FkeyMenu& menu, ProbLabelSet set,
                              FkeyMenu& storage) {
-    fkey_save_app_menus(0, 1, level.saved);
     (void)probsim_menu_prepare(menu, set, storage);
     fkey_register_menu(0, &storage);
     fkey_open_level(0);
     fkey_draw_bar();
 }
 
-void probsim_menu_level_close(const ProbMenuLevel& level) {
+void probsim_menu_level_close(ProbMenuLevel& level) {
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, level.saved);
+    level.kept.give_back();
 }
 
 const FkeyMenuItem* probsim_menu_prepare(const FkeyMenu& menu, ProbLabelSet set, FkeyMenu& out) {

@@ -65,13 +65,14 @@ FkeyMenu probsim_blank_menu();
 
 // A screen's own level over application menu 0: the application menus 0 and 1 kept, the menu
 // prepared into storage (which the menu table keeps pointing at) and registered, a level opened
-// on it and the bar drawn; probsim_menu_level_close puts the level and the menus back.
+// on it and the bar drawn; probsim_menu_level_close puts the level and the menus back (the
+// menus, kept from where the record is made, also come back on any other way out of its scope).
 struct ProbMenuLevel {
-    const FkeyMenu* saved[2];
+    FkeyMenusKept kept{0, 1, FkeyKept::app_menus};
 };
 void probsim_menu_level_open(ProbMenuLevel& level, const FkeyMenu& menu, ProbLabelSet set,
                              FkeyMenu& storage);
-void probsim_menu_level_close(const ProbMenuLevel& level);
+void probsim_menu_level_close(ProbMenuLevel& level);
 
 // Copies a six-item menu into out and registers the picture of every user label it names (a
 // negative label code) from the set. Answers the first next-page item of the menu, or null

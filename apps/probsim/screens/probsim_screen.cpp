@@ -275,8 +275,7 @@ int probsim_run_trials(ProbSimState& s, int32_t n, ProbOutcome& outcome, int16_t
 }
 
 int probsim_experiment_screen(ProbSimState& s) {
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(0, 1, saved);
+    const FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     screen_menu = probsim_blank_menu();
     fkey_register_menu(MENU_ID, &screen_menu);
     fkey_open_level(MENU_ID);
@@ -392,7 +391,6 @@ int probsim_experiment_screen(ProbSimState& s) {
     }
     hide_cursor(s);
     fkey_close_level();
-    fkey_restore_app_menus(0, 1, saved);
     s.previous_screen = s.screen;
     s.previous_view = s.view;
     s.screen = PROB_MENU;

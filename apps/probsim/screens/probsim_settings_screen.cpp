@@ -548,10 +548,8 @@ int probsim_settings_screen(ProbSimState& s) {
     work.weights_backup = s.weights[e];
     std::memcpy(work.marbles_backup, s.marbles_left, sizeof work.marbles_backup);
     std::memcpy(work.cards_backup, s.card_present, sizeof work.cards_backup);
-    const KeyMask saved_mask = key_mask;
+    const FkeyScreenKeep screen_keep(MENU_PAGE_1, MENU_PAGE_2);
     key_mask = SETTINGS_KEY_MASK;
-    const FkeyMenu* saved[2] = {};
-    fkey_save_app_menus(MENU_PAGE_1, MENU_PAGE_2, saved);
     SettingsList list;
     list.rows[0] = PROB_ROW_TITLE;
     list.count = 1 + probsim_settings_rows(e, list.rows + 1);
@@ -607,8 +605,6 @@ int probsim_settings_screen(ProbSimState& s) {
         if (edited != PROB_EDIT_NOT_MINE) redraw = true;
     }
     fkey_close_level();
-    fkey_restore_app_menus(MENU_PAGE_1, MENU_PAGE_2, saved);
-    key_mask = saved_mask;
     probsim_settings_save(s);
     return answer;
 }

@@ -222,15 +222,14 @@ void insert_code(int32_t code, ProgEditRecord* record, ProgramListWindow* window
 
 void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     if (window == nullptr || window->current == nullptr) return;
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState families[FKEY_FAMILY_COUNT] = {};
-    fkey_save_family_state(families);
     prog_editor_register_menus();
     static ProgEditRecord record;
     if (prog_editor_open(&record, window->current->name, start) != 0) {
         (void)err_raise(CALC_ERR_MEMORY);
         return;
     }
+    const FkeyScreenKeep screen_keep;
+    const FkeyMenusKept families_kept(FkeyKept::families);
     // The status bar: the default display mode, no text and no icons; a Base-N program blanks
     // the bar's right end and shows its text and icons too.
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
@@ -426,8 +425,6 @@ void prog_editor_loop(int32_t start, ProgramListWindow* window) {
     disp_fill_content(COLOR_WHITE);
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_family_state(families);
-    key_mask = saved_mask;
 }
 
 int32_t prog_editor_search(ProgramListWindow* window, ProgEditRecord* record, int32_t title,

@@ -128,9 +128,8 @@ void reformat_shown_value(KeyCode key, const CalcValue& value, ProgTextScreen& s
 void prog_run_from_list(ProgramListWindow* window) {
     ProgramListNode* node = window->current;
     if (node == nullptr) return;
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState families[FKEY_FAMILY_COUNT] = {};
-    fkey_save_family_state(families);
+    FkeyScreenKeep screen_keep;
+    FkeyMenusKept families_kept(FkeyKept::families);
     const bool basen = node->mode == PROG_MODE_BASE;
     key_mask = basen ? KEY_MASK_BASEN : KEY_MASK_RUN;
     if (!basen) fkey_build_family(FKEY_FAMILY_OPTN, 6);
@@ -220,8 +219,8 @@ void prog_run_from_list(ProgramListWindow* window) {
             (void)err_raise(CALC_ERR_MEMORY);
         } else if (!prog_node_protected(*window->current)) {
             fkey_close_level();
-            fkey_restore_family_state(families);
-            key_mask = saved_mask;
+            families_kept.give_back();  // the editor starts from the list's menus and mask
+            screen_keep.give_back();
             prog_editor_loop(start, window);
             return;
         } else {
@@ -229,6 +228,4 @@ void prog_run_from_list(ProgramListWindow* window) {
         }
     }
     fkey_close_level();
-    fkey_restore_family_state(families);
-    key_mask = saved_mask;
 }

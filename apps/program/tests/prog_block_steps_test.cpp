@@ -117,6 +117,27 @@ TEST_F(ProgBlockSteps, MenuChecksItsItems) {
     });
 }
 
+// Counters and running sums of whole numbers take a short way while they stay small (below
+// 10^13): loops that cross zero, run downwards, pass that edge or mix in decimals and fractions
+// end with the values of the general arithmetic (worked out by hand); the counter keeps the
+// last value that ran.
+TEST_F(ProgBlockSteps, WholeNumberCountersAndSumsAcrossTheirEdges) {
+    run_prog_cases({
+        {"For -2->I To 2\nA+I->A\nB-I->B\nNext", 0, {{'A', "0"}, {'B', "0"}, {'I', "2"}}},
+        {"For 5->I To 1 Step -2\nA+I->A\nNext", 0, {{'A', "9"}, {'I', "1"}}},
+        {"9999999999998->A\nFor 1->I To 3\nA+1->A\nNext", 0, {{'A', "10000000000001"}}},
+        {"For 9999999999999->I To 10000000000001\nC+1->C\nNext",
+         0,
+         {{'C', "3"}, {'I', "10000000000001"}}},
+        {"For -10000000000001->I To -9999999999999\nC-I->C\nNext",
+         0,
+         {{'C', "30000000000000"}, {'I', "-9999999999999"}}},
+        {"For 1->I To 2 Step 0.5\nA+I->A\nNext", 0, {{'A', "4.5"}, {'I', "2"}}},
+        {"1/2->A\nFor 1->I To 2\nA+I->A\nNext", 0, {{'A', "3.5"}}},
+        {"9999999999999->A\nA-9999999999998->B\n1-A->C", 0, {{'B', "1"}, {'C', "-9999999999998"}}},
+    });
+}
+
 // Dsz and Isz keep fractions; the skip of the next statement.
 TEST_F(ProgBlockSteps, CountersAndTheSkippedStatement) {
     run_prog_cases({

@@ -193,29 +193,25 @@ void draw_categories(int32_t top, int32_t cursor) {
     }
 }
 
-// The borrowed menus, families, key mask and status items of a catalogue screen.
+// The borrowed menus, families, key mask and status items of a catalogue screen: the caller's
+// kept from where the record is made, given back by frame_leave (or on any other way out).
 struct ScreenFrame {
-    KeyMask mask;
-    FkeyFamilyState families;
-    const FkeyMenu* menu0;
+    FkeyScreenKeep mask;  // made first, so given back last
+    FkeyMenusKept menus{0, 0};
     uint16_t status_items;
 };
 
-void frame_enter(ScreenFrame* f) {
-    f->mask = key_mask;
+void frame_enter(ScreenFrame* /*f*/) {
     key_mask = kCatalogKeyMask;
-    fkey_save_family_state(&f->families);
-    fkey_save_app_menus(0, 0, &f->menu0);
     fkey_register_menu(0, &kExitMenu);
     fkey_open_level(0);
     text_cursor_hide();
 }
 
-void frame_leave(const ScreenFrame* f) {
+void frame_leave(ScreenFrame* f) {
     fkey_close_level();
-    fkey_restore_family_state(&f->families);
-    fkey_restore_app_menus(0, 0, &f->menu0);
-    key_mask = f->mask;
+    f->menus.give_back();
+    f->mask.give_back();
     text_cursor_hide();
 }
 

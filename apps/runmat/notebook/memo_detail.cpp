@@ -210,13 +210,10 @@ void memo_detail_draw(int32_t first, int32_t cursor, int32_t cursor_x, int32_t r
 }
 
 int32_t memo_detail_edit(LineHeader* header, LineMemo* memo, int32_t n) {
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    FkeyScreenKeep screen_keep;
+    FkeyMenusKept menus_kept(0, 0);
     fkey_register_menu(0, &kDetailMenu);
     fkey_open_level(0);
-    const KeyMask saved_mask = key_mask;
     key_mask = kDetailMask;
     const uint32_t saved_word = status_flags_op(0, nullptr, nullptr, 2);
     status_clear_text(1);
@@ -333,9 +330,8 @@ int32_t memo_detail_edit(LineHeader* header, LineMemo* memo, int32_t n) {
     *header = h;
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menu);
-    key_mask = saved_mask;
+    menus_kept.give_back();  // the caller's menus and mask before its status line
+    screen_keep.give_back();
     status_clear_text(1);
     (void)status_flags_op(saved_word, nullptr, nullptr, 3);
     status_dirty = 1;

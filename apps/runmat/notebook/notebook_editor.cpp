@@ -271,10 +271,7 @@ int notebook_command(int32_t command, int32_t* wanted_column) {
 }
 
 int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
-    const FkeyMenu* saved_menus[kAppMenus] = {};
-    fkey_save_app_menus(0, kAppMenus - 1, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, kAppMenus - 1);
     const FkeyScreenKeep screen_keep;
     const int first = linedoc_open("FOLV1");
     register_notebook_menus();
@@ -294,7 +291,5 @@ int32_t notebook_editor_open(int memo_list, const LinedocHost* host) {
     }
     if (edit) key = linedoc_editor_loop(first, host);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, kAppMenus - 1, saved_menus);
     return key;
 }

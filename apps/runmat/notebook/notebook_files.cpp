@@ -229,12 +229,9 @@ int notebook_store_quietly() {
 int32_t notebook_name_entry() {
     uint16_t saved_path[LINEDOC_PATH_UNITS];
     std::memcpy(saved_path, linedoc_state.path, sizeof saved_path);
-    const KeyMask saved_mask = key_mask;
+    FkeyScreenKeep screen_keep;
     key_mask = kNameMask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
+    FkeyMenusKept menus_kept(0, 0);
     fkey_register_menu(0, &kNameMenu);
     fkey_open_level(0);
     status_clear_text(1);
@@ -304,9 +301,8 @@ int32_t notebook_name_entry() {
     }
     text_cursor_hide();
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menu);
-    key_mask = saved_mask;
+    menus_kept.give_back();  // the caller's menus and mask before the shift state is cleared
+    screen_keep.give_back();
     (void)status_set_shift_state(KEY_STATE_NONE);
     return result;
 }

@@ -98,6 +98,7 @@ int graph_prog_key_loop(GraphContext& ctx, int32_t key) {
     families.words[FKEY_FAMILY_SHIFT] = static_cast<int16_t>(
         shift_family_after(graph_profile(ctx), left, families.words[FKEY_FAMILY_SHIFT]));
     fkey_close_level();
+    // By hand, not FkeyMenusKept: the SHIFT word given back is the one the graph left it at.
     fkey_restore_family_state(&families);
     fkey_restore_app_menus(0, 19, saved_menus);
     return r;
@@ -119,11 +120,8 @@ int table_display(GraphContext& ctx, int32_t& key) {
     int columns = 0;
     gtable_size(ctx, rows, columns);
     if (rows == 0) return CALC_ERR_NO_DATA;
-    const KeyMask saved_mask = key_mask;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
+    const FkeyScreenKeep screen_keep;
+    const FkeyMenusKept menus_kept(0, 19);
     key_mask = PROGRAM_TABLE_KEY_MASK;
     (void)fkey_set_optn_menus(OPTN_FAMILY_TABLE);
     fkey_set_shift_menus(SHIFT_FAMILY_DISTRIBUTION);
@@ -132,9 +130,6 @@ int table_display(GraphContext& ctx, int32_t& key) {
     fkey_open_level(0);
     const int r = gtable_screen(ctx, static_cast<KeyCode>(key));
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
-    key_mask = saved_mask;
     switch (r) {
         case GTABLE_REBUILD:
         case GRAPH_NOTHING:

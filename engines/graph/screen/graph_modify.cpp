@@ -348,9 +348,8 @@ int graph_modify_value_input(KeyCode first_key, uint8_t letter, BcdNumber& value
 
 int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* letters) {
     Modify m{ctx, index, count, letters};
-    const FkeyScreenKeep screen_keep(0, 0);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyScreenKeep screen_keep;
+    const FkeyMenusKept menus_kept(0, 0);
     fkey_set_shift_menus(SHIFT_FAMILY_MODIFY);
     if (graph_profile(ctx).graph_commands) {
         key_mask = MODIFY_KEY_MASK;
@@ -446,7 +445,6 @@ int graph_modify_loop(int count, GraphContext& ctx, int index, const uint8_t* le
     }
     graph_status_app_text(graph_profile(ctx));
     fkey_close_level();
-    fkey_restore_family_state(&families);
     return result;
 }
 

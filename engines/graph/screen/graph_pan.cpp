@@ -146,21 +146,18 @@ int pan(GraphContext& ctx) {
 }  // namespace
 
 int graph_pan_loop(GraphContext& ctx) {
-    const FkeyMenu* saved_menus[1] = {};
-    fkey_save_app_menus(0, 0, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
-    key_mask = PAN_KEY_MASK;
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    fkey_set_shift_menus(SHIFT_FAMILY_PAN);
-    fkey_open_level(0);
-    const int r = pan(ctx);
-    fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 0, saved_menus);
-    key_mask = saved_mask;
+    int r = 0;
+    {  // the caller's menus and mask come back before its status text
+        const FkeyScreenKeep screen_keep;
+        const FkeyMenusKept menus_kept(0, 0);
+        key_mask = PAN_KEY_MASK;
+        static const FkeyMenu kEmpty{};
+        fkey_register_menu(0, &kEmpty);
+        fkey_set_shift_menus(SHIFT_FAMILY_PAN);
+        fkey_open_level(0);
+        r = pan(ctx);
+        fkey_close_level();
+    }
     graph_status_app_text(graph_profile(ctx));
     return r;
 }

@@ -869,10 +869,7 @@ int graph_app_main(const GraphProfile& profile, int mode, int* error) {
 
 int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t shift,
                          const FkeyMenu* menus, int32_t count) {
-    const FkeyMenu* saved_menus[20] = {};
-    fkey_save_app_menus(0, 19, saved_menus);
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept menus_kept(0, 19);
     const FkeyScreenKeep screen_keep;
     key_mask = GRAPH_KEY_MASK;
     static const FkeyMenu kEmpty{};
@@ -883,8 +880,6 @@ int graph_run_with_menus(GraphContext& ctx, int first_key, int32_t optn, int32_t
     fkey_open_level(0);
     const int r = graph_key_loop(first_key, ctx);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    fkey_restore_app_menus(0, 19, saved_menus);
     return r;
 }
 

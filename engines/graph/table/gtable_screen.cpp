@@ -425,23 +425,21 @@ int any_table_selection() {
 // Reads a new x on the value line and computes its row again. -1 QUIT, -11 an error shown,
 // else 0.
 int edit_x(GraphContext& ctx, KeyCode key, int first_is_char) {
-    const KeyMask saved_mask = key_mask;
-    key_mask = 0xE7;
-    // The table's menus, whichever its caller chose, come back as they were.
-    const FkeyMenu* saved[kCallerMenus] = {};
-    fkey_save_app_menus(0, kCallerMenus - 1, saved);
-    static const FkeyMenu kEmpty{};
-    fkey_register_menu(0, &kEmpty);
-    fkey_open_level(0);
-    disp_fill_content_clipped(0, kValueY, 383, kValueY + 23, COLOR_WHITE);
-    fkey_draw_bar();
     const int row = cursor_matrix_row();
     BcdNumber x = gtable_cell(ctx, row, 1);
-    KeyCode k = first_is_char != 0 ? key : KEY_CTRL_RIGHT;
-    const int r = input_number_at_pixel(nullptr, &x, first_is_char, &k, kValueY);
-    fkey_close_level();
-    fkey_restore_app_menus(0, kCallerMenus - 1, saved);
-    key_mask = saved_mask;
+    int r = 0;
+    {  // the table's menus, whichever its caller chose, and its mask come back before the row
+        const FkeyScreenKeep screen_keep(0, kCallerMenus - 1);
+        key_mask = 0xE7;
+        static const FkeyMenu kEmpty{};
+        fkey_register_menu(0, &kEmpty);
+        fkey_open_level(0);
+        disp_fill_content_clipped(0, kValueY, 383, kValueY + 23, COLOR_WHITE);
+        fkey_draw_bar();
+        KeyCode k = first_is_char != 0 ? key : KEY_CTRL_RIGHT;
+        r = input_number_at_pixel(nullptr, &x, first_is_char, &k, kValueY);
+        fkey_close_level();
+    }
     if (r == INPUT_QUIT) return -1;
     if (r != INPUT_ACCEPTED) return 0;
     const int code = gtable_column_compute(x, ctx, row);
@@ -604,11 +602,8 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
 // The table's menus, menu families and key mask around the key loop; all put back after it.
 int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t shift, KeyMask mask,
                    const TableMenus& menus = {}) {
-    const FkeyMenu* saved[kCallerMenus] = {};
-    fkey_save_app_menus(0, kCallerMenus - 1, saved);
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const KeyMask saved_mask = key_mask;
+    const FkeyMenusKept menus_kept(0, kCallerMenus - 1);
+    const FkeyScreenKeep screen_keep;
     register_menus(menus);
     fkey_open_level(0);
     // The OPTN variant's menus are built (setting the family word alone opens nothing).
@@ -617,10 +612,7 @@ int run_with_menus(GraphContext& ctx, KeyCode first_key, int32_t optn, int32_t s
     fkey_set_family_word(FKEY_FAMILY_SHIFT, shift);
     key_mask = mask;
     const int result = gtable_key_loop(ctx, first_key);
-    key_mask = saved_mask;
     fkey_close_level();
-    fkey_restore_family_state(&family);
-    fkey_restore_app_menus(0, kCallerMenus - 1, saved);
     return result;
 }
 

@@ -58,28 +58,24 @@ bool view_key(int32_t* key) {
     return ends;
 }
 
-// The borrowed menus, families and key mask of an entry routine.
+// The borrowed menus, families and key mask of an entry routine: the caller's kept from where
+// the record is made, given back by view_leave (or on any other way out of its scope).
 struct ViewFrame {
-    const FkeyMenu* menu0;
-    FkeyFamilyState families;
-    KeyMask mask;
+    FkeyScreenKeep mask;  // made first, so given back last
+    FkeyMenusKept menus{0, 0};
 };
 
-void view_enter(ViewFrame* frame) {
-    fkey_save_app_menus(0, 0, &frame->menu0);
+void view_enter(ViewFrame* /*frame*/) {
     fkey_register_menu(0, &kEmptyMenu);
-    fkey_save_family_state(&frame->families);
     fkey_set_family_word(FKEY_FAMILY_OPTN, kOptnViewState);
-    frame->mask = key_mask;
     key_mask = kViewKeyMask;
     fkey_open_level(0);
 }
 
-void view_leave(const ViewFrame* frame) {
+void view_leave(ViewFrame* frame) {
     fkey_close_level();
-    fkey_restore_app_menus(0, 0, &frame->menu0);
-    fkey_restore_family_state(&frame->families);
-    key_mask = frame->mask;
+    frame->menus.give_back();
+    frame->mask.give_back();
 }
 
 // The View Window screen from a view: the dual-screen setting 3 is passed as 0.

@@ -196,8 +196,7 @@ int mated_cell_input(MatEditState* s, int32_t mode, int first_key_given, int32_t
 
 void mated_cell_editor(int32_t mode, int32_t code) {
     system_state.manual_simplify = 0;
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
+    const FkeyMenusKept families_kept(FkeyKept::families);
     fkey_set_family_word(FKEY_FAMILY_OPTN, 1);
     fkey_set_family_word(FKEY_FAMILY_VARS, 2);
     const FkeyScreenKeep screen_keep;
@@ -311,5 +310,4 @@ void mated_cell_editor(int32_t mode, int32_t code) {
         }
     }
     fkey_close_level();
-    fkey_restore_family_state(&families);
 }

@@ -463,9 +463,8 @@ int mated_list_key_loop(int32_t* mode, MatListState* s) {
 }
 
 int mated_list_screen(MatListState* s, int32_t* mode, int32_t* code) {
-    FkeyFamilyState families{};
-    fkey_save_family_state(&families);
-    const KeyMask saved_mask = key_mask;
+    const FkeyMenusKept families_kept(FkeyKept::families);
+    const FkeyScreenKeep screen_keep;
     key_mask = kListKeyMask;
     fkey_open_level(MATED_MENU_MATRIX_LIST);
     fkey_set_level_menu(
@@ -479,8 +478,6 @@ int mated_list_screen(MatListState* s, int32_t* mode, int32_t* code) {
     }
     *code = mated_code_of_index(s->selected);
     fkey_close_level();
-    fkey_restore_family_state(&families);
-    key_mask = saved_mask;
     // The list's background picture asked for full colour: what comes next (the element editor
     // or the caller's screen) has the default.
     status_display_mode = STATUS_DISPLAY_MODE_PENDING;
@@ -495,8 +492,7 @@ static_assert(kListStatusItems == 123);
 }  // namespace
 
 int32_t mated_open(int32_t mode, int allow_switch) {
-    const FkeyMenu* saved[10] = {};
-    fkey_save_app_menus(0, 9, saved);
+    const FkeyMenusKept menus_kept(0, 9, FkeyKept::app_menus);
     register_menus(allow_switch);
     mated_mode = mode;
     // The bar over the list: full colour, the settings' indicators without the text.
@@ -509,6 +505,5 @@ int32_t mated_open(int32_t mode, int allow_switch) {
     while (mated_list_screen(&state, &mode, &code) == 1) {
         mated_cell_editor(mode, code);
     }
-    fkey_restore_app_menus(0, 9, saved);
     return mode;
 }

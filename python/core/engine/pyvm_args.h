@@ -59,6 +59,37 @@ void pyvm_setup_code_state(PyVmCodeState* frame, uint32_t n_args, uint32_t n_kw,
 // The same with the function's code-block prelude already decoded (a call decodes it once).
 void pyvm_setup_code_state_decoded(PyVmCodeState* frame, const PyVmCodeInfo& info, uint32_t n_args,
                                    uint32_t n_kw, const PyVmObj* args);
+// Sets n words by set(i) for i < n; a frame has few, and one by one they cost less than a
+// library call or a vector loop would.
+template <class Set>
+inline void pyvm_words_few(uint32_t n, Set set) {
+    switch (n) {
+        default:
+            for (uint32_t i = 0; i < n; ++i) set(i);
+            break;
+        case 6:
+            set(5);
+            [[fallthrough]];
+        case 5:
+            set(4);
+            [[fallthrough]];
+        case 4:
+            set(3);
+            [[fallthrough]];
+        case 3:
+            set(2);
+            [[fallthrough]];
+        case 2:
+            set(1);
+            [[fallthrough]];
+        case 1:
+            set(0);
+            [[fallthrough]];
+        case 0:
+            break;
+    }
+}
+
 // The commonest call bound in place, as pyvm_setup_code_state_decoded binds it: every
 // parameter given by position, and no keyword-only parameters, *args, **kwargs or cells. False,
 // with nothing written, for any other call. Inline: most calls of Python functions are these.
@@ -79,8 +110,9 @@ inline bool pyvm_bind_positional(PyVmCodeState* frame, const PyVmCodeInfo& info,
     // The value stack and the locals after the parameters start empty; local slot i is
     // state[n_state - 1 - i].
     PyVmObj* state = frame->state;
-    for (uint32_t i = 0, n = n_state - n_args; i < n; ++i) state[i] = PYVM_NULL;
-    for (uint32_t i = 0; i < n_args; ++i) state[n_state - 1 - i] = args[i];
+    PyVmObj* slot0 = state + n_state - 1;
+    pyvm_words_few(n_state - n_args, [state](uint32_t i) { state[i] = PYVM_NULL; });
+    pyvm_words_few(n_args, [slot0, args](uint32_t i) { *(slot0 - i) = args[i]; });
     frame->ip = info.bytecode + 1;
     return true;
 }

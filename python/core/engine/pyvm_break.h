@@ -15,9 +15,19 @@ inline bool pyvm_break_pending() {
            break_requested.load(std::memory_order_relaxed) != 0;
 }
 
-// The full poll of long loops: empties keys typed meanwhile, steps the busy indicator once a
-// second, and raises KeyboardInterrupt when a break is pending.
-void pyvm_break_poll();
+// Polls since the last whole poll; calculator thread only.
+extern int32_t pyvm_break_polls;
+// The whole poll: empties the keys typed meanwhile, steps the busy indicator once a second, and
+// raises KeyboardInterrupt when a break is pending.
+void pyvm_break_poll_whole();
+// The poll of long loops and of every function call: a pending break is seen at every poll
+// through two atomic loads, and the whole poll (the key queue's lock, the clock read) runs every
+// BUSY_PACED_CALLS-th time, as in the calculator's other frequent polls. Inline: the virtual
+// machine polls at every call.
+inline void pyvm_break_poll() {
+    if (!pyvm_break_pending() && ++pyvm_break_polls < BUSY_PACED_CALLS) return;
+    pyvm_break_poll_whole();
+}
 
 // A loop counter that runs the full poll at its first step (start at 0x7FFFFFFF) and then each
 // time it passes every (start at 0 to skip the first poll).

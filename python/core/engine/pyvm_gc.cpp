@@ -164,15 +164,15 @@ struct SweepTable {
 };
 constexpr SweepTable sweep_table;
 
-// Searches a free run of blocks from the last-free index, the four blocks of a table byte in
+// Searches a free run of blocks from table byte from, the four blocks of a table byte in
 // order (bits 0-1 first); the index of the run's last block or -1. Bytes with no free block
 // or with four are taken whole. *first_free: the first table byte of the search that has a
 // free block (the table's length when none has).
-int64_t find_run(uint32_t blocks, uint32_t* first_free) {
+int64_t find_run(uint32_t blocks, uint32_t from, uint32_t* first_free) {
     uint32_t run = 0;
     const uint8_t* table = st().gc_table;
     *first_free = st().gc_table_bytes;
-    for (uint32_t i = st().gc_last_free; i < st().gc_table_bytes; ++i) {
+    for (uint32_t i = from; i < st().gc_table_bytes; ++i) {
         uint8_t byte = table[i];
         if (byte_kinds.none_free[byte]) {
             run = 0;
@@ -194,6 +194,29 @@ int64_t find_run(uint32_t blocks, uint32_t* first_free) {
     return -1;
 }
 
+// Where the searches for short runs of several blocks may start: no run of k free blocks
+// (2 <= k < 2 + RUN_HINTS) starts before block run_hint[k - 2]. A search that finds its run
+// sets its own bound there; allocations only take free blocks, so the bounds hold until
+// blocks are freed, which lowers them to the earliest run a freed block may now be part of,
+// or a sweep, which clears them. The search from the last-free index finds the same run, but
+// one free block low in the heap would make every such search read the heap up to the end of
+// what is in use. Host bookkeeping, beside the state.
+constexpr uint32_t RUN_HINTS = 7;
+uint32_t run_hint[RUN_HINTS];
+
+void clear_run_hints() {
+    for (uint32_t& h : run_hint) h = 0;
+}
+
+// Block b became free.
+void lower_run_hints(uint32_t b) {
+    for (uint32_t i = 0; i < RUN_HINTS; ++i) {
+        uint32_t reach = i + 1;  // the blocks before b that a run of i + 2 may take
+        uint32_t start = b >= reach ? b - reach : 0;
+        if (start < run_hint[i]) run_hint[i] = start;
+    }
+}
+
 // The break poll at every allocation and resize (KeyboardInterrupt).
 void alloc_break_poll() {
     if (pyvm_break_pending()) pyvm_raise_keyboard_interrupt();
@@ -207,6 +230,7 @@ uint32_t head_block_checked(void* p) {
 
 void lower_last_free(uint32_t block) {
     if (block / 4 < st().gc_last_free) st().gc_last_free = block / 4;
+    lower_run_hints(block);
 }
 
 }  // namespace
@@ -228,6 +252,7 @@ void pyvm_gc_init(void* buffer, uint32_t size) {
     s.gc_alloc_count = 0;
     s.gc_threshold = 0xFFFFFFFF;
     s.gc_last_free = 0;
+    clear_run_hints();
     s.gc_stack_end = thread_stack_end();
     for (PyVmObj& w : weak_words) w = PYVM_NULL;
     pyvm_space_base[PYVM_SPACE_HEAP] = start;
@@ -258,7 +283,12 @@ void* alloc_blocks(uint32_t n, bool may_collect) {
     }
     int64_t end;
     uint32_t first_free;
-    while ((end = find_run(blocks, &first_free)) < 0) {
+    uint32_t* hint = blocks >= 2 && blocks < 2 + RUN_HINTS ? &run_hint[blocks - 2] : nullptr;
+    uint32_t from;
+    for (;;) {
+        from = st().gc_last_free;
+        if (hint != nullptr && *hint / 4 > from) from = *hint / 4;
+        if ((end = find_run(blocks, from, &first_free)) >= 0) break;
         if (collected) return nullptr;
         pyvm_gc_collect();
         collected = true;
@@ -267,17 +297,20 @@ void* alloc_blocks(uint32_t n, bool may_collect) {
     uint32_t first = e - blocks + 1;
     if (blocks == 1) {
         st().gc_last_free = (e + 1) / 4;
-    } else {
+    } else if (from == st().gc_last_free) {
         // No byte before first_free has a free block, so a search from there finds what a
         // search from the old index would: multi-block searches skip the full front of the
         // heap instead of rescanning it each time.
         st().gc_last_free = first_free;
     }
+    if (hint != nullptr) *hint = first;
     set_state(first, PYVM_BLOCK_HEAD);
     for (uint32_t b = first + 1; b <= e; ++b) set_state(b, PYVM_BLOCK_TAIL);
     st().gc_alloc_count += blocks;
-    if (blocks == 1) {  // the usual record: a fixed size, zeroed without a library call
+    if (blocks == 1) {  // the usual records: a fixed size, zeroed without a library call
         std::memset(block_address(first), 0, PYVM_BLOCK);
+    } else if (blocks == 2) {
+        std::memset(block_address(first), 0, 2 * PYVM_BLOCK);
     } else {
         std::memset(block_address(first), 0, blocks * PYVM_BLOCK);
     }
@@ -392,6 +425,7 @@ void pyvm_gc_sweep() {
         table[i] = sweep_table.after[freeing][byte];
         freeing = sweep_table.freeing_after[freeing][byte] ? 1 : 0;
     }
+    clear_run_hints();
 }
 
 void pyvm_gc_collect() {

@@ -725,19 +725,9 @@ void pyvm_raise_unsupported_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
                    pyvm_type_name_str(rhs));
 }
 
-namespace {
+int32_t pyvm_break_polls = 0;
 
-// Polls since the last whole poll; calculator thread only.
-int32_t polls_since_whole = 0;
-
-}  // namespace
-
-void pyvm_break_poll() {
-    // A pending break is seen at every poll through two atomic loads. The rest of the poll (the
-    // keys typed meanwhile dropped under the key queue's lock, the clock read for the busy
-    // indicator) runs every BUSY_PACED_CALLS-th time, as in the calculator's other frequent
-    // polls: the virtual machine polls at every function call.
-    if (!pyvm_break_pending() && ++polls_since_whole < BUSY_PACED_CALLS) return;
-    polls_since_whole = 0;
+void pyvm_break_poll_whole() {
+    pyvm_break_polls = 0;
     if (busy_poll_break() != 0) pyvm_raise_keyboard_interrupt();
 }

@@ -145,7 +145,8 @@ PyVmObj load_name(uint32_t name, const uint8_t* site) {
     return load_global(name, site);
 }
 
-void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
+[[gnu::noinline]] void store_uncached(PyVmObj dict, uint32_t name, PyVmObj value,
+                                      const uint8_t* site) {
     if ((pyvm_dict_map(dict)->header & PYVM_MAP_FIXED) != 0) {
         pyvm_raise_msg(pyvm_exc.TypeError, nullptr);
     }
@@ -155,6 +156,19 @@ void store_in(PyVmObj dict, uint32_t name, PyVmObj value, const uint8_t* site) {
         return;
     }
     pyvm_dict_store(dict, pyvm_istr_word(name), value);
+}
+
+// Inline: a store over a name the cache holds is a few compares in the dispatch loop.
+[[gnu::always_inline]] inline void store_in(PyVmObj dict, uint32_t name, PyVmObj value,
+                                            const uint8_t* site) {
+    PyVmMap* m = pyvm_dict_map(dict);
+    if ((m->header & PYVM_MAP_FIXED) == 0) {
+        if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), cache_entry(site), site)) {
+            e->value = value;
+            return;
+        }
+    }
+    store_uncached(dict, name, value, site);
 }
 
 void delete_in(PyVmObj dict, uint32_t name) {
@@ -176,6 +190,19 @@ struct Run {
     uint32_t exc_n;  // entries in use
     bool in_except;
     uint32_t poll;
+    uint32_t base;  // the count of running calls (below) when this activation started
+
+    // Takes frame as the running activation.
+    void load(PyVmCodeState* f) {
+        frame = f;
+        code = pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(f->fun_bc)->bytecode);
+        consts = pyvm_ptr<const PyVmObj>(pyvm_ptr<PyVmFunBc>(f->fun_bc)->const_table);
+        state = f->state;
+        n_state = f->n_state;
+        exc_base = reinterpret_cast<PyVmExcStackEntry*>(f->state + f->n_state);
+        exc_n = f->exc_sp >> 1;
+        in_except = (f->exc_sp & 1) != 0;
+    }
 
     PyVmObj* local(uint32_t i) const { return &state[n_state - 1 - i]; }
     PyVmExcStackEntry* exc_top() const { return &exc_base[exc_n - 1]; }
@@ -198,6 +225,96 @@ struct Run {
     }
 };
 
+// Calls of bytecode functions that run in the caller's dispatch loop, without a machine-stack
+// frame of their own: the callee's frame goes on the Python stack as for any call, and the
+// caller's frame and break counter wait here. The Python stack holds at most this many frames
+// (a frame takes at least 32 bytes); a call beyond it takes the nested way. The running calls
+// above an activation's base are its own; activations nested through host code (a builtin
+// calling back) start their base at the count they find.
+struct RunningCall {
+    PyVmCodeState* caller;
+    const uint8_t* code;    // the caller's code block
+    const PyVmObj* consts;  // and constant table
+    uint8_t* end;           // the Python stack's end past the callee's frame
+    uint32_t resume;        // the caller's ip past its call instruction
+    uint32_t poll;
+};
+constexpr uint32_t RUNNING_CALLS_MAX = PYVM_PYSTACK_SIZE / 32;
+RunningCall running_calls[RUNNING_CALLS_MAX];
+uint32_t running_count = 0;
+
+// The dispatch loop's views of the running activation that a call changes.
+struct LoopView {
+    const uint8_t* ip;
+    PyVmObj* sp;
+    PyVmObj* slot0;
+};
+
+// Starts fn on n_args positional words at args in place of the running activation (whose ip
+// names the call, resume past it, and whose sp the function's word): true with the callee's
+// views in view, or false with nothing changed when the call needs the general binding
+// (keywords, defaults, *args, cells) or room runs out. The checks and the allocation that may
+// raise come before anything changes. No machine-stack check: a call run in the loop takes
+// none, and the activation's start checked the loop's own.
+[[gnu::always_inline]] inline bool enter_call(Run& run, PyVmObj fn, uint32_t n_args,
+                                              const PyVmObj* args, uint32_t poll, uint32_t resume,
+                                              LoopView& view) {
+    if (running_count == RUNNING_CALLS_MAX) return false;
+    const auto* f = pyvm_ptr<const PyVmFunBc>(fn);
+    const uint8_t* code = pyvm_ptr<const uint8_t>(f->bytecode);
+    PyVmCodeInfo info;
+    pyvm_code_info(code, &info);
+    auto* frame = static_cast<PyVmCodeState*>(
+        pyvm_pystack_alloc(pyvm_frame_bytes(info.n_state, info.n_exc_stack)));
+    if (!pyvm_bind_positional(frame, info, code, n_args, 0, args)) {
+        pyvm_pystack_free(frame);
+        return false;
+    }
+    frame->fun_bc = fn;
+    PyVmRoots& roots = pyvm_state->roots;
+    frame->old_globals = roots.globals;
+    roots.globals = f->globals;
+    run.save_exc();
+    running_calls[running_count++] = {run.frame, run.code, run.consts, pyvm_state->pystack_cur,
+                                      resume,    poll};
+    view.ip = code + info.bytecode + 1;
+    view.sp = frame->state - 1;
+    view.slot0 = frame->state + info.n_state - 1;
+    // As run.load(frame) would set it, from what is at hand.
+    run.frame = frame;
+    run.code = code;
+    run.consts = pyvm_ptr<const PyVmObj>(f->const_table);
+    run.state = frame->state;
+    run.n_state = info.n_state;
+    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(frame->state + info.n_state);
+    run.exc_n = 0;
+    run.in_except = false;
+    return true;
+}
+
+// Ends the running call on top: the caller runs again after its call instruction with value
+// (null for an exception, which the caller then meets at the call) in place of the function's
+// word. Gives the caller's break counter.
+uint32_t leave_call(Run& run, PyVmObj value) {
+    const RunningCall& c = running_calls[--running_count];
+    pyvm_state->roots.globals = run.frame->old_globals;
+    pyvm_state->pystack_cur = reinterpret_cast<uint8_t*>(run.frame);
+    PyVmCodeState* caller = c.caller;
+    run.frame = caller;
+    run.code = c.code;
+    run.consts = c.consts;
+    run.state = caller->state;
+    run.n_state = caller->n_state;
+    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(caller->state + caller->n_state);
+    run.exc_n = caller->exc_sp >> 1;
+    run.in_except = (caller->exc_sp & 1) != 0;
+    if (value != PYVM_NULL) {
+        caller->state[caller->sp] = value;
+        caller->ip = c.resume;
+    }
+    return c.poll;
+}
+
 // What the dispatch loop hands back besides yield and exception: a return to continue through
 // the handler entries, or a jump leaving handler entries (target and count on the stack).
 constexpr uint32_t RUN_RETURN = 10;
@@ -205,13 +322,24 @@ constexpr uint32_t RUN_JUMP = 11;
 
 // Runs instructions from the frame's ip until the activation returns or yields.
 [[gnu::noinline]] uint32_t dispatch(Run& run, PyVmObj& inject) {
-    PyVmCodeState* frame = run.frame;
-    const uint8_t* code = run.code;
-    PyVmObj* state = run.state;
-    const uint8_t* ip = code + frame->ip;
-    PyVmObj* sp = &state[frame->sp];
-    PyVmObj* const slot0 = run.local(0);
-    const PyVmObj* const consts = run.consts;
+    PyVmCodeState* frame;
+    const uint8_t* code;
+    PyVmObj* state;
+    const uint8_t* ip;
+    PyVmObj* sp;
+    PyVmObj* slot0;
+    const PyVmObj* consts;
+    // The running activation's views, again after a call started or ended in this loop.
+    auto load = [&] {
+        frame = run.frame;
+        code = run.code;
+        state = run.state;
+        ip = code + frame->ip;
+        sp = &state[frame->sp];
+        slot0 = run.local(0);
+        consts = run.consts;
+    };
+    load();
 
 #define SAVE() \
     (frame->ip = static_cast<uint32_t>(op_ip - code), frame->sp = static_cast<int32_t>(sp - state))
@@ -234,6 +362,8 @@ constexpr uint32_t RUN_JUMP = 11;
         ~PollCounter() { *home = value; }
     } poll{run.poll, &run.poll};
     PyVmObj* const pending = &pyvm_state->roots.pending;
+    // The outcome of a comparison of two small ints, for the conditional jump after it.
+    bool compare_holds = false;
 
     // Threaded dispatch: the code of each instruction is reached through a table of label
     // addresses, every opcode an entry of its own, filled at the first run.
@@ -251,6 +381,20 @@ constexpr uint32_t RUN_JUMP = 11;
         for (unsigned op = bc_binary_op_short; op <= BINARY_OP_SHORT_LAST; ++op)
             targets[op] = &&L_range_4;
         for (unsigned op = BINARY_OP_SHORT_LAST + 1; op <= 0xff; ++op) targets[op] = &&L_range_5;
+        const struct {
+            uint32_t bop;
+            const void* target;
+        } small_binary[] = {
+            {PYVM_BINARY_ADD, &&L_small_add},
+            {PYVM_BINARY_INPLACE_ADD, &&L_small_add},
+            {PYVM_BINARY_SUBTRACT, &&L_small_subtract},
+            {PYVM_BINARY_INPLACE_SUBTRACT, &&L_small_subtract},
+            {PYVM_BINARY_LESS, &&L_small_less},
+            {PYVM_BINARY_MORE, &&L_small_more},
+            {PYVM_BINARY_LESS_EQUAL, &&L_small_less_equal},
+            {PYVM_BINARY_MORE_EQUAL, &&L_small_more_equal},
+        };
+        for (const auto& b : small_binary) targets[uint32_t{bc_binary_op_short} + b.bop] = b.target;
         targets[bc_push_false] = &&L_bc_push_false;
         targets[bc_push_none] = &&L_bc_push_none;
         targets[bc_push_true] = &&L_bc_push_true;
@@ -335,6 +479,23 @@ constexpr uint32_t RUN_JUMP = 11;
         goto* targets[op];              \
     } while (0)
 
+    // A call started in this loop (enter_call gave the callee's views): as at the start of an
+    // activation, a break poll, then the callee's first instruction (the poll may raise in the
+    // callee).
+#define START_CALL(view)      \
+    do {                      \
+        frame = run.frame;    \
+        code = run.code;      \
+        state = run.state;    \
+        consts = run.consts;  \
+        ip = (view).ip;       \
+        sp = (view).sp;       \
+        slot0 = (view).slot0; \
+        poll.value = 0;       \
+        pyvm_break_poll();    \
+        goto top;             \
+    } while (0)
+
     for (;;) {
     top:
         if (poll.value > 100) {
@@ -414,8 +575,16 @@ constexpr uint32_t RUN_JUMP = 11;
             L_bc_load_global : {
                 uint32_t name = read_u16(ip);
                 ip += 2;
+                // A name the cache holds is read without anything that could raise or run
+                // code; only a look-up needs the frame's ip and sp stored.
+                PyVmMap* m = pyvm_dict_map(pyvm_state->roots.globals);
+                NameCacheEntry& c = cache_entry(op_ip);
+                if (PyVmMapElem* e = cached_hit(m, pyvm_istr_word(name), c, op_ip)) {
+                    PUSH(e->value);
+                    NEXT();
+                }
                 SAVE();
-                PUSH(load_global(name, op_ip));
+                PUSH(load_global_uncached(m, name, c, op_ip));
                 break;
             }
             case bc_load_attr:
@@ -571,7 +740,7 @@ constexpr uint32_t RUN_JUMP = 11;
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
-                break;
+                NEXT();
             }
             case bc_pop_jump_true:
             L_bc_pop_jump_true:
@@ -580,18 +749,18 @@ constexpr uint32_t RUN_JUMP = 11;
                 uint32_t v = read_u16(ip);
                 ip += 2;
                 PyVmObj x = POP();
-                bool truth;
+                int32_t offset = static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                // True, False and None run no code: the next instruction follows at once.
                 if (x == pyvm_true) {
-                    truth = true;
-                } else if (x == pyvm_false || x == pyvm_none) {
-                    truth = false;
-                } else {
-                    SAVE();
-                    truth = pyvm_is_true(x);
+                    if (op == bc_pop_jump_true) ip += offset;
+                    NEXT();
                 }
-                if (truth == (op == bc_pop_jump_true)) {
-                    ip += static_cast<int32_t>(v) - static_cast<int32_t>(PYVM_JUMP_BIAS);
+                if (x == pyvm_false || x == pyvm_none) {
+                    if (op == bc_pop_jump_false) ip += offset;
+                    NEXT();
                 }
+                SAVE();
+                if (pyvm_is_true(x) == (op == bc_pop_jump_true)) ip += offset;
                 break;
             }
             case bc_jump_true_or_pop:
@@ -834,6 +1003,42 @@ constexpr uint32_t RUN_JUMP = 11;
             }
             case bc_return:
             L_bc_return:
+                if (run.exc_n == 0 && running_count > run.base) {
+                    // No handler entries to pass: the caller goes on in this loop after its
+                    // call instruction, which its frame's ip still names (as leave_call, with
+                    // the views kept at hand).
+                    PyVmObj value = *sp;
+                    const RunningCall& c = running_calls[--running_count];
+                    pyvm_state->roots.globals = frame->old_globals;
+                    pyvm_state->pystack_cur = reinterpret_cast<uint8_t*>(frame);
+                    frame = c.caller;
+                    code = c.code;
+                    consts = c.consts;
+                    state = frame->state;
+                    uint32_t n_state = frame->n_state;
+                    uint32_t exc_sp = frame->exc_sp;
+                    slot0 = state + n_state - 1;
+                    sp = &state[frame->sp];
+                    *sp = value;
+                    ip = code + c.resume;
+                    poll.value = c.poll;
+                    run.frame = frame;
+                    run.code = code;
+                    run.consts = consts;
+                    run.state = state;
+                    run.n_state = n_state;
+                    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(state + n_state);
+                    run.exc_n = exc_sp >> 1;
+                    run.in_except = (exc_sp & 1) != 0;
+                    // As after any call instruction.
+                    if (*pending != PYVM_NULL) {
+                        frame->sp = static_cast<int32_t>(sp - state);
+                        PyVmObj e = *pending;
+                        *pending = PYVM_NULL;
+                        pyvm_nlr_jump(e);
+                    }
+                    goto top;
+                }
                 SAVE();
                 run.save_exc();
                 return RUN_RETURN;
@@ -929,9 +1134,16 @@ constexpr uint32_t RUN_JUMP = 11;
                 sp -= n_pos + 2 * n_kw;
                 SAVE();
                 PyVmObj fn = TOP();
-                TOP() = pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc
-                            ? pyvm_fun_bc_call(fn, n_pos, n_kw, sp + 1)
-                            : pyvm_call(fn, n_pos, n_kw, sp + 1);
+                if (pyvm_is_ptr(fn) && *pyvm_ptr<PyVmObj>(fn) == pyvm_type_fun_bc) {
+                    LoopView callee;
+                    if (n_kw == 0 && enter_call(run, fn, n_pos, sp + 1, poll.value,
+                                                static_cast<uint32_t>(ip - code), callee)) {
+                        START_CALL(callee);
+                    }
+                    TOP() = pyvm_fun_bc_call(fn, n_pos, n_kw, sp + 1);
+                } else {
+                    TOP() = pyvm_call(fn, n_pos, n_kw, sp + 1);
+                }
                 break;
             }
             case bc_call_method:
@@ -940,6 +1152,15 @@ constexpr uint32_t RUN_JUMP = 11;
                 uint32_t n_pos = v & 0xFF, n_kw = (v >> 8) & 0xFF;
                 sp -= n_pos + 2 * n_kw + 1;
                 SAVE();
+                PyVmObj fn = sp[0];
+                if (n_kw == 0 && pyvm_is_ptr(fn) && pyvm_type_of(fn) == pyvm_type_fun_bc) {
+                    bool bare = sp[1] == PYVM_NULL;
+                    LoopView callee;
+                    if (enter_call(run, fn, n_pos + (bare ? 0 : 1), sp + (bare ? 2 : 1), poll.value,
+                                   static_cast<uint32_t>(ip - code), callee)) {
+                        START_CALL(callee);
+                    }
+                }
                 PyVmObj r;
                 if (sp[1] == PYVM_NULL) {
                     r = pyvm_call(sp[0], n_pos, n_kw, sp + 2);
@@ -1040,6 +1261,62 @@ constexpr uint32_t RUN_JUMP = 11;
                 TOP() = r;
                 break;
             }
+            // Sums, differences and comparisons of two small ints, straight from the table. A
+            // small int's word is 2v + 1 as a 32-bit integer: the sum of two words less one is
+            // the word of the sum, which leaves the small range exactly when the 32-bit sum
+            // overflows; the difference plus one likewise; the words compare as the values.
+            // Anything else takes the general way above.
+            L_small_add : {
+                int32_t r;
+                if ((sp[0] & sp[-1] & 1) != 0 &&
+                    !__builtin_add_overflow(static_cast<int32_t>(sp[-1] - 1),
+                                            static_cast<int32_t>(sp[0]), &r)) {
+                    --sp;
+                    TOP() = static_cast<PyVmObj>(r);
+                    NEXT();
+                }
+                goto L_range_4;
+            }
+            L_small_subtract : {
+                int32_t r;
+                if ((sp[0] & sp[-1] & 1) != 0 &&
+                    !__builtin_sub_overflow(static_cast<int32_t>(sp[-1]),
+                                            static_cast<int32_t>(sp[0]), &r)) {
+                    --sp;
+                    TOP() = static_cast<PyVmObj>(r) + 1;
+                    NEXT();
+                }
+                goto L_range_4;
+            }
+#define SMALL_COMPARE(label, cmp)                                                     \
+    label:                                                                            \
+    if ((sp[0] & sp[-1] & 1) != 0) {                                                  \
+        compare_holds = static_cast<int32_t>(sp[-1]) cmp static_cast<int32_t>(sp[0]); \
+        goto L_small_compared;                                                        \
+    }                                                                                 \
+    goto L_range_4;
+                SMALL_COMPARE(L_small_less, <)
+                SMALL_COMPARE(L_small_more, >)
+                SMALL_COMPARE(L_small_less_equal, <=)
+                SMALL_COMPARE(L_small_more_equal, >=)
+#undef SMALL_COMPARE
+            // A conditional jump right after the comparison takes its outcome at once, as that
+            // jump would take the bool (it runs no code), and counts as the instruction it is.
+            L_small_compared : {
+                uint8_t next = *ip;
+                if ((next == bc_pop_jump_false || next == bc_pop_jump_true) && poll.value <= 100) {
+                    ++poll.value;
+                    int32_t offset = static_cast<int32_t>(read_u16(ip + 1)) -
+                                     static_cast<int32_t>(PYVM_JUMP_BIAS);
+                    ip += 3;
+                    if (compare_holds == (next == bc_pop_jump_true)) ip += offset;
+                    sp -= 2;
+                    NEXT();
+                }
+                --sp;
+                TOP() = pyvm_bool(compare_holds);
+                NEXT();
+            }
             case BINARY_OP_SHORT_LAST + 1 ... 0xff:
             L_range_5:
                 SAVE();
@@ -1060,6 +1337,7 @@ constexpr uint32_t RUN_JUMP = 11;
         }
     }
 #undef NEXT
+#undef START_CALL
 #undef SAVE
 #undef PUSH
 #undef POP
@@ -1129,50 +1407,14 @@ void continue_jump(Run& run) {
     run.save_exc();
 }
 
-}  // namespace
-
-PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
-    Run run;
-    run.frame = frame;
-    run.code = pyvm_ptr<const uint8_t>(pyvm_ptr<PyVmFunBc>(frame->fun_bc)->bytecode);
-    run.consts = pyvm_ptr<const PyVmObj>(pyvm_ptr<PyVmFunBc>(frame->fun_bc)->const_table);
-    run.state = frame->state;
-    run.n_state = frame->n_state;
-    run.exc_base = reinterpret_cast<PyVmExcStackEntry*>(frame->state + frame->n_state);
-    run.exc_n = frame->exc_sp >> 1;
-    run.in_except = (frame->exc_sp & 1) != 0;
-    // One break counter for the whole activation: a poll at its start, then one every 102
-    // instructions of the dispatch loop.
-    run.poll = 0x7FFFFFFF;
-
+// An exception reached the running activation at its ip: true when a handler of it, or of a
+// caller running in the same loop, takes it (the frame is set to run the handler), false when
+// it leaves the activation (the exception object in local slot 0).
+bool take_exception(Run& run, PyVmObj raised) {
+    // The raise took the Python stack back to the activation's level.
+    uint8_t* level = pyvm_state->pystack_cur;
     for (;;) {
-        PyVmVmReturn result = PYVM_RETURN_NORMAL;
-        PyVmObj raised = pyvm_nlr_run([&] {
-            if (run.poll > 2000) {
-                run.poll = 0;
-                pyvm_break_poll();
-            } else {
-                ++run.poll;
-            }
-            for (;;) {
-                uint32_t r = dispatch(run, inject);
-                if (r == PYVM_RETURN_YIELD || r == PYVM_RETURN_EXCEPTION) {
-                    result = static_cast<PyVmVmReturn>(r);
-                    return;
-                }
-                if (r == RUN_RETURN) {
-                    if (continue_return(run)) {
-                        result = PYVM_RETURN_NORMAL;
-                        return;
-                    }
-                } else {
-                    continue_jump(run);
-                }
-            }
-        });
-        if (raised == PYVM_NULL) return result;
-
-        // An exception reached this activation.
+        PyVmCodeState* frame = run.frame;
         const uint8_t* code = run.code;
         uint8_t op = code[frame->ip];
         if (frame->ip != 0 && pyvm_exception_matches(raised, pyvm_exc.StopIteration)) {
@@ -1181,13 +1423,13 @@ PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
                 uint32_t v = read_u16(p);
                 frame->ip = frame->ip + 3 + v;
                 frame->sp -= 4;
-                continue;
+                break;
             }
             if (op == bc_yield_from) {
                 frame->sp -= 1;
                 frame->state[frame->sp] = pyvm_exception_get_value(raised);
                 frame->ip += 1;
-                continue;
+                break;
             }
         }
         if (raised != pyvm_generator_exit_obj) {
@@ -1206,10 +1448,78 @@ PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
             *++sp = raised;
             frame->sp = static_cast<int32_t>(sp - run.state);
             run.save_exc();
-            continue;
+            break;
         }
         run.save_exc();
-        *run.local(0) = raised;
-        return PYVM_RETURN_EXCEPTION;
+        if (running_count == run.base) {
+            *run.local(0) = raised;
+            return false;
+        }
+        // The caller meets the exception at its call.
+        run.poll = leave_call(run, PYVM_NULL);
+        pyvm_state->pystack_cur = level;
+    }
+    // A running call that handles it keeps its frame.
+    if (running_count > run.base) pyvm_state->pystack_cur = running_calls[running_count - 1].end;
+    return true;
+}
+
+}  // namespace
+
+PyVmVmReturn pyvm_vm_execute(PyVmCodeState* frame, PyVmObj inject) {
+    Run run;
+    run.load(frame);
+    // One break counter for the whole activation: a poll at its start, then one every 102
+    // instructions of the dispatch loop.
+    run.poll = 0x7FFFFFFF;
+    run.base = running_count;
+    // Anything but a Python exception leaving through here abandons the calls running in it.
+    struct Abandon {
+        uint32_t base;
+        ~Abandon() { running_count = base; }
+    } abandon{run.base};
+
+    for (;;) {
+        PyVmVmReturn result = PYVM_RETURN_NORMAL;
+        PyVmObj raised = pyvm_nlr_run([&] {
+            if (run.poll > 2000) {
+                run.poll = 0;
+                pyvm_break_poll();
+            } else {
+                ++run.poll;
+            }
+            for (;;) {
+                uint32_t r = dispatch(run, inject);
+                if (r == PYVM_RETURN_EXCEPTION && running_count > run.base) {
+                    // As a nested call would: the caller meets it at its call.
+                    PyVmObj e = *run.local(0);
+                    run.poll = leave_call(run, PYVM_NULL);
+                    pyvm_nlr_jump(e);
+                }
+                if (r == PYVM_RETURN_YIELD || r == PYVM_RETURN_EXCEPTION) {
+                    result = static_cast<PyVmVmReturn>(r);
+                    return;
+                }
+                if (r == RUN_RETURN) {
+                    if (!continue_return(run)) continue;
+                    if (running_count == run.base) {
+                        result = PYVM_RETURN_NORMAL;
+                        return;
+                    }
+                    run.poll = leave_call(run, run.state[run.frame->sp]);
+                    // As after any call instruction.
+                    PyVmObj* pending = &pyvm_state->roots.pending;
+                    if (*pending != PYVM_NULL) {
+                        PyVmObj e = *pending;
+                        *pending = PYVM_NULL;
+                        pyvm_nlr_jump(e);
+                    }
+                } else {
+                    continue_jump(run);
+                }
+            }
+        });
+        if (raised == PYVM_NULL) return result;
+        if (!take_exception(run, raised)) return PYVM_RETURN_EXCEPTION;
     }
 }

@@ -131,16 +131,35 @@ PyVmObj pyvm_int_from_machine(int32_t v) {
     return pyvm_small_fits(v) ? pyvm_small(v) : pyvm_int_from_ll(v);
 }
 
+namespace {
+
+// The digits of a 64-bit magnitude.
+constexpr uint32_t WORD64_DIGITS = 4;
+
+// An int of a 64-bit magnitude in one allocation: the record, then its digits right after it.
+// The digits are fixed (never freed or grown on their own): no operation writes into an int it
+// did not make, and the collector keeps them with the record.
+PyVmObj int_of_word(uint64_t magnitude, bool negative) {
+    auto* big =
+        static_cast<PyVmBigInt*>(pyvm_alloc(sizeof(PyVmBigInt) + WORD64_DIGITS * sizeof(uint16_t)));
+    big->type = pyvm_type_int;
+    auto* d = reinterpret_cast<uint16_t*>(big + 1);
+    uint32_t n = 0;
+    for (; magnitude != 0; magnitude >>= 16) d[n++] = static_cast<uint16_t>(magnitude);
+    big->num.flags = (WORD64_DIGITS << 2) | PYVM_BN_FIXED | (negative && n != 0 ? PYVM_BN_NEG : 0u);
+    big->num.len = n;
+    big->num.digits = pyvm_heap_word(d);
+    return pyvm_heap_word(big);
+}
+
+}  // namespace
+
 PyVmObj pyvm_int_from_ll(int64_t v) {
-    PyVmObj o = pyvm_int_new_big(4);
-    pyvm_bn_set_i64(pyvm_int_num(o), v);
-    return o;
+    return int_of_word(v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v), v < 0);
 }
 
 PyVmObj pyvm_int_from_ull(uint64_t v) {
-    PyVmObj o = pyvm_int_new_big(4);
-    pyvm_bn_set_u64(pyvm_int_num(o), v, false);
-    return o;
+    return int_of_word(v, false);
 }
 
 PyVmObj pyvm_int_from_i64_fit(int64_t v) {
@@ -288,23 +307,25 @@ PyVmObj pyvm_int_unary(uint32_t op, PyVmObj x) {
 }
 
 PyVmObj pyvm_int_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    uint32_t plain = pyvm_binary_plain(op);
+    // First the commonest: a sum or difference of ints that fit a machine word (an int is
+    // neither a float, a complex, a bool nor a sequence, the cases below).
+    if ((plain == PYVM_BINARY_ADD || plain == PYVM_BINARY_SUBTRACT) && pyvm_is_int(rhs)) {
+        int64_t x = 0, y = 0;
+        if (as_word(lhs, &x) && as_word(rhs, &y)) {
+            return pyvm_int_from_ll(plain == PYVM_BINARY_ADD ? x + y : x - y);
+        }
+    }
     if (pyvm_is_float(rhs) || pyvm_is_complex(rhs)) {
         return pyvm_float_binary_op(op, pyvm_int_as_float(lhs), rhs);
     }
     if (rhs == pyvm_false || rhs == pyvm_true) {
         return pyvm_binary_op(op, lhs, pyvm_small(rhs == pyvm_true ? 1 : 0));
     }
-    uint32_t plain = pyvm_binary_plain(op);
     if (plain == PYVM_BINARY_MULTIPLY && is_sequence_for_repeat(rhs)) {
         return pyvm_binary_op(op, rhs, lhs);
     }
     if (!pyvm_is_int(rhs)) return PYVM_NULL;
-    if (plain == PYVM_BINARY_ADD || plain == PYVM_BINARY_SUBTRACT) {
-        int64_t x = 0, y = 0;
-        if (as_word(lhs, &x) && as_word(rhs, &y)) {
-            return pyvm_int_from_ll(plain == PYVM_BINARY_ADD ? x + y : x - y);
-        }
-    }
     const PyVmBigNum* a = pyvm_int_as_num(lhs, 0);
     const PyVmBigNum* b = pyvm_int_as_num(rhs, 1);
     switch (plain) {

@@ -252,4 +252,54 @@ TEST_F(Heap, CollectionsDuringAllocationKeepEveryReachableObject) {
     }
 }
 
+// Every allocation takes the first run of free blocks at or after the last-free index, also
+// while short runs are searched from where the last search of their length ended: random
+// allocations of 1 to 9 blocks, frees, shrinks and sweeps over a heap with lone free blocks low
+// down, each placement checked against a scan of the allocation table.
+TEST_F(Heap, EveryAllocationTakesTheFirstFreeRunFromTheLastFreeIndex) {
+    std::mt19937 rng(2026);
+    const uint32_t blocks = pyvm_state->gc_table_bytes * 4;
+    auto first_fit = [&](uint32_t n) -> int64_t {
+        uint32_t run = 0;
+        for (uint32_t b = pyvm_state->gc_last_free * 4; b < blocks; ++b) {
+            run = pyvm_gc_block_state(b) == PYVM_BLOCK_FREE ? run + 1 : 0;
+            if (run == n) return b - n + 1;
+        }
+        return -1;
+    };
+    std::vector<void*> live;
+    for (int step = 0; step < 20000; ++step) {
+        uint32_t what = rng() % 100;
+        if (what < 60 || live.empty()) {
+            uint32_t n = rng() % 4 == 0 ? 1 + rng() % 9 : 1 + rng() % 3;
+            int64_t expected = first_fit(n);
+            ASSERT_GE(expected, 0) << step;
+            void* p = pyvm_gc_alloc_if_free(n * PYVM_BLOCK);
+            ASSERT_NE(p, nullptr) << step;
+            ASSERT_EQ(pyvm_gc_block_of(p), expected) << step << ": " << n << " blocks";
+            live.push_back(p);
+        } else {
+            size_t k = rng() % live.size();
+            if (what < 90) {
+                pyvm_gc_free(live[k]);
+                live[k] = live.back();
+                live.pop_back();
+            } else if (what < 97) {
+                // A shrink to one block: where it frees the rest, a longer run may start.
+                ASSERT_EQ(pyvm_gc_realloc(live[k], PYVM_BLOCK, false), live[k]);
+            } else {
+                // A sweep keeps the even half.
+                std::vector<PyVmObj> roots;
+                std::vector<void*> kept;
+                for (size_t j = 0; j < live.size(); j += 2) {
+                    roots.push_back(pyvm_heap_word(live[j]));
+                    kept.push_back(live[j]);
+                }
+                collect_from(roots);
+                live = kept;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -630,5 +630,34 @@ TEST_F(RunTest, StreamsAndTheUnreachableTables) {
     check(cases);
 }
 
+// Calls of Python functions nest without machine-stack frames of their own: a traceback lists
+// every call the exception left, also across a builtin calling back; a recursion ends when its
+// frames no longer fit the 4096 bytes of the Python stack, in every build; a handler in a deep
+// call takes the exception and the calls above it return through their handler blocks.
+TEST_F(RunTest, NestedCallsTheirTracebacksAndTheirDepth) {
+    const ScriptCase cases[] = {
+        {"def a(n):\n    return b(n) + 1\ndef b(n):\n    x = 2\n    return x // n\nprint(a(1))\n"
+         "a(0)\n",
+         "3\nFile \"<stdin>\", line 2, in a\nFile \"<stdin>\", line 5, in b\n"
+         "ZeroDivisionError: division by zero\n",
+         1},
+        {"class C:\n    def m(self, v):\n        return 1 // v\ndef h(v):\n    return C().m(v)\n"
+         "def a():\n    return list(map(h, [1, 0]))\na()\n",
+         "File \"<stdin>\", line 7, in a\nFile \"<stdin>\", line 5, in h\n"
+         "File \"<stdin>\", line 3, in m\nZeroDivisionError: division by zero\n",
+         1},
+        {"n = 0\ndef f():\n    global n\n    n += 1\n    f()\ntry:\n    f()\n"
+         "except RuntimeError as e:\n    print(n, e)\n",
+         "125 pystack exhausted\n", 0},
+        {"n = 0\ndef f(a, b, c, d):\n    global n\n    n += 1\n    f(a, b, c, d)\ntry:\n"
+         "    f(1, 2, 3, 4)\nexcept RuntimeError as e:\n    print(n, e)\n",
+         "62 pystack exhausted\n", 0},
+        {"def f(k):\n    try:\n        return f(k + 1)\n    except RuntimeError as e:\n"
+         "        return k, str(e)\nprint(f(0))\nprint(f(100))\n",
+         "(49, 'pystack exhausted')\n(149, 'pystack exhausted')\n", 0},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest

@@ -108,12 +108,9 @@ int dlog_manual_value_input(const DlogSetupRecord& setup, BcdNumber& value_out) 
 }
 
 int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t drawing_kind) {
-    const KeyMask mask = key_mask;
+    FkeyScreenKeep screen_keep;
     key_mask = kManualMask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved_menu[1] = {};
-    fkey_save_app_menus(0, 0, saved_menu);
+    FkeyMenusKept menus_kept(0, 0);
     static const FkeyMenu kTraceMenu{{{kTraceLabel, FKEY_KIND_CONTROL, kTraceCommand}}};
     fkey_register_menu(0, &kTraceMenu);
     fkey_open_level(0);
@@ -123,9 +120,9 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     auto finish = [&](int r) {
         fkey_set_bar_hidden(0);
         fkey_close_level();
-        fkey_restore_family_state(&family);
-        fkey_restore_app_menus(0, 0, saved_menu);
-        key_mask = mask;
+        // The caller's menus and mask are back before the box of headers that could not be kept.
+        menus_kept.give_back();
+        screen_keep.give_back();
         if (work != nullptr) {
             if (!dlog_manual_headers_write(run, setup, work->headers)) {
                 (void)err_box(CALC_ERR_MEMORY, 1);

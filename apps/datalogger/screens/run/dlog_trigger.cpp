@@ -533,21 +533,15 @@ int dlog_trigger_last_line(const DlogSetupRecord& s) {
 }
 
 int dlog_trigger_setup(int& sub_menu, DlogSetupRecord& setup, int& line) {
-    const KeyMask mask = key_mask;
+    const FkeyScreenKeep screen_keep;
     key_mask = kTriggerMask;
-    FkeyFamilyState family{};
-    fkey_save_family_state(&family);
-    const FkeyMenu* saved[kMenus] = {};
-    fkey_save_app_menus(0, kMenus - 1, saved);
+    const FkeyMenusKept menus_kept(0, kMenus - 1);
     static FkeyMenu menus[kMenus];
     build_menus(menus, setup);
     for (int m = 0; m < kMenus; ++m) fkey_register_menu(m, &menus[m]);
     bool opened = false;  // closing a level not opened here would close the caller's
     auto leave = [&](int r) {
         if (opened) fkey_close_level();
-        fkey_restore_family_state(&family);
-        fkey_restore_app_menus(0, kMenus - 1, saved);
-        key_mask = mask;
         return r;
     };
     disp_fill_content(kWhite);
