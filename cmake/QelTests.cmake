@@ -71,14 +71,21 @@ function(qel_gtest_users out)
     set(${out} ${users} PARENT_SCOPE)
 endfunction()
 
-# Gives the GoogleTest programs their own compile options.
+# Gives the GoogleTest programs their own compile options. Optimizing gcc 12 takes the copies of
+# short std::string values that the test tables make for memcpy calls out of bounds, inside
+# the standard library's own code; such warnings in the test programs are left out (the
+# sanitizer build checks every access of them at run time).
 function(qel_gtest_options)
-    if(NOT QEL_TEST_COMPILE_OPTIONS)
+    set(options ${QEL_TEST_COMPILE_OPTIONS})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        list(APPEND options -Wno-array-bounds)
+    endif()
+    if(NOT options)
         return()
     endif()
     qel_gtest_users(users)
     foreach(target ${users})
-        target_compile_options(${target} PRIVATE ${QEL_TEST_COMPILE_OPTIONS})
+        target_compile_options(${target} PRIVATE ${options})
     endforeach()
 endfunction()
 

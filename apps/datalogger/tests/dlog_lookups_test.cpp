@@ -373,7 +373,9 @@ TEST_F(DlogLookups, OwnTextsInEveryLanguage) {
             EXPECT_FALSE(text.empty()) << n;
             EXPECT_LE(text.size(), 17u) << text;
             EXPECT_EQ(page, language == MSG_LANG_CHINESE ? 936u : 0u);
-            if (language != MSG_LANG_ENGLISH) EXPECT_NE(text, english[static_cast<size_t>(n)]);
+            if (language != MSG_LANG_ENGLISH) {
+                EXPECT_NE(text, english[static_cast<size_t>(n)]);
+            }
         }
     }
     uint32_t page = 1;

@@ -437,7 +437,9 @@ TEST_F(ProgStore, ListElementIndicesWrittenAsNumbersAndAsExpressions) {
         reset_calculator_state();
         const ProgRunResult r = run_program(std::string("Seq(0,X,1,12,1)->List 1\n") + c.store);
         EXPECT_EQ(r.error, c.error) << c.store;
-        if (c.element != 0) EXPECT_EQ(list_element(1, c.element), c.value) << c.store;
+        if (c.element != 0) {
+            EXPECT_EQ(list_element(1, c.element), c.value) << c.store;
+        }
         if (c.error == 0) {
             EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), c.element == 13 ? 13 : 12)
                 << c.store;

@@ -223,7 +223,9 @@ TEST(Polygons, FromTheSelection) {
         }
         gpolygon* made = geo_polygon_from_sides(list);
         EXPECT_EQ(made != nullptr, k.triangle);
-        if (made != nullptr) EXPECT_EQ(made->vertices.count(), 3);
+        if (made != nullptr) {
+            EXPECT_EQ(made->vertices.count(), 3);
+        }
         delete made;
     }
     for (gobject* o :

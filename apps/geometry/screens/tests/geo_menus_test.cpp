@@ -126,7 +126,9 @@ TEST_F(GeoScreen, EveryEntryEndsInsideItsRowAndBeforeTheScrollArrow) {
                     }
                     text_audit_stop();
                 }
-                if (menus[tab].count > 6) EXPECT_GT(arrows, 0) << key.name;
+                if (menus[tab].count > 6) {
+                    EXPECT_GT(arrows, 0) << key.name;
+                }
                 if (language == MSG_LANG_FRENCH && key.code == KEY_CTRL_F6) png("animate_fr");
                 ASSERT_TRUE(type("EXIT"));
             }
