@@ -37,6 +37,7 @@
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
+#include "testsupport/text_files.h"
 
 constexpr int32_t kMsgSpreadsheet = 1673;
 constexpr uint16_t kHeader = 0x07FF;
@@ -144,14 +145,9 @@ class SheetCsv : public SheetApp {
         ASSERT_EQ(launcher_app_message(), kMsgSpreadsheet);
     }
     void put_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(root / name, std::ios::binary) << bytes;
+        write_file(root / name, bytes);
     }
-    std::string read_file(const std::string& name) {
-        std::ifstream in(root / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read_file(const std::string& name) { return ::read_file(root / name); }
     std::filesystem::path user;
     std::filesystem::path root;
 };

@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
+#include "testsupport/text_files.h"
 
 namespace {
 
@@ -53,14 +52,9 @@ class StatCsv : public ::testing::Test {
         ASSERT_TRUE(calc->save_png(test_output_path("stat_csv_" + name + ".png")));
     }
     void put_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(root / name, std::ios::binary) << bytes;
+        write_file(root / name, bytes);
     }
-    std::string file(const std::string& name) {
-        std::ifstream in(root / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string file(const std::string& name) { return ::read_file(root / name); }
     // List n against integers (an empty vector for an absent list).
     static ::testing::AssertionResult list_is(int n, std::vector<int> expected) {
         const uint16_t count = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, n);

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "base/system_state.h"
@@ -18,6 +16,7 @@
 #include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
+#include "testsupport/text_files.h"
 #include "value/value.h"
 
 namespace {
@@ -47,14 +46,9 @@ class MatrixCsv : public ::testing::Test {
         ASSERT_TRUE(calc->save_png(test_output_path("mated_csv_" + name + ".png")));
     }
     void put_file(const std::string& name, const std::string& bytes) {
-        std::ofstream(root / name, std::ios::binary) << bytes;
+        write_file(root / name, bytes);
     }
-    std::string file(const std::string& name) {
-        std::ifstream in(root / name, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string file(const std::string& name) { return ::read_file(root / name); }
     static std::string dims(int code, int matrix = ITEM_MATRIX) {
         return mated_test_dims(code, matrix);
     }
