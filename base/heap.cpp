@@ -1,6 +1,11 @@
 // The calculator heap: a table of 0x40000 slots with a running total held under 3 MiB. Free
 // slots are kept on a stack and live blocks in an address-ordered index, so taking, freeing and
 // finding a block never scans the table. The blocks themselves come from the system allocator.
+//
+// The stack of free slots is held in two parts: the slots freed since the heap was last emptied
+// (on top, last freed first) and, below them, the slots not taken since then, which are always
+// fresh..HEAP_SLOTS-1 with fresh on top and need no room. Emptying the heap then costs nothing
+// per slot: it runs at every application start.
 #include "base/heap.h"
 
 #include <cstdlib>
@@ -16,7 +21,8 @@ struct HeapSlot {
 
 struct Heap {
     std::vector<HeapSlot> slots;
-    std::vector<uint32_t> free_slots;       // indices of free slots
+    std::vector<uint32_t> freed;            // slots freed since the heap was emptied, top last
+    uint32_t fresh = 0;                     // the first slot not taken since then
     std::map<const void*, uint32_t> index;  // live block -> its slot, by address
     size_t total = 0;
     uint32_t generation = 0;
@@ -25,12 +31,19 @@ struct Heap {
 
     ~Heap() { release_all(); }
 
-    // Every slot free, slot 0 on top. Written in place: this runs at every application start,
-    // and a push_back a slot was a tenth of the time of a random-key walk in the sanitizer build.
+    // Every slot free, slot 0 on top.
     void refill_free_slots() {
-        free_slots.resize(HEAP_SLOTS);
-        uint32_t* out = free_slots.data();
-        for (size_t i = HEAP_SLOTS; i > 0; --i) *out++ = static_cast<uint32_t>(i - 1);
+        freed.clear();
+        fresh = 0;
+    }
+
+    bool no_free_slot() const { return freed.empty() && fresh == HEAP_SLOTS; }
+
+    uint32_t take_free_slot() {
+        if (freed.empty()) return fresh++;
+        const uint32_t slot = freed.back();
+        freed.pop_back();
+        return slot;
     }
 
     void release_all() {
@@ -58,15 +71,14 @@ size_t host_size(size_t size) {
 
 void* heap_alloc(size_t size) {
     Heap& h = heap();
-    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || h.free_slots.empty()) {
+    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || h.no_free_slot()) {
         return nullptr;
     }
     void* block = std::malloc(host_size(size));
     if (block == nullptr) {
         return nullptr;
     }
-    const uint32_t slot = h.free_slots.back();
-    h.free_slots.pop_back();
+    const uint32_t slot = h.take_free_slot();
     h.slots[slot] = HeapSlot{size, block};
     h.index.emplace(block, slot);
     h.total += size;
@@ -107,7 +119,7 @@ void heap_free(void* block) {
     h.total -= h.slots[slot].size;
     h.slots[slot] = HeapSlot{0, nullptr};
     std::free(block);
-    h.free_slots.push_back(slot);
+    h.freed.push_back(slot);
 }
 
 void heap_free_all() {
