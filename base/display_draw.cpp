@@ -457,6 +457,9 @@ namespace {
 bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t source_x,
                             int64_t source_y, int64_t right, int64_t bottom) {
     const int64_t count = right - r.x;
+    // The palette looked up once, not at every pixel.
+    uint16_t codes[16];
+    for (int code = 0; code < 16; ++code) codes[code] = disp_palette_color(code);
     for (int64_t i = r.y; i < bottom; ++i) {
         uint8_t* out =
             Vram + static_cast<size_t>(i) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(r.x);
@@ -469,8 +472,7 @@ bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t sourc
             case BITMAP_CODES4:
                 for (int64_t k = 0; k < count; ++k) {
                     const uint8_t byte = r.data[(start + k) / 2];
-                    const uint16_t p =
-                        disp_palette_color(((source_x + k) & 1) == 0 ? byte >> 4 : byte);
+                    const uint16_t p = codes[((source_x + k) & 1) == 0 ? byte >> 4 : byte & 0x0F];
                     *out++ = static_cast<uint8_t>(p >> 8);
                     *out++ = static_cast<uint8_t>(p);
                 }
@@ -627,15 +629,32 @@ void disp_recolor_area(int32_t last_row, int32_t first_row, int32_t first_column
     const int32_t left = std::max(first_column, 0);
     const int32_t right = std::min(last_column, DISP_WIDTH - 1);
     if (top > bottom || left > right || count <= 0) return;
-    for (int32_t y = top; y <= bottom; ++y) {
-        for (int32_t x = left; x <= right; ++x) {
-            const uint8_t code = disp_pixel_code(disp_vram_get(x, y + DISP_STATUS_ROWS));
-            for (int j = 0; j < count; ++j) {
-                if (old_codes[j] == code) {
-                    disp_vram_put(x, y + DISP_STATUS_ROWS, disp_palette_color(new_codes[j]));
-                    break;
-                }
+    // What each pixel code becomes: the first pair naming it. Worked out once, and the rows
+    // walked in Vram, since lists recolour their rows at every redraw.
+    constexpr int kPixelCodes = 8;
+    bool recoloured[kPixelCodes] = {};
+    uint16_t colour_of[kPixelCodes] = {};
+    for (int code = 0; code < kPixelCodes; ++code) {
+        for (int j = 0; j < count; ++j) {
+            if (old_codes[j] == code) {
+                recoloured[code] = true;
+                colour_of[code] = disp_palette_color(new_codes[j]);
+                break;
             }
         }
     }
+    Box written{DISP_WIDTH, DISP_HEIGHT, -1, -1};
+    for (int32_t y = top; y <= bottom; ++y) {
+        const int32_t screen_y = y + DISP_STATUS_ROWS;
+        uint8_t* p = Vram + static_cast<size_t>(screen_y) * VRAM_ROW_BYTES + 2 * left;
+        for (int32_t x = left; x <= right; ++x, p += 2) {
+            const uint8_t code = disp_pixel_code(static_cast<uint16_t>(p[0] << 8 | p[1]));
+            if (!recoloured[code]) continue;
+            p[0] = static_cast<uint8_t>(colour_of[code] >> 8);
+            p[1] = static_cast<uint8_t>(colour_of[code]);
+            written = {std::min<int64_t>(written.x1, x), std::min<int64_t>(written.y1, screen_y),
+                       std::max<int64_t>(written.x2, x), std::max<int64_t>(written.y2, screen_y)};
+        }
+    }
+    if (written.x2 >= 0) mark(written);
 }
