@@ -184,9 +184,24 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
     const int32_t row_bytes = glyph_row_bytes(GLYPH_NORMAL_WIDTH);
     const int32_t top_bit = row_bytes * 8 - 1;
     const int32_t first_row = t.screen ? y : y + DISP_STATUS_ROWS;
-    // Vram holds a pixel high byte first.
-    const uint8_t ink_bytes[2] = {static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink)};
-    const uint8_t paper_bytes[2] = {static_cast<uint8_t>(paper >> 8), static_cast<uint8_t>(paper)};
+    // Vram holds a pixel high byte first. pixels[bit]: paper for 0, ink for 1.
+    const uint8_t pixels[2][2] = {{static_cast<uint8_t>(paper >> 8), static_cast<uint8_t>(paper)},
+                                  {static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink)}};
+    // An opaque glyph is written four pixels a store: quads[n] are the pixels of the bits of n,
+    // the highest first.
+    constexpr int32_t kQuad = 4;
+    uint8_t quads[1 << kQuad][2 * kQuad];
+    if (!transparent) {
+        uint8_t pairs[4][4];
+        for (int n = 0; n < 4; ++n) {
+            std::memcpy(pairs[n], pixels[n >> 1], 2);
+            std::memcpy(pairs[n] + 2, pixels[n & 1], 2);
+        }
+        for (int n = 0; n < 1 << kQuad; ++n) {
+            std::memcpy(quads[n], pairs[n >> 2], 4);
+            std::memcpy(quads[n] + 4, pairs[n & 3], 4);
+        }
+    }
     for (int32_t r = r0; r < r1; ++r) {
         uint32_t bits = 0;  // a null glyph has no ink
         if (glyph != nullptr) {
@@ -199,12 +214,15 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
             // Only the strokes (or, reversed, only the paper) are drawn.
             for (int32_t c = c0; c < c1; ++c, p += 2) {
                 if (((bits >> (top_bit - c) & 1) != 0) == reverse) continue;
-                std::memcpy(p, ink_bytes, 2);
+                std::memcpy(p, pixels[1], 2);
             }
         } else {
-            for (int32_t c = c0; c < c1; ++c, p += 2) {
-                std::memcpy(p, (bits >> (top_bit - c) & 1) != 0 ? ink_bytes : paper_bytes, 2);
+            int32_t c = c0;
+            for (; c + kQuad <= c1; c += kQuad, p += 2 * kQuad) {
+                std::memcpy(p, quads[bits >> (top_bit - c - (kQuad - 1)) & ((1 << kQuad) - 1)],
+                            2 * kQuad);
             }
+            for (; c < c1; ++c, p += 2) std::memcpy(p, pixels[bits >> (top_bit - c) & 1], 2);
         }
     }
     note_box(t, x + c0, y + r0, c1 - c0, r1 - r0);

@@ -4,10 +4,12 @@
 // bitmaps of the font tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,80 @@ TEST_F(TextGridTest, CodePageSetPrintsIn24PixelCells) {
 // ----------------------------------------------------------------------
 
 using TextDrawTest = TextTest;
+
+// One glyph of random bits at every kind of clipping (cut at the left by 1 to 17 columns, at the
+// right, above and below), with each flag: every pixel of the cell that lies on the target is
+// drawn as its bit says, every other pixel is left as it was, and the changed area is the cell's
+// visible part.
+TEST_F(TextDrawTest, NormalBlitterDrawsEachBitOfAClippedGlyph) {
+    struct Case {
+        int32_t x, y;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {5, 7, 0},
+        {-1, 3, 0},
+        {-3, 170, 0},
+        {-6, 100, TEXT_REVERSE},
+        {-17, 20, 0},
+        {367, 168, 0},
+        {369, -5, TEXT_COMPLEMENT_FG},
+        {382, 190, TEXT_REVERSE | TEXT_COMPLEMENT_FG},
+        {101, 60, TEXT_TRANSPARENT},
+        {-2, 60, TEXT_TRANSPARENT | TEXT_REVERSE},
+        {370, 200, TEXT_SCREEN},
+        {-9, -11, TEXT_SCREEN | TEXT_REVERSE},
+    };
+    std::mt19937 random(20261228);
+    constexpr int32_t kRowBytes = glyph_row_bytes(18);
+    for (const bool null_glyph : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " flags " << c.flags
+                                            << (null_glyph ? " null glyph" : ""));
+            uint8_t glyph[kRowBytes * 24];
+            for (uint8_t& b : glyph) b = static_cast<uint8_t>(random());
+            for (size_t i = 0; i < VRAM_BYTES; ++i) Vram[i] = static_cast<uint8_t>(random());
+            const std::vector<uint8_t> before(Vram, Vram + VRAM_BYTES);
+            disp_dirty_clear();
+            const uint16_t fg = 0x1234, bg = 0xABCD;
+            font_blit_normal(c.flags, c.x, c.y, null_glyph ? nullptr : glyph, fg, bg);
+
+            const bool reverse = (c.flags & TEXT_REVERSE) != 0;
+            const uint16_t fore = (c.flags & TEXT_COMPLEMENT_FG) ? static_cast<uint16_t>(~fg) : fg;
+            const uint16_t ink = reverse ? bg : fore, paper = reverse ? fore : bg;
+            const int32_t first_row = (c.flags & TEXT_SCREEN) ? 0 : DISP_STATUS_ROWS;
+            const int32_t rows = (c.flags & TEXT_SCREEN) ? DISP_HEIGHT : DISP_CONTENT_HEIGHT;
+            std::vector<uint8_t> expected = before;
+            for (int32_t r = 0; r < 24; ++r) {
+                for (int32_t col = 0; col < 18; ++col) {
+                    const int32_t x = c.x + col, y = c.y + r;
+                    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= rows) continue;
+                    const bool set = !null_glyph && bit(glyph, 18, r, col);
+                    // On a transparent background only the pixels whose bit is not the reverse
+                    // flag are drawn, all in the ink.
+                    const bool transparent = (c.flags & TEXT_TRANSPARENT) != 0;
+                    if (transparent && set == reverse) continue;
+                    const uint16_t colour = set || transparent ? ink : paper;
+                    const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
+                    expected[at] = static_cast<uint8_t>(colour >> 8);
+                    expected[at + 1] = static_cast<uint8_t>(colour);
+                }
+            }
+            int wrong = 0;
+            for (size_t i = 0; i < VRAM_BYTES; i += 2) {
+                wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
+            }
+            EXPECT_EQ(wrong, 0) << "pixels off";
+            const int32_t left = std::max(c.x, 0), top = std::max(c.y, 0);
+            const int32_t right = std::min(c.x + 18, DISP_WIDTH);
+            const int32_t bottom = std::min(c.y + 24, rows);
+            const DispDirtyRect d = disp_dirty_rect();
+            EXPECT_EQ((std::vector<int32_t>{d.x, d.y, d.width, d.height}),
+                      (std::vector<int32_t>{left, top + first_row, right - left, bottom - top}));
+        }
+    }
+}
 
 TEST_F(TextDrawTest, ClipsAtTheRightEdgeAndStops) {
     EXPECT_EQ(text_draw(378, 10, T("AB"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1), 396);
