@@ -456,38 +456,42 @@ namespace {
 // pixel type that reads as black, left to the general loop.
 bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t source_x,
                             int64_t source_y, int64_t right, int64_t bottom) {
-    const int64_t count = right - r.x;
-    // The palette looked up once, not at every pixel.
-    uint16_t codes[16];
-    for (int code = 0; code < 16; ++code) codes[code] = disp_palette_color(code);
+    const auto count = static_cast<size_t>(right - r.x);
+    // The two bytes of each pixel value (Vram holds a pixel high byte first), looked up once:
+    // the 16 codes of a 4-bit bitmap, or the clear and the set colour of a 1-bit one.
+    uint8_t pixel[16][2];
+    const auto keep = [&pixel](int slot, uint16_t colour) {
+        pixel[slot][0] = static_cast<uint8_t>(colour >> 8);
+        pixel[slot][1] = static_cast<uint8_t>(colour);
+    };
+    if (r.pixel_type == BITMAP_MONO) {
+        keep(0, disp_palette_color(r.colour_pair >> 8));
+        keep(1, disp_palette_color(r.colour_pair));
+    } else {
+        for (int code = 0; code < 16; ++code) keep(code, disp_palette_color(code));
+    }
     for (int64_t i = r.y; i < bottom; ++i) {
         uint8_t* out =
             Vram + static_cast<size_t>(i) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(r.x);
-        const int64_t start = (source_y + i - r.y) * stride + source_x;
+        // Rows are padded to whole bytes, so a pixel's place in its byte is that of its index.
+        const auto start = static_cast<size_t>((source_y + i - r.y) * stride + source_x);
         switch (r.pixel_type) {
             case BITMAP_RGB565:
                 // Bitmap and vram both hold a pixel high byte first.
-                std::memcpy(out, r.data + 2 * start, static_cast<size_t>(2 * count));
+                std::memcpy(out, r.data + 2 * start, 2 * count);
                 break;
             case BITMAP_CODES4:
-                for (int64_t k = 0; k < count; ++k) {
-                    const uint8_t byte = r.data[(start + k) / 2];
-                    const uint16_t p = codes[((source_x + k) & 1) == 0 ? byte >> 4 : byte & 0x0F];
-                    *out++ = static_cast<uint8_t>(p >> 8);
-                    *out++ = static_cast<uint8_t>(p);
+                // Even pixels in the high nibble.
+                for (size_t at = start; at < start + count; ++at, out += 2) {
+                    std::memcpy(out, pixel[r.data[at / 2] >> 4 * (1 - at % 2) & 0x0F], 2);
                 }
                 break;
-            case BITMAP_MONO: {
-                const uint16_t set = disp_palette_color(r.colour_pair);
-                const uint16_t clear = disp_palette_color(r.colour_pair >> 8);
-                for (int64_t k = 0; k < count; ++k) {
-                    const uint8_t byte = r.data[(start + k) / 8];
-                    const uint16_t p = (byte >> (7 - ((source_x + k) & 7)) & 1) != 0 ? set : clear;
-                    *out++ = static_cast<uint8_t>(p >> 8);
-                    *out++ = static_cast<uint8_t>(p);
+            case BITMAP_MONO:
+                // The first pixel in the high bit.
+                for (size_t at = start; at < start + count; ++at, out += 2) {
+                    std::memcpy(out, pixel[r.data[at / 8] >> (7 - at % 8) & 1], 2);
                 }
                 break;
-            }
             default:
                 return false;
         }
@@ -647,14 +651,18 @@ void disp_recolor_area(int32_t last_row, int32_t first_row, int32_t first_column
     for (int32_t y = top; y <= bottom; ++y) {
         const int32_t screen_y = y + DISP_STATUS_ROWS;
         uint8_t* p = Vram + static_cast<size_t>(screen_y) * VRAM_ROW_BYTES + 2 * left;
+        int32_t first = -1, last = -1;  // the row's first and last pixel written
         for (int32_t x = left; x <= right; ++x, p += 2) {
             const uint8_t code = disp_pixel_code(static_cast<uint16_t>(p[0] << 8 | p[1]));
             if (!recoloured[code]) continue;
             p[0] = static_cast<uint8_t>(colour_of[code] >> 8);
             p[1] = static_cast<uint8_t>(colour_of[code]);
-            written = {std::min<int64_t>(written.x1, x), std::min<int64_t>(written.y1, screen_y),
-                       std::max<int64_t>(written.x2, x), std::max<int64_t>(written.y2, screen_y)};
+            if (first < 0) first = x;
+            last = x;
         }
+        if (first < 0) continue;
+        written = {std::min<int64_t>(written.x1, first), std::min<int64_t>(written.y1, screen_y),
+                   std::max<int64_t>(written.x2, last), screen_y};
     }
     if (written.x2 >= 0) mark(written);
 }
