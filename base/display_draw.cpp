@@ -6,6 +6,7 @@
 
 #include "base/display.h"
 #include "base/host.h"
+#include "base/pixel_quads.h"
 
 namespace {
 
@@ -287,31 +288,48 @@ void disp_line_erase(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 namespace {
 
-// Fills a screen rectangle already known to lie on the display. Plain fills build the first
-// row and copy it to the others.
+// Fills a screen rectangle already known to lie on the display, a row at a time in Vram (Vram
+// holds a pixel high byte first). Plain fills build the first row and copy it to the others.
 void fill_screen_box(const Box& box, int mode, uint16_t colour) {
     const auto x1 = static_cast<int32_t>(box.x1);
     const auto x2 = static_cast<int32_t>(box.x2);
     const auto y1 = static_cast<int32_t>(box.y1);
     const auto y2 = static_cast<int32_t>(box.y2);
-    if (mode == FILL_CHECKER || mode == FILL_INVERT) {
+    const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * 2;
+    const auto row_at = [x1](int32_t y) {
+        return Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(x1);
+    };
+    if (mode == FILL_INVERT) {
         for (int32_t y = y1; y <= y2; ++y) {
-            for (int32_t x = x1; x <= x2; ++x) {
-                if (mode == FILL_INVERT) {
-                    disp_vram_put_raw(x, y, static_cast<uint16_t>(~disp_vram_get(x, y)));
-                } else if (((x + y) & 1) == 0) {
-                    disp_vram_put_raw(x, y, colour);
-                }
+            uint8_t* row = row_at(y);
+            size_t i = 0;
+            for (; bytes - i >= sizeof(uint64_t); i += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, row + i, sizeof word);
+                word = ~word;
+                std::memcpy(row + i, &word, sizeof word);
+            }
+            for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+        }
+    } else if (mode == FILL_CHECKER) {
+        const uint8_t pixel[2] = {static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)};
+        for (int32_t y = y1; y <= y2; ++y) {
+            // The pixels with an even x + y.
+            uint8_t* row = row_at(y);
+            for (size_t i = 2 * static_cast<size_t>((x1 + y) & 1); i < bytes; i += 4) {
+                std::memcpy(row + i, pixel, 2);
             }
         }
     } else {
         const uint16_t fill = mode == FILL_COLOR ? colour : RGB565_WHITE;
-        for (int32_t x = x1; x <= x2; ++x) disp_vram_put_raw(x, y1, fill);
-        const uint8_t* first = Vram + static_cast<size_t>(y1) * VRAM_ROW_BYTES + 2 * x1;
-        const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * 2;
-        for (int32_t y = y1 + 1; y <= y2; ++y) {
-            std::memcpy(Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * x1, first, bytes);
+        uint8_t* first = row_at(y1);
+        first[0] = static_cast<uint8_t>(fill >> 8);
+        first[1] = static_cast<uint8_t>(fill);
+        // The pixels written so far, doubled until the row is full.
+        for (size_t done = 2; done < bytes; done *= 2) {
+            std::memcpy(first + done, first, std::min(done, bytes - done));
         }
+        for (int32_t y = y1 + 1; y <= y2; ++y) std::memcpy(row_at(y), first, bytes);
     }
     mark(box);
 }
@@ -457,18 +475,19 @@ namespace {
 bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t source_x,
                             int64_t source_y, int64_t right, int64_t bottom) {
     const auto count = static_cast<size_t>(right - r.x);
-    // The two bytes of each pixel value (Vram holds a pixel high byte first), looked up once:
-    // the 16 codes of a 4-bit bitmap, or the clear and the set colour of a 1-bit one.
-    uint8_t pixel[16][2];
-    const auto keep = [&pixel](int slot, uint16_t colour) {
-        pixel[slot][0] = static_cast<uint8_t>(colour >> 8);
-        pixel[slot][1] = static_cast<uint8_t>(colour);
-    };
+    // The pixels looked up once (Vram holds a pixel high byte first): the 16 codes of a 4-bit
+    // bitmap, or the clear and the set colour of a 1-bit one, four at a time.
+    uint8_t codes[16][2];
+    PixelQuads mono;
     if (r.pixel_type == BITMAP_MONO) {
-        keep(0, disp_palette_color(r.colour_pair >> 8));
-        keep(1, disp_palette_color(r.colour_pair));
+        pixel_quads_make(mono, disp_palette_color(r.colour_pair >> 8),
+                         disp_palette_color(r.colour_pair));
     } else {
-        for (int code = 0; code < 16; ++code) keep(code, disp_palette_color(code));
+        for (int code = 0; code < 16; ++code) {
+            const uint16_t colour = disp_palette_color(code);
+            codes[code][0] = static_cast<uint8_t>(colour >> 8);
+            codes[code][1] = static_cast<uint8_t>(colour);
+        }
     }
     for (int64_t i = r.y; i < bottom; ++i) {
         uint8_t* out =
@@ -483,15 +502,26 @@ bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t sourc
             case BITMAP_CODES4:
                 // Even pixels in the high nibble.
                 for (size_t at = start; at < start + count; ++at, out += 2) {
-                    std::memcpy(out, pixel[r.data[at / 2] >> 4 * (1 - at % 2) & 0x0F], 2);
+                    std::memcpy(out, codes[r.data[at / 2] >> 4 * (1 - at % 2) & 0x0F], 2);
                 }
                 break;
-            case BITMAP_MONO:
-                // The first pixel in the high bit.
-                for (size_t at = start; at < start + count; ++at, out += 2) {
-                    std::memcpy(out, pixel[r.data[at / 8] >> (7 - at % 8) & 1], 2);
+            case BITMAP_MONO: {
+                // The first pixel in the high bit: single pixels up to a nibble, then a nibble
+                // a store, then the pixels left.
+                const size_t end = start + count;
+                size_t at = start;
+                for (; at < end && at % PIXEL_QUAD != 0; ++at, out += 2) {
+                    std::memcpy(out, mono.pixels[r.data[at / 8] >> (7 - at % 8) & 1], 2);
+                }
+                for (; end - at >= PIXEL_QUAD; at += PIXEL_QUAD, out += 2 * PIXEL_QUAD) {
+                    std::memcpy(out, mono.quads[r.data[at / 8] >> (PIXEL_QUAD - at % 8) & 0x0F],
+                                2 * PIXEL_QUAD);
+                }
+                for (; at < end; ++at, out += 2) {
+                    std::memcpy(out, mono.pixels[r.data[at / 8] >> (7 - at % 8) & 1], 2);
                 }
                 break;
+            }
             default:
                 return false;
         }
