@@ -222,6 +222,7 @@ struct PlatformView::Impl {
     // timers, which after every tick send idle events through all the windows.
     std::map<int32_t, guint> timers;
     bool first_paint_done = false;
+    uint64_t toolkit_paints = 0;
     // The parts of the picture asked for with invalidate() and not drawn yet: the view draws
     // them onto the window itself (draw_pending), not through the toolkit's paint event, whose
     // passage through the widget tree and the drawing contexts costs several times the drawing.
@@ -318,6 +319,7 @@ class WxViewWindow final : public wxWindow {
     void paint(wxPaintEvent&) {
         wxPaintDC dc(this);
         PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
+        ++impl.toolkit_paints;
         const PlatformImage& surface = impl.surface;
         auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
         if (cairo == nullptr || !paint_clip_parts(cairo, surface)) {
@@ -486,6 +488,29 @@ void PlatformView::paint_pending_now() {
     gdk_window_process_updates(window, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
     gdk_display_flush(gdk_window_get_display(window));
+}
+
+uint64_t PlatformView::toolkit_paints() const {
+    return impl_->toolkit_paints;
+}
+
+PlatformImage PlatformView::shown_picture(const PlatformRect& r) const {
+    GdkWindow* window = impl_->window != nullptr ? impl_->window->GTKGetDrawingWindow() : nullptr;
+    if (window == nullptr || !gdk_window_is_viewable(window) || platform_rect_empty(r)) return {};
+    GdkPixbuf* shown = gdk_pixbuf_get_from_window(window, r.left, r.top, r.width, r.height);
+    if (shown == nullptr) return {};
+    PlatformImage picture(gdk_pixbuf_get_width(shown), gdk_pixbuf_get_height(shown));
+    const int channels = gdk_pixbuf_get_n_channels(shown);
+    const int stride = gdk_pixbuf_get_rowstride(shown);
+    const guchar* pixels = gdk_pixbuf_read_pixels(shown);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const guchar* p = pixels + static_cast<ptrdiff_t>(y) * stride + x * channels;
+            picture.set_pixel(x, y, PlatformRgb{p[0], p[1], p[2]});
+        }
+    }
+    g_object_unref(shown);
+    return picture;
 }
 
 PlatformSize PlatformView::client_size() const {

@@ -57,6 +57,13 @@ class PlatformView {
     // was asked for.
     void paint_pending_now();
     PlatformSize client_size() const;
+    // -- For tests and meters --
+    // The paint events the toolkit has sent the window so far: for what the window system
+    // lost and for invalidate_all. What invalidate asks for is drawn without one.
+    uint64_t toolkit_paints() const;
+    // What the window system shows of part r (client coordinates) now, read back from it; an
+    // empty picture while the window is not on the screen.
+    PlatformImage shown_picture(const PlatformRect& r) const;
 
     // -- Timers: repeating, by id. Starting a running id restarts it. --
     void start_timer(int32_t id, uint32_t interval_ms);
