@@ -18,6 +18,8 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+// After the toolkit's headers: the window system's own names would clash with them.
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -396,6 +398,12 @@ void forget_pending(PlatformView::Impl& impl) {
     impl.pending = nullptr;
 }
 
+// On X a drawing reaches the window when it is sent. Other window systems take a window's new
+// picture only at the toolkit's next frame, which the toolkit's own paint asks for.
+bool drawing_shows_when_sent(GdkWindow* window) {
+    return GDK_IS_X11_DISPLAY(gdk_window_get_display(window));
+}
+
 // Draws the parts asked for straight onto the window, in one frame of drawing, and sends it to
 // the window system without waiting. A window not on the screen gets the toolkit's paint
 // instead, which comes when it is shown.
@@ -407,12 +415,13 @@ void draw_pending(PlatformView::Impl& impl) {
     impl.pending = nullptr;
     GdkWindow* window = impl.window->GTKGetDrawingWindow();
     const int parts = cairo_region_num_rectangles(region);
-    if (window == nullptr || !gdk_window_is_viewable(window)) {
+    if (window == nullptr || !gdk_window_is_viewable(window) || !drawing_shows_when_sent(window)) {
         for (int i = 0; i < parts; ++i) {
             cairo_rectangle_int_t r;
             cairo_region_get_rectangle(region, i, &r);
             impl.window->RefreshRect(wxRect(r.x, r.y, r.width, r.height), false);
         }
+        impl.toolkit_paint_asked = true;
         cairo_region_destroy(region);
         return;
     }
