@@ -1010,6 +1010,7 @@ set(QEL_UNITY_GROUPS
     eval/tests/integer_scan_test.cpp
     eval/tests/mathed_layout_test.cpp
     GROUP
+    base/display_draw.cpp
     base/png_write.cpp
     tools/facegen.cpp
     GROUP
@@ -1548,6 +1549,9 @@ set(QEL_UNITY_GROUPS
     value/tests/equa_poly_test.cpp
     value/tests/equa_simul_test.cpp
     value/tests/value_apply_test.cpp
+    GROUP
+    base/png_write.cpp
+    tools/facegen.cpp
 )
 
 # The most sources in one batch: a set of a target is split evenly into batches of at most this

@@ -467,6 +467,15 @@ def main():
                         break
                 else:
                     sets.append([key, [f]])
+        # A source left alone may fit a set opened after it.
+        for single in [g for g in sets if len(g[1]) == 1]:
+            f = single[1][0]
+            for g in sets:
+                if g is not single and g[1] and g[0] == single[0] and \
+                        all(compatible(infos[f], infos[o]) for o in g[1]):
+                    g[1].append(f)
+                    single[1].clear()
+                    break
         for group, fs in joined.items():
             for f in fs:
                 stats["join %d" % group] += 1
@@ -477,7 +486,7 @@ def main():
                 stats["sets"] += 1
                 stats["batches"] += -(-len(g) // BATCH)
                 sets_out.append((t, sorted(os.path.relpath(x, src_dir) for x in g)))
-            else:
+            elif g:
                 stats["single"] += 1
     write_lists(add0, sets_out)
     print(dict(stats), file=sys.stderr)
