@@ -1,11 +1,7 @@
-// The calculator heap: a table of 0x40000 slots with a running total held under 3 MiB. Free
-// slots are kept on a stack and live blocks in an address-ordered index, so taking, freeing and
-// finding a block never scans the table. The blocks themselves come from the system allocator.
-//
-// The stack of free slots is held in two parts: the slots freed since the heap was last emptied
-// (on top, last freed first) and, below them, the slots not taken since then, which are always
-// fresh..HEAP_SLOTS-1 with fresh on top and need no room. Emptying the heap then costs nothing
-// per slot: it runs at every application start.
+// The calculator heap: a table of up to 0x40000 slots with a running total held under 3 MiB.
+// Freed slots are kept on a stack and live blocks in an address-ordered index, so taking,
+// freeing and finding a block never scans the table. The blocks themselves come from the system
+// allocator.
 #include "base/heap.h"
 
 #include <cstdlib>
@@ -20,38 +16,37 @@ struct HeapSlot {
 };
 
 struct Heap {
+    // The slots taken since the heap was last emptied; every slot above them is free. The
+    // table grows as slots are first taken instead of being laid out whole: its 4 MiB, filled
+    // at every program start and scanned by the leak checker at every exit, cost more than a
+    // small test itself in the sanitizer build.
     std::vector<HeapSlot> slots;
-    std::vector<uint32_t> freed;            // slots freed since the heap was emptied, top last
-    uint32_t fresh = 0;                     // the first slot not taken since then
+    std::vector<uint32_t> free_slots;       // taken slots freed since, the next one on top
     std::map<const void*, uint32_t> index;  // live block -> its slot, by address
     size_t total = 0;
     uint32_t generation = 0;
 
-    Heap() : slots(HEAP_SLOTS, HeapSlot{0, nullptr}) { refill_free_slots(); }
-
     ~Heap() { release_all(); }
 
-    // Every slot free, slot 0 on top.
-    void refill_free_slots() {
-        freed.clear();
-        fresh = 0;
-    }
-
-    bool no_free_slot() const { return freed.empty() && fresh == HEAP_SLOTS; }
-
-    uint32_t take_free_slot() {
-        if (freed.empty()) return fresh++;
-        const uint32_t slot = freed.back();
-        freed.pop_back();
-        return slot;
-    }
-
-    void release_all() {
-        for (const auto& [block, slot] : index) {
-            std::free(const_cast<void*>(block));
-            slots[slot] = HeapSlot{0, nullptr};
+    bool slot_left() const { return !free_slots.empty() || slots.size() < HEAP_SLOTS; }
+    // The slot a new block takes (one must be left): the one freed last, else the lowest never
+    // taken, the order of a stack that starts with every slot, slot 0 on top.
+    uint32_t take_slot() {
+        if (!free_slots.empty()) {
+            const uint32_t slot = free_slots.back();
+            free_slots.pop_back();
+            return slot;
         }
+        slots.push_back(HeapSlot{0, nullptr});
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
+
+    // Every block freed and every slot free again.
+    void release_all() {
+        for (const auto& [block, slot] : index) std::free(const_cast<void*>(block));
         index.clear();
+        slots.clear();
+        free_slots.clear();
         total = 0;
     }
 };
@@ -71,14 +66,14 @@ size_t host_size(size_t size) {
 
 void* heap_alloc(size_t size) {
     Heap& h = heap();
-    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || h.no_free_slot()) {
+    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || !h.slot_left()) {
         return nullptr;
     }
     void* block = std::malloc(host_size(size));
     if (block == nullptr) {
         return nullptr;
     }
-    const uint32_t slot = h.take_free_slot();
+    const uint32_t slot = h.take_slot();
     h.slots[slot] = HeapSlot{size, block};
     h.index.emplace(block, slot);
     h.total += size;
@@ -119,13 +114,12 @@ void heap_free(void* block) {
     h.total -= h.slots[slot].size;
     h.slots[slot] = HeapSlot{0, nullptr};
     std::free(block);
-    h.freed.push_back(slot);
+    h.free_slots.push_back(slot);
 }
 
 void heap_free_all() {
     Heap& h = heap();
     h.release_all();
-    h.refill_free_slots();
     ++h.generation;
 }
 
