@@ -395,8 +395,7 @@ TEST_F(DisplayFills, ModesOverWideRectangles) {
             int wrong = 0;
             for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
                 for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                    const size_t at = static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * x;
-                    const auto old = static_cast<uint16_t>(before[at] << 8 | before[at + 1]);
+                    const uint16_t old = pixel_in(before, x, y);
                     uint16_t want = old;
                     if (x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) {
                         if (mode == FILL_COLOR) want = 0x1234;

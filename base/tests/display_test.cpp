@@ -306,8 +306,7 @@ TEST_F(DisplayReadBack, RecolourChangesAndMarksOnlyThePixelsItNames) {
         int wrong = 0;
         for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
             for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const size_t at = static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * x;
-                const auto old_colour = static_cast<uint16_t>(before[at] << 8 | before[at + 1]);
+                const uint16_t old_colour = pixel_in(before, x, y);
                 uint16_t expected = old_colour;
                 const int32_t row = y - DISP_STATUS_ROWS;
                 if (row >= c.first_row && row <= c.last_row && x >= c.first_column &&
