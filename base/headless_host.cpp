@@ -9,7 +9,14 @@
 
 #include "base/timers.h"
 
-namespace {}  // namespace
+namespace {
+
+// Set while this host serves a posted message on this thread: a key-wait report then counts as
+// idle only once it is served whole (count_reported_idle). A report handled straight on the
+// window thread, which no other thread can see halfway, counts at once.
+thread_local bool serving_posted = false;
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(std::filesystem::path user_folder)
     : lcd_(std::make_unique<LcdBuffer>()), user_folder_(std::move(user_folder)) {
@@ -49,7 +56,10 @@ void HeadlessHost::message_pending() {
     }
     if (serve_now) {
         // Nothing to do when the message was served meanwhile.
+        serving_posted = true;
         (void)host_serve_pending();
+        serving_posted = false;
+        count_reported_idle();
     } else {
         posted_changed_.notify_all();
     }
@@ -62,7 +72,23 @@ bool HeadlessHost::serve_next() {
         posted_changed_.wait(lock, [&] { return posted_ > 0; });
         --posted_;
     }
-    return host_serve_pending() == 1;
+    serving_posted = true;
+    const bool served = host_serve_pending() == 1;
+    serving_posted = false;
+    count_reported_idle();
+    return served;
+}
+
+void HeadlessHost::count_reported_idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    count_idle_locked();
+}
+
+void HeadlessHost::count_idle_locked() {
+    if (!idle_reported_) return;
+    idle_reported_ = false;
+    ++idle_count_;
+    idle_changed_.notify_all();
 }
 
 int HeadlessHost::posted_unserved() const {
@@ -190,8 +216,9 @@ void HeadlessHost::key_queue_empty() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (key_sink_ == nullptr || script_.empty()) {
-            ++idle_count_;
-            idle_changed_.notify_all();
+            // The last key taken that the report names comes after this.
+            idle_reported_ = true;
+            if (!serving_posted) count_idle_locked();
             return;
         }
         key = script_.front();

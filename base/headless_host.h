@@ -96,7 +96,9 @@ class HeadlessHost : public CalcHost {
     void clear_script();
     size_t scripted_keys_left() const;
     // Times the key wait found the queue empty with no scripted key left to hand over: the
-    // calculator is idle, waiting for the user. Any thread.
+    // calculator is idle, waiting for the user. Any thread. A time counts once the key wait's
+    // report has been served whole, the last key taken that it names included, so that whoever
+    // hears a key-wait report after the count went up hears a later one.
     uint64_t idle_count() const;
     // Waits until idle_count() exceeds after; false when timeout_ms of real time pass first.
     bool wait_idle_after(uint64_t after, uint32_t timeout_ms) const;
@@ -172,7 +174,11 @@ class HeadlessHost : public CalcHost {
     std::function<void(uint64_t)> sleep_observer_;                 // guarded by mutex_
     std::function<void(const HostMessage&)> key_report_observer_;  // guarded by mutex_
     void report_key_wait(const HostMessage& message);
-    uint64_t idle_count_ = 0;  // guarded by mutex_
+    uint64_t idle_count_ = 0;     // guarded by mutex_
+    bool idle_reported_ = false;  // guarded by mutex_: a report served now counts as idle
+    // Counts the idle time of the report just served, if it was one; _locked with mutex_ held.
+    void count_reported_idle();
+    void count_idle_locked();
     mutable std::condition_variable idle_changed_;
     void (*restore_hook_)() = nullptr;
 

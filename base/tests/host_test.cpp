@@ -550,6 +550,31 @@ TEST_F(HostTest, ScriptedKeysAreHandedOneForEachEmptyQueue) {
     for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(host.log()[i].id, ids[i]) << i;
 }
 
+// A waiter that the idle count lets go hears no more of the report that counted: a key log
+// played straight after the wait would take that report's last key for the key it played.
+// Served inline on the calculator's thread and by a window thread alike.
+TEST_F(HostTest, TheIdleCountGoesUpOnceTheWholeReportIsServed) {
+    for (const bool inline_serving : {true, false}) {
+        HeadlessHost host;
+        host.attach();
+        host.serve_inline(inline_serving);
+        std::vector<uint64_t> idle_when_heard;
+        host.set_key_report_observer(
+            [&](const HostMessage&) { idle_when_heard.push_back(host.idle_count()); });
+        const auto report = [] { host_report_key_queue_empty(3, 2); };
+        if (inline_serving) {
+            std::thread calculator(report);
+            calculator.join();
+        } else {
+            (void)serve_calculator(host, report);
+        }
+        EXPECT_EQ(host.idle_count(), 1u) << inline_serving;
+        // The empty queue and then the last key taken, both heard before the count went up.
+        EXPECT_EQ(idle_when_heard, (std::vector<uint64_t>{0, 0})) << inline_serving;
+        host.set_key_report_observer(nullptr);
+    }
+}
+
 // ---- Clock and folders -----------------------------------------------------------------------
 
 TEST_F(HostTest, TheHeadlessClockMovesOnlyWhenTold) {

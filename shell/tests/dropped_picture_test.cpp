@@ -39,6 +39,9 @@ class DroppedPictureRead : public ::testing::Test {
         base_ =
             std::filesystem::temp_directory_path() / ("qel_dropped_" + std::to_string(::getpid()));
         std::filesystem::remove_all(base_);
+        // The three-bit case stores the display in eight colours; a test before may have left
+        // full colour on.
+        status_full_colour_mode = 0;
         host_ = std::make_unique<HeadlessHost>(base_ / "user");
         host_->attach();
         root_ = host_storage_root();
