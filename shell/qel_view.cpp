@@ -545,7 +545,14 @@ void CqelView::on_files_dropped(const std::vector<std::filesystem::path>& files)
             continue;
         }
         if (shell_is_keylog_drop(file)) {
-            (void)StartDroppedKeyLog(file);
+            // While the calculator is still on a key the user typed, the report of that key
+            // would reach the tool as the take of the log's first key: the log then starts
+            // from the calculator's next key-wait report, once that report has passed.
+            if (calculator_waits_) {
+                (void)StartDroppedKeyLog(file);
+            } else {
+                pending_play_ = file;
+            }
             continue;
         }
         if (dropped_picture_is_jq3(file)) {
@@ -821,7 +828,7 @@ void CqelView::key_queue_empty() {
     // what the calculator drew for it.
     calculator_waits_ = key_queue_count() == 0;
     PublishKeyReadiness();
-    if (!pending_play_.empty()) {
+    if (calculator_waits_ && !pending_play_.empty()) {
         post([this, log = std::exchange(pending_play_, {})] { (void)StartDroppedKeyLog(log); });
     }
     if (!pending_check_.work_list.empty()) {

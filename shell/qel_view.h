@@ -245,7 +245,9 @@ class CqelView final : public PlatformView,
     std::unique_ptr<KeylogWindow> keylog_window_;
     std::filesystem::path conversion_folder_;
     PyDropTyping py_drop_;
-    std::filesystem::path pending_play_;  // --key-log-play, until the calculator first waits
+    // A log to play (--key-log-play, or dropped while the calculator was busy), until the
+    // calculator next waits for a key with nothing queued.
+    std::filesystem::path pending_play_;
     std::unique_ptr<MessageChkDialog> message_check_;
     // A message check's play list, until the restarted calculator first waits; and whether the
     // run playing now is a message check's (its end leaves the window open).

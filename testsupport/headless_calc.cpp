@@ -110,6 +110,17 @@ int HeadlessCalculator::play_key_log(const std::filesystem::path& log,
     return answer;
 }
 
+int HeadlessCalculator::drop_key_log_after_key(std::string_view key,
+                                               const std::filesystem::path& log,
+                                               uint32_t timeout_ms) {
+    const auto position = key_position_by_name(key);
+    if (!running() || !position) return 0;
+    const ScriptedKey typed{position->column, position->row, 0};
+    const int answer = key_log().Play(log, {}, timeout_ms, &typed);
+    idle_seen_ = host_.idle_count();
+    return answer;
+}
+
 bool HeadlessCalculator::record_key_log(const std::filesystem::path& log,
                                         const std::filesystem::path& key_names) {
     return key_log().Record(log, key_names);

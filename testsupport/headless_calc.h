@@ -63,6 +63,12 @@ class HeadlessCalculator {
     // fault, 0 when the run was abandoned during its set-up or did not end within timeout_ms.
     int play_key_log(const std::filesystem::path& log, const std::filesystem::path& key_names = {},
                      uint32_t timeout_ms = 120000);
+    // As play_key_log, for a log dropped right after the user pressed key (a name as for
+    // type), while the calculator is still on it. The log starts as the window starts it, once
+    // the calculator's report of the key has passed; and the tool's pause before its first key
+    // lasts until that report is served, the worst moment a busy machine can give it.
+    int drop_key_log_after_key(std::string_view key, const std::filesystem::path& log,
+                               uint32_t timeout_ms = 120000);
     // Records what is typed from now on as a key log at log (inside the user folder), with the
     // checkpoints of capture() beside it, as the window's record mode does; false when the log
     // cannot be made. stop_recording() ends it.

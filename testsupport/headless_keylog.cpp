@@ -8,6 +8,7 @@
 
 #include "appmgr/keylog_names.h"
 #include "base/host.h"
+#include "base/key_queue.h"
 #include "devtools/keylog/key_log.h"
 
 namespace {
@@ -51,6 +52,8 @@ void HeadlessKeyLog::Handle(const Event& e) {
             link_.OnKeyQueueEmpty();
             break;
         case Event::TAKEN:
+            NoteTakenBegun();
+            // The link hands its taken packet to the tool, on the tool's lock.
             link_.OnKeyTaken(e.column, e.row);
             break;
         case Event::KEY:
@@ -63,6 +66,14 @@ void HeadlessKeyLog::Handle(const Event& e) {
             ended_ = e.column;
             break;
     }
+}
+
+void HeadlessKeyLog::NoteTakenBegun() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++taken_begun_;
+    }
+    changed_.notify_all();
 }
 
 void HeadlessKeyLog::keylog_post_packet(std::vector<uint8_t> packet) {
@@ -99,18 +110,49 @@ std::filesystem::path HeadlessKeyLog::KeyNames(const std::filesystem::path& give
     return own;
 }
 
+void HeadlessKeyLog::eval_sleep_ms(uint32_t) {
+    // Called on the tool's thread with its lock held: the calculator's report can come now.
+    if (!hold_first_pause_.exchange(false)) return;
+    if (!host_.wait_idle_after(idle_before_typed_, hold_timeout_ms_)) return;
+    // A taken report the link heard is being handled: its packet is on its way to the tool.
+    std::unique_lock<std::mutex> lock(mutex_);
+    (void)changed_.wait_for(lock, std::chrono::milliseconds(hold_timeout_ms_),
+                            [this] { return taken_begun_ >= taken_heard_; });
+}
+
 int HeadlessKeyLog::Play(const std::filesystem::path& log, const std::filesystem::path& key_names,
-                         uint32_t timeout_ms) {
+                         uint32_t timeout_ms, const ScriptedKey* typed) {
     StopRecording();
     loop_thread_ = std::this_thread::get_id();
     ended_ = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         events_.clear();
+        taken_heard_ = 0;
+        taken_begun_ = 0;
+    }
+    if (typed != nullptr) {
+        idle_before_typed_ = host_.idle_count();
+        hold_timeout_ms_ = timeout_ms;
+        hold_first_pause_.store(true);
+        (void)key_queue_host_put(typed->column, typed->row, typed->code);
+        // As the window: a log dropped while the calculator is on a key starts once the key's
+        // report has passed whole, unheard by the link, whose taken report would otherwise
+        // reach the tool as the take of the log's first key.
+        if (!host_.wait_idle_after(idle_before_typed_, timeout_ms)) {
+            hold_first_pause_.store(false);
+            return 0;
+        }
     }
     host_.set_key_report_observer([this](const HostMessage& m) {
         if (m.id == HOST_MSG_KEY_QUEUE_EMPTY) Push(Event{Event::EMPTY, 0, 0, {}});
-        if (m.id == HOST_MSG_KEY_TAKEN) Push(Event{Event::TAKEN, m.args[0], m.args[1], {}});
+        if (m.id == HOST_MSG_KEY_TAKEN) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++taken_heard_;
+            }
+            Push(Event{Event::TAKEN, m.args[0], m.args[1], {}});
+        }
     });
     key_log_playback_flag.store(1);
     link_.state = KEYLOG_STATE_PLAYBACK;
@@ -127,7 +169,9 @@ int HeadlessKeyLog::Play(const std::filesystem::path& log, const std::filesystem
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (ended_ == 0 && std::chrono::steady_clock::now() < deadline) {
         if (HandleEvents(20)) continue;
-        std::lock_guard<std::recursive_mutex> lock(tool_->mutex);
+        // A tool that holds its lock is busy; its events must still be handled meanwhile.
+        std::unique_lock<std::recursive_mutex> lock(tool_->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) continue;
         if (tool_->setup_result == 0) break;  // abandoned during the set-up
         // The run waits after "#break" with no key in flight: the tool's pause, then on.
         if (tool_->setup_result == 1 && tool_->running && !tool_->awaiting_key &&

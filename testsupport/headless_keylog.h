@@ -6,6 +6,7 @@
 // (headless_calc.h); nothing else uses it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,8 +27,9 @@ class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
     ~HeadlessKeyLog() override;
 
     // See HeadlessCalculator::play_key_log. Call while the calculator waits for a key.
+    // typed: a key the user pressed just before (HeadlessCalculator::drop_key_log_after_key).
     int Play(const std::filesystem::path& log, const std::filesystem::path& key_names,
-             uint32_t timeout_ms);
+             uint32_t timeout_ms, const ScriptedKey* typed = nullptr);
     // See HeadlessCalculator::record_key_log, capture and stop_recording.
     bool Record(const std::filesystem::path& log, const std::filesystem::path& key_names);
     bool Capture();
@@ -41,7 +43,7 @@ class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
     void eval_next_log(const std::filesystem::path&) override {}
     void eval_open_report(const std::filesystem::path&) override {}
     // The handshake orders every key: the tool's pauses need no real time here.
-    void eval_sleep_ms(uint32_t) override {}
+    void eval_sleep_ms(uint32_t) override;
     std::filesystem::path eval_user_folder() override { return host_.user_folder(); }
     void eval_run_ended(int answer) override;
 
@@ -66,6 +68,16 @@ class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Event> events_;  // guarded by mutex_
+    // Taken reports heard, and those the link has begun to hand on, in this run; guarded by
+    // mutex_.
+    uint64_t taken_heard_ = 0;
+    uint64_t taken_begun_ = 0;
+    void NoteTakenBegun();
     std::thread::id loop_thread_;
     int ended_ = 0;
+    // A typed key's report, until the tool's first pause has waited for it: the idle count
+    // before the key.
+    std::atomic<bool> hold_first_pause_{false};
+    uint64_t idle_before_typed_ = 0;
+    uint32_t hold_timeout_ms_ = 0;
 };

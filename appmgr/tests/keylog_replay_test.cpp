@@ -154,6 +154,27 @@ TEST_F(KeyLogReplay, AChangedAnswerFailsItsCheckpoint) {
     EXPECT_TRUE(linked);
 }
 
+// A log dropped right after the user pressed MENU, the calculator's report of that key served
+// while the tool pauses before its first key: the log's application switch is still played, so
+// its keys reach the calculation application, as when the same log plays on a waiting calculator.
+TEST_F(KeyLogReplay, ALogDroppedWhileATypedKeyIsOnItsWayPlaysItsSwitch) {
+    const std::filesystem::path log = logs / "mul.log";
+    write_file(log, "[@RUNMAT]\r\nAC\r\n6\r\n*\r\n7\r\nEXE\r\n");
+    ASSERT_EQ(calc->drop_key_log_after_key("MENU", log), EVALTOOL_RUN_PASSED);
+    ASSERT_TRUE(calc->save_png(test_output_path("keylog_dropped_after_key.png")));
+    EXPECT_STREQ(running_app_folder, "@RUNMAT");
+    const LcdBuffer& lcd = calc->display();
+    const std::vector<uint8_t> dropped(lcd.pixels, lcd.pixels + sizeof lcd.pixels);
+
+    restart_fresh();
+    ASSERT_TRUE(calc->type("MENU"));
+    ASSERT_EQ(calc->play_key_log(log), EVALTOOL_RUN_PASSED);
+    ASSERT_TRUE(calc->save_png(test_output_path("keylog_played_after_key.png")));
+    const LcdBuffer& oracle = calc->display();
+    EXPECT_TRUE(std::vector<uint8_t>(oracle.pixels, oracle.pixels + sizeof oracle.pixels) ==
+                dropped);
+}
+
 // A log with a name the key-name file does not hold: a clear message in its result log, and
 // nothing of it played past the fault.
 TEST_F(KeyLogReplay, AnUnknownKeyNameStopsThePlayback) {
