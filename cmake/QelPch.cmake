@@ -9,8 +9,10 @@
 # because its flags are its own (the window's wxWidgets sources). What is built is the same.
 include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
 
-set(QEL_PCH_STD <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
-                <memory> <string> <string_view> <utility> <vector>)
+# <filesystem> comes with base/host.h, read by about half of the library sources, and is the
+# costliest header they read; <atomic> and <span> are read by most sources.
+set(QEL_PCH_STD <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+                <cstring> <filesystem> <memory> <span> <string> <string_view> <utility> <vector>)
 
 # The two targets that make the headers; called after the project-wide compile options.
 function(qel_pch_make)
@@ -19,7 +21,7 @@ function(qel_pch_make)
     if(QEL_TESTS)
         add_library(qel_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/qel_pch.cpp)
         target_link_libraries(qel_pch_tests PRIVATE GTest::gtest)
-        target_precompile_headers(qel_pch_tests PRIVATE <gtest/gtest.h> <filesystem> ${QEL_PCH_STD})
+        target_precompile_headers(qel_pch_tests PRIVATE <gtest/gtest.h> ${QEL_PCH_STD})
     endif()
 endfunction()
 
