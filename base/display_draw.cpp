@@ -257,8 +257,39 @@ void disp_draw_shape(uint16_t colour, int monochrome, PlotCursor* cursor, const 
 
 namespace {
 
+// An axis-parallel line, plain or white and without blend, is a run of one colour: written
+// straight into vram, the same pixels and changed area as the point plotter gives it. (The
+// popups' frames are such lines; through the plotter, a call chain a pixel, they were a fifth
+// of the time of a screen test in the sanitizer build.) False for any other line.
+bool straight_run(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int style, uint16_t colour,
+                  int32_t blend) {
+    if (blend != 0 || (style != STYLE_PLAIN && style != STYLE_WHITE) || (x1 != x2 && y1 != y2)) {
+        return false;
+    }
+    const Box line = ordered(x1, y1, x2, y2);
+    const Box box = {std::max<int64_t>(line.x1, 0), std::max<int64_t>(line.y1, 0),
+                     std::min<int64_t>(line.x2, DISP_WIDTH - 1),
+                     std::min<int64_t>(line.y2, DISP_CONTENT_HEIGHT - 1)};
+    if (box.x1 > box.x2 || box.y1 > box.y2) return true;
+    const uint16_t ink = style == STYLE_WHITE ? RGB565_WHITE : colour;
+    const auto high = static_cast<uint8_t>(ink >> 8);
+    const auto low = static_cast<uint8_t>(ink);
+    // One of the two spans is a single pixel.
+    const size_t step = box.x1 == box.x2 ? VRAM_ROW_BYTES : 2;
+    const auto count = static_cast<size_t>(box.x2 - box.x1 + box.y2 - box.y1 + 1);
+    uint8_t* p = Vram + static_cast<size_t>(box.y1 + DISP_STATUS_ROWS) * VRAM_ROW_BYTES +
+                 2 * static_cast<size_t>(box.x1);
+    for (size_t i = 0; i < count; ++i, p += step) {
+        p[0] = high;
+        p[1] = low;
+    }
+    mark({box.x1, box.y1 + DISP_STATUS_ROWS, box.x2, box.y2 + DISP_STATUS_ROWS});
+    return true;
+}
+
 void line_into_vram(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int style, uint16_t colour,
                     int32_t blend) {
+    if (straight_run(x1, y1, x2, y2, style, colour, blend)) return;
     PlotCursor cursor = {PLOT_TO_VRAM, {}, 0, 0, 0};
     const ShapeRecord shape = {x1,          y1, x2, y2, 2, SHAPE_LINE, static_cast<uint8_t>(style),
                                COMBINE_SET, 0,  0};

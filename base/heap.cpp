@@ -1,6 +1,7 @@
-// The calculator heap: a table of 0x40000 slots with a running total held under 3 MiB. Free
-// slots are kept on a stack and live blocks in an address-ordered index, so taking, freeing and
-// finding a block never scans the table. The blocks themselves come from the system allocator.
+// The calculator heap: a table of up to 0x40000 slots with a running total held under 3 MiB.
+// Freed slots are kept on a stack and live blocks in an address-ordered index, so taking,
+// freeing and finding a block never scans the table. The blocks themselves come from the system
+// allocator.
 #include "base/heap.h"
 
 #include <cstdlib>
@@ -15,30 +16,37 @@ struct HeapSlot {
 };
 
 struct Heap {
+    // The slots taken since the heap was last emptied; every slot above them is free. The
+    // table grows as slots are first taken instead of being laid out whole: its 4 MiB, filled
+    // at every program start and scanned by the leak checker at every exit, cost more than a
+    // small test itself in the sanitizer build.
     std::vector<HeapSlot> slots;
-    std::vector<uint32_t> free_slots;       // indices of free slots
+    std::vector<uint32_t> free_slots;       // taken slots freed since, the next one on top
     std::map<const void*, uint32_t> index;  // live block -> its slot, by address
     size_t total = 0;
     uint32_t generation = 0;
 
-    Heap() : slots(HEAP_SLOTS, HeapSlot{0, nullptr}) { refill_free_slots(); }
-
     ~Heap() { release_all(); }
 
-    // Every slot free, slot 0 on top. Written in place: this runs at every application start,
-    // and a push_back a slot was a tenth of the time of a random-key walk in the sanitizer build.
-    void refill_free_slots() {
-        free_slots.resize(HEAP_SLOTS);
-        uint32_t* out = free_slots.data();
-        for (size_t i = HEAP_SLOTS; i > 0; --i) *out++ = static_cast<uint32_t>(i - 1);
+    bool slot_left() const { return !free_slots.empty() || slots.size() < HEAP_SLOTS; }
+    // The slot a new block takes (one must be left): the one freed last, else the lowest never
+    // taken, the order of a stack that starts with every slot, slot 0 on top.
+    uint32_t take_slot() {
+        if (!free_slots.empty()) {
+            const uint32_t slot = free_slots.back();
+            free_slots.pop_back();
+            return slot;
+        }
+        slots.push_back(HeapSlot{0, nullptr});
+        return static_cast<uint32_t>(slots.size() - 1);
     }
 
+    // Every block freed and every slot free again.
     void release_all() {
-        for (const auto& [block, slot] : index) {
-            std::free(const_cast<void*>(block));
-            slots[slot] = HeapSlot{0, nullptr};
-        }
+        for (const auto& [block, slot] : index) std::free(const_cast<void*>(block));
         index.clear();
+        slots.clear();
+        free_slots.clear();
         total = 0;
     }
 };
@@ -58,15 +66,14 @@ size_t host_size(size_t size) {
 
 void* heap_alloc(size_t size) {
     Heap& h = heap();
-    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || h.free_slots.empty()) {
+    if (size >= HEAP_LIMIT || size > HEAP_LIMIT - h.total || !h.slot_left()) {
         return nullptr;
     }
     void* block = std::malloc(host_size(size));
     if (block == nullptr) {
         return nullptr;
     }
-    const uint32_t slot = h.free_slots.back();
-    h.free_slots.pop_back();
+    const uint32_t slot = h.take_slot();
     h.slots[slot] = HeapSlot{size, block};
     h.index.emplace(block, slot);
     h.total += size;
@@ -113,7 +120,6 @@ void heap_free(void* block) {
 void heap_free_all() {
     Heap& h = heap();
     h.release_all();
-    h.refill_free_slots();
     ++h.generation;
 }
 

@@ -15,6 +15,26 @@ inline std::array<uint8_t, 3> png_rgb888_of(uint16_t c) {
             static_cast<uint8_t>((c & 0x1F) * 255 / 31)};
 }
 
+// The 3-byte RGB rows, top first, of width x height RGB565 pixels, pixel_of(x, y) each: what
+// png_encode_rgb takes. (The bytes go through a pointer into a vector of the final size: a
+// vector insert a pixel, in a test program built unoptimised, costs more than the drawing
+// whose picture it is.)
+template <typename PixelOf>
+std::vector<uint8_t> png_rgb_of(int32_t width, int32_t height, PixelOf pixel_of) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint8_t* out = rgb.data();
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const std::array<uint8_t, 3> p = png_rgb888_of(pixel_of(x, y));
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+            out += 3;
+        }
+    }
+    return rgb;
+}
+
 // How png_encode_rgb compresses: the zlib level (-1 libpng's default) and whether a gamma of
 // 1.0 is recorded.
 struct PngEncodeOptions {

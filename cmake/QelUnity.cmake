@@ -3,13 +3,20 @@
 # the inline code they bring is made, once per batch instead of once per file. What is built is
 # the same.
 #
-# The files batched are those whose file-local names (in an unnamed namespace, static, or a
-# constant) are spelt unlike the local names of the other listed files of their target, even
-# those with other parameters (which would overload silently instead of failing), and whose test
+# The sources are listed in sets: the list of batched sources below, and each group after it. A
+# source joins a set of its target only if its file-local names (in an unnamed namespace,
+# static, or a constant, its macros and aliases) are spelt unlike any name the other members of
+# the set, and the headers only they include, declare or use, even with other parameters (which
+# would overload silently instead of failing), and the same the other way round; if its test
 # fixtures in an unnamed namespace are not derived from outside it (gcc warns about that in an
-# included file). A file not listed, a new one included, compiles on its own, so that no file
-# added to a target can break a batch; list it once its local names are its own. Sources made
-# during the build are batched too.
+# included file); and if it opens the namespaces for the whole file that they do. A batch holds
+# sources of one set only. A file not listed, a new one included, compiles on its own, so that
+# no file added to a target can break a batch; list it once its local names are its own. Sources
+# made during the build are batched with the list.
+#
+# To batch the sources that still compile alone, configure a build folder with QEL_UNITY on and
+# run tools/unity_groups.py on it: it adds them to the lists where their names allow. Then build
+# and test.
 include(${CMAKE_CURRENT_LIST_DIR}/QelTargets.cmake)
 
 set(QEL_UNITY_BATCHED
@@ -34,6 +41,7 @@ set(QEL_UNITY_BATCHED
     appmgr/tests/capture_screen_test.cpp
     appmgr/tests/csv_items_test.cpp
     appmgr/tests/e2e_test.cpp
+    appmgr/tests/edit_line_column_test.cpp
     appmgr/tests/editor_undo_buffers_test.cpp
     appmgr/tests/idle_save_test.cpp
     appmgr/tests/keylog_replay_main.cpp
@@ -61,19 +69,29 @@ set(QEL_UNITY_BATCHED
     apps/datalogger/model/dlog_geometry.cpp
     apps/datalogger/model/dlog_rules.cpp
     apps/datalogger/model/dlog_run.cpp
+    apps/datalogger/model/dlog_run_sound.cpp
     apps/datalogger/model/dlog_texts.cpp
     apps/datalogger/screens/dlog_advanced.cpp
     apps/datalogger/screens/dlog_boxes.cpp
     apps/datalogger/screens/dlog_config.cpp
     apps/datalogger/screens/dlog_csv.cpp
     apps/datalogger/screens/run/dlog_acquire.cpp
+    apps/datalogger/screens/run/dlog_photogate.cpp
     apps/datalogger/screens/run/dlog_sound.cpp
     apps/datalogger/screens/run/dlog_store_lists.cpp
+    apps/datalogger/tests/dlog_analysis_test.cpp
     apps/datalogger/tests/dlog_app_test.cpp
+    apps/datalogger/tests/dlog_catalogue_rules_test.cpp
+    apps/datalogger/tests/dlog_input_popups_test.cpp
     apps/datalogger/tests/dlog_items_random_test.cpp
     apps/datalogger/tests/dlog_lookups_test.cpp
+    apps/datalogger/tests/dlog_notices_test.cpp
     apps/datalogger/tests/dlog_pictures_test.cpp
+    apps/datalogger/tests/dlog_records_test.cpp
+    apps/datalogger/tests/dlog_runs_test.cpp
     apps/datalogger/tests/dlog_screens_test.cpp
+    apps/datalogger/tests/dlog_setup_rules_test.cpp
+    apps/datalogger/tests/dlog_start_test.cpp
     apps/datalogger/tests/dlog_values_test.cpp
     apps/distapp/distapp_app.cpp
     apps/distapp/distapp_calc.cpp
@@ -106,6 +124,7 @@ set(QEL_UNITY_BATCHED
     apps/geometry/document/tests/messages_test.cpp
     apps/geometry/kernel/geo_num.cpp
     apps/geometry/kernel/geo_num_text.cpp
+    apps/geometry/kernel/geo_record.cpp
     apps/geometry/model/annotation.cpp
     apps/geometry/model/congruence.cpp
     apps/geometry/model/expression.cpp
@@ -121,8 +140,15 @@ set(QEL_UNITY_BATCHED
     apps/geometry/screens/geo_attached_angle.cpp
     apps/geometry/screens/geo_icons.cpp
     apps/geometry/screens/geo_shape_place.cpp
+    apps/geometry/screens/tests/geo_animation_test.cpp
     apps/geometry/screens/tests/geo_app_test.cpp
+    apps/geometry/screens/tests/geo_construct_test.cpp
+    apps/geometry/screens/tests/geo_edit_test.cpp
+    apps/geometry/screens/tests/geo_file_screens_test.cpp
     apps/geometry/screens/tests/geo_hover_test.cpp
+    apps/geometry/screens/tests/geo_measure_box_test.cpp
+    apps/geometry/screens/tests/geo_pictures_test.cpp
+    apps/geometry/screens/tests/geo_shapes_screen_test.cpp
     apps/geometry/select/geo_measure_category.cpp
     apps/geometry/select/geo_measure_lists.cpp
     apps/geometry/select/geo_selection_build.cpp
@@ -136,18 +162,22 @@ set(QEL_UNITY_BATCHED
     apps/graph3d/model/graph3d_items_io.cpp
     apps/graph3d/model/graph3d_message_tables.cpp
     apps/graph3d/model/graph3d_points.cpp
+    apps/graph3d/model/graph3d_state.cpp
     apps/graph3d/model/graph3d_template_kinds.cpp
     apps/graph3d/model/graph3d_text.cpp
     apps/graph3d/model/graph3d_text_forms.cpp
     apps/graph3d/model/graph3d_text_out.cpp
     apps/graph3d/model/graph3d_view_state.cpp
+    apps/graph3d/model/graph3d_vwin.cpp
     apps/graph3d/screens/graph3d_chooser.cpp
     apps/graph3d/screens/graph3d_gmem_prompt.cpp
     apps/graph3d/screens/graph3d_labels.cpp
     apps/graph3d/screens/graph3d_mode_keys.cpp
     apps/graph3d/screens/graph3d_shape_pictures.cpp
     apps/graph3d/screens/graph3d_view_tools.cpp
+    apps/graph3d/tests/graph3d_analysis_test.cpp
     apps/graph3d/tests/graph3d_points_test.cpp
+    apps/graph3d/tests/graph3d_rules_test.cpp
     apps/graph3d/tests/graph3d_screen_test.cpp
     apps/graph3d/tests/graph3d_template_kinds_test.cpp
     apps/graph3d/tests/graph3d_template_screen_test.cpp
@@ -155,7 +185,10 @@ set(QEL_UNITY_BATCHED
     apps/periodic/model/elem_data.cpp
     apps/periodic/screens/elem_alpha_store.cpp
     apps/periodic/screens/elem_labels.cpp
+    apps/periodic/screens/elem_large_view.cpp
+    apps/periodic/screens/elem_pictures.cpp
     apps/periodic/screens/elem_text_draw.cpp
+    apps/periodic/tests/constants_screen_test.cpp
     apps/periodic/tests/elem_constants_test.cpp
     apps/periodic/tests/elem_cursor_test.cpp
     apps/periodic/tests/elem_data_test.cpp
@@ -175,20 +208,25 @@ set(QEL_UNITY_BATCHED
     apps/probsim/model/probsim_random.cpp
     apps/probsim/model/probsim_state.cpp
     apps/probsim/model/probsim_trial.cpp
+    apps/probsim/screens/probsim_app.cpp
     apps/probsim/screens/probsim_graph.cpp
     apps/probsim/screens/probsim_labels.cpp
     apps/probsim/screens/probsim_menu.cpp
     apps/probsim/screens/probsim_popups.cpp
     apps/probsim/screens/probsim_table.cpp
     apps/probsim/screens/probsim_text.cpp
+    apps/probsim/screens/probsim_text_tables.cpp
     apps/probsim/tests/probsim_items_random_test.cpp
+    apps/probsim/tests/probsim_parts_test.cpp
     apps/program/app/prog_app.cpp
     apps/program/app/prog_editor.cpp
     apps/program/app/prog_editor_commands.cpp
+    apps/program/items/prog_item.cpp
     apps/program/prog_args.cpp
     apps/program/prog_capture.cpp
     apps/program/prog_comm.cpp
     apps/program/prog_command.cpp
+    apps/program/prog_control.cpp
     apps/program/prog_draw.cpp
     apps/program/prog_files.cpp
     apps/program/prog_graph_targets.cpp
@@ -199,6 +237,7 @@ set(QEL_UNITY_BATCHED
     apps/program/prog_screen.cpp
     apps/program/prog_setting.cpp
     apps/program/program_hooks.cpp
+    apps/program/tests/prog_app_screen_test.cpp
     apps/program/tests/prog_app_store_test.cpp
     apps/program/tests/prog_block_steps_test.cpp
     apps/program/tests/prog_command_test.cpp
@@ -223,6 +262,7 @@ set(QEL_UNITY_BATCHED
     apps/recur/recur_app.cpp
     apps/recur/recur_edit.cpp
     apps/recur/recur_list_draw.cpp
+    apps/recur/tests/recur_settings_test.cpp
     apps/recur/tests/recur_table_prepare_test.cpp
     apps/recur/tests/recur_table_test.cpp
     apps/runmat/calcscreen/runmat_app.cpp
@@ -233,20 +273,25 @@ set(QEL_UNITY_BATCHED
     apps/runmat/notebook/notebook_editor.cpp
     apps/runmat/notebook/notebook_files.cpp
     apps/runmat/notebook/notebook_memo.cpp
+    apps/runmat/runmat_documents.cpp
     apps/runmat/tests/calcapp_screen_test.cpp
     apps/runmat/tests/linedoc_calc_test.cpp
     apps/runmat/tests/linedoc_item_test.cpp
     apps/runmat/tests/linedoc_textops_test.cpp
     apps/runmat/tests/linedoc_textwrap_test.cpp
     apps/runmat/tests/mated_csv_test.cpp
+    apps/runmat/tests/mated_list_test.cpp
     apps/runmat/tests/notebook_keys_test.cpp
+    apps/runmat/tests/notebook_memo_screen_test.cpp
     apps/runmat/tests/notebook_parts_test.cpp
     apps/runmat/tests/notebook_screen_test.cpp
     apps/runmat/tests/runmat_clip_test.cpp
     apps/runmat/tests/runmat_convert_test.cpp
     apps/runmat/tests/runmat_damaged_history_test.cpp
+    apps/runmat/tests/runmat_history_test.cpp
     apps/runmat/tests/runmat_math_test.cpp
     apps/runmat/tests/runmat_screen_test.cpp
+    apps/runmat/tests/runmat_text_screen_test.cpp
     apps/sheet/sheet_app.cpp
     apps/sheet/sheet_condfmt_dialog.cpp
     apps/sheet/sheet_screen.cpp
@@ -256,14 +301,21 @@ set(QEL_UNITY_BATCHED
     apps/sheet/tests/sheet_screen_test.cpp
     apps/stat/stat_app.cpp
     apps/stat/stat_cell_input.cpp
+    apps/stat/stat_copy_formula.cpp
+    apps/stat/stat_dispatch.cpp
     apps/stat/stat_editor.cpp
+    apps/stat/stat_formula_copy.cpp
+    apps/stat/stat_graph_calc.cpp
     apps/stat/stat_list_colour.cpp
+    apps/stat/stat_matrix_editor.cpp
     apps/stat/stat_pages.cpp
+    apps/stat/stat_save.cpp
     apps/stat/tests/stat_cell_range_test.cpp
     apps/stat/tests/stat_dist_axis_names_test.cpp
     apps/stat/tests/stat_dist_vars_test.cpp
     apps/stat/tests/stat_editor_ops_test.cpp
     apps/stat/tests/stat_graph_format_screen_test.cpp
+    apps/stat/tests/stat_graph_screen_test.cpp
     apps/stat/tests/stat_pages_test.cpp
     apps/stat/tests/stat_store_failures_test.cpp
     apps/stat/tests/stat_test_vars_test.cpp
@@ -318,6 +370,7 @@ set(QEL_UNITY_BATCHED
     devtools/tests/logo_screen_test.cpp
     engines/flist/gfunc_copy_list.cpp
     engines/flist/gfunc_edit.cpp
+    engines/flist/gfunc_list.cpp
     engines/flist/gfunc_list_draw.cpp
     engines/graph/engine/graph_coords.cpp
     engines/graph/engine/graph_curves.cpp
@@ -372,6 +425,7 @@ set(QEL_UNITY_BATCHED
     engines/graph/tests/graph_pictures_test.cpp
     engines/graph/tests/graph_plane_test.cpp
     engines/graph/tests/graph_prepared_test.cpp
+    engines/graph/tests/graph_profile_test.cpp
     engines/graph/tests/graph_screen_readout_test.cpp
     engines/graph/tests/graph_screen_table_test.cpp
     engines/graph/tests/graph_screen_test.cpp
@@ -407,12 +461,15 @@ set(QEL_UNITY_BATCHED
     engines/sgraph/sgraph_hist_pair.cpp
     engines/sgraph/sgraph_hist_popup.cpp
     engines/sgraph/sgraph_link.cpp
+    engines/sgraph/sgraph_link_backup.cpp
+    engines/sgraph/sgraph_link_sync.cpp
     engines/sgraph/sgraph_pie.cpp
     engines/sgraph/sgraph_points.cpp
     engines/sgraph/sgraph_prepare.cpp
     engines/sgraph/sgraph_screen.cpp
     engines/sgraph/sgraph_sheet_confirm.cpp
     engines/sgraph/sgraph_trace_bar.cpp
+    engines/sgraph/sgraph_view_cmds.cpp
     engines/sgraph/sgraph_yeq.cpp
     engines/sgraph/stat_ap.cpp
     engines/sgraph/stat_calc.cpp
@@ -439,6 +496,7 @@ set(QEL_UNITY_BATCHED
     eval/paren_complete.cpp
     eval/prog_statement_kind.cpp
     eval/sheet/sheet_eval.cpp
+    eval/stat_result_vars.cpp
     eval/tests/eval_fuzz_test.cpp
     eval/tests/eval_literals_test.cpp
     eval/tests/eval_operands_test.cpp
@@ -470,9 +528,11 @@ set(QEL_UNITY_BATCHED
     number/core/bcd_sqrt.cpp
     number/core/bcd_tables.cpp
     number/exact/exact_decimal.cpp
+    number/exact/exact_ops.cpp
     number/number_checked.cpp
     number/number_constants.cpp
     number/number_dispatch.cpp
+    number/number_integer_add.cpp
     number/tests/bcd_add_test.cpp
     number/tests/bcd_compare_test.cpp
     number/tests/bcd_round_test.cpp
@@ -547,19 +607,30 @@ set(QEL_UNITY_BATCHED
     python/core/tests/pyfront_lexer_test.cpp
     python/core/tests/pyfront_number_test.cpp
     python/core/tests/pyfront_parse_test.cpp
+    python/core/tests/pyvm_corpus_test.cpp
     python/core/tests/pyvm_fmtfloat_test.cpp
+    python/core/tests/pyvm_format_oracle_test.cpp
+    python/core/tests/pyvm_fuzz_test.cpp
     python/port/pyapp_app.cpp
     python/port/pyapp_catalog.cpp
+    python/port/pyapp_catalog_data.cpp
     python/port/pyapp_export.cpp
     python/port/pyapp_name_dialog.cpp
+    python/port/pyport_console.cpp
     python/port/pyport_exec.cpp
     python/port/pyport_items.cpp
     python/port/pyport_kavroplot.cpp
     python/port/pyport_modsrc.cpp
+    python/port/pyport_pyplot_src.cpp
     python/port/pyport_storage.cpp
+    python/port/pyport_turtle_src.cpp
     python/port/tests/pyapp_catalog_test.cpp
     python/port/tests/pyedit_random_test.cpp
     python/port/tests/pyedit_text_test.cpp
+    python/port/tests/pyport_console_test.cpp
+    python/port/tests/pyport_files_test.cpp
+    python/port/tests/pyport_import_test.cpp
+    python/port/tests/pyport_items_test.cpp
     shell/about_dialog.cpp
     shell/calc_thread.cpp
     shell/close_save.cpp
@@ -615,6 +686,7 @@ set(QEL_UNITY_BATCHED
     statlib/list_mode.cpp
     statlib/list_sort.cpp
     statlib/lstat_support.cpp
+    statlib/regress_medmed.cpp
     statlib/regress_sin.cpp
     statlib/stat_lists.cpp
     statlib/stest_anova.cpp
@@ -772,6 +844,7 @@ set(QEL_UNITY_BATCHED
     value/alpha_read.cpp
     value/calc_numbers.cpp
     value/dist/dist_normal_direct.cpp
+    value/dist/dist_records.cpp
     value/equa_linear.cpp
     value/equa_poly.cpp
     value/equa_poly_arith.cpp
@@ -791,12 +864,715 @@ set(QEL_UNITY_BATCHED
     value/value_jet.cpp
 )
 
-# Marks every source of every target that is neither listed above nor made during the build to
-# be compiled on its own.
+# Sources whose file-local names would clash with those of the list above: each group (after a
+# GROUP) is a set of sources of one target whose local names are each other's own, batched only
+# among themselves.
+set(QEL_UNITY_GROUPS
+    GROUP
+    appmgr/addin_list.cpp
+    appmgr/sysapps/link/link_app.cpp
+    appmgr/sysapps/system/system_reset.cpp
+    GROUP
+    appmgr/msgview_apps.cpp
+    appmgr/strip_screen_store.cpp
+    appmgr/sysapps/system/system_version.cpp
+    GROUP
+    appmgr/sysapps/memmgr/memmgr_app.cpp
+    appmgr/sysapps/system/system_language.cpp
+    GROUP
+    appmgr/tests/chinese_forms_test.cpp
+    appmgr/tests/main_menu_names_test.cpp
+    appmgr/tests/stale_cursor_test.cpp
+    GROUP
+    appmgr/tests/filesel_screen_test.cpp
+    appmgr/tests/language_names_test.cpp
+    appmgr/tests/operand_edges_screen_test.cpp
+    GROUP
+    appmgr/tests/own_settings_test.cpp
+    appmgr/tests/value_ops_screen_test.cpp
+    GROUP
+    apps/conics/conics_analysis.cpp
+    apps/conics/conics_graph.cpp
+    GROUP
+    apps/datalogger/model/dlog_device.cpp
+    apps/datalogger/model/dlog_thermistor.cpp
+    apps/datalogger/screens/dlog_app.cpp
+    apps/datalogger/screens/dlog_overlay.cpp
+    apps/datalogger/screens/run/dlog_sampling.cpp
+    apps/datalogger/screens/run/dlog_trigger.cpp
+    GROUP
+    apps/datalogger/model/dlog_raw.cpp
+    apps/datalogger/model/dlog_run_photogate.cpp
+    apps/datalogger/screens/dlog_analysis_menu.cpp
+    apps/datalogger/screens/run/dlog_realtime.cpp
+    GROUP
+    apps/datalogger/model/dlog_commands.cpp
+    apps/datalogger/model/dlog_process.cpp
+    apps/datalogger/model/dlog_run_manual.cpp
+    apps/datalogger/model/dlog_store.cpp
+    apps/datalogger/screens/dlog_plot.cpp
+    apps/datalogger/screens/dlog_regression.cpp
+    GROUP
+    apps/datalogger/screens/dlog_probe_editor.cpp
+    apps/datalogger/screens/dlog_range_cmds.cpp
+    GROUP
+    apps/datalogger/screens/dlog_analysis.cpp
+    apps/datalogger/screens/dlog_assign.cpp
+    GROUP
+    apps/datalogger/screens/dlog_inputs.cpp
+    apps/datalogger/screens/run/dlog_trace.cpp
+    GROUP
+    apps/datalogger/screens/dlog_sketch.cpp
+    apps/datalogger/screens/run/dlog_manual.cpp
+    GROUP
+    apps/datalogger/screens/dlog_messages.cpp
+    apps/datalogger/screens/dlog_pictures.cpp
+    GROUP
+    devtools/evaltool/key_recorder.cpp
+    devtools/msgview/msgview_rows_0_401.cpp
+    devtools/testmode/testmode.cpp
+    devtools/testmode/testmode_labels.cpp
+    GROUP
+    devtools/evaltool/eval_captures.cpp
+    devtools/keylog/key_log.cpp
+    devtools/testmode/testmode_error_check.cpp
+    GROUP
+    devtools/msgview/msgview_python.cpp
+    devtools/testmode/testmode_files.cpp
+    devtools/testmode/testmode_font.cpp
+    GROUP
+    devtools/testmode/testmode_messages.cpp
+    devtools/testmode/testmode_varmgr.cpp
+    GROUP
+    devtools/tests/msgview_test.cpp
+    devtools/tests/msgview_walk_test.cpp
+    devtools/tests/testmode_screens_test.cpp
+    GROUP
+    apps/distapp/distapp_form.cpp
+    apps/distapp/distapp_pictures.cpp
+    GROUP
+    eval/calculus/random.cpp
+    eval/format_reformat.cpp
+    eval/mathed_text.cpp
+    eval/sheet/sheet_cond_eval.cpp
+    eval/token_names.cpp
+    GROUP
+    eval/eval_finance.cpp
+    eval/eval_lists.cpp
+    eval/eval_memo.cpp
+    eval/format_dms.cpp
+    eval/number_writers.cpp
+    eval/sheet/sheet_operands.cpp
+    eval/sheet/sheet_refs.cpp
+    GROUP
+    eval/dist_commands.cpp
+    eval/eval_apply.cpp
+    eval/natural_convert.cpp
+    eval/sheet/sheet_condfmt.cpp
+    eval/stat_dist_stores.cpp
+    GROUP
+    eval/calculus/integrate.cpp
+    eval/calculus/list_commands.cpp
+    eval/calculus/solve_n.cpp
+    eval/format_math.cpp
+    eval/sheet/sheet_rowcol.cpp
+    GROUP
+    eval/eval_prepared.cpp
+    eval/eval_syntax.cpp
+    eval/eval_variables.cpp
+    eval/stest_commands.cpp
+    GROUP
+    eval/eval_functions.cpp
+    eval/linedoc_answers.cpp
+    eval/sheet/sheet_range_link.cpp
+    GROUP
+    eval/eval_calculus.cpp
+    eval/sheet/sheet_recalc.cpp
+    GROUP
+    eval/calculus/solve.cpp
+    eval/sheet/sheet_transfer.cpp
+    GROUP
+    eval/tests/csv_number_text_test.cpp
+    eval/tests/format_oracle_test.cpp
+    GROUP
+    eval/tests/clip_text_test.cpp
+    eval/tests/derivative_test.cpp
+    eval/tests/format_damaged_numbers_test.cpp
+    GROUP
+    eval/tests/eval_functions_test.cpp
+    eval/tests/mathed_insert_test.cpp
+    GROUP
+    eval/tests/eval_core_test.cpp
+    eval/tests/mathed_text_test.cpp
+    GROUP
+    eval/tests/calculus_edges_test.cpp
+    eval/tests/eval_calculus_test.cpp
+    eval/tests/integer_scan_test.cpp
+    eval/tests/mathed_layout_test.cpp
+    GROUP
+    base/display_draw.cpp
+    base/png_write.cpp
+    tools/facegen.cpp
+    GROUP
+    apps/finance/fin_bond_screen.cpp
+    apps/finance/fin_graph.cpp
+    GROUP
+    apps/geometry/document/geo_doc_edit.cpp
+    apps/geometry/document/geo_doc_shapes.cpp
+    apps/geometry/document/geo_view.cpp
+    GROUP
+    apps/geometry/document/geo_anim_record.cpp
+    apps/geometry/document/geo_doc_add.cpp
+    apps/geometry/document/geo_graph_objects.cpp
+    GROUP
+    apps/geometry/document/tests/doc_anim_test.cpp
+    apps/geometry/document/tests/doc_draw_edit_test.cpp
+    apps/geometry/document/tests/doc_round_trip_test.cpp
+    apps/geometry/document/tests/doc_shapes_test.cpp
+    apps/geometry/document/tests/doc_store_test.cpp
+    apps/geometry/document/tests/document_test.cpp
+    apps/geometry/document/tests/name_generators_test.cpp
+    GROUP
+    apps/geometry/kernel/geo_equation_text.cpp
+    apps/geometry/kernel/geo_interp.cpp
+    apps/geometry/kernel/geo_intersect.cpp
+    apps/geometry/kernel/geo_lines.cpp
+    apps/geometry/kernel/geo_search.cpp
+    apps/geometry/kernel/geo_solve.cpp
+    apps/geometry/kernel/geo_vec.cpp
+    apps/geometry/kernel/geo_xform.cpp
+    GROUP
+    apps/geometry/kernel/geo_box.cpp
+    apps/geometry/kernel/geo_conic.cpp
+    apps/geometry/kernel/geo_walker.cpp
+    GROUP
+    apps/geometry/kernel/tests/geo_box_test.cpp
+    apps/geometry/kernel/tests/geo_conic_test.cpp
+    apps/geometry/kernel/tests/geo_equation_text_test.cpp
+    apps/geometry/kernel/tests/geo_intersect_test.cpp
+    apps/geometry/kernel/tests/geo_lines_test.cpp
+    apps/geometry/kernel/tests/geo_num_test.cpp
+    apps/geometry/kernel/tests/geo_property_test.cpp
+    apps/geometry/kernel/tests/geo_search_test.cpp
+    apps/geometry/kernel/tests/geo_vec_test.cpp
+    apps/geometry/kernel/tests/geo_walker_test.cpp
+    apps/geometry/kernel/tests/geo_xform_test.cpp
+    GROUP
+    apps/geometry/model/geo_graph.cpp
+    apps/geometry/model/graph_functions.cpp
+    GROUP
+    apps/geometry/model/gobject.cpp
+    apps/geometry/model/zr_list.cpp
+    GROUP
+    apps/geometry/model/arcs.cpp
+    apps/geometry/model/graph_walker.cpp
+    GROUP
+    apps/geometry/model/construction.cpp
+    apps/geometry/model/constructions_circle.cpp
+    apps/geometry/model/derived.cpp
+    GROUP
+    apps/geometry/model/conics.cpp
+    apps/geometry/model/constructions_line.cpp
+    apps/geometry/model/constructions_other.cpp
+    GROUP
+    apps/geometry/model/lines.cpp
+    apps/geometry/model/relations.cpp
+    GROUP
+    apps/geometry/model/measurement.cpp
+    apps/geometry/model/polygon.cpp
+    GROUP
+    apps/geometry/model/tests/annotation_measurement_test.cpp
+    apps/geometry/model/tests/arcs_polygons_test.cpp
+    apps/geometry/model/tests/congruence_expression_test.cpp
+    apps/geometry/model/tests/conics_transforms_test.cpp
+    apps/geometry/model/tests/constructions_test.cpp
+    apps/geometry/model/tests/figure_planning_streams_test.cpp
+    apps/geometry/model/tests/object_base_test.cpp
+    apps/geometry/model/tests/relations_test.cpp
+    apps/geometry/model/tests/zr_list_test.cpp
+    GROUP
+    apps/geometry/model/tests/figures_test.cpp
+    apps/geometry/model/tests/planning_test.cpp
+    apps/geometry/model/tests/streams_test.cpp
+    GROUP
+    apps/geometry/screens/tests/geo_input_screens_test.cpp
+    apps/geometry/screens/tests/geo_transform_screen_test.cpp
+    GROUP
+    apps/geometry/screens/tests/geo_menus_test.cpp
+    apps/geometry/screens/tests/geo_settings_test.cpp
+    GROUP
+    apps/geometry/screens/tests/geo_figure_test.cpp
+    apps/geometry/screens/tests/geo_message_box_test.cpp
+    GROUP
+    apps/geometry/screens/geo_construct_commands.cpp
+    apps/geometry/screens/geo_menu_commands.cpp
+    GROUP
+    apps/geometry/screens/geo_area_line.cpp
+    apps/geometry/screens/geo_input_screens.cpp
+    apps/geometry/screens/geo_message_box.cpp
+    GROUP
+    apps/geometry/screens/geo_file_screens.cpp
+    apps/geometry/screens/geo_hover.cpp
+    apps/geometry/screens/geo_menu_dispatch.cpp
+    apps/geometry/screens/geo_number_input.cpp
+    GROUP
+    apps/geometry/screens/geo_animation.cpp
+    apps/geometry/screens/geo_measure_box.cpp
+    apps/geometry/screens/geo_menus.cpp
+    apps/geometry/screens/geo_pictures.cpp
+    GROUP
+    apps/geometry/select/geo_selection.cpp
+    apps/geometry/select/geo_selection_one.cpp
+    GROUP
+    apps/geometry/select/tests/selection_build_test.cpp
+    apps/geometry/select/tests/selection_lists_test.cpp
+    apps/geometry/select/tests/selection_one_test.cpp
+    apps/geometry/select/tests/selection_two_test.cpp
+    GROUP
+    engines/graph/prog/graph_prog_result.cpp
+    engines/graph/prog/graph_prog_sketch.cpp
+    engines/graph/screen/dyna_builtin.cpp
+    engines/graph/screen/graph_coordval.cpp
+    engines/graph/screen/graph_free_cursor.cpp
+    engines/graph/screen/gsolve_search.cpp
+    GROUP
+    engines/graph/engine/graph_eval.cpp
+    engines/graph/prog/graph_prog_display.cpp
+    engines/graph/prog/graph_prog_graph.cpp
+    engines/graph/prog/graph_prog_text.cpp
+    engines/graph/screen/graph_compose.cpp
+    engines/graph/screen/graph_select.cpp
+    engines/graph/screen/graph_sketch.cpp
+    GROUP
+    engines/graph/engine/graph_axes.cpp
+    engines/graph/prog/graph_prog_tangent.cpp
+    engines/graph/screen/graph_screen.cpp
+    engines/graph/screen/gsolve_run.cpp
+    engines/graph/table/gtable_compute.cpp
+    engines/graph/table/recur_web.cpp
+    GROUP
+    engines/graph/screen/graph_pictures.cpp
+    engines/graph/table/gtable_screen.cpp
+    engines/graph/table/recur_graph_keys.cpp
+    GROUP
+    engines/graph/engine/graph_draw.cpp
+    engines/graph/screen/graph_modify.cpp
+    engines/graph/screen/graph_trace.cpp
+    GROUP
+    apps/graph3d/model/graph3d_numbers.cpp
+    apps/graph3d/model/graph3d_relation.cpp
+    apps/graph3d/screens/graph3d_picture_store.cpp
+    apps/graph3d/screens/graph3d_template_summary.cpp
+    apps/graph3d/screens/graph3d_template_upright.cpp
+    apps/graph3d/screens/graph3d_view.cpp
+    GROUP
+    apps/graph3d/model/graph3d_messages.cpp
+    apps/graph3d/model/graph3d_raster.cpp
+    apps/graph3d/model/graph3d_template.cpp
+    apps/graph3d/screens/graph3d_editor.cpp
+    apps/graph3d/screens/graph3d_gsolve.cpp
+    apps/graph3d/screens/graph3d_zcal.cpp
+    GROUP
+    apps/graph3d/model/graph3d_render.cpp
+    apps/graph3d/screens/graph3d_setup_screen.cpp
+    apps/graph3d/screens/graph3d_template_draw.cpp
+    apps/graph3d/screens/graph3d_template_edit.cpp
+    GROUP
+    apps/graph3d/model/graph3d_gmem.cpp
+    apps/graph3d/model/graph3d_picture.cpp
+    apps/graph3d/screens/graph3d_trace.cpp
+    GROUP
+    apps/graph3d/screens/graph3d_intsect.cpp
+    apps/graph3d/screens/graph3d_vwin_screen.cpp
+    GROUP
+    engines/graph/tests/graph_engine_test.cpp
+    engines/graph/tests/graph_redraw_test.cpp
+    engines/graph/tests/graph_zoom_test.cpp
+    GROUP
+    engines/linedoc/ansview/ansview.cpp
+    engines/linedoc/linedoc_textline.cpp
+    GROUP
+    engines/linedoc/linedoc_result_cmds.cpp
+    engines/linedoc/notebook_strip_menu.cpp
+    engines/linedoc/notebook_strip_title.cpp
+    GROUP
+    engines/linedoc/linedoc_editor.cpp
+    engines/linedoc/linedoc_textdraw.cpp
+    engines/linedoc/mated/mated_rowop.cpp
+    GROUP
+    engines/linedoc/linedoc_textkeys.cpp
+    engines/linedoc/runmat_screen.cpp
+    GROUP
+    number/core/bcd_hyper.cpp
+    number/core/bcd_trig.cpp
+    GROUP
+    number/core/bcd_muldiv.cpp
+    number/core/bcd_round.cpp
+    number/exact/exact_root.cpp
+    number/number_complex.cpp
+    GROUP
+    number/core/bcd_powlog.cpp
+    number/exact/exact_arith.cpp
+    number/number_forms.cpp
+    GROUP
+    number/exact/exact_forms.cpp
+    number/number_units.cpp
+    GROUP
+    number/exact/exact_pi.cpp
+    number/exact/exact_recognize.cpp
+    number/number_utils.cpp
+    GROUP
+    number/exact/exact_simplify.cpp
+    number/number_functions.cpp
+    GROUP
+    number/tests/bcd_muldiv_test.cpp
+    number/tests/number_functions_test.cpp
+    GROUP
+    number/tests/exact_forms_test.cpp
+    number/tests/exact_simplify_test.cpp
+    GROUP
+    number/tests/exact_pi_test.cpp
+    number/tests/exact_root_test.cpp
+    GROUP
+    apps/periodic/screens/elem_app.cpp
+    apps/periodic/screens/elem_search.cpp
+    GROUP
+    apps/periodic/screens/elem_confirm.cpp
+    apps/periodic/screens/elem_detail.cpp
+    GROUP
+    apps/periodic/model/elem_texts.cpp
+    apps/periodic/screens/elem_edit.cpp
+    GROUP
+    apps/pictplot/pictplot_plot.cpp
+    apps/pictplot/pictplot_screen.cpp
+    apps/pictplot/pictplot_screens.cpp
+    apps/pictplot/pictplot_status.cpp
+    GROUP
+    apps/pictplot/pictplot_graph_cmds.cpp
+    apps/pictplot/pictplot_play.cpp
+    GROUP
+    apps/pictplot/tests/pictplot_regression_test.cpp
+    apps/pictplot/tests/pictplot_screens_test.cpp
+    GROUP
+    apps/pictplot/tests/pictplot_items_test.cpp
+    apps/pictplot/tests/pictplot_setup_test.cpp
+    GROUP
+    apps/pictplot/tests/pictplot_axis_names_test.cpp
+    apps/pictplot/tests/pictplot_screen_test.cpp
+    GROUP
+    apps/probsim/screens/probsim_export.cpp
+    apps/probsim/screens/probsim_screen.cpp
+    GROUP
+    apps/probsim/screens/probsim_anim.cpp
+    apps/probsim/screens/probsim_pictures.cpp
+    apps/probsim/screens/probsim_settings_screen.cpp
+    GROUP
+    apps/probsim/tests/probsim_anim_test.cpp
+    apps/probsim/tests/probsim_screen_test.cpp
+    GROUP
+    apps/probsim/tests/probsim_random_test.cpp
+    apps/probsim/tests/probsim_state_test.cpp
+    GROUP
+    apps/program/app/prog_editor_keys.cpp
+    apps/program/app/prog_name_screens.cpp
+    apps/program/prog_disp.cpp
+    apps/program/prog_locate.cpp
+    GROUP
+    apps/program/app/prog_run_list.cpp
+    apps/program/app/prog_textconv.cpp
+    apps/program/items/prog_textfile.cpp
+    apps/program/prog_graph_window.cpp
+    apps/program/prog_store.cpp
+    GROUP
+    apps/program/tests/prog_draw_test.cpp
+    apps/program/tests/prog_drawstat_test.cpp
+    apps/program/tests/prog_graph_store_test.cpp
+    apps/program/tests/prog_setting_graph_test.cpp
+    apps/program/tests/prog_stat_test.cpp
+    GROUP
+    apps/program/tests/prog_recur_draw_test.cpp
+    apps/program/tests/prog_screen_test.cpp
+    apps/program/tests/prog_sgph_colour_test.cpp
+    GROUP
+    python/core/engine/pyvm_call.cpp
+    python/core/engine/pyvm_fmtfloat.cpp
+    python/core/engine/pyvm_runtime.cpp
+    python/core/objects/pyvm_module.cpp
+    python/core/objects/pyvm_stringio.cpp
+    GROUP
+    python/core/front/pyvm_parsenum.cpp
+    python/core/front/pyvm_verify.cpp
+    python/core/objects/pyvm_math.cpp
+    python/core/objects/pyvm_str.cpp
+    GROUP
+    python/core/front/pyvm_compile_stmt.cpp
+    python/core/objects/pyvm_class.cpp
+    python/core/objects/pyvm_gen.cpp
+    GROUP
+    python/core/objects/pyvm_set.cpp
+    python/core/objects/pyvm_small_types.cpp
+    GROUP
+    python/core/objects/pyvm_builtins.cpp
+    python/core/objects/pyvm_stream.cpp
+    GROUP
+    python/port/pyapp_editor.cpp
+    python/port/pyapp_editor_text.cpp
+    python/port/pyport_random.cpp
+    GROUP
+    python/port/pyport_files.cpp
+    python/port/pyport_shell.cpp
+    GROUP
+    python/port/tests/pyport_kavroplot_test.cpp
+    python/port/tests/pyport_pyplot_test.cpp
+    python/port/tests/pyport_random_test.cpp
+    GROUP
+    python/core/tests/pyvm_diff_test.cpp
+    python/core/tests/pyvm_run_test.cpp
+    GROUP
+    apps/recur/recur_graph_screen.cpp
+    apps/recur/recur_settings.cpp
+    GROUP
+    apps/runmat/frcalc/calcapp_app.cpp
+    apps/runmat/frcalc/calcapp_catalog.cpp
+    GROUP
+    engines/sgraph/sgraph_app_screen.cpp
+    engines/sgraph/sgraph_curve.cpp
+    engines/sgraph/sgraph_sheet_calc.cpp
+    engines/sgraph/stat_invdist.cpp
+    engines/sgraph/stat_result_graph.cpp
+    GROUP
+    engines/sgraph/sgraph_copy.cpp
+    engines/sgraph/sgraph_graph_settings.cpp
+    engines/sgraph/sgraph_select.cpp
+    engines/sgraph/sgraph_sheet.cpp
+    GROUP
+    engines/sgraph/sgraph_draw.cpp
+    engines/sgraph/sgraph_format.cpp
+    engines/sgraph/sgraph_pages.cpp
+    engines/sgraph/stat_result_curves.cpp
+    GROUP
+    engines/sgraph/gfunc_stat_overlay.cpp
+    engines/sgraph/sgraph_cell_input.cpp
+    engines/sgraph/sgraph_extremes.cpp
+    engines/sgraph/sgraph_hist.cpp
+    engines/sgraph/sgraph_pie_trace.cpp
+    engines/sgraph/sgraph_trace.cpp
+    GROUP
+    engines/sgraph/sgraph_calc_graph.cpp
+    engines/sgraph/sgraph_format_link.cpp
+    engines/sgraph/sgraph_settings.cpp
+    engines/sgraph/sgraph_ycal.cpp
+    GROUP
+    apps/stat/tests/sgraph_cell_settings_test.cpp
+    apps/stat/tests/stat_bounds_test.cpp
+    GROUP
+    apps/sheet/sheet_menus.cpp
+    apps/sheet/sheet_view.cpp
+    GROUP
+    apps/sheet/sheet_commands.cpp
+    apps/sheet/sheet_forms.cpp
+    apps/sheet/sheet_loops.cpp
+    apps/sheet/sheet_stat_link.cpp
+    GROUP
+    apps/sheet/sheet_edit.cpp
+    apps/sheet/sheet_files.cpp
+    GROUP
+    shell/message_check.cpp
+    shell/py_drop_typing.cpp
+    shell/shell_texts.cpp
+    GROUP
+    shell/tests/disp_viewer_test.cpp
+    shell/tests/keylog_files_test.cpp
+    shell/tests/message_check_run_test.cpp
+    shell/tests/message_check_test.cpp
+    shell/tests/py_drop_typing_test.cpp
+    GROUP
+    shell/tests/screen_copy_test.cpp
+    shell/tests/shell_texts_test.cpp
+    GROUP
+    apps/stat/stat_interval_screens.cpp
+    apps/stat/stat_result_screen.cpp
+    apps/stat/stat_screen_common.cpp
+    GROUP
+    apps/stat/stat_anova_screen.cpp
+    apps/stat/stat_dist_screens.cpp
+    GROUP
+    apps/stat/stat_list_viewers.cpp
+    apps/stat/stat_test_screens.cpp
+    GROUP
+    apps/stat/tests/sgraph_app_records_test.cpp
+    apps/stat/tests/sgraph_extremes_test.cpp
+    apps/stat/tests/sgraph_link_backup_test.cpp
+    apps/stat/tests/sgraph_slot_lists_test.cpp
+    apps/stat/tests/stat_screens_test.cpp
+    GROUP
+    statlib/dist_t.cpp
+    statlib/list_build.cpp
+    statlib/stest_tests.cpp
+    GROUP
+    statlib/dist_list_mode.cpp
+    statlib/regress_linear.cpp
+    GROUP
+    engines/statlist/stat_cell_input.cpp
+    engines/statlist/stat_editor.cpp
+    engines/statlist/stat_list_colour.cpp
+    engines/statlist/stat_list_editor.cpp
+    GROUP
+    engines/statlist/stat_csv.cpp
+    engines/statlist/stat_list_ops.cpp
+    GROUP
+    storage/dlog/dlog_byte_order.cpp
+    storage/graph/recur_values.cpp
+    storage/graph3d/graph3d_items.cpp
+    storage/memfile/memfile_older.cpp
+    storage/memfile/nbpack_byte_order.cpp
+    storage/notebook/nbpack_document.cpp
+    storage/notebook/nbpack_file.cpp
+    storage/notebook/nbpack_image.cpp
+    storage/stat_conditions.cpp
+    storage/stat_results.cpp
+    GROUP
+    storage/files/csv_field.cpp
+    storage/files/picture_file.cpp
+    storage/graph/graph_memories.cpp
+    storage/memfile/item_conv_kind.cpp
+    storage/memfile/linedoc_byte_order.cpp
+    storage/memfile/memfile_write.cpp
+    storage/notebook/nbpack_item.cpp
+    storage/sheet/sheet_columns.cpp
+    storage/sheet/sheet_layout.cpp
+    storage/sheet/sheet_reads.cpp
+    storage/sheet/sheet_stat_items.cpp
+    GROUP
+    storage/list_items.cpp
+    storage/memfile/memfile_groups.cpp
+    storage/memfile/memfile_mirror_paths.cpp
+    storage/memfile/memfile_mirror_save.cpp
+    storage/memfile/setup_snapshot.cpp
+    storage/replay_history.cpp
+    storage/sheet/sheet_items.cpp
+    storage/sheet/sheet_values.cpp
+    GROUP
+    storage/files/fls_folder.cpp
+    storage/list_attrs.cpp
+    storage/memfile/item_byte_order.cpp
+    storage/memfile/memfile_group_list.cpp
+    storage/memfile/memfile_mirror_restore.cpp
+    storage/notebook/nbpack_folders.cpp
+    storage/sheet/sheet_parts.cpp
+    storage/sheet/sheet_texts.cpp
+    GROUP
+    storage/matrix_items.cpp
+    storage/memfile/memfile_read.cpp
+    storage/sheet/sheet_attrs.cpp
+    storage/sheet/sheet_cond_record.cpp
+    GROUP
+    storage/graph/pictplot_items.cpp
+    storage/mcs_items.cpp
+    storage/memfile/memfile_fixup.cpp
+    GROUP
+    storage/tests/item_byte_order_test.cpp
+    storage/tests/stat_temps_test.cpp
+    GROUP
+    sysui/filesel/mated_csv_files.cpp
+    sysui/filesel/mated_popup.cpp
+    sysui/filesel/prog_filename.cpp
+    sysui/filesel/prog_overwrite.cpp
+    sysui/fkey_menu.cpp
+    sysui/language_choice.cpp
+    sysui/menu_state_icon.cpp
+    GROUP
+    sysui/filesel/mated_csv_transfer.cpp
+    sysui/label_shapes.cpp
+    sysui/status_bar.cpp
+    sysui/vwin_screen.cpp
+    GROUP
+    sysui/capture.cpp
+    sysui/catalog.cpp
+    sysui/memmgr_popups.cpp
+    sysui/message_screen.cpp
+    sysui/style_popup.cpp
+    GROUP
+    sysui/catalog_char_select.cpp
+    sysui/choice_popup.cpp
+    GROUP
+    sysui/tests/catalog_test.cpp
+    sysui/tests/evaltool_notes_test.cpp
+    sysui/tests/input_line_test.cpp
+    sysui/tests/message_screen_test.cpp
+    sysui/tests/pict_memory_popup_test.cpp
+    sysui/tests/popup_full_stack_test.cpp
+    sysui/tests/token_glyphs_test.cpp
+    GROUP
+    sysui/tests/background_picture_test.cpp
+    sysui/tests/glyphs_test.cpp
+    GROUP
+    sysui/tests/choice_popup_test.cpp
+    sysui/tests/vwin_screen_test.cpp
+    GROUP
+    value/dist/dist_erf.cpp
+    value/equa_poly_steps.cpp
+    value/equa_simul_solve.cpp
+    value/list_stats.cpp
+    value/value_tests.cpp
+    GROUP
+    value/finance/fin_depr.cpp
+    value/value_list.cpp
+    GROUP
+    value/finance/fin_conv.cpp
+    value/matrix/mat_det_inverse.cpp
+    value/value_prob.cpp
+    GROUP
+    value/value_functions.cpp
+    value/value_matrix.cpp
+    GROUP
+    value/finance/fin_cashflow.cpp
+    value/matrix/mat_echelon.cpp
+    value/value_convert.cpp
+    GROUP
+    value/finance/fin_bond.cpp
+    value/matrix/mat_access.cpp
+    value/value_binary.cpp
+    GROUP
+    value/dist/dist_checks.cpp
+    value/matrix/mat_lu.cpp
+    GROUP
+    value/matrix/mat_shape.cpp
+    value/value_linear_system.cpp
+    GROUP
+    value/tests/matrix_echelon_test.cpp
+    value/tests/value_jet_test.cpp
+    GROUP
+    value/tests/mat_row_ops_test.cpp
+    value/tests/matrix_oracle_test.cpp
+    GROUP
+    value/tests/equa_poly_test.cpp
+    value/tests/equa_simul_test.cpp
+    value/tests/value_apply_test.cpp
+    GROUP
+    base/png_write.cpp
+    tools/facegen.cpp
+)
+
+# The most sources in one batch: a set of a target is split evenly into batches of at most this
+# many, so that a batch is about as long as another and the last ones do not keep a core busy
+# alone.
+set(QEL_UNITY_BATCH_SIZE 8)
+
+# Batches the sources of every target by the lists above: the listed sources and those made
+# during the build form one set, each group another; every other source compiles on its own
+# (a target in GROUP mode compiles alone what has no group).
 function(qel_unity_set_batches)
-    set(batched "")
     foreach(file ${QEL_UNITY_BATCHED})
-        list(APPEND batched "${PROJECT_SOURCE_DIR}/${file}")
+        set("set_of_${PROJECT_SOURCE_DIR}/${file}" 0)
+    endforeach()
+    set(group 0)
+    foreach(entry ${QEL_UNITY_GROUPS})
+        if(entry STREQUAL "GROUP")
+            math(EXPR group "${group} + 1")
+        else()
+            set("set_of_${PROJECT_SOURCE_DIR}/${entry}" ${group})
+        endif()
     endforeach()
     qel_targets_below(${PROJECT_SOURCE_DIR} targets)
     foreach(target ${targets})
@@ -805,13 +1581,35 @@ function(qel_unity_set_batches)
         if(NOT sources)
             continue()
         endif()
+        set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
+        set(sets "")
         foreach(source ${sources})
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
             cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${path} NORMALIZE made)
-            if(NOT made AND NOT path IN_LIST batched)
-                set_property(SOURCE ${path} TARGET_DIRECTORY ${target}
-                             PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+            if(NOT path MATCHES "\\.(c|cc|cpp|cxx)$")
+                continue()
+            elseif(made)
+                set(set 0)
+            elseif(DEFINED "set_of_${path}")
+                set(set ${set_of_${path}})
+            else()
+                continue()
             endif()
+            list(APPEND members_${set} ${path})
+            list(APPEND sets ${set})
+        endforeach()
+        list(REMOVE_DUPLICATES sets)
+        foreach(set ${sets})
+            list(LENGTH members_${set} count)
+            math(EXPR batches "(${count} + ${QEL_UNITY_BATCH_SIZE} - 1) / ${QEL_UNITY_BATCH_SIZE}")
+            set(index 0)
+            foreach(path ${members_${set}})
+                math(EXPR batch "${index} * ${batches} / ${count}")
+                set_property(SOURCE ${path} TARGET_DIRECTORY ${target}
+                             PROPERTY UNITY_GROUP "${set}_${batch}")
+                math(EXPR index "${index} + 1")
+            endforeach()
+            unset(members_${set})
         endforeach()
     endforeach()
 endfunction()

@@ -77,6 +77,29 @@ int platform_run_app(PlatformApp& app, int argc, char** argv) {
     return init_reached ? status : 1;
 }
 
+namespace {
+
+gboolean note_timeout(gpointer data) {
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+bool platform_run_loop_until(const std::function<bool()>& done, uint32_t timeout_ms) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display != nullptr) gdk_display_sync(display);
+    bool timed_out = false;
+    const guint timeout = g_timeout_add(timeout_ms, note_timeout, &timed_out);
+    bool answer = done();
+    while (!answer && !timed_out) {
+        g_main_context_iteration(nullptr, TRUE);
+        answer = done();
+    }
+    if (!timed_out) g_source_remove(timeout);
+    return answer;
+}
+
 std::string platform_executable_path() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

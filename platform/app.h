@@ -4,6 +4,8 @@
 // thread through PlatformView::post (window.h). Nothing here knows about the calculator.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ bool platform_display_reachable();
 // Answers the exit status: exit_instance's, or 1 when the toolkit could not start. One call
 // per process.
 int platform_run_app(PlatformApp& app, int argc, char** argv);
+
+// Window thread, for tests that drive the loop themselves: runs the loop's work until done()
+// answers true or timeout_ms have passed, and answers done()'s last answer. The window
+// system's answers to what was sent before come in first.
+bool platform_run_loop_until(const std::function<bool()>& done, uint32_t timeout_ms);
 
 // The full path of the running program (for starting another copy of it).
 std::string platform_executable_path();

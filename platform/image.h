@@ -1,6 +1,7 @@
-// Off-screen RGB pictures: the surface the shell draws on before a window shows it (the
-// window system lets nothing draw into a window outside its paint event), and the pictures
-// drawn onto it. Pure memory, no window system; every operation clips to the picture.
+// Off-screen RGB pictures: the surface the shell draws on before a window shows it (the window
+// shows nothing that is not in it, and draws it again whenever the window system lost it), and
+// the pictures drawn onto it. Pure memory, no window system; every operation clips to the
+// picture.
 //
 // Scaling the face with the toolkit's filter is image_scale.h; decoding pictures image_codec.h.
 #pragma once

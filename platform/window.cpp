@@ -18,6 +18,8 @@
 
 #include <cairo.h>
 #include <gtk/gtk.h>
+// After the toolkit's headers: the window system's own names would clash with them.
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -208,13 +210,28 @@ void give_own_attributes(wxWindow& window) {
 
 class WxViewWindow;
 
+namespace {
+void forget_pending(PlatformView::Impl& impl);
+void stop_timers(PlatformView::Impl& impl);
+}  // namespace
+
 struct PlatformView::Impl {
     PlatformImage surface;
     std::string tooltip;
     WxViewWindow* window = nullptr;  // null until the frame exists and after it is gone
     std::mutex post_mutex;           // guards window for post() from other threads
-    std::map<int32_t, std::unique_ptr<wxTimer>> timers;
+    // The loop's sources of the running timers, by id. Straight on the loop, not the toolkit's
+    // timers, which after every tick send idle events through all the windows.
+    std::map<int32_t, guint> timers;
     bool first_paint_done = false;
+    uint64_t toolkit_paints = 0;
+    // The parts of the picture asked for with invalidate() and not drawn yet: the view draws
+    // them onto the window itself (draw_pending), not through the toolkit's paint event, whose
+    // passage through the widget tree and the drawing contexts costs several times the drawing.
+    cairo_region_t* pending = nullptr;
+    guint pending_source = 0;  // the loop's call of draw_pending, 0 when none is queued
+    // invalidate_all() asked the toolkit for a paint that paint_pending_now has not forced yet.
+    bool toolkit_paint_asked = false;
     // Cleared on the window thread when the window goes: urgent work still queued then is
     // dropped (read on the window thread only; other threads just hold it).
     std::shared_ptr<bool> window_alive = std::make_shared<bool>(true);
@@ -293,7 +310,8 @@ class WxViewWindow final : public wxWindow {
 
     ~WxViewWindow() override {
         PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
-        impl.timers.clear();
+        stop_timers(impl);
+        forget_pending(impl);
         std::lock_guard<std::mutex> lock(impl.post_mutex);
         impl.window = nullptr;
         *impl.window_alive = false;
@@ -303,6 +321,7 @@ class WxViewWindow final : public wxWindow {
     void paint(wxPaintEvent&) {
         wxPaintDC dc(this);
         PlatformView::Impl& impl = PlatformViewAccess::impl(view_);
+        ++impl.toolkit_paints;
         const PlatformImage& surface = impl.surface;
         auto* cairo = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
         if (cairo == nullptr || !paint_clip_parts(cairo, surface)) {
@@ -368,11 +387,78 @@ class WxViewWindow final : public wxWindow {
     wxTimer settle_;
 };
 
+// ---- Drawing what was asked for ----------------------------------------------------------------
+
+namespace {
+
+void forget_pending(PlatformView::Impl& impl) {
+    if (impl.pending_source != 0) g_source_remove(impl.pending_source);
+    impl.pending_source = 0;
+    if (impl.pending != nullptr) cairo_region_destroy(impl.pending);
+    impl.pending = nullptr;
+}
+
+// On X a drawing reaches the window when it is sent. Other window systems take a window's new
+// picture only at the toolkit's next frame, which the toolkit's own paint asks for.
+bool drawing_shows_when_sent(GdkWindow* window) {
+    return GDK_IS_X11_DISPLAY(gdk_window_get_display(window));
+}
+
+// Draws the parts asked for straight onto the window, in one frame of drawing, and sends it to
+// the window system without waiting. A window not on the screen gets the toolkit's paint
+// instead, which comes when it is shown.
+void draw_pending(PlatformView::Impl& impl) {
+    if (impl.pending_source != 0) g_source_remove(impl.pending_source);
+    impl.pending_source = 0;
+    if (impl.pending == nullptr || impl.window == nullptr) return;
+    cairo_region_t* region = impl.pending;
+    impl.pending = nullptr;
+    GdkWindow* window = impl.window->GTKGetDrawingWindow();
+    const int parts = cairo_region_num_rectangles(region);
+    if (window == nullptr || !gdk_window_is_viewable(window) || !drawing_shows_when_sent(window)) {
+        for (int i = 0; i < parts; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            impl.window->RefreshRect(wxRect(r.x, r.y, r.width, r.height), false);
+        }
+        impl.toolkit_paint_asked = true;
+        cairo_region_destroy(region);
+        return;
+    }
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region);
+    cairo_t* cairo = gdk_drawing_context_get_cairo_context(context);
+    for (int i = 0; i < parts; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        // The picture may have been resized since the part was asked for.
+        const PlatformRect part =
+            platform_rect_clip(PlatformRect{r.x, r.y, r.width, r.height}, impl.surface.size());
+        if (!platform_rect_empty(part)) paint_part(cairo, impl.surface, part);
+    }
+    gdk_window_end_draw_frame(window, context);
+    cairo_region_destroy(region);
+    gdk_display_flush(gdk_window_get_display(window));
+}
+
+// The loop's call: with the toolkit's repaints, after the work another thread waits on.
+gboolean draw_pending_soon(gpointer data) {
+    auto& impl = *static_cast<PlatformView::Impl*>(data);
+    impl.pending_source = 0;
+    draw_pending(impl);
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
 // ---- PlatformView -------------------------------------------------------------------------------
 
 PlatformView::PlatformView() : impl_(std::make_unique<Impl>()) {}
 
-PlatformView::~PlatformView() = default;
+PlatformView::~PlatformView() {
+    // Nothing the loop still holds calls back into a view that is gone.
+    stop_timers(*impl_);
+    forget_pending(*impl_);
+}
 
 PlatformImage& PlatformView::surface() {
     return impl_->surface;
@@ -381,17 +467,28 @@ PlatformImage& PlatformView::surface() {
 void PlatformView::invalidate(const PlatformRect& r) {
     const PlatformRect c = platform_rect_clip(r, impl_->surface.size());
     if (impl_->window == nullptr || platform_rect_empty(c)) return;
-    impl_->window->RefreshRect(wxRect(c.left, c.top, c.width, c.height), false);
+    if (impl_->pending == nullptr) impl_->pending = cairo_region_create();
+    const cairo_rectangle_int_t part{c.left, c.top, c.width, c.height};
+    cairo_region_union_rectangle(impl_->pending, &part);
+    if (impl_->pending_source == 0) {
+        impl_->pending_source =
+            g_idle_add_full(GDK_PRIORITY_REDRAW, draw_pending_soon, impl_.get(), nullptr);
+    }
 }
 
 void PlatformView::invalidate_all() {
-    if (impl_->window != nullptr) impl_->window->Refresh(false);
+    if (impl_->window == nullptr) return;
+    impl_->window->Refresh(false);
+    impl_->toolkit_paint_asked = true;
 }
 
 void PlatformView::paint_pending_now() {
     if (impl_->window == nullptr) return;
+    draw_pending(*impl_);
+    if (!impl_->toolkit_paint_asked) return;
     GdkWindow* window = impl_->window->GTKGetDrawingWindow();
     if (window == nullptr || !gdk_window_is_viewable(window)) return;
+    impl_->toolkit_paint_asked = false;
     // Not the toolkit's own update, which first waits for the window system to finish whatever
     // it was sent (a round trip to the server every time, even with nothing to paint): the
     // server takes the requests of one connection in order, so the drawing needs no such wait.
@@ -402,26 +499,81 @@ void PlatformView::paint_pending_now() {
     gdk_display_flush(gdk_window_get_display(window));
 }
 
+uint64_t PlatformView::toolkit_paints() const {
+    return impl_->toolkit_paints;
+}
+
+PlatformImage PlatformView::shown_picture(const PlatformRect& r) const {
+    GdkWindow* window = impl_->window != nullptr ? impl_->window->GTKGetDrawingWindow() : nullptr;
+    if (window == nullptr || !gdk_window_is_viewable(window) || platform_rect_empty(r)) return {};
+    GdkPixbuf* shown = gdk_pixbuf_get_from_window(window, r.left, r.top, r.width, r.height);
+    if (shown == nullptr) return {};
+    PlatformImage picture(gdk_pixbuf_get_width(shown), gdk_pixbuf_get_height(shown));
+    const int channels = gdk_pixbuf_get_n_channels(shown);
+    const int stride = gdk_pixbuf_get_rowstride(shown);
+    const guchar* pixels = gdk_pixbuf_read_pixels(shown);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const guchar* p = pixels + static_cast<ptrdiff_t>(y) * stride + x * channels;
+            picture.set_pixel(x, y, PlatformRgb{p[0], p[1], p[2]});
+        }
+    }
+    g_object_unref(shown);
+    return picture;
+}
+
 PlatformSize PlatformView::client_size() const {
     if (impl_->window == nullptr) return impl_->surface.size();
     const wxSize s = impl_->window->GetClientSize();
     return PlatformSize{s.GetWidth(), s.GetHeight()};
 }
 
+namespace {
+
+// What a timer's source calls back.
+struct TimerTick {
+    PlatformView* view;
+    int32_t id;
+};
+
+gboolean timer_ticked(gpointer data) {
+    const TimerTick tick = *static_cast<TimerTick*>(data);
+    // The handler may stop or restart this very timer (its source and this data go then).
+    PlatformViewAccess::timer(*tick.view, tick.id);
+    return G_SOURCE_CONTINUE;
+}
+
+void timer_tick_free(gpointer data) {
+    // Made by start_timer with new; the loop hands it back once the source is gone.
+    std::unique_ptr<TimerTick>(static_cast<TimerTick*>(data)).reset();
+}
+
+void stop_timers(PlatformView::Impl& impl) {
+    for (const auto& [id, source] : impl.timers) g_source_remove(source);
+    impl.timers.clear();
+}
+
+}  // namespace
+
 void PlatformView::start_timer(int32_t id, uint32_t interval_ms) {
     if (impl_->window == nullptr) return;
-    auto& timer = impl_->timers[id];
-    if (!timer) timer = std::make_unique<wxTimer>(impl_->window, id);
-    timer->Start(static_cast<int>(std::max<uint32_t>(interval_ms, 1)));
+    stop_timer(id);
+    auto tick = std::make_unique<TimerTick>(TimerTick{this, id});
+    // The same source the toolkit's timer sets: a tick every interval after the last one ran.
+    // The loop owns tick from here on and frees it with timer_tick_free.
+    impl_->timers[id] = g_timeout_add_full(G_PRIORITY_DEFAULT, std::max<uint32_t>(interval_ms, 1),
+                                           timer_ticked, tick.release(), timer_tick_free);
 }
 
 void PlatformView::stop_timer(int32_t id) {
     const auto it = impl_->timers.find(id);
-    if (it != impl_->timers.end()) it->second->Stop();
+    if (it == impl_->timers.end()) return;
+    g_source_remove(it->second);
+    impl_->timers.erase(it);
 }
 
 void PlatformView::stop_all_timers() {
-    for (auto& [id, timer] : impl_->timers) timer->Stop();
+    stop_timers(*impl_);
 }
 
 int32_t PlatformView::popup_menu(const std::vector<PlatformMenuItem>& items, PlatformPoint at) {

@@ -2,8 +2,9 @@
 // derives from PlatformView to paint and to take input; the frame is the window around it.
 //
 // Painting: the view draws into its own off-screen picture (surface()) at any time on the
-// window thread and marks what changed with invalidate(); the window shows it at its next
-// paint event. The window system draws nothing that is not in the picture.
+// window thread and marks what changed with invalidate(); the window shows it as soon as its
+// loop comes to it (or at once with paint_pending_now). The window system draws nothing that is
+// not in the picture.
 //
 // All members are for the window thread only unless said otherwise.
 #pragma once
@@ -44,15 +45,25 @@ class PlatformView {
     // The picture the window shows, kept at the client size (resized by the platform, which
     // then calls on_resized; the new picture is white).
     PlatformImage& surface();
-    // Asks for a repaint of r (client coordinates) from the picture; clipped.
+    // Asks for a repaint of r (client coordinates) from the picture; clipped. It is drawn onto
+    // the window when the loop has nothing more urgent (work posted with post_urgent and input
+    // go first), not at the toolkit's next frame, which can be a whole frame away.
     void invalidate(const PlatformRect& r);
+    // A repaint of the whole window through the toolkit's paint, at its next frame.
     void invalidate_all();
-    // Paints what was asked for at once instead of at the toolkit's next frame (which can be a
-    // whole frame away): for a changed display, which the user waits for. Sends the drawing to
-    // the window system without waiting for it to be drawn there (later requests, such as
-    // set_property, reach it after the drawing). Nothing is sent when nothing was asked for.
+    // Paints what was asked for at once: for a changed display, which the user waits for. Sends
+    // the drawing to the window system without waiting for it to be drawn there (later
+    // requests, such as set_property, reach it after the drawing). Nothing is sent when nothing
+    // was asked for.
     void paint_pending_now();
     PlatformSize client_size() const;
+    // -- For tests and meters --
+    // The paint events the toolkit has sent the window so far: for what the window system
+    // lost and for invalidate_all. What invalidate asks for is drawn without one.
+    uint64_t toolkit_paints() const;
+    // What the window system shows of part r (client coordinates) now, read back from it; an
+    // empty picture while the window is not on the screen.
+    PlatformImage shown_picture(const PlatformRect& r) const;
 
     // -- Timers: repeating, by id. Starting a running id restarts it. --
     void start_timer(int32_t id, uint32_t interval_ms);

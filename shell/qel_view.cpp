@@ -741,7 +741,6 @@ void CqelView::lcd_refresh_all() {
     // Only what the copy changed is painted again: the rest of the window shows the buffer.
     PaintLcdChanged(lcd_copy_vram_to_buffer(thread_->Lcd()));
     SetTitleOnce();
-    ShowPaintedSoon();
 }
 
 void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
@@ -756,7 +755,6 @@ void CqelView::lcd_refresh_rows(int32_t first, int32_t last) {
         NoteUnpainted(changed);
         PaintLcdByPixelRule(LcdRect{0, first, LCD_WIDTH, last - first + 1});
     }
-    ShowPaintedSoon();
 }
 
 void CqelView::lcd_refresh_rect(const LcdRect& rect) {
@@ -765,7 +763,6 @@ void CqelView::lcd_refresh_rect(const LcdRect& rect) {
     PaintLcdByPixelRule(rect);
     // Pixels sent outside the rectangle (drawn before it was reset) are shown as well.
     if (sent.width > 0) PaintLcdByPixelRule(sent);
-    ShowPaintedSoon();
 }
 
 void CqelView::NoteUnpainted(const LcdRect& r) {
@@ -806,21 +803,6 @@ void CqelView::PaintLcdByPixelRule(const LcdRect& r) {
     pixel_rule_painted_ = platform_rect_union(
         pixel_rule_painted_,
         platform_rect_clip(PlatformRect{r.x, r.y, r.width, r.height}, {LCD_WIDTH, LCD_HEIGHT}));
-}
-
-void CqelView::ShowPaintedSoon() {
-    // The calculator goes on at once; the window shows what was painted as soon as its loop
-    // comes to it, not at the toolkit's next frame, which can be a whole frame away (and before
-    // the calculator's key wait is reported, which comes later).
-    if (show_posted_) return;
-    show_posted_ = true;
-    post([this] {
-        show_posted_ = false;
-        // A message the calculator posted meanwhile is served first, so that it does not wait
-        // for the paint.
-        (void)host_serve_pending();
-        paint_pending_now();
-    });
 }
 
 void CqelView::lcd_set_pixel(int32_t x, int32_t y, uint16_t colour) {

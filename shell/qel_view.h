@@ -199,9 +199,6 @@ class CqelView final : public PlatformView,
     void PaintLcdByPixelRule(const LcdRect& r);
     // Adds an LCD rectangle whose buffer pixels the window does not show yet.
     void NoteUnpainted(const LcdRect& r);
-    // Asks the window to show what was painted once its loop comes to it, after the handler has
-    // let the calculator go on.
-    void ShowPaintedSoon();
     void SetTitleOnce();
     // The key path of a click or a pressed PC key: with the key log off straight into the key
     // queue (remembered as the last key pressed), else through the key-log link.
@@ -265,5 +262,4 @@ class CqelView final : public PlatformView,
     // The LCD area whose buffer pixels changed without being painted (a rows refresh paints its
     // rows only; nothing is painted while the LCD is off).
     PlatformRect lcd_unpainted_{0, 0, 0, 0};
-    bool show_posted_ = false;
 };

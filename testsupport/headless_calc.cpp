@@ -1,9 +1,7 @@
 // The headless calculator (see headless_calc.h).
 #include "testsupport/headless_calc.h"
 
-#include <array>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,7 +17,6 @@
 #include "base/heap.h"
 #include "base/host.h"
 #include "base/key_queue.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "base/timers.h"
 #include "devtools/keylog/key_log.h"
@@ -174,19 +171,4 @@ bool HeadlessCalculator::wait_idle(uint32_t timeout_ms) {
 
 bool HeadlessCalculator::save_png(const std::filesystem::path& file) const {
     return lcd_buffer_save_png(host_.display(), file);
-}
-
-bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file) {
-    // Written through a pointer into a buffer of the final size: a vector insert per pixel was
-    // half the time of a screen test that saves a picture after every line.
-    std::vector<uint8_t> rgb(static_cast<size_t>(DISP_WIDTH) * DISP_HEIGHT * 3);
-    uint8_t* out = rgb.data();
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const std::array<uint8_t, 3> p = png_rgb888_of(lcd_buffer_pixel(buffer, x, y));
-            std::memcpy(out, p.data(), p.size());
-            out += p.size();
-        }
-    }
-    return png_save_rgb(file, rgb.data(), DISP_WIDTH, DISP_HEIGHT);
 }

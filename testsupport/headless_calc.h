@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "base/headless_host.h"
+#include "testsupport/lcd_png.h"
 
 class HeadlessKeyLog;
 
@@ -83,6 +84,3 @@ class HeadlessCalculator {
 
 // Puts every global state block of the calculator side back as at program start.
 void calc_reset_all_state();
-
-// Writes an LcdBuffer as a 384 x 216 RGB PNG; false on failure.
-[[nodiscard]] bool lcd_buffer_save_png(const LcdBuffer& buffer, const std::filesystem::path& file);

@@ -15,15 +15,8 @@
 #include "base/png_write.h"
 
 inline std::vector<uint8_t> display_rgb888() {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(DISP_WIDTH) * DISP_HEIGHT * 3);
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(disp_get_pixel_screen(y, x));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    return rgb;
+    return png_rgb_of(DISP_WIDTH, DISP_HEIGHT,
+                      [](int32_t x, int32_t y) { return disp_get_pixel_screen(y, x); });
 }
 
 // Saves the display at path without its extension plus ".png"; false on failure.

@@ -131,6 +131,51 @@ TEST_F(DisplayShapes, LinesClipAtTheEdgesWithoutWrapping) {
     EXPECT_EQ(screen_art(0, 0, 384, 24).find_first_not_of("#|"), std::string::npos);
 }
 
+// Straight plain and white lines are written as runs; the point plotter, given the same shape,
+// is the oracle of their pixels and of the changed area.
+TEST_F(DisplayShapes, StraightLinesDrawWhatThePlotterDraws) {
+    struct Case {
+        int32_t x1, y1, x2, y2;
+        uint8_t style;
+    };
+    const Case cases[] = {
+        {10, 40, 200, 40, STYLE_PLAIN},        // horizontal
+        {200, 41, 10, 41, STYLE_PLAIN},        // drawn right to left
+        {7, 3, 7, 150, STYLE_PLAIN},           // vertical
+        {8, 150, 8, 3, STYLE_WHITE},           // bottom up, white
+        {30, 30, 30, 30, STYLE_PLAIN},         // a single point
+        {-50, 0, 500, 0, STYLE_PLAIN},         // cut at both sides, top content row
+        {383, -9, 383, 250, STYLE_PLAIN},      // cut at the top and the bottom, last column
+        {0, 191, 383, 191, STYLE_WHITE},       // the last content row
+        {-20, 60, -1, 60, STYLE_PLAIN},        // left of the display
+        {100, 192, 100, 400, STYLE_PLAIN},     // below the content
+        {-100000, 5, 100000, 5, STYLE_PLAIN},  // far past both sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2
+                                        << " style " << int{c.style});
+        const uint16_t colour = disp_palette_color(COLOR_RED);
+        paint_content(disp_palette_color(COLOR_BLUE));
+        disp_dirty_clear();
+        PlotCursor cursor = {PLOT_TO_VRAM, {}, 0, 0, 0};
+        const ShapeRecord shape = {c.x1,       c.y1,    c.x2,        c.y2, 2,
+                                   SHAPE_LINE, c.style, COMBINE_SET, 0,    0};
+        disp_draw_shape(colour, 0, &cursor, &shape, 1, 0);
+        const std::vector<uint8_t> plotted = vram_copy();
+        const DispDirtyRect plotted_area = disp_dirty_rect();
+
+        paint_content(disp_palette_color(COLOR_BLUE));
+        disp_dirty_clear();
+        disp_line(c.x1, c.y1, c.x2, c.y2, c.style, COLOR_RED);
+        EXPECT_TRUE(vram_copy() == plotted);
+        const DispDirtyRect area = disp_dirty_rect();
+        EXPECT_EQ(area.x, plotted_area.x);
+        EXPECT_EQ(area.y, plotted_area.y);
+        EXPECT_EQ(area.width, plotted_area.width);
+        EXPECT_EQ(area.height, plotted_area.height);
+    }
+}
+
 TEST_F(DisplayShapes, CombineRules) {
     struct Case {
         int monochrome;

@@ -117,6 +117,10 @@ TEST_F(HeapTest, SlotTableHoldsAtMost0x40000Blocks) {
     heap_free(blocks[12345]);
     EXPECT_NE(heap_alloc(1), nullptr);
     EXPECT_EQ(heap_alloc(1), nullptr);
+    // Emptied, the heap has every slot again.
+    heap_free_all();
+    for (size_t i = 0; i < HEAP_SLOTS; ++i) ASSERT_NE(heap_alloc(1), nullptr) << i;
+    EXPECT_EQ(heap_alloc(1), nullptr);
 }
 
 TEST_F(HeapTest, FreeAllEmptiesEverySlotAndRaisesTheGeneration) {

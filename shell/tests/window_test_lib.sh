@@ -13,21 +13,46 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls "$3..." every 1/$1 second until it succeeds, $2 seconds of pauses at the most.
-poll_at() {
-    local rate=$1 limit=$2
-    shift 2
-    local tries=$((limit * rate)) pause
-    pause=$(awk -v r="$rate" 'BEGIN { print 1 / r }')
-    while [ "$tries" -gt 0 ]; do
-        if "$@"; then return 0; fi
-        sleep "$pause"
-        tries=$((tries - 1))
-    done
-    return 1
+# A pause of $1 microseconds that starts no process (a read with a time limit on a pipe that
+# this shell alone holds open). While the key readiness of a window is followed (below), the
+# pause ends early when it changes, so that a wait for the calculator wakes at once.
+exec {nap_fd}<> <(:)
+nap() {
+    local limit line status=0
+    printf -v limit '%d.%06d' $(($1 / 1000000)) $(($1 % 1000000))
+    if [ -n "$spy_fd" ]; then
+        read -r -t "$limit" -u "$spy_fd" line || status=$?
+        if [ "$status" -eq 0 ]; then
+            spy_take "$line"
+        elif [ "$status" -le 128 ]; then
+            spy_stop  # the window is gone
+        fi
+        return 0
+    fi
+    read -r -t "$limit" -u "$nap_fd" line || true
 }
-# Polls "$@" every half second for up to $1 seconds.
-wait_for() { poll_at 2 "$@"; }
+now_us() { now=${EPOCHREALTIME//[!0-9]/}; }
+
+# Polls "$3..." until it succeeds, $2 seconds of pauses at the most: at once, then after
+# pauses growing from 2 ms to 1/$1 second, so that a state reached soon is seen soon while a
+# long wait costs no more checks than polling at $1 a second.
+poll_at() {
+    local rate=$1 limit=$((${2} * 1000000))
+    shift 2
+    local cap=$((1000000 / rate)) pause=2000 paused=0 now start
+    while :; do
+        if "$@"; then return 0; fi
+        [ "$paused" -lt "$limit" ] || return 1
+        now_us
+        start=$now
+        nap "$pause"
+        now_us
+        paused=$((paused + now - start))
+        pause=$((pause * 2 < cap ? pause * 2 : cap))
+    done
+}
+# Polls "$@" for up to $1 seconds.
+wait_for() { poll_at 10 "$@"; }
 
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -50,20 +75,70 @@ window_or_end() { has_window "$1" || ended "$1"; }
 # and it reads 1 again: nothing is lost or read early however slow the machine, and no fixed
 # sleep is needed. The window of the process under test is $wid.
 
-# The two numbers "KEYS READY", or nothing when the window has not published them yet.
-key_readiness() {
-    timeout 10 xprop -id "$wid" _QEL_KEY_READY 2>/dev/null |
-        sed -n 's/^_QEL_KEY_READY(CARDINAL) = \([0-9]*\), \([0-9]*\)$/\1 \2/p'
+# The window's readiness is followed with one "xprop -spy" a window, which prints the property
+# whenever it changes: a wait for the calculator wakes on the change itself, and no query is
+# started for each look. The spy of the window $wid starts at the first look that finds the
+# property; a window gone ends it (the looks then query the window). A change made while the spy starts could be
+# missed, so a look with nothing heard for a second asks the window itself as well.
+spy_wid="" spy_fd="" spy_pid="" spy_state="" spy_heard=0
+readiness_query() {
+    timeout 10 xprop -id "$wid" _QEL_KEY_READY 2>/dev/null | sed -n 1p
+}
+# Takes line $1 of the spy (or of a query) about the property: the two numbers, or nothing
+# when the window has not published them. Other lines are left.
+spy_take() {
+    if [[ $1 =~ ^_QEL_KEY_READY\(CARDINAL\)\ =\ ([0-9]+),\ ([0-9]+)$ ]]; then
+        spy_state="${BASH_REMATCH[1]} ${BASH_REMATCH[2]}"
+    elif [[ $1 == _QEL_KEY_READY* ]]; then
+        spy_state=""
+    else
+        return 0
+    fi
+    now_us
+    spy_heard=$now
+}
+spy_stop() {
+    if [ -n "$spy_fd" ]; then
+        kill "$spy_pid" 2>/dev/null || true
+        exec {spy_fd}<&-
+    fi
+    spy_fd="" spy_pid=""
+}
+spy_start() {
+    spy_wid=$wid
+    exec {spy_fd}< <(exec xprop -spy -id "$wid" _QEL_KEY_READY 2>/dev/null)
+    spy_pid=$!
+    pids+=("$spy_pid")
+}
+# The two numbers "KEYS READY" of window $wid in $readiness, or nothing when the window has not
+# published them yet. The spy starts once they are there: a spy started before the server knows
+# the property's name would hear nothing.
+readiness=""
+read_readiness() {
+    local line now
+    if [ "$spy_wid" != "$wid" ] || [ -z "$spy_fd" ]; then
+        [ "$spy_wid" = "$wid" ] || spy_stop
+        spy_state=""
+        spy_take "$(readiness_query)"
+        [ "$spy_wid" = "$wid" ] || [ -z "$spy_state" ] || spy_start
+    else
+        while [ -n "$spy_fd" ] && read -r -t 0 -u "$spy_fd"; do
+            if read -r -u "$spy_fd" line; then spy_take "$line"; else spy_stop; fi
+        done
+        now_us
+        [ $((now - spy_heard)) -lt 1000000 ] || spy_take "$(readiness_query)"
+    fi
+    readiness=$spy_state
 }
 # The calculator waits for a key, with more than $1 keys handed over; their number in $handed.
 handed=0
 ready_after() {
-    local state
-    state=$(key_readiness)
+    read_readiness
+    local state=$readiness
     [ -n "$state" ] && [ "${state#* }" = 1 ] && [ "${state% *}" -gt "$1" ] || return 1
     handed=${state% *}
 }
-# Polls "$@" every tenth of a second for up to $1 seconds (for the short waits between keys).
+# Polls "$@" for up to $1 seconds (for the short waits between keys).
 wait_briefly() { poll_at 10 "$@"; }
 # The limits only bound a hang: under the sanitizers on a loaded machine one key can take long.
 wait_ready() {

@@ -13,7 +13,6 @@
 
 #include "base/app_settings.h"
 #include "base/host.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
@@ -24,6 +23,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/screen.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
@@ -137,15 +137,7 @@ TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
     EXPECT_EQ(full_updates() - before, 4);
     EXPECT_EQ(exam_guard, 0u);
     EXPECT_EQ(content_diffs(under), 0);
-    std::vector<uint8_t> rgb;
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(host_.pixel(x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    EXPECT_TRUE(png_save_rgb(test_output_path("exam_elapsed_time.png").string(), rgb.data(),
-                             DISP_WIDTH, DISP_HEIGHT));
+    EXPECT_TRUE(lcd_buffer_save_png(host_.display(), test_output_path("exam_elapsed_time.png")));
     // Line 3 of the box as " 1:05:09" draws it.
     popup_frame_by_size(6);
     (void)popup_print_text(6, reinterpret_cast<const uint8_t*>(" 1:05:09"), 1, 3, 0, 0, 7);

@@ -245,13 +245,7 @@ class GfuncListDrawing : public GfuncList {
         return n;
     }
     static void save_png(const char* name) {
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const auto p = png_rgb888_of(disp_vram_get(x, y));
-                rgb.insert(rgb.end(), p.begin(), p.end());
-            }
-        }
+        const std::vector<uint8_t> rgb = png_rgb_of(DISP_WIDTH, DISP_HEIGHT, disp_vram_get);
         EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
     }
 };

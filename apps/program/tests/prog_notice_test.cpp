@@ -13,10 +13,10 @@
 #include "apps/program/program_hooks.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
-#include "base/png_write.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
 #include "testsupport/app_profiles.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
@@ -74,14 +74,7 @@ int warning_title_pixels(const HeadlessHost& host) {
 }
 
 void save_png(const HeadlessHost& host, const char* name) {
-    std::vector<uint8_t> rgb;
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(host.pixel(x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    EXPECT_TRUE(lcd_buffer_save_png(host.display(), test_output_path(name)));
 }
 
 TEST_F(ProgNotice, OneStatementLineShowsTheInverseSearchWarning) {

@@ -13,7 +13,6 @@
 #include "apps/program/prog_disp.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "storage/files/fls_file.h"
 #include "storage/graph/graph_funcs.h"
@@ -22,6 +21,7 @@
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
 #include "sysui/sysui_hooks.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -30,14 +30,7 @@ using ProgScreen = ProgTest;
 
 // The host's copy of the display as a PNG for review.
 void save_png(const HeadlessHost& host, const char* name) {
-    std::vector<uint8_t> rgb;
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(host.pixel(x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    EXPECT_TRUE(lcd_buffer_save_png(host.display(), test_output_path(name)));
 }
 
 std::string right_aligned(const std::string& text) {

@@ -12,7 +12,6 @@
 #include "apps/program/prog_stat.h"
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "eval/token_cursor.h"
 #include "eval/value_text.h"
@@ -21,6 +20,7 @@
 #include "storage/stat_conditions.h"
 #include "storage/stat_results.h"
 #include "testsupport/app_profiles.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/test_output.h"
 #include "value/alpha_read.h"
 
@@ -390,14 +390,7 @@ TEST_F(ProgStat, CalculationDeletesTheGraphResultLists) {
 }
 
 void save_png(const HeadlessHost& host, const char* name) {
-    std::vector<uint8_t> rgb;
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(host.pixel(x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    EXPECT_TRUE(lcd_buffer_save_png(host.display(), test_output_path(name)));
 }
 
 // Dark pixels of text row row (0..7) of the host's display.

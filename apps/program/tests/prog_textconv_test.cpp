@@ -14,7 +14,6 @@
 #include "apps/program/tests/prog_test_support.h"
 #include "base/display.h"
 #include "base/host.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "storage/files/progress_popup.h"
 #include "storage/mcs_area.h"
@@ -24,6 +23,7 @@
 #include "sysui/filesel/prog_filename.h"
 #include "sysui/key_wait.h"
 #include "sysui/status_bar.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -118,14 +118,7 @@ namespace {
 class ProgTextconvScreens : public ProgTextImport {
   protected:
     void save_png(const char* name) const {
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const auto p = png_rgb888_of(host_->pixel(x, y));
-                rgb.insert(rgb.end(), p.begin(), p.end());
-            }
-        }
-        EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+        EXPECT_TRUE(lcd_buffer_save_png(host_->display(), test_output_path(name)));
     }
     // Dark pixels in the rectangle [x0, x1) x [y0, y1) of the host's copy.
     int dark(int x0, int y0, int x1, int y1) const {

@@ -6,12 +6,10 @@
 #include <chrono>
 #include <future>
 #include <string>
-#include <vector>
 
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
-#include "base/png_write.h"
 #include "base/system_state.h"
 #include "engines/graph/table/recur_table.h"
 #include "storage/graph/graph_funcs.h"
@@ -20,6 +18,7 @@
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/numbers.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
@@ -27,14 +26,7 @@
 namespace {
 
 void save_png(const HeadlessHost& host, const std::string& name) {
-    std::vector<uint8_t> rgb;
-    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-            const auto p = png_rgb888_of(host.pixel(x, y));
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
-    EXPECT_TRUE(png_save_rgb(test_output_path(name), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+    EXPECT_TRUE(lcd_buffer_save_png(host.display(), test_output_path(name)));
 }
 
 class RecurTablePrepare : public ::testing::Test {

@@ -10,13 +10,13 @@
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_queue.h"
-#include "base/png_write.h"
 #include "eval/stat_dist_stores.h"
 #include "eval/stat_result_vars.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -62,16 +62,10 @@ TEST_F(StatResultVars, ErrorBoxOfAFailedStore) {
         auto run = std::async(std::launch::async, c.store);
         ASSERT_TRUE(host.wait_idle_after(idle, 10000)) << c.png;
         int dark = 0;
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const uint16_t pixel = host.pixel(x, y);
-                if (y >= DISP_STATUS_ROWS && pixel == 0) ++dark;
-                const auto p = png_rgb888_of(pixel);
-                rgb.insert(rgb.end(), p.begin(), p.end());
-            }
+        for (int32_t y = DISP_STATUS_ROWS; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) dark += host.pixel(x, y) == 0 ? 1 : 0;
         }
-        EXPECT_TRUE(png_save_rgb(test_output_path(c.png), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+        EXPECT_TRUE(lcd_buffer_save_png(host.display(), test_output_path(c.png)));
         EXPECT_GT(dark, 500) << c.png;  // the frame and the lines of the box
         EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_EXIT), 1);
         ASSERT_EQ(run.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.png;

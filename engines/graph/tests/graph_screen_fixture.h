@@ -21,6 +21,7 @@
 #include "sysui/messages.h"
 #include "sysui/text.h"
 #include "testsupport/key_script.h"
+#include "testsupport/lcd_png.h"
 
 // The number in the calculator variable of a letter code.
 inline BcdNumber graph_variable(uint8_t code) {
@@ -100,15 +101,7 @@ class GraphScreen : public GraphDrawTest {
     void save(const std::string& name) {
         const std::filesystem::path dir(GRAPH_PNG_DIR);
         std::filesystem::create_directories(dir);
-        std::vector<uint8_t> rgb;
-        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
-            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
-                const auto p = png_rgb888_of(host_.pixel(x, y));
-                rgb.insert(rgb.end(), p.begin(), p.end());
-            }
-        }
-        EXPECT_TRUE(
-            png_save_rgb(dir / ("screen_" + name + ".png"), rgb.data(), DISP_WIDTH, DISP_HEIGHT));
+        EXPECT_TRUE(lcd_buffer_save_png(host_.display(), dir / ("screen_" + name + ".png")));
     }
     // True when the display shows exactly the text's ink (black) in the box of a mini-font line
     // at content (x, y) as wide as the text, and nothing else black there.

@@ -71,16 +71,11 @@ inline void save_planes_for_review() {
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     }
-    std::vector<uint8_t> rgb;
-    rgb.reserve(static_cast<size_t>(GRAPH_PLANE_WIDTH) * GRAPH_PLANE_HEIGHT * 3);
-    for (int32_t row = 0; row < GRAPH_PLANE_HEIGHT; ++row) {
-        for (int32_t column = 0; column < GRAPH_PLANE_WIDTH; ++column) {
+    const std::vector<uint8_t> rgb =
+        png_rgb_of(GRAPH_PLANE_WIDTH, GRAPH_PLANE_HEIGHT, [](int32_t column, int32_t row) {
             const uint8_t code = shown_pixel(row, column);
-            const uint16_t c = code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette_color(code);
-            const auto p = png_rgb888_of(c);
-            rgb.insert(rgb.end(), p.begin(), p.end());
-        }
-    }
+            return code == GRAPH_TRANSPARENT ? RGB565_WHITE : disp_palette_color(code);
+        });
     const std::filesystem::path dir(GRAPH_PNG_DIR);
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(
