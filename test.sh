@@ -9,9 +9,8 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 # headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and links
 # with lld, which links a sanitizer test program in a third of the time of the default linker.
 # lld links on one thread here: its threads cost a link about twice the processor time and more
-# time on the clock, and the build runs several links and compiles at once anyway. The programs
-# are not position-independent (-no-pie): that leaves out the ten megabytes of load-time
-# relocations a sanitizer test program has, a quarter of its link time and some of its start.
+# time on the clock, and the build runs several links and compiles at once anyway (the sanitizer
+# build links its programs at a fixed address: see CMakeLists.txt).
 # The sanitizer build optimizes the libraries and programs lightly (-Og: the tests and the soak
 # run them about three times faster than unoptimized, and they compile hardly slower) while the
 # test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
@@ -26,7 +25,7 @@ build=build/test
 cc=gcc cxx=g++ debug="-Og -g1 -Wno-format-truncation"
 if command -v clang++ >/dev/null 2>&1; then cc=clang cxx=clang++ debug="-Og -g1"; fi
 cc=$(command -v "$cc") cxx=$(command -v "$cxx")
-link="-fuse-ld=lld -Wl,--threads=1 -no-pie"
+link="-fuse-ld=lld -Wl,--threads=1"
 # A build folder made with the other compiler starts again: CMake would change the compiler by
 # emptying its cache, and with it every option given below.
 if [ -f "$build/CMakeCache.txt" ] &&
