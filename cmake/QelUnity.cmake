@@ -1552,6 +1552,22 @@ set(QEL_UNITY_GROUPS
     GROUP
     base/png_write.cpp
     tools/facegen.cpp
+    GROUP
+    statlib/tests/dist_continuous_oracle_test.cpp
+    statlib/tests/dist_cores_test.cpp
+    statlib/tests/dist_discrete_oracle_test.cpp
+    statlib/tests/dist_entries_list_test.cpp
+    GROUP
+    statlib/tests/list_stats_test.cpp
+    statlib/tests/stest_anova_test.cpp
+    statlib/tests/stest_chi_f_test.cpp
+    statlib/tests/stest_intervals_test.cpp
+    GROUP
+    statlib/tests/list_median_build_test.cpp
+    statlib/tests/list_moments_test.cpp
+    statlib/tests/list_quartiles_test.cpp
+    statlib/tests/list_sort_test.cpp
+    statlib/tests/regress_nonlinear_test.cpp
 )
 
 # The most sources in one batch: a set of a target is split evenly into batches of at most this
