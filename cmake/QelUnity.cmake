@@ -1553,6 +1553,16 @@ set(QEL_UNITY_GROUPS
     base/png_write.cpp
     tools/facegen.cpp
     GROUP
+    number/tests/bcd_hyper_test.cpp
+    number/tests/exact_arith_test.cpp
+    GROUP
+    number/tests/bcd_transcend_test.cpp
+    number/tests/exact_integer_test.cpp
+    number/tests/exact_recognize_test.cpp
+    GROUP
+    number/tests/bcd_trig_test.cpp
+    number/tests/number_utils_test.cpp
+    GROUP
     statlib/tests/dist_continuous_oracle_test.cpp
     statlib/tests/dist_cores_test.cpp
     statlib/tests/dist_discrete_oracle_test.cpp
