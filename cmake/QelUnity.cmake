@@ -1578,6 +1578,13 @@ set(QEL_UNITY_GROUPS
     statlib/tests/list_quartiles_test.cpp
     statlib/tests/list_sort_test.cpp
     statlib/tests/regress_nonlinear_test.cpp
+    GROUP
+    number/tests/number_checked_test.cpp
+    number/tests/number_complex_test.cpp
+    number/tests/number_dispatch_test.cpp
+    number/tests/number_integer_add_test.cpp
+    number/tests/number_oracle_test.cpp
+    number/tests/number_units_test.cpp
 )
 
 # The most sources in one batch: a set of a target is split evenly into batches of at most this
