@@ -56,6 +56,11 @@ ctest --test-dir "$build" --output-on-failure -j "$((cores + 4))" \
 # report and the keys of its last batches (its log beside the report).
 soak=$build/soak
 mkdir -p "$soak"
+# The soaks' calculators keep their user folders (in the temporary folder) on a RAM file system
+# where there is one: every save of main memory is flushed to the disk, and on a busy disk those
+# waits left the two cores half idle at times.
+soak_tmp=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then soak_tmp=/dev/shm; fi
 soak_runs=("--seeds=101,102,103,104,105 --keys=8000" "--seeds=106,107,108,109,110 --keys=8000"
            "--seeds=207 --keys=4800" "--seeds=208,209,210,211,212,213,214 --keys=20000")
 mapfile -t apps < <("$build/testsupport/key_soak" --list-apps)
@@ -73,8 +78,8 @@ for run in "${!soak_runs[@]}"; do
     (
         status=0
         # shellcheck disable=SC2086 # the run's options are words
-        "$build/testsupport/key_soak" ${soak_runs[$run]} --log="$soak/keys_$run.log" \
-            >"$soak/soak_$run.log" 2>&1 || status=$?
+        TMPDIR="$soak_tmp" "$build/testsupport/key_soak" ${soak_runs[$run]} \
+            --log="$soak/keys_$run.log" >"$soak/soak_$run.log" 2>&1 || status=$?
         echo "$status" >"$soak/soak_$run.status"
     ) &
 done

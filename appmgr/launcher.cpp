@@ -58,10 +58,17 @@ uintptr_t frame_address() {
 }
 
 // The area's untouched room is filled and later counted byte by byte; the sanitizer must not
-// see this as ordinary stack access.
+// see this as ordinary stack access (nor its memset, which checks the range). Half a megabyte is
+// filled at every application start, so the aligned middle is written a word at a time.
 __attribute__((no_sanitize("address"), noinline)) void fill_area(uintptr_t base, uintptr_t end) {
-    volatile uint8_t* p = reinterpret_cast<volatile uint8_t*>(base);
-    for (uintptr_t a = base; a < end; ++a) *p++ = STACK_FILL;
+    constexpr uint64_t kWordFill = 0x0101010101010101ULL * STACK_FILL;
+    uintptr_t a = base;
+    for (; a < end && a % sizeof(uint64_t) != 0; ++a)
+        *reinterpret_cast<volatile uint8_t*>(a) = STACK_FILL;
+    for (; end - a >= sizeof(uint64_t); a += sizeof(uint64_t)) {
+        *reinterpret_cast<volatile uint64_t*>(a) = kWordFill;
+    }
+    for (; a < end; ++a) *reinterpret_cast<volatile uint8_t*>(a) = STACK_FILL;
 }
 
 __attribute__((no_sanitize("address"), noinline)) uint32_t count_fill(uintptr_t base,

@@ -6,6 +6,7 @@
 
 #include "base/display.h"
 #include "base/host.h"
+#include "base/pixel_quads.h"
 
 namespace {
 
@@ -318,31 +319,48 @@ void disp_line_erase(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 namespace {
 
-// Fills a screen rectangle already known to lie on the display. Plain fills build the first
-// row and copy it to the others.
+// Fills a screen rectangle already known to lie on the display, a row at a time in Vram (Vram
+// holds a pixel high byte first). Plain fills build the first row and copy it to the others.
 void fill_screen_box(const Box& box, int mode, uint16_t colour) {
     const auto x1 = static_cast<int32_t>(box.x1);
     const auto x2 = static_cast<int32_t>(box.x2);
     const auto y1 = static_cast<int32_t>(box.y1);
     const auto y2 = static_cast<int32_t>(box.y2);
-    if (mode == FILL_CHECKER || mode == FILL_INVERT) {
+    const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * 2;
+    const auto row_at = [x1](int32_t y) {
+        return Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(x1);
+    };
+    if (mode == FILL_INVERT) {
         for (int32_t y = y1; y <= y2; ++y) {
-            for (int32_t x = x1; x <= x2; ++x) {
-                if (mode == FILL_INVERT) {
-                    disp_vram_put_raw(x, y, static_cast<uint16_t>(~disp_vram_get(x, y)));
-                } else if (((x + y) & 1) == 0) {
-                    disp_vram_put_raw(x, y, colour);
-                }
+            uint8_t* row = row_at(y);
+            size_t i = 0;
+            for (; bytes - i >= sizeof(uint64_t); i += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, row + i, sizeof word);
+                word = ~word;
+                std::memcpy(row + i, &word, sizeof word);
+            }
+            for (; i < bytes; ++i) row[i] = static_cast<uint8_t>(~row[i]);
+        }
+    } else if (mode == FILL_CHECKER) {
+        const uint8_t pixel[2] = {static_cast<uint8_t>(colour >> 8), static_cast<uint8_t>(colour)};
+        for (int32_t y = y1; y <= y2; ++y) {
+            // The pixels with an even x + y.
+            uint8_t* row = row_at(y);
+            for (size_t i = 2 * static_cast<size_t>((x1 + y) & 1); i < bytes; i += 4) {
+                std::memcpy(row + i, pixel, 2);
             }
         }
     } else {
         const uint16_t fill = mode == FILL_COLOR ? colour : RGB565_WHITE;
-        for (int32_t x = x1; x <= x2; ++x) disp_vram_put_raw(x, y1, fill);
-        const uint8_t* first = Vram + static_cast<size_t>(y1) * VRAM_ROW_BYTES + 2 * x1;
-        const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * 2;
-        for (int32_t y = y1 + 1; y <= y2; ++y) {
-            std::memcpy(Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * x1, first, bytes);
+        uint8_t* first = row_at(y1);
+        first[0] = static_cast<uint8_t>(fill >> 8);
+        first[1] = static_cast<uint8_t>(fill);
+        // The pixels written so far, doubled until the row is full.
+        for (size_t done = 2; done < bytes; done *= 2) {
+            std::memcpy(first + done, first, std::min(done, bytes - done));
         }
+        for (int32_t y = y1 + 1; y <= y2; ++y) std::memcpy(row_at(y), first, bytes);
     }
     mark(box);
 }
@@ -487,33 +505,51 @@ namespace {
 // pixel type that reads as black, left to the general loop.
 bool copy_plain_bitmap_rows(const BitmapRecord& r, int64_t stride, int64_t source_x,
                             int64_t source_y, int64_t right, int64_t bottom) {
-    const int64_t count = right - r.x;
+    const auto count = static_cast<size_t>(right - r.x);
+    // The pixels looked up once (Vram holds a pixel high byte first): the 16 codes of a 4-bit
+    // bitmap, or the clear and the set colour of a 1-bit one, four at a time.
+    uint8_t codes[16][2];
+    PixelQuads mono;
+    if (r.pixel_type == BITMAP_MONO) {
+        pixel_quads_make(mono, disp_palette_color(r.colour_pair >> 8),
+                         disp_palette_color(r.colour_pair));
+    } else {
+        for (int code = 0; code < 16; ++code) {
+            const uint16_t colour = disp_palette_color(code);
+            codes[code][0] = static_cast<uint8_t>(colour >> 8);
+            codes[code][1] = static_cast<uint8_t>(colour);
+        }
+    }
     for (int64_t i = r.y; i < bottom; ++i) {
         uint8_t* out =
             Vram + static_cast<size_t>(i) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(r.x);
-        const int64_t start = (source_y + i - r.y) * stride + source_x;
+        // Rows are padded to whole bytes, so a pixel's place in its byte is that of its index.
+        const auto start = static_cast<size_t>((source_y + i - r.y) * stride + source_x);
         switch (r.pixel_type) {
             case BITMAP_RGB565:
                 // Bitmap and vram both hold a pixel high byte first.
-                std::memcpy(out, r.data + 2 * start, static_cast<size_t>(2 * count));
+                std::memcpy(out, r.data + 2 * start, 2 * count);
                 break;
             case BITMAP_CODES4:
-                for (int64_t k = 0; k < count; ++k) {
-                    const uint8_t byte = r.data[(start + k) / 2];
-                    const uint16_t p =
-                        disp_palette_color(((source_x + k) & 1) == 0 ? byte >> 4 : byte);
-                    *out++ = static_cast<uint8_t>(p >> 8);
-                    *out++ = static_cast<uint8_t>(p);
+                // Even pixels in the high nibble.
+                for (size_t at = start; at < start + count; ++at, out += 2) {
+                    std::memcpy(out, codes[r.data[at / 2] >> 4 * (1 - at % 2) & 0x0F], 2);
                 }
                 break;
             case BITMAP_MONO: {
-                const uint16_t set = disp_palette_color(r.colour_pair);
-                const uint16_t clear = disp_palette_color(r.colour_pair >> 8);
-                for (int64_t k = 0; k < count; ++k) {
-                    const uint8_t byte = r.data[(start + k) / 8];
-                    const uint16_t p = (byte >> (7 - ((source_x + k) & 7)) & 1) != 0 ? set : clear;
-                    *out++ = static_cast<uint8_t>(p >> 8);
-                    *out++ = static_cast<uint8_t>(p);
+                // The first pixel in the high bit: single pixels up to a nibble, then a nibble
+                // a store, then the pixels left.
+                const size_t end = start + count;
+                size_t at = start;
+                for (; at < end && at % PIXEL_QUAD != 0; ++at, out += 2) {
+                    std::memcpy(out, mono.pixels[r.data[at / 8] >> (7 - at % 8) & 1], 2);
+                }
+                for (; end - at >= PIXEL_QUAD; at += PIXEL_QUAD, out += 2 * PIXEL_QUAD) {
+                    std::memcpy(out, mono.quads[r.data[at / 8] >> (PIXEL_QUAD - at % 8) & 0x0F],
+                                2 * PIXEL_QUAD);
+                }
+                for (; at < end; ++at, out += 2) {
+                    std::memcpy(out, mono.pixels[r.data[at / 8] >> (7 - at % 8) & 1], 2);
                 }
                 break;
             }
@@ -658,15 +694,36 @@ void disp_recolor_area(int32_t last_row, int32_t first_row, int32_t first_column
     const int32_t left = std::max(first_column, 0);
     const int32_t right = std::min(last_column, DISP_WIDTH - 1);
     if (top > bottom || left > right || count <= 0) return;
-    for (int32_t y = top; y <= bottom; ++y) {
-        for (int32_t x = left; x <= right; ++x) {
-            const uint8_t code = disp_pixel_code(disp_vram_get(x, y + DISP_STATUS_ROWS));
-            for (int j = 0; j < count; ++j) {
-                if (old_codes[j] == code) {
-                    disp_vram_put(x, y + DISP_STATUS_ROWS, disp_palette_color(new_codes[j]));
-                    break;
-                }
+    // What each pixel code becomes: the first pair naming it. Worked out once, and the rows
+    // walked in Vram, since lists recolour their rows at every redraw.
+    constexpr int kPixelCodes = 8;
+    bool recoloured[kPixelCodes] = {};
+    uint16_t colour_of[kPixelCodes] = {};
+    for (int code = 0; code < kPixelCodes; ++code) {
+        for (int j = 0; j < count; ++j) {
+            if (old_codes[j] == code) {
+                recoloured[code] = true;
+                colour_of[code] = disp_palette_color(new_codes[j]);
+                break;
             }
         }
     }
+    Box written{DISP_WIDTH, DISP_HEIGHT, -1, -1};
+    for (int32_t y = top; y <= bottom; ++y) {
+        const int32_t screen_y = y + DISP_STATUS_ROWS;
+        uint8_t* p = Vram + static_cast<size_t>(screen_y) * VRAM_ROW_BYTES + 2 * left;
+        int32_t first = -1, last = -1;  // the row's first and last pixel written
+        for (int32_t x = left; x <= right; ++x, p += 2) {
+            const uint8_t code = disp_pixel_code(static_cast<uint16_t>(p[0] << 8 | p[1]));
+            if (!recoloured[code]) continue;
+            p[0] = static_cast<uint8_t>(colour_of[code] >> 8);
+            p[1] = static_cast<uint8_t>(colour_of[code]);
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        written = {std::min<int64_t>(written.x1, first), std::min<int64_t>(written.y1, screen_y),
+                   std::max<int64_t>(written.x2, last), screen_y};
+    }
+    if (written.x2 >= 0) mark(written);
 }

@@ -275,6 +275,11 @@ uint32_t HeadlessHost::tick_count_ms() {
     return static_cast<uint32_t>(clock_.load());
 }
 
+uint64_t HeadlessHost::counter_ns() {
+    if (real_sleep_.load()) return CalcHost::counter_ns();
+    return counter_.fetch_add(COUNTER_STEP_NS) + COUNTER_STEP_NS;
+}
+
 int64_t HeadlessHost::calendar_time_s() {
     std::lock_guard<std::mutex> lock(mutex_);
     return calendar_base_ + static_cast<int64_t>(clock_.load() / 1000);

@@ -2,7 +2,11 @@
 // copy of the display (filled through the display transfer, exactly as a window would be), a
 // log of the messages it handled, a script of keys that it hands to the key queue one at a
 // time whenever the calculator's key wait finds the queue empty, and a simulated clock that
-// only moves when told to, on which its timers fire.
+// only moves when told to, on which its timers fire. Its high-resolution counter is simulated
+// too: each read moves it on by COUNTER_STEP_NS, so that a microsecond busy-wait ends after a
+// read per millisecond it asks for, and the first one's calibration (timers.h), which finds the
+// tick count standing, gives up after a thousand reads with the nanosecond rate; with
+// real_sleep(true) (asked for before the calculator starts) it is the process's monotonic clock.
 //
 // A test that needs a clock of its own derives from it (testsupport/clock_host.h): the calculator
 // side reads its clock from the host alone.
@@ -117,6 +121,8 @@ class HeadlessHost : public CalcHost {
     // empty queue leaves the clock where it is.
     void advance_clock(uint32_t ms);
     uint64_t clock_ms() const;
+    // How far each read moves the simulated counter: a millisecond.
+    static constexpr uint64_t COUNTER_STEP_NS = 1000000;
     // Calendar time at clock 0 (seconds since 1970); 0 by default.
     void set_calendar_base(int64_t seconds);
     bool timer_active(int32_t window_timer_id) const;
@@ -149,6 +155,7 @@ class HeadlessHost : public CalcHost {
     bool timer_set(int32_t window_timer_id, uint32_t interval_ms) override;
     void timer_kill(int32_t window_timer_id) override;
     uint32_t tick_count_ms() override;
+    uint64_t counter_ns() override;
     int64_t calendar_time_s() override;
     void sleep_ms(uint32_t ms) override;
     void debug_output(const char* text) override;
@@ -194,6 +201,7 @@ class HeadlessHost : public CalcHost {
     std::map<int32_t, Timer> timers_;
     int timer_set_calls_ = 0;
     std::atomic<uint64_t> clock_{0};
+    std::atomic<uint64_t> counter_{0};  // the simulated counter's nanoseconds
     int64_t calendar_base_ = 0;
 
     std::vector<std::string> debug_lines_;

@@ -178,6 +178,14 @@ LcdRect rect_of(const Area& a) {
     return LcdRect{a.x, a.y, a.width, a.height};
 }
 
+bool same_word(const uint8_t* a, const uint8_t* b) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y;
+}
+
 // Copies the area of Vram into the buffer (complemented when reverse is 1) and answers the
 // bounding box of the pixels whose bytes it changed: a screen drawn again as it was changes
 // nothing that needs painting.
@@ -198,9 +206,18 @@ Area copy_rows(LcdBuffer& buffer, const Area& area, uint8_t reverse) {
         }
         uint8_t* target = buffer.pixels + start;
         if (std::memcmp(source, target, bytes) == 0) continue;
+        // The rows differ: the first and the last differing byte, looked for eight bytes at a
+        // time and then byte by byte.
         size_t first = 0;
+        while (bytes - first >= sizeof(uint64_t) && same_word(source + first, target + first)) {
+            first += sizeof(uint64_t);
+        }
         while (source[first] == target[first]) ++first;
         size_t last = bytes;
+        while (last - first >= sizeof(uint64_t) &&
+               same_word(source + last - sizeof(uint64_t), target + last - sizeof(uint64_t))) {
+            last -= sizeof(uint64_t);
+        }
         while (source[last - 1] == target[last - 1]) --last;
         left = std::min(left, first);
         right = std::max(right, last);

@@ -193,7 +193,16 @@ void status_redraw() {
 
 void status_fill_background(int first, int second) {
     const uint16_t a = disp_palette_color(first), b = disp_palette_color(second);
+    // Written a row at a time (this runs before every key wait): a checker row is the one two
+    // rows above it.
+    constexpr int32_t kCheckerPeriod = 2;
+    static_assert(STATUS_SEPARATOR_ROW >= STATUS_BAND_ROWS, "the separator is below the band");
     for (int32_t y = 0; y < DISP_STATUS_ROWS; ++y) {
+        uint8_t* row = Vram + static_cast<size_t>(y) * VRAM_ROW_BYTES;
+        if (y >= kCheckerPeriod && y < STATUS_BAND_ROWS) {
+            std::memcpy(row, row - kCheckerPeriod * VRAM_ROW_BYTES, VRAM_ROW_BYTES);
+            continue;
+        }
         for (int32_t x = 0; x < DISP_WIDTH; ++x) {
             uint16_t c = RGB565_WHITE;
             if (y == STATUS_SEPARATOR_ROW) {
@@ -201,7 +210,9 @@ void status_fill_background(int first, int second) {
             } else if (y < STATUS_BAND_ROWS) {
                 c = ((x ^ y) & 1) == 0 ? a : b;
             }
-            disp_vram_put_raw(x, y, c);
+            // Vram holds a pixel high byte first.
+            row[2 * x] = static_cast<uint8_t>(c >> 8);
+            row[2 * x + 1] = static_cast<uint8_t>(c);
         }
     }
     disp_dirty_add(0, 0, DISP_WIDTH, DISP_STATUS_ROWS);

@@ -8,6 +8,7 @@
 
 #include "base/calc_string.h"
 #include "base/host.h"
+#include "base/pixel_quads.h"
 #include "sysui/glyphs.h"
 #include "sysui/messages.h"
 
@@ -62,6 +63,33 @@ void blit_small(int32_t x, int32_t y, const uint8_t* glyph, int32_t glyph_width,
     const bool reverse = (flags & SMALL_REVERSE) != 0;
     const bool transparent = (flags & SMALL_TRANSPARENT) != 0;
     const PixelTarget t = target_for(flags, buffer);
+    if (t.buffer == nullptr) {
+        // Straight into Vram, a row at a time within the display (texts of the small fonts run
+        // through every status bar and menu).
+        const uint16_t clear = reverse ? foreground : background;
+        const uint16_t set = reverse ? background : foreground;
+        const uint8_t pixels[2][2] = {
+            {static_cast<uint8_t>(clear >> 8), static_cast<uint8_t>(clear)},
+            {static_cast<uint8_t>(set >> 8), static_cast<uint8_t>(set)}};
+        // The pixels a transparent background leaves: the set ones when reversed, else the clear.
+        const bool skipped = reverse;
+        const int32_t c0 = std::max(0, -x);
+        const int32_t c1 = std::min(box_width, DISP_WIDTH - x);
+        for (int32_t r = -above; r < rows && c0 < c1; ++r) {
+            const int32_t py = y + r;
+            if (py < 0 || py >= t.bottom) continue;
+            uint8_t* p =
+                Vram + static_cast<size_t>(t.screen ? py : py + DISP_STATUS_ROWS) * VRAM_ROW_BYTES +
+                2 * static_cast<size_t>(x + c0);
+            for (int32_t c = c0; c < c1; ++c, p += 2) {
+                const bool on = r >= 0 && c < glyph_width && glyph_bit(glyph, glyph_width, r, c);
+                if (transparent && on == skipped) continue;
+                std::memcpy(p, pixels[on ? 1 : 0], 2);
+            }
+        }
+        note_box(t, x, y - above, box_width, rows + above);
+        return;
+    }
     for (int32_t r = -above; r < rows; ++r) {
         const int32_t py = y + r;
         if (py < 0 || py >= t.bottom) continue;
@@ -184,9 +212,14 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
     const int32_t row_bytes = glyph_row_bytes(GLYPH_NORMAL_WIDTH);
     const int32_t top_bit = row_bytes * 8 - 1;
     const int32_t first_row = t.screen ? y : y + DISP_STATUS_ROWS;
-    // Vram holds a pixel high byte first.
-    const uint8_t ink_bytes[2] = {static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink)};
-    const uint8_t paper_bytes[2] = {static_cast<uint8_t>(paper >> 8), static_cast<uint8_t>(paper)};
+    // Paper for a 0 bit, ink for a 1 bit; an opaque glyph is written four pixels a store.
+    PixelQuads q;
+    if (transparent) {
+        q.pixels[1][0] = static_cast<uint8_t>(ink >> 8);
+        q.pixels[1][1] = static_cast<uint8_t>(ink);
+    } else {
+        pixel_quads_make(q, paper, ink);
+    }
     for (int32_t r = r0; r < r1; ++r) {
         uint32_t bits = 0;  // a null glyph has no ink
         if (glyph != nullptr) {
@@ -199,12 +232,15 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
             // Only the strokes (or, reversed, only the paper) are drawn.
             for (int32_t c = c0; c < c1; ++c, p += 2) {
                 if (((bits >> (top_bit - c) & 1) != 0) == reverse) continue;
-                std::memcpy(p, ink_bytes, 2);
+                std::memcpy(p, q.pixels[1], 2);
             }
         } else {
-            for (int32_t c = c0; c < c1; ++c, p += 2) {
-                std::memcpy(p, (bits >> (top_bit - c) & 1) != 0 ? ink_bytes : paper_bytes, 2);
+            int32_t c = c0;
+            for (; c + PIXEL_QUAD <= c1; c += PIXEL_QUAD, p += 2 * PIXEL_QUAD) {
+                std::memcpy(p, q.quads[bits >> (top_bit - c - (PIXEL_QUAD - 1)) & 0x0F],
+                            2 * PIXEL_QUAD);
             }
+            for (; c < c1; ++c, p += 2) std::memcpy(p, q.pixels[bits >> (top_bit - c) & 1], 2);
         }
     }
     note_box(t, x + c0, y + r0, c1 - c0, r1 - r0);

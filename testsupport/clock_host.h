@@ -1,9 +1,8 @@
 // A headless host whose clock a test drives by hand: the calculator side reads its tick count and
 // its high-resolution counter from the host (timers.h), so a test that needs a clock of its own
 // (one that stands, leaps a second at each read, or counts its reads) attaches this host with
-// the clock functions it wants. A function left null keeps the headless host's own: its
-// simulated clock for the tick count, the process's monotonic clock for the counter. Header
-// only, so that any test program can use it.
+// the clock functions it wants. A function left null keeps the headless host's own simulated
+// tick count and counter. Header only, so that any test program can use it.
 #pragma once
 
 #include <atomic>

@@ -91,6 +91,12 @@ inline std::vector<uint8_t> vram_copy() {
     return {Vram, Vram + VRAM_BYTES};
 }
 
+// The colour of screen pixel (x, y) in a copy of Vram.
+inline uint16_t pixel_in(const std::vector<uint8_t>& vram, int32_t x, int32_t y) {
+    const size_t at = static_cast<size_t>(y) * VRAM_ROW_BYTES + 2 * static_cast<size_t>(x);
+    return static_cast<uint16_t>(vram[at] << 8 | vram[at + 1]);
+}
+
 // Number of Vram pixels that differ from the colour.
 inline int count_not(uint16_t colour) {
     int n = 0;

@@ -2,6 +2,8 @@
 // circles, the combine rules and the blend, fills of rectangles, blocks and rows. Drawings are
 // compared as small character pictures of a screen region.
 
+#include <random>
+
 #include "base/tests/display_fixture.h"
 
 namespace {
@@ -366,6 +368,50 @@ TEST_F(DisplayFills, Modes) {
     disp_area_fill(&invert, RED);
     EXPECT_EQ(disp_get_pixel_screen(30, 30), 0xEDCB);
     EXPECT_EQ(disp_get_pixel_screen(30, 31), 0x0000);
+}
+
+// Every mode over rectangles of many widths and both parities, on pixels of every shade: each
+// pixel of the rectangle as its mode says, all others as they were, and the rectangle marked.
+TEST_F(DisplayFills, ModesOverWideRectangles) {
+    struct Case {
+        int32_t x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},    {7, 3, 9, 3},       {1, 1, 4, 2},     {3, 40, 7, 41},
+        {10, 9, 17, 12}, {11, 50, 27, 50},   {0, 0, 383, 215}, {1, 100, 383, 101},
+        {0, 7, 382, 9},  {200, 0, 200, 215}, {5, 5, 68, 30},
+    };
+    const uint8_t modes[] = {FILL_COLOR, FILL_CHECKER, FILL_WHITE, FILL_INVERT};
+    std::mt19937 random(1228);
+    for (const uint8_t mode : modes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << int{mode} << " " << c.x1 << "," << c.y1
+                                            << " " << c.x2 << "," << c.y2);
+            for (size_t i = 0; i < VRAM_BYTES; ++i) Vram[i] = static_cast<uint8_t>(random());
+            disp_dirty_clear();
+            const std::vector<uint8_t> before = vram_copy();
+            const FillRect rect = {c.x1, c.y1, c.x2, c.y2, mode, {}};
+            disp_area_fill(&rect, 0x1234);
+            int wrong = 0;
+            for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+                for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                    const uint16_t old = pixel_in(before, x, y);
+                    uint16_t want = old;
+                    if (x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2) {
+                        if (mode == FILL_COLOR) want = 0x1234;
+                        if (mode == FILL_CHECKER && (x + y) % 2 == 0) want = 0x1234;
+                        if (mode == FILL_WHITE) want = RGB565_WHITE;
+                        if (mode == FILL_INVERT) want = static_cast<uint16_t>(~old);
+                    }
+                    wrong += disp_get_pixel_screen(y, x) != want;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+            const DispDirtyRect d = disp_dirty_rect();
+            EXPECT_EQ((std::array{d.x, d.y, d.width, d.height}),
+                      (std::array{c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1}));
+        }
+    }
 }
 
 TEST_F(DisplayFills, ContentFillsStayInTheContentArea) {

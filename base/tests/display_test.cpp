@@ -2,6 +2,8 @@
 // blend, the state colour and the status-bar words. Drawings are compared as small character
 // pictures of a screen region.
 
+#include <random>
+
 #include "base/tests/display_fixture.h"
 
 namespace {
@@ -263,6 +265,75 @@ TEST_F(DisplayReadBack, RecolourTakesTheFirstMatchingCode) {
     const uint8_t black[] = {0};
     disp_recolor_area(191, 191, 0, 0, white, black, 0);
     EXPECT_EQ(disp_get_pixel(191, 0), RGB565_WHITE) << "count 0 matches nothing";
+}
+
+// Over pixels of every shade, or a few of them on white: each pixel as the pairs say (the first
+// pair naming its code, codes of 8 and more naming none), and the changed area exactly the box
+// of the pixels a pair named, even where the new colour is the old one.
+TEST_F(DisplayReadBack, RecolourChangesAndMarksOnlyThePixelsItNames) {
+    struct Case {
+        int32_t last_row, first_row, first_column, last_column;
+        std::vector<uint8_t> old_codes, new_codes;
+        bool few = false;  // white with some pixels of every shade
+    };
+    const Case cases[] = {
+        {191, 0, 0, 383, {4, 1, 4, 9, 7}, {2, 0, 3, 1, 7}},
+        {60, 17, 5, 300, {0, 3}, {6, 6}},
+        {2000, 150, 200, 5000, {6, 2, 5}, {1, 14, 15}},  // cut at the edges
+        {40, 40, 0, 383, {12}, {1}},                     // a code no pixel has
+        {191, 0, 0, 383, {0, 1, 2, 3, 4, 5, 6}, {7, 6, 5, 4, 3, 2, 1}, true},
+        {100, 20, 50, 250, {4, 2}, {2, 4}, true},
+    };
+    std::mt19937 random(1228);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rows " << c.first_row << ".." << c.last_row);
+        if (c.few) {
+            std::memset(Vram, 0xFF, VRAM_BYTES);
+            for (int n = 0; n < 40; ++n) {
+                const size_t at = random() % (VRAM_BYTES / 2) * 2;
+                Vram[at] = static_cast<uint8_t>(random());
+                Vram[at + 1] = static_cast<uint8_t>(random());
+            }
+        } else {
+            for (size_t i = 0; i < VRAM_BYTES; ++i) Vram[i] = static_cast<uint8_t>(random());
+        }
+        disp_dirty_clear();
+        const std::vector<uint8_t> before = vram_copy();
+        const auto count = static_cast<int>(c.old_codes.size());
+        disp_recolor_area(c.last_row, c.first_row, c.first_column, c.last_column,
+                          c.old_codes.data(), c.new_codes.data(), count);
+        int32_t left = DISP_WIDTH, top = DISP_HEIGHT, right = -1, bottom = -1;
+        int wrong = 0;
+        for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                const uint16_t old_colour = pixel_in(before, x, y);
+                uint16_t expected = old_colour;
+                const int32_t row = y - DISP_STATUS_ROWS;
+                if (row >= c.first_row && row <= c.last_row && x >= c.first_column &&
+                    x <= c.last_column) {
+                    for (int j = 0; j < count; ++j) {
+                        if (c.old_codes[j] == disp_pixel_code(old_colour)) {
+                            expected = disp_palette_color(c.new_codes[j]);
+                            left = std::min(left, x);
+                            top = std::min(top, y);
+                            right = std::max(right, x);
+                            bottom = std::max(bottom, y);
+                            break;
+                        }
+                    }
+                }
+                if (disp_get_pixel_screen(y, x) != expected) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        const DispDirtyRect r = disp_dirty_rect();
+        if (right < 0) {
+            EXPECT_EQ(r.width, 0) << "nothing named, nothing marked";
+        } else {
+            EXPECT_EQ((std::array{r.x, r.y, r.width, r.height}),
+                      (std::array{left, top, right - left + 1, bottom - top + 1}));
+        }
+    }
 }
 
 TEST_F(DisplayStatus, FlagWordModes) {

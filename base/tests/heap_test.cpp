@@ -123,6 +123,51 @@ TEST_F(HeapTest, SlotTableHoldsAtMost0x40000Blocks) {
     EXPECT_EQ(heap_alloc(1), nullptr);
 }
 
+// Slots freed one by one and slots never taken are handed out together, each to one block at a
+// time, before and after the heap is emptied: the table still holds exactly 0x40000 blocks, and
+// every block keeps its own size in the total.
+TEST_F(HeapTest, FreedSlotsAreTakenAgainOnceEach) {
+    struct Live {
+        void* block;
+        size_t size;
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<Live> live;
+        for (size_t i = 0; i < 1000; ++i) live.push_back({heap_alloc(i % 7), i % 7});
+        // Every third freed: those slots lie on top of the ones never taken.
+        std::vector<Live> kept;
+        for (size_t i = 0; i < live.size(); ++i) {
+            if (i % 3 == 0) {
+                heap_free(live[i].block);
+            } else {
+                kept.push_back(live[i]);
+            }
+        }
+        size_t taken = 0;
+        for (size_t size = 1;; size = size % 5 + 1) {
+            void* b = heap_alloc(size);
+            if (b == nullptr) break;
+            kept.push_back({b, size});
+            ++taken;
+        }
+        EXPECT_EQ(heap_block_count(), HEAP_SLOTS) << "round " << round;
+        EXPECT_EQ(taken, HEAP_SLOTS - 666) << "round " << round;
+        size_t total = 0;
+        for (const Live& l : kept) total += l.size;
+        EXPECT_EQ(heap_total(), total) << "round " << round;
+        // Half freed one by one, each taking its own size from the total; the rest emptied at
+        // once with some slots freed (the next round starts from there).
+        for (size_t i = 0; i < kept.size(); i += 2) {
+            heap_free(kept[i].block);
+            total -= kept[i].size;
+        }
+        EXPECT_EQ(heap_total(), total) << "round " << round;
+        heap_free_all();
+        EXPECT_EQ(heap_total(), 0u);
+        EXPECT_EQ(heap_block_count(), 0u);
+    }
+}
+
 TEST_F(HeapTest, FreeAllEmptiesEverySlotAndRaisesTheGeneration) {
     const uint32_t generation = heap_generation();
     void* a = heap_alloc(1000);

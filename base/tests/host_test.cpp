@@ -422,6 +422,39 @@ TEST_F(HostTest, ACopyAnswersTheRectangleItChanged) {
     EXPECT_EQ(lcd_take_sent_pixels(b).width, 0);
 }
 
+// The changed columns of a row are found from both ends: changes in the high or the low byte
+// of pixels at the row's ends and on either side of an eight-byte boundary.
+TEST_F(HostTest, ACopyFindsTheChangedColumnsOfARow) {
+    struct Case {
+        int32_t first, last;    // the pixels changed
+        uint16_t first_change;  // the bits flipped in each (in the first only when they are one)
+        uint16_t last_change;
+    };
+    const Case cases[] = {
+        {0, 0, 0x0001, 0x0001},     {383, 383, 0x0100, 0x0100}, {0, 383, 0x8000, 0x0001},
+        {3, 4, 0x0001, 0x0100},     {4, 4, 0x0100, 0x0100},     {3, 3, 0x0001, 0x0001},
+        {100, 101, 0x0101, 0x0101}, {376, 380, 0x0001, 0x0100}, {5, 378, 0x0100, 0x0001},
+    };
+    HeadlessHost host;
+    host.attach();
+    auto buffer = std::make_unique<LcdBuffer>();
+    (void)lcd_copy_vram_to_buffer(*buffer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+        const int32_t y = 50;
+        disp_vram_put(c.first, y,
+                      static_cast<uint16_t>(disp_vram_get(c.first, y) ^ c.first_change));
+        if (c.last != c.first) {
+            disp_vram_put(c.last, y,
+                          static_cast<uint16_t>(disp_vram_get(c.last, y) ^ c.last_change));
+        }
+        const LcdRect r = lcd_copy_vram_to_buffer(*buffer);
+        EXPECT_EQ((std::array{r.x, r.y, r.width, r.height}),
+                  (std::array{c.first, y, c.last - c.first + 1, 1}));
+        EXPECT_EQ(std::memcmp(buffer->pixels, Vram, VRAM_BYTES), 0);
+    }
+}
+
 TEST_F(HostTest, TheRectangleOfSentPixelsIsTheirBoundingBox) {
     struct Case {
         std::vector<std::pair<int32_t, int32_t>> pixels;

@@ -273,6 +273,41 @@ TEST_F(TimersTicksTest, TheFirstDelayCalibratesAndLaterOnesOnlyCount) {
     }
 }
 
+// The headless host's counter is simulated like its clock: a delay and the calibration before
+// it cost a read per millisecond, not real time spun away, and the clock stays where it is.
+// With real sleeping the counter is real time again.
+TEST_F(TimersTicksTest, TheHeadlessCounterMovesAMillisecondARead) {
+    clock.detach();
+    {
+        HeadlessHost host;
+        host.attach();
+        host.advance_clock(777);
+        const uint64_t first = tick_read_counter();
+        EXPECT_EQ(tick_read_counter() - first, HeadlessHost::COUNTER_STEP_NS);
+        tick_delay_us(5000);
+        EXPECT_EQ(tick_rate(), 1000) << "the standing tick count gives the nanosecond rate";
+        // The calibration's thousand reads past a billion nanoseconds, which the delay, counted
+        // from before them, has waited out too.
+        const uint64_t moved = tick_read_counter() - first;
+        EXPECT_GE(moved, 1006 * HeadlessHost::COUNTER_STEP_NS);
+        EXPECT_LE(moved, 1012 * HeadlessHost::COUNTER_STEP_NS);
+        tick_delay_us(5000);
+        EXPECT_EQ(tick_read_counter() - first - moved, 7 * HeadlessHost::COUNTER_STEP_NS)
+            << "the start, five steps of 1 ms, and this read";
+        EXPECT_EQ(host.clock_ms(), 777u);
+        host.detach();
+    }
+    {
+        HeadlessHost host;
+        host.real_sleep(true);
+        host.attach();
+        const uint64_t before = tick_read_counter();
+        EXPECT_GT(before, 1000 * HeadlessHost::COUNTER_STEP_NS) << "the monotonic clock";
+        host.detach();
+    }
+    clock.attach();
+}
+
 // The clock is the attached host's: another host brings its own, and with none the process's.
 TEST_F(TimersTicksTest, TheClockIsTheAttachedHosts) {
     EXPECT_EQ(tick_count_ms(), 0xFFFFFFF1u);

@@ -17,8 +17,12 @@
 
 namespace {
 
+// A group's name is a folder's (up to MEMFILE_NAME_SIZE bytes) or one of the two longer global
+// ones ("ALPHA MEM" takes nine).
+using GroupName = char[MEMFILE_GROUP_NAME_SIZE + 1];
+
 struct ImageGroup {
-    char name[MEMFILE_NAME_SIZE + 1];
+    GroupName name;
     std::vector<MemGroupItem> items;
 };
 
@@ -40,34 +44,55 @@ uint8_t type_after_reading(uint8_t type) {
     return signed_kind >= -2 && signed_kind <= 10 ? mcs_kind_to_type_byte(signed_kind) : 0;
 }
 
-std::vector<ImageGroup> image_groups() {
-    std::vector<ImageGroup> groups(2);
-    std::strcpy(groups[0].name, "SETUP");
-    groups[0].items.push_back(global_item(MEMFILE_SETUP, MEMFILE_SETUP_SIZE, CONV_KEPT_OTHER));
-    std::strcpy(groups[1].name, "ALPHA MEM");
-    groups[1].items.push_back(global_item(MEMFILE_ALPHAMEM, MEMFILE_ALPHAMEM_SIZE, CONV_ALPHA_ONE));
+// Walks what the image holds in the file's order: group(name) for each group, then item(item)
+// for each of its items. An item's conversion is worked out only with_conversion: the digest,
+// taken at every idle key wait, does not need it.
+template <typename Group, typename Item>
+void walk_image(bool with_conversion, Group group, Item item) {
+    GroupName name = {};
+    std::strcpy(name, "SETUP");
+    group(name, 1);
+    item(global_item(MEMFILE_SETUP, MEMFILE_SETUP_SIZE, CONV_KEPT_OTHER));
+    std::memset(name, 0, sizeof name);
+    std::strcpy(name, "ALPHA MEM");
+    group(name, 1);
+    item(global_item(MEMFILE_ALPHAMEM, MEMFILE_ALPHAMEM_SIZE, CONV_ALPHA_ONE));
     for (int index = MCS_FOLDER_SYSTEM; index >= MCS_FOLDER_MAIN; --index) {
         if (index >= MCS_FOLDER_LOCAL_FIRST && index < MCS_FOLDER_REV1) continue;
         McsFolderEntry* folder = nullptr;
         if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
         if (folder->count == 0) continue;
-        ImageGroup group{};
-        memfile_name_from_field(folder->key.bytes, MEMFILE_NAME_SIZE, group.name);
+        std::memset(name, 0, sizeof name);
+        memfile_name_from_field(folder->key.bytes, MEMFILE_NAME_SIZE, name);
+        group(name, folder->count);
         for (uint32_t i = 0; i < folder->count; ++i) {
             const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
-            MemGroupItem item{};
-            std::memcpy(item.folder, group.name, sizeof group.name);
-            memfile_name_from_field(entry.key.bytes, MEMFILE_NAME_SIZE, item.item);
-            std::memcpy(item.file_name, item.item, sizeof item.item);
-            item.kind = mcs_type_byte_to_kind(entry.type);
-            item.data_pos = folder->dir_pos + entry.data_offset;
-            item.size = entry.size;
+            MemGroupItem one{};
+            std::memcpy(one.folder, name, sizeof one.folder);
+            memfile_name_from_field(entry.key.bytes, MEMFILE_NAME_SIZE, one.item);
+            std::memcpy(one.file_name, one.item, sizeof one.item);
+            one.kind = mcs_type_byte_to_kind(entry.type);
+            one.data_pos = folder->dir_pos + entry.data_offset;
+            one.size = entry.size;
             // The reader converts by the type byte it gives the item: the writer takes the same.
-            item.conv = memfile_item_kind(item.item, item.folder, type_after_reading(entry.type));
-            group.items.push_back(item);
+            if (with_conversion) {
+                one.conv = memfile_item_kind(one.item, one.folder, type_after_reading(entry.type));
+            }
+            item(one);
         }
-        groups.push_back(std::move(group));
     }
+}
+
+std::vector<ImageGroup> image_groups() {
+    std::vector<ImageGroup> groups;
+    walk_image(
+        true,
+        [&groups](const char* name, uint32_t count) {
+            ImageGroup& group = groups.emplace_back();
+            std::memcpy(group.name, name, sizeof group.name);
+            group.items.reserve(count);
+        },
+        [&groups](const MemGroupItem& item) { groups.back().items.push_back(item); });
     return groups;
 }
 
@@ -109,16 +134,15 @@ uint32_t memfile_image_digest() {
         crc = crc32(crc, static_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     };
     uint8_t scratch[MEMFILE_ALPHAMEM_SIZE];
-    for (const ImageGroup& group : image_groups()) {
-        add(group.name, sizeof group.name);
-        for (const MemGroupItem& item : group.items) {
+    walk_image(
+        false, [&add](const char* name, uint32_t) { add(name, sizeof(GroupName)); },
+        [&add, &scratch](const MemGroupItem& item) {
             add(item.item, sizeof item.item);
             add(&item.size, sizeof item.size);
             add(&item.kind, sizeof item.kind);
             const uint8_t* data = memfile_item_bytes(item, scratch);
             if (data != nullptr) add(data, item.size);
-        }
-    }
+        });
     return static_cast<uint32_t>(crc);
 }
 

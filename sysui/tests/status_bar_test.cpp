@@ -99,6 +99,13 @@ TEST_F(StatusBarLayout, BackgroundCheckerAndSeparator) {
         EXPECT_EQ(px(1, 1), c.even);
         EXPECT_EQ(px(383, 21), c.even);
         EXPECT_EQ(px(382, 21), c.odd);
+        int wrong = 0;
+        for (int32_t y = 0; y < STATUS_BAND_ROWS; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+                if (px(x, y) != (((x ^ y) & 1) == 0 ? c.even : c.odd)) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels of the checker band off the pattern";
         for (int32_t x : {0, 1, 200, 383}) {
             EXPECT_EQ(px(x, 22), RGB565_BLACK);
             EXPECT_EQ(px(x, 23), RGB565_WHITE);

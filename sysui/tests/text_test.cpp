@@ -4,10 +4,12 @@
 // bitmaps of the font tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -329,6 +331,80 @@ TEST_F(TextGridTest, CodePageSetPrintsIn24PixelCells) {
 
 using TextDrawTest = TextTest;
 
+// One glyph of random bits at every kind of clipping (cut at the left by 1 to 17 columns, at the
+// right, above and below), with each flag: every pixel of the cell that lies on the target is
+// drawn as its bit says, every other pixel is left as it was, and the changed area is the cell's
+// visible part.
+TEST_F(TextDrawTest, NormalBlitterDrawsEachBitOfAClippedGlyph) {
+    struct Case {
+        int32_t x, y;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {5, 7, 0},
+        {-1, 3, 0},
+        {-3, 170, 0},
+        {-6, 100, TEXT_REVERSE},
+        {-17, 20, 0},
+        {367, 168, 0},
+        {369, -5, TEXT_COMPLEMENT_FG},
+        {382, 190, TEXT_REVERSE | TEXT_COMPLEMENT_FG},
+        {101, 60, TEXT_TRANSPARENT},
+        {-2, 60, TEXT_TRANSPARENT | TEXT_REVERSE},
+        {370, 200, TEXT_SCREEN},
+        {-9, -11, TEXT_SCREEN | TEXT_REVERSE},
+    };
+    std::mt19937 random(20261228);
+    constexpr int32_t kRowBytes = glyph_row_bytes(18);
+    for (const bool null_glyph : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y << " flags " << c.flags
+                                            << (null_glyph ? " null glyph" : ""));
+            uint8_t glyph[kRowBytes * 24];
+            for (uint8_t& b : glyph) b = static_cast<uint8_t>(random());
+            for (size_t i = 0; i < VRAM_BYTES; ++i) Vram[i] = static_cast<uint8_t>(random());
+            const std::vector<uint8_t> before(Vram, Vram + VRAM_BYTES);
+            disp_dirty_clear();
+            const uint16_t fg = 0x1234, bg = 0xABCD;
+            font_blit_normal(c.flags, c.x, c.y, null_glyph ? nullptr : glyph, fg, bg);
+
+            const bool reverse = (c.flags & TEXT_REVERSE) != 0;
+            const uint16_t fore = (c.flags & TEXT_COMPLEMENT_FG) ? static_cast<uint16_t>(~fg) : fg;
+            const uint16_t ink = reverse ? bg : fore, paper = reverse ? fore : bg;
+            const int32_t first_row = (c.flags & TEXT_SCREEN) ? 0 : DISP_STATUS_ROWS;
+            const int32_t rows = (c.flags & TEXT_SCREEN) ? DISP_HEIGHT : DISP_CONTENT_HEIGHT;
+            std::vector<uint8_t> expected = before;
+            for (int32_t r = 0; r < 24; ++r) {
+                for (int32_t col = 0; col < 18; ++col) {
+                    const int32_t x = c.x + col, y = c.y + r;
+                    if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= rows) continue;
+                    const bool set = !null_glyph && bit(glyph, 18, r, col);
+                    // On a transparent background only the pixels whose bit is not the reverse
+                    // flag are drawn, all in the ink.
+                    const bool transparent = (c.flags & TEXT_TRANSPARENT) != 0;
+                    if (transparent && set == reverse) continue;
+                    const uint16_t colour = set || transparent ? ink : paper;
+                    const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
+                    expected[at] = static_cast<uint8_t>(colour >> 8);
+                    expected[at + 1] = static_cast<uint8_t>(colour);
+                }
+            }
+            int wrong = 0;
+            for (size_t i = 0; i < VRAM_BYTES; i += 2) {
+                wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
+            }
+            EXPECT_EQ(wrong, 0) << "pixels off";
+            const int32_t left = std::max(c.x, 0), top = std::max(c.y, 0);
+            const int32_t right = std::min(c.x + 18, DISP_WIDTH);
+            const int32_t bottom = std::min(c.y + 24, rows);
+            const DispDirtyRect d = disp_dirty_rect();
+            EXPECT_EQ((std::vector<int32_t>{d.x, d.y, d.width, d.height}),
+                      (std::vector<int32_t>{left, top + first_row, right - left, bottom - top}));
+        }
+    }
+}
+
 TEST_F(TextDrawTest, ClipsAtTheRightEdgeAndStops) {
     EXPECT_EQ(text_draw(378, 10, T("AB"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1), 396);
     EXPECT_TRUE(normal_glyph_at('A', 378, 10, RGB565_BLACK, RGB565_WHITE));
@@ -441,6 +517,88 @@ TEST_F(TextWidthTest, MessageWidthInItsCodePage) {
 // -------------------------------------------------------------------------------------
 
 using TextSmallTest = TextTest;
+
+// The small blitters into Vram: glyphs of random bits in their boxes (background rows above a
+// mini glyph, background columns after a mini-mini one or columns cut off it) at every kind of
+// clipping, with each flag, against the box drawn pixel by pixel as the flags say.
+TEST_F(TextSmallTest, SmallBlittersDrawEachPixelOfAClippedBox) {
+    struct Case {
+        bool mini;  // else mini-mini
+        int32_t x, y, width, extra;
+        uint32_t flags;
+    };
+    const Case cases[] = {
+        {true, 0, 0, 7, 0, 0},
+        {true, -3, 40, 9, 0, SMALL_REVERSE},
+        {true, 379, 180, 12, 0, SMALL_TRANSPARENT},
+        {true, 100, 2, 10, 0, SMALL_EXTRA_6 | SMALL_TRANSPARENT | SMALL_REVERSE},
+        {true, 5, 1, 8, 0, SMALL_EXTRA_3 | SMALL_COMPLEMENT},
+        {true, 200, 200, 11, 0, SMALL_SCREEN | SMALL_EXTRA_3},
+        {true, -20, 10, 6, 0, 0},
+        {false, 50, 50, 5, 2, 0},
+        {false, -1, 187, 6, 3, SMALL_REVERSE | SMALL_TRANSPARENT},
+        {false, 381, -4, 7, -2, SMALL_SCREEN},
+        {false, 30, 30, 3, -3, 0},
+    };
+    std::mt19937 random(1228);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.mini ? "mini" : "mini-mini") << " at " << c.x << ","
+                                        << c.y << " flags " << c.flags);
+        const int32_t rows = c.mini ? GLYPH_MINI_ROWS : GLYPH_MINIMINI_ROWS;
+        std::vector<uint8_t> glyph(static_cast<size_t>(glyph_row_bytes(c.width) * rows));
+        for (uint8_t& b : glyph) b = static_cast<uint8_t>(random());
+        for (size_t i = 0; i < VRAM_BYTES; ++i) Vram[i] = static_cast<uint8_t>(random());
+        const std::vector<uint8_t> before(Vram, Vram + VRAM_BYTES);
+        disp_dirty_clear();
+        const uint16_t fg = 0x1234, bg = 0xABCD;
+        if (c.mini) {
+            font_blit_mini(c.y, c.flags, c.x, glyph.data(), c.width, fg, bg, nullptr);
+        } else {
+            font_blit_minimini(c.extra, c.y, c.flags, c.x, glyph.data(), c.width, fg, bg, nullptr);
+        }
+
+        const uint32_t extra_rows = c.flags >> 4 & 3;
+        const int32_t above = !c.mini ? 0 : extra_rows == 1 ? 3 : extra_rows == 2 ? 6 : 0;
+        const int32_t box_width = c.mini ? c.width : c.width + c.extra;
+        const bool reverse = (c.flags & SMALL_REVERSE) != 0;
+        const bool transparent = (c.flags & SMALL_TRANSPARENT) != 0;
+        const bool complement = (c.flags & SMALL_COMPLEMENT) != 0;
+        const auto fore = static_cast<uint16_t>(complement ? ~fg : fg);
+        const auto back = static_cast<uint16_t>(complement ? ~bg : bg);
+        const int32_t first_row = (c.flags & SMALL_SCREEN) ? 0 : DISP_STATUS_ROWS;
+        const int32_t bottom = (c.flags & SMALL_SCREEN) ? DISP_HEIGHT : DISP_CONTENT_HEIGHT;
+        std::vector<uint8_t> expected = before;
+        for (int32_t r = -above; r < rows; ++r) {
+            for (int32_t col = 0; col < box_width; ++col) {
+                const int32_t x = c.x + col, y = c.y + r;
+                if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= bottom) continue;
+                const bool on = r >= 0 && col < c.width && bit(glyph.data(), c.width, r, col);
+                if (transparent && on == reverse) continue;
+                const uint16_t colour = on != reverse ? fore : back;
+                const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
+                expected[at] = static_cast<uint8_t>(colour >> 8);
+                expected[at + 1] = static_cast<uint8_t>(colour);
+            }
+        }
+        int wrong = 0;
+        for (size_t i = 0; i < VRAM_BYTES; i += 2) {
+            wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
+        }
+        EXPECT_EQ(wrong, 0) << "pixels off";
+        // The changed area is the box, cut to the display only.
+        const int32_t left = std::max(c.x, 0);
+        const int32_t top = std::max(c.y - above + first_row, 0);
+        const int32_t right = std::min(c.x + box_width, DISP_WIDTH);
+        const int32_t low = std::min(c.y + rows + first_row, DISP_HEIGHT);
+        const DispDirtyRect d = disp_dirty_rect();
+        if (right <= left) {
+            EXPECT_EQ(d.width, 0);
+        } else {
+            EXPECT_EQ((std::vector<int32_t>{d.x, d.y, d.width, d.height}),
+                      (std::vector<int32_t>{left, top, right - left, low - top}));
+        }
+    }
+}
 
 TEST_F(TextSmallTest, StyleCodesToDrawingFlags) {
     struct Case {
