@@ -8,6 +8,9 @@ qel_install_deps "${QEL_BUILD_PACKAGES[@]}" "${QEL_TEST_PACKAGES[@]}"
 # The build compiles the listed sources in batches (cmake/QelUnity.cmake), reads the outside
 # headers most sources include from precompiled headers made once (cmake/QelPch.cmake), and links
 # with lld, which links a sanitizer test program in a third of the time of the default linker.
+# lld links on one thread here: its threads cost a link about twice the processor time and more
+# time on the clock, and the build runs several links and compiles at once anyway (the sanitizer
+# build links its programs at a fixed address: see CMakeLists.txt).
 # The sanitizer build optimizes the libraries and programs lightly (-Og: the tests and the soak
 # run them about three times faster than unoptimized, and they compile hardly slower) while the
 # test programs' own sources stay unoptimized (-O0: they run little and would compile a quarter
@@ -22,6 +25,7 @@ build=build/test
 cc=gcc cxx=g++ debug="-Og -g1 -Wno-format-truncation"
 if command -v clang++ >/dev/null 2>&1; then cc=clang cxx=clang++ debug="-Og -g1"; fi
 cc=$(command -v "$cc") cxx=$(command -v "$cxx")
+link="-fuse-ld=lld -Wl,--threads=1"
 # A build folder made with the other compiler starts again: CMake would change the compiler by
 # emptying its cache, and with it every option given below.
 if [ -f "$build/CMakeCache.txt" ] &&
@@ -31,7 +35,7 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
     -DCMAKE_BUILD_TYPE=Debug -DQEL_SANITIZE=ON -DQEL_TESTS=ON -DQEL_BENCH=OFF -DQEL_UNITY=ON \
     -DQEL_PCH=ON -DCMAKE_C_FLAGS_DEBUG="$debug" -DCMAKE_CXX_FLAGS_DEBUG="$debug" \
-    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DQEL_FUZZ_COVERAGE=ON
+    -DQEL_TEST_COMPILE_OPTIONS=-O0 -DCMAKE_EXE_LINKER_FLAGS="$link" -DQEL_FUZZ_COVERAGE=ON
 # QEL_JOBS caps the compile jobs and the test processes (default: ninja's own choice, and one
 # test a core); a machine shared with other work runs the script with a smaller figure.
 jobs=${QEL_JOBS:-}

@@ -1,6 +1,9 @@
 # Run after a GoogleTest program is linked (cmake/QelTests.cmake): lists its suites and writes
 # the ctest file that runs each suite (or each share of a sharded suite) as one test.
 # In: PROGRAM, NAME, WORKING_DIRECTORY, OUTPUT, SHARDS ("SUITE=N," entries).
+# The listing runs no test, so a sanitizer program leaves out its leak check at exit (a walk of
+# its whole heap); an option given last wins over the same one in the environment.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
                 OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_VARIABLE errors
                 TIMEOUT 120)

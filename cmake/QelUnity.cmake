@@ -1552,6 +1552,39 @@ set(QEL_UNITY_GROUPS
     GROUP
     base/png_write.cpp
     tools/facegen.cpp
+    GROUP
+    number/tests/bcd_hyper_test.cpp
+    number/tests/exact_arith_test.cpp
+    GROUP
+    number/tests/bcd_transcend_test.cpp
+    number/tests/exact_integer_test.cpp
+    number/tests/exact_recognize_test.cpp
+    GROUP
+    number/tests/bcd_trig_test.cpp
+    number/tests/number_utils_test.cpp
+    GROUP
+    statlib/tests/dist_continuous_oracle_test.cpp
+    statlib/tests/dist_cores_test.cpp
+    statlib/tests/dist_discrete_oracle_test.cpp
+    statlib/tests/dist_entries_list_test.cpp
+    GROUP
+    statlib/tests/list_stats_test.cpp
+    statlib/tests/stest_anova_test.cpp
+    statlib/tests/stest_chi_f_test.cpp
+    statlib/tests/stest_intervals_test.cpp
+    GROUP
+    statlib/tests/list_median_build_test.cpp
+    statlib/tests/list_moments_test.cpp
+    statlib/tests/list_quartiles_test.cpp
+    statlib/tests/list_sort_test.cpp
+    statlib/tests/regress_nonlinear_test.cpp
+    GROUP
+    number/tests/number_checked_test.cpp
+    number/tests/number_complex_test.cpp
+    number/tests/number_dispatch_test.cpp
+    number/tests/number_integer_add_test.cpp
+    number/tests/number_oracle_test.cpp
+    number/tests/number_units_test.cpp
 )
 
 # The most sources in one batch: a set of a target is split evenly into batches of at most this

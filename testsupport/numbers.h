@@ -153,4 +153,8 @@ inline std::string text(const BcdWorkNumber& x) {
     return hex(&x, sizeof x);
 }
 
+inline std::string text(const BcdNumber& x) {
+    return hex(&x, sizeof x);
+}
+
 }  // namespace testnum

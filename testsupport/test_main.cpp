@@ -19,7 +19,9 @@ class ResetBeforeEachCase : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    reset_calculator_state();
+    // The build lists every program's tests (--gtest_list_tests), which runs none: the listing
+    // leaves out the set-up of the state, a fifth of its time.
+    if (!GTEST_FLAG_GET(list_tests)) reset_calculator_state();
     // GoogleTest takes the listener and deletes it at the end.
     ::testing::UnitTest::GetInstance()->listeners().Append(
         std::make_unique<ResetBeforeEachCase>().release());

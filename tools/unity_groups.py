@@ -8,7 +8,9 @@ each source's file-local names (an unnamed namespace, static, a constant, a macr
 unscoped enumerator) and the names the source and the project headers it includes declare or
 use, and adds a source that compiles alone to the list of batched sources, to a group, or to a
 new group with others of its target, where none of its own names is a name of another member
-of the set, nor the reverse, and every member opens the same namespaces for the whole file. It
+of the set, nor the reverse (a name both import by the same using-declaration or namespace
+alias at the same scope, or one imports and the other writes only behind that namespace, is no
+clash), and every member opens the same namespaces for the whole file. It
 leaves alone a source with a #define before an #include, an #undef or a #pragma, an #include
 after code, an operator of its own in an unnamed namespace, or a TEST_F of a fixture in an
 unnamed namespace outside it (gcc warns about that in an included file). It only proposes: the
@@ -74,7 +76,7 @@ def scan(path):
     SCANNING_SOURCE[0] = not path.endswith((".h", ".hpp", ".inc"))
     text = open(path, encoding="utf-8", errors="replace").read()
     s = strip(text)
-    info = {"macros": set(), "bad": [], "directives": set()}
+    info = {"macros": set(), "bad": [], "directives": set(), "imports": collections.defaultdict(set)}
     code_lines = []
     seen_include = False
     seen_code = False
@@ -114,6 +116,14 @@ def scan(path):
         if IDENT.fullmatch(t)
         and not (k > 0 and toks[k - 1] in (".", "->"))
         and not (k > 1 and toks[k - 1] == "::" and toks[k - 2] == "std")) | info["macros"]
+    # The namespaces a name is only ever written behind (stattest::list): such a use finds only
+    # what that namespace holds.
+    qualifiers = collections.defaultdict(set)
+    for k, t in enumerate(toks):
+        if IDENT.fullmatch(t):
+            q = toks[k - 2] if k > 1 and toks[k - 1] == "::" and IDENT.fullmatch(toks[k - 2]) else None
+            qualifiers[t].add(q)
+    info["qualified_only"] = {n: q for n, q in qualifiers.items() if None not in q}
     # namespace-scope declarations
     local = set()
     other_decl = set()
@@ -184,6 +194,11 @@ def scan(path):
             continue
         stmt.append(t)
         i += 1
+    # A name that a file only imports (a using-declaration or a namespace alias) names the same
+    # thing in every file that imports it the same way at the same scope, where the repeated
+    # declaration is allowed.
+    info["same_imports"] = {n: frozenset(k) for n, k in info["imports"].items() if n not in local}
+    local |= set(info["imports"])
     info["local"] = local
     info["other_decl"] = other_decl
     info["anon_classes"] = anon_classes
@@ -254,20 +269,21 @@ def decl(stmt, end, stack, in_anon, local, other_decl, anon_classes, fixtures, i
     if not st:
         return
     head = st[0]
+    where = "::".join(x for x in stack) + ":"
     if head == "namespace":
         if "=" in st:
-            local.add(st[1])
+            info["imports"][st[1]].add(where + " ".join(st))
         return
     if head == "using":
         if len(st) > 1 and st[1] == "namespace":
-            info["directives"].add("::".join(x for x in stack) + ":" + "".join(st[2:]))
+            info["directives"].add(where + "".join(st[2:]))
             return
         if "=" in st:
             local.add(st[1])
         else:
             names = [x for x in st if IDENT.fullmatch(x)]
             if names:
-                local.add(names[-1])
+                info["imports"][names[-1]].add(where + " ".join(st))
         return
     if head in GTEST:
         if in_anon:
@@ -373,9 +389,27 @@ def compatible(a, b):
     only_b = b["headers"] - a["headers"]
     side_a = a["tokens"].union(*(_header_cache[h][0] for h in only_a))
     side_b = b["tokens"].union(*(_header_cache[h][0] for h in only_b))
+    header_own = set().union(*(_header_cache[h][1] for h in only_a | only_b))
+    header_side = set().union(*(_header_cache[h][0] for h in only_a | only_b))
     own_a = a["L"].union(*(_header_cache[h][1] for h in only_a))
     own_b = b["L"].union(*(_header_cache[h][1] for h in only_b))
-    return not (own_a & side_b) and not (own_b & side_a)
+    clash = (own_a & side_b) | (own_b & side_a)
+    return all(n not in header_own and n not in header_side and
+               same_thing(a, b, n) and same_thing(b, a, n) for n in clash)
+
+
+def same_thing(a, b, n):
+    """Whether what file a declares as n is what b means by n: a only imports it, and b imports
+    it the same way or writes it only behind the namespace a imports it from."""
+    if n not in a["L"]:
+        return True
+    imports = a["same_imports"].get(n)
+    if imports is None:
+        return False
+    if b["same_imports"].get(n) == imports:
+        return True
+    sources = {k.split()[-3] for k in imports if k.split()[-2:-1] == ["::"] and " = " not in k}
+    return len(sources) == len(imports) and n in b["qualified_only"] and b["qualified_only"][n] <= sources
 
 
 def target_of(output):

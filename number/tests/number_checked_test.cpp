@@ -8,13 +8,10 @@
 #include "number/number_checked.h"
 #include "testsupport/numbers.h"
 
-using testnum::work;
-
 namespace {
 
-std::string hex(const BcdWorkNumber& x) {
-    return testnum::hex(&x, sizeof x);
-}
+using testnum::text;
+using testnum::work;
 
 BcdWorkNumber error_value(uint16_t code) {
     BcdWorkNumber x{};
@@ -23,18 +20,18 @@ BcdWorkNumber error_value(uint16_t code) {
     return x;
 }
 
-BcdWorkNumber kind(uint8_t k, uint16_t exp = 0) {
+BcdWorkNumber special(uint8_t k, uint16_t exp = 0) {
     BcdWorkNumber x{};
     x.mant[0] = k;
     x.exp = exp;
     return x;
 }
 
-const BcdWorkNumber PLUS_INF = kind(WORK_INFINITY, BCD_EXP_ONE);
-const BcdWorkNumber MINUS_INF = kind(WORK_INFINITY, BCD_EXP_MINUS_ONE);
-const BcdWorkNumber UNDEF = kind(WORK_UNDEF);
-const BcdWorkNumber TRUE_VALUE = kind(WORK_TRUE);
-const BcdWorkNumber FALSE_VALUE = kind(WORK_FALSE);
+const BcdWorkNumber PLUS_INF = special(WORK_INFINITY, BCD_EXP_ONE);
+const BcdWorkNumber MINUS_INF = special(WORK_INFINITY, BCD_EXP_MINUS_ONE);
+const BcdWorkNumber UNDEF = special(WORK_UNDEF);
+const BcdWorkNumber TRUE_VALUE = special(WORK_TRUE);
+const BcdWorkNumber FALSE_VALUE = special(WORK_FALSE);
 
 // Operands of the tables below: a number as text, or one of the special kinds by name.
 BcdWorkNumber operand(const std::string& text) {
@@ -88,8 +85,8 @@ TEST(NumberCheckedPow, Results) {
         BcdWorkNumber base = work(c.base);
         const BcdWorkNumber exponent = work(c.exponent);
         EXPECT_EQ(number_pow(exponent, base), CALC_OK);
-        EXPECT_EQ(hex(base), hex(work(c.expected)));
-        EXPECT_EQ(hex(exponent), hex(work(c.exponent)));
+        EXPECT_EQ(text(base), text(work(c.expected)));
+        EXPECT_EQ(text(exponent), text(work(c.exponent)));
     }
 }
 
@@ -117,7 +114,7 @@ TEST(NumberCheckedPow, Errors) {
         SCOPED_TRACE(std::string(c.base) + " ^ " + c.exponent);
         BcdWorkNumber base = operand(c.base);
         EXPECT_EQ(number_pow(operand(c.exponent), base), c.code);
-        EXPECT_TRUE(is_error(base, c.code)) << hex(base);
+        EXPECT_TRUE(is_error(base, c.code)) << text(base);
     }
 }
 
@@ -128,16 +125,16 @@ TEST(NumberCheckedEqualFinite, ExactBytes) {
     EXPECT_EQ(number_equal_finite(x, work("1")), CMP_EQUAL);
     EXPECT_EQ(number_equal_finite(x, work("1.0000000000001")), CMP_NOT_EQUAL);
     EXPECT_EQ(number_equal_finite(x, work("-1")), CMP_NOT_EQUAL);
-    EXPECT_EQ(hex(x), hex(work("1")));
+    EXPECT_EQ(text(x), text(work("1")));
 }
 
 TEST(NumberCheckedEqualFinite, ErrorOperands) {
     BcdWorkNumber x = error_value(16);
     EXPECT_EQ(number_equal_finite(x, error_value(17)), CMP_NOT_COMPARABLE);
-    EXPECT_EQ(hex(x), hex(error_value(16)));
+    EXPECT_EQ(text(x), text(error_value(16)));
     x = work("1");
     EXPECT_EQ(number_equal_finite(x, error_value(17)), CMP_NOT_COMPARABLE);
-    EXPECT_EQ(hex(x), hex(error_value(17)));
+    EXPECT_EQ(text(x), text(error_value(17)));
 }
 
 TEST(NumberCheckedSignOrError, Codes) {
@@ -171,16 +168,16 @@ struct KindCase {
 void check_after(const KindCase& c, const BcdWorkNumber& x) {
     switch (c.after) {
         case After::Same:
-            EXPECT_EQ(hex(x), hex(operand(c.x)));
+            EXPECT_EQ(text(x), text(operand(c.x)));
             break;
         case After::Undef:
-            EXPECT_EQ(hex(x), hex(UNDEF));
+            EXPECT_EQ(text(x), text(UNDEF));
             break;
         case After::Error32:
-            EXPECT_TRUE(is_error(x, CALC_ERR_BOOL_AS_NUMBER)) << hex(x);
+            EXPECT_TRUE(is_error(x, CALC_ERR_BOOL_AS_NUMBER)) << text(x);
             break;
         case After::CopyOfY:
-            EXPECT_EQ(hex(x), hex(operand(c.y)));
+            EXPECT_EQ(text(x), text(operand(c.y)));
             break;
     }
 }
@@ -321,8 +318,8 @@ TEST(NumberCheckedTolerant, Equal) {
         const BcdWorkNumber b = operand(c.b);
         EXPECT_EQ(number_equal_tol(a, b), c.expected);
         EXPECT_EQ(number_equal_tol(b, a), c.expected);
-        EXPECT_EQ(hex(a), hex(operand(c.a)));
-        EXPECT_EQ(hex(b), hex(operand(c.b)));
+        EXPECT_EQ(text(a), text(operand(c.a)));
+        EXPECT_EQ(text(b), text(operand(c.b)));
     }
 }
 
@@ -352,8 +349,8 @@ TEST(NumberCheckedTolerant, CompareGivesCodeOfSecondAgainstFirst) {
         const BcdWorkNumber a = operand(c.a);
         const BcdWorkNumber b = operand(c.b);
         EXPECT_EQ(number_compare_tol(a, b), c.expected);
-        EXPECT_EQ(hex(a), hex(operand(c.a)));
-        EXPECT_EQ(hex(b), hex(operand(c.b)));
+        EXPECT_EQ(text(a), text(operand(c.a)));
+        EXPECT_EQ(text(b), text(operand(c.b)));
     }
 }
 
@@ -399,9 +396,9 @@ TEST(NumberCheckedRelation, TruthTable) {
             const BcdWorkNumber s = operand(c.s);
             EXPECT_EQ(RELATIONS[i].op(r, s), CALC_OK);
             // 1 is mantissa 1 with exponent word 0x1000, 0 is twelve zero bytes.
-            EXPECT_EQ(hex(r), c.results[i] ? "01 00 00 00 00 00 00 00 00 00 00 10"
-                                           : "00 00 00 00 00 00 00 00 00 00 00 00");
-            EXPECT_EQ(hex(s), hex(operand(c.s)));
+            EXPECT_EQ(text(r), c.results[i] ? "01 00 00 00 00 00 00 00 00 00 00 10"
+                                            : "00 00 00 00 00 00 00 00 00 00 00 00");
+            EXPECT_EQ(text(s), text(operand(c.s)));
         }
     }
 }
@@ -425,7 +422,7 @@ TEST(NumberCheckedRelation, Failures) {
             SCOPED_TRACE(std::string(c.r) + " " + rel.name + " " + c.s);
             BcdWorkNumber r = operand(c.r);
             EXPECT_EQ(rel.op(r, operand(c.s)), c.code);
-            EXPECT_TRUE(is_error(r, c.code)) << hex(r);
+            EXPECT_TRUE(is_error(r, c.code)) << text(r);
         }
     }
 }

@@ -14,11 +14,10 @@
 #include "number/number_utils.h"
 #include "testsupport/numbers.h"
 
-using testnum::text;
-using testnum::work;
-
 namespace {
 
+using testnum::text;
+using testnum::work;
 using testnum::work_error;
 
 CplxWorkPair pair(const char* re, const char* im) {

@@ -19,10 +19,7 @@ namespace {
 using testnum::num;
 
 using testnum::hex;
-
-std::string text(const BcdNumber& x) {
-    return hex(&x, sizeof x);
-}
+using testnum::text;
 
 // The plain-decimal value of a stored number (errors stay errors). Results compared by value
 // hold whether an operation keeps an exact form or not.
@@ -683,7 +680,7 @@ FractionParts parts(int32_t sign, const char* integer, const char* numerator,
                          testnum::work(denominator)};
 }
 
-std::string text(const FractionParts& p) {
+std::string parts_text(const FractionParts& p) {
     return std::to_string(p.sign) + " | " + testnum::text(p.integer) + " | " +
            testnum::text(p.numerator) + " | " + testnum::text(p.denominator);
 }
@@ -721,7 +718,7 @@ TEST(NumberDispatchFractionSteps, ImproperMixedAndSigns) {
         SCOPED_TRACE(c.name);
         FractionParts p = c.in;
         EXPECT_EQ(c.step(p), c.code);
-        EXPECT_EQ(text(p), text(c.out));
+        EXPECT_EQ(parts_text(p), parts_text(c.out));
     }
 }
 

@@ -16,10 +16,7 @@ namespace {
 
 using testnum::hex;
 using testnum::num;
-
-std::string text(const BcdNumber& x) {
-    return hex(&x, sizeof x);
-}
+using testnum::text;
 
 // Which of the sum and the difference the shortcut took.
 struct Taken {
@@ -102,8 +99,8 @@ TEST(NumberIntegerAdd, AgreesWithTheDispatchersOrStandsAside) {
 TEST(NumberIntegerAdd, RandomWholeNumbersOfEveryLengthAgree) {
     std::mt19937_64 random(20261228);
     int applied = 0;
-    constexpr int kPairs = 4000;
-    for (int i = 0; i < kPairs; ++i) {
+    constexpr int kSweepPairs = 4000;
+    for (int i = 0; i < kSweepPairs; ++i) {
         int64_t operands[2] = {};
         for (int64_t& n : operands) {
             const int digits = 1 + static_cast<int>(random() % 14);  // 14 digits are refused
@@ -125,7 +122,7 @@ TEST(NumberIntegerAdd, RandomWholeNumbersOfEveryLengthAgree) {
             EXPECT_EQ(text(fast), text(num(std::to_string(exact).c_str())));
         }
     }
-    EXPECT_GT(applied, kPairs / 2);  // the sweep exercised the shortcut, not only its refusals
+    EXPECT_GT(applied, kSweepPairs / 2);  // the sweep exercised the shortcut, not only its refusals
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ Image negated(Image b) {
     return b;
 }
 
-std::string hex(const Image& b) {
+std::string image_hex(const Image& b) {
     std::string out;
     char buf[4];
     for (size_t i = 0; i < b.size(); ++i) {
@@ -94,7 +94,7 @@ std::string hex(const Image& b) {
     return out;
 }
 
-std::string text(const Operand& x) {
+std::string operand_text(const Operand& x) {
     if (x.mant == 0) return "0";
     const std::string digits = std::to_string(x.mant);
     return (x.neg ? "-" : "") + digits.substr(0, 1) + "." + digits.substr(1) + "E" +
@@ -124,7 +124,7 @@ mpq_class pow10q(long k) {
     return r;
 }
 
-mpq_class value(const Operand& x) {
+mpq_class operand_value(const Operand& x) {
     mpq_class v = mpq_class(mpz_class(static_cast<unsigned long>(x.mant))) * pow10q(x.exp - 14);
     return x.neg ? mpq_class(-v) : v;
 }
@@ -207,7 +207,7 @@ const char* op_name(BinOp op) {
 }
 
 Expected expect_binary(BinOp op, const Operand& a, const Operand& b) {
-    const mpq_class va = value(a), vb = value(b);
+    const mpq_class va = operand_value(a), vb = operand_value(b);
     mpq_class x;
     switch (op) {
         case BinOp::Add:
@@ -280,7 +280,7 @@ Expected expect_sqrt(const Operand& a) {
 
 // --- The pipeline under test --------------------------------------------------------------
 
-BcdNumber stored(const Image& b) {
+BcdNumber stored_of(const Image& b) {
     BcdNumber x{};
     for (size_t i = 0; i < b.size(); ++i) x.bytes[i] = b[i];
     return x;
@@ -296,8 +296,8 @@ Image image(const BcdNumber& x) {
 // accumulator. code receives the checked operation's result code.
 Image run_binary(BinOp op, const Image& a, const Image& b, unsigned& code) {
     BcdWorkNumber acc{}, s{};
-    number_to_work_a(stored(a), acc);
-    number_to_work_a(stored(b), s);
+    number_to_work_a(stored_of(a), acc);
+    number_to_work_a(stored_of(b), s);
     switch (op) {
         case BinOp::Add:
             code = number_add(s, acc);
@@ -329,7 +329,7 @@ Image run_binary(BinOp op, const Image& a, const Image& b) {
 // The square-root kernel between unpacking and packing, with the final rounding.
 Image run_sqrt(const Image& a) {
     BcdWorkNumber w{};
-    number_to_work_a(stored(a), w);
+    number_to_work_a(stored_of(a), w);
     BcdExtNumber x{};
     bcd_unpack(w, x);
     bcd_sqrt(x);
@@ -373,7 +373,7 @@ class OperandSource {
     }
 
     // A pair of operands from one of several families.
-    std::pair<Operand, Operand> pair() {
+    std::pair<Operand, Operand> next_pair() {
         Operand a = any(), b = any();
         const uint64_t family = below(100);
         if (family < 55) {
@@ -435,7 +435,7 @@ Tally check_binary(BinOp op) {
     OperandSource src(kSeed);
     Tally t;
     for (int i = 0; i < kPairs; ++i) {
-        const auto [a, b] = src.pair();
+        const auto [a, b] = src.next_pair();
         const Expected want = expect_binary(op, a, b);
         unsigned code = 0;
         const Image got = run_binary(op, a, b, code);
@@ -447,11 +447,11 @@ Tally check_binary(BinOp op) {
         }
         const unsigned want_code = (op == BinOp::Div && b.mant == 0) ? 3 : 0;
         if (got != want.image || code != want_code) {
-            t.defects.push_back(text(a) + " " + op_name(op) + " " + text(b) + "\n  operands " +
-                                hex(encode(a)) + " / " + hex(encode(b)) + "\n  expected " +
-                                hex(want.image) + " (code " + std::to_string(want_code) +
-                                ")\n  got      " + hex(got) + " (code " + std::to_string(code) +
-                                ")");
+            t.defects.push_back(operand_text(a) + " " + op_name(op) + " " + operand_text(b) +
+                                "\n  operands " + image_hex(encode(a)) + " / " +
+                                image_hex(encode(b)) + "\n  expected " + image_hex(want.image) +
+                                " (code " + std::to_string(want_code) + ")\n  got      " +
+                                image_hex(got) + " (code " + std::to_string(code) + ")");
         }
     }
     return t;
@@ -464,14 +464,17 @@ Operand positive(uint64_t mant, int exp) {
 // --- The oracle checks itself against values worked out by hand ----------------------------
 
 TEST(NumberOracleSelfCheck, EncodesStoredWorkedValues) {
-    EXPECT_EQ(hex(encode(positive(kMantissaMin, 0))), "10 01 00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(encode(positive(500000000000000, -1))), "09 95 00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(encode(true, 250000000000000, -7)), "59 32 50 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(encode(true, 123456000000000, 2)), "60 21 23 45 60 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(encode(positive(314159265358980, 0))), "10 03 14 15 92 65 35 89 80 00 00 00");
-    EXPECT_EQ(hex(encode(positive(kMantissaMin, 99))), "19 91 00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(encode(positive(kMantissaMin, -99))), "00 11 00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(hex(error_image(3)), "F0 03 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(positive(kMantissaMin, 0))), "10 01 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(positive(500000000000000, -1))),
+              "09 95 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(true, 250000000000000, -7)), "59 32 50 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(true, 123456000000000, 2)), "60 21 23 45 60 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(positive(314159265358980, 0))),
+              "10 03 14 15 92 65 35 89 80 00 00 00");
+    EXPECT_EQ(image_hex(encode(positive(kMantissaMin, 99))), "19 91 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(encode(positive(kMantissaMin, -99))),
+              "00 11 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(image_hex(error_image(3)), "F0 03 00 00 00 00 00 00 00 00 00 00");
 }
 
 mpq_class dec(const char* s) {
@@ -562,8 +565,9 @@ TEST(NumberOracleArithmetic, SquareRootMatchesExactRounding) {
             continue;
         }
         if (got != want.image) {
-            t.defects.push_back("sqrt " + text(a) + "\n  operand  " + hex(encode(a)) +
-                                "\n  expected " + hex(want.image) + "\n  got      " + hex(got));
+            t.defects.push_back("sqrt " + operand_text(a) + "\n  operand  " + image_hex(encode(a)) +
+                                "\n  expected " + image_hex(want.image) + "\n  got      " +
+                                image_hex(got));
         }
     }
     report("square root", t);
@@ -577,7 +581,7 @@ void for_each_pair(Check check) {
     OperandSource src(kSeed + 1);
     int failures = 0;
     for (int i = 0; i < kPairs && failures < 25; ++i) {
-        const auto [a, b] = src.pair();
+        const auto [a, b] = src.next_pair();
         if (!check(a, b)) ++failures;
     }
     EXPECT_EQ(failures, 0);
@@ -590,7 +594,7 @@ TEST(NumberOracleIdentities, AdditionCommutes) {
     for_each_pair([](const Operand& a, const Operand& b) {
         const Image ab = run_binary(BinOp::Add, encode(a), encode(b));
         const Image ba = run_binary(BinOp::Add, encode(b), encode(a));
-        EXPECT_EQ(hex(ab), hex(ba)) << text(a) << " + " << text(b);
+        EXPECT_EQ(image_hex(ab), image_hex(ba)) << operand_text(a) << " + " << operand_text(b);
         return ab == ba;
     });
 }
@@ -599,7 +603,7 @@ TEST(NumberOracleIdentities, SwappedSubtractionNegates) {
     for_each_pair([](const Operand& a, const Operand& b) {
         const Image ab = run_binary(BinOp::Sub, encode(a), encode(b));
         const Image ba = negated(run_binary(BinOp::Sub, encode(b), encode(a)));
-        EXPECT_EQ(hex(ab), hex(ba)) << text(a) << " - " << text(b);
+        EXPECT_EQ(image_hex(ab), image_hex(ba)) << operand_text(a) << " - " << operand_text(b);
         return ab == ba;
     });
 }
@@ -607,7 +611,7 @@ TEST(NumberOracleIdentities, SwappedSubtractionNegates) {
 TEST(NumberOracleIdentities, SubtractingANumberFromItselfGivesZero) {
     for_each_pair([](const Operand& a, const Operand&) {
         const Image d = run_binary(BinOp::Sub, encode(a), encode(a));
-        EXPECT_EQ(hex(d), hex(kZero)) << text(a) << " - itself";
+        EXPECT_EQ(image_hex(d), image_hex(kZero)) << operand_text(a) << " - itself";
         return d == kZero;
     });
 }
@@ -616,8 +620,8 @@ TEST(NumberOracleIdentities, AddingZeroKeepsTheNumber) {
     for_each_pair([](const Operand& a, const Operand&) {
         const Image l = run_binary(BinOp::Add, encode(a), kZero);
         const Image r = run_binary(BinOp::Add, kZero, encode(a));
-        EXPECT_EQ(hex(l), hex(encode(a))) << text(a) << " + 0";
-        EXPECT_EQ(hex(r), hex(encode(a))) << "0 + " << text(a);
+        EXPECT_EQ(image_hex(l), image_hex(encode(a))) << operand_text(a) << " + 0";
+        EXPECT_EQ(image_hex(r), image_hex(encode(a))) << "0 + " << operand_text(a);
         return l == encode(a) && r == encode(a);
     });
 }
@@ -626,8 +630,8 @@ TEST(NumberOracleIdentities, MultiplyingByOneKeepsTheNumber) {
     for_each_pair([](const Operand& a, const Operand&) {
         const Image l = run_binary(BinOp::Mul, encode(a), kOne);
         const Image r = run_binary(BinOp::Mul, kOne, encode(a));
-        EXPECT_EQ(hex(l), hex(encode(a))) << text(a) << " * 1";
-        EXPECT_EQ(hex(r), hex(encode(a))) << "1 * " << text(a);
+        EXPECT_EQ(image_hex(l), image_hex(encode(a))) << operand_text(a) << " * 1";
+        EXPECT_EQ(image_hex(r), image_hex(encode(a))) << "1 * " << operand_text(a);
         return l == encode(a) && r == encode(a);
     });
 }
@@ -635,7 +639,7 @@ TEST(NumberOracleIdentities, MultiplyingByOneKeepsTheNumber) {
 TEST(NumberOracleIdentities, MultiplyingByMinusOneNegates) {
     for_each_pair([](const Operand& a, const Operand&) {
         const Image p = run_binary(BinOp::Mul, encode(a), negated(kOne));
-        EXPECT_EQ(hex(p), hex(negated(encode(a)))) << text(a) << " * -1";
+        EXPECT_EQ(image_hex(p), image_hex(negated(encode(a)))) << operand_text(a) << " * -1";
         return p == negated(encode(a));
     });
 }
@@ -643,7 +647,7 @@ TEST(NumberOracleIdentities, MultiplyingByMinusOneNegates) {
 TEST(NumberOracleIdentities, DividingByOneKeepsTheNumber) {
     for_each_pair([](const Operand& a, const Operand&) {
         const Image q = run_binary(BinOp::Div, encode(a), kOne);
-        EXPECT_EQ(hex(q), hex(encode(a))) << text(a) << " / 1";
+        EXPECT_EQ(image_hex(q), image_hex(encode(a))) << operand_text(a) << " / 1";
         return q == encode(a);
     });
 }
@@ -652,7 +656,7 @@ TEST(NumberOracleIdentities, DividingANumberByItselfGivesOne) {
     for_each_pair([](const Operand& a, const Operand&) {
         if (a.mant == 0) return true;
         const Image q = run_binary(BinOp::Div, encode(a), encode(a));
-        EXPECT_EQ(hex(q), hex(kOne)) << text(a) << " / itself";
+        EXPECT_EQ(image_hex(q), image_hex(kOne)) << operand_text(a) << " / itself";
         return q == kOne;
     });
 }

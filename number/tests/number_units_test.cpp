@@ -20,10 +20,7 @@ using testnum::num;
 using testnum::work_error;
 
 using testnum::hex;
-
-std::string text(const BcdNumber& x) {
-    return hex(&x, sizeof x);
-}
+using testnum::text;
 
 // Compares kind nibble, digits and exponent word (bytes 1-9 of an error are not significant).
 void expect_work(const BcdWorkNumber& got, const BcdWorkNumber& expected) {

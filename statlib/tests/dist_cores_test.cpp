@@ -29,15 +29,7 @@ namespace bm = boost::math;
 
 namespace {
 
-bool same(const BcdWorkNumber& a, const char* text) {
-    return work_eq(a, W(std::string(text)));
-}
-
-bool same(const BcdNumber& a, const char* text) {
-    return number_compare_stored(a, S(std::string(text))) == CMP_EQUAL;
-}
-
-NormalDistRecord normal(const char* sigma, const char* mu) {
+NormalDistRecord normal_from_texts(const char* sigma, const char* mu) {
     NormalDistRecord r{};
     r.sigma = S(std::string(sigma));
     r.mu = S(std::string(mu));
@@ -79,43 +71,43 @@ TEST(DistNormalInverse, EndsLimitsAndErrors) {
         {"0", DIST_TAIL_RIGHT, "9.99E99", "0"},          {"0", DIST_TAIL_CENTRAL, "3", "3"},
     };
     for (const Case& c : cases) {
-        NormalDistRecord r = normal("2", "3");
+        NormalDistRecord r = normal_from_texts("2", "3");
         r.area = S(std::string(c.area));
         r.tail = c.tail;
         ASSERT_EQ(dist_inv_normal(0, r), 0);
         EXPECT_TRUE(same(r.inv1, c.inv1)) << c.area << " " << c.tail;
         EXPECT_TRUE(same(r.inv2, c.inv2)) << c.area << " " << c.tail;
     }
-    NormalDistRecord r = normal("1", "0");
+    NormalDistRecord r = normal_from_texts("1", "0");
     r.area = S("0.95");
     r.tail = DIST_TAIL_CENTRAL;
     ASSERT_EQ(dist_inv_normal(0, r), 0);
     EXPECT_TRUE(same(r.inv1, "1.95996398454005"));
     EXPECT_TRUE(same(r.inv2, "-1.95996398454005"));
     // A bound beyond the number range is the limit, not an error.
-    r = normal("1E98", "9.98E99");
+    r = normal_from_texts("1E98", "9.98E99");
     r.area = S("0.999");
     r.tail = DIST_TAIL_LEFT;
     ASSERT_EQ(dist_inv_normal(0, r), 0);
     EXPECT_TRUE(same(r.inv1, "9.99E99"));
-    r = normal("1E99", "0");
+    r = normal_from_texts("1E99", "0");
     r.area = S("1E-30");
     r.tail = DIST_TAIL_LEFT;
     ASSERT_EQ(dist_inv_normal(0, r), 0);
     EXPECT_TRUE(same(r.inv1, "-9.99E99"));
     // Central, both bounds far below the range (mu = -9.995E99, delta = 1.96): each bound takes
     // the limit on its own side, so the upper bound is -9.99E99 and not +9.99E99.
-    r = normal("1", "-9.995E99");
+    r = normal_from_texts("1", "-9.995E99");
     r.area = S("0.95");
     r.tail = DIST_TAIL_CENTRAL;
     ASSERT_EQ(dist_inv_normal(0, r), 0);
     EXPECT_TRUE(same(r.inv1, "-9.99E99"));
     EXPECT_TRUE(same(r.inv2, "-9.99E99"));
 
-    r = normal("0", "0");
+    r = normal_from_texts("0", "0");
     r.area = S("0.5");
     EXPECT_EQ(dist_inv_normal(0, r), CALC_ERR_DOMAIN);
-    r = normal("1", "0");
+    r = normal_from_texts("1", "0");
     r.area = S("1.2");
     EXPECT_EQ(dist_inv_normal(0, r), CALC_ERR_DOMAIN);
     r.area.bytes[0] = 0xF0;
@@ -126,7 +118,7 @@ TEST(DistNormalInverse, EndsLimitsAndErrors) {
 TEST(DistNormalInverse, DirectModeOfTheIntervals) {
     // The Z intervals pass the erf target itself: 0.95 as the target of a right tail gives the
     // central bound's size with the right tail's sign.
-    NormalDistRecord r = normal("1", "0");
+    NormalDistRecord r = normal_from_texts("1", "0");
     r.area = S("0.95");
     r.tail = DIST_TAIL_RIGHT;
     BcdNumber target = S("0.95");

@@ -41,20 +41,20 @@ double upper_inverse(const std::function<double(double)>& tail_from, double area
     return x;
 }
 
-BinomialDistRecord binomial(double n, double p) {
+BinomialDistRecord binomial_record(double n, double p) {
     BinomialDistRecord r{};
     r.numtrial = S(n);
     r.p = S(p);
     return r;
 }
 
-PoissonDistRecord poisson(double mean) {
+PoissonDistRecord poisson_record(double mean) {
     PoissonDistRecord r{};
     r.mean = S(mean);
     return r;
 }
 
-HypergeoDistRecord hypergeo(double n, double m, double total) {
+HypergeoDistRecord hypergeo_record(double n, double m, double total) {
     HypergeoDistRecord r{};
     r.n = S(n);
     r.M = S(m);
@@ -75,14 +75,14 @@ TEST(DistBinomialOracle, PointsRangesAndInverses) {
         for (double p : {0.001, 0.1, 0.5, 0.73, 0.999}) {
             const bm::binomial d(n, p);
             for (double x : {0.0, 1.0, std::floor(n * p), std::floor(n / 2), n}) {
-                BinomialDistRecord r = binomial(n, p);
+                BinomialDistRecord r = binomial_record(n, p);
                 r.x = S(x);
                 ASSERT_EQ(dist_binomial_pd(0, r), 0);
                 pd.check(D(r.result), bm::pdf(d, x), args({x, n, p}));
             }
             for (auto [lo, hi] : std::vector<std::pair<double, double>>{
                      {0, std::floor(n * p)}, {1, n}, {std::floor(n / 3), std::floor(n / 2)}}) {
-                BinomialDistRecord r = binomial(n, p);
+                BinomialDistRecord r = binomial_record(n, p);
                 r.lower = S(lo);
                 r.x = S(hi);
                 ASSERT_EQ(dist_binomial_cd(0, r), 0);
@@ -92,7 +92,7 @@ TEST(DistBinomialOracle, PointsRangesAndInverses) {
                          lo > 0 ? bm::cdf(d, lo - 1) : 0);
             }
             for (double area : AREAS) {
-                BinomialDistRecord r = binomial(n, p);
+                BinomialDistRecord r = binomial_record(n, p);
                 r.area = S(area);
                 ASSERT_EQ(dist_inv_binomial(0, r), 0);
                 auto cdf = [&](double x) { return bm::cdf(d, x); };
@@ -114,7 +114,7 @@ TEST(DistPoissonOracle, PointsRangesAndInverses) {
     for (double mean : {0.01, 1.0, 3.5, 40.0, 1000.0}) {
         const bm::poisson d(mean);
         for (double x : {0.0, 1.0, std::floor(mean), std::floor(mean * 2) + 3}) {
-            PoissonDistRecord r = poisson(mean);
+            PoissonDistRecord r = poisson_record(mean);
             r.x = S(x);
             ASSERT_EQ(dist_poisson_pd(0, r), 0);
             pd.check(D(r.result), bm::pdf(d, x), args({x, mean}));
@@ -123,7 +123,7 @@ TEST(DistPoissonOracle, PointsRangesAndInverses) {
              std::vector<std::pair<double, double>>{{0, std::floor(mean)},
                                                     {2, std::floor(mean) + 4},
                                                     {std::floor(mean), std::floor(3 * mean) + 9}}) {
-            PoissonDistRecord r = poisson(mean);
+            PoissonDistRecord r = poisson_record(mean);
             r.lower = S(lo);
             r.x = S(hi);
             ASSERT_EQ(dist_poisson_cd(0, r), 0);
@@ -132,7 +132,7 @@ TEST(DistPoissonOracle, PointsRangesAndInverses) {
             cd.check(D(r.result), expected, args({lo, hi, mean}), lo > 0 ? bm::cdf(d, lo - 1) : 0);
         }
         for (double area : AREAS) {
-            PoissonDistRecord r = poisson(mean);
+            PoissonDistRecord r = poisson_record(mean);
             r.area = S(area);
             ASSERT_EQ(dist_inv_poisson(0, r), 0);
             auto cdf = [&](double x) { return bm::cdf(d, x); };
@@ -152,13 +152,13 @@ TEST(DistGeoOracle, PointsRangesAndInverses) {
     for (double p : {0.01, 0.3, 0.5, 0.9}) {
         const bm::geometric d(p);
         for (double x : {1.0, 2.0, 7.0, 40.0, 300.0}) {
-            PoissonDistRecord r = poisson(p);
+            PoissonDistRecord r = poisson_record(p);
             r.x = S(x);
             ASSERT_EQ(dist_geo_pd(0, r), 0);
             pd.check(D(r.result), bm::pdf(d, x - 1), args({x, p}));
         }
         for (auto [lo, hi] : std::vector<std::pair<double, double>>{{0, 3}, {2, 9}, {5, 60}}) {
-            PoissonDistRecord r = poisson(p);
+            PoissonDistRecord r = poisson_record(p);
             r.lower = S(lo);
             r.x = S(hi);
             ASSERT_EQ(dist_geo_cd(0, r), 0);
@@ -167,7 +167,7 @@ TEST(DistGeoOracle, PointsRangesAndInverses) {
             cd.check(D(r.result), expected, args({lo, hi, p}));
         }
         for (double area : AREAS) {
-            PoissonDistRecord r = poisson(p);
+            PoissonDistRecord r = poisson_record(p);
             r.area = S(area);
             ASSERT_EQ(dist_inv_geo(0, r), 0);
             auto cdf = [&](double x) { return bm::cdf(d, x - 1); };
@@ -193,12 +193,12 @@ TEST(DistHypergeoOracle, PointsRangesAndInverses) {
         const double first = std::max(0.0, q.n - (q.total - q.m));
         const double last = std::min(q.n, q.m);
         for (double x = first; x <= last; x += std::max(1.0, std::floor((last - first) / 6))) {
-            HypergeoDistRecord r = hypergeo(q.n, q.m, q.total);
+            HypergeoDistRecord r = hypergeo_record(q.n, q.m, q.total);
             r.x = S(x);
             ASSERT_EQ(dist_hypergeo_pd(0, r), 0);
             pd.check(D(r.result), bm::pdf(d, static_cast<unsigned>(x)),
                      args({x, q.n, q.m, q.total}));
-            HypergeoDistRecord range = hypergeo(q.n, q.m, q.total);
+            HypergeoDistRecord range = hypergeo_record(q.n, q.m, q.total);
             range.lower = S(first);
             range.x = S(x);
             ASSERT_EQ(dist_hypergeo_cd(0, range), 0);
@@ -206,7 +206,7 @@ TEST(DistHypergeoOracle, PointsRangesAndInverses) {
                      args({x, q.n, q.m, q.total}));
         }
         for (double area : AREAS) {
-            HypergeoDistRecord r = hypergeo(q.n, q.m, q.total);
+            HypergeoDistRecord r = hypergeo_record(q.n, q.m, q.total);
             r.area = S(area);
             ASSERT_EQ(dist_inv_hypergeo(0, r), 0);
             auto cdf = [&](double x) { return bm::cdf(d, static_cast<unsigned>(x)); };

@@ -25,10 +25,6 @@ namespace {
 
 constexpr int CURRENT_FILE = ITEM_LIST_CODE_CURRENT_FILE;
 
-bool same(const BcdNumber& a, const char* text) {
-    return number_compare_stored(a, S(std::string(text))) == CMP_EQUAL;
-}
-
 class DistLists : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -76,8 +72,6 @@ void expect_near_lists(const std::vector<double>& actual, const std::vector<doub
         EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i]))) << i;
     }
 }
-
-}  // namespace
 
 TEST(DistEntries, TableSlotsFollowTheTokens) {
     NormalDistRecord normal{};
@@ -305,3 +299,5 @@ TEST_F(DistLists, BreakLeavesNoResultList) {
     break_check_enabled = 0;
     EXPECT_TRUE(list_ans().empty());
 }
+
+}  // namespace

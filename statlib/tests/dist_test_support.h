@@ -1,5 +1,6 @@
 // Test helpers of the distribution tests: working and stored numbers from text, their double
-// value, and an accumulator of the agreement with an oracle that names the worst case.
+// value, their equality with a text, and an accumulator of the agreement with an oracle that names
+// the worst case.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "number/number_forms.h"
 #include "number/number_utils.h"
+#include "value/dist/dist_work.h"
 
 namespace dist_test {
 
@@ -39,6 +41,15 @@ inline BcdNumber S(double v) {
     BcdNumber s;
     number_from_work(W(v), s);
     return s;
+}
+
+// The number equals the text's.
+inline bool same(const BcdWorkNumber& a, const char* text) {
+    return work_eq(a, W(std::string(text)));
+}
+
+inline bool same(const BcdNumber& a, const char* text) {
+    return number_compare_stored(a, S(std::string(text))) == CMP_EQUAL;
 }
 
 inline BcdWorkNumber error_work(uint16_t code) {

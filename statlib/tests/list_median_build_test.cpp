@@ -9,22 +9,18 @@
 #include "base/system_state.h"
 #include "statlib/list_build.h"
 #include "statlib/list_quartiles.h"
+#include "statlib/tests/statlib_test_support.h"
 #include "storage/block_slots.h"
 #include "testsupport/values.h"
 #include "value/list_stats.h"
 
 namespace {
 
+using stattest::list;
 using valuetest::mat;
 using valuetest::same_matrix;
 using valuetest::same_number;
 using valuetest::val;
-
-CalcValue list(std::initializer_list<const char*> texts) {
-    std::vector<CalcValue> values;
-    for (const char* t : texts) values.push_back(val(t));
-    return valuetest::make_block(VALUE_MARK_LIST, static_cast<uint16_t>(values.size()), 0, values);
-}
 
 class ListMedianBuild : public ::testing::Test {
   protected:
@@ -38,8 +34,6 @@ class ListMedianBuild : public ::testing::Test {
         heap_reset();
     }
 };
-
-}  // namespace
 
 TEST_F(ListMedianBuild, MeansAndMedians) {
     CalcValue out{};
@@ -127,3 +121,5 @@ TEST_F(ListMedianBuild, ListsBecomeMatrixColumns) {
     EXPECT_EQ(lstat_list_build_c(wide, list({"1", "2"}), out), 0);
     EXPECT_EQ(value_error_code(out), CALC_ERR_MEMORY);
 }
+
+}  // namespace

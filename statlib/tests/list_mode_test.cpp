@@ -12,11 +12,7 @@
 namespace {
 
 using stattest::list;
-
-// Stores the list as List n of the current list file.
-void put(int n, const std::vector<std::string>& texts) {
-    ASSERT_EQ(item_list_from_block(list(texts), ITEM_LIST_CODE_CURRENT_FILE, n), 0);
-}
+using stattest::put;
 
 std::vector<double> read(int code, int n) {
     std::vector<double> out;

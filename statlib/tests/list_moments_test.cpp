@@ -23,14 +23,14 @@ struct OneVar {
     int answer = -1;
 };
 
-OneVar plain(const CalcValue& data) {
+OneVar one_var_of(const CalcValue& data) {
     OneVar r;
     r.answer = lstat_mean_sd(r.mean, r.sum, r.sx, data, r.n, r.sum_squares, r.sigma_x, r.pop_var,
                              r.sample_var);
     return r;
 }
 
-OneVar weighted(const CalcValue& data, const CalcValue& freq) {
+OneVar weighted_one_var_of(const CalcValue& data, const CalcValue& freq) {
     OneVar r;
     r.answer = lstat_list_variance(freq, r.sum_squares, data, r.n, r.mean, r.sum, r.sigma_x,
                                    r.pop_var, r.sx, r.sample_var);
@@ -40,7 +40,7 @@ OneVar weighted(const CalcValue& data, const CalcValue& freq) {
 class ListMoments : public stattest::StatTest {};
 
 TEST_F(ListMoments, StatedOneVariableResults) {
-    const OneVar r = plain(list({"2", "4", "4", "4", "5", "5", "7", "9"}));
+    const OneVar r = one_var_of(list({"2", "4", "4", "4", "5", "5", "7", "9"}));
     ASSERT_EQ(r.answer, 1);
     EXPECT_TRUE(same(r.n, "8"));
     EXPECT_TRUE(same(r.mean, "5"));
@@ -51,7 +51,7 @@ TEST_F(ListMoments, StatedOneVariableResults) {
     EXPECT_TRUE(near12(r.sample_var, 32.0L / 7.0L));
     EXPECT_TRUE(near12(r.sx, std::sqrt(32.0L / 7.0L)));
 
-    const OneVar one = plain(list({"3"}));
+    const OneVar one = one_var_of(list({"3"}));
     ASSERT_EQ(one.answer, 1);
     EXPECT_TRUE(same(one.sigma_x, "0"));
     EXPECT_TRUE(is_error(one.sx, CALC_ERR_NOT_ENOUGH_ELEMENTS));
@@ -61,7 +61,7 @@ TEST_F(ListMoments, StatedOneVariableResults) {
 TEST_F(ListMoments, AnOverflowingSumReachesEveryMoment) {
     // 9E99 + 9E99 leaves the number range: the mean and all four deviations carry the sum's
     // error instead of the caller's earlier slot contents.
-    const OneVar r = plain(list({"9E99", "9E99"}));
+    const OneVar r = one_var_of(list({"9E99", "9E99"}));
     EXPECT_EQ(r.answer, 1);
     ASSERT_TRUE(number_is_error(r.sum));
     const uint16_t code = r.sum.bytes[1];
@@ -73,14 +73,14 @@ TEST_F(ListMoments, AnOverflowingSumReachesEveryMoment) {
 }
 
 TEST_F(ListMoments, FrequencyCases) {
-    const OneVar half = weighted(list({"1", "2", "3"}), list({"0.5", "0.25", "0.25"}));
+    const OneVar half = weighted_one_var_of(list({"1", "2", "3"}), list({"0.5", "0.25", "0.25"}));
     ASSERT_EQ(half.answer, 1);
     EXPECT_TRUE(same(half.n, "1"));
     EXPECT_TRUE(same(half.mean, "1.75"));
     EXPECT_TRUE(near12(half.sigma_x, std::sqrt(0.6875L)));
     EXPECT_TRUE(is_error(half.sx, CALC_ERR_NOT_ENOUGH_ELEMENTS));
 
-    const OneVar zeros = weighted(list({"1", "2", "3"}), list({"0", "0", "0"}));
+    const OneVar zeros = weighted_one_var_of(list({"1", "2", "3"}), list({"0", "0", "0"}));
     EXPECT_EQ(zeros.answer, 1);
     EXPECT_TRUE(same(zeros.n, "0"));
     for (const BcdNumber* slot : {&zeros.mean, &zeros.sum, &zeros.sum_squares, &zeros.sigma_x,
@@ -88,7 +88,7 @@ TEST_F(ListMoments, FrequencyCases) {
         EXPECT_TRUE(is_error(*slot, CALC_ERR_NOT_ENOUGH_ELEMENTS));
     }
 
-    const OneVar negative = weighted(list({"1", "2", "3"}), list({"1", "-1", "2"}));
+    const OneVar negative = weighted_one_var_of(list({"1", "2", "3"}), list({"1", "-1", "2"}));
     EXPECT_EQ(negative.answer, 0);
     for (const BcdNumber* slot : {&negative.n, &negative.mean, &negative.sum, &negative.sum_squares,
                                   &negative.sigma_x, &negative.sx}) {
@@ -109,7 +109,8 @@ TEST_F(ListMoments, RefusedListsFillTheSixSlots) {
         {list({"1", "2"}), &short_freq, CALC_ERR_DIMENSION},
     };
     for (const Case& c : cases) {
-        const OneVar r = c.freq == nullptr ? plain(c.data) : weighted(c.data, *c.freq);
+        const OneVar r =
+            c.freq == nullptr ? one_var_of(c.data) : weighted_one_var_of(c.data, *c.freq);
         EXPECT_EQ(r.answer, 0);
         for (const BcdNumber* slot : {&r.n, &r.mean, &r.sum, &r.sum_squares, &r.sigma_x, &r.sx}) {
             EXPECT_TRUE(is_error(*slot, c.code));
@@ -157,8 +158,9 @@ TEST_F(ListMoments, RandomDataAgreeWithLongDoubleOracle) {
         const long double mean = sxf / sf;
         long double d = 0;
         for (int i = 0; i < n; ++i) d += (x[i] - mean) * (x[i] - mean) * f[i];
-        const OneVar r = trial % 2 == 0 ? plain(stattest::list_of(xs))
-                                        : weighted(stattest::list_of(xs), stattest::list_of(fs));
+        const OneVar r = trial % 2 == 0
+                             ? one_var_of(stattest::list_of(xs))
+                             : weighted_one_var_of(stattest::list_of(xs), stattest::list_of(fs));
         ASSERT_EQ(r.answer, 1);
         EXPECT_TRUE(near12(r.n, sf));
         EXPECT_TRUE(near12(r.sum, sxf, 1e-9L));

@@ -19,7 +19,7 @@ struct Quartiles {
     CalcValue q1{}, med{}, q3{};
 };
 
-Quartiles plain(const CalcValue& data) {
+Quartiles quartiles_of(const CalcValue& data) {
     Quartiles q;
     lstat_list_q1(data, q.q1);
     lstat_list_median(data, q.med);
@@ -27,7 +27,7 @@ Quartiles plain(const CalcValue& data) {
     return q;
 }
 
-Quartiles weighted(const CalcValue& data, const CalcValue& freq) {
+Quartiles weighted_quartiles_of(const CalcValue& data, const CalcValue& freq) {
     Quartiles q;
     lstat_list_q1_freq(freq, data, q.q1);
     lstat_list_median_freq(data, q.med, freq);
@@ -39,7 +39,7 @@ Quartiles weighted(const CalcValue& data, const CalcValue& freq) {
     return valuetest::same_number(v, valuetest::val(text));
 }
 
-::testing::AssertionResult is_error(const CalcValue& v, uint16_t code) {
+::testing::AssertionResult has_error_code(const CalcValue& v, uint16_t code) {
     if (value_error_code(v) == code) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "code " << int(value_error_code(v));
 }
@@ -64,7 +64,7 @@ TEST_F(ListQuartiles, StatedListsUnderBothRules) {
     };
     for (const Case& c : cases) {
         system_state.q1q3_type = c.rule;
-        const Quartiles q = plain(list(c.data));
+        const Quartiles q = quartiles_of(list(c.data));
         EXPECT_TRUE(is(q.q1, c.q1)) << c.data.size() << " rule " << int(c.rule);
         EXPECT_TRUE(is(q.med, c.med)) << c.data.size() << " rule " << int(c.rule);
         EXPECT_TRUE(is(q.q3, c.q3)) << c.data.size() << " rule " << int(c.rule);
@@ -85,26 +85,26 @@ TEST_F(ListQuartiles, WholeFrequenciesCountLikeTheExpandedList) {
             for (int k = 0; k < f; ++k) expanded.push_back(std::to_string(x));
         }
         if (expanded.empty()) continue;
-        const Quartiles w = weighted(list(data), list(freq));
-        const Quartiles p = plain(list(expanded));
+        const Quartiles w = weighted_quartiles_of(list(data), list(freq));
+        const Quartiles p = quartiles_of(list(expanded));
         EXPECT_TRUE(valuetest::same_number(w.q1, p.q1)) << "trial " << trial;
         EXPECT_TRUE(valuetest::same_number(w.med, p.med)) << "trial " << trial;
         EXPECT_TRUE(valuetest::same_number(w.q3, p.q3)) << "trial " << trial;
     }
     // The stated case: 1, 2, 3 with frequencies 2, 0, 2 as 1, 1, 3, 3.
-    const Quartiles q = weighted(list({"1", "2", "3"}), list({"2", "0", "2"}));
+    const Quartiles q = weighted_quartiles_of(list({"1", "2", "3"}), list({"2", "0", "2"}));
     EXPECT_TRUE(is(q.q1, "1"));
     EXPECT_TRUE(is(q.med, "2"));
     EXPECT_TRUE(is(q.q3, "3"));
 }
 
 TEST_F(ListQuartiles, RealWeights) {
-    const Quartiles q = weighted(list({"1", "2"}), list({"0.5", "0.5"}));
+    const Quartiles q = weighted_quartiles_of(list({"1", "2"}), list({"0.5", "0.5"}));
     EXPECT_TRUE(is(q.q1, "1"));
     EXPECT_TRUE(is(q.med, "1.5"));
     EXPECT_TRUE(is(q.q3, "2"));
     // 100000 is no whole count but a valid weight.
-    const Quartiles big = weighted(list({"1", "2", "3"}), list({"100000", "1", "1"}));
+    const Quartiles big = weighted_quartiles_of(list({"1", "2", "3"}), list({"100000", "1", "1"}));
     EXPECT_TRUE(is(big.med, "1"));
 }
 
@@ -121,16 +121,16 @@ TEST_F(ListQuartiles, Failures) {
         {{"1", "2", "3"}, {"1", "2"}, CALC_ERR_DIMENSION},
     };
     for (const Case& c : cases) {
-        const Quartiles q = weighted(list(c.data), list(c.freq));
-        EXPECT_TRUE(is_error(q.q1, c.code)) << c.code;
-        EXPECT_TRUE(is_error(q.med, c.code)) << c.code;
-        EXPECT_TRUE(is_error(q.q3, c.code)) << c.code;
+        const Quartiles q = weighted_quartiles_of(list(c.data), list(c.freq));
+        EXPECT_TRUE(has_error_code(q.q1, c.code)) << c.code;
+        EXPECT_TRUE(has_error_code(q.med, c.code)) << c.code;
+        EXPECT_TRUE(has_error_code(q.q3, c.code)) << c.code;
     }
     CalcValue out{};
     EXPECT_EQ(lstat_list_median(list({}), out), 0);
-    EXPECT_TRUE(is_error(out, CALC_ERR_DIMENSION));
+    EXPECT_TRUE(has_error_code(out, CALC_ERR_DIMENSION));
     EXPECT_EQ(lstat_list_q1(list({"1", "i"}), out), 0);
-    EXPECT_TRUE(is_error(out, CALC_ERR_COMPLEX_IN_LIST));
+    EXPECT_TRUE(has_error_code(out, CALC_ERR_COMPLEX_IN_LIST));
 }
 
 // The oracle: the halves' medians ("Std") and the values at ⌈N/4⌉, ⌈3N/4⌉ ("OnData").
@@ -157,7 +157,7 @@ TEST_F(ListQuartiles, RandomListsAgreeWithSortedOracle) {
             q1 = s[(n + 3) / 4 - 1];
             q3 = s[(3 * n + 3) / 4 - 1];
         }
-        const Quartiles q = plain(stattest::list_of(xs));
+        const Quartiles q = quartiles_of(stattest::list_of(xs));
         EXPECT_TRUE(stattest::near12(cn_of(q.q1), q1, 1e-10L)) << n;
         EXPECT_TRUE(stattest::near12(cn_of(q.med), med, 1e-10L)) << n;
         EXPECT_TRUE(stattest::near12(cn_of(q.q3), q3, 1e-10L)) << n;

@@ -15,7 +15,7 @@ namespace {
 using stattest::list;
 using stattest::same;
 
-std::vector<BcdNumber> numbers(const std::vector<int>& xs) {
+std::vector<BcdNumber> numbers_of_integers(const std::vector<int>& xs) {
     std::vector<BcdNumber> out;
     for (int x : xs) out.push_back(cn_from_int(x));
     return out;
@@ -30,19 +30,19 @@ std::vector<int> ints(const std::vector<BcdNumber>& xs) {
 class ListSort : public stattest::StatTest {};
 
 TEST_F(ListSort, HeapSortsCarryTheirCompanions) {
-    auto keys = numbers({3, 1, 2});
-    auto companions = numbers({10, 20, 30});
+    auto keys = numbers_of_integers({3, 1, 2});
+    auto companions = numbers_of_integers({10, 20, 30});
     ASSERT_EQ(lstat_heap_sort_asc2(3, keys.data(), companions.data()), 0);
     EXPECT_EQ(ints(keys), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(ints(companions), (std::vector<int>{20, 30, 10}));
 
-    keys = numbers({3, 1, 2});
-    companions = numbers({10, 20, 30});
+    keys = numbers_of_integers({3, 1, 2});
+    companions = numbers_of_integers({10, 20, 30});
     ASSERT_EQ(lstat_heap_sort_desc2(3, keys.data(), companions.data()), 0);
     EXPECT_EQ(ints(keys), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(ints(companions), (std::vector<int>{10, 30, 20}));
 
-    keys = numbers({5});
+    keys = numbers_of_integers({5});
     ASSERT_EQ(lstat_heap_sort_asc(1, keys.data()), 0);
     EXPECT_EQ(ints(keys), (std::vector<int>{5}));
 }
@@ -53,17 +53,17 @@ TEST_F(ListSort, RandomHeapSortsAgreeWithStdSort) {
         const int n = 1 + static_cast<int>(rng() % 60);
         std::vector<int> xs;
         for (int i = 0; i < n; ++i) xs.push_back(static_cast<int>(rng() % 21) - 10);
-        auto keys = numbers(xs);
-        auto first = numbers(xs);  // companions equal to their keys stay paired
-        auto second = numbers(xs);
+        auto keys = numbers_of_integers(xs);
+        auto first = numbers_of_integers(xs);  // companions equal to their keys stay paired
+        auto second = numbers_of_integers(xs);
         ASSERT_EQ(lstat_heap_sort_asc3(n, keys.data(), first.data(), second.data()), 0);
         std::vector<int> sorted = xs;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(ints(keys), sorted);
         EXPECT_EQ(ints(first), sorted);
         EXPECT_EQ(ints(second), sorted);
-        auto down = numbers(xs);
-        auto along = numbers(xs);
+        auto down = numbers_of_integers(xs);
+        auto along = numbers_of_integers(xs);
         ASSERT_EQ(lstat_heap_sort_desc2(n, down.data(), along.data()), 0);
         std::reverse(sorted.begin(), sorted.end());
         EXPECT_EQ(ints(down), sorted);

@@ -25,7 +25,7 @@ using valuetest::err;
 using valuetest::num;
 using valuetest::same_number;
 
-CalcValue list(const std::vector<CalcValue>& elements) {
+CalcValue list_of_elements(const std::vector<CalcValue>& elements) {
     const size_t n = elements.size();
     bool complex = false;
     for (const CalcValue& e : elements) complex = complex || (e.bytes[0] & 0x80) != 0;
@@ -60,7 +60,7 @@ CalcValue list(const std::vector<CalcValue>& elements) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<CalcValue> numbers(const std::vector<int64_t>& values) {
+std::vector<CalcValue> values_of_integers(const std::vector<int64_t>& values) {
     std::vector<CalcValue> out;
     for (int64_t v : values) out.push_back(num(std::to_string(v)));
     return out;
@@ -75,8 +75,6 @@ class ListStats : public ::testing::Test {
     }
     void TearDown() override { mcs_block_slots_reset(); }
 };
-
-}  // namespace
 
 // Integer lists against 64-bit integer arithmetic: every sum, product and running sum below
 // 10^15 is exact in 15 digits, so the results must match to the last digit.
@@ -98,27 +96,27 @@ TEST_F(ListStats, FoldsMatchIntegerArithmetic) {
             product *= v;
             running.push_back(sum);
         }
-        const CalcValue l = list(numbers(values));
+        const CalcValue l = list_of_elements(values_of_integers(values));
         CalcValue out{};
         EXPECT_EQ(lstat_list_sum(l, out), 1);
         EXPECT_TRUE(same_number(out, num(std::to_string(sum)))) << "sum " << sum;
         EXPECT_EQ(lstat_list_prod(out, l), 1);
         EXPECT_TRUE(same_number(out, num(std::to_string(product)))) << "product " << product;
         EXPECT_EQ(lstat_list_cuml(out, l), 1);
-        EXPECT_TRUE(same_list(out, numbers(running), VALUE_MARK_LIST));
+        EXPECT_TRUE(same_list(out, values_of_integers(running), VALUE_MARK_LIST));
     }
 }
 
 TEST_F(ListStats, StatedResults) {
     CalcValue out{};
-    EXPECT_EQ(lstat_list_sum(list({}), out), 1);
+    EXPECT_EQ(lstat_list_sum(list_of_elements({}), out), 1);
     EXPECT_TRUE(same_number(out, num("0")));
-    EXPECT_EQ(lstat_list_prod(out, list({})), 1);
+    EXPECT_EQ(lstat_list_prod(out, list_of_elements({})), 1);
     EXPECT_TRUE(same_number(out, num("1")));
-    EXPECT_EQ(lstat_list_cuml(out, list({})), 1);
+    EXPECT_EQ(lstat_list_cuml(out, list_of_elements({})), 1);
     EXPECT_TRUE(same_list(out, {}, VALUE_MARK_LIST));
 
-    const CalcValue complex = list({cplx("1", "1"), num("2")});
+    const CalcValue complex = list_of_elements({cplx("1", "1"), num("2")});
     EXPECT_EQ(lstat_list_sum(complex, out), 1);
     EXPECT_TRUE(same_number(out, cplx("3", "1")));
     EXPECT_EQ(lstat_list_prod(out, complex), 1);
@@ -127,8 +125,8 @@ TEST_F(ListStats, StatedResults) {
     EXPECT_TRUE(same_list(out, {cplx("1", "1"), cplx("3", "1")}, VALUE_MARK_LIST | 0x80));
 
     CalcValue sum{};
-    EXPECT_EQ(lstat_list_percent(list(numbers({1, 1, 2})), sum, out), 1);
-    EXPECT_TRUE(same_list(out, numbers({25, 25, 50}), VALUE_MARK_LIST));
+    EXPECT_EQ(lstat_list_percent(list_of_elements(values_of_integers({1, 1, 2})), sum, out), 1);
+    EXPECT_TRUE(same_list(out, values_of_integers({25, 25, 50}), VALUE_MARK_LIST));
     EXPECT_TRUE(same_number(sum, num("4")));
 }
 
@@ -136,9 +134,9 @@ TEST_F(ListStats, StatedResults) {
 TEST_F(ListStats, TailRemovedAfterEachStep) {
     const CalcValue third = num("0.333333333333333");
     CalcValue out{};
-    EXPECT_EQ(lstat_list_sum(list({third, third, third}), out), 1);
+    EXPECT_EQ(lstat_list_sum(list_of_elements({third, third, third}), out), 1);
     EXPECT_TRUE(same_number(out, num("1")));
-    EXPECT_EQ(lstat_list_cuml(out, list({third, third, third})), 1);
+    EXPECT_EQ(lstat_list_cuml(out, list_of_elements({third, third, third})), 1);
     EXPECT_TRUE(same_number(element(out, 2), num("1")));
 }
 
@@ -147,9 +145,9 @@ TEST_F(ListStats, Failures) {
     CalcValue sum{};
     EXPECT_EQ(lstat_list_sum(err(16), out), 0);
     EXPECT_EQ(value_error_code(out), 16);
-    EXPECT_EQ(lstat_list_prod(out, list({num("1E99"), num("10")})), 0);
+    EXPECT_EQ(lstat_list_prod(out, list_of_elements({num("1E99"), num("10")})), 0);
     EXPECT_EQ(value_error_code(out), 3);
-    EXPECT_EQ(lstat_list_cuml(out, list({num("9E99"), num("9E99")})), 0);
+    EXPECT_EQ(lstat_list_cuml(out, list_of_elements({num("9E99"), num("9E99")})), 0);
     EXPECT_EQ(value_error_code(out), 3);
 
     struct Case {
@@ -159,10 +157,10 @@ TEST_F(ListStats, Failures) {
         uint16_t sum_error;  // 0: the sum slot holds a number
     };
     const Case cases[] = {
-        {"{0, 0} fails at the division", list(numbers({0, 0})), 3, 0},
-        {"{-1, 2} has a negative element", list(numbers({-1, 2})), 16, 16},
-        {"complex list", list({cplx("1", "1")}), 25, 25},
-        {"empty list", list({}), 9, 9},
+        {"{0, 0} fails at the division", list_of_elements(values_of_integers({0, 0})), 3, 0},
+        {"{-1, 2} has a negative element", list_of_elements(values_of_integers({-1, 2})), 16, 16},
+        {"complex list", list_of_elements({cplx("1", "1")}), 25, 25},
+        {"empty list", list_of_elements({}), 9, 9},
         {"error value", err(17), 17, 17},
     };
     for (const Case& c : cases) {
@@ -176,18 +174,18 @@ TEST_F(ListStats, Failures) {
 
 TEST_F(ListStats, CountValue) {
     CalcValue count{};
-    EXPECT_EQ(lstat_list_count_value(count, list(numbers({4, 5, 6}))), 1);
+    EXPECT_EQ(lstat_list_count_value(count, list_of_elements(values_of_integers({4, 5, 6}))), 1);
     EXPECT_TRUE(same_number(count, num("3")));
-    EXPECT_EQ(lstat_list_count_value(count, list({cplx("1", "1")})), 0);
+    EXPECT_EQ(lstat_list_count_value(count, list_of_elements({cplx("1", "1")})), 0);
     EXPECT_EQ(value_error_code(count), 25);
-    EXPECT_EQ(lstat_list_count_value(count, list({})), 0);
+    EXPECT_EQ(lstat_list_count_value(count, list_of_elements({})), 0);
     EXPECT_EQ(value_error_code(count), 9);
 }
 
 // The result lists take new blocks; the argument list is never written, and Cuml without a free
 // block is a Memory error.
 TEST_F(ListStats, ResultBlocks) {
-    const CalcValue l = list(numbers({1, 2}));
+    const CalcValue l = list_of_elements(values_of_integers({1, 2}));
     const std::vector<uint8_t> before(mcs_handle_data(value_ref(l).handle),
                                       mcs_handle_data(value_ref(l).handle) + 24);
     CalcValue out{};
@@ -208,3 +206,5 @@ TEST_F(ListStats, ResultBlocks) {
     EXPECT_EQ(value_error_code(out), 4);
     EXPECT_EQ(value_error_code(sum), 4);
 }
+
+}  // namespace

@@ -63,7 +63,7 @@ Fit logistic(const CalcValue& x, const CalcValue& y) {
     return ::testing::AssertionSuccess();
 }
 
-std::vector<BcdNumber> numbers(std::vector<const char*> texts) {
+std::vector<BcdNumber> numbers_of_texts(std::vector<const char*> texts) {
     std::vector<BcdNumber> v;
     for (const char* t : texts) v.push_back(cn_from_text(t));
     return v;
@@ -236,7 +236,7 @@ TEST_F(NonlinearRegression, SinusoidSearchStartsFromTheCrossingsOfTheMean) {
     };
     const long double pi = 3.14159265358980L;
     for (const Case& c : cases) {
-        const std::vector<BcdNumber> x = numbers(c.x);
+        const std::vector<BcdNumber> x = numbers_of_texts(c.x);
         std::vector<std::string> ys(c.y.begin(), c.y.end());
         const CalcValue y = list(ys);
         int32_t crossings = -1;
@@ -266,7 +266,7 @@ TEST_F(NonlinearRegression, SinusoidSpacingAndRotation) {
         {{"1", "2", "3.5", "4"}, "0"},
     };
     for (const Case& c : cases) {
-        const std::vector<BcdNumber> x = numbers(c.x);
+        const std::vector<BcdNumber> x = numbers_of_texts(c.x);
         std::vector<BcdNumber> cs(x.size(), cn_from_text("7")), sn(x.size(), cn_from_text("7"));
         BcdNumber h{};
         ASSERT_EQ(
@@ -401,7 +401,7 @@ namespace {
 // The run searches around an index of sorted values, with both flag settings; -2 marks an
 // answer that is an error code instead of an index.
 TEST_F(NonlinearRegression, RunSearchesAroundACut) {
-    const std::vector<BcdNumber> v = numbers({"1", "2", "2", "2", "3", "3"});
+    const std::vector<BcdNumber> v = numbers_of_texts({"1", "2", "2", "2", "3", "3"});
     struct Case {
         int32_t n, flag;
         uint16_t below_code;

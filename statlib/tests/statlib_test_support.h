@@ -1,6 +1,6 @@
 // Builders and checks shared by the statistics-library tests: lists from texts or doubles,
-// numbers read back as long doubles, agreement to 12 significant digits, and a fixture that
-// starts from a clean calculator state.
+// stored numbers and lists, numbers read back as long doubles, agreement to 12 significant digits,
+// and a fixture that starts from a clean calculator state.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/list_items.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 #include "value/calc_numbers.h"
@@ -43,6 +44,19 @@ inline std::vector<long double> held(const std::vector<double>& xs) {
     std::vector<long double> out;
     for (double x : xs) out.push_back(std::strtold(text15(x).c_str(), nullptr));
     return out;
+}
+
+// The stored number of a text, and of a long double through its 15-digit text.
+inline BcdNumber S(const char* text) {
+    return cn_from_text(text);
+}
+inline BcdNumber S(long double x) {
+    return cn_from_text(text15(static_cast<double>(x)).c_str());
+}
+
+// Stores the list as List n of the current list file.
+inline void put(int n, const std::vector<std::string>& texts) {
+    ASSERT_EQ(item_list_from_block(list(texts), ITEM_LIST_CODE_CURRENT_FILE, n), 0);
 }
 
 inline long double as_ld(const BcdNumber& n) {

@@ -20,11 +20,8 @@ namespace bm = boost::math;
 using stattest::is_error;
 using stattest::near10;
 using stattest::near12;
+using stattest::put;
 using stattest::same;
-
-void put(int n, const std::vector<std::string>& texts) {
-    ASSERT_EQ(item_list_from_block(stattest::list(texts), ITEM_LIST_CODE_CURRENT_FILE, n), 0);
-}
 
 void put_values(int n, const std::vector<double>& xs) {
     ASSERT_EQ(item_list_from_block(stattest::list_of(xs), ITEM_LIST_CODE_CURRENT_FILE, n), 0);

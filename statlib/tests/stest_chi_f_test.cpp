@@ -24,15 +24,9 @@ using stattest::as_ld;
 using stattest::is_error;
 using stattest::near10;
 using stattest::near12;
+using stattest::put;
+using stattest::S;
 using stattest::same;
-
-BcdNumber S(const char* text) {
-    return cn_from_text(text);
-}
-
-void put(int n, const std::vector<std::string>& texts) {
-    ASSERT_EQ(item_list_from_block(stattest::list(texts), ITEM_LIST_CODE_CURRENT_FILE, n), 0);
-}
 
 void put_matrix(int letter, const std::vector<std::vector<long double>>& rows) {
     const uint16_t r = static_cast<uint16_t>(rows.size());

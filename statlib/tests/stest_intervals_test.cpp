@@ -22,18 +22,9 @@ using stattest::as_ld;
 using stattest::is_error;
 using stattest::near10;
 using stattest::near12;
+using stattest::put;
+using stattest::S;
 using stattest::same;
-
-BcdNumber S(const char* text) {
-    return cn_from_text(text);
-}
-BcdNumber S(long double x) {
-    return cn_from_text(stattest::text15(static_cast<double>(x)).c_str());
-}
-
-void put(int n, const std::vector<std::string>& texts) {
-    ASSERT_EQ(item_list_from_block(stattest::list(texts), ITEM_LIST_CODE_CURRENT_FILE, n), 0);
-}
 
 // Agreement to 10 significant digits: what the distribution values behind critical values and
 // p-values reach against the oracle.

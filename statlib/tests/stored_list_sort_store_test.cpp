@@ -68,8 +68,6 @@ class ListSortTest : public ItemFixture {
     }
 };
 
-}  // namespace
-
 TEST_F(ListSortTest, KeyOrderCarriesTheOtherListAndBothCompanions) {
     stored_list(1, {3, 1, 2}, {1, 2, 3}, 7);
     stored_list(2, {10, 20, 30}, {4, 5, 6}, 9);
@@ -139,3 +137,5 @@ TEST_F(ListSortTest, RefusalsLeaveTheListsAsTheyWere) {
     EXPECT_EQ(item_bytes("C1LIST1"), companion_before);
     EXPECT_FALSE(item_exists("1LIST2"));
 }
+
+}  // namespace
