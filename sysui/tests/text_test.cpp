@@ -54,6 +54,24 @@ class TextTest : public ::testing::Test {
     }
 };
 
+// Sets pixel (x, y) of the display, whose first row is display memory row `first_row`, in a copy
+// of display memory.
+void put_expected(std::vector<uint8_t>& expected, int32_t x, int32_t y, int32_t first_row,
+                  uint16_t colour) {
+    const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
+    expected[at] = static_cast<uint8_t>(colour >> 8);
+    expected[at + 1] = static_cast<uint8_t>(colour);
+}
+
+// The number of pixels of display memory that differ from the copy.
+int pixels_differing(const std::vector<uint8_t>& expected) {
+    int wrong = 0;
+    for (size_t i = 0; i < VRAM_BYTES; i += 2) {
+        wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
+    }
+    return wrong;
+}
+
 bool bit(const uint8_t* glyph, int32_t width, int32_t r, int32_t c) {
     return (glyph[r * glyph_row_bytes(width) + c / 8] >> (7 - c % 8) & 1) != 0;
 }
@@ -384,17 +402,10 @@ TEST_F(TextDrawTest, NormalBlitterDrawsEachBitOfAClippedGlyph) {
                     // flag are drawn, all in the ink.
                     const bool transparent = (c.flags & TEXT_TRANSPARENT) != 0;
                     if (transparent && set == reverse) continue;
-                    const uint16_t colour = set || transparent ? ink : paper;
-                    const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
-                    expected[at] = static_cast<uint8_t>(colour >> 8);
-                    expected[at + 1] = static_cast<uint8_t>(colour);
+                    put_expected(expected, x, y, first_row, set || transparent ? ink : paper);
                 }
             }
-            int wrong = 0;
-            for (size_t i = 0; i < VRAM_BYTES; i += 2) {
-                wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
-            }
-            EXPECT_EQ(wrong, 0) << "pixels off";
+            EXPECT_EQ(pixels_differing(expected), 0) << "pixels off";
             const int32_t left = std::max(c.x, 0), top = std::max(c.y, 0);
             const int32_t right = std::min(c.x + 18, DISP_WIDTH);
             const int32_t bottom = std::min(c.y + 24, rows);
@@ -574,17 +585,10 @@ TEST_F(TextSmallTest, SmallBlittersDrawEachPixelOfAClippedBox) {
                 if (x < 0 || x >= DISP_WIDTH || y < 0 || y >= bottom) continue;
                 const bool on = r >= 0 && col < c.width && bit(glyph.data(), c.width, r, col);
                 if (transparent && on == reverse) continue;
-                const uint16_t colour = on != reverse ? fore : back;
-                const size_t at = static_cast<size_t>(y + first_row) * VRAM_ROW_BYTES + 2 * x;
-                expected[at] = static_cast<uint8_t>(colour >> 8);
-                expected[at + 1] = static_cast<uint8_t>(colour);
+                put_expected(expected, x, y, first_row, on != reverse ? fore : back);
             }
         }
-        int wrong = 0;
-        for (size_t i = 0; i < VRAM_BYTES; i += 2) {
-            wrong += Vram[i] != expected[i] || Vram[i + 1] != expected[i + 1];
-        }
-        EXPECT_EQ(wrong, 0) << "pixels off";
+        EXPECT_EQ(pixels_differing(expected), 0) << "pixels off";
         // The changed area is the box, cut to the display only.
         const int32_t left = std::max(c.x, 0);
         const int32_t top = std::max(c.y - above + first_row, 0);
