@@ -217,34 +217,29 @@ def open_kind(stmt):
     return "other"
 
 
+def skip_balanced(stmt, i, opening, closing):
+    """The index after the bracket that closes the one at stmt[i]."""
+    depth = 0
+    while i < len(stmt):
+        if stmt[i] == opening:
+            depth += 1
+        elif stmt[i] == closing:
+            depth -= 1
+            if depth == 0:
+                break
+        i += 1
+    return i + 1
+
+
 def strip_attrs(stmt):
     out = []
     i = 0
     while i < len(stmt):
         if stmt[i] == "[" and i + 1 < len(stmt) and stmt[i + 1] == "[":
-            depth = 0
-            while i < len(stmt):
-                if stmt[i] == "[":
-                    depth += 1
-                elif stmt[i] == "]":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
-            i += 1
+            i = skip_balanced(stmt, i, "[", "]")
             continue
         if stmt[i] == "alignas":
-            i += 1
-            depth = 0
-            while i < len(stmt):
-                if stmt[i] == "(":
-                    depth += 1
-                elif stmt[i] == ")":
-                    depth -= 1
-                    if depth == 0:
-                        break
-                i += 1
-            i += 1
+            i = skip_balanced(stmt, i + 1, "(", ")")
             continue
         out.append(stmt[i])
         i += 1
