@@ -1,6 +1,6 @@
 // The matrix algorithms on well-conditioned real matrices of order 10 and 30: determinant and
-// inverse through the LU factors, Rref of an augmented system, and a 30 × 30 matrix to the
-// 1000th power by repeated squaring.
+// inverse through the LU factors, Rref of an augmented system, and a 10 × 10 matrix to the
+// 1000th power (999 products, one after another).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -98,4 +98,4 @@ void BM_PowerThousand(benchmark::State& state) {
 BENCHMARK(BM_Determinant)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inverse)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rref)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PowerThousand)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PowerThousand)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -110,8 +110,9 @@ CalcValue product_of(const CalcValue& left, const CalcValue& right, uint8_t comp
     return result;
 }
 
-// matrix ^ n for 1 <= n < 32767, left to right over the bits of n: square, and multiply by the
-// matrix where the bit is set. Two blocks: the result and the work block of each product.
+// matrix ^ n for 1 <= n < 32767: n - 1 products, each the result so far times the matrix, so
+// that every element is rounded as the same products written out one after another would round
+// it. Two blocks however large n is: the result and the work block of each product.
 CalcValue power_of(const CalcValue& matrix, int32_t n, uint8_t complex_mode) {
     CalcValue result{};
     MatBlock m;
@@ -134,21 +135,12 @@ CalcValue power_of(const CalcValue& matrix, int32_t n, uint8_t complex_mode) {
         return result;
     }
     std::memcpy(r.data, m.data, m.count * NUMBER_BYTES * (m.complex ? 2 : 1));
-    int top = 30;
-    while (top > 0 && ((n >> top) & 1) == 0) --top;
     bool any_complex = false;
-    bool multiplied = false;
     uint16_t code = CALC_OK;
-    for (int bit = top - 1; bit >= 0 && code == CALC_OK; --bit) {
-        code = multiply_into(r, r, w, complex_mode, any_complex);
+    for (int32_t product = 1; product < n && code == CALC_OK; ++product) {
+        code = multiply_into(r, m, w, complex_mode, any_complex);
         std::swap(r, w);
         std::swap(result, work);
-        multiplied = true;
-        if (code == CALC_OK && ((n >> bit) & 1) != 0) {
-            code = multiply_into(r, m, w, complex_mode, any_complex);
-            std::swap(r, w);
-            std::swap(result, work);
-        }
     }
     mcs_block_free(w.handle);
     if (code != CALC_OK) {
@@ -158,7 +150,7 @@ CalcValue power_of(const CalcValue& matrix, int32_t n, uint8_t complex_mode) {
         return result;
     }
     // For n = 1 the matrix keeps its own kind; a product's kind comes from its elements.
-    if (multiplied && !shrink_if_real(result, any_complex)) {
+    if (n > 1 && !shrink_if_real(result, any_complex)) {
         result = CalcValue{};
         mat_fail(result, CALC_ERR_MEMORY);
     }

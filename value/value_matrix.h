@@ -48,9 +48,10 @@ CalcValue& value_mat_map(uint8_t code, const CalcValue& matrix, CalcValue& out,
 // columns of left are not the rows of right.
 CalcValue& value_mat_product(const CalcValue& left, const CalcValue& right, CalcValue& out,
                              uint8_t complex_mode);
-// matrix ^ n for an integer n: -1 the inverse; 1 to 32766 by repeated squaring (at most twice
-// the bit length of n products, two blocks however large n is). A complex exponent 67, a
-// non-integer 64, any other n 16, a matrix that is not square 9.
+// matrix ^ n for an integer n: -1 the inverse; 1 to 32766 as n - 1 products, each the result so
+// far times the matrix (two blocks however large n is; the break key is polled after every
+// element). A complex exponent 67, a non-integer 64, any other n 16, a matrix that is not square
+// 9.
 CalcValue& value_mat_power(const CalcValue& matrix, const CalcValue& exponent, CalcValue& out,
                            uint8_t complex_mode);
 

@@ -167,7 +167,7 @@ TEST_F(MatrixTest, BreakDuringAProductLeavesNoBlock) {
     EXPECT_EQ(mcs_block_count(), 1);
 }
 
-TEST_F(MatrixTest, PowersByRepeatedSquaring) {
+TEST_F(MatrixTest, PowersOfSquareMatrices) {
     CalcValue out{};
     const CalcValue shear = mat(2, 2, {"1", "1", "0", "1"});
     EXPECT_TRUE(
@@ -190,14 +190,25 @@ TEST_F(MatrixTest, PowersByRepeatedSquaring) {
                             2, 2, {"1346269", "832040", "832040", "514229"}));
     EXPECT_TRUE(same_matrix(value_pow(mat(2, 2, {"1", "2", "3", "4"}), num("-1"), out, REAL_MODE),
                             2, 2, {"-2", "1", "3/2", "-1/2"}));
-    // A 30 × 30 matrix to the 1000th power: 9 squarings and 5 products, not 999 products.
-    std::vector<double> values(900, 0.0);
-    for (size_t i = 0; i < 30; ++i) values[i * 31] = 1;
-    values[1] = 0.001;
-    value_pow(matrix_of(30, 30, values), num("1000"), out, REAL_MODE);
-    double re = 0, im = 0;
-    element_parts(out, 0, 1, re, im);
-    EXPECT_NEAR(re, 1.0, 1e-12);
+}
+
+// A power is the products written out one after another, rounded as they are: A^4 is
+// ((A × A) × A) × A, whose last digits differ from those of (A × A) × (A × A). The expected
+// digits are the four products worked in 15-digit decimal arithmetic rounded half up.
+TEST_F(MatrixTest, PowersAreProductsOneAfterAnother) {
+    const CalcValue a = mat(
+        2, 2, {"1.23456789012345", "0.987654321098765", "0.314159265358979", "2.71828182845904"});
+    CalcValue written_out{};
+    value_mul(a, a, written_out, REAL_MODE);
+    value_mul(written_out, a, written_out, REAL_MODE);
+    value_mul(written_out, a, written_out, REAL_MODE);
+    CalcValue power{};
+    value_pow(a, num("4"), power, REAL_MODE);
+    EXPECT_TRUE(same_matrix(
+        power, 2, 2,
+        {"8.21330838768581", "37.2203276559747", "11.8392746763999", "64.1279313006404"}));
+    EXPECT_TRUE(same_number(element(power, 0), element(written_out, 0)));
+    EXPECT_TRUE(same_number(element(power, 1), element(written_out, 1)));
 }
 
 TEST_F(MatrixTest, PowerFailuresReleaseTheReplacedOperand) {
