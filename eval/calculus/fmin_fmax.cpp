@@ -15,6 +15,12 @@ constexpr int32_t GRID_LIMIT = 32767;
 constexpr int MAX_PASSES = 9;
 constexpr int REFINE_SPAN = 10;
 
+// base + i·q with the plain addition (NumOp 0): a point next to 0 keeps its last digits
+// rather than cancelling to 0 as the evaluator's + would.
+BcdNumber grid_point(const BcdNumber& base, int32_t i, const BcdNumber& q) {
+    return cn_op(base, NUMOP_ADD, cn_mul(cn_from_int(i), q));
+}
+
 class Search {
   public:
     Search(const BcdNumber& a, const BcdNumber& b, int flag, const uint8_t*& cursor, uint8_t* token,
@@ -86,7 +92,7 @@ uint16_t Search::run(int passes) {
     best_x = a_;
     best_f = fa;
     for (int32_t i = 0; i <= steps; ++i) {
-        if (const uint16_t e = visit(cn_add(a_, cn_mul(cn_from_int(i), q)))) return e;
+        if (const uint16_t e = visit(grid_point(a_, i, q))) return e;
     }
     const BcdNumber ten = cn_from_int(10);
     for (int pass = 2; pass <= passes; ++pass) {
@@ -95,7 +101,7 @@ uint16_t Search::run(int passes) {
         const int from = cn_rel(base, NUMOP_EQ, a_) == 1 ? 0 : -REFINE_SPAN;
         const int to = cn_rel(base, NUMOP_EQ, b_) == 1 ? 0 : REFINE_SPAN;
         for (int i = from; i <= to; ++i) {
-            if (const uint16_t e = visit(cn_add(base, cn_mul(cn_from_int(i), q)))) return e;
+            if (const uint16_t e = visit(grid_point(base, i, q))) return e;
         }
     }
     return 0;

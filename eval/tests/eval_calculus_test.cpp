@@ -179,6 +179,13 @@ TEST_F(Calculus, ExtremaErrors) {
     EXPECT_EQ(list("FMax(3,0,1,1)"), (std::vector<double>{1, 3}));
 }
 
+// The grid points are a + i·q with the plain addition: -1.0000000000001 + 100 × 0.01 is
+// -1E-13, not the 0 that the evaluator's cancelling + makes of it (where 1/X fails).
+TEST_F(Calculus, ExtremaGridPointsKeepTheirLastDigits) {
+    EXPECT_EQ(list("FMin(1/X,(-)1.0000000000001,1)"), (std::vector<double>{-1e-13, -1e13}));
+    EXPECT_EQ(list("FMax((-)1/X,(-)1.0000000000001,1)"), (std::vector<double>{-1e-13, 1e13}));
+}
+
 // --- Solve( and SolveN( -------------------------------------------------------------------------
 
 TEST_F(Calculus, SolveFindsTheRootBrentFinds) {
