@@ -258,14 +258,13 @@ int calc_ranbin(CalcValue& out, const BcdNumber& n, const BcdNumber& p) {
 int calc_random_list(const BcdNumber& count, CalcValue& result, const BcdNumber& second,
                      const BcdNumber& first, uint8_t command, const uint8_t* arg_text) {
     if (const uint16_t code = check_count(count, LIST_MAX)) return fail(result, code);
-    const int32_t n = value_to_int32(cv_of(count));
-    int digit = -1;
-    if (command == CMD_RANLIST && arg_text != nullptr) {
-        uint8_t token[3] = {};
-        const uint8_t* c = arg_text;
-        tok_first(c, token);
-        if (is_digit(token)) digit = token[0] - '0';
+    if (command == CMD_RANLIST) {
+        // The sequence m, 1 to 9.
+        if (number_is_error(second)) return fail(result, second.bytes[1]);
+        if (value_is_integer(second) != 1) return fail(result, CALC_ERR_NOT_INTEGER);
+        if (check_count(second, 9) != 0) return fail(result, CALC_ERR_DOMAIN);
     }
+    const int32_t n = value_to_int32(cv_of(count));
     CalcValue list{};
     if (value_new_list(nullptr, static_cast<size_t>(n), list) != 0) {
         return fail(result, CALC_ERR_MEMORY);
@@ -282,8 +281,14 @@ int calc_random_list(const BcdNumber& count, CalcValue& result, const BcdNumber&
             ok = calc_ranbin(one, first, second);
         } else if (command == CMD_RANNORM) {
             ok = calc_rannorm(first, one, second);
+        } else if (arg_text != nullptr) {
+            // Ran# reading the argument's own text: the literal digit m is the repeatable
+            // sequence m, and a digit, '.' or exponent after it is refused as after Ran#.
+            const uint8_t* c = arg_text;
+            uint8_t token[3] = {TOKEN_COMMA, 0, 0};  // the ',' before the argument
+            ok = calc_ran(one, c, token);
         } else {
-            const BcdNumber value = ran_value(digit);
+            const BcdNumber value = ran_value(-1);
             if (const uint16_t code = code_of(value)) {
                 ok = fail(one, code);
             } else {
@@ -367,7 +372,9 @@ int calc_ransamp(CalcValue& list, const BcdNumber& n, const BcdNumber& m, CalcVa
         to[i] = from[source];
         if (complex) {
             to[want + i] = from[have + source];
-            if (!cn_is_zero(from[have + source])) any_complex = true;
+            // An element is complex by the mark on its real part; the imaginary slot of a real
+            // element is not read.
+            if ((from[source].bytes[0] & VALUE_MARK_COMPLEX) != 0) any_complex = true;
         }
     }
     if (complex && !any_complex) value_convert_element_kind(out, 1);
@@ -413,13 +420,11 @@ int calc_random_cmd(const uint8_t*& cursor, CalcValue& result, uint8_t* token,
     if (count == 0) return 0;
     if (command == CMD_RANLIST) {
         if (count > 2) return fail(result, CALC_ERR_SYNTAX);
-        if (count == 2) {
-            if (value_is_integer(args[1]) != 1) return fail(result, CALC_ERR_NOT_INTEGER);
-            if (check_count(args[1], 9) != 0) return fail(result, CALC_ERR_DOMAIN);
-        }
-        // The sequence digit is read from the argument's own text.
+        // The sequence digit is read from the second argument's own text; without one the
+        // tick-seeded generator draws.
         const uint8_t* text = count == 2 ? texts[1] : nullptr;
-        return calc_random_list(args[0], result, cn_zero(), cn_zero(), command, text);
+        const BcdNumber m = count == 2 ? args[1] : cn_from_int(1);
+        return calc_random_list(args[0], result, m, cn_zero(), command, text);
     }
     if (count < 2) return fail(result, CALC_ERR_SYNTAX);
     if (count == 3) return calc_random_list(args[2], result, args[1], args[0], command, nullptr);

@@ -34,8 +34,10 @@ int calc_rannorm(const BcdNumber& sigma, CalcValue& out, const BcdNumber& mu);
 int calc_ranbin(CalcValue& out, const BcdNumber& n, const BcdNumber& p);
 
 // A list of count values of the command (the token's trail byte: 0x87 RanInt#, 0x88 RanList#,
-// 0x89 RanBin#, 0x8A RanNorm#). RanList# reads its sequence from the first token of arg_text
-// (null: the tick-seeded generator). 1 with a new real list in result, 0 with the error value.
+// 0x89 RanBin#, 0x8A RanNorm#). For RanList# second is the sequence m (an integer from 1 to 9,
+// else 64 or 16) and every element is Ran# followed by the text at arg_text: a literal digit
+// is that repeatable sequence, and a further digit, '.' or exponent after it is error 62 (null:
+// the tick-seeded generator). 1 with a new real list in result, 0 with the error value.
 int calc_random_list(const BcdNumber& count, CalcValue& result, const BcdNumber& second,
                      const BcdNumber& first, uint8_t command, const uint8_t* arg_text);
 // n elements drawn from list, with replacement (m = 0) or without (m = 1). The source list's

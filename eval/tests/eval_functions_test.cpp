@@ -353,6 +353,38 @@ TEST_F(Functions, SamplesWithAndWithoutReplacement) {
         EXPECT_TRUE(d == 1 || d == 2 || d == 3);
     }
     EXPECT_EQ(mcs_block_count(), 1);  // only the result
+    mcs_block_free_all();
+
+    // An element of complex storage is complex by the mark on its real part; the imaginary
+    // slots of real elements are not read, so a draw of real elements gives real storage.
+    source = block_list({2, 3});
+    ASSERT_EQ(value_convert_element_kind(source, 2), 0);
+    const BcdNumber junk = value_real_part(number_value("5"));
+    value_elements(source)[2] = junk;
+    value_elements(source)[3] = junk;
+    ASSERT_EQ(calc_ransamp(source, value_real_part(number_value("2")),
+                           value_real_part(number_value("1")), result),
+              1);
+    EXPECT_EQ(result.bytes[0], VALUE_MARK_LIST);
+    drawn.clear();
+    for (size_t i = 0; i < 2; ++i) drawn.insert(to_double(value_elements(result)[i]));
+    EXPECT_EQ(drawn, (std::multiset<double>{2, 3}));
+}
+
+// RanList#'s elements are Ran# followed by the text of its second argument: a literal digit
+// names the sequence, and what Ran# refuses after its digit is refused there too.
+TEST_F(Functions, RanListReadsItsSequenceAsRanDoes) {
+    EXPECT_EQ(error("RanList#(3,2.0)"), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(error("RanList#(3,02)"), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(error("RanList#(3,2ᴇ0)"), CALC_ERR_INVALID_TYPE);
+    EXPECT_EQ(mcs_block_count(), 0);
+    // The value 2 written 1+1: the text begins with the digit 1.
+    const std::vector<double> one = list("RanList#(3,1)");
+    real("Ran#");
+    EXPECT_EQ(list("RanList#(3,1+1)"), one);
+    // The count is checked before the sequence.
+    EXPECT_EQ(error("RanList#(2.5,10)"), CALC_ERR_NOT_INTEGER);
+    EXPECT_EQ(error("RanList#(3,2.5)"), CALC_ERR_NOT_INTEGER);
 }
 
 }  // namespace
