@@ -356,7 +356,6 @@ int eval_op_solve(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
     // X always has a slot.
     (void)mcs_alpha_store(initial, CALC_VARIABLE_X);
     CalcValue result{}, left{}, right{};
-    const DistInvSecondKeep second_result;
     const int ok =
         calc_solve(result, left, upper, lower, CALC_VARIABLE_X, right, cursor, token, &context, 1);
     if (ok == 0) {

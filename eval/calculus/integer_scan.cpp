@@ -1,6 +1,7 @@
 // The blocked integer scan shared by Solve( and SolveN(.
 #include "eval/calculus/integer_scan.h"
 
+#include "number/number_utils.h"
 #include "value/calc_numbers.h"
 
 namespace {
@@ -18,6 +19,21 @@ bool same_side(const BcdNumber& a, const BcdNumber& b) {
 }
 
 }  // namespace
+
+void calc_solve_scan_range(const BcdNumber* upper, const BcdNumber* lower, int& lo, int& hi) {
+    constexpr int SCAN_TOP = 300;
+    lo = 0;
+    hi = SCAN_TOP;
+    const auto truncated = [](const BcdNumber* bound, int16_t& n) {
+        if (bound == nullptr) return false;
+        BcdWorkNumber w;
+        number_to_work_a(*bound, w);
+        return number_to_int16(w, n) == 0;
+    };
+    int16_t n = 0;
+    if (truncated(upper, n) && n < SCAN_TOP) hi = n;
+    if (truncated(lower, n) && n >= 0) lo = n;
+}
 
 int calc_solve_scan_integers(CalcIntegerTrier& trier, int a, int b) {
     int result = CALC_INT_FAILED;

@@ -32,6 +32,11 @@ class CalcIntegerTrier {
     virtual void scan_begins() {}
 };
 
+// The range of the scan: 0 to 300, the top lowered to the upper bound and the bottom raised to
+// the lower bound where a bound truncates (towards zero) to a 16-bit integer, the bottom only
+// when that is not negative. A null bound is not given.
+void calc_solve_scan_range(const BcdNumber* upper, const BcdNumber* lower, int& lo, int& hi);
+
 // Tries a, a + 1, .., b in order, stopping only at CALC_INT_ROOT or CALC_INT_ABORT; answers
 // the last result (CALC_INT_FAILED when a > b).
 int calc_solve_scan_integers(CalcIntegerTrier& trier, int a, int b);

@@ -10,6 +10,7 @@
 #include "eval/eval_prepared.h"
 #include "eval/eval_syntax.h"
 #include "eval/token_cursor.h"
+#include "statlib/dist_discrete_inv.h"
 #include "storage/alpha.h"
 #include "value/alpha_read.h"
 
@@ -26,7 +27,6 @@ constexpr int RECOVERY_LIMIT = 13;
 constexpr int DAMPING_LIMIT = 50;
 constexpr int DAMP_STEPS = 30;
 constexpr int BISECT_STEPS = 15;
-constexpr int SCAN_TOP = 300;
 constexpr int SYNTAX_MODE_SOLVE = 1;
 
 enum class Outcome { Accept, NextStart, Limit, Fail };
@@ -203,8 +203,11 @@ bool Solver::snap(bool& failed_rounded) {
 }
 
 Outcome Solver::accept(uint16_t& error) {
+    // A rounding at which the equation does not evaluate leaves the root as it was found.
+    const BcdNumber found = x_;
     bool failed = false;
     snap(failed);
+    if (failed) x_ = found;
     if (!in_bounds(x_)) return Outcome::NextStart;
     result_flag_ = 1;
     error = finish();
@@ -397,16 +400,9 @@ int Solver::try_integer(int n, BcdNumber& best_x, BcdNumber& best) {
 Outcome Solver::integer_scan(uint16_t& error) {
     BcdNumber best_x = cn_from_int(1);
     BcdNumber best = cn_from_int(1000);
-    int hi = SCAN_TOP;
     int lo = 0;
-    if (cn_exponent(upper_) < 4) {
-        const int32_t u = value_to_int32(cv_of(upper_));
-        if (u < SCAN_TOP) hi = u;
-    }
-    if (cn_exponent(lower_) < 4) {
-        const int32_t l = value_to_int32(cv_of(lower_));
-        if (l >= 0) lo = l;
-    }
+    int hi = 0;
+    calc_solve_scan_range(&upper_, &lower_, lo, hi);
     struct Trier : CalcIntegerTrier {
         Solver& solver;
         BcdNumber& best_x;
@@ -546,7 +542,15 @@ uint16_t Solver::run(const uint8_t*& cursor, uint8_t* token) {
             } else if (i == 11) {
                 found =
                     bound(cn_add(cn_div(upper_, cn_from_int(2)), cn_div(lower_, cn_from_int(2))));
-            } else if (i == 12 || i >= 14) {
+            } else if (i == 12 && !flags_.discrete) {
+                s = cn_from_int(10);
+                found = true;
+            } else if (i == 13) {
+                s = cn_from_int(-10);
+                found = true;
+            } else {
+                // A discrete distribution goes to the integers after the bounds; any other
+                // function of the scan after 10 and -10 as well.
                 if (flags_.integer_scan) {
                     uint16_t scan_error = 0;
                     const Outcome scanned = integer_scan(scan_error);
@@ -554,16 +558,8 @@ uint16_t Solver::run(const uint8_t*& cursor, uint8_t* token) {
                     std::memcpy(token, token_, 3);
                     return scanned == Outcome::Accept ? 0 : scan_error;
                 }
-                if (i == 12) {
-                    s = cn_from_int(10);
-                    found = true;
-                } else {
-                    restore_variable_ = true;
-                    return CALC_ERR_CANT_SOLVE;
-                }
-            } else if (i == 13) {
-                s = cn_from_int(-10);
-                found = true;
+                restore_variable_ = true;
+                return CALC_ERR_CANT_SOLVE;
             }
         }
     }
@@ -596,6 +592,9 @@ bool calc_solve_error_recoverable(uint16_t code) {
 int calc_solve(CalcValue& result, CalcValue& lft_out, const BcdNumber& upper,
                const BcdNumber& lower, uint8_t var, CalcValue& rgt_out, const uint8_t*& cursor,
                uint8_t* token, EvalContext* context, int mode) {
+    // What the inverse discrete distributions record for the display is kept across the
+    // repeated evaluations, for the Solve( command and the Equation Solver alike.
+    const DistInvSecondKeep second_result;
     SetupOverride graph_mode(&SystemState::graph_eval_mode);
     graph_mode.restore_as(static_cast<uint8_t>(graph_mode.saved() & ~GRAPH_MODE_CLEAR_BIT));
     const SetupOverride exact(&SystemState::exact_results, 0);

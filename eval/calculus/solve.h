@@ -21,6 +21,8 @@
 // (2 Syntax, 27 Can't Solve, 62 a complex bound or variable, 76 upper < lower, 1 Break, or an
 // evaluation error that no recovery can get round), or without an error the last iterate when
 // the iteration limits ended the search. context null: every evaluation gets a fresh context.
+// The record of the inverse discrete distributions (statlib/dist_discrete_inv.h), the graph
+// evaluation byte (bit 7 cleared) and the exact-results setting are as before on return.
 int calc_solve(CalcValue& result, CalcValue& lft_out, const BcdNumber& upper,
                const BcdNumber& lower, uint8_t var, CalcValue& rgt_out, const uint8_t*& cursor,
                uint8_t* token, EvalContext* context, int mode);

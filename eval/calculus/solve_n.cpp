@@ -938,15 +938,9 @@ uint16_t SolveN::search(const BcdNumber& start) {
 }
 
 uint16_t SolveN::integer_scan() {
-    int lo = 0, hi = 300;
-    if (upper_.given && cn_exponent(upper_.value) < 4) {
-        const int32_t u = value_to_int32(cv_of(upper_.value));
-        if (u < hi) hi = u;
-    }
-    if (lower_.given && cn_exponent(lower_.value) < 4) {
-        const int32_t l = value_to_int32(cv_of(lower_.value));
-        if (l >= 0) lo = l;
-    }
+    int lo = 0, hi = 0;
+    calc_solve_scan_range(upper_.given ? &upper_.value : nullptr,
+                          lower_.given ? &lower_.value : nullptr, lo, hi);
     // The value tried is the expression itself: a root needs exactly 0, a candidate a value of
     // decimal exponent below -9, the smallest winning.
     struct Trier : CalcIntegerTrier {

@@ -216,6 +216,21 @@ TEST_F(Calculus, SolveErrors) {
     EXPECT_EQ(error("Solve(X,1,2)"), CALC_ERR_SYNTAX);  // both bounds or none
 }
 
+// A root whose 6-digit rounding (2) is where the equation does not evaluate (0/0) stays as
+// found, and the equation is evaluated there once more to finish.
+TEST_F(Calculus, SolveKeepsARootWhoseRoundingDoesNotEvaluate) {
+    EXPECT_EQ(real("Solve(X-2.0000004+0/(X-2),1)"), 2.0000004);
+}
+
+// Defined on [5, 20] only: every start value up to ±1E7 fails there, and 10 is the first inside.
+// A chi-square function (continuous) tries 10 and -10 before the integers; only a discrete
+// distribution goes from the bounds straight to the integers.
+TEST_F(Calculus, SolveTriesTenBeforeTheIntegersUnlessADiscreteFunctionIsUsed) {
+    expect_close(real("Solve(√((X-5)(20-X))-6.5+0ChiPD(1,1),0)"), (25 - std::sqrt(56.0)) / 2, 1e-12,
+                 "with ChiPD(");
+    EXPECT_EQ(error("Solve(√((X-5)(20-X))-6.5+0BinomialPD(1,1,0.5),0)"), CALC_ERR_CANT_SOLVE);
+}
+
 TEST_F(Calculus, SolveNListsAllRootsInOrder) {
     EXPECT_EQ(list("SolveN(X^2=4)"), (std::vector<double>{-2, 2}));
     EXPECT_EQ(list("SolveN((X-1)(X-2)(X+3)(X-4)(X+5))"), (std::vector<double>{-5, -3, 1, 2, 4}));

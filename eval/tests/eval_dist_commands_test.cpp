@@ -13,12 +13,14 @@
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/system_state.h"
+#include "eval/calculus/solve.h"
 #include "eval/eval_core.h"
 #include "eval/stat_result_vars.h"
 #include "eval/tests/token_builder.h"
 #include "eval/token_cursor.h"
 #include "number/number_utils.h"
 #include "statlib/dist_discrete_inv.h"
+#include "storage/alpha.h"
 #include "storage/block_slots.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
@@ -262,6 +264,28 @@ TEST_F(EvalDistCommands, SolveKeepsTheSecondResultOfTheDiscreteInverse) {
         const CalcValue root = eval(c.solve);
         EXPECT_EQ(value_error_code(root), 0);
         EXPECT_EQ(dist_inv_second_result.valid, c.valid);
+        EXPECT_EQ(std::memcmp(&before, &dist_inv_second_result, sizeof before), 0);
+    }
+    // The Equation Solver's search keeps it too.
+    struct SolverCase {
+        const char* before;
+        const char* equation;  // its root at 4
+    };
+    for (const SolverCase& c :
+         {SolverCase{"InvBinomialCD(0.2,3,0.5)", "X-5+InvBinomialCD(0.5,3,0.5)"},
+          SolverCase{"InvBinomialCD(0.5,3,0.5)", "X-5+InvBinomialCD(0.2,3,0.5)"}}) {
+        SCOPED_TRACE(c.equation);
+        dist_inv_second_reset();
+        EXPECT_TRUE(is_exactly(eval(c.before), "1"));
+        const DistInvSecondResult before = dist_inv_second_result;
+        const std::vector<uint8_t> equation = tokens(c.equation);
+        CalcValue start{};
+        std::memcpy(start.bytes, stored("1").bytes, 12);
+        ASSERT_EQ(item_alpha_set(start, 'X'), 0);
+        CalcValue left{}, right{};
+        EXPECT_EQ(
+            calc_solver_entry(right, equation.data(), stored("1E10"), stored("-1E10"), 'X', left),
+            0);
         EXPECT_EQ(std::memcmp(&before, &dist_inv_second_result, sizeof before), 0);
     }
 }

@@ -126,6 +126,30 @@ TEST(IntegerScan, ACandidateFreezesTheLimitsOfTheFinalRun) {
 class IntegerScanEndToEnd : public ExpressionTest {};
 
 // P(3 successes of n at p = 1/2) = C(n, 3) / 2^n is 10/32 = 20/64 = 0.3125 for n = 5 and 6 only.
+// The range: 0 to 300, clipped by each bound that truncates to a 16-bit integer (towards
+// zero), the bottom only by a bound that is not negative.
+TEST(IntegerScan, TheRangeIsClippedByTheBoundsTruncatedToSixteenBits) {
+    struct Case {
+        const char* upper;  // null: not given
+        const char* lower;
+        int lo, hi;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 0, 300},   {"250.7", "5.9", 5, 250},     {"-20000", "-30000", 0, -20000},
+        {"1E5", "12345", 12345, 300}, {"299", "-3", 0, 299},        {"32767", "-32768", 0, 300},
+        {"-32769", "32768", 0, 300},  {"-9.99E99", "9E99", 0, 300},
+    };
+    for (const Case& c : cases) {
+        const BcdNumber upper = c.upper != nullptr ? cn_from_text(c.upper) : BcdNumber{};
+        const BcdNumber lower = c.lower != nullptr ? cn_from_text(c.lower) : BcdNumber{};
+        int lo = -1, hi = -1;
+        calc_solve_scan_range(c.upper != nullptr ? &upper : nullptr,
+                              c.lower != nullptr ? &lower : nullptr, lo, hi);
+        EXPECT_EQ(lo, c.lo) << (c.lower != nullptr ? c.lower : "none");
+        EXPECT_EQ(hi, c.hi) << (c.upper != nullptr ? c.upper : "none");
+    }
+}
+
 TEST_F(IntegerScanEndToEnd, SolveFindsTheIntegerParameterOfABinomialProbability) {
     EXPECT_EQ(real("Solve(BinomialPD(3,X,0.5)=0.3125,1)"), 5);
     EXPECT_EQ(list("SolveN(BinomialPD(3,X,0.5)=0.3125,X,0,300)"), (std::vector<double>{5}));
