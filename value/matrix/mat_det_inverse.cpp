@@ -396,7 +396,8 @@ int mat_inverse_2x2(CalcValue& out, const CalcValue& m, bool complex) {
 }
 
 int mat_inverse_3x3(const CalcValue& m, CalcValue& out, bool complex) {
-    // Manual simplification comes back when the 3 × 3 inverse is done with it.
+    // The first two cofactors are formed with automatic simplification; the user's own setting
+    // of manual simplification comes back afterwards, since no calculation changes a setup.
     const SetupOverride restore(&SystemState::manual_simplify);
     CalcValue d{};
     if (mat_determinant(m, d) == 0) return finish_number(d, out);
