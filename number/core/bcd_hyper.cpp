@@ -414,7 +414,9 @@ void bcd_ncr(BcdExtNumber& n, const BcdExtNumber& m) {
     if (bcd_compare_ext(m, k) == CMP_LESS) return;
     // result = (n-m+1) * (n-m+2)/2 * ... * n/m. The numerators climb to n, so every partial
     // product is the count C(n-m+k, k); the factor order fixes the last digits, because each
-    // quotient is truncated at 23 digits and an integer result may come out a few units low.
+    // quotient is truncated at 23 digits and an integer result may come out a few units low:
+    // C(7, 3) is 34.999999999999999999999 this way, and would be ...998 with the factors taken
+    // from n downwards (7, 6/2, 5/3).
     BcdExtNumber factor = n;
     BcdExtNumber count = m;
     bcd_sub(factor, count);

@@ -177,7 +177,10 @@ BcdExtNumber finish_stepwise(TrigFn fn, const Reduced& r) {
         bcd_mul(y_square, multiplier);
         bcd_add(y_square, length);
         bcd_sqrt(length);
-        // sin phi = y / length, cos phi = x / length.
+        // sin phi = y / length, cos phi = x / length. The length is the core's 23-digit root
+        // of the truncated sum of squares (the radicand's last digit dropped for an even
+        // exponent), so it comes out a unit or two low: these truncations, not the rotation,
+        // set the last digits of the result (sin 30 degrees is 0.50000000000000000000003).
         const bool use_sine = (fn == TrigFn::Sin) != odd;
         result = use_sine ? cy : cx;
         bcd_div(result, length);

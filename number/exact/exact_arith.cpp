@@ -1,9 +1,10 @@
 // Fraction arithmetic and the choice of arithmetic. Fractions are computed as improper pairs of
 // plain integers with the checked form-A operations; since those round to 15 digits, every
 // integer step here is checked to have kept all its digits, and a step that would have rounded
-// ends the exact path. A result that cannot be written as a fraction (too long for the encoding,
-// or with parts beyond 15 digits) is the exact rational computed in extended precision and
-// rounded once, not a sum of operands each rounded before.
+// ends the exact path: a fraction or an integer result is always the exact value. An exact path
+// that ends, and a result that cannot be written as a fraction (too long for the encoding), is
+// done again in plain decimal from the input operands, as every other form-B operation falls
+// back: both operands to decimal, then the decimal operation.
 #include "number/exact/exact_arith.h"
 
 #include <algorithm>
@@ -187,23 +188,18 @@ uint16_t combine(const FractionParts& a, const FractionParts& b, FractionOp op, 
 }
 
 // Writes the improper fraction r (integer part 0, signs anywhere) into x: mixed and reduced
-// unless manual simplification is on. A fraction too long for the encoding is written as its
-// value, rounded once. x is written only on success.
+// unless manual simplification is on. x is written only when the result is a fraction or an
+// integer; a fraction too long for the encoding answers error 3 and leaves x alone, for the
+// caller's decimal fall-back.
 uint16_t write_fraction(FractionParts r, BcdWorkNumber& x) {
     if (is_zero(r.denominator)) return CALC_ERR_MATH;
     fraction_parts_normalize_signs(r);
-    const FractionParts improper = r;
     uint16_t code = CALC_OK;
     if (!manual_simplification()) code = fraction_parts_to_mixed(r);
     BcdWorkNumber out;
     if (code == CALC_OK) code = number_fraction_build(r, out);
     if (code != CALC_OK) return code;
-    if (number_b_is_fraction(out) == 0 && !is_zero(r.numerator)) {
-        out = improper.numerator;
-        code = number_div(improper.denominator, out);
-        if (code != CALC_OK) return code;
-        if (improper.sign < 0) number_negate(out);
-    }
+    if (number_b_is_fraction(out) == 0 && !is_zero(r.numerator)) return CALC_ERR_MATH;
     x = out;
     return CALC_OK;
 }
@@ -225,76 +221,6 @@ uint16_t decimal_operation(const BcdWorkNumber& in_x, const BcdWorkNumber& in_y,
             break;
     }
     return number_div(operand, x);
-}
-
-// Rounds an extended result once into x; a result that is not finite (overflow, a zero
-// divisor) is error 3.
-uint16_t round_into(BcdExtNumber& e, BcdWorkNumber& x) {
-    const uint16_t code = bcd_error_code_ext(e);
-    if (code != CALC_OK) return set_error(x, code);
-    bcd_round(e);
-    BcdWorkNumber out;
-    bcd_pack(e, out);
-    if (bcd_classify(out) != BCD_CLASS_FINITE) return set_error(x, CALC_ERR_MATH);
-    x = out;
-    return CALC_OK;
-}
-
-BcdExtNumber extended(const BcdWorkNumber& x) {
-    BcdExtNumber e;
-    bcd_unpack(x, e);
-    return e;
-}
-
-// x = a op b for improper fractions whose exact result cannot be written: numerator and
-// denominator in extended precision (23 digits), one division, one rounding. Rounding each
-// operand to 15 digits first would put an error of half a unit into each; a large integer
-// operand carries that through to the last digits of the result.
-uint16_t rational_value(const FractionParts& a, const FractionParts& b, FractionOp op,
-                        BcdWorkNumber& x) {
-    const BcdExtNumber an = extended(a.numerator);
-    const BcdExtNumber ad = extended(a.denominator);
-    const BcdExtNumber bn = extended(b.numerator);
-    const BcdExtNumber bd = extended(b.denominator);
-    BcdExtNumber num = an;
-    BcdExtNumber den = ad;
-    switch (op) {
-        case FractionOp::add:
-        case FractionOp::sub: {
-            BcdExtNumber cross = bn;
-            number_ext_mul(bd, num);
-            number_ext_mul(ad, cross);
-            if (op == FractionOp::add) {
-                number_ext_add(cross, num);
-            } else {
-                number_ext_sub(num, cross);
-            }
-            number_ext_mul(bd, den);
-            break;
-        }
-        case FractionOp::mul:
-            number_ext_mul(bn, num);
-            number_ext_mul(bd, den);
-            break;
-        case FractionOp::div:
-            number_ext_mul(bd, num);
-            number_ext_mul(bn, den);
-            break;
-    }
-    number_ext_div(num, den);
-    return round_into(num, x);
-}
-
-// e = m^k in extended precision by squaring, for k ≥ 1.
-void extended_power(const BcdWorkNumber& m, int32_t k, BcdExtNumber& e) {
-    BcdExtNumber square = extended(m);
-    e = extended(number_constants[NCONST_ONE]);
-    for (;;) {
-        if (k % 2 != 0) number_ext_mul(square, e);
-        k /= 2;
-        if (k == 0) return;
-        number_ext_mul(square, square);
-    }
 }
 
 // Reads x and y as fractions; an error lands in x.
@@ -322,13 +248,12 @@ uint16_t fraction_operation(BcdWorkNumber& x, const BcdWorkNumber& y, FractionOp
     }
     FractionParts r;
     if (combine(a, b, op, r) == CALC_OK && write_fraction(r, x) == CALC_OK) return CALC_OK;
-    return rational_value(a, b, op, x);
+    return decimal_operation(in_x, in_y, op, x);
 }
 
-// x = a^(p/q) for the improper fraction a and the exponent p/q: the exact fraction when both
-// powers are integers of at most 15 digits; for an integer exponent otherwise the value of the
-// exact rational in extended precision, rounded once. A code leaves the power to the decimal
-// path (x may then hold an error).
+// x = a^(p/q) for the improper fraction a and the exponent p/q: the exact fraction (or integer)
+// when both powers are integers of at most 15 digits and the result fits the encoding. A code
+// leaves the power to the decimal path, x untouched.
 uint16_t fraction_power_value(const FractionParts& a, BcdWorkNumber p, BcdWorkNumber q,
                               BcdWorkNumber& x) {
     uint16_t code = fraction_reduce(p, q);
@@ -341,22 +266,9 @@ uint16_t fraction_power_value(const FractionParts& a, BcdWorkNumber p, BcdWorkNu
     BcdWorkNumber den;
     code = exact_power(a.numerator, p, q, num);
     if (code == CALC_OK) code = exact_power(a.denominator, p, q, den);
-    if (code == CALC_OK) {
-        if (reciprocal) std::swap(num, den);
-        if (write_fraction(FractionParts{1, number_constants[NCONST_ZERO], num, den}, x) ==
-            CALC_OK) {
-            return CALC_OK;
-        }
-    }
-    int32_t k = 0;
-    if (!is_one(q) || number_to_int32(p, k) != CALC_OK) return CALC_ERR_MATH;
-    BcdExtNumber power_n;
-    BcdExtNumber power_d;
-    extended_power(a.numerator, k, power_n);
-    extended_power(a.denominator, k, power_d);
-    if (reciprocal) std::swap(power_n, power_d);
-    number_ext_div(power_n, power_d);
-    return round_into(power_n, x);
+    if (code != CALC_OK) return code;
+    if (reciprocal) std::swap(num, den);
+    return write_fraction(FractionParts{1, number_constants[NCONST_ZERO], num, den}, x);
 }
 
 // Plain path of the kinds: 4 plain, 10 fraction, 11 root form, 12 pi form.
@@ -528,8 +440,10 @@ uint16_t fraction_sqrt(BcdWorkNumber& x) {
         x = a.integer;
         return code;
     }
-    // A fraction or integer read with the sign -1 is never zero.
-    if (a.sign < 0) return set_error(x, CALC_ERR_NON_REAL);
+    // A fraction or integer read with the sign -1 is never zero, and has no root: error 3.
+    // (The decimal root of a negative number answers 17; the user's √ of a negative number is
+    // refused by the value layer before it gets here.)
+    if (a.sign < 0) return set_error(x, CALC_ERR_MATH);
     if (fraction_parts_to_improper(a) == CALC_OK &&
         fraction_power_value(a, number_constants[NCONST_ONE], number_constants[NCONST_TWO], x) ==
             CALC_OK) {

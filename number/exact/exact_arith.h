@@ -13,8 +13,9 @@
 //
 // A fraction result is exact: every integer step is checked to have lost no digit. A result
 // that cannot be written as a fraction (too long for the encoding, or with a numerator or
-// denominator beyond 15 digits) is the exact rational rounded once to 15 digits; a power whose
-// exponent is no integer and has no exact power is the decimal power.
+// denominator beyond 15 digits) is computed again in plain decimal from the input operands:
+// both to decimal, then the decimal operation (1/99999 + 1/99998 is the sum of the decimals
+// 1.00001000010000E-5 and 1.00002000040001E-5); so is a power without an exact result.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +62,10 @@ uint16_t fraction_mul(BcdWorkNumber& x, const BcdWorkNumber& y);
 // A zero divisor ends in the decimal division: error 3.
 uint16_t fraction_div(BcdWorkNumber& x, const BcdWorkNumber& y);
 // x = x ^ y. Exact when numerator and denominator of x have integer powers ((4/9)^(1/2) = 2/3,
-// (2/3)^-2 = 2 1/4); an integer power too long for a fraction is the exact rational rounded
-// once; otherwise the decimal power ((1/2)^(1/3)). A negative x with a non-integer y: the
-// decimal power's error 17.
+// (2/3)^-2 = 2 1/4) and the result fits the encoding; otherwise the decimal power of the
+// inputs ((1/2)^(1/3), (2/3)^20). A negative x with a non-integer y: the decimal power's
+// error 17.
 uint16_t fraction_pow(BcdWorkNumber& x, const BcdWorkNumber& y);
 // x = √x, exact when numerator and denominator are perfect squares (9/4 gives 1 1/2),
-// otherwise the decimal root. A negative x: error 17.
+// otherwise the decimal root. A negative x: error 3.
 uint16_t fraction_sqrt(BcdWorkNumber& x);

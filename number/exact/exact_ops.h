@@ -88,7 +88,8 @@ uint16_t number_b_rmdr(const BcdWorkNumber& m, BcdWorkNumber& x);
 uint16_t number_b_int_div(BcdWorkNumber& x, const BcdWorkNumber& m);
 
 // Square root: with exact results on the exact root (number_b_sqrt_exact); otherwise a
-// fraction by fraction_sqrt and anything else in decimal. A negative x: error 17.
+// fraction by fraction_sqrt and anything else in decimal. A negative fraction: error 3; any
+// other negative x: error 17.
 uint16_t number_b_sqrt(BcdWorkNumber& x);
 // Absolute value: zero and positive numbers are left as they are (exact forms included); a
 // negative x becomes 0 - x by number_b_sub.

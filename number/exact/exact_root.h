@@ -47,7 +47,7 @@ uint16_t number_root_pow(const BcdWorkNumber& n, BcdWorkNumber& x);
 // √(n·d)/d in normal form (√8 = 2√2, √(1/2) = √2/2, √(9/4) = 3/2; with manual simplification
 // a fraction of two perfect squares keeps its unreduced shape); a root form goes to
 // number_root_sqrt_nested. Anything else, and a result that does not fit: the plain decimal
-// root (a negative x or a negative fraction: error 17).
+// root (a negative fraction: error 3; any other negative x: error 17).
 uint16_t number_b_sqrt_exact(BcdWorkNumber& x);
 // Square root of a root form a/b + c√r/d whose first term is rational and not negative, when
 // it denests into two square roots (√(2 + √3) = (√6 + √2)/2). Otherwise the plain decimal

@@ -63,10 +63,27 @@ struct InverseCase {
 
 TEST(BcdTrigForward, UnroundedValuesAreBitExact) {
     const ForwardCase cases[] = {
-        // Through the rotation.
+        // Through the rotation. These were computed once with a separate step-by-step model of
+        // the kernel in Python (plain integers: the reduction in grads, the pseudo-division and
+        // the rotation by the steps of the table, then the squares, their sum, the root and the
+        // quotient, each truncated after 23 digits as the core truncates), not with this code.
+        // The root of the sum of squares is truncated, and drops the radicand's last digit when
+        // its exponent is even, so the length comes out a unit or two low and the sine a few
+        // units of the 23rd digit high: sin 30° is ...003 where the true sine of the reduced
+        // angle is 0.4999999999999999999999955, sin 1 ends ...936 where the true value ends
+        // ...920; at 50 grads the rotation gives x = y = 1 and the root of 2 truncated leaves
+        // ...088 for the true ...084.
         {bcd_sin, "sin", GRAD, "50", "0.70710678118654752440088"},
         {bcd_cos, "cos", GRAD, "50", "0.70710678118654752440088"},
         {bcd_tan, "tan", GRAD, "1E-8", "1.5707963267948966192434E-10"},
+        {bcd_sin, "sin", DEG, "30", "0.50000000000000000000003"},
+        {bcd_cos, "cos", DEG, "60", "0.50000000000000000000003"},
+        {bcd_sin, "sin", DEG, "45", "0.70710678118654752440123"},
+        {bcd_tan, "tan", DEG, "30", "0.57735026918962576450908"},
+        {bcd_sin, "sin", RAD, "1", "0.84147098480789534377936"},
+        {bcd_cos, "cos", RAD, "1", "0.54030230586814152846886"},
+        {bcd_tan, "tan", RAD, "0.5", "0.54630248984378911595524"},
+        {bcd_sin, "sin", GRAD, "33", "0.49545866843240753805053"},
         // Multiples of a right angle reduce to exactly zero.
         {bcd_sin, "sin", DEG, "90", "1"},
         {bcd_cos, "cos", DEG, "90", "0"},

@@ -2,8 +2,8 @@
 // settings with its length limits and decimal fall-back, the power with its special cases, the
 // small form-B operations and comparisons. GMP rationals are the oracle of the fraction
 // arithmetic: a fraction result must be the exact rational in the shape the setting asks for,
-// and a result too long for the encoding the rational rounded once, half away from zero, to 15
-// significant digits.
+// and a result too long for the encoding the decimal operation on the operands' decimal values,
+// each step rounded half away from zero to 15 significant digits.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -181,10 +181,31 @@ size_t digit_count(const mpz_class& v) {
     return v.get_str().size();
 }
 
+// q rounded once, half away from zero, to 15 significant digits, as a rational.
+mpq_class rounded15(const mpq_class& q) {
+    const std::string t = round15(q);
+    if (t == "0") return 0;
+    const size_t e = t.find('E');
+    const int exponent = std::stoi(t.substr(e + 1));
+    mpz_class ten;
+    mpz_ui_pow_ui(ten.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(exponent)));
+    mpq_class v(mpz_class(t.substr(0, e)));
+    v = exponent >= 0 ? mpq_class(v * ten) : mpq_class(v / ten);
+    v.canonicalize();
+    return v;
+}
+
+// A rational with at most 15 significant digits as the text of a working number.
+std::string decimal_text(const mpq_class& q) {
+    return text(work(round15(q).c_str()));
+}
+
 // The form the arithmetic must give for the exact result q: with automatic simplification the
 // reduced mixed fraction or the integer; with manual simplification the improper n/d as given
-// (signs collected). Too long for 10 nibbles: q rounded to 15 digits.
-std::string expected_text(const mpq_class& q, bool manual, mpz_class n, mpz_class d) {
+// (signs collected). Too long for 10 nibbles, or an integer beyond 15 digits: the decimal
+// result of the fall-back.
+std::string expected_text(const mpq_class& q, bool manual, mpz_class n, mpz_class d,
+                          const std::string& fall_back) {
     if (!manual) {
         n = q.get_num();
         d = q.get_den();
@@ -197,11 +218,11 @@ std::string expected_text(const mpq_class& q, bool manual, mpz_class n, mpz_clas
     if (!manual) {
         integer = n / d;
         n %= d;
-        if (n == 0) return text(work(round15(q).c_str()));  // beyond 15 digits: rounded
+        if (n == 0) return rounded15(q) == q ? decimal_text(q) : fall_back;
     }
     const size_t nibbles =
         (integer != 0 ? digit_count(integer) + 1 : 0) + digit_count(n) + 1 + digit_count(d);
-    if (nibbles > 10) return text(work(round15(q).c_str()));
+    if (nibbles > 10) return fall_back;
     return text(fraction(sign, integer, n, d));
 }
 
@@ -279,8 +300,12 @@ TEST_F(ExactArithTest, FourOperations) {
         {"add", AUTO, number_b_add, "1 1/2", "2 2/3", "4 1/6"},
         {"add", AUTO, number_b_add, "1/3", "-1", "-2/3"},
         {"add", AUTO, number_b_add, "-1 1/3", "1/3", "-1"},
-        // 199997/9999700002 needs 17 nibbles: the sum rounded once.
+        // 199997/9999700002 needs 17 nibbles: the sum of the two decimals 1.00001000010000E-5
+        // and 1.00002000040001E-5.
         {"add", AUTO, number_b_add, "1/99999", "1/99998", "2.00003000050001E-5"},
+        // 16 787/1748 needs 11 nibbles: the sum 2.92391304347826 + 12.5263157894737 of the
+        // decimals, where the exact value 15.450228832951945... would round to ...519.
+        {"add", AUTO, number_b_add, "2 85/92", "12 10/19", "15.450228832952"},
         {"add", AUTO, number_b_add, "1/7", "123456789012345", "123456789012345"},
         {"add", MANUAL, number_b_add, "1/6", "1/3", "3/6"},  // divided by gcd(6, 3) only
         {"add", MANUAL, number_b_add, "1/2", "1/2", "2/2"},
@@ -315,9 +340,9 @@ TEST_F(ExactArithTest, FourOperations) {
         {"fraction", AUTO, number_b_fraction, "599999999999999", "300000000000000", "2"},
         {"fraction", AUTO, number_b_fraction, "12345", "67891", "0.181835589400657"},
         {"fraction", AUTO, number_b_fraction, "1234", "56789", "1234/56789"},
-        // Large integer operands. Where the exact numerator or denominator needs more than 15
-        // digits, the result is still the exact rational rounded once: from the decimal
-        // 0.142857142857143 the quotient 999999999999999 ÷ 1/7 would end in ...972.
+        // Large integer operands: where an exact numerator or denominator would need more than
+        // 15 digits, the decimal operation on the decimal values gives the result
+        // (999999999999999 ÷ 0.142857142857143).
         {"div", AUTO, number_b_div, "999999999999999", "1/7", "6.99999999999999E15"},
         {"mul", AUTO, number_b_mul, "3/7", "723456789012347", "310052909576720"},
         {"mul", AUTO, number_b_mul, "2/3", "1500000000000000", "1E15"},  // 3E15 ÷ 3 is exact
@@ -391,7 +416,16 @@ struct Operand {
     mpq_class value;
     mpz_class n;
     mpz_class d;
+    mpq_class decimal;  // its plain-decimal value: numerator ÷ denominator + integer, rounded
 };
+
+// The plain-decimal value of a fraction written with these parts, as the conversion forms it:
+// the quotient rounded to 15 digits, then the sum with the integer part rounded again.
+mpq_class decimal_of(int sign, const mpz_class& integer, const mpz_class& part,
+                     const mpz_class& denominator) {
+    const mpq_class v = rounded15(rounded15(mpq_class(part, denominator)) + mpq_class(integer));
+    return sign < 0 ? mpq_class(-v) : v;
+}
 
 Operand random_operand(std::mt19937& rng, bool manual, bool integer) {
     std::uniform_int_distribution<int> coin(0, 1);
@@ -403,7 +437,7 @@ Operand random_operand(std::mt19937& rng, bool manual, bool integer) {
         for (int i = length(rng); i > 0; --i) high *= 10;
         std::uniform_int_distribution<int64_t> magnitude(0, high - 1);
         const mpz_class v = sign * magnitude(rng);
-        return {num(v), mpq_class(v), v, 1};
+        return {num(v), mpq_class(v), v, 1, mpq_class(v)};
     }
     std::uniform_int_distribution<int> digits(1, 4);
     for (;;) {
@@ -432,7 +466,8 @@ Operand random_operand(std::mt19937& rng, bool manual, bool integer) {
         const mpz_class improper = sign * (integer * denominator + part);
         mpq_class value(improper, denominator);
         value.canonicalize();
-        return {fraction(sign, integer, part, denominator), value, improper, denominator};
+        return {fraction(sign, integer, part, denominator), value, improper, denominator,
+                decimal_of(sign, integer, part, denominator)};
     }
 }
 
@@ -468,11 +503,14 @@ TEST_F(ExactArithTest, FractionArithmeticAgainstRationals) {
                 mpq_class q;
                 mpz_class n;
                 mpz_class d;
+                mpq_class fall_back;  // the decimal operation on the decimal operands
                 switch (op.op) {
                     case ADD:
                     case SUB: {
                         q = op.op == ADD ? mpq_class(a.value + b.value)
                                          : mpq_class(a.value - b.value);
+                        fall_back = rounded15(op.op == ADD ? mpq_class(a.decimal + b.decimal)
+                                                           : mpq_class(a.decimal - b.decimal));
                         const mpz_class g = gcd(a.d, b.d);
                         const mpz_class cross =
                             op.op == ADD ? mpz_class(b.n * a.d) : mpz_class(-b.n * a.d);
@@ -482,18 +520,20 @@ TEST_F(ExactArithTest, FractionArithmeticAgainstRationals) {
                     }
                     case MUL:
                         q = a.value * b.value;
+                        fall_back = rounded15(a.decimal * b.decimal);
                         n = a.n * b.n;
                         d = a.d * b.d;
                         break;
                     case DIV:
                     case FRACTION:
                         q = a.value / b.value;
+                        fall_back = rounded15(a.decimal / b.decimal);
                         n = a.n * b.d;
                         d = a.d * b.n;
                         break;
                 }
                 q.canonicalize();
-                EXPECT_EQ(text(x), expected_text(q, manual, n, d));
+                EXPECT_EQ(text(x), expected_text(q, manual, n, d, decimal_text(fall_back)));
                 // A fraction read back is the exact rational itself.
                 mpq_class got;
                 if (number_b_is_fraction(x) == 1) {
@@ -514,7 +554,7 @@ TEST_F(ExactArithTest, FractionArithmeticAgainstRationals) {
 TEST_F(ExactArithTest, IntegerPowersAgainstRationals) {
     std::mt19937 rng(77);
     std::uniform_int_distribution<int> part(1, 99);
-    // Up to 99^12: beyond 15 digits the exact rational is rounded once.
+    // Up to 99^12: beyond 15 digits the power of the base's decimal value is taken instead.
     std::uniform_int_distribution<int> power(-12, 12);
     for (const Settings settings : {AUTO, MANUAL, EXACT, EXACT_MANUAL}) {
         apply(settings);
@@ -540,7 +580,22 @@ TEST_F(ExactArithTest, IntegerPowersAgainstRationals) {
             if (k < 0) std::swap(pn, pd);
             mpq_class q(pn, pd);
             q.canonicalize();
-            EXPECT_EQ(text(x), expected_text(q, settings.manual == 1, pn, pd));
+            // The fall-back: the base's decimal value to the power k, squares, cubes and
+            // reciprocals by the multiplication and division, other powers by the decimal power.
+            const mpq_class decimal = decimal_of(sign, bn / bd, bn % bd, bd);
+            std::string fall_back;
+            if (k == 2) {
+                fall_back = decimal_text(rounded15(decimal * decimal));
+            } else if (k == 3) {
+                fall_back = decimal_text(rounded15(rounded15(decimal * decimal) * decimal));
+            } else if (k == -1) {
+                fall_back = decimal_text(rounded15(1 / decimal));
+            } else {
+                BcdWorkNumber p = work(round15(decimal).c_str());
+                EXPECT_EQ(number_pow(num(k), p), CALC_OK);
+                fall_back = text(p);
+            }
+            EXPECT_EQ(text(x), expected_text(q, settings.manual == 1, pn, pd, fall_back));
         }
     }
 }
@@ -602,24 +657,29 @@ TEST_F(ExactArithTest, PowerSpecialCases) {
         {"root form to an integer", EXACT, "√2", "3", "√8"},
         // Without exact results √2 is the decimal 1.4142135623731 first.
         {"root form to an integer, off", AUTO, "√2", "2", "2.00000000000001"},
-        // 1/100000020000001 is too long: one rounding of the exact quotient. The square's last
+        // 1/100000020000001 is too long: the square of the decimal 9.9999990000001E-8. Its last
         // digits 0001 are no round-off tail.
         {"long square", AUTO, "1/10000001", "2", "9.9999980000003E-15"},
-        {"long power", AUTO, "2/3", "20", "3.00728659821717E-4"},
-        // 3^40 has 20 digits: the exact rational in extended precision, rounded once.
-        {"longer power", AUTO, "2/3", "40", "9.04377268381663E-8"},
-        {"longer power, negative", EXACT, "-2 1/3", "15", "-330865.724472463"},
     };
     for (const PowCase& c : cases) run_pow(c, number_b_pow);
 
-    // Exponents without a short exact power fall back to the decimal power.
-    apply(AUTO);
-    BcdWorkNumber x = val("1/2");
-    EXPECT_EQ(number_b_pow(x, val("1/3")), CALC_OK);
-    EXPECT_EQ(text(x), text(decimal_power("1/2", "1/3")));
-    x = val("2/3");
-    EXPECT_EQ(number_b_pow(x, val("0.5")), CALC_OK);  // a decimal exponent without exact results
-    EXPECT_EQ(text(x), text(decimal_power("2/3", "0.5")));
+    // Exponents without a short exact power, and exact powers too long for a fraction
+    // (1048576/3486784401, 3^40 with 20 digits), fall back to the decimal power of the inputs.
+    const struct {
+        Settings settings;
+        const char* base;
+        const char* exponent;
+    } decimal_cases[] = {
+        {AUTO, "1/2", "1/3"}, {AUTO, "2/3", "0.5"},  // a decimal exponent without exact results
+        {AUTO, "2/3", "20"},  {AUTO, "2/3", "40"},  {EXACT, "-2 1/3", "15"},
+    };
+    for (const auto& c : decimal_cases) {
+        SCOPED_TRACE(std::string(c.base) + " ^ " + c.exponent);
+        apply(c.settings);
+        BcdWorkNumber x = val(c.base);
+        EXPECT_EQ(number_b_pow(x, val(c.exponent)), CALC_OK);
+        EXPECT_EQ(text(x), text(decimal_power(c.base, c.exponent)));
+    }
 }
 
 TEST_F(ExactArithTest, NegativeBase) {
@@ -697,14 +757,15 @@ TEST_F(ExactArithTest, UnaryOperations) {
         {"sqrt", MANUAL, number_b_sqrt, "9/4", "3/2"},
         {"sqrt", AUTO, number_b_sqrt, "4", "2"},
         {"sqrt", AUTO, number_b_sqrt, "-4", "err17"},
-        {"sqrt", AUTO, number_b_sqrt, "-1/4", "err17"},
+        {"sqrt", AUTO, number_b_sqrt, "-1/4", "err3"},  // a negative fraction: error 3
+        {"sqrt", EXACT, number_b_sqrt, "-1/4", "err3"},
         {"sqrt", AUTO, number_b_sqrt, "1/2", "0.707106781186548"},
         {"sqrt", EXACT, number_b_sqrt, "1/2", "√2/2"},
         {"sqrt", AUTO, number_b_sqrt, "pi", "1.77245385090552"},
         {"fraction sqrt", AUTO, fraction_sqrt, "1/4", "1/2"},
         // The root of the decimal 0.222222222222222, as the decimal path takes it.
         {"fraction sqrt", AUTO, fraction_sqrt, "2/9", "0.471404520791031"},
-        {"fraction sqrt", AUTO, fraction_sqrt, "-1/4", "err17"},
+        {"fraction sqrt", AUTO, fraction_sqrt, "-1/4", "err3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.x);
