@@ -129,6 +129,11 @@ int item_list_number_by_subname(const uint8_t* name);
 // Re-creates the list with count zero elements (its companion deleted); a list that does not
 // exist is created. ITEM_LIST_NO_ROOM_COPY without room (nothing changed).
 [[nodiscard]] uint8_t item_list_ensure(uint16_t count, int code, int number);
+// Lists 1 to 26 of list file code anew, as deleting them all with their companions and creating
+// list n with counts[n - 1] zero elements (0: no list n) would leave them; ITEM_LIST_NO_ROOM_COPY
+// when the room the old lists and companions free and free room do not cover the new lists
+// (nothing changed), ITEM_LIST_FULL for a count above 999 (nothing changed).
+[[nodiscard]] uint8_t item_list_file_recreate(int code, const uint16_t* counts);
 // Removes element (0 or past the end: the last). A one-element list is deleted with its
 // companion and the DCLIST items. A failure part way deletes the list, its companion and the
 // DCLIST items.
