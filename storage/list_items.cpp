@@ -402,21 +402,30 @@ uint8_t item_list_ensure(uint16_t count, int code, int number) {
     return create_zero(name.text, count, false);
 }
 
-uint8_t item_list_file_recreate(int code, const uint16_t* counts) {
+uint8_t item_lists_recreate(int code, const int* numbers, const uint16_t* counts, int n) {
+    // A number named again later counts once, as the last of its counts.
+    const auto named_later = [numbers, n](int i) {
+        for (int j = i + 1; j < n; ++j) {
+            if ((numbers[j] & 0xFF) == (numbers[i] & 0xFF)) return true;
+        }
+        return false;
+    };
     uint64_t have = mcs_free_room();
     uint64_t need = 0;
-    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
-        const uint16_t count = counts[n - 1];
-        if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
-        const ListName name = name_of(code, n);
+    for (int i = 0; i < n; ++i) {
+        if (counts[i] > ITEM_LIST_MAX_ELEMENTS && counts[i] != ITEM_LIST_GONE) {
+            return ITEM_LIST_FULL;
+        }
+        if (named_later(i)) continue;
+        const ListName name = name_of(code, numbers[i]);
         have += item_main_footprint(name.text) + companion_footprint(name.text);
-        if (count != 0) need += list_room(count, false);
+        if (counts[i] != ITEM_LIST_GONE) need += list_room(counts[i], false);
     }
     if (have < need) return ITEM_LIST_NO_ROOM_COPY;
-    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) delete_with_companion(name_of(code, n).text);
-    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
-        if (counts[n - 1] == 0) continue;
-        const uint8_t rc = create_zero(name_of(code, n).text, counts[n - 1], false);
+    for (int i = 0; i < n; ++i) delete_with_companion(name_of(code, numbers[i]).text);
+    for (int i = 0; i < n; ++i) {
+        if (counts[i] == ITEM_LIST_GONE || named_later(i)) continue;
+        const uint8_t rc = create_zero(name_of(code, numbers[i]).text, counts[i], false);
         if (rc != MCS_OK) return rc;
     }
     return ITEM_LIST_OK;

@@ -96,9 +96,15 @@ int store_list_file(const Bounds& b, int file) {
     const auto rows = static_cast<size_t>(b.r1 - b.r0 + 1);
     std::vector<CalcValue> values;
     if (!range_values({b.c0, b.r0, b.c0 + lists - 1, b.r1}, values)) return CALC_ERR_BREAK;
+    int numbers[ITEM_LIST_FILE_LISTS] = {};
     uint16_t counts[ITEM_LIST_FILE_LISTS] = {};
-    std::fill_n(counts, lists, static_cast<uint16_t>(rows));
-    if (item_list_file_recreate(file, counts) != 0) return CALC_ERR_MEMORY;
+    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        numbers[n - 1] = n;
+        counts[n - 1] = n <= lists ? static_cast<uint16_t>(rows) : ITEM_LIST_GONE;
+    }
+    if (item_lists_recreate(file, numbers, counts, ITEM_LIST_FILE_LISTS) != 0) {
+        return CALC_ERR_MEMORY;
+    }
     for (int n = 1; n <= lists; ++n) {
         const int e = list_fill(file, n, values.data() + rows * static_cast<size_t>(n - 1), rows);
         if (e != 0) return e;

@@ -9,6 +9,7 @@
 
 #include "storage/clip.h"
 #include "storage/fmem.h"
+#include "storage/list_attrs.h"
 #include "storage/list_items.h"
 #include "storage/strings.h"
 #include "storage/tests/item_test_support.h"
@@ -78,6 +79,26 @@ TEST_F(ItemReplace, TheNewBytesMayLieInMainMemory) {
     EXPECT_EQ(item_bytes("B", kFolder), b);
 }
 
+// Lists made anew together: a list named twice is made once, with its last count; a count of 0
+// makes a list of no elements, ITEM_LIST_GONE none; the old lists' companions go.
+TEST_F(ItemReplace, ListsMadeAnewTogether) {
+    char names[5][ITEM_NAME_ROOM] = {};
+    for (const int number : {1, 2, 4}) {
+        ASSERT_EQ(item_list_create(0, number, 5), ITEM_LIST_OK);
+        item_list_name(0, number, names[number]);
+    }
+    ASSERT_EQ(item_list_attr_create(names[4], 5), ITEM_LIST_OK);
+    char companion[ITEM_NAME_ROOM] = {};
+    ASSERT_EQ(item_attr_name(companion, names[4]), ITEM_LIST_OK);
+    const int numbers[] = {4, 1, 4, 2};
+    const uint16_t counts[] = {2, 0, 3, ITEM_LIST_GONE};
+    ASSERT_EQ(item_lists_recreate(0, numbers, counts, 4), ITEM_LIST_OK);
+    EXPECT_EQ(item_list_length(0, 4), 3);
+    EXPECT_FALSE(item_exists(companion));
+    EXPECT_EQ(item_bytes(names[1]).size(), 16u);  // no elements: the header alone
+    EXPECT_FALSE(item_exists(names[2]));
+}
+
 struct FullStore {
     const char* name;
     std::function<void()> make_old;
@@ -114,7 +135,8 @@ std::string file2_lists() {
 // Each old item takes 24 bytes with its entry (48 for the list); the new one takes more than
 // that and the 4 (8) bytes left free together.
 TEST_F(ItemReplace, AStoreThatDoesNotFitKeepsTheOldItem) {
-    const uint16_t three_in_list_1[ITEM_LIST_FILE_LISTS] = {3};
+    const int numbers[] = {1, 2, 3};
+    const uint16_t three_in_list_1[] = {3, ITEM_LIST_GONE, ITEM_LIST_GONE};
     const FullStore cases[] = {
         {"string", [] { ASSERT_EQ(item_str_write(u8("AB"), 1), MCS_OK); },
          [] { return item_str_write(u8("ABCDEFGHIJ"), 1); }, MCS_ERR_NO_ROOM_CREATE, str1, "AB"},
@@ -124,8 +146,8 @@ TEST_F(ItemReplace, AStoreThatDoesNotFitKeepsTheOldItem) {
         {"clipboard", [] { ASSERT_EQ(item_clip_store(u8("AB"), 2, 0), MCS_OK); },
          [] { return item_clip_store(u8("ABCDEFGHIJ"), 10, 0); }, MCS_ERR_NO_ROOM_CREATE, clip_text,
          "AB"},
-        {"list file", [] { ASSERT_EQ(item_list_create(2, 3, 1), ITEM_LIST_OK); },
-         [&three_in_list_1] { return item_list_file_recreate(2, three_in_list_1); },
+        {"lists of a list file", [] { ASSERT_EQ(item_list_create(2, 3, 1), ITEM_LIST_OK); },
+         [&] { return item_lists_recreate(2, numbers, three_in_list_1, 3); },
          ITEM_LIST_NO_ROOM_COPY, file2_lists, "1 in List 3, 0 in List 1"},
     };
     for (const FullStore& c : cases) {
