@@ -6,8 +6,8 @@
 // saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
+#include "sysui/evaltool_notes.h"
 #include "testsupport/memory_fill.h"
-#include "testsupport/text_audit_seen.h"
 
 namespace {
 
@@ -309,11 +309,9 @@ TEST_P(SheetFullStore, TheOldItemStaysWhenTheNewOneDoesNotFit) {
     }
     leave_main_memory_free(8);
     ASSERT_TRUE(calc->type(c.keys));
-    text_audit_start();
     ASSERT_TRUE(calc->type("EXE"));
-    EXPECT_TRUE(text_audit_seen("Memory ERROR"));
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_MEMORY));
     png(std::string("full_store_") + c.name);
-    text_audit_stop();
     EXPECT_TRUE(same(elements(c.kind, file, number), numbers({9}))) << "the old item changed";
     // With room again, EXE on the form that stayed stores the three cells (a list file's column A
     // as its List 1, its other lists gone).
