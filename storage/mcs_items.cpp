@@ -287,6 +287,23 @@ uint8_t create_item(const char* folder, const char* name, uint8_t type, McsKind 
     return rc;
 }
 
+// The answer of a call by kind that names an alpha slot or no item; MCS_OK when it may go on.
+uint8_t kind_call_refused(McsKind kind, const char* name) {
+    if (kind == MCS_KIND_ALPHA) {
+        return MCS_ERR_ALPHA_KIND;
+    }
+    return empty_name(name) ? MCS_ERR_NO_ITEM_NAME : MCS_OK;
+}
+
+// The answer of a call in a named folder that names no folder or no item; MCS_OK when it may go
+// on.
+uint8_t folder_call_refused(const char* folder, const char* name) {
+    if (empty_name(folder)) {
+        return MCS_ERR_NO_FOLDER_NAME;
+    }
+    return empty_name(name) ? MCS_ERR_NO_ITEM_NAME : MCS_OK;
+}
+
 // The whole item anew, as a delete and a create would make it, but with the room checked first:
 // the old item (of the kind current_kind unless any_kind) goes only once free room and the room
 // it gives back are known to hold the new one, so a refused replace changes nothing.
@@ -733,47 +750,27 @@ uint8_t mcs_write_in_folder(uint32_t length, const char* folder, const char* nam
 
 uint8_t mcs_create_by_kind(int kind, const char* name, uint32_t size, const void* source) {
     const McsKind k = norm(kind);
-    if (k == MCS_KIND_ALPHA) {
-        return MCS_ERR_ALPHA_KIND;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = kind_call_refused(k, name)) return refused;
     return create_item(mcs_kind_folder(k), name, mcs_kind_to_type_byte(k), k, size, source,
                        MCS_ERR_KIND_EXISTS);
 }
 
 uint8_t mcs_create_in_folder(const char* folder, const char* name, uint32_t size,
                              const void* source) {
-    if (empty_name(folder)) {
-        return MCS_ERR_NO_FOLDER_NAME;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = folder_call_refused(folder, name)) return refused;
     return create_item(folder, name, TYPE_IN_FOLDER, MCS_KIND_IN_FOLDER, size, source,
                        MCS_ERR_FOLDER_EXISTS);
 }
 
 uint8_t mcs_replace_by_kind(int kind, const char* name, uint32_t size, const void* source) {
     const McsKind k = norm(kind);
-    if (k == MCS_KIND_ALPHA) {
-        return MCS_ERR_ALPHA_KIND;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = kind_call_refused(k, name)) return refused;
     return replace_item(mcs_kind_folder(k), name, mcs_kind_to_type_byte(k), k, false, size, source);
 }
 
 uint8_t mcs_replace_in_folder(const char* folder, const char* name, uint32_t size,
                               const void* source) {
-    if (empty_name(folder)) {
-        return MCS_ERR_NO_FOLDER_NAME;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = folder_call_refused(folder, name)) return refused;
     return replace_item(folder, name, TYPE_IN_FOLDER, MCS_KIND_IN_FOLDER, true, size, source);
 }
 

@@ -472,14 +472,21 @@ int press_ac_on_a_frame(int /*frame*/) {
     return 0;
 }
 
+// Three manual samples of CH1 (100, 200, 300) with the entered values 1, 2, 3, and the setup
+// whose first graph shows them.
+void manual_samples(DlogSetupRecord& setup) {
+    dlog_put_samples(3901, {100, 200, 300});
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
+    setup = dlog_setup_default(1);
+    setup.graph_source[0] = 3901;
+}
+
 // A store of manual samples fills the Input list and the channel's list; the same store broken
 // by AC removes both (made by the first store), shows the Break box and leaves the other lists
 // as they were.
 TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
-    dlog_put_samples(3901, {100, 200, 300});
-    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
-    DlogSetupRecord setup = dlog_setup_default(1);
-    setup.graph_source[0] = 3901;
+    DlogSetupRecord setup{};
+    ASSERT_NO_FATAL_FAILURE(manual_samples(setup));
     const DlogAnalysisState view{};
     ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 5, 2), MCS_OK);  // not chosen
     for (const bool broken : {false, true}) {
@@ -508,10 +515,8 @@ TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
 // A store whose lists do not fit in main memory, not even in the place of the old lists they
 // replace: Memory ERROR, and the old lists stay as they were (they used to be removed).
 TEST_F(DlogInputPopups, AListStoreWithoutRoomKeepsTheOldLists) {
-    dlog_put_samples(3901, {100, 200, 300});
-    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
-    DlogSetupRecord setup = dlog_setup_default(1);
-    setup.graph_source[0] = 3901;
+    DlogSetupRecord setup{};
+    ASSERT_NO_FATAL_FAILURE(manual_samples(setup));
     const DlogAnalysisState view{};
     const CalcValue seven = number_value_of(gnum_int(7));
     for (const int n : {1, 2}) {

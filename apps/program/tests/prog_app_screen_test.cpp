@@ -23,7 +23,7 @@
 #include "sysui/evaltool_notes.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/status_bar.h"
-#include "testsupport/file_size_limit.h"
+#include "testsupport/full_storage.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/program_text.h"
@@ -410,13 +410,8 @@ TEST_F(ProgramApp, SaveAsNamesWhyTheFolderCannotBeMade) {
 TEST_F(ProgramApp, SaveAsOnAFullStorageShowsStorageMemoryFull) {
     ASSERT_TRUE(calc->type("F3 XTT EXE 7 EXIT"));  // program A: 7
     const auto text = fls_storage_root() / "@MainMem" / "PROGRAM" / "A.txt";
-    {
-        const FileSizeLimit full(8);  // the text takes 19 bytes
-        ASSERT_TRUE(full.ok());
-        ASSERT_TRUE(calc->type("F6 F3"));  // SAVE-AS
-    }
+    EXPECT_TRUE(storage_full_box_after(*calc, "F6 F3"));  // SAVE-AS; the text takes 19 bytes
     shot("full_storage");
-    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_STORAGE_FULL));
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_FALSE(std::filesystem::exists(text.parent_path())) << "the folders made are removed";
     // Over an old file, after the question (F1).
@@ -425,12 +420,7 @@ TEST_F(ProgramApp, SaveAsOnAFullStorageShowsStorageMemoryFull) {
     std::ofstream(text, std::ios::binary) << old_text;
     ASSERT_TRUE(calc->type("F6 F3"));
     shot("full_overwrite");
-    {
-        const FileSizeLimit full(8);
-        ASSERT_TRUE(full.ok());
-        ASSERT_TRUE(calc->type("F1"));
-    }
-    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_STORAGE_FULL));
+    EXPECT_TRUE(storage_full_box_after(*calc, "F1"));
     ASSERT_TRUE(calc->type("EXIT"));
     std::ifstream in(text, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),

@@ -3,8 +3,7 @@
 // written. Every screen is saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
-#include "sysui/evaltool_notes.h"
-#include "testsupport/file_size_limit.h"
+#include "testsupport/full_storage.h"
 
 namespace {
 
@@ -171,12 +170,7 @@ TEST_F(SheetCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
     // SAVE.AS (FILE F1, CSV F5, SAVE.AS F2), this folder (F1); EXE takes the proposed name.
     ASSERT_TRUE(calc->type("F1 F5 F2 F1"));
-    {
-        const FileSizeLimit full(2);  // the text takes 9 bytes
-        ASSERT_TRUE(full.ok());
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_STORAGE_FULL));
+    EXPECT_TRUE(storage_full_box_after(*calc, "EXE"));  // the text takes 9 bytes
     png("csv_full_storage");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_FALSE(std::filesystem::exists(root / "SHEET.csv"));
@@ -185,12 +179,7 @@ TEST_F(SheetCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
     put_file("SHEET.csv", old_text);
     ASSERT_TRUE(calc->type("F2 F1 EXE"));
     png("csv_full_overwrite");
-    {
-        const FileSizeLimit full(2);
-        ASSERT_TRUE(full.ok());
-        ASSERT_TRUE(calc->type("F1"));
-    }
-    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_STORAGE_FULL));
+    EXPECT_TRUE(storage_full_box_after(*calc, "F1"));
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(read_file("SHEET.csv"), old_text);
 }

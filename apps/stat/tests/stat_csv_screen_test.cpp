@@ -19,8 +19,7 @@
 #include "engines/statlist/stat_csv.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
-#include "sysui/evaltool_notes.h"
-#include "testsupport/file_size_limit.h"
+#include "testsupport/full_storage.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
@@ -218,13 +217,8 @@ TEST_F(StatCsv, SaveAsWritesTheListsAsColumns) {
 // it (no Memory ERROR), and no file.
 TEST_F(StatCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
-    ASSERT_TRUE(calc->type("F6 F6 F1 F2 F1"));  // CSV, SAVE-AS, this folder
-    {
-        const FileSizeLimit full(2);  // the text takes 9 bytes
-        ASSERT_TRUE(full.ok());
-        ASSERT_TRUE(calc->type("EXE"));
-    }
-    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_STORAGE_FULL));
+    ASSERT_TRUE(calc->type("F6 F6 F1 F2 F1"));          // CSV, SAVE-AS, this folder
+    EXPECT_TRUE(storage_full_box_after(*calc, "EXE"));  // the text takes 9 bytes
     shot("full_storage");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_FALSE(std::filesystem::exists(root / "FILE1.csv"));
