@@ -318,6 +318,9 @@ uint8_t replace_item(const char* folder, const char* name, uint8_t type, McsKind
     if (exists && !any_kind && mcs_type_byte_to_kind(old.type) != current_kind) {
         return MCS_ERR_KIND_EXISTS;
     }
+    if (size == 0) {
+        return core(MCS_CODE_SIZE_ALIGN);  // refused before the old item goes
+    }
     const uint64_t freed = exists ? uint64_t{old.size} + MCS_DIR_ENTRY_SIZE : 0;
     if (mcs_free_room() + freed < uint64_t{round_up4(size)} + MCS_DIR_ENTRY_SIZE) {
         return core(MCS_CODE_NO_ROOM_CREATE);

@@ -42,6 +42,8 @@ TEST_F(ItemReplace, TheOldItemGoesOnlyWhenTheNewOneFitsInItsPlace) {
         const Bytes larger(21, 0xAB);  // 24 bytes of room and an entry: 44
         EXPECT_EQ(replace(21, larger.data()), MCS_ERR_NO_ROOM_CREATE);
         EXPECT_EQ(item_bytes("REPL", kFolder), old);
+        EXPECT_EQ(replace(0, nullptr), MCS_ERR_SIZE);  // no item of no bytes
+        EXPECT_EQ(item_bytes("REPL", kFolder), old);
         EXPECT_EQ(mcs_free_room(), 12u);
         const Bytes exact(20, 0xCD);  // 40: it fits exactly
         ASSERT_EQ(replace(20, exact.data()), MCS_OK);
