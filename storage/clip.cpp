@@ -2,6 +2,7 @@
 #include "storage/clip.h"
 
 #include <cstring>
+#include <vector>
 
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -59,17 +60,12 @@ uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form) {
     // Larger than main memory: refused before the size could wrap around.
     if (length >= MCS_AREA_SIZE || clip_exceeds_hosting_room(length + 2))
         return MCS_ERR_NO_ROOM_CREATE;
-    // No old clip is fine; the create below reports room.
-    (void)mcs_delete_by_kind(MCS_KIND_REV2, CLIP_NAME);
-    const uint8_t code = mcs_create_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, nullptr);
-    if (code != MCS_OK) return code;
-    uint32_t size = 0;
-    uint32_t data = 0;
-    if (mcs_data_by_kind(MCS_KIND_REV2, CLIP_NAME, size, data) != MCS_OK) return MCS_NOT_FOUND;
-    uint8_t* item = mcs_at(data);
+    // The whole item first, from a text that may lie in main memory itself; the old clip stays
+    // when the new one does not fit.
+    std::vector<uint8_t> item(length + 2, 0);
     item[0] = form;
-    if (text != nullptr) std::memcpy(item + 1, text, length);
-    return MCS_OK;
+    if (text != nullptr) std::memcpy(item.data() + 1, text, length);
+    return mcs_replace_by_kind(MCS_KIND_REV2, CLIP_NAME, length + 2, item.data());
 }
 
 uint8_t item_clip_append(const uint8_t* text) {

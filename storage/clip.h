@@ -15,8 +15,8 @@ constexpr int CLIP_BUFFER_BYTES = 256;
 // Stores length bytes of text behind the form byte as the clipboard (an item of length + 2
 // bytes), replacing the old one. A null text leaves the text bytes zero, for a caller that
 // fills them afterwards with item_clip_replace and item_clip_append. MCS_OK, or the item
-// interface's code of the failed create (MCS_ERR_NO_ROOM_CREATE, 0x30, when main memory has no
-// room; the old clipboard is then gone). While an application is hosted in a notebook strip
+// interface's code of the failed replace (MCS_ERR_NO_ROOM_CREATE, 0x30, when main memory has no
+// room; the old clipboard then stays as it was). While an application is hosted in a notebook strip
 // (StorageAppHooks::hosting_room), a clipboard that would make @REV2 reach the room recorded when
 // the hosting began answers MCS_ERR_NO_ROOM_CREATE and changes nothing.
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form);

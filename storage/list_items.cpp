@@ -73,6 +73,16 @@ uint32_t companion_footprint(const char* list_name) {
     return item_attr_name(attr, list_name) == ITEM_LIST_OK ? item_main_footprint(attr) : 0;
 }
 
+// Free room once the list and its companion are gone: what a list that replaces them may take.
+uint64_t room_replacing(const char* name) {
+    return mcs_free_room() + uint64_t{item_main_footprint(name)} + companion_footprint(name);
+}
+
+// The room a new list of count elements takes with its directory entry.
+uint64_t list_room(uint16_t count, bool complex) {
+    return ITEM_LIST_HEADER + uint64_t{NUMBER} * count * (complex ? 2 : 1) + MCS_DIR_ENTRY_SIZE;
+}
+
 void make_current(const char* name) {
     uint32_t size = 0;
     (void)mcs_find_by_kind(MCS_KIND_LIST, name, size);
@@ -365,9 +375,7 @@ uint8_t item_list_create_filled(const CalcValue& value, int code, int number, ui
     if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
     const ListName name = name_of(code, number);
     const bool complex = item_value_is_complex(value) != 0;
-    const uint64_t size = ITEM_LIST_HEADER + NUMBER * count * (complex ? 2 : 1);
-    const uint64_t freed = item_main_footprint(name.text) + companion_footprint(name.text);
-    if (freed + mcs_free_room() < size + MCS_DIR_ENTRY_SIZE) return ITEM_LIST_NO_ROOM_REMAKE;
+    if (room_replacing(name.text) < list_room(count, complex)) return ITEM_LIST_NO_ROOM_REMAKE;
     delete_with_companion(name.text);
     const uint8_t rc = create_zero(name.text, count, complex);
     if (rc != MCS_OK) return rc;
@@ -388,15 +396,39 @@ uint8_t item_list_create_filled(const CalcValue& value, int code, int number, ui
 uint8_t item_list_ensure(uint16_t count, int code, int number) {
     if (count > ITEM_LIST_MAX_ELEMENTS) return ITEM_LIST_FULL;
     const ListName name = name_of(code, number);
-    const uint32_t old = item_main_footprint(name.text);
-    if (old == 0) return create_zero(name.text, count, false);
-    const uint64_t size = ITEM_LIST_HEADER + NUMBER * count;
-    if (mcs_free_room() + uint64_t{old} + companion_footprint(name.text) <
-        size + MCS_DIR_ENTRY_SIZE) {
-        return ITEM_LIST_NO_ROOM_COPY;
-    }
+    if (item_main_footprint(name.text) == 0) return create_zero(name.text, count, false);
+    if (room_replacing(name.text) < list_room(count, false)) return ITEM_LIST_NO_ROOM_COPY;
     delete_with_companion(name.text);
     return create_zero(name.text, count, false);
+}
+
+uint8_t item_lists_recreate(int code, const int* numbers, const uint16_t* counts, int n) {
+    // A number named again later counts once, as the last of its counts.
+    const auto named_later = [numbers, n](int i) {
+        for (int j = i + 1; j < n; ++j) {
+            if ((numbers[j] & 0xFF) == (numbers[i] & 0xFF)) return true;
+        }
+        return false;
+    };
+    uint64_t have = mcs_free_room();
+    uint64_t need = 0;
+    for (int i = 0; i < n; ++i) {
+        if (counts[i] > ITEM_LIST_MAX_ELEMENTS && counts[i] != ITEM_LIST_GONE) {
+            return ITEM_LIST_FULL;
+        }
+        if (named_later(i)) continue;
+        const ListName name = name_of(code, numbers[i]);
+        have += item_main_footprint(name.text) + companion_footprint(name.text);
+        if (counts[i] != ITEM_LIST_GONE) need += list_room(counts[i], false);
+    }
+    if (have < need) return ITEM_LIST_NO_ROOM_COPY;
+    for (int i = 0; i < n; ++i) delete_with_companion(name_of(code, numbers[i]).text);
+    for (int i = 0; i < n; ++i) {
+        if (counts[i] == ITEM_LIST_GONE || named_later(i)) continue;
+        const uint8_t rc = create_zero(name_of(code, numbers[i]).text, counts[i], false);
+        if (rc != MCS_OK) return rc;
+    }
+    return ITEM_LIST_OK;
 }
 
 uint8_t item_list_remove_element(int code, int number, uint32_t element) {
@@ -454,11 +486,9 @@ uint8_t item_list_copy(int src_code, int src_number, int dst_number, int with_co
         delete_with_companion(dst.text);
         return ITEM_LIST_OK;
     }
-    const uint64_t have =
-        mcs_free_room() + uint64_t{item_main_footprint(dst.text)} + companion_footprint(dst.text);
     const uint64_t need =
         source + (with_companion != 0 ? uint64_t{companion_footprint(src.text)} : 0);
-    if (have < need) return ITEM_LIST_NO_ROOM_COPY;
+    if (room_replacing(dst.text) < need) return ITEM_LIST_NO_ROOM_COPY;
     delete_with_companion(dst.text);
     if (with_companion != 0) item_dclist_delete_all();
     const int rc = mcs_item_copy(FOLDER_MAIN, src.text, FOLDER_MAIN, dst.text);
@@ -503,9 +533,7 @@ uint8_t item_list_from_block(const CalcValue& list, int code, int number) {
     uint8_t head[ITEM_LIST_HEADER] = {};
     (void)item_list_subname_get(head, code, number);
     std::memcpy(head + ITEM_LIST_COUNT_OFFSET, &count, sizeof count);
-    const uint64_t have =
-        mcs_free_room() + uint64_t{item_main_footprint(name.text)} + companion_footprint(name.text);
-    if (have < ITEM_LIST_HEADER + bytes + MCS_DIR_ENTRY_SIZE) {
+    if (room_replacing(name.text) < ITEM_LIST_HEADER + bytes + MCS_DIR_ENTRY_SIZE) {
         mcs_block_free(handle);
         return ITEM_LIST_NO_MEMORY;
     }

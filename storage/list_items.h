@@ -31,6 +31,8 @@ constexpr size_t ITEM_LIST_SUBNAME_BYTES = 8;
 constexpr size_t ITEM_LIST_COUNT_OFFSET = 8;
 // List 1 to 26 of a list file.
 constexpr int ITEM_LIST_FILE_LISTS = 26;
+// A count of item_lists_recreate: the list goes without a new one.
+constexpr uint16_t ITEM_LIST_GONE = 0xFFFF;
 
 // Name codes beside the list files 1 to 30.
 constexpr int ITEM_LIST_CODE_CURRENT_FILE = 0;  // with number 0: the temporary list "0LIST0"
@@ -129,6 +131,13 @@ int item_list_number_by_subname(const uint8_t* name);
 // Re-creates the list with count zero elements (its companion deleted); a list that does not
 // exist is created. ITEM_LIST_NO_ROOM_COPY without room (nothing changed).
 [[nodiscard]] uint8_t item_list_ensure(uint16_t count, int code, int number);
+// Lists numbers[0 .. n - 1] of name code `code` anew, as deleting them all with their companions
+// and creating list numbers[i] with counts[i] zero elements (ITEM_LIST_GONE: no new list) would
+// leave them (a number named twice is made once, with its last count). ITEM_LIST_NO_ROOM_COPY when
+// the room the old lists and companions free and free room do not cover the new lists,
+// ITEM_LIST_FULL for a count above 999: both with nothing changed.
+[[nodiscard]] uint8_t item_lists_recreate(int code, const int* numbers, const uint16_t* counts,
+                                          int n);
 // Removes element (0 or past the end: the last). A one-element list is deleted with its
 // companion and the DCLIST items. A failure part way deletes the list, its companion and the
 // DCLIST items.

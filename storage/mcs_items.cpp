@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
@@ -278,6 +279,66 @@ uint8_t create_item(const char* folder, const char* name, uint8_t type, McsKind 
     }
     if (found != MCS_CODE_ITEM_NOT_FOUND) {
         return core(found);
+    }
+    const uint8_t rc = put_item(folder, name, type, size, source);
+    if (rc == MCS_OK) {
+        set_current(folder, name, current_kind);
+    }
+    return rc;
+}
+
+// The answer of a call by kind that names an alpha slot or no item; MCS_OK when it may go on.
+uint8_t kind_call_refused(McsKind kind, const char* name) {
+    if (kind == MCS_KIND_ALPHA) {
+        return MCS_ERR_ALPHA_KIND;
+    }
+    return empty_name(name) ? MCS_ERR_NO_ITEM_NAME : MCS_OK;
+}
+
+// The answer of a call in a named folder that names no folder or no item; MCS_OK when it may go
+// on.
+uint8_t folder_call_refused(const char* folder, const char* name) {
+    if (empty_name(folder)) {
+        return MCS_ERR_NO_FOLDER_NAME;
+    }
+    return empty_name(name) ? MCS_ERR_NO_ITEM_NAME : MCS_OK;
+}
+
+// The whole item anew, as a delete and a create would make it, but with the room checked first:
+// the old item (of the kind current_kind unless any_kind) goes only once free room and the room
+// it gives back are known to hold the new one, so a refused replace changes nothing.
+uint8_t replace_item(const char* folder, const char* name, uint8_t type, McsKind current_kind,
+                     bool any_kind, uint32_t size, const void* source) {
+    Item old;
+    const int found = lookup(folder, name, old);
+    if (found != 0 && found != MCS_CODE_ITEM_NOT_FOUND) {
+        return core(found);
+    }
+    const bool exists = found == 0;
+    if (exists && !any_kind && mcs_type_byte_to_kind(old.type) != current_kind) {
+        return MCS_ERR_KIND_EXISTS;
+    }
+    if (size == 0) {
+        return core(MCS_CODE_SIZE_ALIGN);  // refused before the old item goes
+    }
+    const uint64_t freed = exists ? uint64_t{old.size} + MCS_DIR_ENTRY_SIZE : 0;
+    if (mcs_free_room() + freed < uint64_t{round_up4(size)} + MCS_DIR_ENTRY_SIZE) {
+        return core(MCS_CODE_NO_ROOM_CREATE);
+    }
+    // Bytes inside main memory would move with the delete: they are taken along first.
+    std::vector<uint8_t> taken;
+    const auto at = reinterpret_cast<uintptr_t>(source);
+    const auto area = reinterpret_cast<uintptr_t>(&mcs_area());
+    if (exists && source != nullptr && at < area + MCS_AREA_SIZE && at + size > area) {
+        const auto* bytes = static_cast<const uint8_t*>(source);
+        taken.assign(bytes, bytes + size);
+        source = taken.data();
+    }
+    if (exists) {
+        const uint8_t deleted = core(mcs_item_delete(folder, name));
+        if (deleted != MCS_OK) {
+            return deleted;
+        }
     }
     const uint8_t rc = put_item(folder, name, type, size, source);
     if (rc == MCS_OK) {
@@ -692,26 +753,28 @@ uint8_t mcs_write_in_folder(uint32_t length, const char* folder, const char* nam
 
 uint8_t mcs_create_by_kind(int kind, const char* name, uint32_t size, const void* source) {
     const McsKind k = norm(kind);
-    if (k == MCS_KIND_ALPHA) {
-        return MCS_ERR_ALPHA_KIND;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = kind_call_refused(k, name)) return refused;
     return create_item(mcs_kind_folder(k), name, mcs_kind_to_type_byte(k), k, size, source,
                        MCS_ERR_KIND_EXISTS);
 }
 
 uint8_t mcs_create_in_folder(const char* folder, const char* name, uint32_t size,
                              const void* source) {
-    if (empty_name(folder)) {
-        return MCS_ERR_NO_FOLDER_NAME;
-    }
-    if (empty_name(name)) {
-        return MCS_ERR_NO_ITEM_NAME;
-    }
+    if (const uint8_t refused = folder_call_refused(folder, name)) return refused;
     return create_item(folder, name, TYPE_IN_FOLDER, MCS_KIND_IN_FOLDER, size, source,
                        MCS_ERR_FOLDER_EXISTS);
+}
+
+uint8_t mcs_replace_by_kind(int kind, const char* name, uint32_t size, const void* source) {
+    const McsKind k = norm(kind);
+    if (const uint8_t refused = kind_call_refused(k, name)) return refused;
+    return replace_item(mcs_kind_folder(k), name, mcs_kind_to_type_byte(k), k, false, size, source);
+}
+
+uint8_t mcs_replace_in_folder(const char* folder, const char* name, uint32_t size,
+                              const void* source) {
+    if (const uint8_t refused = folder_call_refused(folder, name)) return refused;
+    return replace_item(folder, name, TYPE_IN_FOLDER, MCS_KIND_IN_FOLDER, true, size, source);
 }
 
 uint8_t mcs_insert_system(uint32_t offset, const char* name, uint32_t length, const void* source) {

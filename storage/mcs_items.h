@@ -165,6 +165,18 @@ void mcs_current_clear_as_missed();
 // The same in a named folder, type byte 0xD4; MCS_ERR_FOLDER_EXISTS when the item exists.
 [[nodiscard]] uint8_t mcs_create_in_folder(const char* folder, const char* name, uint32_t size,
                                            const void* source);
+// Replaces the item of the kind and name by a new one of size bytes (zeros without source), as a
+// delete and a create would, but with the room checked first: the old item goes only when free
+// room and the room it gives back hold the new one. Without room, MCS_ERR_NO_ROOM_CREATE and
+// nothing changed: the old item stays whole. An item of the name of another kind answers
+// MCS_ERR_KIND_EXISTS, and one that cannot be deleted (locked, in use) the delete's code, both
+// with nothing changed. An absent item is created. The new item becomes current. A source inside
+// main memory is taken along before anything moves.
+[[nodiscard]] uint8_t mcs_replace_by_kind(int kind, const char* name, uint32_t size,
+                                          const void* source);
+// The same in a named folder, type byte 0xD4, whatever the kind of the old item.
+[[nodiscard]] uint8_t mcs_replace_in_folder(const char* folder, const char* name, uint32_t size,
+                                            const void* source);
 // Inserts exactly length bytes at the 0-based offset; the padding stays at the item's end.
 // Text items (programs, and kind 4 through mcs_insert_current) use the slack after their text
 // first, so small inserts need no move of main memory.

@@ -23,7 +23,6 @@ const uint8_t* item_text_in_place(const char* name, uint32_t& length) {
 }
 
 uint8_t item_text_replace(const char* name, const uint8_t* text) {
-    (void)mcs_delete_by_kind(MCS_KIND_TEXT, name);
     const uint32_t length = item_token_text_length(text, UINT32_MAX - 1);
-    return mcs_create_by_kind(MCS_KIND_TEXT, name, length + 1, text);
+    return mcs_replace_by_kind(MCS_KIND_TEXT, name, length + 1, text);
 }

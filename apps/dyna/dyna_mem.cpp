@@ -139,8 +139,6 @@ int dyna_store(const uint8_t* store, const DynaCond& cond) {
     const uint32_t room = mcs_free_room();
     if (item_exists(kItem)) {
         if (item_size(kItem) + item_size(kFramesItem) + room < needed) return DYNA_MEM_NO_ROOM;
-        (void)mcs_delete_in_folder(FOLDER_DYNA, kItem);
-        if (store != nullptr) (void)mcs_delete_in_folder(FOLDER_DYNA, kFramesItem);
     } else if (room < needed + kNewItemRoom) {
         return DYNA_MEM_NO_ROOM;
     }
@@ -149,16 +147,14 @@ int dyna_store(const uint8_t* store, const DynaCond& cond) {
     const uint32_t size = (needed + kItemAlign - 1) / kItemAlign * kItemAlign;
     static uint8_t record[kMaxBytes + kItemAlign];
     std::memset(record, 0, sizeof record);
+    // The record is made whole before the stored one goes (making it may store a V-Window).
     const int filled = fill_record(record, size, cond);
     if (filled != 0) return filled;
+    if (store != nullptr) (void)mcs_delete_in_folder(FOLDER_DYNA, kFramesItem);
     (void)mcs_folder_create(FOLDER_DYNA, nullptr);
-    const uint8_t created = mcs_create_in_folder(FOLDER_DYNA, kItem, size, record);
-    if (created != MCS_OK) {
-        (void)mcs_delete_in_folder(FOLDER_DYNA, kItem);
-        (void)mcs_delete_in_folder(FOLDER_DYNA, kFramesItem);
-        return created;
-    }
-    return 0;
+    // The old memory stays when the new one does not fit in its place.
+    const uint8_t replaced = mcs_replace_in_folder(FOLDER_DYNA, kItem, size, record);
+    return replaced == MCS_ERR_NO_ROOM_CREATE ? DYNA_MEM_NO_ROOM : replaced;
 }
 
 int dyna_recall(DynaCond& cond) {

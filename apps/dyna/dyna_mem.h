@@ -40,8 +40,9 @@ uint32_t dyna_mem_size();
 
 // STORE: writes D_MEM (its size rounded up to whole words, as main memory keeps every item; the
 // link stands at the item's end) (replacing an older one; a D_MEMG goes too when store is not
-// null). 0, 50 when main memory is short (an older D_MEM then stays), or the storage code of a
-// failed create (nothing is left behind).
+// null). The record is made whole first, and an older D_MEM goes only when the new one fits in
+// its place: 0, 50 when main memory is short, or the storage code of a failed replace; after a
+// failure an older D_MEM stays as it was.
 int dyna_store(const uint8_t* store, const DynaCond& cond);
 // RECALL: puts the stored set-up back and fills cond with the stored conditions; the frame
 // store is forgotten. 0, 66 when there is no D_MEM, 50 when main memory is short, or the

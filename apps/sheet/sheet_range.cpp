@@ -65,21 +65,63 @@ int variable_code(int target) {
     return 'A' + target - 1;
 }
 
+// The range's cells in list order (down each column, column after column), each as
+// cell_value_or_zero gives it, with busy polling; false on a break, before anything is stored.
+bool range_values(const Bounds& b, std::vector<CalcValue>& values) {
+    values.clear();
+    for (int c = b.c0; c <= b.c1; ++c) {
+        for (int r = b.r0; r <= b.r1; ++r) {
+            if (broken_off()) return false;
+            values.push_back(cell_value_or_zero(c, r));
+        }
+    }
+    return true;
+}
+
+// Writes the values into the list made for them (count zero elements): real values overwrite in
+// place, so no write needs room.
+int list_fill(int file, int number, const CalcValue* values, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (item_list_write_element(file, number, static_cast<uint32_t>(i + 1), values[i]) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+    }
+    return 0;
+}
+
+// Column i of the range (from 1, at most 26) becomes list i of list file `file`, its other lists
+// gone: the old lists stay until the new ones fit in their place.
+int store_list_file(const Bounds& b, int file) {
+    const int lists = std::min(b.c1 - b.c0 + 1, ITEM_LIST_FILE_LISTS);
+    const auto rows = static_cast<size_t>(b.r1 - b.r0 + 1);
+    std::vector<CalcValue> values;
+    if (!range_values({b.c0, b.r0, b.c0 + lists - 1, b.r1}, values)) return CALC_ERR_BREAK;
+    int numbers[ITEM_LIST_FILE_LISTS] = {};
+    uint16_t counts[ITEM_LIST_FILE_LISTS] = {};
+    for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        numbers[n - 1] = n;
+        counts[n - 1] = n <= lists ? static_cast<uint16_t>(rows) : ITEM_LIST_GONE;
+    }
+    if (item_lists_recreate(file, numbers, counts, ITEM_LIST_FILE_LISTS) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    for (int n = 1; n <= lists; ++n) {
+        const int e = list_fill(file, n, values.data() + rows * static_cast<size_t>(n - 1), rows);
+        if (e != 0) return e;
+    }
+    return 0;
+}
+
 int store_matrix(const Bounds& b, int letter, int matrix) {
     const int rows = b.r1 - b.r0 + 1;
     const int columns = b.c1 - b.c0 + 1;
     if (rows > kMaxDimension || columns > kMaxDimension) return CALC_ERR_DIMENSION;
     if (matrix == ITEM_VECTOR && rows > 1 && columns > 1) return CALC_ERR_RANGE;
-    uint8_t made = 0;
-    if (matrix == ITEM_VECTOR) {
-        (void)item_vector_delete(letter);
-        made =
-            item_vector_create(static_cast<uint16_t>(rows), static_cast<uint16_t>(columns), letter);
-    } else {
-        made = item_matrix_recreate(letter, static_cast<uint16_t>(rows),
-                                    static_cast<uint16_t>(columns), ITEM_MATRIX);
+    // The old item goes only when the new one fits in its place.
+    if (item_matrix_recreate(letter, static_cast<uint16_t>(rows), static_cast<uint16_t>(columns),
+                             matrix) != 0) {
+        return CALC_ERR_MEMORY;
     }
-    if (made != 0) return CALC_ERR_MEMORY;
     for (int r = b.r0; r <= b.r1; ++r) {
         for (int c = b.c0; c <= b.c1; ++c) {
             if (item_matrix_write_element(letter, static_cast<uint32_t>(r - b.r0 + 1),
@@ -217,20 +259,13 @@ int sheet_sort_range(const CellRange& range, int direction) {
 int sheet_cells_to_list(const CellRange& range, int file, int number, int direction) {
     const Bounds b = ordered(range);
     (void)direction;
-    const int count = (b.c1 - b.c0 + 1) * (b.r1 - b.r0 + 1);
-    (void)item_list_delete(file, number);
-    if (item_list_create(file, number, static_cast<uint16_t>(count)) != 0) return CALC_ERR_MEMORY;
-    int i = 1;
-    for (int c = b.c0; c <= b.c1; ++c) {
-        for (int r = b.r0; r <= b.r1; ++r, ++i) {
-            if (broken_off()) return CALC_ERR_BREAK;
-            if (item_list_write_element(file, number, static_cast<uint32_t>(i),
-                                        cell_value_or_zero(c, r)) != 0) {
-                return CALC_ERR_MEMORY;
-            }
-        }
+    std::vector<CalcValue> values;
+    if (!range_values(b, values)) return CALC_ERR_BREAK;
+    // The old list and its companion go only when the new list fits in their place.
+    if (item_list_ensure(static_cast<uint16_t>(values.size()), file, number) != 0) {
+        return CALC_ERR_MEMORY;
     }
-    return 0;
+    return list_fill(file, number, values.data(), values.size());
 }
 
 int sheet_store_cells(const CellRange& range, int target, int kind) {
@@ -252,14 +287,7 @@ int sheet_store_cells(const CellRange& range, int target, int kind) {
             return sheet_cells_to_list(range, ITEM_LIST_CODE_CURRENT_FILE, target,
                                        b.c0 == b.c1 ? 0 : 1);
         case SHEET_TARGET_FILE:
-            for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) (void)item_list_delete(target, n);
-            for (int c = b.c0; c <= b.c1 && c - b.c0 < ITEM_LIST_FILE_LISTS; ++c) {
-                const CellRange one{static_cast<uint16_t>(c), static_cast<uint16_t>(b.r0),
-                                    static_cast<uint16_t>(c), static_cast<uint16_t>(b.r1)};
-                const int e = sheet_cells_to_list(one, target, c - b.c0 + 1, 0);
-                if (e != 0) return e;
-            }
-            return 0;
+            return store_list_file(b, target);
         case SHEET_TARGET_MATRIX:
             return store_matrix(b, target, ITEM_MATRIX);
         case SHEET_TARGET_VECTOR:

@@ -28,10 +28,13 @@ int sheet_sort_range(const CellRange& range, int direction);
 // 1..28 (27 r, 28 θ), list 1..26 of the current file, list file 1..6, matrix or vector letter
 // 1..26. 0 or the code (2 an empty or error first cell for a variable, 33 a list range of more
 // than one row and column, 9 a matrix past 999, 28 a vector range of more than one row and
-// column, 4 memory).
+// column, 4 memory, 1 break). A store that fails changes nothing: the old variable, list, list
+// file, matrix or vector stays until its replacement fits in its place.
 int sheet_store_cells(const CellRange& range, int target, int kind);
 // Writes the values of the range into list `number` of list file `file` (0 the current file):
-// one element per cell, an empty cell or an error value as 0; 0 or 4.
+// one element per cell, an empty cell or an error value as 0; 0, 4 when the new list does not
+// fit in the place of the old one and its companion (both then kept), or 1 on a break (nothing
+// stored).
 int sheet_cells_to_list(const CellRange& range, int file, int number, int direction);
 // Recalls list `source` of the current file (along the row with the Move setting Right, else
 // down the column), list file `source` (lists 1..26 into consecutive columns), or matrix or

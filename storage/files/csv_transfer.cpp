@@ -171,7 +171,10 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     if (result == CSV_DONE && csv_file_flush(&file) != 0) result = CSV_WRITE_FAILED;
     csv_progress_end(&progress);
     if (result != CSV_DONE) fls_discard_on_close(handle);
-    if (fls_close(handle) != FLS_OK && result == CSV_DONE) result = CSV_WRITE_FAILED;
+    const int32_t closed = fls_close(handle);
+    if (closed != FLS_OK && result == CSV_DONE) result = CSV_WRITE_FAILED;
+    // Bytes the storage memory had no room for: a full storage, not a failed write.
+    if (result == CSV_WRITE_FAILED && closed == FLS_ERR_NO_SPACE) result = CSV_STORAGE_FULL;
     return result;
 }
 

@@ -25,6 +25,9 @@ enum CsvResult : int32_t {
     CSV_STORE_FAILED = 6,  // storing a value into the target failed
     CSV_NO_SIZE = 7,       // the target's size is not available, or nothing to write
     CSV_BROKEN_OFF = 8,    // AC/ON; a half-written export is deleted
+    // The storage memory had no room for the text: a write or the close was refused for room
+    // (the storage memory refuses a write only so); the half-written file is deleted.
+    CSV_STORAGE_FULL = 10,
 };
 
 enum CsvTargetKind : int32_t {
@@ -98,7 +101,8 @@ struct CsvTargetAccess {
 // Writes the target as CSV to the file at path, numbers by the target's number text. The text
 // takes the place of an existing file (the editors ask first) only once it is complete: after
 // a failure or a break the old file is as it was, and no new one appears. A path that may not
-// be written (fls_replace_check) answers CSV_OPEN_FAILED.
+// be written (fls_replace_check) answers CSV_OPEN_FAILED; a text the storage memory has no room
+// for, CSV_STORAGE_FULL.
 [[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path);
 // csv_export of lists 1 to 26 of list file `file`, of the matrix of name code `code`, and of
 // the current sheet's columns, with number_text (the formatter's fmt_csv_number_text).

@@ -77,7 +77,7 @@ int32_t csv_file_close(BufferedFile* file) {
     if (file->handle <= 0) return 0;
     const int32_t closed = fls_close(file->handle);
     file->handle = 0;
-    return closed < 0 ? -1 : closed;
+    return closed;
 }
 
 void csv_progress_start(ProgressCounter* progress, ProgressCallback callback, uint32_t total) {

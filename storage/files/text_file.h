@@ -40,9 +40,10 @@ int csv_file_ungetc(BufferedFile* file, uint8_t byte);
 [[nodiscard]] int32_t csv_file_write(BufferedFile* file, const void* bytes, int32_t n);
 // Writes the bytes waiting in the buffer of a written file: 0, or -1 when the write failed.
 [[nodiscard]] int32_t csv_file_flush(BufferedFile* file);
-// Closes the file (it does not flush): 0 when there is none, -1 when closing failed (for a
-// written file the file then keeps its old contents), else fls_close's answer. The record then
-// holds no file.
+// Closes the file (it does not flush): 0 when there is none, else fls_close's answer: a
+// negative FlsError when closing failed (for a written file the file then keeps its old
+// contents; FLS_ERR_NO_SPACE when the storage memory had no room for what was written, or when
+// the file was discarded). The record then holds no file.
 int32_t csv_file_close(BufferedFile* file);
 
 // ---- Progress ----------------------------------------------------------------------------------

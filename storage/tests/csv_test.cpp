@@ -739,7 +739,7 @@ TEST_F(CsvTest, AFailedWriteLeavesNoFile) {
     const int32_t result = csv_export(target, path("\\\\fls0\\big.csv").c_str());
     setrlimit(RLIMIT_FSIZE, &old_limit);
     std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(result, CSV_WRITE_FAILED);
+    EXPECT_EQ(result, CSV_STORAGE_FULL);
     EXPECT_FALSE(std::filesystem::exists(pc("big.csv")));
 }
 
@@ -755,7 +755,7 @@ TEST_F(CsvTest, AFailedExportKeepsTheOldFile) {
         ASSERT_TRUE(full.ok());
         result = csv_export(target, path("\\\\fls0\\keep.csv").c_str());
     }
-    EXPECT_EQ(result, CSV_WRITE_FAILED);
+    EXPECT_EQ(result, CSV_STORAGE_FULL);
     EXPECT_EQ(get("keep.csv"), old_text);
     // A break during the writing pass keeps it too.
     grid.fetches = 0;

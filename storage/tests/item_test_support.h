@@ -16,6 +16,7 @@
 #include "storage/block_slots.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "testsupport/memory_fill.h"
 
 namespace item_test {
 
@@ -102,10 +103,7 @@ inline uint16_t u16_at(const Bytes& item, size_t offset) {
 
 // Takes free room down to `left` bytes with a filler item in @APLWORK.
 inline void leave_free_room(uint32_t left) {
-    const uint32_t free = mcs_free_room();
-    ASSERT_GE(free, left + 24);
-    const uint32_t size = (free - left - 20) & ~3u;
-    ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, size, nullptr), 0);
+    leave_main_memory_free(left);
 }
 
 }  // namespace item_test

@@ -64,6 +64,9 @@ void mated_csv_error_box(int32_t code) {
         case CSV_BROKEN_OFF:
             (void)err_raise(CALC_ERR_BREAK);
             break;
+        case CSV_STORAGE_FULL:
+            (void)err_raise(CALC_ERR_STORAGE_FULL);
+            break;
         default:
             break;
     }

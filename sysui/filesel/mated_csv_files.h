@@ -59,7 +59,10 @@ void mated_csv_error_popup(const CsvMeasure* measure);
 // A line of that popup: the text of message ("in row", "or column") and the number, with a blank
 // between them (into out, size bytes).
 void mated_csv_error_line(int32_t message, int32_t number, uint8_t* out, size_t size);
-// The error box of a CSV result code (nothing for codes without one).
+// The error box of a CSV result code (nothing for codes without one): Invalid Type for a missing
+// argument, fields that are no numbers and the wrong kind of data; Memory ERROR for a failed open,
+// read or write; Invalid Setting for a failed store or no size; Break; Storage Memory Full when
+// the storage memory had no room for the text.
 void mated_csv_error_box(int32_t code);
 // "Complete!".
 void mated_complete_popup();

@@ -432,8 +432,9 @@ DlogCreateResult dlog_sample_create(const char* id_text, uint32_t data_size,
     char name[DLOG_NAME_BUFFER] = {};
     dlog_text_copy(name, id_text, DLOG_NAME_BUFFER - 1);
     dlog_item_name_swap(name);
-    (void)mcs_delete_in_folder(kFolder, name);
-    const uint8_t r = mcs_create_in_folder(kFolder, name, DLOG_HEADER_SIZE + data_size, nullptr);
+    // An older item of the name (the last run's data, a sample memory saved over) goes only
+    // when the new one fits in its place.
+    const uint8_t r = mcs_replace_in_folder(kFolder, name, DLOG_HEADER_SIZE + data_size, nullptr);
     if (r != MCS_OK) return {room_code(r), data_size};
     uint32_t size = 0;
     const uint8_t* data = nullptr;

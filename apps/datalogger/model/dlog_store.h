@@ -97,7 +97,8 @@ struct DlogCreateResult {
     int result;  // 0, 13 without room, 4
     uint32_t data_size;
 };
-// Deletes id_text's item and makes it again with the header and data_size zero bytes.
+// Makes id_text's item anew with the header and data_size zero bytes, in place of an older one
+// that goes only when the new one fits (without room: 13, the older item kept as it was).
 [[nodiscard]] DlogCreateResult dlog_sample_create(const char* id_text, uint32_t data_size,
                                                   const DlogSampleHeader& header);
 // Makes the current data item (3900 + channel) of a channel for a sampling run (the screens

@@ -210,11 +210,15 @@ int dlog_csv_save(const DlogSetupRecord& setup, const DlogHeaders& headers,
     const int r = run(w, setup, headers, state, first, last, true);
     bool ok = r == 0 && !w.failed && csv_file_flush(&file) == 0;
     if (!ok) fls_discard_on_close(handle);
-    if (csv_file_close(&file) != 0) ok = false;
+    const int32_t closed = csv_file_close(&file);
+    if (closed != 0) ok = false;
     dlog_popup_close();
     break_check_enabled.store(0);
     if (!ok) {
-        if (r == 0) (void)err_box(CALC_ERR_MEMORY, 1);
+        // Bytes the storage memory had no room for: a full storage, not a failed write.
+        if (r == 0) {
+            (void)err_box(closed == FLS_ERR_NO_SPACE ? CALC_ERR_STORAGE_FULL : CALC_ERR_MEMORY, 1);
+        }
         return r == 0 ? 4 : r;
     }
     mated_complete_popup();

@@ -105,7 +105,9 @@ TEST_F(DlogCsvExport, OverAnOldFileOnAFullStorageKeepsIt) {
         ASSERT_TRUE(full.ok());
         ASSERT_TRUE(calc_->type("F1"));
     }
-    EXPECT_TRUE(drawn("ERROR"));
+    // The box of a full storage, as the other saves show it.
+    EXPECT_TRUE(drawn("Storage Memory"));
+    EXPECT_FALSE(drawn("Memory ERROR"));
     EXPECT_GE(popup_stack.level, 0) << "the error box waits for the user";
     png("csv_full_storage");
     ASSERT_TRUE(calc_->type("EXIT"));

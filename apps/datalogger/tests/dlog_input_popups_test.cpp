@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "base/busy.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
+#include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "testsupport/memory_fill.h"
 #include "value/value.h"
 
 namespace {
@@ -469,14 +472,21 @@ int press_ac_on_a_frame(int /*frame*/) {
     return 0;
 }
 
+// Three manual samples of CH1 (100, 200, 300) with the entered values 1, 2, 3, and the setup
+// whose first graph shows them.
+void manual_samples(DlogSetupRecord& setup) {
+    dlog_put_samples(3901, {100, 200, 300});
+    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
+    setup = dlog_setup_default(1);
+    setup.graph_source[0] = 3901;
+}
+
 // A store of manual samples fills the Input list and the channel's list; the same store broken
 // by AC removes both (made by the first store), shows the Break box and leaves the other lists
 // as they were.
 TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
-    dlog_put_samples(3901, {100, 200, 300});
-    for (int n = 1; n <= 3; ++n) ASSERT_EQ(dlog_sample_append_number(3901, gnum_int(n)), 0);
-    DlogSetupRecord setup = dlog_setup_default(1);
-    setup.graph_source[0] = 3901;
+    DlogSetupRecord setup{};
+    ASSERT_NO_FATAL_FAILURE(manual_samples(setup));
     const DlogAnalysisState view{};
     ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, 5, 2), MCS_OK);  // not chosen
     for (const bool broken : {false, true}) {
@@ -499,6 +509,32 @@ TEST_F(DlogInputPopups, AListStoreBrokenByAcRemovesItsLists) {
         EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), broken ? 0 : 3);
         EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 2);
         EXPECT_EQ(shown("Complete!"), !broken);
+    }
+}
+
+// A store whose lists do not fit in main memory, not even in the place of the old lists they
+// replace: Memory ERROR, and the old lists stay as they were (they used to be removed).
+TEST_F(DlogInputPopups, AListStoreWithoutRoomKeepsTheOldLists) {
+    DlogSetupRecord setup{};
+    ASSERT_NO_FATAL_FAILURE(manual_samples(setup));
+    const DlogAnalysisState view{};
+    const CalcValue seven = number_value_of(gnum_int(7));
+    for (const int n : {1, 2}) {
+        ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, n, 1), MCS_OK);
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, n, 1, seven), MCS_OK);
+    }
+    // The two new lists take 2 x 72 bytes; the old ones give back 2 x 48.
+    leave_main_memory_free(40);
+    keys({EXE, EXIT});  // the lists as offered (Input List 1, CH1 List 2); EXIT the box
+    forget();
+    EXPECT_EQ(dlog_store_lists(view.last_live_graph + 2, 0, setup, view, 3, 0), DLOG_STORE_WRITE);
+    EXPECT_TRUE(shown("Memory ERROR"));
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, n), 1);
+        CalcValue kept{};
+        ASSERT_EQ(item_list_read_pair(kept, ITEM_LIST_CODE_CURRENT_FILE, n, 1), MCS_OK);
+        EXPECT_EQ(std::memcmp(kept.bytes, seven.bytes, sizeof kept.bytes), 0);
     }
 }
 

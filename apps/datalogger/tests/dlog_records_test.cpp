@@ -15,6 +15,7 @@
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -307,6 +308,23 @@ TEST_F(DlogRecords, ChannelDataItems) {
     EXPECT_EQ(dlog_channel_data_create(s, DLOG_CHANNEL_CH3), 0);
     EXPECT_TRUE(drawn("Memory ERROR"));
     EXPECT_TRUE(dlog_item("SDCH3").empty());
+}
+
+// A sample item made again over an older one (a sample memory saved over, the last run's data)
+// on a main memory that has no room for the new one even in the older one's place: 13, and the
+// older item stays as it was.
+TEST_F(DlogRecords, ASampleItemMadeAgainWithoutRoomKeepsTheOlderOne) {
+    DlogSampleHeader h{};
+    h.count = 4;
+    ASSERT_EQ(dlog_sample_create("1005", 8, h).result, 0);
+    const std::vector<uint8_t> older = dlog_item("SC005");
+    ASSERT_EQ(older.size(), 136u + 8u);
+    leave_main_memory_free(8);
+    EXPECT_EQ(dlog_sample_create("1005", 400, h).result, CALC_ERR_MEMORY_FULL);
+    EXPECT_EQ(dlog_item("SC005"), older);
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_APLWORK, "FILLER"), MCS_OK);
+    ASSERT_EQ(dlog_sample_create("1005", 400, h).result, 0);
+    EXPECT_EQ(dlog_item("SC005").size(), 136u + 400u);
 }
 
 TEST_F(DlogRecords, OlderLayoutsAtStart) {

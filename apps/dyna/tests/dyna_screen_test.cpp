@@ -38,6 +38,7 @@
 #include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"
@@ -558,6 +559,29 @@ TEST_F(DynaApp, StoreWithoutRoomShowsMemoryErrorAndKeepsNothing) {
     ASSERT_TRUE(calc->type("F5 F1"));
     EXPECT_FALSE(box_shown());
     EXPECT_EQ(item("D_MEM").size(), 1520u);
+}
+
+// STORE over a memory while the V-Window must be made again for the new record and main memory
+// has room for neither: 50, and the older memory stays as it was (it used to go first, the
+// V-Window then took its room and the new memory found none).
+TEST_F(DynaApp, StoreWithoutRoomKeepsTheOlderMemory) {
+    const uint8_t text[] = "A\x90";
+    ASSERT_EQ(gfunc_expr_write(text, 1), 0);
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(dyna_cond_default(), 0);
+    ASSERT_EQ(dyna_store(nullptr, cond()), 0);
+    const std::vector<uint8_t> older = item("D_MEM");
+    ASSERT_EQ(older.size(), 1520u);
+    ASSERT_EQ(mcs_delete_by_kind(MCS_KIND_LIST, "VWIN"), MCS_OK);
+    leave_main_memory_free(8);
+    EXPECT_EQ(dyna_store(nullptr, cond()), DYNA_MEM_NO_ROOM);
+    EXPECT_EQ(item("D_MEM"), older);
+    // With room again the memory is stored anew, with the V-Window made again.
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), MCS_OK);
+    ASSERT_EQ(dyna_store(nullptr, cond()), 0);
+    EXPECT_EQ(item("D_MEM").size(), 1520u);
+    VWindow vwin{};
+    EXPECT_EQ(graph_vwin_read(vwin), 0);
 }
 
 TEST_F(DynaApp, StoreKeepsWholeWordsAndTheBackgroundLink) {

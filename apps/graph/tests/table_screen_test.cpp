@@ -18,6 +18,7 @@
 #include "storage/matrix_items.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -161,6 +162,30 @@ TEST_F(TableApp, ColumnToListKeepsTheValuesThatAreNotErrors) {
     BcdNumber x{};
     std::memcpy(x.bytes, first.bytes, sizeof x.bytes);
     EXPECT_TRUE(gnum_eq(x, gnum_text("-0.5")));
+}
+
+// The column stored into a list that holds fewer elements, on a main memory that has no room for
+// the new list even in the old one's place: 4, and the old list stays as it was.
+TEST_F(TableApp, ColumnToListWithoutRoomKeepsTheOldList) {
+    ASSERT_TRUE(calc->type("1 / XTT EXE"));
+    range("-2", "2", "1");
+    ASSERT_TRUE(calc->type("F6 RIGHT"));
+    ASSERT_EQ(item_list_create(0, 3, 1), 0);
+    CalcValue seven{};
+    const BcdNumber n7 = gnum_int(7);
+    std::memcpy(seven.bytes, n7.bytes, sizeof n7.bytes);
+    ASSERT_EQ(item_list_write_element(0, 3, 1, seven), 0);
+    leave_main_memory_free(8);  // the four values take 84 bytes, the old list gives back 48
+    EXPECT_EQ(gtable_column_to_list(3, 2, ITEM_MATRIX_GRAPHTBL), CALC_ERR_MEMORY);
+    ASSERT_EQ(item_list_length(0, 3), 1);
+    CalcValue kept{};
+    ASSERT_EQ(item_list_read_pair(kept, 0, 3, 1), 0);
+    BcdNumber x{};
+    std::memcpy(x.bytes, kept.bytes, sizeof x.bytes);
+    EXPECT_TRUE(gnum_eq(x, n7));
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), MCS_OK);
+    ASSERT_EQ(gtable_column_to_list(3, 2, ITEM_MATRIX_GRAPHTBL), 0);
+    EXPECT_EQ(item_list_length(0, 3), 4);
 }
 
 TEST_F(TableApp, ListAsTheVariable) {

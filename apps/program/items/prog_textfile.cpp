@@ -309,7 +309,10 @@ int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar*
     int code = prog_tokens_to_text(&file, length, tokens, count, mode, &progress);
     csv_progress_end(&progress);
     if (code != PROG_TEXT_DONE) fls_discard_on_close(handle);
-    if (csv_file_close(&file) < 0 && code == PROG_TEXT_DONE) code = PROG_TEXT_WRITE_FAILED;
+    const int32_t closed = csv_file_close(&file);
+    if (closed < 0 && code == PROG_TEXT_DONE) code = PROG_TEXT_WRITE_FAILED;
+    // Bytes the storage memory had no room for: a full storage, not a failed write.
+    if (code == PROG_TEXT_WRITE_FAILED && closed == FLS_ERR_NO_SPACE) code = PROG_TEXT_STORAGE_FULL;
     return code;
 }
 
@@ -366,6 +369,7 @@ uint16_t prog_textfile_error_code(int code) {
         case PROG_TEXT_WRITE_FAILED:
             return CALC_ERR_MEMORY;
         case PROG_TEXT_BUFFER_FULL:
+        case PROG_TEXT_STORAGE_FULL:
             return CALC_ERR_STORAGE_FULL;
         case PROG_TEXT_BREAK:
             return CALC_ERR_BREAK;

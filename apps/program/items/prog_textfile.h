@@ -26,6 +26,9 @@ enum ProgTextCode : int {
     PROG_TEXT_BREAK = 7,        // AC
     PROG_TEXT_ZERO_BYTE = 8,    // the text holds a zero byte
     PROG_TEXT_UNREADABLE = 9,   // a byte that no name spells and that is no line end
+    // The storage memory had no room for the text (a write or the close refused for room); the
+    // file keeps its old contents.
+    PROG_TEXT_STORAGE_FULL = 10,
 };
 
 // Modes of a text file's header.
@@ -52,7 +55,8 @@ constexpr int PROG_TEXT_MODE_NONE = 2;  // no header line
 // takes the place of an existing file (callers ask first) only once it is complete: a failed
 // write leaves the old file as it was, or no file. A path that may not be written
 // (fls_replace_check) fails to open.
-// The progress popup of the storage layer shows the work. Codes 0, 1, 2, 4, 7.
+// The progress popup of the storage layer shows the work. Codes 0, 1, 2, 4, 7, and 10 when the
+// storage memory had no room for the text.
 [[nodiscard]] int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar* path,
                                        uint32_t count, int mode);
 
@@ -97,7 +101,7 @@ int prog_textname_compare_index(uint16_t a, uint16_t b, bool twin);
 // 1 comment, 2 string) and answers the new state.
 int prog_text_quote_state(int state, uint8_t token);
 // The calculation error code of a result code: 1, 6, 8, 9 Invalid Type; 2, 3, 4 Memory ERROR;
-// 5 Storage Memory Full; 7 Break; 0 for the rest.
+// 5 and 10 Storage Memory Full; 7 Break; 0 for the rest.
 uint16_t prog_textfile_error_code(int code);
 // Shows the error box of a result code (nothing for 0 and unknown codes).
 void prog_textfile_error_box(int code);

@@ -23,6 +23,7 @@
 #include "sysui/evaltool_notes.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/status_bar.h"
+#include "testsupport/full_storage.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/program_text.h"
@@ -401,6 +402,29 @@ TEST_F(ProgramApp, SaveAsNamesWhyTheFolderCannotBeMade) {
     EXPECT_EQ(evaltool_last_result(), "");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_TRUE(std::filesystem::exists(mainmem / "PROGRAM" / "A.txt"));
+}
+
+// SAVE-AS on a storage that refuses the text, as a new file and over an old one: the box of a
+// full storage, as the other saves show it (no Memory ERROR); no new file is made, and the old
+// file stays byte for byte.
+TEST_F(ProgramApp, SaveAsOnAFullStorageShowsStorageMemoryFull) {
+    ASSERT_TRUE(calc->type("F3 XTT EXE 7 EXIT"));  // program A: 7
+    const auto text = fls_storage_root() / "@MainMem" / "PROGRAM" / "A.txt";
+    EXPECT_TRUE(storage_full_box_after(*calc, "F6 F3"));  // SAVE-AS; the text takes 19 bytes
+    shot("full_storage");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(std::filesystem::exists(text.parent_path())) << "the folders made are removed";
+    // Over an old file, after the question (F1).
+    const std::string old_text = "'ProgramMode:RUN\r\n1";
+    std::filesystem::create_directories(text.parent_path());
+    std::ofstream(text, std::ios::binary) << old_text;
+    ASSERT_TRUE(calc->type("F6 F3"));
+    shot("full_overwrite");
+    EXPECT_TRUE(storage_full_box_after(*calc, "F1"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    std::ifstream in(text, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              old_text);
 }
 
 // LOAD: the storage memory's browser chooses the text file and the program arrives under the

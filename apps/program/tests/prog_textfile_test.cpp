@@ -306,7 +306,7 @@ TEST_F(ProgTextFiles, ExportWritesTheFileOnceAndLeavesNoneOnEmptyText) {
         length = 0;
         EXPECT_EQ(prog_textfile_export(reinterpret_cast<const uint8_t*>(tokens.data()), &length,
                                        p.c_str(), uint32_t(tokens.size()), PROG_TEXT_MODE_RUN),
-                  PROG_TEXT_WRITE_FAILED);
+                  PROG_TEXT_STORAGE_FULL);
     }
     EXPECT_EQ(get("P.txt"), old_text);
     const FlsWidePath q = path("\\\\fls0\\Q.txt");

@@ -3,6 +3,7 @@
 // written. Every screen is saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
+#include "testsupport/full_storage.h"
 
 namespace {
 
@@ -160,6 +161,27 @@ TEST_F(SheetCsv, SaveAsWritesTheColumnsAndSetChoosesTheFormat) {
     ASSERT_TRUE(calc->type("F1 EXIT"));
     EXPECT_EQ(read_file("SHEET.csv"), "1;-3\r\n2,5;\r\n");
     ASSERT_TRUE(calc->type("F3 F1 EXIT"));  // back to comma and point
+}
+
+// SAVE.AS on a storage that refuses the text, as a new file and over an old one: the box of a
+// full storage, as the other saves show it (no Memory ERROR); no new file is made, and the old
+// file stays byte for byte.
+TEST_F(SheetCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
+    // SAVE.AS (FILE F1, CSV F5, SAVE.AS F2), this folder (F1); EXE takes the proposed name.
+    ASSERT_TRUE(calc->type("F1 F5 F2 F1"));
+    EXPECT_TRUE(storage_full_box_after(*calc, "EXE"));  // the text takes 9 bytes
+    png("csv_full_storage");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(std::filesystem::exists(root / "SHEET.csv"));
+    // Over an old file, after the question (F1).
+    const std::string old_text = "7\r\n";
+    put_file("SHEET.csv", old_text);
+    ASSERT_TRUE(calc->type("F2 F1 EXE"));
+    png("csv_full_overwrite");
+    EXPECT_TRUE(storage_full_box_after(*calc, "F1"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(read_file("SHEET.csv"), old_text);
 }
 
 // A sheet whose name is a device name of the PC proposes no file name: the File Name screen

@@ -6,6 +6,8 @@
 // saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
+#include "sysui/evaltool_notes.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -242,6 +244,86 @@ TEST_F(SheetApp, SequenceFillStoreAndRecall) {
     EXPECT_TRUE(value_is(4, 2, 6));
     png("recalled");
 }
+
+// A store into a list, a list file or a vector whose new item does not fit in main memory, not
+// even in the place of the old one: Memory ERROR, and the old item stays as it was. With room
+// again the same store replaces it.
+struct FullStoreCase {
+    const char* name;
+    const char* keys;  // from A1:A3 selected: the store form and its target, up to its last EXE
+    int kind;          // what the old item is: 0 List 1, 1 List 3 of File 2, 2 Vct A
+};
+
+void PrintTo(const FullStoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr FullStoreCase kFullStoreCases[] = {
+    {"list", "F6 F3 F2 DOWN 1 EXE", 0},
+    {"list_file", "F6 F3 F3 DOWN 2 EXE", 1},
+    {"vector", "F6 F3 F5 DOWN ALPHA XTT EXE", 2},
+};
+
+class SheetFullStore : public SheetApp, public ::testing::WithParamInterface<FullStoreCase> {
+  protected:
+    // The elements of list (file, number) or of Vct A, as written.
+    static std::vector<BcdNumber> elements(int kind, int file, int number) {
+        std::vector<BcdNumber> out;
+        for (uint32_t i = 1;; ++i) {
+            CalcValue v{};
+            const uint8_t rc = kind == 2 ? item_matrix_read_element(1, v, i, 1, ITEM_VECTOR)
+                                         : item_list_read_pair(v, file, number, i);
+            if (rc != 0) return out;
+            out.push_back(value_of(v));
+        }
+    }
+    static std::vector<BcdNumber> numbers(std::initializer_list<int> values) {
+        std::vector<BcdNumber> out;
+        for (const int v : values) out.push_back(gnum_int(v));
+        return out;
+    }
+    static bool same(const std::vector<BcdNumber>& a, const std::vector<BcdNumber>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!gnum_eq(a[i], b[i])) return false;
+        }
+        return true;
+    }
+};
+
+TEST_P(SheetFullStore, TheOldItemStaysWhenTheNewOneDoesNotFit) {
+    const FullStoreCase& c = GetParam();
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE UP UP UP SHIFT 8 DOWN DOWN"));
+    // The old item: one element 9 (48 bytes with its entry); the new one of three takes 72.
+    const int file = c.kind == 1 ? 2 : ITEM_LIST_CODE_CURRENT_FILE;
+    const int number = c.kind == 1 ? 3 : 1;
+    CalcValue nine{};
+    const BcdNumber n9 = gnum_int(9);
+    std::memcpy(nine.bytes, n9.bytes, sizeof n9.bytes);
+    if (c.kind == 2) {
+        ASSERT_EQ(item_vector_create(1, 1, 1), 0);
+        ASSERT_EQ(item_matrix_write_element(1, 1, 1, nine, ITEM_VECTOR), 0);
+    } else {
+        ASSERT_EQ(item_list_create(file, number, 1), 0);
+        ASSERT_EQ(item_list_write_element(file, number, 1, nine), 0);
+    }
+    leave_main_memory_free(8);
+    ASSERT_TRUE(calc->type(c.keys));
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_MEMORY));
+    png(std::string("full_store_") + c.name);
+    EXPECT_TRUE(same(elements(c.kind, file, number), numbers({9}))) << "the old item changed";
+    // With room again, EXE on the form that stayed stores the three cells (a list file's column A
+    // as its List 1, its other lists gone).
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), MCS_OK);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(same(elements(c.kind, file, c.kind == 1 ? 1 : number), numbers({1, 2, 3})));
+    if (c.kind == 1) EXPECT_EQ(item_list_length(file, number), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SheetFullStore, ::testing::ValuesIn(kFullStoreCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The Fill form: the title in blue, "Formula" above "Cell Range", each with ":" at column 11,
 // the cell line chosen at the start. "Cell Range" stays whole while the range is typed, and EXE

@@ -19,6 +19,7 @@
 #include "engines/statlist/stat_csv.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
+#include "testsupport/full_storage.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
@@ -210,6 +211,17 @@ TEST_F(StatCsv, SaveAsWritesTheListsAsColumns) {
     shot("complete");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(file("FILE1.csv"), "1,4\r\n2,5\r\n3,\r\n");
+}
+
+// SAVE-AS on a storage that refuses the text: the box of a full storage, as the other saves show
+// it (no Memory ERROR), and no file.
+TEST_F(StatCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE"));
+    ASSERT_TRUE(calc->type("F6 F6 F1 F2 F1"));          // CSV, SAVE-AS, this folder
+    EXPECT_TRUE(storage_full_box_after(*calc, "EXE"));  // the text takes 9 bytes
+    shot("full_storage");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_FALSE(std::filesystem::exists(root / "FILE1.csv"));
 }
 
 }  // namespace

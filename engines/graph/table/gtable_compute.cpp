@@ -295,9 +295,8 @@ int gtable_column_to_list(int n, int column, int matrix) {
             ++count;
     }
     if (count == 0) return 0;
-    // An absent list is already what is wanted; the create reports room.
-    (void)item_list_delete(0, n);
-    if (item_list_create(0, n, static_cast<uint16_t>(count)) != 0) return CALC_ERR_MEMORY;
+    // The old list and its companion go only when the new list fits in their place.
+    if (item_list_ensure(static_cast<uint16_t>(count), 0, n) != 0) return CALC_ERR_MEMORY;
     int k = count;
     for (int r = rows; r >= 1; --r) {
         CalcValue value{};

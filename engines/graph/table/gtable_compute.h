@@ -44,7 +44,9 @@ int gtable_column_of_func(int k, const GraphContext& ctx);
 int gtable_row_edit(GraphContext& ctx, int command);
 // Inserts a copy of row `row` at that row (the original moves down). 0, or 4.
 [[nodiscard]] int gtable_row_insert(int matrix, int row);
-// Copies the column's values that are not error values into list n. 0, or 4.
+// Copies the column's values that are not error values into list n (of the current list
+// file), in place of the old list. 0, or 4 when the new list does not fit in the place of the old
+// one and its companion (both then kept).
 [[nodiscard]] int gtable_column_to_list(int n, int column, int matrix);
 // Writes a number into element (row, column) of the matrix item of the code. 0, or 4.
 [[nodiscard]] int graph_matrix_element_write(const BcdNumber& value, int matrix, int row,

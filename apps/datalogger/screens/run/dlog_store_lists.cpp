@@ -26,13 +26,19 @@ CalcValue value_of(const BcdNumber& n) {
     return v;
 }
 
-int fail(int code, int input_list, const int32_t* lists, int last_slot) {
-    dlog_lists_discard(input_list, lists, last_slot);
+// The box of a failure: Break, Syntax ERROR for an unreadable header, else Memory ERROR.
+int refuse(int code) {
     const int box = code == DLOG_STORE_BREAK       ? CALC_ERR_BREAK
                     : code == DLOG_STORE_NO_HEADER ? CALC_ERR_SYNTAX
                                                    : CALC_ERR_MEMORY;
     (void)err_raise(box);
     return code;
+}
+
+// A failure once the lists were made anew: the half-written lists go.
+int fail(int code, int input_list, const int32_t* lists, int last_slot) {
+    dlog_lists_discard(input_list, lists, last_slot);
+    return refuse(code);
 }
 
 }  // namespace
@@ -56,15 +62,19 @@ int dlog_store_lists(int kind, int32_t first, const DlogSetupRecord& setup,
     const int g =
         view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS ? view.current_graph : 0;
     const uint8_t* values = nullptr;
-    if (item_list_ensure(count, kFile, input_list) != 0)
-        return fail(DLOG_STORE_WRITE, input_list, lists, last);
+    // Until the lists are made anew nothing has changed: a failure leaves the old lists as they
+    // are, and they go only when all the new ones fit in their place.
     DlogSampleHeader headers[DLOG_GRAPHS]{};
-    for (int s = 0; s < slots && s < DLOG_GRAPHS; ++s) {
+    int numbers[1 + DLOG_GRAPHS] = {input_list};
+    uint16_t counts[1 + DLOG_GRAPHS] = {count};
+    int made = 1;
+    for (int s = 0; s < slots && s < DLOG_GRAPHS; ++s, ++made) {
         if (dlog_sample_header_read(headers[s], setup.graph_source[s]) == 0)
-            return fail(DLOG_STORE_NO_HEADER, input_list, lists, last);
-        if (item_list_ensure(count, kFile, lists[s]) != 0)
-            return fail(DLOG_STORE_WRITE, input_list, lists, last);
+            return refuse(DLOG_STORE_NO_HEADER);
+        numbers[made] = lists[s];
+        counts[made] = count;
     }
+    if (item_lists_recreate(kFile, numbers, counts, made) != 0) return refuse(DLOG_STORE_WRITE);
     // The lists have their size now and their elements are overwritten in place, so the items
     // stay where they are while the loop reads them.
     if (dlog_sample_numbers(&values, setup.graph_source[g], 0) == 0)

@@ -17,7 +17,9 @@ enum DlogStoreResult : int {
 
 // Entries first..end - 1 of the current graph's entered values and of every graph's samples
 // into the lists chosen on the "Store Sample Data" screen (rows kind, data_label flag); a
-// failure removes the lists of this store and shows its box.
+// failure shows its box. The old lists go only when all the new ones fit in their place: an
+// unreadable header or too little room leaves them as they were, while a failure after they
+// were made anew (a break, a failed write) removes the lists of this store.
 int dlog_store_lists(int kind, int32_t first, const DlogSetupRecord& setup,
                      const DlogAnalysisState& view, int32_t end, int flag);
 // Deletes the Input list and the lists of graph slots 0..last_slot (none when negative), each
