@@ -174,7 +174,7 @@ void fuzz_keylog_compare(const uint8_t* data, size_t size) {
     const std::filesystem::path recording = logs / "played.txtAPP";
     write_file(played, data, played_size);
     write_file(recording, recorded, recorded_size);
-    const int result = shell_convert_app_name_log(recording, logs);
+    const int result = shell_convert_app_name_log(recording, logs, logs);
     if (result < -1 || result > 1) __builtin_trap();
     std::string now;
     if (platform_read_file(played, &now) != FileRead::OK) __builtin_trap();
@@ -182,5 +182,5 @@ void fuzz_keylog_compare(const uint8_t* data, size_t size) {
         result != 0 ? std::string(reinterpret_cast<const char*>(recorded), recorded_size)
                     : std::string(reinterpret_cast<const char*>(data), played_size);
     if (now != expected) __builtin_trap();
-    (void)shell_append_conversion_result(logs, std::string(), false, 0);
+    (void)shell_append_conversion_result(logs, logs, std::string(), false, 0);
 }
