@@ -1,10 +1,10 @@
 // The calculator's key-name file (see keylog_names.h).
 #include "appmgr/keylog_names.h"
 
-#include <fstream>
 #include <set>
 
 #include "appmgr/main_menu.h"
+#include "platform/file_write.h"
 #include "sysui/key_names.h"
 
 namespace {
@@ -45,10 +45,10 @@ std::string app_key_name_file_text() {
     return text;
 }
 
-bool app_key_name_file_ensure(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error)) return true;
-    std::ofstream out(file, std::ios::binary);
-    out << app_key_name_file_text();
-    return static_cast<bool>(out);
+bool app_key_name_file_ensure(const std::filesystem::path& root,
+                              const std::filesystem::path& file) {
+    WriteOptions options;
+    options.place = WritePlace::NEW_ONLY;
+    const FileWrite written = platform_write_whole(root, file, app_key_name_file_text(), options);
+    return written == FileWrite::OK || written == FileWrite::EXISTS;
 }

@@ -14,6 +14,9 @@ constexpr const char* APP_KEY_NAME_FILE = "Rw816.keys";
 
 // The file's text, lines ending in CR LF.
 std::string app_key_name_file_text();
-// Writes the file when it is missing (a file the user edited is kept); false when it is
-// missing and cannot be written.
-[[nodiscard]] bool app_key_name_file_ensure(const std::filesystem::path& file);
+// Writes the file, which lies in the folder root, when it is missing (a file the user edited is
+// kept), through the checked opener (platform/file_write.h): a link at its name or on the way
+// below root is refused and its target left alone. false when it is missing and cannot be
+// written.
+[[nodiscard]] bool app_key_name_file_ensure(const std::filesystem::path& root,
+                                            const std::filesystem::path& file);

@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/file_write.h"
 
 namespace {
 
@@ -45,24 +49,17 @@ std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t
     return out;
 }
 
-bool png_write_file(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+bool png_write_file(const std::filesystem::path& root, const std::filesystem::path& file,
+                    const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return false;
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) std::remove(temporary.c_str());
-    return !error;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return platform_write_whole(root, file, text) == FileWrite::OK;
 }
 
 bool png_save_rgb(const std::filesystem::path& file, const uint8_t* rgb, uint32_t width,
                   uint32_t height) {
-    return png_write_file(file, png_encode_rgb(rgb, width, height));
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error) return false;
+    return png_write_file(absolute.parent_path(), absolute, png_encode_rgb(rgb, width, height));
 }

@@ -47,11 +47,14 @@ struct PngEncodeOptions {
 std::vector<uint8_t> png_encode_rgb(const uint8_t* rgb, uint32_t width, uint32_t height,
                                     const PngEncodeOptions& options = {});
 
-// Writes bytes to file through a temporary file in the same folder and a rename, so a failure
-// leaves any old file as it was; false on failure.
-[[nodiscard]] bool png_write_file(const std::filesystem::path& file,
+// Writes bytes to file, which must lie in the folder root, through the checked opener
+// (platform/file_write.h): a copy beside it and a rename, so a failure leaves any old file as it
+// was, and no link below root is followed. false on failure.
+[[nodiscard]] bool png_write_file(const std::filesystem::path& root,
+                                  const std::filesystem::path& file,
                                   const std::vector<uint8_t>& bytes);
 
-// png_encode_rgb, then png_write_file.
+// png_encode_rgb, then png_write_file with the file's own folder as its root (pictures of the
+// tests and tools, written where they were asked for).
 [[nodiscard]] bool png_save_rgb(const std::filesystem::path& file, const uint8_t* rgb,
                                 uint32_t width, uint32_t height);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -25,9 +26,10 @@ struct HeldLock {
     int fd;
 };
 
-// Files locked by this process, with their descriptors (never closed).
-std::map<std::string, HeldLock>& held_locks() {
-    static std::map<std::string, HeldLock> locks;
+// The files locked by this process by their identity (device and inode: the same file whatever
+// path reached it), with their descriptors (never closed).
+std::map<std::pair<dev_t, ino_t>, HeldLock>& held_locks() {
+    static std::map<std::pair<dev_t, ino_t>, HeldLock> locks;
     return locks;
 }
 
@@ -90,21 +92,39 @@ void listen_loop(int fd) {
 }  // namespace
 
 InstanceLockResult platform_instance_lock(const std::filesystem::path& file) {
-    const std::string key = file.string();
-    const auto held = held_locks().find(key);
+    // Never through a link: the lock is the file at that name. A folder that may not be written
+    // still has its lock file read.
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    if (fd < 0) return InstanceLockResult::UNAVAILABLE;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return InstanceLockResult::UNAVAILABLE;
+    }
+    const std::pair<dev_t, ino_t> identity{status.st_dev, status.st_ino};
+    const auto held = held_locks().find(identity);
     if (held != held_locks().end() && held->second.owner == getpid()) {
+        close(fd);
         return InstanceLockResult::ACQUIRED;
     }
-    const int fd = open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return InstanceLockResult::UNAVAILABLE;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
         return error == EWOULDBLOCK ? InstanceLockResult::HELD_ELSEWHERE
                                     : InstanceLockResult::UNAVAILABLE;
     }
-    held_locks()[key] = HeldLock{getpid(), fd};
+    held_locks()[identity] = HeldLock{getpid(), fd};
     return InstanceLockResult::ACQUIRED;
+}
+
+void platform_instance_release_all() {
+    for (auto& [identity, lock] : held_locks()) {
+        if (lock.owner == getpid()) close(lock.fd);
+    }
+    held_locks().clear();
 }
 
 std::filesystem::path platform_runtime_folder(std::string_view fallback_name) {

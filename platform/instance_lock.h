@@ -4,8 +4,8 @@
 //
 // Beside it, a knock channel: the copy that holds the lock listens on a local socket, and a
 // later copy that was refused knocks there so that the running copy can come to the front.
-// Only processes of the same user are heard. Lock and socket belong in the per-user runtime
-// folder, which stays writable when the program's data folder is not.
+// Only processes of the same user are heard. The socket belongs in the per-user runtime folder,
+// which stays writable when the program's data folder is not.
 #pragma once
 
 #include <filesystem>
@@ -18,8 +18,14 @@ enum class InstanceLockResult {
     UNAVAILABLE,     // the file cannot be opened or locked: nobody can tell
 };
 
-// Creates the file when missing and takes the lock without waiting.
+// Creates the file when missing and takes the lock without waiting. The lock belongs to the
+// file itself (its device and inode), whatever path names it: the same process asking through
+// another path that reaches the same file holds it already. A link at the name, or anything but
+// a regular file, is UNAVAILABLE; in a folder that may not be written an existing file is still
+// locked.
 InstanceLockResult platform_instance_lock(const std::filesystem::path& file);
+// Tests and fuzz targets only: lets go of every lock this process holds.
+void platform_instance_release_all();
 
 // The per-user folder for locks and sockets: $XDG_RUNTIME_DIR when it names a folder of this
 // user that nobody else can write; else /tmp/<fallback_name>-<uid>, created with mode 0700 and

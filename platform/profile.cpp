@@ -1,10 +1,6 @@
 // INI profile files: parsing, lookup, editing and the atomic rewrite (see profile.h).
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +9,7 @@
 #include <system_error>
 
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -158,51 +155,21 @@ void remove_section(ProfileLines& lines, std::string_view section) {
 
 // ---- Files -------------------------------------------------------------------------------------
 
-bool write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The temporary copy of file is its name behind a point, a point and six random characters.
+// The temporary copy that earlier writes of file made: its name behind a point, a point and six
+// random characters.
 constexpr size_t TEMP_RANDOM = 6;
 
 std::string temporary_stem(const std::filesystem::path& file) {
     return "." + file.filename().string() + ".";
 }
 
-// Writes text to a temporary file beside file, flushes it and renames it over file.
+// Writes text over file through the checked opener: a copy beside it, flushed and renamed.
+// The file's own folder is the root: the name itself must be no link.
 bool replace_file(const std::filesystem::path& file, const std::string& text) {
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string temporary = temporary_stem(file);
-    temporary.append(TEMP_RANDOM, 'X');
-    std::string name = (folder / temporary).string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    struct stat old_state {};
-    const mode_t mode = ::stat(file.c_str(), &old_state) == 0 ? (old_state.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(name.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.c_str());
-        return false;
-    }
-    sync_folder(folder);
-    return true;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    if (error) return false;
+    return platform_write_whole(absolute.parent_path(), absolute, text) == FileWrite::OK;
 }
 
 bool edit_file(const std::filesystem::path& file, std::span<const ProfileEntry> entries,

@@ -4,8 +4,9 @@
 // the first matching key in it win. Lines starting with ';' are comments; lines may end in LF
 // or CRLF; the last line needs no newline; any bytes (NUL included) are tolerated.
 //
-// Every write rewrites the whole file through a temporary file in the same folder, flushed to
-// disk and renamed over the old one, so that a failed write leaves the old file as it was.
+// Every write rewrites the whole file through the checked opener (file_write.h): a copy in the
+// same folder, flushed to disk and renamed over the old one, so that a failed write leaves the
+// old file as it was; a link standing at the file's name is refused (the write fails).
 // Lines the writer does not touch (comments, other sections, unknown keys) are kept.
 //
 // This module knows nothing of which files or keys exist (shell/settings_files.h does).
@@ -68,10 +69,11 @@ bool profile_delete_section(const std::filesystem::path& file, std::string_view 
 bool profile_write_entries(const std::filesystem::path& file,
                            std::span<const ProfileEntry> entries);
 
-// Removes the temporary files a write of file leaves behind when the process is killed before
-// its rename (".<name of file>.XXXXXX" in the same folder, the six X letters or digits), and
-// nothing else. Call it only while no other process writes the file (the shell does it at
-// start, holding the single-instance lock). Answers the number of files removed.
+// Removes the temporary files that writes of file by earlier versions left behind when the
+// process was killed before their rename (".<name of file>.XXXXXX" in the same folder, the six
+// X letters or digits), and nothing else; the opener's own copies go with
+// platform_remove_stale_temporaries. Call it only while no other process writes the file (the shell
+// does it at start, holding the single-instance lock). Answers the number of files removed.
 int profile_remove_stale_temporaries(const std::filesystem::path& file);
 
 // ---- The same on text in memory ----------------------------------------------------------

@@ -1,20 +1,21 @@
 // Reading a dropped picture file through the storage-file layer.
 #include "shell/dropped_picture.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <string>
-#include <system_error>
 
 #include "base/host.h"
+#include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "storage/files/fls_file.h"
-#include "storage/files/fls_folder.h"
-#include "storage/files/fls_wpath.h"
 #include "storage/files/picture_file.h"
 
 namespace {
 
-constexpr char kWorkName[] = "jq3WWork.jq3";
-constexpr char kWorkPath[] = "\\\\fls0\\jq3WWork.jq3";
+// Larger than any picture file the calculator writes; a larger file is no picture to show.
+constexpr size_t kMostPictureBytes = 16u << 20;
 
 }  // namespace
 
@@ -27,14 +28,21 @@ bool dropped_picture_is_jq3(const std::filesystem::path& file) {
 std::optional<ViewerPicture> dropped_picture_read(const std::filesystem::path& file) {
     const std::filesystem::path root = host_storage_root();
     if (root.empty()) return std::nullopt;
-    std::error_code ec;
-    std::filesystem::copy_file(file, root / kWorkName,
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return std::nullopt;
+    std::string bytes;
+    if (platform_read_file(file, &bytes, kMostPictureBytes) != FileRead::OK) return std::nullopt;
+    // The work file is one of the opener's copies in the storage root: it takes no name a file
+    // of the person may have, follows no link, and one a killed run left goes at the next start.
+    std::filesystem::path work;
+    const int fd = platform_temporary_in(root, &work);
+    if (fd < 0) return std::nullopt;
+    const bool copied = platform_write_all(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 || !copied) {
+        ::unlink(work.c_str());
+        return std::nullopt;
+    }
 
-    const FlsWidePath work(kWorkPath);
     std::optional<ViewerPicture> picture;
-    const FlsHandle handle = fls_open(work.c_str(), FLS_OPEN_READ);
+    const FlsHandle handle = fls_open_raw(work, FLS_OPEN_READ);
     if (handle >= 0) {
         PictureImageRecord record{};
         ViewerPicture read{std::vector<uint8_t>(VIEWER_PICTURE_BYTES), ViewerLayout::BITS3};
@@ -47,6 +55,6 @@ std::optional<ViewerPicture> dropped_picture_read(const std::filesystem::path& f
         }
         (void)fls_close(handle);
     }
-    (void)fls_delete(work.c_str());
+    ::unlink(work.c_str());
     return picture;
 }

@@ -8,6 +8,7 @@
 
 #include "appmgr/keylog_names.h"
 #include "devtools/keylog/user_paths.h"
+#include "platform/file_write.h"
 #include "platform/profile.h"
 #include "shell/shell_texts.h"
 #include "shell/view_commands.h"
@@ -81,7 +82,7 @@ std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_fo
         std::error_code error;
         std::filesystem::create_directories(logs, error);
         const std::filesystem::path own = logs / APP_KEY_NAME_FILE;
-        (void)app_key_name_file_ensure(own);
+        (void)app_key_name_file_ensure(user_folder, own);
         return own;
     }
     const std::filesystem::path named = std::filesystem::path(folder) / APP_KEY_NAME_FILE;
@@ -101,6 +102,10 @@ std::string shell_keylog_outside_text(const std::string& log, const std::string&
 
 std::string shell_keylog_record_failed_text(const std::string& log, int32_t language) {
     return shell_text(SHELL_TEXT_KEYLOG_RECORD_FAILED, language, log);
+}
+
+std::string shell_keylog_not_written_text(const std::string& log, int32_t language) {
+    return shell_text(SHELL_TEXT_KEYLOG_NOT_WRITTEN, language, log);
 }
 
 std::string shell_keylog_playing_title(const std::string& log, int32_t language) {
@@ -154,26 +159,26 @@ std::vector<std::filesystem::path> shell_write_use_counts(const std::filesystem:
                                                           int32_t (*counter)(int, int32_t)) {
     const std::filesystem::path used = folder / (kind + "使用番号.txt");
     const std::filesystem::path unused = folder / (kind + "未使用番号.txt");
-    std::error_code error;
-    std::filesystem::remove(used, error);
-    std::filesystem::remove(unused, error);
-    std::ofstream a(used, std::ios::binary);
-    std::ofstream b(unused, std::ios::binary);
-    if (!a || !b) return {};
+    std::string used_text;
+    std::string unused_text;
     for (int32_t i = 0;; ++i) {
         const int32_t count = counter(2, i);
         if (count == -1) break;
         if (count != 0) {
-            a << i << ':' << count << "\r\n";
+            used_text += std::to_string(i) + ':' + std::to_string(count) + "\r\n";
         } else {
-            b << i << "\r\n";
+            unused_text += std::to_string(i) + "\r\n";
         }
     }
-    if (!a || !b) return {};
+    if (platform_write_whole(folder, used, used_text) != FileWrite::OK ||
+        platform_write_whole(folder, unused, unused_text) != FileWrite::OK) {
+        return {};
+    }
     return {used, unused};
 }
 
-std::filesystem::path shell_append_conversion_result(const std::filesystem::path& folder,
+std::filesystem::path shell_append_conversion_result(const std::filesystem::path& root,
+                                                     const std::filesystem::path& folder,
                                                      const std::string& text, bool line_break,
                                                      int mode) {
     const std::filesystem::path path = folder / SHELL_CONVERSION_RESULT;
@@ -181,14 +186,15 @@ std::filesystem::path shell_append_conversion_result(const std::filesystem::path
         std::error_code error;
         std::filesystem::remove(path, error);
     } else if (mode == 1) {
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << text;
-        if (line_break) out << "\n";
+        WriteOptions append;
+        append.start = WriteStart::OLD_CONTENTS;
+        (void)platform_write_whole(root, path, line_break ? text + "\n" : text, append);
     }
     return path;
 }
 
 int shell_convert_app_name_log(const std::filesystem::path& recording,
+                               const std::filesystem::path& root,
                                const std::filesystem::path& folder) {
     const std::string r = recording.string();
     if (r.size() < 3) return 0;
@@ -197,8 +203,8 @@ int shell_convert_app_name_log(const std::filesystem::path& recording,
     std::vector<std::string> recorded_lines;
     const bool played_read = read_lines(played, &played_lines);
     if (!read_lines(recording, &recorded_lines)) {
-        (void)shell_append_conversion_result(folder, played.string(), false, 1);
-        (void)shell_append_conversion_result(folder, kReportOpenFailed, true, 1);
+        (void)shell_append_conversion_result(root, folder, played.string(), false, 1);
+        (void)shell_append_conversion_result(root, folder, kReportOpenFailed, true, 1);
         return 0;
     }
     int result = 0;
@@ -213,8 +219,8 @@ int shell_convert_app_name_log(const std::filesystem::path& recording,
         if (result != -1 && recorded_lines.size() > played_lines.size()) result = -1;
     }
     if (result == -1) {
-        (void)shell_append_conversion_result(folder, played.string(), false, 1);
-        (void)shell_append_conversion_result(folder, kReportLineCount, true, 1);
+        (void)shell_append_conversion_result(root, folder, played.string(), false, 1);
+        (void)shell_append_conversion_result(root, folder, kReportLineCount, true, 1);
     }
     std::filesystem::path backup = played;
     backup += ".bak";

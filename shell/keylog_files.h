@@ -47,6 +47,8 @@ std::filesystem::path shell_keylog_key_file(const std::filesystem::path& user_fo
 std::string shell_keylog_outside_text(const std::string& log, const std::string& user_folder,
                                       int32_t language);
 std::string shell_keylog_record_failed_text(const std::string& log, int32_t language);
+// A recording whose log or checkpoint files could not be written when it ended (a full disk).
+std::string shell_keylog_not_written_text(const std::string& log, int32_t language);
 std::string shell_keylog_playing_title(const std::string& log, int32_t language);
 std::string shell_keylog_playback_title(int32_t language);
 // The log that --key-log-play=FILE names: a relative FILE lies in the user folder (as --help
@@ -66,20 +68,25 @@ std::filesystem::path shell_record_log_path(const std::filesystem::path& user_fo
 
 // The use counts of one kind (counter: mode, number -> count or -1 past the last number) as
 // "<kind>使用番号.txt" ("%d:%d" lines of the used numbers) and "<kind>未使用番号.txt" ("%d"
-// lines of the unused ones) in folder, CR LF line ends; the two paths, or none when a file
-// cannot be written.
+// lines of the unused ones) in folder, CR LF line ends, each written through the checked
+// opener (a link at either name is refused); the two paths, or none when a file cannot be
+// written.
 std::vector<std::filesystem::path> shell_write_use_counts(const std::filesystem::path& folder,
                                                           const std::string& kind,
                                                           int32_t (*counter)(int, int32_t));
 
-// The conversion result file in the conversion folder: mode 0 deletes it, mode 1 appends text
-// (and a line end when line_break is set). Answers the file's path.
-std::filesystem::path shell_append_conversion_result(const std::filesystem::path& folder,
+// The conversion result file in the conversion folder, which lies in the folder root (the user
+// folder): mode 0 deletes it, mode 1 appends text (and a line end when line_break is set)
+// through the checked opener (the file is written anew beside and renamed; a link at its name
+// or below root is refused). Answers the file's path.
+std::filesystem::path shell_append_conversion_result(const std::filesystem::path& root,
+                                                     const std::filesystem::path& folder,
                                                      const std::string& text, bool line_break,
                                                      int mode);
 // Compares the recording R (the played log's path followed by "APP") with the played log:
 // 1 when lines differ, -1 when the line counts differ (reported), 0 when the same or when R
 // cannot be opened (reported). When not 0, the played log moves to its ".bak" and the
-// recording takes its name.
+// recording takes its name. The reports go to the conversion result file of folder (in root).
 int shell_convert_app_name_log(const std::filesystem::path& recording,
+                               const std::filesystem::path& root,
                                const std::filesystem::path& folder);

@@ -3,9 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
+#include "platform/file_write.h"
 #include "shell/shell_folders.h"
 
 namespace {
@@ -46,20 +45,17 @@ std::string shell_mcs_dump_text(const uint8_t* bytes, uint32_t count) {
     return out;
 }
 
-void shell_mcs_dump_into(const std::filesystem::path& folder, const char* name,
-                         const uint8_t* bytes, uint32_t count) {
+void shell_mcs_dump_into(const std::filesystem::path& root, const std::filesystem::path& folder,
+                         const char* name, const uint8_t* bytes, uint32_t count) {
     if (!plain_name(name)) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const std::filesystem::path file = folder / name;
-    std::filesystem::remove(file, ignored);
-    std::ofstream out(file, std::ios::binary);
-    if (!out) return;  // skipped silently
-    out << shell_mcs_dump_text(bytes, count);
+    WriteOptions options;
+    options.make_folders = true;
+    // A file that cannot be written is skipped silently.
+    (void)platform_write_whole(root, folder / name, shell_mcs_dump_text(bytes, count), options);
 }
 
 void shell_mcs_dump(const char* name, const uint8_t* bytes, uint32_t count) {
     const std::filesystem::path flash = shell_flash_folder();
     if (flash.empty()) return;  // no user folder: nowhere to write
-    shell_mcs_dump_into(flash / "outMCS", name, bytes, count);
+    shell_mcs_dump_into(flash, flash / "outMCS", name, bytes, count);
 }

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -125,11 +125,11 @@ int MessageCheckTable::WriteWorkList(const std::filesystem::path& log,
         if (inside_folder(files[i])) reset = log_folder / files[i];
         break;
     }
-    std::ofstream out(list, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
-    out << reset.string() << '\n' << log.string();
-    out.close();
-    if (!out) return 0;
+    // Written beside and renamed, below the base folder with no link on the way.
+    if (platform_write_whole(base_folder, list, reset.string() + '\n' + log.string()) !=
+        FileWrite::OK) {
+        return 0;
+    }
     *work_list = list;
     return 1;
 }

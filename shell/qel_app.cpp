@@ -8,6 +8,7 @@
 #include "shell/close_save.h"
 #include "shell/face_fit.h"
 #include "shell/face_picture.h"
+#include "shell/instance_guard.h"
 #include "shell/keyboard.h"
 #include "shell/locale_language.h"
 #include "shell/main_frame.h"
@@ -16,13 +17,8 @@
 #include "shell/settings_files.h"
 #include "shell/shell_folders.h"
 #include "shell/shell_texts.h"
-#include "shell/stale_files.h"
 
 namespace {
-
-// The lock file of the single-instance guard where there is no runtime folder: in the user
-// folder itself.
-constexpr const char* INSTANCE_LOCK_FILE = "instance.lock";
 
 // The first client size: see shell_first_face_scale.
 PlatformSize first_client_size(const PlatformFrame& frame) {
@@ -63,18 +59,10 @@ CqelApp::CqelApp(const CCommandLineInfoEx& command_line) : command_line_(command
 CqelApp::~CqelApp() = default;
 
 bool CqelApp::CreateInstanceMutex(bool* held) {
-    if (held != nullptr) *held = false;
-    const std::filesystem::path user = shell_user_folder(1);
-    // Without a user folder there is nothing to share, and nothing to guard.
-    if (user.empty()) return true;
-    const std::filesystem::path runtime = platform_runtime_folder("qel");
-    const std::string key = shell_instance_key(user);
-    const InstanceLockResult lock = platform_instance_lock(
-        runtime.empty() ? user / INSTANCE_LOCK_FILE : runtime / (key + ".lock"));
-    if (held != nullptr) *held = lock == InstanceLockResult::ACQUIRED;
-    if (lock != InstanceLockResult::HELD_ELSEWHERE) return true;
-    if (!runtime.empty()) platform_instance_knock(runtime / (key + ".sock"));
-    return false;
+    const ShellInstance instance =
+        shell_instance_begin(shell_user_folder(1), platform_runtime_folder("qel"));
+    if (held != nullptr) *held = instance.held;
+    return !instance.refused;
 }
 
 bool CqelApp::Refuse(const std::string& text) {
@@ -85,11 +73,9 @@ bool CqelApp::Refuse(const std::string& text) {
 
 bool CqelApp::init_instance(const std::vector<std::string>&) {
     exit_code_ = 0;
-    // A second copy ends without a window of its own; the first one comes to the front.
-    bool lock_held = false;
-    if (!CreateInstanceMutex(&lock_held)) return false;
-    // What a killed run left half-written goes, unless another copy might be writing it now.
-    if (lock_held) (void)shell_remove_stale_temporaries(shell_user_folder(2));
+    // A second copy on the same user folder, whatever path reaches it, ends without a window of
+    // its own and without touching the folder; the first one comes to the front.
+    if (!CreateInstanceMutex()) return false;
 
     const std::filesystem::path backup = shell_backup_folder();
     if (shell_check_data_version(backup) == 0) {
@@ -127,7 +113,7 @@ bool CqelApp::init_instance(const std::vector<std::string>&) {
         CqelView* view = view_.get();
         CMainFrame* frame = frame_.get();
         // On the listener's thread: the window thread does the rest.
-        platform_instance_listen(runtime / (shell_instance_key(user) + ".sock"), [view, frame] {
+        platform_instance_listen(shell_instance_socket(user, runtime), [view, frame] {
             view->post([frame] { frame->bring_to_front(); });
         });
     }

@@ -24,9 +24,10 @@ class CqelApp final : public PlatformApp {
     int exit_instance() override;
     void on_end_request() override;
 
-    // Another copy of the program holds the lock of this user folder: false, after asking
-    // that copy to come to the front. *held (when given) tells whether this process holds the
-    // lock now (false also when no lock could be taken, or there is no user folder).
+    // Another copy of the program holds the guard of this user folder, whatever path reaches
+    // it (shell/instance_guard.h): false, after asking that copy to come to the front. *held
+    // (when given) tells whether this process holds the guard now, the stale copies of a killed
+    // run removed (false also when no lock could be taken, or there is no user folder).
     static bool CreateInstanceMutex(bool* held = nullptr);
 
   private:

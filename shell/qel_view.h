@@ -212,7 +212,12 @@ class CqelView final : public PlatformView,
     // Key-log states and their recording (qel_view_keylog.cpp).
     void SetKeyLogState(int32_t state);
     bool StartRecording();
+    // Ends the recording; a log or checkpoint file that could not be written is told.
     void StopRecording();
+    void TellKeyLogNotWritten(const std::string& log);
+    // Closes the application-name recording (told when it could not be written) and compares it
+    // with the played log.
+    void CloseConvertedRecording();
     // The internal tool's run ended (2 passed, 3 failed): leaves playback and closes the window,
     // as a dropped run ends the program.
     void EndPlayback(int answer);

@@ -60,7 +60,7 @@ bool CqelView::StartRecording() {
     }
     if (log.empty() || keylog_control(path.data(), KEYLOG_OPEN) != 0 ||
         keylog_control(nullptr, KEYLOG_IS_WRITING) != 1 ||
-        !recorder_.Start(log, KeyLogConvertSettings{})) {
+        !recorder_.Start(user, log, KeyLogConvertSettings{})) {
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
         platform_message_box(shell_keylog_record_failed_text(path, shell_language_), "ERROR",
                              MessageBoxIcon::ERROR, frame());
@@ -71,8 +71,23 @@ bool CqelView::StartRecording() {
 
 void CqelView::StopRecording() {
     if (!recorder_.Recording()) return;
-    (void)keylog_control(nullptr, KEYLOG_CLOSE);
-    recorder_.Stop();
+    char log[KEYLOG_CONTROL_BUFFER];
+    (void)keylog_control(log, KEYLOG_GET_PATH);
+    const bool log_written = keylog_control(nullptr, KEYLOG_CLOSE) == 0;
+    const bool checkpoints_written = recorder_.Stop();
+    if (!log_written || !checkpoints_written) TellKeyLogNotWritten(log);
+}
+
+void CqelView::TellKeyLogNotWritten(const std::string& log) {
+    platform_message_box(shell_keylog_not_written_text(log, shell_language_), "ERROR",
+                         MessageBoxIcon::ERROR, frame());
+}
+
+void CqelView::CloseConvertedRecording() {
+    char recording[KEYLOG_CONTROL_BUFFER];
+    (void)keylog_control(recording, KEYLOG_GET_PATH);
+    if (keylog_control(nullptr, KEYLOG_CLOSE) != 0) TellKeyLogNotWritten(recording);
+    (void)shell_convert_app_name_log(recording, shell_user_folder(2), ConversionFolder());
 }
 
 void CqelView::SetKeyLogState(int32_t state) {
@@ -194,7 +209,7 @@ int CqelView::StartDroppedKeyLog(const std::filesystem::path& file) {
     }
     if (keylog_.app_name_conversion != 0) {
         conversion_folder_ = file.parent_path();
-        (void)shell_append_conversion_result(conversion_folder_, {}, false, 0);
+        (void)shell_append_conversion_result(user, conversion_folder_, {}, false, 0);
     }
     keylog_.internal_tool = 1;
     key_log_playback_flag.store(1);
@@ -249,11 +264,9 @@ void CqelView::EndKeyLogs() {
     if (eval_tool_) evaltool_destroy(*eval_tool_);
     StopRecording();
     if (keylog_.app_name_conversion != 0 && keylog_control(nullptr, KEYLOG_IS_WRITING) != 0) {
-        char recording[KEYLOG_CONTROL_BUFFER];
-        (void)keylog_control(recording, KEYLOG_GET_PATH);
-        (void)keylog_control(nullptr, KEYLOG_CLOSE);
-        (void)shell_convert_app_name_log(recording, ConversionFolder());
-        platform_open_path(shell_append_conversion_result(ConversionFolder(), {}, false, 2));
+        CloseConvertedRecording();
+        platform_open_path(
+            shell_append_conversion_result(shell_user_folder(2), ConversionFolder(), {}, false, 2));
     }
     keylog_window_.reset();
     message_check_.reset();
@@ -266,12 +279,7 @@ std::filesystem::path CqelView::ConversionFolder() const {
 
 void CqelView::OnAppNameLog(const std::filesystem::path& log) {
     if (keylog_.app_name_conversion == 0) return;
-    if (keylog_control(nullptr, KEYLOG_IS_WRITING) != 0) {
-        char recording[KEYLOG_CONTROL_BUFFER];
-        (void)keylog_control(recording, KEYLOG_GET_PATH);
-        (void)keylog_control(nullptr, KEYLOG_CLOSE);
-        (void)shell_convert_app_name_log(recording, ConversionFolder());
-    }
+    if (keylog_control(nullptr, KEYLOG_IS_WRITING) != 0) CloseConvertedRecording();
     std::string next = path_text(log) + "APP";
     (void)keylog_control(next.data(), KEYLOG_OPEN);
 }

@@ -1,12 +1,14 @@
 // The user folders on the PC and the checked storage-path mapping (see shell_folders.h).
 #include "shell/shell_folders.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 
+#include "platform/file_write.h"
 #include "storage/files/fls_host_path.h"
 
 std::atomic<int32_t> shell_storage_root_switch{1};
@@ -82,11 +84,13 @@ bool shell_user_folders_writable(std::filesystem::path* failed) {
     for (const std::string_view name : {SHELL_BACKUP_FOLDER, SHELL_FLASH_FOLDER}) {
         const std::filesystem::path folder = user / name;
         if (failed != nullptr) *failed = folder;
-        // A file of a name nothing else uses, created and removed again.
-        const std::filesystem::path probe = folder / ".write_test";
-        if (!std::ofstream(probe).good()) return false;
-        std::error_code ignored;
-        std::filesystem::remove(probe, ignored);
+        // One of the checked opener's copies, made and removed again: it takes no name of a
+        // file, and follows no link.
+        std::filesystem::path probe;
+        const int fd = platform_temporary_in(folder, &probe);
+        if (fd < 0) return false;
+        ::close(fd);
+        ::unlink(probe.c_str());
     }
     return true;
 }

@@ -44,9 +44,10 @@ bool shell_make_user_subfolders();
 // first folder that failed in *folder (when not null), otherwise.
 bool shell_user_folders_writable(std::filesystem::path* folder);
 
-// The name of the single-instance lock and knock socket of a user folder: "qel-" and 16
-// hexadecimal digits of an FNV-1a hash of its path, the same in every build, so that one copy
-// runs per user folder (copies over different folders do not hinder each other).
+// The name of the runtime folder's single-instance lock and knock socket of a user folder:
+// "qel-" and 16 hexadecimal digits of an FNV-1a hash of the path given, the same in every build
+// (the guard gives the folder's resolved path, shell/instance_guard.h), so that copies over
+// different folders do not hinder each other.
 std::string shell_instance_key(const std::filesystem::path& user_folder);
 
 // The user folder's subfolders (built from the cache; empty when there is no user folder).

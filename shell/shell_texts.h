@@ -105,6 +105,8 @@ enum ShellTextId : int32_t {
     // A dropped Python file that cannot be read ({1} its name), and the caption of error boxes.
     SHELL_TEXT_DROP_OPEN_FAILED,
     SHELL_TEXT_ERROR_CAPTION,
+    // A recorded key log (or its checkpoint files) that could not be written ({1} the log).
+    SHELL_TEXT_KEYLOG_NOT_WRITTEN,
     SHELL_TEXT_COUNT
 };
 

@@ -130,8 +130,8 @@ bool HeadlessCalculator::capture() {
     return key_log().Capture();
 }
 
-void HeadlessCalculator::stop_recording() {
-    key_log().StopRecording();
+bool HeadlessCalculator::stop_recording() {
+    return key_log().StopRecording();
 }
 
 bool HeadlessCalculator::start(uint32_t timeout_ms) {

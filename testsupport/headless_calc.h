@@ -77,7 +77,9 @@ class HeadlessCalculator {
     // A capture request while recording (the window's F12): answer, other data and screen,
     // taken while the calculator waits for a key. False when not recording.
     bool capture();
-    void stop_recording();
+    // Ends the recording and puts the log and its checkpoint files in place: false when one of
+    // them could not be written (the window tells the person then).
+    bool stop_recording();
 
   private:
     HeadlessKeyLog& key_log();

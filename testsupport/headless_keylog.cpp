@@ -19,7 +19,7 @@ const uint8_t kNudge[] = {0};
 }  // namespace
 
 HeadlessKeyLog::~HeadlessKeyLog() {
-    StopRecording();
+    (void)StopRecording();
     host_.set_key_report_observer(nullptr);
     if (tool_) evaltool_destroy(*tool_);
 }
@@ -106,7 +106,7 @@ void HeadlessKeyLog::eval_run_ended(int answer) {
 std::filesystem::path HeadlessKeyLog::KeyNames(const std::filesystem::path& given) {
     if (!given.empty()) return given;
     const std::filesystem::path own = host_.user_folder() / APP_KEY_NAME_FILE;
-    (void)app_key_name_file_ensure(own);
+    (void)app_key_name_file_ensure(host_.user_folder(), own);
     return own;
 }
 
@@ -122,7 +122,7 @@ void HeadlessKeyLog::eval_sleep_ms(uint32_t) {
 
 int HeadlessKeyLog::Play(const std::filesystem::path& log, const std::filesystem::path& key_names,
                          uint32_t timeout_ms, const ScriptedKey* typed) {
-    StopRecording();
+    (void)StopRecording();
     loop_thread_ = std::this_thread::get_id();
     ended_ = 0;
     {
@@ -196,7 +196,7 @@ int HeadlessKeyLog::Play(const std::filesystem::path& log, const std::filesystem
 
 bool HeadlessKeyLog::Record(const std::filesystem::path& log,
                             const std::filesystem::path& key_names) {
-    StopRecording();
+    (void)StopRecording();
     loop_thread_ = std::this_thread::get_id();
     std::string names = KeyNames(key_names).string();
     if (keylog_control(names.data(), KEYLOG_READ_NAMES) != 1) return false;
@@ -206,7 +206,7 @@ bool HeadlessKeyLog::Record(const std::filesystem::path& log,
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
         return false;
     }
-    if (!recorder_.Start(log, KeyLogConvertSettings{})) {
+    if (!recorder_.Start(host_.user_folder(), log, KeyLogConvertSettings{})) {
         (void)keylog_control(nullptr, KEYLOG_CLOSE);
         return false;
     }
@@ -224,10 +224,11 @@ bool HeadlessKeyLog::Capture() {
     return link_.capture_pending == 0;
 }
 
-void HeadlessKeyLog::StopRecording() {
-    if (link_.state != KEYLOG_STATE_RECORD) return;
-    (void)keylog_control(nullptr, KEYLOG_CLOSE);
-    recorder_.Stop();
+bool HeadlessKeyLog::StopRecording() {
+    if (link_.state != KEYLOG_STATE_RECORD) return true;
+    const bool log_written = keylog_control(nullptr, KEYLOG_CLOSE) == 0;
+    const bool checkpoints_written = recorder_.Stop();
     link_.state = KEYLOG_STATE_OFF;
     link_.ready = 0;
+    return log_written && checkpoints_written;
 }

@@ -33,7 +33,7 @@ class HeadlessKeyLog final : public KeyLogHost, public EvalToolOwner {
     // See HeadlessCalculator::record_key_log, capture and stop_recording.
     bool Record(const std::filesystem::path& log, const std::filesystem::path& key_names);
     bool Capture();
-    void StopRecording();
+    bool StopRecording();
 
     // -- KeyLogHost --
     void keylog_post_packet(std::vector<uint8_t> packet) override;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,12 @@ std::vector<uint8_t> encode_png(const Canvas& canvas) {
     return png;
 }
 
+// Writes bytes to the named file in its own folder (the build's), as the product's files are.
+bool write_beside(const char* name, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path file = std::filesystem::absolute(name);
+    return png_write_file(file.parent_path(), file, bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,8 +269,8 @@ int main(int argc, char** argv) {
         draw_letters(canvas, bold);
         check_keys(without_keys, canvas);
         const std::vector<uint8_t> png = encode_png(canvas);
-        if (!png_write_file(argv[2], png)) fail(std::string("cannot write ") + argv[2]);
-        if (argc == 4 && !png_write_file(argv[3], cpp_source_of(png))) {
+        if (!write_beside(argv[2], png)) fail(std::string("cannot write ") + argv[2]);
+        if (argc == 4 && !write_beside(argv[3], cpp_source_of(png))) {
             fail(std::string("cannot write ") + argv[3]);
         }
     }

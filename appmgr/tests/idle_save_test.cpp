@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "apps/geometry/model/gobject.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
+#include "sysui/text.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
@@ -26,6 +29,14 @@ using wholecalc::kPersonWaitMs;
 
 class IdleSave : public wholecalc::WholeCalcTest {
   protected:
+    // Whether a text was drawn since text_audit_start.
+    static bool drawn(const char* text) {
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const std::string noted(reinterpret_cast<const char*>(text_audit_note(i)->text));
+            if (noted.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
     static bool a_is(const char* text) {
         const CalcValue a = mcs_alpha_slot_value(0);
         const CalcValue want = valuetest::num(text);
@@ -123,6 +134,39 @@ TEST_F(IdleSave, AnIdleMomentInsideAnApplicationKeepsWhatLeavingItWouldKeep) {
         EXPECT_EQ(memfile_image_digest(), idle_digest)
             << "leaving the application stored what the idle save had not";
     }
+}
+
+// A full disk at the idle moment: the storage-full box is shown once, over the main menu; the
+// change stays unwritten and the later idle moments try again, without a box, until the disk
+// has room again; then the image holds the change.
+TEST_F(IdleSave, AFailedWriteIsToldOnceAndTriedAgainAtTheNextIdleMoment) {
+    HeadlessCalculator& calc = start(user_);
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc.type("EXE 5 STORE ALPHA XTT EXE"));
+    std::optional<FileSizeLimit> full;
+    full.emplace(64);  // far less than an image
+    ASSERT_TRUE(full->ok());
+    text_audit_start();
+    ASSERT_TRUE(calc.type("MENU"));
+    EXPECT_TRUE(drawn("Storage Memory")) << "the failed write was not told";
+    EXPECT_FALSE(fs::exists(image_in(user_)));
+    full.reset();
+    EXPECT_TRUE(calc.save_png(test_output_path("idle_save_storage_full.png")));
+    full.emplace(64);
+    ASSERT_TRUE(calc.type("EXIT"));
+    ASSERT_EQ(launcher_state.in_menu, 1);
+    // The next idle moments try again and tell nothing more.
+    text_audit_start();
+    wait_without_keys(calc, kPersonWaitMs);
+    EXPECT_FALSE(drawn("Storage Memory")) << "told a second time";
+    EXPECT_FALSE(fs::exists(image_in(user_)));
+    full.reset();
+    text_audit_stop();
+    // With room again the next idle moment writes the change.
+    wait_without_keys(calc, kPersonWaitMs);
+    keep_image_as_killed();
+    start(copy_);
+    EXPECT_TRUE(a_is("5")) << "the start on the image after the retry finds A";
 }
 
 TEST_F(IdleSave, AnUnchangedMemoryIsNotWrittenAgain) {

@@ -19,6 +19,7 @@
 #include "appmgr/launcher.h"
 #include "base/running_app.h"
 #include "devtools/evaltool/eval_tool.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/stand_in_app.h"
 #include "testsupport/test_output.h"
@@ -83,7 +84,7 @@ TEST_F(KeyLogReplay, ARecordingPlaysBackWithEveryCheckpointEqual) {
     ASSERT_TRUE(calc->type("1 + EXE"));  // the error box stays open for the capture
     ASSERT_TRUE(calc->capture());
     ASSERT_TRUE(calc->type("EXIT"));
-    calc->stop_recording();
+    EXPECT_TRUE(calc->stop_recording());
     // The main menu's keys one late, the application line for the key that started it.
     EXPECT_EQ(lines_of(log), (std::vector<std::string>{"DOWN",
                                                        "RIGHT",
@@ -139,7 +140,7 @@ TEST_F(KeyLogReplay, AChangedAnswerFailsItsCheckpoint) {
     ASSERT_TRUE(calc->record_key_log(log));
     ASSERT_TRUE(calc->type("EXE 1 + 2 EXE"));
     ASSERT_TRUE(calc->capture());
-    calc->stop_recording();
+    EXPECT_TRUE(calc->stop_recording());
     std::string ans = read_file(logs / "one.ans");
     ans.replace(ans.find("+3.0"), 4, "+4.0");
     write_file(logs / "one.ans", ans);
@@ -152,6 +153,36 @@ TEST_F(KeyLogReplay, AChangedAnswerFailsItsCheckpoint) {
         if (read_file(e.path()).find(log.string() + "</a><br>") != std::string::npos) linked = true;
     }
     EXPECT_TRUE(linked);
+}
+
+// A recording on a full disk: its end says so, and the files of an earlier recording of the
+// same name stay as they were (nothing was written over them while it recorded).
+TEST_F(KeyLogReplay, ARecordingOnAFullDiskSaysSoAndKeepsTheOldFiles) {
+    const std::filesystem::path log = logs / "full.log";
+    const std::string suffixes[] = {".log", ".ans", ".other", ".zri"};
+    for (const std::string& suffix : suffixes) {
+        write_file(logs / ("full" + suffix), "earlier " + suffix);
+    }
+    ASSERT_TRUE(calc->record_key_log(log));
+    bool written = true;
+    {
+        const FileSizeLimit full(8);  // less than a line of any of them
+        ASSERT_TRUE(full.ok());
+        ASSERT_TRUE(calc->type("EXE 1 + 2 EXE"));
+        ASSERT_TRUE(calc->capture());
+        written = calc->stop_recording();
+    }
+    EXPECT_FALSE(written);
+    for (const std::string& suffix : suffixes) {
+        EXPECT_EQ(read_file(logs / ("full" + suffix)), "earlier " + suffix) << suffix;
+    }
+    // With room again the same recording is written whole.
+    ASSERT_TRUE(calc->record_key_log(log));
+    ASSERT_TRUE(calc->type("1 EXE"));
+    ASSERT_TRUE(calc->capture());
+    EXPECT_TRUE(calc->stop_recording());
+    EXPECT_EQ(lines_of(log).front(), "1");
+    EXPECT_EQ(lines_of(logs / "full.ans").size(), 1u);
 }
 
 // A log dropped right after the user pressed MENU, the calculator's report of that key served

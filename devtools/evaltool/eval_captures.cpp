@@ -81,28 +81,6 @@ bool write_at(std::FILE* file, uint64_t offset, const uint8_t* bytes, size_t cou
            std::fwrite(bytes, 1, count, file) == count;
 }
 
-// Cuts the open replay file to its first length bytes through a temporary file ("ctm...") in
-// the same folder; the file is reopened at its end.
-void cut_file(std::FILE** file, const std::filesystem::path& path, uint64_t length) {
-    std::vector<uint8_t> kept(static_cast<size_t>(length));
-    if (length != 0 && !read_at(*file, 0, kept.data(), kept.size())) return;
-    const std::filesystem::path temporary = eval_temp_path(path.parent_path(), "ctm");
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (out == nullptr) return;
-    const bool written = std::fwrite(kept.data(), 1, kept.size(), out) == kept.size();
-    std::fclose(out);
-    std::error_code error;
-    if (!written) {
-        std::filesystem::remove(temporary, error);
-        return;
-    }
-    eval_close(file);
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    *file = std::fopen(path.c_str(), "r+b");
-    if (*file != nullptr) (void)std::fseek(*file, 0, SEEK_END);
-}
-
 // The masking of the current checkpoint's area: mode "0" and a named area found.
 bool area_to_mask(const EvaluationTool& t, NamedArea* area) {
     if (t.area_suffix.empty()) return false;
@@ -316,9 +294,8 @@ void evaltool_examine_recorded_captures(EvaluationTool& t) {
 int evaltool_write_capture_image(EvaluationTool& t, const uint8_t* packet, size_t length) {
     const Layout l = layout_of(packet, length);
     if (l.pixels == nullptr || !size_rule(t, l)) return kRefused;
-    std::FILE*& file = t.replay_captures;
+    std::FILE* const file = t.replay_captures.stream;
     if (file == nullptr) return kNoMemory;
-    const std::filesystem::path path = evaltool_companion(t.log_path, "_replay.zri");
     if (eval_file_length(file) == 0) {
         const std::vector<uint8_t> head = evaltool_capture_file_head(t.convert.model_code);
         if (!write_at(file, 0, head.data(), head.size())) return kNoMemory;
@@ -352,8 +329,7 @@ int evaltool_write_capture_image(EvaluationTool& t, const uint8_t* packet, size_
                     position += 2 + blank.size();
                 }
             }
-            if (first) cut_file(&file, path, position);
-            if (file == nullptr) return kNoMemory;
+            if (first && !eval_cut(&t.replay_captures, position)) return kNoMemory;
         }
         const uint8_t tag[2] = {static_cast<uint8_t>(l.tag[0]), static_cast<uint8_t>(l.tag[1])};
         if (!write_at(file, position, tag, 2)) return kNoMemory;

@@ -77,33 +77,23 @@ std::vector<std::string> file_lines(std::FILE* file) {
 
 }  // namespace
 
-void evaltool_append_replay_line(EvaluationTool& t, std::FILE** file,
-                                 const std::filesystem::path& path, int64_t* last_written,
-                                 int32_t number, size_t first_digit, const char* prefix,
-                                 const std::string& line) {
+void evaltool_append_replay_line(EvaluationTool& t, WriteFile* file, int64_t* last_written,
+                                 int32_t number, size_t first_digit, const std::string& line) {
     (void)t;
-    if (*file == nullptr) return;
+    if (file->stream == nullptr) return;
     if (*last_written == 0 && number > 1) {
         std::vector<std::string> kept;
-        for (const std::string& l : file_lines(*file)) {
+        for (const std::string& l : file_lines(file->stream)) {
             if (line_number(l, first_digit) >= number) break;
             kept.push_back(l);
         }
-        const std::filesystem::path temporary = eval_temp_path(path.parent_path(), prefix);
-        std::FILE* out = std::fopen(temporary.c_str(), "wb");
-        if (out != nullptr) {
-            for (const std::string& l : kept) (void)eval_write_line(out, l);
-            std::fclose(out);
-            eval_close(file);
-            std::error_code error;
-            std::filesystem::rename(temporary, path, error);
-            if (error) std::filesystem::remove(temporary, error);
-            *file = std::fopen(path.c_str(), "r+b");
-            if (*file == nullptr) return;
+        // The file is the replay's own copy (eval_open_write): it is cut back where it lies.
+        if (eval_cut(file, 0)) {
+            for (const std::string& l : kept) (void)eval_write_line(file->stream, l);
         }
     }
-    (void)std::fseek(*file, 0, SEEK_END);
-    (void)eval_write_line(*file, line);
+    (void)std::fseek(file->stream, 0, SEEK_END);
+    (void)eval_write_line(file->stream, line);
     *last_written = number;
 }
 
@@ -137,9 +127,8 @@ std::string evaltool_other_line(int32_t number, const uint8_t* packet, size_t le
 void evaltool_compare_answer(EvaluationTool& t, const uint8_t* packet, size_t length) {
     const std::string line = evaltool_answer_line(t.answer_number, packet, length);
     t.awaiting_key = false;
-    evaltool_append_replay_line(t, &t.replay_answers, evaltool_companion(t.log_path, "_replay.ans"),
-                                &t.last_answer_written, t.answer_number, kAnswerDigits, "atm",
-                                line);
+    evaltool_append_replay_line(t, &t.replay_answers, &t.last_answer_written, t.answer_number,
+                                kAnswerDigits, line);
     std::string result = "Disabled";
     if (!t.single_answer && t.disable_answer == 0) {
         result = verdict(t.recorded_answers, line, kAnswerKey);
@@ -151,9 +140,8 @@ void evaltool_compare_answer(EvaluationTool& t, const uint8_t* packet, size_t le
 void evaltool_compare_other(EvaluationTool& t, const uint8_t* packet, size_t length) {
     const std::string line = evaltool_other_line(t.other_number, packet, length);
     t.awaiting_key = false;
-    evaltool_append_replay_line(t, &t.replay_others,
-                                evaltool_companion(t.log_path, "_replay.other"),
-                                &t.last_other_written, t.other_number, kOtherDigits, "otm", line);
+    evaltool_append_replay_line(t, &t.replay_others, &t.last_other_written, t.other_number,
+                                kOtherDigits, line);
     // Other data is always compared, whatever marks its checkpoint carried.
     const std::string result = verdict(t.recorded_others, line, kOtherKey);
     if (result != "OK") t.error_mark = 1;

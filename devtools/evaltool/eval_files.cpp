@@ -65,6 +65,12 @@ void reset_counters(EvaluationTool& t) {
     t.replay_capture_offset = 0;
 }
 
+// A companion the replay writes, through the checked opener below the user folder: new, or
+// (keep_old) going on from what it holds.
+bool open_companion(EvaluationTool& t, const char* suffix, bool keep_old, WriteFile* file) {
+    return eval_open_write(t.user_folder, companion(t, suffix), keep_old, file);
+}
+
 // Opening steps 2 to 8 of a log's group: the log's lines, the recorded files, new replay files
 // and a new result log. false (everything closed) when the log cannot be read or a file cannot
 // be created.
@@ -73,22 +79,14 @@ bool open_group(EvaluationTool& t) {
     if (!eval_read_lines(t.log_path, &t.lines)) return false;
     read_recorded(companion(t, ".ans"), &t.recorded_answers);
     read_recorded(companion(t, ".other"), &t.recorded_others);
-    t.replay_answers = std::fopen(companion(t, "_replay.ans").c_str(), "w+b");
-    t.replay_others = std::fopen(companion(t, "_replay.other").c_str(), "w+b");
-    if (t.replay_answers == nullptr || t.replay_others == nullptr) return false;
+    if (!open_companion(t, "_replay.ans", false, &t.replay_answers) ||
+        !open_companion(t, "_replay.other", false, &t.replay_others)) {
+        return false;
+    }
     evaltool_examine_recorded_captures(t);
-    t.replay_captures = std::fopen(companion(t, "_replay.zri").c_str(), "w+b");
-    if (t.replay_captures == nullptr) return false;
+    if (!open_companion(t, "_replay.zri", false, &t.replay_captures)) return false;
     reset_counters(t);
-    t.result_log = std::fopen(companion(t, ".txt").c_str(), "wb");
-    return t.result_log != nullptr;
-}
-
-std::FILE* reopen_at_end(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
-    if (file == nullptr) file = std::fopen(path.c_str(), "w+b");
-    if (file != nullptr) (void)std::fseek(file, 0, SEEK_END);
-    return file;
+    return open_companion(t, ".txt", false, &t.result_log);
 }
 
 // The hours within a day, minutes and seconds of an elapsed time.
@@ -113,7 +111,7 @@ std::filesystem::path evaltool_companion(const std::filesystem::path& log, const
 }
 
 void evaltool_result_line(EvaluationTool& t, const std::string& line) {
-    (void)eval_write_line(t.result_log, line);
+    (void)eval_write_line(t.result_log.stream, line);
 }
 
 int evaltool_open_log(EvaluationTool& t) {
@@ -134,7 +132,8 @@ int evaltool_next_log(EvaluationTool& t) {
     ++t.current_log;
     if (t.files.keep_record == 0 && t.current_log > 0 && t.current_log <= t.log_count) {
         const std::filesystem::path ended = t.run_list[static_cast<size_t>(t.current_log - 1)];
-        (void)evaltool_convert_replay_captures(evaltool_companion(ended, "_replay.zri"));
+        (void)evaltool_convert_replay_captures(t.user_folder,
+                                               evaltool_companion(ended, "_replay.zri"));
     }
     if (t.current_log >= t.log_count) return 0;
     t.log_path = t.run_list[static_cast<size_t>(t.current_log)];
@@ -193,12 +192,10 @@ int evaltool_return_from_call(EvaluationTool& t) {
     bool ok = eval_read_lines(t.log_path, &t.lines);
     read_recorded(companion(t, ".ans"), &t.recorded_answers);
     read_recorded(companion(t, ".other"), &t.recorded_others);
-    t.replay_answers = reopen_at_end(companion(t, "_replay.ans"));
-    t.replay_others = reopen_at_end(companion(t, "_replay.other"));
-    t.replay_captures = reopen_at_end(companion(t, "_replay.zri"));
-    t.result_log = std::fopen(companion(t, ".txt").c_str(), "ab");
-    ok = ok && t.replay_answers != nullptr && t.replay_others != nullptr &&
-         t.replay_captures != nullptr && t.result_log != nullptr && frame.line_index >= 0 &&
+    ok = ok && open_companion(t, "_replay.ans", true, &t.replay_answers) &&
+         open_companion(t, "_replay.other", true, &t.replay_others) &&
+         open_companion(t, "_replay.zri", true, &t.replay_captures) &&
+         open_companion(t, ".txt", true, &t.result_log) && frame.line_index >= 0 &&
          frame.line_index < static_cast<int32_t>(t.lines.size());
     if (!ok) {
         evaltool_finish_playback(t);
@@ -206,7 +203,7 @@ int evaltool_return_from_call(EvaluationTool& t) {
     }
     evaltool_examine_recorded_captures(t);
     reset_counters(t);
-    t.replay_capture_offset = static_cast<uint64_t>(eval_file_length(t.replay_captures));
+    t.replay_capture_offset = static_cast<uint64_t>(eval_file_length(t.replay_captures.stream));
     t.error_mark = frame.error_mark;
     t.disable_answer = frame.disable_answer;
     t.disable_screen = frame.disable_screen;
@@ -225,7 +222,7 @@ void evaltool_finish_playback(EvaluationTool& t) {
         eval_close_and_drop_empty(&t.replay_captures, companion(t, "_replay.zri"));
     }
     t.calls.clear();
-    if (t.result_log != nullptr) {
+    if (t.result_log.is_open()) {
         const int64_t now = eval_now();
         evaltool_result_line(t, "");
         evaltool_result_line(t, eval_local_time(kEndFormat, now));
@@ -236,9 +233,10 @@ void evaltool_finish_playback(EvaluationTool& t) {
 }
 
 void evaltool_write_error_link(EvaluationTool& t) {
-    if (t.errors_file == nullptr) return;
+    if (!t.errors_file.is_open()) return;
     const std::string folder = t.log_path.parent_path().string() + "/";
-    (void)eval_write_line(t.errors_file, "<a href ='file://" + folder + "' target='_blank'> " +
-                                             t.log_path.string() + "</a><br>");
+    (void)eval_write_line(
+        t.errors_file.stream,
+        "<a href ='file://" + folder + "' target='_blank'> " + t.log_path.string() + "</a><br>");
     t.errors_written = true;
 }

@@ -73,17 +73,14 @@ int evaltool_count_capture_records(const uint8_t* bytes, size_t length) {
     return count;
 }
 
-int evaltool_convert_replay_captures(const std::filesystem::path& path) {
+int evaltool_convert_replay_captures(const std::filesystem::path& root,
+                                     const std::filesystem::path& path) {
     if (path.empty()) return -1;
     std::string bytes;
     if (platform_read_file(path, &bytes) != FileRead::OK) return 0;
     const std::vector<uint8_t> file(bytes.begin(), bytes.end());
     const int count = evaltool_count_capture_records(file.data(), file.size());
     if (count < 1 || count > CAPTURE_RECORDS_MAX) return -1;
-    std::filesystem::path png = path;
-    png.replace_extension(".png");
-    std::error_code error;
-    std::filesystem::remove(png, error);
     const uint32_t rows = static_cast<uint32_t>(count) * CAPTURE_HEIGHT;
     std::vector<uint8_t> rgb(static_cast<size_t>(rows) * CAPTURE_WIDTH * 3);
     size_t at = CAPTURE_HEAD_BYTES;
@@ -100,18 +97,17 @@ int evaltool_convert_replay_captures(const std::filesystem::path& path) {
         }
         at += 2 + (sixteen ? CAPTURE_BYTES_16 : CAPTURE_BYTES_4);
     }
-    evaltool_write_png(png, rgb, CAPTURE_WIDTH, rows);
-    std::filesystem::remove(path, error);
-    if (!error) std::filesystem::rename(png, path, error);
+    // The image takes the records' place at once: a failed write leaves the records.
+    (void)evaltool_write_png(root, path, rgb, CAPTURE_WIDTH, rows);
     return 0;
 }
 
-void evaltool_write_png(const std::filesystem::path& path, const std::vector<uint8_t>& rgb,
-                        uint32_t width, uint32_t height) {
+bool evaltool_write_png(const std::filesystem::path& root, const std::filesystem::path& path,
+                        const std::vector<uint8_t>& rgb, uint32_t width, uint32_t height) {
     PngEncodeOptions options;
     options.level = kPngLevel;
     options.gamma_one = true;
-    (void)png_write_file(path, png_encode_rgb(rgb.data(), width, height, options));
+    return png_write_file(root, path, png_encode_rgb(rgb.data(), width, height, options));
 }
 
 int evaltool_decode_png(const uint8_t* bytes, size_t length, std::vector<uint8_t>* rgb,

@@ -58,7 +58,7 @@ bool end_of_log(EvaluationTool& t) {
     }
     t.in_comment = false;
     t.loop_start = -1;
-    if (t.error_mark != 0 && t.errors_file != nullptr) evaltool_write_error_link(t);
+    if (t.error_mark != 0 && t.errors_file.is_open()) evaltool_write_error_link(t);
     if (t.calls.empty()) {
         if (evaltool_next_log(t) == 0) return false;
         t.line_index = -1;
@@ -220,14 +220,14 @@ namespace {
 int end_of_run(EvaluationTool& t) {
     if (t.files.keep_record == 0 && !t.run_list.empty()) {
         (void)evaltool_convert_replay_captures(
-            evaltool_companion(t.run_list.back(), "_replay.zri"));
+            t.user_folder, evaltool_companion(t.run_list.back(), "_replay.zri"));
     }
     if (t.broken) {
         t.error_mark = 1;
-        if (t.errors_file != nullptr) evaltool_write_error_link(t);
+        if (t.errors_file.is_open()) evaltool_write_error_link(t);
     }
     int answer = EVALTOOL_RUN_PASSED;
-    if (t.errors_file != nullptr) {
+    if (t.errors_file.is_open()) {
         eval_close(&t.errors_file);
         if (!t.errors_written) {
             std::error_code error;

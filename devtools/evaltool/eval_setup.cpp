@@ -78,9 +78,8 @@ int position_of(const std::string& text) {
 
 bool open_errors_page(EvaluationTool& t, const std::string& name) {
     t.errors_page = t.errors_folder / name;
-    t.errors_file = std::fopen(t.errors_page.c_str(), "wb");
     t.errors_written = false;
-    return t.errors_file != nullptr;
+    return eval_open_write(t.user_folder, t.errors_page, false, &t.errors_file);
 }
 
 std::string single_page_name() {
@@ -129,7 +128,11 @@ int list_run(EvaluationTool& t) {
         evaltool_finish_playback(t);
         return 0;
     }
-    if (t.log_count < 1) return 0;
+    if (t.log_count < 1) {
+        // Nothing plays: the run ends here, its (empty) errors page in place.
+        (void)eval_close(&t.errors_file);
+        return 0;
+    }
     evaltool_write_entry_record(t);
     return start(t);
 }
@@ -242,12 +245,12 @@ void evaltool_write_path_errors(EvaluationTool& tool, const std::vector<std::str
     std::filesystem::create_directories(tool.errors_folder, error);
     const std::filesystem::path path =
         tool.errors_folder / eval_local_time(kPathErrorLog, eval_now());
-    std::FILE* file = std::fopen(path.c_str(), "ab");
-    if (file == nullptr) return;
+    WriteFile file;
+    if (!eval_open_write(tool.user_folder, path, true, &file)) return;
     for (const std::string& line : lines) {
-        if (!eval_write_line(file, line)) break;
+        if (!eval_write_line(file.stream, line)) break;
     }
-    std::fclose(file);
+    (void)eval_close(&file);
 }
 
 void evaltool_report_path_error(EvaluationTool& tool, const std::string& line) {
@@ -255,12 +258,12 @@ void evaltool_report_path_error(EvaluationTool& tool, const std::string& line) {
 }
 
 void evaltool_write_entry_record(EvaluationTool& tool) {
-    std::FILE* file = std::fopen(tool.entry_record.c_str(), "wb");
-    if (file == nullptr) return;
+    WriteFile file;
+    if (!eval_open_write(tool.user_folder, tool.entry_record, false, &file)) return;
     for (const std::filesystem::path& entry : tool.entry_files) {
-        (void)eval_write_line(file, entry.string());
+        (void)eval_write_line(file.stream, entry.string());
     }
-    std::fclose(file);
+    (void)eval_close(&file);
 }
 
 std::string evaltool_single_page_name(int64_t unix_ms) {

@@ -15,9 +15,11 @@
 // call back into the tool.
 //
 // Files: every file the tool reads or writes lies inside the owner's user folder; logs, lists
-// and calls that name a path outside it are refused. Text files are UTF-8 with CR LF line ends
-// (lines ending in LF alone are read too). Errors pages and path-error logs go into the folder
-// "評価ツールErrors" of the user folder.
+// and calls that name a path outside it are refused. Every file it writes goes through the
+// checked opener (platform/file_write.h) with the user folder as its root: a link at its name or
+// on the way is refused, and the file is written beside and renamed into place. Text files are
+// UTF-8 with CR LF line ends (lines ending in LF alone are read too). Errors pages and path-error
+// logs go into the folder "評価ツールErrors" of the user folder.
 #pragma once
 
 #include <array>
@@ -29,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/file_write.h"
 
 // ---- What the owner hands over -------------------------------------------------------------
 
@@ -157,7 +161,7 @@ struct EvaluationTool {
     std::filesystem::path entry_record;
     std::filesystem::path errors_folder;
     std::filesystem::path errors_page;
-    std::FILE* errors_file = nullptr;
+    WriteFile errors_file;
     bool errors_written = false;  // a link line went to the errors page
     int64_t run_start = 0;
     bool running = false;
@@ -186,10 +190,12 @@ struct EvaluationTool {
     std::filesystem::path log_base;  // the path without its extension
     RecordedLines recorded_answers;
     RecordedLines recorded_others;
-    std::FILE* replay_answers = nullptr;
-    std::FILE* replay_others = nullptr;
-    std::FILE* replay_captures = nullptr;
-    std::FILE* result_log = nullptr;
+    // Written through the checked opener: each a copy beside its file, put in place when the
+    // log's group closes (a call closes it too, and its return opens it again at its end).
+    WriteFile replay_answers;
+    WriteFile replay_others;
+    WriteFile replay_captures;
+    WriteFile result_log;
     bool recorded_captures_open = false;
     std::vector<uint8_t> recorded_captures;  // the recorded file (record form)
     CaptureForm recorded_form = CaptureForm::NONE;
@@ -315,13 +321,11 @@ void evaltool_compare_other(EvaluationTool& tool, const uint8_t* packet, size_t 
 // The lines the packets give ("Ans0003\tC\t...", "Other0001\t30 30 ...").
 std::string evaltool_answer_line(int32_t number, const uint8_t* packet, size_t length);
 std::string evaltool_other_line(int32_t number, const uint8_t* packet, size_t length);
-// Appends a line to a replay file. When nothing was written to it in this log yet and number is
-// above 1, the file is first cut back to its lines numbered below number (the number in the 4
-// characters from first_digit), through a temporary file named with prefix.
-void evaltool_append_replay_line(EvaluationTool& tool, std::FILE** file,
-                                 const std::filesystem::path& path, int64_t* last_written,
-                                 int32_t number, size_t first_digit, const char* prefix,
-                                 const std::string& line);
+// Appends a line to a replay file (open through eval_open_write). When nothing was written to it
+// in this log yet and number is above 1, the file is first cut back to its lines numbered below
+// number (the number in the 4 characters from first_digit).
+void evaltool_append_replay_line(EvaluationTool& tool, WriteFile* file, int64_t* last_written,
+                                 int32_t number, size_t first_digit, const std::string& line);
 
 // Screen packets (kind 11, 13).
 void evaltool_compare_capture(EvaluationTool& tool, const uint8_t* packet, size_t length);
@@ -362,10 +366,16 @@ uint16_t evaltool_rgb565_of(uint8_t red, uint8_t green, uint8_t blue);
 int evaltool_colour_code_of(uint8_t red, uint8_t green, uint8_t blue);
 // RGB of an RGB565 value: (v >> 8) & 0xF8, (v >> 3) & 0xFC, (v << 3) & 0xFF; 0xFFFF is white.
 std::array<uint8_t, 3> evaltool_rgb_of(uint16_t value);
-int evaltool_convert_replay_captures(const std::filesystem::path& path);
+// Replaces the replay capture file at path, which lies in the folder root (the user folder),
+// by the PNG image of its records one below the other: 0 when converted or when the file cannot
+// be read, -1 when it holds no whole record (or too many) and stays as it was.
+int evaltool_convert_replay_captures(const std::filesystem::path& root,
+                                     const std::filesystem::path& path);
 int evaltool_count_capture_records(const uint8_t* bytes, size_t length);
-void evaltool_write_png(const std::filesystem::path& path, const std::vector<uint8_t>& rgb,
-                        uint32_t width, uint32_t height);
+// Writes the image as a PNG file at path in root through the checked opener: false when it
+// cannot be written (the old file then stays).
+bool evaltool_write_png(const std::filesystem::path& root, const std::filesystem::path& path,
+                        const std::vector<uint8_t>& rgb, uint32_t width, uint32_t height);
 // Decodes an 8-bit RGB PNG into the tool's decoded pixels: 1, or 0 on any failure (another
 // pixel form included).
 int evaltool_read_png(EvaluationTool& tool, const std::filesystem::path& path);

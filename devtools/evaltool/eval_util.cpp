@@ -7,7 +7,6 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
-#include <random>
 
 int64_t eval_now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -59,16 +58,6 @@ bool eval_prefix_nocase(const std::string& text, const std::string& prefix, size
     return eval_equal_nocase(text.substr(0, count), prefix.substr(0, count));
 }
 
-std::filesystem::path eval_temp_path(const std::filesystem::path& folder, const char* prefix) {
-    static std::mt19937 numbers{static_cast<uint32_t>(getpid())};
-    std::error_code error;
-    for (;;) {
-        const std::filesystem::path p =
-            folder / (std::string(prefix) + std::to_string(numbers() % 1000000) + ".tmp");
-        if (!std::filesystem::exists(p, error)) return p;
-    }
-}
-
 int64_t eval_file_length(std::FILE* file) {
     if (file == nullptr) return -1;
     const long at = std::ftell(file);
@@ -78,15 +67,45 @@ int64_t eval_file_length(std::FILE* file) {
     return end;
 }
 
-void eval_close(std::FILE** file) {
-    if (*file != nullptr) std::fclose(*file);
-    *file = nullptr;
+bool eval_open_write(const std::filesystem::path& root, const std::filesystem::path& path,
+                     bool keep_old, WriteFile* file) {
+    WriteOptions options;
+    options.start = keep_old ? WriteStart::OLD_CONTENTS : WriteStart::EMPTY;
+    if (platform_write_open(root, path, file, options) != FileWrite::OK) return false;
+    if (platform_write_stream(file) != nullptr) return true;
+    platform_write_discard(file);
+    return false;
 }
 
-void eval_close_and_drop_empty(std::FILE** file, const std::filesystem::path& path) {
-    if (*file == nullptr) return;
-    const int64_t length = eval_file_length(*file);
-    eval_close(file);
+bool eval_close(WriteFile* file) {
+    if (!file->is_open()) return true;
+    return platform_write_commit(file) == FileWrite::OK;
+}
+
+bool eval_write_failed(WriteFile* file) {
+    if (!file->is_open()) return false;
+    return std::fflush(file->stream) != 0 || std::ferror(file->stream) != 0 ||
+           file->failure != FileWrite::OK;
+}
+
+bool eval_close_and_drop_empty(WriteFile* file, const std::filesystem::path& path) {
+    if (!file->is_open()) return true;
+    if (eval_write_failed(file)) {
+        // What it holds is not what was written: the old file stays.
+        platform_write_discard(file);
+        return false;
+    }
+    if (eval_file_length(file->stream) != 0) return eval_close(file);
+    platform_write_discard(file);
     std::error_code error;
-    if (length == 0) std::filesystem::remove(path, error);
+    std::filesystem::remove(path, error);
+    return true;
+}
+
+bool eval_cut(WriteFile* file, uint64_t length) {
+    if (file->stream == nullptr || std::fflush(file->stream) != 0 ||
+        ::ftruncate(file->fd, static_cast<off_t>(length)) != 0) {
+        return false;
+    }
+    return std::fseek(file->stream, 0, SEEK_END) == 0;
 }

@@ -20,57 +20,60 @@ std::filesystem::path with(const std::filesystem::path& base, const char* suffix
 }  // namespace
 
 KeyLogRecorder::~KeyLogRecorder() {
-    Stop();
+    (void)Stop();
 }
 
-bool KeyLogRecorder::Start(const std::filesystem::path& log, const KeyLogConvertSettings& convert) {
-    Stop();
+bool KeyLogRecorder::Start(const std::filesystem::path& root, const std::filesystem::path& log,
+                           const KeyLogConvertSettings& convert) {
+    (void)Stop();
     base_ = evaltool_companion(log, "");
     convert_ = convert;
-    answers_ = std::fopen(with(base_, ".ans").c_str(), "wb");
-    others_ = std::fopen(with(base_, ".other").c_str(), "wb");
-    captures_ = std::fopen(with(base_, ".zri").c_str(), "wb");
     answer_number_ = other_number_ = screen_number_ = 0;
-    if (answers_ == nullptr || others_ == nullptr || captures_ == nullptr) {
-        Stop();
+    if (!eval_open_write(root, with(base_, ".ans"), false, &answers_) ||
+        !eval_open_write(root, with(base_, ".other"), false, &others_) ||
+        !eval_open_write(root, with(base_, ".zri"), false, &captures_)) {
+        (void)Stop();
         return false;
     }
     const std::vector<uint8_t> head = evaltool_capture_file_head(convert.model_code);
-    if (std::fwrite(head.data(), 1, head.size(), captures_) != head.size()) {
-        Stop();
+    if (std::fwrite(head.data(), 1, head.size(), captures_.stream) != head.size()) {
+        (void)Stop();
         return false;
     }
     return true;
 }
 
-void KeyLogRecorder::Stop() {
-    eval_close_and_drop_empty(&answers_, with(base_, ".ans"));
-    eval_close_and_drop_empty(&others_, with(base_, ".other"));
-    // A capture file holding its head alone recorded nothing.
-    if (captures_ != nullptr &&
-        eval_file_length(captures_) <= static_cast<int64_t>(CAPTURE_HEAD_BYTES)) {
-        eval_close(&captures_);
+bool KeyLogRecorder::Stop() {
+    bool written = eval_close_and_drop_empty(&answers_, with(base_, ".ans"));
+    written = eval_close_and_drop_empty(&others_, with(base_, ".other")) && written;
+    // A capture file holding its head alone recorded nothing (one whose writes failed is told).
+    if (captures_.is_open() && !eval_write_failed(&captures_) &&
+        eval_file_length(captures_.stream) <= static_cast<int64_t>(CAPTURE_HEAD_BYTES)) {
+        platform_write_discard(&captures_);
         std::error_code error;
         std::filesystem::remove(with(base_, ".zri"), error);
     }
-    eval_close(&captures_);
+    return eval_close(&captures_) && written;
 }
 
 bool KeyLogRecorder::OnPacket(const uint8_t* bytes, size_t length) {
     if (!Recording() || length < 3) return false;
     switch (bytes[0]) {
         case kAnswer:
-            (void)eval_write_line(answers_, evaltool_answer_line(++answer_number_, bytes, length));
+            (void)eval_write_line(answers_.stream,
+                                  evaltool_answer_line(++answer_number_, bytes, length));
             return false;
         case kOther:
-            (void)eval_write_line(others_, evaltool_other_line(++other_number_, bytes, length));
+            (void)eval_write_line(others_.stream,
+                                  evaltool_other_line(++other_number_, bytes, length));
             return false;
         case kScreen: {
             ++screen_number_;
             if (length < 9) return true;
-            (void)std::fwrite(evaltool_capture_tag(bytes[6]), 1, 2, captures_);
-            (void)std::fwrite(bytes + 7, 1, length - 9, captures_);
-            (void)std::fflush(captures_);
+            // A failed write shows when the recording stops: the file is then not put in place.
+            (void)std::fwrite(evaltool_capture_tag(bytes[6]), 1, 2, captures_.stream);
+            (void)std::fwrite(bytes + 7, 1, length - 9, captures_.stream);
+            (void)std::fflush(captures_.stream);
             return true;
         }
         default:

@@ -4,6 +4,10 @@
 // the answers into ".ans", the other data into ".other" and the screens into ".zri", in the
 // formats the tool's replay files have, so that a replay of the log compares against them.
 //
+// The three files are written through the checked opener (platform/file_write.h) below the user
+// folder: copies beside their names, put in place when the recording stops, so that a full disk
+// leaves any old file as it was and is told by Stop.
+//
 // Window thread. The recorder does not open or close the calculator's key log.
 #pragma once
 
@@ -12,6 +16,7 @@
 #include <filesystem>
 
 #include "devtools/evaltool/eval_tool.h"
+#include "platform/file_write.h"
 
 class KeyLogRecorder {
   public:
@@ -20,13 +25,15 @@ class KeyLogRecorder {
     KeyLogRecorder(const KeyLogRecorder&) = delete;
     KeyLogRecorder& operator=(const KeyLogRecorder&) = delete;
 
-    // Creates the three recorded files of log (replacing old ones); false when one of them
-    // cannot be created (nothing stays open then).
-    [[nodiscard]] bool Start(const std::filesystem::path& log,
+    // Creates the three recorded files of log, which lies in the folder root (the user folder),
+    // to replace old ones; false when one of them cannot be created (nothing stays open then).
+    [[nodiscard]] bool Start(const std::filesystem::path& root, const std::filesystem::path& log,
                              const KeyLogConvertSettings& convert);
-    // Closes the files; a file that stayed empty is deleted.
-    void Stop();
-    bool Recording() const { return answers_ != nullptr; }
+    // Closes the files and puts them in place; a file that stayed empty is not kept (an old one
+    // of its name is deleted). false when a file could not be written (it keeps its old
+    // contents); true also when nothing was recording.
+    bool Stop();
+    bool Recording() const { return answers_.is_open(); }
 
     // One packet of the link in record state: an answer, other-data or screen packet becomes
     // the next numbered line or record; key packets are left to the key log. Answers true when
@@ -36,9 +43,9 @@ class KeyLogRecorder {
   private:
     std::filesystem::path base_;
     KeyLogConvertSettings convert_;
-    std::FILE* answers_ = nullptr;
-    std::FILE* others_ = nullptr;
-    std::FILE* captures_ = nullptr;
+    WriteFile answers_;
+    WriteFile others_;
+    WriteFile captures_;
     int32_t answer_number_ = 0;
     int32_t other_number_ = 0;
     int32_t screen_number_ = 0;

@@ -11,6 +11,7 @@
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "devtools/keylog/user_paths.h"
+#include "platform/file_write.h"
 #include "storage/storage_hooks.h"
 
 namespace {
@@ -29,7 +30,9 @@ struct KeyLogPendingKey {
 
 struct KeyLogState {
     std::string log_path;
-    std::FILE* log_file = nullptr;
+    // The log being written: a copy beside its name (the checked opener's), put in place when
+    // the log is closed.
+    WriteFile log_file;
     std::string names_path;
     KeyNameEntry names[KEYLOG_NAME_TABLE_SIZE] = {{-1, -1, {}}};
     KeyLogPendingKey pending{-1, -1, false};
@@ -45,21 +48,23 @@ void reset_counters() {
     for (int32_t& c : state.counters) c = 1;
 }
 
-void close_log() {
-    if (state.log_file != nullptr) std::fclose(state.log_file);
-    state.log_file = nullptr;
+// Puts the open log in place: false when it could not be written whole (a write failed, or
+// flushing or renaming it did); a log that was never opened is no failure.
+bool close_log() {
+    if (!state.log_file.is_open()) return true;
+    return platform_write_commit(&state.log_file) == FileWrite::OK;
 }
 
 bool writing() {
-    return !state.log_path.empty() && state.log_file != nullptr;
+    return !state.log_path.empty() && state.log_file.is_open();
 }
 
-// One whole line and its end, flushed at once.
+// One whole line and its end, written at once (no buffer: what was taken is in the copy). A
+// failure is kept by the copy and answered when the log is closed.
 void write_line(const std::string& text) {
     if (!writing()) return;
     const std::string line = text + "\r\n";
-    (void)std::fwrite(line.data(), 1, line.size(), state.log_file);
-    (void)std::fflush(state.log_file);
+    (void)platform_write_bytes(&state.log_file, line.data(), line.size());
 }
 
 bool in_main_menu() {
@@ -153,22 +158,24 @@ int keylog_control(char* text, int mode) {
             }
             return 0;
         case KEYLOG_OPEN: {
-            close_log();
+            (void)close_log();
             state.log_path.clear();
             std::string path;
             if (!accepted_path(text, &path)) return -1;
             state.log_path = path;
-            state.log_file = std::fopen(path.c_str(), "wb");
+            // A link at the name or on the way below the user folder is refused: no log then.
+            (void)platform_write_open(host_user_folder(), path, &state.log_file);
             reset_counters();
             state.pending = KeyLogPendingKey{-1, -1, false};
             return 0;
         }
         case KEYLOG_IS_WRITING:
             return writing() ? 1 : 0;
-        case KEYLOG_CLOSE:
-            close_log();
+        case KEYLOG_CLOSE: {
+            const bool written = close_log();
             state.log_path.clear();
-            return 0;
+            return written ? 0 : -1;
+        }
         case KEYLOG_READ_NAMES: {
             std::string path;
             if (!accepted_path(text, &path)) {
@@ -262,7 +269,7 @@ void keylog_taken_key(int32_t column, int32_t row) {
 
 void keylog_reset() {
     Lock lock(state_mutex);
-    close_log();
+    platform_write_discard(&state.log_file);
     state.log_path.clear();
     state.names_path.clear();
     state.names[0] = KeyNameEntry{-1, -1, {}};

@@ -15,7 +15,11 @@
 // the shell opens, closes and asks on the window thread and writes the checkpoint lines there. A
 // lock of this module keeps every line whole and the file alive while a line is written.
 //
-// Paths: a log or key-name file outside the user folder (host_user_folder) is refused.
+// Paths: a log or key-name file outside the user folder (host_user_folder) is refused. The log is
+// written through the checked opener (platform/file_write.h) with the user folder as its root:
+// a link at its name or on the way is refused (no log is written then), and the lines go into a
+// copy beside the name that closing the log renames over it, so that a full disk leaves an old
+// log as it was and the close answers the failure.
 // Not here: what the evaluation tool reads from these files (devtools/evaltool), the captures
 // themselves (eval_capture.h).
 #pragma once
@@ -39,14 +43,16 @@ enum KeyLogControlMode : int {
     KEYLOG_GET_PATH = 0,     // copies the log path into text (a 1,024-byte buffer); 0
     KEYLOG_OPEN = 1,         // closes an open log; opens text as the new log (replacing it)
     KEYLOG_IS_WRITING = 2,   // 1 while a log file is being written, else 0
-    KEYLOG_CLOSE = 3,        // closes the log and forgets its path; 0
+    KEYLOG_CLOSE = 3,        // closes the log and forgets its path; 0, or -1 when not written
     KEYLOG_READ_NAMES = 10,  // reads text as the key-name file: 1 read, 0 not
 };
 
 // The shell's control of the log, by mode (KeyLogControlMode). KEYLOG_OPEN resets the checkpoint
 // counters and the held key and answers 0; when the file cannot be created the path stays set
 // with no file (every write is skipped); a path longer than 1,019 characters or outside the user
-// folder is refused: no log afterwards, answer -1. KEYLOG_READ_NAMES: keylog_read_key_names on
+// folder is refused: no log afterwards, answer -1. KEYLOG_CLOSE puts the log in place: -1 when a
+// line could not be written or the log could not be put in place (an old log of the name then
+// stays as it was, the new lines are lost), else 0. KEYLOG_READ_NAMES: keylog_read_key_names on
 // text (a path refused as above answers 0 and resets the counters too). Other modes: 0.
 int keylog_control(char* text, int mode);
 

@@ -178,7 +178,7 @@ TEST_F(EvalCaptures, ThreeRecordsBecomeA384By648Image) {
     mixed[1] = 0x40;  // pixel (0, 1) code 4 (red)
     const std::filesystem::path path = logs / "b_replay.zri";
     write_bytes(path, capture_file({mixed, screen4(1), screen4(2)}));
-    ASSERT_EQ(evaltool_convert_replay_captures(path), 0);
+    ASSERT_EQ(evaltool_convert_replay_captures(folder_, path), 0);
     const std::vector<uint8_t> image = file_bytes(path);
     EXPECT_EQ(evaltool_file_is_png(image), 1);
     EXPECT_FALSE(std::filesystem::exists(logs / "b_replay.png"));
@@ -192,9 +192,9 @@ TEST_F(EvalCaptures, ThreeRecordsBecomeA384By648Image) {
     EXPECT_EQ(p.at(383, 647), (std::array<uint8_t, 3>{0, 252, 0}));
     std::filesystem::copy_file(path, test_output_path("capture_records.png"),
                                std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EQ(evaltool_convert_replay_captures(path), -1);
+    EXPECT_EQ(evaltool_convert_replay_captures(folder_, path), -1);
     EXPECT_EQ(file_bytes(path), image);
-    EXPECT_EQ(evaltool_convert_replay_captures(""), -1);
+    EXPECT_EQ(evaltool_convert_replay_captures(folder_, ""), -1);
 }
 
 TEST_F(EvalCaptures, SixteenBitPixelsRoundTrip) {
@@ -213,7 +213,7 @@ TEST_F(EvalCaptures, SixteenBitPixelsRoundTrip) {
     }
     const std::filesystem::path path = logs / "c_replay.zri";
     write_bytes(path, capture_file({record}));
-    ASSERT_EQ(evaltool_convert_replay_captures(path), 0);
+    ASSERT_EQ(evaltool_convert_replay_captures(folder_, path), 0);
     const Picture p = read_picture(path);
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(p.at(static_cast<uint32_t>(i), 0), cases[i].rgb) << i;
@@ -233,7 +233,7 @@ TEST_F(EvalCaptures, UntaggedOrDamagedRecordsAreNotConverted) {
     for (const auto& bytes : {mono, cut, std::vector<uint8_t>(CAPTURE_HEAD_BYTES, 0)}) {
         const std::filesystem::path path = logs / "d_replay.zri";
         write_bytes(path, bytes);
-        EXPECT_EQ(evaltool_convert_replay_captures(path), -1);
+        EXPECT_EQ(evaltool_convert_replay_captures(folder_, path), -1);
         EXPECT_EQ(file_bytes(path), bytes);
     }
     EXPECT_EQ(evaltool_count_capture_records(mono.data(), mono.size()), -1);

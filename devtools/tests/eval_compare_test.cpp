@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/evaltool/eval_util.h"
 #include "devtools/tests/eval_fixture.h"
 
 namespace {
@@ -104,22 +105,22 @@ TEST_F(EvalCompare, TheReplayFileIsCutBackBeforeTheFirstNumber) {
     t.log_path = logs / "a.log";
     const std::filesystem::path replay = logs / "a_replay.ans";
     write_file(replay, "Ans0001\tR\t1\r\nAns0002\tR\t2\r\nAns0003\tR\t3\r\nAns0004\tR\t4\r\n");
-    t.replay_answers = std::fopen(replay.c_str(), "r+b");
-    ASSERT_NE(t.replay_answers, nullptr);
-    evaltool_append_replay_line(t, &t.replay_answers, replay, &t.last_answer_written, 3, 3, "atm",
+    ASSERT_TRUE(eval_open_write(folder_, replay, true, &t.replay_answers));
+    evaltool_append_replay_line(t, &t.replay_answers, &t.last_answer_written, 3, 3,
                                 "Ans0003\tR\tnew");
     EXPECT_EQ(t.last_answer_written, 3);
+    ASSERT_TRUE(eval_close(&t.replay_answers));
     EXPECT_EQ(lines_of(replay),
               (std::vector<std::string>{"Ans0001\tR\t1", "Ans0002\tR\t2", "Ans0003\tR\tnew"}));
     // Later lines of the same log are appended as they come.
-    evaltool_append_replay_line(t, &t.replay_answers, replay, &t.last_answer_written, 2, 3, "atm",
+    ASSERT_TRUE(eval_open_write(folder_, replay, true, &t.replay_answers));
+    evaltool_append_replay_line(t, &t.replay_answers, &t.last_answer_written, 2, 3,
                                 "Ans0002\tR\tagain");
+    ASSERT_TRUE(eval_close(&t.replay_answers));
     EXPECT_EQ(lines_of(replay).back(), "Ans0002\tR\tagain");
-    std::fclose(t.replay_answers);
-    t.replay_answers = nullptr;
     // No temporary file is left behind.
     for (const auto& e : std::filesystem::directory_iterator(logs)) {
-        EXPECT_EQ(e.path().filename().string().rfind("atm", 0), std::string::npos);
+        EXPECT_FALSE(platform_is_temporary_name(e.path().filename().string()));
     }
 }
 

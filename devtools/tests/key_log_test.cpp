@@ -12,7 +12,9 @@
 #include "base/key_queue.h"
 #include "base/running_app.h"
 #include "devtools/tests/devtools_fixture.h"
+#include "platform/file_write.h"
 #include "storage/storage_hooks.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -60,7 +62,22 @@ class KeyLogTest : public UserFolderTest {
         UserFolderTest::TearDown();
     }
     static void log(Key k) { EXPECT_EQ(keylog_log_key(k.column, k.row), 0); }
-    std::vector<std::string> written() { return lines_of(log_); }
+    // The lines of the log at path so far: while it is being written they are in its copy beside
+    // it (the only one in its folder), which closing the log puts in its place.
+    static std::vector<std::string> so_far(const std::string& path) {
+        char open_path[KEYLOG_CONTROL_BUFFER];
+        (void)keylog_control(open_path, KEYLOG_GET_PATH);
+        if (keylog_control(nullptr, KEYLOG_IS_WRITING) == 1 && path == open_path) {
+            for (const auto& entry :
+                 std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+                if (platform_is_temporary_name(entry.path().filename().string())) {
+                    return lines_of(entry.path());
+                }
+            }
+        }
+        return lines_of(path);
+    }
+    std::vector<std::string> written() { return so_far(log_); }
 
     KeyWaitHooks saved_wait_{};
     std::string names_;
@@ -117,6 +134,8 @@ TEST_F(KeyLogTest, KeysOutsideTheMainMenuAreWrittenAtOnce) {
     log(kUnnamed);     // no name: nothing, and later keys still come
     log(kExe);
     EXPECT_EQ(written(), (std::vector<std::string>{"1", "EXE"}));
+    // Closing puts the log in place, its lines ending in CR LF.
+    ASSERT_EQ(keylog_control(nullptr, KEYLOG_CLOSE), 0);
     EXPECT_EQ(read_file(log_), "1\r\nEXE\r\n");
 }
 
@@ -175,7 +194,7 @@ TEST_F(KeyLogTest, OpeningAgainClosesTheFirstAndStartsEmpty) {
     ASSERT_EQ(keylog_control(second.data(), KEYLOG_OPEN), 0);
     EXPECT_EQ(written(), (std::vector<std::string>{"1", "[Cap.Ans.0001]"}));
     keylog_write_checkpoint(1);
-    EXPECT_EQ(lines_of(second), std::vector<std::string>{"[Cap.Ans.0001]"});
+    EXPECT_EQ(so_far(second), std::vector<std::string>{"[Cap.Ans.0001]"});
     char path[KEYLOG_CONTROL_BUFFER];
     EXPECT_EQ(keylog_control(path, KEYLOG_GET_PATH), 0);
     EXPECT_EQ(std::string(path), second);
@@ -236,6 +255,63 @@ TEST_F(KeyLogTest, ALogThatCannotBeCreatedWritesNothing) {
     EXPECT_EQ(std::string(kept), path);
     log(kOne);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The log is written beside its name and put in place when it closes: a full disk leaves an old
+// log of that name as it was, and the close answers the failure.
+TEST_F(KeyLogTest, AFullDiskKeepsTheOldLogAndTheCloseSaysSo) {
+    ASSERT_EQ(keylog_control(nullptr, KEYLOG_CLOSE), 0);
+    write_file(log_, "old\r\n");
+    ASSERT_EQ(keylog_control(log_.data(), KEYLOG_OPEN), 0);
+    EXPECT_EQ(lines_of(log_), std::vector<std::string>{"old"}) << "opening cut the old log";
+    {
+        const FileSizeLimit full(64);  // a few lines of the hundred below
+        ASSERT_TRUE(full.ok());
+        for (int i = 0; i < 100; ++i) keylog_write_checkpoint(1);
+    }
+    EXPECT_EQ(keylog_control(nullptr, KEYLOG_CLOSE), -1);
+    EXPECT_EQ(lines_of(log_), std::vector<std::string>{"old"});
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder_ / "logs")) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"a.log"});
+    // With room again a log is written whole and the close says so.
+    ASSERT_EQ(keylog_control(log_.data(), KEYLOG_OPEN), 0);
+    keylog_write_checkpoint(1);
+    EXPECT_EQ(keylog_control(nullptr, KEYLOG_CLOSE), 0);
+    EXPECT_EQ(lines_of(log_), std::vector<std::string>{"[Cap.Ans.0001]"});
+}
+
+// A link at the log's name (a dangling one too) or on the way to it is not followed: no log is
+// written, and what the link leads to stays as it was.
+TEST_F(KeyLogTest, ALinkAtTheLogOrOnTheWayIsNotFollowed) {
+    const std::filesystem::path outside =
+        folder_.parent_path() / ("qel_keylog_outside_" + std::to_string(getpid()));
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    write_file(outside / "victim", "victim");
+    std::filesystem::create_symlink(outside / "missing", folder_ / "logs" / "dangling.log");
+    std::filesystem::create_symlink(outside / "victim", folder_ / "logs" / "victim.log");
+    std::filesystem::create_directory_symlink(outside, folder_ / "out");
+    for (const std::filesystem::path& planted :
+         {folder_ / "logs" / "dangling.log", folder_ / "logs" / "victim.log",
+          folder_ / "out" / "new.log"}) {
+        SCOPED_TRACE(planted.string());
+        std::string path = planted.string();
+        (void)keylog_control(path.data(), KEYLOG_OPEN);
+        EXPECT_EQ(keylog_control(nullptr, KEYLOG_IS_WRITING), 0);
+        log(kOne);
+        (void)keylog_control(nullptr, KEYLOG_CLOSE);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(outside)) {
+        names.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"victim"});
+    EXPECT_EQ(read_file(outside / "victim"), "victim");
+    std::filesystem::remove_all(outside);
 }
 
 // The taken-key hook writes only while a log is being written.

@@ -1,7 +1,8 @@
 // The shell's readers of outside bytes, each driven by one input: the settings files of the
 // BackupUserData folder ("SysRAM.mem" and "ApplicationData.ini", read and applied to the
 // calculator as at start), the command line, picture and Python files dropped on the window,
-// the message check's table and the key-log conversion's comparison of two logs. The
+// the message check's table, the key-log conversion's comparison of two logs, and the
+// environment paths the user folder and the single-instance guard are made from. The
 // libFuzzer targets beside this file call one each; the random-input test of the test build
 // calls all of them with the seed corpus and its mutations. A crash, a sanitizer report or a
 // hang is a finding.
@@ -30,3 +31,11 @@ void fuzz_python_drop(const uint8_t* data, size_t size);
 // appended to the played log's name): compared as the app-name conversion does; a difference
 // must leave the recording in the played log's place.
 void fuzz_keylog_compare(const uint8_t* data, size_t size);
+// The bytes split at byte 0 into the values of HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR (an empty
+// one unset; one that starts with '/' taken inside a sandbox folder holding a home folder, links
+// to it, to nowhere and to themselves, a file and private runtime folders; any other taken as
+// given, a relative path); the user folder, the runtime folder and the single-instance guard made
+// from them as at start. A finding: a folder that is not absolute, a guard refused with nobody
+// else holding it, or a second start on the same folder reached by another path (through "/./",
+// a link, another runtime folder) that the guard lets in.
+void fuzz_instance_paths(const uint8_t* data, size_t size);

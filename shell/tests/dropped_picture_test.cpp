@@ -10,14 +10,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/host.h"
+#include "platform/file_write.h"
 #include "storage/files/fls_file.h"
 #include "sysui/capture.h"
 #include "sysui/status_bar.h"
+#include "testsupport/text_files.h"
 
 namespace {
 
@@ -80,7 +83,10 @@ class DroppedPictureRead : public ::testing::Test {
         EXPECT_EQ(blue.green, 0);
         EXPECT_GE(blue.blue, 248);
         EXPECT_TRUE(same(disp_viewer_pixel_channels(p.bytes, p.layout, 0, 0), {255, 255, 255}));
-        EXPECT_FALSE(std::filesystem::exists(root_ / "jq3WWork.jq3"));
+        // The work file is gone, and no copy is left beside.
+        for (const auto& e : std::filesystem::directory_iterator(root_)) {
+            EXPECT_FALSE(platform_is_temporary_name(e.path().filename().string())) << e.path();
+        }
     }
 
     std::filesystem::path base_;
@@ -110,11 +116,42 @@ TEST_F(DroppedPictureRead, FullColourCaptureInTheSixteenBitLayout) {
     expect_pixels(*p);
 }
 
+// The work file is a copy of the checked opener's, never a file of a fixed name: a file of the
+// person's named as the old work file was, and a link of that name, stay as they were, and
+// nothing is left in the storage root.
+TEST_F(DroppedPictureRead, NoFileOfThePersonIsWrittenOver) {
+    const std::filesystem::path dropped = dropped_capture();
+    const auto names = [this] {
+        std::set<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(root_)) {
+            found.insert(e.path().filename().string());
+        }
+        return found;
+    };
+    write_file(root_ / "jq3WWork.jq3", "the person's own file");
+    std::set<std::string> before = names();
+    ASSERT_TRUE(dropped_picture_read(dropped).has_value());
+    EXPECT_EQ(read_file(root_ / "jq3WWork.jq3"), "the person's own file");
+    EXPECT_EQ(names(), before);
+
+    const std::filesystem::path outside = base_ / "victim";
+    write_file(outside, "victim");
+    std::filesystem::remove(root_ / "jq3WWork.jq3");
+    std::filesystem::create_symlink(outside, root_ / "jq3WWork.jq3");
+    before = names();
+    ASSERT_TRUE(dropped_picture_read(dropped).has_value());
+    EXPECT_EQ(read_file(outside), "victim");
+    EXPECT_TRUE(std::filesystem::is_symlink(root_ / "jq3WWork.jq3"));
+    EXPECT_EQ(names(), before);
+}
+
 TEST_F(DroppedPictureRead, NothingWithoutAPicture) {
     const std::filesystem::path text = base_ / "notes.jq3";
     std::ofstream(text) << "not a picture file";
     EXPECT_FALSE(dropped_picture_read(text).has_value());
-    EXPECT_FALSE(std::filesystem::exists(root_ / "jq3WWork.jq3"));
+    for (const auto& e : std::filesystem::directory_iterator(root_)) {
+        EXPECT_FALSE(platform_is_temporary_name(e.path().filename().string())) << e.path();
+    }
     EXPECT_FALSE(dropped_picture_read(base_ / "missing.jq3").has_value());
 }
 

@@ -168,11 +168,11 @@ TEST_F(KeyLogFiles, ApplicationNameLogConversion) {
     backup += ".bak";
     for (const Case& c : cases) {
         std::filesystem::remove(backup);
-        (void)shell_append_conversion_result(user, {}, false, 0);
+        (void)shell_append_conversion_result(user, user, {}, false, 0);
         write_file(log, "1\r\n2\r\n");
         std::filesystem::remove(recording);
         if (!c.recorded.empty()) write_file(recording, c.recorded);
-        EXPECT_EQ(shell_convert_app_name_log(recording, user), c.result) << c.recorded;
+        EXPECT_EQ(shell_convert_app_name_log(recording, user, user), c.result) << c.recorded;
         EXPECT_EQ(read_file(log), c.replaced ? c.recorded : "1\r\n2\r\n");
         EXPECT_EQ(std::filesystem::exists(backup), c.replaced);
         const std::string report = read_file(user / SHELL_CONVERSION_RESULT);

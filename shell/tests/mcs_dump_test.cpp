@@ -36,12 +36,13 @@ TEST(McsDump, FilesAreWrittenByItemNameInsideTheFolder) {
     const std::filesystem::path base =
         std::filesystem::temp_directory_path() / ("qel_mcs_dump_" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
     const std::filesystem::path folder = base / "outMCS";
     const uint8_t bytes[] = {0, 0, 0, 1, 'x', 0, 0, 0};
-    shell_mcs_dump_into(folder, "ab.py", bytes, sizeof bytes);
-    shell_mcs_dump_into(folder, "ab.py", bytes, 4);  // written over
+    shell_mcs_dump_into(base, folder, "ab.py", bytes, sizeof bytes);
+    shell_mcs_dump_into(base, folder, "ab.py", bytes, 4);  // written over
     for (const char* bad : {"", ".", "..", "../up", "a/b", "a\\b", "c\x01"}) {
-        shell_mcs_dump_into(folder, bad, bytes, sizeof bytes);
+        shell_mcs_dump_into(base, folder, bad, bytes, sizeof bytes);
     }
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {

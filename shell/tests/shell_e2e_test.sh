@@ -8,7 +8,9 @@
 # second copy ends and brings the first window to the front; Exit in the context menu closes
 # the window, stops the calculator and writes the settings with their data version; Ctrl+Q and
 # SIGTERM close later copies the same way. A main memory that cannot be saved at close is told,
-# with Retry and Close anyway; stale temporaries of a killed run go at the next start. Settings of a newer version, a bad command line and a
+# with Retry and Close anyway; stale temporaries of a killed run go at the next start, and a
+# second copy on the same folder, through a link or "/./" and another runtime folder, removes
+# none of them. Settings of a newer version, a bad command line and a
 # missing display are refused with a non-zero status; --help prints the usage; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
@@ -500,6 +502,17 @@ third=$!
 pids+=("$third")
 expect_exit "$third" 0 "second copy beside a running one" "$work/third.log"
 [ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy removed the running copy's temporary"
+# Nor does a copy that reaches the same folder another way: through a link, through "/./", and
+# with a runtime folder of its own; it ends at once, without a window of its own.
+ln -s "$XDG_DATA_HOME" "$work/data_link"
+mkdir -m 700 "$work/other_runtime"
+for data in "$work/data_link" "$XDG_DATA_HOME/./"; do
+    XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$work/other_runtime" "$qel" >"$work/fourth.log" 2>&1 &
+    fourth=$!
+    pids+=("$fourth")
+    expect_exit "$fourth" 0 "second copy through $data" "$work/fourth.log"
+    [ -e "$flash/.qel-Live01.tmp" ] || fail "a second copy through $data removed a temporary"
+done
 close_with_ctrl_q
 expect_exit "$pid" 0 "Ctrl+Q after the temporaries" "$log"
 

@@ -39,5 +39,8 @@ TEST_F(ShellReaders, DroppedPythonFiles) {
 TEST_F(ShellReaders, KeyLogComparison) {
     run("keylog_compare", fuzz_keylog_compare, 40);
 }
+TEST_F(ShellReaders, InstancePaths) {
+    run("instance_paths", fuzz_instance_paths, 12);
+}
 
 }  // namespace

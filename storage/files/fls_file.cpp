@@ -7,15 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/file_write.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"
@@ -24,13 +23,12 @@ namespace {
 
 constexpr char TEMP_PREFIX[] = ".qel-";
 constexpr char TEMP_SUFFIX[] = ".tmp";
-constexpr size_t COPY_PIECE = 4096;
 
-// The copy a write handle works on, shared by every write handle of the same file.
+// The copy a write handle works on, shared by every write handle of the same file. The checked
+// opener of the platform layer made it and puts it in place.
 struct PendingWrite {
     std::filesystem::path final_path;
-    std::filesystem::path temp_path;
-    FlsReplaceMode mode = FLS_REPLACE_ANY;
+    WriteFile copy;
     int refs = 0;
     int32_t failure = FLS_OK;  // the first failure met through any of its handles
 };
@@ -63,119 +61,58 @@ std::shared_ptr<PendingWrite> pending_of(const std::filesystem::path& final_path
     return nullptr;
 }
 
-bool write_all(int fd, const void* buffer, size_t count) {
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        count -= static_cast<size_t>(written);
+// The FlsError of an answer of the checked opener: a refused path (a link or no folder on the
+// way) is no access, a full disk no space; other failures by their error number.
+int32_t error_of_write(FileWrite result, int error) {
+    switch (result) {
+        case FileWrite::OK:
+            return FLS_OK;
+        case FileWrite::REFUSED:
+            return FLS_ERR_ACCESS;
+        case FileWrite::EXISTS:
+            return FLS_ERR_EXISTS;
+        case FileWrite::NO_SPACE:
+            return FLS_ERR_NO_SPACE;
+        case FileWrite::FAILED:
+            break;
     }
-    return true;
+    errno = error;
+    return fls_error_from_errno();
 }
 
-// The six characters mkostemps puts in place of "XXXXXX".
-constexpr size_t TEMP_RANDOM = 6;
-
-bool is_temporary_name(const std::string& name) {
-    const size_t prefix = sizeof TEMP_PREFIX - 1;
-    const size_t suffix = sizeof TEMP_SUFFIX - 1;
-    if (name.size() != prefix + TEMP_RANDOM + suffix) return false;
-    if (name.compare(0, prefix, TEMP_PREFIX) != 0) return false;
-    if (name.compare(prefix + TEMP_RANDOM, suffix, TEMP_SUFFIX) != 0) return false;
-    for (size_t i = prefix; i < prefix + TEMP_RANDOM; ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (std::isalnum(c) == 0) return false;
-    }
-    return true;
+// The folder a written file must lie in, below which the opener follows no link: the storage
+// root for a file of the storage memory; for another file (the main-memory image in
+// BackupUserData, a test's file) its own folder. The storage folders themselves, as the person
+// keeps them, may be reached through links.
+std::filesystem::path write_root(const std::filesystem::path& path) {
+    const std::filesystem::path root = fls_storage_root();
+    if (!root.empty() && platform_path_in(root, path)) return root;
+    return path.parent_path();
 }
 
-// Copies the whole of source into target; false with errno set on failure.
-bool copy_contents(int source, int target) {
-    uint8_t piece[COPY_PIECE];
-    for (;;) {
-        const ssize_t got = ::read(source, piece, sizeof piece);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!write_all(target, piece, static_cast<size_t>(got))) return false;
-    }
-}
-
-void sync_folder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Puts the pending copy in place as its mode says; FlsError on failure (the copy is removed).
-int32_t commit(const PendingWrite& pending) {
-    int result = 0;
-    if (pending.mode == FLS_REPLACE_NEW_ONLY) {
-        result = ::renameat2(AT_FDCWD, pending.temp_path.c_str(), AT_FDCWD,
-                             pending.final_path.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && errno == EINVAL) {
-            // A file system without the exclusive rename: a hard link fails on an existing name.
-            result = ::link(pending.temp_path.c_str(), pending.final_path.c_str());
-            if (result == 0) ::unlink(pending.temp_path.c_str());
-        }
-    } else {
-        result = ::rename(pending.temp_path.c_str(), pending.final_path.c_str());
-    }
-    if (result != 0) {
-        const int32_t error = fls_error_from_errno();
-        ::unlink(pending.temp_path.c_str());
-        return error;
-    }
-    sync_folder(pending.final_path.parent_path());
-    return FLS_OK;
-}
-
-// Registers fd as a write handle on the pending copy.
-FlsHandle register_write(int fd, std::shared_ptr<PendingWrite> pending) {
+// Registers a new descriptor on the pending copy as a write handle.
+FlsHandle register_write(std::shared_ptr<PendingWrite> pending, int32_t mode) {
+    const int fd = platform_write_reopen(pending->copy, mode == FLS_OPEN_WRITE);
+    if (fd < 0) return fls_error_from_errno();
     ++pending->refs;
     open_files[fd] = OpenFile{FLS_DEVICE_FLASH, std::move(pending)};
     return make_handle(fd, FLS_DEVICE_FLASH);
 }
 
-int write_flags(int32_t mode) {
-    return (mode == FLS_OPEN_WRITE ? O_WRONLY : O_RDWR) | O_CLOEXEC;
-}
-
-// A write handle of an existing file: a new descriptor on its pending copy, or a new copy.
-FlsHandle open_for_writing(const std::filesystem::path& final_path, int original, int32_t mode) {
+// A write handle of an existing file: a new descriptor on its pending copy, or a new copy that
+// starts as the file.
+FlsHandle open_for_writing(const std::filesystem::path& final_path, int32_t mode) {
     if (std::shared_ptr<PendingWrite> pending = pending_of(final_path)) {
-        const int fd = ::open(pending->temp_path.c_str(), write_flags(mode));
-        if (fd < 0) return fls_error_from_errno();
-        return register_write(fd, std::move(pending));
+        return register_write(std::move(pending), mode);
     }
     auto pending = std::make_shared<PendingWrite>();
     pending->final_path = final_path;
-    const int fd = fls_host_temporary(final_path.parent_path(), pending->temp_path);
-    if (fd < 0) return fls_error_from_errno();
-    struct stat original_status {};
-    if (!copy_contents(original, fd) || ::fstat(original, &original_status) != 0 ||
-        ::fchmod(fd, original_status.st_mode & 07777) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
-        const int32_t error =
-            errno == ENOSPC || errno == EDQUOT ? FLS_ERR_NO_SPACE : fls_error_from_errno();
-        ::close(fd);
-        ::unlink(pending->temp_path.c_str());
-        return error;
-    }
-    if (mode == FLS_OPEN_WRITE) {
-        // The copy was made read-write; a write-only handle must not read.
-        const int write_only = ::open(pending->temp_path.c_str(), write_flags(mode));
-        ::close(fd);
-        if (write_only < 0) {
-            const int32_t error = fls_error_from_errno();
-            ::unlink(pending->temp_path.c_str());
-            return error;
-        }
-        return register_write(write_only, std::move(pending));
-    }
-    return register_write(fd, std::move(pending));
+    WriteOptions options;
+    options.start = WriteStart::OLD_CONTENTS;
+    const FileWrite opened =
+        platform_write_open(write_root(final_path), final_path, &pending->copy, options);
+    if (opened != FileWrite::OK) return error_of_write(opened, pending->copy.error);
+    return register_write(std::move(pending), mode);
 }
 
 int32_t close_descriptor(FlsHandle handle) {
@@ -184,48 +121,20 @@ int32_t close_descriptor(FlsHandle handle) {
     const int fd = it->first;
     std::shared_ptr<PendingWrite> pending = std::move(it->second.pending);
     open_files.erase(it);
-    int32_t result = FLS_OK;
-    if (pending && pending->refs == 1 && pending->failure == FLS_OK && ::fsync(fd) != 0) {
-        pending->failure = FLS_ERR_NO_SPACE;
-    }
     if (::close(fd) != 0 && pending && pending->failure == FLS_OK) {
         pending->failure = FLS_ERR_NO_SPACE;  // a delayed write failed
     }
-    if (!pending) return result;
-    if (--pending->refs > 0) return result;
+    if (!pending) return FLS_OK;
+    if (--pending->refs > 0) return FLS_OK;
     if (pending->failure != FLS_OK) {
-        ::unlink(pending->temp_path.c_str());
+        platform_write_discard(&pending->copy);
         return pending->failure;
     }
-    return commit(*pending);
+    const FileWrite committed = platform_write_commit(&pending->copy);
+    return error_of_write(committed, pending->copy.error);
 }
 
 }  // namespace
-
-int fls_host_temporary(const std::filesystem::path& folder, std::filesystem::path& temp_path) {
-    std::string name = (folder / TEMP_PREFIX).string() + "XXXXXX" + TEMP_SUFFIX;
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemps(buffer.data(), static_cast<int>(sizeof TEMP_SUFFIX - 1), O_CLOEXEC);
-    if (fd >= 0) temp_path = buffer.data();
-    return fd;
-}
-
-int32_t fls_remove_stale_temporaries(const std::filesystem::path& folder) {
-    int32_t removed = 0;
-    std::error_code error;
-    // Links are neither followed nor removed: only files this program made in the tree.
-    std::filesystem::recursive_directory_iterator it(
-        folder, std::filesystem::directory_options::skip_permission_denied, error);
-    for (const std::filesystem::recursive_directory_iterator end; !error && it != end;
-         it.increment(error)) {
-        if (!it->is_regular_file(error) || it->is_symlink(error)) continue;
-        if (!is_temporary_name(it->path().filename().string())) continue;
-        std::error_code ignored;
-        if (std::filesystem::remove(it->path(), ignored)) ++removed;
-    }
-    return removed;
-}
 
 FlsDevice fls_handle_device(FlsHandle handle) {
     return static_cast<FlsDevice>((static_cast<uint32_t>(handle) & FLS_HANDLE_DEVICE_MASK) >>
@@ -285,20 +194,24 @@ FlsHandle fls_open_raw(const std::filesystem::path& host_path, int32_t mode) {
         open_files[fd] = OpenFile{FLS_DEVICE_FLASH, nullptr};
         return make_handle(fd, FLS_DEVICE_FLASH);
     }
-    const FlsHandle handle = open_for_writing(final_path, fd, mode);
     ::close(fd);
-    return handle;
+    return open_for_writing(final_path, mode);
 }
 
 FlsHandle fls_open_replace(const std::filesystem::path& host_path, FlsReplaceMode mode) {
     if (pending_of(host_path)) return FLS_ERR_ACCESS;
     auto pending = std::make_shared<PendingWrite>();
     pending->final_path = host_path;
-    pending->mode = mode;
-    const int fd = fls_host_temporary(host_path.parent_path(), pending->temp_path);
-    if (fd < 0) return errno == ENOENT ? FLS_ERR_BAD_PATH : fls_error_from_errno();
-    ::fchmod(fd, 0644);
-    return register_write(fd, std::move(pending));
+    WriteOptions options;
+    options.place = mode == FLS_REPLACE_NEW_ONLY ? WritePlace::NEW_ONLY : WritePlace::REPLACE;
+    const FileWrite opened =
+        platform_write_open(write_root(host_path), host_path, &pending->copy, options);
+    if (opened != FileWrite::OK) {
+        return opened == FileWrite::FAILED && pending->copy.error == ENOENT
+                   ? FLS_ERR_BAD_PATH
+                   : error_of_write(opened, pending->copy.error);
+    }
+    return register_write(std::move(pending), FLS_OPEN_READ_WRITE);
 }
 
 int32_t fls_close(FlsHandle handle) {
@@ -348,7 +261,7 @@ int32_t fls_write_raw(FlsHandle handle, const void* buffer, int32_t count) {
         if (file->pending) file->pending->failure = FLS_ERR_NO_SPACE;
         return FLS_ERR_NO_SPACE;  // no data, or a read handle
     }
-    if (!write_all(descriptor_of(handle), buffer, static_cast<size_t>(count))) {
+    if (!platform_write_all(descriptor_of(handle), buffer, static_cast<size_t>(count))) {
         if (file->pending->failure == FLS_OK) file->pending->failure = FLS_ERR_NO_SPACE;
         return FLS_ERR_NO_SPACE;
     }
@@ -401,7 +314,7 @@ int fls_close_all() {
     const int count = static_cast<int>(open_files.size());
     for (auto& [fd, file] : open_files) {
         ::close(fd);
-        if (file.pending && --file.pending->refs == 0) ::unlink(file.pending->temp_path.c_str());
+        if (file.pending && --file.pending->refs == 0) platform_write_discard(&file.pending->copy);
     }
     open_files.clear();
     return count;

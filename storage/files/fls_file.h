@@ -7,7 +7,9 @@
 // fails, the file keeps its old contents and fls_close answers the failure. Several write
 // handles on one file share its copy; the last close puts it in place. While a file has write
 // handles open, deleting or renaming it answers FLS_ERR_ACCESS (as a host that locks open
-// files would). The temporary copies are named ".qel-*.tmp" and never listed.
+// files would). The copies are made and put in place by the platform layer's checked opener
+// (platform/file_write.h), named ".qel-XXXXXX.tmp" and never listed; a link that leads out of
+// the storage root, or any link on the way to a file written, is refused there.
 //
 // Only handles this module opened are served: any other value answers FLS_ERR_BAD_HANDLE (or,
 // for a write, FLS_ERR_ACCESS as the host's bad-descriptor answer), so a stray number never
@@ -22,18 +24,6 @@
 // The device in bits 24 to 27 of a handle.
 FlsDevice fls_handle_device(FlsHandle handle);
 
-// A new empty temporary file ".qel-XXXXXX.tmp" in the PC folder (the six X made unique), open
-// for reading and writing: its descriptor, or -1 with errno set. The copies of write handles
-// and the storage layer's own probes are made this way, so that fls_remove_stale_temporaries
-// knows every one of them by its name.
-int fls_host_temporary(const std::filesystem::path& folder, std::filesystem::path& temp_path);
-// Removes, from the PC folder and every folder below it, the files named as
-// fls_host_temporary names them: copies left by a run that was killed while it wrote. Links are
-// not followed. Call it only while no write handle is open and no other copy of the program
-// uses the folder (the shell does it at start, holding the single-instance lock). Answers the
-// number of files removed.
-int32_t fls_remove_stale_temporaries(const std::filesystem::path& folder);
-
 // The FlsError of the host's current error number: ENOENT not found, EBADF bad handle,
 // EACCES/EPERM/EROFS access denied, EEXIST exists, EINVAL invalid, EMFILE/ENFILE too many open,
 // ENOSPC/EDQUOT no space, anything else FLS_ERR_OTHER.
@@ -45,8 +35,9 @@ int32_t fls_error_from_errno();
 // "\\fls0\_chkFdr" keeps a copy of it under "\\fls0\_tmpFdr" first (see fls_folder.h).
 [[nodiscard]] FlsHandle fls_open(const FlsChar* path, int32_t mode);
 // Closes the handle. For a write handle (the last one of its file) the copy is put in place:
-// FLS_ERR_NO_SPACE when a write through it failed or flushing it fails, another FlsError when
-// renaming fails; the file then keeps its old contents. FLS_ERR_BAD_HANDLE for an unknown
+// FLS_ERR_NO_SPACE when a write through it failed or the disk is full when it is flushed,
+// FLS_ERR_ACCESS when a link took the file's name meanwhile, another FlsError when flushing or
+// renaming fails otherwise; the file then keeps its old contents. FLS_ERR_BAD_HANDLE for an unknown
 // handle, FLS_ERR_BAD_DEVICE for a card handle or one of no device.
 int32_t fls_close(FlsHandle handle);
 // Reads count bytes at position (a negative position reads at the current one); answers the

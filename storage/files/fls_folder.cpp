@@ -334,14 +334,8 @@ int32_t fls_create(const FlsChar* path, const int32_t* size, int32_t mode) {
                 return fls_error_from_errno();
         }
     }
-    const int32_t bytes = size != nullptr ? *size : 0;
-    if (bytes <= 0) {
-        const int fd =
-            ::open(host_path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0) return fls_error_from_errno();
-        return ::close(fd) == 0 ? FLS_OK : FLS_ERR_OTHER;
-    }
-    // A file with contents appears only when all of them are written.
+    const int32_t bytes = size != nullptr ? std::max(*size, int32_t{0}) : 0;
+    // A file appears only when all of its contents are written.
     if (static_cast<uint32_t>(bytes) > FLS_CAPACITY) return FLS_ERR_NO_SPACE;
     struct stat status {};
     if (::lstat(host_path.c_str(), &status) == 0) return FLS_ERR_EXISTS;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_host_path.h"
@@ -156,7 +157,7 @@ int32_t fls_access_rights(const FlsChar* path) {
     const std::filesystem::path folder =
         host_path == fls_storage_root() ? host_path : host_path.parent_path();
     std::filesystem::path probe_path;
-    const int probe = fls_host_temporary(folder, probe_path);
+    const int probe = platform_temporary_in(folder, &probe_path);
     if (probe < 0) {
         result |= FLS_ACCESS_NO_WRITE;
     } else {
