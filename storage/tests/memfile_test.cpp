@@ -31,26 +31,8 @@ namespace {
 using item_test::Bytes;
 using item_test::real;
 
-// Every item of main memory: (folder, item) → (type byte, bytes).
-using MemoryContents = std::map<std::pair<std::string, std::string>, std::pair<uint8_t, Bytes>>;
-
-MemoryContents contents() {
-    MemoryContents out;
-    for (int index = MCS_FOLDER_SYSTEM; index >= 1; --index) {
-        McsFolderEntry* folder = nullptr;
-        if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
-        char name[9];
-        memfile_name_from_field(folder->key.bytes, 8, name);
-        for (uint32_t i = 0; i < folder->count; ++i) {
-            const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
-            char item[9];
-            memfile_name_from_field(entry.key.bytes, 8, item);
-            const uint8_t* data = mcs_at(folder->dir_pos + entry.data_offset);
-            out[{name, item}] = {entry.type, Bytes(data, data + entry.size)};
-        }
-    }
-    return out;
-}
+using memfile_test::contents;
+using memfile_test::MemoryContents;
 
 class MemfileTest : public MemfileFolderTest {
   protected:
@@ -79,11 +61,11 @@ class MemfileTest : public MemfileFolderTest {
 
     // Main memory, the alpha memory and the settings emptied, then the image read back: the
     // load's answer.
-    int32_t reload_image() {
+    int32_t reload_image(MemfileImageDamage* damage = nullptr) {
         mcs_reset();
         mcs_alpha_reset();
         system_state_reset();
-        return memfile_image_load(image_);
+        return memfile_image_load(image_, damage);
     }
     std::filesystem::path image_;
 };
@@ -224,9 +206,13 @@ TEST_F(MemfileTest, ReaderAnswersDamagedFiles) {
     }
 }
 
-// A header that states the file's length whose records promise more than the file holds.
+// A header that states the file's length whose records promise more than the file holds: the
+// memory-file reader ends there; the image's load leaves out the item cut short and reads the
+// others.
 TEST_F(MemfileTest, RecordsPromisingMoreThanTheFileEndTheReading) {
     fill_memory();
+    MemoryContents before = contents();
+    before.erase({"@APLWORK", "WORK"});  // the work folder belongs to the run
     ASSERT_EQ(memfile_image_save(image_), 0);
     std::ifstream in(image_, std::ios::binary);
     Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -241,7 +227,19 @@ TEST_F(MemfileTest, RecordsPromisingMoreThanTheFileEndTheReading) {
     std::ofstream(image_, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
     mcs_reset();
-    EXPECT_EQ(memfile_image_load(image_), FLS_ERR_HEADER_SIZE);
+    EXPECT_EQ(memfile_read_host(image_), FLS_ERR_HEADER_SIZE);
+
+    // The cut took the last item of main, the folder written last, and 8 bytes of the one
+    // before it: the header still counts both.
+    MemfileImageDamage damage;
+    ASSERT_EQ(reload_image(&damage), MEMFILE_IMAGE_RECORDS_DAMAGED);
+    EXPECT_EQ(damage.left_out, 2u);
+    ASSERT_EQ(damage.named.size(), 1u);
+    EXPECT_EQ(damage.named[0].folder, "main");
+    EXPECT_EQ(damage.named[0].item, "MAT_25");  // matrix A
+    ASSERT_EQ(before.erase({"main", "MAT_25"}), 1u);
+    ASSERT_EQ(before.erase({"main", "STR1"}), 1u);
+    EXPECT_EQ(contents(), before);
 }
 
 TEST_F(MemfileTest, DamagedImageIsSetAside) {
