@@ -133,6 +133,19 @@ int32_t read_whole(const std::filesystem::path& file, std::vector<uint8_t>& byte
     return result;
 }
 
+// Writes bytes as a new file (none of that name may exist when it is put in place), whole or
+// not at all. → 0 or an FlsError.
+int32_t write_new(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    const FlsHandle handle = fls_open_replace(file, FLS_REPLACE_NEW_ONLY);
+    if (handle < 0) return handle;
+    const auto size = static_cast<int32_t>(bytes.size());
+    const int32_t written = fls_write_raw(handle, bytes.data(), size);
+    if (written != size) fls_discard_on_close(handle);
+    const int32_t closed = fls_close_raw(handle);
+    if (written != size) return written < 0 ? written : FLS_ERR_NO_SPACE;
+    return closed;
+}
+
 // Damaged images kept up to this many: beyond, the last name is taken again rather than the
 // image kept in place.
 constexpr int kMostKept = 999;
@@ -195,17 +208,16 @@ int32_t memfile_image_load(const std::filesystem::path& file, MemfileImageDamage
 
 std::string memfile_image_keep_copy(const std::filesystem::path& file) {
     std::vector<uint8_t> bytes;
-    if (read_whole(file, bytes) != 0) return {};
+    const bool read = read_whole(file, bytes) == 0;
+    std::error_code error;
     for (int n = 1; n <= kMostKept; ++n) {
         const std::string name = memfile_image_damaged_name(n);
-        const FlsHandle handle = fls_open_replace(file.parent_path() / name, FLS_REPLACE_NEW_ONLY);
-        if (handle < 0) return {};
-        const int32_t written =
-            fls_write_raw(handle, bytes.data(), static_cast<int32_t>(bytes.size()));
-        if (written != static_cast<int32_t>(bytes.size())) fls_discard_on_close(handle);
-        const int32_t closed = fls_close_raw(handle);
-        if (closed == 0 && written == static_cast<int32_t>(bytes.size())) return name;
-        if (closed != FLS_ERR_EXISTS) return {};
+        const std::filesystem::path target = file.parent_path() / name;
+        if (std::filesystem::exists(target, error)) continue;
+        if (read && write_new(target, bytes) == 0) return name;
+        // No copy can be written (a full disk): the file itself goes under that name.
+        std::filesystem::rename(file, target, error);
+        return error ? std::string{} : name;
     }
     return {};
 }

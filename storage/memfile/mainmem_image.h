@@ -53,8 +53,9 @@ constexpr int32_t MEMFILE_IMAGE_RECORDS_DAMAGED = 2;
 [[nodiscard]] int32_t memfile_image_load(const std::filesystem::path& file,
                                          MemfileImageDamage* damage = nullptr);
 // Keeps a copy of a damaged image under the first free name of memfile_image_damaged_name in
-// its folder (no older copy is replaced), written whole or not at all. → the name, or an empty
-// text when no copy could be written.
+// its folder (no older copy is replaced), written whole or not at all; when no copy can be
+// written (a full disk), the file itself is renamed to that name. → the name, or an empty text
+// when neither could be done.
 std::string memfile_image_keep_copy(const std::filesystem::path& file);
 // Renames a damaged image to MEMFILE_IMAGE_DAMAGED_NAME in its folder, or, when a damaged one is
 // kept there already, to the first free "OFF-damaged-2.jm3", "OFF-damaged-3.jm3", ... (no older

@@ -20,6 +20,7 @@
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
+#include "storage/fuzz/byte_image.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_folders.h"
@@ -37,38 +38,9 @@ using memfile_test::MemoryContents;
 using Name = std::pair<std::string, std::string>;
 
 constexpr uint32_t HEADER = 32;
-constexpr uint32_t GROUP_RECORD = 20;
 constexpr uint32_t ITEM_RECORD = 24;
-constexpr uint32_t SIZE_FIELD = 17;
+constexpr uint32_t SIZE_FIELD = byte_image::MEMFILE_RECORD_SIZE_FIELD;
 constexpr uint32_t LIST_NUMBERS = 16;  // a list's first number, behind its 16-byte head
-
-// Where the records of a good image lie: each item's record and the end of its data, each
-// group's record.
-struct Layout {
-    std::map<Name, std::pair<uint32_t, uint32_t>> items;
-    std::map<std::string, uint32_t> groups;
-};
-
-std::string field(const uint8_t* bytes, size_t n) {
-    return std::string(reinterpret_cast<const char*>(bytes),
-                       strnlen(reinterpret_cast<const char*>(bytes), n));
-}
-
-Layout layout_of(const Bytes& image) {
-    Layout out;
-    uint32_t pos = HEADER;
-    while (pos < image.size()) {
-        out.groups[field(&image[pos], 18)] = pos;
-        const uint16_t count = be_get16(&image[pos + 18]);
-        pos += GROUP_RECORD;
-        for (uint16_t k = 0; k < count; ++k) {
-            const uint32_t end = pos + ITEM_RECORD + be_get32(&image[pos + SIZE_FIELD]);
-            out.items[{field(&image[pos], 8), field(&image[pos + 8], 8)}] = {pos, end};
-            pos = end;
-        }
-    }
-    return out;
-}
 
 // A name as the image's record field of 8 bytes holds it.
 bool valid(const std::string& name, int folder) {
@@ -107,7 +79,7 @@ class ImageDamage : public MemfileFolderTest {
         ASSERT_EQ(memfile_image_save(image_), 0);
         std::ifstream in(image_, std::ios::binary);
         good_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        layout_ = layout_of(good_);
+        layout_ = byte_image::memfile_layout(good_);
         ASSERT_EQ(layout_.items.size(), before_.size() + 2);  // and SETUP and ALPHAMEM
     }
 
@@ -129,7 +101,7 @@ class ImageDamage : public MemfileFolderTest {
     std::filesystem::path image_;
     MemoryContents before_;
     Bytes good_;
-    Layout layout_;
+    byte_image::MemfileLayout layout_;
 };
 
 void overwrite(Bytes& image, uint32_t at, const Bytes& bytes) {
