@@ -267,6 +267,38 @@ TEST_F(MemfileTest, DamagedImagesAreAllKept) {
     }
 }
 
+// A copy of a damaged image is kept under the first free name, the image itself staying in
+// place; where no copy can be written (the file-size limit stops the write, in a child
+// process), the image itself goes under that name.
+TEST_F(MemfileTest, ADamagedImageIsKeptAsACopy) {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(base_ / MEMFILE_IMAGE_DAMAGED_NAME, std::ios::binary) << "kept before";
+    const std::string damaged(4000, 'd');
+    std::ofstream(image_, std::ios::binary) << damaged;
+    EXPECT_EQ(memfile_image_keep_copy(image_), memfile_image_damaged_name(2));
+    EXPECT_EQ(read(base_ / memfile_image_damaged_name(2)), damaged);
+    EXPECT_EQ(read(image_), damaged);
+    EXPECT_EQ(read(base_ / MEMFILE_IMAGE_DAMAGED_NAME), "kept before");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(memfile_image_keep_copy(image_) == memfile_image_damaged_name(3) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(std::filesystem::exists(image_));
+    EXPECT_EQ(read(base_ / memfile_image_damaged_name(3)), damaged);
+}
+
 // A save that fails half-way (the file-size limit stops its writes) reports the failure and
 // keeps the old image. Run in a child process, which alone gets the limit.
 TEST_F(MemfileTest, FailedSaveKeepsTheOldImage) {
