@@ -72,6 +72,7 @@ constexpr int32_t IMAGE_NOTICE_BOTTOM = 177;
 constexpr int32_t NOTICE_X = 36;
 constexpr int32_t NOTICE_LINE = 24;       // the height of a line, and the y of the first
 constexpr int32_t NOTICE_TEXT_END = 341;  // 17 columns: the texts end inside the frame
+
 // What the last save answered, for the host that closes after the calculator side stopped.
 std::atomic<int32_t> last_save_result{0};
 

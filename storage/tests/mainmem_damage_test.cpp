@@ -54,16 +54,8 @@ class ImageDamage : public MemfileFolderTest {
     void SetUp() override {
         MemfileFolderTest::SetUp();
         image_ = base_ / "OFF.jm3";
-        ASSERT_EQ(item_list_create_filled(real(7), 1, 3, 4), MCS_OK);  // List 3 of list file 1
-        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
-        const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program), MCS_OK);
-        const char text[] = "HELLO";
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
-        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
+        memfile_test::fill_memory();
         ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "MORE", 8, "12345678"), MCS_OK);
-        ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
-        ASSERT_EQ(mcs_item_write(FOLDER_RUNMAT, "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
         if (mcs_folder_find(FOLDER_TRAX4, nullptr, nullptr) != 0) {
             ASSERT_EQ(mcs_folder_create(FOLDER_TRAX4, nullptr), 0);
         }
@@ -73,9 +65,8 @@ class ImageDamage : public MemfileFolderTest {
         ASSERT_EQ(mcs_create_in_folder(FOLDER_TRAX4, "SETUP1", setup.size(), setup.data()), MCS_OK);
         ASSERT_EQ(mcs_create_in_folder(FOLDER_TRAX4, "SMPL1", samples.size(), samples.data()),
                   MCS_OK);
-        mcs_alpha_slot_set(0, real(42));
-        system_state.list_file = 3;
         before_ = contents();
+        before_.erase({FOLDER_APLWORK, "WORK"});  // the work folder belongs to the run
         ASSERT_EQ(memfile_image_save(image_), 0);
         std::ifstream in(image_, std::ios::binary);
         good_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

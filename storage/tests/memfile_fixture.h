@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,11 +16,14 @@
 #include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/block_slots.h"
+#include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/memfile_format.h"
 #include "storage/tests/flash_folder_fixture.h"
+#include "storage/tests/item_test_support.h"
 
 class MemfileFolderTest : public FlashFolderTest {
   protected:
@@ -62,6 +66,39 @@ inline MemoryContents contents() {
         }
     }
     return out;
+}
+
+// A memory with one item of every kind the applications keep (a list, a matrix, a program, a
+// string, an item of a folder of the person's own, of an application's folder and of the work
+// folder), two alpha variables and a setup byte.
+inline void fill_memory() {
+    ASSERT_EQ(item_list_create_filled(item_test::real(7), 1, 3, 4), MCS_OK);  // List 3, file 1
+    ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
+    const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program), MCS_OK);
+    const char text[] = "HELLO";
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
+    ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
+    ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
+    ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0);  // made by the reset
+    ASSERT_EQ(mcs_item_write("@RUNMAT", "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
+    ASSERT_EQ(mcs_item_write("@APLWORK", "WORK", 0xD3, 4, "\1\2\3\4"), 0);
+    mcs_alpha_slot_set(0, item_test::real(42));
+    mcs_alpha_slot_set(28, item_test::real(9));
+    system_state.list_file = 3;
+}
+
+// The record the memory groups hand out for an item of main memory: its names, data and size.
+inline MemGroupItem group_item(const char* folder, const char* name) {
+    MemGroupItem item{};
+    std::snprintf(item.folder, sizeof item.folder, "%s", folder);
+    std::snprintf(item.item, sizeof item.item, "%s", name);
+    uint32_t size = 0;
+    uint32_t data = 0;
+    EXPECT_EQ(mcs_data_in_folder(folder, name, size, data), 0) << folder << "/" << name;
+    item.size = size;
+    item.data_pos = data;
+    return item;
 }
 
 }  // namespace memfile_test

@@ -32,31 +32,31 @@ using item_test::Bytes;
 using item_test::real;
 
 using memfile_test::contents;
+using memfile_test::fill_memory;
 using memfile_test::MemoryContents;
+
+// Runs what in a child process, which alone gets a limit of the bytes a file may grow to:
+// true when what answered true.
+template <typename What>
+bool in_child_with_file_limit(rlim_t bytes, What what) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(what() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 class MemfileTest : public MemfileFolderTest {
   protected:
     void SetUp() override {
         MemfileFolderTest::SetUp();
         image_ = base_ / "OFF.jm3";
-    }
-
-    // A memory with one item of every kind the applications keep.
-    static void fill_memory() {
-        ASSERT_EQ(item_list_create_filled(real(7), 1, 3, 4), MCS_OK);  // List 3 of list file 1
-        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
-        const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program), MCS_OK);
-        const char text[] = "HELLO";
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
-        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
-        ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
-        ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0);  // made by the reset
-        ASSERT_EQ(mcs_item_write("@RUNMAT", "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
-        ASSERT_EQ(mcs_item_write("@APLWORK", "WORK", 0xD3, 4, "\1\2\3\4"), 0);
-        mcs_alpha_slot_set(0, real(42));
-        mcs_alpha_slot_set(28, real(9));
-        system_state.list_file = 3;
     }
 
     // Main memory, the alpha memory and the settings emptied, then the image read back: the
@@ -283,18 +283,8 @@ TEST_F(MemfileTest, ADamagedImageIsKeptAsACopy) {
     EXPECT_EQ(read(image_), damaged);
     EXPECT_EQ(read(base_ / MEMFILE_IMAGE_DAMAGED_NAME), "kept before");
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1000, 1000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(memfile_image_keep_copy(image_) == memfile_image_damaged_name(3) ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(in_child_with_file_limit(
+        1000, [this] { return memfile_image_keep_copy(image_) == memfile_image_damaged_name(3); }));
     EXPECT_FALSE(std::filesystem::exists(image_));
     EXPECT_EQ(read(base_ / memfile_image_damaged_name(3)), damaged);
 }
@@ -304,19 +294,10 @@ TEST_F(MemfileTest, ADamagedImageIsKeptAsACopy) {
 TEST_F(MemfileTest, FailedSaveKeepsTheOldImage) {
     ASSERT_EQ(memfile_image_save(image_), 0);
     const auto before = std::filesystem::file_size(image_);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{600, 600};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(in_child_with_file_limit(600, [this] {
         fill_memory();
-        ::_exit(memfile_image_save(image_) != 0 ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was answered as success";
+        return memfile_image_save(image_) != 0;
+    })) << "the failed save was answered as success";
     EXPECT_EQ(std::filesystem::file_size(image_), before);
     EXPECT_EQ(memfile_image_load(image_), 0);
 }

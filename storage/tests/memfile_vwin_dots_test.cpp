@@ -3,8 +3,9 @@
 // record and its memories, both windows of a graph memory, the window of the dynamic graph's
 // memory) gets X dot = (Xmax - Xmin) / 126 and the half-width dot = (Xmax - Xmin) / 62 for the
 // older model's screen, / 378 and / 186 for this model's. The expected numbers come from an
-// oracle of GMP rationals: the exact quotient rounded half away from zero to 15 digits, the
-// round-off tail rule applied, and the stored image written by the oracle itself.
+// oracle of GMP rationals (number/tests/gmp_decimal.h): the exact quotient rounded half away
+// from zero to 15 digits, the round-off tail rule applied, and the stored image written by the
+// oracle itself.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "number/tests/gmp_decimal.h"
 #include "storage/app_folders.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -25,7 +27,11 @@
 
 namespace {
 
-using Image = std::array<uint8_t, 12>;
+using gmp_decimal::decimal_exponent;
+using gmp_decimal::encode;
+using gmp_decimal::Image;
+using gmp_decimal::pow10q;
+using gmp_decimal::pow10z;
 using Bytes = std::vector<uint8_t>;
 
 constexpr size_t WINDOW_SIZE = 132;
@@ -33,19 +39,6 @@ constexpr int X_DOT = 3;
 constexpr int HALF_DOT = 10;
 
 // ---- The oracle -----------------------------------------------------------------------------
-
-mpz_class pow10z(unsigned long k) {
-    mpz_class r;
-    mpz_ui_pow_ui(r.get_mpz_t(), 10, k);
-    return r;
-}
-
-mpq_class pow10q(long k) {
-    if (k >= 0) return mpq_class(pow10z(static_cast<unsigned long>(k)));
-    mpq_class r(mpz_class(1), pow10z(static_cast<unsigned long>(-k)));
-    r.canonicalize();
-    return r;
-}
 
 // A decimal text ("-6.3", "2.5E20") as an exact rational.
 mpq_class decimal(const std::string& text) {
@@ -69,32 +62,6 @@ mpq_class decimal(const std::string& text) {
     return neg ? mpq_class(-v) : v;
 }
 
-// floor(log10 a) for a > 0.
-long decimal_exponent(const mpq_class& a) {
-    long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 10)) -
-             static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 10));
-    while (a < pow10q(e)) --e;
-    while (a >= pow10q(e + 1)) ++e;
-    return e;
-}
-
-// The stored image of (-1)^neg * mant * 10^(exp - 14), mant of 15 digits.
-Image encode(bool neg, const mpz_class& mantissa, long exp) {
-    Image b{};
-    if (mantissa == 0) return b;
-    const std::string d = mantissa.get_str();
-    const long biased = exp + 100;
-    b[0] = static_cast<uint8_t>(((biased / 100 + (neg ? 5 : 0)) << 4) | (biased / 10 % 10));
-    b[1] = static_cast<uint8_t>(((biased % 10) << 4) | (d[0] - '0'));
-    for (int i = 1; i < 15; ++i) {
-        const int nibble = 3 + i;
-        const auto digit = static_cast<uint8_t>(d[static_cast<size_t>(i)] - '0');
-        b[static_cast<size_t>(nibble / 2)] |=
-            static_cast<uint8_t>(nibble % 2 != 0 ? digit : digit << 4);
-    }
-    return b;
-}
-
 // x rounded half away from zero to 15 digits; with tail, the last four digits 0000-0009 then
 // cleared and 9991-9999 carried up to the next ten-thousand.
 Image stored(const mpq_class& x, bool tail) {
@@ -102,10 +69,9 @@ Image stored(const mpq_class& x, bool tail) {
     const bool neg = sgn(x) < 0;
     const mpq_class a = abs(x);
     long e = decimal_exponent(a);
-    const mpq_class scaled = a * pow10q(14 - e);
-    mpz_class n;
-    mpz_fdiv_q(n.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-    if (scaled - mpq_class(n) >= mpq_class(1, 2)) ++n;
+    mpq_class fraction;
+    mpz_class n = gmp_decimal::mantissa_floor(a, e, &fraction);
+    if (fraction >= mpq_class(1, 2)) ++n;
     if (tail) {
         const mpz_class last = n % 10000;
         if (last <= 9) n -= last;
@@ -115,7 +81,7 @@ Image stored(const mpq_class& x, bool tail) {
         n = pow10z(14);
         ++e;
     }
-    return encode(neg, n, e);
+    return encode(neg, n.get_ui(), static_cast<int>(e));
 }
 
 // ---- Windows --------------------------------------------------------------------------------
@@ -194,6 +160,17 @@ Bytes carrier_bytes(const Carrier& c, const Window& w) {
     return bytes;
 }
 
+// The carrier's item in main memory with these bytes, in place of one from before.
+bool store(const Carrier& c, const Bytes& bytes) {
+    if (mcs_folder_find(c.folder, nullptr, nullptr) != 0 &&
+        mcs_folder_create(c.folder, nullptr) != 0) {
+        return false;
+    }
+    (void)mcs_item_delete(c.folder, c.item);
+    return mcs_item_write(c.folder, c.item, mcs_kind_to_type_byte(c.kind),
+                          static_cast<uint32_t>(bytes.size()), bytes.data()) == 0;
+}
+
 const Window WINDOWS[] = {
     {"-6.3", "6.3"},          // 0.1 and 12.6 / 62
     {"-10", "10"},            // both dots above the integers 0 to 10
@@ -206,6 +183,21 @@ const Window WINDOWS[] = {
     {"1.23456789012345", "9.87654321098765"},  // fifteen digits on both sides
 };
 
+// check(window, carrier, its bytes) for every window of the table in every carrier, each
+// stored in main memory first.
+template <size_t N, typename Check>
+void each_window_in(const Carrier (&carriers)[N], Check check) {
+    for (const Window& w : WINDOWS) {
+        for (const Carrier& c : carriers) {
+            SCOPED_TRACE(std::string(c.folder) + "/" + c.item + " Xmin " + w.xmin + " Xmax " +
+                         w.xmax);
+            const Bytes bytes = carrier_bytes(c, w);
+            ASSERT_TRUE(store(c, bytes));
+            check(w, c, bytes);
+        }
+    }
+}
+
 using VwinDots = MemfileFolderTest;
 
 // Writing a second-generation file: each copy carries the older model's dots.
@@ -217,36 +209,17 @@ TEST_F(VwinDots, CopiesForTheOlderModelGetItsDots) {
         {FOLDER_GRAPH, "GMEM2", MCS_KIND_IN_FOLDER, 1000, 1, {20}},
         {FOLDER_GRAPH, "GMEM14", MCS_KIND_IN_FOLDER, 1200, 0, {20, 152}},
     };
-    for (const Window& w : WINDOWS) {
-        for (const Carrier& c : carriers) {
-            SCOPED_TRACE(std::string(c.folder) + "/" + c.item + " Xmin " + w.xmin + " Xmax " +
-                         w.xmax);
-            if (mcs_folder_find(c.folder, nullptr, nullptr) != 0) {
-                ASSERT_EQ(mcs_folder_create(c.folder, nullptr), 0);
-            }
-            (void)mcs_item_delete(c.folder, c.item);
-            const Bytes bytes = carrier_bytes(c, w);
-            ASSERT_EQ(mcs_item_write(c.folder, c.item, mcs_kind_to_type_byte(c.kind),
-                                     static_cast<uint32_t>(bytes.size()), bytes.data()),
-                      0);
-            MemGroupItem item{};
-            std::snprintf(item.folder, sizeof item.folder, "%s", c.folder);
-            std::snprintf(item.item, sizeof item.item, "%s", c.item);
-            item.kind = c.kind;
-            uint32_t size = 0;
-            uint32_t data = 0;
-            ASSERT_EQ(mcs_data_in_folder(c.folder, c.item, size, data), 0);
-            item.size = size;
-            item.data_pos = data;
-            MemfileOlderCopy copy{};
-            ASSERT_EQ(memfile_copy_item(item, &copy, 0), MEMFILE_COPY_MADE);
-            ASSERT_NE(copy.data, nullptr);
-            expect_windows(Bytes(copy.data, copy.data + copy.item.size), c.windows, w, 126, 62);
-            memfile_copy_free(copy);
-            // Main memory keeps its own dots.
-            EXPECT_EQ(Bytes(mcs_at(data), mcs_at(data) + size), bytes);
-        }
-    }
+    each_window_in(carriers, [](const Window& w, const Carrier& c, const Bytes& bytes) {
+        MemGroupItem item = memfile_test::group_item(c.folder, c.item);
+        item.kind = c.kind;
+        MemfileOlderCopy copy{};
+        ASSERT_EQ(memfile_copy_item(item, &copy, 0), MEMFILE_COPY_MADE);
+        ASSERT_NE(copy.data, nullptr);
+        expect_windows(Bytes(copy.data, copy.data + copy.item.size), c.windows, w, 126, 62);
+        memfile_copy_free(copy);
+        // Main memory keeps its own dots.
+        EXPECT_EQ(Bytes(mcs_at(item.data_pos), mcs_at(item.data_pos) + item.size), bytes);
+    });
 }
 
 // Reading an older file: the fix-up gives every window this model's dots.
@@ -259,26 +232,13 @@ TEST_F(VwinDots, ItemsOfOlderFilesGetThisModelsDots) {
         {FOLDER_GRAPH, "GMEM20", MCS_KIND_IN_FOLDER, 600, 0, {20, 152}},
         {FOLDER_DYNA, "D_MEM", MCS_KIND_IN_FOLDER, 900, 0, {732}},
     };
-    for (const Window& w : WINDOWS) {
-        for (const Carrier& c : carriers) {
-            SCOPED_TRACE(std::string(c.folder) + "/" + c.item + " Xmin " + w.xmin + " Xmax " +
-                         w.xmax);
-            if (mcs_folder_find(c.folder, nullptr, nullptr) != 0) {
-                ASSERT_EQ(mcs_folder_create(c.folder, nullptr), 0);
-            }
-            (void)mcs_item_delete(c.folder, c.item);
-            const Bytes bytes = carrier_bytes(c, w);
-            ASSERT_EQ(mcs_item_write(c.folder, c.item, mcs_kind_to_type_byte(c.kind),
-                                     static_cast<uint32_t>(bytes.size()), bytes.data()),
-                      0);
-            ASSERT_EQ(memfile_fixup_item(c.folder, c.item, c.kind), 1);
-            uint32_t size = 0;
-            uint32_t data = 0;
-            ASSERT_EQ(mcs_data_in_folder(c.folder, c.item, size, data), 0);
-            // The graph memories grow behind their windows, which stay where they were.
-            expect_windows(Bytes(mcs_at(data), mcs_at(data) + size), c.windows, w, 378, 186);
-        }
-    }
+    each_window_in(carriers, [](const Window& w, const Carrier& c, const Bytes&) {
+        ASSERT_EQ(memfile_fixup_item(c.folder, c.item, c.kind), 1);
+        const MemGroupItem item = memfile_test::group_item(c.folder, c.item);
+        // The graph memories grow behind their windows, which stay where they were.
+        expect_windows(Bytes(mcs_at(item.data_pos), mcs_at(item.data_pos) + item.size), c.windows,
+                       w, 378, 186);
+    });
 }
 
 }  // namespace
