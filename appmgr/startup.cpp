@@ -1,17 +1,23 @@
 // Start-up checks, the settings reset and the language choice (see startup.h).
 #include "appmgr/startup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "appmgr/idle_save.h"
 #include "appmgr/launcher.h"
 #include "appmgr/main_menu.h"
+#include "appmgr/startup_texts.h"
 #include "appmgr/strip_host.h"
 #include "appmgr/sysapps/system/system_app.h"
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/system_state.h"
@@ -22,6 +28,8 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/mainmem_image.h"
+#include "storage/memfile/memfile_format.h"
+#include "storage/memfile/memfile_group_list.h"
 #include "sysui/catalog.h"
 #include "sysui/exam_mode.h"
 #include "sysui/filesel/mated_csv.h"
@@ -42,6 +50,29 @@ char init_marker[8] = {};
 // start was damaged, for the notice of the next start-up check.
 std::filesystem::path image_file;
 bool image_damaged = false;
+
+// An image read without its damaged items: what was left out, the name its damaged copy is
+// kept under (empty when none could be kept), and whether what was read is on the PC again.
+struct ImageRepair {
+    bool pending = false;
+    bool saved = false;
+    MemfileImageDamage damage;
+    std::string kept;
+};
+ImageRepair image_repair;
+
+// Messages of the start-up notices.
+constexpr int32_t MSG_PRESS_MENU = 10;  // "Press [MENU] KEY "
+// The frame of the notices and the x of their lines; the image notice is a line longer.
+constexpr int32_t NOTICE_LEFT = 27;
+constexpr int32_t NOTICE_TOP = 9;
+constexpr int32_t NOTICE_RIGHT = 357;
+constexpr int32_t NOTICE_BOTTOM = 153;
+constexpr int32_t IMAGE_NOTICE_BOTTOM = 177;
+constexpr int32_t NOTICE_X = 36;
+constexpr int32_t NOTICE_LINE = 24;       // the height of a line, and the y of the first
+constexpr int32_t NOTICE_TEXT_END = 341;  // 17 columns: the texts end inside the frame
+
 // What the last save answered, for the host that closes after the calculator side stopped.
 std::atomic<int32_t> last_save_result{0};
 
@@ -103,12 +134,13 @@ void app_system_load() {
     power_defaults();
     app_settings_reset();
     mcs_reset();
-    (void)app_mainmem_image_load();
+    const int32_t loaded = app_mainmem_image_load();
     host_restore_saved_state();
     // The CSV format survives a restart: the stored setting is put in force, not the default.
     app_csv_setting_apply(app_settings.csv);
-    // What the image held is on the PC already; the next change is written when idle.
-    app_idle_save_mark_saved();
+    // What the image held is on the PC already; the next change is written when idle. What was
+    // read of a damaged image is written at the first idle moment unless the load wrote it.
+    if (loaded != MEMFILE_IMAGE_RECORDS_DAMAGED || image_repair.saved) app_idle_save_mark_saved();
 }
 
 int32_t app_csv_setting() {
@@ -124,8 +156,20 @@ int32_t app_mainmem_image_load() {
     const std::filesystem::path user = host_user_folder();
     image_file = user.empty() ? std::filesystem::path{} : user / BACKUP_FOLDER / MEMFILE_IMAGE_NAME;
     if (image_file.empty()) return FLS_ERR_NOT_FOUND;
-    const int32_t result = memfile_image_load(image_file);
+    MemfileImageDamage damage;
+    const int32_t result = memfile_image_load(image_file, &damage);
     if (result == 0 || result == FLS_ERR_NOT_FOUND) return result;
+    if (result == MEMFILE_IMAGE_RECORDS_DAMAGED) {
+        // Main memory holds every item that stood whole. The damaged file is kept for the
+        // person, then the image is written from what was read, so that the next start meets
+        // no damage and a kill before the next save loses nothing.
+        image_repair = ImageRepair{};
+        image_repair.kept = memfile_image_keep_copy(image_file);
+        image_repair.saved = !image_repair.kept.empty() && memfile_image_save(image_file) == 0;
+        image_repair.damage = std::move(damage);
+        image_repair.pending = true;
+        return result;
+    }
     // Whatever the reader stored before it stopped is not trusted; the file stays for the user.
     (void)memfile_image_set_aside(image_file);
     mcs_reset();
@@ -231,7 +275,7 @@ int app_os_startup() {
     (void)fls_image_count_records();
 
     if (result != 0) {
-        app_startup_notice(1);
+        app_startup_notice(APP_NOTICE_MEMORY_CLEARED);
         fkey_reset_menus();
         status_set_shift_state(KEY_STATE_NONE);
         AppStatusBarSwitch = 1;
@@ -242,6 +286,12 @@ int app_os_startup() {
         // Commands chosen before the reset are not offered again.
         catalog_history(CATALOG_HISTORY_CLEAR_ALL, nullptr, 0);
     }
+    // An image read without its damaged items is told of, unless main memory was cleared
+    // anyway.
+    if (image_repair.pending && (result & APP_STARTUP_MEMORY_RESET) == 0) {
+        app_startup_notice(APP_NOTICE_IMAGE_DAMAGED);
+    }
+    image_repair.pending = false;
 
     // Examination mode asked for on the command line, after the notice of the reset that such
     // a start always makes (its settings reset writes no marker): the entering dialogue decides.
@@ -255,7 +305,12 @@ int app_os_startup() {
     return result;
 }
 
-void app_startup_notice(int /*variant*/) {
+namespace {
+
+// A start-up notice: the frame down to bottom, the lines lines() draws in it, shown until MENU
+// is pressed; the screen beneath comes back unless the main menu redraws it.
+template <typename Lines>
+void notice_box(int32_t bottom, Lines lines) {
     LauncherState& s = launcher_state;
     const uint16_t suspended = fkey_suspend(0x8000);
     if (s.in_menu != 0) {
@@ -266,9 +321,8 @@ void app_startup_notice(int /*variant*/) {
     TextPrintState print_state{};
     text_state_save_full(&print_state);
 
-    popup_frame_draw(27, 9, 357, 153);
-    constexpr int32_t lines[5][2] = {{36, 24}, {37, 48}, {38, 72}, {39, 96}, {10, 120}};
-    for (const auto& line : lines) text_draw_msg(-1, line[0], 36, line[1], 0, 0);
+    popup_frame_draw(NOTICE_LEFT, NOTICE_TOP, NOTICE_RIGHT, bottom);
+    lines();
     lcd_request_full_update();
 
     status_set_shift_state(KEY_STATE_NONE);
@@ -290,6 +344,78 @@ void app_startup_notice(int /*variant*/) {
     fkey_resume(suspended);
 }
 
+// The name the person knows a left-out item by: its entry in the memory manager's list, else
+// its own name.
+std::string shown_name(const MainmemNamedItem& item) {
+    if (item.folder == MEMFILE_GLOBAL_FOLDER) {
+        return item.item == MEMFILE_SETUP ? "SETUP" : "ALPHA MEM";
+    }
+    const char* entry = memfile_item_entry_name(item.folder.c_str(), item.item.c_str());
+    return entry != nullptr ? entry : item.item;
+}
+
+// The characters of a calculator text (a two-byte character is one).
+size_t characters(const std::string& text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++n) {
+        if (str_is_lead_byte(static_cast<uint8_t>(text[i])) != 0) ++i;
+    }
+    return n;
+}
+
+// The names of the left-out items, as many as one line of the notice holds, each once.
+MessageText left_out_names(const std::vector<MainmemNamedItem>& named) {
+    constexpr size_t LINE_CHARACTERS = 17;
+    std::vector<std::string> shown;
+    std::string line;
+    for (const MainmemNamedItem& item : named) {
+        const std::string name = shown_name(item);
+        if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
+        const std::string longer = line.empty() ? name : line + ", " + name;
+        if (characters(longer) > LINE_CHARACTERS) break;
+        shown.push_back(name);
+        line = longer;
+    }
+    MessageText record{};
+    (void)msg_append_calc_text(&record, reinterpret_cast<const uint8_t*>(line.c_str()));
+    return record;
+}
+
+// The lines of the notice of a damaged image: what was left out, and where the damaged copy is.
+void image_damage_lines(const ImageRepair& repair) {
+    MessageText line = startup_text(STARTUP_TEXT_DAMAGED_ITEMS);
+    (void)text_draw_msg_record(&line, NOTICE_X, NOTICE_LINE);
+    line = startup_text(STARTUP_TEXT_LEFT_OUT);
+    uint8_t count[16] = {' '};
+    (void)str_from_int(count + 1, static_cast<int32_t>(repair.damage.left_out));
+    (void)msg_append_calc_text(&line, count);
+    (void)text_draw_msg_record(&line, NOTICE_X, 2 * NOTICE_LINE);
+    line = left_out_names(repair.damage.named);
+    (void)text_draw_msg_record_field(NOTICE_X, 3 * NOTICE_LINE, NOTICE_TEXT_END, &line, 0, 0, 0);
+    if (!repair.kept.empty()) {
+        line = startup_text(STARTUP_TEXT_COPY_KEPT);
+        (void)text_draw_msg_record(&line, NOTICE_X, 4 * NOTICE_LINE);
+        line = MessageText{};
+        (void)msg_append_calc_text(&line, reinterpret_cast<const uint8_t*>(repair.kept.c_str()));
+        (void)text_draw_msg_record_field(NOTICE_X, 5 * NOTICE_LINE, NOTICE_TEXT_END, &line, 0, 0,
+                                         0);
+    }
+    (void)text_draw_msg(-1, MSG_PRESS_MENU, NOTICE_X, 6 * NOTICE_LINE, 0, 0);
+}
+
+}  // namespace
+
+void app_startup_notice(int variant) {
+    if (variant == APP_NOTICE_IMAGE_DAMAGED) {
+        notice_box(IMAGE_NOTICE_BOTTOM, [] { image_damage_lines(image_repair); });
+        return;
+    }
+    notice_box(NOTICE_BOTTOM, [] {
+        constexpr int32_t lines[5][2] = {{36, 24}, {37, 48}, {38, 72}, {39, 96}, {10, 120}};
+        for (const auto& line : lines) text_draw_msg(-1, line[0], NOTICE_X, line[1], 0, 0);
+    });
+}
+
 int app_init_marker_present() {
     return std::memcmp(init_marker, APP_INIT_MARKER, sizeof init_marker) == 0 ? 1 : 0;
 }
@@ -303,6 +429,7 @@ void app_startup_reset_for_tests() {
     catalog_position_reset();
     image_file.clear();
     image_damaged = false;
+    image_repair = ImageRepair{};
     app_init_marker_clear();
     app_language_index_store(0);
 }

@@ -32,11 +32,14 @@ void app_system_load();
 int32_t app_csv_setting();
 void app_csv_setting_apply(int32_t setting);
 // Reads the main-memory image from the BackupUserData folder of the host's user folder, and
-// remembers that file for app_mainmem_image_save. A missing image leaves main memory as it is;
-// a damaged one is renamed aside (mainmem_image.h), main memory is reset, and the next
-// app_os_startup shows the "MAIN MEMORY" / "CLEARED!" notice. Without a user folder nothing
-// happens. → the reader's result (0, or the failure that made the image count as damaged);
-// FLS_ERR_NOT_FOUND when there was no image.
+// remembers that file for app_mainmem_image_save. A missing image leaves main memory as it is.
+// An image with damaged records keeps every item that stood whole (mainmem_image.h): a copy of
+// the damaged file is kept beside it, the image is written again from what was read, and the
+// next app_os_startup tells what was left out (APP_NOTICE_IMAGE_DAMAGED). An image damaged as a
+// whole is renamed aside, main memory is reset, and the next app_os_startup shows the
+// "MAIN MEMORY" / "CLEARED!" notice. Without a user folder nothing happens. → the reader's
+// result (0, MEMFILE_IMAGE_RECORDS_DAMAGED, or the failure that made the image count as
+// damaged); FLS_ERR_NOT_FOUND when there was no image.
 [[nodiscard]] int32_t app_mainmem_image_load();
 // Writes the main-memory image to the file app_mainmem_image_load remembered, unless an
 // examination of variant 2 is active (its memory is not carried over). Called as the calculator
@@ -51,7 +54,8 @@ int32_t app_mainmem_image_save();
 int32_t app_mainmem_image_last_save();
 // The start-up checks of app_os_main; answers AppStartupResult bits. After a reset the notice
 // is shown and the menus, SHIFT/ALPHA state, status bar (indicator word 3, colours 7 and 7) and
-// both catalogue histories start afresh.
+// both catalogue histories start afresh. After an image read without its damaged items (and no
+// reset) the notice of that is shown.
 int app_os_startup();
 // Resets the settings (and writes the marker unless the examination state is 3).
 void app_settings_reset();
@@ -60,7 +64,15 @@ void app_settings_reset();
 void app_reset_all();
 // The same, keeping the power-off time and the backlight level.
 void app_reset_settings_keep();
-// The "MAIN MEMORY" / "CLEARED!" box; waits for MENU.
+// The notices of the start-up check.
+enum AppStartupNotice : int {
+    APP_NOTICE_MEMORY_CLEARED = 1,  // "MAIN MEMORY" / "CLEARED!"
+    // The image was read without its damaged items: how many were left out, the names of those
+    // still readable, and the name the damaged copy is kept under.
+    APP_NOTICE_IMAGE_DAMAGED = 2,
+};
+// The notice of the variant (any other than APP_NOTICE_IMAGE_DAMAGED shows the first); waits
+// for MENU.
 void app_startup_notice(int variant);
 // 1 when the marker is in place.
 int app_init_marker_present();

@@ -1,6 +1,8 @@
 // Main memory carried from one run to the next: values stored, the calculator stopped and started
-// again on the same user folder, the values read back; and a damaged image, which starts with a
-// cleared memory and the "MAIN MEMORY" / "CLEARED!" notice and is kept aside for the user.
+// again on the same user folder, the values read back; a damaged image, which starts with a
+// cleared memory and the "MAIN MEMORY" / "CLEARED!" notice and is kept aside for the user; and an
+// image with one damaged item, which starts with every other item and a notice of what was left
+// out and where the damaged copy is kept.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,18 +15,25 @@
 #include <vector>
 
 #include "appmgr/launcher.h"
+#include "appmgr/startup_texts.h"
 #include "base/display.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "storage/alpha.h"
+#include "storage/app_folders.h"
+#include "storage/fuzz/byte_image.h"
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
+#include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/memfile/mainmem_image.h"
+#include "storage/memfile/mainmem_survey.h"
+#include "storage/memfile/memfile_read.h"
 #include "sysui/catalog.h"
 #include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 #include "value/value.h"
@@ -59,6 +68,19 @@ class MainMemoryImage : public ::testing::Test {
 
 bool same(const CalcValue& a, const CalcValue& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The notice of an image read without its damaged items: six lines of 17 columns at x 36 from
+// content y 24, 24 pixels apart, inside a frame whose inner edge is at x 350.
+constexpr int32_t LINE_LEFT = 36;
+constexpr int32_t LINE_RIGHT = 341;
+int32_t line_top(int line) {
+    return 24 + 24 * line;
 }
 
 TEST_F(MainMemoryImage, ValuesSurviveStopAndStart) {
@@ -194,3 +216,116 @@ TEST_F(MainMemoryImage, AResetAtStartForgetsTheCatalogueHistory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A memory with a data logger's samples beside a program, a list and a variable, and its image
+// with 12 bytes written over the size of the samples' item; the damaged image's bytes.
+std::string image_with_a_damaged_item(HeadlessCalculator& calc,
+                                      const std::filesystem::path& image) {
+    mcs_alpha_slot_set(0, valuetest::num("7"));
+    EXPECT_EQ(item_list_create_filled(valuetest::num("3"), 1, 2, 40), MCS_OK);
+    const uint8_t program[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'A', 0};
+    EXPECT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "DEMO", sizeof program, program), MCS_OK);
+    if (mcs_folder_find(FOLDER_TRAX4, nullptr, nullptr) != 0) {
+        EXPECT_EQ(mcs_folder_create(FOLDER_TRAX4, nullptr), 0);
+    }
+    uint8_t samples[120] = {};
+    EXPECT_EQ(mcs_create_in_folder(FOLDER_TRAX4, "SMPL1", sizeof samples, samples), MCS_OK);
+    calc.stop();
+    const std::string good = file_bytes(image);
+    byte_image::Bytes bytes(good.begin(), good.end());
+    const auto layout = byte_image::memfile_layout(bytes);
+    const uint32_t at =
+        layout.items.at({FOLDER_TRAX4, "SMPL1"}).first + byte_image::MEMFILE_RECORD_SIZE_FIELD;
+    const uint8_t noise[12] = {0xDE, 0xAD, 0xBE, 0xEF, 0x13, 0x37,
+                               0x42, 0x99, 0x88, 0x01, 0x66, 0x55};
+    std::string damaged = good;
+    std::memcpy(damaged.data() + at, noise, sizeof noise);
+    std::ofstream(image, std::ios::binary | std::ios::trunc) << damaged;
+    return damaged;
+}
+
+}  // namespace
+
+// The person's items come back, the damaged item alone is left out, and the notice says so
+// and names the copy of the damaged file, which is kept; the image is whole again at once.
+TEST_F(MainMemoryImage, OneDamagedItemCostsOnlyItselfWithANotice) {
+    const std::string damaged = image_with_a_damaged_item(start(), image());
+    HeadlessCalculator& calc = start();
+    EXPECT_EQ(launcher_state.menu_state, 2) << "the notice waits for MENU";
+    EXPECT_TRUE(calc.save_png(test_output_path("image_damaged_item_notice.png")));
+    for (int line = 1; line <= 6; ++line) {
+        EXPECT_GT(headless_count(calc, LINE_LEFT, line_top(line), LINE_RIGHT, line_top(line) + 23,
+                                 0x0000),
+                  20)
+            << "line " << line;
+    }
+    EXPECT_TRUE(same(mcs_alpha_slot_value(0), valuetest::num("7")));
+    EXPECT_EQ(item_list_length(1, 2), 40);
+    uint32_t size = 0;
+    EXPECT_EQ(mcs_find_by_kind(MCS_KIND_PROGRAM, "DEMO", size), MCS_OK);
+    EXPECT_NE(mcs_item_find(FOLDER_TRAX4, "SMPL1", nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(file_bytes(image().parent_path() / MEMFILE_IMAGE_DAMAGED_NAME), damaged);
+    // The image now holds what was read, whole.
+    const std::string rewritten = file_bytes(image());
+    ASSERT_GE(rewritten.size(), 32u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rewritten.data());
+    uint8_t type = 0;
+    uint16_t count = 0;
+    ASSERT_EQ(memfile_header_check(bytes, static_cast<uint32_t>(rewritten.size()), &type, &count),
+              0);
+    EXPECT_FALSE(
+        memfile_image_survey(bytes, static_cast<uint32_t>(rewritten.size()), count).damaged);
+
+    ASSERT_TRUE(calc.type("MENU"));
+    EXPECT_EQ(launcher_state.menu_state, 3);
+    calc.stop();
+    start();
+    EXPECT_EQ(launcher_state.menu_state, 3) << "the next start shows no notice";
+    EXPECT_EQ(item_list_length(1, 2), 40);
+}
+
+// The notice in every message language: its own words (no English copy), inside the frame.
+TEST_F(MainMemoryImage, TheDamagedItemNoticeSpeaksEveryLanguage) {
+    const char* const codes[MSG_LANGUAGE_COUNT] = {"en", "es", "de", "fr", "pt", "zh", "it"};
+    for (int32_t language = 0; language < MSG_LANGUAGE_COUNT; ++language) {
+        SCOPED_TRACE(codes[language]);
+        for (int32_t n = STARTUP_TEXT_DAMAGED_ITEMS; n < STARTUP_TEXT_COUNT; ++n) {
+            const MessageText own = startup_text_in(language, static_cast<StartupText>(n));
+            EXPECT_NE(own.text[0], 0) << "text " << n;
+            if (language == MSG_LANG_ENGLISH) continue;
+            const MessageText english =
+                startup_text_in(MSG_LANG_ENGLISH, static_cast<StartupText>(n));
+            EXPECT_NE(std::strcmp(reinterpret_cast<const char*>(own.text),
+                                  reinterpret_cast<const char*>(english.text)),
+                      0)
+                << "text " << n << " is the English one";
+        }
+        calc_.reset();  // its stop writes the image of the language before
+        std::filesystem::remove_all(user_);
+        calc_ = std::make_unique<HeadlessCalculator>(user_);
+        calc_->host().set_saved_language(language);
+        ASSERT_TRUE(calc_->start());
+        (void)image_with_a_damaged_item(*calc_, image());
+        calc_.reset();
+        calc_ = std::make_unique<HeadlessCalculator>(user_);
+        calc_->host().set_saved_language(language);
+        ASSERT_TRUE(calc_->start());
+        EXPECT_EQ(msg_current_language(), language);
+        EXPECT_EQ(launcher_state.menu_state, 2);
+        EXPECT_TRUE(calc_->save_png(test_output_path(std::string("image_damaged_item_notice_") +
+                                                     codes[language] + ".png")));
+        for (int line = 1; line <= 6; ++line) {
+            EXPECT_GT(headless_count(*calc_, LINE_LEFT, line_top(line), LINE_RIGHT,
+                                     line_top(line) + 23, 0x0000),
+                      20)
+                << "line " << line;
+            EXPECT_EQ(headless_count(*calc_, LINE_RIGHT + 1, line_top(line), 349,
+                                     line_top(line) + 23, 0x0000),
+                      0)
+                << "line " << line << " runs out of the frame";
+        }
+        ASSERT_TRUE(calc_->type("MENU"));
+    }
+}

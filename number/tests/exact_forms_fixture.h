@@ -18,6 +18,7 @@
 #include "number/core/bcd_core.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_forms.h"
+#include "number/tests/gmp_decimal.h"
 #include "testsupport/numbers.h"
 
 using testnum::text;
@@ -97,18 +98,8 @@ inline ::testing::AssertionResult is_error_value(const BcdWorkNumber& x, uint16_
     return ::testing::AssertionSuccess();
 }
 
-inline mpz_class pow10z(unsigned long k) {
-    mpz_class r;
-    mpz_ui_pow_ui(r.get_mpz_t(), 10, k);
-    return r;
-}
-
-inline mpq_class pow10q(long k) {
-    if (k >= 0) return mpq_class(pow10z(static_cast<unsigned long>(k)));
-    mpq_class r(mpz_class(1), pow10z(static_cast<unsigned long>(-k)));
-    r.canonicalize();
-    return r;
-}
+using gmp_decimal::pow10q;
+using gmp_decimal::pow10z;
 
 // numerator/denominator in lowest terms, as every mpq operation expects its operands.
 inline mpq_class ratio(const mpz_class& numerator, const mpz_class& denominator) {

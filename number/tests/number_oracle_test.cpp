@@ -27,6 +27,7 @@
 #include "number/core/bcd_core.h"
 #include "number/number_checked.h"
 #include "number/number_forms.h"
+#include "number/tests/gmp_decimal.h"
 
 namespace {
 
@@ -43,27 +44,13 @@ struct Operand {
     int exp = 0;
 };
 
-using Image = std::array<uint8_t, 12>;
+using gmp_decimal::decimal_exponent;
+using gmp_decimal::encode;
+using gmp_decimal::Image;
+using gmp_decimal::pow10q;
+using gmp_decimal::pow10z;
 
-// --- The oracle's own stored-form encoding ------------------------------------------------
-
-Image encode(bool neg, uint64_t mant, int exp) {
-    Image b{};
-    if (mant == 0) return b;
-    const int biased = exp + 100;
-    uint8_t d[15];
-    for (int i = 14; i >= 0; --i) {
-        d[i] = static_cast<uint8_t>(mant % 10);
-        mant /= 10;
-    }
-    b[0] = static_cast<uint8_t>(((biased / 100 + (neg ? 5 : 0)) << 4) | (biased / 10 % 10));
-    b[1] = static_cast<uint8_t>(((biased % 10) << 4) | d[0]);
-    for (int i = 1; i < 15; ++i) {
-        const int nibble = 3 + i;
-        b[nibble / 2] |= static_cast<uint8_t>(nibble % 2 ? d[i] : d[i] << 4);
-    }
-    return b;
-}
+// --- The oracle's own stored-form encoding (gmp_decimal.h) ---------------------------------
 
 Image encode(const Operand& x) {
     return encode(x.neg, x.mant, x.exp);
@@ -111,31 +98,9 @@ int significant_digits(uint64_t mant) {
 
 // --- Exact arithmetic ---------------------------------------------------------------------
 
-mpz_class pow10z(unsigned long k) {
-    mpz_class r;
-    mpz_ui_pow_ui(r.get_mpz_t(), 10, k);
-    return r;
-}
-
-mpq_class pow10q(long k) {
-    if (k >= 0) return mpq_class(pow10z(static_cast<unsigned long>(k)));
-    mpq_class r(mpz_class(1), pow10z(static_cast<unsigned long>(-k)));
-    r.canonicalize();
-    return r;
-}
-
 mpq_class operand_value(const Operand& x) {
     mpq_class v = mpq_class(mpz_class(static_cast<unsigned long>(x.mant))) * pow10q(x.exp - 14);
     return x.neg ? mpq_class(-v) : v;
-}
-
-// floor(log10 a) for a > 0.
-long decimal_exponent(const mpq_class& a) {
-    long e = static_cast<long>(mpz_sizeinbase(a.get_num_mpz_t(), 10)) -
-             static_cast<long>(mpz_sizeinbase(a.get_den_mpz_t(), 10));
-    while (a < pow10q(e)) --e;
-    while (a >= pow10q(e + 1)) ++e;
-    return e;
 }
 
 // True when a > 0, with decimal exponent e, has at most n significant digits.
@@ -171,10 +136,8 @@ Expected expect_stored(const mpq_class& x, bool core_exact) {
     const bool neg = sgn(x) < 0;
     const mpq_class a = abs(x);
     long e = decimal_exponent(a);
-    const mpq_class scaled = a * pow10q(14 - e);
-    mpz_class n;
-    mpz_fdiv_q(n.get_mpz_t(), scaled.get_num_mpz_t(), scaled.get_den_mpz_t());
-    const mpq_class frac = scaled - mpq_class(n);
+    mpq_class frac;
+    mpz_class n = gmp_decimal::mantissa_floor(a, e, &frac);
     const mpq_class half(1, 2);
     out.skip = !core_exact && abs(frac - half) <= boundary_tolerance();
     if (frac >= half) ++n;

@@ -4,6 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/files/container_header.h"
@@ -48,5 +52,40 @@ inline Bytes stored_container(uint8_t type, uint32_t size) {
     fls_header_invert(header);
     return Bytes(header.bytes, header.bytes + CONTAINER_HEADER_SIZE);
 }
+
+// Where the records of a memory file lie, read from a file known to be whole (32-byte header,
+// then groups of a 20-byte record and items of a 24-byte record and their data): each item's
+// record and the end of its data by (folder, item), each group's record by name.
+struct MemfileLayout {
+    std::map<std::pair<std::string, std::string>, std::pair<uint32_t, uint32_t>> items;
+    std::map<std::string, uint32_t> groups;
+};
+
+inline MemfileLayout memfile_layout(const Bytes& file) {
+    const auto name = [&file](size_t at, size_t n) {
+        const auto* text = reinterpret_cast<const char*>(&file[at]);
+        return std::string(text, strnlen(text, n));
+    };
+    const auto get32 = [&file](size_t at) {
+        return static_cast<uint32_t>(file[at]) << 24 | static_cast<uint32_t>(file[at + 1]) << 16 |
+               static_cast<uint32_t>(file[at + 2]) << 8 | file[at + 3];
+    };
+    MemfileLayout out;
+    uint32_t pos = CONTAINER_HEADER_SIZE;
+    while (pos + 20 <= file.size()) {
+        out.groups[name(pos, 18)] = pos;
+        const auto count = static_cast<uint16_t>(file[pos + 18] << 8 | file[pos + 19]);
+        pos += 20;
+        for (uint16_t k = 0; k < count && pos + 24 <= file.size(); ++k) {
+            const uint32_t end = pos + 24 + get32(pos + 17);
+            out.items[{name(pos, 8), name(pos + 8, 8)}] = {pos, end};
+            pos = end;
+        }
+    }
+    return out;
+}
+
+// The offset of the size in an item record.
+constexpr uint32_t MEMFILE_RECORD_SIZE_FIELD = 17;
 
 }  // namespace byte_image

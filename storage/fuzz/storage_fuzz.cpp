@@ -396,6 +396,10 @@ void fuzz_memfile(const uint8_t* data, size_t size) {
     (void)memfile_read_host(host_storage_root() / "input.bin");
     // Whatever the file held, main memory must still pass its own check.
     if (mcs_check(nullptr) != 0) std::abort();
+    // The same bytes as the main-memory image, whose damaged records are passed over.
+    mcs_reset();
+    (void)memfile_image_load(host_storage_root() / "input.bin");
+    if (mcs_check(nullptr) != 0) std::abort();
     mcs_reset();
     (void)memfile_read(INPUT_PATH.c_str(), 1, nullptr, 1, nullptr);
     if (mcs_check(nullptr) != 0) std::abort();

@@ -117,6 +117,39 @@ int32_t write_image(FlsHandle handle, const std::vector<ImageGroup>& groups) {
     return result;
 }
 
+// The whole file. → 0 or the FlsError of opening or reading it.
+int32_t read_whole(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
+    const FlsHandle handle = fls_open_raw(file, FLS_OPEN_READ);
+    if (handle < 0) return handle;
+    const int32_t size = fls_size(handle);
+    int32_t result = size < 0 ? FLS_ERR_BAD_HANDLE : 0;
+    if (result == 0) {
+        bytes.resize(static_cast<size_t>(size));
+        const int32_t got = size == 0 ? 0 : fls_read(handle, 0, bytes.data(), size);
+        if (got < 0) result = got;
+        if (got >= 0 && got != size) result = FLS_ERR_HEADER_SIZE;
+    }
+    (void)fls_close_raw(handle);
+    return result;
+}
+
+// Writes bytes as a new file (none of that name may exist when it is put in place), whole or
+// not at all. → 0 or an FlsError.
+int32_t write_new(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    const FlsHandle handle = fls_open_replace(file, FLS_REPLACE_NEW_ONLY);
+    if (handle < 0) return handle;
+    const auto size = static_cast<int32_t>(bytes.size());
+    const int32_t written = fls_write_raw(handle, bytes.data(), size);
+    if (written != size) fls_discard_on_close(handle);
+    const int32_t closed = fls_close_raw(handle);
+    if (written != size) return written < 0 ? written : FLS_ERR_NO_SPACE;
+    return closed;
+}
+
+// Damaged images kept up to this many: beyond, the last name is taken again rather than the
+// image kept in place.
+constexpr int kMostKept = 999;
+
 }  // namespace
 
 int32_t memfile_image_save(const std::filesystem::path& file) {
@@ -146,10 +179,47 @@ uint32_t memfile_image_digest() {
     return static_cast<uint32_t>(crc);
 }
 
-int32_t memfile_image_load(const std::filesystem::path& file) {
+int32_t memfile_image_load(const std::filesystem::path& file, MemfileImageDamage* damage) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return FLS_ERR_NOT_FOUND;
-    return memfile_read_host(file);
+    std::vector<uint8_t> bytes;
+    const int32_t got = read_whole(file, bytes);
+    if (got != 0) return got;
+    const auto size = static_cast<uint32_t>(bytes.size());
+    uint8_t type = 0;
+    uint16_t count = 0;
+    if (bytes.size() < CONTAINER_HEADER_SIZE) return FLS_ERR_NOT_STORED_FILE;
+    const int32_t header = memfile_header_check(bytes.data(), size, &type, &count);
+    if (header != 0) return header;
+    // Only this model's own images follow the rules the survey knows.
+    if (type != CONTAINER_TYPE_MEMORY_U) return memfile_read_bytes(bytes.data(), size);
+    const MainmemSurvey survey = memfile_image_survey(bytes.data(), size, count);
+    if (!survey.damaged) return memfile_read_bytes(bytes.data(), size);
+    if (survey.whole.empty()) return FLS_ERR_HEADER_SIZE;
+    const std::vector<uint8_t> rebuilt = memfile_image_rebuild(bytes.data(), survey);
+    const int32_t read = memfile_read_bytes(rebuilt.data(), static_cast<uint32_t>(rebuilt.size()));
+    if (read != 0) return read;
+    if (damage != nullptr) {
+        damage->left_out = survey.left_out;
+        damage->named = survey.named;
+    }
+    return MEMFILE_IMAGE_RECORDS_DAMAGED;
+}
+
+std::string memfile_image_keep_copy(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes;
+    const bool read = read_whole(file, bytes) == 0;
+    std::error_code error;
+    for (int n = 1; n <= kMostKept; ++n) {
+        const std::string name = memfile_image_damaged_name(n);
+        const std::filesystem::path target = file.parent_path() / name;
+        if (std::filesystem::exists(target, error)) continue;
+        if (read && write_new(target, bytes) == 0) return name;
+        // No copy can be written (a full disk): the file itself goes under that name.
+        std::filesystem::rename(file, target, error);
+        return error ? std::string{} : name;
+    }
+    return {};
 }
 
 std::string memfile_image_damaged_name(int n) {
@@ -159,8 +229,6 @@ std::string memfile_image_damaged_name(int n) {
 }
 
 bool memfile_image_set_aside(const std::filesystem::path& file) {
-    // Numbers up to this many: beyond, the last is replaced rather than the image kept in place.
-    constexpr int kMostKept = 999;
     std::error_code error;
     std::filesystem::path target;
     for (int n = 1; n <= kMostKept; ++n) {

@@ -508,11 +508,12 @@ void memfile_vwin_dots(uint8_t* record, int this_model) {
     BcdNumber clean{};
     number_unop(clean, NUMOP_CLEAN_TAIL, d);
     d = clean;
-    const uint16_t across = this_model != 0 ? 378 : 126;
-    const uint16_t down = this_model != 0 ? 186 : 62;
+    // The screen's width in dots, and the width of half of it, of the model the record is for.
+    const int32_t across = this_model != 0 ? 378 : 126;
+    const int32_t half = this_model != 0 ? 186 : 62;
     BcdNumber dot{};
-    number_binop(number_stored_small_int(across), dot, NUMOP_DIV, d);
+    number_binop(number_stored_from_int(across), dot, NUMOP_DIV, d);
     number_unop(numbers[3], NUMOP_CLEAN_TAIL, dot);
-    number_binop(number_stored_small_int(down), dot, NUMOP_DIV, d);
+    number_binop(number_stored_from_int(half), dot, NUMOP_DIV, d);
     number_unop(numbers[10], NUMOP_CLEAN_TAIL, dot);
 }

@@ -35,13 +35,16 @@ bool is(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
 }
 
-// The file being read: a storage path, or a PC file.
+// The file being read: a storage path, a PC file, or the bytes of one already in memory.
 struct ReadFile {
     const FlsChar* path = nullptr;
     std::filesystem::path host;
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
     FlsHandle handle = -1;
 
     int32_t open() {
+        if (bytes != nullptr) return 0;
         handle =
             path != nullptr ? fls_open(path, FLS_OPEN_READ) : fls_open_raw(host, FLS_OPEN_READ);
         return handle < 0 ? handle : 0;
@@ -50,6 +53,19 @@ struct ReadFile {
         if (handle < 0) return;
         (void)(path != nullptr ? fls_close(handle) : fls_close_raw(handle));
         handle = -1;
+    }
+    // As fls_size and fls_read do.
+    int32_t size() const {
+        return bytes != nullptr ? static_cast<int32_t>(length) : fls_size(handle);
+    }
+    int32_t read(int32_t position, void* destination, int32_t n) const {
+        if (bytes == nullptr) return fls_read(handle, position, destination, n);
+        if (position < 0 || n < 0) return FLS_ERR_INVALID;
+        if (static_cast<uint32_t>(position) >= length) return 0;
+        const auto got = static_cast<int32_t>(
+            std::min<uint32_t>(static_cast<uint32_t>(n), length - static_cast<uint32_t>(position)));
+        std::memcpy(destination, bytes + position, static_cast<size_t>(got));
+        return got;
     }
 };
 
@@ -122,7 +138,7 @@ struct Reader {
 };
 
 int32_t read_exact(Reader& r, void* destination, int32_t n) {
-    const int32_t got = fls_read(r.file.handle, r.offset, destination, n);
+    const int32_t got = r.file.read(r.offset, destination, n);
     if (got < 0) return got;
     if (got != n) return FLS_ERR_HEADER_SIZE;  // the file ends inside a record or an item
     r.offset += n;
@@ -130,23 +146,17 @@ int32_t read_exact(Reader& r, void* destination, int32_t n) {
 }
 
 int32_t check_header(Reader& r) {
-    const int32_t length = fls_size(r.file.handle);
+    const int32_t length = r.file.size();
     if (length < 0) return FLS_ERR_BAD_HANDLE;
-    ContainerHeader header{};
-    const int32_t got = fls_read(r.file.handle, 0, header.bytes, CONTAINER_HEADER_SIZE);
+    uint8_t stored[CONTAINER_HEADER_SIZE];
+    const int32_t got = r.file.read(0, stored, CONTAINER_HEADER_SIZE);
     if (got < 0) return got;
     if (got != static_cast<int32_t>(CONTAINER_HEADER_SIZE)) return FLS_ERR_NOT_STORED_FILE;
-    fls_header_invert(header);
-    const uint8_t type = header.bytes[CONTAINER_TYPE];
-    if (fls_header_has_magic(header) == 0) return FLS_ERR_NOT_STORED_FILE;
-    const bool newer = type == CONTAINER_TYPE_MEMORY_B || type == CONTAINER_TYPE_MEMORY_U;
-    if (newer && header.bytes[CONTAINER_FIXED_12] != 0x10) return FLS_ERR_HEADER_FIXED;
-    if (!newer && type != CONTAINER_TYPE_MEMORY_1) return FLS_ERR_NOT_STORED_FILE;
-    if (fls_header_size_ok(header, static_cast<uint32_t>(length)) == 0) return FLS_ERR_HEADER_SIZE;
-    if (fls_header_verify(header) != 0) return FLS_ERR_HEADER_CHECK;
-    r.count = be_get16(header.bytes + CONTAINER_ITEM_COUNT);
-    if (r.count == 0) return FLS_ERR_HEADER_SIZE;
-    r.type_byte = type;
+    uint16_t count = 0;
+    const int32_t checked =
+        memfile_header_check(stored, static_cast<uint32_t>(length), &r.type_byte, &count);
+    if (checked != 0) return checked;
+    r.count = count;
     r.offset = static_cast<int32_t>(CONTAINER_HEADER_SIZE);
     return 0;
 }
@@ -407,6 +417,32 @@ int32_t memfile_read_host(const std::filesystem::path& file) {
     Reader r;
     r.file.host = file;
     return read_file(r, nullptr);
+}
+
+int32_t memfile_read_bytes(const uint8_t* bytes, uint32_t size) {
+    Reader r;
+    r.file.bytes = bytes;
+    r.file.length = size;
+    return read_file(r, nullptr);
+}
+
+int32_t memfile_header_check(const uint8_t* stored, uint32_t length, uint8_t* type_byte,
+                             uint16_t* count) {
+    ContainerHeader header{};
+    std::memcpy(header.bytes, stored, CONTAINER_HEADER_SIZE);
+    fls_header_invert(header);
+    const uint8_t type = header.bytes[CONTAINER_TYPE];
+    if (fls_header_has_magic(header) == 0) return FLS_ERR_NOT_STORED_FILE;
+    const bool newer = type == CONTAINER_TYPE_MEMORY_B || type == CONTAINER_TYPE_MEMORY_U;
+    if (newer && header.bytes[CONTAINER_FIXED_12] != 0x10) return FLS_ERR_HEADER_FIXED;
+    if (!newer && type != CONTAINER_TYPE_MEMORY_1) return FLS_ERR_NOT_STORED_FILE;
+    if (fls_header_size_ok(header, length) == 0) return FLS_ERR_HEADER_SIZE;
+    if (fls_header_verify(header) != 0) return FLS_ERR_HEADER_CHECK;
+    const uint16_t items = be_get16(header.bytes + CONTAINER_ITEM_COUNT);
+    if (items == 0) return FLS_ERR_HEADER_SIZE;
+    *type_byte = type;
+    *count = items;
+    return 0;
 }
 
 int memfile_group_decision(char* item, const char* group, const char* folder, int ask,

@@ -44,6 +44,14 @@ constexpr int32_t MEMFILE_READ_STOPPED = 1;
                                    const MemfileUi* ui);
 // The same for a file of the PC (the main-memory image), without questions or popup.
 [[nodiscard]] int32_t memfile_read_host(const std::filesystem::path& file);
+// The same for the size bytes of a memory file in memory.
+[[nodiscard]] int32_t memfile_read_bytes(const uint8_t* bytes, uint32_t size);
+// The header check of the reader: the 32 header bytes as the file stores them and the file's
+// length. → 0 with the type byte and the item count, or the reader's answer for the header:
+// FLS_ERR_NOT_STORED_FILE, FLS_ERR_HEADER_FIXED, FLS_ERR_HEADER_SIZE (the length is not the
+// stated one, or the count is 0), FLS_ERR_HEADER_CHECK.
+[[nodiscard]] int32_t memfile_header_check(const uint8_t* stored, uint32_t length,
+                                           uint8_t* type_byte, uint16_t* count);
 
 // The decision for a group from its record's name, the first item's name and folder. The item
 // name buffer (9 bytes) may be replaced (groups "LIST " n name the list of the current list

@@ -376,14 +376,9 @@ TEST_F(MemGroups, EachConverterMakesItsOlderCopy) {
         ASSERT_EQ(mcs_item_write(c.folder, c.name, 0xC8, static_cast<uint32_t>(c.before.size()),
                                  c.before.data()),
                   0);
-        MemGroupItem item{};
-        std::snprintf(item.folder, sizeof item.folder, "%s", c.folder);
-        std::snprintf(item.item, sizeof item.item, "%s", c.name);
-        uint32_t size = 0;
-        uint32_t data = 0;
-        ASSERT_EQ(mcs_data_in_folder(c.folder, c.name, size, data), 0);
-        item.size = size;
-        item.data_pos = data;
+        const MemGroupItem item = memfile_test::group_item(c.folder, c.name);
+        const uint32_t size = item.size;
+        const uint32_t data = item.data_pos;
         MemfileOlderCopy copy{};
         ASSERT_EQ(c.convert(item, &copy), c.expected);
         ASSERT_NE(copy.data, nullptr);

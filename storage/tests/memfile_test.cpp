@@ -31,25 +31,25 @@ namespace {
 using item_test::Bytes;
 using item_test::real;
 
-// Every item of main memory: (folder, item) → (type byte, bytes).
-using MemoryContents = std::map<std::pair<std::string, std::string>, std::pair<uint8_t, Bytes>>;
+using memfile_test::contents;
+using memfile_test::fill_memory;
+using memfile_test::MemoryContents;
 
-MemoryContents contents() {
-    MemoryContents out;
-    for (int index = MCS_FOLDER_SYSTEM; index >= 1; --index) {
-        McsFolderEntry* folder = nullptr;
-        if (mcs_folder_by_index(index, &folder) != 0 || folder->key.bytes[0] == 0) continue;
-        char name[9];
-        memfile_name_from_field(folder->key.bytes, 8, name);
-        for (uint32_t i = 0; i < folder->count; ++i) {
-            const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
-            char item[9];
-            memfile_name_from_field(entry.key.bytes, 8, item);
-            const uint8_t* data = mcs_at(folder->dir_pos + entry.data_offset);
-            out[{name, item}] = {entry.type, Bytes(data, data + entry.size)};
-        }
+// Runs what in a child process, which alone gets a limit of the bytes a file may grow to:
+// true when what answered true.
+template <typename What>
+bool in_child_with_file_limit(rlim_t bytes, What what) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(what() ? 0 : 1);
     }
-    return out;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class MemfileTest : public MemfileFolderTest {
@@ -59,31 +59,13 @@ class MemfileTest : public MemfileFolderTest {
         image_ = base_ / "OFF.jm3";
     }
 
-    // A memory with one item of every kind the applications keep.
-    static void fill_memory() {
-        ASSERT_EQ(item_list_create_filled(real(7), 1, 3, 4), MCS_OK);  // List 3 of list file 1
-        ASSERT_EQ(item_matrix_create('A', 2, 3, 1), MCS_OK);
-        const uint8_t program[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '1', '+', '2', 0, 0, 0};
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_PROGRAM, "PROG", sizeof program, program), MCS_OK);
-        const char text[] = "HELLO";
-        ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR1", sizeof text, text), MCS_OK);
-        ASSERT_EQ(mcs_folder_create("MYFOLDER", nullptr), 0);
-        ASSERT_EQ(mcs_create_in_folder("MYFOLDER", "NOTES", 8, "ABCDEFGH"), MCS_OK);
-        ASSERT_EQ(mcs_folder_find("@RUNMAT", nullptr, nullptr), 0);  // made by the reset
-        ASSERT_EQ(mcs_item_write("@RUNMAT", "KEEP", 0xD4, 4, "\1\2\3\4"), 0);
-        ASSERT_EQ(mcs_item_write("@APLWORK", "WORK", 0xD3, 4, "\1\2\3\4"), 0);
-        mcs_alpha_slot_set(0, real(42));
-        mcs_alpha_slot_set(28, real(9));
-        system_state.list_file = 3;
-    }
-
     // Main memory, the alpha memory and the settings emptied, then the image read back: the
     // load's answer.
-    int32_t reload_image() {
+    int32_t reload_image(MemfileImageDamage* damage = nullptr) {
         mcs_reset();
         mcs_alpha_reset();
         system_state_reset();
-        return memfile_image_load(image_);
+        return memfile_image_load(image_, damage);
     }
     std::filesystem::path image_;
 };
@@ -224,9 +206,13 @@ TEST_F(MemfileTest, ReaderAnswersDamagedFiles) {
     }
 }
 
-// A header that states the file's length whose records promise more than the file holds.
+// A header that states the file's length whose records promise more than the file holds: the
+// memory-file reader ends there; the image's load leaves out the item cut short and reads the
+// others.
 TEST_F(MemfileTest, RecordsPromisingMoreThanTheFileEndTheReading) {
     fill_memory();
+    MemoryContents before = contents();
+    before.erase({"@APLWORK", "WORK"});  // the work folder belongs to the run
     ASSERT_EQ(memfile_image_save(image_), 0);
     std::ifstream in(image_, std::ios::binary);
     Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -241,7 +227,19 @@ TEST_F(MemfileTest, RecordsPromisingMoreThanTheFileEndTheReading) {
     std::ofstream(image_, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
     mcs_reset();
-    EXPECT_EQ(memfile_image_load(image_), FLS_ERR_HEADER_SIZE);
+    EXPECT_EQ(memfile_read_host(image_), FLS_ERR_HEADER_SIZE);
+
+    // The cut took the last item of main, the folder written last, and 8 bytes of the one
+    // before it: the header still counts both.
+    MemfileImageDamage damage;
+    ASSERT_EQ(reload_image(&damage), MEMFILE_IMAGE_RECORDS_DAMAGED);
+    EXPECT_EQ(damage.left_out, 2u);
+    ASSERT_EQ(damage.named.size(), 1u);
+    EXPECT_EQ(damage.named[0].folder, "main");
+    EXPECT_EQ(damage.named[0].item, "MAT_25");  // matrix A
+    ASSERT_EQ(before.erase({"main", "MAT_25"}), 1u);
+    ASSERT_EQ(before.erase({"main", "STR1"}), 1u);
+    EXPECT_EQ(contents(), before);
 }
 
 TEST_F(MemfileTest, DamagedImageIsSetAside) {
@@ -269,24 +267,37 @@ TEST_F(MemfileTest, DamagedImagesAreAllKept) {
     }
 }
 
+// A copy of a damaged image is kept under the first free name, the image itself staying in
+// place; where no copy can be written (the file-size limit stops the write, in a child
+// process), the image itself goes under that name.
+TEST_F(MemfileTest, ADamagedImageIsKeptAsACopy) {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::ofstream(base_ / MEMFILE_IMAGE_DAMAGED_NAME, std::ios::binary) << "kept before";
+    const std::string damaged(4000, 'd');
+    std::ofstream(image_, std::ios::binary) << damaged;
+    EXPECT_EQ(memfile_image_keep_copy(image_), memfile_image_damaged_name(2));
+    EXPECT_EQ(read(base_ / memfile_image_damaged_name(2)), damaged);
+    EXPECT_EQ(read(image_), damaged);
+    EXPECT_EQ(read(base_ / MEMFILE_IMAGE_DAMAGED_NAME), "kept before");
+
+    EXPECT_TRUE(in_child_with_file_limit(
+        1000, [this] { return memfile_image_keep_copy(image_) == memfile_image_damaged_name(3); }));
+    EXPECT_FALSE(std::filesystem::exists(image_));
+    EXPECT_EQ(read(base_ / memfile_image_damaged_name(3)), damaged);
+}
+
 // A save that fails half-way (the file-size limit stops its writes) reports the failure and
 // keeps the old image. Run in a child process, which alone gets the limit.
 TEST_F(MemfileTest, FailedSaveKeepsTheOldImage) {
     ASSERT_EQ(memfile_image_save(image_), 0);
     const auto before = std::filesystem::file_size(image_);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{600, 600};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_TRUE(in_child_with_file_limit(600, [this] {
         fill_memory();
-        ::_exit(memfile_image_save(image_) != 0 ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was answered as success";
+        return memfile_image_save(image_) != 0;
+    })) << "the failed save was answered as success";
     EXPECT_EQ(std::filesystem::file_size(image_), before);
     EXPECT_EQ(memfile_image_load(image_), 0);
 }
