@@ -25,8 +25,9 @@ std::vector<uint8_t> fuzz_geometry_item_input(const uint8_t* data, size_t size);
 // input) pairs.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_seeds();
 // Inputs the target found: edits of the every-class item that make objects depend on
-// themselves (an ellipse on its own axis segment, a circle and an arc on each other), whose
-// next save went round the cycle for ever. The reader refuses them.
+// themselves (an ellipse on its own axis segment, a circle and an arc on each other, a segment
+// on itself through others), whose next save went round the cycle for ever. The reader
+// refuses them.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_cycles();
 // A new document with one object of every class a document writes, at coordinates drawn from
 // the seed, with an animation and a trace; the caller owns it.
