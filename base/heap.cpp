@@ -25,6 +25,7 @@ struct Heap {
     std::map<const void*, uint32_t> index;  // live block -> its slot, by address
     size_t total = 0;
     uint32_t generation = 0;
+    uint64_t stray_frees = 0;  // survives release_all: it counts across generations
 
     ~Heap() { release_all(); }
 
@@ -104,9 +105,11 @@ void* heap_realloc(void* block, size_t size) {
 }
 
 void heap_free(void* block) {
+    if (block == nullptr) return;
     Heap& h = heap();
     const auto it = h.index.find(block);
-    if (block == nullptr || it == h.index.end()) {
+    if (it == h.index.end()) {
+        ++h.stray_frees;
         return;
     }
     const uint32_t slot = it->second;
@@ -115,6 +118,10 @@ void heap_free(void* block) {
     h.slots[slot] = HeapSlot{0, nullptr};
     std::free(block);
     h.free_slots.push_back(slot);
+}
+
+void heap_free_taken_in(void* block, uint32_t generation) {
+    if (generation == heap().generation) heap_free(block);
 }
 
 void heap_free_all() {
@@ -148,6 +155,10 @@ size_t heap_block_count() {
 
 uint32_t heap_generation() {
     return heap().generation;
+}
+
+uint64_t heap_stray_free_count() {
+    return heap().stray_frees;
 }
 
 void heap_reset() {

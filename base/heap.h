@@ -18,6 +18,11 @@ constexpr size_t HEAP_SLOTS = 0x40000;
 [[nodiscard]] void* heap_realloc(void* block, size_t size);
 // Frees a block of the heap; null and blocks the heap does not hold are left alone.
 void heap_free(void* block);
+// Frees a block taken while heap_generation() answered generation. A block of a heap emptied
+// since went with it and is left alone (its address may be another block's by now): a holder
+// that outlives an application start, as one in a frame that a restart unwinds only after the
+// start has emptied the heap, gives back nothing of the new heap.
+void heap_free_taken_in(void* block, uint32_t generation);
 // Frees every block: at the calculator side's start, at each application start and return to
 // the main menu. Raises heap_generation().
 void heap_free_all();
@@ -32,5 +37,8 @@ size_t heap_block_count();
 // Raised by every heap_free_all, so that holders of block addresses (the block slots) can tell
 // that their blocks are gone.
 uint32_t heap_generation();
+// The heap_free calls so far that were given a block the heap does not hold (null aside): a
+// holder giving back a block of a heap emptied since, for tests.
+uint64_t heap_stray_free_count();
 // heap_free_all, for tests.
 void heap_reset();

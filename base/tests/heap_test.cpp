@@ -48,6 +48,7 @@ TEST_F(HeapTest, BlocksAreUsableAndDistinct) {
 TEST_F(HeapTest, FreeOfForeignOrFreedBlocksChangesNothing) {
     void* a = heap_alloc(64);
     int local = 0;
+    const uint64_t strays = heap_stray_free_count();
     heap_free(&local);
     heap_free(nullptr);
     EXPECT_EQ(heap_total(), 64u);
@@ -56,6 +57,7 @@ TEST_F(HeapTest, FreeOfForeignOrFreedBlocksChangesNothing) {
     heap_free(a);
     EXPECT_EQ(heap_total(), 0u);
     EXPECT_EQ(heap_block_count(), 0u);
+    EXPECT_EQ(heap_stray_free_count(), strays + 2) << "the local and the second free of a";
 }
 
 TEST_F(HeapTest, ReallocKeepsContentsAndMovesTheTotal) {
@@ -179,6 +181,22 @@ TEST_F(HeapTest, FreeAllEmptiesEverySlotAndRaisesTheGeneration) {
     // The freed block is no longer the heap's.
     EXPECT_EQ(heap_realloc(a, 10), nullptr);
     EXPECT_NE(heap_alloc(3'145'727), nullptr);
+}
+
+// A block given back with the generation it was taken in is left alone once the heap has been
+// emptied since (its holder outlived an application start), even where a new block took its
+// address; a block of the current generation is freed.
+TEST_F(HeapTest, ABlockOfAnEmptiedHeapIsLeftAlone) {
+    const uint32_t before = heap_generation();
+    void* old_block = heap_alloc(48);
+    ASSERT_NE(old_block, nullptr);
+    heap_free_all();
+    void* block = heap_alloc(48);
+    ASSERT_NE(block, nullptr);
+    heap_free_taken_in(old_block, before);
+    EXPECT_EQ(heap_block_count(), 1u);
+    heap_free_taken_in(block, heap_generation());
+    EXPECT_EQ(heap_block_count(), 0u);
 }
 
 int far_from_the_stack = 0;  // a static: nowhere near any thread's stack

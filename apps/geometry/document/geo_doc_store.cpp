@@ -284,6 +284,8 @@ GeometryDocument* geo_doc_read_body(ZRReadMCSFile& reader, GeometryAppState* sta
         return nullptr;
     }
     ZRSequenceableObject* root = reader.read_object();
+    // Objects that depend on themselves would send the next save round for ever.
+    reader.check_dependencies();
     auto* document = dynamic_cast<GeometryDocument*>(root);
     if (reader.failed() || document == nullptr) {
         if (!reader.failed()) reader.fail(ZR_ERR_BAD_FIELD);

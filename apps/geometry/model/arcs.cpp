@@ -62,8 +62,8 @@ void gcircle::read(ZRReadMCSFile& file) {
     gbasic_geomobj::read(file);
     centre = zr_read_as<gobject>(file);
     point_ = zr_read_as<gobject>(file);
-    concentric = zr_read_as<edge>(file);
-    incidence = zr_read_as<edge>(file);
+    concentric = zr_read_link_as<edge>(file);
+    incidence = zr_read_link_as<edge>(file);
 }
 
 void gcircle::mark_from_parents() {
@@ -174,10 +174,10 @@ void garc::read(ZRReadMCSFile& file) {
     gbasic_geomobj::read(file);
     centre = zr_read_as<gobject>(file);
     point_ = zr_read_as<gobject>(file);
-    concentric = zr_read_as<edge>(file);
-    incidence = zr_read_as<edge>(file);
+    concentric = zr_read_link_as<edge>(file);
+    incidence = zr_read_link_as<edge>(file);
     end = zr_read_as<gobject>(file);
-    end_relation = zr_read_as<edge>(file);
+    end_relation = zr_read_link_as<edge>(file);
     kind = BY_CENTRE;
     semicircle_flag = 0;
     if (file.version() < 2) return;
@@ -192,7 +192,7 @@ void garc::read(ZRReadMCSFile& file) {
     if (present[0] != 0) chord_ = zr_read_as<gsegment>(file);
     if (present[1] != 0) midpoint_object = zr_read_as<gmidpoint>(file);
     if (present[2] != 0) auxiliary_point = zr_read_as<gobject>(file);
-    if (present[3] != 0) distance_relation = zr_read_as<edge>(file);
+    if (present[3] != 0) distance_relation = zr_read_link_as<edge>(file);
     if (present[4] != 0) auxiliary_segment = zr_read_as<gsegment>(file);
 }
 

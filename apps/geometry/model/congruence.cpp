@@ -80,7 +80,7 @@ void gcongruence4::read(ZRReadMCSFile& file) {
     gbasic_geomobj::read(file);
     segment1 = zr_read_as<gobject>(file);
     segment2 = zr_read_as<gobject>(file);
-    for (gdistance*& d : distance) d = zr_read_as<gdistance>(file);
+    for (gdistance*& d : distance) d = zr_read_link_as<gdistance>(file);
 }
 
 void gcongruence4::unlink_relations() {
@@ -188,9 +188,9 @@ void gcongruence3::read(ZRReadMCSFile& file) {
     gbasic_geomobj::read(file);
     segment1 = zr_read_as<gobject>(file);
     segment2 = zr_read_as<gobject>(file);
-    incidence = zr_read_as<gincidence>(file);
-    distance_a = zr_read_as<gdistance>(file);
-    distance_b = zr_read_as<gdistance>(file);
+    incidence = zr_read_link_as<gincidence>(file);
+    distance_a = zr_read_link_as<gdistance>(file);
+    distance_b = zr_read_link_as<gdistance>(file);
     const Ends e = ends_of(segment1, segment2);
     gobject* const a1 = e.a1;
     gobject* const b1 = e.b1;

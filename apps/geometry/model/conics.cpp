@@ -558,10 +558,10 @@ void gellipse3points::read(ZRReadMCSFile& file) {
     axis2 = zr_read_as<gobject>(file);
     segment1 = zr_read_as<gsegment>(file);
     segment2 = zr_read_as<gsegment>(file);
-    centre_relation = zr_read_as<edge>(file);
-    axis_relation1 = zr_read_as<edge>(file);
-    axis_relation2 = zr_read_as<edge>(file);
-    right_angle = zr_read_as<edge>(file);
+    centre_relation = zr_read_link_as<edge>(file);
+    axis_relation1 = zr_read_link_as<edge>(file);
+    axis_relation2 = zr_read_link_as<edge>(file);
+    right_angle = zr_read_link_as<edge>(file);
 }
 
 void gellipse3points::mark_from_parents() {

@@ -46,7 +46,7 @@ void gmidpoint::write(ZRWriteMCSFile& file) {
 void gmidpoint::read(ZRReadMCSFile& file) {
     gobject::read(file);
     for (gobject*& o : objects) o = zr_read_as<gobject>(file);
-    for (edge*& d : dependencies) d = zr_read_as<edge>(file);
+    for (edge*& d : dependencies) d = zr_read_link_as<edge>(file);
 }
 
 void gmidpoint::mark_from_parents() {

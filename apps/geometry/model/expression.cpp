@@ -443,7 +443,7 @@ void gexpression::read(ZRReadMCSFile& file) {
             return;
         }
         if (has == 1) {
-            gannotation* target = zr_read_as<gannotation>(file);
+            gannotation* target = zr_read_link_as<gannotation>(file);
             if (target != nullptr && target->class_id() != GEO_CLASS_MEASUREMENT &&
                 target->class_id() != GEO_CLASS_EXPRESSION) {
                 file.fail(ZR_ERR_BAD_FIELD);

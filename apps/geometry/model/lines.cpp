@@ -254,8 +254,8 @@ void gsegment::read(ZRReadMCSFile& file) {
     gbasic_geomobj::read(file);
     end1 = zr_read_as<gobject>(file);
     end2 = zr_read_as<gobject>(file);
-    incidence1 = zr_read_as<edge>(file);
-    incidence2 = zr_read_as<edge>(file);
+    incidence1 = zr_read_link_as<edge>(file);
+    incidence2 = zr_read_link_as<edge>(file);
     ticks = static_cast<int32_t>(file.read_count());
 }
 

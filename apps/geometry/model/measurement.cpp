@@ -490,8 +490,8 @@ void gmeasurement::AttachmentBehavior::write(ZRWriteMCSFile& file) {
 }
 
 void gmeasurement::AttachmentBehavior::read(ZRReadMCSFile& file) {
-    partner = zr_read_as<gmeasurement>(file);
-    arc_measurement = zr_read_as<gmeasurement>(file);
+    partner = zr_read_link_as<gmeasurement>(file);
+    arc_measurement = zr_read_link_as<gmeasurement>(file);
 }
 
 bool gmeasurement::AttachedAngleSymbol::geometry(const GeoPlane* plane, gmeasurement* m,

@@ -193,7 +193,7 @@ void gimage::read(ZRReadMCSFile& file) {
     gobject::read(file);
     first = zr_read_as<gobject>(file);
     second = zr_read_as<gobject>(file);
-    partner = zr_read_as<gimage>(file);
+    partner = zr_read_link_as<gimage>(file);
     inverse = static_cast<int32_t>(file.read_u32());
     if (partner != nullptr) {
         sorted_by_ce_type_gob_list* list = relation_list();

@@ -1,5 +1,7 @@
 #include "apps/geometry/model/zr_list.h"
 
+#include "base/heap.h"
+
 ZRList::~ZRList() {
     destruct();
 }
@@ -7,6 +9,7 @@ ZRList::~ZRList() {
 ZRList::Cell* ZRList::new_cell(void* data) {
     auto* cell = static_cast<Cell*>(heap_alloc(sizeof(Cell)));
     if (cell == nullptr) return nullptr;
+    if (tail_ == nullptr) generation_ = heap_generation();
     cell->next = cell;
     cell->data = data;
     return cell;
@@ -80,7 +83,7 @@ void ZRList::remove_cell(const void* data) {
 }
 
 void ZRList::destruct() {
-    if (tail_ != nullptr) {
+    if (tail_ != nullptr && generation_ == heap_generation()) {
         Cell* cell = tail_->next;
         tail_->next = nullptr;
         while (cell != nullptr) {

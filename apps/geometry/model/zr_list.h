@@ -33,7 +33,9 @@ class ZRList : public HeapObject {
     int insert_before(const void* key, void* data);
     // Removes the first cell holding the data; nothing when it is not there.
     void remove_cell(const void* data);
-    // Frees every cell and leaves the list empty.
+    // Frees every cell and leaves the list empty. Cells of a heap emptied since they were taken
+    // (a list in a frame that a restart unwinds after an application start) went with that
+    // heap: they are forgotten, never read.
     void destruct();
 
     int32_t count() const { return count_; }
@@ -51,4 +53,5 @@ class ZRList : public HeapObject {
 
     Cell* tail_ = nullptr;
     int32_t count_ = 0;
+    uint32_t generation_ = 0;  // the heap generation the cells were taken in
 };

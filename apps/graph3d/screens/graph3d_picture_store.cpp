@@ -118,7 +118,7 @@ int graph3d_picture_file_name(const uint8_t* frame) {
 
 void graph3d_background_free() {
     graph3d_set_background(nullptr);
-    if (background != nullptr && background_generation == heap_generation()) heap_free(background);
+    heap_free_taken_in(background, background_generation);
     background = nullptr;
 }
 

@@ -146,19 +146,21 @@ void recompose(uint8_t* frame, const Graph3dRecord* graphs) {
     graph3d_vwin_set_view_angles(graph3d_view.theta, graph3d_view.phi);
 }
 
-// The picture's frame on the calculator heap for the screen's life.
+// The picture's frame on the calculator heap for the screen's life. MENU and another
+// application unwind the screen only after that start has emptied the heap: the frame went
+// with it then, and nothing is given back.
 class Frame {
   public:
-    Frame() : p_(static_cast<uint8_t*>(heap_alloc(G3D_FRAME_BYTES))) {}
-    ~Frame() {
-        if (p_ != nullptr) heap_free(p_);
-    }
+    Frame()
+        : p_(static_cast<uint8_t*>(heap_alloc(G3D_FRAME_BYTES))), generation_(heap_generation()) {}
+    ~Frame() { heap_free_taken_in(p_, generation_); }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
     uint8_t* get() const { return p_; }
 
   private:
     uint8_t* p_;
+    uint32_t generation_;
 };
 
 // What the screen keeps from key to key.

@@ -1,6 +1,7 @@
 // The keys of the 3D graph screen through the headless calculator: the standard views from the
-// letter keys and the ZOOM menu, ORIGINAL, the label key, the SHIFT menu, and the sketch tools
-// Plot and Text with Cls. Every screen is saved as a PNG for review.
+// letter keys and the ZOOM menu, ORIGINAL, the label key, the SHIFT menu, the sketch tools
+// Plot and Text with Cls, and MENU to another application. Every screen is saved as a PNG for
+// review.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "apps/graph3d/tests/graph3d_screen_fixture.h"
 #include "base/display.h"
+#include "base/heap.h"
 
 namespace {
 
@@ -111,6 +113,21 @@ TEST_F(Graph3dViewKeys, SketchToolsDrawOnThePictureAndClsClearsIt) {
     png("cls");
     EXPECT_EQ(differing(picture, content()), 0);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// MENU on the graph screen and another application started: the screen's frame is unwound only
+// after that start has emptied the heap, and its picture's block, gone with the heap, must not
+// be given back to the new one (where its address may be another block's).
+TEST_F(Graph3dViewKeys, AnotherApplicationStartedFromTheGraphKeepsItsHeap) {
+    open_saddle();
+    const uint64_t strays = heap_stray_free_count();
+    ASSERT_TRUE(calc->type("MENU LEFT EXE"));
+    EXPECT_NE(launcher_app_message(), graph3d_test::kMsg3dGraph);
+    EXPECT_EQ(heap_stray_free_count(), strays);
+    png("other_application");
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE F6"));
+    ASSERT_EQ(launcher_app_message(), graph3d_test::kMsg3dGraph);
+    EXPECT_GT(coloured(60, 10, 320, 180), 3000);
 }
 
 }  // namespace

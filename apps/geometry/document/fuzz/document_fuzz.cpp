@@ -159,15 +159,36 @@ GeometryDocument* geo_fuzz_every_class_document(uint32_t seed) {
     return d;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_cycles() {
+    return {
+        {"cycle_ellipse_segment", {0x08, 0x0C, 0x31, 0x30}},
+        {"cycle_ellipse_2",
+         {0x00, 0xE9, 0x31, 0x30, 0x67, 0x74, 0x72, 0x61, 0x6E, 0x73, 0x71, 0x0A, 0x89}},
+        {"cycle_ellipse_3", {0x30, 0x27, 0xD5, 0x30, 0x7C}},
+        {"cycle_circle_arc", {0x40, 0xA4, 0x81, 0x32}},
+        {"cycle_circle_arc_2", {0x00, 0x30, 0xF8, 0x28, 0x23, 0xFA, 0x2C, 0x24, 0x65, 0x00, 0x00}},
+        {"cycle_circle_arc_3", {0x00, 0x76, 0x08, 0x28, 0x32, 0xFF, 0x91, 0x00, 0x5C}},
+        {"cycle_circle_arc_4", {0x00, 0x68, 0x32, 0x28}},
+        {"cycle_segment", {0x7E, 0x97, 0x27, 0x34, 0x67, 0x61, 0x72, 0x63, 0x08}},
+    };
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_seeds() {
-    return fuzz_geometry_seeds_of(item_template());
+    auto seeds = fuzz_geometry_seeds_of(item_template());
+    for (auto& cycle : fuzz_geometry_item_cycles()) seeds.push_back(std::move(cycle));
+    return seeds;
+}
+
+std::vector<uint8_t> fuzz_geometry_item_input(const uint8_t* data, size_t size) {
+    static const Bytes TEMPLATE = item_template();
+    Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);
+    while (bytes.empty() || bytes.size() % 4 != 0) bytes.push_back(0);
+    return bytes;
 }
 
 void fuzz_geometry_item(const uint8_t* data, size_t size) {
-    static const Bytes TEMPLATE = item_template();
-    Bytes bytes = fuzz_geometry_shaped(data, size, TEMPLATE);
+    const Bytes bytes = fuzz_geometry_item_input(data, size);
     fresh_memory();
-    while (bytes.empty() || bytes.size() % 4 != 0) bytes.push_back(0);
     if (mcs_item_write(FOLDER_GEOM, kItem, GEOM_ITEM_TYPE, static_cast<uint32_t>(bytes.size()),
                        bytes.data()) != 0) {
         return;

@@ -76,6 +76,25 @@ TEST(DocumentRoundTrip, ADocumentReadBehindItsObjectsIsRefusedWhole) {
     fuzz_geometry_item(edit, sizeof edit);
 }
 
+// Items damaged so that objects depend on themselves (an ellipse on its own axis segment, a
+// circle and an arc on each other, the inputs the fuzz target found) are refused when read, as
+// damaged data: written again, each would have gone round its cycle for ever.
+TEST(DocumentRoundTrip, ObjectsThatDependOnThemselvesAreRefused) {
+    for (const auto& [name, input] : fuzz_geometry_item_cycles()) {
+        const std::vector<uint8_t> bytes = fuzz_geometry_item_input(input.data(), input.size());
+        int index = 0;
+        (void)mcs_folder_create(FOLDER_GEOM, &index);
+        StoreItem("CYCLE", bytes);
+        ZRReadMCSFile reader("CYCLE");
+        GeometryDocument* read = geo_doc_read_body(reader, nullptr);
+        EXPECT_EQ(read, nullptr) << name;
+        EXPECT_EQ(reader.file_system()->error(), ZR_ERR_BAD_FIELD) << name;
+        EXPECT_EQ(geo_doc_read_error(reader.file_system()->error()), CALC_ERR_DATA) << name;
+        delete read;
+        fuzz_geometry_item(input.data(), input.size());
+    }
+}
+
 TEST(DocumentItemRandom, TheSeedCorpusIsWhatTheApplicationWrites) {
     const FuzzSeeds seeds = fuzz_geometry_item_seeds();
     fuzz_corpus_match(QEL_GEOMETRY_ITEM_FUZZ_CORPUS, seeds);

@@ -1,5 +1,6 @@
 #include "apps/geometry/model/persist/zr_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/heap.h"
@@ -578,6 +579,7 @@ ZRReadMCSFile::ZRReadMCSFile(const char* item_name)
 
 ZRReadMCSFile::~ZRReadMCSFile() {
     delete fs_;
+    heap_free(dependencies_);
 }
 
 void ZRReadMCSFile::ensure_open() {
@@ -643,7 +645,7 @@ void ZRReadMCSFile::fail(int32_t code) {
     if (fs_ != nullptr && fs_->error() == 0) fs_->set_error(code);
 }
 
-ZRSequenceableObject* ZRReadMCSFile::read_object() {
+ZRSequenceableObject* ZRReadMCSFile::read_object(bool depends) {
     const uint32_t raw = read_count();
     if (raw == 0 || failed()) return nullptr;
     if (raw > static_cast<uint32_t>(MAX_INDEX)) {
@@ -651,7 +653,10 @@ ZRSequenceableObject* ZRReadMCSFile::read_object() {
         return nullptr;
     }
     const auto index = static_cast<int32_t>(raw);
-    if (auto* known = static_cast<ZRSequenceableObject*>(index_.get(index))) return known;
+    if (auto* known = static_cast<ZRSequenceableObject*>(index_.get(index))) {
+        if (depends) note_dependency(reading_, index);
+        return known;
+    }
     const uint32_t length = record_lengths_ ? read_u32() : 0;
     if (failed()) return nullptr;
     if (record_lengths_ && length > fs_->size()) {
@@ -674,13 +679,68 @@ ZRSequenceableObject* ZRReadMCSFile::read_object() {
         return nullptr;
     }
     index_.set(index, object);
+    const int32_t outer = reading_;
+    reading_ = index;
     object->read(*this);
+    reading_ = outer;
     if (failed()) return nullptr;
     if (record_lengths_ && position_ - start != length) {
         fail(ZR_ERR_RECORD_LENGTH);
         return nullptr;
     }
+    if (depends) note_dependency(reading_, index);
     return object;
+}
+
+void ZRReadMCSFile::note_dependency(int32_t from, int32_t on) {
+    if (from == 0 || failed()) return;
+    if (dependency_count_ == dependency_room_) {
+        const int32_t room = dependency_room_ == 0 ? 64 : dependency_room_ * 2;
+        const size_t bytes = sizeof(uint64_t) * static_cast<size_t>(room);
+        void* grown =
+            dependencies_ == nullptr ? heap_alloc(bytes) : heap_realloc(dependencies_, bytes);
+        if (grown == nullptr) {
+            fail(ZR_ERR_NO_ROOM);
+            return;
+        }
+        dependencies_ = static_cast<uint64_t*>(grown);
+        dependency_room_ = room;
+    }
+    dependencies_[dependency_count_++] =
+        static_cast<uint64_t>(from) << 32 | static_cast<uint32_t>(on);
+}
+
+void ZRReadMCSFile::check_dependencies() {
+    if (failed() || dependency_count_ == 0) return;
+    // The objects that nothing left depends on are taken away one after another, each leaving
+    // the objects it depends on with a dependent fewer: the objects never taken lie on a cycle
+    // or are depended on from one.
+    const int32_t n = index_.size();
+    auto* work = static_cast<uint32_t*>(heap_alloc(sizeof(uint32_t) * 2 * static_cast<size_t>(n)));
+    if (work == nullptr) {
+        fail(ZR_ERR_NO_ROOM);
+        return;
+    }
+    uint32_t* dependents = work;  // by index: the dependencies on it not yet taken away
+    uint32_t* taken = work + n;   // the indices taken away, in order
+    std::fill(dependents, dependents + n, 0u);
+    uint64_t* const first = dependencies_;
+    uint64_t* const last = dependencies_ + dependency_count_;
+    std::sort(first, last);  // by dependent
+    for (const uint64_t* d = first; d != last; ++d) ++dependents[*d & 0xFFFFFFFFu];
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (dependents[i] == 0) taken[count++] = static_cast<uint32_t>(i);
+    }
+    for (int32_t next = 0; next < count; ++next) {
+        const uint64_t from = uint64_t{taken[next]} << 32;
+        for (const uint64_t* d = std::lower_bound(first, last, from);
+             d != last && (*d >> 32) == taken[next]; ++d) {
+            if (--dependents[*d & 0xFFFFFFFFu] == 0) taken[count++] = *d & 0xFFFFFFFFu;
+        }
+    }
+    heap_free(work);
+    if (count != n) fail(ZR_ERR_BAD_FIELD);
 }
 
 ZRSequenceableObject* ZRReadMCSFile::object_at(int32_t index) const {

@@ -302,8 +302,17 @@ class ZRReadMCSFile : public ZRFlagReader {
     void read_bytes(uint32_t n, void* buffer);
     uint8_t read_byte() override;
     // A reference: null for 0, the object of a known index, else a new object from the
-    // factories read at once. Null on any failure.
-    ZRSequenceableObject* read_object();
+    // factories read at once. Null on any failure. With depends (the default) the object whose
+    // record is being read depends on the one named: one of its defining objects, which the
+    // walks over an object's parents follow (saving, copying, drawing, the defined test). A
+    // reference that only links (a relation an object keeps, a partner, an expression's
+    // operand) is read with depends false: such references go both ways in a sound stream.
+    ZRSequenceableObject* read_object(bool depends = true);
+    // Fails the stream (ZR_ERR_BAD_FIELD) when an object read so far depends on itself through
+    // any chain of dependencies: such a cycle comes only from a damaged stream, and each walk
+    // over the parents would go round it for ever. ZR_ERR_NO_ROOM when the heap has no room
+    // for the check.
+    void check_dependencies();
 
     void add_factory(ZRObjectFactory* factory) { factories_.add_factory(factory); }
     ZRBitFieldReadBuffer& bits() { return bits_; }
@@ -337,6 +346,8 @@ class ZRReadMCSFile : public ZRFlagReader {
 
   private:
     void ensure_open();
+    // Notes that the object of index from depends on the object of index on.
+    void note_dependency(int32_t from, int32_t on);
 
     ZRFileSystem* fs_;
     bool wide_ = false;
@@ -344,18 +355,29 @@ class ZRReadMCSFile : public ZRFlagReader {
     ZRArray index_;
     CompoundObjectFactory factories_;
     uint32_t position_ = 0;
+    int32_t reading_ = 0;  // the index of the object whose record is being read, 0 for none
+    // The dependencies read, each (dependent index << 32 | index depended on); on the heap.
+    uint64_t* dependencies_ = nullptr;
+    int32_t dependency_count_ = 0;
+    int32_t dependency_room_ = 0;
     ZRBitFieldReadBuffer bits_;
     uint16_t version_ = 2;
     uint8_t list_version_ = 3;
 };
 
 // Reads an object reference and answers it as a T (a null reference gives null); an object of
-// another kind fails the stream and answers null.
+// another kind fails the stream and answers null. The object being read depends on it (see
+// read_object); zr_read_link_as reads a reference that only links.
 template <typename T>
-T* zr_read_as(ZRReadMCSFile& file) {
-    ZRSequenceableObject* object = file.read_object();
+T* zr_read_as(ZRReadMCSFile& file, bool depends = true) {
+    ZRSequenceableObject* object = file.read_object(depends);
     if (object == nullptr) return nullptr;
     T* typed = dynamic_cast<T*>(object);
     if (typed == nullptr) file.fail(ZR_ERR_BAD_FIELD);
     return typed;
+}
+
+template <typename T>
+T* zr_read_link_as(ZRReadMCSFile& file) {
+    return zr_read_as<T>(file, false);
 }

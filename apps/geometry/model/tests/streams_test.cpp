@@ -1,11 +1,14 @@
 // The persistence streams: byte images of the encoding, the two passes of a save into main
-// memory, and reading back every record type; damaged streams are refused cleanly.
+// memory, and reading back every record type; damaged streams are refused cleanly, objects that
+// depend on themselves among them.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/congruence.h"
+#include "apps/geometry/model/conics.h"
 #include "apps/geometry/model/expression.h"
 #include "apps/geometry/model/object_factory.h"
 #include "apps/geometry/model/persist/zr_stream.h"
@@ -59,7 +62,8 @@ class Streams : public ::testing::Test {
         return file.file_system()->error();
     }
 
-    // Reads references until a null one; the objects read when it succeeds, none otherwise.
+    // Reads references until a null one, then checks the dependencies read; the objects read
+    // when it succeeds, none otherwise.
     std::vector<gobject*> Load(const char* name, int32_t& error, uint16_t version = 2) {
         ZRReadMCSFile file(name);
         file.set_version(version);
@@ -70,6 +74,7 @@ class Streams : public ::testing::Test {
             if (o == nullptr) break;
             read.push_back(dynamic_cast<gobject*>(o));
         }
+        file.check_dependencies();
         error = file.file_system()->error();
         if (error != 0) {
             file.destroy_objects();
@@ -391,6 +396,97 @@ TEST_F(Streams, AFigureWithAConicTangentIsNotCutShort) {
 
 // A class id that no factory knows fails the stream cleanly: nothing after it is misread as
 // fields of a record, and the objects read so far are destroyed.
+// A stream whose objects depend on themselves, through one reference or a chain of them and
+// whatever their classes, is refused when read: saving, copying or testing such an object would
+// walk round the cycle for ever. A relation's reference back to the object that keeps it, and
+// a relation kept by both of its ends, are no such cycle.
+TEST_F(Streams, ObjectsThatDependOnThemselvesAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<gobject*> (*make)(std::vector<gobject*>& made);
+    };
+    // Each case makes its objects into made (deleted after) and answers the ones to save.
+    const Case cases[] = {
+        {"SEGSELF",
+         [](std::vector<gobject*>& made) {
+             auto* a = new TestPoint(1, 2);
+             auto* s = new TestSegment(a, a);
+             s->end1 = s;
+             made = {a, s};
+             return std::vector<gobject*>{s};
+         }},
+        {"ELLSEG",
+         [](std::vector<gobject*>& made) {
+             auto* c = new TestPoint(0, 0);
+             auto* p = new TestPoint(2, 0);
+             auto* q = new TestPoint(0, 1);
+             auto* e = new gellipse3points(p, c, q);
+             auto* s = new TestSegment(e, q);
+             e->segment1 = s;
+             made = {c, p, q, e, s};
+             return std::vector<gobject*>{e};
+         }},
+        {"CIRCARC",
+         [](std::vector<gobject*>& made) {
+             auto* p = new TestPoint(1, 0);
+             auto* q = new TestPoint(0, 1);
+             auto* circle = new gcircle(p, q);
+             auto* arc = new garc(p, circle, q, garc::BY_CENTRE, 0);
+             circle->centre = arc;
+             made = {p, q, circle, arc};
+             return std::vector<gobject*>{circle};
+         }},
+        {"RING",
+         [](std::vector<gobject*>& made) {
+             auto* a = new TestPoint(1, 2);
+             auto* s1 = new TestSegment(a, a);
+             auto* s2 = new TestSegment(s1, a);
+             auto* s3 = new TestSegment(s2, a);
+             s1->end1 = s3;
+             made = {a, s1, s2, s3};
+             return std::vector<gobject*>{s2};
+         }},
+        {"RELATION",
+         [](std::vector<gobject*>& made) {
+             auto* a = new TestPoint(1, 2);
+             auto* s = new TestSegment(a, a);
+             auto* on = new gincidence(s, a);
+             s->end1 = on;
+             made = {a, s, on};
+             return std::vector<gobject*>{s};
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<gobject*> made;
+        ASSERT_EQ(Save(c.name, c.make(made)), 0) << c.name;
+        int32_t error = 0;
+        EXPECT_TRUE(Load(c.name, error).empty()) << c.name;
+        EXPECT_EQ(error, ZR_ERR_BAD_FIELD) << c.name;
+        for (gobject* o : made) delete o;
+    }
+    // A segment with the relations to its ends, each naming the segment back, and one of them
+    // kept by the point too.
+    auto* a = new TestPoint(1, 2);
+    auto* b = new TestPoint(3, 4);
+    auto* s = new TestSegment(a, b);
+    auto* on_a = new gincidence(a, s);
+    auto* on_b = new gincidence(b, s);
+    s->incidence1 = on_a;
+    s->incidence2 = on_b;
+    ASSERT_EQ(Save("SOUND", {s, on_a, a}), 0);
+    int32_t error = 0;
+    const std::vector<gobject*> read = Load("SOUND", error);
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(read.size(), 3u);
+    auto* rs = dynamic_cast<gsegment*>(read[0]);
+    ASSERT_NE(rs, nullptr);
+    auto* kept = dynamic_cast<edge*>(rs->incidence1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->second, rs);
+    EXPECT_EQ(kept, read[1]);
+    for (gobject* o : std::initializer_list<gobject*>{a, b, s, on_a, on_b}) delete o;
+}
+
 TEST_F(Streams, AnUnknownClassIsACleanError) {
     auto* p = new TestPoint(1, 2);
     ASSERT_EQ(Save("UNKNOWN", {p, p}), 0);

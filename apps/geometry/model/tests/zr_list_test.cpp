@@ -64,6 +64,32 @@ TEST(ZRList, RemovingCellsAndNullData) {
     EXPECT_EQ(Order(single), (std::vector<int>{5}));
 }
 
+// A list that outlives its heap (its frame unwound after an application start emptied the heap)
+// leaves the cells alone: the sanitizer build sees any read of them. Emptied, it takes cells
+// of the new heap and gives those back.
+TEST(ZRList, AListOutlivingItsHeapForgetsItsCells) {
+    int a = 1, b = 2;
+    const uint64_t strays = heap_stray_free_count();
+    {
+        ZRList list;
+        list.append(&a);
+        list.append(&b);
+        heap_free_all();
+        list.destruct();
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(list.count(), 0);
+        const size_t blocks = heap_block_count();
+        list.append(&b);
+        EXPECT_EQ(Order(list), (std::vector<int>{2}));
+        EXPECT_EQ(heap_block_count(), blocks + 1);
+        list.destruct();
+        EXPECT_EQ(heap_block_count(), blocks);
+        list.append(&a);
+        heap_free_all();
+    }
+    EXPECT_EQ(heap_stray_free_count(), strays);
+}
+
 // A construction that records the order in which the passes reach it.
 class Probe : public construction {
   public:
