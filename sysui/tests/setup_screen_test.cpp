@@ -82,6 +82,47 @@ TEST_F(SetupScreen, ItemListsOfTheApplications) {
     EXPECT_EQ(setup_app_screen("@NOSUCH", &changed), SETUP_DONE);
 }
 
+// Every application's items, whole and in display order.
+TEST_F(SetupScreen, EveryApplicationsItemsInOrder) {
+    struct Case {
+        const char* folder;
+        std::vector<uint8_t> items;
+    };
+    const Case cases[] = {
+        {"@RUNMAT", {83, 23, 87, 24, 25, 26, 19, 42, 27, 28, 29, 30, 43, 95}},
+        {"@STAT", {32, 45, 46, 81, 87, 24, 33, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43, 92}},
+        {"@GRAPH", {83, 25, 93, 33, 34, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@DYNA", {83, 36, 84, 85, 25, 33, 44, 19, 42, 28, 29, 30}},
+        {"@RECUR", {83, 37, 25, 33, 49, 87, 35, 44, 88, 86, 19, 42, 27, 28, 29, 43}},
+        {"@EQUA", {83, 87, 24, 19, 42, 43}},
+        {"@PROG", {24}},
+        {"@CAS", {19, 41, 43}},
+        {"@ALGEBRA", {43}},
+        {"@TUTOR", {}},
+        {"@CONICS", {24, 25, 33, 38, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@LINK", {66}},
+        {"@SYSTEM", {}},
+        {"@MAT", {87, 24, 19, 42, 43}},
+        {"@SSHEET", {78, 79, 80, 32, 45, 87, 24, 33, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43, 92}},
+        {"@TABLE", {83, 47, 33, 49, 87, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@FINANCE", {39, 40, 94, 90, 44, 30, 43}},
+        {"@FOLV", {46, 81, 87, 24, 19, 42, 43, 95}},
+        {"@TEXT", {24}},
+        {"@LIST", {46, 81}},
+        {"All",
+         {23, 24, 25, 26, 19, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+          45, 46, 47, 49, 66, 78, 79, 80, 81, 84, 85, 86, 87, 88, 90, 93, 94, 92, 83, 95, 91}},
+        {"@DIST", {87, 44, 19, 28, 29, 30}},
+        {"@SIMCALC", {19, 42, 43, 95}},
+    };
+    for (const Case& c : cases) {
+        uint8_t items[64] = {};
+        ASSERT_EQ(setup_items_of(c.folder, items), static_cast<int32_t>(c.items.size()))
+            << c.folder;
+        EXPECT_EQ(std::vector<uint8_t>(items, items + c.items.size()), c.items) << c.folder;
+    }
+}
+
 TEST_F(SetupScreen, EquationScreenShowsSixLines) {
     script({KEY_CTRL_EXIT});
     int changed = 0;
