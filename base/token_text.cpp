@@ -1,10 +1,13 @@
 // Token display tables and the conversions of tokens and token strings into display text.
 // The tables are built once from the embedded token_texts.tsv; a code without a row shows "@",
-// except the two-byte characters of the 0xE5, 0xE6 and 0xE7 pages, which show themselves.
+// except the two-byte characters of the 0xE5, 0xE6 and 0xE7 pages (kCharPages), which show
+// themselves.
 #include "base/token_text.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "base/calc_string.h"
 #include "base/system_state.h"
@@ -28,6 +31,30 @@ struct Tables {
     // The two-byte characters that the 0xE5, 0xE6 and 0xE7 pages show as themselves.
     uint8_t character[3][256][3];
 };
+
+// The second bytes of the characters of the 0xE5, 0xE6 and 0xE7 pages, which are tokens that
+// show themselves: the 209 capitals, Greek, Cyrillic and signs of the 0xE5 page, the 193 small
+// letters and signs of the 0xE6 page (the character set of the glyphs), and the 52 bold letters
+// of the 0xE7 page, whose other codes are units or unused. Every other code of these pages
+// without a named token is unused and shows "@".
+struct CharRange {
+    uint8_t first;
+    uint8_t last;
+};
+constexpr CharRange kE5Chars[] = {{0x01, 0x1E}, {0x20, 0x35}, {0x40, 0x51}, {0x53, 0x58},
+                                  {0x60, 0x7E}, {0x80, 0x82}, {0x90, 0xA7}, {0xA9, 0xB6},
+                                  {0xB8, 0xBC}, {0xBE, 0xE4}, {0xE8, 0xF5}, {0xFB, 0xFD}};
+constexpr CharRange kE6Chars[] = {{0x01, 0x35}, {0x40, 0x58}, {0x60, 0x7E}, {0x80, 0x82},
+                                  {0x90, 0xAA}, {0xAC, 0xB9}, {0xBB, 0xDE}, {0xFB, 0xFE}};
+constexpr CharRange kE7Chars[] = {{0x41, 0x5A}, {0x61, 0x7A}};
+
+struct CharPage {
+    const CharRange* ranges;
+    size_t count;
+};
+constexpr CharPage kCharPages[3] = {{kE5Chars, std::size(kE5Chars)},
+                                    {kE6Chars, std::size(kE6Chars)},
+                                    {kE7Chars, std::size(kE7Chars)}};
 
 int page_index(uint32_t page) {
     switch (page) {
@@ -119,11 +146,11 @@ const Tables& tables() {
         }
         const uint8_t leads[3] = {0xE5, 0xE6, 0xE7};
         for (int p = 0; p < 3; ++p) {
-            for (int c = 0x01; c < 0x100; ++c) {
-                t.character[p][c][0] = leads[p];
-                t.character[p][c][1] = static_cast<uint8_t>(c);
-                // The characters of these pages lie at 0x40 and above.
-                if (c >= 0x40) {
+            for (size_t r = 0; r < kCharPages[p].count; ++r) {
+                const CharRange& range = kCharPages[p].ranges[r];
+                for (int c = range.first; c <= range.last; ++c) {
+                    t.character[p][c][0] = leads[p];
+                    t.character[p][c][1] = static_cast<uint8_t>(c);
                     t.pages[4 + p][c] = {t.character[p][c], 1};
                 }
             }

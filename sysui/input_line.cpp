@@ -629,6 +629,8 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             continue;
         }
         if (k == KEY_CTRL_XTT) {
+            // Numbers and expressions take X,θ,T, and so does a text line of any characters
+            // (the Solver's equation, which names X like an expression).
             const bool typed_class = input_class == INPUT_CLASS_NUMBER ||
                                      input_class == INPUT_CLASS_EXPR ||
                                      input_class == INPUT_CLASS_ANY;

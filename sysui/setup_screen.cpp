@@ -436,6 +436,11 @@ const char* current_folder = "";
 
 void show_menus_for(const ItemDef* d) {
     build_menus(d);
+    // The Dual Screen choices of the graph screens belong to the graph application alone.
+    if (d != nullptr && d->item == SETUP_ITEM(graph_dual_screen) &&
+        strcasecmp(current_folder, FOLDER_GRAPH) != 0) {
+        for (FkeyMenu& m : menus) m = FkeyMenu{};
+    }
     if (d != nullptr && d->item == SETUP_ITEM(display_format) &&
         strcasecmp(current_folder, FOLDER_FINANCE) == 0) {
         menus[0] = FkeyMenu{};
@@ -516,12 +521,12 @@ void setup_value_record(int32_t n, MessageText* out) {
                 append_message(n == SETUP_ITEM(variable_list) ? kMsgRange : kMsgNone, out);
             } else {
                 append_message(kMsgList, out);
-                append_number(" %d", v, out);
+                append_number("%d", v, out);
             }
             return;
         case VALUES_FILE_NO:
             append_message(kMsgFile, out);
-            append_number(" %d", v, out);
+            append_number("%d", v, out);
             return;
         case VALUES_COLOUR:
             append_message(kColourNames[v <= 7 ? v : 0], out);
@@ -778,7 +783,11 @@ int setup_number_input_small(const uint8_t* prompt) {
     popup_print_msg(kMsgSelect, kSize, 1, 1);
     popup_print_msg(kMsgPictureMemory, kSize, 1, 2);
     popup_print_msg(kMsgBlankLine, kSize, 1, 3);
-    (void)popup_print_text(kSize, prompt, 2, 4, 0, COLOR_BLACK, COLOR_WHITE);
+    // At grid column 2 of row 4, the row of the number typed after it.
+    if (prompt != nullptr) {
+        text_locate(2, 4);
+        text_print_black(prompt);
+    }
     int32_t value = 0;
     const int r = input_integer_range(5, 17, 1, &value, 20);
     if (opened != 0) popup_close();

@@ -248,7 +248,9 @@ void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph
 
 void font_blit_mini(int32_t y, uint32_t flags, int32_t x, const uint8_t* glyph, int32_t width,
                     uint16_t foreground, uint16_t background, CodeImage4* buffer) {
-    const uint32_t extra = flags >> 4 & 3;
+    // The rows above come with 0x10 or 0x20 alone among the high flags: with 0x40 (screen
+    // coordinates) as well no rows are added.
+    const uint32_t extra = flags >> 4;
     const int32_t above = extra == 1 ? 3 : extra == 2 ? 6 : 0;
     blit_small(x, y, glyph, width, width, GLYPH_MINI_ROWS, above, flags, foreground, background,
                buffer);
@@ -287,12 +289,13 @@ int32_t text_draw(int32_t x, int32_t y, const uint8_t* text, uint32_t flags, int
         return text_draw_cjk(&cx, &cy, text, normal_to_small_flags(flags), limit, foreground,
                              background, draw, nullptr, 0);
     }
-    const int32_t bottom = (flags & TEXT_SCREEN) ? SCREEN_ROWS : CONTENT_ROWS;
     const uint8_t* p = text;
     const int32_t start_x = x;
     int32_t text_end_x = -1;  // where the text ended, before a limited line's filling
     TextAuditEnd end = TEXT_AUDIT_SCREEN;
-    while (x <= DISP_WIDTH - 1 && y < bottom) {
+    // The walk ends below row 191 in both coordinate forms: in screen coordinates a text starts
+    // no lower than the content area's height (the blitter still clips at row 215).
+    while (x <= DISP_WIDTH - 1 && y < CONTENT_ROWS) {
         if (limit >= 0 && x >= limit) {
             end = TEXT_AUDIT_LIMIT;
             break;
@@ -1017,11 +1020,9 @@ int32_t text_draw_font(int colour_mode, int32_t x, int32_t y, const uint8_t* tex
             int32_t sy = y + 1;
             text_draw_mini(&sx, &sy, one, flags, -1, RGB565_WHITE, bg, 1, buffer);
         }
-        int32_t nx = x;
+        // A character without a glyph draws nothing and takes no room; the text goes on.
         int32_t ny = y;
-        if (!text_draw_mini(&nx, &ny, one, flags, -1, fg, bg, 1, buffer)) return 0;
-        if (nx == x) break;  // no glyph: the text ends
-        x = nx;
+        if (!text_draw_mini(&x, &ny, one, flags, -1, fg, bg, 1, buffer)) return 0;
     }
     return x;
 }

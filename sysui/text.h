@@ -47,9 +47,9 @@ constexpr uint32_t TEXT_CC_LINE_START = 0xF9CD;
 // 18 x 24 glyph, normal-font flags; clipped to x 0..383 and rows 0..191 (content) or 0..215.
 void font_blit_normal(uint32_t flags, int32_t x, int32_t y, const uint8_t* glyph,
                       uint16_t foreground, uint16_t background);
-// 18-row mini glyph of the width, small flags; (flags >> 4) & 3 = 1 or 2 adds 3 or 6 background
-// rows above. A non-null buffer takes the pixel codes instead of Vram (rows without the 24-row
-// offset).
+// 18-row mini glyph of the width, small flags; flags >> 4 = 1 or 2 (0x10 or 0x20 with no flag
+// above them) adds 3 or 6 background rows above. A non-null buffer takes the pixel codes instead
+// of Vram (rows without the 24-row offset).
 void font_blit_mini(int32_t y, uint32_t flags, int32_t x, const uint8_t* glyph, int32_t width,
                     uint16_t foreground, uint16_t background, CodeImage4* buffer);
 // 10-row mini-mini glyph followed by extra background columns (a negative extra trims it).

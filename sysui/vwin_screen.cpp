@@ -82,6 +82,8 @@ constexpr int32_t kItems = 10;
 constexpr int32_t kVisible = 6;
 constexpr int32_t kTitleRight = 377;
 constexpr int32_t kValueColumn = 6;
+// The edit line's ":" stands on the list's ":" (grid column 6, the 1-based column 7), and the
+// number is typed where the list shows it.
 constexpr int32_t kEditColumn = 7;
 constexpr int32_t kMsgTitleNormal = 433, kMsgTitleLeft = 434, kMsgTitleRight = 435;
 constexpr int32_t kMsgItemFirst = 1073;
@@ -318,8 +320,8 @@ int vwin_edit_value(int32_t item, VWindow* record, int type, int first_is_char, 
         MessageText text{};
         msg_get_text(title, &text);
         text_draw_msg_record_field(0, y, kTitleRight, &text, 0, COLOR_BLACK, 0);
-        const int r = input_value_line(kColon, &k, buffer, first_is_char, kEditColumn - 1, y,
-                                       &value, 255, INPUT_CLASS_NUMBER, nullptr, 1);
+        const int r = input_value_line(kColon, &k, buffer, first_is_char, kEditColumn, y, &value,
+                                       255, INPUT_CLASS_NUMBER, nullptr, 1);
         if (r != INPUT_ACCEPTED) {
             result = r == INPUT_EXIT || r == INPUT_QUIT ? r : INPUT_REFUSED;
             break;
@@ -380,12 +382,24 @@ int vwin_screen(int type) {
     status_flags_op(3, nullptr, nullptr, 3);
     status_dirty = 1;
 
+    // The split screens need the right-hand record as well as "VWIN"; each is made from the
+    // initial window when it is missing. Without room for the right-hand one the screen ends
+    // as changed, without room for "VWIN" as it is.
     bool changed = false;
+    bool ready = true;
     VWindow record{};
-    if (!read_record(type, &record)) {
+    if (type == VWIN_SCREEN_LEFT || type == VWIN_SCREEN_RIGHT || type == VWIN_SCREEN_SPLIT) {
+        if (vwin_read(0, record) != 0) {
+            err_box(CALC_ERR_MEMORY, 1);
+            changed = true;
+            ready = false;
+        }
+    }
+    if (ready && vwin_read(1, record) != 0) {
         err_box(CALC_ERR_MEMORY, 1);
-        changed = true;
-    } else {
+        ready = false;
+    }
+    if (ready) {
         int32_t flags = vwin_screen_loop(type);
         while ((flags & 2) != 0) {
             changed = changed || (flags & 1) == 0;

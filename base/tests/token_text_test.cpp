@@ -68,6 +68,35 @@ TEST_F(TokenText, CodesWithoutTokenShowAtAndOtherPagesLeaveOutAlone) {
     }
 }
 
+// The character pages: 209 codes of the 0xE5 page and 193 of the 0xE6 page are characters that
+// show themselves, and on the 0xE7 page the 106 units and the 52 bold letters have a token; every
+// other code of these pages is unused and shows "@", below 0x40 as above it.
+TEST_F(TokenText, CharacterPagesShowTheirCharactersAndAtForUnusedCodes) {
+    struct Case {
+        uint32_t page;
+        int with_token;
+    };
+    for (const Case c : {Case{0xE5, 209}, Case{0xE6, 193}, Case{0xE7, 158}}) {
+        int with_token = 0;
+        for (uint32_t low = 0; low < 256; ++low) {
+            if (text_of(c.page << 8 | low) != "@") ++with_token;
+        }
+        EXPECT_EQ(with_token, c.with_token) << std::hex << c.page;
+    }
+    const struct {
+        uint32_t token;
+        const char* text;
+    } cases[] = {
+        {0xE509, "\xE5\x09"},  // a capital with an accent, offered by the character list
+        {0xE540, "\xE5\x40"},  // Greek capital alpha
+        {0xE601, "\xE6\x01"},  // a small letter with an accent
+        {0xE61F, "\xE6\x1F"}, {0xE741, "\xE7\x41"}, {0xE77A, "\xE7\x7A"}, {0xE536, "@"},
+        {0xE552, "@"},        {0xE5FF, "@"},        {0xE640, "\xE6\x40"}, {0xE6FF, "@"},
+        {0xE730, "@"},        {0xE740, "@"},        {0xE785, "@"},        {0xE7B1, "@"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_of(c.token), c.text) << std::hex << c.token;
+}
+
 TEST_F(TokenText, TablesHaveTheirFormAndOnlyKnownPages) {
     for (uint32_t page : {0u, 0x7Fu, 0xF7u, 0xF9u, 0xE5u, 0xE6u, 0xE7u}) {
         const TokenEntry* table = tok_table(page);
@@ -88,7 +117,7 @@ TEST_F(TokenText, TablesHaveTheirFormAndOnlyKnownPages) {
 TEST_F(TokenText, ExaminationModeHidesRestrictedTokens) {
     const uint32_t restricted[] = {0x7F57, 0xE701, 0xE717, 0xE719, 0xE72F, 0xE7B0,
                                    0xE7C0, 0xE7D5, 0xE7E2, 0xE7F5, 0xE7FB};
-    const uint32_t allowed[] = {0x7F20, 0xE741, 0xE7B1, 0xE7C1, 0xE7E5};
+    const uint32_t allowed[] = {0x7F20, 0xE741, 0xE75A, 0xE761, 0xE77A};
     exam_state = 1;
     exam_variant = 2;  // a type that restricts commands
     for (uint32_t t : restricted) EXPECT_EQ(text_of(t), "@") << std::hex << t;

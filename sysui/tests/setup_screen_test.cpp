@@ -82,6 +82,47 @@ TEST_F(SetupScreen, ItemListsOfTheApplications) {
     EXPECT_EQ(setup_app_screen("@NOSUCH", &changed), SETUP_DONE);
 }
 
+// Every application's items, whole and in display order.
+TEST_F(SetupScreen, EveryApplicationsItemsInOrder) {
+    struct Case {
+        const char* folder;
+        std::vector<uint8_t> items;
+    };
+    const Case cases[] = {
+        {"@RUNMAT", {83, 23, 87, 24, 25, 26, 19, 42, 27, 28, 29, 30, 43, 95}},
+        {"@STAT", {32, 45, 46, 81, 87, 24, 33, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43, 92}},
+        {"@GRAPH", {83, 25, 93, 33, 34, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@DYNA", {83, 36, 84, 85, 25, 33, 44, 19, 42, 28, 29, 30}},
+        {"@RECUR", {83, 37, 25, 33, 49, 87, 35, 44, 88, 86, 19, 42, 27, 28, 29, 43}},
+        {"@EQUA", {83, 87, 24, 19, 42, 43}},
+        {"@PROG", {24}},
+        {"@CAS", {19, 41, 43}},
+        {"@ALGEBRA", {43}},
+        {"@TUTOR", {}},
+        {"@CONICS", {24, 25, 33, 38, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@LINK", {66}},
+        {"@SYSTEM", {}},
+        {"@MAT", {87, 24, 19, 42, 43}},
+        {"@SSHEET", {78, 79, 80, 32, 45, 87, 24, 33, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43, 92}},
+        {"@TABLE", {83, 47, 33, 49, 87, 35, 26, 44, 88, 86, 19, 42, 27, 28, 29, 30, 43}},
+        {"@FINANCE", {39, 40, 94, 90, 44, 30, 43}},
+        {"@FOLV", {46, 81, 87, 24, 19, 42, 43, 95}},
+        {"@TEXT", {24}},
+        {"@LIST", {46, 81}},
+        {"All",
+         {23, 24, 25, 26, 19, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44,
+          45, 46, 47, 49, 66, 78, 79, 80, 81, 84, 85, 86, 87, 88, 90, 93, 94, 92, 83, 95, 91}},
+        {"@DIST", {87, 44, 19, 28, 29, 30}},
+        {"@SIMCALC", {19, 42, 43, 95}},
+    };
+    for (const Case& c : cases) {
+        uint8_t items[64] = {};
+        ASSERT_EQ(setup_items_of(c.folder, items), static_cast<int32_t>(c.items.size()))
+            << c.folder;
+        EXPECT_EQ(std::vector<uint8_t>(items, items + c.items.size()), c.items) << c.folder;
+    }
+}
+
 TEST_F(SetupScreen, EquationScreenShowsSixLines) {
     script({KEY_CTRL_EXIT});
     int changed = 0;
@@ -285,6 +326,67 @@ TEST_F(SetupScreen, ScreenPutsBackWhatItChanged) {
     EXPECT_EQ(run("@GRAPH", {KEY_CTRL_EXIT}, &changed), SETUP_EXIT);
     EXPECT_EQ(key_mask, 0x10);
     EXPECT_EQ(fkey_menu_stack_depth(), depth);
+}
+
+// The list and file numbers follow their word directly, as the picture numbers do.
+TEST_F(SetupScreen, NumberedValuesFollowTheirWord) {
+    const struct {
+        int item;
+        uint8_t value;
+        const char* text;
+    } cases[] = {
+        {45, 0, "None"},  {45, 3, "List3"},   {45, 26, "List26"}, {46, 2, "File2"},
+        {47, 0, "Range"}, {47, 12, "List12"}, {44, 7, "Pict07"},
+    };
+    for (const auto& c : cases) {
+        system_state_byte(c.item) = c.value;
+        EXPECT_EQ(value_of(c.item), c.text) << c.item << " " << int(c.value);
+    }
+}
+
+// Dual Screen (item 34) offers its choices in the graph application only: in the list of every
+// setting its function keys do nothing.
+TEST_F(SetupScreen, DualScreenChoicesOnlyInTheGraphApplication) {
+    int changed = 0;
+    system_state_byte(34) = 3;
+    // "All": Dual Screen is the twelfth line.
+    std::vector<int32_t> keys(11, KEY_CTRL_DOWN);
+    for (int32_t k : {F(1), F(2), F(3), static_cast<KeyCode>(KEY_CTRL_EXIT)}) keys.push_back(k);
+    script(keys);
+    EXPECT_EQ(setup_app_screen("All", &changed), SETUP_EXIT);
+    EXPECT_EQ(host_.scripted_keys_left(), 0u);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(system_state_byte(34), 3);
+    // "@GRAPH": the fifth line; F2 is "G to T".
+    EXPECT_EQ(run("@GRAPH",
+                  {KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXE},
+                  &changed),
+              SETUP_DONE);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(system_state_byte(34), 1);
+}
+
+// The picture-number popup prints its prompt at grid column 2 of row 4, the row on which the
+// number is typed from column 17.
+TEST_F(SetupScreen, PictureNumberPromptStandsOnTheNumberRow) {
+    std::vector<uint16_t> shown;
+    host_.set_key_report_observer([&](const HostMessage& m) {
+        if (m.id != HOST_MSG_KEY_QUEUE_EMPTY || !shown.empty()) return;
+        for (int32_t y = 96; y < 120; ++y) {
+            for (int32_t x = 36; x < 54; ++x) shown.push_back(disp_get_pixel(y, x));
+        }
+    });
+    script({KEY_CTRL_EXIT});
+    EXPECT_EQ(setup_number_input_small(reinterpret_cast<const uint8_t*>("P")), -1);
+    host_.set_key_report_observer(nullptr);
+    ASSERT_FALSE(shown.empty());
+    disp_fill_content(COLOR_WHITE);
+    text_draw(36, 96, reinterpret_cast<const uint8_t*>("P"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
+    std::vector<uint16_t> expected;
+    for (int32_t y = 96; y < 120; ++y) {
+        for (int32_t x = 36; x < 54; ++x) expected.push_back(disp_get_pixel(y, x));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 // A Chinese value is GB text: the list draws it in its code page, as the message itself draws

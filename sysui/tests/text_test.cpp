@@ -424,6 +424,27 @@ TEST_F(TextDrawTest, ClipsAtTheRightEdgeAndStops) {
     EXPECT_EQ(disp_dirty_rect().width, 6);
 }
 
+// In screen coordinates too the walk ends at row 192: a text starting on screen rows 192..215
+// draws nothing; one starting at row 191 is drawn whole.
+TEST_F(TextDrawTest, ScreenCoordinatesEndAtRow192) {
+    for (int32_t y : {192, 200, 215}) {
+        disp_dirty_clear();
+        EXPECT_EQ(text_draw(36, y, T("AB"), TEXT_SCREEN, -1, RGB565_BLACK, RGB565_WHITE, 1), 36)
+            << y;
+        EXPECT_EQ(disp_dirty_rect().width, 0) << y;
+    }
+    EXPECT_EQ(text_draw(36, 191, T("AB"), TEXT_SCREEN, -1, RGB565_BLACK, RGB565_WHITE, 1), 72);
+    int32_t w = 0;
+    const uint8_t* a = font_glyph_normal('A', &w);
+    for (int32_t r = 0; r < 24; ++r) {
+        for (int32_t c = 0; c < 18; ++c) {
+            ASSERT_EQ(disp_get_pixel_screen(191 + r, 36 + c),
+                      bit(a, 18, r, c) ? RGB565_BLACK : RGB565_WHITE)
+                << r << ", " << c;
+        }
+    }
+}
+
 TEST_F(TextDrawTest, LimitFillsTheLineWithGlyphZero) {
     EXPECT_EQ(text_draw(0, 0, T("AB"), 0, 90, RGB565_BLACK, RGB565_WHITE, 1), 90);
     EXPECT_TRUE(normal_glyph_at('A', 0, 0, RGB565_BLACK, RGB565_WHITE));
@@ -568,7 +589,8 @@ TEST_F(TextSmallTest, SmallBlittersDrawEachPixelOfAClippedBox) {
             font_blit_minimini(c.extra, c.y, c.flags, c.x, glyph.data(), c.width, fg, bg, nullptr);
         }
 
-        const uint32_t extra_rows = c.flags >> 4 & 3;
+        // 0x10 or 0x20 alone among the high flags: with the screen flag no rows are added.
+        const uint32_t extra_rows = c.flags >> 4;
         const int32_t above = !c.mini ? 0 : extra_rows == 1 ? 3 : extra_rows == 2 ? 6 : 0;
         const int32_t box_width = c.mini ? c.width : c.width + c.extra;
         const bool reverse = (c.flags & SMALL_REVERSE) != 0;
@@ -686,6 +708,26 @@ TEST_F(TextSmallTest, ShadowIsWhiteBelowRight) {
         }
     }
     EXPECT_GT(shadow_pixels, 0);
+}
+
+// Character by character: a character without a glyph draws nothing and the text goes on. In a
+// GB text of the small size a lone byte above 0x7E is such a character.
+TEST_F(TextSmallTest, FontTextGoesOnAfterACharacterWithoutGlyph) {
+    int32_t w = 0;
+    const uint8_t* g = font_glyph_mini('A', &w);
+    font_select_gb();
+    EXPECT_EQ(text_draw_font(0, 60, 60,
+                             T("\xD6"
+                               "A"),
+                             COLOR_BLACK, COLOR_WHITE, 0, 0, 0, nullptr),
+              60 + w);
+    for (int32_t r = 0; r < 18; ++r) {
+        for (int32_t c = 0; c < w; ++c) {
+            ASSERT_EQ(disp_get_pixel(60 + r, 60 + c), bit(g, w, r, c) ? RGB565_BLACK : RGB565_WHITE)
+                << r << ", " << c;
+        }
+    }
+    font_clear_slots();
 }
 
 TEST_F(TextSmallTest, MiniGridAndRightEdge) {

@@ -212,6 +212,57 @@ TEST_F(VwinScreen, ASquareOutOfRangeIsRefused) {
     EXPECT_EQ(std::memcmp(&r, &start, sizeof r), 0);
 }
 
+bool record_exists(const char* name) {
+    uint32_t size = 0;
+    return mcs_find_by_kind(MCS_KIND_LIST, name, size) == MCS_OK;
+}
+
+// The split screens (left, right, and the normal one with split-display handling) make both
+// records when they are missing, the normal screen "VWIN" alone.
+TEST_F(VwinScreen, SplitScreensMakeBothRecords) {
+    const struct {
+        int type;
+        bool right_record;
+    } cases[] = {{VWIN_SCREEN_NORMAL, false},
+                 {VWIN_SCREEN_LEFT, true},
+                 {VWIN_SCREEN_RIGHT, true},
+                 {VWIN_SCREEN_SPLIT, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWIN");
+        (void)mcs_delete_by_kind(MCS_KIND_LIST, "VWINR");
+        ASSERT_FALSE(record_exists("VWIN"));
+        EXPECT_EQ(run({KEY_CTRL_EXIT}, c.type), 1);
+        EXPECT_TRUE(record_exists("VWIN"));
+        EXPECT_EQ(record_exists("VWINR"), c.right_record);
+    }
+}
+
+// While a value is edited, the line's ":" stands where the list shows it (x 108) and the typed
+// number where the list shows the value (x 126).
+TEST_F(VwinScreen, TheEditLineStandsOnTheListsColumns) {
+    std::vector<uint16_t> editing;
+    int waits = 0;
+    host_.set_key_report_observer([&](const HostMessage& m) {
+        if (m.id != HOST_MSG_KEY_QUEUE_EMPTY || ++waits != 2) return;
+        for (int32_t y = 24; y < 48; ++y) {
+            for (int32_t x = 108; x < 144; ++x) editing.push_back(disp_get_pixel(y, x));
+        }
+        save("editing");
+    });
+    EXPECT_EQ(run({'5', KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 1);
+    host_.set_key_report_observer(nullptr);
+    ASSERT_FALSE(editing.empty());
+    disp_fill_content(COLOR_WHITE);
+    text_draw(108, 24, reinterpret_cast<const uint8_t*>(":5"), 0, -1, RGB565_BLACK, RGB565_WHITE,
+              1);
+    std::vector<uint16_t> expected;
+    for (int32_t y = 24; y < 48; ++y) {
+        for (int32_t x = 108; x < 144; ++x) expected.push_back(disp_get_pixel(y, x));
+    }
+    EXPECT_EQ(editing, expected);
+}
+
 struct DotCase {
     const char* folder;
     int type;
