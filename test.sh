@@ -104,6 +104,7 @@ if [ "$cc" = "$(command -v clang)" ]; then
              appmgr/fuzz/dlog_samples appmgr/fuzz/matrix_csv
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
+             shell/fuzz/viewer_picture
              devtools/fuzz/keylog devtools/fuzz/keylog_list
              python/core/fuzz/python_source python/core/fuzz/python_bpy
              python/port/fuzz/python_editor python/port/fuzz/python_items eval/fuzz/eval eval/fuzz/number_format apps/geometry/model/fuzz/geometry_stream
