@@ -68,7 +68,8 @@ using Bytes = std::vector<uint8_t>;
 
 std::unique_ptr<HeadlessHost> host;
 std::filesystem::path folder;
-// Keys handed to a reader that waits for one: EXIT closes every box and question.
+// Keys handed to a reader that waits for one: EXIT closes every box and question (and more are
+// handed over when these are used up).
 constexpr size_t KEYS_KEPT = 256;
 
 void remove_folder() {
@@ -166,6 +167,14 @@ void fuzz_outside_attach() {
     host = std::make_unique<HeadlessHost>(folder);
     // The scripted keys reach the key queue as a key wait asks for them.
     host->set_key_sink(key_queue_host_put);
+    // A key wait that finds the script used up gets one more EXIT: a reader may ask for more
+    // keys than the script holds (a box for each of many damaged items), and a wait on an empty
+    // queue would never end.
+    host->set_key_report_observer([](const HostMessage& message) {
+        if (message.id != HOST_MSG_KEY_QUEUE_EMPTY || host->scripted_keys_left() != 0) return;
+        const auto exit_key = key_position_by_name("EXIT");
+        host->script_keys({{exit_key->column, exit_key->row, 0}});
+    });
     host->attach();
     std::atexit(remove_folder);
 }

@@ -11,7 +11,7 @@
 // The input is written as a file of the storage memory of a headless host in a temporary user
 // folder (fuzz_outside_attach makes it, once per process); main memory and the settings are
 // reset before each input (the whole calculator state every 256 inputs), and keys that a reader
-// waits for are EXIT.
+// waits for are EXIT, as many as it asks for.
 #pragma once
 
 #include <cstddef>
