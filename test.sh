@@ -101,12 +101,13 @@ if [ "$cc" = "$(command -v clang)" ]; then
              appmgr/fuzz/graph_picture appmgr/fuzz/notebook_picture appmgr/fuzz/mirror
              appmgr/fuzz/pictplot_file appmgr/fuzz/csv_lists appmgr/fuzz/csv_sheet
              appmgr/fuzz/app_items appmgr/fuzz/geometry_picture appmgr/fuzz/testmode_varmgr
-             appmgr/fuzz/dlog_samples
+             appmgr/fuzz/dlog_samples appmgr/fuzz/matrix_csv
              shell/fuzz/settings shell/fuzz/command_line shell/fuzz/dropped_picture
              shell/fuzz/message_check shell/fuzz/python_drop shell/fuzz/keylog_compare
-             shell/fuzz/instance_paths
-             devtools/fuzz/keylog python/core/fuzz/python_source python/core/fuzz/python_bpy
-             python/port/fuzz/python_editor eval/fuzz/eval eval/fuzz/number_format apps/geometry/model/fuzz/geometry_stream
+             shell/fuzz/instance_paths shell/fuzz/viewer_picture
+             devtools/fuzz/keylog devtools/fuzz/keylog_list
+             python/core/fuzz/python_source python/core/fuzz/python_bpy
+             python/port/fuzz/python_editor python/port/fuzz/python_items eval/fuzz/eval eval/fuzz/number_format apps/geometry/model/fuzz/geometry_stream
              apps/geometry/document/fuzz/geometry_item
              apps/probsim/fuzz/probsim_items
              apps/graph3d/fuzz/graph3d_items

@@ -30,6 +30,8 @@
 #include "engines/graph/screen/graph_background.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/mated/mated.h"
+#include "engines/linedoc/mated/mated_csv_transfer.h"
 #include "engines/linedoc/notebook_picture.h"
 #include "engines/statlist/stat_csv.h"
 #include "number/number_utils.h"
@@ -44,6 +46,7 @@
 #include "storage/files/fls_wpath.h"
 #include "storage/fuzz/storage_fuzz.h"
 #include "storage/list_items.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
@@ -65,7 +68,8 @@ using Bytes = std::vector<uint8_t>;
 
 std::unique_ptr<HeadlessHost> host;
 std::filesystem::path folder;
-// Keys handed to a reader that waits for one: EXIT closes every box and question.
+// Keys handed to a reader that waits for one: EXIT closes every box and question (and more are
+// handed over when these are used up).
 constexpr size_t KEYS_KEPT = 256;
 
 void remove_folder() {
@@ -163,6 +167,14 @@ void fuzz_outside_attach() {
     host = std::make_unique<HeadlessHost>(folder);
     // The scripted keys reach the key queue as a key wait asks for them.
     host->set_key_sink(key_queue_host_put);
+    // A key wait that finds the script used up gets one more EXIT: a reader may ask for more
+    // keys than the script holds (a box for each of many damaged items), and a wait on an empty
+    // queue would never end.
+    host->set_key_report_observer([](const HostMessage& message) {
+        if (message.id != HOST_MSG_KEY_QUEUE_EMPTY || host->scripted_keys_left() != 0) return;
+        const auto exit_key = key_position_by_name("EXIT");
+        host->script_keys({{exit_key->column, exit_key->row, 0}});
+    });
     host->attach();
     std::atexit(remove_folder);
 }
@@ -343,6 +355,44 @@ void fuzz_csv_sheet(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
+    check_memory();
+    csv_settings_reset();
+    clear_root();
+}
+
+void fuzz_matrix_csv(const uint8_t* data, size_t size) {
+    if (size == 0) return;
+    constexpr int kScratchMatrix = 100;  // where the load reads a file first
+    fresh_state();
+    fuzz_csv_settings(data[0]);
+    const FlsWidePath path = put("input.csv", Bytes(data + 1, data + size));
+    const int32_t mode = (data[0] & 4) != 0 ? MATED_MODE_VECTOR : MATED_MODE_MATRIX;
+    const int matrix = mated_matrix_flag(mode);
+    MatListState state{};
+    state.top = 1;
+    state.selected = 1 + (data[0] >> 3) % MATED_ENTRIES;
+    const int code = mated_code_of_index(state.selected);
+    // The entry holds 3 x 1 sevens before the load.
+    const CalcValue seven = real_value(7);
+    if (item_matrix_create(code, 3, 1, matrix) != 0 ||
+        item_matrix_write_element(code, 2, 1, seven, matrix) != 0) {
+        __builtin_trap();
+    }
+    mated_list_rows_build(&state, mode);
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (mated_csv_load_file(&state, mode, path.c_str()) != 0) {
+        // A failed load leaves the entry as it was.
+        CalcValue kept{};
+        if (item_matrix_dims(code, rows, columns, matrix) != 0 || rows != 3 || columns != 1 ||
+            item_matrix_read_element(code, kept, 2, 1, matrix) != 0 ||
+            std::memcmp(kept.bytes, seven.bytes, sizeof kept.bytes) != 0) {
+            __builtin_trap();
+        }
+    } else if (item_matrix_dims(code, rows, columns, matrix) != 0 || rows == 0 || columns == 0) {
+        __builtin_trap();
+    }
+    if (item_matrix_dims(kScratchMatrix, rows, columns, ITEM_MATRIX) == 0) __builtin_trap();
     check_memory();
     csv_settings_reset();
     clear_root();

@@ -2,16 +2,16 @@
 // program text files, language and label files, the file browser's picture preview, pictures
 // read by the graph screens (shown, as the background, and their V-Window), picture lines of
 // notebooks, the restore of main memory from its mirror folder, CSV files loaded into the
-// STAT lists and into the sheet, Geometry's picture files, TEST MODE's variable manager on a
-// damaged main memory, and the data logger's sample memory list. The libFuzzer targets
-// beside this file call one each; the random-input test of the test build calls all of them
-// with the seed corpus and its mutations. Every input must be answered with a result code: a
-// crash, a sanitizer report, a hang or main memory failing its check is a finding.
+// STAT lists, into the matrix editor and into the sheet, Geometry's picture files, TEST MODE's
+// variable manager on a damaged main memory, and the data logger's sample memory list. The
+// libFuzzer targets beside this file call one each; the random-input test of the test build calls
+// all of them with the seed corpus and its mutations. Every input must be answered with a result
+// code: a crash, a sanitizer report, a hang or main memory failing its check is a finding.
 //
 // The input is written as a file of the storage memory of a headless host in a temporary user
 // folder (fuzz_outside_attach makes it, once per process); main memory and the settings are
 // reset before each input (the whole calculator state every 256 inputs), and keys that a reader
-// waits for are EXIT.
+// waits for are EXIT, as many as it asks for.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +48,10 @@ void fuzz_mirror_restore(const uint8_t* data, size_t size);
 // LOAD FILE); the rest is a CSV file loaded by the STAT list editor into lists of which two
 // already hold data. A failed load must leave those lists as they were, and no copy behind.
 void fuzz_csv_lists(const uint8_t* data, size_t size);
+// The first byte chooses the CSV settings, the matrix or the vector list and the entry (which
+// holds three rows already); the rest is a CSV file loaded by the matrix editor into that entry.
+// A failed load must leave the entry as it was, and no scratch matrix behind.
+void fuzz_matrix_csv(const uint8_t* data, size_t size);
 // The first byte chooses the CSV settings and whether the sheet holds a value already; the rest
 // is a CSV file imported into the current sheet. A failed import must leave the sheet as it was.
 void fuzz_csv_sheet(const uint8_t* data, size_t size);

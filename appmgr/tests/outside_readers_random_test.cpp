@@ -50,6 +50,9 @@ TEST_F(OutsideReaders, MirrorRestore) {
 TEST_F(OutsideReaders, CsvIntoStatLists) {
     run("csv_lists", fuzz_csv_lists, 40);
 }
+TEST_F(OutsideReaders, CsvIntoTheMatrixEditor) {
+    run("matrix_csv", fuzz_matrix_csv, 40);
+}
 TEST_F(OutsideReaders, CsvIntoTheSheet) {
     run("csv_sheet", fuzz_csv_sheet, 40);
 }

@@ -12,6 +12,7 @@
 
 #include "devtools/evaltool/eval_tool.h"
 #include "devtools/keylog/key_log.h"
+#include "devtools/keylog/user_paths.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr int kStepLimit = 400;
 const char kKeyNames[] =
     "7C\t[Cap.Ans]\n6C\t[Cap.Screen]\n5C\t[Cap.Other]\n11\t[AC]\n32\tEXE\n73\t1\n43\t+\n"
     "ef\t[@RUNMAT]\n";
+const char kListedLog[] = "[@RUNMAT]\n1\n+\n1\nEXE\n[Cap.Ans.0001]\n";
+const char kListedLoop[] = "#loop 2\r\n1\r\n#loopend\r\nEXE\r\n[Cap.Screen.0001]\r\n";
 
 std::filesystem::path folder_path() {
     return std::filesystem::temp_directory_path() / ("qel_keylog_fuzz_" + std::to_string(getpid()));
@@ -36,8 +39,13 @@ void remove_folder() {
 std::filesystem::path folder() {
     static const std::filesystem::path made = [] {
         const std::filesystem::path p = folder_path();
-        std::filesystem::create_directories(p / "logs");
+        std::filesystem::create_directories(p / "logs" / "sub");
         std::ofstream(p / "keys.keys", std::ios::binary) << kKeyNames;
+        // What a list may name: logs beside it and in a subfolder, a list, a log above it.
+        std::ofstream(p / "logs" / "a.log", std::ios::binary) << kListedLog;
+        std::ofstream(p / "logs" / "sub" / "b.log", std::ios::binary) << kListedLoop;
+        std::ofstream(p / "logs" / "c.lst", std::ios::binary) << "a.log\r\n";
+        std::ofstream(p / "above.log", std::ios::binary) << kListedLog;
         std::atexit(remove_folder);
         return p;
     }();
@@ -88,6 +96,38 @@ std::vector<uint8_t> answer_for(const std::vector<uint8_t>& key, const uint8_t* 
     return with_checksum({6, key[1], key[2]});
 }
 
+// Plays the dropped entry (a log or a list) with the answers above, as far as the step limit; the
+// check sees the tool after its set-up.
+void play(const std::filesystem::path& entry, const uint8_t* data, size_t size,
+          void (*check)(const EvaluationTool&) = nullptr) {
+    Owner owner;
+    std::unique_ptr<EvaluationTool> tool = evaltool_create(&owner);
+    KeyLogFileSet files;
+    files.key_names = folder() / "keys.keys";
+    files.entry = entry;
+    files.open_report = 0;
+    files.keep_record = 1;
+    evaltool_set_settings(KeyLogConvertSettings{}, files, *tool);
+    const int set_up = evaltool_run_playback(*tool);
+    if (check != nullptr) check(*tool);
+    if (set_up == 1) {
+        for (int step = 0; step < kStepLimit && !owner.keys.empty(); ++step) {
+            const std::vector<uint8_t> key = owner.keys.front();
+            owner.keys.pop_front();
+            const std::vector<uint8_t> reply = answer_for(key, data, size);
+            if (evaltool_on_checkpoint(reply.size(), *tool, reply.data()) != 1) break;
+        }
+    }
+    evaltool_destroy(*tool);
+}
+
+// Every log a list run keeps lies inside the user folder.
+void check_list(const EvaluationTool& tool) {
+    for (const std::filesystem::path& log : tool.run_list) {
+        if (!devtools_path_inside(log, folder())) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 void fuzz_keylog(const uint8_t* data, size_t size) {
@@ -105,25 +145,17 @@ void fuzz_keylog(const uint8_t* data, size_t size) {
     uint32_t width = 0;
     uint32_t height = 0;
     (void)evaltool_decode_png(data, size, &rgb, &width, &height);
-
-    Owner owner;
     {
+        Owner owner;
         std::unique_ptr<EvaluationTool> tool = evaltool_create(&owner);
-        KeyLogFileSet files;
-        files.key_names = folder() / "keys.keys";
-        files.entry = logs / "fuzz.log";
-        files.open_report = 0;
-        files.keep_record = 1;
-        evaltool_set_settings(KeyLogConvertSettings{}, files, *tool);
         evaltool_read_key_names(*tool, logs / "names.keys");
-        if (evaltool_run_playback(*tool) == 1) {
-            for (int step = 0; step < kStepLimit && !owner.keys.empty(); ++step) {
-                const std::vector<uint8_t> key = owner.keys.front();
-                owner.keys.pop_front();
-                const std::vector<uint8_t> reply = answer_for(key, data, size);
-                if (evaltool_on_checkpoint(reply.size(), *tool, reply.data()) != 1) break;
-            }
-        }
-        evaltool_destroy(*tool);
     }
+
+    play(logs / "fuzz.log", data, size);
+}
+
+void fuzz_keylog_list(const uint8_t* data, size_t size) {
+    const std::filesystem::path list = folder() / "logs" / "fuzz.lst";
+    write_file(list, data, size);
+    play(list, data, size, check_list);
 }

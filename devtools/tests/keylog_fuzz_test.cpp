@@ -1,6 +1,6 @@
-// The key-log readers fed random inputs with a fixed seed (the libFuzzer target's entry): raw
-// bytes, and text made of the key log's own words. Every input must end; the sanitizers of the
-// test build report any memory fault.
+// The key-log readers fed random inputs with a fixed seed (the libFuzzer targets' entries): raw
+// bytes, text made of the key log's own words, and lists of logs. Every input must end; the
+// sanitizers of the test build report any memory fault.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +67,13 @@ TEST(KeyLogReadersRandom, EveryInputEnds) {
 // The seed corpus the libFuzzer target starts from, and edits of each seed.
 TEST(KeyLogReadersRandom, SeedCorpusAndItsEdits) {
     fuzz_corpus_run(std::filesystem::path(QEL_DEVTOOLS_FUZZ_CORPUS) / "keylog", fuzz_keylog, 20);
+    reset_calculator_state();
+}
+
+// The list target's seed corpus, and edits of each seed.
+TEST(KeyLogReadersRandom, ListSeedCorpusAndItsEdits) {
+    fuzz_corpus_run(std::filesystem::path(QEL_DEVTOOLS_FUZZ_CORPUS) / "keylog_list",
+                    fuzz_keylog_list, 30);
     reset_calculator_state();
 }
 

@@ -59,6 +59,10 @@ int32_t mated_csv_load(MatListState* state, int32_t mode) {
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int answer = filesel_browse_plain(path, FILE_TYPE_CSV);
     if (answer != KEY_CTRL_EXE && answer != FILESEL_CMD_OPEN) return answer == 0 ? 1 : answer;
+    return mated_csv_load_file(state, mode, path);
+}
+
+int32_t mated_csv_load_file(MatListState* state, int32_t mode, const FlsChar* path) {
     const int32_t code = mated_code_of_index(state->selected);
     mated_csv_progress_name_set(path);
     CsvMeasure record{};
