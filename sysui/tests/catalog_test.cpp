@@ -23,11 +23,15 @@
 #include "storage/storage_hooks.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/screen.h"
 #include "testsupport/screen_fixture.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -242,6 +246,28 @@ TEST_F(Catalog, HistoryScreenChoosesAgain) {
     EXPECT_EQ(open({F(5), '2'}), 0x85);
     EXPECT_EQ(catalog_position.hist, 1);
     save("history");
+}
+
+TEST_F(Catalog, DescriptionsContinueTheirCategoryNumbering) {
+    // A row that names no description continues its category's numbering from the last one
+    // given, past the rows that name none: the same command then has the same description
+    // wherever it stands.
+    auto description = [](uint32_t mask, uint16_t code, int occurrence) {
+        for (int32_t i = 0; i < catalog_category_count; ++i) {
+            const CatalogCategoryEntry& row = catalog_categories[i];
+            if (row.mask == mask && row.code == code && occurrence-- == 0) return row.description;
+        }
+        return -1;
+    };
+    EXPECT_EQ(description(0x4000, 0x7FC7, 0), 2639);
+    EXPECT_EQ(description(0x4000, 0x7FC7, 1), 2639);
+    EXPECT_EQ(description(0x4000, 0x7FD4, 0), 2643);
+    EXPECT_EQ(description(0x40000, 0xF7CE, 0), 2823);
+    EXPECT_EQ(description(0x40000, 0xF999, 0), 2839);
+    EXPECT_EQ(description(0x2000000, 0xF999, 0), 2839);
+    EXPECT_EQ(description(0x80000, 0x7F94, 0), 2860);
+    EXPECT_EQ(description(0x100000, 0xF7CA, 0), 2861) << "the next category goes on from there";
+    EXPECT_EQ(description(0x4000, 0x7FD2, 0), 0) << "rows that name none keep none";
 }
 
 TEST_F(Catalog, ScreensForReview) {
