@@ -113,6 +113,10 @@ struct KeyWaitHooks {
     // The running application's sub-index and standalone 1, or inside a notebook strip the
     // strip's sub-index and standalone 0.
     void (*current_position)(uint16_t* sub_index, int* standalone);
+    // Sets the launcher's menu state and answers the one it held. While it is not 0 (3: as on
+    // the main menu) the key waits renew no resume point and MENU reaches the screen as a key,
+    // for a screen that must not be left by a jump.
+    int (*menu_lock)(int state);
 };
 // The hooks installed (all null when none).
 const KeyWaitHooks& key_queue_hooks();
