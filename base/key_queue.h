@@ -134,6 +134,11 @@ void key_queue_post_work(std::function<void()> work);
 
 // Throws away every queued key (count 0), holding the queue like a take.
 void key_queue_clear();
+// Calculator thread, for a box that watches the queue while it shows without waiting for a key:
+// when the newest queued key is at one of the count positions, it is taken out (the others
+// stay) and true is answered; false leaves the queue as it is. A key taken so goes to neither
+// the key log nor the launcher, as a key thrown away does.
+bool key_queue_take_newest_at(const KeyMatrixPos* positions, int count);
 // Calculator thread, for screens that must not answer keys typed ahead: throws away every
 // queued key as key_queue_clear does, unless a key log is being played back
 // (key_log_playback_flag, host.h), whose keys must all arrive. Keys thrown away are never taken

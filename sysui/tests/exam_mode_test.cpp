@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/app_settings.h"
+#include "base/busy.h"
 #include "base/host.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
@@ -152,6 +154,73 @@ TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
     exam_guard = EXAM_GUARD_ANY_BOX;
     exam_elapsed_time_box();
     EXPECT_EQ(full_updates() - before, 4);
+}
+
+// The boxes watch the newest key of the queue: EXIT (or AC for the elapsed-time box) there closes
+// them and is taken out; a key after it keeps the box open. No key goes through the launcher.
+TEST_F(ExamMode, BoxesCloseOnTheNewestKeyOfTheQueue) {
+    static int menu_keys = 0;
+    menu_keys = 0;
+    KeyWaitHooks hooks{};
+    hooks.menu_key = [](int32_t*, int32_t*) {
+        ++menu_keys;
+        return 0;
+    };
+    key_queue_set_hooks(&hooks);
+    auto put = [](int32_t column, int32_t row) {
+        EXPECT_EQ(key_queue_put(&column, &row, 0, 1), 1);
+    };
+    struct Case {
+        const char* what;
+        std::vector<KeyMatrixPos> keys;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"EXIT", {{4, 8}}, 1},
+        {"AC", {{1, 1}}, 1},
+        {"MENU, then EXIT", {{4, 9}, {4, 8}}, 1},
+        {"EXIT, then 7", {{4, 8}, {7, 5}}, 4},
+    };
+    app_settings.exam_start_time = host_calendar_time_s();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const KeyMatrixPos& k : c.keys) put(k.column, k.row);
+        const int before = full_updates();
+        exam_elapsed_time_box();
+        EXPECT_EQ(full_updates() - before, c.refreshes);
+        EXPECT_EQ(key_queue_count(), 0) << "the keys left are thrown away";
+    }
+    EXPECT_EQ(menu_keys, 0);
+    // The entering box: EXIT closes it at once; a key before it stays queued.
+    put(7, 5);
+    put(4, 8);
+    const int32_t start = exam_elapsed_seconds();
+    exam_entering_box(0);
+    EXPECT_LT(exam_elapsed_seconds() - start, 10);
+    EXPECT_EQ(key_queue_count(), 1);
+    key_queue_set_hooks(nullptr);
+    key_queue_clear();
+}
+
+// Accepted, the mode is entered with the busy indicator's first frame drawn and break checking
+// armed (the work of entering may take a while), which the next key wait disarms.
+TEST_F(ExamMode, EnteringShowsTheBusyIndicatorAndArmsTheBreak) {
+    static int busy_at_enter = -1;
+    busy_at_enter = -1;
+    const uint32_t draws = busy_state.draw_count;
+    exam_state.store(3);
+    exam_variant.store(0);
+    script({KEY_CTRL_F1, KEY_CTRL_F1 + 1});
+    exam_request([] { busy_at_enter = break_check_enabled.load(); });
+    EXPECT_EQ(exam_state.load(), 1u);
+    EXPECT_EQ(busy_at_enter, 1);
+    EXPECT_EQ(busy_state.draw_count, draws + 1);
+    EXPECT_EQ(busy_state.shown_frame, 1);
+    EXPECT_EQ(break_check_enabled.load(), 1);
+    script({KEY_CTRL_EXIT});
+    KeyCode code = 0;
+    (void)key_wait(&code);
+    EXPECT_EQ(break_check_enabled.load(), 0);
 }
 
 // The entering box names re-entering when asked; it closes by itself after ten seconds of the
@@ -329,8 +398,9 @@ int g_room = 0;
 
 TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
     // Over the main menu (or forced) the box keeps the screen in a buffer on the stack: the
-    // full-colour one while there is room for it, else the packed one, which puts back basic
-    // colours only; with no room for either nothing is shown. Elsewhere it opens its own popup.
+    // full-colour one in full-colour mode, the packed one (which keeps basic colours only) in
+    // the other mode; with no room for the buffer of the mode nothing is shown. Elsewhere it
+    // opens its own popup.
     struct Case {
         const char* what;
         int main_menu, force, full_colour, room;
@@ -340,7 +410,10 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
         {"own popup", 0, 0, 1, 1000, true, true},
         {"forced, full-colour buffer", 0, 1, 1, 200000, true, true},
         {"main menu, full-colour buffer", 1, 0, 1, 200000, true, true},
-        {"main menu, only the packed buffer fits", 1, 0, 1, 100000, true, false},
+        // The packed buffer would put the full-colour screen back in basic colours.
+        {"main menu, full colour, room for the packed buffer only", 1, 0, 1, 100000, false, true},
+        {"main menu, 4-bit mode, room for the packed buffer", 1, 0, 0, 100000, true, false},
+        {"main menu, 4-bit mode, no room", 1, 0, 0, 30000, false, true},
         {"forced, 4-bit mode", 0, 1, 0, 200000, true, false},
         {"main menu, no room", 1, 0, 1, 30000, false, true},
     };
@@ -366,8 +439,15 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
         EXPECT_EQ(key_mask, 0);
         EXPECT_EQ(fkey_get_suspend_mask(), 0);
         key_queue_clear();
-        host_.script_keys({});
+        host_.clear_script();
     }
+    // The elapsed-time box by the same rule: in full-colour mode with room for the packed buffer
+    // only, no box.
+    status_full_colour_mode = 1;
+    g_room = 100000;
+    const int updates = full_updates();
+    exam_elapsed_time_box();
+    EXPECT_EQ(full_updates(), updates);
     eval_set_stack_room_hook(nullptr);
     key_queue_set_hooks(nullptr);
     status_full_colour_mode = 0;
