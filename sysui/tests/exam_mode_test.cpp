@@ -286,6 +286,25 @@ TEST_F(ExamMode, HiddenKeyShowsTheBoxInTheExaminationState) {
     }
 }
 
+// CAPTURE in the examination state shows the refusal box at the next wait, unless a screen has
+// taken the function keys (a suspend bit set): then nothing is shown.
+TEST_F(ExamMode, CaptureRefusalOnlyWhileNoSuspendBitIsSet) {
+    exam_state.store(1);
+    for (const uint16_t suspend : {uint16_t{0}, uint16_t{0x100}}) {
+        SCOPED_TRACE(suspend);
+        fkey_clear_suspend_mask();
+        (void)fkey_suspend(suspend);
+        host_.script_keys({{KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_CAPTURE_RUN},
+                           {KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_EXIT}});
+        KeyCode code = 0;
+        EXPECT_EQ(key_wait(&code), 0);
+        EXPECT_EQ(code, KEY_CTRL_CAPTURE_RUN);
+        EXPECT_EQ(host_.scripted_keys_left(), suspend == 0 ? 0u : 1u);
+        host_.clear_script();
+    }
+    fkey_clear_suspend_mask();
+}
+
 // ---- What the boxes keep while they are shown -------------------------------------------------
 
 TEST_F(ExamMode, ScreenSavedInEachArea) {
