@@ -609,6 +609,42 @@ TEST_F(ExamMenu, KeysOfTheMenu) {
     EXPECT_EQ(g_shown[2], g_shown[0]) << "the box closed over the menu, nothing followed";
 }
 
+// In Chinese the help lines are drawn by the message drawer in the line's other colour: the
+// heading "There are four" of page 1 in blue, as that drawer draws it on white; the line after
+// the heading of the French page 1, black in the mini font, is blue there.
+TEST_F(ExamMenu, ChineseHelpLinesUseTheMessageDrawer) {
+    model_region.store(MODEL_GENERAL);
+    msg_select_language(MSG_LANG_CHINESE);
+    g_named = {{0, "exam_help_enter_zh"}};
+    run({KEY_CTRL_EXIT}, [] { exam_info_pages(EXAM_HELP_ENTER); });
+    ASSERT_EQ(g_shown.size(), 1u);
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, 3210, 0, 0, 0, COLOR_BLUE);
+    int wrong = 0, blue = 0;
+    for (int32_t y = 0; y < TEXT_CELL_HEIGHT; ++y) {
+        for (int32_t x = 0; x < 370; ++x) {
+            wrong += disp_get_pixel(y, x) != screen_px(g_shown[0], x, y);
+            blue += screen_px(g_shown[0], x, y) == disp_palette_color(COLOR_BLUE);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(blue, 0);
+    // The line after the heading of the French page 1 is blue there.
+    model_region.store(MODEL_FRANCE);
+    g_named = {{0, "exam_help_enter_french_zh"}};
+    run({KEY_CTRL_EXIT}, [] { exam_info_pages(EXAM_HELP_ENTER); });
+    ASSERT_EQ(g_shown.size(), 1u);
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, 2272, 0, TEXT_CELL_HEIGHT, 0, COLOR_BLUE);
+    wrong = 0;
+    for (int32_t y = TEXT_CELL_HEIGHT; y < 2 * TEXT_CELL_HEIGHT; ++y) {
+        for (int32_t x = 0; x < 370; ++x)
+            wrong += disp_get_pixel(y, x) != screen_px(g_shown[0], x, y);
+    }
+    EXPECT_EQ(wrong, 0);
+    msg_select_language(MSG_LANG_ENGLISH);
+}
+
 TEST_F(ExamMenu, HelpPagesScrollWithinTheirLines) {
     // French page 2 has 12 lines: DOWN stops with line 6 on top (the top 5), so the screen after
     // five DOWNs and after eight is the same; UP moves back by one.
