@@ -116,9 +116,9 @@ int in_main_menu() {
     return launcher_state.in_menu;
 }
 
-const KeyWaitHooks launcher_hooks{key_wait_in_point,   app_menu_key,   key_wait_poll,
-                                  in_main_menu,        app_current_is, app_menu_translate_key,
-                                  app_current_position};
+const KeyWaitHooks launcher_hooks{key_wait_in_point,    app_menu_key,   key_wait_poll,
+                                  in_main_menu,         app_current_is, app_menu_translate_key,
+                                  app_current_position, app_menu_lock};
 
 // ---- Reasons 2 and 3 --------------------------------------------------------------------------
 
@@ -479,6 +479,12 @@ void app_current_position(uint16_t* sub_index, int* standalone) {
         *sub_index = s.current.sub_index;
         *standalone = 1;
     }
+}
+
+int app_menu_lock(int state) {
+    const int previous = launcher_state.menu_state;
+    launcher_state.menu_state = static_cast<decltype(launcher_state.menu_state)>(state);
+    return previous;
 }
 
 void app_clear_before_start(int mode, uint16_t sub_index) {

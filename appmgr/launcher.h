@@ -116,6 +116,9 @@ int app_current_is(const char* name);
 // Sub-index of the strip application and standalone 0 inside the notebook application;
 // otherwise the current sub-index and standalone 1.
 void app_current_position(uint16_t* sub_index, int* standalone);
+// MENU's lock: sets the menu state and answers the one it held. While it is not 0 the key waits
+// renew no resume point and MENU stays with the screen that runs (the main menu holds 3).
+int app_menu_lock(int state);
 // Common start: clears the screen and the per-application state, then stores the selection's
 // exit routine (when it has one) into the slot of the area the caller runs on and calls the entry.
 void app_clear_before_start(int mode, uint16_t sub_index);

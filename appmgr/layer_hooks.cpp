@@ -71,14 +71,8 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
 
 // TEST MODE holds MENU with the launcher's menu state and reports the stack and heap through
 // the launcher, both of this layer.
-int testmode_menu_lock(int level) {
-    const int previous = launcher_state.menu_state;
-    launcher_state.menu_state = static_cast<decltype(launcher_state.menu_state)>(level);
-    return previous;
-}
-
 void testmode_menu_with_services() {
-    testmode_menu(TestModeServices{testmode_menu_lock, app_stack_heap_report, app_msgview_apps()});
+    testmode_menu(TestModeServices{app_menu_lock, app_stack_heap_report, app_msgview_apps()});
 }
 
 }  // namespace

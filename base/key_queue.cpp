@@ -269,6 +269,19 @@ void key_queue_clear() {
     queue.count = 0;
 }
 
+bool key_queue_take_newest_at(const KeyMatrixPos* positions, int count) {
+    QueueHold hold;
+    if (queue.count == 0) return false;
+    const int32_t newest = queue.count - 1;
+    for (int i = 0; i < count; ++i) {
+        if (queue.column[newest] == positions[i].column && queue.row[newest] == positions[i].row) {
+            --queue.count;
+            return true;
+        }
+    }
+    return false;
+}
+
 void key_queue_discard() {
     if (key_log_playback_flag.load() != 0) return;
     key_queue_clear();

@@ -113,6 +113,10 @@ struct KeyWaitHooks {
     // The running application's sub-index and standalone 1, or inside a notebook strip the
     // strip's sub-index and standalone 0.
     void (*current_position)(uint16_t* sub_index, int* standalone);
+    // Sets the launcher's menu state and answers the one it held. While it is not 0 (3: as on
+    // the main menu) the key waits renew no resume point and MENU reaches the screen as a key,
+    // for a screen that must not be left by a jump.
+    int (*menu_lock)(int state);
 };
 // The hooks installed (all null when none).
 const KeyWaitHooks& key_queue_hooks();
@@ -130,6 +134,11 @@ void key_queue_post_work(std::function<void()> work);
 
 // Throws away every queued key (count 0), holding the queue like a take.
 void key_queue_clear();
+// Calculator thread, for a box that watches the queue while it shows without waiting for a key:
+// when the newest queued key is at one of the count positions, it is taken out (the others
+// stay) and true is answered; false leaves the queue as it is. A key taken so goes to neither
+// the key log nor the launcher, as a key thrown away does.
+bool key_queue_take_newest_at(const KeyMatrixPos* positions, int count);
 // Calculator thread, for screens that must not answer keys typed ahead: throws away every
 // queued key as key_queue_clear does, unless a key log is being played back
 // (key_log_playback_flag, host.h), whose keys must all arrive. Keys thrown away are never taken

@@ -20,6 +20,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/messages.h"
 #include "sysui/pick_pad.h"
@@ -178,7 +179,7 @@ void register_list_menu(bool with_qr) {
 KeyCode show_help_link(uint16_t code, const char* help) {
     if (help[0] == 0) return 0;
     if (exam_state.load() == 1) {
-        (void)exam_stack_check(1);
+        (void)exam_stack_check(0);
         return 0;
     }
     char text[kHelpTextMax + 16] = {};
@@ -212,6 +213,16 @@ uint32_t title_of_mask(uint32_t mask) {
         if (t.mask == mask) return static_cast<uint32_t>(t.title);
     }
     return all_commands(mask) ? kMsgCatalog : 0;
+}
+
+// The entry of the history in use that holds this command, for a choice made on the history
+// screen; an empty entry when none does.
+CatalogHistoryEntry history_entry_of(uint16_t code, int32_t description) {
+    const CatalogHistoryEntry* h = history_in_use();
+    for (int32_t i = 0; i < kHistoryCount; ++i) {
+        if (h[i].code == code && h[i].description == description) return h[i];
+    }
+    return CatalogHistoryEntry{};
 }
 
 void put_history(const CatalogHistoryEntry& entry) {
@@ -359,6 +370,7 @@ int catalog_history_screen(uint16_t* code, int32_t* message, int math_input) {
     for (;;) {
         disp_fill_content(COLOR_WHITE);
         draw_title(kMsgHistory);
+        text_cursor_hide();
         for (int32_t i = 0; i < count; ++i) {
             const CatalogHistoryEntry& e = history_in_use()[i];
             uint8_t line[64] = {' ', static_cast<uint8_t>('1' + i), ':', 0};
@@ -468,10 +480,17 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
             int32_t message = 0;
             const int r = catalog_history_screen(&code, &message, math_input);
             if (r == KEY_CTRL_EXE) {
+                // Chosen as if on this list: remembered with it, and first in the history again.
                 result = code;
-                catalog_position.hist = 1;
-                catalog_position.code = code;
-                catalog_position.mess = message;
+                const CatalogHistoryEntry again = history_entry_of(code, message);
+                catalog_position = CatalogPosition{rows.count > 0 ? rows.index[top] : 0,
+                                                   line,
+                                                   static_cast<int32_t>(list_mask),
+                                                   code,
+                                                   static_cast<uint16_t>(math_input),
+                                                   message,
+                                                   1};
+                if (again.code != 0) put_history(again);
                 *last_key = KEY_CTRL_EXE;
                 break;
             }
@@ -504,7 +523,13 @@ uint16_t catalog_list_screen(uint32_t mask, KeyCode* last_key, int math_input) {
             register_list_menu(menu_with_qr);
         }
         fkey_draw_bar();
-        if (all) text_locate(12 + search_cursor, 0);
+        if (all) {
+            // The search field's cursor: a grid cursor in the field, shaped by the ALPHA lock.
+            text_locate(12 + search_cursor, 0);
+            key_set_cursor_for_state();
+        } else {
+            text_cursor_hide();
+        }
 
         KeyCode k = 0;
         const int kind = key_wait(&k);
@@ -661,6 +686,9 @@ void draw_group(const GroupView& v) {
 int catalog_over_notebook = 0;
 
 void catalog_note_folv_mode() {
+    // Only the notebook application, which the launcher starts as the host of its strips, runs
+    // with this folder (a strip's application runs with its own): the folder alone tells that
+    // the catalogue opens over the notebook's document.
     const char* folder = running_app_folder;
     if (std::strcmp(folder, FOLDER_FOLV) == 0) catalog_over_notebook = 1;
 }
@@ -672,10 +700,13 @@ uint16_t catalog_open(int math_input) {
     key_mask = kCatalogMask;
     catalog_note_folv_mode();
     FkeyMenusKept menus_kept(0, 0);
+    fkey_set_shift_menus(FKEY_SHIFT_VWINDOW_ONLY);
     fkey_open_level(0);
     uint8_t colour1 = 0, colour2 = 0;
     const uint32_t saved_flags = status_flags_op(0, &colour1, &colour2, 2);
     status_flags_op(3, nullptr, nullptr, 3);
+    // A plain screen while the catalogue shows; its closing asks for the screen's mode again.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     TextPrintState print{};
     text_state_save_full(&print);
     const uint8_t saved_shift = system_state.shift_state;
@@ -707,6 +738,7 @@ uint16_t catalog_open(int math_input) {
                                            {kLabelExit, FKEY_KIND_CONTROL, kCodeCategories}});
             status_set_shift_state(KEY_STATE_NONE);
             draw_group(*view);
+            text_cursor_hide();
             const int32_t count = group_count(view->group);
             KeyCode k = 0;
             int32_t chosen = 0;

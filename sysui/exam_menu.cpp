@@ -56,6 +56,13 @@ std::vector<ExamHelpLine> build(std::initializer_list<Run> runs) {
     return lines;
 }
 
+// The line after the heading of French pages 1 and 2: black in the mini font, blue for the
+// message drawer of the Chinese pages.
+std::vector<ExamHelpLine> french_second_line_blue(std::vector<ExamHelpLine> lines) {
+    lines[1].text_colour = kBlue;
+    return lines;
+}
+
 // The restricted applications and functions shared by the blocks of page 2.
 #define EXAM_COMMON_APPS \
     one(2287), one(2288), one(2289), one(3078), one(2291), one(2292), one(3149), one(2293)
@@ -76,9 +83,9 @@ const std::array<std::vector<ExamHelpLine>, 6>& pages() {
         // Page 3, general: leaving examination mode.
         build({one(2300, kBlue), span(2301, 2325), span(2328, 2358), one(kEmpty)}),
         // The French versions.
-        build({one(2271, kBlue), span(2272, 2283), one(kEmpty)}),
-        build({one(2286, kBlue), one(2287), one(2288), one(2289), one(3078), one(2291), one(2293),
-               span(2294, 2297), one(kEmpty)}),
+        french_second_line_blue(build({one(2271, kBlue), span(2272, 2283), one(kEmpty)})),
+        french_second_line_blue(build({one(2286, kBlue), one(2287), one(2288), one(2289), one(3078),
+                                       one(2291), one(2293), span(2294, 2297), one(kEmpty)})),
         build({one(2300, kBlue), span(2301, 2325), span(2328, 2343), one(kEmpty)}),
     };
     return tables;
@@ -103,9 +110,15 @@ enum MenuCode : KeyCode { MENU_UNLOCK = 1, MENU_ENTER = 2, MENU_APPS = 3, MENU_E
 
 void draw_page(const ExamHelpLine* lines, int32_t count, int32_t top) {
     disp_fill_content(COLOR_WHITE);
+    const bool chinese = msg_current_language() == MSG_LANG_CHINESE;
     for (int32_t i = 0; i < kVisibleLines && top + i < count; ++i) {
         const ExamHelpLine& line = lines[top + i];
         if (line.message == kEmpty) continue;
+        if (chinese) {
+            // The Chinese lines in the message drawer's glyphs, in the line's other colour.
+            (void)text_draw_msg(-1, line.message, 0, TEXT_CELL_HEIGHT * i, 0, line.text_colour);
+            continue;
+        }
         MessageText text{};
         if (msg_get_text(line.message, &text) == nullptr) continue;
         int32_t x = 0;

@@ -37,9 +37,9 @@ int32_t exam_help_page(int page, int french, const ExamHelpLine** lines);
 // pages; EXIT and QUIT leave. The application's menus are put back.
 void exam_menu_screen();
 
-// Help page 1..3 (the French version for the French model): seven lines in the mini font, UP and
-// DOWN by a line, the page keys by seven, a scroll bar on pages of eight lines or more; EXIT,
-// EXE and QUIT leave.
+// Help page 1..3 (the French version for the French model): seven lines in the mini font (in
+// Chinese by the message drawer, in each line's other colour), UP and DOWN by a line, the page keys
+// by seven, a scroll bar on pages of eight lines or more; EXIT, EXE and QUIT leave.
 void exam_info_pages(int page);
 
 // "Reset OK?" / "Unlock" / "Examination Mode" with Yes and No: 1 for F1, 0 for EXIT, F6 or QUIT.

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "base/app_settings.h"
+#include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
+#include "sysui/busy_indicator.h"
 #include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/exam_screen.h"
@@ -31,10 +33,7 @@ constexpr int32_t kMsgPressExit = 2;
 constexpr int32_t kMsgOs = 3209;
 constexpr int32_t kMsgElapsed = 2374;
 constexpr int32_t kMsgOrMore = 2375;
-constexpr int32_t kExitColumn = 4;
-constexpr int32_t kExitRow = 8;
-constexpr int32_t kAcColumn = 1;
-constexpr int32_t kAcRow = 1;
+constexpr KeyMatrixPos kExitAndAc[] = {{4, 8}, {1, 1}};
 constexpr int32_t kSecondsBeforeClosing = 10;
 constexpr int32_t kRefreshesBeforeClosing = 4;
 
@@ -80,18 +79,11 @@ void print_version_line(int32_t size, int32_t line) {
                      0, 7);
 }
 
-// Takes the key queue's keys; true when one of them was EXIT (or AC when ac counts).
+// True when the newest key of the queue is EXIT (or AC when ac counts), which is taken out of it
+// then; the keys before it stay. The boxes watch the queue without a key wait: a key taken by
+// a wait would go to the launcher (MENU would leave the box behind a jump).
 bool exit_in_queue(bool ac) {
-    bool found = false;
-    while (key_queue_count() > 0) {
-        int32_t column = 0;
-        int32_t row = 0;
-        int16_t code = 0;
-        (void)key_queue_get(&column, &row, &code);
-        found |= (column == kExitColumn && row == kExitRow) ||
-                 (ac && column == kAcColumn && row == kAcRow);
-    }
-    return found;
+    return key_queue_take_newest_at(kExitAndAc, ac ? 2 : 1);
 }
 
 bool french() {
@@ -212,15 +204,36 @@ int exam_mode_box_large_stack() {
     return exam_mode_box_guarded(buffer, 1);
 }
 
+namespace {
+
+// Which of the stack variants has room to keep the screen beneath: the full-colour buffer in
+// full-colour mode, else the packed one; none with less room, where the box is skipped (the
+// packed buffer would put a full-colour screen back in basic colours).
+enum class StackVariant { none, small, large };
+StackVariant stack_variant() {
+    const int room = eval_stack_room();
+    if (full_colour_mode()) {
+        return room > static_cast<int>(EXAM_POPUP_FULL_BYTES) ? StackVariant::large
+                                                              : StackVariant::none;
+    }
+    return room > static_cast<int>(EXAM_POPUP_PACKED_BYTES) ? StackVariant::small
+                                                            : StackVariant::none;
+}
+
+}  // namespace
+
 int exam_refusal_box(int force) {
     const auto in_main_menu = key_queue_hooks().in_main_menu;
     const bool main_menu = in_main_menu != nullptr && in_main_menu() != 0;
     if (!main_menu && force == 0) return exam_mode_box(1);
-    const int room = eval_stack_room();
-    if (full_colour_mode() && room > static_cast<int>(EXAM_POPUP_FULL_BYTES)) {
-        return exam_mode_box_large_stack();
+    switch (stack_variant()) {
+        case StackVariant::large:
+            return exam_mode_box_large_stack();
+        case StackVariant::small:
+            return exam_mode_box_small_stack();
+        case StackVariant::none:
+            break;
     }
-    if (room > static_cast<int>(EXAM_POPUP_PACKED_BYTES)) return exam_mode_box_small_stack();
     return 0;
 }
 
@@ -269,11 +282,15 @@ void exam_elapsed_large_stack() {
 }
 
 void exam_elapsed_time_box() {
-    const int room = eval_stack_room();
-    if (full_colour_mode() && room > static_cast<int>(EXAM_POPUP_FULL_BYTES)) {
-        exam_elapsed_large_stack();
-    } else if (room > static_cast<int>(EXAM_POPUP_PACKED_BYTES)) {
-        exam_elapsed_small_stack();
+    switch (stack_variant()) {
+        case StackVariant::large:
+            exam_elapsed_large_stack();
+            break;
+        case StackVariant::small:
+            exam_elapsed_small_stack();
+            break;
+        case StackVariant::none:
+            break;
     }
 }
 
@@ -301,6 +318,9 @@ void exam_enter(int area, int full_colour, uint8_t* buffer, ExamEnterHook on_ent
     if (!yes) {
         exam_state.store(0);
     } else {
+        // The work of entering may take a while (a notebook's document stored, a script saved).
+        busy_draw_first_frame();
+        (void)busy_arm_break();
         if (on_enter != nullptr) on_enter();
         exam_state.store(1);
         if (type == 2) {

@@ -33,22 +33,22 @@ int exam_mode_box_guarded(uint8_t* buffer, int full_colour);
 int exam_mode_box_small_stack();
 int exam_mode_box_large_stack();
 // The refusal box of examination mode as exam_stack_check and err_raise (95) show it:
-// exam_mode_box (1) unless the main menu is on screen or force is set; otherwise
-// the large variant in full-colour mode while the stack room (eval_stack_room) exceeds
-// EXAM_POPUP_FULL_BYTES, else the small one while it exceeds EXAM_POPUP_PACKED_BYTES, else
+// exam_mode_box (1) unless the main menu is on screen or force is set; otherwise in full-colour
+// mode the large variant while the stack room (eval_stack_room) exceeds EXAM_POPUP_FULL_BYTES,
+// in the other mode the small one while it exceeds EXAM_POPUP_PACKED_BYTES, and with less room
 // nothing: no box is drawn over a screen that cannot be saved. Always 0.
 int exam_refusal_box(int force);
 
-// The elapsed-time box: "Elapsed Time", the time, "OS" and the version; closes on EXIT or AC in
-// the key queue, or by itself after the fourth refresh (about 3 s). The screen beneath is kept
+// The elapsed-time box: "Elapsed Time", the time, "OS" and the version; closes when the newest
+// key of the queue is EXIT or AC (taken from it; the keys left are thrown away when the box
+// closes), or by itself after the fourth refresh (about 3 s). The screen beneath is kept
 // as exam_mode_box_guarded keeps it. Refused while an examination box is shown or the function
 // keys are suspended.
 void exam_elapsed_time_screen(uint8_t* buffer, int full_colour);
 void exam_elapsed_small_stack();
 void exam_elapsed_large_stack();
-// The key wait's form: the large variant in full-colour mode while the stack room exceeds
-// EXAM_POPUP_FULL_BYTES, else the small one while it exceeds EXAM_POPUP_PACKED_BYTES, else
-// nothing.
+// The key wait's form, by the stack room as exam_refusal_box chooses: the large variant in
+// full-colour mode, the small one in the other mode, or nothing.
 void exam_elapsed_time_box();
 
 // The boxes of the entering dialogue, drawn over the current screen (exam_enter keeps it).
@@ -58,14 +58,16 @@ int exam_notice_box(int kind);
 // "How to exit Examination Mode is explained in Link App": 1 for F2, 0 for EXIT, F6 or QUIT.
 int exam_how_to_exit_box();
 // "Entering Examination Mode" ("Re-entering" when re_entering is 1) with the OS version and
-// "Press:[EXIT]"; returns when EXIT is pressed or after ten seconds of the examination clock.
+// "Press:[EXIT]"; returns when the newest key of the queue is EXIT (taken from it) or after ten
+// seconds of the examination clock.
 void exam_entering_box(int re_entering);
 
 // The entering dialogue (state 3): the question of the type, how to exit, for the UK, NL and
 // Texas types the attention box, then state 1 and the "Entering Examination Mode" box. Any No
 // leaves the state 0. The screen is kept by exam_screen_save (area, full_colour, buffer) and put
 // back after every box; a popup level pushed for it is dropped at the end. on_enter (may be
-// null): what the caller does as the mode is entered, after the user agreed and before the
+// null): what the caller does as the mode is entered, after the user agreed (the busy indicator
+// then shows its first frame and break checking is armed, until the next key wait) and before the
 // state becomes 1 (the application manager's: a notebook hosting strips stores its document and
 // gives main memory back, a pending script is offered for saving).
 using ExamEnterHook = void (*)();

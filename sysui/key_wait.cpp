@@ -199,10 +199,9 @@ int state_after(KeyCode* code, int kind, int state, int alpha_mode) {
         return c >= KEY_CTRL_CLIP_UP && c <= KEY_CTRL_CLIP_DOWN ? KEY_STATE_CLIP : KEY_STATE_NONE;
     }
     if (is_lock_state(state)) {
-        if (c == KEY_CTRL_ALPHA_EXE && testmode_dummy_item_present() == 1) {
-            *code = KEY_CTRL_HIDDEN;  // the menu clears the lock itself
-            return state;
-        }
+        // ALPHA + EXE is the hidden key while TEST MODE's access item is there; the lock ends
+        // with it as with EXE.
+        if (c == KEY_CTRL_ALPHA_EXE && testmode_dummy_item_present() == 1) *code = KEY_CTRL_HIDDEN;
         if (c == KEY_CTRL_EXIT || c == KEY_CTRL_EXE || c == KEY_CTRL_AC ||
             c == KEY_CTRL_ALPHA_EXE) {
             return keep_lock ? state : KEY_STATE_NONE;
@@ -367,7 +366,8 @@ void run_capture_and_exam_keys(KeyCode code) {
         put_capture_request();
     } else if (code == KEY_CTRL_CAPTURE_RUN) {
         if (exam_state.load() == 1) {
-            exam_stack_check(1);
+            // Over a screen that has taken the function keys the refusal is not shown.
+            if (fkey_get_suspend_mask() == 0) exam_stack_check(1);
         } else {
             capture_on_key();
         }

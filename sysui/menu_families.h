@@ -41,6 +41,10 @@ int fkey_set_clip_menu(int32_t word);
 // 0 a null menu. The family word becomes the word. Answers 0.
 int fkey_set_alpha_menu(int32_t word);
 
+// The SHIFT variant of the system screens that cover an application (the catalogue, the help
+// link's code): the root alone, its F3 the V-Window key.
+constexpr int32_t FKEY_SHIFT_VWINDOW_ONLY = 2;
+
 // Fills buffer with the SHIFT menus of the variant (words 1..26), 48 bytes each in id order
 // from 246, and answers their number (at most FKEY_SHIFT_MENU_COUNT); other words answer 0 and
 // leave the buffer alone.

@@ -18,6 +18,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -36,6 +37,8 @@ void set_shown_link(std::string link) {
 constexpr int32_t kBacklightMin = 1, kBacklightMax = 5;
 constexpr KeyMask kScreenKeyMask = 0xF7;
 constexpr uint32_t kScreenStatusFlags = 3;
+// The launcher's menu state the screen holds while it shows (as the main menu does).
+constexpr int kMenuHeld = 3;
 
 // The check value's seed and mixing constants (ours; the help server knows them).
 constexpr uint16_t kCheckSeed = 0x5A3C;
@@ -184,8 +187,10 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
         (void)err_box(CALC_ERR_MEMORY, 1);
         return 0;
     }
-    FkeyScreenKeep screen_keep(0, 0);
+    FkeyScreenKeep screen_keep;
     key_mask = kScreenKeyMask;
+    FkeyMenusKept menus_kept(0, 0);
+    fkey_set_shift_menus(FKEY_SHIFT_VWINDOW_ONLY);
     fkey_register_menu(0, nullptr);
     fkey_open_level(0);
     uint8_t colour1 = 0, colour2 = 0;
@@ -208,6 +213,10 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
         if (matrix.bytes() == nullptr || copy.bytes() == nullptr) {
             (void)err_box(CALC_ERR_MEMORY, 1);
         } else {
+            // While the code shows, MENU stays with it and its key waits renew no resume point:
+            // the screen is not left by a jump over its frames.
+            const auto menu_lock = key_queue_hooks().menu_lock;
+            const int menu_state = menu_lock != nullptr ? menu_lock(kMenuHeld) : kMenuHeld;
             std::memcpy(copy.bytes(), link, length + 1);
             const char* text = reinterpret_cast<const char*>(copy.bytes());
             bool shown = encode_and_draw(matrix.bytes(), text);
@@ -229,11 +238,14 @@ int qr_show_help_code(const char* link, int /*reserved1*/, int /*reserved2*/, Ke
                 if (!shown) (void)err_box(CALC_ERR_SYSTEM, 1);
             }
             set_shown_link({});
+            if (menu_state != kMenuHeld) (void)menu_lock(menu_state);
         }
     }
 
     fkey_close_level();
-    screen_keep.give_back();  // before the caller's shift state, text state and status line
+    // Before the caller's shift state, text state and status line.
+    menus_kept.give_back();
+    screen_keep.give_back();
     if (saved_shift != 0) (void)status_set_shift_state(saved_shift);
     status_flags_op(saved_flags, &colour1, &colour2, 3);
     text_state_restore(&print);

@@ -23,6 +23,7 @@
 #include "storage/mcs_area.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
+#include "sysui/qr_code.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/stand_in_app.h"
 #include "testsupport/test_output.h"
@@ -139,6 +140,34 @@ TEST_F(EndToEnd, ShiftMenuStaysWithTheApplication) {
     ASSERT_TRUE(calc->type("SHIFT MENU"));
     EXPECT_EQ(launcher_state.in_menu, 0);
     EXPECT_EQ(launcher_state.child_flag, 1);
+}
+
+// In the calculation screen the catalogue's search text has the cursor after it, in its field;
+// the help link's code of the row found stays on the display through MENU, and EXIT goes back
+// through the list to the calculation screen.
+TEST_F(EndToEnd, CatalogueSearchCursorAndTheHelpLinkOverTheCalculationScreen) {
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_STREQ(running_app_folder, "@RUNMAT");
+    // SHIFT 4: the catalogue; in its ALPHA lock SIN, COS and / type "DET".
+    ASSERT_TRUE(calc->type("SHIFT 4 SIN COS /"));
+    EXPECT_EQ(lcd_cursor.visible.load(), 1);
+    EXPECT_EQ(lcd_cursor.pixel_cursor.load(), 0);
+    EXPECT_EQ(lcd_cursor.column.load(), 15);
+    EXPECT_EQ(lcd_cursor.row.load(), 0);
+    calc->host().blink_cursor(1);
+    EXPECT_TRUE(calc->save_png(test_output_path("catalog_search_det.png")));
+    calc->host().blink_cursor(0);
+    ASSERT_TRUE(calc->type("F2"));
+    const std::string link = qr_current_text();
+    EXPECT_NE(link.find("+K-7F21101"), std::string::npos) << link;
+    ASSERT_TRUE(calc->type("MENU"));
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    EXPECT_EQ(qr_current_text(), link);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    EXPECT_EQ(qr_current_text(), "");
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    EXPECT_STREQ(running_app_folder, "@RUNMAT");
 }
 
 TEST_F(EndToEnd, ALowerCaseLetterOpensWhatItsCapitalOpens) {

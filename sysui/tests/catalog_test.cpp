@@ -23,11 +23,15 @@
 #include "storage/storage_hooks.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/lcd_png.h"
 #include "testsupport/screen.h"
 #include "testsupport/screen_fixture.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -242,6 +246,135 @@ TEST_F(Catalog, HistoryScreenChoosesAgain) {
     EXPECT_EQ(open({F(5), '2'}), 0x85);
     EXPECT_EQ(catalog_position.hist, 1);
     save("history");
+}
+
+TEST_F(Catalog, HistoryChoiceComesFirstAgainAndIsRemembered) {
+    EXPECT_EQ(open({'L', 'N', KEY_CTRL_EXE}), 0x85);
+    EXPECT_EQ(open({'C', 'O', 'S', KEY_CTRL_EXE}), 0x82);
+    // The older one chosen again from the history moves to the front.
+    EXPECT_EQ(open({F(5), '2'}), 0x85);
+    CatalogHistoryEntry e{};
+    catalog_history(CATALOG_HISTORY_GET, &e, 0);
+    EXPECT_EQ(e.code, 0x85);
+    catalog_history(CATALOG_HISTORY_GET, &e, 1);
+    EXPECT_EQ(e.code, 0x82);
+    EXPECT_EQ(catalog_history(CATALOG_HISTORY_COUNT, nullptr, 0), 2);
+    // Remembered as a choice of the list of all commands it was made from.
+    EXPECT_EQ(catalog_position.code, 0x85);
+    EXPECT_EQ(catalog_position.categ, 0);
+    EXPECT_EQ(catalog_position.mode, 0);
+    EXPECT_EQ(catalog_position.hist, 1);
+    EXPECT_EQ(catalog_commands[catalog_position.top].code, 0x82) << "the list's top row kept";
+    // The next opening starts on the history again, the same command on top.
+    EXPECT_EQ(open({KEY_CTRL_EXE}), 0x85);
+}
+
+TEST_F(Catalog, DescriptionsContinueTheirCategoryNumbering) {
+    // A row that names no description continues its category's numbering from the last one
+    // given, past the rows that name none: the same command then has the same description
+    // wherever it stands.
+    auto description = [](uint32_t mask, uint16_t code, int occurrence) {
+        for (int32_t i = 0; i < catalog_category_count; ++i) {
+            const CatalogCategoryEntry& row = catalog_categories[i];
+            if (row.mask == mask && row.code == code && occurrence-- == 0) return row.description;
+        }
+        return -1;
+    };
+    EXPECT_EQ(description(0x4000, 0x7FC7, 0), 2639);
+    EXPECT_EQ(description(0x4000, 0x7FC7, 1), 2639);
+    EXPECT_EQ(description(0x4000, 0x7FD4, 0), 2643);
+    EXPECT_EQ(description(0x40000, 0xF7CE, 0), 2823);
+    EXPECT_EQ(description(0x40000, 0xF999, 0), 2839);
+    EXPECT_EQ(description(0x2000000, 0xF999, 0), 2839);
+    EXPECT_EQ(description(0x80000, 0x7F94, 0), 2860);
+    EXPECT_EQ(description(0x100000, 0xF7CA, 0), 2861) << "the next category goes on from there";
+    EXPECT_EQ(description(0x4000, 0x7FD2, 0), 0) << "rows that name none keep none";
+}
+
+TEST_F(Catalog, OpensAsAPlainScreenWithTheVWindowShiftMenu) {
+    // Seen from inside at the last key wait: the SHIFT family of the system screens and the
+    // plain display mode; afterwards the caller's family and full-colour mode are asked back.
+    static int16_t word_inside = -1;
+    static int full_colour_inside = -1;
+    host_.set_key_sink([](int32_t column, int32_t row, int16_t code) {
+        word_inside = fkey_family_word(FKEY_FAMILY_SHIFT);
+        full_colour_inside = status_full_colour_mode;
+        return key_queue_host_put(column, row, code);
+    });
+    fkey_build_family(FKEY_FAMILY_SHIFT, 4);
+    status_full_colour_mode = 1;
+    EXPECT_EQ(open({KEY_CTRL_EXIT}), 0);
+    EXPECT_EQ(word_inside, 2);
+    EXPECT_EQ(full_colour_inside, 0);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 4);
+    EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR);
+    key_apply_display_mode_request();
+    EXPECT_EQ(status_full_colour_mode, 1);
+    status_full_colour_mode = 0;
+}
+
+TEST_F(Catalog, SearchCursorStandsInTheSearchField) {
+    // Opened over an editor whose cursor is a pixel cursor near the left edge (where the title
+    // stands), the typed search text has the cursor after it, in the field.
+    text_cursor_set_kind(0);
+    lcd_set_cursor(12, 2, 2, 20);
+    ASSERT_NE(lcd_cursor.pixel_cursor.load(), 0);
+    const uint64_t idle0 = host_.idle_count();
+    uint16_t code = 1;
+    std::thread calc([&] { code = catalog_open(0); });
+    ASSERT_TRUE(host_.wait_idle_after(idle0, 20000));
+    const uint64_t idle = host_.idle_count();
+    for (const ScriptedKey& k : key_script({'D', 'E', 'T'}, 8)) {
+        EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
+    }
+    ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+    EXPECT_EQ(lcd_cursor.visible.load(), 1);
+    EXPECT_EQ(lcd_cursor.pixel_cursor.load(), 0);
+    EXPECT_EQ(text_cursor_column(), 15) << "after \"DET\", typed from column 12";
+    EXPECT_EQ(text_cursor_row(), 0);
+    // As the window's timer paints it: every pixel it changes lies in that cell.
+    const LcdBuffer before = host_.display();
+    host_.blink_cursor(1);
+    int inside = 0, outside = 0;
+    for (int32_t y = 0; y < DISP_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) {
+            if (host_.pixel(x, y) == lcd_buffer_pixel(before, x, y)) continue;
+            const bool in_cell = x >= 15 * TEXT_CELL_WIDTH && x < 16 * TEXT_CELL_WIDTH &&
+                                 y >= DISP_STATUS_ROWS && y < DISP_STATUS_ROWS + TEXT_CELL_HEIGHT;
+            ++(in_cell ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(
+        lcd_buffer_save_png(host_.display(), test_output_path("catalog_search_cursor.png")));
+    host_.blink_cursor(0);
+    // A category list has no cursor.
+    const uint64_t idle2 = host_.idle_count();
+    for (const ScriptedKey& k : key_script({F(6), '4'}, 8)) {
+        EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
+    }
+    ASSERT_TRUE(host_.wait_idle_after(idle2, 20000));
+    EXPECT_EQ(lcd_cursor.visible.load(), 0);
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC), 1);
+    calc.join();
+    EXPECT_EQ(code, 0);
+    // The editor's cursor is back.
+    EXPECT_NE(lcd_cursor.pixel_cursor.load(), 0);
+}
+
+TEST_F(Catalog, HelpKeyInTheExaminationStateShowsTheBoxInItsOwnPopup) {
+    // Outside the main menu the "Examination Mode" box opens its own popup, whatever the stack
+    // room; it takes the first EXIT, the list the second.
+    static int room = 0;
+    eval_set_stack_room_hook([] { return room; });
+    room = 10000;
+    exam_state.store(1);
+    // The third row of the list of all commands has a help page.
+    ASSERT_TRUE(catalog_commands[2].help);
+    EXPECT_EQ(open({KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
+    exam_state.store(0);
+    eval_set_stack_room_hook(nullptr);
 }
 
 TEST_F(Catalog, ScreensForReview) {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "base/app_settings.h"
+#include "base/busy.h"
 #include "base/host.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "number/number_forms.h"
@@ -154,6 +156,73 @@ TEST_F(ExamMode, ElapsedTimeBoxClosesAfterFourRefreshes) {
     EXPECT_EQ(full_updates() - before, 4);
 }
 
+// The boxes watch the newest key of the queue: EXIT (or AC for the elapsed-time box) there closes
+// them and is taken out; a key after it keeps the box open. No key goes through the launcher.
+TEST_F(ExamMode, BoxesCloseOnTheNewestKeyOfTheQueue) {
+    static int menu_keys = 0;
+    menu_keys = 0;
+    KeyWaitHooks hooks{};
+    hooks.menu_key = [](int32_t*, int32_t*) {
+        ++menu_keys;
+        return 0;
+    };
+    key_queue_set_hooks(&hooks);
+    auto put = [](int32_t column, int32_t row) {
+        EXPECT_EQ(key_queue_put(&column, &row, 0, 1), 1);
+    };
+    struct Case {
+        const char* what;
+        std::vector<KeyMatrixPos> keys;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"EXIT", {{4, 8}}, 1},
+        {"AC", {{1, 1}}, 1},
+        {"MENU, then EXIT", {{4, 9}, {4, 8}}, 1},
+        {"EXIT, then 7", {{4, 8}, {7, 5}}, 4},
+    };
+    app_settings.exam_start_time = host_calendar_time_s();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const KeyMatrixPos& k : c.keys) put(k.column, k.row);
+        const int before = full_updates();
+        exam_elapsed_time_box();
+        EXPECT_EQ(full_updates() - before, c.refreshes);
+        EXPECT_EQ(key_queue_count(), 0) << "the keys left are thrown away";
+    }
+    EXPECT_EQ(menu_keys, 0);
+    // The entering box: EXIT closes it at once; a key before it stays queued.
+    put(7, 5);
+    put(4, 8);
+    const int32_t start = exam_elapsed_seconds();
+    exam_entering_box(0);
+    EXPECT_LT(exam_elapsed_seconds() - start, 10);
+    EXPECT_EQ(key_queue_count(), 1);
+    key_queue_set_hooks(nullptr);
+    key_queue_clear();
+}
+
+// Accepted, the mode is entered with the busy indicator's first frame drawn and break checking
+// armed (the work of entering may take a while), which the next key wait disarms.
+TEST_F(ExamMode, EnteringShowsTheBusyIndicatorAndArmsTheBreak) {
+    static int busy_at_enter = -1;
+    busy_at_enter = -1;
+    const uint32_t draws = busy_state.draw_count;
+    exam_state.store(3);
+    exam_variant.store(0);
+    script({KEY_CTRL_F1, KEY_CTRL_F1 + 1});
+    exam_request([] { busy_at_enter = break_check_enabled.load(); });
+    EXPECT_EQ(exam_state.load(), 1u);
+    EXPECT_EQ(busy_at_enter, 1);
+    EXPECT_EQ(busy_state.draw_count, draws + 1);
+    EXPECT_EQ(busy_state.shown_frame, 1);
+    EXPECT_EQ(break_check_enabled.load(), 1);
+    script({KEY_CTRL_EXIT});
+    KeyCode code = 0;
+    (void)key_wait(&code);
+    EXPECT_EQ(break_check_enabled.load(), 0);
+}
+
 // The entering box names re-entering when asked; it closes by itself after ten seconds of the
 // examination clock (here each reading of the clock is one second later).
 TEST_F(ExamMode, EnteringBoxSaysReEnteringWhenAsked) {
@@ -215,6 +284,25 @@ TEST_F(ExamMode, HiddenKeyShowsTheBoxInTheExaminationState) {
         EXPECT_EQ(code, KEY_CTRL_HIDDEN);
         EXPECT_EQ(host_.scripted_keys_left(), 0u) << state;
     }
+}
+
+// CAPTURE in the examination state shows the refusal box at the next wait, unless a screen has
+// taken the function keys (a suspend bit set): then nothing is shown.
+TEST_F(ExamMode, CaptureRefusalOnlyWhileNoSuspendBitIsSet) {
+    exam_state.store(1);
+    for (const uint16_t suspend : {uint16_t{0}, uint16_t{0x100}}) {
+        SCOPED_TRACE(suspend);
+        fkey_clear_suspend_mask();
+        (void)fkey_suspend(suspend);
+        host_.script_keys({{KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_CAPTURE_RUN},
+                           {KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_EXIT}});
+        KeyCode code = 0;
+        EXPECT_EQ(key_wait(&code), 0);
+        EXPECT_EQ(code, KEY_CTRL_CAPTURE_RUN);
+        EXPECT_EQ(host_.scripted_keys_left(), suspend == 0 ? 0u : 1u);
+        host_.clear_script();
+    }
+    fkey_clear_suspend_mask();
 }
 
 // ---- What the boxes keep while they are shown -------------------------------------------------
@@ -329,8 +417,9 @@ int g_room = 0;
 
 TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
     // Over the main menu (or forced) the box keeps the screen in a buffer on the stack: the
-    // full-colour one while there is room for it, else the packed one, which puts back basic
-    // colours only; with no room for either nothing is shown. Elsewhere it opens its own popup.
+    // full-colour one in full-colour mode, the packed one (which keeps basic colours only) in
+    // the other mode; with no room for the buffer of the mode nothing is shown. Elsewhere it
+    // opens its own popup.
     struct Case {
         const char* what;
         int main_menu, force, full_colour, room;
@@ -340,7 +429,10 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
         {"own popup", 0, 0, 1, 1000, true, true},
         {"forced, full-colour buffer", 0, 1, 1, 200000, true, true},
         {"main menu, full-colour buffer", 1, 0, 1, 200000, true, true},
-        {"main menu, only the packed buffer fits", 1, 0, 1, 100000, true, false},
+        // The packed buffer would put the full-colour screen back in basic colours.
+        {"main menu, full colour, room for the packed buffer only", 1, 0, 1, 100000, false, true},
+        {"main menu, 4-bit mode, room for the packed buffer", 1, 0, 0, 100000, true, false},
+        {"main menu, 4-bit mode, no room", 1, 0, 0, 30000, false, true},
         {"forced, 4-bit mode", 0, 1, 0, 200000, true, false},
         {"main menu, no room", 1, 0, 1, 30000, false, true},
     };
@@ -366,8 +458,15 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
         EXPECT_EQ(key_mask, 0);
         EXPECT_EQ(fkey_get_suspend_mask(), 0);
         key_queue_clear();
-        host_.script_keys({});
+        host_.clear_script();
     }
+    // The elapsed-time box by the same rule: in full-colour mode with room for the packed buffer
+    // only, no box.
+    status_full_colour_mode = 1;
+    g_room = 100000;
+    const int updates = full_updates();
+    exam_elapsed_time_box();
+    EXPECT_EQ(full_updates(), updates);
     eval_set_stack_room_hook(nullptr);
     key_queue_set_hooks(nullptr);
     status_full_colour_mode = 0;
@@ -508,6 +607,42 @@ TEST_F(ExamMenu, KeysOfTheMenu) {
     run({F(1), KEY_CTRL_EXIT, KEY_CTRL_EXIT}, exam_menu_screen);
     ASSERT_EQ(g_shown.size(), 3u);
     EXPECT_EQ(g_shown[2], g_shown[0]) << "the box closed over the menu, nothing followed";
+}
+
+// In Chinese the help lines are drawn by the message drawer in the line's other colour: the
+// heading "There are four" of page 1 in blue, as that drawer draws it on white; the line after
+// the heading of the French page 1, black in the mini font, is blue there.
+TEST_F(ExamMenu, ChineseHelpLinesUseTheMessageDrawer) {
+    model_region.store(MODEL_GENERAL);
+    msg_select_language(MSG_LANG_CHINESE);
+    g_named = {{0, "exam_help_enter_zh"}};
+    run({KEY_CTRL_EXIT}, [] { exam_info_pages(EXAM_HELP_ENTER); });
+    ASSERT_EQ(g_shown.size(), 1u);
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, 3210, 0, 0, 0, COLOR_BLUE);
+    int wrong = 0, blue = 0;
+    for (int32_t y = 0; y < TEXT_CELL_HEIGHT; ++y) {
+        for (int32_t x = 0; x < 370; ++x) {
+            wrong += disp_get_pixel(y, x) != screen_px(g_shown[0], x, y);
+            blue += screen_px(g_shown[0], x, y) == disp_palette_color(COLOR_BLUE);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(blue, 0);
+    // The line after the heading of the French page 1 is blue there.
+    model_region.store(MODEL_FRANCE);
+    g_named = {{0, "exam_help_enter_french_zh"}};
+    run({KEY_CTRL_EXIT}, [] { exam_info_pages(EXAM_HELP_ENTER); });
+    ASSERT_EQ(g_shown.size(), 1u);
+    disp_fill_content(COLOR_WHITE);
+    (void)text_draw_msg(-1, 2272, 0, TEXT_CELL_HEIGHT, 0, COLOR_BLUE);
+    wrong = 0;
+    for (int32_t y = TEXT_CELL_HEIGHT; y < 2 * TEXT_CELL_HEIGHT; ++y) {
+        for (int32_t x = 0; x < 370; ++x)
+            wrong += disp_get_pixel(y, x) != screen_px(g_shown[0], x, y);
+    }
+    EXPECT_EQ(wrong, 0);
+    msg_select_language(MSG_LANG_ENGLISH);
 }
 
 TEST_F(ExamMenu, HelpPagesScrollWithinTheirLines) {

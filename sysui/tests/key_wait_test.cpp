@@ -2,6 +2,8 @@
 // capture injection, dropped positions, the function-key menus seen from the wait, and the
 // status bar marked by state changes.
 
+#include "storage/graph/graph_funcs.h"
+#include "storage/graph/testmode_access.h"
 #include "sysui/tests/key_queue_fixture.h"
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(KeyWaitTest, StatesAndCodes) {
             EXPECT_EQ(wait(&code, s.alpha_mode), st.kind) << "step " << i;
             EXPECT_EQ(code, st.code) << "step " << i;
             EXPECT_EQ(shift_state(), st.state_after) << "step " << i;
+        }
+    }
+}
+
+// ALPHA + EXE in an ALPHA lock is the hidden key while TEST MODE's access item is there (graph
+// function 13 holding the access name, selected); the lock ends with it as with EXE, unless the
+// caller's alpha mode keeps it.
+TEST_F(KeyWaitTest, AlphaExeInALockIsTheHiddenKeyAndEndsTheLock) {
+    key_wait_set_testmode_menu(nullptr);  // the key alone, without TEST MODE's menu
+    ASSERT_EQ(gfunc_expr_write(reinterpret_cast<const uint8_t*>(TESTMODE_ACCESS_NAME),
+                               TESTMODE_ACCESS_FUNCTION),
+              0);
+    ASSERT_EQ(gfunc_flag_set(TESTMODE_ACCESS_FUNCTION, 1, GFUNC_SELECT_GRAPH), 0);
+    ASSERT_EQ(testmode_dummy_item_present(), 1);
+    for (const int alpha_mode : {0, 1}) {
+        for (const uint8_t lock : {KEY_STATE_ALPHA_LOCK, KEY_STATE_ALPHA_LOWER_LOCK}) {
+            system_state.shift_state = lock;
+            put(K_EXE);
+            KeyCode code = 0;
+            EXPECT_EQ(wait(&code, alpha_mode), 0);
+            EXPECT_EQ(code, KEY_CTRL_HIDDEN);
+            EXPECT_EQ(shift_state(), alpha_mode == 1 ? lock : 0) << alpha_mode << " " << int{lock};
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "base/running_app.h"
 #include "storage/storage_hooks.h"
 #include "sysui/catalog.h"
+#include "sysui/fkey_menu.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
 
@@ -201,6 +202,51 @@ TEST_F(QrScreen, BacklightStaysWithinOneToFiveAndOtherKeysRedraw) {
     EXPECT_EQ(std::vector<uint8_t>(Vram, Vram + VRAM_BYTES), first);
     EXPECT_EQ(decode_display(), std::vector<std::string>{link});
     EXPECT_EQ(AppStatusBarSwitch, 1);
+}
+
+// While the code shows, MENU is a key of the screen (it draws the code again) and leaves for no
+// main menu: the launcher's menu state is held as on the main menu and given back afterwards.
+// SHIFT opens the system screens' own SHIFT menu there; the caller's comes back.
+TEST_F(QrScreen, MenuStaysWithTheScreenAndShiftOpensTheSystemMenu) {
+    static int menu_state = 0;
+    static int menus_opened = 0;
+    static int state_seen = -1;
+    static int16_t shift_word_seen = -1;
+    menu_state = 0;
+    menus_opened = 0;
+    KeyWaitHooks hooks{};
+    hooks.menu_lock = [](int state) {
+        const int previous = menu_state;
+        menu_state = state;
+        return previous;
+    };
+    hooks.menu_key = [](int32_t* column, int32_t* row) {
+        if (menu_state != 0 || *column != 4 || *row != 9) return 1;
+        ++menus_opened;
+        return 0;
+    };
+    key_queue_set_hooks(&hooks);
+    host_.set_key_sink([](int32_t column, int32_t row, int16_t code) {
+        state_seen = menu_state;
+        shift_word_seen = fkey_family_word(FKEY_FAMILY_SHIFT);
+        return key_queue_host_put(column, row, code);
+    });
+    fkey_build_family(FKEY_FAMILY_SHIFT, 4);
+    const char* link = "https://help.example/";
+    // The MENU key as the face has it (column 4, row 9), then EXIT.
+    host_.script_keys({{4, 9, 0}});
+    script({KEY_CTRL_EXIT});
+    KeyCode key = 0;
+    EXPECT_EQ(qr_show_help_code(link, 0, 0, &key), 0);
+    key_queue_set_hooks(nullptr);
+    EXPECT_EQ(key, KEY_CTRL_EXIT);
+    EXPECT_EQ(host_.scripted_keys_left(), 0u);
+    EXPECT_EQ(menus_opened, 0);
+    EXPECT_EQ(state_seen, 3);
+    EXPECT_EQ(menu_state, 0);
+    EXPECT_EQ(shift_word_seen, 2);
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_SHIFT), 4);
+    EXPECT_EQ(decode_display(), std::vector<std::string>{link}) << "MENU drew the code again";
 }
 
 TEST_F(QrScreen, LinkOver192CharactersIsRefused) {
