@@ -53,12 +53,27 @@ TEST_F(MemMirror, EntriesAndTheirFiles) {
         {"SETUP", "SETUP", "SETUP.jm3"},
         {"ALPHA MEM", "ALPHA MEM", "ALPHAMEM.jm3"},
         {"@PICTPLT", "PICTPLOT", "@PICTPLT\\PICTPLOT.jm3"},
-        // No blanks in file names: pictures and captures are numbered in the root, other
-        // groups get a folder of their own, names with other characters are escaped.
+        // Programs, sheets and geometry files take the file names of program texts: a blank
+        // or point inside stays, one at either end and the calculator's own characters are
+        // escaped, a device name of the PC is wrapped.
+        {"PROGRAM", "A B", "PROGRAM\\A B.jm3"},
+        {"PROGRAM",
+         "\xCD"
+         "1.2",
+         "PROGRAM\\_r_1.2.jm3"},
+        {"PROGRAM", "AUX", "PROGRAM\\_AUX_.jm3"},
+        {"S-SHEET", "SHEET.", "SSHEET\\SHEET_p_.jm3"},
+        {"@GEOM",
+         "G\x89"
+         "1",
+         "@GEOM\\G_+_1.jm3"},
+        // Pictures and captures are numbered in the root, names that hold blanks or other
+        // characters of the other groups are escaped, and groups without a folder row and
+        // without "@" get a folder of their own.
         {"PICTURE", "PICTURE 4", "PICT4.jm3"},
         {"CAPTURE", "CAPT 2", "CAPT2.jm3"},
         {"PYTHON", "my/app", "@PYTHON\\my%2Fapp.jm3"},
-        {"PROGRAM", "A B", "PROGRAM\\A%20B.jm3"},
+        {"@PICTPLT", "A B", "@PICTPLT\\A%20B.jm3"},
     };
     for (const Case& c : cases) {
         std::string path;
