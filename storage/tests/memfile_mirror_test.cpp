@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "storage/files/fls_folder.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
@@ -236,6 +238,35 @@ TEST_F(MemMirror, UsageAndNeedCountWholeClusters) {
                   0);
         EXPECT_EQ(estimate, 100 + c.added) << c.list.size() << c.rescue_folder << c.program_folder;
     }
+}
+
+// The recursion formulas go into their file with the recursion type stamped in; an unchanged
+// second save finds the file as it would write it and leaves it alone.
+TEST_F(MemMirror, AnUnchangedSaveLeavesTheRecursionFileAlone) {
+    const uint8_t formula[] = {'A', 0x89, '1', 0};
+    ASSERT_EQ(recur_formula_write(1, formula), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    ASSERT_TRUE(std::filesystem::exists(pc("@MainMem/RECUR.jm3")));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(pc("@MainMem/RECUR.jm3"), old);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(pc("@MainMem/RECUR.jm3")), old);
+}
+
+// The save's progress popup ("Preparing USB") counts every entry twice, once while the room is
+// judged and once while the files are written, fills its bar at the end and closes.
+TEST_F(MemMirror, TheSaveShowsItsProgressOverBothPasses) {
+    static std::vector<std::pair<int32_t, int32_t>> shown;
+    shown.clear();
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.progress_usb = [](int32_t total, int32_t current) { shown.emplace_back(total, current); };
+        return h;
+    }();
+    ASSERT_EQ(memfile_mirror_save(&hooks), 0);  // SETUP and ALPHA MEM: 2 entries
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{4, 0}, {4, 1}, {4, 2},
+                                                               {4, 3}, {4, 4}, {0, 0}};
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
