@@ -299,6 +299,17 @@ TEST_F(MemMirror, RescueAroundWhatIsInTheWay) {
     EXPECT_EQ(get("SAVE-F/C~1.jm3"), "new");
 }
 
+// A rescued folder whose name is taken gets a "~n" form cut so that the deepest path in it, not
+// only its own, stays within 263 characters.
+TEST_F(MemMirror, ARescuedFolderKeepsItsDeepestPathWithinTheLimit) {
+    const std::string file(239, 'f');  // \\fls0\SAVE-F\LONGNAME\ and it: 262 characters
+    put("@MainMem/LONGNAME/" + file, "deep");
+    std::filesystem::create_directories(pc("SAVE-F/LONGNAME"));
+    ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\LONGNAME"), 0);
+    EXPECT_EQ(get("SAVE-F/LONGNAM~1/" + file), "deep");
+    EXPECT_EQ((std::string(MEMFILE_RESCUE_ROOT) + "\\LONGNAM~1\\" + file).size(), 263u);
+}
+
 TEST_F(MemMirror, RescueFolderBlockedByAFile) {
     std::string rescue;
     memfile_rescue_folder_path(rescue);
