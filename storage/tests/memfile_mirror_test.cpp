@@ -352,6 +352,39 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     EXPECT_EQ(system_state.list_file, 1);
 }
 
+// A mirror the PC removed as a whole cannot be restored: main memory stays as it is and the
+// failure box says so.
+TEST_F(MemMirror, ARestoreWithoutItsMirrorShowsTheFailureBox) {
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    std::filesystem::remove_all(pc("@MainMem"));
+    static int boxes = 0;
+    boxes = 0;
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.mirror_failed_box = [] { ++boxes; };
+        return h;
+    }();
+    EXPECT_EQ(memfile_mirror_restore(&hooks), MEMFILE_MIRROR_FAILED);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(item_size("main", "STR2"), 0u);
+}
+
+// The scripts of the Python application go through the mirror in a folder of their own and
+// come back as they were.
+TEST_F(MemMirror, PythonScriptsGoThroughTheMirror) {
+    ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@PYTHON", "SCRIPT", 0xD4, 8, "print(1"), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    EXPECT_EQ(get("@MainMem/@PYTHON/SCRIPT.jm3").size(), 32u + 20 + 24 + 8);
+    ASSERT_EQ(mcs_item_delete("@PYTHON", "SCRIPT"), 0);
+    EXPECT_EQ(memfile_mirror_restore(nullptr), 0);
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@PYTHON", "SCRIPT", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(std::memcmp(mcs_at(data), "print(1", 8), 0);
+    EXPECT_FALSE(std::filesystem::exists(pc("SAVE-F")));
+}
+
 // The steps of the restore one by one: the counting walk stops at its depth limit, the setup
 // phase reads the setup back or, for a damaged file, moves it aside and keeps the setup as it
 // was, and add-ins go to the storage root unless a folder of their name is in the way.
