@@ -199,6 +199,8 @@ int32_t memfile_reopen(FlsHandle handle) {
     uint32_t seen = 0;
     // Walks the records up to the count, or to a record that is missing or empty.
     for (;;) {
+        // A first group without items (a second-generation file leaves all of some groups
+        // out) is walked over, not taken for the end and written over.
         if (seen + 1 >= count && seen > 0) break;
         MemfileGroupRecord group{};
         const int32_t got = fls_read(handle, offset, &group, sizeof group);
