@@ -59,16 +59,10 @@ TEST_F(MemMirror, EntriesAndTheirFiles) {
         // or point inside stays, one at either end and the calculator's own characters are
         // escaped, a device name of the PC is wrapped.
         {"PROGRAM", "A B", "PROGRAM\\A B.jm3"},
-        {"PROGRAM",
-         "\xCD"
-         "1.2",
-         "PROGRAM\\_r_1.2.jm3"},
+        {"PROGRAM", "\3151.2", "PROGRAM\\_r_1.2.jm3"},  // r (0xCD) 1.2
         {"PROGRAM", "AUX", "PROGRAM\\_AUX_.jm3"},
         {"S-SHEET", "SHEET.", "SSHEET\\SHEET_p_.jm3"},
-        {"@GEOM",
-         "G\x89"
-         "1",
-         "@GEOM\\G_+_1.jm3"},
+        {"@GEOM", "G\2111", "@GEOM\\G_+_1.jm3"},  // G + (0x89) 1
         // Pictures and captures are numbered in the root, names that hold blanks or other
         // characters of the other groups are escaped, and groups without a folder row and
         // without "@" get a folder of their own.
