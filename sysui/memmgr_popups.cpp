@@ -213,6 +213,8 @@ constexpr int32_t MEMFILE_MSG_MIRROR_CONVERSION = 1764;
 constexpr int32_t MEMFILE_MSG_MIRROR_FAILED = 1765;
 constexpr int32_t MEMFILE_MSG_MIRROR_UPDATING = 1846;
 constexpr int32_t MEMFILE_MSG_MIRROR_MAIN_MEMORY = 2144;
+constexpr int32_t MEMFILE_MSG_MIRROR_PREPARING_USB = 1868;
+constexpr int32_t MEMFILE_MSG_MIRROR_PREPARING_BLANK = 1869;
 
 int memfile_overwrite_popup(const char* name) {
     uint16_t wide[16] = {};
@@ -238,6 +240,17 @@ void memfile_mirror_progress(int32_t total, int32_t current) {
     }
     static const int32_t messages[3] = {MEMFILE_MSG_MIRROR_UPDATING, MEMFILE_MSG_MIRROR_MAIN_MEMORY,
                                         0};
+    popup_progress(total, nullptr, 1, messages, current);
+}
+
+// The mirror save's progress popup: "Preparing USB" and a blank line.
+void memfile_usb_progress(int32_t total, int32_t current) {
+    if (total <= 0) {
+        (void)popup_close();
+        return;
+    }
+    static const int32_t messages[3] = {MEMFILE_MSG_MIRROR_PREPARING_USB,
+                                        MEMFILE_MSG_MIRROR_PREPARING_BLANK, 0};
     popup_progress(total, nullptr, 1, messages, current);
 }
 
@@ -267,6 +280,7 @@ const MemfileUi& memmgr_memfile_ui() {
                                  memfile_mirror_progress,
                                  nullptr,
                                  nullptr,
-                                 nullptr};
+                                 nullptr,
+                                 memfile_usb_progress};
     return ui;
 }

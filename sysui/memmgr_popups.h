@@ -92,8 +92,9 @@ int link_transmit_confirm();
 
 // The memory files' questions and popups (storage/memfile/memfile_ui.h) that the system screens
 // draw: the overwrite question (memmgr_overwrite_ask: F1 stores, AC stops the reading, EXIT, F6
-// and QUIT keep what main memory holds), the progress popups of a file and of the mirror's
-// restore, and the mirror's "Data conversion failed." box. A screen that reads memory files
+// and QUIT keep what main memory holds), the progress popups of a file, of the mirror's restore
+// (" Updating" / " Main Memory ") and of its save ("Preparing USB"), and the mirror's "Data
+// conversion failed." box. A screen that reads memory files
 // passes it with the call; the MENU lock and the program texts are left out (the application
 // manager's record adds them, appmgr/app_memfile_ui.h).
 const MemfileUi& memmgr_memfile_ui();

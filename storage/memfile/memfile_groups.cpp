@@ -16,6 +16,7 @@ namespace {
 int folder_group(const char* label, const char* group, MemGroupItem* item);
 
 constexpr char EXT1[] = ".jm1";  // the generation-1 extension of the groups' own file names
+constexpr char SCRIPT_GROUP[] = "PYTHON";  // the group of the items of FOLDER_PYTHON
 
 bool is(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
@@ -325,7 +326,9 @@ int iterate(const char* label, const char* group, int index, MemGroupItem* item)
     if (const MemGroupTableRow* row = memfile_group_row(group); row != nullptr) {
         return row->handler(label, index, item, MEMFILE_GROUP_FIND);
     }
-    return index == 0 ? folder_group(label, group, item) : -1;
+    // The Python application's scripts list as the group "PYTHON" but live in its folder.
+    const char* folder = is(group, SCRIPT_GROUP) ? FOLDER_PYTHON : group;
+    return index == 0 ? folder_group(label, folder, item) : -1;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // handler of each, which turns a label into the items behind it (with their conversion kinds),
 // and the iteration through which the memory-file writer, the mirror and the memory manager
 // visit them. Every other folder of main memory is a group of its own, named like the folder,
-// whose labels are its item names. Which group an item belongs to, and the listing, are
-// memfile_group_list.h.
+// whose labels are its item names; the group "PYTHON" is the folder "@PYTHON". Which group an item
+// belongs to, and the listing, are memfile_group_list.h.
 //
 // Calculator thread only.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
+#include "storage/files/prog_filename.h"
 
 namespace {
 
@@ -32,6 +33,24 @@ std::string file_name_of(const std::string& name) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", b);
             out += hex;
+        }
+    }
+    return out;
+}
+
+// A name of a program, a sheet or a geometry file as the file name its text file would take
+// (prog_name_to_filename); a byte that no file name holds even then (outside the printable
+// characters, a separator, a wildcard) is escaped as file_name_of does.
+std::string program_file_name(const std::string& name) {
+    char file[PROG_FILENAME_MAX + 1] = {};
+    (void)prog_name_to_filename(name.c_str(), file);
+    std::string out;
+    for (const char* c = file; *c != 0; ++c) {
+        const auto b = static_cast<uint8_t>(*c);
+        if (b >= 0x20 && b <= 0x7E && std::strchr("\\/:*?\"<>|%", *c) == nullptr) {
+            out.push_back(*c);
+        } else {
+            out += file_name_of(std::string(1, *c));
         }
     }
     return out;
@@ -62,8 +81,9 @@ Location locate(const std::string& group, const std::string& name) {
             return {"MAT_VCT", "VCT" + file_name_of(name.substr(4))};
         return {"MAT_VCT", "MAT" + file_name_of(behind(name, "MAT"))};
     }
-    if (group == "PROGRAM") return {"PROGRAM", file_name_of(name)};
-    if (group == "S-SHEET") return {"SSHEET", file_name_of(name)};
+    if (group == "PROGRAM") return {"PROGRAM", program_file_name(name)};
+    if (group == "S-SHEET") return {"SSHEET", program_file_name(name)};
+    if (group == "@GEOM") return {"@GEOM", program_file_name(name)};
     if (group == "V-WIN") return {"V-WIN", "VMEM" + file_name_of(behind(name, "V-WIN"))};
     if (group == "STRING") return {"STRING", "STRING" + file_name_of(behind(name, "STRING"))};
     static const char* const ROOT[][2] = {
@@ -74,11 +94,14 @@ Location locate(const std::string& group, const std::string& name) {
     for (const auto& row : ROOT) {
         if (group == row[0]) return {"", row[1]};
     }
-    // Pictures and captures in the root, numbered without the blank of their entry names.
+    // Pictures and captures in the root, numbered without the blank of their entry names: under
+    // those names they count as the mirror's own (memfile_mirror_name_valid), where a file the
+    // scheme does not know would go to the rescue folder at every restore.
     if (group == "PICTURE") return {"", "PICT" + file_name_of(behind(name, "PICTURE"))};
     if (group == "CAPTURE") return {"", "CAPT" + file_name_of(behind(name, "CAPT"))};
     // Every other group in a folder of its own beginning with '@', which the scheme accepts
-    // whatever its files are named.
+    // whatever its files are named: in the root a name such as a script's "SETUP" would take
+    // the place of the setup's file.
     const std::string folder = group[0] == '@' ? group : "@" + group;
     return {file_name_of(folder), file_name_of(name)};
 }

@@ -4,8 +4,10 @@
 // services the mirror's save, restore and rescue folder share. Paths are 8-bit texts of at most
 // 265 characters, widened for the storage-file interface.
 //
-// Every name made here is a valid file name of the storage memory: characters that a name of
-// the PC may not hold, and the blank, are written as '%' and two hexadecimal digits.
+// Every name made here is a valid file name of the storage memory: programs, sheets and
+// geometry files take the names of their text files (prog_name_to_filename); in the other
+// names the blank and the characters that a name of the PC may not hold are written as '%' and
+// two hexadecimal digits.
 //
 // Calculator thread only.
 #pragma once

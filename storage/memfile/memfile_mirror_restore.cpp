@@ -108,8 +108,9 @@ bool companion_gone(const std::string& path) {
 
 int memfile_mirror_count_files(const std::string& folder, int depth_limit, int depth,
                                int32_t* count) {
+    // A folder that is not there cannot be listed (a mirror the PC removed as a whole).
     std::vector<Entry> entries;
-    if (!list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
+    if (!is_folder(folder) || !list_folder(folder, "*", entries)) return MEMFILE_MIRROR_FAILED;
     for (const Entry& e : entries) {
         const std::string path = folder + "\\" + e.name;
         if (memfile_is_shadow(path) != 0) {
@@ -395,7 +396,6 @@ int restore_locked(const MemfileUi* ui) {
         return MEMFILE_MIRROR_FAILED;
     }
     const std::string root = MEMFILE_MIRROR_ROOT;
-    if (!is_folder(root)) return 0;
     MemfileRestoreState r;
     r.ui = ui;
     if (memfile_mirror_count_files(root, DEPTH_LIMIT, 0, &r.total) != 0) {

@@ -16,9 +16,10 @@
 #include "storage/memfile/memfile_ui.h"
 
 // → 0 success; 13 main memory ran full (error box 13 shown); 22 any other failure (the mirror's
-// failure box shown). After a failed save only the rescue runs and the answer is 0. ui: the
-// questions, popups, boxes, MENU lock and program texts of the screen that starts the restore
-// (memfile_ui.h; null: none of them, and program texts stay in the mirror).
+// failure box shown), also when the mirror folder is not there (main memory stays as it is). After
+// a failed save only the rescue runs and the answer is 0. ui: the questions, popups, boxes, MENU
+// lock and program texts of the screen that starts the restore (memfile_ui.h; null: none of them,
+// and program texts stay in the mirror).
 int memfile_mirror_restore(const MemfileUi* ui);
 // Deletes every main-memory item the memory-group list holds; the alpha variables are cleared
 // and the setup takes its defaults.
@@ -36,7 +37,7 @@ struct MemfileRestoreState {
 
 // Adds to *count the files the restore will handle below folder: a companion whose owner is
 // gone, every file and every hidden entry; subfolders are walked while depth is below
-// depth_limit. → 0 or 22 when a folder cannot be listed.
+// depth_limit. → 0 or 22 when a folder cannot be listed (or is not there).
 int memfile_mirror_count_files(const std::string& folder, int depth_limit, int depth,
                                int32_t* count);
 // Phase 1, "SETUP.jm3" of the root unless it is hidden; phase 2, the list files and then the lists

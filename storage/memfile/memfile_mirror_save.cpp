@@ -12,7 +12,7 @@
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_space.h"
 #include "storage/files/fls_wpath.h"
-#include "storage/files/progress_popup.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/matrix_items.h"
 #include "storage/memfile/item_byte_order.h"
 #include "storage/memfile/memfile_groups.h"
@@ -159,7 +159,23 @@ int memfile_mirror_usage(uint32_t* bytes) {
     return memfile_folder_usage(MEMFILE_MIRROR_ROOT, bytes);
 }
 
+namespace {
+
+int unchanged(const std::string& path, const MemGroupEntry& entry);
+
+}  // namespace
+
 int memfile_mirror_unchanged(const std::string& path, const MemGroupEntry& entry) {
+    // The recursion formulas as the writer writes them: with the recursion type stamped in.
+    recur_formulas_select_by_type();
+    const int result = unchanged(path, entry);
+    recur_formulas_flags_fix();
+    return result;
+}
+
+namespace {
+
+int unchanged(const std::string& path, const MemGroupEntry& entry) {
     const MemGroupRef ref = ref_of(entry);
     uint32_t size = 0;
     const std::vector<MemGroupItem> items = entry_items(ref, size);
@@ -205,6 +221,8 @@ int memfile_mirror_unchanged(const std::string& path, const MemGroupEntry& entry
     (void)fls_close(handle);
     return got == static_cast<int32_t>(expected.size()) && actual == expected ? 1 : 0;
 }
+
+}  // namespace
 
 int memfile_mirror_prune(const std::string& folder, const MemGroupEntry* list, int count,
                          int* emptied) {
@@ -260,21 +278,26 @@ int memfile_mirror_prune(const std::string& folder, const MemGroupEntry* list, i
     return 0;
 }
 
-int memfile_mirror_write() {
+int memfile_mirror_write(const MemfileUi* ui) {
     const std::string root = MEMFILE_MIRROR_ROOT;
     const int capacity = memfile_group_count();
     std::vector<MemGroupEntry> list(static_cast<size_t>(capacity));
     const int n = memfile_mirror_list(capacity, list.data());
-    const auto total = static_cast<uint32_t>(2 * n + 1);
-    uint32_t step = 0;
+    // One step per entry in each pass; the last call after the write pass fills the bar.
+    const auto popup = memfile_ui_or_none(ui).progress_usb;
+    const int32_t total = 2 * n;
+    int32_t step = 0;
+    const auto progress = [&] {
+        if (popup != nullptr) popup(total, step++);
+    };
     const auto finish = [&](int result) {
-        storage_progress_popup(0, 0);
+        if (popup != nullptr) popup(0, 0);
         return result;
     };
 
     uint32_t estimate = 0;
     for (int i = 0; i < n; ++i) {
-        storage_progress_popup(step++, total);
+        progress();
         if (broke_off()) return finish(MEMFILE_MIRROR_BREAK);
         uint32_t size = 0;
         (void)entry_items(ref_of(list[static_cast<size_t>(i)]), size);
@@ -300,7 +323,7 @@ int memfile_mirror_write() {
         return finish(MEMFILE_MIRROR_FAILED);
     }
     for (int i = 0; i < n; ++i) {
-        storage_progress_popup(step++, total);
+        progress();
         std::string path;
         const int located = memfile_mirror_path(root, path, list[static_cast<size_t>(i)], 1);
         if (located != 0) return finish(located);
@@ -308,14 +331,14 @@ int memfile_mirror_write() {
         if (written != 0) return finish(written);
         if (broke_off()) return finish(MEMFILE_MIRROR_BREAK);
     }
-    storage_progress_popup(step, total);
+    progress();
     return finish(0);
 }
 
 int memfile_mirror_save(const MemfileUi* ui) {
     memfile_mirror_failed = 0;
     (void)busy_arm_break();
-    const int rc = memfile_mirror_write();
+    const int rc = memfile_mirror_write(ui);
     if (rc != 0) {
         if (memfile_rescue_program_texts() == 0)
             (void)memfile_delete_with_shadow(MEMFILE_MIRROR_ROOT);

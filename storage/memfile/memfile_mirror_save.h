@@ -28,8 +28,8 @@ constexpr int MEMFILE_MIRROR_NO_ROOM = 42;
 // the screen that starts the save (memfile_ui.h; null: neither).
 int memfile_mirror_save(const MemfileUi* ui);
 // The work of the save, without boxes: 0 or one of the results above (or the FlsError of
-// reading the free space).
-int memfile_mirror_write();
+// reading the free space). ui: its progress_usb popup follows both passes (null: none).
+int memfile_mirror_write(const MemfileUi* ui = nullptr);
 // 1 when the file at path holds exactly what the writer would write for the entry.
 int memfile_mirror_unchanged(const std::string& path, const MemGroupEntry& entry);
 // Removes what matches no entry of list below folder (program texts of "PROGRAM" stay; empty

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
@@ -23,10 +24,13 @@
 #include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/memfile_older.h"
 #include "storage/memfile/memfile_ui.h"
+#include "storage/notebook/nbpack_folders.h"
 
 namespace {
 
 constexpr int32_t PIECE = 1024;
+// A folder an older notebook leaves behind, which a whole reading removes.
+constexpr char NOTEBOOK_LEFTOVER_FOLDER[] = "@T-RAX2";
 constexpr int GRAPH_FUNCTIONS = 20;
 constexpr int FORMULAS = 3;
 constexpr int ITEM_LISTS_PER_FILE = 26;
@@ -224,7 +228,8 @@ int32_t choose_sink(Reader& r, const char* folder, const char* item, uint8_t kin
                 r.formula_read[n] = true;
             }
             // The stored colour records take the file's colours of the functions it brings;
-            // without a stored record the file's record is stored as it comes.
+            // without a stored record the file's record is stored as it comes, so that the
+            // colours of slots without a function (and a restored mirror) stay the file's.
             if ((is(item, "GCOLOR") || is(item, "GRECUR")) && colour_merge_possible(item)) {
                 sink = Sink::COLOURS;
                 return 0;
@@ -393,10 +398,14 @@ int32_t read_file(Reader& r, const FlsChar* progress_path) {
                             static_cast<int32_t>(r.count));
         hooks.progress_file(progress_path, 0, 0);
     }
+    // Only a whole reading is told that it kept items: a failure after a group was kept stays a
+    // failure, which callers must not take for the success that -13 counts as.
     if (r.decision == MEMFILE_KEEP && result == 0) result = FLS_ERR_EXISTS;
     r.file.close();
-    if (result == 0 && mcs_folder_find("@T-RAX2", nullptr, nullptr) == 0) {
-        if (mcs_clear_folder("@T-RAX2") == MCS_OK) (void)mcs_folder_delete("@T-RAX2");
+    if (result == 0 && mcs_folder_find(NOTEBOOK_LEFTOVER_FOLDER, nullptr, nullptr) == 0) {
+        if (nbpack_folder_clear(NOTEBOOK_LEFTOVER_FOLDER) == 0) {
+            (void)mcs_folder_delete(NOTEBOOK_LEFTOVER_FOLDER);
+        }
     }
     return result;
 }
@@ -406,6 +415,8 @@ int32_t read_file(Reader& r, const FlsChar* progress_path) {
 int32_t memfile_read(const FlsChar* path, int ask, int* ask_more, int progress,
                      const MemfileUi* ui) {
     if (ask_more != nullptr) *ask_more = 1;
+    busy_show_first_frame();
+    (void)busy_arm_break();
     Reader r;
     r.file.path = path;
     r.ask = ask;

@@ -32,7 +32,8 @@ enum MemfileDecision : int {
 // Result of memfile_read besides 0 and FlsError codes.
 constexpr int32_t MEMFILE_READ_STOPPED = 1;
 
-// Reads the memory file at path. ask nonzero asks before existing items are replaced; *ask_more
+// Reads the memory file at path, with the busy indicator shown and the break key armed (the
+// reader itself does not poll it). ask nonzero asks before existing items are replaced; *ask_more
 // (may be null) is set to 1; progress nonzero shows the progress popup. ui: the questions and
 // the popup (memfile_ui.h; null: every question answered yes, no popup). → 0 when every item was
 // read; 1 when the user stopped; FLS_ERR_EXISTS (-13) when the last decision kept existing

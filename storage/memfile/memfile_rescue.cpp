@@ -51,11 +51,11 @@ bool taken(const std::string& path) {
 }
 
 // The first "~n" form of target that nothing takes; false when none fits.
-bool free_form(std::string& target, int file, int companion) {
+bool free_form(std::string& target, int file, int companion, size_t limit) {
     const std::string base = target;
     for (int n = 1; taken(target); ++n) {
         target = base;
-        if (memfile_tilde_name(target, n, file, companion) != 0) return false;
+        if (memfile_tilde_name(target, n, file, companion, limit) != 0) return false;
     }
     return target.size() <= MEMFILE_SHADOW_PATH_MAX;
 }
@@ -72,7 +72,7 @@ bool make_folders(const std::string& target) {
 
 }  // namespace
 
-int memfile_tilde_name(std::string& path, int n, int file, int companion) {
+int memfile_tilde_name(std::string& path, int n, int file, int companion, size_t limit) {
     const size_t slash = path.rfind('\\');
     const size_t start = slash == std::string::npos ? 0 : slash + 1;
     size_t stem_end = path.size();
@@ -83,7 +83,7 @@ int memfile_tilde_name(std::string& path, int n, int file, int companion) {
     std::string t(1, '~');
     t += std::to_string(n);
     const size_t stem = stem_end - start;
-    const size_t total = path.size() + t.size() + (companion != 0 ? 2 : 0);
+    const size_t total = std::max(limit, path.size()) + t.size() + (companion != 0 ? 2 : 0);
     const size_t excess = total > MEMFILE_SHADOW_PATH_MAX ? total - MEMFILE_SHADOW_PATH_MAX : 0;
     // A short stem takes "~n" whole; only a cut needs a stem at least as long as "~n".
     if (excess > 0 && (stem < t.size() || excess > stem)) return -1;
@@ -114,7 +114,11 @@ int memfile_rescue(const std::string& path) {
     const std::string root = MEMFILE_RESCUE_ROOT;
     const std::string mirror = std::string(MEMFILE_MIRROR_ROOT) + "\\";
     if (path.compare(0, mirror.size(), mirror) != 0) return MEMFILE_MIRROR_FAILED;
-    if (file == 0 && memfile_longest_path(path) < 0) return MEMFILE_MIRROR_FAILED;
+    // The longest path the move makes: the target itself, or for a folder the deepest path in
+    // it, which the "~n" forms keep within the limit too.
+    const int longest = file == 0 ? memfile_longest_path(path) : static_cast<int>(path.size());
+    if (longest < 0) return MEMFILE_MIRROR_FAILED;
+    const size_t limit = root.size() + 1 + (static_cast<size_t>(longest) - mirror.size());
     if (memfile_make_folder(root) != 0 &&
         (memfile_rename_aside(root) != 0 || memfile_make_folder(root) != 0)) {
         return MEMFILE_MIRROR_FAILED;
@@ -137,7 +141,7 @@ int memfile_rescue(const std::string& path) {
         bool entered = false;
         for (int n = 1;; ++n) {
             std::string form = candidate;
-            if (memfile_tilde_name(form, n, 0, 0) != 0) {
+            if (memfile_tilde_name(form, n, 0, 0, limit) != 0) {
                 fallback = true;
                 break;
             }
@@ -159,10 +163,10 @@ int memfile_rescue(const std::string& path) {
         target += "\\" + parts[i];
         if (target.size() + (companion != 0 ? 2 : 0) > MEMFILE_SHADOW_PATH_MAX) fallback = true;
     }
-    if (!fallback && !free_form(target, file, companion)) fallback = true;
+    if (!fallback && !free_form(target, file, companion, limit)) fallback = true;
     if (fallback) {
         target = root + "\\" + parts.back();
-        if (!free_form(target, file, companion)) return MEMFILE_MIRROR_FAILED;
+        if (!free_form(target, file, companion, limit)) return MEMFILE_MIRROR_FAILED;
     }
     if (!make_folders(target) || memfile_move_with_shadow(target, path) != 0) {
         return MEMFILE_MIRROR_FAILED;

@@ -5,6 +5,7 @@
 // deleted here. Calculator thread only.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 constexpr char MEMFILE_RESCUE_ROOT[] = "\\\\fls0\\SAVE-F";
@@ -29,9 +30,10 @@ int memfile_rescue_room_ok();
 // or 22.
 int memfile_rescue_whole_mirror();
 // The "~n" form of path's last component (split at its extension when file is set), cut so that
-// the path (2 more with a companion) stays within 263 characters. → 0 with path changed, -1 when
-// a cut is needed and the stem is shorter than "~n" or than the cut.
-int memfile_tilde_name(std::string& path, int n, int file, int companion);
+// the longest path the move makes stays within 263 characters (2 fewer with a companion): limit
+// is its length before the "~n" (the path itself when longer). → 0 with path changed, -1 when a
+// cut is needed and the stem is shorter than "~n" or than the cut.
+int memfile_tilde_name(std::string& path, int n, int file, int companion, size_t limit);
 // The length of the longest path in the folder tree (the folder's own included); -1 when a
 // search fails.
 int memfile_longest_path(const std::string& folder);

@@ -40,6 +40,9 @@ struct MemfileUi {
     // Asks for the name of a program (the program application's name input, without
     // cancelling) into name (9 bytes). → 0 with a name, non-zero without.
     int (*program_name_ask)(char* name);
+    // The progress popup of the mirror's save, "Preparing USB": current 0 opens it for total
+    // steps, a later call fills the bar, total 0 closes it. Missing: nothing is shown.
+    void (*progress_usb)(int32_t total, int32_t current);
 };
 
 constexpr int MEMFILE_MENU_LOCKED = 3;

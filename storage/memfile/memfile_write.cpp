@@ -9,7 +9,6 @@
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_space.h"
 #include "storage/files/fls_wpath.h"
-#include "storage/files/progress_popup.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/matrix_items.h"
 #include "storage/memfile/item_byte_order.h"
@@ -177,6 +176,8 @@ int32_t memfile_append_group(FlsHandle handle, const MemGroupRef& ref) {
 }
 
 int32_t memfile_finish(FlsHandle handle) {
+    // Only a file of a drive of the PC would have its header set to its real size here; those
+    // are not opened (the storage memory keeps to its folder), so every file is only closed.
     return fls_close(handle);
 }
 
@@ -198,6 +199,8 @@ int32_t memfile_reopen(FlsHandle handle) {
     uint32_t seen = 0;
     // Walks the records up to the count, or to a record that is missing or empty.
     for (;;) {
+        // A first group without items (a second-generation file leaves all of some groups
+        // out) is walked over, not taken for the end and written over.
         if (seen + 1 >= count && seen > 0) break;
         MemfileGroupRecord group{};
         const int32_t got = fls_read(handle, offset, &group, sizeof group);
@@ -224,7 +227,7 @@ int32_t memfile_reopen(FlsHandle handle) {
     return fls_seek(handle, offset) < 0 ? -1 : offset;
 }
 
-int32_t memfile_save_backup(const FlsChar* path) {
+int32_t memfile_save_backup(const FlsChar* path, const MemfileUi* ui) {
     const int capacity = memfile_group_count();
     std::vector<MemGroupEntry> list(static_cast<size_t>(capacity));
     const int n = memfile_group_list_items(capacity, list.data(), 1);
@@ -232,8 +235,12 @@ int32_t memfile_save_backup(const FlsChar* path) {
     uint32_t size = CONTAINER_HEADER_SIZE;
     uint32_t count = 0;
     const bool older = memfile_type_from_name(path) == MEMFILE_GEN2;
+    const auto popup = memfile_ui_or_none(ui).progress_file;
+    const auto progress = [&](int32_t current, int32_t total) {
+        if (popup != nullptr) popup(path, total, current);
+    };
     for (int i = 0; i < n; ++i) {
-        storage_progress_popup(static_cast<uint32_t>(i), static_cast<uint32_t>(2 * n));
+        progress(i, 2 * n);
         MemGroupRef& ref = refs[static_cast<size_t>(i)];
         memfile_entry_group(list[static_cast<size_t>(i)], ref.group);
         memfile_entry_name(list[static_cast<size_t>(i)], ref.label);
@@ -248,18 +255,18 @@ int32_t memfile_save_backup(const FlsChar* path) {
             return 0;
         });
     }
-    storage_progress_popup(static_cast<uint32_t>(n), static_cast<uint32_t>(2 * n));
+    progress(n, 2 * n);
     if (fls_free_space_ok(path, static_cast<int32_t>(size)) == 0) {
-        storage_progress_popup(0, 0);
+        progress(0, 0);
         return FLS_ERR_NO_SPACE;
     }
     const FlsHandle handle = memfile_write(path, refs[0], static_cast<uint16_t>(count), size);
     int32_t result = handle < 0 ? handle : 0;
     for (int i = 1; i < n && result == 0; ++i) {
-        storage_progress_popup(static_cast<uint32_t>(n + i), static_cast<uint32_t>(2 * n));
+        progress(n + i, 2 * n);
         result = memfile_append_group(handle, refs[static_cast<size_t>(i)]);
     }
-    storage_progress_popup(0, 0);
+    progress(0, 0);
     if (handle >= 0) {
         if (result != 0) fls_discard_on_close(handle);
         const int32_t closed = memfile_finish(handle);

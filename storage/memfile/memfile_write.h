@@ -7,6 +7,7 @@
 
 #include "storage/files/fls_types.h"
 #include "storage/memfile/memfile_format.h"
+#include "storage/memfile/memfile_ui.h"
 
 // Writes the item record and the item's data at the handle's position. → 0, or an FlsError
 // (FLS_ERR_NOT_FOUND when the item's bytes cannot be reached, the failure of the write).
@@ -60,6 +61,8 @@ int32_t memfile_reopen(FlsHandle handle);
 // (SETUP, ALPHA MEM, then every listed item). → the result of closing; MEMFILE_WRITE_NO_HEAP
 // when the list cannot be held; FLS_ERR_NO_SPACE when the storage memory lacks room (nothing is
 // created); another FlsError of the writer (the file is removed unless it existed already).
-[[nodiscard]] int32_t memfile_save_backup(const FlsChar* path);
+// ui: its progress_file popup shows the file's name while the entries are sized (i of 2n) and
+// written (n + i of 2n); null shows nothing.
+[[nodiscard]] int32_t memfile_save_backup(const FlsChar* path, const MemfileUi* ui = nullptr);
 
 constexpr int32_t MEMFILE_WRITE_NO_HEAP = 4;

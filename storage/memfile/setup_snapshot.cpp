@@ -290,6 +290,8 @@ uint32_t memfile_snapshot_reserve(SnapshotPartMask mask) {
     for (const Row& row : kRows) {
         if (!takes_part(row, mask)) continue;
         switch (row.word & 0xFF) {
+            // The mask and the bitmap come on top of the 696 alpha and 200 setup bytes they
+            // cover: a snapshot with every variable in use must fit what is reserved.
             case CONV_ALPHA:
                 total += ALPHA_MASK_BYTES + VALUE_BYTES * MCS_ALPHA_SLOTS;
                 break;

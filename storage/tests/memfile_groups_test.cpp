@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "base/busy.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/files/be_bytes.h"
@@ -172,6 +174,28 @@ TEST_F(MemGroups, GraphMemoriesOfThe3dGraphAreListed) {
     EXPECT_EQ(memfile_group_first_item("3DGMEM7", "@3DGRAPH", &item), -1) << "not stored";
 }
 
+// The scripts of the Python application (folder "@PYTHON") list as the group "PYTHON", and the
+// group finds them there: one item per entry, as a folder's items are.
+TEST_F(MemGroups, ThePythonGroupFindsItsScripts) {
+    ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@PYTHON", "SCRIPT", 0xD4, 8, "print(1"), 0);
+    MemGroupItem item{};
+    ASSERT_EQ(memfile_group_first_item("SCRIPT", "PYTHON", &item), 0);
+    EXPECT_STREQ(item.folder, "@PYTHON");
+    EXPECT_STREQ(item.item, "SCRIPT");
+    EXPECT_EQ(item.size, 8u);
+    EXPECT_EQ(item.conv, 0x8007);
+    EXPECT_EQ(memfile_group_first_item("OTHER", "PYTHON", &item), -1) << "not stored";
+
+    // So a backup carries the script, and reading it back brings the script back.
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), 0);
+    ASSERT_EQ(mcs_item_delete("@PYTHON", "SCRIPT"), 0);
+    ASSERT_EQ(memfile_read(path("\\\\fls0\\B.jm3").c_str(), 0, nullptr, 0, nullptr), 0);
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@PYTHON", "SCRIPT", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(std::memcmp(mcs_at(data), "print(1", 8), 0);
+}
+
 TEST_F(MemGroups, Classification) {
     ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
     ASSERT_EQ(mcs_folder_create("USER", nullptr), 0);
@@ -321,6 +345,57 @@ TEST_F(MemGroups, PathEndingInABackslashTakesTheFirstItemsName) {
     ASSERT_GE(handle, 0);
     EXPECT_EQ(memfile_finish(handle), 0);
     EXPECT_EQ(bytes("ALPHAMEM.jm1").size(), 32u + 20 + 24 + 696);
+}
+
+// The backup's progress popup names the file: i of 2n while the entries are sized, n when they
+// are, n + i while they are written, then it closes.
+TEST_F(MemGroups, TheBackupShowsItsProgressWithTheFilesName) {
+    ASSERT_EQ(item_matrix_create(3, 2, 2, 1), MCS_OK);  // a third entry, MAT C
+    static std::vector<std::tuple<std::string, int32_t, int32_t>> shown;
+    shown.clear();
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.progress_file = [](const FlsChar* file, int32_t total, int32_t current) {
+            shown.emplace_back(FlsWidePath(file).narrow(), total, current);
+        };
+        return h;
+    }();
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\BACKUP.jm3").c_str(), &hooks), 0);
+    const std::string file = "\\\\fls0\\BACKUP.jm3";
+    const std::vector<std::tuple<std::string, int32_t, int32_t>> expected = {
+        {file, 6, 0}, {file, 6, 1}, {file, 6, 2}, {file, 6, 3},
+        {file, 6, 4}, {file, 6, 5}, {file, 0, 0},
+    };
+    EXPECT_EQ(shown, expected);
+}
+
+// After a whole reading the notebook's leftover folder "@T-RAX2" is gone, empty or not.
+TEST_F(MemGroups, AWholeReadingRemovesTheNotebooksLeftoverFolder) {
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), 0);
+    for (const bool with_item : {false, true}) {
+        ASSERT_EQ(mcs_folder_create("@T-RAX2", nullptr), 0);
+        if (with_item) ASSERT_EQ(mcs_item_write("@T-RAX2", "LEFT", 0xD4, 4, "abcd"), 0);
+        EXPECT_EQ(memfile_read(path("\\\\fls0\\B.jm3").c_str(), 0, nullptr, 0, nullptr), 0);
+        EXPECT_NE(mcs_folder_find("@T-RAX2", nullptr, nullptr), 0) << "with an item: " << with_item;
+    }
+}
+
+// A reading shows the busy indicator from its start and arms the break key.
+TEST_F(MemGroups, AReadingShowsTheBusyIndicatorAndArmsTheBreakKey) {
+    ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), 0);
+    busy_state_reset();
+    static int first_frame = 0;
+    first_frame = 0;
+    busy_set_draw_hook([](int frame) {
+        if (first_frame == 0) first_frame = frame;
+        return 0;
+    });
+    const int32_t read = memfile_read(path("\\\\fls0\\B.jm3").c_str(), 0, nullptr, 0, nullptr);
+    busy_set_draw_hook(nullptr);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(first_frame, 1);
+    EXPECT_EQ(break_check_enabled.load(), 1);
+    busy_state_reset();
 }
 
 // The converters one by one, each on an item of its own: the copy's bytes in the older form,

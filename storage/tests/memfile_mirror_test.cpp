@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "storage/files/fls_folder.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/list_items.h"
 #include "storage/mcs_folders.h"
 #include "storage/memfile/memfile_group_list.h"
@@ -53,12 +55,21 @@ TEST_F(MemMirror, EntriesAndTheirFiles) {
         {"SETUP", "SETUP", "SETUP.jm3"},
         {"ALPHA MEM", "ALPHA MEM", "ALPHAMEM.jm3"},
         {"@PICTPLT", "PICTPLOT", "@PICTPLT\\PICTPLOT.jm3"},
-        // No blanks in file names: pictures and captures are numbered in the root, other
-        // groups get a folder of their own, names with other characters are escaped.
+        // Programs, sheets and geometry files take the file names of program texts: a blank
+        // or point inside stays, one at either end and the calculator's own characters are
+        // escaped, a device name of the PC is wrapped.
+        {"PROGRAM", "A B", "PROGRAM\\A B.jm3"},
+        {"PROGRAM", "\3151.2", "PROGRAM\\_r_1.2.jm3"},  // r (0xCD) 1.2
+        {"PROGRAM", "AUX", "PROGRAM\\_AUX_.jm3"},
+        {"S-SHEET", "SHEET.", "SSHEET\\SHEET_p_.jm3"},
+        {"@GEOM", "G\2111", "@GEOM\\G_+_1.jm3"},  // G + (0x89) 1
+        // Pictures and captures are numbered in the root, names that hold blanks or other
+        // characters of the other groups are escaped, and groups without a folder row and
+        // without "@" get a folder of their own.
         {"PICTURE", "PICTURE 4", "PICT4.jm3"},
         {"CAPTURE", "CAPT 2", "CAPT2.jm3"},
         {"PYTHON", "my/app", "@PYTHON\\my%2Fapp.jm3"},
-        {"PROGRAM", "A B", "PROGRAM\\A%20B.jm3"},
+        {"@PICTPLT", "A B", "@PICTPLT\\A%20B.jm3"},
     };
     for (const Case& c : cases) {
         std::string path;
@@ -223,6 +234,35 @@ TEST_F(MemMirror, UsageAndNeedCountWholeClusters) {
     }
 }
 
+// The recursion formulas go into their file with the recursion type stamped in; an unchanged
+// second save finds the file as it would write it and leaves it alone.
+TEST_F(MemMirror, AnUnchangedSaveLeavesTheRecursionFileAlone) {
+    const uint8_t formula[] = {'A', 0x89, '1', 0};
+    ASSERT_EQ(recur_formula_write(1, formula), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    ASSERT_TRUE(std::filesystem::exists(pc("@MainMem/RECUR.jm3")));
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(pc("@MainMem/RECUR.jm3"), old);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(pc("@MainMem/RECUR.jm3")), old);
+}
+
+// The save's progress popup ("Preparing USB") counts every entry twice, once while the room is
+// judged and once while the files are written, fills its bar at the end and closes.
+TEST_F(MemMirror, TheSaveShowsItsProgressOverBothPasses) {
+    static std::vector<std::pair<int32_t, int32_t>> shown;
+    shown.clear();
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.progress_usb = [](int32_t total, int32_t current) { shown.emplace_back(total, current); };
+        return h;
+    }();
+    ASSERT_EQ(memfile_mirror_save(&hooks), 0);  // SETUP and ALPHA MEM: 2 entries
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{4, 0}, {4, 1}, {4, 2},
+                                                               {4, 3}, {4, 4}, {0, 0}};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST_F(MemMirror, AFileInTheWayOfTheMirrorIsRenamedAside) {
     put("@MainMem", "a file");
     ASSERT_EQ(memfile_mirror_save(nullptr), 0);
@@ -251,6 +291,17 @@ TEST_F(MemMirror, RescueAroundWhatIsInTheWay) {
     put("@MainMem/C.jm3", "new");
     ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\C.jm3"), 0);
     EXPECT_EQ(get("SAVE-F/C~1.jm3"), "new");
+}
+
+// A rescued folder whose name is taken gets a "~n" form cut so that the deepest path in it, not
+// only its own, stays within 263 characters.
+TEST_F(MemMirror, ARescuedFolderKeepsItsDeepestPathWithinTheLimit) {
+    const std::string file(239, 'f');  // \\fls0\SAVE-F\LONGNAME\ and it: 262 characters
+    put("@MainMem/LONGNAME/" + file, "deep");
+    std::filesystem::create_directories(pc("SAVE-F/LONGNAME"));
+    ASSERT_EQ(memfile_rescue(std::string(MEMFILE_MIRROR_ROOT) + "\\LONGNAME"), 0);
+    EXPECT_EQ(get("SAVE-F/LONGNAM~1/" + file), "deep");
+    EXPECT_EQ((std::string(MEMFILE_RESCUE_ROOT) + "\\LONGNAM~1\\" + file).size(), 263u);
 }
 
 TEST_F(MemMirror, RescueFolderBlockedByAFile) {
@@ -293,6 +344,39 @@ TEST_F(MemMirror, RestoreBringsBackWhatTheMirrorHolds) {
     EXPECT_NE(item_size("main", "STR2"), 0u);
     EXPECT_EQ(item_size("main", "STR3"), 0u);
     EXPECT_EQ(system_state.list_file, 1);
+}
+
+// A mirror the PC removed as a whole cannot be restored: main memory stays as it is and the
+// failure box says so.
+TEST_F(MemMirror, ARestoreWithoutItsMirrorShowsTheFailureBox) {
+    ASSERT_EQ(mcs_create_by_kind(MCS_KIND_TEXT, "STR2", 4, "abc"), MCS_OK);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    std::filesystem::remove_all(pc("@MainMem"));
+    static int boxes = 0;
+    boxes = 0;
+    static const MemfileUi hooks = [] {
+        MemfileUi h{};
+        h.mirror_failed_box = [] { ++boxes; };
+        return h;
+    }();
+    EXPECT_EQ(memfile_mirror_restore(&hooks), MEMFILE_MIRROR_FAILED);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(item_size("main", "STR2"), 0u);
+}
+
+// The scripts of the Python application go through the mirror in a folder of their own and
+// come back as they were.
+TEST_F(MemMirror, PythonScriptsGoThroughTheMirror) {
+    ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    ASSERT_EQ(mcs_item_write("@PYTHON", "SCRIPT", 0xD4, 8, "print(1"), 0);
+    ASSERT_EQ(memfile_mirror_save(nullptr), 0);
+    EXPECT_EQ(get("@MainMem/@PYTHON/SCRIPT.jm3").size(), 32u + 20 + 24 + 8);
+    ASSERT_EQ(mcs_item_delete("@PYTHON", "SCRIPT"), 0);
+    EXPECT_EQ(memfile_mirror_restore(nullptr), 0);
+    uint32_t data = 0;
+    ASSERT_EQ(mcs_item_find("@PYTHON", "SCRIPT", nullptr, nullptr, nullptr, &data), 0);
+    EXPECT_EQ(std::memcmp(mcs_at(data), "print(1", 8), 0);
+    EXPECT_FALSE(std::filesystem::exists(pc("SAVE-F")));
 }
 
 // The steps of the restore one by one: the counting walk stops at its depth limit, the setup
