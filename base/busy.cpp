@@ -69,9 +69,14 @@ void drop_keys(int breaking) {
 
 }  // namespace
 
-int busy_tick_check_break() {
+int busy_check_break_unseen() {
     const int breaking = break_pending();
     drop_keys(breaking);
+    return breaking;
+}
+
+int busy_tick_check_break() {
+    const int breaking = busy_check_break_unseen();
     const int frame = busy_tick();
     if (frame != 0) draw(frame);
     return breaking;

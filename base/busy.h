@@ -62,6 +62,11 @@ extern int32_t busy_phase;
 // one; 1 when break checking is on and a break is requested, else 0. The request is not cleared.
 [[nodiscard]] int busy_tick_check_break();
 
+// busy_tick_check_break without the indicator: the key queue as it leaves it and the same
+// answer, but no frame advanced or drawn. For drawing that is part of putting a screen together
+// again, where a busy picture would only flash.
+[[nodiscard]] int busy_check_break_unseen();
+
 // The poll of work that polls very often: every statement of a program and every evaluation.
 // A requested break is seen at once (busy_tick_check_break runs and answers 1); otherwise only
 // every BUSY_PACED_CALLS-th call runs busy_tick_check_break (the typed keys dropped, the clock

@@ -68,8 +68,10 @@ FinMem fin_mem_defaults();
 // "@FINANCE" and replaced by the defaults. 0, or 4 (Memory ERROR) when the item cannot be made.
 [[nodiscard]] int fin_mem_init();
 // The whole record into out, then its periods field from the current Periods/YR setting (so the
-// stored copy never decides anything). 0, or 4 when the item is missing or of another size (out
-// then holds the defaults).
+// stored copy never decides anything). A number that is none (an error value, or outside
+// ±1E98), a date outside 1901..2099 (or its month outside 1..12, its day outside 1..31) and a
+// cash-flow list outside 1..26 (and not -1) read as their defaults; the item keeps its bytes. 0, or
+// 4 when the item is missing or of another size (out then holds the defaults).
 [[nodiscard]] int fin_mem_read(FinMem& out);
 // Writes the whole record: the item interface's answer (MCS_OK, MCS_WRITE_AT_END and
 // MCS_WRITE_GREW are success; see mcs_write_ok).

@@ -6,6 +6,7 @@
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/graph_items.h"
 #include "storage/mcs_area.h"
@@ -33,6 +34,23 @@ constexpr uint16_t kDefaultGraph[RECORDS][VALUES] = {
     {0, 1, 1, 2, 0, 2, 0}, {1, 1, 1, 2, 0, 2, 0}, {0, 1, 1, 2, 0, 2, 0},
     {0, 1, 1, 2, 0, 2, 0}, {0, 1, 1, 2, 0, 2, 0},
 };
+
+constexpr uint16_t kLastMark = 2;
+
+// A 16-bit value of a record at a value index.
+uint16_t value_at(const uint8_t* record, int index) {
+    uint16_t v = 0;
+    std::memcpy(&v, record + 2 * index, sizeof v);
+    return v;
+}
+void set_value(uint8_t* record, int index, uint16_t v) {
+    std::memcpy(record + 2 * index, &v, sizeof v);
+}
+// The value takes its default unless it lies in low..high.
+void keep_in(uint8_t* record, int index, uint16_t low, uint16_t high, uint16_t fallback) {
+    const uint16_t v = value_at(record, index);
+    if (v < low || v > high) set_value(record, index, fallback);
+}
 
 bool graph_type_valid(uint16_t type) {
     return type <= 18 || type == 20 || type == 25 || type == 26 || (type >= 30 && type <= 32);
@@ -115,15 +133,16 @@ int ensure(int extended) {
 
 }  // namespace
 
+const uint8_t STATGRAPH_STYLE_DEFAULT[14] = {0x00, 0x01, 0x00, 0x14, 0x41, 0x03, 0x10,
+                                             0x01, 0x40, 0x01, 0x20, 0x01, 0x10, 0x01};
+
 void item_statgraph_records_init(uint8_t* destination) {
-    // By byte: 0 the value 0, 2 the value 1, 8 the value 1, then fixed bytes at 16 to 29.
-    static const uint8_t kFixed[] = {0x00, 0x01, 0x00, 0x14, 0x41, 0x03, 0x10,
-                                     0x01, 0x40, 0x01, 0x20, 0x01, 0x10, 0x01};
+    // By byte: 0 the value 0, 2 the value 1, 8 the value 1, then the created style at 16 to 29.
     uint8_t record[STATGRAPH_EXT_RECORD_BYTES] = {};
     const uint16_t one = 1;
     std::memcpy(record + 2, &one, sizeof one);
     std::memcpy(record + 8, &one, sizeof one);
-    std::memcpy(record + 16, kFixed, sizeof kFixed);
+    std::memcpy(record + 16, STATGRAPH_STYLE_DEFAULT, sizeof STATGRAPH_STYLE_DEFAULT);
     for (int r = 0; r < RECORDS; ++r) {
         std::memcpy(destination + STATGRAPH_EXT_RECORD_BYTES * r, record, sizeof record);
     }
@@ -168,10 +187,13 @@ int item_statgraph_cond_peek(uint8_t* destination) {
     }
     std::memcpy(destination, mcs_at(data) + RECORDS_AT, STATGRAPH_BYTES);
     for (int r = 0; r < RECORDS; ++r) {
-        uint8_t* type = destination + STATGRAPH_RECORD_BYTES * r + 2;
-        uint16_t value = 0;
-        std::memcpy(&value, type, sizeof value);
-        if (!graph_type_valid(value)) std::memcpy(type, &REPAIRED_GRAPH_TYPE, sizeof value);
+        uint8_t* record = destination + STATGRAPH_RECORD_BYTES * r;
+        const uint16_t* d = kDefaultGraph[r];
+        if (!graph_type_valid(value_at(record, 1))) set_value(record, 1, REPAIRED_GRAPH_TYPE);
+        // The list words are the engine's list numbers (the person's lists 1..26, the copies
+        // and work lists of the other applications above them): each names its own list.
+        keep_in(record, 0, 0, 1, d[0]);          // draw
+        keep_in(record, 5, 0, kLastMark, d[5]);  // mark
     }
     return ITEM_STAT_COND_OK;
 }
@@ -204,6 +226,17 @@ int item_statgraph_cond_head_read(BcdNumber& first, BcdNumber& second) {
     }
     std::memcpy(first.bytes, mcs_at(data), sizeof first.bytes);
     std::memcpy(second.bytes, mcs_at(data) + 12, sizeof second.bytes);
+    const BcdNumber zero = number_stored_small_int(0);
+    const bool first_ok = !number_is_error(first) && gnum_in_range(first);
+    const bool second_ok =
+        !number_is_error(second) && gnum_in_range(second) && !gnum_is_negative(second);
+    if (!first_ok || !second_ok) {
+        BcdNumber start{};
+        BcdNumber none{};
+        if (item_statgraph_vwin_default(start, none) != ITEM_STAT_COND_OK) start = zero;
+        if (!first_ok) first = start;
+        if (!second_ok) second = zero;
+    }
     return ITEM_STAT_COND_OK;
 }
 

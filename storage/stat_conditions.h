@@ -4,8 +4,9 @@
 // the head, five 84-byte records, the 32-bit value 32 at 444) and the calculation conditions
 // "C_CND" (12 bytes, the first 16-bit value the calculation kind). Values are in host order.
 // Records read back with values out of range are repaired silently (graph type 1, calculation
-// kind 20). The meaning of the fields belongs to the statistical-graph settings; here are their
-// layout, defaults and repairs. Calculator thread only.
+// kind 20, a draw switch, mark or head number its default: the item keeps its bytes). The meaning
+// of the fields belongs to the statistical-graph settings; here are their layout, defaults and
+// repairs. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -30,15 +31,23 @@ enum ItemStatCondCode : int {
     ITEM_STAT_COND_ABSENT = 0x40,    // C_CND is not there
 };
 
+// The created bytes 0..13 of the graph style of a graph record's extension (list or cell-range
+// form): its colours and paint flags. Every value of a style byte means something (a colour code
+// a nibble; the flags test single bits or one value), so a style read back is taken as it is.
+extern const uint8_t STATGRAPH_STYLE_DEFAULT[14];
+
 // The five graph records of G_CND (70 bytes) into destination, each graph type outside 0 to 18,
-// 20, 25, 26, 30, 31 and 32 given as 1. G_CND is created first when it is absent.
+// 20, 25, 26, 30, 31 and 32 given as 1, and a draw switch (0, 1) or mark (0..2) out of range as
+// the record's default (the list words are the engine's list numbers, each naming a list of its
+// own). G_CND is created first when it is absent.
 int item_statgraph_cond_read(uint8_t* destination);
 // The same records without creating G_CND: ITEM_STAT_COND_NO_ITEM when it is absent.
 int item_statgraph_cond_peek(uint8_t* destination);
 // Both record sets: the graph records as item_statgraph_cond_read (graph may be null) and the
 // extended records of G_CNDEX (420 bytes); G_CNDEX is created with default records when absent.
 int item_statgraph_condex_read(uint8_t* graph, uint8_t* extended);
-// The two head numbers of G_CND (created first when absent).
+// The two head numbers of G_CND (created first when absent); a start outside ±1E98 gives the
+// V-Window's Xmin, a width outside 0 to below 1E98 gives 0.
 int item_statgraph_cond_head_read(BcdNumber& first, BcdNumber& second);
 // Writes the graph records (70 bytes) into G_CND, or, with graph null, the extended records
 // (420 bytes) into G_CNDEX; an absent item is created and given its head first.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "number/number_utils.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
 #include "value/matrix/mat_access.h"
@@ -26,10 +27,13 @@ void write_number(const BcdNumber& n, bool& ok, int type, uint32_t element) {
     ok = item_list_write_element(kListCode, type, element, mat_number_value(n)) == 0;
 }
 
-BcdNumber read_number(int type, uint32_t element) {
+// An element that cannot be read gives 0; one that is no number (an error value, or outside
+// ±1E98) gives the field's default.
+BcdNumber read_number(int type, uint32_t element, const BcdNumber& fallback) {
     CalcValue v{};
     if (item_list_read_pair(v, kListCode, type, element) != 0) return number_stored_small_int(0);
-    return value_real_part(v);
+    const BcdNumber n = value_real_part(v);
+    return !number_is_error(n) && gnum_in_range(n) ? n : fallback;
 }
 
 }  // namespace
@@ -65,13 +69,14 @@ void distapp_settings_load(DistAppSettings& settings) {
         uint8_t name[ITEM_LIST_SUBNAME_BYTES] = {};
         if (item_list_subname_get(name, kListCode, type) == 0) continue;
         DistAppRecord& r = settings.records[type - 1];
+        // The record holds its defaults here, as the entry fills it before loading.
         const int count = kParameterCounts[type - 1];
         for (int i = 0; i < count; ++i) {
-            r.parameters[i] = read_number(type, static_cast<uint32_t>(i + 1));
+            r.parameters[i] = read_number(type, static_cast<uint32_t>(i + 1), r.parameters[i]);
         }
-        r.data.x = read_number(type, static_cast<uint32_t>(count + 1));
-        r.data.lower = read_number(type, static_cast<uint32_t>(count + 2));
-        r.data.upper = read_number(type, static_cast<uint32_t>(count + 3));
+        r.data.x = read_number(type, static_cast<uint32_t>(count + 1), r.data.x);
+        r.data.lower = read_number(type, static_cast<uint32_t>(count + 2), r.data.lower);
+        r.data.upper = read_number(type, static_cast<uint32_t>(count + 3), r.data.upper);
         r.data.area = number_stored_small_int(0);
         int fields[3] = {1, 1, 1};
         for (int i = 0; i < 3; ++i) {

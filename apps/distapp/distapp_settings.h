@@ -95,8 +95,10 @@ DistAppRecord* distapp_record(DistAppSettings& settings, int type);
 // each type, the F d:df and the hypergeometric N, which are 1.
 void distapp_settings_defaults(DistAppSettings& settings);
 // Each type whose list exists: its parameters, x, Lower and Upper (an unreadable element as 0,
-// the area 0), and format, tail and colour from the sub-name's digits (a tail outside 0-3 and
-// a colour of 7 or more load as 1). A type without its list keeps what it holds.
+// one that is no number, an error value or one beyond ±1E98, as the value the record held; the
+// area 0), and format, tail and colour from the sub-name's digits (a tail outside 0-3 and a
+// colour of 7 or more load as 1). A type without its list keeps what it holds. The entry fills
+// the record with the defaults first.
 void distapp_settings_load(DistAppSettings& settings);
 // Writes the list of each type that has none; when a write fails all eight lists and their
 // companions are deleted and 4 is answered (the application then runs on its record alone).

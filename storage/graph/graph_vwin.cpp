@@ -26,6 +26,13 @@ int read_item(int kind, const char* name, void* bytes, uint32_t size) {
     return graph_record_read(kind, name, 0, size, bytes) ? 0 : 4;
 }
 
+// A window record as it is read: made whole (graph_vwin_repair).
+int read_window(int kind, const char* name, VWindow& out) {
+    const int code = read_item(kind, name, &out, sizeof out);
+    if (code == 0) (void)graph_vwin_repair(out);
+    return code;
+}
+
 bool exists(int kind, const char* name) {
     return graph_record_exists(kind, name);
 }
@@ -34,11 +41,24 @@ const char* record_name(int which) {
     return which ? VWIN_NAME : VWINR_NAME;
 }
 
-// Xdot = W / 378 and XdotHalf = W / 186 from the cleaned width W, each cleaned.
+// The steps across a full and a half graph area.
+constexpr int32_t FULL_STEPS = 378;
+constexpr int32_t HALF_STEPS = 186;
+
+// The dot value of index VWIN_XDOT (W / 378) or VWIN_XDOT_HALF (W / 186) of a cleaned width W,
+// cleaned.
+BcdNumber dot_of(const BcdNumber& width, int index) {
+    return gnum_clean(gnum_div(width, gnum_int(index == VWIN_XDOT ? FULL_STEPS : HALF_STEPS)));
+}
+
+BcdNumber width_of(const VWindow& r) {
+    return gnum_clean(gnum_sub(r.value[VWIN_XMAX], r.value[VWIN_XMIN]));
+}
+
 void set_dots(VWindow& r) {
-    const BcdNumber width = gnum_clean(gnum_sub(r.value[VWIN_XMAX], r.value[VWIN_XMIN]));
-    r.value[VWIN_XDOT] = gnum_clean(gnum_div(width, gnum_int(378)));
-    r.value[VWIN_XDOT_HALF] = gnum_clean(gnum_div(width, gnum_int(186)));
+    const BcdNumber width = width_of(r);
+    r.value[VWIN_XDOT] = dot_of(width, VWIN_XDOT);
+    r.value[VWIN_XDOT_HALF] = dot_of(width, VWIN_XDOT_HALF);
 }
 
 // ---- Preset table -----------------------------------------------------------------------------
@@ -188,18 +208,21 @@ BcdNumber theta_bound(const ThetaBound& bound) {
 // ---- Records ----------------------------------------------------------------------------------
 
 int graph_vwin_read(VWindow& out) {
-    return read_item(MCS_KIND_LIST, VWIN_NAME, &out, sizeof out);
+    return read_window(MCS_KIND_LIST, VWIN_NAME, out);
 }
 int graph_vwin_write(const VWindow& record) {
     return write_item(MCS_KIND_LIST, VWIN_NAME, &record, sizeof record);
 }
 int graph_vwinr_read(VWindow& out) {
-    return read_item(MCS_KIND_LIST, VWINR_NAME, &out, sizeof out);
+    return read_window(MCS_KIND_LIST, VWINR_NAME, out);
 }
 int graph_vwinr_write(const VWindow& record) {
     return write_item(MCS_KIND_LIST, VWINR_NAME, &record, sizeof record);
 }
 int graph_vwin_read_record(const char* name, VWindow& out) {
+    return read_window(MCS_KIND_LIST, name, out);
+}
+int graph_vwin_read_stored(const char* name, VWindow& out) {
     return read_item(MCS_KIND_LIST, name, &out, sizeof out);
 }
 
@@ -324,6 +347,50 @@ int graph_vwin_check(const VWindow& record) {
     return 0;
 }
 
+namespace {
+
+constexpr int32_t FEWEST_DOT_STEPS = HALF_STEPS / 2;
+constexpr int32_t MOST_DOT_STEPS = FULL_STEPS * 2;
+
+// Whether a dot describes the X range over a graph area: the range holds between half of the
+// half area's 186 steps and twice the full area's 378 of them (the panes of a picture in Zurevoz
+// Azod keep one dot for both widths), with the range's sign. A range of 0 has dots of 0.
+bool dot_fits(const BcdNumber& width, const BcdNumber& dot) {
+    if (gnum_is_zero(width)) return gnum_is_zero(dot);
+    const BcdNumber steps = gnum_div(width, dot);
+    return !number_is_error(steps) && gnum_ge(steps, gnum_int(FEWEST_DOT_STEPS)) &&
+           gnum_le(steps, gnum_int(MOST_DOT_STEPS));
+}
+
+}  // namespace
+
+bool graph_vwin_repair(VWindow& record) {
+    BcdNumber* v = record.value;
+    bool changed = false;
+    bool x_changed = false;
+    VWindow initial{};
+    for (int i = 0; i <= VWIN_XDOT_HALF; ++i) {
+        if (gnum_in_range(v[i]) && !(i == VWIN_TPITCH && gnum_is_zero(v[i]))) continue;
+        if (!changed) {
+            graph_vwin_preset(initial, GRAPH_VWIN_PRESET_INITIAL);
+            graph_vwin_t_defaults(initial);
+        }
+        v[i] = initial.value[i];
+        changed = true;
+        x_changed = x_changed || i == VWIN_XMIN || i == VWIN_XMAX;
+    }
+    // A dot that does not fit the range is worked out from it again, as the screen does when an
+    // X bound is typed.
+    const BcdNumber width = width_of(record);
+    for (const int dot : {VWIN_XDOT, VWIN_XDOT_HALF}) {
+        if (!x_changed && dot_fits(width, v[dot])) continue;
+        const BcdNumber worked = dot_of(width, dot);
+        changed = changed || std::memcmp(&v[dot], &worked, sizeof worked) != 0;
+        v[dot] = worked;
+    }
+    return changed;
+}
+
 int graph_named_vwin_read(const char* name, BcdNumber& out, int index, int which) {
     if (index < 0 || index > VWIN_XDOT_HALF ||
         (std::strcmp(name, VWIN_NAME) != 0 && std::strcmp(name, VWINR_NAME) != 0)) {
@@ -366,8 +433,8 @@ int graph_vwin_set_value(int index, const char* name, int which, const BcdNumber
         const int read = index == VWIN_XMIN ? stored(VWIN_XMAX, xmax) : stored(VWIN_XMIN, xmin);
         if (read != 0) return read;
         const BcdNumber width = gnum_clean(gnum_sub(xmax, xmin));
-        values[1] = gnum_clean(gnum_div(width, gnum_int(378)));
-        values[2] = gnum_clean(gnum_div(width, gnum_int(186)));
+        values[1] = dot_of(width, VWIN_XDOT);
+        values[2] = dot_of(width, VWIN_XDOT_HALF);
         indexes[1] = VWIN_XDOT;
         indexes[2] = VWIN_XDOT_HALF;
     } else if (index == VWIN_XDOT || index == VWIN_XDOT_HALF) {
@@ -408,7 +475,7 @@ int graph_prevwin_store(int right) {
 }
 
 int graph_prevwin_read(VWindow& out) {
-    return read_item(MCS_KIND_APPL_WORK, PREVWIN_NAME, &out, sizeof out);
+    return read_window(MCS_KIND_APPL_WORK, PREVWIN_NAME, out);
 }
 
 void graph_prevwin_delete() {
@@ -426,7 +493,7 @@ int graph_origvwin_store() {
 }
 
 int graph_origvwin_read(VWindow& out) {
-    return read_item(MCS_KIND_APPL_WORK, ORIGVWIN_NAME, &out, sizeof out) == 0 ? 0 : -1;
+    return read_window(MCS_KIND_APPL_WORK, ORIGVWIN_NAME, out) == 0 ? 0 : -1;
 }
 
 void graph_origvwin_delete() {

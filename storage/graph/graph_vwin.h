@@ -33,6 +33,10 @@ constexpr int GRAPH_VWIN_PRESET_POLAR_LAST = 343;
 [[nodiscard]] int graph_vwinr_write(const VWindow& record);
 // The whole named record ("VWIN" or "VWINR"); 4 when it is missing.
 [[nodiscard]] int graph_vwin_read_record(const char* name, VWindow& out);
+// The named record of folder main as its item holds it, without graph_vwin_repair: for the
+// conversion of windows made for an older screen, whose dots describe other widths. 4 when it
+// is missing.
+[[nodiscard]] int graph_vwin_read_stored(const char* name, VWindow& out);
 
 // Fills X and Y (min, max, scale) and both dot values from the preset; the polar presets also
 // set T/θ. Other T/θ values stay as the record had them; an unknown id changes nothing.
@@ -50,6 +54,16 @@ void graph_vwin_t_defaults(VWindow& record);
 // writes nothing and answers 0. The record read is "VWINR" when right and screen 2, else "VWIN".
 // 28 when the result leaves the range.
 [[nodiscard]] int graph_vwin_square(int screen, int mode, int right);
+
+// A window read from an item, made whole the way the V-Window screen keeps one: a value that is
+// no number strictly inside ±1E98, and a pitch of 0, take the initial window's value (T/θ those of
+// the angle unit); a dot value is worked out from the X range again (Xdot = W / 378, XdotHalf =
+// W / 186) when an X bound was replaced or when it does not describe the range over a full or a
+// half graph area (it is not 0 beside a range of 0, or it has the other sign than the range or
+// spans it fewer than 93 or more than 756 times). The readers of this header apply it to every
+// window they read ("VWIN", "VWINR", the V-Window memories, "PREVWIN", "ORIGVWIN"); the item
+// keeps its bytes until it is written again. true when something was changed.
+bool graph_vwin_repair(VWindow& record);
 
 // 0 when -1E98 < x < 1E98, else 16.
 [[nodiscard]] int graph_range_check(const BcdNumber& x);

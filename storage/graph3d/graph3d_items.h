@@ -72,6 +72,7 @@ struct Graph3dSetup {
 };
 static_assert(sizeof(Graph3dSetup) == 6);
 
+constexpr uint8_t G3D_BACKGROUND_PICTURES = 20;  // Pict 1..20
 constexpr uint32_t G3D_SETUP_SIZE = 24;
 constexpr uint8_t G3D_FORMAT = 2;      // written by this application
 constexpr uint8_t G3D_FORMAT_OLD = 1;  // accepted on reading

@@ -26,10 +26,13 @@ enum NbpackWindow : int {
     NBPACK_WINDOW_COUNT = 8,
 };
 
+// The record as the strip left it: its dots describe the older screen's widths.
 int window_read(int which, VWindow& out) {
-    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read(out);
-    if (which == NBPACK_WINDOW_RIGHT) return graph_vwinr_read(out);
-    return graph_vmem_read(which - NBPACK_WINDOW_MEMORY + 1, out);
+    if (which == NBPACK_WINDOW_MAIN) return graph_vwin_read_stored("VWIN", out);
+    if (which == NBPACK_WINDOW_RIGHT) return graph_vwin_read_stored("VWINR", out);
+    char name[9];
+    graph_vmem_name(name, which - NBPACK_WINDOW_MEMORY + 1);
+    return graph_vwin_read_stored(name, out);
 }
 
 int window_write(int which, const VWindow& record) {

@@ -8,6 +8,7 @@
 #include "storage/graph_items.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_items.h"
+#include "storage/stat_conditions.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr int16_t kValidCalcTypes[] = {-1, -2, 20, 21, 9,  10, 11, 12, 13,
                                        14, 15, 16, 17, 18, 19, 25, 26};
 constexpr uint16_t kValidGraphTypes[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                          13, 14, 15, 16, 17, 18, 20, 25, 26, 30, 31, 32};
-constexpr uint8_t kDefaultColours[14] = {0x00, 0x01, 0x00, 0x14, 0x41, 0x03, 0x10,
-                                         0x01, 0x40, 0x01, 0x20, 0x01, 0x10, 0x01};
 constexpr uint16_t kDefaultMark = 2;
 constexpr int kDrawnSlot = 1;
 constexpr int kLimitCode = 28;
@@ -26,6 +25,19 @@ constexpr uint8_t kFlagWidth = 0x10;
 
 constexpr CellRange kColumnA{1, 1, 1, 5};
 constexpr CellRange kColumnB{2, 1, 2, 5};
+
+constexpr uint16_t kLastColumn = 26;
+constexpr uint16_t kLastRow = 999;
+constexpr uint16_t kLastMark = 2;
+
+// A range whose corners lie outside the sheet takes its default (a field of 0 leaves it unset,
+// which is a value of its own).
+void keep_range(CellRange& range, const CellRange& fallback) {
+    if (range.first_column > kLastColumn || range.last_column > kLastColumn ||
+        range.first_row > kLastRow || range.last_row > kLastRow) {
+        range = fallback;
+    }
+}
 
 bool write_ok(uint8_t code) {
     return mcs_write_ok(code);
@@ -83,6 +95,12 @@ int sheet_sc_cnd_read(StatCalcCond& out) {
     bool valid = false;
     for (int16_t t : kValidCalcTypes) valid = valid || t == read.calc_type;
     if (!valid) read.calc_type = SHEET_CALC_TYPE_DEFAULT;
+    const StatCalcCond d = sheet_sc_cnd_defaults();
+    keep_range(read.var1_x, d.var1_x);
+    keep_range(read.var1_freq, d.var1_freq);
+    keep_range(read.var2_x, d.var2_x);
+    keep_range(read.var2_y, d.var2_y);
+    keep_range(read.var2_freq, d.var2_freq);
     out = read;
     return 0;
 }
@@ -122,7 +140,7 @@ StatGraphExt sheet_sg_ext_default() {
     e.data1_range = kColumnB;
     e.category_range = kColumnA;
     e.pie_data_range = kColumnB;
-    std::memcpy(e.colours, kDefaultColours, sizeof e.colours);
+    std::memcpy(e.colours, STATGRAPH_STYLE_DEFAULT, sizeof e.colours);
     e.attr_link = SHEET_ATTR_LINK_MARK;
     return e;
 }
@@ -131,10 +149,17 @@ int sheet_sg_cnd_read(StatGraphExt* extensions, StatGraphRecord* records) {
     StatGraphRecord read[SHEET_STAT_GRAPHS] = {};
     const uint8_t code = read_at(SHEET_SG_CND, SHEET_SG_HEAD, sizeof read, read);
     if (code != MCS_OK) return code;
-    for (StatGraphRecord& r : read) {
+    for (int slot = 0; slot < SHEET_STAT_GRAPHS; ++slot) {
+        StatGraphRecord& r = read[slot];
+        const StatGraphRecord d = sheet_sg_record_default(slot);
         bool valid = false;
         for (uint16_t t : kValidGraphTypes) valid = valid || t == r.graph_type;
         if (!valid) r.graph_type = SHEET_GRAPH_TYPE_DEFAULT;
+        if (r.draw > 1) r.draw = d.draw;
+        if (r.mark > kLastMark) r.mark = d.mark;
+        keep_range(r.x_range, d.x_range);
+        keep_range(r.y_range, d.y_range);
+        keep_range(r.freq_range, d.freq_range);
     }
     std::memcpy(records, read, sizeof read);
     if (extensions == nullptr) return 0;
@@ -142,6 +167,16 @@ int sheet_sg_cnd_read(StatGraphExt* extensions, StatGraphRecord* records) {
     const uint8_t ext =
         read_at(SHEET_SG_CDX, SHEET_SG_HEAD, SHEET_STAT_GRAPHS * sizeof(StatGraphExt), extensions);
     if (ext != MCS_OK) return ext;
+    const StatGraphExt d = sheet_sg_ext_default();
+    for (int slot = 0; slot < SHEET_STAT_GRAPHS; ++slot) {
+        StatGraphExt& e = extensions[slot];
+        keep_range(e.data1_range, d.data1_range);
+        keep_range(e.data2_range, d.data2_range);
+        keep_range(e.data3_range, d.data3_range);
+        keep_range(e.category_range, d.category_range);
+        keep_range(e.pie_data_range, d.pie_data_range);
+        keep_range(e.pie_percent_range, d.pie_percent_range);
+    }
     link_extensions(extensions);
     return 0;
 }
@@ -216,5 +251,16 @@ int sheet_sg_cnd_pair_read(BcdNumber& start, BcdNumber& width) {
     if (code != MCS_OK) return code;
     start = pair[0];
     width = pair[1];
+    // A half outside its limits takes the default pair's.
+    const bool start_ok = !number_is_error(start) && gnum_in_range(start);
+    const bool width_ok =
+        !number_is_error(width) && gnum_in_range(width) && !gnum_is_negative(width);
+    if (!start_ok || !width_ok) {
+        BcdNumber d_start{};
+        BcdNumber d_width{};
+        if (!default_pair(d_start, d_width)) d_start = d_width = BcdNumber{};
+        if (!start_ok) start = d_start;
+        if (!width_ok) width = d_width;
+    }
     return 0;
 }

@@ -160,6 +160,62 @@ TEST_F(AppRecordsTest, GraphTypesAndCalculationKindsAreRepairedWhenRead) {
     EXPECT_EQ(back[0], 0xFE);
 }
 
+// A damaged field of the graph records or of the head reads as its default; the other fields,
+// and the item's bytes, stay as stored.
+TEST_F(AppRecordsTest, DamagedGraphConditionsReadAsTheirDefaults) {
+    store_window();
+    uint8_t person[STATGRAPH_BYTES];
+    ASSERT_EQ(item_statgraph_cond_read(person), ITEM_STAT_COND_OK);
+    // The person's graphs: StatGraph2 drawn with lists 3 and 4, crosses.
+    const uint16_t mine[7] = {1, 2, 3, 4, 5, 1, 0};
+    std::memcpy(person + 14 * 2, mine, sizeof mine);
+    const struct {
+        const char* what;
+        int record;
+        int value;  // index of the 16-bit value
+        uint16_t damaged;
+        uint16_t read;
+    } cases[] = {
+        {"a draw switch of 2", 2, 0, 2, 0},
+        {"StatGraph1's draw switch of 7", 1, 0, 7, 1},
+        {"a mark of 3", 2, 5, 3, 2},
+        {"a graph type of 19", 2, 1, 19, 1},
+    };
+    for (const auto& c : cases) {
+        uint8_t records[STATGRAPH_BYTES];
+        std::memcpy(records, person, sizeof records);
+        std::memcpy(records + 14 * c.record + 2 * c.value, &c.damaged, 2);
+        ASSERT_EQ(item_statgraph_cond_write(records, nullptr), ITEM_STAT_COND_OK);
+        uint8_t got[STATGRAPH_BYTES];
+        ASSERT_EQ(item_statgraph_cond_read(got), ITEM_STAT_COND_OK);
+        std::memcpy(records + 14 * c.record + 2 * c.value, &c.read, 2);
+        EXPECT_EQ(std::memcmp(got, records, sizeof got), 0) << c.what;
+        EXPECT_EQ(u16_at(item_bytes("G_CND", "@STAT"), 24 + 14 * c.record + 2 * c.value), c.damaged)
+            << c.what << ": stored as written";
+    }
+    // The head: a start beyond the range reads as the V-Window's Xmin, a negative width as 0.
+    BcdWorkNumber w{};
+    number_from_text("1E99", w);
+    BcdNumber beyond{};
+    number_from_work(w, beyond);
+    const BcdNumber minus_one = number(-1);
+    const struct {
+        uint32_t at;
+        const BcdNumber& damaged;
+        const BcdNumber first;
+        const BcdNumber second;
+    } heads[] = {{0, beyond, number(7), number(2)}, {12, minus_one, number(5), number(0)}};
+    for (const auto& h : heads) {
+        ASSERT_EQ(item_statgraph_cond_repair(number(5), number(2), 0), ITEM_STAT_COND_OK);
+        ASSERT_EQ(mcs_item_overwrite_bytes("@STAT", "G_CND", h.at, 12, h.damaged.bytes), 0);
+        BcdNumber first{};
+        BcdNumber second{};
+        ASSERT_EQ(item_statgraph_cond_head_read(first, second), ITEM_STAT_COND_OK);
+        EXPECT_EQ(bytes_of(first), bytes_of(h.first)) << h.at;
+        EXPECT_EQ(bytes_of(second), bytes_of(h.second)) << h.at;
+    }
+}
+
 TEST_F(AppRecordsTest, HeadNumbersOutOfRangeAreNotStored) {
     store_window();
     BcdNumber first{};

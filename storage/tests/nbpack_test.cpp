@@ -418,12 +418,15 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
         ASSERT_EQ(mcs_item_write("@GRAPH", name, 0xD4, 4, "gmem"), 0);
     for (const char* name : {"D_MEM", "D_MEMG", "D_OTHER"})
         ASSERT_EQ(mcs_item_write("@DYNA", name, 0xD4, 4, "dyna"), 0);
+    // Windows of 37.8 and -378 across, their dots three times the present ones.
     VWindow main_window{};
     main_window.value[VWIN_XMIN] = testnum::num("-6.3");
+    main_window.value[VWIN_XMAX] = testnum::num("31.5");
     main_window.value[VWIN_XDOT] = testnum::num("0.3");
     main_window.value[VWIN_XDOT_HALF] = testnum::num("0.6");
     VWindow memory6{};
-    memory6.value[VWIN_XDOT] = testnum::num("3");
+    memory6.value[VWIN_XMAX] = testnum::num("-378");
+    memory6.value[VWIN_XDOT] = testnum::num("-3");
     memory6.value[VWIN_XDOT_HALF] = testnum::num("-9");
     ASSERT_EQ(graph_vwin_write(main_window), 0);
     ASSERT_EQ(graph_vmem_write(memory6, 6), 0);
@@ -439,7 +442,7 @@ TEST_F(NbpackStripTest, OlderStripsConvertTheirWindowsOnce) {
     EXPECT_EQ(hex(converted.value[VWIN_XDOT_HALF]), hex(testnum::num("0.2")));
     VWindow memory{};
     ASSERT_EQ(graph_vmem_read(6, memory), 0);
-    EXPECT_EQ(hex(memory.value[VWIN_XDOT]), hex(testnum::num("1")));
+    EXPECT_EQ(hex(memory.value[VWIN_XDOT]), hex(testnum::num("-1")));
     EXPECT_EQ(hex(memory.value[VWIN_XDOT_HALF]), hex(testnum::num("-3")));
     VWindow right{};
     EXPECT_NE(graph_vwinr_read(right), 0) << "a missing record stays missing";

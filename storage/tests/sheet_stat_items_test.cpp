@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "storage/sheet/sheet_items.h"
@@ -40,6 +41,67 @@ TEST_F(SheetStatItems, CalcTypeRepairedOnReading) {
         // The read does not write the repair back.
         EXPECT_EQ(static_cast<int16_t>(u16_at(item_bytes(SHEET_SC_CND), 0)), c.stored);
     }
+}
+
+// A damaged field of the three items reads as its default: a range with a corner outside the
+// sheet, a draw switch or a mark out of range, a histogram half outside its limits; the other
+// fields stay as stored.
+TEST_F(SheetStatItems, DamagedFieldsReadAsTheirDefaults) {
+    const CellRange far_column{27, 1, 27, 5};
+    const CellRange far_row{1, 1, 1, 1000};
+    StatCalcCond calc = sheet_sc_cnd_defaults();
+    calc.var1_x = CellRange{3, 2, 3, 9};
+    calc.var2_y = far_column;
+    calc.var1_freq = far_row;
+    ASSERT_EQ(sheet_sc_cnd_write(calc), 0);
+    StatCalcCond c{};
+    ASSERT_EQ(sheet_sc_cnd_read(c), 0);
+    StatCalcCond want = calc;
+    want.var2_y = sheet_sc_cnd_defaults().var2_y;
+    want.var1_freq = CellRange{};
+    EXPECT_EQ(std::memcmp(&c, &want, sizeof c), 0);
+
+    StatGraphRecord records[SHEET_STAT_GRAPHS];
+    for (int slot = 0; slot < SHEET_STAT_GRAPHS; ++slot)
+        records[slot] = sheet_sg_record_default(slot);
+    records[2].x_range = CellRange{4, 1, 4, 20};  // the person's
+    records[2].draw = 5;
+    records[3].mark = 4;
+    records[3].y_range = far_row;
+    StatGraphExt ext[SHEET_STAT_GRAPHS];
+    for (StatGraphExt& e : ext) e = sheet_sg_ext_default();
+    ext[1].category_range = far_column;
+    ext[1].pie_data_range = CellRange{5, 5, 5, 15};  // the person's
+    ASSERT_EQ(sheet_sg_cnd_write_all(records, ext), 0);
+    StatGraphRecord r[SHEET_STAT_GRAPHS]{};
+    StatGraphExt x[SHEET_STAT_GRAPHS]{};
+    ASSERT_EQ(sheet_sg_cnd_read(x, r), 0);
+    EXPECT_EQ(r[2].draw, 0);
+    EXPECT_EQ(r[2].x_range.last_row, 20);
+    EXPECT_EQ(r[3].mark, 2);
+    const StatGraphRecord default_record = sheet_sg_record_default(3);
+    const StatGraphExt default_ext = sheet_sg_ext_default();
+    EXPECT_EQ(std::memcmp(&r[3].y_range, &default_record.y_range, sizeof(CellRange)), 0);
+    EXPECT_EQ(std::memcmp(&x[1].category_range, &default_ext.category_range, sizeof(CellRange)), 0);
+    EXPECT_EQ(x[1].pie_data_range.last_row, 15);
+
+    // A negative width reads as 0, a start beyond the range as the V-Window's Xmin.
+    const BcdNumber start = gnum_int(4);
+    const BcdNumber width = gnum_int(2);
+    ASSERT_EQ(sheet_sg_cnd_fix_limits(start, width, 1, 0), 0);
+    const BcdNumber negative = gnum_int(-1);
+    ASSERT_EQ(mcs_write_in_folder(12, FOLDER_SSHEET, SHEET_SG_CND, negative.bytes, 12) <= 2, true);
+    BcdNumber s{};
+    BcdNumber w{};
+    ASSERT_EQ(sheet_sg_cnd_pair_read(s, w), 0);
+    EXPECT_TRUE(gnum_eq(s, start));
+    EXPECT_TRUE(gnum_is_zero(w));
+    const BcdNumber beyond = gnum_text("1E99");
+    ASSERT_EQ(mcs_write_in_folder(12, FOLDER_SSHEET, SHEET_SG_CND, beyond.bytes, 0) <= 2, true);
+    ASSERT_EQ(sheet_sg_cnd_pair_read(s, w), 0);
+    VWindow window{};
+    ASSERT_EQ(graph_vwin_read(window), 0);
+    EXPECT_TRUE(gnum_eq(s, window.value[VWIN_XMIN]));
 }
 
 TEST_F(SheetStatItems, DefaultsAsBytes) {

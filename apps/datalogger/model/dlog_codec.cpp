@@ -78,16 +78,15 @@ bool dlog_number_from_text12(const char* text, BcdNumber& out) {
     BcdWorkNumber w{};
     const uint16_t code = number_from_text(buffer, w);
     number_from_work(w, out);
-    return code == 0 && !number_is_error(out);
+    if (code == 0 && !number_is_error(out)) return true;
+    out = BcdNumber{};
+    out.bytes[0] = 0xF0;  // error value 3: the readers repair the field
+    out.bytes[1] = CALC_ERR_MATH;
+    return false;
 }
 
 bool dlog_setup_codec(DlogSetupRecord& record, int direction) {
-    if (!codec(record, DLOG_SETUP_INTS, DLOG_SETUP_NUMBERS, direction)) return false;
-    if (direction != DLOG_TO_MEMORY) return true;
-    for (const int32_t word : record.zoom) {
-        if (word >= DLOG_ZOOM_LIMIT || word <= -DLOG_ZOOM_LIMIT) return false;
-    }
-    return true;
+    return codec(record, DLOG_SETUP_INTS, DLOG_SETUP_NUMBERS, direction);
 }
 
 bool dlog_header_codec(DlogSampleHeader& header, int direction) {

@@ -26,8 +26,8 @@ void dlog_number_to_text12(const BcdNumber& number, char* out);
 [[nodiscard]] bool dlog_number_from_text12(const char* text, BcdNumber& out);
 
 // In place; record is the record's bytes (400, 136 or 140). Answers false when, converting to
-// the decoded form, a number text is not a number (the record is then damaged; its numbers hold
-// error values). Converting to the stored form always succeeds.
+// the decoded form, a number text is not a number (that number then holds error value 3; the
+// readers of the store repair it, dlog_repair.h). Converting to the stored form always succeeds.
 [[nodiscard]] bool dlog_setup_codec(DlogSetupRecord& record, int direction);
 [[nodiscard]] bool dlog_header_codec(DlogSampleHeader& header, int direction);
 [[nodiscard]] bool dlog_probe_codec(DlogProbeRecord& probe, int direction);

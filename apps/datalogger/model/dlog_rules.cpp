@@ -293,3 +293,37 @@ int dlog_channel_block_count(int slot) {
 int dlog_slot_is_qent(int slot) {
     return (slot == 1 || slot == 2 || slot == 3 || slot == 8) ? 1 : 0;
 }
+
+bool dlog_interval_bounds(BcdNumber& low_out, BcdNumber& high_out, const DlogSetupRecord& setup) {
+    const char* low = nullptr;
+    const char* high = "299";
+    switch (setup.sample_mode) {
+        case DLOG_MODE_NORMAL:
+            low = "0.2";
+            break;
+        case DLOG_MODE_SHORT: {
+            bool motion = setup.sensor[DLOG_POS_SONIC] != 0;
+            for (int p = DLOG_POS_CH1; p <= DLOG_POS_CH3; ++p)
+                motion = motion || setup.sensor[p] == 307;
+            low = motion ? "0.02" : "0.0005";
+            break;
+        }
+        case DLOG_MODE_EXTENDED:
+            low = "300";
+            high = "14400";
+            break;
+        case DLOG_MODE_FAST:
+            low = "0.00002";
+            high = "0.0005";
+            break;
+        case DLOG_MODE_SOUND:
+            low = "0.00002";
+            high = "0.000027";
+            break;
+        default:
+            return false;
+    }
+    low_out = gnum_text(low);
+    high_out = gnum_text(high);
+    return true;
+}

@@ -50,6 +50,10 @@ void dlog_sensor_unit_choices_from_sensor(DlogSetupRecord& setup, int position);
 
 // ---- Mode rules -------------------------------------------------------------------------------
 
+// The interval bounds of the setup's mode in seconds, both inclusive; false for a mode without
+// bounds (period, clock and manual sampling).
+bool dlog_interval_bounds(BcdNumber& low_out, BcdNumber& high_out, const DlogSetupRecord& setup);
+
 // The sampling mode of a time-based setup by its interval and trigger (no save).
 int32_t dlog_time_based_mode(const DlogSetupRecord& setup);
 // The trigger-channel rule: a trigger on an empty channel falls back by slot.

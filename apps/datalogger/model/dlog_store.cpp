@@ -8,6 +8,7 @@
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_codec.h"
 #include "apps/datalogger/model/dlog_raw.h"
+#include "apps/datalogger/model/dlog_repair.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "base/calc_string.h"
 #include "base/display.h"
@@ -74,10 +75,14 @@ bool read_exact(const char* name, void* out, uint32_t size) {
     return true;
 }
 
-bool read_setup_item(const char* name, DlogSetupRecord& setup) {
+// A setup item of its full size, decoded and made whole for slot (0: the entry's own slot, a
+// setup-memory entry): a field out of its range, a number text that is no number among them,
+// takes its default.
+bool read_setup_item(const char* name, int slot, DlogSetupRecord& setup) {
     DlogSetupRecord record{};
     if (!read_exact(name, &record, DLOG_SETUP_SIZE)) return false;
-    if (!dlog_setup_codec(record, DLOG_TO_MEMORY)) return false;
+    (void)dlog_setup_codec(record, DLOG_TO_MEMORY);
+    (void)dlog_setup_repair(record, slot != 0 ? slot : dlog_setup_memory_slot(record));
     setup = record;
     return true;
 }
@@ -126,7 +131,7 @@ bool decode_header(const uint8_t* data, uint32_t size, DlogSampleHeader& header)
     } else if (size < DLOG_HEADER_SIZE) {
         return false;
     }
-    if (!dlog_header_codec(h, DLOG_TO_MEMORY)) return false;
+    (void)dlog_header_codec(h, DLOG_TO_MEMORY);
     if (version == DLOG_HEADER_VERSION_1) {
         h.kind = 3;
         h.kind2 = 0;
@@ -135,14 +140,13 @@ bool decode_header(const uint8_t* data, uint32_t size, DlogSampleHeader& header)
         h.word_128 = 0;
         h.memory_flag = 0;
     }
+    // A field out of its range (a number text that is no number among them) takes the value of
+    // a new header.
+    (void)dlog_header_repair(h);
     // A count the item cannot hold marks a damaged item (manual data: 14 bytes a sample).
     const uint32_t room = size - dlog_data_offset(h);
     const uint64_t per_sample = h.slot == kManualSlot ? 14 : 2;
     if (uint64_t{h.count} * per_sample > room) return false;
-    h.title[sizeof h.title - 1] = 0;
-    h.sensor_name[sizeof h.sensor_name - 1] = 0;
-    h.unit[sizeof h.unit - 1] = 0;
-    h.x_unit[sizeof h.x_unit - 1] = 0;
     header = h;
     return true;
 }
@@ -289,7 +293,7 @@ bool dlog_setup_drop_lost_probes(DlogSetupRecord& setup) {
 bool dlog_setup_read_quiet(DlogSetupRecord& setup) {
     char name[DLOG_NAME_BUFFER];
     current_setup_name(name);
-    return read_setup_item(name, setup);
+    return read_setup_item(name, dlog_current_slot(), setup);
 }
 
 bool dlog_setup_write(const DlogSetupRecord& setup) {
@@ -303,7 +307,7 @@ bool dlog_setup_write(const DlogSetupRecord& setup) {
 bool dlog_setup_item_read(DlogItemId id, DlogSetupRecord& setup) {
     char name[DLOG_NAME_BUFFER];
     dlog_item_stored_name(id, name);
-    return read_setup_item(name, setup);
+    return read_setup_item(name, 0, setup);
 }
 
 int dlog_setup_memory_write(DlogItemId id, const DlogSetupRecord& setup) {
@@ -323,9 +327,9 @@ int dlog_probe_read(const char* id_text, DlogProbeRecord& probe) {
     dlog_item_name_swap(name);
     DlogProbeRecord record{};
     if (!read_exact(name, &record, DLOG_PROBE_SIZE)) return 0;
-    if (!dlog_probe_codec(record, DLOG_TO_MEMORY)) return 0;
-    record.name[sizeof record.name - 1] = 0;
-    record.unit[sizeof record.unit - 1] = 0;
+    // A field out of its range (a number text that is no number among them) takes its default.
+    (void)dlog_probe_codec(record, DLOG_TO_MEMORY);
+    (void)dlog_probe_repair(record);
     probe = record;
     return 1;
 }

@@ -96,8 +96,6 @@ int32_t dlog_list_number_input(bool is_char, KeyCode key, int line);
 // Two list numbers 1..26 (kind 1 Time/Data, 2 Freq/Data, 3 Time/Dist, 4 Time/Count,
 // 5 Vel/Acc).
 int dlog_store_list_picker(int32_t& first_out, int32_t& second_out, int kind);
-// The bounds of the setup's mode in seconds; false for a mode without bounds.
-bool dlog_interval_bounds(BcdNumber& low_out, BcdNumber& high_out, const DlogSetupRecord& setup);
 // The interval popup of the fast, period and sound slots (bounds by mode, value typed in the
 // setup's interval unit): 0 with seconds rounded to 7 digits.
 int dlog_interval_input_fast(const DlogSetupRecord& setup, BcdNumber& interval_out);

@@ -96,7 +96,7 @@ TEST_F(DlogRecords, TitleOfTwentyCharactersAndRoundTrip) {
     ASSERT_EQ(dlog_setup_load(s), 1);
     EXPECT_EQ(s.slot, 4);
     std::memcpy(s.title, "ABCDEFGHIJKLMNOPQRST", 21);
-    s.interval = gnum_text("0.00002");
+    s.interval = gnum_text("0.0005");
     s.sensor[1] = 61;
     s.zoom[DLOG_ZOOM_YSHIFT] = -9;
     ASSERT_EQ(dlog_setup_save(s), 1);
@@ -357,6 +357,8 @@ TEST_F(DlogRecords, OlderLayoutsAtStart) {
     EXPECT_TRUE(dlog_item("SU007").empty());
 }
 
+// Items cut short or of the wrong size read as missing; a damaged field of a whole one reads as
+// its default (the tables of DlogRepair).
 TEST_F(DlogRecords, DamagedItemsReadAsMissing) {
     // A truncated setup: Memory ERROR, the decoded copy unchanged.
     dlog_put_item("Trax4C1", std::vector<uint8_t>(200, 0));
@@ -366,22 +368,24 @@ TEST_F(DlogRecords, DamagedItemsReadAsMissing) {
     EXPECT_EQ(dlog_setup_load(s), 0);
     EXPECT_TRUE(drawn("Memory ERROR"));
     EXPECT_EQ(s.slot, 3);
-    // A setup whose interval text is no number.
+    // A setup whose interval text is no number reads with the interval of a new setup.
     DlogSetupRecord bad = dlog_setup_default(1);
     ASSERT_TRUE(dlog_setup_codec(bad, DLOG_TO_STORED));
     std::memcpy(reinterpret_cast<uint8_t*>(&bad) + 21, "0.2.2", 5);
     dlog_put_item("SC003", std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&bad),
                                                 reinterpret_cast<uint8_t*>(&bad) + 400));
-    EXPECT_FALSE(dlog_setup_item_read(1003, s));
-    // A zoom offset no zoom step can make (its sums with the shifts would pass 32 bits); the
-    // largest that can be made reads.
-    for (const auto& [offset, reads] :
+    ASSERT_TRUE(dlog_setup_item_read(1003, s));
+    EXPECT_TRUE(gnum_eq(s.interval, gnum_text("0.2")));
+    // A zoom offset no zoom step can make (its sums with the shifts would pass 32 bits) reads as
+    // 0; the largest that can be made reads as it is.
+    for (const auto& [offset, kept] :
          {std::pair{0x7FFFFFF0, false}, std::pair{-DLOG_ZOOM_LIMIT, false},
           std::pair{DLOG_ZOOM_LIMIT - 1, true}}) {
         DlogSetupRecord z = dlog_setup_default(1);
         z.zoom[DLOG_ZOOM_XOFFSET + 1] = offset;
         ASSERT_EQ(dlog_setup_memory_write(1004, z), 0);
-        EXPECT_EQ(dlog_setup_item_read(1004, s), reads) << offset;
+        ASSERT_TRUE(dlog_setup_item_read(1004, s));
+        EXPECT_EQ(s.zoom[DLOG_ZOOM_XOFFSET + 1], kept ? offset : 0) << offset;
     }
     // A header whose count passes the item's end, and one cut short.
     dlog_put_samples(3901, {1, 2, 3});

@@ -36,6 +36,7 @@
 #include "testsupport/launcher_view.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
+#include "value/matrix/mat_access.h"
 
 namespace {
 
@@ -108,6 +109,56 @@ TEST(DistributionSettings, SubNamesLoadTheirDigitsWithinRange) {
     distapp_settings_defaults(loaded);
     distapp_settings_load(loaded);
     EXPECT_EQ(as_double(*distapp_field_ptr(loaded, DIST_POISSON, DIST_ROW_LAMBDA)), 2.5);
+}
+
+// A list element that is no number (an error value, one beyond the range) loads as the field's
+// default; the other elements and the digits load as stored.
+TEST(DistributionSettings, ElementsThatAreNoNumberLoadAsTheirDefaults) {
+    reset_calculator_state();
+    DistAppSettings defaults{};
+    distapp_settings_defaults(defaults);
+    DistAppSettings person = defaults;
+    *distapp_field_ptr(person, DIST_NORMAL, DIST_ROW_SIGMA) = num("2");
+    *distapp_field_ptr(person, DIST_NORMAL, DIST_ROW_MU) = num("-3");
+    *distapp_field_ptr(person, DIST_HYPERGEOMETRIC, DIST_ROW_N) = num("4");
+    *distapp_field_ptr(person, DIST_HYPERGEOMETRIC, DIST_ROW_POPULATION) = num("30");
+    BcdNumber error_value{};
+    error_value.bytes[0] = 0xF0;
+    error_value.bytes[1] = 3;
+    const struct {
+        const char* what;
+        int type;
+        uint32_t element;
+        BcdNumber damaged;
+        int row;
+    } cases[] = {
+        {"σ an error value", DIST_NORMAL, 1, error_value, DIST_ROW_SIGMA},
+        {"μ beyond the range", DIST_NORMAL, 2, num("1E99"), DIST_ROW_MU},
+        {"N an error value", DIST_HYPERGEOMETRIC, 3, error_value, DIST_ROW_POPULATION},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(distapp_lists_check(person), 0);
+        for (int type = 1; type <= DISTAPP_TYPES; ++type) {
+            ASSERT_EQ(distapp_list_save(person, type), 0);
+        }
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_DIST, c.type, c.element,
+                                          mat_number_value(c.damaged)),
+                  0)
+            << c.what;
+        DistAppSettings loaded{};
+        distapp_settings_defaults(loaded);
+        distapp_settings_load(loaded);
+        DistAppSettings want = person;
+        *distapp_field_ptr(want, c.type, c.row) = *distapp_field_ptr(defaults, c.type, c.row);
+        for (int type = 1; type <= DISTAPP_TYPES; ++type) {
+            const DistAppRecord& got = *distapp_record(loaded, type);
+            const DistAppRecord& expected = *distapp_record(want, type);
+            EXPECT_EQ(std::memcmp(got.parameters, expected.parameters, sizeof got.parameters), 0)
+                << c.what << ", type " << type;
+            EXPECT_EQ(std::memcmp(&got.data.x, &expected.data.x, 3 * sizeof(BcdNumber)), 0)
+                << c.what << ", type " << type;
+        }
+    }
 }
 
 struct CalcCase {

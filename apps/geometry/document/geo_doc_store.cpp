@@ -109,6 +109,14 @@ bool grid_space_usable(const GeoNum& g) {
     return geo_num_is_finite(g) && g >= low && g <= high;
 }
 
+// A view window that can be shown: every bound a finite number, with a width and a height.
+bool view_box_usable(const GeoBox& box) {
+    for (const GeoNum* n : {&box.left, &box.right, &box.top, &box.bottom}) {
+        if (!geo_num_is_finite(*n)) return false;
+    }
+    return box.right > box.left && box.top > box.bottom;
+}
+
 void write_lists(ZRWriteMCSFile& file, GeometryDocument& d) {
     for (gob_list* list : {&d.model.objects, &d.model.figures}) {
         for (gobject* o = list->first(); o != nullptr; o = list->next()) o->clear_copy();
@@ -216,6 +224,7 @@ void GeometryDocument::read(ZRReadMCSFile& file) {
     view_box.top = file.read_number();
     view_box.valid = 1;
     if (file.failed()) return;
+    if (!view_box_usable(view_box)) view_box = geo_doc_initial_window();
     file.add_factory(geo_doc_object_factory(*this));
     names->read(file);
     if (file.failed()) return;

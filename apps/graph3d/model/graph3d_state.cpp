@@ -240,7 +240,16 @@ void graph3d_setup_read() {
     uint32_t size = 0;
     const uint8_t* data = g3d_item_data(G3D_ITEM_SETUP, size);
     Graph3dSetup s{};
-    graph3d_view.setup = g3d_setup_from_item(data, size, s) ? s : G3D_SETUP_DEFAULTS;
+    if (!g3d_setup_from_item(data, size, s)) s = G3D_SETUP_DEFAULTS;
+    // A setting outside its values takes its default.
+    const Graph3dSetup& d = G3D_SETUP_DEFAULTS;
+    if (s.label > 1) s.label = d.label;
+    if (s.axes > 2) s.axes = d.axes;
+    if (s.coord > 2) s.coord = d.coord;
+    if (s.graph_func > 1) s.graph_func = d.graph_func;
+    if (s.background > G3D_BACKGROUND_PICTURES) s.background = d.background;
+    if (s.box > 1) s.box = d.box;
+    graph3d_view.setup = s;
 }
 
 int graph3d_setup_ensure() {
@@ -262,11 +271,14 @@ int graph3d_setup_write() {
 
 // ---- Per-graph words -------------------------------------------------------------------------
 
+// A word outside the values of its item reads as 0 (an empty graph, not selected).
 int32_t graph3d_type_get(int n) {
-    return word_get(G3D_ITEM_TYPE, n);
+    const int32_t type = word_get(G3D_ITEM_TYPE, n);
+    return type <= G3D_TYPE_ROT_Y ? type : G3D_TYPE_TEMPLATE_0;
 }
 int32_t graph3d_select_get(int n) {
-    return word_get(G3D_ITEM_SELECT, n);
+    const int32_t selected = word_get(G3D_ITEM_SELECT, n);
+    return selected <= 1 ? selected : 0;
 }
 int graph3d_type_set(int32_t value, int n) {
     return word_set(G3D_ITEM_TYPE, value, n);

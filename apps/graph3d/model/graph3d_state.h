@@ -15,7 +15,7 @@
 // ---- Settings (graph3d_view.setup) ---------------------------------------------------------
 
 // The settings from item SETUP, or the defaults (nothing written) when it is missing, short or
-// of an unknown format.
+// of an unknown format; a setting outside its values takes its default.
 void graph3d_setup_read();
 // Makes sure SETUP exists, creating it from the current settings when at least 44 bytes of main
 // memory are free: 1 when it exists or was made, 0 otherwise. The item is not read.
@@ -26,7 +26,8 @@ int graph3d_setup_write();
 
 // ---- Per-graph words -------------------------------------------------------------------------
 
-// The word of graph n (1..20) of TYPE or SELECT; 0 for another n or a missing item.
+// The word of graph n (1..20) of TYPE or SELECT; 0 for another n, a missing item or a word that
+// is no type (0..5) or selection (0, 1).
 int32_t graph3d_type_get(int n);
 int32_t graph3d_select_get(int n);
 // Replaces word n (1..20, else 4) and writes the item back, creating it when missing. Writing 0

@@ -1,6 +1,8 @@
 // The 3D graph's V-Window item and memories.
 #include "apps/graph3d/model/graph3d_vwin.h"
 
+#include <cstring>
+
 #include "apps/graph3d/model/graph3d_items_io.h"
 #include "number/number_dispatch.h"
 #include "storage/graph/graph_numbers.h"
@@ -57,6 +59,7 @@ int graph3d_vwin_load(Graph3dVWindow& record) {
         if (data == nullptr) return 0;
     }
     if (!g3d_vwin_from_item(data, size, record)) graph3d_vwin_defaults(record);
+    (void)graph3d_vwin_repair(record);
     return 1;
 }
 
@@ -64,6 +67,35 @@ int graph3d_vwin_save(const Graph3dVWindow& record) {
     uint8_t bytes[G3D_VWIN_SIZE];
     g3d_vwin_to_item(record, bytes);
     return g3d_item_write(G3D_ITEM_VWIN, bytes, G3D_VWIN_SIZE) == 0 ? 1 : 0;
+}
+
+bool graph3d_vwin_repair(Graph3dVWindow& r) {
+    Graph3dVWindow d{};
+    graph3d_vwin_defaults(d);
+    bool changed = false;
+    const auto take_default = [&](int field) {
+        if (std::memcmp(&r.v[field], &d.v[field], sizeof d.v[field]) == 0) return;
+        r.v[field] = d.v[field];
+        changed = true;
+    };
+    for (int f = 0; f < G3D_VWIN_FIELDS; ++f) {
+        if (number_is_error(r.v[f]) || !gnum_in_range(r.v[f])) take_default(f);
+    }
+    for (const int min : {G3D_XMIN, G3D_YMIN, G3D_ZMIN, G3D_SMIN, G3D_TMIN}) {
+        if (gnum_lt(r.v[min], r.v[min + 1])) continue;
+        take_default(min);
+        take_default(min + 1);
+    }
+    for (const int grid : {G3D_XGRID, G3D_YGRID, G3D_SGRID, G3D_TGRID}) {
+        if (!whole_in(r.v[grid], kGridLow, kGridHigh)) take_default(grid);
+    }
+    const BcdNumber& phi = r.v[G3D_PHI];
+    if (!gnum_ge(phi, gnum_int(0)) || !gnum_lt(phi, gnum_int(kPhiHigh))) take_default(G3D_PHI);
+    const BcdNumber& theta = r.v[G3D_THETA];
+    if (!gnum_gt(theta, gnum_int(kThetaLow)) || !gnum_le(theta, gnum_int(kThetaHigh))) {
+        take_default(G3D_THETA);
+    }
+    return changed;
 }
 
 int graph3d_vwin_check(const Graph3dVWindow& r) {
@@ -118,5 +150,6 @@ int graph3d_vwin_memory_read(int m, Graph3dVWindow& record) {
     uint32_t size = 0;
     const uint8_t* data = g3d_item_data(name, size);
     if (data == nullptr || !g3d_vwin_from_item(data, size, record)) return CALC_ERR_MEMORY;
+    (void)graph3d_vwin_repair(record);
     return 0;
 }

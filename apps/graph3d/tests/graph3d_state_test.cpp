@@ -289,6 +289,84 @@ TEST_F(Graph3dState, VWindowItemRules) {
     EXPECT_TRUE(gnum_eq(w.v[G3D_PHI], gnum_int(350)));
 }
 
+// A stored setting outside its values reads as its default; the other settings stay.
+TEST_F(Graph3dState, DamagedSettingsReadAsTheirDefaults) {
+    const Graph3dSetup person{0, 2, 2, 0, 7, 0};
+    const struct {
+        const char* what;
+        size_t byte;  // of the item
+        uint8_t value;
+        uint8_t Graph3dSetup::*field;
+    } cases[] = {
+        {"Label 2", 0, 2, &Graph3dSetup::label},
+        {"Axes 3", 1, 3, &Graph3dSetup::axes},
+        {"Coord 9", 2, 9, &Graph3dSetup::coord},
+        {"Graph Func 4", 3, 4, &Graph3dSetup::graph_func},
+        {"Background Pict 21", 4, 21, &Graph3dSetup::background},
+        {"Box 255", 6, 255, &Graph3dSetup::box},
+    };
+    for (const auto& c : cases) {
+        graph3d_view.setup = person;
+        ASSERT_EQ(graph3d_setup_write(), 1);
+        std::vector<uint8_t> bytes = item(G3D_ITEM_SETUP);
+        bytes[c.byte] = c.value;
+        put(G3D_ITEM_SETUP, bytes);
+        graph3d_setup_read();
+        Graph3dSetup want = person;
+        want.*c.field = G3D_SETUP_DEFAULTS.*c.field;
+        EXPECT_EQ(std::memcmp(&graph3d_view.setup, &want, sizeof want), 0) << c.what;
+    }
+    // A type or a selection word that is none reads as an empty graph, not selected.
+    ASSERT_EQ(graph3d_type_set(3, 1), 0);
+    ASSERT_EQ(graph3d_type_set(9, 2), 0);
+    ASSERT_EQ(graph3d_select_set(1, 1), 0);
+    ASSERT_EQ(graph3d_select_set(2, 2), 0);
+    EXPECT_EQ(graph3d_type_get(1), 3);
+    EXPECT_EQ(graph3d_type_get(2), 0);
+    EXPECT_EQ(graph3d_select_get(1), 1);
+    EXPECT_EQ(graph3d_select_get(2), 0);
+}
+
+// A stored V-Window (VWIN2 or a memory) with a damaged field reads with that field's default (a
+// range that is not increasing with both its ends'); the other fields stay.
+TEST_F(Graph3dState, DamagedVWindowFieldsReadAsTheirDefaults) {
+    Graph3dVWindow defaults{};
+    graph3d_vwin_defaults(defaults);
+    Graph3dVWindow person = defaults;
+    const int32_t values[G3D_VWIN_FIELDS] = {-5, 4,  10,  -2, 8, 30,  -1, 1,
+                                             45, 10, -90, 90, 0, 360, 40, 12};
+    for (int f = 0; f < G3D_VWIN_FIELDS; ++f) person.v[f] = gnum_int(values[f]);
+    const struct {
+        const char* what;
+        int field;
+        const char* value;
+        std::vector<int> defaulted;
+    } cases[] = {
+        {"Xmin of no number", G3D_XMIN, nullptr, {G3D_XMIN}},
+        {"Ymax beyond the range", G3D_YMAX, "1E98", {G3D_YMAX}},
+        {"Zmin above Zmax", G3D_ZMIN, "2", {G3D_ZMIN, G3D_ZMAX}},
+        {"Smax below Smin", G3D_SMAX, "-100", {G3D_SMIN, G3D_SMAX}},
+        {"an X grid of 51", G3D_XGRID, "51", {G3D_XGRID}},
+        {"a T grid of 2.5", G3D_TGRID, "2.5", {G3D_TGRID}},
+        {"θ of -180", G3D_THETA, "-180", {G3D_THETA}},
+        {"Φ of 360", G3D_PHI, "360", {G3D_PHI}},
+    };
+    for (const auto& c : cases) {
+        Graph3dVWindow damaged = person;
+        damaged.v[c.field] = c.value != nullptr ? gnum_text(c.value) : gnum_error(16);
+        Graph3dVWindow want = person;
+        for (const int f : c.defaulted) want.v[f] = defaults.v[f];
+        ASSERT_EQ(graph3d_vwin_save(damaged), 1);
+        ASSERT_EQ(graph3d_vwin_memory_write(damaged, 2), 0);
+        Graph3dVWindow got{};
+        ASSERT_EQ(graph3d_vwin_load(got), 1);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << c.what;
+        EXPECT_EQ(graph3d_vwin_check(got), 0) << c.what;
+        ASSERT_EQ(graph3d_vwin_memory_read(2, got), 0);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << c.what << " in a memory";
+    }
+}
+
 // The repairs of a state written by an older or a damaged add-in.
 TEST(Graph3dStartUp, Repairs) {
     int index = 0;

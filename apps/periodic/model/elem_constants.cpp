@@ -11,6 +11,7 @@
 #include "eval/value_text.h"
 #include "number/number_utils.h"
 #include "storage/app_folders.h"
+#include "storage/graph/graph_numbers.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 #include "value/value_convert.h"
@@ -207,6 +208,8 @@ int elem_category_item(int operation, int category, int number, BcdNumber& value
             if (mcs_read_current(constant_category_offset(number) + 1, sizeof stored.bytes,
                                  stored.bytes) != MCS_OK)
                 return 0;
+            // A value that is no number reads as none: the constant shows its built-in value.
+            if (number_is_error(stored) || !gnum_in_range(stored)) return 0;
             value = stored;
             return 1;
         }

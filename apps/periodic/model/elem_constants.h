@@ -58,7 +58,8 @@ const ConstantCategory* elem_constant_category(int category);
 const ConstantRecord* elem_constant_builtin(int category, int number);
 
 // The item of a category: 1 read (the value of constant number into value; 0 when the item is
-// missing, and it is deleted and 0 given when it was written by another version or is damaged),
+// missing or that value is no number, and it is deleted and 0 given when it was written by
+// another version or is damaged),
 // 2 create (every built-in value), 3 write (value as the constant's; the item made first when
 // missing; 0 for a number outside the category), 4 delete. 1 on success, ELEM_ITEM_NO_ROOM when
 // a create or write found no room; a category outside 1-5 gives 0.

@@ -10,6 +10,21 @@
 
 namespace {
 
+// A user record as it is read, made whole: the person changes only the weight text and whether
+// it is shown in brackets, so the classification flags are the built-in ones, the reserved
+// bytes zero, and a weight text that is empty (the edit never stores one) or runs past its field
+// the built-in one.
+void user_repair(ElementUserRecord& user, const ElementUserRecord& builtin) {
+    user.group_flags = builtin.group_flags;
+    user.kind_flags = static_cast<uint8_t>((builtin.kind_flags & ~ELEM_BRACKETS) |
+                                           (user.kind_flags & ELEM_BRACKETS));
+    user.reserved[0] = 0;
+    user.reserved[1] = 0;
+    if (user.weight[0] == '\0' || std::memchr(user.weight, '\0', sizeof user.weight) == nullptr) {
+        std::memcpy(user.weight, builtin.weight, sizeof user.weight);
+    }
+}
+
 constexpr ElemBuiltinSource kSource[ELEMENT_COUNT] = {
 #include "apps/periodic/model/elem_table.inc"
 };
@@ -148,7 +163,7 @@ int elem_settings_item(int operation, int n, ElementRecord& record) {
             ElementUserRecord user{};
             if (mcs_read_current(periodic_item_offset(n) + 1, sizeof user, &user) != MCS_OK)
                 return 0;
-            user.weight[sizeof user.weight - 1] = '\0';  // a damaged text never runs past its field
+            user_repair(user, elem_builtin(n).user);
             record.user = user;
             return 1;
         }

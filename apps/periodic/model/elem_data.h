@@ -38,7 +38,8 @@ int elem_cell_of_element(int n, int& column, int& row);
 // when with_user is 1 and "Periodic" holds a readable one; 0 and out untouched outside 1-118.
 int elem_record_get(ElementRecord& out, int n, int with_user);
 
-// The item "Periodic": read (1 when element n's user record was read into record), create,
+// The item "Periodic": read (1 when element n's user record was read into record, made whole:
+// the built-in classification flags, and the built-in weight for an empty or unended text), create,
 // write (record's bytes 32-51 as n's user record) and delete; see the operation constants. 0
 // for what it does not find or cannot read, ELEM_ITEM_NO_ROOM for a create or write without room.
 int elem_settings_item(int operation, int n, ElementRecord& record);

@@ -91,6 +91,31 @@ TEST(ElemConstants, FirstChangeMakesTheWholeCategoryItem) {
     EXPECT_EQ(item_size("Atomic"), 0u);
 }
 
+// A stored value of a category that is no number (an error value, one beyond the range, bytes
+// that are none) reads as not changed: the constant shows its built-in value; the other stored
+// values stay.
+TEST(ElemConstants, DamagedValuesReadAsTheBuiltInOnes) {
+    BcdNumber errorv{};
+    errorv.bytes[0] = 0xF0;
+    errorv.bytes[1] = 3;
+    BcdNumber garbage{};
+    std::memset(garbage.bytes, 0xFF, sizeof garbage.bytes);
+    const BcdNumber damaged[] = {errorv, num("1E99"), garbage};
+    for (const BcdNumber& bad : damaged) {
+        BcdNumber mine = num("3E8");
+        ASSERT_EQ(elem_category_item(ELEM_CONST_WRITE, 1, 1, mine), 1);
+        BcdNumber written = bad;
+        ASSERT_EQ(elem_category_item(ELEM_CONST_WRITE, 1, 2, written), 1);
+        BcdNumber stored{};
+        EXPECT_EQ(elem_category_item(ELEM_CONST_READ, 1, 2, stored), 0);
+        ConstantRecord page[ELEM_PAGE_SIZE] = {};
+        ASSERT_EQ(elem_constant_page(1, 1, page, 1), 10);
+        EXPECT_STREQ(page[1].value, elem_constant_builtin(1, 2)->value);
+        ASSERT_EQ(elem_category_item(ELEM_CONST_READ, 1, 1, stored), 1);
+        EXPECT_TRUE(same(stored, mine));
+    }
+}
+
 TEST(ElemConstants, ResetOfOneConstant) {
     EXPECT_EQ(elem_constant_reset(2, 1), 0);  // nothing stored: nothing made
     EXPECT_EQ(item_size("Univers"), 0u);

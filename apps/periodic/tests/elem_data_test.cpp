@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/periodic/model/elem_data.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
 
@@ -180,6 +181,45 @@ TEST(PeriodicItem, ShortItemIsDiscarded) {
     ASSERT_EQ(elem_record_get(r, 118, 1), 1);
     EXPECT_STREQ(r.user.weight, "294");
     EXPECT_EQ(periodic_size(), 0u);
+}
+
+// A damaged user record of an element reads with the built-in value of what was damaged: the
+// person changes only the weight and its brackets.
+TEST(PeriodicItem, DamagedUserRecordsReadAsTheBuiltInValues) {
+    // The person's change: carbon's weight 12 in brackets.
+    ElementRecord carbon{};
+    ASSERT_EQ(elem_record_get(carbon, 6, 0), 1);
+    const ElementUserRecord builtin = carbon.user;
+    carbon.user.kind_flags |= ELEM_BRACKETS;
+    std::strcpy(carbon.user.weight, "12");
+    const struct {
+        const char* what;
+        size_t offset;  // in the user record
+        std::string bytes;
+        void (*expect)(ElementUserRecord& want, const ElementUserRecord& builtin);
+    } cases[] = {
+        {"group flags", 0, "\xFF", [](auto&, const auto&) {}},
+        {"kind flags beyond the brackets", 1, "\xF3", [](auto&, const auto&) {}},
+        {"kind flags without the brackets", 1, std::string(1, '\0'),
+         [](auto& w, const auto&) { w.kind_flags &= ~ELEM_BRACKETS; }},
+        {"reserved bytes", 2, "\x55\x55", [](auto&, const auto&) {}},
+        {"an empty weight", 4, std::string(1, '\0'),
+         [](auto& w, const auto& b) { std::memcpy(w.weight, b.weight, sizeof w.weight); }},
+        {"a weight without its end", 4, std::string(16, '7'),
+         [](auto& w, const auto& b) { std::memcpy(w.weight, b.weight, sizeof w.weight); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(elem_settings_item(ELEM_ITEM_WRITE, 6, carbon), 1);
+        ASSERT_TRUE(mcs_write_ok(mcs_write_in_folder(
+            static_cast<uint32_t>(c.bytes.size()), FOLDER_ELEMORA, PERIODIC_ITEM_NAME,
+            c.bytes.data(), periodic_item_offset(6) + static_cast<uint32_t>(c.offset))))
+            << c.what;
+        ElementUserRecord want = carbon.user;
+        c.expect(want, builtin);
+        ElementRecord got{};
+        ASSERT_EQ(elem_record_get(got, 6, 1), 1);
+        EXPECT_EQ(std::memcmp(&got.user, &want, sizeof want), 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -205,18 +205,20 @@ TEST_F(PictPlotStateTest, ViewsThroughVWin) {
     GraphContext ctx{};
     s.gctx = &ctx;
     ASSERT_EQ(graph_vwin_reset(1), 0);
+    // A pane's window: one dot is a 186th of the range on either width.
     s.range_view.xmin = num("-2");
-    s.range_view.xmax = num("10");
-    s.range_view.xdot = num("0.5");
-    s.range_view.xdot_half = num("1");
+    s.range_view.xmax = num("16.6");
+    s.range_view.xdot = num("0.1");
+    s.range_view.xdot_half = num("0.1");
     s.range_view.ymin = num("-4");
     s.range_view.ymax = num("4");
     ASSERT_EQ(pictplot_vwin_store_range(s), 0);
     VWindow w{};
     ASSERT_EQ(graph_vwin_read(w), 0);
     EXPECT_TRUE(same(w.value[VWIN_XMIN], num("-2")));
-    EXPECT_TRUE(same(w.value[VWIN_XMAX], num("10")));
-    EXPECT_TRUE(same(w.value[VWIN_XDOT_HALF], num("1")));
+    EXPECT_TRUE(same(w.value[VWIN_XMAX], num("16.6")));
+    EXPECT_TRUE(same(w.value[VWIN_XDOT], num("0.1")));
+    EXPECT_TRUE(same(w.value[VWIN_XDOT_HALF], num("0.1")));
     EXPECT_TRUE(same(w.value[VWIN_YMAX], num("4")));
     EXPECT_TRUE(same(w.value[VWIN_XSCL], num("1")));
     // The picture screen takes the window as its view.

@@ -108,26 +108,45 @@ bool counts_valid(int e, const ProbExperimentSettings& set) {
     }
 }
 
-// The loaded settings lie within the ranges the settings screens keep, so that no draw can
-// loop for ever or index past an array: a damaged item is refused as a whole.
-bool settings_valid(const ProbSimState& s) {
-    if (s.seed < 1 || s.seed > PROB_SEED_LIMIT) return false;
+// Loaded settings outside the ranges the settings screens keep (which would let a draw loop for
+// ever or index past an array) take the defaults of their experiment, field by field: the count
+// and sizes of an experiment together, since they bound each other, and the weights of its drawn
+// classes together when they add up to nothing. defaults is a record of the defaults. true when
+// something was changed.
+bool settings_repair(ProbSimState& s, const ProbSimState& defaults) {
+    bool changed = false;
+    const auto take = [&changed](auto& field, const auto& value) {
+        if (field == value) return;
+        field = value;
+        changed = true;
+    };
+    if (s.seed < 1 || s.seed > PROB_SEED_LIMIT) take(s.seed, defaults.seed);
     for (int e = PROB_COIN; e <= PROB_RANDOM; ++e) {
-        const ProbExperimentSettings& set = s.settings[e];
-        if (set.attempts < 1 || set.attempts > MAX_ATTEMPTS || set.replacement > 1 ||
-            set.max_scale > 1 || set.animation > 1 || !in_set(set.refresh, {0, 1, 20, 50}) ||
-            !counts_valid(e, set)) {
-            return false;
+        ProbExperimentSettings& set = s.settings[e];
+        const ProbExperimentSettings& d = defaults.settings[e];
+        if (set.attempts < 1 || set.attempts > MAX_ATTEMPTS) take(set.attempts, d.attempts);
+        if (set.replacement > 1) take(set.replacement, d.replacement);
+        if (set.max_scale > 1) take(set.max_scale, d.max_scale);
+        if (set.animation > 1) take(set.animation, d.animation);
+        if (!in_set(set.refresh, {0, 1, 20, 50})) take(set.refresh, d.refresh);
+        if (!counts_valid(e, set)) {
+            take(set.count, d.count);
+            take(set.size, d.size);
+            take(set.range_end, d.range_end);
         }
-        uint32_t total = 0;
+        uint16_t* w = s.weights[e].w;
+        const uint16_t* dw = defaults.weights[e].w;
         for (int k = 0; k < PROB_WEIGHTS; ++k) {
-            if (s.weights[e].w[k] > MAX_WEIGHT) return false;
+            if (w[k] > MAX_WEIGHT) take(w[k], dw[k]);
         }
         const int classes = weighted_classes(e, set);
-        for (int k = 0; k < classes; ++k) total += s.weights[e].w[k];
-        if (classes > 0 && total == 0) return false;
+        uint32_t total = 0;
+        for (int k = 0; k < classes; ++k) total += w[k];
+        if (classes > 0 && total == 0) {
+            for (int k = 0; k < classes; ++k) take(w[k], dw[k]);
+        }
     }
-    return true;
+    return changed;
 }
 
 ProbLoadResult load_all(ProbSimState& s) {
@@ -158,12 +177,12 @@ ProbLoadResult load_all(ProbSimState& s) {
     loaded.seed = probsim_seed_from_item(seed);
     probsim_set_from_item(set, loaded.settings);
     probsim_adv_from_item(adv, loaded.weights);
-    if (!settings_valid(loaded)) return PROB_LOAD_DAMAGED;
+    const bool repaired = settings_repair(loaded, s);
     s = loaded;
     probsim_experiment_reset(s);  // the bag follows the loaded marble weights
     probsim_generator.state = rand;
     probsim_generator.last_seed = s.seed;
-    return PROB_LOAD_KEPT;
+    return repaired ? PROB_LOAD_DAMAGED : PROB_LOAD_KEPT;
 }
 
 }  // namespace
@@ -225,6 +244,11 @@ ProbLoadResult probsim_settings_load(ProbSimState& s) {
     probsim_defaults(s);
     const ProbLoadResult result = load_all(s);
     if (result == PROB_LOAD_KEPT) return result;
+    if (result == PROB_LOAD_DAMAGED) {
+        // The repaired settings replace the damaged ones; the generator goes on as it was.
+        probsim_settings_save(s);
+        return result;
+    }
     probsim_defaults(s);
     probsim_settings_save(s);
     probsim_reseed(s.seed);

@@ -81,12 +81,14 @@ void probsim_experiment_reset(ProbSimState& s);
 enum ProbLoadResult : int {
     PROB_LOAD_KEPT = 0,      // the stored settings and generator state were taken
     PROB_LOAD_DEFAULTS = 1,  // an item was missing, or another version: defaults written
-    PROB_LOAD_DAMAGED = 2,   // an item held values outside their ranges: defaults written
+    PROB_LOAD_DAMAGED = 2,   // values outside their ranges took their defaults, written back
 };
 // Loads the items into the record and the generator. Missing items or another version put the
-// defaults in their place and write them (another version empties the folder first); so do
-// values outside the ranges the screens keep, which would let a draw index past its arrays or
-// never end. Shows nothing: the entry shows the box of a damaged item.
+// defaults in their place and write them (another version empties the folder first). A value
+// outside the ranges the screens keep, which would let a draw index past its arrays or never
+// end, takes its default (an experiment's count and sizes together, its drawn weights together
+// when they add up to nothing); the rest is kept and the repaired settings are written back.
+// Shows nothing: the entry shows the box of a damaged item.
 [[nodiscard]] ProbLoadResult probsim_settings_load(ProbSimState& s);
 // Writes the seed, settings, weights and version items (write failures are ignored).
 void probsim_settings_save(const ProbSimState& s);

@@ -1,9 +1,10 @@
 // The state record's defaults and its five stored items: the first start, the byte images, a
 // foreign version emptying only the application folder, a missing generator item, and damaged
-// settings refused for defaults.
+// settings that take their defaults field by field.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "apps/probsim/model/probsim_random.h"
 #include "apps/probsim/model/probsim_state.h"
@@ -126,6 +127,118 @@ TEST_F(ProbStateTest, DamagedSettingsGiveDefaults) {
         EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED) << c.offset;
         EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_KEPT)
             << c.offset;  // defaults written back
+    }
+}
+
+// One damaged field of the stored settings comes back as its default (an experiment's count and
+// sizes together); every other setting, the person's own included, stays as stored.
+TEST_F(ProbStateTest, ADamagedFieldTakesItsDefaultAndTheRestStays) {
+    struct Case {
+        const char* what;
+        const char* item;
+        uint32_t offset;
+        std::vector<uint8_t> bytes;
+        void (*expect)(ProbSimState& want);  // from the person's settings
+    };
+    const Case cases[] = {
+        {"a seed of 100000",
+         PROB_ITEM_SEED,
+         0,
+         {0x00, 0x01, 0x86, 0xA0},
+         [](ProbSimState& w) { w.seed = 1; }},
+        {"no attempts",
+         PROB_ITEM_SET,
+         12 * PROB_COIN,
+         {0, 0, 0, 0},
+         [](ProbSimState& w) { w.settings[PROB_COIN].attempts = 1; }},
+        {"1000 attempts",
+         PROB_ITEM_SET,
+         12 * PROB_DICE,
+         {0, 0, 0x03, 0xE8},
+         [](ProbSimState& w) { w.settings[PROB_DICE].attempts = 1; }},
+        {"a die of 7 sides",
+         PROB_ITEM_SET,
+         12 * PROB_DICE + 5,
+         {7},
+         [](ProbSimState& w) {
+             w.settings[PROB_DICE].count = 1;
+             w.settings[PROB_DICE].size = 6;
+         }},
+        {"a spinner of 9 sections",
+         PROB_ITEM_SET,
+         12 * PROB_SPINNER + 4,
+         {9},
+         [](ProbSimState& w) { w.settings[PROB_SPINNER].count = 4; }},
+        {"numbers past 99",
+         PROB_ITEM_SET,
+         12 * PROB_RANDOM + 6,
+         {100},
+         [](ProbSimState& w) {
+             w.settings[PROB_RANDOM].count = 6;
+             w.settings[PROB_RANDOM].size = 1;
+             w.settings[PROB_RANDOM].range_end = 40;
+         }},
+        {"a replacement switch of 2",
+         PROB_ITEM_SET,
+         12 * PROB_MARBLE + 8,
+         {2},
+         [](ProbSimState& w) { w.settings[PROB_MARBLE].replacement = 1; }},
+        {"a refresh of 3",
+         PROB_ITEM_SET,
+         12 * PROB_CARD + 9,
+         {3},
+         [](ProbSimState& w) { w.settings[PROB_CARD].refresh = 1; }},
+        {"an animation switch of 5",
+         PROB_ITEM_SET,
+         12 * PROB_COIN + 11,
+         {5},
+         [](ProbSimState& w) { w.settings[PROB_COIN].animation = 1; }},
+        {"a weight of 1000",
+         PROB_ITEM_ADV,
+         40 * PROB_SPINNER + 2,
+         {0x03, 0xE8},
+         [](ProbSimState& w) { w.weights[PROB_SPINNER].w[1] = 1; }},
+        {"coin weights adding up to nothing",
+         PROB_ITEM_ADV,
+         40 * PROB_COIN,
+         {0, 0, 0, 0},
+         [](ProbSimState& w) {
+             w.weights[PROB_COIN].w[0] = 1;
+             w.weights[PROB_COIN].w[1] = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        // The person's settings: other than the defaults in every experiment.
+        (void)probsim_settings_load(record);
+        record.seed = 4321;
+        for (int e = PROB_COIN; e <= PROB_RANDOM; ++e) {
+            record.settings[e].attempts = 100 + static_cast<uint32_t>(e);
+            record.settings[e].max_scale = 1;
+        }
+        record.settings[PROB_DICE].count = 2;
+        record.settings[PROB_DICE].size = 20;
+        record.settings[PROB_SPINNER].count = 8;
+        record.settings[PROB_RANDOM].range_end = 90;
+        record.weights[PROB_COIN].w[1] = 7;
+        record.weights[PROB_SPINNER].w[0] = 5;
+        probsim_settings_save(record);
+        static ProbSimState want;  // some 14 KB
+        want = record;
+        c.expect(want);
+        ASSERT_TRUE(
+            mcs_write_ok(mcs_write_in_folder(static_cast<uint32_t>(c.bytes.size()), FOLDER_PROBSIM,
+                                             c.item, c.bytes.data(), c.offset)))
+            << c.what;
+        EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_DAMAGED) << c.what;
+        EXPECT_EQ(record.seed, want.seed) << c.what;
+        for (int e = PROB_COIN; e <= PROB_RANDOM; ++e) {
+            EXPECT_EQ(std::memcmp(&record.settings[e], &want.settings[e], sizeof want.settings[e]),
+                      0)
+                << c.what << ", experiment " << e;
+            EXPECT_EQ(std::memcmp(&record.weights[e], &want.weights[e], sizeof want.weights[e]), 0)
+                << c.what << ", experiment " << e;
+        }
+        EXPECT_EQ(probsim_settings_load(record), PROB_LOAD_KEPT) << c.what << ": written back";
     }
 }
 

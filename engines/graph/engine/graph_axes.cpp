@@ -54,8 +54,36 @@ bool too_dense(const BcdNumber& range, const BcdNumber& scale, int32_t limit) {
     return gnum_gt(n, gnum_int(limit));
 }
 
-bool must_stop(bool polls) {
-    return polls && busy_tick_check_break() != 0;
+// The multiples of a scale that a loop over the grid or the ticks walks, from the first one
+// inside the view: at most one a column (or row) of the graph area, and never the same value
+// twice. A window whose scale is below the precision of its position, or a damaged one, cannot
+// keep a loop going.
+class ScaleSteps {
+  public:
+    ScaleSteps(const BcdNumber& first, const BcdNumber& step, int32_t positions)
+        : value_(first), step_(step), left_(positions) {}
+    const BcdNumber& value() const { return value_; }
+    bool more() const { return left_ > 0; }
+    void advance() {
+        const BcdNumber next = gnum_clean(gnum_add(value_, step_));
+        left_ = gnum_eq(next, value_) ? 0 : left_ - 1;
+        value_ = next;
+    }
+
+  private:
+    BcdNumber value_;
+    BcdNumber step_;
+    int32_t left_;
+};
+
+constexpr int32_t COLUMNS = GRAPH_LAST_COLUMN - GRAPH_FIRST_COLUMN + 1;
+constexpr int32_t ROWS = GRAPH_LAST_ROW - GRAPH_FIRST_ROW + 1;
+
+// The break check of every grid point, grid line and tick. Zurevoz Azod redraws its axes layer
+// whenever its picture screen is put together again, and there no busy indicator is shown: its
+// drawing checks AC/ON without one.
+bool must_stop(bool shows_busy) {
+    return (shows_busy ? busy_tick_check_break() : busy_check_break_unseen()) != 0;
 }
 
 // Text drawn into the plane: a halo of colour 7 around the ink, then the ink in colour 0.
@@ -138,7 +166,7 @@ struct Axes {
     GraphContext& ctx;
     uint8_t* plane;
     uint32_t flags;  // with GRAPH_SCREEN_NO_DISPLAY
-    bool split, right, polls;
+    bool split, right, shows_busy;
     int32_t R = 0, C = 0, C_raw = 0;  // x-axis row, y-axis column (plane column in a right half)
     uint16_t row_flag = 0, column_flag = 0;
     bool x_visible = false, y_visible = false;
@@ -342,10 +370,8 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
     const BcdNumber ystep = y_rev ? gnum_negate(v.yscl) : v.yscl;
     const BcdNumber xdot = a.split ? v.xdot_half : v.xdot;
 
-    if (a.polls) {
-        if (busy_state.shown_frame == 0) busy_draw_first_frame();
-        (void)busy_arm_break();
-    }
+    if (a.shows_busy && busy_state.shown_frame == 0) busy_draw_first_frame();
+    (void)busy_arm_break();
     if (ctx.screen_state[4] == 1) {
         const int code = graph_auto_scales(ctx);
         if (code != 0) return code;
@@ -365,30 +391,30 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
         int32_t column = 0;
         int32_t row = 0;
         if ((grid_mode & GRAPH_GRID_DOTS) != 0 && !x_merge && !y_merge) {
-            for (BcdNumber x = x0; graph_x_to_column(x, v, column, flags) == 0;
-                 x = gnum_clean(gnum_add(x, xstep))) {
-                for (BcdNumber y = y0; graph_y_to_row(v, row, y) == 0;
-                     y = gnum_clean(gnum_add(y, ystep))) {
+            for (ScaleSteps x(x0, xstep, COLUMNS);
+                 x.more() && graph_x_to_column(x.value(), v, column, flags) == 0; x.advance()) {
+                for (ScaleSteps y(y0, ystep, ROWS);
+                     y.more() && graph_y_to_row(v, row, y.value()) == 0; y.advance()) {
                     graph_plane_plot_dot3(column, row, plane, a.flags, GRAPH_GRID_COLOUR);
-                    if (must_stop(a.polls)) return 1;
+                    if (must_stop(a.shows_busy)) return 1;
                 }
             }
         } else {
             const bool lines = (grid_mode & GRAPH_GRID_LINES) != 0;
             if (lines || y_merge) {
-                for (BcdNumber x = x0; graph_x_to_column(x, v, column, flags) == 0;
-                     x = gnum_clean(gnum_add(x, xstep))) {
+                for (ScaleSteps x(x0, xstep, COLUMNS);
+                     x.more() && graph_x_to_column(x.value(), v, column, flags) == 0; x.advance()) {
                     graph_line_styled(plane, a.flags, column, GRAPH_FIRST_ROW, column,
                                       GRAPH_LAST_ROW, GRAPH_STYLE_THIN, GRAPH_GRID_COLOUR);
-                    if (must_stop(a.polls)) return 1;
+                    if (must_stop(a.shows_busy)) return 1;
                 }
             }
             if (lines || x_merge) {
-                for (BcdNumber y = y0; graph_y_to_row(v, row, y) == 0;
-                     y = gnum_clean(gnum_add(y, ystep))) {
+                for (ScaleSteps y(y0, ystep, ROWS);
+                     y.more() && graph_y_to_row(v, row, y.value()) == 0; y.advance()) {
                     graph_line_styled(plane, a.flags, GRAPH_FIRST_COLUMN, row, last_column, row,
                                       GRAPH_STYLE_THIN, GRAPH_GRID_COLOUR);
-                    if (must_stop(a.polls)) return 1;
+                    if (must_stop(a.shows_busy)) return 1;
                 }
             }
         }
@@ -474,11 +500,11 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
         } else {
             int32_t c = 0;
             int32_t previous = 0;
-            for (BcdNumber x = x0; graph_x_to_column(x, v, c, flags) == 0;
-                 x = gnum_clean(gnum_add(x, xstep))) {
+            for (ScaleSteps x(x0, xstep, COLUMNS);
+                 x.more() && graph_x_to_column(x.value(), v, c, flags) == 0; x.advance()) {
                 if (scale && a.x_visible) {
                     uint8_t text[12];
-                    scale_text(x, text);
+                    scale_text(x.value(), text);
                     const int32_t at = a.right ? c + GRAPH_SPLIT_SHIFT : c;
                     if (!is_zero_text(text)) list_push(xs, nx, X_LABELS_MAX, at, text);
                     if (!graph_label_gap_ok(at, text, previous)) x_crowded = true;
@@ -488,7 +514,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
                     graph_plane_set_pixel(first + sign * k, c, plane, GRAPH_PIXEL_FIRST, a.flags,
                                           GRAPH_AXES_COLOUR);
                 }
-                if (must_stop(a.polls)) return 1;
+                if (must_stop(a.shows_busy)) return 1;
             }
         }
     }
@@ -516,11 +542,11 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
         } else {
             int32_t r = 0;
             int32_t previous = Y_LABEL_START;
-            for (BcdNumber y = y0; graph_y_to_row(v, r, y) == 0;
-                 y = gnum_clean(gnum_add(y, ystep))) {
+            for (ScaleSteps y(y0, ystep, ROWS); y.more() && graph_y_to_row(v, r, y.value()) == 0;
+                 y.advance()) {
                 if (scale && a.y_visible) {
                     uint8_t text[12];
-                    scale_text(y, text);
+                    scale_text(y.value(), text);
                     if (!is_zero_text(text)) list_push(ys, ny, Y_LABELS_MAX, r, text);
                     if (previous != Y_LABEL_START && previous - r < 13) y_crowded = true;
                     previous = r;
@@ -529,7 +555,7 @@ int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode, uint32
                     graph_plane_set_pixel(r, first + sign * k, plane, GRAPH_PIXEL_FIRST,
                                           tick_flags_y, GRAPH_AXES_COLOUR);
                 }
-                if (must_stop(a.polls)) return 1;
+                if (must_stop(a.shows_busy)) return 1;
             }
         }
     }

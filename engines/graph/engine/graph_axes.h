@@ -27,9 +27,11 @@ constexpr uint8_t GRAPH_AXES_COLOUR = 0;
 // time_axis) "t" with "y" or "x"; the y axis has no name under a drawn one-variable statistical
 // graph (types 3..8 among the first four records of the Spreadsheet's or STAT's conditions) or a
 // distribution graph (GraphContext::dist_graph). Scale numbers need axes_mode Scale and the setup's
-// Scale. 0; 1 when AC
-// was pressed while the grid or the ticks were drawn (what was drawn stays); the V-Window error of
-// the automatic scales (screen_state[4] == 1 asks for them).
+// Scale. Every grid point, grid line and tick checks AC/ON (in Zurevoz Azod, which puts its axes
+// layer together again with its picture screen, without the busy indicator); a loop over the
+// grid or the ticks visits at most one value a column or row and ends on a value that adding the
+// scale does not change. 0; 1 when AC was pressed while the grid or the ticks were drawn (what was
+// drawn stays); the V-Window error of the automatic scales (screen_state[4] == 1 asks for them).
 [[nodiscard]] int graph_draw_axes_grid(GraphContext& ctx, int grid_mode, int axes_mode,
                                        uint32_t flags);
 

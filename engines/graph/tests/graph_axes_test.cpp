@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/busy.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/screen/graph_compose.h"
 #include "engines/graph/tests/graph_test_support.h"
@@ -134,6 +135,69 @@ TEST_F(GraphAxes, AxesTicksAndNamesFollowTheView) {
     ASSERT_EQ(build(), 0);
     EXPECT_NE(graph_plane_get_pixel(R, 20, graph_planes), GRAPH_AXES_COLOUR);
     EXPECT_GT(ink_in(0, 14, C + 4, C + 16), 0);
+}
+
+// The grid and the ticks stop at what the area can show: a dot far wider than the range (a
+// damaged view) or a scale below the precision of the position (the next multiple is the same
+// number) no longer keeps a loop going.
+TEST_F(GraphAxes, GridAndTickLoopsEndOnViewsTheyCannotStepThrough) {
+    system_state.axes = 0;
+    system_state.label = 1;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    const GraphView drawable = ctx.view;
+    const struct {
+        const char* what;
+        int grid_mode;
+        void (*damage)(GraphView& v);
+    } cases[] = {
+        {"grid lines under a dot far wider than the range", GRAPH_GRID_LINES,
+         [](GraphView& v) { v.xdot = gnum_text("1E10"); }},
+        {"grid dots under a dot far wider than the range", GRAPH_GRID_DOTS,
+         [](GraphView& v) { v.xdot = gnum_text("1E10"); }},
+        {"x ticks that cannot leave their column", 0,
+         [](GraphView& v) {
+             v.xmin = gnum_text("1E15");
+             v.xmax = gnum_text("1.00000000000004E15");
+             v.xscl = gnum_text("0.5");
+             v.xdot = gnum_text("0.1");
+         }},
+        {"y ticks that cannot leave their row", 0,
+         [](GraphView& v) {
+             v.ymin = gnum_text("1E15");
+             v.ymax = gnum_text("1.00000000000002E15");
+             v.yscl = gnum_text("0.5");
+             v.ydot = gnum_text("0.1");
+         }},
+    };
+    for (const auto& c : cases) {
+        ctx.view = drawable;
+        c.damage(ctx.view);
+        std::memset(graph_planes, 0xFF, sizeof graph_planes);
+        EXPECT_EQ(graph_draw_axes_grid(ctx, c.grid_mode, GRAPH_AXES_ON, 0), 0) << c.what;
+    }
+}
+
+// AC/ON stops the grid and the ticks in every application; Zurevoz Azod, which redraws its axes
+// layer whenever it puts its picture screen together, shows no busy indicator meanwhile.
+TEST_F(GraphAxes, TheBreakKeyStopsTheAxesAndZurevozAzodShowsNoBusyIndicator) {
+    system_state.axes = 0;
+    set_window("-10", "10", "-5", "5");
+    ASSERT_EQ(build(), 0);
+    for (const char* app : {"@GRAPH", "@PICTPLT"}) {
+        ctx.profile = &test_app_profile(app);
+        busy_state_reset();
+        const uint32_t draws = busy_state.draw_count;
+        EXPECT_EQ(graph_draw_axes_grid(ctx, GRAPH_GRID_DOTS, GRAPH_AXES_ON, 0), 0) << app;
+        const bool pictplot = std::strcmp(app, "@PICTPLT") == 0;
+        EXPECT_EQ(busy_state.draw_count == draws, pictplot) << app;
+        // AC/ON pressed while the axes are drawn.
+        busy_state_reset();
+        (void)busy_arm_break();
+        break_requested.store(1);
+        EXPECT_EQ(graph_draw_axes_grid(ctx, GRAPH_GRID_DOTS, GRAPH_AXES_ON, 0), 1) << app;
+    }
+    busy_state_reset();
 }
 
 TEST_F(GraphAxes, NiceScaleOfARange) {

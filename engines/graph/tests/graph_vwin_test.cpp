@@ -14,6 +14,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_records.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "testsupport/calc_state.h"
@@ -166,6 +167,85 @@ TEST_F(GraphVwin, RangeRules) {
     EXPECT_EQ(graph_vwin_check(r), 0);
     r.value[VWIN_TPITCH] = gnum_int(0);
     EXPECT_EQ(graph_vwin_check(r), 28);
+}
+
+// A window read from its item is made whole as the V-Window screen keeps one: each damaged
+// value comes back as the initial window's, a dot that does not describe the X range is worked
+// out from it again, and what the screen can store (a reversed range, the dot of a half-width
+// pane) stays. The item keeps its bytes.
+TEST_F(GraphVwin, DamagedWindowsReadBackRepaired) {
+    system_state.angle_unit = 0;
+    const auto dot = [](const char* width, int32_t steps) {
+        return gnum_clean(gnum_div(gnum_text(width), gnum_int(steps)));
+    };
+    BcdNumber garbage{};
+    std::memset(garbage.bytes, 0xFF, sizeof garbage.bytes);
+    struct Change {
+        int index;
+        BcdNumber value;
+    };
+    const struct {
+        const char* what;
+        std::vector<Change> damage;
+        std::vector<Change> expected;  // the rest is the standard window
+    } cases[] = {
+        {"Xmin an error value",
+         {{VWIN_XMIN, gnum_error(16)}},
+         {{VWIN_XMIN, gnum_text("-6.3")},
+          {VWIN_XDOT, dot("16.3", 378)},
+          {VWIN_XDOT_HALF, dot("16.3", 186)}}},
+        {"Xmax beyond the range",
+         {{VWIN_XMAX, gnum_text("1E99")}},
+         {{VWIN_XMAX, gnum_text("6.3")},
+          {VWIN_XDOT, dot("16.3", 378)},
+          {VWIN_XDOT_HALF, dot("16.3", 186)}}},
+        {"Xscl of bytes that are no number", {{VWIN_XSCL, garbage}}, {{VWIN_XSCL, gnum_int(1)}}},
+        {"Xdot far too wide", {{VWIN_XDOT, gnum_text("1E50")}}, {}},
+        {"Xdot of 0", {{VWIN_XDOT, gnum_int(0)}}, {}},
+        {"Xdot of the other sign", {{VWIN_XDOT, gnum_negate(dot("20", 378))}}, {}},
+        {"XdotHalf of a 62-step screen", {{VWIN_XDOT_HALF, dot("20", 62)}}, {}},
+        {"Ymin at the bound", {{VWIN_YMIN, gnum_text("-1E98")}}, {{VWIN_YMIN, gnum_text("-3.1")}}},
+        {"Yscl an error value", {{VWIN_YSCL, gnum_error(3)}}, {{VWIN_YSCL, gnum_int(1)}}},
+        {"T min beyond the range", {{VWIN_TMIN, gnum_text("1E98")}}, {{VWIN_TMIN, gnum_int(0)}}},
+        {"pitch of 0", {{VWIN_TPITCH, gnum_int(0)}}, {{VWIN_TPITCH, gnum_text("3.6")}}},
+        {"a pane's dot kept", {{VWIN_XDOT, dot("20", 186)}}, {{VWIN_XDOT, dot("20", 186)}}},
+        {"a reversed range kept",
+         {{VWIN_XMIN, gnum_int(10)},
+          {VWIN_XMAX, gnum_int(-10)},
+          {VWIN_XDOT, dot("-20", 378)},
+          {VWIN_XDOT_HALF, dot("-20", 186)}},
+         {{VWIN_XMIN, gnum_int(10)},
+          {VWIN_XMAX, gnum_int(-10)},
+          {VWIN_XDOT, dot("-20", 378)},
+          {VWIN_XDOT_HALF, dot("-20", 186)}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(graph_vwin_preset_standard(1), 0);
+        VWindow damaged = stored();
+        VWindow want = damaged;
+        for (const Change& d : c.damage) damaged.value[d.index] = d.value;
+        for (const Change& e : c.expected) want.value[e.index] = e.value;
+        ASSERT_EQ(graph_vwin_write(damaged), 0);
+        const VWindow got = stored();
+        for (int i = 0; i <= VWIN_XDOT_HALF; ++i) {
+            EXPECT_TRUE(same(got.value[i], want.value[i])) << c.what << ", value " << i;
+        }
+        VWindow kept{};
+        ASSERT_EQ(graph_vwin_read_stored("VWIN", kept), 0);
+        EXPECT_EQ(std::memcmp(&kept, &damaged, sizeof kept), 0) << c.what;
+        // The right-hand window, the memories and the previous window are read the same way.
+        ASSERT_EQ(graph_vwinr_write(damaged), 0);
+        ASSERT_EQ(graph_vmem_write(damaged, 2), 0);
+        ASSERT_EQ(graph_record_put(MCS_KIND_APPL_WORK, "PREVWIN", &damaged, sizeof damaged), 0);
+        for (int which = 0; which < 3; ++which) {
+            VWindow other{};
+            const int read = which == 0   ? graph_vwinr_read(other)
+                             : which == 1 ? graph_vmem_read(2, other)
+                                          : graph_prevwin_read(other);
+            ASSERT_EQ(read, 0);
+            EXPECT_EQ(std::memcmp(&other, &got, sizeof other), 0) << c.what << ", " << which;
+        }
+    }
 }
 
 // Moving the window by pixels: x by Xdot, y by (Ymax - Ymin) / 186; a move beyond the number

@@ -3,6 +3,7 @@
 // nothing in memory. Saving writes the new item whole before it replaces the old one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "apps/geometry/document/geo_doc_store.h"
@@ -236,6 +237,70 @@ TEST_F(DocStore, DamagedItemsAreRefusedWhole) {
     EXPECT_EQ(Read("ROOT", error), nullptr);
     EXPECT_NE(error, 0);
     EXPECT_EQ(geo_doc_read_error(ZR_ERR_SHORT), CALC_ERR_DATA);
+}
+
+// A setting of a stored document that no screen can set reads as its default; the other
+// settings stay as stored.
+TEST_F(DocStore, DamagedSettingsReadAsTheirDefaults) {
+    // The person's settings: grid lines, axes with scale, grid space 0.5, unit yd.
+    Bytes person = kEmptyDocument;
+    person[6] = 0x80 | 0x20;  // axes 2, grid 2
+    Bytes half;
+    Append(half, N("0.5"));
+    std::copy(half.begin(), half.end(), person.begin() + 7);
+    person[19] = 0x40 | 7 << 2;  // show the angle unit, unit 7
+    constexpr size_t kXMax = 66;
+    constexpr size_t kYMax = 78;
+    const struct {
+        const char* what;
+        size_t at;
+        Bytes bytes;
+        void (*expect)(GeometryDocument& want);
+    } cases[] = {
+        {"axes 3", 6, {0xC0 | 0x20}, [](GeometryDocument& w) { w.axes = GEO_AXES_OFF; }},
+        {"grid 3", 6, {0x80 | 0x30}, [](GeometryDocument& w) { w.grid = GEO_GRID_OFF; }},
+        {"a grid space of 0", 7, Bytes(12, 0), [](GeometryDocument& w) { w.grid_space = GEO_ONE; }},
+        {"unit 9", 19, {0x40 | 9 << 2}, [](GeometryDocument& w) { w.length_unit = 0; }},
+        {"no width", kXMax, Bytes(kEmptyDocument.begin() + 42, kEmptyDocument.begin() + 54),
+         [](GeometryDocument& w) { w.view_box = geo_doc_initial_window(); }},
+        {"no height", kYMax, Bytes(kEmptyDocument.begin() + 54, kEmptyDocument.begin() + 66),
+         [](GeometryDocument& w) { w.view_box = geo_doc_initial_window(); }},
+    };
+    StoreItem("PERSON", person);
+    int32_t error = 0;
+    GeometryDocument* mine = Read("PERSON", error);
+    ASSERT_NE(mine, nullptr) << error;
+    for (const auto& c : cases) {
+        Bytes damaged = person;
+        std::copy(c.bytes.begin(), c.bytes.end(), damaged.begin() + static_cast<long>(c.at));
+        StoreItem("DAMAGED", damaged);
+        GeometryDocument* read = Read("DAMAGED", error);
+        ASSERT_NE(read, nullptr) << c.what << " " << error;
+        GeometryDocument& want = *mine;
+        const int32_t axes = want.axes;
+        const int32_t grid = want.grid;
+        const GeoNum space = want.grid_space;
+        const int32_t unit = want.length_unit;
+        const GeoBox box = want.view_box;
+        c.expect(want);
+        EXPECT_EQ(read->axes, want.axes) << c.what;
+        EXPECT_EQ(read->grid, want.grid) << c.what;
+        EXPECT_TRUE(Same(read->grid_space, want.grid_space)) << c.what;
+        EXPECT_EQ(read->length_unit, want.length_unit) << c.what;
+        for (const auto field : {&GeoBox::left, &GeoBox::right, &GeoBox::top, &GeoBox::bottom}) {
+            EXPECT_TRUE(Same(read->view_box.*field, want.view_box.*field)) << c.what;
+        }
+        want.axes = axes;
+        want.grid = grid;
+        want.grid_space = space;
+        want.length_unit = unit;
+        want.view_box = box;
+        delete read;
+    }
+    EXPECT_EQ(mine->axes, 2);
+    EXPECT_EQ(mine->grid, 2);
+    EXPECT_EQ(mine->length_unit, 7);
+    delete mine;
 }
 
 // The failure of a save part-way leaves the last good item: a figure that does not fit main
