@@ -242,10 +242,11 @@ uint16_t item_list_subname_get(uint8_t* destination, int code, int number) {
 }
 
 int item_list_number_by_subname(const uint8_t* name) {
+    // A list of no elements keeps its sub-name too: the list is looked for, not its count.
     for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
-        uint8_t subname[ITEM_LIST_SUBNAME_BYTES];
-        if (item_list_subname_get(subname, ITEM_LIST_CODE_CURRENT_FILE, n) != 0 &&
-            std::memcmp(subname, name, ITEM_LIST_SUBNAME_BYTES) == 0) {
+        ListAt list;
+        if (list_open(name_of(ITEM_LIST_CODE_CURRENT_FILE, n).text, list) &&
+            std::memcmp(list.bytes(), name, ITEM_LIST_SUBNAME_BYTES) == 0) {
             return n;
         }
     }
