@@ -13,6 +13,9 @@ namespace {
 // The access bits of card paths that refuse notebook files.
 constexpr int32_t CARD_RIGHTS_LOCKED = 0x200;
 constexpr int32_t CARD_RIGHTS_FORMAT = 0x400;
+// The PC's "not enough memory" (its error number 12, negated) as a caller may hand it on: for a
+// notebook file it means the same as a full storage memory.
+constexpr int32_t HOST_OUT_OF_MEMORY = -12;
 
 // The checks of a notebook file's path before it is written (store) or read.
 int path_check(const FlsChar* path, bool store) {
@@ -98,7 +101,7 @@ int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory) {
 
 int nbpack_error_map(int32_t fls_code) {
     if (fls_code == 0 || fls_code == FLS_ERR_EXISTS) return NBPACK_OK;
-    if (fls_code == FLS_ERR_NO_SPACE) return NBPACK_STORAGE_FULL;
+    if (fls_code == FLS_ERR_NO_SPACE || fls_code == HOST_OUT_OF_MEMORY) return NBPACK_STORAGE_FULL;
     return NBPACK_NO_ROOM;
 }
 

@@ -129,7 +129,7 @@ uint16_t nbpack_version_of_path(const FlsChar* path);
 // ---- Small services -------------------------------------------------------------------------
 
 // The notebook code of a storage-file code: 0 and FLS_ERR_EXISTS give 0; FLS_ERR_NO_SPACE and
-// the host's "full" give 42; all others 4.
+// the PC's "not enough memory" (-12) give 42; all others 4.
 int nbpack_error_map(int32_t fls_code);
 // Clears the alpha variables and stores zero into Ans.
 void nbpack_clear_alpha();

@@ -551,3 +551,20 @@ TEST_F(NbpackStripTest, DamagedWorkFileResetsMainMemory) {
     put("FOLVWORK.tmp", "SomethingElse");
     EXPECT_EQ(nbpack_mode_pending(), 0);
 }
+
+// The notebook code of each storage-file answer.
+TEST_F(NbpackTest, StorageFileCodesAsNotebookCodes) {
+    const struct {
+        int32_t fls;
+        int notebook;
+    } cases[] = {
+        {0, NBPACK_OK},
+        {FLS_ERR_EXISTS, NBPACK_OK},
+        {FLS_ERR_NO_SPACE, NBPACK_STORAGE_FULL},
+        {-12, NBPACK_STORAGE_FULL},  // the PC's "not enough memory"
+        {FLS_ERR_NOT_FOUND, NBPACK_NO_ROOM},
+        {FLS_ERR_ACCESS, NBPACK_NO_ROOM},
+        {FLS_ERR_OTHER, NBPACK_NO_ROOM},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nbpack_error_map(c.fls), c.notebook) << c.fls;
+}
