@@ -5,9 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
+#include "storage/files/progress_popup.h"
 #include "storage/fuzz/byte_image.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_vwin.h"
@@ -567,4 +570,35 @@ TEST_F(NbpackTest, StorageFileCodesAsNotebookCodes) {
         {FLS_ERR_OTHER, NBPACK_NO_ROOM},
     };
     for (const auto& c : cases) EXPECT_EQ(nbpack_error_map(c.fls), c.notebook) << c.fls;
+}
+
+namespace {
+
+std::vector<std::pair<uint32_t, uint32_t>> progress_shown;
+
+void record_progress(uint32_t current, uint32_t total) {
+    progress_shown.emplace_back(current, total);
+}
+
+}  // namespace
+
+// The picture files a notebook file carries are copied with the progress popup showing the bytes
+// written of them, from 0 to all, and closed at the end.
+TEST_F(NbpackTest, PictureFilesAreCopiedUnderAProgressPopup) {
+    fill();
+    put("PIC.jq3", std::string(250000, 'p'));
+    progress_shown.clear();
+    const ProgressCallback before = storage_progress_popup_installed();
+    storage_set_progress_popup(record_progress);
+    const int stored = nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0);
+    storage_set_progress_popup(before);
+    ASSERT_EQ(stored, NBPACK_OK);
+    ASSERT_GE(progress_shown.size(), 3u);
+    EXPECT_EQ(progress_shown.front(), (std::pair<uint32_t, uint32_t>{0, 250000}));
+    EXPECT_EQ(progress_shown[progress_shown.size() - 2],
+              (std::pair<uint32_t, uint32_t>{250000, 250000}));
+    EXPECT_EQ(progress_shown.back(), (std::pair<uint32_t, uint32_t>{250000, 0})) << "closed";
+    for (size_t i = 1; i + 1 < progress_shown.size(); ++i) {
+        EXPECT_GT(progress_shown[i].first, progress_shown[i - 1].first) << i;
+    }
 }
