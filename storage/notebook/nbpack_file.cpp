@@ -214,12 +214,15 @@ int32_t nbpack_file_save(const FlsChar* target, int size_only) {
     std::vector<uint8_t> block;
     if (size_only != 0) {
         result = static_cast<int32_t>(estimate + picture_bytes);
-    } else if (estimate > NBPACK_FILE_LIMIT || estimate + HOST_ROOM_MARGIN > NBPACK_PAGE_LIMIT) {
-        result = NBPACK_NO_ROOM;
+    } else if (estimate + HOST_ROOM_MARGIN > NBPACK_PAGE_LIMIT) {
+        result = NBPACK_NO_ROOM;  // more than the work page the folders are collected in
     } else if (fls_free_space_ok(target, static_cast<int32_t>(estimate + picture_bytes)) == 0) {
         result = NBPACK_STORAGE_FULL;
     } else {
+        // The storage memory and the PC drive are asked first; a block too large for a notebook
+        // file is refused after them.
         result = host_room(target, estimate);
+        if (result == NBPACK_OK && estimate > NBPACK_FILE_LIMIT) result = NBPACK_NO_ROOM;
         if (result == NBPACK_OK) result = build_block(version, block);
         if (result == NBPACK_OK)
             result = write_file(target, block, version, pictures, picture_bytes);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -601,4 +602,49 @@ TEST_F(NbpackTest, PictureFilesAreCopiedUnderAProgressPopup) {
     for (size_t i = 1; i + 1 < progress_shown.size(); ++i) {
         EXPECT_GT(progress_shown[i].first, progress_shown[i - 1].first) << i;
     }
+}
+
+namespace {
+
+// An item of main memory that makes the packing estimate of the mode (the size-only answer)
+// come out as close to target as whole words allow.
+void grow_estimate(NbpackMode mode, const FlsChar* target, uint32_t wanted) {
+    const auto estimate = static_cast<uint32_t>(nbpack_save(nullptr, mode, target, 1, 0));
+    ASSERT_LT(estimate + 20, wanted);
+    const uint32_t size = (wanted - estimate - 20) & ~3u;
+    ASSERT_EQ(mcs_item_write("main", "BIG", 0xD4, size, nullptr), 0);
+    ASSERT_LE(static_cast<uint32_t>(nbpack_save(nullptr, mode, target, 1, 0)), wanted);
+}
+
+}  // namespace
+
+// A notebook file whose block would not fit a notebook file (29,248 bytes) is refused with the
+// memory error, but only after the room on the storage memory: a full storage memory answers
+// Storage Memory Full first.
+TEST_F(NbpackTest, AFullStorageMemoryIsToldBeforeATooLargeFile) {
+    fill();
+    grow_estimate(NBPACK_MODE_FILE, nb("BIG.jn3"), 30000);
+    ASSERT_GT(nbpack_save(nullptr, NBPACK_MODE_FILE, nb("BIG.jn3"), 1, 0), 29248);
+    EXPECT_EQ(nbpack_store(nb("BIG.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_NO_ROOM);
+    put("FULL.bin", "");
+    std::filesystem::resize_file(pc("FULL.bin"), FLS_CAPACITY);  // sparse: fills the count only
+    EXPECT_EQ(nbpack_store(nb("BIG.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_STORAGE_FULL);
+    EXPECT_FALSE(std::filesystem::exists(pc("BIG.jn3")));
+}
+
+// A strip's state larger than the work page it is collected in (its estimate and 256 bytes above
+// 32,023) is refused with the memory error, and nothing changes.
+TEST_F(NbpackStripTest, AStateLargerThanTheWorkPageIsRefused) {
+    fill_strip_session();
+    ASSERT_EQ(mcs_item_overwrite_bytes("@FOLV", "FOLV1", STRIP_DATA, 4, "\x89\xEF\xCD\xAB"), 0);
+    grow_estimate(NBPACK_MODE_STRIP, nullptr, 32000);
+    ASSERT_GT(nbpack_save(nullptr, NBPACK_MODE_STRIP, nullptr, 1, 0) + 256, 32023);
+    const Bytes doc_before = folv1();
+    const FolderImage main_before = folder_image("main");
+    EXPECT_EQ(store_strip(), NBPACK_NO_ROOM);
+    EXPECT_EQ(folv1(), doc_before);
+    EXPECT_EQ(folder_image("main"), main_before);
+    // The editing state is collected the same way.
+    EXPECT_EQ(nbpack_store_default(NBPACK_MODE_EDIT), NBPACK_NO_ROOM);
+    EXPECT_EQ(folder_image("main"), main_before);
 }
