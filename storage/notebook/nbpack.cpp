@@ -2,6 +2,7 @@
 // small services (see nbpack.h). The modes' own work is in the files beside this one.
 #include "storage/notebook/nbpack.h"
 
+#include "base/busy.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_space.h"
@@ -69,6 +70,8 @@ int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory) {
 }
 
 int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document, int low_memory) {
+    // Packing takes a while: the busy indicator shows from its start (unless it shows already).
+    busy_show_first_frame();
     if (mode == NBPACK_MODE_FILE) {
         const int checked = path_check(target, true);
         if (checked != NBPACK_OK) return checked;
@@ -83,6 +86,7 @@ int nbpack_store_default(NbpackMode mode) {
 
 int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory) {
     (void)low_memory;
+    busy_show_first_frame();
     switch (mode) {
         case NBPACK_MODE_FILE: {
             const int checked = path_check(source, false);

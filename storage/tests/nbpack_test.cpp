@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/busy.h"
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
 #include "storage/files/progress_popup.h"
@@ -647,4 +648,38 @@ TEST_F(NbpackStripTest, AStateLargerThanTheWorkPageIsRefused) {
     // The editing state is collected the same way.
     EXPECT_EQ(nbpack_store_default(NBPACK_MODE_EDIT), NBPACK_NO_ROOM);
     EXPECT_EQ(folder_image("main"), main_before);
+}
+
+namespace {
+
+int busy_frames_drawn = 0;
+
+int count_busy_frame(int) {
+    ++busy_frames_drawn;
+    return 0;
+}
+
+}  // namespace
+
+// Storing and restoring show the busy indicator while they work, in every mode.
+TEST_F(NbpackStripTest, StoringAndRestoringShowTheBusyIndicator) {
+    fill_strip_session();
+    busy_set_draw_hook(count_busy_frame);
+    const struct {
+        const char* what;
+        int (*call)();
+    } calls[] = {
+        {"store a file", [] { return nbpack_store(nb("B.jn3"), NBPACK_MODE_FILE, nullptr, 0); }},
+        {"restore a file", [] { return nbpack_restore(nb("B.jn3"), NBPACK_MODE_FILE, 0); }},
+        {"park the editing state", [] { return nbpack_store_default(NBPACK_MODE_EDIT); }},
+        {"restore it", [] { return nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0); }},
+        {"store the strip", [] { return store_strip(); }},
+    };
+    for (const auto& c : calls) {
+        busy_frames_drawn = 0;
+        busy_state.shown_frame = 0;
+        EXPECT_EQ(c.call(), NBPACK_OK) << c.what;
+        EXPECT_EQ(busy_frames_drawn, 1) << c.what;
+    }
+    busy_set_draw_hook(nullptr);
 }
