@@ -242,10 +242,11 @@ uint16_t item_list_subname_get(uint8_t* destination, int code, int number) {
 }
 
 int item_list_number_by_subname(const uint8_t* name) {
+    // A list of no elements keeps its sub-name too: the list is looked for, not its count.
     for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
-        uint8_t subname[ITEM_LIST_SUBNAME_BYTES];
-        if (item_list_subname_get(subname, ITEM_LIST_CODE_CURRENT_FILE, n) != 0 &&
-            std::memcmp(subname, name, ITEM_LIST_SUBNAME_BYTES) == 0) {
+        ListAt list;
+        if (list_open(name_of(ITEM_LIST_CODE_CURRENT_FILE, n).text, list) &&
+            std::memcmp(list.bytes(), name, ITEM_LIST_SUBNAME_BYTES) == 0) {
             return n;
         }
     }
@@ -268,6 +269,8 @@ uint8_t write_opened(const ListName& name, const ListAt& list, uint32_t element,
     const bool complex_value = item_value_is_complex(value) != 0;
     const bool make_complex = complex_value && !list.complex;
     const bool complex_after = list.complex || complex_value;
+    // The room is what the change takes: an element overwritten in place takes none, so a full
+    // main memory still takes new values for the elements a list has.
     uint64_t need = make_complex ? uint64_t{NUMBER} * list.count : 0;
     if (append) need += (complex_after ? 2 : 1) * NUMBER + item_attr_growth_for_one(name.text);
     if (need > mcs_free_room()) return ITEM_LIST_NO_MEMORY;
@@ -533,6 +536,8 @@ uint8_t item_list_from_block(const CalcValue& list, int code, int number) {
     uint8_t head[ITEM_LIST_HEADER] = {};
     (void)item_list_subname_get(head, code, number);
     std::memcpy(head + ITEM_LIST_COUNT_OFFSET, &count, sizeof count);
+    // The new list is measured with its header and entry, so the old one is never deleted for a
+    // new one that could not be stored.
     if (room_replacing(name.text) < ITEM_LIST_HEADER + bytes + MCS_DIR_ENTRY_SIZE) {
         mcs_block_free(handle);
         return ITEM_LIST_NO_MEMORY;

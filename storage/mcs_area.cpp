@@ -432,10 +432,15 @@ int mcs_item_write(const char* folder, const char* item, uint8_t type, uint32_t 
     McsKey key{};
     Found f;
     int code = resolve(folder, item, &key, &f);
+    // An item that is not there is made, and making one tests the room before the names and the
+    // folder: with main memory full, a write to a missing folder or of no name is refused for
+    // room.
+    const bool absent = code == MCS_CODE_ITEM_NOT_FOUND || code == MCS_CODE_NO_NAME ||
+                        code == MCS_CODE_FOLDER_NOT_FOUND;
+    if (absent && mcs_free_room() < uint64_t{size} + MCS_DIR_ENTRY_SIZE) {
+        return MCS_CODE_NO_ROOM_CREATE;
+    }
     if (code == MCS_CODE_ITEM_NOT_FOUND) {
-        if (mcs_free_room() < uint64_t{size} + MCS_DIR_ENTRY_SIZE) {
-            return MCS_CODE_NO_ROOM_CREATE;
-        }
         if (f.folder->count >= MCS_MAX_ITEMS) {
             return MCS_CODE_DIR_FULL;
         }

@@ -91,7 +91,8 @@ int fill_defaults(int extended) {
     return rc != 0 ? rc : write_bytes(EXTENDED_ITEM, CLOSING_AT, 4, &CLOSING_VALUE);
 }
 
-// The head pair into the item (see item_statgraph_cond_repair), without the Spreadsheet's copy.
+// The head pair into the item (see item_statgraph_cond_repair), without the Spreadsheet's copy:
+// making the statistics items with their default head leaves the Spreadsheet's own pair alone.
 int store_head(const BcdNumber& first, const BcdNumber& second, int extended) {
     const BcdNumber limit = number_stored_from_text("1E98");
     const BcdNumber minus_limit = number_stored_from_text("-1E98");
@@ -106,6 +107,8 @@ int store_head(const BcdNumber& first, const BcdNumber& second, int extended) {
         if (mcs_create_in_folder(FOLDER_STAT, item, size, nullptr) != MCS_OK) {
             return ITEM_STAT_COND_NO_ITEM;
         }
+        // Only the item made now takes the default records: the other item of the pair keeps the
+        // person's settings.
         if (fill_defaults(extended) != ITEM_STAT_COND_OK) {
             (void)mcs_delete_in_folder(FOLDER_STAT, item);
             return ITEM_STAT_COND_NO_ITEM;

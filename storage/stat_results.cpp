@@ -242,6 +242,8 @@ int item_stat_result_store(int number, uint8_t kind, uint8_t first, uint8_t seco
 }
 
 int item_statv0_write(const CalcValue& value, uint32_t element) {
+    // The result list is made with its count first (item_stat_result_store) and filled in place;
+    // an element past the end appends.
     return item_list_write_element(ITEM_LIST_CODE_STATV, RESULTS, element, value) == ITEM_LIST_OK
                ? ITEM_STAT_RESULT_OK
                : ITEM_STAT_RESULT_NO_ITEM;

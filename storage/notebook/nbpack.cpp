@@ -2,6 +2,7 @@
 // small services (see nbpack.h). The modes' own work is in the files beside this one.
 #include "storage/notebook/nbpack.h"
 
+#include "base/busy.h"
 #include "storage/alpha.h"
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_space.h"
@@ -13,6 +14,9 @@ namespace {
 // The access bits of card paths that refuse notebook files.
 constexpr int32_t CARD_RIGHTS_LOCKED = 0x200;
 constexpr int32_t CARD_RIGHTS_FORMAT = 0x400;
+// The PC's "not enough memory" (its error number 12, negated) as a caller may hand it on: for a
+// notebook file it means the same as a full storage memory.
+constexpr int32_t HOST_OUT_OF_MEMORY = -12;
 
 // The checks of a notebook file's path before it is written (store) or read.
 int path_check(const FlsChar* path, bool store) {
@@ -66,6 +70,8 @@ int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory) {
 }
 
 int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document, int low_memory) {
+    // Packing takes a while: the busy indicator shows from its start (unless it shows already).
+    busy_show_first_frame();
     if (mode == NBPACK_MODE_FILE) {
         const int checked = path_check(target, true);
         if (checked != NBPACK_OK) return checked;
@@ -80,6 +86,7 @@ int nbpack_store_default(NbpackMode mode) {
 
 int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory) {
     (void)low_memory;
+    busy_show_first_frame();
     switch (mode) {
         case NBPACK_MODE_FILE: {
             const int checked = path_check(source, false);
@@ -98,7 +105,7 @@ int nbpack_restore(const FlsChar* source, NbpackMode mode, int low_memory) {
 
 int nbpack_error_map(int32_t fls_code) {
     if (fls_code == 0 || fls_code == FLS_ERR_EXISTS) return NBPACK_OK;
-    if (fls_code == FLS_ERR_NO_SPACE) return NBPACK_STORAGE_FULL;
+    if (fls_code == FLS_ERR_NO_SPACE || fls_code == HOST_OUT_OF_MEMORY) return NBPACK_STORAGE_FULL;
     return NBPACK_NO_ROOM;
 }
 

@@ -91,7 +91,8 @@ static_assert(sizeof(NbpackRecord) == NBPACK_RECORD_SIZE);
 // target); the document "FOLV1" and every carried folder go into the file. NBPACK_MODE_IMAGE
 // and NBPACK_MODE_EDIT ignore both paths. low_memory: carry picture files in pieces of at most
 // 102,400 bytes. → NBPACK_OK or a notebook code; main memory is as it was either way (for the
-// file mode).
+// file mode). Both nbpack_store and nbpack_restore show the busy indicator's first frame when it
+// is not shown yet.
 [[nodiscard]] int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document,
                                int low_memory);
 // nbpack_store with the storage root "\\fls0\" and no document path.
@@ -129,7 +130,7 @@ uint16_t nbpack_version_of_path(const FlsChar* path);
 // ---- Small services -------------------------------------------------------------------------
 
 // The notebook code of a storage-file code: 0 and FLS_ERR_EXISTS give 0; FLS_ERR_NO_SPACE and
-// the host's "full" give 42; all others 4.
+// the PC's "not enough memory" (-12) give 42; all others 4.
 int nbpack_error_map(int32_t fls_code);
 // Clears the alpha variables and stores zero into Ans.
 void nbpack_clear_alpha();

@@ -13,6 +13,7 @@
 #include "storage/files/fls_host_path.h"
 #include "storage/files/fls_path.h"
 #include "storage/files/fls_space.h"
+#include "storage/files/progress_popup.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
@@ -46,8 +47,10 @@ int32_t write_all(FlsHandle handle, const void* bytes, uint32_t n) {
     return written == static_cast<int32_t>(n) ? 0 : FLS_ERR_NO_SPACE;
 }
 
-// Copies the counted bytes of every picture file behind the block.
-int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures) {
+// Copies the counted bytes of every picture file behind the block; written counts the bytes
+// copied, and the progress popup shows them against total.
+int copy_picture_files(FlsHandle handle, const std::vector<NbpackPicture>& pictures,
+                       uint32_t& written, uint32_t total) {
     std::vector<uint8_t> piece;
     for (const NbpackPicture& picture : pictures) {
         const FlsHandle source = fls_open(picture.path, FLS_OPEN_READ);
@@ -62,6 +65,9 @@ int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures) 
                 result = NBPACK_FAILED;
             } else if (write_all(handle, piece.data(), static_cast<uint32_t>(n)) != 0) {
                 result = NBPACK_STORAGE_FULL;
+            } else {
+                written += static_cast<uint32_t>(n);
+                storage_progress_popup(written, total);
             }
             done += static_cast<uint32_t>(n);
         }
@@ -69,6 +75,17 @@ int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures) 
         if (result != NBPACK_OK) return result;
     }
     return NBPACK_OK;
+}
+
+// Copies the counted bytes of every picture file behind the block, with the progress popup
+// showing the bytes written of them all.
+int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures, uint32_t total) {
+    if (pictures.empty()) return NBPACK_OK;
+    uint32_t written = 0;
+    storage_progress_popup(written, total);
+    const int result = copy_picture_files(handle, pictures, written, total);
+    storage_progress_popup(written, 0);
+    return result;
 }
 
 // Builds the block of a notebook file in host order: record, snapshot, folder records.
@@ -103,7 +120,7 @@ int write_file(const FlsChar* target, std::vector<uint8_t>& block, uint16_t vers
         write_all(handle, block.data(), size) != 0) {
         result = NBPACK_STORAGE_FULL;
     }
-    if (result == NBPACK_OK) result = copy_pictures(handle, pictures);
+    if (result == NBPACK_OK) result = copy_pictures(handle, pictures, picture_bytes);
     if (result != NBPACK_OK) fls_discard_on_close(handle);
     const int32_t closed = fls_close_raw(handle);
     if (result == NBPACK_OK && closed != 0) result = nbpack_error_map(closed);
@@ -197,12 +214,15 @@ int32_t nbpack_file_save(const FlsChar* target, int size_only) {
     std::vector<uint8_t> block;
     if (size_only != 0) {
         result = static_cast<int32_t>(estimate + picture_bytes);
-    } else if (estimate > NBPACK_FILE_LIMIT || estimate + HOST_ROOM_MARGIN > NBPACK_PAGE_LIMIT) {
-        result = NBPACK_NO_ROOM;
+    } else if (estimate + HOST_ROOM_MARGIN > NBPACK_PAGE_LIMIT) {
+        result = NBPACK_NO_ROOM;  // more than the work page the folders are collected in
     } else if (fls_free_space_ok(target, static_cast<int32_t>(estimate + picture_bytes)) == 0) {
         result = NBPACK_STORAGE_FULL;
     } else {
+        // The storage memory and the PC drive are asked first; a block too large for a notebook
+        // file is refused after them.
         result = host_room(target, estimate);
+        if (result == NBPACK_OK && estimate > NBPACK_FILE_LIMIT) result = NBPACK_NO_ROOM;
         if (result == NBPACK_OK) result = build_block(version, block);
         if (result == NBPACK_OK)
             result = write_file(target, block, version, pictures, picture_bytes);

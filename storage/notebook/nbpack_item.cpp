@@ -123,6 +123,10 @@ int32_t nbpack_item_save(NbpackMode mode, int size_only) {
     int32_t data = -1;
     if (size_only != 0) {
         result = static_cast<int32_t>(estimate);
+    } else if (estimate + STRIP_MARGIN > NBPACK_PAGE_LIMIT) {
+        // The folders are collected in the strip host's work page: a state larger than the page
+        // is refused before anything changes.
+        result = NBPACK_NO_ROOM;
     } else if (mode == NBPACK_MODE_STRIP) {
         (void)mcs_item_delete(FOLDER_FOLV, DUMMY_ITEM);
         data = strip_data();

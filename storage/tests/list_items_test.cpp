@@ -194,6 +194,13 @@ TEST_F(ListItemsTest, SubNames) {
     EXPECT_EQ(item_list_length(1, 3), 1);
     ASSERT_EQ(item_list_clear_header(1), MCS_OK);
     EXPECT_EQ(item_list_find_by_subname(out), 0);
+    // A list of no elements is found by its sub-name like any other.
+    ASSERT_EQ(item_list_create(1, 5, 0), ITEM_LIST_OK);
+    ASSERT_EQ(item_list_subname_set(1, 5, reinterpret_cast<const uint8_t*>("NONE")), ITEM_LIST_OK);
+    EXPECT_EQ(item_list_length(1, 5), 0);
+    const uint8_t none[8] = {'N', 'O', 'N', 'E', 0, 0, 0, 0};
+    EXPECT_EQ(item_list_find_by_subname(none), 1);
+    EXPECT_EQ(item_list_number_by_subname(none), 5);
 }
 
 TEST_F(ListItemsTest, StoredFromABlockKeepingTheSubName) {

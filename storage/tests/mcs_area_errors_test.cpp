@@ -131,6 +131,30 @@ TEST_F(McsAreaErrors, RefusedOperationsAnswerTheirCodeAndChangeNothing) {
     }
 }
 
+// Making an item tests the room first, the names and the folder after it: in a full main memory a
+// write that would make an item answers 80 whatever its names; with room, their own codes.
+TEST_F(McsAreaErrors, CreateTestsTheRoomBeforeTheNamesAndTheFolder) {
+    ASSERT_EQ(mcs_item_write("main", "FILL", 0x85, 61440 - 20 - 24, nullptr), 0);
+    ASSERT_EQ(mcs_free_room(), 24u);
+    struct Case {
+        const char* folder;
+        const char* item;
+        uint32_t size;
+        int code;
+    } cases[] = {
+        {"nofold", "I", 8, MCS_CODE_NO_ROOM_CREATE},   {"main", "", 8, MCS_CODE_NO_ROOM_CREATE},
+        {nullptr, "I", 8, MCS_CODE_NO_ROOM_CREATE},    {"main", "I", 8, MCS_CODE_NO_ROOM_CREATE},
+        {"nofold", "I", 4, MCS_CODE_FOLDER_NOT_FOUND}, {"main", "", 4, MCS_CODE_NO_NAME},
+        {nullptr, "I", 4, MCS_CODE_NO_NAME},           {"main", "FILL", 8, 0},
+    };
+    for (const Case& c : cases) {
+        const Bytes before = area_image();
+        EXPECT_EQ(mcs_item_write(c.folder, c.item, 0x85, c.size, nullptr), c.code)
+            << (c.folder != nullptr ? c.folder : "(none)") << "/" << c.item << " " << c.size;
+        if (c.code != 0) EXPECT_EQ(area_image(), before) << c.item;
+    }
+}
+
 TEST_F(McsAreaErrors, MoveNeedsRoomForACopy) {
     ASSERT_EQ(mcs_item_write("main", "A", 0x85, 30000, nullptr), 0);
     ASSERT_EQ(mcs_item_write("main", "B", 0x85, 61440 - 30020 - 20 - 29996, nullptr), 0);

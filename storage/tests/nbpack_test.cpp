@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/busy.h"
 #include "storage/alpha.h"
 #include "storage/files/be_bytes.h"
+#include "storage/files/progress_popup.h"
 #include "storage/fuzz/byte_image.h"
 #include "storage/graph/graph_memories.h"
 #include "storage/graph/graph_vwin.h"
@@ -553,4 +558,131 @@ TEST_F(NbpackStripTest, DamagedWorkFileResetsMainMemory) {
     }
     put("FOLVWORK.tmp", "SomethingElse");
     EXPECT_EQ(nbpack_mode_pending(), 0);
+}
+
+// The notebook code of each storage-file answer.
+TEST_F(NbpackTest, StorageFileCodesAsNotebookCodes) {
+    const struct {
+        int32_t fls;
+        int notebook;
+    } cases[] = {
+        {0, NBPACK_OK},
+        {FLS_ERR_EXISTS, NBPACK_OK},
+        {FLS_ERR_NO_SPACE, NBPACK_STORAGE_FULL},
+        {-12, NBPACK_STORAGE_FULL},  // the PC's "not enough memory"
+        {FLS_ERR_NOT_FOUND, NBPACK_NO_ROOM},
+        {FLS_ERR_ACCESS, NBPACK_NO_ROOM},
+        {FLS_ERR_OTHER, NBPACK_NO_ROOM},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nbpack_error_map(c.fls), c.notebook) << c.fls;
+}
+
+namespace {
+
+std::vector<std::pair<uint32_t, uint32_t>> progress_shown;
+
+void record_progress(uint32_t current, uint32_t total) {
+    progress_shown.emplace_back(current, total);
+}
+
+}  // namespace
+
+// The picture files a notebook file carries are copied with the progress popup showing the bytes
+// written of them, from 0 to all, and closed at the end.
+TEST_F(NbpackTest, PictureFilesAreCopiedUnderAProgressPopup) {
+    fill();
+    put("PIC.jq3", std::string(250000, 'p'));
+    progress_shown.clear();
+    const ProgressCallback before = storage_progress_popup_installed();
+    storage_set_progress_popup(record_progress);
+    const int stored = nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0);
+    storage_set_progress_popup(before);
+    ASSERT_EQ(stored, NBPACK_OK);
+    ASSERT_GE(progress_shown.size(), 3u);
+    EXPECT_EQ(progress_shown.front(), (std::pair<uint32_t, uint32_t>{0, 250000}));
+    EXPECT_EQ(progress_shown[progress_shown.size() - 2],
+              (std::pair<uint32_t, uint32_t>{250000, 250000}));
+    EXPECT_EQ(progress_shown.back(), (std::pair<uint32_t, uint32_t>{250000, 0})) << "closed";
+    for (size_t i = 1; i + 1 < progress_shown.size(); ++i) {
+        EXPECT_GT(progress_shown[i].first, progress_shown[i - 1].first) << i;
+    }
+}
+
+namespace {
+
+// An item of main memory that makes the packing estimate of the mode (the size-only answer)
+// come out as close to target as whole words allow.
+void grow_estimate(NbpackMode mode, const FlsChar* target, uint32_t wanted) {
+    const auto estimate = static_cast<uint32_t>(nbpack_save(nullptr, mode, target, 1, 0));
+    ASSERT_LT(estimate + 20, wanted);
+    const uint32_t size = (wanted - estimate - 20) & ~3u;
+    ASSERT_EQ(mcs_item_write("main", "BIG", 0xD4, size, nullptr), 0);
+    ASSERT_LE(static_cast<uint32_t>(nbpack_save(nullptr, mode, target, 1, 0)), wanted);
+}
+
+}  // namespace
+
+// A notebook file whose block would not fit a notebook file (29,248 bytes) is refused with the
+// memory error, but only after the room on the storage memory: a full storage memory answers
+// Storage Memory Full first.
+TEST_F(NbpackTest, AFullStorageMemoryIsToldBeforeATooLargeFile) {
+    fill();
+    grow_estimate(NBPACK_MODE_FILE, nb("BIG.jn3"), 30000);
+    ASSERT_GT(nbpack_save(nullptr, NBPACK_MODE_FILE, nb("BIG.jn3"), 1, 0), 29248);
+    EXPECT_EQ(nbpack_store(nb("BIG.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_NO_ROOM);
+    put("FULL.bin", "");
+    std::filesystem::resize_file(pc("FULL.bin"), FLS_CAPACITY);  // sparse: fills the count only
+    EXPECT_EQ(nbpack_store(nb("BIG.jn3"), NBPACK_MODE_FILE, nullptr, 0), NBPACK_STORAGE_FULL);
+    EXPECT_FALSE(std::filesystem::exists(pc("BIG.jn3")));
+}
+
+// A strip's state larger than the work page it is collected in (its estimate and 256 bytes above
+// 32,023) is refused with the memory error, and nothing changes.
+TEST_F(NbpackStripTest, AStateLargerThanTheWorkPageIsRefused) {
+    fill_strip_session();
+    ASSERT_EQ(mcs_item_overwrite_bytes("@FOLV", "FOLV1", STRIP_DATA, 4, "\x89\xEF\xCD\xAB"), 0);
+    grow_estimate(NBPACK_MODE_STRIP, nullptr, 32000);
+    ASSERT_GT(nbpack_save(nullptr, NBPACK_MODE_STRIP, nullptr, 1, 0) + 256, 32023);
+    const Bytes doc_before = folv1();
+    const FolderImage main_before = folder_image("main");
+    EXPECT_EQ(store_strip(), NBPACK_NO_ROOM);
+    EXPECT_EQ(folv1(), doc_before);
+    EXPECT_EQ(folder_image("main"), main_before);
+    // The editing state is collected the same way.
+    EXPECT_EQ(nbpack_store_default(NBPACK_MODE_EDIT), NBPACK_NO_ROOM);
+    EXPECT_EQ(folder_image("main"), main_before);
+}
+
+namespace {
+
+int busy_frames_drawn = 0;
+
+int count_busy_frame(int) {
+    ++busy_frames_drawn;
+    return 0;
+}
+
+}  // namespace
+
+// Storing and restoring show the busy indicator while they work, in every mode.
+TEST_F(NbpackStripTest, StoringAndRestoringShowTheBusyIndicator) {
+    fill_strip_session();
+    busy_set_draw_hook(count_busy_frame);
+    const struct {
+        const char* what;
+        int (*call)();
+    } calls[] = {
+        {"store a file", [] { return nbpack_store(nb("B.jn3"), NBPACK_MODE_FILE, nullptr, 0); }},
+        {"restore a file", [] { return nbpack_restore(nb("B.jn3"), NBPACK_MODE_FILE, 0); }},
+        {"park the editing state", [] { return nbpack_store_default(NBPACK_MODE_EDIT); }},
+        {"restore it", [] { return nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0); }},
+        {"store the strip", [] { return store_strip(); }},
+    };
+    for (const auto& c : calls) {
+        busy_frames_drawn = 0;
+        busy_state.shown_frame = 0;
+        EXPECT_EQ(c.call(), NBPACK_OK) << c.what;
+        EXPECT_EQ(busy_frames_drawn, 1) << c.what;
+    }
+    busy_set_draw_hook(nullptr);
 }
