@@ -175,11 +175,15 @@ int eval_fetch_matrix(int number, int matrix, CalcValue& out) {
 
 namespace {
 
-// One evaluated index of an element access (1..999): 1, or 0 with the error in operand.
+// An index of an element access, evaluated: 1 with its value, or 0 with the error in operand.
 int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uint32_t flags,
-               EvalOperand& operand, int32_t& index) {
-    CalcValue v{};
+               EvalOperand& operand, CalcValue& v) {
     if (!eval_to_value(token, context, v, flags, cursor)) return fail_with(operand, v);
+    return 1;
+}
+
+// The evaluated index as an element number 1..999: 1, or 0 with the error in operand.
+int index_number(CalcValue& v, EvalOperand& operand, int32_t& index) {
     if (!eval_arg_small_int(index, v, EVAL_LIST_MAX)) return fail_with(operand, v);
     return 1;
 }
@@ -187,9 +191,11 @@ int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uin
 int element_access(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                    EvalContext& context, int number) {
     tok_next(cursor, token);
-    int32_t index = 0;
-    if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, index)) return 0;
+    CalcValue v{};
+    if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, v)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    int32_t index = 0;
+    if (!index_number(v, operand, index)) return 0;
     if (number == 0 && linedoc_answer_asked()) {
         return linedoc_answer_element(operand, false, index, 1);
     }
@@ -229,12 +235,15 @@ int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* toke
         return 1;
     }
     tok_next(cursor, token);
-    int32_t row = 0;
-    int32_t column = 0;
-    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, row)) return 0;
+    CalcValue i{};
+    CalcValue j{};
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, i)) return 0;
     if (token[0] != TOK_COMMA) return eval_fail(operand, CALC_ERR_SYNTAX);
     tok_next(cursor, token);
-    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, column)) return 0;
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, j)) return 0;
+    int32_t row = 0;
+    int32_t column = 0;
+    if (!index_number(i, operand, row) || !index_number(j, operand, column)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
     if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
         return linedoc_answer_element(operand, true, row, column);

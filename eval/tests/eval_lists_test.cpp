@@ -284,10 +284,16 @@ TEST_F(EvalLists, StoredListsAndTheirElements) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"List 1[0]", CALC_ERR_DOMAIN},    {"List 1[1000]", CALC_ERR_DOMAIN},
-        {"List 1[4]", CALC_ERR_DOMAIN},    {"List 1[2.5]", CALC_ERR_NOT_INTEGER},
-        {"List 3", CALC_ERR_NO_DATA},      {"List 27", CALC_ERR_DOMAIN},
-        {"List 0", CALC_ERR_INVALID_TYPE}, {"List 1.5", CALC_ERR_INVALID_TYPE},
+        {"List 1[0]", CALC_ERR_DOMAIN},
+        {"List 1[1000]", CALC_ERR_DOMAIN},
+        {"List 1[4]", CALC_ERR_DOMAIN},
+        {"List 1[2.5]", CALC_ERR_NOT_INTEGER},
+        {"List 3", CALC_ERR_NO_DATA},
+        {"List 27", CALC_ERR_DOMAIN},
+        {"List 0", CALC_ERR_INVALID_TYPE},
+        {"List 1.5", CALC_ERR_INVALID_TYPE},
+        // The index's closing bracket is looked at before its value.
+        {"List 1[2.5}", CALC_ERR_SYNTAX},
     };
     for (const Case& c : cases) {
         mcs_block_free_all();  // what the calculation screen does after each line
@@ -314,9 +320,14 @@ TEST_F(EvalLists, StoredMatricesAndVectors) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"Mat A[3,1]", CALC_ERR_DOMAIN}, {"Mat A[1]", CALC_ERR_SYNTAX},
-        {"Mat C", CALC_ERR_NO_DATA},     {"Vct A", CALC_ERR_NO_DATA},
-        {"Mat 1", CALC_ERR_SYNTAX},      {"Mat A[0,1]", CALC_ERR_DOMAIN},
+        {"Mat A[3,1]", CALC_ERR_DOMAIN},
+        {"Mat A[1]", CALC_ERR_SYNTAX},
+        {"Mat C", CALC_ERR_NO_DATA},
+        {"Vct A", CALC_ERR_NO_DATA},
+        {"Mat 1", CALC_ERR_SYNTAX},
+        {"Mat A[0,1]", CALC_ERR_DOMAIN},
+        // Both indexes are read before their values are looked at.
+        {"Mat A[0.5]", CALC_ERR_SYNTAX},
     };
     for (const Case& c : cases) {
         mcs_block_free_all();  // what the calculation screen does after each line
