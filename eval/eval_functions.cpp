@@ -540,7 +540,9 @@ int eval_op_ransamp(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token
 
 int eval_op_stat_modes(EvalOperand& operand) {
     // The modes the last one-variable calculation kept, copied into a list of their own; none
-    // kept (or an empty list) is No Data.
+    // kept (or an empty list) is No Data, a list that cannot be read System ERROR. No room for
+    // the copy is Memory ERROR, as for every other list operand: the memory is short, nothing
+    // is wrong with the system.
     uint16_t count = 0;
     bool complex = false;
     McsHandle handle = MCS_HANDLE_NONE;
@@ -550,6 +552,8 @@ int eval_op_stat_modes(EvalOperand& operand) {
             break;
         case ITEM_NO_BLOCK:
             return eval_fail(operand, CALC_ERR_MEMORY);
+        case ITEM_DAMAGED:
+            return eval_fail(operand, CALC_ERR_SYSTEM);
         default:
             return eval_fail(operand, CALC_ERR_NO_DATA);
     }

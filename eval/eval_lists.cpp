@@ -1,7 +1,7 @@
 // List and matrix literals, references to stored lists, matrices and vectors, and their single
-// elements. A literal is read in one pass: each element is evaluated where it stands and kept
-// in a growing staging block until the shape is known; the list or matrix is then made in a
-// block of its own. Stored items are copied through storage's item services.
+// elements. A literal is read twice: its elements are checked and counted, then evaluated one
+// by one into a growing staging block; the list or matrix is then made in a block of its own.
+// Stored items are copied through storage's item services.
 #include "eval/eval_lists.h"
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "eval/eval_list_stage.h"
 #include "eval/eval_literals.h"
 #include "eval/eval_operands.h"
+#include "eval/eval_syntax.h"
 #include "eval/eval_variables.h"
 #include "eval/linedoc_answers.h"
 #include "eval/token_cursor.h"
@@ -174,11 +175,15 @@ int eval_fetch_matrix(int number, int matrix, CalcValue& out) {
 
 namespace {
 
-// One evaluated index of an element access (1..999): 1, or 0 with the error in operand.
+// An index of an element access, evaluated: 1 with its value, or 0 with the error in operand.
 int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uint32_t flags,
-               EvalOperand& operand, int32_t& index) {
-    CalcValue v{};
+               EvalOperand& operand, CalcValue& v) {
     if (!eval_to_value(token, context, v, flags, cursor)) return fail_with(operand, v);
+    return 1;
+}
+
+// The evaluated index as an element number 1..999: 1, or 0 with the error in operand.
+int index_number(CalcValue& v, EvalOperand& operand, int32_t& index) {
     if (!eval_arg_small_int(index, v, EVAL_LIST_MAX)) return fail_with(operand, v);
     return 1;
 }
@@ -186,9 +191,11 @@ int read_index(uint8_t* token, const uint8_t*& cursor, EvalContext& context, uin
 int element_access(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
                    EvalContext& context, int number) {
     tok_next(cursor, token);
-    int32_t index = 0;
-    if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, index)) return 0;
+    CalcValue v{};
+    if (!read_index(token, cursor, context, LIST_INDEX_FLAGS, operand, v)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    int32_t index = 0;
+    if (!index_number(v, operand, index)) return 0;
     if (number == 0 && linedoc_answer_asked()) {
         return linedoc_answer_element(operand, false, index, 1);
     }
@@ -228,12 +235,15 @@ int matrix_reference(EvalOperand& operand, const uint8_t*& cursor, uint8_t* toke
         return 1;
     }
     tok_next(cursor, token);
-    int32_t row = 0;
-    int32_t column = 0;
-    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, row)) return 0;
+    CalcValue i{};
+    CalcValue j{};
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, i)) return 0;
     if (token[0] != TOK_COMMA) return eval_fail(operand, CALC_ERR_SYNTAX);
     tok_next(cursor, token);
-    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, column)) return 0;
+    if (!read_index(token, cursor, context, MATRIX_INDEX_FLAGS, operand, j)) return 0;
+    int32_t row = 0;
+    int32_t column = 0;
+    if (!index_number(i, operand, row) || !index_number(j, operand, column)) return 0;
     if (!close_index(cursor, token)) return eval_fail(operand, CALC_ERR_SYNTAX);
     if (number == ITEM_MATRIX_ANS && linedoc_answer_asked()) {
         return linedoc_answer_element(operand, true, row, column);
@@ -409,29 +419,46 @@ void eval_make_matrix_value(CalcValue& result, int real_or_complex, McsHandle bl
 
 // --- Literals ----------------------------------------------------------------------------------
 
-int eval_op_list_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
-                         EvalContext& context) {
-    const bool brace = token[0] == TOKEN_LIST_OPEN;
-    const bool element_mode = list_element_mode();
-    tok_next(cursor, token);
-    EvalStage stage;
-    CalcValue picked{};
+namespace {
+
+// A literal is read twice. The first pass steps over every element with the syntax checker (an
+// element of a literal: nested lists and matrices, Mat, Vct, List and functions with arguments
+// other than the bracket, logab( and the list statistics are refused) and counts them, so that
+// its syntax and shape are known before anything is evaluated; the second pass evaluates the
+// elements into the list or matrix.
+int check_element(uint8_t* token, const uint8_t*& cursor) {
+    int depth = 0;
+    return eval_check_syntax(token, cursor, SYNTAX_ELEMENT, 0, 0, depth);
+}
+
+// Where the first element of a literal begins, for the second pass.
+struct LiteralStart {
+    const uint8_t* cursor;
+    uint8_t token[TOKEN_BUFFER_SIZE];
+};
+
+LiteralStart literal_start(const uint8_t* cursor, const uint8_t* token) {
+    LiteralStart start{cursor, {}};
+    std::memcpy(start.token, token, sizeof start.token);
+    return start;
+}
+
+void back_to(const LiteralStart& start, const uint8_t*& cursor, uint8_t* token) {
+    cursor = start.cursor;
+    std::memcpy(token, start.token, sizeof start.token);
+}
+
+// The elements of a list literal from the first, which is in the buffer: element(i) steps over
+// element i (from 0) and answers 0 or an error code; between elements ',' (the brace form) or
+// 0x1C, at the end '}' (the brace form) or 0x94, stepped over, or an expression end. 0 with
+// count set, or the error code.
+template <typename Element>
+int walk_list(const uint8_t*& cursor, uint8_t* token, bool brace, int& count, Element element) {
+    count = 0;
     for (;;) {
-        if (stage.count == EVAL_LIST_MAX)
-            return eval_stage_fail(stage, operand, CALC_ERR_ELEMENT_COUNT);
-        CalcValue v{};
-        // In list-element mode only the element plotted must be real; the others are read as
-        // ordinary elements and dropped.
-        const bool plotted = element_mode && stage.count + 1 == eval_list_element_index;
-        const uint32_t flags = plotted ? ELEMENT_MODE_FLAGS : ELEMENT_FLAGS;
-        if (!eval_to_value(token, context, v, flags, cursor))
-            return eval_stage_fail(stage, operand, v);
-        if (element_mode) {
-            if (stage.count + 1 == eval_list_element_index) picked = v;
-            ++stage.count;
-        } else if (!eval_stage_add(stage, v)) {
-            return eval_stage_fail(stage, operand, CALC_ERR_MEMORY);
-        }
+        if (count == EVAL_LIST_MAX) return CALC_ERR_ELEMENT_COUNT;
+        if (const int e = element(count)) return e;
+        ++count;
         if ((brace && token[0] == TOK_COMMA) || (basen_off() && token[0] == TOK_STRUCT_SEP)) {
             tok_next(cursor, token);
             continue;
@@ -439,47 +466,36 @@ int eval_op_list_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* 
         if ((brace && token[0] == TOKEN_LIST_CLOSE) ||
             (!brace && basen_off() && token[0] == STRUCT_LIST_CLOSE)) {
             tok_next(cursor, token);
-            break;
+            return 0;
         }
-        if (tok_is_expr_end(token) != 0) break;
-        return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+        if (tok_is_expr_end(token) != 0) return 0;
+        return CALC_ERR_SYNTAX;
     }
-    if (element_mode) {
-        if (eval_list_element_index < 1 || eval_list_element_index > stage.count) {
-            return eval_fail(operand, CALC_ERR_DIMENSION);
-        }
-        set_value(operand, picked);
-        return 1;
-    }
-    CalcValue list{};
-    if (!eval_stage_finish_list(stage, list)) return eval_fail(operand, CALC_ERR_MEMORY);
-    set_value(operand, list);
-    return 1;
 }
 
-int eval_op_matrix_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
-                           EvalContext& context) {
-    tok_next(cursor, token);
-    auto row_open = [](const uint8_t* t) {
-        return t[0] == TOKEN_MATRIX_OPEN || (basen_off() && t[0] == STRUCT_ROW_OPEN);
-    };
-    auto row_close = [](const uint8_t* t) {
-        return t[0] == TOKEN_MATRIX_CLOSE || (basen_off() && t[0] == STRUCT_ROW_CLOSE);
-    };
-    if (!row_open(token)) return eval_fail(operand, CALC_ERR_SYNTAX);
-    EvalStage stage;
-    size_t rows = 0;
-    size_t columns = 0;
+bool row_open(const uint8_t* t) {
+    return t[0] == TOKEN_MATRIX_OPEN || (basen_off() && t[0] == STRUCT_ROW_OPEN);
+}
+
+bool row_close(const uint8_t* t) {
+    return t[0] == TOKEN_MATRIX_CLOSE || (basen_off() && t[0] == STRUCT_ROW_CLOSE);
+}
+
+// The rows of a matrix literal from the opening of the first, which is in the buffer: element()
+// steps over one element and answers 0 or an error code. Rows of unequal length give 91, more
+// than 999 rows or columns 78; the closing bracket may be left out at an expression end. 0 with
+// rows and columns set, or the error code.
+template <typename Element>
+int walk_matrix(const uint8_t*& cursor, uint8_t* token, size_t& rows, size_t& columns,
+                Element element) {
+    rows = 0;
+    columns = 0;
     bool open_end = false;  // the expression ended inside the matrix
     while (!open_end) {
         tok_next(cursor, token);  // past the row's opening
         size_t n = 0;
         for (;;) {
-            CalcValue v{};
-            if (!eval_to_value(token, context, v, MATRIX_ELEMENT_FLAGS, cursor)) {
-                return eval_stage_fail(stage, operand, v);
-            }
-            if (!eval_stage_add(stage, v)) return eval_stage_fail(stage, operand, CALC_ERR_MEMORY);
+            if (const int e = element()) return e;
             ++n;
             if (token[0] == TOK_COMMA || (basen_off() && token[0] == TOK_STRUCT_SEP)) {
                 tok_next(cursor, token);
@@ -493,22 +509,93 @@ int eval_op_matrix_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t
                 open_end = true;
                 break;
             }
-            return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+            return CALC_ERR_SYNTAX;
         }
         ++rows;
         if (rows == 1) columns = n;
-        if (n != columns) return eval_stage_fail(stage, operand, CALC_ERR_BAD_LIST_MATRIX);
+        if (n != columns) return CALC_ERR_BAD_LIST_MATRIX;
         if (rows > EVAL_MATRIX_DIMENSION_MAX || columns > EVAL_MATRIX_DIMENSION_MAX) {
-            return eval_stage_fail(stage, operand, CALC_ERR_ELEMENT_COUNT);
+            return CALC_ERR_ELEMENT_COUNT;
         }
         if (open_end || row_open(token)) continue;
         if (row_close(token)) {
             tok_next(cursor, token);
-            break;
+            return 0;
         }
-        if (tok_is_expr_end(token) != 0) break;
-        return eval_stage_fail(stage, operand, CALC_ERR_SYNTAX);
+        if (tok_is_expr_end(token) != 0) return 0;
+        return CALC_ERR_SYNTAX;
     }
+    return 0;
+}
+
+// The error code of a failed evaluation's error value.
+uint16_t code_of(const CalcValue& failed) {
+    const uint8_t code = value_error_code(failed);
+    return code != 0 ? code : static_cast<uint16_t>(CALC_ERR_SYNTAX);
+}
+
+}  // namespace
+
+int eval_op_list_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                         EvalContext& context) {
+    const bool brace = token[0] == TOKEN_LIST_OPEN;
+    tok_next(cursor, token);
+    const LiteralStart start = literal_start(cursor, token);
+    // In list-element mode the first pass evaluates the plotted element, which must be real, and
+    // is the only one: the others are only checked.
+    const bool element_mode = list_element_mode();
+    CalcValue picked{};
+    int count = 0;
+    int e = walk_list(cursor, token, brace, count, [&](int i) -> int {
+        if (!element_mode || i + 1 != eval_list_element_index) return check_element(token, cursor);
+        return eval_to_value(token, context, picked, ELEMENT_MODE_FLAGS, cursor) != 0
+                   ? 0
+                   : code_of(picked);
+    });
+    if (e != 0) return eval_fail(operand, static_cast<uint16_t>(e));
+    if (element_mode) {
+        if (eval_list_element_index < 1 || eval_list_element_index > count) {
+            return eval_fail(operand, CALC_ERR_DIMENSION);
+        }
+        set_value(operand, picked);
+        return 1;
+    }
+    back_to(start, cursor, token);
+    EvalStage stage;
+    int evaluated = 0;
+    e = walk_list(cursor, token, brace, evaluated, [&](int) -> int {
+        CalcValue v{};
+        if (!eval_to_value(token, context, v, ELEMENT_FLAGS, cursor)) return code_of(v);
+        return eval_stage_add(stage, v) ? 0 : static_cast<int>(CALC_ERR_MEMORY);
+    });
+    if (e == 0 && evaluated != count) e = CALC_ERR_SYNTAX;
+    if (e != 0) return eval_stage_fail(stage, operand, static_cast<uint16_t>(e));
+    CalcValue list{};
+    if (!eval_stage_finish_list(stage, list)) return eval_fail(operand, CALC_ERR_MEMORY);
+    set_value(operand, list);
+    return 1;
+}
+
+int eval_op_matrix_literal(EvalOperand& operand, const uint8_t*& cursor, uint8_t* token,
+                           EvalContext& context) {
+    tok_next(cursor, token);
+    if (!row_open(token)) return eval_fail(operand, CALC_ERR_SYNTAX);
+    const LiteralStart start = literal_start(cursor, token);
+    size_t rows = 0;
+    size_t columns = 0;
+    int e = walk_matrix(cursor, token, rows, columns, [&] { return check_element(token, cursor); });
+    if (e != 0) return eval_fail(operand, static_cast<uint16_t>(e));
+    back_to(start, cursor, token);
+    EvalStage stage;
+    size_t evaluated_rows = 0;
+    size_t evaluated_columns = 0;
+    e = walk_matrix(cursor, token, evaluated_rows, evaluated_columns, [&]() -> int {
+        CalcValue v{};
+        if (!eval_to_value(token, context, v, MATRIX_ELEMENT_FLAGS, cursor)) return code_of(v);
+        return eval_stage_add(stage, v) ? 0 : static_cast<int>(CALC_ERR_MEMORY);
+    });
+    if (e == 0 && (evaluated_rows != rows || evaluated_columns != columns)) e = CALC_ERR_SYNTAX;
+    if (e != 0) return eval_stage_fail(stage, operand, static_cast<uint16_t>(e));
     CalcValue m{};
     if (!eval_stage_finish_matrix(stage, static_cast<uint16_t>(rows),
                                   static_cast<uint16_t>(columns), m)) {

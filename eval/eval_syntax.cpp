@@ -26,6 +26,7 @@ constexpr uint8_t TOKEN_LIST_CLOSE = 0x7D;
 constexpr uint8_t TOKEN_INDEX_OPEN = 0x5B;
 constexpr uint8_t TOKEN_INDEX_CLOSE = 0x5D;
 constexpr uint8_t TOKEN_ROW_CLOSE = 0xB4;
+constexpr uint8_t TOKEN_2D_LIST_CLOSE = 0x94;
 constexpr int LIST_ELEMENTS_MAX = 999;
 
 bool is_code(const uint8_t* token, uint16_t code) {
@@ -72,10 +73,14 @@ class Checker {
     int list_literal();
     int bracket(int mode);
     int template_call(int mode);
+    // The close of the brace list, of an index and of a row of the two-dimensional matrix; and
+    // the close of the two-dimensional list, which ends its last element as '}' ends a brace
+    // list's: without it the check would run on over the rest of the expression behind the list.
     bool element_end(int mode) const {
         return mode == SYNTAX_ELEMENT &&
                (one_byte(token_, TOKEN_INDEX_CLOSE) || one_byte(token_, TOKEN_LIST_CLOSE) ||
-                (one_byte(token_, TOKEN_ROW_CLOSE) && tok_basen_mode() == 0));
+                (tok_basen_mode() == 0 &&
+                 (one_byte(token_, TOKEN_ROW_CLOSE) || one_byte(token_, TOKEN_2D_LIST_CLOSE))));
     }
     void next() { tok_next(cursor_, token_); }
 

@@ -1,6 +1,5 @@
 // The argument-count table of function tokens. Each entry packs the smallest count into the low
-// nibble and the largest into the high nibble, 15 meaning no limit; 0 is no entry. The 0xF7
-// page has no table: its functions are read by their own handlers without this check.
+// nibble and the largest into the high nibble, 15 meaning no limit; 0 is no entry.
 #include "eval/token_arg_counts.h"
 
 #include <array>
@@ -50,6 +49,13 @@ constexpr ArgRow PAGE_7F_ROWS[] = {
     {0xEF, 3, 3},                               // CellIf(
 };
 
+// The 0xF7 page: the link and sort commands and the pixel test.
+constexpr ArgRow PAGE_F7_ROWS[] = {
+    {0x11, 1, 1}, {0x12, 1, 1},  // Send( Receive(
+    {0xAF, 2, 2},                // PxlTest(
+    {0xB0, 1, 1}, {0xB1, 1, 1},  // SortA( SortD(
+};
+
 constexpr ArgRow PAGE_F9_ROWS[] = {
     {0x30, 2, 2}, {0x31, 1, 1}, {0x32, 2, 2}, {0x33, 2, 3},  // StrJoin( StrLen( StrCmp( StrSrc(
     {0x34, 2, 2}, {0x35, 2, 2}, {0x36, 2, 3},                // StrLeft( StrRight( StrMid(
@@ -87,6 +93,7 @@ constexpr ArgTable make_table(const ArgRow (&rows)[N]) {
 
 constexpr ArgTable ONE_BYTE = make_table(ONE_BYTE_ROWS);
 constexpr ArgTable PAGE_7F = make_table(PAGE_7F_ROWS);
+constexpr ArgTable PAGE_F7 = make_table(PAGE_F7_ROWS);
 constexpr ArgTable PAGE_F9 = make_table(PAGE_F9_ROWS);
 
 }  // namespace
@@ -100,10 +107,12 @@ int eval_token_arg_counts(const uint8_t* token, int& smallest, int& largest) {
         case 0xF9:
             entry = PAGE_F9[token[1]];
             break;
+        case 0xF7:
+            entry = PAGE_F7[token[1]];
+            break;
         case 0xE5:
         case 0xE6:
         case 0xE7:
-        case 0xF7:
             break;
         default:
             entry = ONE_BYTE[token[0]];

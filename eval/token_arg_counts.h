@@ -9,5 +9,5 @@
 constexpr int TOKEN_ARGS_UNLIMITED = 999;
 
 // 1 when the token in the buffer takes arguments, with the smallest and largest count; 0 and
-// both counts 0 otherwise. Only one-byte tokens and the 0x7F and 0xF9 pages have entries.
+// both counts 0 otherwise. One-byte tokens and the 0x7F, 0xF7 and 0xF9 pages have entries.
 int eval_token_arg_counts(const uint8_t* token, int& smallest, int& largest);

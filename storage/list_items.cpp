@@ -596,8 +596,14 @@ uint8_t item_statv_copy_list0() {
 
 ItemCopyResult item_list_copy_to_block(int code, int number, uint16_t& count, bool& complex,
                                        McsHandle& handle) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_LIST, name_of(code, number).text, size, data) != MCS_OK) {
+        return ITEM_ABSENT;
+    }
     ListAt list;
-    if (!list_open(name_of(code, number).text, list) || list.count == 0) return ITEM_ABSENT;
+    if (!list_shape(data, size, list)) return ITEM_DAMAGED;
+    if (list.count == 0) return ITEM_ABSENT;
     handle = item_elements_to_block(list.data, ITEM_LIST_HEADER, list.count, list.complex);
     if (handle == MCS_HANDLE_NONE) return ITEM_NO_BLOCK;
     count = list.count;

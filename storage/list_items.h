@@ -173,8 +173,9 @@ int item_list_number_by_subname(const uint8_t* name);
 // Answers of item_list_copy_to_block and item_matrix_copy_to_block.
 enum ItemCopyResult : uint8_t {
     ITEM_COPIED = 0,
-    ITEM_ABSENT = 1,    // no such item, no element, or a header that does not fit the size
+    ITEM_ABSENT = 1,    // no such item, or no element
     ITEM_NO_BLOCK = 2,  // no block slot or heap room for the copy
+    ITEM_DAMAGED = 3,   // an item whose header does not fit its size: it cannot be read
 };
 
 // The element data of the list (count real parts, then count imaginary parts when complex) in a

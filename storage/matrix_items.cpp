@@ -487,8 +487,14 @@ int item_simul_result_backup(int flag) {
 
 ItemCopyResult item_matrix_copy_to_block(int code, int matrix, uint16_t& rows, uint16_t& columns,
                                          bool& complex, McsHandle& handle) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind(MCS_KIND_MATRIX, name_of(code, matrix).text, size, data) != MCS_OK) {
+        return ITEM_ABSENT;
+    }
     MatrixAt m;
-    if (!matrix_open(name_of(code, matrix).text, m) || m.count() == 0) return ITEM_ABSENT;
+    if (!matrix_shape(data, size, m)) return ITEM_DAMAGED;
+    if (m.count() == 0) return ITEM_ABSENT;
     handle = item_elements_to_block(m.data, ITEM_MATRIX_HEADER, m.count(), m.complex);
     if (handle == MCS_HANDLE_NONE) return ITEM_NO_BLOCK;
     rows = m.rows;

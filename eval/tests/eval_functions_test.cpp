@@ -21,6 +21,7 @@
 #include "storage/block_slots.h"
 #include "storage/graph_items.h"
 #include "storage/list_items.h"
+#include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "storage/stat_results.h"
 #include "storage/strings.h"
@@ -152,6 +153,13 @@ TEST_F(Functions, ModIsACopyOfTheKeptModes) {
     EXPECT_EQ(list("Mod"), (std::vector<double>{2, 7}));
     EXPECT_EQ(list("Mod+1"), (std::vector<double>{3, 8}));
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STATV, ITEM_STAT_MODES_LIST), 2) << "kept";
+    // A kept list whose header claims more elements than the item holds cannot be read.
+    const uint16_t claimed = 500;
+    ASSERT_EQ(mcs_item_overwrite_bytes("main", "STATV1", ITEM_LIST_COUNT_OFFSET, sizeof claimed,
+                                       &claimed),
+              0);
+    EXPECT_EQ(error("Mod"), CALC_ERR_SYSTEM);
+    EXPECT_EQ(mcs_block_count(), 0);
 }
 
 TEST_F(Functions, CellOperandsOutsideTheSpreadsheet) {

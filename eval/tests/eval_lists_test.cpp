@@ -183,6 +183,10 @@ TEST_F(EvalLists, TwoDimensionalForms) {
     EXPECT_TRUE(is_matrix(eval_bytes({0x7F, 0x5D, 0xA4, '1', 0x1C, '2', 0xB4, 0xA4, '3', 0x1C, '4',
                                       0xB4, 0xB4, 0, 0}),
                           2, 2, {"1", "2", "3", "4"}));
+    // The check of the last element stops at 0x94: what follows the list is no element of it.
+    store_list(1, {"10", "20"});
+    EXPECT_TRUE(is_list(eval_bytes({0x7F, 0x5C, '1', 0x1C, '2', 0x94, 0x89, 0x7F, 0x51, '1', 0, 0}),
+                        {"11", "22"}));
 }
 
 TEST_F(EvalLists, LiteralFailures) {
@@ -199,7 +203,8 @@ TEST_F(EvalLists, LiteralFailures) {
     const Case cases[] = {
         {"[[1,2][3]]", CALC_ERR_BAD_LIST_MATRIX, 0},
         {long_list + ",1}", CALC_ERR_ELEMENT_COUNT, 0},
-        {"{1,{2}}", CALC_ERR_INVALID_TYPE, 1},
+        // A list is no element of a list: the check of the elements refuses it first.
+        {"{1,{2}}", CALC_ERR_BAD_LIST_MATRIX, 0},
         {"{1,,2}", CALC_ERR_SYNTAX, 0},
         {"{1,2]", CALC_ERR_SYNTAX, 0},
         {"[1,2]", CALC_ERR_SYNTAX, 0},
@@ -214,6 +219,36 @@ TEST_F(EvalLists, LiteralFailures) {
     }
     const CalcValue long_ok = eval(long_list + "}");
     EXPECT_EQ(value_ref(long_ok).count, 999);
+}
+
+// Every element is checked before any is evaluated: what the check refuses in an element (a
+// list, matrix or list reference, a function with arguments other than the bracket, logab( and
+// the list statistics) is reported before an element's error, and unequal matrix rows before
+// their elements are evaluated.
+TEST_F(EvalLists, ElementsAreCheckedBeforeTheyAreEvaluated) {
+    store_list(1, {"10", "20", "30"});
+    struct Case {
+        const char* text;
+        uint16_t error;
+    };
+    const Case cases[] = {
+        {"{1/0,RndFix(2,1)}", CALC_ERR_SYNTAX},
+        {"{1/0,List 1[1]}", CALC_ERR_BAD_LIST_MATRIX},
+        {"{1/0,Max({1,2})}", CALC_ERR_BAD_LIST_MATRIX},
+        {"[[1/0][1,2]]", CALC_ERR_BAD_LIST_MATRIX},
+        {"[[1/0,[[2]]]]", CALC_ERR_BAD_LIST_MATRIX},
+        {"[[GCD(4,6)]]", CALC_ERR_SYNTAX},
+        {"{1/0,2}", CALC_ERR_MATH},
+    };
+    for (const Case& c : cases) {
+        mcs_block_free_all();
+        EXPECT_EQ(value_error_code(eval(c.text)), c.error) << c.text;
+        EXPECT_EQ(mcs_block_count(), 0) << c.text;
+    }
+    // What the check admits evaluates.
+    EXPECT_EQ(value_ref(eval("{(1+2),logab(2,8),sin 0,Abs (-1)}")).count, 4);
+    // Max( passes the check; its argument then fails as no list when it is evaluated.
+    EXPECT_EQ(value_error_code(eval("{3,Max(A)}")), CALC_ERR_NOT_LIST);
 }
 
 TEST_F(EvalLists, LiteralWithTheHeapExhaustedIsMemoryError) {
@@ -249,10 +284,16 @@ TEST_F(EvalLists, StoredListsAndTheirElements) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"List 1[0]", CALC_ERR_DOMAIN},    {"List 1[1000]", CALC_ERR_DOMAIN},
-        {"List 1[4]", CALC_ERR_DOMAIN},    {"List 1[2.5]", CALC_ERR_NOT_INTEGER},
-        {"List 3", CALC_ERR_NO_DATA},      {"List 27", CALC_ERR_DOMAIN},
-        {"List 0", CALC_ERR_INVALID_TYPE}, {"List 1.5", CALC_ERR_INVALID_TYPE},
+        {"List 1[0]", CALC_ERR_DOMAIN},
+        {"List 1[1000]", CALC_ERR_DOMAIN},
+        {"List 1[4]", CALC_ERR_DOMAIN},
+        {"List 1[2.5]", CALC_ERR_NOT_INTEGER},
+        {"List 3", CALC_ERR_NO_DATA},
+        {"List 27", CALC_ERR_DOMAIN},
+        {"List 0", CALC_ERR_INVALID_TYPE},
+        {"List 1.5", CALC_ERR_INVALID_TYPE},
+        // The index's closing bracket is looked at before its value.
+        {"List 1[2.5}", CALC_ERR_SYNTAX},
     };
     for (const Case& c : cases) {
         mcs_block_free_all();  // what the calculation screen does after each line
@@ -279,9 +320,14 @@ TEST_F(EvalLists, StoredMatricesAndVectors) {
         uint16_t error;
     };
     const Case cases[] = {
-        {"Mat A[3,1]", CALC_ERR_DOMAIN}, {"Mat A[1]", CALC_ERR_SYNTAX},
-        {"Mat C", CALC_ERR_NO_DATA},     {"Vct A", CALC_ERR_NO_DATA},
-        {"Mat 1", CALC_ERR_SYNTAX},      {"Mat A[0,1]", CALC_ERR_DOMAIN},
+        {"Mat A[3,1]", CALC_ERR_DOMAIN},
+        {"Mat A[1]", CALC_ERR_SYNTAX},
+        {"Mat C", CALC_ERR_NO_DATA},
+        {"Vct A", CALC_ERR_NO_DATA},
+        {"Mat 1", CALC_ERR_SYNTAX},
+        {"Mat A[0,1]", CALC_ERR_DOMAIN},
+        // Both indexes are read before their values are looked at.
+        {"Mat A[0.5]", CALC_ERR_SYNTAX},
     };
     for (const Case& c : cases) {
         mcs_block_free_all();  // what the calculation screen does after each line
@@ -396,6 +442,14 @@ TEST_F(EvalLists, ListElementModeGivesOneElement) {
     EXPECT_TRUE(same(eval("{1,i}"), number("1")));
     eval_list_element_index = 2;
     EXPECT_EQ(value_error_code(eval("{1,i}")), CALC_ERR_NOT_REAL_NUMBER);
+    // The other elements are only checked, not evaluated: the curve of element 1 is drawn
+    // where element 2 has no value.
+    eval_list_element_index = 1;
+    EXPECT_TRUE(same(eval("{3,1/0}"), number("3")));
+    eval_list_element_index = 2;
+    EXPECT_EQ(value_error_code(eval("{3,1/0}")), CALC_ERR_MATH);
+    eval_list_element_index = 1;
+    EXPECT_EQ(value_error_code(eval("{3,RndFix(1,2)}")), CALC_ERR_SYNTAX);
     eval_list_element_index = 3;
     EXPECT_EQ(value_error_code(eval("\\x7F\\x52{1,4,9}")), CALC_ERR_SYNTAX);
     EXPECT_EQ(mcs_block_count(), 0);

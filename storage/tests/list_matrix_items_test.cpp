@@ -136,12 +136,12 @@ TEST_F(ListMatrixItemsTest, HeadersThatDoNotFitTheirSizeAreNotTrusted) {
     uint16_t columns = 0;
     bool complex = false;
     McsHandle handle = MCS_HANDLE_NONE;
-    EXPECT_EQ(item_matrix_copy_to_block(3, 1, rows, columns, complex, handle), ITEM_ABSENT);
+    EXPECT_EQ(item_matrix_copy_to_block(3, 1, rows, columns, complex, handle), ITEM_DAMAGED);
     Bytes l = list_item("", 4, false);
     l.resize(30);  // shorter than its count says
     ASSERT_EQ(mcs_create_by_kind(MCS_KIND_LIST, "1LIST5", l.size(), l.data()), MCS_OK);
     uint16_t count = 0;
-    EXPECT_EQ(item_list_copy_to_block(1, 5, count, complex, handle), ITEM_ABSENT);
+    EXPECT_EQ(item_list_copy_to_block(1, 5, count, complex, handle), ITEM_DAMAGED);
     EXPECT_EQ(item_list_length(1, 5), 0);
 }
 

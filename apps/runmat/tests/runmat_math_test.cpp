@@ -169,6 +169,27 @@ TEST_F(MathFace, ExponentKeyShowsTimesTen) {
     EXPECT_EQ(std::memcmp(result, &expected, sizeof expected), 0);
 }
 
+// PxlTest( opens its own bracket like every function with arguments: the bracket behind its name
+// grows with a fraction inside it, as the closing one does.
+TEST_F(MathFace, PxlTestsBracketGrowsWithItsContents) {
+    // The drawn pixels of the opening bracket's cell (behind the seven cells of "PxlTest").
+    auto bracket_cell = [this] {
+        return 18 * 168 - headless_count(*calc, 126, 24, 143, 191, RGB565_WHITE);
+    };
+    ASSERT_TRUE(chars({0xF7AF}));
+    ASSERT_TRUE(calc->type("1 , 3 )"));
+    const int flat = bracket_cell();
+    ASSERT_TRUE(calc->type("AC"));
+    ASSERT_TRUE(chars({0xF7AF}));
+    ASSERT_TRUE(calc->type("1 FRAC 2 RIGHT , 3 )"));
+    EXPECT_EQ(text(0),
+              "\xF7\xAF\xBB\x1D\x1A"
+              "1\x1B\x1A"
+              "2\x1B\x1E,3)");
+    EXPECT_TRUE(calc->save_png(test_output_path("runmat_math_pxltest_fraction.png")));
+    EXPECT_GT(bracket_cell(), flat + 10) << "the opening bracket spans the fraction";
+}
+
 TEST_F(MathFace, FractionResultIsStackedAndAnsFollowsTheDocument) {
     ASSERT_TRUE(calc->type("1 FRAC 3 EXE"));
     ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
