@@ -149,6 +149,12 @@ TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
     file("@MainMem/SHOWN.jm3", 10);  // the mirror folder is not listed at the root
     open();
     png("storage_root");
+    // The scroll bar stands beside the title and the six rows: x 378 to 383, content rows 0 to
+    // 167 (screen 24 to 191), its frame black at both ends.
+    for (const int32_t x : {378, 383}) {
+        EXPECT_EQ(calc->pixel(x, 24), 0x0000) << "the top of the bar beside the title, x " << x;
+        EXPECT_EQ(calc->pixel(x, 191), 0x0000) << "the bottom above the function keys, x " << x;
+    }
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
     ASSERT_EQ(browse_case.list.count, 4);

@@ -217,14 +217,8 @@ void filesel_scrollbar(const FileselSession* s) {
         list->rows[FILESEL_VISIBLE_ROWS - 1] != list->count - 1)
         length += TEXT_CELL_HEIGHT;
     if (length == 0) length = 1;
-    const ScrollBarRecord bar{0,
-                              length,
-                              SCROLL_HEIGHT,
-                              top * TEXT_CELL_HEIGHT,
-                              SCROLL_X,
-                              TEXT_CELL_HEIGHT,
-                              SCROLL_HEIGHT - TEXT_CELL_HEIGHT,
-                              SCROLL_WIDTH};
+    const ScrollBarRecord bar{0,        length, SCROLL_HEIGHT, top * TEXT_CELL_HEIGHT,
+                              SCROLL_X, 0,      SCROLL_HEIGHT, SCROLL_WIDTH};
     (void)disp_scrollbar_draw(&bar);
 }
 
