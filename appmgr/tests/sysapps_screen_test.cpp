@@ -749,6 +749,11 @@ TEST_F(SystemApps, LinkCommunicationScreenStandsOnItsPicture) {
         // The text is written transparently: the picture's tint stays in the blank top row
         // of the letters' cells.
         EXPECT_NE(calc->pixel(10, 24 + 49), 0xFFFF);
+        // The title too: black letters over the picture, no bar behind them.
+        const int title_dark = dark(0, 24, 377, 47);
+        EXPECT_GT(title_dark, 40) << "Communication";
+        EXPECT_LT(title_dark, 2000) << "no bar behind the title";
+        EXPECT_NE(calc->pixel(300, 24 + 1), 0xFFFF) << "the picture's tint around the title";
     }
     png("link_communication_after_setting");
 }
