@@ -613,6 +613,29 @@ TEST_F(SystemApps, MainMemoryResetAsksFirst) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// Every reset command, once its questions are answered, turns break checking on and shows the
+// busy indicator's first frame before it works, also those that delete no files.
+TEST_F(SystemApps, EveryResetShowsTheBusyIndicatorBeforeItWorks) {
+    busy_indicator_install();
+    const struct {
+        const char* keys;  // from the System Manager menu through the questions
+        const char* name;
+    } cases[] = {
+        {"F5 F1 F1", "Setup Data"},
+        {"F5 F2 F1", "Main Memory"},
+        {"F5 F6 F2 F1 F1", "Initialize All"},
+    };
+    launch(system_app_entry);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t draws = busy_state.draw_count;
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_TRUE(popup_open()) << "the result popup";
+        EXPECT_GT(busy_state.draw_count, draws);
+        ASSERT_TRUE(calc->type("EXIT EXIT"));
+    }
+}
+
 // Initialize All and Reset1 reset settings and main memory and forget the commands chosen
 // from the catalogue (its history list starts empty).
 TEST_F(SystemApps, WholeResetsForgetTheCatalogueHistory) {
