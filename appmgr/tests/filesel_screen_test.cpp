@@ -23,6 +23,7 @@
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
@@ -49,6 +50,7 @@ struct BrowseCase {
     int runs = 0;
     std::string path;
     BrowseList list{};
+    int full_colour_after = -1;  // the full-colour flag at the stand-in's first wait after
 };
 BrowseCase browse_case;
 
@@ -68,6 +70,8 @@ void browsing_application(int, uint16_t) {
                                         browse_case.stay, &browse_case.list, 1);
     browse_case.path = narrow(path);
     ++browse_case.runs;
+    key_apply_display_mode_request();  // what the next key wait puts in force
+    browse_case.full_colour_after = status_full_colour_mode;
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
@@ -165,6 +169,19 @@ TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
     EXPECT_EQ(size_text(2), "  48K");
     EXPECT_STREQ(entry(3).short_name, "PROGRA~2.txt");
     EXPECT_EQ(size_text(3), " 9999");
+}
+
+// The browser runs in the full-colour screen style (its icons are colour pictures), also over a
+// list of CSV files drawn on white; the calling application's plain style comes back when the
+// browser returns.
+TEST_F(FileScreens, TheBrowserRunsInTheFullColourStyle) {
+    file("NOTE.csv", 5);
+    browse_case.type = FILE_TYPE_CSV;
+    open();
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+    EXPECT_EQ(browse_case.full_colour_after, 0) << "the caller's plain style";
 }
 
 // The notebook's work file is the system's own: the storage memory list does not show it.

@@ -892,6 +892,10 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     uint8_t status_text[STATUS_TEXT_BYTES] = {};
     StatusTextAttr status_attributes{};
     std::memcpy(status_text, status_area_state(1, nullptr, &status_attributes), STATUS_TEXT_BYTES);
+    // The browser runs in the full-colour screen style (its icons are colour pictures); a caller
+    // in the plain style gets it back when the browser returns.
+    const bool full_colour_before = status_full_colour_mode != 0;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
 
     // Menus and title.
     filesel_pattern_by_mode(s.menus, s.current, type, &s.title);
@@ -942,6 +946,7 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     screen_keep.give_back();
     (void)status_set_shift_state(KEY_STATE_NONE);
     (void)status_area_state(2, status_text, &status_attributes);
+    if (!full_colour_before) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (s.list == &own) memmgr_list_release(&own);
     return result;
 }
