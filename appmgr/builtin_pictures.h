@@ -3,9 +3,10 @@
 // capture-mode screen (14), the examination menu (EXAM_MENU_PICTURE), the Equation menu
 // (EQUA_MENU_PICTURE), the System application's menu (2) and OS-update wait (3), and the Memory
 // Manager's top screen (4), the Link application's Communication screen (1), the System
-// application's Language screen (5), and the file lists of notebook documents, pictures and
-// Python scripts (FILESEL_PICTURE_*), and the conversion add-in's notice (11). The pictures
-// are drawn at build time by tools/backgen; numbers without a picture decode as a white area.
+// application's Language screen (5), the file lists of notebook documents, pictures and Python
+// scripts and the file screens' Search and File Name screens (FILESEL_PICTURE_*), and the
+// conversion add-in's notice (11). The pictures are drawn at build time by tools/backgen;
+// numbers without a picture decode as a white area.
 // Installed once at start-up (app_install_hooks). Calculator thread only.
 #pragma once
 

@@ -42,6 +42,12 @@ ResumePoint launcher_point{};
 ResumePoint child_point{};
 ResumePoint main_key_wait_point{};
 ResumePoint child_key_wait_point{};
+// The notebook application's own point, at its entry on the main area: a strip switch that fails
+// with a system error starts the notebook again there.
+ResumePoint notebook_point{};
+constexpr int NOTEBOOK_AGAIN = 1;
+AppEntryFunction hosting_notebook_entry = nullptr;
+char hosting_notebook_folder[RUNNING_APP_FOLDER_BYTES] = {};
 
 std::atomic<bool> stop_requested{false};
 
@@ -139,7 +145,24 @@ void app_restart_start_app() {
             s.menu_state = 3;
             return;
         }
-        app_clear_before_start(1, s.current.sub_index);
+        hosting_notebook_entry = s.entry;
+        std::memcpy(hosting_notebook_folder, running_app_folder, sizeof hosting_notebook_folder);
+        rp_save(notebook_point, [](int reason) {
+            LauncherState& st = launcher_state;
+            if (reason != NOTEBOOK_AGAIN) {
+                app_clear_before_start(1, st.current.sub_index);
+                return;
+            }
+            // Back at the file list as the notebook application, the document and the strip it
+            // ran left behind.
+            std::memcpy(running_app_folder, hosting_notebook_folder, sizeof running_app_folder);
+            st.menu_state = 0;
+            st.return_state = 0;
+            st.child_flag = 0;
+            st.strip_state = 1;
+            text_cursor_hide();
+            if (hosting_notebook_entry != nullptr) hosting_notebook_entry(1, st.current.sub_index);
+        });
         return;
     }
     s.strip_state = 0;
@@ -406,6 +429,10 @@ void app_jump_child_key_wait(RestartReason reason) {
     rp_jump(child_key_wait_point, reason);
 }
 
+void app_jump_notebook_restart() {
+    rp_jump(notebook_point, NOTEBOOK_AGAIN);
+}
+
 void app_main_key_wait_run(void (*body)(int reason, void* context), void* context) {
     rp_save(main_key_wait_point, [body, context](int reason) { body(reason, context); });
 }
@@ -533,5 +560,8 @@ void app_launcher_state_reset_for_tests() {
     std::memset(running_app_folder, 0, sizeof running_app_folder);
     std::memset(app_saved_screen, 0, sizeof app_saved_screen);
     launcher_point = child_point = main_key_wait_point = child_key_wait_point = ResumePoint{};
+    notebook_point = ResumePoint{};
+    hosting_notebook_entry = nullptr;
+    std::memset(hosting_notebook_folder, 0, sizeof hosting_notebook_folder);
     stop_requested.store(false);
 }

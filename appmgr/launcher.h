@@ -132,6 +132,9 @@ int app_restart_dispatch(int reason);
 // The key-wait points of the main and the child area.
 [[noreturn]] void app_jump_main_key_wait(RestartReason reason);
 [[noreturn]] void app_jump_child_key_wait(RestartReason reason);
+// The notebook application starts again at its file list (its entry called anew on the main
+// area, where it hosts strips): for a strip switch that failed with a system error.
+[[noreturn]] void app_jump_notebook_restart();
 // Saves the main key-wait point here and runs body(reason, context) with 0, and again with the
 // reason of every later jump to it; returns when body returns.
 void app_main_key_wait_run(void (*body)(int reason, void* context), void* context);

@@ -136,8 +136,9 @@ void app_system_load() {
     mcs_reset();
     const int32_t loaded = app_mainmem_image_load();
     host_restore_saved_state();
-    // The CSV format survives a restart: the stored setting is put in force, not the default.
-    app_csv_setting_apply(app_settings.csv);
+    // Every start begins with the first CSV format (comma and decimal point), whatever the
+    // settings file kept; the format chosen on the CSV screen holds for the run.
+    app_csv_setting_apply(MATED_CSV_COMMA_POINT);
     // What the image held is on the PC already; the next change is written when idle. What was
     // read of a damaged image is written at the first idle moment unless the load wrote it.
     if (loaded != MEMFILE_IMAGE_RECORDS_DAMAGED || image_repair.saved) app_idle_save_mark_saved();

@@ -24,11 +24,12 @@ constexpr char APP_INIT_MARKER[8] = {'K', 'A', 'V', 'R', 'O', 'W', 'I', 'N'};
 
 // First call on the calculator thread: default language, the stored language, settings and
 // main memory reset, the main-memory image of the last run (app_mainmem_image_load), then the
-// host restores the rest of the last run's settings, the CSV format setting among them (put in
-// force for the CSV service; a value that is no setting becomes 1).
+// host restores the rest of the last run's settings; the CSV format setting is 1 afterwards,
+// whatever the settings file kept.
 void app_system_load();
-// The CSV format setting in force (the matrix editor's CSV screen changes it), and putting a
-// stored one in force: what the settings file writes and reads.
+// The CSV format setting in force (the matrix editor's CSV screen changes it for the run), and
+// putting a setting in force (a value that is no setting becomes 1): what the settings file
+// writes and reads.
 int32_t app_csv_setting();
 void app_csv_setting_apply(int32_t setting);
 // Reads the main-memory image from the BackupUserData folder of the host's user folder, and

@@ -165,8 +165,11 @@ bool notebook_folder_placed() {
            index == NBPACK_NOTEBOOK_FOLDER_INDEX;
 }
 
+// The document's own items, parked while a strip application runs.
+constexpr char EDIT_PACK_ITEM[] = "EDIT_PAC";
+
 bool edit_state_parked() {
-    return mcs_item_find(FOLDER_FOLV, "EDIT_PAC", nullptr, nullptr, nullptr, nullptr) == 0;
+    return mcs_item_find(FOLDER_FOLV, EDIT_PACK_ITEM, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
 // Stores the open document into its file as hosting ends (older ".jn1"/".jn2" become ".jn3").
@@ -196,6 +199,24 @@ bool host_release(bool show_errors) {
 // run left).
 void work_file_drop() {
     (void)fls_delete(FLS_WORKFILE_PATH);
+}
+
+// The error box of a failed packing with a full-screen update after it; after a system error
+// the strip application can no longer be resumed.
+void error_refreshed(int code) {
+    (void)err_raise(code);
+    lcd_request_full_update();
+    if (code == CALC_ERR_SYSTEM) launcher_state.strip_state = 1;
+}
+
+// A failed step of the switch back to the document. As hosting ends (flag 1) the launch goes on
+// and main memory comes back from the work file, so nothing starts the notebook again.
+void restore_error(int code, int flag) {
+    if (flag == 0) {
+        app_strip_error_refresh(code);
+    } else {
+        error_refreshed(code);
+    }
 }
 
 // ---- The notebook's strip source ----------------------------------------------------------
@@ -411,7 +432,7 @@ int app_strip_restore(int flag) {
     const int packed = nbpack_store_strip(notebook_nbpack_strip());
     if (packed != NBPACK_OK) {
         linedoc_state = strip_linedoc;
-        app_strip_error_refresh(packed);
+        restore_error(packed, flag);
         return 0;
     }
     side_save(host.strip);
@@ -421,7 +442,7 @@ int app_strip_restore(int flag) {
     if (break_check_enabled.load() == 0) busy_draw_first_frame();
     const int unpacked = nbpack_restore(nullptr, NBPACK_MODE_EDIT, 0);
     if (unpacked != NBPACK_OK) {
-        app_strip_error_refresh(unpacked);
+        restore_error(unpacked, flag);
         return 0;
     }
     host.timers_ran = timer_stop_all();
@@ -476,9 +497,14 @@ void app_strip_error(int code) {
 }
 
 void app_strip_error_refresh(int code) {
-    (void)err_raise(code);
-    lcd_request_full_update();
-    if (code == CALC_ERR_SYSTEM) launcher_state.strip_state = 1;
+    error_refreshed(code);
+    if (code != CALC_ERR_SYSTEM) return;
+    // The packing broke off between the two sides: neither can go on. The notebook starts again
+    // at its file list, with no document open; the document parked for the strip is given up
+    // (its file keeps what was saved last).
+    (void)mcs_item_delete(FOLDER_FOLV, EDIT_PACK_ITEM);
+    linedoc_state.modified = 0;
+    app_jump_notebook_restart();
 }
 
 void app_strip_reset() {

@@ -69,8 +69,9 @@ int app_pending_prompt();
 // offered.
 void app_strip_exam_enter();
 
-// The error box of a failed packing; 23 restarts the calculator side (with the status bar off
-// during the box for app_strip_error, and a full-screen update after it for the other).
+// The error box of a failed packing: app_strip_error with the status bar off during the box, 23
+// restarting the calculator side (hosting starts or ends); app_strip_error_refresh with a
+// full-screen update after it, 23 starting the notebook again at its file list (a switch).
 void app_strip_error(int code);
 void app_strip_error_refresh(int code);
 

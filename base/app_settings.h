@@ -20,8 +20,8 @@ struct AppSettings {
     int32_t link_capture;
     int32_t link_transfer;
     int32_t light;
-    int32_t csv;            // the CSV format setting (1, 2 or 4) as the settings file keeps it
-    uint8_t csv_separator;  // ','
+    int32_t csv;                   // the CSV format setting (1, 2 or 4); 1 after every start
+    uint8_t csv_separator;         // ','
     int32_t csv_separator_aux[2];  // 0x40 and 0
     int32_t save_format;
     int32_t mat;

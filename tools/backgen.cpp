@@ -437,6 +437,50 @@ Picture python_files_background() {
     return p;
 }
 
+// The file screens' Search screen: a magnifying glass, its lens ringed, its handle down to the
+// right.
+Picture search_background() {
+    Picture p(hex(0xE4EAF0));
+    const Rgb ink = hex(0x8FA3B8);
+    constexpr double cx = 306, cy = 88, r = 28;
+    p.paint([&](double x, double y) { return in_ring(x, y, cx, cy, r - 7, r); }, ink, 0.45);
+    p.paint(
+        [&](double x, double y) {
+            // The handle: a band 12 wide along the diagonal from the ring outward.
+            const double u = ((x - cx) + (y - cy)) / std::sqrt(2.0);
+            const double v = ((x - cx) - (y - cy)) / std::sqrt(2.0);
+            return u > r && u < r + 40 && std::fabs(v) < 6;
+        },
+        ink, 0.5);
+    return p;
+}
+
+// The file screens' File Name screen: a page with a folded corner and a pencil across it.
+Picture file_name_background() {
+    Picture p(hex(0xEDE8DC));
+    const Rgb ink = hex(0xB3A581);
+    constexpr double left = 282, top = 50, right = 346, bottom = 138, fold = 16;
+    p.paint(
+        [&](double x, double y) {
+            const bool page = in_box(x, y, left, top, right, bottom);
+            const bool cut = x > right - fold && y < top + fold && (x - (right - fold)) > (y - top);
+            const bool inner = in_box(x, y, left + 4, top + 4, right - 4, bottom - 4);
+            return page && !cut && !inner;
+        },
+        ink, 0.4);
+    p.paint(
+        [&](double x, double y) {
+            // The pencil: a band 10 wide from the lower left to the upper right, with its tip.
+            const double u = ((x - 330) - (y - 120)) / std::sqrt(2.0);
+            const double v = ((x - 330) + (y - 120)) / std::sqrt(2.0);
+            const bool body = u > -30 && u < 24 && std::fabs(v) < 5;
+            const bool tip = u > -40 && u <= -30 && std::fabs(v) < (u + 40) * 0.5;
+            return body || tip;
+        },
+        ink, 0.5);
+    return p;
+}
+
 // The conversion add-in's notice: a pale pink that brightens to the left, with a ruler and a
 // weight drawn as light outlines at the lower right.
 Picture conversion_background() {
@@ -516,6 +560,8 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_notebook_files", notebook_files_background()) &&
                     write_picture(out, "background_picture_files", picture_files_background()) &&
                     write_picture(out, "background_python_files", python_files_background()) &&
-                    write_picture(out, "background_conversion", conversion_background());
+                    write_picture(out, "background_conversion", conversion_background()) &&
+                    write_picture(out, "background_search", search_background()) &&
+                    write_picture(out, "background_file_name", file_name_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;
 }

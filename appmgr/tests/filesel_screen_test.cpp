@@ -23,6 +23,7 @@
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/key_wait.h"
 #include "sysui/popup.h"
+#include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/test_output.h"
 
@@ -36,6 +37,10 @@ extern const uint8_t background_picture_files[];
 extern const uint32_t background_picture_files_size;
 extern const uint8_t background_python_files[];
 extern const uint32_t background_python_files_size;
+extern const uint8_t background_search[];
+extern const uint32_t background_search_size;
+extern const uint8_t background_file_name[];
+extern const uint32_t background_file_name_size;
 
 namespace {
 
@@ -49,6 +54,7 @@ struct BrowseCase {
     int runs = 0;
     std::string path;
     BrowseList list{};
+    int full_colour_after = -1;  // the full-colour flag at the stand-in's first wait after
 };
 BrowseCase browse_case;
 
@@ -68,6 +74,8 @@ void browsing_application(int, uint16_t) {
                                         browse_case.stay, &browse_case.list, 1);
     browse_case.path = narrow(path);
     ++browse_case.runs;
+    key_apply_display_mode_request();  // what the next key wait puts in force
+    browse_case.full_colour_after = status_full_colour_mode;
     for (;;) {
         KeyCode code = 0;
         if (key_wait(&code) == 0 && code == KEY_CTRL_EXIT) return;
@@ -149,6 +157,12 @@ TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
     file("@MainMem/SHOWN.jm3", 10);  // the mirror folder is not listed at the root
     open();
     png("storage_root");
+    // The scroll bar stands beside the title and the six rows: x 378 to 383, content rows 0 to
+    // 167 (screen 24 to 191), its frame black at both ends.
+    for (const int32_t x : {378, 383}) {
+        EXPECT_EQ(calc->pixel(x, 24), 0x0000) << "the top of the bar beside the title, x " << x;
+        EXPECT_EQ(calc->pixel(x, 191), 0x0000) << "the bottom above the function keys, x " << x;
+    }
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
     ASSERT_EQ(browse_case.list.count, 4);
@@ -159,6 +173,19 @@ TEST_F(FileScreens, ListShowsShortNamesAndSizes) {
     EXPECT_EQ(size_text(2), "  48K");
     EXPECT_STREQ(entry(3).short_name, "PROGRA~2.txt");
     EXPECT_EQ(size_text(3), " 9999");
+}
+
+// The browser runs in the full-colour screen style (its icons are colour pictures), also over a
+// list of CSV files drawn on white; the calling application's plain style comes back when the
+// browser returns.
+TEST_F(FileScreens, TheBrowserRunsInTheFullColourStyle) {
+    file("NOTE.csv", 5);
+    browse_case.type = FILE_TYPE_CSV;
+    open();
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
+    EXPECT_EQ(browse_case.full_colour_after, 0) << "the caller's plain style";
 }
 
 // The notebook's work file is the system's own: the storage memory list does not show it.
@@ -341,6 +368,18 @@ TEST_F(FileScreens, NewFolderRenameAndDelete) {
     EXPECT_EQ(browse_case.list.count, 0);
 }
 
+// The name lines are the one-line editor's: LEFT and RIGHT move the cursor within the name and
+// a letter goes in where the cursor stands (insert mode here).
+TEST_F(FileScreens, TheNameLineEditsAtTheCursor) {
+    open();
+    system_state.insert_mode = 2;
+    ASSERT_TRUE(calc->type("F4 F1 LOG LN LEFT XTT"));  // "BC", back one, "A"
+    png("name_line_cursor");
+    ASSERT_TRUE(calc->type("RIGHT SIN EXE"));  // "D" after the "C"
+    EXPECT_TRUE(fs::is_directory(flash / "BACD"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(FileScreens, RenameOntoAnExistingNameIsRefused) {
     fs::create_directories(flash / "AB");
     fs::create_directories(flash / "CD");
@@ -424,6 +463,26 @@ TEST_F(FileScreens, TheTreeCopyPassesOverNamesTheScreensCannotShow) {
     EXPECT_NE(copy_case.result, 0);
 }
 
+// A built-in background picture as the build wrote it, unpacked by zlib (white for none): its
+// content pixel (x, y), RGB565. Empty when the data do not unpack to a whole picture.
+class BuiltInPicture {
+  public:
+    BuiltInPicture(const uint8_t* data, uint32_t size) : pixels_(384 * 168 * 2, 0xFF) {
+        if (data == nullptr) return;
+        uLongf length = pixels_.size();
+        if (uncompress(pixels_.data(), &length, data, size) != Z_OK || length != pixels_.size())
+            pixels_.clear();
+    }
+    bool whole() const { return !pixels_.empty(); }
+    uint16_t at(int32_t x, int32_t y) const {
+        const size_t i = (static_cast<size_t>(y) * 384 + static_cast<size_t>(x)) * 2;
+        return static_cast<uint16_t>(pixels_[i] << 8 | pixels_[i + 1]);
+    }
+
+  private:
+    std::vector<uint8_t> pixels_;
+};
+
 // The lists of notebook documents, pictures with a leave key and Python scripts are drawn over
 // their application's picture (unpacked here by zlib); other types over white. A row drawn alone
 // when the cursor leaves it gets its band of the picture back.
@@ -440,16 +499,9 @@ class FileListBackgrounds : public FileScreens,
 
 TEST_P(FileListBackgrounds, ListIsDrawnOverTheTypesPicture) {
     const BackgroundCase& c = GetParam();
-    std::vector<uint8_t> picture(384 * 168 * 2, 0xFF);
-    if (c.data != nullptr) {
-        uLongf length = picture.size();
-        ASSERT_EQ(uncompress(picture.data(), &length, c.data, c.size), Z_OK);
-        ASSERT_EQ(length, picture.size());
-    }
-    const auto expected = [&](int32_t x, int32_t y) {
-        const size_t at = (static_cast<size_t>(y) * 384 + static_cast<size_t>(x)) * 2;
-        return static_cast<uint16_t>(picture[at] << 8 | picture[at + 1]);
-    };
+    const BuiltInPicture picture(c.data, c.size);
+    ASSERT_TRUE(picture.whole());
+    const auto expected = [&](int32_t x, int32_t y) { return picture.at(x, y); };
     constexpr int32_t kStatus = 24;  // content row y is display row y + 24
     browse_case.type = c.type;
     file(std::string("FIRST.") + c.extension, 1);
@@ -473,6 +525,51 @@ TEST_P(FileListBackgrounds, ListIsDrawnOverTheTypesPicture) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(browse_case.result, KEY_CTRL_EXIT);
 }
+
+// The Search and File Name screens are drawn over their pictures (unpacked here by zlib), the
+// Folder Name screen over white; the title and the name line go over them.
+struct InputBackgroundCase {
+    int mode;
+    const char* keys;
+    const uint8_t* data;  // null: white
+    uint32_t size;
+    const char* png;
+};
+
+class InputScreenBackgrounds : public FileScreens,
+                               public ::testing::WithParamInterface<InputBackgroundCase> {};
+
+TEST_P(InputScreenBackgrounds, ScreenIsDrawnOverItsPicture) {
+    const InputBackgroundCase& c = GetParam();
+    const BuiltInPicture picture(c.data, c.size);
+    ASSERT_TRUE(picture.whole());
+    constexpr int32_t kStatus = 24;
+    file("NOTE.txt", 1);
+    browse_case.mode = c.mode;
+    open();
+    ASSERT_TRUE(calc->type(c.keys));
+    png(c.png);
+    // Rows 2 and 6 hold nothing: the picture, or white.
+    for (const int32_t y : {50, 70, 146, 166}) {
+        for (const int32_t x : {5, 200, 300, 370}) {
+            EXPECT_EQ(calc->pixel(x, kStatus + y), picture.at(x, y)) << x << "," << y;
+        }
+    }
+    int title = 0;
+    for (int32_t y = kStatus; y < kStatus + 24; ++y)
+        for (int32_t x = 0; x < 384; ++x) title += calc->pixel(x, y) == 0x0000 ? 1 : 0;
+    EXPECT_GT(title, 4000) << "the title highlighted";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, InputScreenBackgrounds,
+    ::testing::Values(InputBackgroundCase{BROWSE_CHOOSE, "F3", background_search,
+                                          background_search_size, "search_screen"},
+                      InputBackgroundCase{BROWSE_SAVE_FOLDER, "F1", background_file_name,
+                                          background_file_name_size, "file_name_screen"},
+                      InputBackgroundCase{BROWSE_CHOOSE, "F4 F1", nullptr, 0,
+                                          "folder_name_screen"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Types, FileListBackgrounds,

@@ -277,7 +277,9 @@ void restore_csv_setting() {
     app_settings.csv = stored_csv_setting;
 }
 
-TEST(MatrixEditorCsvSetting, SurvivesARestart) {
+// The CSV format chosen on the CSV screen holds for the run; every start begins with the first
+// format (comma and decimal point) again, whatever the settings file kept.
+TEST(MatrixEditorCsvSetting, IsTheFirstFormatAfterEveryStart) {
     const std::filesystem::path user = test_output_path("mated_restart_user");
     std::filesystem::remove_all(user);
     HeadlessCalculator calc(user);
@@ -285,18 +287,19 @@ TEST(MatrixEditorCsvSetting, SurvivesARestart) {
     ASSERT_TRUE(calc.start());
     ASSERT_TRUE(calc.type("EXE F3 F4 F3 F2 DOWN F2 EXIT EXIT"));  // semicolon, decimal comma
     ASSERT_EQ(mated_csv_setting_code(), MATED_CSV_SEMICOLON_COMMA);
-    stored_csv_setting = app_csv_setting();
+    ASSERT_EQ(csv_settings.decimal_char, ',');
+    const int32_t chosen = app_csv_setting();
     calc.stop();
     calc.host().set_restore_hook(restore_csv_setting);
-    ASSERT_TRUE(calc.start());
-    EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_SEMICOLON_COMMA) << "not forced back to 1";
-    EXPECT_EQ(csv_settings.decimal_char, ',');
-    calc.stop();
-    // A stored value that is no setting gives the default.
-    stored_csv_setting = 3;
-    ASSERT_TRUE(calc.start());
-    EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_COMMA_POINT);
-    EXPECT_EQ(app_settings.csv, MATED_CSV_COMMA_POINT);
+    for (const int32_t stored : {chosen, int32_t{0}, int32_t{2}, int32_t{3}}) {
+        SCOPED_TRACE(stored);
+        stored_csv_setting = stored;
+        ASSERT_TRUE(calc.start());
+        EXPECT_EQ(mated_csv_setting_code(), MATED_CSV_COMMA_POINT);
+        EXPECT_EQ(app_settings.csv, MATED_CSV_COMMA_POINT);
+        EXPECT_EQ(csv_settings.decimal_char, '.');
+        calc.stop();
+    }
 }
 
 }  // namespace

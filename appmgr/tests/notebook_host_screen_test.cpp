@@ -583,6 +583,34 @@ TEST_F(NotebookHost, AStripThatCannotBePreparedLeavesTheDocumentPlain) {
     ASSERT_TRUE(calc->type("MENU 1 F6"));
 }
 
+// A strip switch that breaks off with a system error leaves neither side to go on with: after
+// the error box the notebook starts again at its file list, and the strip cannot be resumed.
+TEST_F(NotebookHost, ASystemErrorWhileSwitchingStartsTheNotebookAgain) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE EXE"));  // a Run strip, opened
+    ASSERT_EQ(launcher_state.strip_state, 2);
+    ASSERT_EQ(launcher_state.child_flag, 1);
+    // The document item goes from under the strip: its data cannot be packed back into it.
+    ASSERT_EQ(mcs_item_delete("@FOLV", "FOLV1"), MCS_OK);
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    calc->save_png(test_output_path("notebook_host_switch_system_error.png"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    calc->save_png(test_output_path("notebook_host_switch_file_list_again.png"));
+    EXPECT_EQ(launcher_state.strip_state, 1);
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    EXPECT_EQ(launcher_state.menu_state, 0);
+    EXPECT_EQ(app_current_is("@FOLV"), 1);
+    // The file list's title "Folv", highlighted at the top left.
+    EXPECT_GT(headless_count(*calc, 0, 24, 70, 47, 0x0000), 500);
+    ASSERT_EQ(linedoc_state.path[0], 0) << "no document open";
+    // SHIFT with the arrow has no strip to go back to.
+    ASSERT_TRUE(calc->type("SHIFT STORE"));
+    EXPECT_EQ(launcher_state.child_flag, 0);
+    ASSERT_TRUE(calc->type("MENU 1"));
+    EXPECT_EQ(app_strip_hosting(), 0);
+}
+
 // Each side of a strip keeps its own status bar: back in the document the bar is the
 // document's again (the spreadsheet's sheet name stayed in it), and back in the sheet the name
 // returns.

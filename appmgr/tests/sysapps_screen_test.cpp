@@ -81,6 +81,15 @@ class SystemApps : public ::testing::Test {
         calc->save_png(test_output_path("sysapps_" + name + ".png"));
     }
     bool popup_open() const { return popup_stack.level >= 0; }
+    // The scroll bar of a list screen stands at x 378, 6 pixels wide, beside the title and the
+    // six rows: content rows 0 to 167 (screen 24 to 191), its frame black at both ends.
+    void expect_list_scroll_bar() {
+        for (const int32_t x : {378, 383}) {
+            EXPECT_EQ(calc->pixel(x, 24), 0x0000) << "the top of the bar beside the title, x " << x;
+            EXPECT_EQ(calc->pixel(x, 191), 0x0000) << "the bottom above the function keys, x " << x;
+        }
+        EXPECT_EQ(calc->pixel(378, 100), 0x0000) << "its left edge";
+    }
     // Dark pixels in the screen rectangle.
     int dark(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         int n = 0;
@@ -206,6 +215,14 @@ TEST_F(SystemApps, MemoryManagerListsTheGraphFunctions) {
     png("memmgr_graph_functions");
     // The group's row: "Y=DATA" in the third row of the list (ALPHA MEM, SETUP, Y=DATA).
     EXPECT_GT(dark(36, 72, 250, 95), 40);
+}
+
+TEST_F(SystemApps, MemoryManagerListScrollBarStandsBesideTheTitleAndTheRows) {
+    launch(memmgr_app_entry);
+    ASSERT_TRUE(calc->type("F1"));
+    png("memmgr_scroll_bar");
+    expect_list_scroll_bar();
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // The top screen stands on its own picture (a chip on the right) with the status bar in its
@@ -480,6 +497,7 @@ TEST_F(SystemApps, VersionListHas21LinesWithoutOptionalAddins) {
     png("system_version");
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(calc->type("DOWN"));
     png("system_version_end");
+    expect_list_scroll_bar();
     ASSERT_TRUE(calc->type("EXIT"));
     app_switches_reset();
 }
@@ -593,6 +611,29 @@ TEST_F(SystemApps, MainMemoryResetAsksFirst) {
     ASSERT_EQ(item_alpha_get('B', b), 0);
     EXPECT_TRUE(same_number(b, num("0")));
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Every reset command, once its questions are answered, turns break checking on and shows the
+// busy indicator's first frame before it works, also those that delete no files.
+TEST_F(SystemApps, EveryResetShowsTheBusyIndicatorBeforeItWorks) {
+    busy_indicator_install();
+    const struct {
+        const char* keys;  // from the System Manager menu through the questions
+        const char* name;
+    } cases[] = {
+        {"F5 F1 F1", "Setup Data"},
+        {"F5 F2 F1", "Main Memory"},
+        {"F5 F6 F2 F1 F1", "Initialize All"},
+    };
+    launch(system_app_entry);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t draws = busy_state.draw_count;
+        ASSERT_TRUE(calc->type(c.keys));
+        EXPECT_TRUE(popup_open()) << "the result popup";
+        EXPECT_GT(busy_state.draw_count, draws);
+        ASSERT_TRUE(calc->type("EXIT EXIT"));
+    }
 }
 
 // Initialize All and Reset1 reset settings and main memory and forget the commands chosen
@@ -731,6 +772,11 @@ TEST_F(SystemApps, LinkCommunicationScreenStandsOnItsPicture) {
         // The text is written transparently: the picture's tint stays in the blank top row
         // of the letters' cells.
         EXPECT_NE(calc->pixel(10, 24 + 49), 0xFFFF);
+        // The title too: black letters over the picture, no bar behind them.
+        const int title_dark = dark(0, 24, 377, 47);
+        EXPECT_GT(title_dark, 40) << "Communication";
+        EXPECT_LT(title_dark, 2000) << "no bar behind the title";
+        EXPECT_NE(calc->pixel(300, 24 + 1), 0xFFFF) << "the picture's tint around the title";
     }
     png("link_communication_after_setting");
 }

@@ -217,14 +217,8 @@ void filesel_scrollbar(const FileselSession* s) {
         list->rows[FILESEL_VISIBLE_ROWS - 1] != list->count - 1)
         length += TEXT_CELL_HEIGHT;
     if (length == 0) length = 1;
-    const ScrollBarRecord bar{0,
-                              length,
-                              SCROLL_HEIGHT,
-                              top * TEXT_CELL_HEIGHT,
-                              SCROLL_X,
-                              TEXT_CELL_HEIGHT,
-                              SCROLL_HEIGHT - TEXT_CELL_HEIGHT,
-                              SCROLL_WIDTH};
+    const ScrollBarRecord bar{0,        length, SCROLL_HEIGHT, top * TEXT_CELL_HEIGHT,
+                              SCROLL_X, 0,      SCROLL_HEIGHT, SCROLL_WIDTH};
     (void)disp_scrollbar_draw(&bar);
 }
 
@@ -898,6 +892,10 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     uint8_t status_text[STATUS_TEXT_BYTES] = {};
     StatusTextAttr status_attributes{};
     std::memcpy(status_text, status_area_state(1, nullptr, &status_attributes), STATUS_TEXT_BYTES);
+    // The browser runs in the full-colour screen style (its icons are colour pictures); a caller
+    // in the plain style gets it back when the browser returns.
+    const bool full_colour_before = status_full_colour_mode != 0;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
 
     // Menus and title.
     filesel_pattern_by_mode(s.menus, s.current, type, &s.title);
@@ -948,6 +946,7 @@ int browse(char* default_name, BrowseList* items, FlsChar* path, int type, int m
     screen_keep.give_back();
     (void)status_set_shift_state(KEY_STATE_NONE);
     (void)status_area_state(2, status_text, &status_attributes);
+    if (!full_colour_before) status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (s.list == &own) memmgr_list_release(&own);
     return result;
 }

@@ -86,6 +86,9 @@ constexpr int FILESEL_VISIBLE_ROWS = 6;
 constexpr int32_t FILESEL_PICTURE_NOTEBOOK = 8;
 constexpr int32_t FILESEL_PICTURE_PICTURES = 9;
 constexpr int32_t FILESEL_PICTURE_PYTHON = 10;
+// The pictures of the Search screen and of the File Name screen.
+constexpr int32_t FILESEL_PICTURE_SEARCH = 12;
+constexpr int32_t FILESEL_PICTURE_FILE_NAME = 13;
 
 // The browser (see the header comment). default_name: the name the File Name screen proposes
 // (13 bytes or null); items: the Memory Manager's main-memory list for type 8 in mode 1, or

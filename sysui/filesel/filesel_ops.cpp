@@ -17,10 +17,12 @@
 #include "storage/memfile/memfile_mirror_paths.h"
 #include "storage/memfile/memfile_older.h"
 #include "storage/memfile/memfile_read.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/filesel/filesel_session.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/language_choice.h"
 #include "sysui/memmgr_popups.h"
@@ -83,22 +85,33 @@ bool name_char_allowed(KeyCode code, bool python) {
 struct InputScreen {
     int32_t title;
     char text[FILESEL_NAME_CHARS + 1];
-    bool python;
+    int32_t cursor = 0;  // byte of the text the editor's cursor stands on
+    bool python = false;
+    int32_t picture = -1;  // the screen's background picture, or -1 for white
     FkeyMenu menu;
     void (*redraw_extra)(void* context);  // the File Name screen's fixed lines
     void* context;
 };
 
-void input_draw(const InputScreen& in) {
+// White, the screen's picture over it when it has one, and the title on line 0 highlighted.
+void input_background(int32_t picture, int32_t title_message) {
     disp_fill_content(COLOR_WHITE);
+    if (picture >= 0) (void)capture_draw_picture_by_index(picture, 1);
     MessageText title{};
-    (void)msg_get_text(in.title, &title);
+    (void)msg_get_text(title_message, &title);
     (void)text_draw_msg_record_field(0, 0, DISP_WIDTH - 1, &title, 0, COLOR_BLACK, 1);
-    if (in.redraw_extra != nullptr) in.redraw_extra(in.context);
+}
+
+void input_draw(const InputScreen& in) {
+    if (in.redraw_extra != nullptr) {
+        in.redraw_extra(in.context);
+    } else {
+        input_background(in.picture, in.title);
+    }
     char line[FILESEL_NAME_CHARS + 3];
     std::snprintf(line, sizeof line, "[%-8s]", in.text);
     (void)text_draw_at(0, reinterpret_cast<const uint8_t*>(line), COLOR_BLACK, TEXT_CELL_HEIGHT, 0);
-    text_cursor_goto(2 + static_cast<int32_t>(std::strlen(in.text)), 2);
+    text_cursor_goto(2 + in.cursor, 2);
     key_set_cursor_for_state();
 }
 
@@ -113,29 +126,30 @@ int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* co
     fkey_open_level(0);
     const uint8_t lock = in.python ? KEY_STATE_ALPHA_LOWER_LOCK : KEY_STATE_ALPHA_LOCK;
     (void)status_set_shift_state(lock);
+    uint8_t* text = reinterpret_cast<uint8_t*>(in.text);
+    in.cursor = static_cast<int32_t>(std::strlen(in.text));
+    int32_t scroll = 0;  // the line holds its eight characters without scrolling
     int32_t result = KEY_CTRL_EXIT;
     for (;;) {
         input_draw(in);
         fkey_draw_bar();
         KeyCode code = 0;
         const int kind = key_wait_ex(&code, 0, nullptr, 0, 1);
-        size_t length = std::strlen(in.text);
+        const size_t length = std::strlen(in.text);
         if (kind == 1) {
-            if (name_char_allowed(code, in.python) && length < FILESEL_NAME_CHARS) {
-                in.text[length] = static_cast<char>(code);
-                in.text[length + 1] = 0;
-            }
+            if (name_char_allowed(code, in.python))
+                in.cursor = input_insert_char(in.cursor, text, FILESEL_NAME_CHARS, code);
             continue;
         }
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
             result = code;
             break;
         }
-        if (code == KEY_CTRL_AC) {
-            (void)status_set_shift_state(lock);
-            in.text[0] = 0;
-        } else if (code == KEY_CTRL_DEL) {
-            if (length > 0) in.text[length - 1] = 0;
+        if (code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
+            code == KEY_CTRL_DEL) {
+            // AC puts the lock back before it clears the line.
+            if (code == KEY_CTRL_AC) (void)status_set_shift_state(lock);
+            input_cursor_key(code, FILESEL_NAME_CHARS, text, &in.cursor, &scroll, 0);
         } else if (code == KEY_CTRL_EXE) {
             if (length == 0) {
                 (void)status_set_shift_state(lock);
@@ -175,9 +189,14 @@ struct SaveContext {
     int mode;
 };
 
+// The File Name screen's picture and title, and the output mode of a save of memory files.
 void save_fixed_lines(void* context) {
     const SaveContext* c = static_cast<const SaveContext*>(context);
-    if (c->type != FILE_TYPE_STORAGE || c->mode != BROWSE_SAVE_FOLDER) return;
+    if (c->mode != BROWSE_SAVE_FOLDER) {
+        input_background(FILESEL_PICTURE_FILE_NAME,
+                         c->type == FILE_TYPE_PYTHON ? MSG_PYTHON_FILE_NAME : MSG_FOLV_NAME);
+        return;
+    }
     char extension[5];
     filesel_output_mode_draw(extension, filesel_output_mode, c->type);
 }
@@ -237,11 +256,12 @@ bool default_from_items(const BrowseList* items, char* out) {
 
 void filesel_output_mode_draw(char* extension, int output_mode, int type) {
     std::snprintf(extension, 5, "%s", output_mode == FILESEL_OUTPUT_COMPATIBLE ? ".jm2" : ".jm3");
+    input_background(FILESEL_PICTURE_FILE_NAME, MSG_FILE_NAME);
     if (type != FILE_TYPE_STORAGE) return;
-    (void)text_draw_msg(-1, MSG_OUTPUT_MODE, 0, 96, 0, COLOR_BLACK);
-    popup_clear_rect(0, 120, DISP_WIDTH - 1, 143);
+    // Over the picture, which shows around the letters.
+    (void)text_draw_msg(-1, MSG_OUTPUT_MODE, 0, 96, TEXT_TRANSPARENT, COLOR_BLACK);
     (void)text_draw_msg(-1, output_mode == FILESEL_OUTPUT_COMPATIBLE ? MSG_COMPATIBLE : MSG_NORMAL,
-                        0, 120, 0, COLOR_BLACK);
+                        0, 120, TEXT_TRANSPARENT, COLOR_BLACK);
 }
 
 int filesel_compat_check(const BrowseList* items, int type) {
@@ -278,6 +298,7 @@ int filesel_save_items(FlsChar* out, const char* default_name, const FlsChar* fo
         in.menu = FkeyMenu{};
         in.menu.items[4] = FkeyMenuItem{775, FKEY_KIND_CONTROL, 1};
     }
+    in.picture = FILESEL_PICTURE_FILE_NAME;
     if (mode == BROWSE_SAVE_FOLDER) {
         memmgr_list_release(list);
         in.title = MSG_FILE_NAME;
@@ -318,10 +339,9 @@ bool search_accept(InputScreen& in, void* context) {
 // X,θ,T outside the alpha lock gives its control code: it stands for the letter X.
 bool search_xtt_types_x(InputScreen& in, KeyCode code, void* context) {
     (void)context;
-    const size_t length = std::strlen(in.text);
-    if (code != KEY_CTRL_XTT || length >= FILESEL_NAME_CHARS) return false;
-    in.text[length] = 'X';
-    in.text[length + 1] = 0;
+    if (code != KEY_CTRL_XTT) return false;
+    in.cursor =
+        input_insert_char(in.cursor, reinterpret_cast<uint8_t*>(in.text), FILESEL_NAME_CHARS, 'X');
     return true;
 }
 
@@ -330,6 +350,7 @@ bool search_xtt_types_x(InputScreen& in, KeyCode code, void* context) {
 int filesel_search_screen(BrowseList* list, int xtt_types_x) {
     InputScreen in{};
     in.title = MSG_SEARCH;
+    in.picture = FILESEL_PICTURE_SEARCH;
     in.menu = quote_tilde_menu();
     return input_run(in, search_accept, list, xtt_types_x != 0 ? search_xtt_types_x : nullptr);
 }
@@ -438,6 +459,7 @@ int filesel_new_folder(FkeyMenu* menus, const FlsChar* folder_path, BrowseList* 
     FolderContext context{folder_path, list, session, false};
     InputScreen in{};
     in.title = MSG_FOLDER_NAME;
+    in.picture = -1;
     in.menu = quote_tilde_menu();
     const int32_t key = input_run(in, new_folder_accept, &context);
     return context.ended ? KEY_CTRL_EXIT : key;
@@ -451,6 +473,7 @@ int filesel_rename(BrowseList* list, const FlsChar* folder_path, int type, int d
     FolderContext context{folder_path, list, session, false};
     InputScreen in{};
     in.title = MSG_RENAME;
+    in.picture = -1;
     in.menu = quote_tilde_menu();
     const FileListEntry& e = filesel_entries(list)[list->cursor];
     bool printable = true;

@@ -114,8 +114,8 @@ int two_choice(int16_t label1, int32_t code1, int16_t label2, int32_t code2, int
 
 }  // namespace
 
-// The Communication screen stands on the application's picture: the title bar goes over it,
-// the three setting lines are written transparently so that the picture shows around them.
+// The Communication screen stands on the application's picture: the title and the three setting
+// lines are written transparently so that the picture shows around them.
 void link_communication_draw() {
     disp_fill_content(COLOR_WHITE);
     // A 16-bit picture turns the full-colour mode on; the status bar follows it.
@@ -224,18 +224,18 @@ void setting(const int32_t* screen, int16_t l1, int16_t l2, int32_t* value, int3
 }  // namespace
 
 void link_screen_draw(const int32_t* lines, int highlight) {
+    // Highlighted, every line is written transparently: a background picture shows around the
+    // letters of the title as of the other lines.
+    const uint32_t flags = highlight != 0 ? TEXT_TRANSPARENT : 0;
     for (int line = 0; line < 7; ++line) {
         const int32_t y = line * TEXT_CELL_HEIGHT;
         if (lines[line] == 0) continue;
         MessageText record{};
         if (msg_get_text(lines[line], &record) == nullptr) continue;
-        if (line == 0 && highlight != 0) {
-            (void)text_draw_msg_record_field(0, y, FIELD_RIGHT, &record, 0, COLOR_BLACK, 1);
-        } else if (highlight != 0) {
-            // Over a background picture the lines leave it showing around their letters.
-            (void)text_draw_msg_record_ex(-1, TEXT_TRANSPARENT, COLOR_BLACK, 0, y, &record);
+        if (line < 2) {
+            (void)text_draw_msg_record_field(0, y, FIELD_RIGHT, &record, flags, COLOR_BLACK, 0);
         } else {
-            (void)text_draw_msg_record(&record, 0, y);
+            (void)text_draw_msg_record_ex(-1, flags, COLOR_BLACK, 0, y, &record);
         }
     }
 }

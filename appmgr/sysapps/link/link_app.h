@@ -8,9 +8,9 @@
 #include <cstdint>
 
 void link_app_entry(int mode, uint16_t sub_index);
-// Draws a screen of seven message lines (0: blank), one a 24-pixel line; highlighted: the first
-// line as a title bar and the others written transparently (a background picture shows around
-// their letters).
+// Draws a screen of seven message lines (0: blank), one a 24-pixel line, the first two in a
+// field up to x 377; highlighted, every line is written transparently (a background picture
+// shows around the letters).
 void link_screen_draw(const int32_t* lines, int highlight);
 // The Communication screen on its picture, with the three settings as they stand. Nothing waits.
 void link_communication_draw();

@@ -130,9 +130,8 @@ void list_draw(const BrowseList* list) {
     const int level = memmgr_level_count(list, &top);
     int32_t length = level > 0 ? level * TEXT_CELL_HEIGHT : 1;
     if (level > BROWSE_ROWS && top + BROWSE_ROWS - 1 < level) length += TEXT_CELL_HEIGHT;
-    const ScrollBarRecord bar{
-        0,        length,           168, (top > 0 ? top - 1 : 0) * TEXT_CELL_HEIGHT,
-        SCROLL_X, TEXT_CELL_HEIGHT, 144, 6};
+    const ScrollBarRecord bar{0,        length, 168, (top > 0 ? top - 1 : 0) * TEXT_CELL_HEIGHT,
+                              SCROLL_X, 0,      168, 6};
     (void)disp_scrollbar_draw(&bar);
     memmgr_free_status(list->free_bytes);
 }

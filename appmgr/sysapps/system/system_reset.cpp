@@ -144,6 +144,13 @@ bool scan_reported(int32_t result) {
     return true;
 }
 
+// After the questions, before the work: break checking on and the busy indicator's first frame,
+// whatever the command.
+void work_begins() {
+    (void)busy_arm_break();
+    busy_draw_first_frame();
+}
+
 void reset_power_and_battery() {
     system_backlight_duration = 1;
     system_battery_type = 1;
@@ -159,6 +166,7 @@ bool language_file_in_use() {
 void reset_files(int32_t name, int kind) {
     const int32_t q[5] = {MSG_RESET_OK, name, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5)) return;
+    work_begins();
     if (!scan_reported(system_app_delete_files(kind))) return;
     result_popup(MSG_RESET_DONE, name, 0, false);
 }
@@ -203,6 +211,7 @@ void run(int32_t code) {
 void system_app_reset_setup() {
     const int32_t q[5] = {MSG_RESET_OK, MSG_SETUP, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5)) return;
+    work_begins();
     memfile_setup_defaults();
     result_popup(MSG_RESET_DONE, MSG_SETUP, 0, false);
 }
@@ -210,6 +219,7 @@ void system_app_reset_setup() {
 void system_app_reset_main() {
     const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5)) return;
+    work_begins();
     reset_main_memory();
     result_popup(MSG_RESET_DONE, MSG_MAIN, 0, false);
 }
@@ -218,6 +228,7 @@ void system_app_reset_addin_storage() {
     const int32_t q[5] = {MSG_RESET_OK, MSG_ADDIN, MSG_STORAGE, MEMMGR_MSG_YES_F1,
                           MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5) || system_app_confirm_addin_delete() == 0) return;
+    work_begins();
     const int32_t language = msg_current_language();
     app_language_set(0);
     app_language_set(1);
@@ -230,6 +241,7 @@ void system_app_reset_addin_storage() {
 void system_app_reset_main_storage() {
     const int32_t q[5] = {MSG_RESET_OK, MSG_MAIN, MSG_STORAGE, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5)) return;
+    work_begins();
     reset_main_memory();
     user_name_record = UserNameRecord{};
     if (!scan_reported(system_app_delete_files(2))) return;
@@ -240,6 +252,7 @@ void system_app_reset_main_storage() {
 void system_app_initialize_all() {
     const int32_t q[5] = {MSG_RESET_OK, MSG_INITIALIZE, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5) || system_app_confirm_addin_delete() == 0) return;
+    work_begins();
     app_reset_all();
     reset_power_and_battery();
     FlsChar check[FLS_PATH_BUFFER];
@@ -259,6 +272,7 @@ void system_app_initialize_all() {
 void system_app_delete_language_files() {
     const int32_t q[5] = {MSG_DELETE_OK, MSG_LANGUAGE_FILE, 0, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(5, q, 5)) return;
+    work_begins();
     const int32_t r = system_app_delete_files(3);
     if (msg_language_file_choice().name[0] != 0) app_language_set(0);
     if (msg_label_file_choice().name[0] != 0) app_language_set(1);
@@ -271,6 +285,7 @@ void system_app_delete_language_files() {
 void system_app_reset1() {
     const int32_t q[6] = {MSG_RESET_OK, 3117, 3118, 3119, MEMMGR_MSG_YES_F1, MEMMGR_MSG_NO_F6};
     if (!system_question(6, q, 6) || system_app_confirm_reset1() == 0) return;
+    work_begins();
     app_reset_settings_keep();
     reset_power_and_battery();
     const int kind = msg_current_language() > 6 || msg_current_label_set() > 2 ? 6 : 5;

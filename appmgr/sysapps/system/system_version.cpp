@@ -161,10 +161,10 @@ void page_draw(int32_t first, const Sections& s) {
     (void)text_draw_msg_record_field(0, 0, 377, &title, 0, COLOR_BLUE, 0);
     for (int row = 1; row <= VISIBLE_ROWS; ++row) logical_line_draw(row, first + row - 1, s);
     const int32_t lines = line_count(s);
-    const ScrollBarRecord bar{0,        TEXT_CELL_HEIGHT * (lines + 1),
-                              168,      TEXT_CELL_HEIGHT * (first - 1),
-                              SCROLL_X, TEXT_CELL_HEIGHT,
-                              144,      6};
+    // Beside the title and the six rows: the whole list with its title is what scrolls.
+    const ScrollBarRecord bar{
+        0, TEXT_CELL_HEIGHT * (lines + 1), 168, TEXT_CELL_HEIGHT * (first - 1), SCROLL_X, 0, 168,
+        6};
     (void)disp_scrollbar_draw(&bar);
 }
 
