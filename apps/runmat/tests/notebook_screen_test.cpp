@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <memory>
@@ -15,14 +16,21 @@
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "storage/list_items.h"
+#include "storage/notebook/nbpack.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
 #include "value/value.h"
 
 namespace {
+
+void set_document_path(const std::string& path) {
+    std::fill(std::begin(linedoc_state.path), std::end(linedoc_state.path), 0);
+    for (size_t i = 0; i < path.size(); ++i) linedoc_state.path[i] = static_cast<uint8_t>(path[i]);
+}
 
 class Notebook : public NewNotebookTest {
   protected:
@@ -159,6 +167,84 @@ TEST_F(Notebook, ListKeyOpensTheStatisticsListEditor) {
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 2);
     EXPECT_EQ(linedoc_state.modified, 1);
     png_named("list_editor_back");
+}
+
+// The file list's status bar shows the battery and the SHIFT/ALPHA state alone, at the start
+// and after a document was left.
+TEST_F(Notebook, TheFileListStatusBarShowsTheBatteryAndTheShiftState) {
+    const auto indicators = [] { return status_flags_op(0, nullptr, nullptr, 2) & 0xFFFF; };
+    ASSERT_TRUE(calc->type("EXIT F6"));  // No: not saved
+    ASSERT_EQ(linedoc_state.path[0], 0) << "back in the file list";
+    EXPECT_EQ(indicators(), static_cast<uint32_t>(STATUS_LEADING_ICON | STATUS_SHIFT_ICON));
+}
+
+// Leaving the notebook for another application ends the manual simplification that its
+// calculation lines started, as leaving the calculation application does.
+TEST_F(Notebook, LeavingTheApplicationEndsManualSimplification) {
+    system_state.simplify_setting = 1;
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC
+    ASSERT_EQ(type(1), LINE_CALC);
+    ASSERT_TRUE(calc->type("1 FRAC 2 EXE"));
+    ASSERT_EQ(system_state.manual_simplify, 1);
+    ASSERT_TRUE(calc->type("MENU RIGHT EXE"));
+    EXPECT_EQ(system_state.manual_simplify, 0);
+    system_state.simplify_setting = 0;
+}
+
+// A notebook file of an earlier generation (".jn2") has the stored sizes of its natural-display
+// lines and results laid out again when it is opened; a ".jn3" file keeps them as stored.
+TEST_F(Notebook, AnOlderGenerationFileIsLaidOutAgainWhenOpened) {
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC
+    ASSERT_TRUE(calc->type("FRAC 1 DOWN 2 RIGHT EXE"));
+    ASSERT_EQ(type(1), LINE_CALC);
+    ASSERT_EQ(type(2), LINE_RESULT);
+    LineHeader calc_line{};
+    ASSERT_EQ(linedoc_line_read(0, &calc_line, 1), 1);
+    const LineHeader laid_out = calc_line;
+    const ResultDisplayState result = *linedoc_result_display(2);
+    ASSERT_GT(laid_out.height, 24) << "a fraction is two rows high";
+    // Sizes as another generation's fonts made them.
+    calc_line.width = 5;
+    calc_line.height = 5;
+    ASSERT_EQ(linedoc_line_set_header(1, &calc_line), 1);
+    linedoc_result_display(2)->width = 5;
+    linedoc_result_display(2)->height = 5;
+    set_document_path("\\\\fls0\\NEW.jn3");
+    ASSERT_TRUE(calc->type("F1 F1"));  // FILE, SAVE
+    ASSERT_EQ(linedoc_state.modified, 0);
+    // The same document in a file of the earlier generation (which SAVE never writes).
+    const std::u16string older = u"\\\\fls0\\OLD.jn2";
+    ASSERT_EQ(
+        nbpack_store(reinterpret_cast<const FlsChar*>(older.c_str()), NBPACK_MODE_FILE, nullptr, 0),
+        NBPACK_OK);
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(linedoc_state.path[0], 0) << "the file list";
+    struct Case {
+        const char* keys;
+        const char* file;
+        bool laid_out_again;
+    };
+    for (const Case& c : {Case{"F1", "NEW", false}, Case{"DOWN F1", "OLD", true}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(calc->type(c.keys));
+        png_named(std::string("opened_") + c.file);
+        ASSERT_STREQ(linedoc_state.item, "FOLV1");
+        LineHeader h{};
+        ASSERT_EQ(linedoc_line_read(0, &h, 1), 1);
+        const ResultDisplayState* d = linedoc_result_display(2);
+        ASSERT_NE(d, nullptr);
+        if (c.laid_out_again) {
+            EXPECT_EQ(h.width, laid_out.width);
+            EXPECT_EQ(h.height, laid_out.height);
+            EXPECT_EQ(d->width, result.width);
+            EXPECT_EQ(d->height, result.height);
+        } else {
+            EXPECT_EQ(h.height, 5);
+            EXPECT_EQ(d->height, 5);
+        }
+        ASSERT_TRUE(calc->type("EXIT"));
+        ASSERT_EQ(linedoc_state.path[0], 0) << "the file list again";
+    }
 }
 
 }  // namespace
