@@ -32,8 +32,11 @@
 
 namespace {
 
-// The status bar of the file list: the battery and the SHIFT/ALPHA state alone.
-constexpr uint32_t kBrowserStatusWord = STATUS_LEADING_ICON | STATUS_SHIFT_ICON;
+// The status bar of the file list: the battery and the SHIFT/ALPHA state, and its text line
+// and icons, where the file list shows the storage memory's free space (without the text line
+// that number would not be seen); none of the settings indicators.
+constexpr uint32_t kBrowserStatusWord =
+    STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_TEXT | STATUS_USER_ICONS;
 
 constexpr uint8_t kWorkType = 0xD3;
 

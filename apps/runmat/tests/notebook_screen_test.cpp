@@ -98,13 +98,15 @@ TEST_F(Notebook, CalculationLineInsertedAboveAndExecuted) {
     EXPECT_EQ(text(3), "7") << "the text line stays below the calculation";
 }
 
-// MARKER and CHAR on a calculation line colour the whole line: the colour list chooses, the
-// selection arrows change nothing while SET waits, SET applies it; any other key drops the
-// choice unapplied (EXE then does not calculate).
+// MARKER and CHAR on a calculation line that is not edited colour the whole line: the colour
+// list chooses, the selection arrows change nothing while SET waits, SET applies it; any other
+// key drops the choice unapplied (EXE then does not calculate).
 TEST_F(Notebook, CalculationLineTakesAColourWhole) {
     ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC: an empty calculation line
     ASSERT_EQ(type(1), LINE_CALC);
-    ASSERT_TRUE(calc->type("1 + 2"));
+    // Down to the text line and back: the calculation line is no longer edited.
+    ASSERT_TRUE(calc->type("1 + 2 DOWN UP"));
+    ASSERT_EQ(linedoc_state.current_line, 1);
     ASSERT_TRUE(calc->type("F6 F5 F1"));  // second page, COLOR, MARKER
     png_named("calc_marker_list");
     ASSERT_TRUE(calc->type("5"));  // Green
@@ -131,6 +133,25 @@ TEST_F(Notebook, CalculationLineTakesAColourWhole) {
     EXPECT_EQ(linedoc_line_shared().colour_mode, 0);
     EXPECT_EQ(colours(1), std::string(3, static_cast<char>(COLOR_GREEN << 4)));
     EXPECT_NE(type(2), LINE_RESULT) << "the key that dropped the colour did nothing else";
+}
+
+// MARKER while a calculation line is edited colours what is then selected in it: the colour
+// list chooses, the CLIP arrows select, SET colours the selection alone.
+TEST_F(Notebook, CalculationLineBeingEditedColoursItsSelection) {
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC
+    ASSERT_TRUE(calc->type("1 + 2"));
+    ASSERT_TRUE(calc->type("F6 F5 F1 5"));  // second page, COLOR, MARKER, Green
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_CLIP);
+    ASSERT_TRUE(calc->type("LEFT"));  // the selection takes the 2
+    png_named("calc_selection_marker");
+    ASSERT_TRUE(calc->type("F1"));  // SET
+    MathEditRecord record{};
+    ASSERT_EQ(linedoc_load_text_colour(&record, 1), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.colour), 3),
+              std::string("pp") + static_cast<char>((COLOR_GREEN << 4) | COLOR_BLACK));
+    EXPECT_EQ(text(1),
+              "1\x89"
+              "2");
 }
 
 // X,theta,T on a text line holding a natural-display template types the letter X: only
@@ -169,13 +190,17 @@ TEST_F(Notebook, ListKeyOpensTheStatisticsListEditor) {
     png_named("list_editor_back");
 }
 
-// The file list's status bar shows the battery and the SHIFT/ALPHA state alone, at the start
-// and after a document was left.
-TEST_F(Notebook, TheFileListStatusBarShowsTheBatteryAndTheShiftState) {
+// The file list's status bar shows the battery, the SHIFT/ALPHA state and the storage memory's
+// free space on its text line, after a document was left too; no settings indicators.
+TEST_F(Notebook, TheFileListStatusBarShowsTheFreeSpace) {
     const auto indicators = [] { return status_flags_op(0, nullptr, nullptr, 2) & 0xFFFF; };
     ASSERT_TRUE(calc->type("EXIT F6"));  // No: not saved
     ASSERT_EQ(linedoc_state.path[0], 0) << "back in the file list";
-    EXPECT_EQ(indicators(), static_cast<uint32_t>(STATUS_LEADING_ICON | STATUS_SHIFT_ICON));
+    EXPECT_EQ(indicators(), static_cast<uint32_t>(STATUS_LEADING_ICON | STATUS_SHIFT_ICON |
+                                                  STATUS_TEXT | STATUS_USER_ICONS));
+    uint8_t text[STATUS_TEXT_BYTES] = {};
+    ASSERT_GT(status_get_text(text, nullptr), 0);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find("KBytes"), std::string::npos);
 }
 
 // Leaving the notebook for another application ends the manual simplification that its
@@ -239,8 +264,9 @@ TEST_F(Notebook, AnOlderGenerationFileIsLaidOutAgainWhenOpened) {
             EXPECT_EQ(d->width, result.width);
             EXPECT_EQ(d->height, result.height);
         } else {
+            // (A result takes its size again from its drawing whatever the file.)
+            EXPECT_EQ(h.width, 5);
             EXPECT_EQ(h.height, 5);
-            EXPECT_EQ(d->height, 5);
         }
         ASSERT_TRUE(calc->type("EXIT"));
         ASSERT_EQ(linedoc_state.path[0], 0) << "the file list again";

@@ -123,12 +123,21 @@ TEST_F(MathFace, MatrixTemplateOnAChosenLineReplacesIt) {
               true);
 }
 
-// CLIP on an earlier calculation line starts a selection in it at its end: the selection
-// arrows mark tokens and COPY puts them on the clipboard.
+// CLIP on an earlier calculation line that is not edited selects it whole: COPY takes its text.
+// A selection arrow sideways then starts its edit with the cursor at the line's end, and further
+// arrows mark tokens for COPY.
 TEST_F(MathFace, ClipOnAChosenLineSelectsAndCopies) {
     ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
     ASSERT_EQ(linedoc_state.current_line, 0);
-    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT"));
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line_whole.png")));
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* whole = item_clip_text();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole)),
+              "1\x89"
+              "2");
+    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT LEFT"));
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line.png")));
     ASSERT_TRUE(calc->type("F1"));  // COPY
     const uint8_t* clip = item_clip_text();
