@@ -14,6 +14,7 @@
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "eval/mathed_text.h"
 #include "storage/mcs_area.h"
 #include "sysui/fkey_menu.h"
 #include "testsupport/headless_calc.h"
@@ -244,6 +245,20 @@ TEST_F(MathLineKeys, AWideLineKeepsWhereItWasScrolledTo) {
     EXPECT_EQ(scroll, 1 + 25) << "1 + the cursor's place";
     // The line's first row (content rows 48..71): the left scroll mark in magenta.
     EXPECT_GT(headless_count(*calc, 0, 72, 20, 95, disp_palette_color(COLOR_MAGENTA)), 3);
+}
+
+// The m x n command's dialog: a digit starts the entry of the selected size, EXE takes it and
+// goes on to n; a size outside 1 to 6 shows Out of Domain and the entry goes on; EXE in the
+// dialog types the template of that size.
+TEST_F(MathLineKeys, TheMatrixSizeDialogTakesEnteredSizes) {
+    ASSERT_TRUE(calc->type("F4 F1 F3"));  // MATH, MAT/VCT, m x n
+    ASSERT_TRUE(calc->type("7 EXE"));
+    calc->save_png(test_output_path("math_line_keys_matrix_size_refused.png"));
+    ASSERT_TRUE(calc->type("EXIT AC 2 EXE 3"));
+    calc->save_png(test_output_path("math_line_keys_matrix_size_entry.png"));
+    ASSERT_TRUE(calc->type("EXE EXE"));
+    EXPECT_EQ(mathed_state.matrix_dims, 2 | 3 << 8);
+    EXPECT_NE(text_of(0).find("\x7F\x5D"), std::string::npos) << "the template was typed";
 }
 
 }  // namespace
