@@ -11,15 +11,18 @@
 
 #include "apps/runmat/tests/new_notebook_fixture.h"
 #include "base/display.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "eval/mathed_text.h"
+#include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "sysui/fkey_menu.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 #include "value/value.h"
 
 namespace {
@@ -259,6 +262,31 @@ TEST_F(MathLineKeys, TheMatrixSizeDialogTakesEnteredSizes) {
     ASSERT_TRUE(calc->type("EXE EXE"));
     EXPECT_EQ(mathed_state.matrix_dims, 2 | 3 << 8);
     EXPECT_NE(text_of(0).find("\x7F\x5D"), std::string::npos) << "the template was typed";
+}
+
+// A result wider than the screen is scrolled by RIGHT and LEFT on its line: the shown part moves
+// by a step and the line keeps its scroll state.
+TEST_F(MathLineKeys, AWideResultScrollsSideways) {
+    ASSERT_EQ(item_list_create_filled(valuetest::num("1000"), ITEM_LIST_CODE_CURRENT_FILE, 1, 14),
+              0);
+    for (const uint16_t c : {uint16_t{0x7F51}, uint16_t{'1'}}) {  // List 1
+        ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c), 1);
+        ASSERT_TRUE(calc->wait_idle());
+    }
+    ASSERT_TRUE(calc->type("EXE UP"));
+    ASSERT_EQ(type_of(linedoc_state.current_line), LINE_RESULT);
+    const ResultDisplayState* d = linedoc_result_display(linedoc_state.current_line);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->scroll, 1) << "wider than the line, shown from its start";
+    const std::vector<uint16_t> start = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("math_line_keys_wide_result_right.png"));
+    d = linedoc_result_display(linedoc_state.current_line);
+    EXPECT_EQ(d->scroll, 2);
+    EXPECT_NE(headless_snapshot(*calc), start);
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(linedoc_result_display(linedoc_state.current_line)->scroll, 1);
+    EXPECT_EQ(headless_snapshot(*calc), start);
 }
 
 }  // namespace
