@@ -1,6 +1,8 @@
 // The notebook application end to end through the headless calculator: opened from the main
-// menu, text lines typed, split, joined and moved through, calculation lines inserted and
-// executed among them. Every screen is saved as a PNG in the build folder for review.
+// menu, text lines typed, split, joined and moved through (those holding templates too),
+// calculation lines inserted and executed among them, memos of emptied lines kept for UNDO, the
+// menus' commands at the cursor, older files opened. Every screen is saved as a PNG in the build
+// folder for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_item.h"
 #include "storage/list_items.h"
+#include "storage/mcs_area.h"
 #include "storage/notebook/nbpack.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -47,6 +50,15 @@ class Notebook : public NewNotebookTest {
     static uint8_t type(int32_t n) { return line_type_byte(linedoc_line_type(n)); }
     void png_named(const std::string& name) {
         calc->save_png(test_output_path("notebook_" + name + ".png"));
+    }
+    static bool has_memo(int32_t n) {
+        LineHeader h{};
+        return linedoc_line_read(0, &h, n) != 0 && (h.type & LINE_MEMO_FLAG) != 0;
+    }
+    // Turns the function-key pages until menu id `id` shows.
+    void page_to(int32_t id) {
+        for (int k = 0; k < 3 && fkey_current_menu() != id; ++k) ASSERT_TRUE(calc->type("F6"));
+        ASSERT_EQ(fkey_current_menu(), id);
     }
 };
 
@@ -271,6 +283,133 @@ TEST_F(Notebook, AnOlderGenerationFileIsLaidOutAgainWhenOpened) {
         ASSERT_TRUE(calc->type("EXIT"));
         ASSERT_EQ(linedoc_state.path[0], 0) << "the file list again";
     }
+}
+
+// EXE on a text line holding a fraction splits it like a plain line; inside the template the
+// line is split at its end, so the template stays whole.
+TEST_F(Notebook, ExeSplitsATextLineHoldingATemplate) {
+    ASSERT_TRUE(calc->type("7 + FRAC 1 DOWN 2"));
+    ASSERT_EQ(type(1), LINE_TEXT_MATH);
+    ASSERT_TRUE(calc->type("EXE"));  // the cursor stands in the denominator
+    png_named("split_in_template");
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(type(1), LINE_TEXT_MATH);
+    EXPECT_EQ(text(1).substr(0, 3), "7\x89\xBB") << "the whole fraction stays on the line";
+    EXPECT_EQ(text(2), "");
+    EXPECT_EQ(linedoc_state.current_line, 2);
+}
+
+// DEL at the start of a text line holding a template joins it to the text line above; UNDO
+// splits them again, and UNDO once more joins them.
+TEST_F(Notebook, DelJoinsATemplateLineAndUndoTakesItBack) {
+    ASSERT_TRUE(calc->type("5 EXE FRAC"));
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    ASSERT_EQ(type(2), LINE_TEXT_MATH);
+    ASSERT_TRUE(calc->type("LEFT"));  // before the fraction
+    ASSERT_TRUE(calc->type("DEL"));
+    png_named("joined");
+    ASSERT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(1).substr(0, 2), "5\xBB");
+    EXPECT_EQ(type(1), LINE_TEXT_MATH);
+    ASSERT_TRUE(calc->type("ALPHA DEL"));  // UNDO: split again
+    ASSERT_EQ(linedoc_state.line_count, 3);
+    EXPECT_EQ(text(1), "5");
+    EXPECT_EQ(type(2), LINE_TEXT_MATH);
+    ASSERT_TRUE(calc->type("ALPHA DEL"));  // UNDO: joined again
+    EXPECT_EQ(linedoc_state.line_count, 2);
+    EXPECT_EQ(text(1).substr(0, 2), "5\xBB");
+}
+
+// A calculation line with a memo that AC empties loses the memo; UNDO brings text and memo
+// back, a further UNDO takes them again; EXIT puts the line back as it was when its edit began.
+TEST_F(Notebook, AnEmptiedCalculationLineLosesItsMemoUntilUndo) {
+    ASSERT_TRUE(calc->type("F6 F3 F2"));  // INSERT, CALC
+    ASSERT_EQ(type(1), LINE_CALC);
+    ASSERT_TRUE(calc->type("1 + 2"));
+    page_to(2);
+    ASSERT_TRUE(calc->type("F1 F1"));    // MEMO, INSERT
+    ASSERT_TRUE(calc->type("2 5 EXE"));  // green, "5"
+    // Down to the text line and back, then into the line again from its end.
+    ASSERT_TRUE(calc->type("DOWN UP LEFT"));
+    ASSERT_TRUE(has_memo(1));
+    ASSERT_TRUE(has_memo(1));
+    ASSERT_TRUE(calc->type("AC"));
+    png_named("memo_gone");
+    EXPECT_FALSE(has_memo(1));
+    EXPECT_EQ(text(1), "");
+    ASSERT_TRUE(calc->type("ALPHA DEL"));  // UNDO
+    EXPECT_TRUE(has_memo(1));
+    EXPECT_EQ(text(1),
+              "1\x89"
+              "2");
+    ASSERT_TRUE(calc->type("ALPHA DEL"));  // UNDO again
+    EXPECT_FALSE(has_memo(1));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_TRUE(has_memo(1)) << "EXIT gives the line back with its memo";
+    EXPECT_EQ(text(1),
+              "1\x89"
+              "2");
+}
+
+// DEL while a marker colour waits for its selection on a text line holding a template ends the
+// colour command (the math editor's colouring of that line); nothing is deleted.
+TEST_F(Notebook, DelEndsAColourCommandOnAMathTextLine) {
+    ASSERT_TRUE(calc->type("7 + FRAC 1 DOWN 2 RIGHT"));
+    ASSERT_EQ(type(1), LINE_TEXT_MATH);
+    const std::string before = text(1);
+    page_to(1);
+    ASSERT_TRUE(calc->type("F5 F1 5"));  // COLOR, MARKER, Green
+    ASSERT_EQ(linedoc_line_shared().colour_mode, 1);
+    png_named("math_text_marker");
+    ASSERT_TRUE(calc->type("DEL"));
+    EXPECT_EQ(linedoc_line_shared().colour_mode, 0);
+    EXPECT_EQ(linedoc_line_shared().colour, 255);
+    EXPECT_EQ(text(1), before);
+}
+
+// A colouring of a text line can be undone until something is typed: typing on a calculation
+// line deletes the colour undo buffers too.
+TEST_F(Notebook, TypingOnACalculationLineEndsTheColourUndo) {
+    const auto buffer_there = [] {
+        return mcs_item_find("@APLWORK", "COL_BUF1", nullptr, nullptr, nullptr, nullptr) == 0;
+    };
+    ASSERT_TRUE(calc->type("F6 F3 F2 1 DOWN"));  // a calculation line above the text line
+    ASSERT_EQ(linedoc_state.current_line, 2);
+    ASSERT_TRUE(calc->type("7 8"));
+    page_to(1);
+    ASSERT_TRUE(calc->type("F5 F1 5 LEFT F1"));  // COLOR, MARKER, Green, select the 8, SET
+    ASSERT_TRUE(buffer_there());
+    ASSERT_TRUE(calc->type("SHIFT UP"));  // a page up: the calculation line, not edited
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    ASSERT_TRUE(buffer_there()) << "moving changed nothing";
+    ASSERT_TRUE(calc->type("2"));
+    EXPECT_FALSE(buffer_there());
+}
+
+// The matrix template of the menus goes in at the cursor of the text line being edited; the
+// line's text stays around it.
+TEST_F(Notebook, AMatrixTemplateGoesInAtTheCursorOfATextLine) {
+    ASSERT_TRUE(calc->type("7 8 LEFT"));
+    page_to(1);
+    ASSERT_TRUE(calc->type("F4 F1 F1"));  // MATH, MAT/VCT, 2x2
+    png_named("matrix_in_text");
+    const std::string t = text(1);
+    ASSERT_GE(t.size(), 4u);
+    EXPECT_EQ(t.front(), '7');
+    EXPECT_EQ(t.back(), '8');
+    EXPECT_NE(t.find("\x7F\x5D"), std::string::npos) << "the matrix template";
+    EXPECT_EQ(type(1), LINE_TEXT_MATH);
+}
+
+// EXIT and QUIT only close the memo field's function-key menu when it was left open over the
+// line.
+TEST_F(Notebook, ExitOnlyClosesTheMemoFieldMenu) {
+    ASSERT_TRUE(calc->type("7"));
+    fkey_open_level(16);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_NE(fkey_current_menu(), 16);
+    ASSERT_TRUE(calc->type("8"));
+    EXPECT_EQ(text(1), "78") << "the line is still edited";
 }
 
 }  // namespace
