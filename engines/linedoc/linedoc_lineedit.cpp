@@ -117,6 +117,7 @@ class LineEdit {
     int32_t length() const { return mathed_text_length(work_.text); }
 
     void load();
+    void reload_header_memo();
     void begin(const MathEditRecord& stored, uint16_t cursor);
     void mark_empty();
     void retype();
@@ -176,6 +177,15 @@ void LineEdit::load() {
     memo_.colour = LINEDOC_NO_MEMO;
     linedoc_load_line(n_, &work_, &header_, &memo_,
                       LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
+}
+
+// The line's header and memo as the document holds them now (a memo screen changed them); the
+// working text and colours stay.
+void LineEdit::reload_header_memo() {
+    (void)linedoc_line_read(1, &header_, n_);
+    memo_ = LineMemo{};
+    memo_.colour = LINEDOC_NO_MEMO;
+    linedoc_load_memo(n_, &memo_);
 }
 
 // The state an edit starts from: the line as stored, the memo, the undo snapshots of the working
@@ -435,8 +445,7 @@ LineEdit::Step LineEdit::command(int32_t key) {
             (void)store();
             int32_t column = linedoc_text_char_index(work_.text, cursor_);
             (void)host_command(key, &column);
-            linedoc_load_line(n_, &work_, &header_, &memo_,
-                              LINEDOC_LOAD_HEADER | LINEDOC_LOAD_MEMO);
+            reload_header_memo();
             consumed_ = true;
             return Step::kGoOn;
         }
@@ -446,8 +455,7 @@ LineEdit::Step LineEdit::command(int32_t key) {
             int32_t column = linedoc_text_char_index(work_.text, cursor_);
             (void)host_command(key, &column);
             if (linedoc_state.current_line == before) {
-                linedoc_load_line(n_, &work_, &header_, &memo_,
-                                  LINEDOC_LOAD_HEADER | LINEDOC_LOAD_MEMO);
+                reload_header_memo();
                 consumed_ = true;
                 return Step::kGoOn;
             }

@@ -412,4 +412,22 @@ TEST_F(Notebook, ExitOnlyClosesTheMemoFieldMenu) {
     EXPECT_EQ(text(1), "78") << "the line is still edited";
 }
 
+// A memo written while a coloured text line is edited leaves the line's colours as they were.
+TEST_F(Notebook, AMemoOnAColouredLineKeepsItsColours) {
+    ASSERT_TRUE(calc->type("7 8"));
+    page_to(1);
+    ASSERT_TRUE(calc->type("F5 F1 5 LEFT F1"));  // COLOR, MARKER, Green, the 8, SET
+    MathEditRecord before{};
+    ASSERT_EQ(linedoc_load_text_colour(&before, 1), 1);
+    ASSERT_TRUE(calc->type("EXIT"));  // the COLOR submenu closes
+    page_to(2);
+    ASSERT_TRUE(calc->type("F3 F1 2 5 EXE"));  // MEMO, INSERT, green, "5"
+    ASSERT_TRUE(has_memo(1));
+    ASSERT_TRUE(calc->type("RIGHT"));  // the line stored after a key
+    MathEditRecord after{};
+    ASSERT_EQ(linedoc_load_text_colour(&after, 1), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.colour), 2),
+              std::string(reinterpret_cast<const char*>(before.colour), 2));
+}
+
 }  // namespace
