@@ -116,12 +116,12 @@ void periodic_entry(int mode, uint16_t sub_index) {
 }
 
 // Each application's entry and the routine that runs when it is left for another one (null
-// where there is nothing to undo): the calculation applications and Program their exits, STAT
-// and the Spreadsheet their statistical temporaries (and the sheet's graph lists) deleted, Graph
-// and Table the graph selection's blink timer stopped, Conics a centred T range put back, Zurevoz
-// Azod the setup bytes it changed, the 3D graph its grids discarded and key mask put back,
-// Equation the Solver's equation put back when MENU leaves it during an edit, Python a changed
-// script offered for saving, the probability simulation its key mask put back.
+// where there is nothing to undo): the calculation applications, the notebook and Program their
+// exits, STAT and the Spreadsheet their statistical temporaries (and the sheet's graph lists)
+// deleted, Graph and Table the graph selection's blink timer stopped, Conics a centred T range
+// put back, Zurevoz Azod the setup bytes it changed, the 3D graph its grids discarded and key
+// mask put back, Equation the Solver's equation put back when MENU leaves it during an edit,
+// Python a changed script offered for saving, the probability simulation its key mask put back.
 struct EntryRow {
     const char* folder_name;
     AppEntryFunction entry;
@@ -132,7 +132,7 @@ constexpr EntryRow kEntries[] = {
     {FOLDER_RUNMAT, runmat_app_entry, runmat_exit},
     {FOLDER_SIMCALC, simcalc_entry, calcapp_exit},
     {FOLDER_STAT, stat_app_entry, stat_app_exit},
-    {FOLDER_FOLV, notebook_entry, nullptr},
+    {FOLDER_FOLV, notebook_entry, notebook_exit},
     {FOLDER_SSHEET, sheet_app_entry, sheet_app_exit},
     {FOLDER_GRAPH, graph_app_entry, graph_trace_timer_stop},
     {FOLDER_DYNA, dyna_app_entry, nullptr},

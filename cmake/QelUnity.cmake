@@ -1190,7 +1190,7 @@ set(QEL_UNITY_GROUPS
     engines/graph/tests/graph_zoom_test.cpp
     GROUP
     engines/linedoc/ansview/ansview.cpp
-    engines/linedoc/linedoc_textline.cpp
+    engines/linedoc/linedoc_lineedit.cpp
     GROUP
     engines/linedoc/linedoc_result_cmds.cpp
     engines/linedoc/notebook_strip_menu.cpp

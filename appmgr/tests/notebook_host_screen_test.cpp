@@ -269,6 +269,21 @@ TEST_F(NotebookHost, TypingOnAStripLineEditsItsTitle) {
     EXPECT_EQ(linedoc_state.modified, 1);
 }
 
+// The list editor opened while a strip's title is edited comes back to that edit: what follows
+// goes on in the same title.
+TEST_F(NotebookHost, TheListEditorComesBackToAStripTitleBeingEdited) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE"));
+    const int32_t strip = linedoc_state.current_line;
+    ASSERT_EQ(line_type_byte(linedoc_line_type(strip)), LINE_STRIP);
+    ASSERT_TRUE(calc->type("1 2 F6 F4"));  // the second page, LIST
+    calc->save_png(test_output_path("notebook_host_strip_title_list.png"));
+    ASSERT_TRUE(calc->type("EXIT 3 EXE"));
+    EXPECT_EQ(linedoc_state.current_line, strip);
+    EXPECT_EQ(text(strip), "123");
+}
+
 // A strip line shows its application's icon right of the line at x 305; the current strip has
 // its blue frame and a cyan checker over its title's place.
 TEST_F(NotebookHost, StripLineShowsItsIconAndTheCurrentOneItsChecker) {

@@ -19,8 +19,6 @@
 #include "engines/linedoc/notebook_prompts.h"
 #include "engines/linedoc/notebook_strip_menu.h"
 #include "engines/linedoc/notebook_strip_title.h"
-#include "eval/mathed_insert.h"
-#include "eval/paren_complete.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -42,12 +40,7 @@
 
 namespace {
 
-constexpr uint16_t kTokenAns = 0xC0;
-constexpr uint16_t kTokenXVariable = 0x90;
-constexpr uint16_t kTokenList = 0x7F51;
-constexpr uint16_t kTokenMat = 0x7F40;
 constexpr uint16_t kTokenMatrixTemplate = 0x7F5D;
-constexpr uint16_t kTokenMixedFraction = 0x7F5F;
 constexpr int32_t kCmdMatrixSize = 12;
 constexpr int32_t kCmdMarker = 29;
 constexpr int32_t kCmdCharColour = 30;
@@ -154,14 +147,6 @@ bool optn_opens_catalog() {
     return linedoc_host().catalog_run != nullptr;
 }
 
-bool is_convert_key(int32_t key) {
-    return key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD ||
-           (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP);
-}
-
-uint8_t undo_text[MATHED_TEXT_BYTES];
-uint8_t undo_colours[MATHED_TEXT_BYTES];
-
 uint8_t type_of(int32_t n) {
     return line_type_byte(linedoc_line_type(n));
 }
@@ -170,242 +155,28 @@ bool is_edit_type(uint8_t type) {
     return type == LINE_CALC || type == LINE_TEXT || type == LINE_TEXT_MATH;
 }
 
-void insert_token(MathEditRecord& work, uint16_t* cursor, uint16_t code) {
-    mathed_state_use(work);
-    mathed_state.undo_text = undo_text;
-    mathed_state.undo_colours = undo_colours;
-    mathed_state.cursor = *cursor;
-    uint8_t text[MATHED_TEXT_BYTES];
-    uint8_t colours[MATHED_TEXT_BYTES];
-    (void)mathed_type_token({code, 1, text, colours});
-    *cursor = mathed_state.cursor;
-}
+}  // namespace
 
-// The size of the laid-out line into the header.
-void measure(MathEditRecord& work, uint16_t* cursor, int32_t y, LineHeader* header, int draw) {
-    LayoutBox box{};
-    (void)mathed_draw_buffer(work, 1, 0, cursor, y, 1, draw, 1, &box);
-    header->width = static_cast<int16_t>(std::max<int>(box.width, LINEDOC_EMPTY_WIDTH));
-    header->height = static_cast<int16_t>(std::max<int>(box.height, LINEDOC_ROW_HEIGHT));
-}
-
-// Stores the working line; false after the Memory ERROR box.
-bool store(int32_t n, LineMemo* memo, LineHeader* header, MathEditRecord& work) {
-    if (work.text[0] == 0xD8 && work.text[1] == 0) work.text[0] = 0;
-    if (linedoc_line_replace(memo, n, header, &work) != 0) return true;
-    fkey_draw_bar();
-    (void)err_raise(CALC_ERR_MEMORY);
-    return false;
-}
-
-// Commands 10-12 and 44-47 of the matrix pages: the size of the matrix template (12 asks for it
-// in the dimension dialog). kTemplateType when the template token is to be typed, kTemplateNone
-// when the dialog was left, kNoTemplate for other keys.
-constexpr int kNoTemplate = 0;
-constexpr int kTemplateType = 1;
-constexpr int kTemplateNone = 2;
-int matrix_template_command(int32_t key) {
+int linedoc_matrix_template_command(int32_t key) {
     if (key == kCmdMatrixSize) {
         int32_t rows = mathed_state.matrix_dims & 0xFF;
         int32_t columns = mathed_state.matrix_dims >> 8;
-        if (linedoc_matrix_dim_dialog(&rows, &columns) == 0) return kTemplateNone;
+        if (linedoc_matrix_dim_dialog(&rows, &columns) == 0) return LINEDOC_TEMPLATE_NONE;
         mathed_state.matrix_dims = static_cast<uint16_t>(rows | columns << 8);
-        return kTemplateType;
+        return LINEDOC_TEMPLATE_TYPE;
     }
     for (const TemplateSize& t : kTemplateSizes) {
         if (t.command == key) {
             mathed_state.matrix_dims = t.dims;
-            return kTemplateType;
+            return LINEDOC_TEMPLATE_TYPE;
         }
     }
-    return kNoTemplate;
+    return LINEDOC_NO_TEMPLATE;
 }
 
-// The answer continuation: an operator typed first on the fresh line after a result.
-void ans_prefix(MathEditRecord& work, uint16_t* cursor, uint16_t code, int32_t n) {
-    if (linedoc_state.ans_prefix == 0 || linedoc_is_operator_token(code) == 0) return;
-    if (type_of(n - 1) != LINE_RESULT) return;
-    const CalcValue* above = linedoc_result_value(n - 1);
-    if (above != nullptr && above->bytes[0] < 0xF0) {
-        const int kind = value_kind(*above);
-        if (kind == VALUE_KIND_LIST) insert_token(work, cursor, kTokenList);
-        if (kind == VALUE_KIND_MATRIX) insert_token(work, cursor, kTokenMat);
-    }
-    insert_token(work, cursor, kTokenAns);
-}
-
-}  // namespace
-
-int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column) {
-    const int32_t n = linedoc_state.current_line;
-    LineHeader header{};
-    LineMemo memo{};
-    memo.colour = LINEDOC_NO_MEMO;
-    MathEditRecord work{};
-    linedoc_load_line(n, &work, &header, &memo,
-                      LINEDOC_LOAD_HEADER | LINEDOC_LOAD_TEXT | LINEDOC_LOAD_MEMO);
-    const MathEditRecord loaded = work;
-    const LineHeader loaded_header = header;
-    if (type_of(n) == LINE_TEXT) {
-        return linedoc_edit_text_line(key, is_character, wanted_column, &linedoc_line_shared());
-    }
-    if (type_of(n) != LINE_CALC && type_of(n) != LINE_TEXT_MATH) return key;
-    if (is_character != 0 || key == KEY_CTRL_PASTE) {
-        work.text[0] = 0;
-        work.colour_on = 0;
-    }
-    uint16_t cursor = static_cast<uint16_t>(mathed_text_length(work.text));
-    if (key == KEY_CTRL_LEFT || key == KEY_CTRL_CLIP_LEFT) {
-        system_state.insert_mode = 2;
-        key = 0;
-    } else if (key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP_RIGHT) {
-        cursor = 0;
-        system_state.insert_mode = 2;
-        key = 0;
-    } else if (wanted_column != nullptr && *wanted_column > 0) {
-        cursor = static_cast<uint16_t>(linedoc_text_char_offset(work.text, *wanted_column));
-    }
-    std::memcpy(undo_text, work.text, sizeof undo_text);
-    std::memcpy(undo_colours, work.colour, sizeof undo_colours);
-    mathed_state.undo_cursor = cursor;
-    mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
-    const auto leave = [&](int32_t result) {
-        if (wanted_column != nullptr) *wanted_column = linedoc_text_char_index(work.text, cursor);
-        linedoc_state.ans_prefix = 0;
-        text_cursor_hide();
-        return result;
-    };
-    uint8_t chosen = 255;
-    int colour_mode = 0;
-    if (key == KEY_CTRL_EDIT_LINE) key = 0;
-    for (;;) {
-        if (key != 0 || is_character != 0) {
-            if (is_character != 0) {
-                ans_prefix(work, &cursor, static_cast<uint16_t>(key), n);
-                linedoc_state.ans_prefix = 0;
-                linedoc_state.modified = 1;
-                insert_token(work, &cursor, static_cast<uint16_t>(key));
-            } else if (key_inject_virtual(key) != 0) {
-                // A unit category of the OPTN menu: its pad put the chosen unit into the key
-                // queue, which the next key wait delivers as if typed.
-            } else if (key == KEY_CTRL_XTT) {
-                // Outside calculation lines the key types the letter X, not the variable.
-                uint16_t code = static_cast<uint16_t>(key_xthetat_char());
-                if (code == kTokenXVariable && type_of(n) != LINE_CALC) code = 'X';
-                insert_token(work, &cursor, code);
-            } else if (key == KEY_CTRL_OPTN && optn_opens_catalog()) {
-                (void)store(n, &memo, &header, work);
-                int32_t chosen = 0;
-                if (catalog_run(&chosen) == 1) {
-                    insert_token(work, &cursor, static_cast<uint16_t>(chosen));
-                }
-                linedoc_redraw(0);
-            } else if (is_convert_key(key) && work.text[0] == 0) {
-                // On an empty line the result above is re-displayed.
-                (void)store(n, &memo, &header, work);
-                return leave(key);
-            } else if (key == KEY_CTRL_REDRAW) {
-                // A screen that could not keep the document's picture (full colour) asks.
-                linedoc_redraw(0);
-            } else if (key == KEY_CTRL_MIXED_FRACTION) {
-                insert_token(work, &cursor, kTokenMixedFraction);
-            } else if (key == KEY_CTRL_EXE) {
-                if (work.text[0] == 0) {
-                    const bool last = n == linedoc_state.line_count - 1;
-                    if (!last || type_of(n - 1) != LINE_RESULT || type_of(n - 2) != LINE_CALC) {
-                        key = 0;
-                        continue;
-                    }
-                    // EXE on the empty last line repeats the calculation above.
-                    linedoc_load_line(n - 2, &work, &header, &memo, LINEDOC_LOAD_TEXT);
-                }
-                int position = 0;
-                uint16_t error = 0;
-                (void)eval_paren_complete_colored(&position, work, &error);
-                measure(work, &cursor, linedoc_state.current_y, &header, 0);
-                if (!store(n, &memo, &header, work)) {
-                    linedoc_load_line(n, &work, &header, &memo, LINEDOC_LOAD_TEXT);
-                    cursor = 0;
-                } else {
-                    return leave(LINEDOC_CMD_EXE);
-                }
-            } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-                if (system_state.insert_mode == 1) {
-                    system_state.insert_mode = 2;
-                } else {
-                    const bool loaded_empty = loaded.text[0] == 0;
-                    const bool work_empty = work.text[0] == 0;
-                    LineHeader h = loaded_header;
-                    MathEditRecord back = loaded;
-                    (void)linedoc_line_replace(&memo, n, &h, &back);
-                    if (key == KEY_CTRL_QUIT) return leave(KEY_CTRL_QUIT);
-                    if (!loaded_empty) return leave(0);
-                    if (work_empty) return leave(KEY_CTRL_EXIT);
-                    work.text[0] = 0;
-                    work.colour_on = 0;
-                    cursor = 0;
-                }
-            } else if (key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD) {
-                // The result-format keys act on the result above an empty line.
-                if (work.text[0] == 0 && type_of(n) == LINE_CALC) {
-                    (void)store(n, &memo, &header, work);
-                    return leave(key);
-                }
-            } else if (key == KEY_CTRL_SETUP || key == KEY_CTRL_SHIFT_UP ||
-                       key == KEY_CTRL_SHIFT_DOWN ||
-                       (key > 0 && key < KEY_CTRL_FIRST && key != 32)) {
-                const int template_key = matrix_template_command(key);
-                if (template_key == kTemplateType) {
-                    insert_token(work, &cursor, kTokenMatrixTemplate);
-                }
-                if (template_key == kNoTemplate) {
-                    measure(work, &cursor, linedoc_state.current_y, &header, 0);
-                    (void)store(n, &memo, &header, work);
-                    return leave(key);
-                }
-            } else {
-                if (key == KEY_CTRL_AC || key == KEY_CTRL_PASTE) {
-                    linedoc_state.ans_prefix = 0;
-                    linedoc_state.modified = 1;
-                }
-                const bool on_selection = key == KEY_CTRL_DEL || key == KEY_CTRL_COPY ||
-                                          key == KEY_CTRL_CUT || key == KEY_CTRL_CLIP ||
-                                          (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN);
-                if (!on_selection) mathed_state.anchor = MATHED_ANCHOR_INACTIVE;
-                mathed_state_use(work);
-                mathed_state.undo_text = undo_text;
-                mathed_state.undo_colours = undo_colours;
-                int edit_key = key;
-                const int r = mathed_edit_key({&work, &cursor, &edit_key, &chosen, &colour_mode});
-                if (r == MATHED_KEY_UP_UNUSED || r == MATHED_KEY_DOWN_UNUSED) {
-                    const bool up = r == MATHED_KEY_UP_UNUSED;
-                    if ((up && n > 0) || (!up && n + 1 < linedoc_state.line_count)) {
-                        measure(work, &cursor, linedoc_state.current_y, &header, 0);
-                        (void)store(n, &memo, &header, work);
-                        return leave(up ? LINEDOC_MOVE_UP : LINEDOC_MOVE_DOWN);
-                    }
-                }
-            }
-        }
-        // Draw, follow the cursor, store.
-        const int16_t old_height = header.height;
-        measure(work, &cursor, linedoc_state.current_y, &header, 0);
-        const int32_t bottom = linedoc_state.current_y + header.height;
-        if (header.height != old_height || bottom > LINEDOC_AREA_HEIGHT ||
-            linedoc_state.current_y < 0) {
-            (void)store(n, &memo, &header, work);
-            linedoc_view_fit(1);
-            linedoc_redraw(0);
-        }
-        measure(work, &cursor, linedoc_state.current_y, &header, 1);
-        (void)store(n, &memo, &header, work);
-        linedoc_draw_scrollbar();
-        fkey_draw_bar();
-        KeyCode code = 0;
-        is_character = key_wait(&code);
-        key = code;
-        if (is_character != 0 && code == 0) key = 0, is_character = 0;
-    }
+bool linedoc_is_result_format_key(int32_t key) {
+    return key == KEY_CTRL_FD || key == KEY_CTRL_SHIFT_FD ||
+           (key >= KEY_CMD_DMS && key <= KEY_CMD_EXP_STEP_UP);
 }
 
 void linedoc_alpha_case_toggle(int state) {
@@ -632,9 +403,9 @@ int32_t editor_loop(int32_t first_key) {
             linedoc_redraw(0);
         }
         pending = false;
-        if ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP_LEFT ||
-             key == KEY_CTRL_CLIP_RIGHT) &&
-            text_line) {
+        const bool sideways = key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT;
+        const bool clip_sideways = key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT;
+        if ((sideways && text_line) || (clip_sideways && type == LINE_TEXT)) {
             // Out of a text line sideways: into the neighbouring text line.
             int32_t column = 0;
             const bool left = key == KEY_CTRL_LEFT || key == KEY_CTRL_CLIP_LEFT;
@@ -654,8 +425,8 @@ int32_t editor_loop(int32_t first_key) {
             is_character != 0 || key == KEY_CTRL_EDIT_LINE || key == KEY_CTRL_AC ||
             key == KEY_CTRL_DEL || key == KEY_CTRL_PASTE || key == KEY_CTRL_XTT ||
             key == KEY_CTRL_MIXED_FRACTION ||
-            ((key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_CLIP) &&
-             type == LINE_CALC);
+            (type == LINE_CALC && (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
+                                   key == KEY_CTRL_CLIP_LEFT || key == KEY_CTRL_CLIP_RIGHT));
         if (line_key && is_edit_type(type)) {
             key = linedoc_edit_line(key, is_character, &wanted);
             is_character = 0;
@@ -675,11 +446,11 @@ int32_t editor_loop(int32_t first_key) {
             case KEY_CTRL_EXE:
             case LINEDOC_CMD_EXE:
                 if (type == LINE_CALC) {
+                    // The line's answer is the cursor column the next edit starts from: the
+                    // error's position, or 0.
                     const int32_t error = linedoc_exec_line(&key);
-                    if (error >= 0) {
-                        wanted = error;
-                        key = KEY_CTRL_EDIT_LINE;
-                    }
+                    wanted = std::max<int32_t>(error, 0);
+                    if (error >= 0) key = KEY_CTRL_EDIT_LINE;
                     pending = true;
                 } else if (type == LINE_RESULT) {
                     CalcValue* v = linedoc_result_value(n);
@@ -707,6 +478,15 @@ int32_t editor_loop(int32_t first_key) {
                 break;
             case KEY_CTRL_COPY:
                 (void)linedoc_line_copy_clip();
+                break;
+            case KEY_CTRL_CLIP:
+                // A calculation line that is not edited is selected whole: COPY takes its text,
+                // a selection arrow sideways starts the edit with the selection at its cursor.
+                if (type == LINE_CALC) {
+                    (void)status_set_shift_state(KEY_STATE_CLIP);
+                    fkey_open_clip_menu();
+                    key_set_cursor_for_state();
+                }
                 break;
             case KEY_CTRL_OPTN:
                 if (optn_opens_catalog()) {
@@ -812,7 +592,8 @@ int32_t editor_loop(int32_t first_key) {
             case kCmdColumnVector3:
                 // A matrix template from a line that is not being edited (a text line hands
                 // these back): typed as if its key had been pressed.
-                if (is_edit_type(type) && matrix_template_command(key) == kTemplateType) {
+                if (is_edit_type(type) &&
+                    linedoc_matrix_template_command(key) == LINEDOC_TEMPLATE_TYPE) {
                     key = kTokenMatrixTemplate;
                     is_character = 1;
                     pending = true;

@@ -60,13 +60,23 @@ int linedoc_run_document(const char* item, const FkeyMenu* menus, int32_t count,
 const FkeyMenu* linedoc_runmat_menus();
 // The six function-key menus of the Notes strip's "TEXT1" (ids 0-5).
 const FkeyMenu* linedoc_notes_menus();
-// Edits the current editable line from the first key; answers the key for the loop (0 nothing,
-// 15 execute, 24/25 line up/down, 30002/30029 EXIT/QUIT, or a key the loop handles).
+// Edits the current editable line (a calculation line, a plain text line, a text line with
+// natural display) from the first key with the values shared with the loop; answers the key for
+// the loop (0 nothing, 15 execute, 24/25 line up/down, 30020/30021 into the previous or next
+// text line, 30002/30029 EXIT/QUIT, or a key or command the loop handles, the line stored).
+// wanted_column: the cursor's character index, read when the edit starts and written when it
+// ends.
 int32_t linedoc_edit_line(int32_t key, int is_character, int32_t* wanted_column);
-// Edits the current LINE_TEXT from the first key with the values shared with the loop; answers
-// the key for the loop like linedoc_edit_line.
-int32_t linedoc_edit_text_line(int32_t key, int is_character, int32_t* wanted_column,
-                               LinedocLineShared* shared);
+// Commands 10-12 and 44-47 of the matrix pages: the size of the next matrix template (12 asks for
+// it in the dimension dialog). LINEDOC_TEMPLATE_TYPE when the template token is to be typed,
+// LINEDOC_TEMPLATE_NONE when the dialog was left, LINEDOC_NO_TEMPLATE for other keys.
+constexpr int LINEDOC_NO_TEMPLATE = 0;
+constexpr int LINEDOC_TEMPLATE_TYPE = 1;
+constexpr int LINEDOC_TEMPLATE_NONE = 2;
+int linedoc_matrix_template_command(int32_t key);
+// The keys that show a result in another form (F<>D, SHIFT F<>D, the DMS and exponent-step
+// commands).
+bool linedoc_is_result_format_key(int32_t key);
 // The loop's shared values (the memo and colour state of the line key handling).
 LinedocLineShared& linedoc_line_shared();
 // Command 16 (A<->a): the SHIFT/ALPHA state `state` with upper and lower case letters exchanged

@@ -498,6 +498,13 @@ CalcValue* linedoc_result_value(int32_t n) {
     return value;
 }
 
+void linedoc_result_value_at(const uint8_t* record, CalcValue* value) {
+    std::memcpy(value, record, sizeof *value);
+    const uint8_t* area = mcs_at(0);
+    if (record < area || record >= area + MCS_AREA_SIZE) return;
+    point_result_ref(value, static_cast<uint32_t>(record - area));
+}
+
 ResultDisplayState* linedoc_result_display(int32_t n) {
     uint8_t* record = linedoc_line_record(n);
     if (record == nullptr || line_type_byte(linedoc_line_type(n)) != LINE_RESULT) return nullptr;

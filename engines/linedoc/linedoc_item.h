@@ -182,6 +182,9 @@ const uint8_t* linedoc_line_text(int32_t n);
 // The value of result line n, its element reference pointed at the record's element data; null
 // for other lines. Valid until main memory changes.
 CalcValue* linedoc_result_value(int32_t n);
+// The value of the result record at record (in main memory), its element reference pointed at
+// the record's element data as linedoc_result_value does; value receives a copy.
+void linedoc_result_value_at(const uint8_t* record, CalcValue* value);
 // The display state of result line n; null for other lines.
 ResultDisplayState* linedoc_result_display(int32_t n);
 // Text and colours of line n into record. 1; 0 when the line has no colour part (then the

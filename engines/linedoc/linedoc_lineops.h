@@ -42,8 +42,10 @@ void linedoc_text_row_delete(MathEditRecord* record, uint16_t* cursor, int32_t r
 // line); the header receives the new line's header. 1, or 0 when memory is short (the caller
 // tested 28 free bytes beforehand).
 int linedoc_strip_insert(LineHeader* header, const LinedocStripKind* kind);
-// Asks the rows m and columns n of a matrix template (1 to 6 each; 0 is taken as 1; another
-// digit shows error 16). 1 with EXE (sizes set), 0 with EXIT or QUIT.
+// Asks the rows m and columns n of a matrix template (0 is taken as 1): UP and DOWN choose the
+// row, a digit starts the entry of its size with that digit and RIGHT with the size it has; an
+// entered 1 to 6 is taken (m, then the row of n), another number shows error 16 and the entry
+// goes on. 1 with EXE (sizes set), 0 with EXIT or QUIT.
 int linedoc_matrix_dim_dialog(int32_t* rows, int32_t* columns);
 
 // The editor applications of the menus: kind LINEDOC_EDITOR_MATRIX opens the matrix and vector

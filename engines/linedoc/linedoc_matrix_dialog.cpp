@@ -1,10 +1,13 @@
 // The matrix template size dialog: rows m and columns n of the next matrix template, 1 to 6 each.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "base/display.h"
 #include "engines/linedoc/linedoc_lineops.h"
 #include "sysui/error_box.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
@@ -21,6 +24,10 @@ constexpr int32_t kMsgColumns = 3401;
 constexpr int32_t kMaxSide = 6;
 constexpr int32_t kValueX = 2 * (3 * 18 + 18);
 constexpr int32_t kRowY[2] = {72, 96};
+// The entry of a size: text lines 4 (m) and 5 (n) of the content area, from the values' column.
+constexpr int32_t kEntryLine[2] = {4, 5};
+constexpr int32_t kEntryColumn = kValueX / 18 + 1;
+constexpr int32_t kEntryDigits = 11;
 
 void draw(int32_t rows, int32_t columns, int selected) {
     (void)popup_print_msg(kMsgTitle, kSize, 1, 1);
@@ -46,32 +53,55 @@ void draw(int32_t rows, int32_t columns, int selected) {
     }
 }
 
+// The entry of the selected size on its row, starting with the typed digit or the current value
+// (RIGHT): 1 to 6 is taken; another number shows Out of Domain and the entry goes on; EXIT or
+// QUIT leaves the size as it was. true when a size was taken.
+bool entry(int selected, uint8_t* digits, int32_t* size) {
+    for (;;) {
+        const int32_t cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(digits)));
+        if (input_digits_line(kEntryLine[selected], digits, kEntryColumn, kEntryDigits, cursor) !=
+            INPUT_ACCEPTED) {
+            return false;
+        }
+        const int32_t value = input_digits_value(digits);
+        if (value >= 1 && value <= kMaxSide) {
+            *size = value;
+            return true;
+        }
+        (void)err_raise(CALC_ERR_DOMAIN);
+    }
+}
+
 }  // namespace
 
 int linedoc_matrix_dim_dialog(int32_t* rows, int32_t* columns) {
     int32_t m = std::max<int32_t>(*rows, 1);
     int32_t n = std::max<int32_t>(*columns, 1);
-    PopupEntry entry{};
-    const int opened = popup_open_saving_state(&entry.print, kSize, &entry.cursor);
+    PopupEntry popup{};
+    const int opened = popup_open_saving_state(&popup.print, kSize, &popup.cursor);
     text_cursor_hide();
     int selected = 0;
     int result = 0;
     for (;;) {
         draw(m, n, selected);
         KeyCode code = 0;
-        if (key_wait(&code) != 0) {
+        const int is_character = key_wait(&code);
+        uint8_t digits[kEntryDigits + 1] = {};
+        bool editing = false;
+        if (is_character != 0) {
             if (code < '0' || code > '9') continue;
-            const int32_t value = static_cast<int32_t>(code - '0');
-            if (value < 1 || value > kMaxSide) {
-                (void)err_raise(CALC_ERR_DOMAIN);
-                continue;
-            }
-            if (selected == 0) {
-                m = value;
-                selected = 1;
-            } else {
-                n = value;
-            }
+            digits[0] = static_cast<uint8_t>(code);
+            editing = true;
+        } else if (code == KEY_CTRL_RIGHT) {
+            (void)std::snprintf(reinterpret_cast<char*>(digits), sizeof digits, "%d",
+                                static_cast<int>(selected == 0 ? m : n));
+            editing = true;
+        }
+        if (editing) {
+            // The row's one-line entry takes the place of its highlighted value.
+            draw(m, n, -1);
+            if (entry(selected, digits, selected == 0 ? &m : &n) && selected == 0) selected = 1;
+            text_cursor_hide();
             continue;
         }
         if (code == KEY_CTRL_UP) selected = 0;
@@ -83,7 +113,7 @@ int linedoc_matrix_dim_dialog(int32_t* rows, int32_t* columns) {
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) break;
     }
     if (opened != 0) (void)popup_close();
-    restore_print_and_cursor(&entry);
+    restore_print_and_cursor(&popup);
     if (result == 1) {
         *rows = m;
         *columns = n;

@@ -46,6 +46,7 @@ void draw_result(int32_t n, int32_t y) {
     if (stored == nullptr || display == nullptr) return;
     CalcValue value = *stored;
     ResultDisplayState state = *display;
+    const uint16_t scroll_state = display->scroll;
     uint8_t text[1025] = {};
     const int math = linedoc_draw_math_line(text, &state, value);
     if (math != 0) {
@@ -53,27 +54,62 @@ void draw_result(int32_t n, int32_t y) {
         std::memcpy(record.text, text,
                     std::min<size_t>(sizeof record.text - 1,
                                      static_cast<size_t>(mathed_text_length(text))));
-        uint16_t scroll = 0;
+        // A result wider than the line is shown from its scroll state's position.
+        uint16_t position = scroll_state != 0 ? static_cast<uint16_t>(scroll_state - 1) : 0;
         LayoutBox box{};
-        (void)mathed_draw_buffer(record, 0, 0, &scroll, y, 0, 1, 0, &box);
+        (void)mathed_draw_buffer(record, 0, 0, &position, y, 0, 1, 0, &box);
+        // The drawing gives the result's size (found anew: the layout may have moved items)
+        // and the position it could show.
+        if (ResultDisplayState* now = linedoc_result_display(n); now != nullptr) {
+            now->width = static_cast<uint16_t>(box.width);
+            now->height = static_cast<uint16_t>(std::max<int32_t>(box.height, LINEDOC_ROW_HEIGHT));
+            if (scroll_state != 0) now->scroll = static_cast<uint16_t>(position + 1);
+        }
         return;
     }
     draw_linear_result(text, y);
 }
 
-// A calculation line, or a text line holding math, drawn by the math editor.
+// A calculation line, or a text line holding math, drawn by the math editor. A calculation line
+// wider than the area is shown from its scroll state's position (where its edit left it; from its
+// start in the CLIP selection state), and while a colour for the whole line is being chosen it
+// shows that colour.
 void draw_calc(int32_t n, int32_t y) {
     MathEditRecord record{};
     LineHeader header{};
     LineMemo memo{};
     linedoc_load_line(n, &record, &header, &memo, LINEDOC_LOAD_TEXT);
-    if (record.text[0] == 0 && line_type_byte(header.type) == LINE_CALC) {
+    const bool calc = line_type_byte(linedoc_line_type(n)) == LINE_CALC;
+    if (record.text[0] == 0 && calc) {
         record.text[0] = kPlaceholder;
         record.text[1] = 0;
     }
-    uint16_t cursor = 0;
+    uint16_t scroll_state = 0;
+    uint8_t* stored = linedoc_line_record(n);
+    if (calc && stored != nullptr) {
+        if (system_state.shift_state == KEY_STATE_CLIP) std::memset(stored + 4, 0, 2);
+        std::memcpy(&scroll_state, stored + 4, 2);
+    }
+    const LinedocLineShared& shared = linedoc_line_shared();
+    if (calc && (shared.colour_mode == 1 || shared.colour_mode == 2) &&
+        n == linedoc_state.anchor_line) {
+        const int32_t length = mathed_text_length(record.text);
+        for (int32_t i = 0; i < length; ++i) {
+            uint8_t& attr = record.colour[i];
+            attr = shared.colour_mode == 1
+                       ? static_cast<uint8_t>((attr & 0x8F) | ((shared.colour & 7) << 4))
+                       : static_cast<uint8_t>((attr & 0xF0) | (shared.colour & 0x0F));
+        }
+        record.colour_on = 1;
+    }
+    uint16_t position = scroll_state != 0 ? static_cast<uint16_t>(scroll_state - 1) : 0;
     LayoutBox box{};
-    (void)mathed_draw_buffer(record, 1, 0, &cursor, y, 0, 1, 0, &box);
+    (void)mathed_draw_buffer(record, 1, 0, &position, y, 0, 1, 0, &box);
+    if (scroll_state != 0) {
+        stored = linedoc_line_record(n);
+        const uint16_t back = static_cast<uint16_t>(position + 1);
+        if (stored != nullptr) std::memcpy(stored + 4, &back, 2);
+    }
 }
 
 // A strip line: its box with the application's name and the strip's title.
@@ -261,11 +297,14 @@ int linedoc_draw_line(int32_t n, int32_t y, int is_current) {
         linedoc_invert_band(y, 0, header.height, header.width);
     } else if (type == LINE_CALC && linedoc_line_text(n) != nullptr &&
                linedoc_line_text(n)[0] != 0) {
-        // While a colour is being chosen the line shows its colours uninverted: calculation
-        // lines here are always shown from their start (they keep no scroll state).
+        // While a colour is being chosen a line that fits shows its colours uninverted.
         const bool choosing =
             linedoc_line_shared().colour_mode == 1 || linedoc_line_shared().colour_mode == 2;
-        if (!choosing) {
+        uint16_t scroll_state = 0;
+        if (const uint8_t* stored = linedoc_line_record(n); stored != nullptr) {
+            std::memcpy(&scroll_state, stored + 4, 2);
+        }
+        if (!choosing || scroll_state != 0) {
             linedoc_invert_band(y, 0, header.height, header.width);
         }
     }
@@ -341,6 +380,11 @@ void linedoc_view_fit(int clamp) {
     const int32_t h = height_of(current);
     int32_t& y = linedoc_state.current_y;
     if (h > LINEDOC_AREA_HEIGHT && y + h > LINEDOC_AREA_HEIGHT - 1 && y < 1) return;
+    // The first line of a notebook under its title in full stays there.
+    if (current > 0 && y == LINEDOC_ROW_HEIGHT &&
+        line_type_byte(linedoc_line_type(current - 1)) == LINE_TITLE) {
+        return;
+    }
     // A text line keeps its place: it is entered and scrolled by rows.
     if (line_type_byte(linedoc_line_type(current)) != LINE_TEXT) {
         if (y + h <= LINEDOC_AREA_HEIGHT) {
@@ -508,14 +552,31 @@ void linedoc_cursor_move(int32_t key, int32_t* wanted_column) {
     if (ResultDisplayState* d = linedoc_result_display(shown); d != nullptr && d->scroll != 0) {
         d->scroll = 1;
     }
+    if (uint8_t* stored = linedoc_line_record(shown);
+        stored != nullptr && type_at(shown) == LINE_CALC) {
+        uint16_t scroll_state = 0;
+        std::memcpy(&scroll_state, stored + 4, 2);
+        if (scroll_state != 0) {
+            scroll_state = 1;
+            std::memcpy(stored + 4, &scroll_state, 2);
+        }
+    }
 }
 
-int linedoc_view_follow_cursor(int32_t d, int32_t h) {
+int linedoc_view_follow_cursor(uint32_t line_type, int32_t d, int32_t h) {
+    constexpr int32_t kLastRow = 144;
+    constexpr int32_t kStepUp = 25;
+    constexpr int32_t kNearBottom = 119;
+    constexpr int32_t kStepDown = 26;
     int32_t& y = linedoc_state.current_y;
     const int32_t before = y;
-    const int32_t row = y + d;
-    if (row < 0) y -= row;
-    if (row > 144) y += 144 - row;
-    (void)h;
+    if (d < 0) y -= d;
+    if (d > kLastRow) y += kLastRow - d;
+    if (line_type_byte(line_type) != LINE_TEXT) {
+        if (d < kStepUp && y < 0) y = std::min<int32_t>(y + kStepUp, 0);
+        if (d >= kNearBottom && y + h > LINEDOC_AREA_HEIGHT) {
+            y = std::max<int32_t>(y - kStepDown, LINEDOC_AREA_HEIGHT - h);
+        }
+    }
     return y != before ? 1 : 0;
 }

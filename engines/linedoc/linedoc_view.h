@@ -39,9 +39,11 @@ void linedoc_draw_strip_box(const uint8_t* record, int32_t y, int is_current);
 void linedoc_view_fit(int clamp);
 // Moves between lines by the key (up, down, top, bottom, page up, page down).
 void linedoc_cursor_move(int32_t key, int32_t* wanted_column);
-// While a line is edited: scrolls so that the cursor row (offset d from the line's top, row
-// height h) stays seen. 1 when y changed.
-int linedoc_view_follow_cursor(int32_t d, int32_t h);
+// While a line is edited: scrolls so that its cursor row stays seen. line_type: the line's type
+// word; d: the content y of the cursor row's top as the drawing placed it; h: the height of the
+// line. A text line is kept with the row inside rows 0-144; another line also keeps a row of
+// itself above and below the cursor row seen while it reaches beyond the area. 1 when y changed.
+int linedoc_view_follow_cursor(uint32_t line_type, int32_t d, int32_t h);
 // The scroll bar from the heights.
 void linedoc_draw_scrollbar();
 // Fills the scroll bar's place (x 378-383, content rows 0-167) white.

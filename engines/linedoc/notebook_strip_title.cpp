@@ -10,6 +10,7 @@
 #include "base/token_text.h"
 #include "engines/linedoc/linedoc_editor.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/linedoc_lineops.h"
 #include "engines/linedoc/linedoc_view.h"
 #include "sysui/catalog.h"
 #include "sysui/error_box.h"
@@ -166,6 +167,12 @@ int32_t notebook_strip_title_edit(int is_character, int32_t key) {
                 return store(n, title) != 0 ? key : 0;
             case LINEDOC_CMD_ALPHA_CASE:
                 linedoc_alpha_case_toggle(linedoc_state.key_state_copy);
+                break;
+            case LINEDOC_CMD_MATRIX:
+            case LINEDOC_CMD_LIST:
+                // The editors come back to the title being edited.
+                (void)linedoc_open_editor_app(key);
+                linedoc_redraw(0);
                 break;
             case KEY_CTRL_REDRAW:
                 linedoc_redraw(0);

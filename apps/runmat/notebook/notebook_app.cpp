@@ -8,8 +8,10 @@
 #include "apps/runmat/notebook/notebook_editor.h"
 #include "apps/runmat/notebook/notebook_files.h"
 #include "base/host.h"
+#include "base/system_state.h"
 #include "engines/linedoc/linedoc_host.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "engines/linedoc/linedoc_remeasure.h"
 #include "engines/linedoc/notebook_strip_menu.h"
 #include "storage/app_folders.h"
 #include "storage/files/fls_file.h"
@@ -17,7 +19,10 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "storage/memfile/item_byte_order.h"
+#include "storage/memfile/item_conv_kind.h"
 #include "storage/notebook/nbpack.h"
+#include "storage/notebook/nbpack_folders.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"
@@ -26,6 +31,12 @@
 #include "sysui/text.h"
 
 namespace {
+
+// The status bar of the file list: the battery and the SHIFT/ALPHA state, and its text line
+// and icons, where the file list shows the storage memory's free space (without the text line
+// that number would not be seen); none of the settings indicators.
+constexpr uint32_t kBrowserStatusWord =
+    STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_TEXT | STATUS_USER_ICONS;
 
 constexpr uint8_t kWorkType = 0xD3;
 
@@ -46,11 +57,6 @@ void delete_work_items() {
         if (!found) return;
     }
 }
-
-// The browser's status bar: the battery and the SHIFT/ALPHA state, its text line and icons,
-// none of the settings indicators.
-constexpr uint32_t kBrowserStatusWord =
-    STATUS_LEADING_ICON | STATUS_SHIFT_ICON | STATUS_TEXT | STATUS_USER_ICONS;
 
 // The status bar of the browser: no text, no picture, its own indicators (the document's
 // settings indicators stayed in the bar after the document was closed).
@@ -117,13 +123,57 @@ void browse_once(const LinedocHost* host) {
     }
     std::memcpy(linedoc_state.path, path, sizeof linedoc_state.path);
     linedoc_state.path[LINEDOC_PATH_UNITS - 1] = 0;
+    notebook_convert_old_items();
     if (notebook_storage_check(0) == KEY_CTRL_EXIT) return;
     (void)notebook_editor_open(chosen == FILESEL_CMD_MEMO ? 1 : 0, host);
     delete_work_items();
     mcs_current_clear();
 }
 
+// The end word of a notebook document's item (null for other items, or one too short for it).
+uint8_t* notebook_end_word(uint8_t* data, uint32_t size, ItemConvKind kind) {
+    if (kind != CONV_FOLV || size < 8) return nullptr;
+    uint32_t lines = 0;
+    std::memcpy(&lines, data, 4);
+    if (lines > (size - 8) / 4) return nullptr;
+    return data + 4 + 4 * lines;
+}
+
 }  // namespace
+
+void notebook_convert_old_items() {
+    if (!notebook_older_generation(linedoc_state.path)) return;
+    NbpackFolderName folders[NBPACK_MAX_FOLDERS];
+    const int count = nbpack_folder_list(NBPACK_MODE_FILE, folders);
+    // The earlier generation laid its natural-display lines out with other fonts: their stored
+    // sizes are made again by this layout (no byte order changes here; the file's was converted
+    // as it was read).
+    ItemConvContext context;
+    context.flags = ITEM_CONV_MEASURE;
+    context.measure = &linedoc_measure_services();
+    for (int f = 0; f < count; ++f) {
+        const char* name = folders[f].text;
+        McsFolderEntry* folder = nullptr;
+        if (mcs_folder_find(name, &folder, nullptr) != 0 || folder == nullptr) continue;
+        for (uint32_t i = 0; i < folder->count; ++i) {
+            const McsDirEntry entry = mcs_dir_entry_read(mcs_dir_entry_pos(folder, i));
+            char item[9] = {};
+            std::memcpy(item, entry.key.bytes, 8);
+            uint8_t* data = mcs_at(folder->dir_pos + entry.data_offset);
+            const ItemConvKind kind = memfile_item_kind(item, name, entry.type);
+            // The walk of a notebook document ends its last record at the end word, which holds
+            // the item's size while the document is walked, as while it is packed.
+            uint8_t* end_word = notebook_end_word(data, entry.size, kind);
+            if (end_word != nullptr) std::memcpy(end_word, &entry.size, 4);
+            (void)memfile_convert_item(data, entry.size, kind, ITEM_CONV_TO_MEMORY, context);
+            if (end_word != nullptr) std::memset(end_word, 0, 4);
+        }
+    }
+}
+
+void notebook_exit() {
+    system_state.manual_simplify = 0;
+}
 
 void notebook_app_entry(int mode, uint16_t sub_index, const LinedocHost* host) {
     (void)mode;

@@ -13,3 +13,11 @@ struct LinedocHost;
 // wrapper); mode and sub_index are unused. host: the services its documents run with, the
 // calculation applications' (runmat_linedoc_host) with the strip host's strip kinds.
 void notebook_app_entry(int mode, uint16_t sub_index, const LinedocHost* host);
+// The application's clean-up when it is left for another one (the application table runs it):
+// the manual simplification of its calculation lines ends.
+void notebook_exit();
+// After a notebook file was loaded as the working document: for a file of an earlier generation
+// (the path's extension ".jn1" or ".jn2") the items of the folders a notebook carries are
+// brought up to this model, the stored sizes of natural-display lines and results of line
+// documents laid out again. Files with ".jn3" and paths without an extension stay as they are.
+void notebook_convert_old_items();

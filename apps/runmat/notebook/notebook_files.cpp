@@ -62,13 +62,6 @@ int32_t extension_at(const uint16_t* path) {
     return -1;
 }
 
-bool older_generation(const uint16_t* path) {
-    const int32_t dot = extension_at(path);
-    if (dot < 0 || path_length(path) != dot + 4) return false;
-    const uint16_t last = path[dot + 3];
-    return (path[dot + 1] == 'j' || path[dot + 1] == 'J') && (last == '1' || last == '2');
-}
-
 bool name_char_allowed(KeyCode code) {
     return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || code == '\'' ||
            code == '{' || code == '}' || code == '~';
@@ -121,6 +114,13 @@ int store(const uint16_t* previous) {
 }
 
 }  // namespace
+
+bool notebook_older_generation(const uint16_t* path) {
+    const int32_t dot = extension_at(path);
+    if (dot < 0 || path_length(path) != dot + 4) return false;
+    const uint16_t last = path[dot + 3];
+    return (path[dot + 1] == 'j' || path[dot + 1] == 'J') && (last == '1' || last == '2');
+}
 
 int notebook_storage_enough(uint32_t free_bytes) {
     return free_bytes > NOTEBOOK_STORAGE_THRESHOLD ? 1 : 0;
@@ -181,7 +181,7 @@ int notebook_save(int32_t code) {
         MathEditRecord record{};
         notebook_title_from_path(record.text);
         (void)linedoc_line_replace(nullptr, 0, &title, &record);
-        if (older_generation(linedoc_state.path)) {
+        if (notebook_older_generation(linedoc_state.path)) {
             linedoc_state.path[extension_at(linedoc_state.path) + 3] = '3';
             system_state.linear_input = 0;
         }
@@ -197,7 +197,7 @@ int notebook_save(int32_t code) {
     if (linedoc_state.modified == 0) return 1;
     uint16_t previous[LINEDOC_PATH_UNITS];
     std::memcpy(previous, linedoc_state.path, sizeof previous);
-    if (older_generation(linedoc_state.path)) {
+    if (notebook_older_generation(linedoc_state.path)) {
         linedoc_state.path[extension_at(linedoc_state.path) + 3] = '3';
         system_state.linear_input = 0;
     } else if (extension_at(linedoc_state.path) < 0) {
@@ -213,7 +213,7 @@ int notebook_store_quietly() {
     if (linedoc_state.modified == 0) return 0;
     uint16_t previous[LINEDOC_PATH_UNITS];
     std::memcpy(previous, linedoc_state.path, sizeof previous);
-    if (older_generation(linedoc_state.path)) {
+    if (notebook_older_generation(linedoc_state.path)) {
         linedoc_state.path[extension_at(linedoc_state.path) + 3] = '3';
         system_state.linear_input = 0;
     } else if (extension_at(linedoc_state.path) < 0) {

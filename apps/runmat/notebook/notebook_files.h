@@ -18,6 +18,8 @@ constexpr int32_t NOTEBOOK_CMD_SIZE = 22;
 // More free bytes of the storage memory than this are enough; this many or fewer warn.
 constexpr uint32_t NOTEBOOK_STORAGE_THRESHOLD = 64047;
 
+// true for the path of a notebook file of an earlier generation (extension ".jn1" or ".jn2").
+bool notebook_older_generation(const uint16_t* path);
 // 13 SAVE, 14 SAVE-AS; any other code (the leave prompts pass EXIT or QUIT) saves like SAVE but
 // keeps the modified flag. 1 saved or nothing to save, 0 not saved (an error box was shown, or
 // SAVE-AS was abandoned).

@@ -344,9 +344,12 @@ void memo_inline_edit(MathEditRecord* work, LineMemo* memo, LineHeader* header,
             redraw_all();
             if (chosen != 0) insert(chosen);
         } else if (code == MEMO_CMD_DETAIL) {
+            // The full-screen editor stores the memo when it is left, and the card's edit ends
+            // with it.
             LineHeader detail_header{};
             (void)memo_detail_edit(&detail_header, memo, n);
-            redraw_all();
+            *header = detail_header;
+            break;
         } else if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL || code == KEY_CTRL_LEFT ||
                    code == KEY_CTRL_RIGHT) {
             if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) {

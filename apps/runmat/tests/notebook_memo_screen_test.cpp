@@ -106,8 +106,9 @@ TEST_F(NotebookMemo, MemoDetailEditsTheMemoAndTheStatusBarShowsItsIcon) {
     ASSERT_TRUE(calc->type("4 5 RIGHT 9"));
     calc->save_png(test_output_path("notebook_memo_detail.png"));
     EXPECT_GT(headless_count(*calc, 0, 25, 120, 40, RGB565_BLACK), 20) << "the memo's first row";
-    // EXIT stores the memo and goes back to the card's field; EXIT there leaves the card.
-    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // EXIT stores the memo and leaves the card with the full-screen editor.
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_NE(fkey_current_menu(), 16) << "the card's field menu closed";
     ASSERT_TRUE(has_memo(1));
     LineMemo memo{};
     linedoc_load_memo(1, &memo);

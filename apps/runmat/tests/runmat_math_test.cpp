@@ -15,6 +15,7 @@
 #include "eval/clip_text.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
+#include "eval/mathed_text.h"
 #include "storage/clip.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -123,12 +124,21 @@ TEST_F(MathFace, MatrixTemplateOnAChosenLineReplacesIt) {
               true);
 }
 
-// CLIP on an earlier calculation line starts a selection in it at its end: the selection
-// arrows mark tokens and COPY puts them on the clipboard.
+// CLIP on an earlier calculation line that is not edited selects it whole: COPY takes its text.
+// A selection arrow sideways then starts its edit with the cursor at the line's end, and further
+// arrows mark tokens for COPY.
 TEST_F(MathFace, ClipOnAChosenLineSelectsAndCopies) {
     ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
     ASSERT_EQ(linedoc_state.current_line, 0);
-    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT"));
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line_whole.png")));
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* whole = item_clip_text();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(whole)),
+              "1\x89"
+              "2");
+    ASSERT_TRUE(calc->type("SHIFT 8 LEFT LEFT LEFT"));
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_clip_on_old_line.png")));
     ASSERT_TRUE(calc->type("F1"));  // COPY
     const uint8_t* clip = item_clip_text();
@@ -484,6 +494,93 @@ TEST_F(MathFace, IntegrandTemplateMayHoldAnyFunction) {
     ASSERT_TRUE(calc->save_png(test_output_path("runmat_math_integral_template.png")));
     ASSERT_EQ(linedoc_line_type(1), line_type_word(LINE_RESULT));
     EXPECT_NEAR(valuetest::to_double(value_real_part(*linedoc_result_value(1))), 0.5, 1e-9);
+}
+
+// An earlier calculation line that is not edited is entered at the column the line moves
+// brought, its start: DEL there deletes nothing.
+TEST_F(MathFace, AnEarlierLineIsEnteredAtItsStart) {
+    ASSERT_TRUE(calc->type("1 + 2 EXE UP UP"));
+    ASSERT_EQ(linedoc_state.current_line, 0);
+    ASSERT_TRUE(calc->type("DEL"));
+    EXPECT_EQ(text(0),
+              "1\x89"
+              "2");
+    ASSERT_TRUE(calc->type("9"));
+    EXPECT_EQ(text(0),
+              "91\x89"
+              "2")
+        << "the edit began at the start";
+}
+
+// A result shown in another form from the empty line below it keeps the fresh line: an operator
+// typed first goes on from that answer.
+TEST_F(MathFace, AnOperatorAfterAResultFormKeyGoesOnFromTheAnswer) {
+    ASSERT_TRUE(calc->type("1 FRAC 2 EXE"));
+    ASSERT_TRUE(calc->type("FD"));  // the result in decimal
+    ASSERT_TRUE(calc->type("+ 1 EXE"));
+    ASSERT_EQ(linedoc_line_type(3), line_type_word(LINE_RESULT));
+    EXPECT_EQ(text(2).substr(0, 2), "\xC0\x89") << "Ans went in front of the plus";
+}
+
+// A calculation line wider than the screen, left in its middle, keeps where it was scrolled to:
+// drawn while not edited it shows the part around the cursor, with the mark that more lies to
+// the left.
+TEST_F(MathFace, AWideLineKeepsWhereItWasScrolledTo) {
+    ASSERT_TRUE(calc->type("5 EXE"));
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += "1 ";
+    ASSERT_TRUE(calc->type(keys));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(calc->type("LEFT"));
+    ASSERT_EQ(linedoc_state.current_line, 2);
+    ASSERT_TRUE(calc->type("UP"));
+    calc->save_png(test_output_path("math_line_keys_wide_line_left.png"));
+    ASSERT_EQ(linedoc_state.current_line, 1);
+    const uint8_t* record = linedoc_line_record(2);
+    ASSERT_NE(record, nullptr);
+    uint16_t scroll = 0;
+    std::memcpy(&scroll, record + 4, 2);
+    EXPECT_EQ(scroll, 1 + 25) << "1 + the cursor's place";
+    // The line's first row (content rows 48..71): the left scroll mark in magenta.
+    EXPECT_GT(headless_count(*calc, 0, 72, 20, 95, disp_palette_color(COLOR_MAGENTA)), 3);
+}
+
+// The m x n command's dialog: a digit starts the entry of the selected size, EXE takes it and
+// goes on to n; a size outside 1 to 6 shows Out of Domain and the entry goes on; EXE in the
+// dialog types the template of that size.
+TEST_F(MathFace, TheMatrixSizeDialogTakesEnteredSizes) {
+    ASSERT_TRUE(calc->type("F4 F1 F3"));  // MATH, MAT/VCT, m x n
+    ASSERT_TRUE(calc->type("7 EXE"));
+    calc->save_png(test_output_path("math_line_keys_matrix_size_refused.png"));
+    ASSERT_TRUE(calc->type("EXIT AC 2 EXE 3"));
+    calc->save_png(test_output_path("math_line_keys_matrix_size_entry.png"));
+    ASSERT_TRUE(calc->type("EXE EXE"));
+    EXPECT_EQ(mathed_state.matrix_dims, 2 | 3 << 8);
+    EXPECT_NE(text(0).find("\x7F\x5D"), std::string::npos) << "the template was typed";
+}
+
+// A result wider than the screen is scrolled by RIGHT and LEFT on its line: the shown part moves
+// by a step and the line keeps its scroll state.
+TEST_F(MathFace, AWideResultScrollsSideways) {
+    ASSERT_EQ(item_list_create_filled(valuetest::num("1000"), ITEM_LIST_CODE_CURRENT_FILE, 1, 14),
+              0);
+    for (const uint16_t c : {uint16_t{0x7F51}, uint16_t{'1'}}) {  // List 1
+        ASSERT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, c), 1);
+        ASSERT_TRUE(calc->wait_idle());
+    }
+    ASSERT_TRUE(calc->type("EXE UP"));
+    ASSERT_EQ(linedoc_line_type(linedoc_state.current_line), line_type_word(LINE_RESULT));
+    const ResultDisplayState* d = linedoc_result_display(linedoc_state.current_line);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->scroll, 1) << "wider than the line, shown from its start";
+    const std::vector<uint16_t> start = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    calc->save_png(test_output_path("math_line_keys_wide_result_right.png"));
+    d = linedoc_result_display(linedoc_state.current_line);
+    EXPECT_EQ(d->scroll, 2);
+    EXPECT_NE(headless_snapshot(*calc), start);
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(linedoc_result_display(linedoc_state.current_line)->scroll, 1);
+    EXPECT_EQ(headless_snapshot(*calc), start);
 }
 
 }  // namespace

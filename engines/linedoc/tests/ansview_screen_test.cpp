@@ -205,6 +205,8 @@ TEST_F(AnswerViews, EditorStartFitsResultsShownByTheirName) {
     }
     ASSERT_EQ(linedoc_state.line_count, 7);
     const int16_t name_width = linedoc_result_display(1)->width;
+    const auto full_width = static_cast<int16_t>(linedoc_result_display(3)->width);
+    const int16_t full_height = linedoc_line_height(3);
     EXPECT_EQ(laid_out(1), "List Result");
     // Sizes as a document written elsewhere may hold them.
     const struct {
@@ -212,9 +214,9 @@ TEST_F(AnswerViews, EditorStartFitsResultsShownByTheirName) {
         int16_t width;   // after the fit
         int16_t height;  // after the fit
     } cases[] = {
-        {1, name_width, 24},  // the name, one row high
-        {3, 50, 70},          // laid out in full: kept
-        {5, 50, 70},          // more than 20 elements: the viewer's, kept
+        {1, name_width, 24},           // the name, one row high
+        {3, full_width, full_height},  // laid out in full: drawn, its size comes back
+        {5, 50, 70},                   // more than 20 elements: the viewer's, kept
     };
     for (const auto& c : cases) {
         LineHeader spoiled{line_type_word(LINE_RESULT), 50, 70};
