@@ -55,19 +55,20 @@ std::string query_head(const char* app_code) {
     return head;
 }
 
-// Frees a heap block on every path out of the screen.
+// Frees a heap block on every path out of the screen. MENU from the Memory ERROR box of a
+// block that could not be had starts another application before the screen's frame is
+// unwound: the other block went with the heap that start emptied, and nothing is given back.
 class HeapBlock {
   public:
-    explicit HeapBlock(size_t size) : block_(heap_alloc(size)) {}
-    ~HeapBlock() {
-        if (block_ != nullptr) heap_free(block_);
-    }
+    explicit HeapBlock(size_t size) : block_(heap_alloc(size)), generation_(heap_generation()) {}
+    ~HeapBlock() { heap_free_taken_in(block_, generation_); }
     HeapBlock(const HeapBlock&) = delete;
     HeapBlock& operator=(const HeapBlock&) = delete;
     uint8_t* bytes() const { return static_cast<uint8_t*>(block_); }
 
   private:
     void* block_;
+    uint32_t generation_;
 };
 
 // Keeps the status bar off while the code covers the whole display: the key wait would draw it

@@ -69,7 +69,8 @@ int app_open_index(const std::string& folder) {
 }
 
 bool app_open_running(const std::string& folder) {
-    return launcher_state.in_menu == 0 && app_current_is(folder.c_str()) == 1;
+    const int index = app_open_index(folder);
+    return index >= 0 && launcher_state.in_menu == 0 && launcher_state.current.index == index;
 }
 
 bool app_open_menu(HeadlessCalculator& calc) {

@@ -25,7 +25,9 @@ std::vector<std::string> app_open_folders();
 // The main menu's place of the application of that folder (names match without regard to
 // case), or -1.
 int app_open_index(const std::string& folder);
-// True while that application runs and the main menu does not show.
+// True while that application runs and the main menu does not show. A notebook that hosts a
+// strip runs the strip's application (whose folder is then the running one) inside it: the
+// launcher's row of the running application counts, not the running folder.
 bool app_open_running(const std::string& folder);
 // MENU until the main menu shows, after keys that close what shows (a box, a menu, an input)
 // on the later tries; false when it does not show after a few tries.

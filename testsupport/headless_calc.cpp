@@ -11,6 +11,7 @@
 #include "appmgr/main_menu.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
+#include "apps/geometry/screens/geo_app.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "base/busy.h"
 #include "base/display.h"
@@ -61,7 +62,9 @@ void calc_reset_all_state() {
     text_reset();
     timers_reset();
     heap_reset();
+    // What the applications kept on the heap went with it (a calculator stopped inside them).
     graph3d_view_reset();
+    geo_app_forget();
     msg_reset();
     catalog_reset();
     capture_reset();

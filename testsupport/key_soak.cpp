@@ -170,7 +170,7 @@ int soak(const Options& options, const std::vector<KeyName>& pool, uint32_t seed
     std::fprintf(stderr, "\n%s: %llu keys, no finding", what.c_str(),
                  static_cast<unsigned long long>(options.keys));
     if (outside != 0) {
-        std::fprintf(stderr, " (%llu batches began outside it: MENU did not reach the menu)",
+        std::fprintf(stderr, " (%llu batches began outside it: MENU and its icon did not open it)",
                      static_cast<unsigned long long>(outside));
     }
     std::fprintf(stderr, "\n");

@@ -16,6 +16,7 @@
 #include "appmgr/launcher.h"
 #include "appmgr/restart_points.h"
 #include "base/display.h"
+#include "base/heap.h"
 #include "base/running_app.h"
 #include "eval/number_writers.h"
 #include "number/number_utils.h"
@@ -168,6 +169,31 @@ TEST_F(EndToEnd, CatalogueSearchCursorAndTheHelpLinkOverTheCalculationScreen) {
     EXPECT_EQ(qr_current_text(), "");
     EXPECT_EQ(launcher_state.in_menu, 0);
     EXPECT_STREQ(running_app_folder, "@RUNMAT");
+}
+
+// The help link's code with room on the calculator heap for its symbol's rows but not for the
+// copy of the link: the Memory ERROR box stands while the rows' block is held, and MENU from
+// the box starts another application. The screen's frame is unwound only after that start has
+// emptied the heap: the rows' block went with it and nothing is given back to the new heap.
+TEST_F(EndToEnd, TheHelpLinksMemoryErrorLeftThroughMenuGivesNothingBack) {
+    constexpr size_t kRowsBytes = size_t{QR_MATRIX_ROOM} * QR_MATRIX_ROOM;
+    ASSERT_TRUE(calc->start());
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_STREQ(running_app_folder, "@RUNMAT");
+    ASSERT_TRUE(calc->type("SHIFT 4 SIN COS /"));  // the catalogue on "DET", which has a link
+    // The calculator waits for a key: the heap is the test's until the next one.
+    ASSERT_NE(heap_alloc(HEAP_LIMIT - heap_total() - kRowsBytes - 1), nullptr);
+    const uint64_t strays = heap_stray_free_count();
+    ASSERT_TRUE(calc->type("F2"));
+    EXPECT_EQ(qr_current_text(), "") << "no code without the link's copy";
+    EXPECT_TRUE(calc->save_png(test_output_path("help_link_memory_error.png")));
+    ASSERT_TRUE(calc->type("MENU"));
+    ASSERT_EQ(launcher_state.in_menu, 1);
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    EXPECT_EQ(launcher_state.in_menu, 0);
+    EXPECT_STREQ(running_app_folder, "@STAT");
+    EXPECT_EQ(heap_stray_free_count(), strays);
+    EXPECT_TRUE(calc->save_png(test_output_path("help_link_memory_error_menu.png")));
 }
 
 TEST_F(EndToEnd, ALowerCaseLetterOpensWhatItsCapitalOpens) {

@@ -26,6 +26,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/status_bar.h"
+#include "testsupport/app_open.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/picture_files.h"
@@ -367,6 +368,27 @@ TEST_F(NotebookHost, StripApplicationRunsAndSwitchesWithTheDocument) {
     ASSERT_TRUE(calc->type("MENU 1 F6"));
     EXPECT_EQ(app_strip_hosting(), 0);
     EXPECT_FALSE(folv_document_exists());
+}
+
+// MENU over a strip's application and the notebook's icon again: the main menu shows, and the
+// strip goes on inside the notebook, which still runs (the opener of the random-key walks counts
+// it as the notebook, whose walk goes on in its strip).
+TEST_F(NotebookHost, TheNotebooksIconGoesBackIntoItsStrip) {
+    ASSERT_TRUE(calc->type("3"));
+    new_notebook_a();
+    ASSERT_TRUE(calc->type("F2 EXE EXE"));  // a Run strip, its application started
+    ASSERT_EQ(app_current_is("@RUNMAT"), 1);
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    ASSERT_TRUE(app_open_menu(*calc));
+    EXPECT_EQ(launcher_state.in_menu, 1);
+    ASSERT_TRUE(app_open(*calc, "@FOLV"));
+    calc->save_png(test_output_path("notebook_host_strip_after_menu.png"));
+    EXPECT_EQ(launcher_state.strip_state, 2);
+    EXPECT_EQ(launcher_state.child_flag, 1);
+    EXPECT_EQ(app_current_is("@RUNMAT"), 1);
+    ASSERT_STREQ(linedoc_state.item, "RUN2D1");
+    EXPECT_TRUE(app_open_running("@FOLV"));
+    EXPECT_FALSE(app_open_running("@RUNMAT")) << "the calculation application's own row";
 }
 
 // The data logger in a strip: SHIFT with the assignment arrow in its setup menu goes back to

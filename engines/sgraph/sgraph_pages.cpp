@@ -184,7 +184,7 @@ void draw_onevar_line(int line, int row) {
     } else if (line == 12 + modes) {
         draw_message(0, row, MSG_MOD_N);
         CalcValue v{};
-        const BcdNumber n = number_stored_small_int(static_cast<uint16_t>(modes));
+        const BcdNumber n = number_stored_from_int(modes);
         std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
         draw_value(row, &v, MSG_READ_ERROR);
     } else {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/busy.h"
+#include "base/heap.h"
 #include "number/number_forms.h"
 #include "statlib/stat_lists.h"
 #include "statlib/stored_list_sort.h"
@@ -49,13 +50,17 @@ struct PopupGuard {
     bool open;
 };
 
-// The lists of a sort, each fetched as a list value; the blocks not consumed are freed.
+// The lists of a sort, each fetched as a list value; the blocks not consumed are freed. A sort
+// frame unwound after an application start has emptied the heap (the calculator closed while
+// an application started from the main menu over the editor runs) gives back nothing: its
+// handles may name the new heap's blocks by then.
 struct SortLists {
     ItemSortList lists[kMaxSortLists] = {};
     int count = 0;
+    uint32_t generation = heap_generation();  // the heap generation of the lists' blocks
     ~SortLists() { release(); }
     void release() {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && generation == heap_generation(); ++i) {
             if (value_kind(lists[i].value) == VALUE_KIND_LIST) {
                 mcs_block_free(value_ref(lists[i].value).handle);
             }
@@ -191,6 +196,8 @@ int stat_list_sort_dialog(int32_t command) {
     SortLists lists;
     for (int i = 0; i < count; ++i) {
         if (const uint16_t code = lists.add(chosen[i])) {
+            // The error box holds no block: MENU from it may start another application.
+            lists.release();
             (void)err_raise(code);
             return 0;
         }

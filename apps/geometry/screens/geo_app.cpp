@@ -236,12 +236,17 @@ void geo_app_destroy_document() {
     geo_polygon_start = nullptr;
 }
 
+void geo_app_forget() {
+    geo_app_state = nullptr;
+    geo_document = nullptr;
+    geo_current_model = nullptr;
+    geo_polygon_start = nullptr;
+}
+
 void geo_app_teardown(int32_t launch_state) {
+    // The calculator heap goes with the reset: the records are forgotten, not freed.
     if (launch_state == kLaunchReset) {
-        // The calculator heap goes with the reset: the records are forgotten, not freed.
-        geo_app_state = nullptr;
-        geo_document = nullptr;
-        geo_current_model = nullptr;
+        geo_app_forget();
         return;
     }
     geo_app_destroy_document();
@@ -502,9 +507,7 @@ void geo_app_entry() {
     geo_choice_defaults();
     // The launcher gives every application a freshly emptied heap; the entry frees nothing of it,
     // and a document of an earlier run went with the heap's blocks.
-    geo_app_state = nullptr;
-    geo_document = nullptr;
-    geo_current_model = nullptr;
+    geo_app_forget();
     int index = 0;
     (void)mcs_folder_create(FOLDER_GEOM, &index);
     (void)geo_app_set_item(GEO_WORK_ITEM);

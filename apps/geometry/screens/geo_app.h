@@ -177,6 +177,10 @@ GeometryAppState* geo_app_create_document();
 // a running animation stopped).
 void geo_app_destroy_document();
 void geo_app_teardown(int32_t launch_state);
+// Forgets the document, its state and the polygon being drawn without freeing them: they lived
+// on a calculator heap that has been emptied since (a new start of the application, a reset of
+// main memory, the tests' reset of the whole calculator state).
+void geo_app_forget();
 // The whole screen drawn again; with refresh (and once the loop drew its first screen) the
 // display is sent at once.
 void geo_app_redraw(int refresh);

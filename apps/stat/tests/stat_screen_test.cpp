@@ -4,7 +4,10 @@
 // screen is saved as a PNG.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/stat_calc.h"
 #include "statlib/stat_lists.h"
+#include "storage/block_slots.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/item_elements.h"
 #include "storage/list_attrs.h"
@@ -237,6 +241,59 @@ TEST_F(StatApp, SortWithABaseListCarriesTheOthers) {
     ASSERT_TRUE(calc->type("F2 1 EXE 2 EXE"));  // SORTDES of List 2 alone
     EXPECT_TRUE(list_is(2, {"30", "20", "10"}));
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
+}
+
+// A sort whose second list finds no free block slot shows Memory ERROR after its first list was
+// copied into a block. MENU there and the notebook: its start empties the heap and the notebook
+// runs on the main area while the list editor's frames wait below it on the child area; closing
+// the window then unwinds them. The box holds no list block, and a block of the notebook's heap
+// in the slot the first list's copy took (here the test's own) stays.
+TEST_F(StatApp, ASortsMemoryErrorLeftForTheNotebookKeepsTheNotebooksBlocks) {
+    const std::filesystem::path user =
+        std::filesystem::temp_directory_path() / ("qel_stat_sort_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(user);
+    calc.reset();
+    calc = std::make_unique<HeadlessCalculator>(user);
+    model_region.store(MODEL_GENERAL);
+    ASSERT_TRUE(calc->start());
+    system_state_byte(kSetupSubName) = 1;
+    ASSERT_TRUE(calc->type("RIGHT EXE"));
+    ASSERT_EQ(launcher_app_message(), kMsgStat);
+    ASSERT_TRUE(calc->type("3 EXE 1 EXE 2 EXE RIGHT 3 0 EXE 1 0 EXE 2 0 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1 2 EXE 1 EXE 2"));  // SORTASC of two lists, the second typed
+    // The calculator waits for a key: the slots are the test's until the next one. Every slot
+    // is taken but the lowest free one, which the first list's copy takes.
+    std::vector<McsHandle> taken;
+    for (McsHandle h = mcs_block_alloc(1); h != MCS_HANDLE_NONE; h = mcs_block_alloc(1)) {
+        taken.push_back(h);
+    }
+    ASSERT_FALSE(taken.empty());
+    const McsHandle held = taken.front();
+    mcs_block_free(held);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_TRUE(box_shown()) << "Memory ERROR";
+    EXPECT_EQ(mcs_pointer_where(held), MCS_WHERE_ELSEWHERE) << "the box holds a list's block";
+    png("sort_memory_error");
+    ASSERT_TRUE(calc->type("MENU"));
+    ASSERT_EQ(launcher_in_menu(), 1);
+    ASSERT_TRUE(calc->type("3"));  // the notebook
+    ASSERT_EQ(launcher_app_is("@FOLV"), 1);
+    ASSERT_EQ(launcher_in_menu(), 0);
+    png("sort_memory_error_notebook");
+    // A block of the notebook's heap in the slot of the first list's copy.
+    std::vector<McsHandle> others;
+    McsHandle block = mcs_block_alloc(1);
+    while (block != MCS_HANDLE_NONE && block != held) {
+        others.push_back(block);
+        block = mcs_block_alloc(1);
+    }
+    ASSERT_EQ(block, held);
+    for (const McsHandle h : others) mcs_block_free(h);
+    calc->stop();
+    EXPECT_EQ(mcs_pointer_where(block), MCS_WHERE_BLOCK) << "the notebook's block was freed";
+    calc.reset();
+    std::filesystem::remove_all(user);
+    calc = std::make_unique<HeadlessCalculator>();
 }
 
 TEST_F(StatApp, OneVariableResultsOfTypedData) {

@@ -1,7 +1,9 @@
 // MENU pressed inside a command's box and another application started: the command's frame,
 // with the object lists it made on the calculator heap, is unwound only after that start has
 // emptied the heap. The lists must leave the cells of the emptied heap alone (the sanitizer
-// build sees any read of them), and Geometry opens again afterwards with its figure.
+// build sees any read of them), and Geometry opens again afterwards with its figure. And the
+// calculator closed inside Geometry: the next reset of the whole state forgets its records.
+#include <memory>
 #include <string>
 
 #include "apps/geometry/model/gobject.h"
@@ -50,6 +52,28 @@ TEST_P(GeoMenuAway, AnotherApplicationStartsAndGeometryComesBack) {
     ASSERT_EQ(launcher_app_message(), kMsgGeometry);
     ASSERT_NE(geo_document, nullptr);
     EXPECT_EQ(count_of(GEO_CLASS_POINT), c.points);
+}
+
+// The calculator closed inside Geometry leaves its records set, on the calculator heap; the
+// reset of the whole calculator state that the next calculator (or test) makes empties that
+// heap and must forget them, so that a document made next (as the fuzz entries of Geometry's
+// readers make theirs, without the application's entry) frees nothing of the emptied heap.
+TEST_F(GeoScreen, TheWholeStateResetForgetsARunClosedInside) {
+    open();
+    ASSERT_TRUE(type("F3 1 EXE EXIT"));
+    ASSERT_NE(geo_app_state, nullptr);
+    calc.reset();
+    calc = std::make_unique<HeadlessCalculator>(user_);
+    ASSERT_EQ(geo_app_state, nullptr);
+    ASSERT_EQ(geo_document, nullptr);
+    EXPECT_EQ(geo_current_model, nullptr);
+    EXPECT_EQ(geo_polygon_start, nullptr);
+    int index = 0;
+    (void)mcs_folder_create(FOLDER_GEOM, &index);
+    ASSERT_EQ(geo_app_set_item(GEO_WORK_ITEM), 1);
+    ASSERT_NE(geo_app_create_document(), nullptr);
+    geo_app_destroy_document();
+    EXPECT_EQ(geo_app_state, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, GeoMenuAway, ::testing::ValuesIn(kCases),

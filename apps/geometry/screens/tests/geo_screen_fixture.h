@@ -41,11 +41,6 @@ class GeoScreen : public ::testing::Test {
     void TearDown() override {
         png("end");
         calc.reset();
-        // The calculator stopped inside the application: what it held lives on the calculator
-        // heap, which the next test's reset frees.
-        geo_app_state = nullptr;
-        geo_document = nullptr;
-        geo_current_model = nullptr;
         fs::remove_all(user_);
     }
     // The test's name as a file-name part (a parameterised test's "/" becomes "_").

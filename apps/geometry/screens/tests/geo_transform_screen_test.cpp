@@ -137,9 +137,6 @@ class Transforms : public GeoScreen, public ::testing::WithParamInterface<Case> 
     // Everything again, as the calculator starts after being switched off.
     void restart() {
         calc.reset();
-        geo_app_state = nullptr;
-        geo_document = nullptr;
-        geo_current_model = nullptr;
         calc = std::make_unique<HeadlessCalculator>(user_);
         ASSERT_TRUE(calc->start());
     }
