@@ -66,13 +66,7 @@ fail() {
 
 export HOME="$work/home" XDG_DATA_HOME="$work/record"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
-"$qel" --model=general --key-log-record >"$work/record.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-wait_for 180 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
-wid=$(window_of "$pid")
-wait_ready
-focus
+start_and_focus "$qel" "$work/record.log" --model=general --key-log-record
 # One key at a time (press): while recording, a key that comes before the calculator asked for
 # the next one is dropped, as it is on the calculator.
 press Return 1 plus 2 Return F12 3 asterisk 4 Return F12
@@ -126,20 +120,9 @@ cat "$result"
 # take the report of a key, and a box says so.
 export XDG_DATA_HOME="$work/partner"
 mkdir -p "$XDG_DATA_HOME"
-"$qel" --model=general --developer >"$work/partner.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-wait_for 180 has_window "$pid" || { cat "$work/partner.log"; fail "no window appeared"; }
-wid=$(window_of "$pid")
-wait_ready
-focus
-# The window's menu, its Developer submenu (access key D), the submenu's second item.
-timeout 10 xdotool key shift+F10
-menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
-wait_for 60 menu_open || fail "shift+F10 did not open the window's menu"
-timeout 10 xdotool key d
-submenu_open() { [ "$(window_count "$pid")" -gt 2 ]; }
-wait_for 60 submenu_open || fail "D did not open the Developer submenu"
+start_and_focus "$qel" "$work/partner.log" --model=general --developer
+# The Developer submenu's second item.
+open_developer_menu
 timeout 10 xdotool key Home Down Return
 playback_title() {
     [[ "$(timeout 10 xdotool getwindowname "$wid" 2>/dev/null)" == "Key-log playback"* ]] &&
