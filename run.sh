@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 for arg in "$@"; do
-    if [ "$arg" = --help ]; then
+    if [ "$arg" = --help ] || [ "$arg" = -h ]; then
         cat <<'EOF'
 ./run.sh [OPTION]... builds the simulator in build/release, then starts it with the options.
   QEL_JOBS=N ./run.sh    at most N compile jobs (default: ninja's choice, two more than the

@@ -52,7 +52,12 @@ void CCommandLineInfoEx::ParseParam(const std::string& text, bool is_switch, boo
 void CCommandLineInfoEx::Parse(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "-h") {
+            options_.help = true;
+            continue;
+        }
         const bool is_switch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+        if (is_switch && arg.compare(0, 2, "--") != 0) switches_typed_.push_back(arg);
         ParseParam(is_switch ? arg.substr(1) : arg, is_switch, i + 1 == args.size());
     }
 }
@@ -143,10 +148,35 @@ std::string shell_usage_text(const std::string& program) {
            "                         checkpoint); it is kept in the user folder's KeyLogs\n"
            "  --key-log-play=FILE    play a key log (.log) or list of key logs (.lst) from\n"
            "                         the user folder, as if it were dropped on the window\n"
-           "  --help                 show this help and exit\n"
+           "  -h, --help             show this help and exit\n"
            "\n"
            "Any other argument beginning with '/' or '-' (such as /exam_ib) starts the\n"
            "calculator with the Python and Distribution applications off.\n"
            "\n" +
            shell_keyboard_page(0);
+}
+
+std::string shell_switches_notice(const CCommandLineInfoEx& command_line) {
+    const std::vector<std::string>& typed = command_line.switches_typed();
+    if (typed.empty()) return {};
+    // What --enable switches on again stays on (the options apply after the switches).
+    bool python_off = true;
+    bool distribution_off = true;
+    for (const auto& [id, on] : command_line.options().app_switches) {
+        if (id == CMD_SWITCH_PYTHON) python_off = !on;
+        if (id == CMD_SWITCH_DISTRIBUTION) distribution_off = !on;
+    }
+    std::string off;
+    if (python_off && distribution_off) {
+        off = "Python and Distribution are off";
+    } else if (python_off) {
+        off = "Python is off";
+    } else if (distribution_off) {
+        off = "Distribution is off";
+    } else {
+        return {};
+    }
+    std::string line = off + (typed.size() == 1 ? ": argument " : ": arguments ");
+    for (size_t i = 0; i < typed.size(); ++i) line += (i == 0 ? "" : ", ") + typed[i];
+    return line;
 }

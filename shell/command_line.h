@@ -5,7 +5,8 @@
 // Arguments that begin with "--" are the program's own options instead, and count as no
 // switch: the settings that no menu offers (model, optional applications, display position,
 // the PC keyboard's letter handling) and --help. An unknown option or a bad value refuses the
-// command line.
+// command line. "-h" is the short form of --help, and no switch either: the shortest way a
+// person asks for the help must not quietly start a calculator without two applications.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 // What the options ask for; the defaults are the program's start values.
 struct ShellOptions {
-    bool help = false;             // --help
+    bool help = false;             // --help or -h
     std::string error;             // not empty: the command line is refused, for this reason
     std::optional<int32_t> model;  // --model=NAME: a ModelRegion value
     // --enable=LIST and --disable=LIST, in the order given: a switch command id
@@ -41,6 +42,8 @@ class CCommandLineInfoEx {
     void Parse(const std::vector<std::string>& args);
 
     const std::vector<std::string>& switches() const { return switches_; }
+    // The switches as they were typed, with their first character.
+    const std::vector<std::string>& switches_typed() const { return switches_typed_; }
     const std::vector<std::string>& params() const { return params_; }
     const ShellOptions& options() const { return options_; }
 
@@ -48,9 +51,16 @@ class CCommandLineInfoEx {
     void ParseOption(const std::string& option);
 
     std::vector<std::string> switches_;
+    std::vector<std::string> switches_typed_;
     std::vector<std::string> params_;
     ShellOptions options_;
 };
 
 // The text --help prints, for the program called program.
 std::string shell_usage_text(const std::string& program);
+
+// The line the terminal is told when the command line's switches leave applications off:
+// "Python and Distribution are off: argument -x" (the switches as typed; "arguments -x, /y"
+// for several), naming only those that --enable does not switch on again. Empty when no switch
+// was given or nothing stays off.
+std::string shell_switches_notice(const CCommandLineInfoEx& command_line);

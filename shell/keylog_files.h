@@ -30,6 +30,9 @@ constexpr const char* SHELL_KEYLOG_INI = "評価ツール.ini";
 constexpr const char* SHELL_KEYLOG_FOLDER = "KeyLogs";
 constexpr const char* SHELL_CONVERSION_RESULT = "AppNameログ変換結果.txt";
 constexpr const char* SHELL_KEYS_READ_FAILED = "keysファイルの読み込みに失敗しました";
+// A packet of the key-log playback with no evaluation tool to take it: the playback mode was
+// chosen, but no key log was dropped to play.
+constexpr const char* SHELL_NO_EVAL_PARTNER = "通信相手が見つかりませんでした";
 // A capture answered with another code than the capture end (a tool of another version).
 constexpr const char* SHELL_CAPTURE_END_WRONG =
     "キャプチャ処理終了のコードが異なります\n\r異なるバージョンの評価ツールの可能性があります";

@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
                      command_line.options().error.c_str(), program.c_str());
         return EXIT_BAD_COMMAND_LINE;
     }
+    // A switch changes what the main menu offers without a word on the screen: the terminal
+    // says so.
+    if (const std::string notice = shell_switches_notice(command_line); !notice.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), notice.c_str());
+    }
     if (!platform_display_reachable()) {
         std::fprintf(stderr, "%s: cannot open a display: no graphical desktop is reachable\n",
                      program.c_str());

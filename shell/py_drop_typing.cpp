@@ -1,6 +1,7 @@
 // The key sequences of the bytes and the walk through the dropped files.
 #include "shell/py_drop_typing.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -96,8 +97,11 @@ std::vector<PyDropKey> py_drop_keys_of(uint8_t byte) {
 }
 
 bool py_drop_add(PyDropTyping* typing, const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    if (name.size() < 3 || name.compare(name.size() - 3, 3, ".py") != 0) return false;
+    // The end of the name, whatever its case: Notes.PY is typed like notes.py.
+    std::string name = file.filename().string();
+    if (name.size() < 3) return false;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.compare(name.size() - 3, 3, ".py") != 0) return false;
     typing->files.push_back(file);
     return true;
 }

@@ -34,7 +34,8 @@ struct PyDropTyping {
     size_t position = 0;  // the next key of the byte
 };
 
-// Adds a dropped ".py" file; true when it is one (the caller then starts the byte timer).
+// Adds a dropped ".py" file (the end of its name in any case); true when it is one (the caller
+// then starts the byte timer).
 bool py_drop_add(PyDropTyping* typing, const std::filesystem::path& file);
 // The next byte of the files: 1 with a byte, 0 at the end of a file (the list moves on, and is
 // emptied after its last file), -1 when the file cannot be opened (it stays the current one).

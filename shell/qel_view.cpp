@@ -532,7 +532,9 @@ void CqelView::OnCaptureScreen() {
     const PlatformImage picture =
         shell_capture_picture(thread_ ? &thread_->Lcd() : nullptr, capture_zoom_, capture_outer_,
                               status_full_colour_mode != 0);
-    // A busy clipboard leaves the command without effect, and without a message.
+    // No picture at the stored zoom, or a busy clipboard: the command has no effect, and no
+    // message.
+    if (picture.empty()) return;
     (void)shell_copy_bitmap_to_clipboard(picture);
 }
 

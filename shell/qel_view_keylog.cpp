@@ -366,7 +366,20 @@ void CqelView::keylog_deliver_packet(const uint8_t* bytes, size_t length) {
         }
         return;
     }
-    if (keylog_.internal_tool == 0 || !eval_tool_) return;
+    if (keylog_.internal_tool == 0) {
+        // Playback meant for an evaluation program of its own: this desktop has none to find
+        // (no other program takes the packets), so the packet is dropped and the developer is
+        // told, after the present handler, as the link says when the program's window is not
+        // found. A packet that a recording posted before it ended is dropped quietly.
+        if (keylog_.state == KEYLOG_STATE_PLAYBACK) {
+            post([this] {
+                platform_message_box(SHELL_NO_EVAL_PARTNER, SHELL_PRODUCT_TITLE,
+                                     MessageBoxIcon::NONE, frame());
+            });
+        }
+        return;
+    }
+    if (!eval_tool_) return;
     const int answer = evaltool_on_checkpoint(length, *eval_tool_, bytes);
     if (answer == EVALTOOL_RUN_PASSED || answer == EVALTOOL_RUN_FAILED) EndPlayback(answer);
 }

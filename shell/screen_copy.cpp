@@ -3,8 +3,8 @@
 
 #include "shell/lcd_paint.h"
 
-int32_t shell_capture_zoom_checked(int32_t zoom) {
-    return zoom >= 1 && zoom <= SHELL_CAPTURE_ZOOM_MAX ? zoom : 1;
+bool shell_capture_zoom_usable(int32_t zoom) {
+    return zoom >= 1 && zoom <= SHELL_CAPTURE_ZOOM_LARGEST;
 }
 
 PlatformSize shell_capture_size(int32_t zoom, int32_t outer) {
@@ -27,7 +27,7 @@ void shell_capture_draw_pixels(const uint8_t* pixels, PlatformImage& picture, in
 
 PlatformImage shell_capture_picture(const LcdBuffer* buffer, int32_t zoom, int32_t outer,
                                     bool full_colour) {
-    zoom = shell_capture_zoom_checked(zoom);
+    if (!shell_capture_zoom_usable(zoom)) return {};
     const PlatformSize size = shell_capture_size(zoom, outer);
     const int32_t offset = (size.width - LCD_WIDTH * zoom) / 2;
     PlatformImage picture(size.width, size.height, PlatformRgb{0, 0, 0});

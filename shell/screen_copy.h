@@ -12,11 +12,14 @@
 #include "base/host.h"
 #include "platform/image.h"
 
-constexpr int32_t SHELL_CAPTURE_ZOOM_MAX = 3;
+// The menu offers the zooms 1 to 3; a stored "CaptZoom" beyond them (a hand-edited settings
+// file) is used as it stands, up to the largest zoom whose picture is still made: 3840 x 2160,
+// a screen's worth. A zoom below 1 or above that gives no picture, and the copy then does
+// nothing, without a message, as a picture too large for the desktop would.
+constexpr int32_t SHELL_CAPTURE_ZOOM_LARGEST = 10;
 
-// The zoom a stored "CaptZoom" value gives: 1..3 as it is; anything else (a hand-edited or
-// damaged settings file) the default 1, so that no huge picture is ever asked for.
-int32_t shell_capture_zoom_checked(int32_t zoom);
+// Whether a copy is made at this zoom: 1 to SHELL_CAPTURE_ZOOM_LARGEST.
+bool shell_capture_zoom_usable(int32_t zoom);
 
 // The picture's size: (f + 384 x zoom) by (f + 216 x zoom), f = 2 with the outer frame (outer
 // 1), else 0. zoom is used as given.
@@ -30,7 +33,7 @@ void shell_capture_draw_pixels(const uint8_t* pixels, PlatformImage& picture, in
 
 // The whole picture of the copy: black, the display's area white, then the display's pixels
 // when there is a buffer (before the calculator thread exists the copy is the white area).
-// zoom is checked with shell_capture_zoom_checked.
+// An empty picture at a zoom that shell_capture_zoom_usable refuses.
 PlatformImage shell_capture_picture(const LcdBuffer* buffer, int32_t zoom, int32_t outer,
                                     bool full_colour);
 

@@ -4,8 +4,9 @@
 // two stands for "\\fls0\" at the moment, the checked mapping of a storage path to a PC path,
 // and the removal of the notebook work file at start.
 //
-// It does not read or write any file's contents (settings_files.h), and it does not show the
-// folder-browse dialog (a window service of the shell's window side).
+// It does not read or write any file's contents (settings_files.h). There is no folder-browse
+// dialog for the calculator side: no screen of it asks for a PC folder (its file screens browse
+// the storage memory only).
 #pragma once
 
 #include <atomic>
@@ -22,7 +23,9 @@ constexpr std::string_view SHELL_BACKUP_FOLDER = "BackupUserData";
 constexpr std::string_view SHELL_FOLV_WORK_FILE = "FOLVWORK.tmp";
 
 // Storage-root switch: 1 (at start) maps "\\fls0\" onto FLASH_Folder, 0 onto BackupUserData.
-// Only the main-memory image code sets it to 0, for one load or save, on the calculator thread.
+// Nothing in the program sets it to 0: the main-memory image names its own file, OFF.jm3 in
+// BackupUserData (appmgr/startup.h), rather than the storage path "\\fls0\OFF.jm3" read while
+// the root stands there, so no storage operation ever meets the other root.
 extern std::atomic<int32_t> shell_storage_root_switch;
 
 // The data folder the user folder lives in: $XDG_DATA_HOME when it is set to an absolute path,

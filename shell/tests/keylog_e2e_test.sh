@@ -11,6 +11,9 @@
 # (keylog_replay), and again in a fresh window (--key-log-play), which closes itself when the
 # run is over and leaves a result log with every checkpoint OK.
 #
+# Playback with no log: the Developer menu's playback mode with nothing dropped, a key is
+# pressed, and a box says that its report finds no evaluation program.
+#
 # Usage: keylog_e2e_test.sh PATH_TO_QEL PATH_TO_KEYLOG_REPLAY. Exits 77 (skipped) when Xvfb,
 # xdotool or ImageMagick are missing or no virtual display can be started.
 set -euo pipefail
@@ -63,13 +66,7 @@ fail() {
 
 export HOME="$work/home" XDG_DATA_HOME="$work/record"
 mkdir -p "$HOME" "$XDG_DATA_HOME"
-"$qel" --model=general --key-log-record >"$work/record.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-wait_for 180 has_window "$pid" || { cat "$work/record.log"; fail "no window appeared"; }
-wid=$(window_of "$pid")
-wait_ready
-focus
+start_and_focus "$qel" "$work/record.log" --model=general --key-log-record
 # One key at a time (press): while recording, a key that comes before the calculator asked for
 # the next one is dropped, as it is on the calculator.
 press Return 1 plus 2 Return F12 3 asterisk 4 Return F12
@@ -116,4 +113,37 @@ result="${played%.log}.txt"
 cat "$result"
 [ "$(tr -d '\r' <"$result" | grep -c $'\tOK$')" -eq 6 ] || fail "not six checkpoints OK in the window"
 ! grep -q "ERROR" "$result" || fail "the window's playback has errors"
+
+# ---- Playback with no evaluation tool ---------------------------------------------------------
+
+# The Developer menu's playback mode with no key log dropped: there is no evaluation program to
+# take the report of a key, and a box says so.
+export XDG_DATA_HOME="$work/partner"
+mkdir -p "$XDG_DATA_HOME"
+start_and_focus "$qel" "$work/partner.log" --model=general --developer
+# The Developer submenu's second item.
+open_developer_menu
+timeout 10 xdotool key Home Down Return
+playback_title() {
+    [[ "$(timeout 10 xdotool getwindowname "$wid" 2>/dev/null)" == "Key-log playback"* ]] &&
+        [ "$(window_count "$pid")" -eq 1 ]
+}
+wait_for 60 playback_title || fail "the Developer menu's second item did not start the playback"
+# The key of the face is let through; its report finds no evaluation program.
+focus
+timeout 10 xdotool key Return
+box=""
+partner_box() {
+    box=$(timeout 10 xdotool search --all --onlyvisible --pid "$pid" --name '^ZENTRA Qel$' \
+        2>/dev/null | grep -v -x -e "$wid" | sed -n 1p || true)
+    [ -n "$box" ]
+}
+wait_for 120 partner_box || fail "no box told that the key's report found no evaluation program"
+focus "$box"
+timeout 10 xdotool key Return
+box_gone() { [ "$(window_count "$pid")" -eq 1 ]; }
+wait_for 60 box_gone || fail "the box did not close"
+focus
+timeout 10 xdotool key ctrl+q
+wait_for 180 ended "$pid" || fail "the window did not close after the playback mode"
 exit 0

@@ -35,24 +35,12 @@ printf 'MENU\r\n' >"$logs/reset.log"
 printf 'EXE\r\nAC\r\n6\r\n*\r\n7\r\nEXE\r\n' >"$logs/mul.log"
 printf 'Reset\treset.log\r\n40\tmul.log\r\n' >"$logs/Table.txt"
 
-"$qel" --model=general --developer >"$work/qel.log" 2>&1 &
-pid=$!
-pids+=("$pid")
-wait_for 180 has_window "$pid" || { cat "$work/qel.log"; fail "no window appeared"; }
-wid=$(window_of "$pid")
-wait_ready
+start_and_focus "$qel" "$work/qel.log" --model=general --developer
 lcd_picture "$wid" "$work/menu.png" && above "$(spread "$work/menu.png")" 0.05 ||
     fail "the main menu did not show"
 
-# The window's menu, its Developer submenu (access key D) and the submenu's last item. A menu
-# holds the keyboard from before it shows.
-focus
-timeout 10 xdotool key shift+F10
-menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
-wait_for 60 menu_open || fail "shift+F10 did not open the window's menu"
-timeout 10 xdotool key d
-submenu_open() { [ "$(window_count "$pid")" -gt 2 ]; }
-wait_for 60 submenu_open || fail "D did not open the Developer submenu"
+# The window's menu, its Developer submenu and the submenu's last item.
+open_developer_menu
 timeout 10 xdotool key End Return
 dialog=""
 dialog_open() {

@@ -79,4 +79,18 @@ TEST(PyDropTyping, FilesAreReadInTurn) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(PyDropTyping, PythonSourcesAreKnownByTheirEndInAnyCase) {
+    const struct {
+        const char* name;
+        bool typed;
+    } cases[] = {
+        {"notes.py", true}, {"Notes.PY", true}, {"x.Py", true},          {".py", true},
+        {"a.pyc", false},   {"py", false},      {"notes.py.txt", false}, {"apy", false},
+    };
+    for (const auto& c : cases) {
+        PyDropTyping typing;
+        EXPECT_EQ(py_drop_add(&typing, std::filesystem::path("/drop") / c.name), c.typed) << c.name;
+    }
+}
+
 }  // namespace

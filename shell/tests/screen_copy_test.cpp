@@ -1,5 +1,6 @@
 // The screen copy's picture: its size by zoom and frame, the frame ring, the colour rules of
-// both display modes, the picture before the calculator thread exists, and the zoom check.
+// both display modes, the picture before the calculator thread exists, and a stored zoom
+// outside the menu's.
 #include "shell/screen_copy.h"
 
 #include <gtest/gtest.h>
@@ -82,12 +83,20 @@ TEST(ScreenCopy, BeforeTheCalculatorThreadAWhiteArea) {
     }
 }
 
-TEST(ScreenCopy, ZoomOutsideOneToThreeIsTheDefault) {
-    for (int32_t zoom : {0, -1, 4, 1000000}) {
-        EXPECT_EQ(shell_capture_zoom_checked(zoom), 1);
-        EXPECT_EQ(shell_capture_picture(nullptr, zoom, 0, false).width(), 384);
+TEST(ScreenCopy, StoredZoomOutsideTheMenusIsTheMultiplier) {
+    // A hand-edited "CaptZoom" of 4 or 10 enlarges by 4 or 10, as 1 to 3 do.
+    for (int32_t zoom : {4, 10}) {
+        EXPECT_TRUE(shell_capture_zoom_usable(zoom));
+        const PlatformImage p = shell_capture_picture(nullptr, zoom, 1, false);
+        EXPECT_EQ(p.width(), 2 + 384 * zoom) << zoom;
+        EXPECT_EQ(p.height(), 2 + 216 * zoom) << zoom;
     }
-    for (int32_t zoom : {1, 2, 3}) EXPECT_EQ(shell_capture_zoom_checked(zoom), zoom);
+    // No picture where none can be made: the copy does nothing.
+    for (int32_t zoom : {0, -1, 11, 1000000}) {
+        EXPECT_FALSE(shell_capture_zoom_usable(zoom)) << zoom;
+        EXPECT_TRUE(shell_capture_picture(nullptr, zoom, 0, false).empty()) << zoom;
+    }
+    for (int32_t zoom : {1, 2, 3}) EXPECT_TRUE(shell_capture_zoom_usable(zoom));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 # with Retry and Close anyway; stale temporaries of a killed run go at the next start, and a
 # second copy on the same folder, through a link or "/./" and another runtime folder, removes
 # none of them. Settings of a newer version, a bad command line and a
-# missing display are refused with a non-zero status; --help prints the usage; a data folder
+# missing display are refused with a non-zero status; --help and -h print the usage, and a
+# switch that leaves Python and Distribution off says so on the terminal; a data folder
 # that cannot be written is warned about once, and the single-instance guard still holds.
 #
 # On a 1280 x 1100 screen again, with fresh settings: the PC keyboard computes in the first
@@ -323,6 +324,14 @@ fi
 "$qel" --help >"$work/help.txt" 2>&1 || fail "--help ended with status $?"
 grep -q -- "--model=NAME" "$work/help.txt" || fail "--help printed no usage"
 grep -q "  SHIFT: Insert" "$work/help.txt" || fail "--help does not list the PC keys"
+# -h is the help too, not a switch that starts a calculator without two applications.
+env -u DISPLAY -u WAYLAND_DISPLAY "$qel" -h >"$work/short_help.txt" 2>&1 ||
+    fail "-h ended with status $?"
+cmp -s "$work/help.txt" "$work/short_help.txt" || fail "-h does not print the help of --help"
+# A switch that leaves applications off is told on the terminal, in one line.
+env -u DISPLAY -u WAYLAND_DISPLAY "$qel" -x >"$work/switch.txt" 2>&1 || true
+[ "$(grep -c "Python and Distribution are off: argument -x" "$work/switch.txt")" -eq 1 ] ||
+    fail "the switch -x was not told: $(cat "$work/switch.txt")"
 status=0
 "$qel" --no-such-option >"$work/bad.txt" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "a bad command line ended with status $status"

@@ -130,6 +130,46 @@ TEST(CommandLine, OptionsAreNoSwitches) {
     EXPECT_EQ(help.switches().size(), 1u);
 }
 
+TEST(CommandLine, ShortHelpIsHelpAndNoSwitch) {
+    CCommandLineInfoEx line;
+    line.Parse({"-h"});
+    EXPECT_TRUE(line.options().help);
+    EXPECT_TRUE(line.options().error.empty());
+    EXPECT_TRUE(line.switches().empty());
+    EXPECT_EQ(shell_switches_notice(line), "");
+    // Other short arguments stay switches.
+    CCommandLineInfoEx other;
+    other.Parse({"-x"});
+    EXPECT_FALSE(other.options().help);
+    EXPECT_EQ(other.switches().size(), 1u);
+    EXPECT_NE(shell_usage_text("qel").find("-h, --help"), std::string::npos);
+}
+
+TEST(CommandLine, SwitchesThatLeaveApplicationsOffAreTold) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"file.txt", "--model=china"}, ""},
+        {{"-x"}, "Python and Distribution are off: argument -x"},
+        {{"/exam_ib"}, "Python and Distribution are off: argument /exam_ib"},
+        {{"-x", "file.txt", "/y"}, "Python and Distribution are off: arguments -x, /y"},
+        // What an option switches on again is not said to be off.
+        {{"-x", "--enable=python"}, "Distribution is off: argument -x"},
+        {{"-x", "--enable=distribution"}, "Python is off: argument -x"},
+        {{"-x", "--enable=python,distribution"}, ""},
+        {{"-x", "--enable=python", "--disable=python"},
+         "Python and Distribution are off: argument -x"},
+    };
+    for (const Case& c : cases) {
+        CCommandLineInfoEx line;
+        line.Parse(c.args);
+        EXPECT_EQ(shell_switches_notice(line), c.notice) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
 TEST(CommandLine, RefusalsNameTheFault) {
     struct Case {
         std::vector<std::string> args;

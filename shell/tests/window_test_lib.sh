@@ -1,7 +1,8 @@
 # Shared helpers of the window tests that run the simulator in a virtual display (sourced by
 # shell_e2e_test.sh, keylog_e2e_test.sh, notebook_close_e2e_test.sh and the recording tests
 # below): the programs started, killed when the test ends; polling; the windows of a process;
-# keys sent at the calculator's pace and the keyboard focus; the LCD of a window with two
+# keys sent at the calculator's pace and the keyboard focus; a window started and focused, and
+# its Developer menu opened; the LCD of a window with two
 # measures of pictures; and the frame of the tests that record a key log in the window. Every
 # wait is for a state (a window, the calculator waiting for a key, a file, a picture), never for
 # a fixed time, and its limit only bounds a hang.
@@ -171,6 +172,34 @@ has_focus() {
 }
 focus() { wait_for 60 has_focus "${1:-$wid}" || fail "window ${1:-$wid} gets no keyboard focus"; }
 
+# Starts the simulator $1 with the arguments after $2, its output in the file $2; sets pid and
+# wid, waits until the calculator waits for a key and gives its window the keyboard focus.
+start_and_focus() {
+    local qel=$1 log=$2
+    shift 2
+    "$qel" "$@" >"$log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    wait_for 180 window_or_end "$pid" && has_window "$pid" ||
+        { cat "$log"; fail "no window appeared"; }
+    wid=$(window_of "$pid")
+    wait_ready
+    focus
+}
+
+# Opens the window's menu of $pid from the keyboard (Shift+F10) and its Developer submenu
+# (access key D, with --developer), which then holds the keyboard: the caller's keys choose in
+# it. A menu holds the keyboard from before it shows.
+open_developer_menu() {
+    focus
+    timeout 10 xdotool key shift+F10
+    menu_open() { [ "$(window_count "$pid")" -gt 1 ]; }
+    wait_for 60 menu_open || fail "shift+F10 did not open the window's menu"
+    timeout 10 xdotool key d
+    submenu_open() { [ "$(window_count "$pid")" -gt 2 ]; }
+    wait_for 60 submenu_open || fail "D did not open the Developer submenu"
+}
+
 # The LCD of a window at 1:1 on this screen (see shell_e2e_test.sh): lcd_picture WINDOW OUT.
 lcd_picture() {
     local wid=$1 out=$2
@@ -239,14 +268,7 @@ record_test_env() {
 record_test_start() {
     local qel=$1
     record_test_env
-    "$qel" --model=general --key-log-record >"$work/qel.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    wait_for 180 window_or_end "$pid" && has_window "$pid" ||
-        { cat "$work/qel.log"; fail "no window appeared"; }
-    wid=$(window_of "$pid")
-    wait_ready
-    focus
+    start_and_focus "$qel" "$work/qel.log" --model=general --key-log-record
 }
 
 # Closes the window with Ctrl+Q once the calculator waits for a key, and sets log to the
