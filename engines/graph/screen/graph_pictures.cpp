@@ -98,6 +98,22 @@ bool read_headers(FlsHandle handle, ContainerHeader& container, PictureHeader& h
            memfile_pict_header_read(&header, handle) == 0;
 }
 
+// Moves the file's bytes from `from` to its end `by` bytes further on, the last ones first, so
+// that a section can go in before them. The write handle works on a copy of the file: a failure
+// leaves the file as it was. false when a read or a write fails.
+bool move_tail(FlsHandle handle, int32_t from, int32_t end, int32_t by) {
+    constexpr int32_t CHUNK = static_cast<int32_t>(sizeof image_buffer);
+    for (int32_t at = end; at > from;) {
+        const int32_t count = std::min(CHUNK, at - from);
+        at -= count;
+        if (fls_read(handle, at, image_buffer, count) != count || fls_seek(handle, at + by) < 0 ||
+            fls_write(handle, image_buffer, count) != count) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void graph_picture_memory_path(int n, FlsChar* out) {
@@ -238,6 +254,19 @@ int graph_picture_vwin_write(const FlsChar* path, const VWindow& window) {
     }
     const bool added = (header.flags & (PICTURE_SECTION_VWINDOW | PICTURE_SECTION_VWINDOW2)) == 0;
     if (added) {
+        // Section 3 lies after the images: the sections a file holds beyond it (lists, settings,
+        // a geometry document) move on to make room, and nothing of them is written over.
+        const int32_t at = static_cast<int32_t>(memfile_pict_section_offset(3, header));
+        const int32_t end = fls_size(handle);
+        if (end < 0 || end < at) {
+            fls_close(handle);
+            return CALC_ERR_DATA;
+        }
+        if (!move_tail(handle, at, end, sizeof(PictureVWindowSection))) {
+            fls_discard_on_close(handle);
+            fls_close(handle);
+            return CALC_ERR_STORAGE_FULL;
+        }
         header.flags |= PICTURE_SECTION_VWINDOW;
         header.sizes[3] = sizeof(PictureVWindowSection);
         header.total += sizeof(PictureVWindowSection);

@@ -239,6 +239,63 @@ TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
     EXPECT_EQ(record.fade, 60);
 }
 
+// A picture whose later sections follow the images directly (here the settings of section 10)
+// gets its V-Window section in between: the later sections move on whole and read back as they
+// were written, and the image stays readable.
+TEST_F(GraphPictures, VWindowSectionGoesInBeforeTheLaterSections) {
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    wide("\\\\fls0\\settings.jq3", path);
+    ASSERT_EQ(fls_create(path, nullptr, 1), 0);
+    FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
+    ASSERT_GE(handle, 0);
+    ContainerHeader container{};
+    memfile_pict_container_header(0, container);
+    PictureHeader header{};
+    memfile_pict_header_init(&header);
+    header.flags = PICTURE_SECTION_IMAGE | PICTURE_SECTION_SETTINGS;
+    header.sizes[10] = sizeof(PictureSettingsSection);
+    PictureImageRecord image{};
+    memfile_pict_section_init(&image, 0, PICTURE_FORMAT_CODES4);
+    image.width = 384;
+    image.height = 192;
+    image.compressed = 1;
+    const Bytes codes(36864, 0x33);
+    PictureSettingsSection settings{{'0', '1', '0', '0'}, 8, {1, 2, 3, 4, 5, 6, 7, 8}};
+    ASSERT_EQ(memfile_container_header_write(handle, &container), 0);
+    ASSERT_EQ(memfile_pict_header_write(&header, handle), 0);
+    ASSERT_EQ(memfile_pict_image_head_write(&image, handle), 0);
+    ASSERT_EQ(memfile_pict_image_data_write(&image, handle, codes.data()), 0);
+    ASSERT_EQ(memfile_pict_section10_write(handle, &settings), 0);
+    ASSERT_EQ(memfile_pict_finish(&container, &header, handle, &image), 0);
+    ASSERT_EQ(fls_close(handle), 0);
+    const Bytes before = file("settings.jq3");
+
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    w.value[VWIN_YMIN] = gnum_text("-7");
+    ASSERT_EQ(graph_picture_vwin_write(path, w), 0);
+    const Bytes after = file("settings.jq3");
+    ASSERT_EQ(after.size(), before.size() + 140);
+    // Everything up to the end of the image is where it was; what followed it lies 140 bytes on.
+    const size_t images = 184 + header.sizes[0];
+    EXPECT_TRUE(std::equal(before.begin() + 184, before.begin() + images, after.begin() + 184));
+    EXPECT_TRUE(std::equal(before.begin() + images, before.end(), after.begin() + images + 140));
+
+    handle = fls_open(path, FLS_OPEN_READ);
+    ASSERT_GE(handle, 0);
+    PictureSettingsSection read_back{};
+    ASSERT_EQ(memfile_pict_section10_read(&read_back, handle), 0);
+    EXPECT_EQ(std::memcmp(read_back.settings, settings.settings, 8), 0);
+    PictureVWindowSection section{};
+    ASSERT_EQ(memfile_pict_vwin_read(handle, &section), 0);
+    EXPECT_TRUE(gnum_eq(section.numbers[VWIN_YMIN], gnum_text("-7")));
+    ASSERT_EQ(fls_close(handle), 0);
+    std::vector<uint8_t> data(36864);
+    GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0, 0, 0};
+    ASSERT_EQ(graph_picture_file_show(path, record), 0);
+    EXPECT_EQ(data[100], 0x33);
+}
+
 TEST_F(GraphPictures, PictureMemoryPopupStoresAndRecalls) {
     GraphContext ctx{};
     ctx.plane = graph_planes;
