@@ -124,6 +124,7 @@ int graph_setup_screen(const GraphContext& ctx) {
     (void)setup_app_screen(profile.setup_folder, &changed);
     if (changed == 0) return 0;
     graph_work_reset();
+    if (profile.setup_change_drops_table) graph_table_delete();
     return 1;
 }
 
