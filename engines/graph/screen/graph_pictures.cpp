@@ -98,6 +98,23 @@ bool read_headers(FlsHandle handle, ContainerHeader& container, PictureHeader& h
            memfile_pict_header_read(&header, handle) == 0;
 }
 
+// The first image section the file holds: the screen (0), a further layer (1) or a plot (2);
+// -1 when it holds none.
+int first_image_section(const PictureHeader& header) {
+    return (header.flags & PICTURE_SECTION_IMAGE) != 0    ? 0
+           : (header.flags & PICTURE_SECTION_LAYERS) != 0 ? 1
+           : (header.flags & PICTURE_SECTION_PLOT) != 0   ? 2
+                                                          : -1;
+}
+
+// The image record of that section: 0, or a failure of the storage layer.
+int32_t image_head_read(FlsHandle handle, int section, PictureImageRecord& image) {
+    return section == 0   ? memfile_pict_image_head(handle, &image)
+           : section == 1 ? memfile_pict_layer_head(handle, &image)
+           : section == 2 ? memfile_pict_plot_head(handle, &image)
+                          : -1;
+}
+
 // Moves the file's bytes from `from` to its end `by` bytes further on, the last ones first, so
 // that a section can go in before them. The write handle works on a copy of the file: a failure
 // leaves the file as it was. false when a read or a write fails.
@@ -202,17 +219,8 @@ int graph_picture_file_show(const FlsChar* path, GraphPictureRecord& record) {
     PictureHeader header{};
     int result = CALC_ERR_DATA;
     PictureImageRecord image{};
-    // The first image section the file holds: the screen (0), a further layer (1) or a plot (2).
-    const bool headers = read_headers(handle, container, header);
-    const int section = !headers                                       ? -1
-                        : (header.flags & PICTURE_SECTION_IMAGE) != 0  ? 0
-                        : (header.flags & PICTURE_SECTION_LAYERS) != 0 ? 1
-                        : (header.flags & PICTURE_SECTION_PLOT) != 0   ? 2
-                                                                       : -1;
-    const int32_t head = section == 0   ? memfile_pict_image_head(handle, &image)
-                         : section == 1 ? memfile_pict_layer_head(handle, &image)
-                         : section == 2 ? memfile_pict_plot_head(handle, &image)
-                                        : -1;
+    const int section = read_headers(handle, container, header) ? first_image_section(header) : -1;
+    const int32_t head = image_head_read(handle, section, image);
     // Every section is read through the buffer of a full screen: larger pictures are refused.
     const int32_t data =
         head != 0 || image.width > 384 || image.height > 216 ? -1
@@ -310,13 +318,14 @@ int graph_picture_fade_write(const FlsChar* path, uint8_t fade) {
     PictureHeader header{};
     PictureImageRecord image{};
     int result = CALC_ERR_DATA;
-    if (read_headers(handle, container, header) && memfile_pict_image_head(handle, &image) == 0) {
+    // The record of the image that a reader of the picture shows (graph_picture_file_show).
+    const int section = read_headers(handle, container, header) ? first_image_section(header) : -1;
+    if (image_head_read(handle, section, image) == 0) {
         image.compressed = (image.compressed & ~0xFF00u) | static_cast<uint32_t>(fade) << 8;
-        result =
-            fls_seek(handle, static_cast<int32_t>(memfile_pict_section_offset(0, header))) >= 0 &&
-                    memfile_pict_image_head_write(&image, handle) == 0
-                ? 0
-                : CALC_ERR_DATA;
+        const int32_t at = static_cast<int32_t>(memfile_pict_section_offset(section, header));
+        result = fls_seek(handle, at) >= 0 && memfile_pict_image_head_write(&image, handle) == 0
+                     ? 0
+                     : CALC_ERR_DATA;
     }
     if (fls_close(handle) != 0 && result == 0) result = CALC_ERR_DATA;
     return result;

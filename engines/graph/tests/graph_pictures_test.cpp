@@ -427,6 +427,11 @@ TEST_F(GraphPictures, FileWithoutTheScreenImageShowsItsFirstLayer) {
     // Too small a record for it: Data ERROR.
     GraphPictureRecord small{data.data(), 10, 0, 0, 0, 0, 0};
     EXPECT_EQ(graph_picture_file_show(path.c_str(), small), 43);
+    // The fade level goes into the record of that first image too, and comes back with it.
+    ASSERT_EQ(graph_picture_fade_write(path.c_str(), 40), 0);
+    ASSERT_EQ(graph_picture_file_show(path.c_str(), record), 0);
+    EXPECT_EQ(record.fade, 40);
+    EXPECT_EQ(data[0], c >> 8);
 }
 
 TEST(GraphPicturePaths, EqualUpToCase) {
