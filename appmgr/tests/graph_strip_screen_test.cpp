@@ -1,6 +1,7 @@
 // The Graph application hosted in a notebook strip through the headless calculator: a Graph
 // strip (sub-index 0) draws its empty graph screen when no function is selected, while a Graph
 // Editor strip (sub-index 1) and the Graph application on its own answer "No item is selected".
+// A Table Editor strip opens the Table application's function list.
 // The graph screen of the strip with nothing on it takes the graph commands. Every screen is
 // saved as a PNG.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "appmgr/launcher.h"
 #include "base/system_state.h"
 #include "engines/linedoc/linedoc_item.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
@@ -42,7 +44,7 @@ class GraphStrip : public ::testing::Test {
     }
     bool box_shown() const { return popup_stack.level >= 0; }
     // A new notebook with a strip of the strip menu's entry `downs` rows below Run, started.
-    void strip_of_kind(int downs) {
+    void strip_of_kind(int downs, const char* folder = "@GRAPH") {
         ASSERT_TRUE(calc->type("3 F2 XTT EXE"));
         ASSERT_TRUE(calc->type("F2"));
         for (int i = 0; i < downs; ++i) ASSERT_TRUE(calc->type("DOWN"));
@@ -50,7 +52,7 @@ class GraphStrip : public ::testing::Test {
         ASSERT_EQ(line_type_byte(linedoc_line_type(linedoc_state.current_line)), LINE_STRIP);
         ASSERT_TRUE(calc->type("EXE"));
         ASSERT_EQ(launcher_state.child_flag, 1);
-        ASSERT_EQ(app_current_is("@GRAPH"), 1);
+        ASSERT_EQ(app_current_is(folder), 1);
     }
     std::filesystem::path user;
     std::unique_ptr<HeadlessCalculator> calc;
@@ -104,6 +106,21 @@ TEST_F(GraphStrip, OnItsOwnNothingSelectedIsRefused) {
     ASSERT_TRUE(calc->type("F6"));
     png("standalone_draw");
     EXPECT_TRUE(box_shown()) << "No item is selected";
+}
+
+// The Table Editor strip (sub-index 2) opens the Table application's function list, as the
+// Graph Editor strip opens the Graph list: nothing is tabulated at once (with nothing selected
+// there is no box), and what is typed becomes Y1.
+TEST_F(GraphStrip, TableEditorStripOpensTheFunctionList) {
+    strip_of_kind(3, "@TABLE");
+    png("table_editor_strip_list");
+    EXPECT_FALSE(box_shown());
+    ASSERT_TRUE(calc->type("XTT EXE"));
+    png("table_editor_strip_y1");
+    uint8_t y1[GFUNC_TEXT_MAX] = {};
+    ASSERT_EQ(gfunc_expr_copy(1, y1), 0);
+    EXPECT_EQ(y1[0], 0x90);
+    EXPECT_EQ(y1[1], 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ inline constexpr GraphProfile kGraphAppProfile{
     .draws_guides = true,
     .status_indicators = GRAPH_INDICATORS_GRAPH,
     .setup_folder = FOLDER_GRAPH,
+    .setup_change_drops_table = true,
 };
 
 inline constexpr GraphProfile kTableAppProfile{
@@ -37,5 +38,6 @@ inline constexpr GraphProfile kTableAppProfile{
     .draws_guides = true,
     .status_indicators = GRAPH_INDICATORS_TABLE,
     .setup_folder = FOLDER_TABLE,
+    .setup_change_drops_table = true,
     .table_types_x = true,
 };

@@ -401,14 +401,6 @@ int list_screen(int mode, bool linear, bool table) {
             }
             continue;
         }
-        if (first && mode == 2 && s.table) {
-            first = false;
-            if (s.run_table() != 0) {
-                result = 1;
-                break;
-            }
-            continue;
-        }
         first = false;
         s.shift_family();
         s.draw();
@@ -446,6 +438,8 @@ namespace {
 [[noreturn]] void run_application(bool table, int mode, uint16_t sub_index) {
     graph_work_areas_take();
     disp_fill_content(COLOR_WHITE);
+    // 1 draws the selected graphs at once (the Graph strip); the list of the Table Editor strip
+    // (2) and every other start shows the list.
     int list_mode = 1;
     if (mode != 0 || sub_index == 1) list_mode = 0;
     if (sub_index == 2 || table) list_mode = mode != 0 ? 0 : 2;

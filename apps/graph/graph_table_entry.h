@@ -11,14 +11,14 @@
 #include <cstdint>
 
 // The application manager's entries for "@GRAPH" and "@TABLE": launched from the main menu
-// (mode 1) or with sub-index 1 the list opens; sub-index 0 otherwise draws the graph first (the
-// Table application opens its table). Never return (MENU leaves through the launcher).
+// (mode 1) or with sub-index 1 or 2 the list opens; sub-index 0 otherwise draws the graph first.
+// Never return (MENU leaves through the launcher).
 [[noreturn]] void graph_app_entry(int mode, uint16_t sub_index);
 [[noreturn]] void table_app_entry(int mode, uint16_t sub_index);
 
 // The list screens of the Graph application (table false) or the Table application: 1 when the
 // input mode of the setup no longer matches the screen. mode 1 runs the graph screen at once on
-// the first pass, 2 opens the table (Table application).
+// the first pass (Graph application); 0 and 2 (the Table Editor strip) show the list.
 int gfunc_list_screen_math(int mode, bool table);
 int gfunc_list_screen_linear(int mode, bool table);
 

@@ -162,6 +162,9 @@ struct GraphProfile {
     int32_t program_shift_family = 0;
     // The folder whose SETUP screen the graph and table screens open.
     const char* setup_folder = FOLDER_GRAPH;
+    // A change made in SETUP from the graph screen also drops the table of the functions
+    // ("GRAPHTBL"), which was worked out under the old settings.
+    bool setup_change_drops_table = false;
     // SETUP on the graph screen opens it (off on a program's graph screen: nothing happens).
     bool graph_screen_setup = true;
     // A character typed on the table screen edits the x cell (the Table application's table).

@@ -406,7 +406,8 @@ const uint8_t* recur_formula_ptr(int index) {
 
 void recur_formulas_select_by_type() {
     const uint8_t type = system_state.recursion_type;
-    const uint8_t bits = static_cast<uint8_t>(type <= 4 ? type + 1 : 1);
+    // A type byte out of its range stamps the type an+1 (1), which the fix then restores.
+    const uint8_t bits = static_cast<uint8_t>(type <= 4 ? type + 1 : 2);
     for (int index = 1; index <= 3; ++index) {
         (void)set_flag_bits(MCS_KIND_GRAPH_FUNC, formula_name(index), 1, bits);
     }

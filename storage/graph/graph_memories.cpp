@@ -127,9 +127,11 @@ int graph_gmem_store(int n) {
     const bool with_right = system_state.graph_dual_screen == 0;
     uint8_t texts[GFUNC_COUNT][GFUNC_TEXT_MAX];
     uint32_t size = HEAD_BYTES + sizeof(VWindow) + (with_right ? sizeof(VWindow) : 0) + LINK_BYTES;
+    // Each function takes its colour byte, its 4-byte header and its text with the end byte.
     for (int k = 0; k < GFUNC_COUNT; ++k) {
         if (gfunc_expr_copy(k + 1, texts[k]) != 0) texts[k][0] = 0;
-        size += static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(texts[k]))) + 5;
+        size += 1 + HEADER_BYTES +
+                static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(texts[k]))) + 1;
     }
     if (mcs_free_room() + gmem_size(name) < size) return CALC_ERR_DATA_SIZE;
 

@@ -105,4 +105,18 @@ TEST_F(GraphSketchPlanes, PlotOffAndChangeClearTheAxisInThePlaneThatHoldsIt) {
     }
 }
 
+// A full-colour picture under the graph puts the display into full-colour mode; leaving the graph
+// screen for the list puts the plain mode back at the list's first key.
+TEST_F(GraphSketchPlanes, LeavingTheGraphOverAPictureGivesThePlainColourModeBack) {
+    picture_under_graph();
+    ASSERT_TRUE(calc->type("RIGHT RIGHT RIGHT RIGHT EXE"));
+    ASSERT_EQ(launcher_app_is("@GRAPH"), 1);
+    ASSERT_TRUE(calc->type("XTT X2 EXE F6"));
+    png("full_colour_graph");
+    EXPECT_EQ(status_full_colour_mode, 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("plain_list_after_picture");
+    EXPECT_EQ(status_full_colour_mode, 0);
+}
+
 }  // namespace

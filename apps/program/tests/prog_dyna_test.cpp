@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/program/tests/prog_test_support.h"
+#include "base/display.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_plane.h"
 #include "engines/graph/engine/graph_planes.h"
@@ -92,9 +93,12 @@ TEST_F(ProgDyna, PlaysTenPassesAndLeavesAPlainGraph) {
     // A host for this test alone (the program's keys go to it), on the program fixture; the screen
     // tests' fixture would attach one to every test of the suite.
     HeadlessHost host;
+    status_display_mode = 0;
     const ProgRunResult r =
         run_program_with_keys("ViewWindow -189,189,1,-93,93,1\nDrawDyna", {}, host);
     ASSERT_EQ(r.ok, 1) << static_cast<int>(r.error);
+    // The screen is left in its plain colour mode at the next key wait.
+    EXPECT_EQ(status_display_mode, STATUS_DISPLAY_MODE_PENDING);
     // Five frames (1..5 by 1), each pass 0 1 2 3 4 4 3 2 1 0, ten passes, 500 ms after each.
     EXPECT_EQ(host.clock_ms(), 10u * 10u * 500u);
     EXPECT_EQ(system_state.dyna_type, 1);

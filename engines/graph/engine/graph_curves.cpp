@@ -738,9 +738,9 @@ int graph_curve_t_sample(GraphContext& ctx, int n, int element, const BcdNumber&
         if (first || track.previous.wide != 0) {
             graph_style_counter = 0;
             plot_alone(ctx, current, e.style, track.plot, colour);
-        } else if (track.plot) {
-            graph_plane_plot_dot3(column, row, ctx.plane, ctx.screen_flags, colour);
         } else {
+            // Defined samples are always joined, in the draw type Plot too (the applications
+            // that plot by dots give the graphs the dot style for it).
             graph_line_pixels(track.previous.column, track.previous.row, column, row, ctx.plane,
                               e.style, ctx.screen_flags, colour);
         }

@@ -1,4 +1,5 @@
 // DrawDyna of programs (see dyna_prog.h).
+#include "base/display.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_utils.h"
 #include "engines/graph/prog/dyna_prog.h"
@@ -39,6 +40,8 @@ int dyna_prog_draw(const GraphProfile& profile, int32_t& flag, CalcValue& result
     if (store == nullptr) return graph_prog_fail(result, error);
     system_state.dyna_type = DYNA_TYPE_STOP;
     const int code = dyna_graph_draw(profile, cond, DYNA_PLAY_PROGRAM, count, store);
+    // Whatever the frames showed, the screen goes back to its plain colour mode at the next key.
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     if (code != 0) {
         // Only AC ends the program's play early; QUIT has no key to come from here.
         const int e = code > 0 ? code : CALC_ERR_BREAK;

@@ -98,6 +98,39 @@ bool read_headers(FlsHandle handle, ContainerHeader& container, PictureHeader& h
            memfile_pict_header_read(&header, handle) == 0;
 }
 
+// The first image section the file holds: the screen (0), a further layer (1) or a plot (2);
+// -1 when it holds none.
+int first_image_section(const PictureHeader& header) {
+    return (header.flags & PICTURE_SECTION_IMAGE) != 0    ? 0
+           : (header.flags & PICTURE_SECTION_LAYERS) != 0 ? 1
+           : (header.flags & PICTURE_SECTION_PLOT) != 0   ? 2
+                                                          : -1;
+}
+
+// The image record of that section: 0, or a failure of the storage layer.
+int32_t image_head_read(FlsHandle handle, int section, PictureImageRecord& image) {
+    return section == 0   ? memfile_pict_image_head(handle, &image)
+           : section == 1 ? memfile_pict_layer_head(handle, &image)
+           : section == 2 ? memfile_pict_plot_head(handle, &image)
+                          : -1;
+}
+
+// Moves the file's bytes from `from` to its end `by` bytes further on, the last ones first, so
+// that a section can go in before them. The write handle works on a copy of the file: a failure
+// leaves the file as it was. false when a read or a write fails.
+bool move_tail(FlsHandle handle, int32_t from, int32_t end, int32_t by) {
+    constexpr int32_t CHUNK = static_cast<int32_t>(sizeof image_buffer);
+    for (int32_t at = end; at > from;) {
+        const int32_t count = std::min(CHUNK, at - from);
+        at -= count;
+        if (fls_read(handle, at, image_buffer, count) != count || fls_seek(handle, at + by) < 0 ||
+            fls_write(handle, image_buffer, count) != count) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void graph_picture_memory_path(int n, FlsChar* out) {
@@ -186,17 +219,8 @@ int graph_picture_file_show(const FlsChar* path, GraphPictureRecord& record) {
     PictureHeader header{};
     int result = CALC_ERR_DATA;
     PictureImageRecord image{};
-    // The first image section the file holds: the screen (0), a further layer (1) or a plot (2).
-    const bool headers = read_headers(handle, container, header);
-    const int section = !headers                                       ? -1
-                        : (header.flags & PICTURE_SECTION_IMAGE) != 0  ? 0
-                        : (header.flags & PICTURE_SECTION_LAYERS) != 0 ? 1
-                        : (header.flags & PICTURE_SECTION_PLOT) != 0   ? 2
-                                                                       : -1;
-    const int32_t head = section == 0   ? memfile_pict_image_head(handle, &image)
-                         : section == 1 ? memfile_pict_layer_head(handle, &image)
-                         : section == 2 ? memfile_pict_plot_head(handle, &image)
-                                        : -1;
+    const int section = read_headers(handle, container, header) ? first_image_section(header) : -1;
+    const int32_t head = image_head_read(handle, section, image);
     // Every section is read through the buffer of a full screen: larger pictures are refused.
     const int32_t data =
         head != 0 || image.width > 384 || image.height > 216 ? -1
@@ -238,6 +262,19 @@ int graph_picture_vwin_write(const FlsChar* path, const VWindow& window) {
     }
     const bool added = (header.flags & (PICTURE_SECTION_VWINDOW | PICTURE_SECTION_VWINDOW2)) == 0;
     if (added) {
+        // Section 3 lies after the images: the sections a file holds beyond it (lists, settings,
+        // a geometry document) move on to make room, and nothing of them is written over.
+        const int32_t at = static_cast<int32_t>(memfile_pict_section_offset(3, header));
+        const int32_t end = fls_size(handle);
+        if (end < 0 || end < at) {
+            fls_close(handle);
+            return CALC_ERR_DATA;
+        }
+        if (!move_tail(handle, at, end, sizeof(PictureVWindowSection))) {
+            fls_discard_on_close(handle);
+            fls_close(handle);
+            return CALC_ERR_STORAGE_FULL;
+        }
         header.flags |= PICTURE_SECTION_VWINDOW;
         header.sizes[3] = sizeof(PictureVWindowSection);
         header.total += sizeof(PictureVWindowSection);
@@ -281,13 +318,14 @@ int graph_picture_fade_write(const FlsChar* path, uint8_t fade) {
     PictureHeader header{};
     PictureImageRecord image{};
     int result = CALC_ERR_DATA;
-    if (read_headers(handle, container, header) && memfile_pict_image_head(handle, &image) == 0) {
+    // The record of the image that a reader of the picture shows (graph_picture_file_show).
+    const int section = read_headers(handle, container, header) ? first_image_section(header) : -1;
+    if (image_head_read(handle, section, image) == 0) {
         image.compressed = (image.compressed & ~0xFF00u) | static_cast<uint32_t>(fade) << 8;
-        result =
-            fls_seek(handle, static_cast<int32_t>(memfile_pict_section_offset(0, header))) >= 0 &&
-                    memfile_pict_image_head_write(&image, handle) == 0
-                ? 0
-                : CALC_ERR_DATA;
+        const int32_t at = static_cast<int32_t>(memfile_pict_section_offset(section, header));
+        result = fls_seek(handle, at) >= 0 && memfile_pict_image_head_write(&image, handle) == 0
+                     ? 0
+                     : CALC_ERR_DATA;
     }
     if (fls_close(handle) != 0 && result == 0) result = CALC_ERR_DATA;
     return result;

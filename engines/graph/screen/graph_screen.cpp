@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/display.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
@@ -123,6 +124,7 @@ int graph_setup_screen(const GraphContext& ctx) {
     (void)setup_app_screen(profile.setup_folder, &changed);
     if (changed == 0) return 0;
     graph_work_reset();
+    if (profile.setup_change_drops_table) graph_table_delete();
     return 1;
 }
 
@@ -612,7 +614,11 @@ int graph_key_loop(int first_key, GraphContext& ctx) {
     // The recursion graphs are drawn without the axis labels, also when the screen draws anew.
     if (recur_graph_mode_active(graph_profile(ctx)) != 0)
         ctx.settings &= static_cast<uint8_t>(~GRAPH_SET_LABEL);
+    const bool picture = graph_picture_under_graph;
     const int r = key_loop(first_key, ctx);
+    // The screen left keeps the colour mode of the graph it came with until the next key.
+    status_display_mode = static_cast<uint16_t>(STATUS_DISPLAY_MODE_PENDING |
+                                                (picture ? STATUS_DISPLAY_MODE_FULL_COLOUR : 0));
     if (!in_program(ctx)) graph_status_app_text(graph_profile(ctx));
     return r;
 }
@@ -853,6 +859,8 @@ int graph_app_main(const GraphProfile& profile, int mode, int* error) {
                 break;
         }
         first_key = 0;
+        // Whatever the screen showed, what comes after it starts in the plain colour mode.
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING;
         if (r == GRAPH_DONE || r == GRAPH_QUIT || r == GRAPH_EXIT || r == GRAPH_NOTHING ||
             r == GRAPH_ERROR_SHOWN || r == GRAPH_AC || r == GRAPH_CHANGED ||
             r == GRAPH_EXE_RETURN) {

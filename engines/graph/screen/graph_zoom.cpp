@@ -95,15 +95,19 @@ int integer_window(VWindow& w, const GraphView& v, bool split) {
     return 0;
 }
 
-// SQUARE: the replaced window is kept as "PREVWIN" first, then the window squared in place.
+// SQUARE: the window squared and stored (the dual screen's left window into the right one), then
+// kept as every zoom keeps the window it replaces; the stored window being the squared one
+// already, "PREVWIN" holds the squared window.
 int square_window(const GraphContext& ctx) {
     const int kind = graph_context_kind(ctx);
     const bool dual = kind == GRAPH_KIND_DUAL;
     const int screen = kind == GRAPH_KIND_SINGLE ? 0 : dual ? 2 : 1;
+    const int squared = graph_vwin_square(screen, 0, 0);
+    if (squared != 0) return squared;
     VWindow w{};
     if ((dual ? graph_vwinr_read(w) : graph_vwin_read(w)) != 0) return CALC_ERR_MEMORY;
     if (graph_prevwin_store(dual ? 1 : 0) != 0) return CALC_ERR_MEMORY;
-    return graph_vwin_square(screen, 0, 0);
+    return dual ? graph_vwinr_write(w) : graph_vwin_write(w);
 }
 
 }  // namespace
@@ -123,9 +127,9 @@ int graph_zoom_store(const GraphContext& ctx, VWindow& w) {
 }
 
 int graph_zoom_auto(GraphContext& ctx) {
-    const bool dual = graph_context_kind(ctx) == GRAPH_KIND_DUAL;
+    // As every zoom: "VWIN" changed, stored into "VWINR" on the dual screen.
     VWindow w{};
-    if ((dual ? graph_vwinr_read(w) : graph_vwin_read(w)) != 0) return CALC_ERR_MEMORY;
+    if (graph_vwin_read(w) != 0) return CALC_ERR_MEMORY;
     ctx.screen_flags |= GRAPH_SCREEN_MEASURING;
     const int code = graph_draw_all_funcs(ctx);
     ctx.screen_flags &= ~GRAPH_SCREEN_MEASURING;

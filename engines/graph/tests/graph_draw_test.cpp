@@ -439,6 +439,22 @@ TEST_F(GraphDraw, DrawTypePlotGivesDotsAndKeepsTheStyles) {
     EXPECT_EQ(table.entries[0].style, GRAPH_STYLE_THICK);
 }
 
+// With the draw type Plot a parametric graph starts with a dot, and its samples are joined all
+// the same, in the graph's own style.
+TEST_F(GraphDraw, DrawTypePlotStillJoinsAParametricGraph) {
+    set_window("-10", "10", "-10", "10");
+    set_t_range("0", "10", "5");
+    system_state.draw_type = 1;
+    store_selected(1, "T\\xF60", GFUNC_TYPE_PARAM);
+    ASSERT_EQ(draw(), 0);
+    save_planes_for_review();
+    // Samples at x 0, 5 and 10 (columns 192, 287 and 381) on row 96, and the line between them.
+    EXPECT_EQ(shown_pixel(96, 192), COLOR_BLUE);
+    EXPECT_EQ(shown_pixel(96, 240), COLOR_BLUE);
+    EXPECT_EQ(shown_pixel(96, 330), COLOR_BLUE);
+    EXPECT_EQ(shown_pixel(92, 240), GRAPH_TRANSPARENT);
+}
+
 TEST_F(GraphDraw, LabelOfTheGraphBeingDrawn) {
     store_selected(3, "x^2", GFUNC_TYPE_Y_GE);
     ASSERT_EQ(draw(), 0);

@@ -147,6 +147,14 @@ TEST_F(GraphItems, RecursionFormulasAndTheRecursionType) {
     ASSERT_EQ(mcs_find_by_kind(MCS_KIND_GRAPH_FUNC, "CN", size), MCS_OK);
     ASSERT_EQ(mcs_read_current(1, 4, header), MCS_OK);
     EXPECT_EQ(header[2], 0x10);
+    // A type byte out of its range is written as an+1 (1) and comes back as that.
+    system_state.recursion_type = 9;
+    recur_formulas_select_by_type();
+    ASSERT_EQ(mcs_find_by_kind(MCS_KIND_GRAPH_FUNC, "AN", size), MCS_OK);
+    ASSERT_EQ(mcs_read_current(1, 4, header), MCS_OK);
+    EXPECT_EQ(header[2] & 7, 2);
+    recur_formulas_flags_fix();
+    EXPECT_EQ(system_state.recursion_type, 1);
     uint8_t short_text[101];
     recur_formula_copy_short(1, short_text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(short_text)), "2");

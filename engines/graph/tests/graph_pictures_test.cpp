@@ -55,6 +55,37 @@ class GraphPictures : public FlashFolderTest {
             for (int32_t c = 100; c < 120; c += 2) graph_planes[r * 192 + c / 2] = 0x44;
         }
     }
+    // "\\fls0\<name>": a 384 x 192 picture of 4-bit codes `code` in section 0, and the settings
+    // section 10 after it when given, written with the storage layer's writers.
+    void write_codes_picture(const char* name, uint8_t code, const PictureSettingsSection* settings,
+                             FlsChar* path) {
+        wide((std::string("\\\\fls0\\") + name).c_str(), path);
+        ASSERT_EQ(fls_create(path, nullptr, 1), 0);
+        const FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
+        ASSERT_GE(handle, 0);
+        ContainerHeader container{};
+        memfile_pict_container_header(0, container);
+        PictureHeader header{};
+        memfile_pict_header_init(&header);
+        header.flags = PICTURE_SECTION_IMAGE;
+        if (settings != nullptr) {
+            header.flags |= PICTURE_SECTION_SETTINGS;
+            header.sizes[10] = sizeof(PictureSettingsSection);
+        }
+        PictureImageRecord image{};
+        memfile_pict_section_init(&image, 0, PICTURE_FORMAT_CODES4);
+        image.width = 384;
+        image.height = 192;
+        image.compressed = 1;
+        const Bytes codes(36864, code);
+        ASSERT_EQ(memfile_container_header_write(handle, &container), 0);
+        ASSERT_EQ(memfile_pict_header_write(&header, handle), 0);
+        ASSERT_EQ(memfile_pict_image_head_write(&image, handle), 0);
+        ASSERT_EQ(memfile_pict_image_data_write(&image, handle, codes.data()), 0);
+        if (settings != nullptr) ASSERT_EQ(memfile_pict_section10_write(handle, settings), 0);
+        ASSERT_EQ(memfile_pict_finish(&container, &header, handle, &image), 0);
+        ASSERT_EQ(fls_close(handle), 0);
+    }
     Bytes file(const char* relative) {
         std::ifstream in(flash_ / relative, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
@@ -190,27 +221,7 @@ TEST_F(GraphPictures, AReadOnlyFileIsRefusedBeforeAsking) {
 TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
     // A picture without a V-Window section, written with the storage layer's writers.
     FlsChar path[FLS_PATH_BUFFER] = {};
-    wide("\\\\fls0\\plain.jq3", path);
-    ASSERT_EQ(fls_create(path, nullptr, 1), 0);
-    FlsHandle handle = fls_open(path, FLS_OPEN_READ_WRITE);
-    ASSERT_GE(handle, 0);
-    ContainerHeader container{};
-    memfile_pict_container_header(0, container);
-    PictureHeader header{};
-    memfile_pict_header_init(&header);
-    header.flags = PICTURE_SECTION_IMAGE;
-    PictureImageRecord image{};
-    memfile_pict_section_init(&image, 0, PICTURE_FORMAT_CODES4);
-    image.width = 384;
-    image.height = 192;
-    image.compressed = 1;
-    const Bytes codes(36864, 0x77);
-    ASSERT_EQ(memfile_container_header_write(handle, &container), 0);
-    ASSERT_EQ(memfile_pict_header_write(&header, handle), 0);
-    ASSERT_EQ(memfile_pict_image_head_write(&image, handle), 0);
-    ASSERT_EQ(memfile_pict_image_data_write(&image, handle, codes.data()), 0);
-    ASSERT_EQ(memfile_pict_finish(&container, &header, handle, &image), 0);
-    ASSERT_EQ(fls_close(handle), 0);
+    write_codes_picture("plain.jq3", 0x77, nullptr, path);
     const size_t size = file("plain.jq3").size();
 
     VWindow w{};
@@ -221,8 +232,9 @@ TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
     ASSERT_EQ(graph_picture_vwin_write(path, w), 0);
     EXPECT_EQ(file("plain.jq3").size(), size + 140);
     // The headers tell the new size, and the section holds the window.
-    handle = fls_open(path, FLS_OPEN_READ);
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
     ASSERT_GE(handle, 0);
+    ContainerHeader container{};
     ASSERT_EQ(memfile_container_header_read(handle, &container, 1), 0);
     EXPECT_EQ(fls_header_size(container), size + 140);
     PictureVWindowSection section{};
@@ -237,6 +249,41 @@ TEST_F(GraphPictures, VWindowSectionIsAddedOnceAndFadeIsStored) {
     GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0, 0, 0};
     ASSERT_EQ(graph_picture_file_show(path, record), 0);
     EXPECT_EQ(record.fade, 60);
+}
+
+// A picture whose later sections follow the images directly (here the settings of section 10)
+// gets its V-Window section in between: the later sections move on whole and read back as they
+// were written, and the image stays readable.
+TEST_F(GraphPictures, VWindowSectionGoesInBeforeTheLaterSections) {
+    FlsChar path[FLS_PATH_BUFFER] = {};
+    const PictureSettingsSection settings{{'0', '1', '0', '0'}, 8, {1, 2, 3, 4, 5, 6, 7, 8}};
+    write_codes_picture("settings.jq3", 0x33, &settings, path);
+    const Bytes before = file("settings.jq3");
+
+    VWindow w{};
+    ASSERT_EQ(graph_vwin_read(w), 0);
+    w.value[VWIN_YMIN] = gnum_text("-7");
+    ASSERT_EQ(graph_picture_vwin_write(path, w), 0);
+    const Bytes after = file("settings.jq3");
+    ASSERT_EQ(after.size(), before.size() + 140);
+    // Everything up to the end of the image is where it was; what followed it lies 140 bytes on.
+    const size_t images = before.size() - sizeof settings;
+    EXPECT_TRUE(std::equal(before.begin() + 184, before.begin() + images, after.begin() + 184));
+    EXPECT_TRUE(std::equal(before.begin() + images, before.end(), after.begin() + images + 140));
+
+    const FlsHandle handle = fls_open(path, FLS_OPEN_READ);
+    ASSERT_GE(handle, 0);
+    PictureSettingsSection read_back{};
+    ASSERT_EQ(memfile_pict_section10_read(&read_back, handle), 0);
+    EXPECT_EQ(std::memcmp(read_back.settings, settings.settings, 8), 0);
+    PictureVWindowSection section{};
+    ASSERT_EQ(memfile_pict_vwin_read(handle, &section), 0);
+    EXPECT_TRUE(gnum_eq(section.numbers[VWIN_YMIN], gnum_text("-7")));
+    ASSERT_EQ(fls_close(handle), 0);
+    std::vector<uint8_t> data(36864);
+    GraphPictureRecord record{data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0, 0, 0};
+    ASSERT_EQ(graph_picture_file_show(path, record), 0);
+    EXPECT_EQ(data[100], 0x33);
 }
 
 TEST_F(GraphPictures, PictureMemoryPopupStoresAndRecalls) {
@@ -370,6 +417,11 @@ TEST_F(GraphPictures, FileWithoutTheScreenImageShowsItsFirstLayer) {
     // Too small a record for it: Data ERROR.
     GraphPictureRecord small{data.data(), 10, 0, 0, 0, 0, 0};
     EXPECT_EQ(graph_picture_file_show(path.c_str(), small), 43);
+    // The fade level goes into the record of that first image too, and comes back with it.
+    ASSERT_EQ(graph_picture_fade_write(path.c_str(), 40), 0);
+    ASSERT_EQ(graph_picture_file_show(path.c_str(), record), 0);
+    EXPECT_EQ(record.fade, 40);
+    EXPECT_EQ(data[0], c >> 8);
 }
 
 TEST(GraphPicturePaths, EqualUpToCase) {

@@ -34,6 +34,7 @@
 #include "engines/graph/tests/graph_test_support.h"
 #include "storage/clip.h"
 #include "storage/graph/graph_work.h"
+#include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -79,6 +80,31 @@ TEST_F(GraphScreen, ASecondDrawShowsTheKeptGraphWithoutEvaluating) {
     save("redrawn_after_new_planes");
     EXPECT_EQ(disp_get_pixel(row_of("2"), 252), disp_palette_color(COLOR_BLUE));
     EXPECT_EQ(close(KEY_CTRL_AC), GRAPH_AC);
+}
+
+// A changed SETUP on the graph screen of the Graph and Table applications also drops the table
+// of their functions, which was worked out under the old settings; another application keeps it.
+TEST_F(GraphScreen, SetupChangeDropsTheFunctionTable) {
+    for (const char* app : {"@GRAPH", "@TABLE", ""}) {
+        SCOPED_TRACE(app);
+        graph_test_app = app;
+        system_state.linear_input = 0;
+        system_state.table_dual_screen = 1;  // the Table application's graph alone
+        store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_GRAPH | GFUNC_SELECT_TABLE);
+        (void)item_matrix_create(ITEM_MATRIX_GRAPHTBL, 3, 2, ITEM_MATRIX);
+        open(GRAPH_APP_DRAW);
+        // SETUP, the input mode (first line) to linear input, EXIT.
+        press({KEY_CTRL_SETUP, KEY_CTRL_F2});
+        save(std::string("setup_changed") + app);
+        EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_CHANGED);
+        EXPECT_EQ(system_state.linear_input, 1);
+        uint16_t rows = 0;
+        uint16_t columns = 0;
+        const bool kept =
+            item_matrix_dims(ITEM_MATRIX_GRAPHTBL, rows, columns, ITEM_MATRIX) == 0 && rows > 0;
+        EXPECT_EQ(kept, app[0] == 0);
+    }
+    graph_test_app = "";
 }
 
 TEST_F(GraphScreen, NothingSelectedShowsTheErrorAndGoesBack) {

@@ -19,6 +19,7 @@
 #include "storage/mcs_items.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/graph_items.h"
+#include "testsupport/memory_fill.h"
 
 namespace {
 
@@ -344,6 +345,18 @@ TEST_F(GraphVwin, EmptyGraphMemorySize) {
     system_state.graph_dual_screen = 3;
     ASSERT_EQ(graph_gmem_store(2), 0);
     EXPECT_EQ(gmem_size(2), 20u + 132 + 20 + 80 + 20 + 532);
+}
+
+// The room asked for is the size the memory takes: a main memory just short of it refuses the
+// store with Invalid Data Size before anything is written.
+TEST_F(GraphVwin, GraphMemoryWithoutRoomIsRefusedWhole) {
+    system_state.graph_dual_screen = 3;
+    ASSERT_EQ(graph_gmem_store(2), 0);  // "@GRAPH" and the windows exist
+    const uint32_t size = gmem_size(2);
+    ASSERT_EQ(size, 20u + 132 + 20 + 80 + 20 + 532);
+    leave_main_memory_free(size - 8);
+    EXPECT_EQ(graph_gmem_store(1), CALC_ERR_DATA_SIZE);
+    EXPECT_EQ(gmem_size(1), 0u);
 }
 
 TEST_F(GraphVwin, GraphMemoryRoundTrip) {

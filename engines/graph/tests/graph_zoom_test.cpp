@@ -173,12 +173,14 @@ TEST_F(GraphZoom, NewWindowOfEachKey) {
         if (c.split) ctx.screen_flags |= GRAPH_SCREEN_SPLIT;
         EXPECT_EQ(graph_zoom_apply(c.key, ctx), c.result) << c.what;
         expect_window(c.after, c.what);
-        // The window replaced is kept for PREVIOUS; a refused one keeps nothing.
+        // The window replaced is kept for PREVIOUS (SQUARE stores its window first, so it keeps
+        // the squared one); a refused one keeps nothing.
         VWindow previous{};
+        const Bounds& kept = c.key == KEY_CMD_ZOOM_SQUARE ? c.after : c.before;
         if (c.result == 0) {
             ASSERT_EQ(graph_prevwin_read(previous), 0) << c.what;
-            EXPECT_TRUE(gnum_eq(previous.value[VWIN_XMIN], gnum_text(c.before.xmin))) << c.what;
-            EXPECT_TRUE(gnum_eq(previous.value[VWIN_YMAX], gnum_text(c.before.ymax))) << c.what;
+            EXPECT_TRUE(gnum_eq(previous.value[VWIN_XMIN], gnum_text(kept.xmin))) << c.what;
+            EXPECT_TRUE(gnum_eq(previous.value[VWIN_YMAX], gnum_text(kept.ymax))) << c.what;
         } else {
             EXPECT_NE(graph_prevwin_read(previous), 0) << c.what;
         }
@@ -220,10 +222,35 @@ TEST_F(GraphZoom, CommandsAboutTheCentreAndBack) {
     ASSERT_EQ(build(), 0);
     EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_SQUARE), 0);
     expect_window({"-12.6", "12.6", "-6.2", "6.2"}, "SQUARE");
+    // SQUARE keeps the squared window for PREVIOUS.
+    VWindow kept{};
+    ASSERT_EQ(graph_prevwin_read(kept), 0);
+    EXPECT_TRUE(gnum_eq(kept.value[VWIN_XMIN], gnum_text("-12.6")));
     EXPECT_EQ(graph_zoom_command(ctx, KEY_CMD_ZOOM_PREVIOUS), 0);
-    expect_window({"-10", "10", "-6.2", "6.2"}, "PREVIOUS after SQUARE");
+    expect_window({"-12.6", "12.6", "-6.2", "6.2"}, "PREVIOUS after SQUARE");
     // BOX, IN, OUT and INTEGER place their points with the free cursor: they are driven by keys
     // in graph_free_cursor_test.cpp.
+}
+
+// On the dual screen AUTO changes the left window and stores the result as the right one: a
+// constant graph centres the left window's height on its value.
+TEST_F(GraphZoom, AutoOnTheDualScreenFitsTheLeftWindowIntoTheRight) {
+    set_window("-4", "4", "-2", "2");
+    ASSERT_EQ(graph_vwin_reset(0), 0);
+    ASSERT_EQ(graph_vwin_set_value(VWIN_YMIN, "VWINR", 0, gnum_text("-10")), 0);
+    ASSERT_EQ(graph_vwin_set_value(VWIN_YMAX, "VWINR", 0, gnum_text("10")), 0);
+    system_state.graph_dual_screen = 0;
+    store_selected(1, "3", GFUNC_TYPE_Y);
+    ASSERT_EQ(build(), 0);
+    ASSERT_EQ(graph_context_kind(ctx), GRAPH_KIND_DUAL);
+    ASSERT_EQ(graph_zoom_auto(ctx), 0);
+    VWindow right{};
+    ASSERT_EQ(graph_vwinr_read(right), 0);
+    EXPECT_TRUE(gnum_eq(right.value[VWIN_YMIN], gnum_int(1)));
+    EXPECT_TRUE(gnum_eq(right.value[VWIN_YMAX], gnum_int(5)));
+    EXPECT_TRUE(gnum_eq(right.value[VWIN_XMIN], gnum_int(-4)));
+    EXPECT_TRUE(gnum_eq(right.value[VWIN_XMAX], gnum_int(4)));
+    expect_window({"-4", "4", "-2", "2"}, "left window");
 }
 
 // Scrolling moves the window by dots of its own (Xdot across, (Ymax - Ymin) / 186 up and down);
