@@ -49,6 +49,17 @@ class Catalog : public ScreenKeyTest {
         EXPECT_EQ(host_.scripted_keys_left(), 0u);
         return code;
     }
+    // Types keys into a catalogue that runs on a thread of its own and waits for a key, as the
+    // window thread types them, one at a time: each is taken and answered before the next is
+    // put, so that the catalogue is idle once the last one is done with (keys put at once could
+    // find it idle after the first of them).
+    void type_while_waiting(std::initializer_list<int32_t> keys) {
+        for (const ScriptedKey& k : key_script(keys, 8)) {
+            const uint64_t idle = host_.idle_count();
+            ASSERT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
+            ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+        }
+    }
     void save(const char* name) {
         const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
         EXPECT_TRUE(save_display_picture(folder / (std::string("catalog_") + name)));
@@ -323,11 +334,7 @@ TEST_F(Catalog, SearchCursorStandsInTheSearchField) {
     uint16_t code = 1;
     std::thread calc([&] { code = catalog_open(0); });
     ASSERT_TRUE(host_.wait_idle_after(idle0, 20000));
-    const uint64_t idle = host_.idle_count();
-    for (const ScriptedKey& k : key_script({'D', 'E', 'T'}, 8)) {
-        EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
-    }
-    ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+    type_while_waiting({'D', 'E', 'T'});
     EXPECT_EQ(lcd_cursor.visible.load(), 1);
     EXPECT_EQ(lcd_cursor.pixel_cursor.load(), 0);
     EXPECT_EQ(text_cursor_column(), 15) << "after \"DET\", typed from column 12";
@@ -350,11 +357,7 @@ TEST_F(Catalog, SearchCursorStandsInTheSearchField) {
         lcd_buffer_save_png(host_.display(), test_output_path("catalog_search_cursor.png")));
     host_.blink_cursor(0);
     // A category list has no cursor.
-    const uint64_t idle2 = host_.idle_count();
-    for (const ScriptedKey& k : key_script({F(6), '4'}, 8)) {
-        EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
-    }
-    ASSERT_TRUE(host_.wait_idle_after(idle2, 20000));
+    type_while_waiting({F(6), '4'});
     EXPECT_EQ(lcd_cursor.visible.load(), 0);
     EXPECT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, KEY_CTRL_AC), 1);
     calc.join();
@@ -380,12 +383,7 @@ TEST_F(Catalog, HelpKeyInTheExaminationStateShowsTheBoxInItsOwnPopup) {
 TEST_F(Catalog, ScreensForReview) {
     // The catalogue runs on a thread of its own; each picture is taken while it waits.
     auto shoot = [&](std::initializer_list<int32_t> keys, const char* name) {
-        const uint64_t idle = host_.idle_count();
-        // Typed as the window thread types them.
-        for (const ScriptedKey& k : key_script(keys, 8)) {
-            EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
-        }
-        ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+        type_while_waiting(keys);
         save(name);
     };
     uint16_t code = 1;
@@ -419,11 +417,7 @@ TEST_F(Catalog, CategoryScreenAndSearchFieldKeepTheirColumns) {
     std::thread calc([&] { code = catalog_open(0); });
     ASSERT_TRUE(host_.wait_idle_after(idle0, 20000));
     auto type = [&](std::initializer_list<int32_t> keys, const char* name) {
-        const uint64_t idle = host_.idle_count();
-        for (const ScriptedKey& k : key_script(keys, 8)) {
-            EXPECT_EQ(key_queue_host_put(k.column, k.row, k.code), 1);
-        }
-        ASSERT_TRUE(host_.wait_idle_after(idle, 20000));
+        type_while_waiting(keys);
         save(name);
     };
     // The search field: "[" in column 11, the text from column 12, "]" in column 20.
