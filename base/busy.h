@@ -80,6 +80,11 @@ constexpr int32_t BUSY_PACED_CALLS = 16;
 // of work that cannot be broken off.
 void busy_show_first_frame();
 
+// The frames start over as at every key wait: frame 1, and a second mark no clock second equals,
+// so the next tick draws the next frame. Break checking and what is shown stay as they are: work
+// inside a run that goes on (a program's statement) restarts the indicator this way.
+void busy_frames_restart();
+
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,
 // no request, no key class, phase 0, the paced poll's count at 0.
 void busy_state_reset();
