@@ -176,16 +176,30 @@ int32_t runmat_show_result(RunMatScreen* screen, int replace) {
         }
     }
     screen->result_rows = count;
+    const bool line_empty = screen->tokens[0] == 0;
     int32_t first = row;
     for (int32_t part = 0; part < count; ++part) {
-        while (row > RUNMAT_ROWS) {
-            runmat_scroll_up(screen);
-            --row;
-            --first;
+        if (replace != 0) {
+            while (row > RUNMAT_ROWS) {
+                runmat_scroll_up(screen);
+                --row;
+                --first;
+            }
+        } else if (row >= RUNMAT_ROWS) {
+            // On the bottom row a new result makes room when the result before it sits there
+            // under a line, or when the row holds anything at all.
+            row = RUNMAT_ROWS;
+            if ((screen->result_at_bottom != 0 && !line_empty) ||
+                runmat_bottom_row_used(screen) != 0) {
+                runmat_scroll_up(screen);
+                if (part != 0) --first;
+            }
+            if (part == 0) first = row;
         }
         write_part(screen, row, parts[part]);
-        ++row;
+        if (part + 1 < count && (replace != 0 || row < RUNMAT_ROWS)) ++row;
     }
+    ++row;
     screen->result_row = first;
     screen->row = row - 1;
     screen->result_shown = 1;
@@ -367,6 +381,11 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     screen->result_conversion = run.conversion;
     screen->result_form = fmt_value_form_class(value);
     screen->row = run.output_row;
+    if (screen->row > RUNMAT_ROWS) {
+        // The output ended below the last row: at the bottom.
+        screen->row = RUNMAT_ROWS;
+        screen->result_at_bottom = 1;
+    }
     switch (run.output_kind) {
         case 0:
             if (value_error_code(value) == CALC_ERR_NO_SOLUTION) {
@@ -382,17 +401,23 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
             (void)msg_copy_text(screen->result_text, kMsgDone);
             (void)runmat_show_result(screen, 0);
             break;
-        default:
-            // The run wrote its own text or showed a result screen: nothing more is printed.
-            screen->row = std::min<int32_t>(screen->row, RUNMAT_ROWS);
+        case 2:
+            // The run wrote its own text (Locate, a text display): nothing more is printed.
             screen->result_shown = 1;
             screen->result_at_bottom = screen->row == RUNMAT_ROWS ? 1 : 0;
             runmat_screen_redraw(screen);
             text_cursor_hide();
             break;
+        default:
+            // A result screen was shown by the run: nothing is printed, and no result is shown
+            // here (a run ends with its result screens turned into kind 1).
+            break;
     }
     if (run.output_kind == 0 || run.output_kind == 1) ++screen->row;
+    // A new line; the bottom result stays known for the next one.
+    const int32_t at_bottom = screen->result_at_bottom;
     runmat_line_reset(screen);
+    screen->result_at_bottom = at_bottom;
     screen->result_kind = run.output_kind;
     screen->history_browse = 0;
     screen->history_index = 0;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/tests/runmat_linear_fixture.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -447,6 +448,42 @@ TEST_F(LinearScreen, ResultsScrollTheScreenAtTheBottom) {
     EXPECT_EQ(row(6), "5");
     EXPECT_EQ(row(7), right("5"));
     EXPECT_EQ(row(1), right("2")) << "the first line and its result scrolled away";
+}
+
+// What a program wrote on the bottom row by itself stays on the screen: the result that would
+// land there scrolls the rows up first, and so does typing after a line whose own text takes the
+// bottom row.
+TEST_F(LinearScreen, TextOnTheBottomRowMakesRoomForWhatComesBelow) {
+    enter("Locate 1,7,\"AB\"", "runmat_locate_bottom");
+    ASSERT_EQ(row(7), "AB");
+    for (const char* line : {"1", "2", "3"}) enter(line, std::string("runmat_locate_") + line);
+    EXPECT_EQ(row(5), "3");
+    EXPECT_EQ(row(6), "AB") << "scrolled up, not written over";
+    EXPECT_EQ(row(7), right("3"));
+    ASSERT_TRUE(calc->type("AC 1 EXE 2 EXE 3 EXE"));
+    enter("Locate 1,1,\"X\"", "runmat_locate_on_the_last_row");
+    const std::string locate_line = row(7);
+    ASSERT_TRUE(calc->type("5"));
+    EXPECT_EQ(row(6), locate_line);
+    EXPECT_EQ(row(7), "5");
+}
+
+// A run that ended on a result screen of its own leaves nothing shown here: the next line starts
+// with blank rows behind it.
+TEST_F(LinearScreen, ARunThatShowedAResultScreenLeavesNoResultShown) {
+    runmat_set_line_runner(
+        [](const uint8_t**, CalcValue& value, RunMatScreen&, ProgTextScreen&, RunMatRun& run) {
+            value = CalcValue{};
+            run.output_kind = OUTPUT_GRAPH;
+            run.output_row = 2;
+            return 1;
+        });
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    const RunMatScreen& s = runmat_screen_state();
+    EXPECT_EQ(s.result_shown, 0);
+    EXPECT_EQ(s.result_kind, OUTPUT_GRAPH);
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(s.start_row, 2);
 }
 
 TEST_F(LinearScreen, ListResultIsShownInItsViewerThenDone) {
