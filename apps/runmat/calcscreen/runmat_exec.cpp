@@ -13,7 +13,6 @@
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
-#include "eval/paren_complete.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/replay_history.h"
@@ -299,18 +298,8 @@ int runmat_complete_brackets(RunMatScreen* screen) {
         screen->tokens[length] = 0;
         added = 1;
     }
-    // A divisor that holds an implied multiplication (1/2X) is bracketed as it is read; a line
-    // without room for the brackets stays as typed.
-    uint8_t implied[RUNMAT_LINE_MAX + 1] = {};
-    std::memcpy(implied, screen->tokens, sizeof implied);
-    uint16_t error = 0;
-    int position = 0;
-    if (eval_paren_complete(&error, RUNMAT_LINE_MAX, implied, &position) == 1 && error == 0) {
-        std::memcpy(screen->tokens, implied, sizeof implied);
-        screen->tokens[RUNMAT_LINE_MAX] = 0;
-        length = mathed_text_length(screen->tokens);
-        added = 1;
-    }
+    // Only closing brackets: a divisor with an implied multiplication (1/2X) stays as typed, the
+    // evaluator reading it as one operand all the same.
     if (added != 0) {
         screen->tok_cursor = length + 1;
         runmat_line_layout(screen);

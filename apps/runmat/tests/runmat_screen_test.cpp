@@ -209,22 +209,28 @@ TEST_F(LinearScreen, OpenBracketIsCompletedInTheHistory) {
                  "2)");
 }
 
-// EXE makes the implied groupings explicit before the line runs: a divisor holding an implied
-// multiplication gets brackets, a closed group and a plain power are left as typed.
-TEST_F(LinearScreen, ImpliedDivisorBracketsAreCompletedInTheHistory) {
+// EXE adds only the missing closing brackets to the line and its history: a divisor holding an
+// implied multiplication stays as typed, and is read as one operand all the same.
+TEST_F(LinearScreen, OnlyMissingClosingBracketsAreCompletedInTheHistory) {
     const struct {
         const char* keys;
         const char* history;
         const char* shown;
     } cases[] = {
-        {"1 / 2 XTT", "1\xB9(2\x90)", "1/(2X)"},
+        {"1 / 2 XTT",
+         "1\xB9"
+         "2\x90",
+         "1/2X"},
         {"1 / ( 2 XTT )", "1\xB9(2\x90)", "1/(2X)"},
         {"1 / 2 ^ 3",
          "1\xB9"
          "2\xA8"
          "3",
          "1/2^3"},
-        {"( 1 / 2 XTT", "(1\xB9(2\x90))", "(1/(2X))"},
+        {"( 1 / 2 XTT",
+         "(1\xB9"
+         "2\x90)",
+         "(1/2X)"},
     };
     // X = 4, so that each line runs without an error (0 would divide by zero).
     ASSERT_TRUE(calc->type("4 -> XTT EXE"));
@@ -241,6 +247,8 @@ TEST_F(LinearScreen, ImpliedDivisorBracketsAreCompletedInTheHistory) {
         }
         EXPECT_EQ(shown, c.shown) << c.keys;
     }
+    ASSERT_TRUE(calc->type("AC 1 / 2 XTT EXE"));
+    EXPECT_EQ(row(2), right("0.125")) << "1/(2X) for X = 4";
 }
 
 TEST_F(LinearScreen, SyntaxErrorShowsTheBoxAndKeepsTheLine) {
