@@ -151,6 +151,16 @@ TEST_F(FrenchCalc, DeleteLineFromTheReducedMenu) {
     EXPECT_EQ(linedoc_state.line_count, 1);
 }
 
+// EXIT on "Delete Line?" closes it without deleting, as F6 does.
+TEST_F(FrenchCalc, ExitLeavesTheDeleteQuestionUnanswered) {
+    ASSERT_TRUE(calc->type("EXE 5 EXE UP UP F1 F1"));
+    ASSERT_GE(popup_stack.level, 0) << "the question is up";
+    shot("delete_line_question");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(popup_stack.level, -1);
+    EXPECT_EQ(linedoc_state.line_count, 3);
+}
+
 TEST_F(FrenchCalc, NoHistoryAndNoRoomShowsMemoryError) {
     const auto history_exists = [] {
         uint32_t size = 0;
