@@ -101,6 +101,23 @@ TEST_F(FrenchCalc, OptnTypesTheChosenCommand) {
     EXPECT_EQ(current_text().substr(0, 1), "\x97") << "Absolute Value types Abs";
 }
 
+// Over both catalogue screens the status bar shows only its leading and SHIFT/ALPHA icons; the
+// editor's indicators come back when the catalogue closes.
+TEST_F(FrenchCalc, TheCatalogueShowsTheLeadingIconsOnly) {
+    ASSERT_TRUE(calc->type("EXE"));
+    const uint32_t editor = status_flags_op(0, nullptr, nullptr, 2);
+    ASSERT_NE(editor & 0x3FF, 3u);
+    ASSERT_TRUE(calc->type("OPTN"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "categories";
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("catalogue_status_bar");
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "entries";
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "categories again";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), editor);
+}
+
 TEST_F(FrenchCalc, ConversionPagesEndWithRadians) {
     ASSERT_TRUE(calc->type("EXE OPTN DOWN DOWN EXE"));
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(calc->type("SHIFT DOWN"));
