@@ -94,11 +94,11 @@ int32_t mat_row_operation(int op, const CalcValue& k, int code, int matrix, int3
     if (item_matrix_dims(code, rows, columns, matrix) != 0) return CALC_ERR_NO_DATA;
     const int32_t target = op == MAT_ROW_SCALE ? m : n;
     if (m < 1 || m > rows || target < 1 || target > rows) return CALC_ERR_DOMAIN;
-    // A row of up to 999 elements is long work: the indicator shows at once, and its frames
-    // start over afterwards. Break checking stays as the caller set it, since a program that
-    // ran the command goes on and can still be broken off.
+    // A row of up to 999 elements is long work: the indicator shows at once, and is done with
+    // afterwards. Break checking stays as the caller set it, since a program that ran the
+    // command goes on and can still be broken off.
     busy_show_first_frame();
     const int32_t result = run_checked(op, k, code, matrix, m, n, target, columns);
-    busy_frames_restart();
+    busy_work_done();
     return result;
 }

@@ -130,9 +130,9 @@ TEST_F(MatRowOps, AWriteWithoutRoomLeavesTheItemAsItWas) {
     EXPECT_TRUE(holds(kMatA, {"0", "2", "3", "4"}));
 }
 
-// Each operation that gets past its checks shows the busy indicator at once and starts its
-// frames over afterwards; break checking, armed by a running program, stays armed. A refused
-// operation shows nothing.
+// Each operation that gets past its checks shows the busy indicator at once and is done with it
+// afterwards (the next start draws the first frame again, the frames start over); break
+// checking, armed by a running program, stays armed. A refused operation shows nothing.
 TEST_F(MatRowOps, TheIndicatorShowsAndItsFramesStartOver) {
     static int drawn = 0;
     drawn = 0;
@@ -154,9 +154,11 @@ TEST_F(MatRowOps, TheIndicatorShowsAndItsFramesStartOver) {
         EXPECT_EQ(drawn, 1) << op << ": the first frame";
         EXPECT_EQ(busy_state.frame, 1) << op;
         EXPECT_EQ(busy_state.second_mark, 61) << op;
+        EXPECT_EQ(busy_state.shown_frame, 0) << op;
         EXPECT_EQ(break_check_enabled.load(), 1) << op;
     }
     drawn = 0;
+    busy_state.shown_frame = 2;
     (void)mat_row_operation(MAT_ROW_SWAP, none, kMatA, ITEM_MATRIX, 1, 2);
     EXPECT_EQ(drawn, 0) << "an indicator shown already is not drawn again";
     busy_set_draw_hook(nullptr);
