@@ -318,6 +318,8 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
         if (item_replay_count() == 0 || !item_replay_line_get(0, line)) return 0;
     } else {
         (void)runmat_complete_brackets(screen);
+        // The cursor goes to the end of the line, which brings the line's end onto the screen.
+        runmat_cursor_to(screen, mathed_text_length(screen->tokens));
         std::memcpy(line, screen->tokens, sizeof line);
         if (item_replay_add(line) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);
@@ -335,10 +337,11 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     }
     runmat_screen_redraw(screen);
     text_cursor_hide();
-    // Output starts below the line, or on the empty line's own row.
+    // Output starts on the row below the cursor at the line's end (below a blank row when the
+    // line fills its last row to column 21), or on the empty line's own row.
     RunMatRun run{};
     run.profile = &kRunMatAppProfile;
-    run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->line_bottom + 1;
+    run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->row + 1;
     run.output_row = std::min<int32_t>(run.output_row, RUNMAT_ROWS + 1);
     CalcValue value{};
     const uint8_t* cursor = line;

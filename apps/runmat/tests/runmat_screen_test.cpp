@@ -337,6 +337,27 @@ TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
     EXPECT_EQ(runmat_screen_state().row, 2);
 }
 
+// The result goes to the row below the cursor at the line's end: a line that fills its row to
+// column 21 leaves the cursor on the next row, and the result one row further down; EXE with the
+// cursor up in a line taller than the screen brings the line's end back before the result.
+TEST_F(LinearScreen, TheResultFollowsTheLinesEnd) {
+    std::string keys;
+    for (int i = 0; i < 10; ++i) keys += "1 + ";
+    ASSERT_TRUE(calc->type(keys + "1"));  // 21 characters
+    ASSERT_EQ(runmat_screen_state().row, 2);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), right("11"));
+    // 151 characters, eight rows; the last one is +1+9.
+    keys = "AC ";
+    for (int i = 0; i < 75; ++i) keys += "1 + ";
+    ASSERT_TRUE(calc->type(keys + "9 UP UP UP UP UP UP UP UP"));
+    ASSERT_EQ(runmat_screen_state().tok_cursor, 1) << "the cursor at the start, row 1 on top";
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(row(6), "+1+9");
+    EXPECT_EQ(row(7), right("84"));
+}
+
 TEST_F(LinearScreen, HistoryRecallUpUpDownDown) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE AC"));
     ASSERT_EQ(item_replay_count(), 3);
