@@ -186,7 +186,8 @@ int32_t runmat_show_result(RunMatScreen* screen, int replace) {
             }
         } else if (row >= RUNMAT_ROWS) {
             // On the bottom row a new result makes room when the result before it sits there
-            // under a line, or when the row holds anything at all.
+            // under a line, or when the row holds anything at all: an earlier "No Solution" row
+            // too, which scrolls up like any other, so that the new result shows below it.
             row = RUNMAT_ROWS;
             if ((screen->result_at_bottom != 0 && !line_empty) ||
                 runmat_bottom_row_used(screen) != 0) {
