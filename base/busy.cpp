@@ -112,6 +112,16 @@ void busy_show_first_frame() {
     if (busy_state.shown_frame == 0) draw(FIRST_FRAME);
 }
 
+void busy_frames_restart() {
+    busy_state.frame = FIRST_FRAME;
+    busy_state.second_mark = NO_SECOND;
+}
+
+void busy_work_done() {
+    busy_frames_restart();
+    busy_state.shown_frame = 0;
+}
+
 void busy_state_reset() {
     busy_state = BusyBreakState{FIRST_FRAME, NO_SECOND, 0, 0, 0};
     busy_phase = 0;

@@ -85,6 +85,14 @@ constexpr int32_t BUSY_PACED_CALLS = 16;
 // of work that cannot be broken off.
 void busy_show_first_frame();
 
+// The frames start over as at every key wait: frame 1, and a second mark no clock second equals,
+// so the next tick draws the next frame. Break checking and what is shown stay as they are.
+void busy_frames_restart();
+// Long work that ends inside a run that goes on (a program's statement): the indicator no longer
+// counts as shown, so the next start draws its first frame again, and its frames start over.
+// Break checking stays as it is, so the run can still be broken off.
+void busy_work_done();
+
 // The state at program start: frame 1, second mark 61, nothing shown, break checking off,
 // no request, no key class, phase 0, the paced poll's count at 0.
 void busy_state_reset();

@@ -513,8 +513,7 @@ int key_wait_ex(KeyCode* code, int options, uint8_t* flag, int reserved, int alp
         break_requested.store(0);
         key_log_class.store(0);
     }
-    busy_state.frame = 1;
-    busy_state.second_mark = 61;
+    busy_frames_restart();
 
     KeyCode c = 0;
     int kind = 0;

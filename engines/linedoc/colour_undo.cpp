@@ -152,12 +152,22 @@ int colour_undo_capture(int32_t cursor, int buffer, const MathEditRecord* work) 
         string.insert(string.end(), line.colour + from, line.colour + to);
     }
     string.push_back(COLOUR_UNDO_END);
-    const uint32_t length = static_cast<uint32_t>(string.size());
-    string.push_back(0);
+    const bool one_line = range.first_line == range.last_line;
+    // The buffer's length: the string's bytes with the end mark, and over several lines one byte
+    // more when the stretch runs to the end of its last line.
+    uint32_t length = static_cast<uint32_t>(string.size());
+    if (!one_line) {
+        const MathEditRecord last = line_colours(range.last_line, work);
+        if (range.end_offset >= text_length(last)) ++length;
+    }
+    string.resize(length + 1, 0);
     if (buffer == COLOUR_UNDO_BUF1) {
-        // Room for the later second buffer and the coloured text as well.
-        uint32_t need = 2 * padded(length) + 40;
-        if (range.first_line == range.last_line) {
+        // Room for the later second buffer and the coloured text as well: for one line twice the
+        // stretch's colour bytes (rounded as an item is), with the line's colour part when it
+        // has none yet; over several lines twice the buffer's length.
+        const uint32_t stretch = length - 1;
+        uint32_t need = one_line ? 2 * padded(stretch) + 40 : 2 * ((length + 3) & ~3u) + 40;
+        if (one_line) {
             uint32_t unused = 0;
             if (linedoc_has_colour(range.first_line, &unused) == 0) {
                 const MathEditRecord line = line_colours(range.first_line, work);

@@ -209,10 +209,8 @@ int linedoc_result_convert(int32_t code) {
         }
     }
     if (aggregate && std::strlen(reinterpret_cast<const char*>(laid)) >= 256) return 0;
-    if (value.bytes[0] >= 0xF0 && found->bytes[0] < 0xF0) {
-        (void)err_raise(CALC_ERR_MEMORY);
-        return 0;
-    }
+    // The layout works in fixed buffers and leaves the value as it was: it cannot run short of
+    // memory. Writing the line back can, and then the line keeps its old form.
     ResultRecord record{value, d};
     if (linedoc_result_replace(target, &record) == 0) {
         (void)err_raise(CALC_ERR_MEMORY);

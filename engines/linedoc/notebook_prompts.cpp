@@ -25,9 +25,11 @@ constexpr int32_t kMsgDeleteMemo = 1583;
 constexpr int32_t kMsgDeletePicture = 1582;
 constexpr uint16_t kForwardCell = 0xF9C9;
 
-// The name line of the overwrite question: two forward cells, "[", the file name, blanks to 11
-// characters, "]".
-void name_line(uint8_t* out) {
+constexpr int32_t kNameLineChars = 11;
+
+}  // namespace
+
+void linedoc_confirm_name_line(uint8_t* out) {
     uint8_t title[49] = {};
     notebook_title_from_path(title);
     int32_t at = 0;
@@ -36,12 +38,14 @@ void name_line(uint8_t* out) {
         out[at++] = static_cast<uint8_t>(kForwardCell & 0xFF);
     }
     out[at++] = '[';
-    int32_t chars = 1;
+    int32_t chars = 3;  // the two forward cells and the bracket
     for (const uint8_t* p = title; *p != 0; ++p, ++chars) out[at++] = *p;
-    while (chars < 10) out[at++] = ' ', ++chars;
+    while (chars < kNameLineChars) out[at++] = ' ', ++chars;
     out[at++] = ']';
     out[at] = 0;
 }
+
+namespace {
 
 // Opens a popup of size lines with the messages (0: a blank line, -1: the name line) and waits;
 // answer(code) gives the result, or 0 to keep waiting.
@@ -55,7 +59,7 @@ int32_t ask(int32_t size, const int32_t* lines, Answer&& answer) {
             (void)popup_print_msg(lines[line], size, 1, line + 1);
         } else if (lines[line] < 0) {
             uint8_t text[64] = {};
-            name_line(text);
+            linedoc_confirm_name_line(text);
             (void)popup_print_text(size, text, 1, line + 1, 0, 0, 7);
         }
     }
@@ -87,6 +91,10 @@ int32_t linedoc_confirm_popup(int32_t kind) {
             if (code == KEY_CTRL_F6) return KEY_CTRL_EXIT;
             if (leaving && (code == KEY_CTRL_AC || code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT))
                 return KEY_CTRL_AC;
+            // The deletions close on EXIT and QUIT as well; "Save this file?" waits for an answer.
+            if (kind != LINEDOC_CONFIRM_SAVE && !leaving &&
+                (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT))
+                return code;
             return 0;
         });
     }

@@ -16,8 +16,13 @@ constexpr int32_t LINEDOC_CONFIRM_SAVE = KEY_CTRL_MENU;
 // the overwrite question about linedoc_state's document path.
 
 // The popup of that kind: 30004 yes (F1), 30002 no (F6), 30015 cancel (AC, EXIT or QUIT with the
-// EXIT and QUIT kinds). With the overwrite kind EXIT and QUIT close it giving their own code.
+// EXIT and QUIT kinds). "Save this file?" (LINEDOC_CONFIRM_SAVE) ignores EXIT and QUIT; with the
+// other kinds (the deletions, the overwrite question) they close it giving their own code.
 int32_t linedoc_confirm_popup(int32_t kind);
+// The first line of the overwrite question into out (64 bytes): two forward-one-cell characters,
+// "[", the file name of the document path without its extension, blanks up to 11 characters,
+// and "]".
+void linedoc_confirm_name_line(uint8_t* out);
 
 // Commands of linedoc_delete_confirm.
 constexpr int32_t LINEDOC_DELETE_MEMO = 34;

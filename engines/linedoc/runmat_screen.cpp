@@ -214,8 +214,13 @@ void runmat_line_reset(RunMatScreen* screen) {
     screen->disp_cursor = 1;
     screen->disp_end = 1;
     screen->result_kind = 0;
+    screen->result_at_bottom = 0;
     screen->line_fresh = 1;
     std::memset(screen->tokens, 0, sizeof screen->tokens);
+    // Without a result to keep, the rows start over (the display keeps what it shows).
+    if (screen->result_shown == 0) {
+        for (int32_t r = 0; r < RUNMAT_ROWS; ++r) blank_row(screen, r);
+    }
 }
 
 void runmat_screen_reset(RunMatScreen* screen) {
@@ -419,6 +424,15 @@ int runmat_line_input(RunMatScreen* screen, uint16_t code) {
     const int32_t replaced = overwrite && !at_end ? (is_lead(screen->tokens[at]) ? 2 : 1) : 0;
     const int32_t count = two ? 2 : 1;
     if (length - replaced + count > RUNMAT_LINE_MAX) return 0;
+    if (screen->row >= RUNMAT_ROWS && screen->result_shown != 0 &&
+        runmat_bottom_row_used(screen) != 0) {
+        // Typing after a result that leaves the bottom row taken: the new line starts on a blank
+        // bottom row.
+        runmat_scroll_up(screen);
+        screen->row = screen->start_row = RUNMAT_ROWS;
+        screen->line_bottom = RUNMAT_ROWS - 1;
+        screen->col = 1;
+    }
     uint8_t bytes[2] = {static_cast<uint8_t>(two ? code >> 8 : code), static_cast<uint8_t>(code)};
     std::memmove(screen->tokens + at + count, screen->tokens + at + replaced,
                  static_cast<size_t>(length - at - replaced + 1));

@@ -69,7 +69,8 @@ struct RunMatChar {
 int runmat_screen_init(RunMatScreen* screen);
 // AC: white area, an empty line on row 1, every flag cleared.
 void runmat_screen_reset(RunMatScreen* screen);
-// Starts a new empty input line on the current row.
+// Starts a new empty input line on the current row (result_at_bottom cleared). Unless a result
+// is shown, the rows are blanked as well; the display is not touched.
 void runmat_line_reset(RunMatScreen* screen);
 // Draws the 7 rows and places the text cursor at (col, row) unless a result is shown or a
 // history line is browsed.

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "storage/matrix_items.h"
 #include "value/value.h"
@@ -53,14 +54,9 @@ bool write_row(int code, int matrix, int32_t row, const std::vector<CalcValue>& 
     return true;
 }
 
-}  // namespace
-
-int32_t mat_row_operation(int op, const CalcValue& k, int code, int matrix, int32_t m, int32_t n) {
-    uint16_t rows = 0;
-    uint16_t columns = 0;
-    if (item_matrix_dims(code, rows, columns, matrix) != 0) return CALC_ERR_NO_DATA;
-    const int32_t target = op == MAT_ROW_SCALE ? m : n;
-    if (m < 1 || m > rows || target < 1 || target > rows) return CALC_ERR_DOMAIN;
+// The operation on an item of that many columns whose rows have been checked.
+int32_t run_checked(int op, const CalcValue& k, int code, int matrix, int32_t m, int32_t n,
+                    int32_t target, uint16_t columns) {
     std::vector<CalcValue> from(columns);
     std::vector<CalcValue> to(columns);
     for (uint16_t c = 1; c <= columns; ++c) {
@@ -88,4 +84,21 @@ int32_t mat_row_operation(int op, const CalcValue& k, int code, int matrix, int3
         (void)value_clean_tail(v, result[c]);
     }
     return write_row(code, matrix, target, result, to) ? 0 : CALC_ERR_MEMORY;
+}
+
+}  // namespace
+
+int32_t mat_row_operation(int op, const CalcValue& k, int code, int matrix, int32_t m, int32_t n) {
+    uint16_t rows = 0;
+    uint16_t columns = 0;
+    if (item_matrix_dims(code, rows, columns, matrix) != 0) return CALC_ERR_NO_DATA;
+    const int32_t target = op == MAT_ROW_SCALE ? m : n;
+    if (m < 1 || m > rows || target < 1 || target > rows) return CALC_ERR_DOMAIN;
+    // A row of up to 999 elements is long work: the indicator shows at once, and is done with
+    // afterwards. Break checking stays as the caller set it, since a program that ran the
+    // command goes on and can still be broken off.
+    busy_show_first_frame();
+    const int32_t result = run_checked(op, k, code, matrix, m, n, target, columns);
+    busy_work_done();
+    return result;
 }

@@ -23,5 +23,7 @@ enum MatRowOp : int {
 // their rounding tail cleaned. Answers 0, or the error code to raise: 77 (CALC_ERR_NO_DATA) the
 // item does not exist, 16 (CALC_ERR_DOMAIN) a row outside 1..rows, the first error code the
 // arithmetic produced, or 4 (CALC_ERR_MEMORY) when writing failed (the item as it was).
+// Once the rows are checked, the busy indicator shows (unless it shows already) and is done with
+// when the operation ends (busy_work_done); break checking is left alone.
 [[nodiscard]] int32_t mat_row_operation(int op, const CalcValue& k, int code, int matrix, int32_t m,
                                         int32_t n);

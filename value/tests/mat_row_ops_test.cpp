@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
@@ -127,6 +128,40 @@ TEST_F(MatRowOps, AWriteWithoutRoomLeavesTheItemAsItWas) {
     ASSERT_LT(mcs_free_room(), 48u) << "the imaginary block of 4 elements needs 48 bytes";
     EXPECT_EQ(mat_row_operation(MAT_ROW_SCALE, i, kMatA, ITEM_MATRIX, 1, 0), CALC_ERR_MEMORY);
     EXPECT_TRUE(holds(kMatA, {"0", "2", "3", "4"}));
+}
+
+// Each operation that gets past its checks shows the busy indicator at once and is done with it
+// afterwards (the next start draws the first frame again, the frames start over); break
+// checking, armed by a running program, stays armed. A refused operation shows nothing.
+TEST_F(MatRowOps, TheIndicatorShowsAndItsFramesStartOver) {
+    static int drawn = 0;
+    drawn = 0;
+    busy_set_draw_hook([](int frame) {
+        if (frame == 1) busy_state.shown_frame = 1;
+        return ++drawn;
+    });
+    store(kMatA, 2, 2, {"1", "2", "3", "4"});
+    const CalcValue none{};
+    EXPECT_EQ(mat_row_operation(MAT_ROW_SWAP, none, kMatA, ITEM_MATRIX, 1, 3), CALC_ERR_DOMAIN);
+    EXPECT_EQ(drawn, 0) << "a refused operation is no work";
+    for (const int op : {MAT_ROW_SWAP, MAT_ROW_SCALE, MAT_ROW_SCALE_ADD, MAT_ROW_ADD}) {
+        drawn = 0;
+        busy_state.shown_frame = 0;
+        busy_state.frame = 3;
+        busy_state.second_mark = 7;
+        (void)busy_arm_break();
+        EXPECT_EQ(mat_row_operation(op, num("2"), kMatA, ITEM_MATRIX, 1, 2), 0) << op;
+        EXPECT_EQ(drawn, 1) << op << ": the first frame";
+        EXPECT_EQ(busy_state.frame, 1) << op;
+        EXPECT_EQ(busy_state.second_mark, 61) << op;
+        EXPECT_EQ(busy_state.shown_frame, 0) << op;
+        EXPECT_EQ(break_check_enabled.load(), 1) << op;
+    }
+    drawn = 0;
+    busy_state.shown_frame = 2;
+    (void)mat_row_operation(MAT_ROW_SWAP, none, kMatA, ITEM_MATRIX, 1, 2);
+    EXPECT_EQ(drawn, 0) << "an indicator shown already is not drawn again";
+    busy_set_draw_hook(nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int32_t kPasteMax = 256;
+constexpr int32_t kCursorKindSelection = 5;
 constexpr uint8_t kQuote = 0x22;
 // The list opens on the memory last stored (1 at first).
 int32_t list_first = 1;
@@ -33,11 +34,13 @@ int32_t token_bytes(const uint8_t* p) {
     return mathed_token_bytes(p);
 }
 
-// Puts the tokens of text (at most max bytes, two-byte tokens whole) at the cursor; a NUL
-// byte inside the first max bytes goes in as a blank. Stops where the line refuses a token, and
-// after the current token when AC asks for a break (the Break box then). 1 after a break.
+// Puts the tokens of text (at most max bytes, two-byte tokens whole) at the cursor, with the
+// busy indicator shown; a NUL byte inside the first max bytes goes in as a blank. Stops where
+// the line refuses a token, and after the current token when AC asks for a break (the Break box
+// then). 1 after a break.
 int insert_tokens(RunMatScreen* screen, const uint8_t* text, int32_t length, int32_t max) {
     (void)busy_arm_break();
+    busy_show_first_frame();
     screen->quiet = 1;
     int broken = 0;
     for (int32_t p = 0; p < length && p < max;) {
@@ -140,6 +143,8 @@ void runmat_select_key(RunMatScreen* screen, int32_t key) {
     if (key == KEY_CTRL_CLIP_DOWN) move = KEY_CTRL_DOWN;
     // Moving the cursor lays the line out again, which draws the marked part.
     runmat_ctx_move(screen, move);
+    // The selecting cursor, in insert and overwrite mode alike.
+    (void)text_cursor_set_kind(kCursorKindSelection);
 }
 
 void runmat_select_draw(RunMatScreen* screen) {
@@ -155,6 +160,8 @@ void runmat_ctx_save_view(RunMatScreen* screen) {
 
 int runmat_select_copy(RunMatScreen* screen) {
     if (screen->select_active == 0) return 0;
+    (void)busy_arm_break();
+    busy_show_first_frame();
     const int32_t start = selection_start(screen);
     const int32_t length = selection_end(screen) - start;
     if (length <= 0) return 0;
@@ -169,6 +176,9 @@ int runmat_select_copy(RunMatScreen* screen) {
 
 void runmat_select_delete(RunMatScreen* screen) {
     if (screen->select_active == 0) return;
+    (void)busy_arm_break();
+    busy_show_first_frame();
+    text_cursor_hide();
     const int32_t start = selection_start(screen);
     const int32_t end = selection_end(screen);
     screen->select_active = 0;

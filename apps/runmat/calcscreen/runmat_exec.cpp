@@ -13,7 +13,6 @@
 #include "eval/format_reformat.h"
 #include "eval/mathed_text.h"
 #include "eval/number_writers.h"
-#include "eval/paren_complete.h"
 #include "number/number_utils.h"
 #include "storage/alpha.h"
 #include "storage/replay_history.h"
@@ -176,16 +175,31 @@ int32_t runmat_show_result(RunMatScreen* screen, int replace) {
         }
     }
     screen->result_rows = count;
+    const bool line_empty = screen->tokens[0] == 0;
     int32_t first = row;
     for (int32_t part = 0; part < count; ++part) {
-        while (row > RUNMAT_ROWS) {
-            runmat_scroll_up(screen);
-            --row;
-            --first;
+        if (replace != 0) {
+            while (row > RUNMAT_ROWS) {
+                runmat_scroll_up(screen);
+                --row;
+                --first;
+            }
+        } else if (row >= RUNMAT_ROWS) {
+            // On the bottom row a new result makes room when the result before it sits there
+            // under a line, or when the row holds anything at all: an earlier "No Solution" row
+            // too, which scrolls up like any other, so that the new result shows below it.
+            row = RUNMAT_ROWS;
+            if ((screen->result_at_bottom != 0 && !line_empty) ||
+                runmat_bottom_row_used(screen) != 0) {
+                runmat_scroll_up(screen);
+                if (part != 0) --first;
+            }
+            if (part == 0) first = row;
         }
         write_part(screen, row, parts[part]);
-        ++row;
+        if (part + 1 < count && (replace != 0 || row < RUNMAT_ROWS)) ++row;
     }
+    ++row;
     screen->result_row = first;
     screen->row = row - 1;
     screen->result_shown = 1;
@@ -285,18 +299,8 @@ int runmat_complete_brackets(RunMatScreen* screen) {
         screen->tokens[length] = 0;
         added = 1;
     }
-    // A divisor that holds an implied multiplication (1/2X) is bracketed as it is read; a line
-    // without room for the brackets stays as typed.
-    uint8_t implied[RUNMAT_LINE_MAX + 1] = {};
-    std::memcpy(implied, screen->tokens, sizeof implied);
-    uint16_t error = 0;
-    int position = 0;
-    if (eval_paren_complete(&error, RUNMAT_LINE_MAX, implied, &position) == 1 && error == 0) {
-        std::memcpy(screen->tokens, implied, sizeof implied);
-        screen->tokens[RUNMAT_LINE_MAX] = 0;
-        length = mathed_text_length(screen->tokens);
-        added = 1;
-    }
+    // Only closing brackets: a divisor with an implied multiplication (1/2X) stays as typed, the
+    // evaluator reading it as one operand all the same.
     if (added != 0) {
         screen->tok_cursor = length + 1;
         runmat_line_layout(screen);
@@ -315,6 +319,8 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
         if (item_replay_count() == 0 || !item_replay_line_get(0, line)) return 0;
     } else {
         (void)runmat_complete_brackets(screen);
+        // The cursor goes to the end of the line, which brings the line's end onto the screen.
+        runmat_cursor_to(screen, mathed_text_length(screen->tokens));
         std::memcpy(line, screen->tokens, sizeof line);
         if (item_replay_add(line) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);
@@ -332,10 +338,11 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     }
     runmat_screen_redraw(screen);
     text_cursor_hide();
-    // Output starts below the line, or on the empty line's own row.
+    // Output starts on the row below the cursor at the line's end (below a blank row when the
+    // line fills its last row to column 21), or on the empty line's own row.
     RunMatRun run{};
     run.profile = &kRunMatAppProfile;
-    run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->line_bottom + 1;
+    run.output_row = empty ? std::max<int32_t>(screen->start_row, 1) : screen->row + 1;
     run.output_row = std::min<int32_t>(run.output_row, RUNMAT_ROWS + 1);
     CalcValue value{};
     const uint8_t* cursor = line;
@@ -367,6 +374,11 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
     screen->result_conversion = run.conversion;
     screen->result_form = fmt_value_form_class(value);
     screen->row = run.output_row;
+    if (screen->row > RUNMAT_ROWS) {
+        // The output ended below the last row: at the bottom.
+        screen->row = RUNMAT_ROWS;
+        screen->result_at_bottom = 1;
+    }
     switch (run.output_kind) {
         case 0:
             if (value_error_code(value) == CALC_ERR_NO_SOLUTION) {
@@ -382,17 +394,23 @@ int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text) {
             (void)msg_copy_text(screen->result_text, kMsgDone);
             (void)runmat_show_result(screen, 0);
             break;
-        default:
-            // The run wrote its own text or showed a result screen: nothing more is printed.
-            screen->row = std::min<int32_t>(screen->row, RUNMAT_ROWS);
+        case 2:
+            // The run wrote its own text (Locate, a text display): nothing more is printed.
             screen->result_shown = 1;
             screen->result_at_bottom = screen->row == RUNMAT_ROWS ? 1 : 0;
             runmat_screen_redraw(screen);
             text_cursor_hide();
             break;
+        default:
+            // A result screen was shown by the run: nothing is printed, and no result is shown
+            // here (a run ends with its result screens turned into kind 1).
+            break;
     }
     if (run.output_kind == 0 || run.output_kind == 1) ++screen->row;
+    // A new line; the bottom result stays known for the next one.
+    const int32_t at_bottom = screen->result_at_bottom;
     runmat_line_reset(screen);
+    screen->result_at_bottom = at_bottom;
     screen->result_kind = run.output_kind;
     screen->history_browse = 0;
     screen->history_index = 0;

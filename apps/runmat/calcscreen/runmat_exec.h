@@ -46,8 +46,8 @@ int runmat_run_document_line(const uint8_t** cursor, CalcValue& value);
 
 // EXE: the line runs with text as its output screen (the key loop's own). 0.
 int runmat_exec_line(RunMatScreen* screen, ProgTextScreen* text);
-// Appends the missing closing brackets and brackets a divisor that holds an implied
-// multiplication (1/2X becomes 1/(2X)); non-zero when some were added.
+// Appends the missing closing brackets (a ':', CR or Disps ends a group); non-zero when some
+// were added.
 int runmat_complete_brackets(RunMatScreen* screen);
 // The text of a value for the screen with the display conversion (RunMatRun::conversion): at
 // most 21 display characters, or two rows split at a CR. 0.

@@ -1,6 +1,8 @@
 // History browsing over the REPLAY item.
 #include "apps/runmat/calcscreen/runmat_history.h"
 
+#include <cstring>
+
 #include "eval/mathed_text.h"
 #include "storage/replay_history.h"
 #include "sysui/key_wait.h"
@@ -28,6 +30,10 @@ int runmat_history_recall(RunMatScreen* screen, int32_t key) {
     if (key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) {
         screen->history_browse = 1;
         screen->line_fresh = 1;
+        // A line shown read-only is drawn in black; its bracket colours show once it is taken.
+        RunMatScreen black = *screen;
+        std::memset(black.colours, 0, sizeof black.colours);
+        runmat_screen_redraw(&black);
         text_cursor_hide();
         return 0;
     }

@@ -198,13 +198,19 @@ void draw_categories(int32_t top, int32_t cursor) {
 struct ScreenFrame {
     FkeyScreenKeep mask;  // made first, so given back last
     FkeyMenusKept menus{0, 0};
-    uint16_t status_items;
+    uint32_t status_items = 0;
 };
 
-void frame_enter(ScreenFrame* /*f*/) {
+// The status bar over a catalogue screen shows the leading and SHIFT/ALPHA icons alone.
+constexpr uint32_t kCatalogStatusItems = STATUS_LEADING_ICON | STATUS_SHIFT_ICON;
+constexpr int kStatusWordRead = 2;  // status_flags_op: answers the word
+
+void frame_enter(ScreenFrame* f) {
     key_mask = kCatalogKeyMask;
     fkey_register_menu(0, &kExitMenu);
     fkey_open_level(0);
+    f->status_items = status_flags_op(0, nullptr, nullptr, kStatusWordRead);
+    status_set_indicators(kCatalogStatusItems);
     text_cursor_hide();
 }
 
@@ -212,6 +218,7 @@ void frame_leave(ScreenFrame* f) {
     fkey_close_level();
     f->menus.give_back();
     f->mask.give_back();
+    status_set_indicators(f->status_items);
     text_cursor_hide();
 }
 

@@ -45,7 +45,9 @@ constexpr int32_t kMsgLabelYes = 1;
 constexpr int32_t kMsgLabelNo = 1;
 constexpr int32_t kOptimizeBreak = -46;
 
-const FkeyMenu kNameMenu = {{{0, FKEY_KIND_CHAR, '\''}, {0, FKEY_KIND_CHAR, '~'}}};
+// F1 and F2 type the two name characters that have no key, each labelled with its character.
+const FkeyMenu kNameMenu = {
+    {{FKEY_LABEL_TOKEN, FKEY_KIND_CHAR, '\''}, {FKEY_LABEL_TOKEN, FKEY_KIND_CHAR, '~'}}};
 
 int32_t path_length(const uint16_t* path) {
     int32_t n = 0;

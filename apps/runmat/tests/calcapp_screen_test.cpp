@@ -101,6 +101,23 @@ TEST_F(FrenchCalc, OptnTypesTheChosenCommand) {
     EXPECT_EQ(current_text().substr(0, 1), "\x97") << "Absolute Value types Abs";
 }
 
+// Over both catalogue screens the status bar shows only its leading and SHIFT/ALPHA icons; the
+// editor's indicators come back when the catalogue closes.
+TEST_F(FrenchCalc, TheCatalogueShowsTheLeadingIconsOnly) {
+    ASSERT_TRUE(calc->type("EXE"));
+    const uint32_t editor = status_flags_op(0, nullptr, nullptr, 2);
+    ASSERT_NE(editor & 0x3FF, 3u);
+    ASSERT_TRUE(calc->type("OPTN"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "categories";
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("catalogue_status_bar");
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "entries";
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0x3FF, 3u) << "categories again";
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), editor);
+}
+
 TEST_F(FrenchCalc, ConversionPagesEndWithRadians) {
     ASSERT_TRUE(calc->type("EXE OPTN DOWN DOWN EXE"));
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(calc->type("SHIFT DOWN"));
@@ -149,6 +166,16 @@ TEST_F(FrenchCalc, DeleteLineFromTheReducedMenu) {
     ASSERT_EQ(linedoc_state.line_count, 3);
     ASSERT_TRUE(calc->type("F1 F1 F1"));
     EXPECT_EQ(linedoc_state.line_count, 1);
+}
+
+// EXIT on "Delete Line?" closes it without deleting, as F6 does.
+TEST_F(FrenchCalc, ExitLeavesTheDeleteQuestionUnanswered) {
+    ASSERT_TRUE(calc->type("EXE 5 EXE UP UP F1 F1"));
+    ASSERT_GE(popup_stack.level, 0) << "the question is up";
+    shot("delete_line_question");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(popup_stack.level, -1);
+    EXPECT_EQ(linedoc_state.line_count, 3);
 }
 
 TEST_F(FrenchCalc, NoHistoryAndNoRoomShowsMemoryError) {

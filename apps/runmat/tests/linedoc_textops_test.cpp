@@ -31,6 +31,7 @@
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
+#include "testsupport/memory_fill.h"
 #include "value/value.h"
 
 namespace {
@@ -312,6 +313,59 @@ TEST_F(TextOps, CaptureOverThreeLinesSeparatesThemWithReturns) {
     ASSERT_EQ(colour_undo_capture(1, COLOUR_UNDO_BUF2, &work), 0);
     const std::vector<uint8_t> expected = {'p', 13, 'p', 'p', 13, 'p', 0xFF, 0};
     EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+}
+
+// Over several lines a stretch that runs to the end of its last line takes one byte more than
+// its string: here an item of 8 bytes where the string with its end needs 4.
+TEST_F(TextOps, CaptureToTheEndOfItsLastLineHasOneByteMore) {
+    document({"A", ""});
+    linedoc_state.anchor_line = 0;
+    linedoc_state.anchor_offset = 0;
+    linedoc_state.current_line = 1;
+    load(1);
+    ASSERT_EQ(colour_undo_capture(0, COLOUR_UNDO_BUF2, &work), 0);
+    const std::vector<uint8_t> expected = {'p', 13, 0xFF, 0, 0, 0, 0, 0};
+    EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
+}
+
+// Capturing into "COL_BUF1" asks for room for both buffers and the coloured text, 40 bytes
+// beside: within one line twice its colour bytes rounded as an item is, with the line's colour
+// part when it has none; over several lines twice the buffer's length rounded up to 4 bytes.
+// Four bytes less and the Memory ERROR box is shown instead.
+TEST_F(TextOps, CaptureAsksForRoomForBothBuffers) {
+    HeadlessHost host;
+    host.attach();
+    host.set_key_sink(key_queue_host_put);
+    struct Case {
+        std::vector<std::string> lines;
+        int32_t anchor, line, cursor;
+        uint32_t need;
+    };
+    const Case cases[] = {
+        // 3 colour bytes: 2 x 4, the colour part of 6 bytes: 8.
+        {{"ABCDEF"}, 1, 0, 4, 2 * 4 + 8 + 40},
+        // 4 + 2 colour bytes and a byte a line: 8.
+        {{"ABCD", "EFG"}, 0, 1, 2, 2 * 8 + 40},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t left : {c.need, c.need - 4}) {
+            (void)mcs_delete_in_folder("@APLWORK", "FILLER");
+            colour_undo_delete_buffers();
+            (void)mcs_delete_in_folder(linedoc_state.folder, "TEXT1");
+            document(c.lines);
+            linedoc_state.anchor_line = 0;
+            linedoc_state.anchor_offset = c.anchor;
+            linedoc_state.current_line = c.line;
+            load(c.line);
+            leave_main_memory_free(left);
+            const bool enough = left >= c.need;
+            host.script_keys(key_script({KEY_CTRL_EXIT}));  // for a Memory ERROR box
+            EXPECT_EQ(colour_undo_capture(c.cursor, COLOUR_UNDO_BUF1, &work), enough ? 0 : -2)
+                << c.lines.size() << " lines, " << left << " bytes free";
+            key_queue_clear();
+        }
+    }
+    host.detach();
 }
 
 // Capturing over several lines and laying a buffer back show the busy indicator (unless it is

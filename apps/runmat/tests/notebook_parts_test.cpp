@@ -17,6 +17,7 @@
 #include "engines/linedoc/linedoc_item.h"
 #include "engines/linedoc/linedoc_view.h"
 #include "engines/linedoc/notebook_picture.h"
+#include "engines/linedoc/notebook_prompts.h"
 #include "engines/linedoc/notebook_strip_menu.h"
 #include "storage/files/container_header.h"
 #include "storage/files/picture_file.h"
@@ -552,6 +553,27 @@ TEST(NotebookRules, StorageWarningBelowTheThreshold) {
     EXPECT_EQ(notebook_storage_enough(64047), 0);
     EXPECT_EQ(notebook_storage_enough(64048), 1);
     EXPECT_EQ(notebook_storage_enough(0), 0);
+}
+
+// The name line of the overwrite question holds 11 characters before its "]": the two
+// forward cells, "[", the name and blanks.
+TEST(NotebookRules, OverwriteNameLineHoldsElevenCharactersBeforeItsBracket) {
+    const struct {
+        const char* path;
+        const char* name_and_blanks;
+    } cases[] = {
+        {"\\fls0\\AB.jn3", "AB      "},
+        {"\\fls0\\ABCDEFGH.jn3", "ABCDEFGH"},
+        {"\\fls0\\DOCS\\X.jn3", "X       "},
+    };
+    for (const auto& c : cases) {
+        std::memset(linedoc_state.path, 0, sizeof linedoc_state.path);
+        for (size_t i = 0; c.path[i] != 0; ++i) linedoc_state.path[i] = uint8_t(c.path[i]);
+        uint8_t line[64] = {};
+        linedoc_confirm_name_line(line);
+        const std::string want = std::string("\xF9\xC9\xF9\xC9[") + c.name_and_blanks + "]";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(line)), want) << c.path;
+    }
 }
 
 TEST(NotebookRules, MemoRowsBreakAfterBlanksOrAtTheWidth) {

@@ -62,6 +62,23 @@ class Notebook : public NewNotebookTest {
     }
 };
 
+// SAVE-AS asks for the name with F1 and F2 labelled by the characters they type; F1 types the
+// apostrophe into the name, which becomes the document's file.
+TEST_F(Notebook, SaveAsNameScreenLabelsItsCharacterKeys) {
+    ASSERT_TRUE(calc->type("F1 F2"));
+    png_named("save_as_name_screen");
+    EXPECT_GT(headless_count(*calc, 4, 197, 58, 213, RGB565_BLACK), 0) << "F1: '";
+    EXPECT_GT(headless_count(*calc, 68, 197, 122, 213, RGB565_BLACK), 0) << "F2: ~";
+    EXPECT_EQ(headless_count(*calc, 132, 197, 186, 213, RGB565_BLACK), 0) << "F3: none";
+    ASSERT_TRUE(calc->type("XTT F1 F2 EXE"));
+    std::string path;
+    for (const uint16_t c : linedoc_state.path) {
+        if (c == 0) break;
+        path += static_cast<char>(c);
+    }
+    EXPECT_NE(path.find("\\A'~.jn3"), std::string::npos) << path;
+}
+
 TEST_F(Notebook, NewDocumentHasTitleAndOneTextLineBeingEdited) {
     EXPECT_EQ(linedoc_state.line_count, 2);
     EXPECT_EQ(type(0), LINE_TITLE);

@@ -184,6 +184,57 @@ TEST_F(LinearClip, BreakStopsThePaste) {
     EXPECT_EQ(line(), part + clip);
 }
 
+// The selecting cursor is the same in insert and in overwrite mode.
+TEST_F(LinearClip, TheSelectionHasItsOwnCursorInBothModes) {
+    for (const uint8_t mode : {uint8_t{2}, uint8_t{1}}) {
+        system_state.insert_mode = 2;
+        ASSERT_TRUE(calc->type("AC"));
+        system_state.insert_mode = mode;
+        ASSERT_TRUE(calc->type("1 2 SHIFT 8 LEFT"));
+        ASSERT_EQ(runmat_screen_state().select_active, 1);
+        EXPECT_EQ(text_cursor_kind(), 5) << "insert mode " << int(mode);
+    }
+    system_state.insert_mode = 2;
+}
+
+std::atomic<int> first_frames{0};
+
+int count_first_frames(int frame) {
+    if (frame == 1) ++first_frames;
+    return busy_draw_frame(frame);
+}
+
+// Copy, cut, paste and the recall of a function memory show the busy indicator's first frame
+// when they start (unless it shows already).
+TEST_F(LinearClip, SelectionClipboardAndRecallShowTheBusyIndicator) {
+    ASSERT_TRUE(calc->type("1 2 3"));
+    ASSERT_TRUE(command(KEY_CMD_FMEM_STORE));
+    ASSERT_TRUE(calc->type("3 EXE EXIT"));
+    busy_set_draw_hook(count_first_frames);
+    const struct {
+        const char* keys;
+        int16_t command;  // a menu command after the keys, 0 none
+        const char* after;
+    } steps[] = {
+        {"LEFT SHIFT 8 LEFT F1", 0, ""},  // COPY
+        {"SHIFT 8 LEFT F2", 0, ""},       // CUT
+        {"SHIFT 9", 0, ""},               // PASTE
+        {"", KEY_CMD_FMEM_RECALL, "3 EXE"},
+    };
+    for (const auto& step : steps) {
+        busy_state.shown_frame = 0;
+        first_frames = 0;
+        if (step.keys[0] != 0) ASSERT_TRUE(calc->type(step.keys));
+        if (step.command != 0) {
+            ASSERT_TRUE(command(step.command));
+            ASSERT_TRUE(calc->type(step.after));
+        }
+        EXPECT_EQ(first_frames.load(), 1) << step.keys << step.command;
+    }
+    busy_set_draw_hook(busy_draw_frame);
+    EXPECT_EQ(line(), "112323") << "copied 2, cut 1, pasted 1, recalled 123 behind it";
+}
+
 // The file-path command: a picture file chosen in the storage memory goes in between quotes.
 TEST(LinearFilePath, ChosenFileGoesInBetweenQuotes) {
     namespace fs = std::filesystem;

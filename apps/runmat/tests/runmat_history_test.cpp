@@ -6,7 +6,10 @@
 #include <string>
 
 #include "apps/runmat/tests/runmat_linear_fixture.h"
+#include "base/display.h"
 #include "storage/replay_history.h"
+#include "testsupport/headless_pixels.h"
+#include "testsupport/test_output.h"
 
 namespace {
 
@@ -27,6 +30,19 @@ class LinearHistory : public LinearFixture {
         ASSERT_EQ(item_replay_count(), 3);
     }
 };
+
+// A line shown read-only is drawn in black; taken for editing it shows its bracket colours.
+TEST_F(LinearHistory, ABrowsedLineIsDrawnInBlack) {
+    ASSERT_TRUE(calc->type("( 1 ) EXE AC UP"));
+    ASSERT_EQ(runmat_screen_state().history_browse, 1);
+    calc->save_png(test_output_path("runmat_history_browsed_black.png"));
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    EXPECT_EQ(headless_count(*calc, 0, 24, 17, 47, blue), 0) << "the bracket in black";
+    EXPECT_GT(headless_count(*calc, 0, 24, 17, 47, RGB565_BLACK), 5);
+    EXPECT_EQ(runmat_screen_state().colours[0][0], COLOR_BLUE) << "the line keeps its colours";
+    ASSERT_TRUE(calc->type("LEFT"));
+    EXPECT_GT(headless_count(*calc, 0, 24, 17, 47, blue), 5) << "taken: in its colour";
+}
 
 TEST_F(LinearHistory, CursorKeysChooseTheLineAndWhereTheCursorStands) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/runmat/calcscreen/runmat_app.h"
+#include "apps/runmat/calcscreen/runmat_exec.h"
 #include "apps/runmat/tests/runmat_linear_fixture.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -208,22 +209,28 @@ TEST_F(LinearScreen, OpenBracketIsCompletedInTheHistory) {
                  "2)");
 }
 
-// EXE makes the implied groupings explicit before the line runs: a divisor holding an implied
-// multiplication gets brackets, a closed group and a plain power are left as typed.
-TEST_F(LinearScreen, ImpliedDivisorBracketsAreCompletedInTheHistory) {
+// EXE adds only the missing closing brackets to the line and its history: a divisor holding an
+// implied multiplication stays as typed, and is read as one operand all the same.
+TEST_F(LinearScreen, OnlyMissingClosingBracketsAreCompletedInTheHistory) {
     const struct {
         const char* keys;
         const char* history;
         const char* shown;
     } cases[] = {
-        {"1 / 2 XTT", "1\xB9(2\x90)", "1/(2X)"},
+        {"1 / 2 XTT",
+         "1\xB9"
+         "2\x90",
+         "1/2X"},
         {"1 / ( 2 XTT )", "1\xB9(2\x90)", "1/(2X)"},
         {"1 / 2 ^ 3",
          "1\xB9"
          "2\xA8"
          "3",
          "1/2^3"},
-        {"( 1 / 2 XTT", "(1\xB9(2\x90))", "(1/(2X))"},
+        {"( 1 / 2 XTT",
+         "(1\xB9"
+         "2\x90)",
+         "(1/2X)"},
     };
     // X = 4, so that each line runs without an error (0 would divide by zero).
     ASSERT_TRUE(calc->type("4 -> XTT EXE"));
@@ -240,6 +247,8 @@ TEST_F(LinearScreen, ImpliedDivisorBracketsAreCompletedInTheHistory) {
         }
         EXPECT_EQ(shown, c.shown) << c.keys;
     }
+    ASSERT_TRUE(calc->type("AC 1 / 2 XTT EXE"));
+    EXPECT_EQ(row(2), right("0.125")) << "1/(2X) for X = 4";
 }
 
 TEST_F(LinearScreen, SyntaxErrorShowsTheBoxAndKeepsTheLine) {
@@ -326,6 +335,27 @@ TEST_F(LinearScreen, LongLinesWrapAtTwentyOneCells) {
     ASSERT_TRUE(calc->type("AC 1 2 3 4 5 SHIFT EXE 6"));
     EXPECT_EQ(runmat_line_rows(runmat_screen_state().tokens), 2);
     EXPECT_EQ(runmat_screen_state().row, 2);
+}
+
+// The result goes to the row below the cursor at the line's end: a line that fills its row to
+// column 21 leaves the cursor on the next row, and the result one row further down; EXE with the
+// cursor up in a line taller than the screen brings the line's end back before the result.
+TEST_F(LinearScreen, TheResultFollowsTheLinesEnd) {
+    std::string keys;
+    for (int i = 0; i < 10; ++i) keys += "1 + ";
+    ASSERT_TRUE(calc->type(keys + "1"));  // 21 characters
+    ASSERT_EQ(runmat_screen_state().row, 2);
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), right("11"));
+    // 151 characters, eight rows; the last one is +1+9.
+    keys = "AC ";
+    for (int i = 0; i < 75; ++i) keys += "1 + ";
+    ASSERT_TRUE(calc->type(keys + "9 UP UP UP UP UP UP UP UP"));
+    ASSERT_EQ(runmat_screen_state().tok_cursor, 1) << "the cursor at the start, row 1 on top";
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(row(6), "+1+9");
+    EXPECT_EQ(row(7), right("84"));
 }
 
 TEST_F(LinearScreen, HistoryRecallUpUpDownDown) {
@@ -447,6 +477,42 @@ TEST_F(LinearScreen, ResultsScrollTheScreenAtTheBottom) {
     EXPECT_EQ(row(6), "5");
     EXPECT_EQ(row(7), right("5"));
     EXPECT_EQ(row(1), right("2")) << "the first line and its result scrolled away";
+}
+
+// What a program wrote on the bottom row by itself stays on the screen: the result that would
+// land there scrolls the rows up first, and so does typing after a line whose own text takes the
+// bottom row.
+TEST_F(LinearScreen, TextOnTheBottomRowMakesRoomForWhatComesBelow) {
+    enter("Locate 1,7,\"AB\"", "runmat_locate_bottom");
+    ASSERT_EQ(row(7), "AB");
+    for (const char* line : {"1", "2", "3"}) enter(line, std::string("runmat_locate_") + line);
+    EXPECT_EQ(row(5), "3");
+    EXPECT_EQ(row(6), "AB") << "scrolled up, not written over";
+    EXPECT_EQ(row(7), right("3"));
+    ASSERT_TRUE(calc->type("AC 1 EXE 2 EXE 3 EXE"));
+    enter("Locate 1,1,\"X\"", "runmat_locate_on_the_last_row");
+    const std::string locate_line = row(7);
+    ASSERT_TRUE(calc->type("5"));
+    EXPECT_EQ(row(6), locate_line);
+    EXPECT_EQ(row(7), "5");
+}
+
+// A run that ended on a result screen of its own leaves nothing shown here: the next line starts
+// with blank rows behind it.
+TEST_F(LinearScreen, ARunThatShowedAResultScreenLeavesNoResultShown) {
+    runmat_set_line_runner(
+        [](const uint8_t**, CalcValue& value, RunMatScreen&, ProgTextScreen&, RunMatRun& run) {
+            value = CalcValue{};
+            run.output_kind = OUTPUT_GRAPH;
+            run.output_row = 2;
+            return 1;
+        });
+    ASSERT_TRUE(calc->type("1 + 2 EXE"));
+    const RunMatScreen& s = runmat_screen_state();
+    EXPECT_EQ(s.result_shown, 0);
+    EXPECT_EQ(s.result_kind, OUTPUT_GRAPH);
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(s.start_row, 2);
 }
 
 TEST_F(LinearScreen, ListResultIsShownInItsViewerThenDone) {
