@@ -21,6 +21,7 @@
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_path.h"
 #include "sysui/filesel/filesel_session.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
 #include "sysui/language_choice.h"
 #include "sysui/memmgr_popups.h"
@@ -83,6 +84,7 @@ bool name_char_allowed(KeyCode code, bool python) {
 struct InputScreen {
     int32_t title;
     char text[FILESEL_NAME_CHARS + 1];
+    InputProposal proposal;  // text holds a proposed name, which the first character replaces
     bool python;
     FkeyMenu menu;
     void (*redraw_extra)(void* context);  // the File Name screen's fixed lines
@@ -121,12 +123,17 @@ int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* co
         const int kind = key_wait_ex(&code, 0, nullptr, 0, 1);
         size_t length = std::strlen(in.text);
         if (kind == 1) {
+            if (name_char_allowed(code, in.python)) {
+                in.proposal.before_char(reinterpret_cast<uint8_t*>(in.text), nullptr);
+                length = std::strlen(in.text);
+            }
             if (name_char_allowed(code, in.python) && length < FILESEL_NAME_CHARS) {
                 in.text[length] = static_cast<char>(code);
                 in.text[length + 1] = 0;
             }
             continue;
         }
+        if (code == KEY_CTRL_AC || code == KEY_CTRL_DEL) in.proposal.edited();
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
             result = code;
             break;
@@ -286,6 +293,7 @@ int filesel_save_items(FlsChar* out, const char* default_name, const FlsChar* fo
         } else if (default_name != nullptr) {
             std::snprintf(in.text, sizeof in.text, "%.8s", default_name);
         }
+        in.proposal.standing = in.text[0] != 0;
     } else {
         in.title = in.python ? MSG_PYTHON_FILE_NAME : MSG_FOLV_NAME;
     }
@@ -457,6 +465,7 @@ int filesel_rename(BrowseList* list, const FlsChar* folder_path, int type, int d
     for (const char* p = e.long_name; *p != 0; ++p)
         printable = printable && static_cast<uint8_t>(*p) >= 32 && static_cast<uint8_t>(*p) <= 126;
     if (printable) std::snprintf(in.text, sizeof in.text, "%.8s", e.short_name);
+    in.proposal.standing = in.text[0] != 0;
     const int32_t key = input_run(in, rename_accept, &context);
     return context.ended ? KEY_CTRL_EXIT : key;
 }
