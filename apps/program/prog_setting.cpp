@@ -638,7 +638,7 @@ int prog_exec_rnd(const uint8_t*& cursor, CalcValue& value, uint8_t* token) {
     }
     value = ans;
     if (value_error_code(ans) == 0 && prog_store_ans(ans) == 0) return 0;
-    tok_first(cursor, token);
+    // The dispatcher has read Rnd itself: what comes next is the statement's end.
     tok_next(cursor, token);
     return 1;
 }

@@ -190,6 +190,17 @@ TEST_F(ProgSettings, RndRoundsTheAnswerByTheFormat) {
     system_state.display_format = 0x00;
 }
 
+// Rnd in the middle of a program: the statement after it runs.
+TEST_F(ProgSettings, RndIsFollowedByTheNextStatement) {
+    system_state.display_format = 0x31;  // Sci 1
+    const ProgRunResult r = run_program("9.6\nRnd:Ans+1->A\n5->B");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(variable_is(0xC0, "10"));
+    EXPECT_TRUE(variable_is('A', "11"));
+    EXPECT_TRUE(variable_is('B', "5"));
+    system_state.display_format = 0x00;
+}
+
 // A setting command redraws the status bar at once; an expression statement leaves it alone.
 // Run as a line of the calculation screen, whose text screen leaves the status bar alone (in the
 // Program application the text screen whitens the whole display and marks the bar for the next
