@@ -96,7 +96,7 @@ TEST_F(ProgStatementDetails, AWhileConditionEndedByDispsShowsOnceAtTheStart) {
 }
 
 // A quoted name that no list carries yet takes the first empty list, and becomes its sub-name, so
-// that the same name finds the list again: a whole list and a first element alike.
+// that the same name finds the list again: a whole list, a first element and a Dim alike.
 TEST_F(ProgStatementDetails, AQuotedListNameBecomesTheSubNameOfTheListMade) {
     ASSERT_EQ(run_program("{1}->List 1\n{4,5}->List \"ABC\"\n9->List \"XY\"[1]\n"
                           "List \"ABC\"[2]->A\nList \"XY\"[1]->B")
@@ -109,6 +109,11 @@ TEST_F(ProgStatementDetails, AQuotedListNameBecomesTheSubNameOfTheListMade) {
     EXPECT_STREQ(reinterpret_cast<char*>(name), "XY");
     EXPECT_TRUE(variable_is('A', "5"));
     EXPECT_TRUE(variable_is('B', "9"));
+    // A list made by Dim takes the name as well.
+    ASSERT_EQ(run_program("3->Dim List \"DM\"\n7->List \"DM\"[3]\nList \"DM\"[3]->C").ok, 1);
+    item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, 4);
+    EXPECT_STREQ(reinterpret_cast<char*>(name), "DM");
+    EXPECT_TRUE(variable_is('C', "7"));
 }
 
 // StrJoin refuses a result of 255 bytes; a join with '+' keeps up to 255.
