@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/calc_string.h"
 #include "base/system_state.h"
@@ -393,6 +394,33 @@ uint8_t item_list_create_filled(const CalcValue& value, int code, int number, ui
             std::memcpy(b + ITEM_LIST_HEADER + NUMBER * (count + i), value.bytes + NUMBER, NUMBER);
         }
     }
+    return ITEM_LIST_OK;
+}
+
+uint8_t item_list_fill(const CalcValue& value, int code, int number) {
+    const ListName name = name_of(code, number);
+    ListAt list;
+    if (!list_open(name.text, list) || list.count == 0) return MCS_NOT_FOUND;
+    const bool complex = item_value_is_complex(value) != 0;
+    int rc = 0;
+    if (complex && !list.complex) {
+        if (uint64_t{NUMBER} * list.count > mcs_free_room()) return ITEM_LIST_NO_MEMORY;
+        rc = item_elements_add_imaginary(name.text, list.count);
+    } else if (!complex && list.complex) {
+        rc = item_elements_cut_imaginary(name.text, list.count);
+    }
+    // The real parts, then the imaginary parts, each written over the list's in one piece.
+    std::vector<uint8_t> parts(size_t{NUMBER} * list.count);
+    for (int half = 0; rc == 0 && half < (complex ? 2 : 1); ++half) {
+        for (size_t k = 0; k < list.count; ++k) {
+            std::memcpy(parts.data() + NUMBER * k, value.bytes + NUMBER * half, NUMBER);
+        }
+        const auto offset = static_cast<uint32_t>(ITEM_LIST_HEADER + parts.size() * half);
+        rc = mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, offset,
+                                      static_cast<uint32_t>(parts.size()), parts.data());
+    }
+    if (rc != 0) return api(rc);
+    make_current(name.text);
     return ITEM_LIST_OK;
 }
 

@@ -128,6 +128,11 @@ int item_list_number_by_subname(const uint8_t* name);
 // and free room do not cover the new one (nothing changed).
 [[nodiscard]] uint8_t item_list_create_filled(const CalcValue& value, int code, int number,
                                               uint16_t count);
+// Sets every element of the list to the value where it stands: the sub-name and the element
+// attributes stay; a complex value makes a real list complex first, a real value a complex list
+// real. → 0; MCS_NOT_FOUND when the list is absent or has no elements; ITEM_LIST_NO_MEMORY
+// without room for the imaginary parts (nothing changed).
+[[nodiscard]] uint8_t item_list_fill(const CalcValue& value, int code, int number);
 // Re-creates the list with count zero elements (its companion deleted); a list that does not
 // exist is created. ITEM_LIST_NO_ROOM_COPY without room (nothing changed).
 [[nodiscard]] uint8_t item_list_ensure(uint16_t count, int code, int number);

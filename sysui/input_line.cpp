@@ -173,6 +173,13 @@ int32_t input_char_columns(const uint8_t* p) {
     return std::max<int32_t>(str_char_count(text), 1);
 }
 
+void InputProposal::before_char(uint8_t* buffer, int32_t* cursor) {
+    if (!standing) return;
+    buffer[0] = 0;
+    if (cursor != nullptr) *cursor = 0;
+    standing = false;
+}
+
 int32_t input_insert_char(int32_t cursor, uint8_t* buffer, int32_t limit, KeyCode key) {
     const int32_t length = length_of(buffer);
     // The line ends at its first 0, so a token whose second byte is 0 (Xmin, 0x7F00) would end

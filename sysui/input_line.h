@@ -117,6 +117,17 @@ bool input_char_allowed(KeyCode code);
 // The display width in columns of the character at p (at least 1).
 int32_t input_char_columns(const uint8_t* p);
 
+// A name a line starts with as a proposal (a default file name, the old name of a rename) gives
+// way to the first character typed, as in every name field: the caller marks it standing when it
+// puts the proposal in, calls before_char before a typed character goes in, and edited for an
+// editing key (LEFT, RIGHT, DEL, AC), after which typing goes where the cursor stands.
+struct InputProposal {
+    bool standing = false;
+    // A standing proposal is cleared away (buffer empty, *cursor 0 when given) and ends.
+    void before_char(uint8_t* buffer, int32_t* cursor);
+    void edited() { standing = false; }
+};
+
 // ---- Drawing --------------------------------------------------------------------------------
 
 // Draws the part of the buffer that the window (columns c..last_column - margin, pixel row y)

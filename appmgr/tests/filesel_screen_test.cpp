@@ -343,6 +343,50 @@ TEST_F(FileScreens, SaveModeOffersTheRootRow) {
     EXPECT_EQ(browse_case.path, "\\\\fls0\\DEFAULT");
 }
 
+// The File Name screen proposes the caller's name: the first character typed replaces it; an
+// editing key keeps it for changing, and EXE alone takes it.
+TEST_F(FileScreens, TheProposedFileNameGivesWayToTheFirstCharacterTyped) {
+    const struct {
+        const char* keys;
+        const char* path;
+    } cases[] = {
+        {"LN SIN EXE", "\\\\fls0\\CD"},
+        {"DEL LN EXE", "\\\\fls0\\DEFAULC"},
+        {"EXE", "\\\\fls0\\DEFAULT"},
+        {"AC LN EXE", "\\\\fls0\\C"},
+    };
+    file("A/x.txt", 1);
+    for (const auto& c : cases) {
+        browse_case = BrowseCase{};
+        browse_case.mode = BROWSE_SAVE_FOLDER;
+        browse_case.type = FILE_TYPE_TEXT;
+        if (calc->running()) {
+            // A calculator of its own for each case, the browser again its first application.
+            calc.reset();
+            calc = std::make_unique<HeadlessCalculator>(user);
+            app_entry_override("@RUNMAT", browsing_application);
+            model_region.store(MODEL_GENERAL);
+        }
+        open();
+        ASSERT_TRUE(calc->type("F1"));  // the File Name screen of the root
+        ASSERT_TRUE(calc->type(c.keys));
+        png(std::string("proposal_") + c.keys);
+        EXPECT_EQ(browse_case.result, FILESEL_CMD_SAVE) << c.keys;
+        EXPECT_EQ(browse_case.path, c.path) << c.keys;
+    }
+}
+
+// Rename starts with the entry's name: typing replaces it.
+TEST_F(FileScreens, RenameTypingReplacesTheName) {
+    fs::create_directories(flash / "OLD");
+    open();
+    ASSERT_TRUE(calc->type("F4 F2 LN XTT EXE"));
+    png("rename_typed");
+    EXPECT_TRUE(fs::is_directory(flash / "CA"));
+    EXPECT_FALSE(fs::exists(flash / "OLD"));
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(FileScreens, NewFolderRenameAndDelete) {
     file("OLD/x.txt", 1);
     open();

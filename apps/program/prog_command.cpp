@@ -31,7 +31,13 @@ int prog_run_command(CalcValue& out, const uint8_t** text, int mode) {
         if (mode == PROG_RUN_REAL && value_is_complex(out) != 0) {
             return prog_set_error(out, CALC_ERR_NOT_REAL_NUMBER);
         }
-        if (value_is_list_or_matrix(out) != 0) return prog_set_error(out, CALC_ERR_INVALID_TYPE);
+        if (value_is_list_or_matrix(out) != 0) {
+            // The token after the list goes back: the editor's cursor comes to stand on the
+            // list's last character.
+            tok_back(cursor, token);
+            *text = cursor;
+            return prog_set_error(out, CALC_ERR_INVALID_TYPE);
+        }
         bool stored = false;
         if (mode != PROG_RUN_NUMBER && token[0] == TOK_ASSIGN) {
             ProgTextScreen screen{};

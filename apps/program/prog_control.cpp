@@ -292,6 +292,7 @@ int exec_for(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextS
     BcdNumber moved{};
     number_binop(frame.block.step, moved, NUMOP_ADD, start);
     if (number_compare_tri(moved, start) == ORDER_EQUAL) {
+        tok_back(cursor, token);  // the run stops on the For statement, not behind its end
         return prog_set_error(value, CALC_ERR_INVALID_SETTING);
     }
     value = saved;
@@ -362,10 +363,17 @@ int while_test(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFra
     return leave_loop(TOKEN_WHILE, TOKEN_WHILEEND, cursor, token, value, frame);
 }
 
-int exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgFrame& frame) {
+int exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgTextScreen& screen,
+               ProgFrame& frame) {
     if (prog_block_push(frame, value) == 0) return 0;
     frame.block.kind = BLOCK_WHILE;
     frame.block.position = prog_cursor_offset(cursor);
+    // A Disps ending the condition shows what the statement before left, once, as the loop
+    // starts; WhileEnd comes back to the condition itself.
+    tok_skip_to_statement_end(cursor, token);
+    if (token[0] == TOK_DISPLAY_STOP && prog_next_statement(cursor, token, value, screen) == 0) {
+        return 0;
+    }
     return while_test(cursor, token, value, frame);
 }
 
@@ -604,7 +612,10 @@ int exec_dsz_isz(bool increment, const uint8_t*& cursor, uint8_t* token, CalcVal
 // The jump code: value is the condition left by the expression before '=>'.
 int exec_jump(CalcValue& value, const uint8_t*& cursor, uint8_t* token) {
     if (value_is_list_or_matrix(value) != 0) return prog_set_error(value, CALC_ERR_INVALID_TYPE);
-    if (value_is_complex(value) != 0) return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
+    if (value_is_complex(value) != 0) {
+        tok_back(cursor, token);  // the run stops on the condition, in front of '=>'
+        return prog_set_error(value, CALC_ERR_NOT_REAL_NUMBER);
+    }
     if (tok_is_statement_end(cursor) != 0) return prog_set_error(value, CALC_ERR_SYNTAX);
     if (prog_value_nonzero(value) != 1) {
         skip_next_statement(cursor, token);
@@ -662,10 +673,9 @@ int prog_exec_do(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgT
 
 int prog_exec_while(const uint8_t*& cursor, uint8_t* token, CalcValue& value,
                     ProgTextScreen& screen, ProgFrame& frame) {
-    (void)screen;
     switch (tok_code(token)) {
         case TOKEN_WHILE:
-            return exec_while(cursor, token, value, frame);
+            return exec_while(cursor, token, value, screen, frame);
         case TOKEN_WHILEEND:
             return exec_whileend(cursor, token, value, frame);
         default:

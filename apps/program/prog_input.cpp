@@ -198,7 +198,12 @@ int prog_exec_input(const uint8_t* prompt, int& index, const uint8_t*& cursor, u
         text_cursor_hide();
         busy_arm_break();
         if (typed == 1) {
-            if (buffer[0] == 0) return prog_set_error(value, CALC_ERR_BREAK);
+            if (buffer[0] == 0) {
+                // The run stops behind the target, where the input would have gone.
+                cursor = prog_cursor_at(target);
+                tok_next(cursor, token);
+                return prog_set_error(value, CALC_ERR_BREAK);
+            }
             prog_textscreen_clear(screen);
             show_prompt(full_prompt, screen);
             std::memset(buffer, 0, sizeof buffer);

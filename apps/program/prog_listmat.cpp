@@ -147,15 +147,13 @@ int fill(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
     } else {
         int number = 0;
         if (prog_parse_list_arg(number, token, cursor, value) == 0) return 0;
-        const uint16_t count = item_list_length(ITEM_LIST_CODE_CURRENT_FILE, number);
-        if (count == 0) return prog_set_error(value, CALC_ERR_ELEMENT_COUNT);
-        uint8_t name[ITEM_LIST_SUBNAME_BYTES] = {};
-        item_list_subname_get(name, ITEM_LIST_CODE_CURRENT_FILE, number);
-        if (item_list_create_filled(v, ITEM_LIST_CODE_CURRENT_FILE, number, count) != 0) {
+        if (item_list_length(ITEM_LIST_CODE_CURRENT_FILE, number) == 0) {
+            return prog_set_error(value, CALC_ERR_ELEMENT_COUNT);
+        }
+        // The elements take the value where they stand: the list's colours and sub-name stay.
+        if (item_list_fill(v, ITEM_LIST_CODE_CURRENT_FILE, number) != 0) {
             return prog_set_error(value, CALC_ERR_MEMORY);
         }
-        // The list exists now; the sub-name only goes in its companion's header.
-        if (name[0] != 0) (void)item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number, name);
         prog_graph_invalidate(1);  // graphs and statistics drawn from the lists
     }
     prog_sync_cursor(cursor);

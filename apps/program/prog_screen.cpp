@@ -11,6 +11,7 @@
 #include "base/token_text.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/messages.h"
+#include "sysui/status_bar.h"
 #include "sysui/text.h"
 
 namespace {
@@ -185,12 +186,15 @@ void prog_textscreen_draw(ProgTextScreen& screen) {
 }
 
 void prog_textscreen_redraw(ProgTextScreen& screen) {
-    // The calculation screen keeps its function-key bar; elsewhere a graph drawn by the program
-    // may cover the bar's rows too.
-    const int32_t last_row = prog_graph_profile().calculation_lines
-                                 ? 24 * PROG_SCREEN_ROWS - 1
-                                 : DISP_HEIGHT - DISP_STATUS_ROWS - 1;
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, last_row, COLOR_WHITE);
+    if (prog_graph_profile().calculation_lines) {
+        // The calculation screen keeps its status bar and its function-key bar.
+        disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 24 * PROG_SCREEN_ROWS - 1, COLOR_WHITE);
+    } else {
+        // The whole display, status bar included (a graph drawn by the program may cover the
+        // bar's rows too); the next key wait draws the status bar again.
+        disp_vram_fill(2, 0xFFFF);
+        status_dirty = 1;
+    }
     prog_textscreen_draw(screen);
     if (screen.overdraw != 0) {
         uint8_t blanks[PROG_SCREEN_COLUMNS + 1];

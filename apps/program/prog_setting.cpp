@@ -381,7 +381,7 @@ int colour_command(uint16_t code, const uint8_t*& cursor, uint8_t* token, CalcVa
     if (formula != 0) {
         if (recur_formula_length(formula) != 0) {
             failed =
-                graph_colour_record_write(GRAPH_GRECUR_SIZE, formula, MCS_KIND_APPL_WORK, "GRECUR",
+                graph_colour_record_write(GRAPH_GRECUR_SIZE, formula, MCS_KIND_GRAPH_FUNC, "GRECUR",
                                           graph_grecur_defaults, static_cast<uint8_t>(colour));
         }
     } else if (gfunc_type_read(n) != 0) {
@@ -478,7 +478,6 @@ bool picture_has_vwindow(const FlsChar* path) {
 // BG-Pict "name" or BG-Pict n (1..20), optionally ",0" or ",1" (1 also takes the picture's
 // V-Window).
 int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value) {
-    if (exam_state.load() == 1) return prog_set_error(value, CALC_ERR_EXAM_MODE);
     tok_next(cursor, token);
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (token[0] == '"') {
@@ -498,6 +497,8 @@ int background_picture(const uint8_t*& cursor, uint8_t* token, CalcValue& value)
         tok_next(cursor, token);
     }
     if (end_or_syntax(token, value) == 0) return 0;
+    // The arguments are read first; the examination mode then refuses the command.
+    if (exam_state.load() == 1) return prog_set_error(value, CALC_ERR_EXAM_MODE);
     if (take_vwindow != 0) {
         // A file without a V-Window leaves the V-Window alone; one whose V-Window cannot be
         // written is a memory error.
@@ -637,7 +638,7 @@ int prog_exec_rnd(const uint8_t*& cursor, CalcValue& value, uint8_t* token) {
     }
     value = ans;
     if (value_error_code(ans) == 0 && prog_store_ans(ans) == 0) return 0;
-    tok_first(cursor, token);
+    // The dispatcher has read Rnd itself: what comes next is the statement's end.
     tok_next(cursor, token);
     return 1;
 }

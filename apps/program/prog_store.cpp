@@ -61,17 +61,30 @@ int scalar_element(const CalcValue& value) {
 }
 
 // A list number after List (reference) or List1..List6 in the buffer; the token after it read.
-int list_number(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& number) {
+// new_name: a quoted name that no list carries yet (the first empty list was taken for it), else
+// empty; the list made for it carries it as its sub-name (name_new_list).
+int list_number(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& number,
+                char* new_name) {
+    new_name[0] = 0;
     const uint16_t code = tok_code(token);
     if (code >= TOKEN_LIST1 && code <= TOKEN_LIST6) {
         number = code - TOKEN_LIST1 + 1;
         tok_next(cursor, token);
         return 1;
     }
-    char name[ITEM_NAME_ROOM] = {};
-    const int n = eval_parse_list_ref(token, cursor, 1, name, 1);
+    const int n = eval_parse_list_ref(token, cursor, 1, new_name, 1);
     if (n < 0) return fail(value, static_cast<uint16_t>(-n));
     number = n;
+    return 1;
+}
+
+// The list just made for a quoted name takes the name, so that the name finds it again.
+int name_new_list(int number, const char* new_name, CalcValue& value) {
+    if (new_name[0] == 0) return 1;
+    if (item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number,
+                              reinterpret_cast<const uint8_t*>(new_name)) != 0) {
+        return fail(value, CALC_ERR_MEMORY);
+    }
     return 1;
 }
 
@@ -108,11 +121,13 @@ int store_dim(const uint8_t*& cursor, uint8_t* token, CalcValue& value, ProgText
         int32_t count = 0;
         if (prog_arg_real_check(value, 0) == 0 || prog_arg_int(value, count, 999) == 0) return -1;
         int number = 0;
-        if (list_number(cursor, token, value, number) != 1) return -1;
+        char new_name[ITEM_NAME_ROOM] = {};
+        if (list_number(cursor, token, value, number, new_name) != 1) return -1;
         if (item_list_ensure(static_cast<uint16_t>(count), ITEM_LIST_CODE_CURRENT_FILE, number) !=
             0) {
             return fail(value, CALC_ERR_MEMORY);
         }
+        if (name_new_list(number, new_name, value) != 1) return 0;
         screen.output_kind = OUTPUT_TEXT;
         index = number;
         prog_graph_invalidate(1);
@@ -171,10 +186,14 @@ bool constant_index(const uint8_t*& cursor, uint8_t* token, int32_t& element) {
 // whole: the target was the whole list, not one element.
 int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& index, bool& whole) {
     int number = 0;
-    if (list_number(cursor, token, value, number) != 1) return -1;
+    char new_name[ITEM_NAME_ROOM] = {};
+    if (list_number(cursor, token, value, number, new_name) != 1) return -1;
     whole = token[0] != TOKEN_OPEN_INDEX;
     if (whole) {
-        if (value_kind(value) != VALUE_KIND_LIST) return fail(value, CALC_ERR_INVALID_TYPE);
+        if (value_kind(value) != VALUE_KIND_LIST) {
+            tok_back(cursor, token);  // the run stops on the target, in front of what follows
+            return fail(value, CALC_ERR_INVALID_TYPE);
+        }
         if (number == 0) return fail(value, CALC_ERR_INVALID_TYPE);
         if (tok_is_statement_end(token) == 0) return fail(value, CALC_ERR_SYNTAX);
         CalcValue list = value;
@@ -185,6 +204,7 @@ int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& in
         const uint8_t written = item_list_from_block(list, ITEM_LIST_CODE_CURRENT_FILE, number);
         forget_block(value);
         if (written != 0) return fail(value, CALC_ERR_MEMORY);
+        if (name_new_list(number, new_name, value) != 1) return 0;
         index = number;
         return 1;
     }
@@ -218,7 +238,13 @@ int store_list(const uint8_t*& cursor, uint8_t* token, CalcValue& value, int& in
     if (static_cast<uint32_t>(element) > length + 1u) {
         return fail(value, exists ? CALC_ERR_DIMENSION : CALC_ERR_ELEMENT_COUNT);
     }
-    if (!exists) written = item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
+    if (!exists) {
+        written = item_list_write_value(&value, ITEM_LIST_CODE_CURRENT_FILE, number, 0);
+        if (written == 0 && new_name[0] != 0) {
+            written = item_list_subname_set(ITEM_LIST_CODE_CURRENT_FILE, number,
+                                            reinterpret_cast<const uint8_t*>(new_name));
+        }
+    }
     if (written != 0) {
         // Clean-up of the half-made list. Every failed write, a full list's included, is a
         // Memory ERROR.

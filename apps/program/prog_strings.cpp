@@ -127,6 +127,12 @@ int apply_function(uint16_t function, uint8_t* out, StringStack& state, const ui
             tok_next(cursor, token);
             uint8_t second[PROG_STRING_BYTES] = {};
             if (prog_eval_string_expr(second, state, cursor, token, value) == 0) return 0;
+            // StrJoin's result stays below 255 bytes (a join with '+' may reach 255).
+            if (std::strlen(reinterpret_cast<char*>(first)) +
+                    std::strlen(reinterpret_cast<char*>(second)) >=
+                PROG_STRING_BYTES - 1) {
+                return prog_set_error(value, CALC_ERR_MEMORY);
+            }
             std::memcpy(out, first, PROG_STRING_BYTES);
             if (append_string(out, second, value) == 0) return 0;
             break;

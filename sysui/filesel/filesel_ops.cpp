@@ -85,7 +85,8 @@ bool name_char_allowed(KeyCode code, bool python) {
 struct InputScreen {
     int32_t title;
     char text[FILESEL_NAME_CHARS + 1];
-    int32_t cursor = 0;  // byte of the text the editor's cursor stands on
+    int32_t cursor = 0;      // byte of the text the editor's cursor stands on
+    InputProposal proposal;  // text holds a proposed name, which the first character replaces
     bool python = false;
     int32_t picture = -1;  // the screen's background picture, or -1 for white
     FkeyMenu menu;
@@ -137,8 +138,10 @@ int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* co
         const int kind = key_wait_ex(&code, 0, nullptr, 0, 1);
         const size_t length = std::strlen(in.text);
         if (kind == 1) {
-            if (name_char_allowed(code, in.python))
+            if (name_char_allowed(code, in.python)) {
+                in.proposal.before_char(text, &in.cursor);
                 in.cursor = input_insert_char(in.cursor, text, FILESEL_NAME_CHARS, code);
+            }
             continue;
         }
         if (code == KEY_CTRL_EXIT || code == KEY_CTRL_QUIT) {
@@ -147,7 +150,9 @@ int32_t input_run(InputScreen& in, bool (*accept)(InputScreen&, void*), void* co
         }
         if (code == KEY_CTRL_AC || code == KEY_CTRL_LEFT || code == KEY_CTRL_RIGHT ||
             code == KEY_CTRL_DEL) {
-            // AC puts the lock back before it clears the line.
+            // Editing keys keep a proposed name for editing. AC puts the lock back before it
+            // clears the line.
+            in.proposal.edited();
             if (code == KEY_CTRL_AC) (void)status_set_shift_state(lock);
             input_cursor_key(code, FILESEL_NAME_CHARS, text, &in.cursor, &scroll, 0);
         } else if (code == KEY_CTRL_EXE) {
@@ -307,6 +312,7 @@ int filesel_save_items(FlsChar* out, const char* default_name, const FlsChar* fo
         } else if (default_name != nullptr) {
             std::snprintf(in.text, sizeof in.text, "%.8s", default_name);
         }
+        in.proposal.standing = in.text[0] != 0;
     } else {
         in.title = in.python ? MSG_PYTHON_FILE_NAME : MSG_FOLV_NAME;
     }
@@ -480,6 +486,7 @@ int filesel_rename(BrowseList* list, const FlsChar* folder_path, int type, int d
     for (const char* p = e.long_name; *p != 0; ++p)
         printable = printable && static_cast<uint8_t>(*p) >= 32 && static_cast<uint8_t>(*p) <= 126;
     if (printable) std::snprintf(in.text, sizeof in.text, "%.8s", e.short_name);
+    in.proposal.standing = in.text[0] != 0;
     const int32_t key = input_run(in, rename_accept, &context);
     return context.ended ? KEY_CTRL_EXIT : key;
 }

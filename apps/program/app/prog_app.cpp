@@ -547,7 +547,6 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 (void)status_set_shift_state(0);
                 prog_run_from_list(&window);
                 status_clear_text(1);
-                fkey_reset_to_base();
                 register_bar(window);
                 break;
             case PROG_CMD_EDIT: {

@@ -31,6 +31,8 @@ constexpr int32_t MSG_RENAME = 246;
 constexpr int32_t MSG_SET_PASSWORD = 1906;
 constexpr int32_t MSG_UNLOCK_PASSWORD = 1907;
 constexpr int NAME_LIMIT = 8;
+// A script's name in the search: five characters, so that ".py" still fits eight.
+constexpr int SCRIPT_NAME_LIMIT = 5;
 constexpr uint16_t CHAR_BASEN_SIGN = 0xE5B5;
 
 // Codes of the new-program screen's function keys.
@@ -53,8 +55,9 @@ enum class Field { NAME, PASSWORD, SCRIPT };
 
 bool accepted(Field field, KeyCode c) {
     if (field == Field::SCRIPT) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '.';
+        const bool upper = c >= 'A' && c <= 'Z' && exam_state.load() != 1;
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || upper || c == '\'' || c == '~' ||
+               c == '{' || c == '}';
     }
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
     if (c == '\'' || c == '{' || c == '}' || c == '~') return true;
@@ -108,26 +111,34 @@ void draw_basen_sign(int on, int line) {
 }
 
 // One key of a field: characters and the editing keys are taken; any other control key is
-// answered. The field holds at most eight characters.
-int32_t field_key(uint8_t* text, int32_t& cursor, Field field, int line) {
+// answered. The field holds at most eight characters (five for a script's name); a proposal in
+// it gives way to the first character typed.
+int32_t field_key(uint8_t* text, int32_t& cursor, Field field, int line,
+                  InputProposal* proposal = nullptr) {
+    const int32_t limit = field == Field::SCRIPT ? SCRIPT_NAME_LIMIT : NAME_LIMIT;
     for (;;) {
         draw_field(text, cursor, field, line);
         fkey_draw_bar();
         KeyCode key = 0;
         if (key_wait_ex(&key, 0, nullptr, 0, 1) == 1) {
-            if (accepted(field, key)) cursor = input_insert_char(cursor, text, NAME_LIMIT, key);
+            if (accepted(field, key)) {
+                if (proposal != nullptr) proposal->before_char(text, &cursor);
+                cursor = input_insert_char(cursor, text, limit, key);
+            }
             continue;
         }
         int32_t scroll = 0;
         switch (key) {
             case KEY_CTRL_AC:
-                input_cursor_key(key, NAME_LIMIT, text, &cursor, &scroll, 0);
+                if (proposal != nullptr) proposal->edited();
+                input_cursor_key(key, limit, text, &cursor, &scroll, 0);
                 alpha_lock(field);
                 continue;
             case KEY_CTRL_LEFT:
             case KEY_CTRL_RIGHT:
             case KEY_CTRL_DEL:
-                input_cursor_key(key, NAME_LIMIT, text, &cursor, &scroll, 0);
+                if (proposal != nullptr) proposal->edited();
+                input_cursor_key(key, limit, text, &cursor, &scroll, 0);
                 continue;
             default:
                 return key;
@@ -285,6 +296,7 @@ int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int renam
                         int cancel_allowed, const char* old_name, char* new_name) {
     uint8_t text[2 * NAME_LIMIT + 1] = {};
     int32_t cursor = 0;
+    InputProposal proposal;
     if (rename != 0 && old_name != nullptr) {
         bool valid = true;
         for (const char* p = old_name; *p != 0; ++p) {
@@ -293,6 +305,7 @@ int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int renam
         if (valid) {
             std::strncpy(reinterpret_cast<char*>(text), old_name, NAME_LIMIT);
             cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<char*>(text)));
+            proposal.standing = text[0] != 0;
         } else {
             (void)err_raise(CALC_ERR_BAD_NAME);
         }
@@ -303,7 +316,7 @@ int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int renam
         if (rename != 0 && window->current != nullptr) {
             draw_basen_sign(window->current->mode == PROG_MODE_BASE, 1);
         }
-        const int32_t key = field_key(text, cursor, Field::NAME, 1);
+        const int32_t key = field_key(text, cursor, Field::NAME, 1, &proposal);
         const char* name = reinterpret_cast<const char*>(text);
         if (key == KEY_CTRL_EXIT) {
             if (cancel_allowed != 0) return PROG_LEFT;

@@ -187,7 +187,11 @@ void prog_run_from_list(ProgramListWindow* window) {
                     if (basen) break;
                     disp_fill_content_clipped(SCROLL_STRIP_LEFT, SCROLL_STRIP_TOP,
                                               SCROLL_STRIP_RIGHT, SCROLL_STRIP_BOTTOM, COLOR_WHITE);
-                    (void)vwin_screen(VWIN_SCREEN_NORMAL);
+                    // The screen the dual-graph setting names; its graph-and-table screen (3)
+                    // has the normal one.
+                    (void)vwin_screen(system_state.graph_dual_screen == 3
+                                          ? VWIN_SCREEN_NORMAL
+                                          : system_state.graph_dual_screen);
                     disp_fill_content(COLOR_WHITE);
                     prog_textscreen_redraw(screen);
                     break;

@@ -64,9 +64,9 @@ WidePath wide(const char* text) {
 }
 
 // "Complete!" (with the file's place when text is given), "Remove password protection", or the
-// protected-file box.
+// protected-file box; the messages from the column given.
 void message_dialog(const int32_t* messages, int count, const uint8_t* second_text = nullptr,
-                    const uint8_t* third_text = nullptr) {
+                    const uint8_t* third_text = nullptr, int32_t column = 1) {
     const int size = count + 1;
     const int opened = popup_open(size);
     text_cursor_hide();
@@ -76,7 +76,7 @@ void message_dialog(const int32_t* messages, int count, const uint8_t* second_te
         } else if (line == 3 && third_text != nullptr) {
             (void)popup_print_text(size, third_text, 1, line, 0, COLOR_BLACK, COLOR_WHITE);
         } else if (messages[line - 1] != 0) {
-            (void)popup_print_msg(messages[line - 1], size, 1, line);
+            (void)popup_print_msg(messages[line - 1], size, column, line);
         }
     }
     (void)popup_print_msg(MSG_PRESS_EXIT, size, 1, size);
@@ -503,7 +503,7 @@ int prog_textconv_dialog(int code, const char* text, const char* other_text, int
         }
         case PROG_TEXTCONV_PROTECTED: {
             const int32_t lines[] = {MSG_REMOVE_PASSWORD, MSG_PROTECTION, MSG_TRY_AGAIN, 0};
-            message_dialog(lines, 4);
+            message_dialog(lines, 4, nullptr, nullptr, 2);
             return 0;
         }
         case PROG_TEXTCONV_CHANGE_NAME:

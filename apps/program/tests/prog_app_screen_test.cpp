@@ -21,6 +21,7 @@
 #include "storage/mcs_items.h"
 #include "sysui/catalog.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/memmgr_popups.h"
 #include "sysui/status_bar.h"
 #include "testsupport/full_storage.h"
@@ -582,6 +583,42 @@ TEST_F(ProgramApp, MenuAndSetupTreesPutInTheirCommands) {
     shot("setup_last_page");
     ASSERT_TRUE(calc->type("F3 F6 F1 F1"));  // Plot/Line-Color; the first page again: ANGLE, Deg
     EXPECT_EQ(text_of("A"), "\xF7\x4D\xF7\x79\xDB\xF9\x99\xDA");
+}
+
+// The function keys of the bar shown now.
+FkeyMenu shown_bar() {
+    FkeyMenu bar{};
+    EXPECT_EQ(fkey_get_menu_items(fkey_effective_menu(), &bar), 1);
+    return bar;
+}
+
+// V-Window on a run's result opens the screen the dual-graph setting names: with graphs side by
+// side, the left-hand window's screen, whose F6 changes to the right-hand one.
+TEST_F(ProgramApp, VWindowAfterARunOpensTheScreenOfTheDualSetting) {
+    ASSERT_TRUE(store_program("A", "1"));
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    shot("result");
+    for (const uint8_t dual : {uint8_t{1}, uint8_t{3}}) {
+        system_state.graph_dual_screen = dual;  // the calculator waits for a key
+        ASSERT_TRUE(calc->type("SHIFT F3"));
+        shot("vwindow_" + std::to_string(dual));
+        EXPECT_EQ(shown_bar().items[5].label, dual == 1 ? 752 : 0) << int(dual);
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
+    system_state.graph_dual_screen = 0;
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A run started with EXE on the second menu page comes back to that page.
+TEST_F(ProgramApp, ARunFromTheSecondMenuPageComesBackToIt) {
+    ASSERT_TRUE(store_program("A", "1"));
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    EXPECT_EQ(shown_bar().items[0].label, 391);  // SEARCH
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(ans_as_int(), 1);
+    ASSERT_TRUE(calc->type("EXIT"));
+    shot("list");
+    EXPECT_EQ(shown_bar().items[0].label, 391);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/program/app/prog_app.h"
 #include "apps/program/tests/prog_test_support.h"
+#include "base/headless_host.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "sysui/fkey_menu.h"
 
 namespace {
 
@@ -167,6 +170,45 @@ TEST_F(ProgItems, NoScriptFolderMeansNoScripts) {
     EXPECT_EQ(py_item_count(nullptr), 0u);
     EXPECT_EQ(py_item_count("A.py"), 0u);
     EXPECT_NE(py_item_find("A"), 0);
+}
+
+// The search among scripts takes five characters (a script's name has five before ".py") and the
+// apostrophe and tilde of its symbol keys, in lower case.
+TEST_F(ProgItems, TheScriptSearchTakesFiveCharactersAndTheSymbols) {
+    ASSERT_EQ(mcs_folder_create("@PYTHON", nullptr), 0);
+    for (const char* name : {"aaa.py", "abcde.py", "~b.py"}) {
+        ASSERT_EQ(mcs_create_in_folder("@PYTHON", name, 4, nullptr), MCS_OK);
+    }
+    // The symbol keys as the script list registers them.
+    static constexpr FkeyMenu kSymbols = {
+        {{398, FKEY_KIND_CHAR, 0x27}, {400, FKEY_KIND_CHAR, 0x7E}}};
+    fkey_register_menu(2, &kSymbols);
+    const struct {
+        std::vector<const char*> keys;  // the typed name, EXE, and what a "Not Found" box takes
+        const char* found;
+    } cases[] = {
+        {{"XTT", "LOG", "LN", "SIN", "COS", "TAN", "EXE", "EXIT", "EXIT"}, "abcde.py"},
+        {{"F2", "LOG", "EXE", "EXIT", "EXIT"}, "~b.py"},
+    };
+    for (const auto& c : cases) {
+        ProgramListWindow w{};
+        prog_list_fill(nullptr, &w, 1, PROG_SOURCE_SCRIPTS);
+        std::vector<ScriptedKey> keys;
+        for (const char* key : c.keys) {
+            const std::vector<ScriptedKey> one = keys_named({key});
+            keys.insert(keys.end(), one.begin(), one.end());
+        }
+        HeadlessHost host;
+        host.set_key_sink(key_queue_host_put);
+        host.script_keys(keys);
+        host.attach();
+        (void)prog_search(&w, PROG_SOURCE_SCRIPTS);
+        host.detach();
+        ASSERT_NE(w.current, nullptr) << c.found;
+        EXPECT_STREQ(w.current->name, c.found);
+        prog_list_free(&w);
+        key_queue_clear();
+    }
 }
 
 }  // namespace

@@ -123,4 +123,19 @@ TEST_F(ProgNameScreens, UnlockWithAnEmptyFieldIsAMismatch) {
     EXPECT_EQ(password_of("A"), kNoPassword);
 }
 
+// RENAME proposes the program's name: the first character typed replaces it, while an editing
+// key first keeps it for changing.
+TEST_F(ProgNameScreens, TheProposedNameGivesWayToTheFirstCharacterTyped) {
+    ASSERT_TRUE(store_program("A", "7"));
+    ASSERT_TRUE(calc->type("F6 F2"));
+    shot("proposed");
+    ASSERT_TRUE(calc->type("LN SIN"));
+    shot("typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(text_of("CD"), "7");
+    EXPECT_EQ(text_of("A"), "<none>");
+    ASSERT_TRUE(calc->type("F6 F2 LEFT COS EXE"));  // CD, changed after LEFT
+    EXPECT_EQ(text_of("CED"), "7");
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ class ProgGraphSettings : public ProgTest {
         (void)recur_formula_delete(2);                   // bn: none
     }
     static uint8_t grecur(int n) {
-        return graph_colour_record_read(n, MCS_KIND_APPL_WORK, "GRECUR");
+        return graph_colour_record_read(n, MCS_KIND_GRAPH_FUNC, "GRECUR");
     }
     static bool formula_exists(int n) {
         uint32_t size = 0;
@@ -110,7 +110,7 @@ TEST_F(ProgGraphSettings, SetGColourWritesTheColourRecords) {
     };
     for (const Case& c : cases) {
         (void)mcs_delete_by_kind(MCS_KIND_GRAPH_FUNC, "GCOLOR");
-        (void)mcs_delete_by_kind(MCS_KIND_APPL_WORK, "GRECUR");
+        (void)mcs_delete_by_kind(MCS_KIND_GRAPH_FUNC, "GRECUR");
         const ProgRunResult r = run_program(c.program);
         EXPECT_EQ(r.error, 0) << c.program;
         EXPECT_EQ(graph_func_colour(c.function), c.function_colour) << c.program;

@@ -190,13 +190,35 @@ TEST_F(ProgSettings, RndRoundsTheAnswerByTheFormat) {
     system_state.display_format = 0x00;
 }
 
+// Rnd in the middle of a program: the statement after it runs.
+TEST_F(ProgSettings, RndIsFollowedByTheNextStatement) {
+    system_state.display_format = 0x31;  // Sci 1
+    const ProgRunResult r = run_program("9.6\nRnd:Ans+1->A\n5->B");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_TRUE(variable_is(0xC0, "10"));
+    EXPECT_TRUE(variable_is('A', "11"));
+    EXPECT_TRUE(variable_is('B', "5"));
+    system_state.display_format = 0x00;
+}
+
 // A setting command redraws the status bar at once; an expression statement leaves it alone.
+// Run as a line of the calculation screen, whose text screen leaves the status bar alone (in the
+// Program application the text screen whitens the whole display and marks the bar for the next
+// key wait): what the setting command drew stands at the end of the run.
 TEST_F(ProgSettings, SettingCommandRedrawsTheStatusBar) {
-    status_dirty = 1;
-    ASSERT_EQ(run_program("1+1").ok, 1);
-    EXPECT_EQ(status_dirty, 1);
-    ASSERT_EQ(run_program("Deg").ok, 1);
-    EXPECT_EQ(status_dirty, 0);
+    for (const char* line : {"1+1", "Deg"}) {
+        status_dirty = 1;
+        const std::string tokens = program_tokens(line);
+        const uint8_t* cursor = reinterpret_cast<const uint8_t*>(tokens.data());
+        ProgTextScreen screen{};
+        prog_textscreen_reset(screen, 0);
+        screen.output_row = 1;
+        CalcValue value{};
+        ASSERT_EQ(prog_run(&cursor, value, PROG_RUN_TEXT, screen, test_app_profile(FOLDER_RUNMAT)),
+                  1)
+            << line;
+        EXPECT_EQ(status_dirty, line[0] == 'D' ? 0 : 1) << line;
+    }
 }
 
 TEST_F(ProgCommunication, NoPartnerAnswers) {

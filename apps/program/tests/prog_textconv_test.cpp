@@ -22,6 +22,7 @@
 #include "sysui/choice_popup.h"
 #include "sysui/filesel/prog_filename.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/status_bar.h"
 #include "testsupport/lcd_png.h"
 #include "testsupport/test_output.h"
@@ -166,6 +167,26 @@ TEST_F(ProgTextconvScreens, DialogsShowTheirTextsAndAnswerTheirKeys) {
         ASSERT_EQ(shown.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         EXPECT_EQ(shown.get(), c.result) << c.code << " " << c.key;
     }
+}
+
+// "Remove password protection" stands from the second column of its popup.
+TEST_F(ProgTextconvScreens, TheProtectedDialogWritesFromTheSecondColumn) {
+    const uint64_t idle = host_->idle_count();
+    auto shown = std::async(std::launch::async, [] {
+        return prog_textconv_dialog(PROG_TEXTCONV_PROTECTED, nullptr, nullptr, 0);
+    });
+    ASSERT_TRUE(host_->wait_idle_after(idle, 10000));
+    save_png("textconv_protected_columns.png");
+    for (int32_t line = 1; line <= 3; ++line) {
+        const int32_t top = DISP_STATUS_ROWS + popup_text_y(5, line);
+        const int32_t bottom = top + TEXT_CELL_HEIGHT;
+        EXPECT_EQ(dark(popup_text_x(1) + 2, top, popup_text_x(2), bottom), 0) << line;
+        EXPECT_GT(dark(popup_text_x(2), top, popup_text_x(3), bottom), 0) << line;
+    }
+    const auto position = key_position_by_name("EXIT");
+    ASSERT_TRUE(position.has_value());
+    EXPECT_EQ(key_queue_host_put(position->column, position->row, 0), 1);
+    ASSERT_EQ(shown.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 // The progress popup fills its bar to current over total and closes at total 0.

@@ -213,6 +213,18 @@ TEST_F(StatCsv, SaveAsWritesTheListsAsColumns) {
     EXPECT_EQ(file("FILE1.csv"), "1,4\r\n2,5\r\n3,\r\n");
 }
 
+// The proposed name "FILE1" gives way to the name typed.
+TEST_F(StatCsv, SaveAsTakesTheNameTypedInPlaceOfTheProposal) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("F6 F6 F1 F2 F1"));  // CSV, SAVE-AS, this folder
+    ASSERT_TRUE(calc->type("LN SIN"));          // C D under the ALPHA lock
+    shot("name_typed");
+    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(file("CD.csv"), "1\r\n2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root / "FILE1CD.csv"));
+}
+
 // SAVE-AS on a storage that refuses the text: the box of a full storage, as the other saves show
 // it (no Memory ERROR), and no file.
 TEST_F(StatCsv, SaveAsOnAFullStorageShowsStorageMemoryFull) {
