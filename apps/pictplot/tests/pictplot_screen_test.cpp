@@ -29,6 +29,7 @@
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
@@ -319,6 +320,35 @@ TEST_F(PictPlotApp, StoreAndRecallOfColumns) {
     png("recall_after_no_data");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(length(1), 50);
+}
+
+// A recall that runs out of room half-way leaves the old column whole, and the other lists
+// with it: the Memory ERROR box, then the List screen with the points as they were.
+TEST_F(PictPlotApp, RecallWithoutRoomKeepsTheOldColumn) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    std::string before[4];
+    for (int list = 0; list < 4; ++list) {
+        ASSERT_GT(length(list), 0) << list;
+        for (uint32_t n = 1; n <= length(list); ++n) before[list] += hex(element(list, n));
+    }
+    ASSERT_EQ(item_list_create_filled(valuetest::val("7"), ITEM_LIST_CODE_CURRENT_FILE, 5, 50), 0);
+    // RECALL (second page) of List 5 into X, with room for a few of its 50 elements only.
+    ASSERT_TRUE(calc->type("F6 F5 5 EXE"));
+    leave_main_memory_free(200);
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("recall_no_room_list");
+    (void)mcs_delete_in_folder("@APLWORK", "FILLER");
+    for (int list = 0; list < 4; ++list) {
+        std::string after;
+        for (uint32_t n = 1; n <= length(list); ++n) after += hex(element(list, n));
+        EXPECT_EQ(after, before[list]) << "list " << list;
+    }
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    EXPECT_EQ(pictplot_state->len_x, 2);
 }
 
 TEST_F(PictPlotApp, GraphScreenShowsThePointsAgainstTime) {
