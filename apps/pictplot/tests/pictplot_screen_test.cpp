@@ -162,6 +162,32 @@ TEST_F(PictPlotApp, ListShowsThePointsAndTakesTypedValues) {
     EXPECT_EQ(pictplot_state->point_count, 3);
 }
 
+// The List screen starts with the graphs' layer of the planes and the point layers empty (0xFF):
+// the points may change there, and what was drawn over them goes.
+TEST_F(PictPlotApp, ListEmptiesTheGraphAndPointLayers) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    ASSERT_NE(pictplot_state->gctx, nullptr);
+    uint8_t* graphs = pictplot_state->gctx->plane;
+    const uint8_t* points = pictplot_state->plane_copy;
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_NE(points, nullptr);
+    auto empty = [](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (p[i] != 0xFF) return false;
+        }
+        return true;
+    };
+    // A graph drawn over the points stands in the first layer; the markers in the point layer.
+    std::memset(graphs + 100 * 192, 0x11, 192);
+    ASSERT_FALSE(empty(points, PICT_PLANE_BYTES));
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    EXPECT_TRUE(empty(graphs, 0x9000));
+    EXPECT_TRUE(empty(points, PICT_PLANE_BYTES));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("list_left");
+}
+
 TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
     bool ok = false;
     (void)write_test_series("SER.jb3", 4, 384, 192, &ok);
