@@ -679,6 +679,40 @@ TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
     EXPECT_EQ(text_of(1), std::vector<uint8_t>(kText, 'A'));
 }
 
+// A stored text longer than a function takes is cut to its first 255 bytes (256 with its 0), and
+// the next function's text starts behind its 0, not inside it.
+TEST_F(DynaApp, RecallCutsALongTextAndFindsTheNextOne) {
+    const DynaCond defaults{gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, 2, 0, 0};
+    constexpr uint32_t kLong = 300;
+    std::vector<uint8_t> record(964 + kLong + 1 + 2 + 18 + 532, 0);
+    record[14] = 20;
+    std::memcpy(record.data() + 16, &defaults, sizeof defaults);
+    VWindow vwin{};
+    graph_vwin_preset(vwin, 304);
+    graph_vwin_t_defaults(vwin);
+    std::memcpy(record.data() + 732, &vwin, sizeof vwin);
+    for (int n = 0; n < 20; ++n) {
+        record[864 + n] = 1;
+        record[884 + 4 * n] = GFUNC_TYPE_Y & 0xFF;
+        record[884 + 4 * n + 1] = GFUNC_TYPE_Y >> 8;
+        record[884 + 4 * n + 2] = n == 1 ? GFUNC_SELECT_DYNA : 0;
+        record[884 + 4 * n + 3] = 2;
+    }
+    // Function 1: 300 X tokens; function 2: "B"; functions 3..20 empty.
+    std::memset(record.data() + 964, 0x90, kLong);
+    record[964 + kLong + 1] = 'B';
+    (void)mcs_folder_create(FOLDER_DYNA, nullptr);
+    ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", static_cast<uint32_t>(record.size()),
+                                   record.data()),
+              MCS_OK);
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_long_text");
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>(GFUNC_TEXT_MAX - 1, 0x90));
+    EXPECT_EQ(text_of(2), bytes_of("B"));
+    EXPECT_EQ(gfunc_item_ptr(3), nullptr);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+}
+
 TEST_F(DynaApp, MoreThanFiveLettersScrollAndWrap) {
     line_family();
     // Y2 = CX + D, Y3 = EX + F, selected for the animation: six letters A..F.
