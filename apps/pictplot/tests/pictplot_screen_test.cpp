@@ -492,6 +492,23 @@ TEST_F(PictPlotApp, RegressionOverThePoints) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// The arrows move the window under a drawn regression, which is drawn again in the new window
+// (its line moves with the points: 36 columns left after RIGHT).
+TEST_F(PictPlotApp, ScrollingRedrawsTheRegression) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    ASSERT_TRUE(calc->type("EXIT RIGHT"));
+    png("regression_scrolled");
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    int black = 0;
+    for (int y = 125; y <= 129; ++y) {
+        for (int x = 127 - 36; x <= 131 - 36; ++x) black += calc->pixel(x, 24 + y) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(black, 0);
+}
+
 TEST_F(PictPlotApp, RegressionNeedsATimeForEveryPoint) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE EXIT"));
