@@ -100,6 +100,26 @@ TEST_F(PictPlotApp, PlotPlacesPointsAndUndoGivesThemBack) {
     EXPECT_GT(magenta(66 - 9, 24 + 158 - 9, 66 + 9, 24 + 158 + 9), 10);
 }
 
+// A point that finds no room shows the Memory ERROR box and Plot mode goes on, the lists as
+// they were.
+TEST_F(PictPlotApp, PlotWithoutRoomStaysInPlotMode) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE"));
+    ASSERT_EQ(pictplot_state->point_count, 1);
+    leave_main_memory_free(24);
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("plot_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pictplot_state->mode, PICT_MODE_PLOT);
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    for (int list = 0; list < 4; ++list) EXPECT_EQ(length(list), 1) << list;
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), 0);
+    // Room again: the next EXE plots the second point.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(PictPlotApp, PointerStaysInsideThePicture) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 7"));
