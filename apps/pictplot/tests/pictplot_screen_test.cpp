@@ -529,6 +529,20 @@ TEST_F(PictPlotApp, ScrollingRedrawsTheRegression) {
     EXPECT_GT(black, 0);
 }
 
+// Points moved in Edit mode: the regression drawn from where they stood goes when EXIT leaves.
+TEST_F(PictPlotApp, EditMovesDropTheRegression) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    // EDIT without a move keeps it.
+    ASSERT_TRUE(calc->type("EXIT OPTN F6 F3 EXIT"));
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    ASSERT_TRUE(calc->type("OPTN F6 F3 EXE RIGHT RIGHT EXE EXIT"));
+    png("edit_moved_regression");
+    EXPECT_EQ(pictplot_state->reg_drawn, 0);
+}
+
 TEST_F(PictPlotApp, RegressionNeedsATimeForEveryPoint) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE EXIT"));
