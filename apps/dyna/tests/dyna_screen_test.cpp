@@ -973,3 +973,27 @@ TEST_F(DynaApp, SpeedKeysShowTheSpeedSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+// Linear input: deleting a parametric function whose slot type is Y= makes it one line; the
+// cursor goes to that line and the page stays where it was (it starts at Yt2 here).
+TEST_F(DynaApp, LinearDeleteKeepsThePage) {
+    calc.reset();
+    start(true);
+    ASSERT_TRUE(calc->type("F3 F3"));
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE 7 EXE 8 EXE"));
+    ASSERT_TRUE(calc->type("F3 F1"));
+    // From Y5 up to Yt2 (the page scrolls with the cursor), then down to Yt3 on the third row.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP DOWN DOWN"));
+    png("linear_delete_before");
+    ASSERT_GT(count(*calc, 0, 24 + 72, 287, 24 + 95, COLOR_GREEN), 3000);
+    ASSERT_TRUE(calc->type("DEL F1"));
+    png("linear_delete_after");
+    EXPECT_EQ(gfunc_item_ptr(3), nullptr);
+    // Y3 is the second row, highlighted in its colour; Yt2 still the first.
+    EXPECT_GT(count(*calc, 0, 24 + 48, 287, 24 + 71, COLOR_GREEN), 3000);
+    EXPECT_GT(count(*calc, 0, 24 + 24, 60, 24 + 47, COLOR_RED), 20);
+}
+
+}  // namespace
