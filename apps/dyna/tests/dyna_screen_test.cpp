@@ -636,14 +636,14 @@ TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {
     png("recall_nothing");
 }
 
-TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
-    // A record whose only text runs into the background link without its 0, and a count of
-    // functions far above twenty.
-    const DynaCond defaults{gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, 1, 0, 0};
-    constexpr uint32_t kText = 12;
-    std::vector<uint8_t> record(964 + kText + 532, 0);
-    record[14] = 0xFF;
-    record[15] = 0x7F;
+// A D_MEM record of size bytes up to its texts: the function count, the conditions (Start 1,
+// End 5, Step 1, Stop&Go, the dynamic variable letter), the preset V-Window, blue, and twenty Y=
+// headers of normal style, those of the bits of selected (bit n - 1 for function n) selected.
+std::vector<uint8_t> dmem_head(size_t size, uint16_t count, uint16_t letter, uint32_t selected) {
+    std::vector<uint8_t> record(size, 0);
+    std::memcpy(record.data() + 14, &count, sizeof count);
+    const DynaCond defaults{
+        gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, letter, 0, 0};
     std::memcpy(record.data() + 16, &defaults, sizeof defaults);
     VWindow vwin{};
     graph_vwin_preset(vwin, 304);
@@ -653,16 +653,29 @@ TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
         record[864 + n] = 1;
         record[884 + 4 * n] = GFUNC_TYPE_Y & 0xFF;
         record[884 + 4 * n + 1] = GFUNC_TYPE_Y >> 8;
-        record[884 + 4 * n + 2] = GFUNC_SELECT_DYNA;
+        record[884 + 4 * n + 2] = (selected >> n & 1) != 0 ? GFUNC_SELECT_DYNA : 0;
         record[884 + 4 * n + 3] = 2;
     }
-    std::memset(record.data() + 964, 'A', kText);
-    // The link: a path without its end fills the whole 532 bytes.
-    std::memset(record.data() + 964 + kText, 'Q', 532);
+    return record;
+}
+
+// The record as the item D_MEM of @DYNA.
+void dmem_put(const std::vector<uint8_t>& record) {
     (void)mcs_folder_create(FOLDER_DYNA, nullptr);
     ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", static_cast<uint32_t>(record.size()),
                                    record.data()),
               MCS_OK);
+}
+
+TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
+    // A record whose only text runs into the background link without its 0, and a count of
+    // functions far above twenty.
+    constexpr uint32_t kText = 12;
+    std::vector<uint8_t> record = dmem_head(964 + kText + 532, 0x7FFF, 1, 0xFFFFF);
+    std::memset(record.data() + 964, 'A', kText);
+    // The link: a path without its end fills the whole 532 bytes.
+    std::memset(record.data() + 964 + kText, 'Q', 532);
+    dmem_put(record);
     ASSERT_TRUE(calc->type("F6"));
     png("recall_malformed");
     EXPECT_FALSE(box_shown());
@@ -682,29 +695,13 @@ TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
 // A stored text longer than a function takes is cut to its first 255 bytes (256 with its 0), and
 // the next function's text starts behind its 0, not inside it.
 TEST_F(DynaApp, RecallCutsALongTextAndFindsTheNextOne) {
-    const DynaCond defaults{gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, 2, 0, 0};
     constexpr uint32_t kLong = 300;
-    std::vector<uint8_t> record(964 + kLong + 1 + 2 + 18 + 532, 0);
-    record[14] = 20;
-    std::memcpy(record.data() + 16, &defaults, sizeof defaults);
-    VWindow vwin{};
-    graph_vwin_preset(vwin, 304);
-    graph_vwin_t_defaults(vwin);
-    std::memcpy(record.data() + 732, &vwin, sizeof vwin);
-    for (int n = 0; n < 20; ++n) {
-        record[864 + n] = 1;
-        record[884 + 4 * n] = GFUNC_TYPE_Y & 0xFF;
-        record[884 + 4 * n + 1] = GFUNC_TYPE_Y >> 8;
-        record[884 + 4 * n + 2] = n == 1 ? GFUNC_SELECT_DYNA : 0;
-        record[884 + 4 * n + 3] = 2;
-    }
+    // Only function 2 selected.
+    std::vector<uint8_t> record = dmem_head(964 + kLong + 1 + 2 + 18 + 532, 20, 2, 1u << 1);
     // Function 1: 300 X tokens; function 2: "B"; functions 3..20 empty.
     std::memset(record.data() + 964, 0x90, kLong);
     record[964 + kLong + 1] = 'B';
-    (void)mcs_folder_create(FOLDER_DYNA, nullptr);
-    ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", static_cast<uint32_t>(record.size()),
-                                   record.data()),
-              MCS_OK);
+    dmem_put(record);
     ASSERT_TRUE(calc->type("F6"));
     png("recall_long_text");
     EXPECT_EQ(text_of(1), std::vector<uint8_t>(GFUNC_TEXT_MAX - 1, 0x90));

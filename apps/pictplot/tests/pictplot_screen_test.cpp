@@ -515,11 +515,8 @@ TEST_F(PictPlotApp, RegressionOverThePoints) {
 // The arrows move the window under a drawn regression, which is drawn again in the new window
 // (its line moves with the points: 36 columns left after RIGHT).
 TEST_F(PictPlotApp, ScrollingRedrawsTheRegression) {
-    open_picture();
-    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
-    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
-    ASSERT_EQ(pictplot_state->reg_drawn, 1);
-    ASSERT_TRUE(calc->type("EXIT RIGHT"));
+    points_with_regression();
+    ASSERT_TRUE(calc->type("RIGHT"));
     png("regression_scrolled");
     EXPECT_EQ(pictplot_state->reg_drawn, 1);
     int black = 0;
@@ -531,12 +528,9 @@ TEST_F(PictPlotApp, ScrollingRedrawsTheRegression) {
 
 // Points moved in Edit mode: the regression drawn from where they stood goes when EXIT leaves.
 TEST_F(PictPlotApp, EditMovesDropTheRegression) {
-    open_picture();
-    ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
-    ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
-    ASSERT_EQ(pictplot_state->reg_drawn, 1);
+    points_with_regression();
     // EDIT without a move keeps it.
-    ASSERT_TRUE(calc->type("EXIT OPTN F6 F3 EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F6 F3 EXIT"));
     EXPECT_EQ(pictplot_state->reg_drawn, 1);
     ASSERT_TRUE(calc->type("OPTN F6 F3 EXE RIGHT RIGHT EXE EXIT"));
     png("edit_moved_regression");
