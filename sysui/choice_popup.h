@@ -108,6 +108,7 @@ constexpr uint16_t popup_grey(int32_t a) {
 // ---- Select Number --------------------------------------------------------------------------
 
 // "Select Number": a popup with messages 438 and 439 and the prompt; a number 0..9 typed on its
-// third line. The number, -1 after EXIT, -2 after QUIT. (Zurevoz Azod and the 3D graph ask
-// the digits of Fix and Sci with it.)
+// third line. The number, -1 after EXIT, -2 after QUIT. The number input waits for digits and
+// takes no first key, so no refused first key is ever answered; callers take any negative
+// answer as a cancel. (Zurevoz Azod and the 3D graph ask the digits of Fix and Sci with it.)
 int pictplot_number_popup(int32_t prompt);

@@ -45,21 +45,37 @@ N one_minus_e2() {
     return sub(num(1), sq(coef('E')));
 }
 
-// A square-root case: count from the radicand's sign, the result centre ∓ scale·√radicand.
-int root_case(const N& radicand, const N& centre, const N& scale, int k, N& out, int& count) {
-    if (number_is_error(radicand)) return CONIC_RANGE;
-    const int negative = cn_rel(radicand, NUMOP_LT, cn_zero());
+// A square-root case: the count from the sign of test (negative: not found; zero: the one
+// tangent point; positive: two), and result k from at(∓√radicand), k 1 taking the negative root
+// (the tangent point from at(0)).
+template <typename At>
+int root_case(const N& test, const N& radicand, At at, int k, N& out, int& count) {
+    if (number_is_error(test)) return CONIC_RANGE;
+    const int negative = cn_rel(test, NUMOP_LT, cn_zero());
     if (negative < 0) return CONIC_RANGE;
     if (negative == 1) return CONIC_NOT_FOUND;
-    if (cn_is_zero(radicand)) {
+    if (cn_is_zero(test)) {
         count = 1;
-        out = centre;
+        out = at(cn_zero());
         return CONIC_OK;
     }
     count = 2;
-    const N d = mul(scale, root(radicand));
-    out = k == 1 ? sub(centre, d) : add(centre, d);
+    const N r = root(radicand);
+    out = at(k == 1 ? neg(r) : r);
     return CONIC_OK;
+}
+
+// The intercepts centre ∓ scale·√ (centre ∓ √ without a scale).
+auto around(const N& centre) {
+    return [centre](const N& r) { return add(centre, r); };
+}
+auto around(const N& centre, const N& scale) {
+    return [centre, scale](const N& r) { return add(centre, mul(scale, r)); };
+}
+
+// The square of the linear coefficient less A times the constant one times 4.
+N discriminant(const N& a, const N& linear, const N& constant) {
+    return sub(sq(linear), mul(mul(a, constant), num(4)));
 }
 
 int x_intercept(int code, int k, N& x, int& count) {
@@ -73,24 +89,26 @@ int x_intercept(int code, int k, N& x, int& count) {
     } else if (code == 2) {
         x = coef('C');
     } else if (in(code, {3, 34})) {
-        return root_case(neg(div(kk, a)), h, one, k, x, count);
+        return root_case(neg(mul(a, kk)), neg(div(kk, a)), around(h), k, x, count);
     } else if (in(code, {5, 35})) {
-        return root_case(sub(sq(coef('R')), sq(kk)), h, one, k, x, count);
+        const N r2 = sub(sq(coef('R')), sq(kk));
+        return root_case(r2, r2, around(h), k, x, count);
     } else if (code == 4 || code == 6) {
-        const N last = coef(code == 4 ? 'C' : 'D');
+        // (−B ∓ √(B² − 4AC)) ÷ (2A), D in place of C for form 6.
+        const N d = discriminant(a, b, coef(code == 4 ? 'C' : 'D'));
         const N two_a = mul(num(2), a);
-        return root_case(sub(sq(b), mul(mul(a, last), num(4))), neg(div(b, two_a)), div(one, two_a),
-                         k, x, count);
+        return root_case(
+            d, d, [&](const N& r) { return div(add(neg(b), r), two_a); }, k, x, count);
     } else if (in(code, {7, 36})) {
-        const N r = sub(sq(b), sq(kk));
-        return root_case(div(r, sq(b)), h, a, k, x, count);
+        return root_case(sub(sq(b), sq(kk)), sub(one, div(sq(kk), sq(b))), around(h, a), k, x,
+                         count);
     } else if (in(code, {8, 37})) {
         count = 2;
         const N d = mul(a, root(add(one, div(sq(kk), sq(b)))));
         x = k == 1 ? sub(h, d) : add(h, d);
     } else if (in(code, {9, 38})) {
-        const N r = sub(sq(kk), sq(a));
-        return root_case(div(r, sq(a)), h, b, k, x, count);
+        return root_case(sub(sq(kk), sq(a)), sub(div(sq(kk), sq(a)), one), around(h, b), k, x,
+                         count);
     } else {
         return CONIC_NO_RESULT;
     }
@@ -104,23 +122,28 @@ int y_intercept(int code, int k, N& y, int& count) {
     const N kk = coef('K');
     const N one = num(1);
     if (in(code, {1, 33})) {
-        return root_case(neg(div(h, a)), kk, one, k, y, count);
+        // A·H above 0: no intercept.
+        return root_case(neg(mul(a, h)), neg(div(h, a)), around(kk), k, y, count);
     } else if (in(code, {5, 35})) {
-        return root_case(sub(sq(coef('R')), sq(h)), kk, one, k, y, count);
+        const N r2 = sub(sq(coef('R')), sq(h));
+        return root_case(r2, r2, around(kk), k, y, count);
     } else if (code == 2 || code == 6) {
+        // (−B ∓ √(B² − 4AC)) ÷ (2A); for form 6 C and D in place of B and C.
         const N lin = code == 2 ? b : coef('C');
-        const N last = coef(code == 2 ? 'C' : 'D');
+        const N d = discriminant(a, lin, coef(code == 2 ? 'C' : 'D'));
         const N two_a = mul(num(2), a);
-        return root_case(sub(sq(lin), mul(mul(a, last), num(4))), neg(div(lin, two_a)),
-                         div(one, two_a), k, y, count);
+        return root_case(
+            d, d, [&](const N& r) { return div(add(neg(lin), r), two_a); }, k, y, count);
     } else if (in(code, {3, 34})) {
         y = add(mul(a, sq(h)), kk);
     } else if (code == 4) {
         y = coef('C');
     } else if (in(code, {7, 36})) {
-        return root_case(div(sub(sq(a), sq(h)), sq(a)), kk, b, k, y, count);
+        return root_case(sub(sq(a), sq(h)), sub(one, div(sq(h), sq(a))), around(kk, b), k, y,
+                         count);
     } else if (in(code, {8, 37})) {
-        return root_case(div(sub(sq(h), sq(a)), sq(a)), kk, b, k, y, count);
+        return root_case(sub(sq(h), sq(a)), sub(div(sq(h), sq(a)), one), around(kk, b), k, y,
+                         count);
     } else if (in(code, {9, 38})) {
         count = 2;
         const N d = mul(a, root(add(one, div(sq(h), sq(b)))));

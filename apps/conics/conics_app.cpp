@@ -335,7 +335,8 @@ bool settings_key(KeyCode k, int code) {
     }
     if (k == KEY_CTRL_VWINDOW) {
         disp_fill_content(COLOR_WHITE);
-        if (vwin_screen(0) != 0) graph_work_reset();
+        // 0: the V-Window changed.
+        if (vwin_screen(0) == 0) graph_work_reset();
         return true;
     }
     if (k == KEY_CTRL_SETUP) {

@@ -185,7 +185,15 @@ struct DynaList {
         const uint16_t before = gfunc_effective_type(n);
         if (gfunc_delete_confirm(n) != 0) return;
         invalidate();
-        if (gfunc_effective_type(n) != before) relayout();
+        if (gfunc_effective_type(n) != before) {
+            // The function's first line takes the cursor; the page keeps its place unless its
+            // top line was on the function.
+            gfunc_cursor_from_type(cursor);
+            if (linear) {
+                if (page.function == n) page = {n, 1};
+                gfunc_list_move_cursor(cursor, page, 0, 1);
+            }
+        }
         if (graph_func_colour(n) != graph_gcolor_defaults[n - 1] &&
             graph_func_colour_write(n, graph_gcolor_defaults[n - 1]) != 0) {
             (void)err_raise(CALC_ERR_MEMORY);

@@ -203,12 +203,15 @@ int dyna_recall(DynaCond& cond) {
     for (int n = 1; n <= functions && at < texts_end; ++n) {
         uint8_t text[GFUNC_TEXT_MAX + 1] = {};
         uint32_t k = 0;
-        while (at + k < texts_end && k < GFUNC_TEXT_MAX && record[at + k] != 0) {
+        // At most 256 bytes with the 0, as a function item takes.
+        while (at + k < texts_end && k < GFUNC_TEXT_MAX - 1 && record[at + k] != 0) {
             text[k] = record[at + k];
             ++k;
         }
-        // The next text starts behind this one's 0 (a cut text behind its last byte read).
-        at += k + 1;
+        // A text longer than a function takes is cut; the next one starts behind this one's 0.
+        uint32_t end = at + k;
+        while (end < texts_end && record[end] != 0) ++end;
+        at = end + 1;
         if (text[0] == 0) continue;
         const int restored =
             gfunc_item_restore(text, n, record + kHeadersAt + kHeaderBytes * (n - 1));

@@ -438,10 +438,9 @@ int32_t command(PictPlotState& s, int32_t key, bool& reopen) {
         case KEY_CTRL_LEFT:
         case KEY_CTRL_RIGHT:
             (void)pictplot_vwin_store_picture_view(s);
+            // Scrolled: the picture's window from VWIN, the graphs over it drawn again there.
             if (graph_scroll_view(kScrollDots, key) == 0) {
-                (void)pictplot_views_from_vwin(s);
-                pictplot_graph_reset(s);
-                redraw_all(s);
+                (void)pictplot_screen_refresh(app.ctx, s, 0);
             }
             return 0;
         case PICT_CMD_DEFG: {

@@ -358,6 +358,8 @@ int pictplot_edit_mode(PictPlotState& state) {
             if (open) {
                 pictplot_menu_base(0);
             } else {
+                // The graphs drawn over the points were computed from where the points stood.
+                if (e.moves > 0) pictplot_graph_reset(state);
                 result = PICT_RESULT_EXIT;
                 break;
             }

@@ -559,6 +559,13 @@ int pictplot_list_screen(PictPlotState& s) {
         PictListCursor c{};
         s.flags |= PICT_FLAG_LIST_SEEN;
         if (s.point_count == 0) s.has_points = 0;
+        // The points may change here: the graphs drawn over them (the first layer of the graph
+        // planes) and the point layers are emptied; a regression run from this screen draws
+        // alone, and the picture screen draws the points again.
+        if (s.gctx != nullptr && s.gctx->plane != nullptr) {
+            std::memset(s.gctx->plane, 0xFF, PICT_LAYER_BYTES);
+        }
+        if (s.plane_copy != nullptr) std::memset(s.plane_copy, 0xFF, PICT_PLANE_BYTES);
         int32_t pending = 0;
         bool keep_value_line = false;
         for (;;) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "apps/pictplot/pictplot_file.h"
+#include "apps/pictplot/pictplot_list.h"
 #include "apps/pictplot/pictplot_points.h"
 #include "apps/pictplot/pictplot_screen.h"
 #include "apps/pictplot/pictplot_status.h"
@@ -110,7 +111,8 @@ void lists_cut(PictPlotState& state) {
     pictplot_lengths_update(state);
 }
 
-// Adds a point at the pointer. 0, or 4 after the Memory ERROR box.
+// Adds a point at the pointer. 0, or 4 after the Memory ERROR box when a list could not be
+// made (a write that fails shows the box and leaves the lists as they were; Plot mode goes on).
 int plot_point(Plot& p) {
     PictPlotState& s = p.state;
     p.undone = false;
@@ -129,11 +131,16 @@ int plot_point(Plot& p) {
         if (p.undo.existed[i]) (void)pictplot_list_get(kAll[i], n, p.undo.old[i]);
         p.undo.written[i] = values[i];
     }
+    if (pictplot_lists_ensure() != 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return CALC_ERR_MEMORY;
+    }
     for (int i = 0; i < kLists; ++i) {
         if (pictplot_list_put(kAll[i], n, values[i]) != 0) {
             (void)err_box(CALC_ERR_MEMORY, 1);
             lists_cut(s);
-            return CALC_ERR_MEMORY;
+            redraw(p);
+            return 0;
         }
     }
     s.point_count = static_cast<uint16_t>(n);

@@ -46,5 +46,6 @@ enum PictCommand : int32_t {
 constexpr int PICT_RESULT_EXIT = -2;
 constexpr int PICT_RESULT_QUIT = -1;
 
-// Runs Plot mode: -2 (EXIT), -1 (QUIT), 10009 (EDIT chosen) or 4 (a list could not be made).
+// Runs Plot mode: -2 (EXIT), -1 (QUIT), 10009 (EDIT chosen) or 4 (a list could not be made; a
+// point without room only shows the Memory ERROR box).
 int pictplot_plot_mode(PictPlotState& state);

@@ -381,8 +381,9 @@ const Model kModels[] = {
 };
 
 constexpr uint32_t kTypeYEquals = 0x100;
+// The regression's entry: a thin line named by its (empty) label text, blue.
 constexpr uint8_t kRegressionStyle = GRAPH_STYLE_THIN;
-constexpr uint8_t kRegressionColour = 13;
+constexpr uint8_t kRegressionColour = COLOR_BLUE;
 constexpr uint8_t kSelectPictPlot = 0x08;
 
 }  // namespace
@@ -552,7 +553,9 @@ int pictplot_overlay_table(const PictPlotState& state, GraphContext& ctx) {
     regression.flags = kTypeYEquals;
     regression.style = kRegressionStyle;
     regression.colour = kRegressionColour;
-    regression.form = GRAPH_FORM_Y;
+    // The graph engine keeps no separate flag for a regression graph: the entry's form and its
+    // place at the head of the table say what it is.
+    regression.form = GRAPH_FORM_LABELLED;
     regression.var_kind = GRAPH_VAR_XY;
     regression.label = GRAPH_NO_TEXT;
     table.entries[0] = regression;

@@ -89,6 +89,53 @@ void menu_for_line(const Screen& s) {
     pictplot_menu_base(s.active == axis_line(s) ? 1 : 0);
 }
 
+// The four point lists and their counts as they stood before a recall. A recall that cannot
+// finish (no room for the whole column, or an element that cannot be read) puts them back, so
+// that the old column is never left cut short and the other lists never lose elements to the
+// trimming after a failed write.
+struct PointListsKept {
+    uint16_t length[4];
+    BcdNumber values[4][ITEM_LIST_MAX_ELEMENTS];
+    uint16_t point_count, len_x, len_y, len_t;
+    int32_t has_points;
+};
+PointListsKept kept_lists;
+
+constexpr PictList kPointLists[4] = {PICT_LIST_X, PICT_LIST_Y, PICT_LIST_T, PICT_LIST_COLOUR};
+
+void lists_keep(const PictPlotState& state) {
+    for (PictList which : kPointLists) {
+        uint16_t n = 0;
+        const uint16_t length = pictplot_list_length(which);
+        while (n < length && pictplot_list_get(which, n + 1u, kept_lists.values[which][n]) == 0) {
+            ++n;
+        }
+        kept_lists.length[which] = n;
+    }
+    kept_lists.point_count = state.point_count;
+    kept_lists.len_x = state.len_x;
+    kept_lists.len_y = state.len_y;
+    kept_lists.len_t = state.len_t;
+    kept_lists.has_points = state.has_points;
+}
+
+// The kept lists written back. They took this room before, and the failed recall has given
+// back what it took.
+void lists_put_back(PictPlotState& state) {
+    for (PictList which : kPointLists) {
+        (void)item_list_delete(ITEM_LIST_CODE_PGRAPH, which);
+        (void)item_list_create(ITEM_LIST_CODE_PGRAPH, which, 0);
+        for (uint16_t n = 0; n < kept_lists.length[which]; ++n) {
+            if (pictplot_list_put(which, 0, kept_lists.values[which][n]) != 0) break;
+        }
+    }
+    state.point_count = kept_lists.point_count;
+    state.len_x = kept_lists.len_x;
+    state.len_y = kept_lists.len_y;
+    state.len_t = kept_lists.len_t;
+    state.has_points = kept_lists.has_points;
+}
+
 }  // namespace
 
 int pictplot_list_number_input(int32_t first_key, int32_t line, int32_t& value) {
@@ -160,18 +207,27 @@ int pictplot_list_recall(PictPlotState& state, int axis, int list, PictListCurso
         return kNotRealNumber;
     }
     const PictList to = list_of_axis(axis);
+    lists_keep(state);
     pictplot_list_delete(to);
     if (item_list_create(ITEM_LIST_CODE_PGRAPH, to, 0) != 0) {
         (void)err_box(CALC_ERR_MEMORY, 1);
-        pictplot_lists_trim(state);
+        lists_put_back(state);
         return CALC_ERR_MEMORY;
     }
     for (uint32_t i = 1; i <= m; ++i) {
         CalcValue value{};
-        if (item_list_read_pair(value, ITEM_LIST_CODE_CURRENT_FILE, list, i) != 0) break;
+        if (item_list_read_pair(value, ITEM_LIST_CODE_CURRENT_FILE, list, i) != 0) {
+            (void)err_box(CALC_ERR_MEMORY, 1);
+            lists_put_back(state);
+            return CALC_ERR_MEMORY;
+        }
         BcdNumber v{};
         std::memcpy(v.bytes, value.bytes, sizeof v.bytes);
-        if (pictplot_list_cell_write(axis + 1, i, state, v) != 0) break;
+        // A failed write has shown the Memory ERROR box.
+        if (pictplot_list_cell_write(axis + 1, i, state, v) != 0) {
+            lists_put_back(state);
+            return CALC_ERR_MEMORY;
+        }
     }
     if (axis == 0) state.len_x = pictplot_list_length(PICT_LIST_X);
     if (axis == 1) state.len_y = pictplot_list_length(PICT_LIST_Y);

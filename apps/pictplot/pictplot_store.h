@@ -17,6 +17,7 @@ int pictplot_list_store_recall(PictPlotState& state, int axis, int32_t command,
 // at once with -2) or RIGHT (the current number as text). 0 with a number 1..26 in value; a
 // number outside shows "Out of Domain" and the entry goes on. -2 EXIT, -1 QUIT.
 int pictplot_list_number_input(int32_t first_key, int32_t line, int32_t& value);
-// The store and the recall themselves, without the screen: 0, or the error code shown.
+// The store and the recall themselves, without the screen: 0, or the error code shown. A recall
+// that cannot finish leaves the four point lists and their counts as they were.
 int pictplot_list_store(PictPlotState& state, int axis, int list);
 int pictplot_list_recall(PictPlotState& state, int axis, int list, PictListCursor& cursor);

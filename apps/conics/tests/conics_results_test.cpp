@@ -153,6 +153,31 @@ TEST_F(ConicsResults, PolarIntercepts) {
 // The four vertices of the polar ellipses: the ends of the major axis, then of the minor axis
 // (centre ± the semi-minor axis √3 across), in the order of the arrows; the centres and second
 // foci of the polar forms.
+// The roots of a discriminant case are (−B ∓ √(B² − 4AC)) ÷ (2A), each step rounded: for
+// Y = X² − 9X − 3 the root is added to 9 and the sum halved (19 digits: −0.3218253804964774 and
+// 9.3218253804964774; the stored numbers are what that order of steps gives).
+TEST_F(ConicsResults, DiscriminantRootsInTheirOrderOfSteps) {
+    set('A', "1");
+    set('B', "-9");
+    set('C', "-3");
+    const char* expected[2] = {"-0.321825380496475", "9.3218253804965"};
+    auto same = [](const BcdNumber& n, const char* text) {
+        const CalcValue e = valuetest::val(text);
+        return std::memcmp(n.bytes, e.bytes, sizeof n.bytes) == 0;
+    };
+    for (int k = 1; k <= 2; ++k) {
+        ConicPoint p{};
+        int n = 0;
+        ASSERT_EQ(conics_point_at(CONIC_X_ICEPT, 4, k, p, n), CONIC_OK);
+        EXPECT_EQ(n, 2);
+        EXPECT_TRUE(same(p.x, expected[k - 1])) << "k " << k << ": " << valuetest::to_double(p.x);
+        // Form 2 is the same parabola on its side: its Y intercepts.
+        set('A', "1");
+        ASSERT_EQ(conics_point_at(CONIC_Y_ICEPT, 2, k, p, n), CONIC_OK);
+        EXPECT_TRUE(same(p.y, expected[k - 1])) << "k " << k;
+    }
+}
+
 TEST_F(ConicsResults, PolarEllipseVerticesAndCentres) {
     const std::vector<Setting> ellipse = {{'E', "0.5"}, {'P', "3"}};
     const double s3 = std::sqrt(3.0);

@@ -403,3 +403,22 @@ TEST(ConicsForms, GroupsAndLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A V-Window screen left without a change keeps the recorded graph: G<->T on the coefficient
+// screen still shows it again.
+TEST_F(ConicsApp, UnchangedVWindowKeepsTheDrawnGraph) {
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE 0 EXE 0 EXE 2 EXE F6"));
+    ASSERT_TRUE(calc->type("EXIT"));
+    ASSERT_EQ(graph_grpmode_read(), 5);
+    ASSERT_TRUE(calc->type("SHIFT F3"));
+    png("coef_vwindow");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(graph_grpmode_read(), 5);
+    // A changed V-Window discards it.
+    ASSERT_TRUE(calc->type("SHIFT F3 5 EXE EXIT"));
+    EXPECT_EQ(graph_grpmode_read(), 0);
+}
+
+}  // namespace

@@ -636,14 +636,14 @@ TEST_F(DynaApp, RecallWithoutStoredAnimationStaysInTheList) {
     png("recall_nothing");
 }
 
-TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
-    // A record whose only text runs into the background link without its 0, and a count of
-    // functions far above twenty.
-    const DynaCond defaults{gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, 1, 0, 0};
-    constexpr uint32_t kText = 12;
-    std::vector<uint8_t> record(964 + kText + 532, 0);
-    record[14] = 0xFF;
-    record[15] = 0x7F;
+// A D_MEM record of size bytes up to its texts: the function count, the conditions (Start 1,
+// End 5, Step 1, Stop&Go, the dynamic variable letter), the preset V-Window, blue, and twenty Y=
+// headers of normal style, those of the bits of selected (bit n - 1 for function n) selected.
+std::vector<uint8_t> dmem_head(size_t size, uint16_t count, uint16_t letter, uint32_t selected) {
+    std::vector<uint8_t> record(size, 0);
+    std::memcpy(record.data() + 14, &count, sizeof count);
+    const DynaCond defaults{
+        gnum_int(1), gnum_int(5), gnum_int(1), DYNA_SPEED_STOP_GO, letter, 0, 0};
     std::memcpy(record.data() + 16, &defaults, sizeof defaults);
     VWindow vwin{};
     graph_vwin_preset(vwin, 304);
@@ -653,16 +653,29 @@ TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
         record[864 + n] = 1;
         record[884 + 4 * n] = GFUNC_TYPE_Y & 0xFF;
         record[884 + 4 * n + 1] = GFUNC_TYPE_Y >> 8;
-        record[884 + 4 * n + 2] = GFUNC_SELECT_DYNA;
+        record[884 + 4 * n + 2] = (selected >> n & 1) != 0 ? GFUNC_SELECT_DYNA : 0;
         record[884 + 4 * n + 3] = 2;
     }
-    std::memset(record.data() + 964, 'A', kText);
-    // The link: a path without its end fills the whole 532 bytes.
-    std::memset(record.data() + 964 + kText, 'Q', 532);
+    return record;
+}
+
+// The record as the item D_MEM of @DYNA.
+void dmem_put(const std::vector<uint8_t>& record) {
     (void)mcs_folder_create(FOLDER_DYNA, nullptr);
     ASSERT_EQ(mcs_create_in_folder(FOLDER_DYNA, "D_MEM", static_cast<uint32_t>(record.size()),
                                    record.data()),
               MCS_OK);
+}
+
+TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
+    // A record whose only text runs into the background link without its 0, and a count of
+    // functions far above twenty.
+    constexpr uint32_t kText = 12;
+    std::vector<uint8_t> record = dmem_head(964 + kText + 532, 0x7FFF, 1, 0xFFFFF);
+    std::memset(record.data() + 964, 'A', kText);
+    // The link: a path without its end fills the whole 532 bytes.
+    std::memset(record.data() + 964 + kText, 'Q', 532);
+    dmem_put(record);
     ASSERT_TRUE(calc->type("F6"));
     png("recall_malformed");
     EXPECT_FALSE(box_shown());
@@ -677,6 +690,24 @@ TEST_F(DynaApp, RecallOfAMalformedRecordStaysInsideIt) {
     png("recall_short");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(text_of(1), std::vector<uint8_t>(kText, 'A'));
+}
+
+// A stored text longer than a function takes is cut to its first 255 bytes (256 with its 0), and
+// the next function's text starts behind its 0, not inside it.
+TEST_F(DynaApp, RecallCutsALongTextAndFindsTheNextOne) {
+    constexpr uint32_t kLong = 300;
+    // Only function 2 selected.
+    std::vector<uint8_t> record = dmem_head(964 + kLong + 1 + 2 + 18 + 532, 20, 2, 1u << 1);
+    // Function 1: 300 X tokens; function 2: "B"; functions 3..20 empty.
+    std::memset(record.data() + 964, 0x90, kLong);
+    record[964 + kLong + 1] = 'B';
+    dmem_put(record);
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_long_text");
+    EXPECT_EQ(text_of(1), std::vector<uint8_t>(GFUNC_TEXT_MAX - 1, 0x90));
+    EXPECT_EQ(text_of(2), bytes_of("B"));
+    EXPECT_EQ(gfunc_item_ptr(3), nullptr);
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
 }
 
 TEST_F(DynaApp, MoreThanFiveLettersScrollAndWrap) {
@@ -936,6 +967,30 @@ TEST_F(DynaApp, SpeedKeysShowTheSpeedSymbols) {
         EXPECT_EQ(top_runs, c.top_runs) << c.name;
     }
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+}  // namespace
+
+namespace {
+
+// Linear input: deleting a parametric function whose slot type is Y= makes it one line; the
+// cursor goes to that line and the page stays where it was (it starts at Yt2 here).
+TEST_F(DynaApp, LinearDeleteKeepsThePage) {
+    calc.reset();
+    start(true);
+    ASSERT_TRUE(calc->type("F3 F3"));
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE 7 EXE 8 EXE"));
+    ASSERT_TRUE(calc->type("F3 F1"));
+    // From Y5 up to Yt2 (the page scrolls with the cursor), then down to Yt3 on the third row.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP DOWN DOWN"));
+    png("linear_delete_before");
+    ASSERT_GT(count(*calc, 0, 24 + 72, 287, 24 + 95, COLOR_GREEN), 3000);
+    ASSERT_TRUE(calc->type("DEL F1"));
+    png("linear_delete_after");
+    EXPECT_EQ(gfunc_item_ptr(3), nullptr);
+    // Y3 is the second row, highlighted in its colour; Yt2 still the first.
+    EXPECT_GT(count(*calc, 0, 24 + 48, 287, 24 + 71, COLOR_GREEN), 3000);
+    EXPECT_GT(count(*calc, 0, 24 + 24, 60, 24 + 47, COLOR_RED), 20);
 }
 
 }  // namespace

@@ -99,6 +99,15 @@ class PictPlotApp : public ::testing::Test {
         ASSERT_NE(pictplot_state, nullptr);
         ASSERT_EQ(pictplot_state->pict_kind, PICT_KIND_SINGLE);
     }
+    // Three points on one line over the opened picture and their regression ax+b drawn over
+    // them (REG, X, ax+b), the bar hidden again.
+    void points_with_regression() {
+        open_picture();
+        ASSERT_TRUE(calc->type("OPTN F2 1 EXE 5 EXE 9 EXE EXIT"));
+        ASSERT_TRUE(calc->type("OPTN F6 F2 F1 F1"));
+        ASSERT_EQ(pictplot_state->reg_drawn, 1);
+        ASSERT_TRUE(calc->type("EXIT"));
+    }
     uint16_t length(int list) { return item_list_length(ITEM_LIST_CODE_PGRAPH, list); }
     int magenta(int x0, int y0, int x1, int y1) {
         int n = 0;

@@ -29,6 +29,7 @@
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/numbers.h"
 #include "testsupport/picture_files.h"
 #include "testsupport/test_output.h"
@@ -99,6 +100,26 @@ TEST_F(PictPlotApp, PlotPlacesPointsAndUndoGivesThemBack) {
     EXPECT_GT(magenta(66 - 9, 24 + 158 - 9, 66 + 9, 24 + 158 + 9), 10);
 }
 
+// A point that finds no room shows the Memory ERROR box and Plot mode goes on, the lists as
+// they were.
+TEST_F(PictPlotApp, PlotWithoutRoomStaysInPlotMode) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE"));
+    ASSERT_EQ(pictplot_state->point_count, 1);
+    leave_main_memory_free(24);
+    ASSERT_TRUE(calc->type("1 EXE"));
+    png("plot_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(pictplot_state->mode, PICT_MODE_PLOT);
+    EXPECT_EQ(pictplot_state->point_count, 1);
+    for (int list = 0; list < 4; ++list) EXPECT_EQ(length(list), 1) << list;
+    ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), 0);
+    // Room again: the next EXE plots the second point.
+    ASSERT_TRUE(calc->type("EXE"));
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(PictPlotApp, PointerStaysInsideThePicture) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 7"));
@@ -159,6 +180,32 @@ TEST_F(PictPlotApp, ListShowsThePointsAndTakesTypedValues) {
     png("list_third_point");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(pictplot_state->point_count, 3);
+}
+
+// The List screen starts with the graphs' layer of the planes and the point layers empty (0xFF):
+// the points may change there, and what was drawn over them goes.
+TEST_F(PictPlotApp, ListEmptiesTheGraphAndPointLayers) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    ASSERT_NE(pictplot_state->gctx, nullptr);
+    uint8_t* graphs = pictplot_state->gctx->plane;
+    const uint8_t* points = pictplot_state->plane_copy;
+    ASSERT_NE(graphs, nullptr);
+    ASSERT_NE(points, nullptr);
+    auto empty = [](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (p[i] != 0xFF) return false;
+        }
+        return true;
+    };
+    // A graph drawn over the points stands in the first layer; the markers in the point layer.
+    std::memset(graphs + 100 * 192, 0x11, 192);
+    ASSERT_FALSE(empty(points, PICT_PLANE_BYTES));
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    EXPECT_TRUE(empty(graphs, 0x9000));
+    EXPECT_TRUE(empty(points, PICT_PLANE_BYTES));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("list_left");
 }
 
 TEST_F(PictPlotApp, FrameSeriesAdvancesWithEachPointAndPlaysThreePasses) {
@@ -321,6 +368,35 @@ TEST_F(PictPlotApp, StoreAndRecallOfColumns) {
     EXPECT_EQ(length(1), 50);
 }
 
+// A recall that runs out of room half-way leaves the old column whole, and the other lists
+// with it: the Memory ERROR box, then the List screen with the points as they were.
+TEST_F(PictPlotApp, RecallWithoutRoomKeepsTheOldColumn) {
+    open_picture();
+    ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    std::string before[4];
+    for (int list = 0; list < 4; ++list) {
+        ASSERT_GT(length(list), 0) << list;
+        for (uint32_t n = 1; n <= length(list); ++n) before[list] += hex(element(list, n));
+    }
+    ASSERT_EQ(item_list_create_filled(valuetest::val("7"), ITEM_LIST_CODE_CURRENT_FILE, 5, 50), 0);
+    // RECALL (second page) of List 5 into X, with room for a few of its 50 elements only.
+    ASSERT_TRUE(calc->type("F6 F5 5 EXE"));
+    leave_main_memory_free(200);
+    ASSERT_TRUE(calc->type("F6"));
+    png("recall_no_room");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("recall_no_room_list");
+    (void)mcs_delete_in_folder("@APLWORK", "FILLER");
+    for (int list = 0; list < 4; ++list) {
+        std::string after;
+        for (uint32_t n = 1; n <= length(list); ++n) after += hex(element(list, n));
+        EXPECT_EQ(after, before[list]) << "list " << list;
+    }
+    EXPECT_EQ(pictplot_state->point_count, 2);
+    EXPECT_EQ(pictplot_state->len_x, 2);
+}
+
 TEST_F(PictPlotApp, GraphScreenShowsThePointsAgainstTime) {
     open_picture();
     ASSERT_TRUE(calc->type("OPTN F2 9 EXE 1 EXE EXIT"));
@@ -434,6 +510,31 @@ TEST_F(PictPlotApp, RegressionOverThePoints) {
     EXPECT_GT(black, 0);
     EXPECT_NE(test_picture_row_colour(127), 0);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// The arrows move the window under a drawn regression, which is drawn again in the new window
+// (its line moves with the points: 36 columns left after RIGHT).
+TEST_F(PictPlotApp, ScrollingRedrawsTheRegression) {
+    points_with_regression();
+    ASSERT_TRUE(calc->type("RIGHT"));
+    png("regression_scrolled");
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    int black = 0;
+    for (int y = 125; y <= 129; ++y) {
+        for (int x = 127 - 36; x <= 131 - 36; ++x) black += calc->pixel(x, 24 + y) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(black, 0);
+}
+
+// Points moved in Edit mode: the regression drawn from where they stood goes when EXIT leaves.
+TEST_F(PictPlotApp, EditMovesDropTheRegression) {
+    points_with_regression();
+    // EDIT without a move keeps it.
+    ASSERT_TRUE(calc->type("OPTN F6 F3 EXIT"));
+    EXPECT_EQ(pictplot_state->reg_drawn, 1);
+    ASSERT_TRUE(calc->type("OPTN F6 F3 EXE RIGHT RIGHT EXE EXIT"));
+    png("edit_moved_regression");
+    EXPECT_EQ(pictplot_state->reg_drawn, 0);
 }
 
 TEST_F(PictPlotApp, RegressionNeedsATimeForEveryPoint) {

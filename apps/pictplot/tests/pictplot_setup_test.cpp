@@ -271,8 +271,14 @@ TEST_F(PictPlotSetupTest, RegressionDrawnOverThePoints) {
         state_->sg_draw[3] = 0;
         ASSERT_EQ(pictplot_overlay_table(*state_, ctx), 1) << c.type;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(graph_entry_text(ctx, 0))), c.model);
-        EXPECT_EQ(table.entries[0].style, GRAPH_STYLE_THIN);
-        EXPECT_EQ(table.entries[0].form, GRAPH_FORM_Y);
+        // The four style bytes 18, 13, 1, 1: a thin line, named by its empty label text (no
+        // "Y0=" over the graph), of X, blue.
+        EXPECT_EQ(table.entries[0].style, 18);
+        EXPECT_EQ(table.entries[0].form, 13);
+        EXPECT_EQ(table.entries[0].var_kind, 1);
+        EXPECT_EQ(table.entries[0].colour, 1);
+        EXPECT_EQ(table.entries[0].label, GRAPH_NO_TEXT);
+        EXPECT_EQ(table.entries[0].flags & 0x7FF, 0x100u);
         EXPECT_EQ(table.entries[1].style, GRAPH_STYLE_END);
     }
     EXPECT_EQ(pictplot_regression_model(1), nullptr);

@@ -110,6 +110,9 @@ constexpr uint8_t GRAPH_FORM_POLAR = 4;
 constexpr uint8_t GRAPH_FORM_COMMAND = 5;
 // A conic of the Conics application: its own label, and trace never scrolls the view under it.
 constexpr uint8_t GRAPH_FORM_CONIC = 12;
+// A graph named by its label text alone (nothing drawn without one), as the regression that an
+// application draws over its own data.
+constexpr uint8_t GRAPH_FORM_LABELLED = 13;
 constexpr uint8_t GRAPH_FORM_TEMPORARY = 0x40;
 
 // Variable kinds (GraphFuncEntry::var_kind).

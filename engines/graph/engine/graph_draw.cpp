@@ -523,7 +523,7 @@ int graph_draw_labels(int n, GraphContext& ctx, int line, int wide) {
             append_byte(name, '}');
             break;
         }
-        case 13:
+        case GRAPH_FORM_LABELLED:
             if (e.label != GRAPH_NO_TEXT) {
                 graph_draw_func_name_text(ctx.funcs->text + e.label,
                                           reinterpret_cast<const uint8_t*>(""), e.colour, e.colour,
