@@ -349,6 +349,41 @@ TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// The integral modes mark the cursor's column with a broken green line while they look for the
+// lower bound; once it is fixed its own solid line stays and the cursor goes on alone.
+TEST_F(GraphSolveScreen, IntegralBoundLinesBeforeAndAfterTheLowerBound) {
+    run_in_graph();
+    store_selected(1, "sin x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    const auto column_of = [](const char* x) {
+        GraphContext c{};
+        graph_settings_load(c);
+        EXPECT_EQ(graph_view_setup(c, 1), 0);
+        int32_t column = 0;
+        EXPECT_EQ(graph_x_to_column(gnum_text(x), c.view, column, c.screen_flags), 0);
+        return column;
+    };
+    // Green pixels of a column away from the cursor (on the x axis) and the readouts.
+    const auto green = [](int32_t column) {
+        int n = 0;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= 145; ++r) {
+            if (r > 80 && r < 112) continue;
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_GREEN)) ++n;
+        }
+        return n;
+    };
+    press({KEY_CMD_SOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_RIGHT});  // -pi
+    const int32_t lower = column_of("-3.14159265358979");
+    const int broken = green(lower);
+    EXPECT_GT(broken, 20);
+    EXPECT_LT(broken, 100);
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT});  // the lower bound fixed, then 0
+    save("gsolve_integral_roots_lower_fixed");
+    EXPECT_GT(green(lower), 100);
+    EXPECT_EQ(green(column_of("0")), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // ∫dx with mixed bounds on Y=X²-1 and Y=X: the bounds are every root of both graphs and every
 // intersection, in x order; the integral of the difference from -1 to 1 is -4/3, and the sectors
 // between the bounds passed add up to |-1/3 ...| = 1.696723315 (closed forms).
