@@ -576,9 +576,9 @@ int bound_exe(Solve& s) {
     }
     if (code < 0) return code;  // the shading's box is shown
     if (code != 0) {
+        // An integration that failed ends the command as any error does.
         graph_work_reset();
-        err_raise(code);
-        return redraws_after_error(ctx) ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+        return error_end(ctx, code);
     }
     s.with_area = true;
     s.integral_done = true;

@@ -716,6 +716,28 @@ TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
     press({KEY_CTRL_EXIT});
 }
 
+// In Zurevoz Azod an integral with ROOT bounds that cannot be computed (Y=(X²-4)/X across its
+// pole at 0) shows its box and ends the command with "go on" (-6): the application keeps its
+// graph screen.
+TEST_F(GraphSolveScreen, FailedSectorIntegralInThePicturePlotGoesOn) {
+    graph_test_app = "@PICTPLT";
+    store_selected(1, "(x^2-4)/x", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const uint64_t seen = host_.idle_count();
+    done_ = false;
+    screen_ = std::thread([this] {
+        result_ = graph_solve_run(ctx, KEY_CMD_SOLVE_INTEGRAL_ROOT);
+        done_ = true;
+    });
+    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});  // the bounds -2 and 2
+    save("gsolve_picture_plot_integral_failed");
+    EXPECT_FALSE(done_);  // the box
+    press({KEY_CTRL_EXIT});
+    screen_.join();
+    EXPECT_EQ(result_, GRAPH_NOTHING);
+}
+
 // With the function labels on, the cursor screens show the label of the graph under the cursor
 // at the top of the graph area (an intersection both graphs' labels, one line each); with them
 // off the band stays clear.
