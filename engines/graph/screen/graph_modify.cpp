@@ -17,6 +17,7 @@
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"
+#include "engines/graph/screen/graph_value_entry.h"
 #include "engines/graph/screen/graph_zoom.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
@@ -86,9 +87,10 @@ BcdNumber letter_value(uint8_t letter) {
     return parts.re;
 }
 
-// A first key that can start a value: characters and tokens, not the zoom keys.
+// A first key that can start a value (the value entry's character test), not the zoom keys.
 bool value_key(KeyCode key) {
-    return key != 0 && key < KEY_CTRL_FIRST && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT;
+    return key != 0 && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT &&
+           sgraph_is_input_char(static_cast<int32_t>(key));
 }
 
 struct Modify {

@@ -11,6 +11,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/popup.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -248,6 +249,27 @@ TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
 }  // namespace
 
 namespace {
+
+// Only a character that can start a value opens the "Enter Value" popup: the fraction mark
+// (0xBB) does nothing, and the next key acts on MODIFY itself.
+TEST_F(GraphModifyScreen, OnlyValueCharactersAskForAValue) {
+    set_variable('A', "2");
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CMD_MODIFY});
+    const int popups = popup_stack.level;
+    press({0xBB});
+    const bool asked = popup_stack.level != popups;
+    EXPECT_FALSE(asked);
+    if (asked) press({KEY_CTRL_EXIT});
+    press({KEY_CTRL_RIGHT});  // RIGHT steps A
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(3)));
+    press({'4', KEY_CTRL_EXE});  // a digit asks: A := 4
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(4)));
+    press({KEY_CTRL_EXIT});
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
 
 // The coefficient lines are drawn with a white halo over the graph, as the function labels are:
 // a graph passing behind "A=0" stays visible between the characters.
