@@ -371,6 +371,12 @@ TEST_F(ProgDraw, TangentNormalAndInverseErrors) {
         {"\"X^2\"->GraphY 1\nTangent GraphY 1", CALC_ERR_SYNTAX},
         {"\"X^2\"->GraphY 1\nInverse GraphY 1,2", CALC_ERR_SYNTAX},
         {"\"X\"->GraphX 1\nInverse GraphX 1", CALC_ERR_INVALID_GRAPH_TYPE},
+        // The function is checked before the rest of the statement is read.
+        {"Tangent GraphY 3", CALC_ERR_NO_DATA},
+        {"Normal GraphY 3,1/0", CALC_ERR_NO_DATA},
+        {"Inverse GraphY 3,2", CALC_ERR_NO_DATA},
+        {"\"X\"->GraphX 1\nNormal GraphY 1", CALC_ERR_INVALID_GRAPH_TYPE},
+        {"\"X\"->GraphX 1\nInverse GraphY 1,2", CALC_ERR_INVALID_GRAPH_TYPE},
     });
 }
 

@@ -66,6 +66,17 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
     tok_next(cursor, token);
     int code = graph_eval_arg_error(token, cursor, n);
     if (code != 0) return graph_prog_fail(result, code);
+    // The function is checked before the rest of the statement is read: an empty one is No Data,
+    // one of another kind Invalid Graph Type, whatever follows.
+    uint8_t text[GFUNC_TEXT_MAX] = {};
+    if (gfunc_expr_copy(n, text) != 0 || text[0] == 0)
+        return graph_prog_fail(result, CALC_ERR_NO_DATA);
+    const uint16_t type = gfunc_type_read(n);
+    if ((type & named->bits) != named->bits)
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    if (command == TOKEN_INVERSE && type != TYPE_Y_EQUALS) {
+        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
+    }
     BcdNumber x{};  // x of a Y= graph, T or θ of the others
     if (command == TOKEN_INVERSE) {
         if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
@@ -75,15 +86,6 @@ int graph_prog_tangent_command(uint16_t command, GraphContext& ctx, const uint8_
         code = graph_prog_real_arg(cursor, token, x);
         if (code != 0) return graph_prog_fail(result, code);
         if (tok_is_statement_end(token) == 0) return graph_prog_fail(result, CALC_ERR_SYNTAX);
-    }
-    uint8_t text[GFUNC_TEXT_MAX] = {};
-    if (gfunc_expr_copy(n, text) != 0 || text[0] == 0)
-        return graph_prog_fail(result, CALC_ERR_NO_DATA);
-    const uint16_t type = gfunc_type_read(n);
-    if ((type & named->bits) != named->bits)
-        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
-    if (command == TOKEN_INVERSE && type != TYPE_Y_EQUALS) {
-        return graph_prog_fail(result, CALC_ERR_INVALID_GRAPH_TYPE);
     }
 
     GraphFuncTable& table = *ctx.funcs;

@@ -17,6 +17,7 @@
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_texts.h"
+#include "engines/graph/screen/graph_value_entry.h"
 #include "engines/graph/screen/graph_zoom.h"
 #include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
@@ -55,6 +56,8 @@ constexpr int32_t KEY_ZOOM_IN = 0x89;
 constexpr int32_t KEY_ZOOM_OUT = 0x99;
 constexpr uint8_t TRACE_STYLE = GRAPH_STYLE_THIN;
 constexpr uint8_t TRACE_COLOUR = 6;  // yellow
+// The coefficient lines' text style: transparent, with a white halo (the function labels').
+constexpr uint32_t COEF_STYLE = TEXT_STYLE_SHADOW | 0x11;
 // MODIFY's own menus: an empty bar, the SHIFT menus of a plain graph view and, in the Graph
 // application, an OPTN menu with the function list; elsewhere OPTN is masked.
 constexpr KeyMask MODIFY_KEY_MASK = 0xE6;
@@ -84,9 +87,10 @@ BcdNumber letter_value(uint8_t letter) {
     return parts.re;
 }
 
-// A first key that can start a value: characters and tokens, not the zoom keys.
+// A first key that can start a value (the value entry's character test), not the zoom keys.
 bool value_key(KeyCode key) {
-    return key != 0 && key < KEY_CTRL_FIRST && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT;
+    return key != 0 && key != KEY_ZOOM_IN && key != KEY_ZOOM_OUT &&
+           sgraph_is_input_char(static_cast<int32_t>(key));
 }
 
 struct Modify {
@@ -244,11 +248,13 @@ void graph_modify_coef_draw(uint8_t letter, const BcdNumber& value, int32_t row,
     const int32_t d = letter == 'I'                                                        ? 3
                       : (letter == 'A' || letter == 'M' || letter == 'O' || letter == 'W') ? 0
                                                                                            : 1;
-    const char name[2] = {static_cast<char>(letter), 0};
-    (void)mini_text(10 + d, row, name, colour);
+    // Drawn as the function labels are: the ink with a white halo over the graph.
+    const uint8_t name[2] = {letter, 0};
+    (void)text_draw_font(0, 10 + d, row, name, colour, COLOR_WHITE, 0, 0, COEF_STYLE, nullptr);
     char text[48] = "=";
     graph_readout_short_text(value, text + 1);
-    (void)mini_text(24, row, text, colour);
+    (void)text_draw_font(0, 24, row, reinterpret_cast<const uint8_t*>(text), colour, COLOR_WHITE, 0,
+                         0, COEF_STYLE, nullptr);
 }
 
 int graph_modify_value_store(GraphContext& ctx, uint8_t letter, const BcdNumber& value) {

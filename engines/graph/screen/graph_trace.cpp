@@ -918,7 +918,10 @@ int graph_trace_scroll(GraphContext& ctx, int32_t& column, int32_t key) {
     // A window out of range is refused with its box there; the view and the column stay.
     if (graph_scroll_view_24(key) != 0) return 0;
     column += key == KEY_CTRL_RIGHT ? -21 : 21;
-    // The whole screen is drawn in the new window (planes, axes, grid and graphs).
+    // The whole screen is drawn in the new window (planes, axes, grid and graphs), not the planes
+    // moved by 24 pixels with only the uncovered band drawn: the axes, their names and the scale
+    // numbers lie in the graphs' own plane here, and moved with them the names and edge labels of
+    // the old view would stay behind beside the new ones.
     const int drawn = graph_draw_start(ctx, 1);
     if (drawn != 0) return drawn;
     // Keys typed during a slow redraw would run the cursor on past the new view; quick typing

@@ -477,12 +477,13 @@ void show(Solve& s, GraphReadoutBand& band) {
     }
     if (graph_command_allowed(shown, ctx) != 0) (void)graph_command_title_draw(shown);
     if (integral_mode(s) && !s.integral_done) {
+        // The broken line marks the cursor while the lower bound is looked for; once it is fixed
+        // its solid line stays and the cursor goes on alone.
         const uint32_t flags = ctx.screen_flags & ~GRAPH_SCREEN_RIGHT_HALF;
         if (s.bound_fixed) {
             graph_screen_line(s.bound_column, GRAPH_FIRST_ROW, s.bound_column, GRAPH_LAST_ROW,
                               LINE_NORMAL, LINE_COLOUR, flags);
-        }
-        if (inside(s)) {
+        } else if (inside(s)) {
             graph_screen_line(display_column(s), GRAPH_FIRST_ROW, display_column(s), GRAPH_LAST_ROW,
                               LINE_BROKEN, LINE_COLOUR, flags);
         }
@@ -575,9 +576,9 @@ int bound_exe(Solve& s) {
     }
     if (code < 0) return code;  // the shading's box is shown
     if (code != 0) {
+        // An integration that failed ends the command as any error does.
         graph_work_reset();
-        err_raise(code);
-        return redraws_after_error(ctx) ? GRAPH_CHANGED : GRAPH_ERROR_SHOWN;
+        return error_end(ctx, code);
     }
     s.with_area = true;
     s.integral_done = true;

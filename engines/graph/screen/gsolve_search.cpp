@@ -578,6 +578,10 @@ int gsolve_common_domain(const GraphContext& ctx, const GraphSolveSel& sel, BcdN
 
 namespace {
 
+BcdNumber midpoint(const BcdNumber& a, const BcdNumber& b) {
+    return gnum_clean(gnum_div(gnum_clean(gnum_add(a, b)), gnum_int(2)));
+}
+
 // f of the first graph at x.
 int f_at(GraphContext& ctx, const GraphSolveSel& sel, const BcdNumber& x, BcdNumber& out) {
     return graph_func_eval_at(x, out, ctx, sel.index1, sel.element1);
@@ -660,14 +664,27 @@ int gsolve_extremum(GraphContext& ctx, const GraphSolveSel& sel, int32_t cmd, in
         if ((code = f_at(ctx, sel, x2, y2)) != 0) return code;
         const bool turned =
             !number_is_error(y1) && !number_is_error(y2) && (gnum_eq(y1, y2) || better(y1, y2));
-        if (trend > 0 && turned && beyond(x0, result, up)) {
+        bool level = false;
+        if (trend > 0 && turned) {
+            // A stretch that is level on either side of the middle sample (a constant, a flat
+            // top) holds no turning point: the midpoint toward x0 gives y0 again, or the one
+            // toward x2 gives y2.
+            BcdNumber f{};
+            if ((code = f_at(ctx, sel, midpoint(x0, x1), f)) != 0) return code;
+            level = !number_is_error(f) && gnum_eq(f, y0);
+            if (!level) {
+                if ((code = f_at(ctx, sel, midpoint(x1, x2), f)) != 0) return code;
+                level = !number_is_error(f) && gnum_eq(f, y2);
+            }
+        }
+        if (trend > 0 && turned && !level && beyond(x0, result, up)) {
             // Shrink the triple (a, b, c) around the best sample.
             BcdNumber a = x0, b = x1, c = x2;
             BcdNumber fb = y1;
             bool usable = true;
             for (int round = 0; round < MAX_SHRINKS && usable; ++round) {
-                const BcdNumber e = gnum_clean(gnum_div(gnum_clean(gnum_add(a, b)), gnum_int(2)));
-                const BcdNumber g = gnum_clean(gnum_div(gnum_clean(gnum_add(b, c)), gnum_int(2)));
+                const BcdNumber e = midpoint(a, b);
+                const BcdNumber g = midpoint(b, c);
                 BcdNumber fe{};
                 BcdNumber fg{};
                 if ((code = f_at(ctx, sel, e, fe)) != 0 || (code = f_at(ctx, sel, g, fg)) != 0) {

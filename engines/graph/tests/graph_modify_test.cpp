@@ -11,6 +11,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/popup.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -243,6 +244,54 @@ TEST_F(GraphModifyScreen, TwoGraphsWithLettersRefuseModify) {
     press({KEY_CMD_MODIFY});
     save("modify_refused");
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);  // the box closes, the screen ends
+}
+
+}  // namespace
+
+namespace {
+
+// Only a character that can start a value opens the "Enter Value" popup: the fraction mark
+// (0xBB) does nothing, and the next key acts on MODIFY itself.
+TEST_F(GraphModifyScreen, OnlyValueCharactersAskForAValue) {
+    set_variable('A', "2");
+    store_selected(1, "AX", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CMD_MODIFY});
+    const int popups = popup_stack.level;
+    press({0xBB});
+    const bool asked = popup_stack.level != popups;
+    EXPECT_FALSE(asked);
+    if (asked) press({KEY_CTRL_EXIT});
+    press({KEY_CTRL_RIGHT});  // RIGHT steps A
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(3)));
+    press({'4', KEY_CTRL_EXE});  // a digit asks: A := 4
+    EXPECT_TRUE(gnum_eq(graph_variable('A'), gnum_int(4)));
+    press({KEY_CTRL_EXIT});
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
+// The coefficient lines are drawn with a white halo over the graph, as the function labels are:
+// a graph passing behind "A=0" stays visible between the characters.
+TEST_F(GraphModifyScreen, CoefficientLinesLieOverTheGraph) {
+    set_variable('A', "0");
+    set_variable('B', "-1.8");  // Y = -1.8: row 150, through A's line at row 145
+    store_selected(1, "AX+B", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CMD_MODIFY});
+    save("modify_coefficients_over_graph");
+    // The graph's pixels behind "=0" of the selected line A (x 24 to 44).
+    int blue = 0;
+    for (int32_t r = 140; r < 160; ++r) {
+        for (int32_t c = 24; c < 45; ++c) {
+            if (disp_get_pixel(r, c) == disp_palette_color(COLOR_BLUE)) ++blue;
+        }
+    }
+    EXPECT_GT(blue, 10);
+    // B's line (not selected) in black.
+    EXPECT_EQ(disp_get_pixel(164, 12), RGB565_BLACK);
+    press({KEY_CTRL_EXIT});
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ TEST_F(GraphSolveSearch, SolutionsFromTheLeftInOrder) {
         {"-(x-1)^2+3", nullptr, KEY_CMD_SOLVE_MAX, "0", {1}, true},
         {"x^3-3x", nullptr, KEY_CMD_SOLVE_MIN, "0", {1}, true},
         {"x^3-3x", nullptr, KEY_CMD_SOLVE_MAX, "0", {-1}, true},
+        // A level stretch is no turning point: nothing to find on a constant.
+        {"1", nullptr, KEY_CMD_SOLVE_MAX, "0", {}, true},
+        {"1", nullptr, KEY_CMD_SOLVE_MIN, "0", {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " " + std::to_string(c.command));

@@ -349,6 +349,41 @@ TEST_F(GraphSolveScreen, IntegralWithRootBoundsSumsTheSectors) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// The integral modes mark the cursor's column with a broken green line while they look for the
+// lower bound; once it is fixed its own solid line stays and the cursor goes on alone.
+TEST_F(GraphSolveScreen, IntegralBoundLinesBeforeAndAfterTheLowerBound) {
+    run_in_graph();
+    store_selected(1, "sin x", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    const auto column_of = [](const char* x) {
+        GraphContext c{};
+        graph_settings_load(c);
+        EXPECT_EQ(graph_view_setup(c, 1), 0);
+        int32_t column = 0;
+        EXPECT_EQ(graph_x_to_column(gnum_text(x), c.view, column, c.screen_flags), 0);
+        return column;
+    };
+    // Green pixels of a column away from the cursor (on the x axis) and the readouts.
+    const auto green = [](int32_t column) {
+        int n = 0;
+        for (int32_t r = GRAPH_FIRST_ROW; r <= 145; ++r) {
+            if (r > 80 && r < 112) continue;
+            if (disp_get_pixel(r, column) == disp_palette_color(COLOR_GREEN)) ++n;
+        }
+        return n;
+    };
+    press({KEY_CMD_SOLVE_INTEGRAL_ROOT, KEY_CTRL_LEFT, KEY_CTRL_LEFT, KEY_CTRL_RIGHT});  // -pi
+    const int32_t lower = column_of("-3.14159265358979");
+    const int broken = green(lower);
+    EXPECT_GT(broken, 20);
+    EXPECT_LT(broken, 100);
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT});  // the lower bound fixed, then 0
+    save("gsolve_integral_roots_lower_fixed");
+    EXPECT_GT(green(lower), 100);
+    EXPECT_EQ(green(column_of("0")), 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // ∫dx with mixed bounds on Y=X²-1 and Y=X: the bounds are every root of both graphs and every
 // intersection, in x order; the integral of the difference from -1 to 1 is -4/3, and the sectors
 // between the bounds passed add up to |-1/3 ...| = 1.696723315 (closed forms).
@@ -679,6 +714,28 @@ TEST_F(GraphSolveScreen, FailedIntegralResetsTheStoredPoints) {
     EXPECT_FALSE(done_);  // the box
     EXPECT_EQ(graph_coordval_count(), 0);
     press({KEY_CTRL_EXIT});
+}
+
+// In Zurevoz Azod an integral with ROOT bounds that cannot be computed (Y=(X²-4)/X across its
+// pole at 0) shows its box and ends the command with "go on" (-6): the application keeps its
+// graph screen.
+TEST_F(GraphSolveScreen, FailedSectorIntegralInThePicturePlotGoesOn) {
+    graph_test_app = "@PICTPLT";
+    store_selected(1, "(x^2-4)/x", GFUNC_TYPE_Y);
+    ASSERT_EQ(draw(), 0);
+    const uint64_t seen = host_.idle_count();
+    done_ = false;
+    screen_ = std::thread([this] {
+        result_ = graph_solve_run(ctx, KEY_CMD_SOLVE_INTEGRAL_ROOT);
+        done_ = true;
+    });
+    ASSERT_TRUE(host_.wait_idle_after(seen, 30000));
+    press({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_EXE});  // the bounds -2 and 2
+    save("gsolve_picture_plot_integral_failed");
+    EXPECT_FALSE(done_);  // the box
+    press({KEY_CTRL_EXIT});
+    screen_.join();
+    EXPECT_EQ(result_, GRAPH_NOTHING);
 }
 
 // With the function labels on, the cursor screens show the label of the graph under the cursor
