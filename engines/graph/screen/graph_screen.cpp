@@ -533,7 +533,8 @@ void table_half_draw(GraphContext& ctx) {
     int rows = 0;
     int columns = 0;
     gtable_size(ctx, rows, columns);
-    if (rows > 0) gtable_draw(ctx, 2);
+    // An emptied table shows its headers over no rows, not the rows it held.
+    if (rows > 0 || columns > 0) gtable_draw(ctx, 2);
 }
 
 }  // namespace
