@@ -628,7 +628,9 @@ int key_loop(int first_key, GraphContext& ctx) {
             // A cursor left by the list or an entry line would blink over the graph.
             text_cursor_hide();
             graph_status_app_text(graph_profile(ctx));
-            graph_fkey_bar_refresh();
+            // The screen's bar, its base menu's labels included (no readouts cover it here, and
+            // Conics keeps its root menu there).
+            if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
             KeyCode code = 0;
             const int kind = key_wait(&code);
             if (kind == 1) {

@@ -70,8 +70,6 @@ Walk walk_of(const GraphFuncEntry& e) {
     return Walk::X;
 }
 
-constexpr int32_t BAR_NOT_DRAWN = -100;
-
 struct Trace {
     GraphContext& ctx;
     int32_t command;
@@ -101,10 +99,6 @@ struct Trace {
     CoordValEntry last_stored{};
     // Tangent and Normal: a line was drawn by the last key, its equation is read out.
     bool equation = false;
-    // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass), and the menu of
-    // the first pass (the level's root, whose bar the readouts cover).
-    int32_t bar_menu = BAR_NOT_DRAWN;
-    int32_t root_menu = BAR_NOT_DRAWN;
     // The display column of the fixed lower bound of an integral.
     int32_t bound_column = 0;
 };
@@ -490,15 +484,8 @@ int show(Trace& t, GraphReadoutBand& band) {
                                    t.walk == Walk::X || t.walk == Walk::Points ? 1 : 0);
         }
     }
-    // The root's bar only when the menu changed: the band under it carries the readouts, and the
-    // bar of the level's root (the empty menu of the screen) would wipe them on every pass.
-    // Another menu on top (a SHIFT menu) keeps its bar over the readouts on every pass.
-    const int32_t menu = fkey_current_menu();
-    if (t.bar_menu == BAR_NOT_DRAWN) t.root_menu = menu;
-    const bool first_with_readouts = t.bar_menu == BAR_NOT_DRAWN && readouts;
-    const bool changed = menu != t.bar_menu || menu != t.root_menu;
-    if (changed && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
-    t.bar_menu = menu;
+    // The band carries the readouts: only a menu opened over the screen's own shows its bar.
+    graph_fkey_bar_refresh();
     graph_display_flush();
     return 0;
 }
