@@ -149,8 +149,7 @@ int run_screen_menus(GraphContext& ctx, int first_key) {
             break;
     }
     // The brightness item needs the setup's picture loaded and of the kind that fades.
-    const bool fading =
-        (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0 && graph_background_picture.kind == 2;
+    const bool fading = graph_background_fades();
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
         return run_with_menus(ctx, first_key,
