@@ -433,14 +433,17 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
             break;
         }
         case KEY_CTRL_SHIFT_DOWN: {
+            // Down to the first row below the list's bottom: from the cursor row's top, the
+            // heights of the rows passed are added until they pass the bottom (back one row
+            // unless they end exactly on it).
             const GfuncListCursor start = cursor;
-            int32_t sum = 0;
-            while (sum < GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+            int32_t end = cursor.top;
+            while (end < GFUNC_LIST_BOTTOM) {
                 const int32_t h = height();
                 GfuncListCursor before = cursor;
                 if (gfunc_cursor_next_line(cursor) != 0) break;
-                sum += h;
-                if (sum > GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+                end += h;
+                if (end > GFUNC_LIST_BOTTOM) {
                     cursor = before;
                     break;
                 }

@@ -193,6 +193,34 @@ TEST_F(GfuncList, CursorWrapsAtTheEndsUnlessHeld) {
     }
 }
 
+// Page down takes the cursor to the first row below the list's bottom, which then stands at the
+// top; page up to the row that runs into the top, which then ends at the bottom. An empty list
+// has rows of 24 pixels, the list area is 24..168.
+TEST_F(GfuncList, PageKeysTurnTheListOverByTheRowsShown) {
+    struct Case {
+        int key;
+        GfuncListCursor from;
+        int function;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {30053, {1, 0, 1, 24}, 7, 24},
+        {30053, {4, 0, 1, 96}, 7, 24},
+        {30053, {6, 0, 1, 144}, 7, 24},
+        {30053, {18, 0, 1, 24}, 20, 144},  // function 20 reached; the list fills the area
+        {30052, {10, 0, 1, 96}, 6, 144},
+        {30052, {2, 0, 1, 48}, 1, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from.function) + " at " +
+                     std::to_string(c.from.top));
+        GfuncListCursor cursor = c.from;
+        gfunc_list_scroll_key(cursor, c.key, 0);
+        EXPECT_EQ(cursor.function, c.function);
+        EXPECT_EQ(cursor.top, c.top);
+    }
+}
+
 TEST_F(GfuncList, BottomPageEndsWithFunction20) {
     struct Case {
         std::vector<int> parametric;
