@@ -289,9 +289,9 @@ void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int h
         if (to > from) {
             const uint8_t blank[] = "";
             if (highlight != 0) {
-                text_print_padded_reverse(blank, to - from, colour);
+                text_print_padded_reverse(blank, to, colour);
             } else {
-                text_print_padded(blank, to - from, colour);
+                text_print_padded(blank, to, colour);
             }
         }
         gx = x - 18;
@@ -513,13 +513,15 @@ void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& 
         GfuncListCursor c{n, param ? 1 : 0, row.first_part, 0};
         uint8_t tokens[GFUNC_TEXT_MAX] = {};
         gfunc_cursor_text(c, tokens);
-        const int32_t width = (styles ? 16 : 20) - text_cursor_column();
+        // The text through column 15 beside the style column, else through column 19.
+        const int32_t end = styles ? 16 : 20;
+        const int32_t width = end - text_cursor_column();
         uint8_t shown[2 * 21 + 2] = {};
         tok_string_to_text(shown, tokens, std::max<int32_t>(width, 0));
         if (on_cursor) {
-            text_print_padded_reverse(shown, width, colour);
+            text_print_padded_reverse(shown, end, colour);
         } else {
-            text_print_padded(shown, width, colour);
+            text_print_padded(shown, end, colour);
         }
         if (styles) {
             if (!param || row.first_part != 0) {
@@ -531,11 +533,12 @@ void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& 
                     disp_invert_rect(&frame);
                 }
             } else {
+                // Four blanks in the style column (columns 16..19).
                 text_locate(16, r);
                 if (on_cursor) {
-                    text_print_padded_reverse(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                    text_print_padded_reverse(reinterpret_cast<const uint8_t*>(""), 20, colour);
                 } else {
-                    text_print_padded(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                    text_print_padded(reinterpret_cast<const uint8_t*>(""), 20, colour);
                 }
             }
             int mark = 0;

@@ -967,10 +967,11 @@ void graph_range_draw_lines(int selected, const BcdNumber values[3]) {
         fmt_value_left10(value, std::span<char>(text + 1, sizeof text - 1));
         text_locate(6, line + 2);
         const auto* shown = reinterpret_cast<const uint8_t*>(text);
+        // Through the last column of the line.
         if (on) {
-            text_print_padded_reverse(shown, 15, COLOR_BLACK);
+            text_print_padded_reverse(shown, TEXT_COLUMNS, COLOR_BLACK);
         } else {
-            text_print_padded(shown, 15, COLOR_BLACK);
+            text_print_padded(shown, TEXT_COLUMNS, COLOR_BLACK);
         }
     }
     disp_fill_content_clipped(0, 24 * 6, 383, 24 * 6 + 23, COLOR_WHITE);
