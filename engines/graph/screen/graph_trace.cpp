@@ -313,7 +313,8 @@ int move_y(Trace& t, bool right, int32_t step) {
 }
 
 // LEFT or RIGHT on an X= graph: RIGHT walks up the screen (y grows), LEFT down, by `step` rows,
-// with the same snapping; the walk stops at rows 3 and 189 and the view never scrolls.
+// with the same snapping; the walk stops at rows 3 and 189 and at the ends of a domain, and the
+// view never scrolls.
 void move_x(Trace& t, bool right, int32_t step) {
     BcdNumber at{};
     graph_row_to_y(at, t.row, t.ctx.view);
@@ -324,6 +325,7 @@ void move_x(Trace& t, bool right, int32_t step) {
         if (t.row > GRAPH_LAST_ROW) t.row = GRAPH_LAST_ROW;
     }
     graph_row_to_y(t.y, t.row, t.ctx.view);
+    (void)graph_func_clamp_to_domain_x(t.y, t.row, t.ctx, t.index);
 }
 
 // LEFT or RIGHT on a parametric or polar graph by step / 3 pitches (at least one), RIGHT from

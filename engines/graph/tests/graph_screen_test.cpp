@@ -433,6 +433,11 @@ TEST_F(GraphScreen, XEqualsTraceStartsInsideItsDomain) {
     save("trace_x_equals_domain");
     EXPECT_TRUE(shows_text(0, 174, "X=1"));
     EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    // LEFT walks down the screen, but not out of the domain; RIGHT walks up inside it.
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1.1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
