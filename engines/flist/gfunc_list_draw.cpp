@@ -289,9 +289,9 @@ void gfunc_draw_style_glyph(uint8_t style, int mode, int32_t x, int32_t y, int h
         if (to > from) {
             const uint8_t blank[] = "";
             if (highlight != 0) {
-                text_print_padded_reverse(blank, to - from, colour);
+                text_print_padded_reverse(blank, to, colour);
             } else {
-                text_print_padded(blank, to - from, colour);
+                text_print_padded(blank, to, colour);
             }
         }
         gx = x - 18;
@@ -433,14 +433,17 @@ void gfunc_list_scroll_key(GfuncListCursor& cursor, int key, int no_wrap) {
             break;
         }
         case KEY_CTRL_SHIFT_DOWN: {
+            // Down to the first row below the list's bottom: from the cursor row's top, the
+            // heights of the rows passed are added until they pass the bottom (back one row
+            // unless they end exactly on it).
             const GfuncListCursor start = cursor;
-            int32_t sum = 0;
-            while (sum < GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+            int32_t end = cursor.top;
+            while (end < GFUNC_LIST_BOTTOM) {
                 const int32_t h = height();
                 GfuncListCursor before = cursor;
                 if (gfunc_cursor_next_line(cursor) != 0) break;
-                sum += h;
-                if (sum > GFUNC_LIST_BOTTOM - GFUNC_LIST_TOP) {
+                end += h;
+                if (end > GFUNC_LIST_BOTTOM) {
                     cursor = before;
                     break;
                 }
@@ -510,13 +513,15 @@ void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& 
         GfuncListCursor c{n, param ? 1 : 0, row.first_part, 0};
         uint8_t tokens[GFUNC_TEXT_MAX] = {};
         gfunc_cursor_text(c, tokens);
-        const int32_t width = (styles ? 16 : 20) - text_cursor_column();
+        // The text through column 15 beside the style column, else through column 19.
+        const int32_t end = styles ? 16 : 20;
+        const int32_t width = end - text_cursor_column();
         uint8_t shown[2 * 21 + 2] = {};
         tok_string_to_text(shown, tokens, std::max<int32_t>(width, 0));
         if (on_cursor) {
-            text_print_padded_reverse(shown, width, colour);
+            text_print_padded_reverse(shown, end, colour);
         } else {
-            text_print_padded(shown, width, colour);
+            text_print_padded(shown, end, colour);
         }
         if (styles) {
             if (!param || row.first_part != 0) {
@@ -528,11 +533,12 @@ void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& 
                     disp_invert_rect(&frame);
                 }
             } else {
+                // Four blanks in the style column (columns 16..19).
                 text_locate(16, r);
                 if (on_cursor) {
-                    text_print_padded_reverse(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                    text_print_padded_reverse(reinterpret_cast<const uint8_t*>(""), 20, colour);
                 } else {
-                    text_print_padded(reinterpret_cast<const uint8_t*>(""), 4, colour);
+                    text_print_padded(reinterpret_cast<const uint8_t*>(""), 20, colour);
                 }
             }
             int mark = 0;

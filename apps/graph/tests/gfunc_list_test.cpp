@@ -22,6 +22,7 @@
 #include "storage/graph/graph_funcs.h"
 #include "sysui/key_names.h"
 #include "sysui/messages.h"
+#include "sysui/text.h"
 #include "testsupport/app_profiles.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/test_output.h"
@@ -193,6 +194,34 @@ TEST_F(GfuncList, CursorWrapsAtTheEndsUnlessHeld) {
     }
 }
 
+// Page down takes the cursor to the first row below the list's bottom, which then stands at the
+// top; page up to the row that runs into the top, which then ends at the bottom. An empty list
+// has rows of 24 pixels, the list area is 24..168.
+TEST_F(GfuncList, PageKeysTurnTheListOverByTheRowsShown) {
+    struct Case {
+        int key;
+        GfuncListCursor from;
+        int function;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {30053, {1, 0, 1, 24}, 7, 24},
+        {30053, {4, 0, 1, 96}, 7, 24},
+        {30053, {6, 0, 1, 144}, 7, 24},
+        {30053, {18, 0, 1, 24}, 20, 144},  // function 20 reached; the list fills the area
+        {30052, {10, 0, 1, 96}, 6, 144},
+        {30052, {2, 0, 1, 48}, 1, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from.function) + " at " +
+                     std::to_string(c.from.top));
+        GfuncListCursor cursor = c.from;
+        gfunc_list_scroll_key(cursor, c.key, 0);
+        EXPECT_EQ(cursor.function, c.function);
+        EXPECT_EQ(cursor.top, c.top);
+    }
+}
+
 TEST_F(GfuncList, BottomPageEndsWithFunction20) {
     struct Case {
         std::vector<int> parametric;
@@ -323,6 +352,15 @@ TEST_F(GfuncListDrawing, StyleGlyphsByCodeAndHighlight) {
     gfunc_draw_style_glyph(2, 1, 10, 100, 1, COLOR_BLUE);
     // Highlighted: the area in reverse, so the glyph's own pixels are the white ones.
     EXPECT_EQ(dark(10, 100, 75, 132), 66 * 33 - normal);
+    // The linear lists' placement: the line padded three columns past the text cursor (in
+    // reverse when highlighted), the glyph 18 pixels left of x and 3 below y.
+    disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE);
+    text_locate(10, 2);
+    gfunc_draw_style_glyph(2, 0, 216, 48, 1, COLOR_BLUE);
+    EXPECT_EQ(disp_get_pixel(60, 10 * 18 + 2), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(disp_get_pixel(60, 10 * 18 + 15), disp_palette_color(COLOR_BLUE));
+    EXPECT_EQ(disp_get_pixel(55, 230), disp_palette_color(COLOR_BLUE));  // the glyph's area
+    EXPECT_EQ(disp_get_pixel(60, 300), RGB565_WHITE);
 }
 
 // The list in both forms, with a parametric function, a selected one and line styles, and the
@@ -341,6 +379,13 @@ TEST_F(GfuncListDrawing, ListPagesInBothFormsWithPictures) {
           GFUNC_TYPE_Y_GT);
     gfunc_list_draw(kGraphAppProfile, 1, 0, 2, 1);  // linear, the cursor on Yt2
     save_png("gfunc_list_linear.png");
+    // The cursor row in reverse in its colour through column 15, and the four blanks of the
+    // style column beside it; column 20 stays white.
+    const uint16_t red = disp_palette_color(graph_func_colour(2));
+    for (const int32_t column : {12, 15, 16, 19}) {
+        EXPECT_EQ(disp_get_pixel(3 * 24 + 12, column * 18 + 9), red) << "column " << column;
+    }
+    EXPECT_EQ(disp_get_pixel(3 * 24 + 12, 20 * 18 + 9), RGB565_WHITE);
     EXPECT_GT(dark(0, 0, 383, 23), 0) << "the title";
     EXPECT_GT(dark(0, 96, 377, 119), 0) << "text row 4: function 3";
     GfuncListCursor cursor{2, 1, 1, 48};

@@ -211,6 +211,10 @@ TEST_F(TableApp, TableSettingScreenStoresTheRange) {
     ASSERT_TRUE(calc->type("F5"));  // SET
     ASSERT_TRUE(calc->type("0 EXE 3 EXE 0 . 5 EXE"));
     calc->save_png(test_output_path("table_setting.png"));
+    // The selected line (Step, text row 5) in reverse through the line's last column.
+    for (const int32_t column : {7, 14, 15, 20}) {
+        EXPECT_EQ(calc->pixel(column * 18 + 9, 24 + 5 * 24 + 12), RGB565_BLACK) << column;
+    }
     ASSERT_TRUE(calc->type("EXE"));
     GtableRange stored{};
     ASSERT_EQ(gtable_range_read(stored), 0);

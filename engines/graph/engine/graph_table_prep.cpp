@@ -141,6 +141,27 @@ uint8_t visibility(const BcdNumber& first, const BcdNumber& last, const BcdNumbe
     return ends_after ? GRAPH_DOMAIN_BEFORE : GRAPH_DOMAIN_BEFORE | GRAPH_DOMAIN_HAS_END;
 }
 
+// The visibility code of the domain [a, b] of a graph of x (of_x) or of y against the view (the
+// clipping band of the screen flags narrowing the x range).
+uint8_t view_visibility(const GraphContext& ctx, bool of_x, const BcdNumber& a,
+                        const BcdNumber& b) {
+    const GraphView& v = ctx.view;
+    const bool reversed =
+        (ctx.screen_flags & (of_x ? GRAPH_SCREEN_X_REVERSED : GRAPH_SCREEN_Y_REVERSED)) != 0;
+    BcdNumber start = of_x ? v.xmin : v.ymin;
+    BcdNumber end = of_x ? v.xmax : v.ymax;
+    if (of_x && (ctx.screen_flags & GRAPH_SCREEN_BAND) != 0) {
+        if ((ctx.screen_flags & GRAPH_SCREEN_BAND_RIGHT) != 0) {
+            graph_column_to_x(start, GRAPH_BAND_RIGHT_START, v, ctx.screen_flags);
+        } else {
+            graph_column_to_x(end, GRAPH_BAND_LEFT_END, v, ctx.screen_flags);
+        }
+    }
+    const BcdNumber& first = reversed ? b : a;
+    const BcdNumber& last = reversed ? a : b;
+    return visibility(first, last, start, end, reversed);
+}
+
 // The domain of entry n: ", [a, b]" with the cursor on a.
 int read_domain(GraphContext& ctx, int n, const uint8_t*& p) {
     GraphFuncEntry& e = ctx.funcs->entries[n];
@@ -174,31 +195,17 @@ int read_domain(GraphContext& ctx, int n, const uint8_t*& p) {
     }
     if (gnum_eq(a, b)) e.domain_state |= GRAPH_DOMAIN_EQUAL;
     GraphView& v = ctx.view;
-    if (of_t) {
-        if (!falling_t) {
-            if (gnum_gt(a, v.tmin_dom)) v.tmin_dom = a;
-            if (gnum_lt(b, v.tmax_dom)) v.tmax_dom = b;
-        } else {
-            if (gnum_lt(b, v.tmin_dom)) v.tmin_dom = b;
-            if (gnum_gt(a, v.tmax_dom)) v.tmax_dom = a;
-        }
+    if (!of_t) {
+        e.domain_state |= view_visibility(ctx, (e.flags & GRAPH_F_OF_X) != 0, a, b);
         return 0;
     }
-    const bool of_x = (e.flags & GRAPH_F_OF_X) != 0;
-    const bool reversed =
-        (ctx.screen_flags & (of_x ? GRAPH_SCREEN_X_REVERSED : GRAPH_SCREEN_Y_REVERSED)) != 0;
-    BcdNumber start = of_x ? v.xmin : v.ymin;
-    BcdNumber end = of_x ? v.xmax : v.ymax;
-    if (of_x && (ctx.screen_flags & GRAPH_SCREEN_BAND) != 0) {
-        if ((ctx.screen_flags & GRAPH_SCREEN_BAND_RIGHT) != 0) {
-            graph_column_to_x(start, GRAPH_BAND_RIGHT_START, v, ctx.screen_flags);
-        } else {
-            graph_column_to_x(end, GRAPH_BAND_LEFT_END, v, ctx.screen_flags);
-        }
+    if (!falling_t) {
+        if (gnum_gt(a, v.tmin_dom)) v.tmin_dom = a;
+        if (gnum_lt(b, v.tmax_dom)) v.tmax_dom = b;
+    } else {
+        if (gnum_lt(b, v.tmin_dom)) v.tmin_dom = b;
+        if (gnum_gt(a, v.tmax_dom)) v.tmax_dom = a;
     }
-    const BcdNumber& first = reversed ? b : a;
-    const BcdNumber& last = reversed ? a : b;
-    e.domain_state |= visibility(first, last, start, end, reversed);
     return 0;
 }
 
@@ -354,6 +361,18 @@ int graph_func_table_prepare(GraphContext& ctx, int& out_count) {
     }
     out_count = count;
     return 0;
+}
+
+bool graph_func_domain_hidden(const GraphContext& ctx, int index) {
+    const GraphFuncEntry& e = ctx.funcs->entries[index];
+    const bool of_x = (e.flags & GRAPH_F_OF_X) != 0;
+    if ((e.flags & GRAPH_F_DOMAIN) == 0 || (!of_x && (e.flags & GRAPH_F_OF_Y) == 0) ||
+        e.bounds + 1 >= GRAPH_TABLE_NUMBERS) {
+        return false;
+    }
+    const BcdNumber& a = ctx.funcs->numbers[e.bounds];
+    const BcdNumber& b = ctx.funcs->numbers[e.bounds + 1];
+    return view_visibility(ctx, of_x, a, b) == GRAPH_DOMAIN_PAST;
 }
 
 void graph_func_domain_check(int index, GraphContext& ctx) {

@@ -40,6 +40,11 @@ constexpr uint8_t GRAPH_DOMAIN_HAS_END = 0x80;   // an end bound exists in view
 // preparation read it; an omitted bound is the lowest or the highest number. 0 with the bound, or
 // 76 when the entry has no domain part.
 int graph_func_domain_bound(int index, const GraphFuncTable& table, BcdNumber& out, int which);
+// True for a Y= or X= entry whose domain part lies wholly outside the view: what the
+// preparation marks as nothing of it in view (GRAPH_DOMAIN_PAST), judged anew from the bounds
+// and the view, since a drawing pass moves that mark on. Trace and the graph selection skip
+// such a graph.
+bool graph_func_domain_hidden(const GraphContext& ctx, int index);
 // Sets the visibility byte (shade_state) of entry index from its two view bounds (the numbers
 // at its aux index) and the kind in bits 4-5 of its type.
 void graph_func_domain_check(int index, GraphContext& ctx);

@@ -39,12 +39,14 @@ bool in_area(int32_t column, int32_t row, uint32_t flags) {
     return true;
 }
 
+// A pixel of the display inside the graph area: columns 3..381, or the half of a split screen
+// (3..189 on the left, 195..381 on the right).
 void screen_pixel(int32_t column, int32_t row, uint32_t flags, uint8_t colour) {
-    const int32_t area_right =
-        (flags & GRAPH_SCREEN_SPLIT) != 0 && (flags & GRAPH_SCREEN_RIGHT_HALF) == 0
-            ? GRAPH_LAST_COLUMN_SPLIT
-            : GRAPH_LAST_COLUMN;
-    if (row < GRAPH_FIRST_ROW || row > GRAPH_LAST_ROW || column < GRAPH_FIRST_COLUMN ||
+    const bool split = (flags & GRAPH_SCREEN_SPLIT) != 0;
+    const bool right = split && (flags & GRAPH_SCREEN_RIGHT_HALF) != 0;
+    const int32_t area_left = right ? GRAPH_FIRST_COLUMN + GRAPH_SPLIT_SHIFT : GRAPH_FIRST_COLUMN;
+    const int32_t area_right = split && !right ? GRAPH_LAST_COLUMN_SPLIT : GRAPH_LAST_COLUMN;
+    if (row < GRAPH_FIRST_ROW || row > GRAPH_LAST_ROW || column < area_left ||
         column > area_right) {
         return;
     }

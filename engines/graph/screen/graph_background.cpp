@@ -146,6 +146,10 @@ int graph_background_read(uint8_t number) {
     return 0;
 }
 
+bool graph_background_fades() {
+    return (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0 && graph_background_picture.kind == 2;
+}
+
 int graph_background_file_load(int32_t* out_kind) {
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (graph_background_path(GRAPH_BACKGROUND_LINKED, path) != 0) return CALC_ERR_MEMORY;

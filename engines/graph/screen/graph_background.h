@@ -29,6 +29,9 @@ constexpr uint8_t GRAPH_BACKGROUND_LINKED = 21;
 // file keeps. A picture that cannot be read leaves no background; the answer is always 0 (the
 // graph is then drawn over white).
 int graph_background_read(uint8_t number);
+// The setup's background picture is loaded and of the full-colour kind, whose brightness fades:
+// the graph screens and trace offer the OPTN menus of such a picture.
+bool graph_background_fades();
 // The first image section of the linked file: 0 with the picture kind (2 full colour, 1 4-bit,
 // 3 one bit), 4 when the file cannot be opened, 43 when its headers or sections cannot be read.
 [[nodiscard]] int graph_background_file_load(int32_t* out_kind);

@@ -240,9 +240,9 @@ int exe(Cursor& c) {
         case GRAPH_CMD_CIRCLE_RADIUS: {
             c.command = KEY_CMD_CIRCLE;
             if (c.h == c.h1 && c.l == c.l1) {
-                // No radius: the centre pixel alone.
-                graph_plot_point_styled(c.h, c.l, GRAPH_STYLE_NORMAL,
-                                        flags | GRAPH_SCREEN_NO_DISPLAY, colour, ctx.plane);
+                // No radius: the centre point alone, in the sketch style.
+                graph_plot_point_styled(c.h, c.l, style, flags | GRAPH_SCREEN_NO_DISPLAY, colour,
+                                        ctx.plane);
                 return 1;
             }
             v.ext_xmax = x_of(c);
@@ -288,14 +288,15 @@ int exe(Cursor& c) {
     }
 }
 
-// The commands a digit key places the cursor for.
+// The commands a digit key places the cursor for: BOX and the sketches; the centre of IN, OUT
+// and INTEGER is only moved.
 bool digits_place(int32_t command) {
     return command == KEY_CMD_PLOT ||
            (command >= KEY_CMD_CIRCLE && command <= KEY_CMD_HORIZONTAL) ||
            (command >= KEY_CMD_PLOT_ON && command <= KEY_CMD_FLINE) ||
            command == GRAPH_CMD_PLOT_REPLAY || command == GRAPH_CMD_BOX_SECOND ||
            command == GRAPH_CMD_FLINE_SECOND || command == GRAPH_CMD_CIRCLE_RADIUS ||
-           is_zoom(command);
+           command == KEY_CMD_ZOOM_BOX;
 }
 
 // A character: Text draws it at the cursor; the commands that place by digits move the cursor.

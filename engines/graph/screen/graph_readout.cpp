@@ -475,5 +475,6 @@ BcdNumber* conics_angle_constant(BcdNumber* out, unsigned k) {
 }
 
 void graph_fkey_bar_refresh() {
-    if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
+    const int32_t top = fkey_current_menu();
+    if (top >= 0 && top != fkey_current_base_menu()) fkey_draw_bar();
 }

@@ -15,8 +15,9 @@ constexpr int32_t GRAPH_READOUT_LOWER_ROW = 174;
 constexpr int32_t GRAPH_READOUT_UPPER_ROW = 150;
 constexpr int32_t GRAPH_READOUT_RIGHT_X = 192;
 
-// The function-key labels drawn again over the band when a menu is on the stack; with none the
-// band keeps what the readouts wrote there.
+// The function-key labels drawn again over the band when the menu on top of the stack is not
+// the base menu (a menu opened over the screen's own); otherwise the band keeps what the readouts
+// wrote there.
 void graph_fkey_bar_refresh();
 
 // The band of the function-key bar (display rows 192..215). Kept packed, two pixels a byte, each

@@ -151,8 +151,7 @@ int run_screen_menus(GraphContext& ctx, int first_key) {
             break;
     }
     // The brightness item needs the setup's picture loaded and of the kind that fades.
-    const bool fading =
-        (graph_background.flags & GRAPH_BG_OWN_VWIN) != 0 && graph_background_picture.kind == 2;
+    const bool fading = graph_background_fades();
     const uint8_t mode = graph_grpmode_read();
     if (mode == GRPMODE_TABLE_PLOT || mode == GRPMODE_TABLE_CONNECT) {
         return run_with_menus(ctx, first_key,
@@ -535,7 +534,8 @@ void table_half_draw(GraphContext& ctx) {
     int rows = 0;
     int columns = 0;
     gtable_size(ctx, rows, columns);
-    if (rows > 0) gtable_draw(ctx, 2);
+    // An emptied table shows its headers over no rows, not the rows it held.
+    if (rows > 0 || columns > 0) gtable_draw(ctx, 2);
 }
 
 }  // namespace
@@ -633,7 +633,9 @@ int key_loop(int first_key, GraphContext& ctx) {
             // A cursor left by the list or an entry line would blink over the graph.
             text_cursor_hide();
             graph_status_app_text(graph_profile(ctx));
-            graph_fkey_bar_refresh();
+            // The screen's bar, its base menu's labels included (no readouts cover it here, and
+            // Conics keeps its root menu there).
+            if (fkey_current_menu() != FKEY_STACK_END) fkey_draw_bar();
             KeyCode code = 0;
             const int kind = key_wait(&code);
             if (kind == 1) {

@@ -347,7 +347,7 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
         int second_element = element;
         r = next_accepted(ctx, command, second, second_element, true, index, element);
         if (r < 0) return GRAPH_EXIT;
-        if (r > 0) return command == KEY_CMD_SOLVE_INTEGRAL_MIXED ? 0 : GRAPH_NOTHING;
+        if (r > 0) return GRAPH_NOTHING;
         int third = second;
         int third_element = second_element;
         r = next_accepted(ctx, command, third, third_element, true, -1, -1);

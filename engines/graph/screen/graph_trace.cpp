@@ -9,6 +9,7 @@
 #include "engines/graph/screen/graph_background.h"
 
 #include "base/key_queue.h"
+#include "base/system_state.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_draw.h"
@@ -37,6 +38,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/text.h"
 
 namespace {
@@ -55,6 +57,14 @@ constexpr uint8_t BOUND_LINE_STYLE = 5;
 constexpr uint8_t BOUND_LINE_COLOUR = 2;
 constexpr int32_t CMD_PASTE_GRAPH = 377;
 constexpr int32_t CURSOR_COLOUR = 5;
+// The OPTN families of the walk (sysui/menu_families.h).
+constexpr int32_t OPTN_GRAPH = 22;
+constexpr int32_t OPTN_DUAL = 7;
+constexpr int32_t OPTN_GRAPH_TABLE = 10;
+constexpr int32_t OPTN_TABLE_GRAPH = 12;
+constexpr int32_t OPTN_PICTURE = 18;
+constexpr int32_t OPTN_TABLE_PICTURE = 21;
+constexpr int32_t OPTN_PICTURE_NO_FADE = 28;
 // Readout kinds of the recursion graphs' entries (their variable kinds): 8..13 a term or sum
 // against n, 14 a phase plot.
 constexpr uint8_t READOUT_RECURSION_FIRST = 8;
@@ -69,8 +79,6 @@ Walk walk_of(const GraphFuncEntry& e) {
     if ((e.flags & GRAPH_F_OF_T) != 0) return Walk::T;
     return Walk::X;
 }
-
-constexpr int32_t BAR_NOT_DRAWN = -100;
 
 struct Trace {
     GraphContext& ctx;
@@ -101,10 +109,6 @@ struct Trace {
     CoordValEntry last_stored{};
     // Tangent and Normal: a line was drawn by the last key, its equation is read out.
     bool equation = false;
-    // The menu whose bar was drawn last (BAR_NOT_DRAWN before the first pass), and the menu of
-    // the first pass (the level's root, whose bar the readouts cover).
-    int32_t bar_menu = BAR_NOT_DRAWN;
-    int32_t root_menu = BAR_NOT_DRAWN;
     // The display column of the fixed lower bound of an integral.
     int32_t bound_column = 0;
 };
@@ -115,12 +119,6 @@ bool choosing_bounds(int32_t command) {
 
 int count_entries(const GraphContext& ctx) {
     return graph_func_table_count(*ctx.funcs);
-}
-
-// The next (down) or previous (up) qualifying graph, element by element in list graphs.
-// Answers false when none qualifies.
-bool step_graph(Trace& t, bool down) {
-    return graph_trace_next_qualified(t.command, t.ctx, t.index, t.element, down);
 }
 
 bool split(const GraphContext& ctx) {
@@ -315,7 +313,8 @@ int move_y(Trace& t, bool right, int32_t step) {
 }
 
 // LEFT or RIGHT on an X= graph: RIGHT walks up the screen (y grows), LEFT down, by `step` rows,
-// with the same snapping; the walk stops at rows 3 and 189 and the view never scrolls.
+// with the same snapping; the walk stops at rows 3 and 189 and at the ends of a domain, and the
+// view never scrolls.
 void move_x(Trace& t, bool right, int32_t step) {
     BcdNumber at{};
     graph_row_to_y(at, t.row, t.ctx.view);
@@ -326,6 +325,7 @@ void move_x(Trace& t, bool right, int32_t step) {
         if (t.row > GRAPH_LAST_ROW) t.row = GRAPH_LAST_ROW;
     }
     graph_row_to_y(t.y, t.row, t.ctx.view);
+    (void)graph_func_clamp_to_domain_x(t.y, t.row, t.ctx, t.index);
 }
 
 // LEFT or RIGHT on a parametric or polar graph by step / 3 pitches (at least one), RIGHT from
@@ -490,15 +490,8 @@ int show(Trace& t, GraphReadoutBand& band) {
                                    t.walk == Walk::X || t.walk == Walk::Points ? 1 : 0);
         }
     }
-    // The root's bar only when the menu changed: the band under it carries the readouts, and the
-    // bar of the level's root (the empty menu of the screen) would wipe them on every pass.
-    // Another menu on top (a SHIFT menu) keeps its bar over the readouts on every pass.
-    const int32_t menu = fkey_current_menu();
-    if (t.bar_menu == BAR_NOT_DRAWN) t.root_menu = menu;
-    const bool first_with_readouts = t.bar_menu == BAR_NOT_DRAWN && readouts;
-    const bool changed = menu != t.bar_menu || menu != t.root_menu;
-    if (changed && menu != FKEY_STACK_END && !first_with_readouts) fkey_draw_bar();
-    t.bar_menu = menu;
+    // The band carries the readouts: only a menu opened over the screen's own shows its bar.
+    graph_fkey_bar_refresh();
     graph_display_flush();
     return 0;
 }
@@ -586,15 +579,19 @@ bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command) 
     graph_command_point_flags(command, required, excluded);
     const GraphFuncEntry& e = ctx.funcs->entries[index];
     if ((e.flags & required) == 0 || (e.flags & excluded) != 0) return false;
+    // A graph whose domain lies wholly outside the view has nothing to stand on.
+    if (graph_func_domain_hidden(ctx, index)) return false;
     return (e.flags & (GRAPH_F_OF_X | GRAPH_F_OF_Y | GRAPH_F_OF_T | GRAPH_F_TABLE)) != 0;
 }
 
 bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index, int& element,
-                                bool down) {
+                                bool down, int* wrapped) {
     const int n = graph_func_table_count(*ctx.funcs);
     if (n <= 0) return false;
     for (int tries = 0; tries <= n * GRAPH_MAX_GRAPHS; ++tries) {
-        (void)graph_trace_next_func(ctx, element, index, down ? KEY_CTRL_DOWN : KEY_CTRL_UP);
+        const int step =
+            graph_trace_next_func(ctx, element, index, down ? KEY_CTRL_DOWN : KEY_CTRL_UP);
+        if (wrapped != nullptr) *wrapped = step;
         if (graph_trace_qualifies(ctx, index, command)) return true;
     }
     return false;
@@ -754,8 +751,17 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {
                 if (choosing_bounds(t.command)) break;  // the integral's graph stays
-                if (t.command == CMD_OVERLAY) return key == KEY_CTRL_UP ? OVERLAY_UP : OVERLAY_DOWN;
-                if (!step_graph(t, key == KEY_CTRL_DOWN)) break;
+                int wrapped = 0;
+                if (!graph_trace_next_qualified(t.command, ctx, t.index, t.element,
+                                                key == KEY_CTRL_DOWN, &wrapped)) {
+                    break;
+                }
+                // The functions over a statistical graph: past the last (or the first) one the
+                // statistical graphs take the cursor again at its x.
+                if (t.command == CMD_OVERLAY && wrapped != 0) {
+                    ctx.view.ext_xmin = t.x;
+                    return key == KEY_CTRL_UP ? OVERLAY_UP : OVERLAY_DOWN;
+                }
                 if (walk_of(ctx.funcs->entries[t.index]) != t.walk) {
                     // Another walk's loop takes the graph over.
                     index = t.index;
@@ -817,6 +823,8 @@ int walk_loop(Walk walk, GraphContext& ctx, int32_t command, int& index, int& el
             case KEY_CMD_PICTURE_RECALL:
                 (void)graph_picture_memory_popup(key, ctx);
                 break;
+            case KEY_CMD_STORE_LIST:
+                break;
             default: {
                 const int r = graph_cursor_common_key(ctx, key);
                 if (r != 0) return r;
@@ -864,8 +872,33 @@ int graph_trace_table_points(int32_t command, GraphContext& ctx, int& index, int
 
 namespace {
 
+// The OPTN menus while the cursor walks: those of the screen kind beside a table or in the dual
+// screen; on a full screen the graph's own, or with a background picture those of its kind.
+int32_t optn_family(const GraphContext& ctx) {
+    const GraphProfile& profile = graph_profile(ctx);
+    const bool table_menus = profile.table_beside_graph || profile.recursion_graphs;
+    if (split(ctx)) {
+        switch (graph_context_kind(ctx)) {
+            case GRAPH_KIND_DUAL:
+                return OPTN_DUAL;
+            case GRAPH_KIND_GRAPH_TABLE:
+                return OPTN_GRAPH_TABLE;
+            case GRAPH_KIND_TABLE_GRAPH:
+                return profile.recursion_graphs     ? OPTN_GRAPH_TABLE
+                       : profile.table_beside_graph ? OPTN_TABLE_GRAPH
+                                                    : OPTN_GRAPH;
+            default:
+                return OPTN_GRAPH;
+        }
+    }
+    if (system_state.background_picture == 0) return OPTN_GRAPH;
+    if (graph_background_fades()) return table_menus ? OPTN_TABLE_PICTURE : OPTN_PICTURE;
+    return table_menus ? OPTN_GRAPH : OPTN_PICTURE_NO_FADE;
+}
+
 int trace_loop(GraphContext& ctx, int32_t command, int start_index, int start_element) {
     fkey_back_to_level_root();
+    (void)fkey_set_optn_menus(optn_family(ctx));
     int index = 0;
     int element = 0;
     const int prepared = graph_trace_prepare(ctx, command, index, element);

@@ -13,7 +13,8 @@
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/screen/graph_coordval.h"
 
-// Runs trace for a command (30210 TRACE, 303 TRACE beside the table). -6 when no graph qualifies
+// Runs trace for a command (30210 TRACE, 303 TRACE beside the table), with the OPTN menus of the
+// screen kind. -6 when no graph qualifies
 // or TRACE is pressed again; -1 QUIT; -2 EXIT or an evaluation error (its box shown); -11 (G<->T);
 // -14 the V-Window or SETUP changed; 31062 AC; another key code outside 30000..30199 for the
 // screen's key loop.
@@ -63,7 +64,8 @@ int graph_error_exit(int code);
 // could not be refreshed or prepared.
 [[nodiscard]] int graph_trace_prepare(GraphContext& ctx, int32_t command, int& index, int& element);
 
-// True when entry `index` is a drawn graph that the command may use (its masks above).
+// True when entry `index` is a drawn graph that the command may use (its masks above), and not a
+// Y= or X= graph whose domain lies wholly outside the view.
 bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 // One step to the next graph (key 30023) or the previous one (30018, or any other key), element
 // by element inside list element graphs (up from an entry's first element: the previous
@@ -72,9 +74,10 @@ bool graph_trace_qualifies(const GraphContext& ctx, int index, int32_t command);
 int graph_trace_next_func(const GraphContext& ctx, int& element, int& index, int32_t key);
 // One step to the next (down) or previous graph that qualifies for the command, element by
 // element inside list graphs, wrapping at the ends. False (index and element moved round) when
-// none qualifies.
+// none qualifies. wrapped (may be null) gets the answer of graph_trace_next_func's last step:
+// 1 or -1 when that step wrapped.
 [[nodiscard]] bool graph_trace_next_qualified(int32_t command, const GraphContext& ctx, int& index,
-                                              int& element, bool down);
+                                              int& element, bool down, int* wrapped = nullptr);
 // The keys every cursor loop of the graph screen answers alike: EXIT (-2), QUIT (-1), AC
 // (31062), PASTE (377 in Graph on a single graph), V-Window and SETUP (-14 when they changed
 // something; the key itself in Zurevoz Azod), G<->T (-11), the picture store

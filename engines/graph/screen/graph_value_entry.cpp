@@ -156,6 +156,7 @@ int graph_func_clamp_to_domain(BcdNumber& x, int32_t& column, GraphContext& ctx,
     BcdNumber lo{};
     BcdNumber hi{};
     if ((ctx.funcs->entries[index].flags & GRAPH_F_OF_X) == 0 ||
+        graph_func_domain_hidden(ctx, index) ||
         graph_func_domain_bound(index, *ctx.funcs, lo, 0) != 0 ||
         graph_func_domain_bound(index, *ctx.funcs, hi, 1) != 0) {
         return -1;
@@ -182,6 +183,7 @@ int graph_func_clamp_to_domain_x(BcdNumber& y, int32_t& row, GraphContext& ctx, 
     BcdNumber lo{};
     BcdNumber hi{};
     if ((ctx.funcs->entries[index].flags & GRAPH_F_OF_Y) == 0 ||
+        graph_func_domain_hidden(ctx, index) ||
         graph_func_domain_bound(index, *ctx.funcs, lo, 0) != 0 ||
         graph_func_domain_bound(index, *ctx.funcs, hi, 1) != 0) {
         return -1;

@@ -48,10 +48,11 @@ int graph_func_domain_range(const GraphContext& ctx, BcdNumber* value, BcdNumber
 // A Y= entry's x kept inside its domain part (written from its low end; an omitted bound does
 // not limit), its column recomputed; at the left or right edge column an x beyond the view keeps
 // to the view: Xmin (Xmax with a reversed x axis) on one side, the edge column's x on the other.
-// 0; -1 for an entry without a domain part (x and column unchanged).
+// 0; -1 for an entry without a domain part or with one wholly outside the view (x and column
+// unchanged).
 int graph_func_clamp_to_domain(BcdNumber& x, int32_t& column, GraphContext& ctx, int index);
 // The same for an X= entry and rows: y kept inside the domain part, its row recomputed; at the
 // top row 3 or the bottom row 189 a y below the view's lower y bound becomes that bound and a y
 // above the upper bound becomes the y of the edge row. 0; -1 for an entry that is no X= graph
-// or has no domain part (y and row unchanged).
+// or has no domain part, or one wholly outside the view (y and row unchanged).
 int graph_func_clamp_to_domain_x(BcdNumber& y, int32_t& row, GraphContext& ctx, int index);

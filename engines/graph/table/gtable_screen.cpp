@@ -537,10 +537,16 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 return beside_graph(ctx) ? GTABLE_ERROR_SHOWN : GTABLE_TO_GRAPH;
             case CMD_DELETE:
                 if (gtable_delete_confirm() == 0) {
-                    // Beside the graph the emptied table goes back to the graph, which stays
-                    // as it was drawn.
                     if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE) {
-                        (void)item_matrix_delete(ctx.table_matrix);
+                        // Beside the graph the table that trace fills stays, empty, with its
+                        // columns, and the points stored with its rows go; the drawn graph's
+                        // mode stays, so that the screen goes back to that graph.
+                        graph_coordval_clear();
+                        if (item_matrix_recreate(ctx.table_matrix, 0,
+                                                 static_cast<uint16_t>(columns),
+                                                 ITEM_MATRIX) != 0) {
+                            (void)item_matrix_delete(ctx.table_matrix);
+                        }
                         return GTABLE_TO_GRAPH;
                     }
                     graph_table_delete();
@@ -549,11 +555,6 @@ int key_loop(GraphContext& ctx, KeyCode first_key) {
                 }
                 break;
             case CMD_ROW_DELETE:
-                if (graph_context_kind(ctx) == GRAPH_KIND_GRAPH_TABLE && rows <= 1) {
-                    (void)item_matrix_delete(ctx.table_matrix);  // the last row: now empty
-                    return GTABLE_TO_GRAPH;
-                }
-                [[fallthrough]];
             case CMD_ROW_INSERT:
             case CMD_ROW_ADD:
                 if (gtable_row_edit(ctx, key) != 0) err_raise(CALC_ERR_MEMORY);
@@ -776,7 +777,11 @@ int gtable_screen(GraphContext& ctx, KeyCode first_key) {
     }
     int rows = 0, columns = 0;
     gtable_size(ctx, rows, columns);
-    if (rows == 0) {
+    // A table kept from before serves the full-screen table and the table beside its graph; the
+    // dual screen and the graph beside a table (kinds 1 and 2, which the table screen turns into
+    // the table beside a graph) compute it anew.
+    const int kind = graph_context_kind(ctx);
+    if (rows == 0 || kind == GRAPH_KIND_DUAL || kind == GRAPH_KIND_GRAPH_TABLE) {
         const int code = gtable_compute(ctx);
         if (code != 0) {
             err_raise(code);
@@ -787,7 +792,6 @@ int gtable_screen(GraphContext& ctx, KeyCode first_key) {
     }
     if (beside_graph(ctx)) {
         // Beside a graph: the graph kinds 1 and 2 become the table beside a graph.
-        const int kind = graph_context_kind(ctx);
         if (kind == GRAPH_KIND_DUAL || kind == GRAPH_KIND_GRAPH_TABLE) {
             graph_work_reset();
             system_state.graph_dual_screen = 2;
@@ -894,12 +898,8 @@ int gtable_graph_loop(GraphContext& ctx) {
             case KEY_CTRL_QUIT:
                 return GTABLE_QUIT;
             case KEY_CTRL_VWINDOW:
-                if (vwin_screen(graph_context_kind(ctx) == GRAPH_KIND_SINGLE
-                                    ? VWIN_SCREEN_NORMAL
-                                    : VWIN_SCREEN_SPLIT) == 0) {
-                    graph_work_reset();
-                    return GTABLE_REBUILD;
-                }
+                // The V-Window screen of the graph kind (the dual screen's left window).
+                if (graph_vwindow_screen(ctx) != 0) return GTABLE_REBUILD;
                 break;
             case KEY_CTRL_SETUP: {
                 int changed = 0;
@@ -920,13 +920,13 @@ int graph_trace_table_append(GraphContext& ctx, const BcdNumber& x) {
     gtable_size(ctx, rows, columns);
     if (rows >= GTABLE_MAX_ROWS) return 0;
     const int wanted = 1 + entry_count(ctx) * width_of(ctx);
-    if (rows > 0 && columns != wanted) {
-        (void)item_matrix_delete(ctx.table_matrix);  // begun for other functions
-        rows = 0;
-    }
-    const uint8_t grown = rows == 0 ? item_matrix_create(ctx.table_matrix, 1,
-                                                         static_cast<uint16_t>(wanted), ITEM_MATRIX)
-                                    : item_matrix_insert_row(ctx.table_matrix, 0, ITEM_MATRIX);
+    // The table grows by a row; an absent one, or one begun for other functions, is made anew
+    // with that row alone (an emptied table keeps its columns and grows).
+    const bool anew = columns != wanted;
+    if (anew) rows = 0;
+    const uint8_t grown =
+        anew ? item_matrix_recreate(ctx.table_matrix, 1, static_cast<uint16_t>(wanted), ITEM_MATRIX)
+             : item_matrix_insert_row(ctx.table_matrix, 0, ITEM_MATRIX);
     if (grown != 0) {
         err_raise(CALC_ERR_MEMORY);
         return 0;
@@ -967,10 +967,11 @@ void graph_range_draw_lines(int selected, const BcdNumber values[3]) {
         fmt_value_left10(value, std::span<char>(text + 1, sizeof text - 1));
         text_locate(6, line + 2);
         const auto* shown = reinterpret_cast<const uint8_t*>(text);
+        // Through the last column of the line.
         if (on) {
-            text_print_padded_reverse(shown, 15, COLOR_BLACK);
+            text_print_padded_reverse(shown, TEXT_COLUMNS, COLOR_BLACK);
         } else {
-            text_print_padded(shown, 15, COLOR_BLACK);
+            text_print_padded(shown, TEXT_COLUMNS, COLOR_BLACK);
         }
     }
     disp_fill_content_clipped(0, 24 * 6, 383, 24 * 6 + 23, COLOR_WHITE);

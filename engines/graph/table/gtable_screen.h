@@ -26,7 +26,8 @@ constexpr int GTABLE_ERROR_SHOWN = -11;
 constexpr int GTABLE_REBUILD = -14;
 
 // The Table screen on a context whose function table the caller prepared (selected functions
-// loaded); first_key 0 waits for a key. Answers a result above or an unhandled key.
+// loaded); first_key 0 waits for a key. A table with rows is shown as it is in graph kinds 0 and
+// 3; otherwise it is computed first. Answers a result above or an unhandled key.
 int gtable_screen(GraphContext& ctx, KeyCode first_key);
 // Loads into ctx the functions selected for the table (bit 0x20) that have the default type's
 // kind (Y=, r= or parametric). Answers how many.
@@ -44,8 +45,9 @@ int gtable_key_loop_with_menus(GraphContext& ctx, KeyCode first_key,
                                KeyMask mask);
 
 // The table that trace fills beside the graph (graph kind 2) with only R-DEL and DEL-ALL:
-// 35 at once when the table is empty; DEL-ALL, or R-DEL of the last row, empties it and
-// answers 35; otherwise as gtable_screen.
+// 35 at once when the table is empty; DEL-ALL leaves it empty with its columns, discards the
+// points stored with its rows and answers 35 (R-DEL keeps the last row); otherwise as
+// gtable_screen.
 int gtable_menu_loop(GraphContext& ctx, KeyCode first_key);
 // The cell cursor walked on the graph drawn from the table (31064): the point of the cursor's
 // function at the cursor's row under the graph cursor, with its coordinates; UP and DOWN move

@@ -36,6 +36,13 @@ class FreeCursor : public GraphScreen {
     bool inked(int32_t row, int32_t column) { return disp_get_pixel(row, column) != RGB565_WHITE; }
 };
 
+// n presses of RIGHT, then m of UP.
+std::vector<int32_t> moves(int n, int m) {
+    std::vector<int32_t> keys(static_cast<size_t>(n), KEY_CTRL_RIGHT);
+    keys.insert(keys.end(), static_cast<size_t>(m), KEY_CTRL_UP);
+    return keys;
+}
+
 // The centre zooms take the point where EXE is pressed; a dot is 1/30 both ways in INITIAL.
 TEST_F(FreeCursor, CentreZoomsTakeThePointOfTheCursor) {
     const struct {
@@ -45,8 +52,9 @@ TEST_F(FreeCursor, CentreZoomsTakeThePointOfTheCursor) {
     } cases[] = {
         // (2.6, -1.4): 78 columns right, 42 rows down.
         {KEY_CMD_ZOOM_INTEGER, {}, "-60", "66", "-32", "30"},
-        // Digit 9 puts the cursor at (312, 36), the point (4, 2); IN halves about it.
-        {KEY_CMD_ZOOM_IN, {'9'}, "0.85", "7.15", "0.45", "3.55"},
+        // 40 presses right and 20 up put the cursor at (312, 36), the point (4, 2); IN halves
+        // about it.
+        {KEY_CMD_ZOOM_IN, moves(40, 20), "0.85", "7.15", "0.45", "3.55"},
         // OUT doubles about the middle (0, 0).
         {KEY_CMD_ZOOM_OUT, {}, "-12.6", "12.6", "-6.2", "6.2"},
     };
@@ -90,6 +98,8 @@ TEST_F(FreeCursor, BoxTakesTwoCornersAndRefusesAFlatBox) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// The cursor never leaves the area. Digits place it for BOX and the sketches, not for the centre
+// of IN, OUT and INTEGER.
 TEST_F(FreeCursor, CursorStaysInsideTheAreaAndDigitsPlaceIt) {
     store_selected(1, "x", GFUNC_TYPE_Y);
     open(GRAPH_APP_DRAW);
@@ -98,7 +108,12 @@ TEST_F(FreeCursor, CursorStaysInsideTheAreaAndDigitsPlaceIt) {
     EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_text("3.1")));
     repeat(KEY_CTRL_LEFT, 70);  // stops at column 3, Xmin
     EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_text("-6.3")));
-    press({'1'});  // (72, 156)
+    for (const int32_t zoom : {KEY_CMD_ZOOM_IN, KEY_CMD_ZOOM_OUT, KEY_CMD_ZOOM_INTEGER}) {
+        press({zoom, '1'});
+        EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_text("0"))) << zoom;
+        EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_text("0"))) << zoom;
+    }
+    press({KEY_CMD_ZOOM_BOX, '1'});  // (72, 156)
     EXPECT_TRUE(gnum_eq(graph_variable('X'), gnum_text("-4")));
     EXPECT_TRUE(gnum_eq(graph_variable('Y'), gnum_text("-2")));
     press({'5'});  // (192, 96)
@@ -153,6 +168,30 @@ TEST_F(FreeCursor, SketchesDrawWhereTheCursorStands) {
     press({KEY_CTRL_AC});
     screen_.join();
     EXPECT_EQ(result_, GRAPH_AC);
+}
+
+// EXE twice on the centre of Circle sets the centre point alone, in the sketch style: one pixel
+// for the thin style, the 5 x 5 block for the thick one.
+TEST_F(FreeCursor, CircleWithoutRadiusSetsTheCentreInTheSketchStyle) {
+    system_state.sketch_colour = 4;  // red
+    const struct {
+        uint8_t line;  // the setup's sketch line: 1 thick, 4 thin
+        bool block;    // the pixels around the centre set
+    } cases[] = {{4, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        system_state.sketch_line = c.line;
+        store_selected(1, "-5", GFUNC_TYPE_Y);  // below the view: the area is white
+        graph_planes_reserved();
+        open(GRAPH_APP_DRAW);
+        press({KEY_CMD_CIRCLE, '7', KEY_CTRL_EXE, KEY_CTRL_EXE, '5'});  // the cursor away
+        save("free_cursor_circle_centre_" + std::to_string(c.line));
+        EXPECT_TRUE(inked(36, 72));
+        EXPECT_EQ(inked(36, 73), c.block);
+        EXPECT_EQ(inked(38, 74), c.block);
+        EXPECT_FALSE(inked(36, 75));
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    }
 }
 
 // FORMAT during the plotting sketches offers the eight colours alone, white disabled; the chosen

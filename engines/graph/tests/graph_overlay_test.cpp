@@ -60,4 +60,27 @@ TEST_F(GraphOverlay, TraceStartsAtTheCallersXAndGivesItBack) {
     EXPECT_EQ(graph_temp_func_loop(KEY_CTRL_DOWN, ctx, x), -25);
 }
 
+// With two functions over the statistical graph DOWN walks from the first to the second at the
+// same x; only past the last one does the trace leave (with -25), UP past the first with -24.
+TEST_F(GraphOverlay, TraceWalksTheFunctionsAndLeavesPastTheEnds) {
+    system_state.derivative_display = 1;
+    store_selected(1, "2x", GFUNC_TYPE_Y, GFUNC_SELECT_STAT);
+    store_selected(2, "x+2", GFUNC_TYPE_Y, GFUNC_SELECT_STAT);
+    ASSERT_EQ(build(), 0);
+    ASSERT_EQ(graph_redraw_base(ctx), 0);
+    start_trace(0, "1");
+    EXPECT_TRUE(shows_text(192, 174, "Y=2"));
+    press({KEY_CTRL_DOWN});
+    save("overlay_trace_second");
+    EXPECT_FALSE(done_);
+    EXPECT_TRUE(shows_text(192, 174, "Y=3"));
+    press({KEY_CTRL_DOWN});
+    screen_.join();
+    EXPECT_EQ(result_, -25);
+    start_trace(0, "1");
+    press({KEY_CTRL_UP});
+    screen_.join();
+    EXPECT_EQ(result_, -24);
+}
+
 }  // namespace

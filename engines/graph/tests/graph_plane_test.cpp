@@ -369,6 +369,30 @@ TEST_F(GraphPlane, ScreenLinesCountTheirPointsFromZero) {
     EXPECT_EQ(red, (std::vector<int32_t>{9, 10, 11, 15, 16, 17, 21, 22, 23, 27, 28, 29}));
 }
 
+// Styled points on the display keep to the graph area of the screen's part: the right half of a
+// split screen starts at column 195, the left one ends at 189.
+TEST_F(GraphPlane, ScreenPointsKeepToTheirHalf) {
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    const struct {
+        uint32_t flags;
+        int32_t column;
+        std::vector<int32_t> shown;
+    } cases[] = {
+        {GRAPH_SCREEN_SPLIT | GRAPH_SCREEN_RIGHT_HALF, 195, {195, 196}},
+        {GRAPH_SCREEN_SPLIT, 189, {188, 189}},
+        {0, 192, {191, 192, 193}},
+    };
+    for (const auto& c : cases) {
+        disp_fill_content(COLOR_WHITE);
+        graph_screen_plot_styled(GRAPH_STYLE_NORMAL, COLOR_RED, 0, c.column, 100, c.flags);
+        std::vector<int32_t> shown;
+        for (int32_t x = 180; x < 200; ++x) {
+            if (disp_get_pixel(100, x) == red) shown.push_back(x);
+        }
+        EXPECT_EQ(shown, c.shown) << c.flags;
+    }
+}
+
 TEST_F(GraphPlane, BorderAndFlagTests) {
     std::fill(plane, plane + GRAPH_PLANE_BYTES, 0x00);
     graph_plane_mark_border(plane);

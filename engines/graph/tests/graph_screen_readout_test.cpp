@@ -271,6 +271,34 @@ TEST(GraphReadoutTexts, LineEquationsPaddingAndBlanks) {
     EXPECT_EQ(end, blanks + 2);
 }
 
+// The bar over the readout band: drawn while a menu is opened over the screen's own (the base
+// menu of its level), never for the base menu itself, whose labels the readouts cover.
+TEST_F(GraphScreen, OnlyAMenuOverTheBaseMenuDrawsItsBar) {
+    // A label picture of its own: every pixel set.
+    uint8_t solid[FKEY_LABEL_BYTES];
+    std::memset(solid, 0xFF, sizeof solid);
+    fkey_set_user_label(1, solid);
+    static const FkeyMenu kLabelled{{FkeyMenuItem{-1, FKEY_KIND_CONTROL, 348}}};
+    const FkeyMenusKept kept(0, 1);
+    fkey_register_menu(0, &kLabelled);
+    fkey_register_menu(1, &kLabelled);
+    fkey_open_level(0);
+    const auto bar_ink = [] {
+        int ink = 0;
+        for (int32_t y = 168; y < 192; ++y) {
+            for (int32_t x = 0; x < 384; ++x) ink += disp_get_pixel(y, x) != RGB565_WHITE ? 1 : 0;
+        }
+        return ink;
+    };
+    disp_fill_content(COLOR_WHITE);
+    graph_fkey_bar_refresh();
+    EXPECT_EQ(bar_ink(), 0) << "the base menu";
+    fkey_push_menu(1);
+    graph_fkey_bar_refresh();
+    EXPECT_GT(bar_ink(), 0) << "a menu over it";
+    fkey_close_level();
+}
+
 TEST(GraphTexts, PromptsAndTitlesOfCommands) {
     const struct {
         int alternate;

@@ -31,6 +31,7 @@
 #include "engines/graph/tests/graph_screen_fixture.h"
 #include "engines/graph/tests/graph_test_support.h"
 #include "storage/clip.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "storage/mcs_items.h"
 #include "sysui/fkey_menu.h"
@@ -99,7 +100,8 @@ TEST_F(GraphScreen, TableBesideTheGraphInTheGraphApplication) {
 }
 
 // Graph to Table: the graph on the left, trace adds the cursor's x as a row of the table on the
-// right; AC shows the table under the graph, DEL-ALL empties it and goes back to the graph.
+// right; AC shows the table under the graph, DEL-ALL empties it (its columns kept, the points
+// stored with its rows gone) and goes back to the graph, where trace fills it again.
 TEST_F(GraphScreen, GraphBesideTheTableTraceAddsRows) {
     system_state.graph_dual_screen = 1;  // Graph to Table
     system_state.derivative_display = 1;
@@ -130,16 +132,27 @@ TEST_F(GraphScreen, GraphBesideTheTableTraceAddsRows) {
     press({KEY_CTRL_AC});
     save("graph_beside_table_menu");
     EXPECT_FALSE(done_);
-    press_code(349);  // DEL-ALL
+    ASSERT_EQ(graph_coordval_count(), 1);  // (2, 4) lies above the view
+    press_code(349);                       // DEL-ALL
     press({KEY_CTRL_F1});
+    save("graph_beside_table_deleted");
     gtable_size(c, rows, columns);
     EXPECT_EQ(rows, 0);
+    EXPECT_EQ(columns, 2);
+    EXPECT_EQ(graph_coordval_count(), 0);
     EXPECT_FALSE(done_);  // back on the graph
+    EXPECT_GT(colour_pixels(COLOR_BLUE, 3, 189), 100);
+    EXPECT_EQ(table_ink(), 0);  // the headers over no rows
+    press({30210, '1', KEY_CTRL_EXE, KEY_CTRL_EXE});
+    gtable_size(c, rows, columns);
+    ASSERT_EQ(rows, 1);
+    EXPECT_EQ(columns, 2);
+    EXPECT_TRUE(gnum_eq(gtable_cell(c, 1, 2), gnum_text("1")));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
 // R-DEL on the table under the graph removes the cursor's row and only the point stored with it;
-// the other rows keep their marked points.
+// the other rows keep their marked points. The last row stays.
 TEST_F(GraphScreen, DeletingATableRowDropsOnlyItsStoredPoint) {
     system_state.graph_dual_screen = 1;  // Graph to Table
     store_selected(1, "x^2", GFUNC_TYPE_Y);
@@ -167,7 +180,45 @@ TEST_F(GraphScreen, DeletingATableRowDropsOnlyItsStoredPoint) {
     CoordValEntry e{};
     ASSERT_TRUE(graph_coordval_get(1, e));
     EXPECT_TRUE(gnum_eq(e.x, gnum_text(kept)));
+    press_code(352);
+    gtable_size(c, rows, columns);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(graph_coordval_count(), 1);
+    EXPECT_FALSE(done_);
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// The table screen opened in the dual screen computes the table anew, whatever it held, and
+// turns the screen into the table beside a graph; the table beside a graph shows a kept table.
+TEST_F(GraphScreen, TableScreenComputesTheTableAnewOutOfTheDualScreen) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+    ASSERT_EQ(gtable_range_write({gnum_text("1"), gnum_text("5"), gnum_text("1")}), 0);
+    GraphContext c{};
+    c.table_matrix = GRAPH_TABLE_MATRIX_CODE;
+    const struct {
+        uint8_t dual;       // the setup's dual screen
+        const char* shown;  // Y1 of the first row when the table is shown
+    } cases[] = {{0, "1"}, {2, "99"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.dual);
+        graph_table_delete();
+        system_state.graph_dual_screen = k.dual;
+        open(GRAPH_APP_TABLE);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GTABLE_QUIT);
+        int rows = 0;
+        int columns = 0;
+        gtable_size(c, rows, columns);
+        ASSERT_EQ(rows, 5);
+        // A table that no longer matches its function.
+        ASSERT_EQ(graph_matrix_element_write(gnum_int(99), GRAPH_TABLE_MATRIX_CODE, 1, 2), 0);
+        system_state.graph_dual_screen = k.dual;
+        open(GRAPH_APP_TABLE);
+        save("table_screen_dual_" + std::to_string(k.dual));
+        EXPECT_TRUE(gnum_eq(gtable_cell(c, 1, 2), gnum_text(k.shown)));
+        EXPECT_EQ(system_state.graph_dual_screen, 2);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GTABLE_QUIT);
+    }
 }
 
 // The Table application with its dual screen on: the table beside an empty graph area, EXE draws

@@ -459,6 +459,11 @@ TEST_F(GraphScreen, XEqualsTraceStartsInsideItsDomain) {
     save("trace_x_equals_domain");
     EXPECT_TRUE(shows_text(0, 174, "X=1"));
     EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    // LEFT walks down the screen, but not out of the domain; RIGHT walks up inside it.
+    press({KEY_CTRL_LEFT});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    press({KEY_CTRL_RIGHT});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1.1"));
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
 }
 
@@ -493,6 +498,51 @@ TEST_F(GraphScreen, SelectionAfterTheTraceScrolledOffersTheGraphsOfTheNewView) {
     }
     EXPECT_GT(yellow, 0) << "Y1 offered in yellow at x = 7";
     EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// A graph whose domain lies wholly outside the view is passed over by trace: the cursor starts
+// on the next graph and DOWN does not stop on it. The list-store command does not end trace.
+TEST_F(GraphScreen, TracePassesOverAGraphWhoseDomainIsOutOfView) {
+    system_state.derivative_display = 1;
+    store_selected(1, "x,[10,20]", GFUNC_TYPE_Y);
+    store_selected(2, "x+1", GFUNC_TYPE_Y);
+    open(GRAPH_APP_DRAW);
+    press({30210});
+    save("trace_domain_out_of_view");
+    EXPECT_TRUE(shows_text(0, 174, "X=0"));
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    press({KEY_CTRL_DOWN});
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    press({31063});
+    EXPECT_EQ(graph_cursor_shown, 1);
+    EXPECT_TRUE(shows_text(192, 174, "Y=1"));
+    press({30210});  // trace ends
+    EXPECT_FALSE(done_);
+    EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+}
+
+// Trace takes the OPTN menus of its screen: beside the table in the Graph application those of
+// the graph, in the Table application the table graph's.
+TEST_F(GraphScreen, TraceTakesTheOptnMenusOfItsScreen) {
+    const struct {
+        const char* app;
+        int16_t screen;  // the OPTN family of the screen
+        int16_t trace;   // and of trace
+    } cases[] = {{"@GRAPH", 12, 22}, {"@TABLE", 12, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.app);
+        graph_test_app = c.app;
+        system_state.graph_dual_screen = 2;  // Table+Graph
+        system_state.table_dual_screen = 0;
+        store_selected(1, "x", GFUNC_TYPE_Y, GFUNC_SELECT_TABLE);
+        ASSERT_EQ(gtable_range_write({gnum_text("-2"), gnum_text("2"), gnum_text("1")}), 0);
+        open(GRAPH_APP_DRAW);
+        EXPECT_EQ(fkey_family_words.words[FKEY_FAMILY_OPTN], c.screen);
+        press({30210});
+        EXPECT_EQ(fkey_family_words.words[FKEY_FAMILY_OPTN], c.trace);
+        EXPECT_EQ(close(KEY_CTRL_QUIT), GRAPH_QUIT);
+    }
+    graph_test_app = "";
 }
 
 }  // namespace

@@ -519,6 +519,23 @@ TEST_F(GraphSolveScreen, IntegralWithMixedBoundsOnOneGraphIsRoots) {
     EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
 }
 
+// With two graphs drawn the mixed bounds need two Y= graphs: beside an X= graph the command finds
+// no second graph and does nothing.
+TEST_F(GraphSolveScreen, IntegralWithMixedBoundsNeedsASecondGraph) {
+    run_in_graph();
+    store_selected(1, "x^2-4", GFUNC_TYPE_Y);
+    store_selected(2, "Y", GFUNC_TYPE_X);
+    open(GRAPH_APP_DRAW);
+    press({KEY_CMD_SOLVE_INTEGRAL_MIXED});
+    save("gsolve_integral_mixed_no_second");
+    EXPECT_FALSE(done_);
+    EXPECT_FALSE(shows_text(0, 174,
+                            "X=\x87"
+                            "2"));
+    EXPECT_EQ(graph_cursor_shown, 0);
+    EXPECT_EQ(close(KEY_CTRL_EXIT), GRAPH_EXIT);
+}
+
 // Typed bounds in the mixed bounds: a character opens the value entry of the bound. On Y=X²-4 the
 // typed -3 and -1 take in the root -2 between them: the integral from -3 to -1 is 2/3 and the two
 // sectors' areas add up to 7/3 + 5/3 = 4 (closed forms).
