@@ -553,6 +553,28 @@ void cell_loop() {
 
 }  // namespace
 
+namespace {
+
+// The status bar's condition icon: a label picture of our own, right-aligned in the bar clear
+// of the busy indicator.
+constexpr int32_t kCondIconWidth = 36;
+constexpr int32_t kCondIconHeight = 22;
+constexpr int16_t kCondIconMargin = 26;
+constexpr int kCondIconSlot = 1;
+constexpr int16_t kIconRightAligned = 2;
+
+const uint8_t* condition_icon() {
+    static uint8_t picture[kCondIconWidth / 2 * kCondIconHeight];
+    static bool drawn = false;
+    if (!drawn) {
+        status_label_icon_draw(picture, kCondIconWidth, kCondIconHeight, "Cond", COLOR_BLUE);
+        drawn = true;
+    }
+    return picture;
+}
+
+}  // namespace
+
 void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
     // A blank keeps the name apart from the indicator plate before it.
     uint8_t text[16] = {' '};
@@ -567,7 +589,10 @@ void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
             conditioned = sheet_cond_cell_used(c, r, name()) != 0;
         }
     }
-    if (conditioned) std::strcat(reinterpret_cast<char*>(text), " *");
+    status_user_icons[kCondIconSlot] =
+        conditioned ? StatusUserIcon{kCondIconWidth, kCondIconHeight, condition_icon(),
+                                     kIconRightAligned, kCondIconMargin}
+                    : StatusUserIcon{};
     status_set_indicators(indicators);
     (void)status_show_text_coloured(text, COLOR_BLACK);
 }

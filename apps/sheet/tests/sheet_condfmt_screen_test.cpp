@@ -40,6 +40,10 @@ TEST_F(SheetApp, ConditionalFormatSetEditedAndDeleted) {
     EXPECT_EQ(calc->pixel(51, 126), 0xFFFF);
     EXPECT_EQ(calc->pixel(50, 102), 0xFFFF);
     EXPECT_GT(headless_count(*calc, 84, 119, 126, 141, disp_palette_color(COLOR_RED)), 5);
+    // The cursor cell A5 has a conditional format: the condition icon stands in the status bar
+    // (x 322..357), blue on white; the bar behind the name carries no text for it.
+    EXPECT_GT(headless_count(*calc, 322, 0, 357, 21, blue), 40);
+    EXPECT_GT(headless_count(*calc, 323, 1, 356, 20, 0xFFFF), 300);
 
     // Leaving at once changes nothing (the menu stays on the page with CONDIT).
     ASSERT_TRUE(calc->type("UP UP F5"));
