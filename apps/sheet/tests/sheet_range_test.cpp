@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "apps/sheet/sheet_range.h"
-#include "base/running_app.h"
 #include "base/system_state.h"
+#include "eval/tests/sheet_test_support.h"
 #include "number/number_forms.h"
 #include "statlib/list_sort.h"
-#include "storage/app_folders.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/sheet/sheet_attrs.h"
-#include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
-#include "testsupport/calc_state.h"
 #include "testsupport/values.h"
 #include "value/value_apply_binary.h"
 
@@ -27,30 +24,15 @@ namespace {
 using valuetest::cplx;
 using valuetest::num;
 
-class SheetRange : public ::testing::Test {
+class SheetRange : public sheet_eval_test::SheetTest {
   protected:
-    void SetUp() override {
-        reset_calculator_state();
-        std::strcpy(running_app_folder, FOLDER_SSHEET);
-        char name[9] = "SHEET";
-        ASSERT_EQ(sheet_item_create(name), 1);
-        ASSERT_EQ(sheet_current_name_set(name), 1);
-        sheet_current_select(name);
-    }
-    void TearDown() override { reset_calculator_state(); }
-
-    // List number of the list code, element by element (a complex value makes it complex).
-    static void list(int code, int number, const std::vector<CalcValue>& elements) {
-        ASSERT_EQ(item_list_create(code, number, static_cast<uint16_t>(elements.size())), 0);
+    // List n of the list code, element by element (a complex value makes it complex).
+    static void list(int code, int n, const std::vector<CalcValue>& elements) {
+        ASSERT_EQ(item_list_create(code, n, static_cast<uint16_t>(elements.size())), 0);
         for (size_t i = 0; i < elements.size(); ++i) {
-            ASSERT_EQ(
-                item_list_write_element(code, number, static_cast<uint32_t>(i + 1), elements[i]),
-                0);
+            ASSERT_EQ(item_list_write_element(code, n, static_cast<uint32_t>(i + 1), elements[i]),
+                      0);
         }
-    }
-    static void put(int column, int row, int n) {
-        ASSERT_EQ(sheet_cell_store_value(row, "", column, value_real_part(num(std::to_string(n)))),
-                  0);
     }
     static bool holds(int column, int row) {
         BcdNumber v{};
@@ -122,10 +104,10 @@ TEST_F(SheetRange, ARecalledListTakesItsCellsWithDefaultColours) {
 
 TEST_F(SheetRange, AListTakesTheCellsInTheDirectionAsked) {
     // B1 = 1, C1 = 2, B2 = 3, C2 = 4.
-    put(2, 1, 1);
-    put(3, 1, 2);
-    put(2, 2, 3);
-    put(3, 2, 4);
+    number("B1", "1");
+    number("C1", "2");
+    number("B2", "3");
+    number("C2", "4");
     const CellRange block{2, 1, 3, 2};
     struct Case {
         int direction;
@@ -151,7 +133,8 @@ TEST_F(SheetRange, ASortOrdersEqualValuesAsTheListSortDoes) {
     const std::vector<int> keys = {5, 1, 5, 3, 5, 1, 5, 3, 5, 1, 5, 3};
     const int n = static_cast<int>(keys.size());
     for (int i = 0; i < n; ++i) {
-        put(1, i + 1, keys[static_cast<size_t>(i)]);
+        number(("A" + std::to_string(i + 1)).c_str(),
+               std::to_string(keys[static_cast<size_t>(i)]).c_str());
         sheet_attr_set(1, i + 1, static_cast<uint8_t>(0x80 + i));  // a colour of its own
     }
     for (const int direction : {0, 1}) {
