@@ -277,6 +277,43 @@ void stat_command(SheetView& view, int32_t command) {
     if (r == SHEET_STAT_QUIT) sheet_view_reset(view);
 }
 
+// The commands after which the cursor cell's value is shown in its own form again: those that
+// edit, clear, sort, fill, paste, insert, delete, recall or recalculate cells or move the
+// cursor. The file, store, CSV export and condition commands keep a conversion shown.
+bool command_changes_cells(int32_t command) {
+    switch (command) {
+        case SHEET_CMD_RECALC:
+        case SHEET_CMD_CUT:
+        case SHEET_CMD_COPY:
+        case SHEET_CMD_CELL:
+        case SHEET_CMD_SEQ:
+        case SHEET_CMD_FILL:
+        case SHEET_CMD_SORT_ASC:
+        case SHEET_CMD_SORT_DES:
+        case SHEET_CMD_DELETE_ROW:
+        case SHEET_CMD_DELETE_COLUMN:
+        case SHEET_CMD_DELETE_ALL:
+        case SHEET_CMD_INSERT_ROW:
+        case SHEET_CMD_INSERT_COLUMN:
+        case SHEET_CMD_GO:
+        case SHEET_CMD_TOP_ROW:
+        case SHEET_CMD_TOP_COLUMN:
+        case SHEET_CMD_BOTTOM_ROW:
+        case SHEET_CMD_BOTTOM_COLUMN:
+        case SHEET_CMD_CLEAR_CONTENT:
+        case SHEET_CMD_CLEAR_FORMAT:
+        case SHEET_CMD_CLEAR_ALL:
+        case SHEET_CMD_RECALL_LIST:
+        case SHEET_CMD_RECALL_FILE:
+        case SHEET_CMD_RECALL_MAT:
+        case SHEET_CMD_RECALL_VCT:
+        case SHEET_CMD_CSV_LOAD:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool stat_command_code(int32_t command) {
     return (command >= SHEET_CMD_STAT_FIRST && command <= SHEET_CMD_STAT_LAST) ||
            command == SHEET_CMD_STAT_A_BX || command == SHEET_CMD_STAT_AB_X;
@@ -289,7 +326,9 @@ void run_command(SheetView& view, int32_t command) {
         return;
     }
     const SheetCellBlock block = block_of(view);
-    editor.convert_command = 0;
+    const int16_t cursor_column = view.cursor_column;
+    const int16_t cursor_row = view.cursor_row;
+    if (command_changes_cells(command)) editor.convert_command = 0;
     switch (command) {
         case SHEET_CMD_NEW:
         case SHEET_CMD_OPEN:
@@ -409,6 +448,11 @@ void run_command(SheetView& view, int32_t command) {
         default:
             break;
     }
+    // A command that left the cursor elsewhere (a form or a dialog left with QUIT, a new
+    // sheet) ends the converted display as a cursor move does.
+    if (view.cursor_column != cursor_column || view.cursor_row != cursor_row) {
+        editor.convert_command = 0;
+    }
 }
 
 void cell_loop() {
@@ -474,7 +518,10 @@ void cell_loop() {
                 if (vwin_screen(VWIN_SCREEN_NORMAL) == 0) editor.convert_command = 0;
                 break;
             case KEY_CTRL_XTT:
-                if (!selecting(view)) edit_cell(view, 1, key_xthetat_char(), false);
+                if (!selecting(view)) {
+                    editor.convert_command = 0;
+                    edit_cell(view, 1, key_xthetat_char(), false);
+                }
                 break;
             case KEY_CTRL_SHIFT_FD:
             case KEY_CTRL_FD:
@@ -484,6 +531,7 @@ void cell_loop() {
                 uint8_t line[SHEET_TEXT_BUFFER] = {};
                 int32_t at = 0;
                 if (popup_fmem_guarded(3, line, &at, SHEET_TEXT_MAX) == kFmemTypeToken) {
+                    editor.convert_command = 0;
                     redraw(view);
                     edit_cell(view, 1, kTokenFn, false);
                 }
@@ -505,6 +553,28 @@ void cell_loop() {
 
 }  // namespace
 
+namespace {
+
+// The status bar's condition icon: a label picture of our own, right-aligned in the bar clear
+// of the busy indicator.
+constexpr int32_t kCondIconWidth = 36;
+constexpr int32_t kCondIconHeight = 22;
+constexpr int16_t kCondIconMargin = 26;
+constexpr int kCondIconSlot = 1;
+constexpr int16_t kIconRightAligned = 2;
+
+const uint8_t* condition_icon() {
+    static uint8_t picture[kCondIconWidth / 2 * kCondIconHeight];
+    static bool drawn = false;
+    if (!drawn) {
+        status_label_icon_draw(picture, kCondIconWidth, kCondIconHeight, "Cond", COLOR_BLUE);
+        drawn = true;
+    }
+    return picture;
+}
+
+}  // namespace
+
 void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
     // A blank keeps the name apart from the indicator plate before it.
     uint8_t text[16] = {' '};
@@ -519,7 +589,10 @@ void sheet_status_show(int mode, uint32_t indicators, const SheetView& view) {
             conditioned = sheet_cond_cell_used(c, r, name()) != 0;
         }
     }
-    if (conditioned) std::strcat(reinterpret_cast<char*>(text), " *");
+    status_user_icons[kCondIconSlot] =
+        conditioned ? StatusUserIcon{kCondIconWidth, kCondIconHeight, condition_icon(),
+                                     kIconRightAligned, kCondIconMargin}
+                    : StatusUserIcon{};
     status_set_indicators(indicators);
     (void)status_show_text_coloured(text, COLOR_BLACK);
 }

@@ -26,6 +26,6 @@ int sheet_header_loop(int* graph_shown, SheetView& view, uint32_t indicators, in
 // range, other a single cell. -12 after a CUT was pasted, -2 EXIT, -1 QUIT; *error the last
 // error code met (0 none).
 int sheet_paste_loop(int kind, SheetView& view, int mode, int* error);
-// The current sheet's name in the status bar, with "*" when the cursor cell (mode 0) or a cell
-// of the selection (mode 1) has a conditional format; the indicator word goes to the bar.
+// The current sheet's name in the status bar, with the condition icon when the cursor cell (mode 0)
+// or a cell of the selection (mode 1) has a conditional format; the indicator word goes to the bar.
 void sheet_status_show(int mode, uint32_t indicators, const SheetView& view);

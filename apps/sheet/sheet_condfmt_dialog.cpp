@@ -203,7 +203,7 @@ void compare_line_print(int kind, int row, bool selected) {
         append_char(line, SHEET_CHAR_LE), append(line, v2);
     } else if (kind == 2) {
         append(line, cel), append_char(line, '<'), append(line, v1), append_char(line, ',');
-        append(line, v2), append_char(line, '<'), append(line, cel);
+        append(line, v2), append_char(line, '<'), append(line, cell);
     } else if (kind >= 3 && kind <= 8) {
         append(line, cell), append_char(line, kOperators[kind]), append(line, value);
     }
@@ -389,9 +389,11 @@ void set_kind(Dialog& d, int kind) {
     const int i = d.current;
     const int old = d.set.cmp_kind[i][0];
     if (d.set.cond_type[i][0] != SHEET_COND_VALUE_OF_CELL) return;
-    const bool old_two = old == 1 || old == 2;
-    const bool new_two = kind == 1 || kind == 2;
-    if (old_two != new_two) {
+    // Equal and not equal compare with texts and the keywords too, the others with numbers: a
+    // move between the two groups leaves no value behind.
+    const bool old_equality = old == 3 || old == 4;
+    const bool new_equality = kind == 3 || kind == 4;
+    if (old_equality != new_equality) {
         std::memset(d.set.value1[i], 0, sizeof d.set.value1[i]);
         std::memset(d.set.value2[i], 0, sizeof d.set.value2[i]);
     }
@@ -429,9 +431,9 @@ int leave(Dialog& d) {
     busy_show_first_frame();
     uint8_t masks[SHEET_CONDITIONS] = {};
     sheet_cond_changes(d.opened, d.set, masks);
-    const bool types_changed =
-        std::memcmp(d.opened.cond_type, d.set.cond_type, sizeof d.set.cond_type) != 0;
-    if (masks[0] == 0 && masks[1] == 0 && masks[2] == 0 && !types_changed) {
+    // A type changed alone belongs to a condition with no text, which stays unset: nothing to
+    // apply.
+    if (masks[0] == 0 && masks[1] == 0 && masks[2] == 0) {
         busy_state_reset();
         return -6;
     }

@@ -8,14 +8,18 @@
 #include "base/busy.h"
 #include "base/system_state.h"
 #include "eval/sheet/sheet_eval.h"
+#include "eval/sheet/sheet_range_link.h"
 #include "number/number_dispatch.h"
+#include "statlib/list_sort.h"
 #include "storage/alpha.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
+#include "storage/mcs_area.h"
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
 #include "value/value.h"
+#include "value/value_apply_binary.h"
 
 namespace {
 
@@ -65,14 +69,19 @@ int variable_code(int target) {
     return 'A' + target - 1;
 }
 
-// The range's cells in list order (down each column, column after column), each as
-// cell_value_or_zero gives it, with busy polling; false on a break, before anything is stored.
-bool range_values(const Bounds& b, std::vector<CalcValue>& values) {
+// The range's cells in list order, each as cell_value_or_zero gives it, with busy polling:
+// down each column, column after column, or with along_rows along each row, row after row.
+// false on a break, before anything is stored.
+bool range_values(const Bounds& b, std::vector<CalcValue>& values, bool along_rows = false) {
     values.clear();
-    for (int c = b.c0; c <= b.c1; ++c) {
-        for (int r = b.r0; r <= b.r1; ++r) {
+    const int outer_first = along_rows ? b.r0 : b.c0;
+    const int outer_last = along_rows ? b.r1 : b.c1;
+    const int inner_first = along_rows ? b.c0 : b.r0;
+    const int inner_last = along_rows ? b.c1 : b.r1;
+    for (int o = outer_first; o <= outer_last; ++o) {
+        for (int i = inner_first; i <= inner_last; ++i) {
             if (broken_off()) return false;
-            values.push_back(cell_value_or_zero(c, r));
+            values.push_back(along_rows ? cell_value_or_zero(i, o) : cell_value_or_zero(o, i));
         }
     }
     return true;
@@ -134,45 +143,74 @@ int store_matrix(const Bounds& b, int letter, int matrix) {
     return 0;
 }
 
-// The list's elements into cells from (column, row), down or along; 0 or a code.
+// The cells of a one-row or one-column range of length cells from (column, row).
+CellRange line_range(int column, int row, int length, bool along) {
+    const int last = (along ? column : row) + length - 1;
+    return CellRange{static_cast<uint16_t>(column), static_cast<uint16_t>(row),
+                     static_cast<uint16_t>(along ? last : column),
+                     static_cast<uint16_t>(along ? row : last)};
+}
+
+// Main memory holds what writing the lines adds, counting what their cells give back.
+bool lines_fit(const CellRange* lines, int count) {
+    uint64_t adds = 0;
+    uint64_t frees = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t a = 0;
+        uint32_t f = 0;
+        sheet_range_memory_need(lines[i], &a, &f);
+        adds += a;
+        frees += f;
+    }
+    return uint64_t{mcs_free_room()} + frees >= adds;
+}
+
+// Writes the list's elements into the line of cells from (column, row), down or along, the
+// cells' colours back to the default: 0 or a code.
+int write_line(int code, int number, int column, int row, int length, bool along) {
+    const int first = along ? column : row;
+    return sheet_range_write_list(code, number, first, first + length - 1, along ? row : column,
+                                  along ? 1 : 0);
+}
+
+// The list's elements into cells from (column, row), down or along: 33 when its end would
+// pass the sheet, 25 a complex list, 77 an empty one, 4 memory; else 0.
 int recall_list(int code, int number, int column, int row, bool along) {
     const int length = item_list_length(code, number);
-    if (length == 0) return CALC_ERR_NO_DATA;
-    if (item_list_is_real(code, number) == 0) return CALC_ERR_COMPLEX_IN_LIST;
     if ((along ? column : row) + length - 1 > (along ? SHEET_COLUMNS : SHEET_ROWS)) {
         return SHEET_ERR_RANGE;
     }
-    for (int i = 0; i < length; ++i) {
-        CalcValue v{};
-        if (item_list_read_pair(v, code, number, static_cast<uint32_t>(i + 1)) != 0) {
-            return CALC_ERR_MEMORY;
-        }
-        const int e = store_value(along ? column + i : column, along ? row : row + i, v);
-        if (e != 0) return e;
-    }
-    return 0;
+    if (item_list_is_real(code, number) == 0) return CALC_ERR_COMPLEX_IN_LIST;
+    if (length == 0) return CALC_ERR_NO_DATA;
+    const CellRange line = line_range(column, row, length, along);
+    if (!lines_fit(&line, 1)) return CALC_ERR_MEMORY;
+    return write_line(code, number, column, row, length, along);
 }
 
+// Lists 1..26 of the list file into consecutive columns from (column, row): 25 a complex list,
+// 77 no data at all, 28 a list that would pass row 999 or column Z, 4 memory, 1 Break.
 int recall_file(int file, int column, int row) {
     int last = 0;
     for (int n = 1; n <= ITEM_LIST_FILE_LISTS; ++n) {
+        if (item_list_is_real(file, n) == 0) return CALC_ERR_COMPLEX_IN_LIST;
         if (item_list_length(file, n) > 0) last = n;
     }
     if (last == 0) return CALC_ERR_NO_DATA;
     if (column + last - 1 > SHEET_COLUMNS) return CALC_ERR_RANGE;
+    CellRange lines[ITEM_LIST_FILE_LISTS] = {};
+    int count = 0;
     for (int n = 1; n <= last; ++n) {
         const int length = item_list_length(file, n);
         if (length == 0) continue;
-        if (item_list_is_real(file, n) == 0) return CALC_ERR_COMPLEX_IN_LIST;
         if (row + length - 1 > SHEET_ROWS) return CALC_ERR_RANGE;
+        lines[count++] = line_range(column + n - 1, row, length, false);
     }
+    if (!lines_fit(lines, count)) return CALC_ERR_MEMORY;
     for (int n = 1; n <= last; ++n) {
         if (broken_off()) return CALC_ERR_BREAK;
         const int length = item_list_length(file, n);
         if (length == 0) continue;
-        const int c = column + n - 1;
-        sheet_cells_clear_content(c, row, c, row + length - 1);
-        const int e = recall_list(file, n, c, row, false);
+        const int e = write_line(file, n, column + n - 1, row, length, false);
         if (e != 0) return e;
     }
     return 0;
@@ -184,9 +222,6 @@ int recall_matrix(int letter, int column, int row, int matrix) {
     if (item_matrix_dims(letter, rows, columns, matrix) != 0 || rows == 0 || columns == 0) {
         return CALC_ERR_NO_DATA;
     }
-    if (column + columns - 1 > SHEET_COLUMNS || row + rows - 1 > SHEET_ROWS) {
-        return SHEET_ERR_RANGE;
-    }
     for (uint32_t r = 1; r <= rows; ++r) {
         for (uint32_t c = 1; c <= columns; ++c) {
             CalcValue v{};
@@ -195,6 +230,9 @@ int recall_matrix(int letter, int column, int row, int matrix) {
                 return matrix == ITEM_MATRIX ? kErrComplexMatrix : int{CALC_ERR_COMPLEX_IN_MATRIX};
             }
         }
+    }
+    if (column + columns - 1 > SHEET_COLUMNS || row + rows - 1 > SHEET_ROWS) {
+        return SHEET_ERR_RANGE;
     }
     sheet_cells_clear_content(column, row, column + columns - 1, row + rows - 1);
     for (uint32_t r = 1; r <= rows; ++r) {
@@ -208,6 +246,19 @@ int recall_matrix(int letter, int column, int row, int matrix) {
         }
     }
     return 0;
+}
+
+// The order of the index sort of the statistics (direction 0 ascending, 1 descending) over the
+// keys: order[1..n] the 1-based positions in sorted order. 0, 1 Break, 3 a failed comparison,
+// 4 no room.
+int sort_order(const std::vector<BcdNumber>& keys, int direction, std::vector<uint16_t>& order) {
+    CalcValue list{};
+    if (value_new_list(keys.data(), keys.size(), list) != 0) return CALC_ERR_MEMORY;
+    const auto n = static_cast<int32_t>(keys.size());
+    const int code = direction == 0 ? lstat_sort_ascending(order.data(), n, 0, list)
+                                    : lstat_sort_descending(order.data(), n, 0, list);
+    value_free(list);
+    return code;
 }
 
 }  // namespace
@@ -235,10 +286,18 @@ int sheet_sort_range(const CellRange& range, int direction) {
             empty_attrs.push_back(sheet_attr_get(c, r));
         }
     }
-    std::stable_sort(values.begin(), values.end(), [direction](const Entry& x, const Entry& y) {
-        const OrderResult o = number_compare_tri(x.value, y.value);
-        return direction == 0 ? o < 0 : o > 0;
-    });
+    // The values go in the order of the statistics' index sort, the one the list sorts use, so
+    // that equal values (and the colours that travel with them) land where a list sort puts
+    // them.
+    std::vector<Entry> sorted;
+    if (!values.empty()) {
+        std::vector<BcdNumber> keys;
+        for (const Entry& e : values) keys.push_back(e.value);
+        std::vector<uint16_t> order(values.size() + 1);
+        if (const int code = sort_order(keys, direction, order)) return code;
+        for (size_t i = 1; i <= values.size(); ++i) sorted.push_back(values[order[i] - 1u]);
+    }
+    values = sorted;
     for (int i = 0; i < count; ++i) {
         const int c = column ? b.c0 : b.c0 + i;
         const int r = column ? b.r0 + i : b.r0;
@@ -258,9 +317,8 @@ int sheet_sort_range(const CellRange& range, int direction) {
 
 int sheet_cells_to_list(const CellRange& range, int file, int number, int direction) {
     const Bounds b = ordered(range);
-    (void)direction;
     std::vector<CalcValue> values;
-    if (!range_values(b, values)) return CALC_ERR_BREAK;
+    if (!range_values(b, values, direction == 1)) return CALC_ERR_BREAK;
     // The old list and its companion go only when the new list fits in their place.
     if (item_list_ensure(static_cast<uint16_t>(values.size()), file, number) != 0) {
         return CALC_ERR_MEMORY;

@@ -16,10 +16,10 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "sysui/cell_value_line.h"
 #include "sysui/evaltool_notes.h"
 #include "sysui/text.h"
 #include "value/value.h"
-#include "value/value_convert.h"
 
 namespace {
 
@@ -192,16 +192,18 @@ void value_full_text(const uint8_t* value12, int32_t command, uint8_t* out, size
     CalcValue v{};
     std::memcpy(v.bytes, value12, 12);
     v.bytes[0] &= 0x7F;
-    char text[128] = {};
+    char text[256] = {};
     const bool convert = command == KEY_CTRL_SHIFT_FD || command == KEY_CTRL_FD ||
                          (command >= KEY_CMD_DMS && command <= KEY_CMD_EXP_STEP_UP);
     if (convert) {
-        // The decimal form of a fraction or exact value.
-        CalcValue d{};
-        value_to_decimal(v, d);
-        v = d;
+        // The conversion of the key, always one step from the value's own form: the toggle
+        // stays set over several redraws, and each shows the same text.
+        uint8_t conversion = 0;
+        equa_value_text(v, 0, conversion, std::span<char>(text, sizeof text));
+        equa_value_text(v, command, conversion, std::span<char>(text, sizeof text));
+    } else {
+        fmt_value_text_default(v, std::span<char>(text, sizeof text));
     }
-    fmt_value_text_default(v, std::span<char>(text, sizeof text));
     fmt_trim_blanks(text);
     size_t j = 0;
     for (size_t i = 0; text[i] != 0 && j + 1 < size; ++i) {

@@ -437,6 +437,9 @@ int sheet_cond_value_check(const uint8_t* text, BcdNumber& out, SheetCell cell, 
                     out = sheet_error_value(CALC_ERR_SYNTAX);
                     return 0;
                 }
+                // The evaluator stops here at a string cell inside a comparison (A1="ABC"); a
+                // special form that holds is kept as typed, as its mirror ("ABC"=A1, stopped
+                // with 2) is, rather than handing the dialog the stop's value.
                 result = special == SHEET_SPECIAL_TRUE ? RESULT_KEEP_TEXT : 0;
             } else if (is_zero(out)) {
                 return 1;

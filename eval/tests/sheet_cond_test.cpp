@@ -255,6 +255,13 @@ TEST_F(SheetConditions, TypedValuesAreChecked) {
         EXPECT_EQ(sheet_cond_value_check(raw(c.text).data(), out, SheetCell{1, 1}, 2), c.expected)
             << c.text;
     }
+    // A special form is kept as typed (3), whichever side its cell stands on: the evaluator
+    // stops at a string cell inside a comparison (31) but at a literal in front (2).
+    string("A1", "ABC");
+    for (const char* text : {"A1=\"ABC\"", "\"ABC\"=A1"}) {
+        BcdNumber out{};
+        EXPECT_EQ(sheet_cond_value_check(raw(text).data(), out, SheetCell{2, 2}, 2), 3) << text;
+    }
     BcdNumber out{};
     ASSERT_EQ(sheet_cond_value_check(raw("2*3").data(), out, SheetCell{1, 1}, 2), 1);
     EXPECT_EQ(std::memcmp(out.bytes, number_stored_from_text("6").bytes, 12), 0);

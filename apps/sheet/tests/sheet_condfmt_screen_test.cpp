@@ -40,6 +40,10 @@ TEST_F(SheetApp, ConditionalFormatSetEditedAndDeleted) {
     EXPECT_EQ(calc->pixel(51, 126), 0xFFFF);
     EXPECT_EQ(calc->pixel(50, 102), 0xFFFF);
     EXPECT_GT(headless_count(*calc, 84, 119, 126, 141, disp_palette_color(COLOR_RED)), 5);
+    // The cursor cell A5 has a conditional format: the condition icon stands in the status bar
+    // (x 322..357), blue on white; the bar behind the name carries no text for it.
+    EXPECT_GT(headless_count(*calc, 322, 0, 357, 21, blue), 40);
+    EXPECT_GT(headless_count(*calc, 323, 1, 356, 20, 0xFFFF), 300);
 
     // Leaving at once changes nothing (the menu stays on the page with CONDIT).
     ASSERT_TRUE(calc->type("UP UP F5"));
@@ -80,6 +84,49 @@ TEST_F(SheetApp, ConditionalFormatKindSwitchAndKeyword) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.value1[0])), "\xF9\x7C");
     EXPECT_EQ(set.value2[0][0], 0);
     EXPECT_EQ(set.format[0][0], 0xFB);
+}
+
+// The pixels of text cells first..last (18 pixels wide) of dialog line 4 (screen y 96..119).
+std::vector<uint16_t> line4_cells(const HeadlessCalculator& calc, int first, int last) {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 96; y <= 119; ++y) {
+        for (int32_t x = 18 * first; x < 18 * (last + 1); ++x) pixels.push_back(calc.pixel(x, y));
+    }
+    return pixels;
+}
+
+TEST_F(SheetApp, ConditionalFormatKindGroups) {
+    // B1: "between" with V1 1, then ">" (CMP F3, F5): both compare with numbers, V1 stays.
+    ASSERT_TRUE(calc->type("RIGHT F6 F5 DOWN DOWN 1 EXE F3 F5"));
+    png("condfmt_between_to_greater");
+    ASSERT_TRUE(calc->type("EXIT EXE"));
+    FirstCondition f = first_condition(2, 1);
+    EXPECT_EQ(f.kind, 5);
+    EXPECT_EQ(f.value, "1");
+    // Then "=" (CMP F3, F3): equality takes texts and keywords too, so V1 goes.
+    ASSERT_TRUE(calc->type("F5 F3 F3 EXIT EXE"));
+    f = first_condition(2, 1);
+    EXPECT_EQ(f.kind, 3);
+    EXPECT_EQ(f.value, "");
+}
+
+TEST_F(SheetApp, ConditionalFormatTypeAloneAppliesNothing) {
+    // C1 has no conditions; TYPE (F2) Expr (F2) and EXE: nothing was set, nothing is written.
+    ASSERT_TRUE(calc->type("RIGHT RIGHT F6 F5 F2 F2 EXIT EXE"));
+    EXPECT_EQ(sheet_cond_cell_used(3, 1, sheet_current.name), 0);
+    EXPECT_EQ(headless_count(*calc, 322, 0, 357, 21, disp_palette_color(COLOR_BLUE)), 0)
+        << "no condition icon";
+}
+
+TEST_F(SheetApp, ConditionalFormatOutsideLineEndsInCell) {
+    // Line 4 of "between" reads V1≤Cell≤V2 from text column 1: "Cell" in columns 4..7.
+    ASSERT_TRUE(calc->type("F6 F5"));
+    const std::vector<uint16_t> cell = line4_cells(*calc, 4, 7);
+    // "outside" (CMP F3, F2) reads Cel<V1,V2<Cell: "Cell" again in columns 11..14.
+    ASSERT_TRUE(calc->type("F3 F2 EXIT"));
+    png("condfmt_outside_line");
+    EXPECT_EQ(line4_cells(*calc, 11, 14), cell);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(SheetApp, ConditionalFormatExpression) {

@@ -455,4 +455,33 @@ TEST_F(SheetApp, PickingACellInTheConditionExpression) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(set.cond_text[0])), "A1>0");
 }
 
+// The contents line (text line 6, screen y 168..191), pixel by pixel.
+std::vector<uint16_t> contents_line(const HeadlessCalculator& calc) {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 168; y <= 191; ++y) {
+        for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc.pixel(x, y));
+    }
+    return pixels;
+}
+
+TEST_F(SheetApp, FdShowsTheCursorValueConvertedUntilTheCursorMoves) {
+    // A1 holds 0.5, A2 the fraction 1/2; the line of A2 shows how 1/2 is written.
+    ASSERT_TRUE(calc->type("0 . 5 EXE 1 FRAC 2 EXE UP"));
+    const std::vector<uint16_t> fraction = contents_line(*calc);
+    ASSERT_TRUE(calc->type("UP"));
+    const std::vector<uint16_t> decimal = contents_line(*calc);
+    ASSERT_NE(decimal, fraction);
+    // F<>D shows A1's 0.5 as the fraction it stands for.
+    ASSERT_TRUE(calc->type("FD"));
+    png("fd_converted");
+    EXPECT_EQ(contents_line(*calc), fraction);
+    // A command that does not touch the cells keeps the conversion (STORE VAR, left with EXIT).
+    ASSERT_TRUE(calc->type("F6 F3 F1 EXIT EXIT EXIT"));
+    EXPECT_EQ(contents_line(*calc), fraction);
+    // A cursor move ends it.
+    ASSERT_TRUE(calc->type("DOWN UP"));
+    EXPECT_EQ(contents_line(*calc), decimal);
+    png("fd_ended");
+}
+
 }  // namespace
