@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/stat_result_vars.h"
@@ -510,6 +511,8 @@ int cmd_two_way_anova(Parser& p, uint8_t* token) {
 }  // namespace
 
 int stest_eval_command(const uint8_t*& cursor, uint8_t* token, CalcValue& slot) {
+    // The busy indicator shows from the start of the test, and AC/ON can break it off.
+    busy_show_first_frame();
     lstat_arm_break();
     const uint8_t command = token[1];
     Parser p(cursor, token, slot);

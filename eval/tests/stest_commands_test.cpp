@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "eval/stat_result_vars.h"
 #include "statlib/tests/statlib_test_support.h"
@@ -100,6 +101,27 @@ TEST_F(StestCommands, ResultsGoThroughTheStatStore) {
     fill_main_memory();
     EXPECT_EQ(run(ZP1, "0, 0.5, 3, 10"), CALC_ERR_MEMORY);
     EXPECT_EQ(kept_kind(), ITEM_STAT_RESULT_NONE);
+}
+
+// The frames the busy indicator draws while a command runs.
+std::vector<int>* drawn_frames = nullptr;
+
+int record_frame(int frame) {
+    if (drawn_frames != nullptr) drawn_frames->push_back(frame);
+    return 0;
+}
+
+// A test command shows the busy indicator's first picture as it starts.
+TEST_F(StestCommands, StartTheBusyIndicator) {
+    std::vector<int> frames;
+    drawn_frames = &frames;
+    busy_set_draw_hook(record_frame);
+    const uint16_t code = run(ZP1, "0, 0.5, 3, 10");
+    busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
+    drawn_frames = nullptr;
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), 1);
 }
 
 TEST_F(StestCommands, ZTestsInBothForms) {
