@@ -185,14 +185,16 @@ struct SampleOut {
 };
 
 // The list form of a 2-sample command after its first list: the second list, the optional
-// frequencies and (with pooled) the pooled switch, then each list reduced.
+// frequencies and (with pooled) the pooled switch, then each list reduced. The end of the
+// statement is checked after the lists' statistics, unless the pooled switch, which ends the
+// statement, was read.
 bool two_lists(Parser& p, const CalcValue& first, SampleOut s1, SampleOut s2, int32_t* pooled) {
     CalcValue* second = nullptr;
     CalcValue f1{}, f2{};
     if (!p.list(second) || !p.freq(f1) || !p.freq(f2)) return false;
-    if (pooled != nullptr ? !p.pooled(*pooled) : !p.end()) return false;
+    if (pooled != nullptr && !p.pooled(*pooled)) return false;
     return operand_stats(p, first, f1, s1.mean, s1.sx, s1.n) &&
-           operand_stats(p, *second, f2, s2.mean, s2.sx, s2.n);
+           operand_stats(p, *second, f2, s2.mean, s2.sx, s2.n) && (pooled != nullptr || p.end());
 }
 
 // Before a back end runs: the statistics' work lists and the graphs' result lists go.
@@ -236,8 +238,10 @@ int cmd_one_sample_z(Parser& p) {
     const bool list = is_list(*first);
     if (list) {
         CalcValue freq{};
-        if (!p.freq(freq) || !p.end()) return 0;
-        if (!operand_stats(p, *first, freq, rec.mean, rec.sx_out, rec.n)) return 0;
+        if (!p.freq(freq) || !operand_stats(p, *first, freq, rec.mean, rec.sx_out, rec.n) ||
+            !p.end()) {
+            return 0;
+        }
     } else {
         rec.mean = value_real_part(*first);
         if (!p.number(rec.n) || !p.end()) return 0;
@@ -316,8 +320,9 @@ int cmd_one_sample_t(Parser& p) {
     const bool list = is_list(*first);
     if (list) {
         CalcValue freq{};
-        if (!p.freq(freq) || !p.end()) return 0;
-        if (!operand_stats(p, *first, freq, rec.mean, rec.sx, rec.n)) return 0;
+        if (!p.freq(freq) || !operand_stats(p, *first, freq, rec.mean, rec.sx, rec.n) || !p.end()) {
+            return 0;
+        }
     } else {
         rec.mean = value_real_part(*first);
         if (!p.number(rec.sx) || !p.number(rec.n) || !p.end()) return 0;

@@ -124,6 +124,23 @@ TEST_F(StestCommands, StartTheBusyIndicator) {
     EXPECT_EQ(frames.front(), 1);
 }
 
+// The list forms take their statistics before the end of the statement is checked: a bad
+// frequency list is reported as such even when an argument too many follows it.
+TEST_F(StestCommands, ListStatisticsComeBeforeTheEndOfTheStatement) {
+    put(1, {"1", "2", "3"});
+    put(2, {"1", "-1", "1"});
+    put(3, {"1", "2"});
+    put(4, {"4", "6"});
+    put(5, {"1", "-1"});
+    EXPECT_EQ(run(Z1, "0, 0, 1, L1, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(T1, "0, 0, L1, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(Z2, "0, 1, 2, L1, L1, L2, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(F2, "0, L3, L4, L5, L5, 5"), CALC_ERR_DOMAIN);
+    // Without a fault in the statistics the argument too many is the error.
+    EXPECT_EQ(run(Z1, "0, 0, 1, L1, 1, 5"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(run(F2, "0, L3, L4, 1, 1, 5"), CALC_ERR_SYNTAX);
+}
+
 TEST_F(StestCommands, ZTestsInBothForms) {
     ASSERT_EQ(run(Z1, "0, 0, 1, 0.5, 25"), 0);
     auto r = list0();
