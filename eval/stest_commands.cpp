@@ -405,6 +405,8 @@ int cmd_chi_gof(Parser& p, const uint8_t*& cursor, uint8_t* token) {
     if (!p.list(expected) || !p.number(rec.df)) return 0;
     int32_t target = 0;
     if (!p.comma()) return fail(p.slot(), CALC_ERR_SYNTAX);
+    // The contributions are copied into List 1..26 of the file: a list literal names no list
+    // they could go to.
     target = stest_list_token_number(p.next_text());
     if (target < 1 || target > ITEM_LIST_FILE_LISTS) return fail(p.slot(), CALC_ERR_SYNTAX);
     // Step over "List" and its digits to the end of the statement.
