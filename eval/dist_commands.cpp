@@ -95,9 +95,11 @@ class CommandFrame {
     CommandFrame(EvalOperand& out, const uint8_t*& cursor, uint8_t* token, EvalContext& context)
         : out_(out), cursor_(cursor), token_(token), context_(context) {}
 
-    // The trail byte of the command; fetches the first token of the first argument.
+    // The trail byte of the command; fetches the first token of the first argument. The busy
+    // indicator shows from the start of the calculation, and AC/ON can break it off.
     uint8_t start() {
         const uint8_t b = token_[1];
+        busy_show_first_frame();
         busy_arm_break();
         if (token_[0] != 0) next();
         return b;

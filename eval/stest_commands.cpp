@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/stat_result_vars.h"
@@ -184,14 +185,16 @@ struct SampleOut {
 };
 
 // The list form of a 2-sample command after its first list: the second list, the optional
-// frequencies and (with pooled) the pooled switch, then each list reduced.
+// frequencies and (with pooled) the pooled switch, then each list reduced. The end of the
+// statement is checked after the lists' statistics, unless the pooled switch, which ends the
+// statement, was read.
 bool two_lists(Parser& p, const CalcValue& first, SampleOut s1, SampleOut s2, int32_t* pooled) {
     CalcValue* second = nullptr;
     CalcValue f1{}, f2{};
     if (!p.list(second) || !p.freq(f1) || !p.freq(f2)) return false;
-    if (pooled != nullptr ? !p.pooled(*pooled) : !p.end()) return false;
+    if (pooled != nullptr && !p.pooled(*pooled)) return false;
     return operand_stats(p, first, f1, s1.mean, s1.sx, s1.n) &&
-           operand_stats(p, *second, f2, s2.mean, s2.sx, s2.n);
+           operand_stats(p, *second, f2, s2.mean, s2.sx, s2.n) && (pooled != nullptr || p.end());
 }
 
 // Before a back end runs: the statistics' work lists and the graphs' result lists go.
@@ -235,8 +238,10 @@ int cmd_one_sample_z(Parser& p) {
     const bool list = is_list(*first);
     if (list) {
         CalcValue freq{};
-        if (!p.freq(freq) || !p.end()) return 0;
-        if (!operand_stats(p, *first, freq, rec.mean, rec.sx_out, rec.n)) return 0;
+        if (!p.freq(freq) || !operand_stats(p, *first, freq, rec.mean, rec.sx_out, rec.n) ||
+            !p.end()) {
+            return 0;
+        }
     } else {
         rec.mean = value_real_part(*first);
         if (!p.number(rec.n) || !p.end()) return 0;
@@ -315,8 +320,9 @@ int cmd_one_sample_t(Parser& p) {
     const bool list = is_list(*first);
     if (list) {
         CalcValue freq{};
-        if (!p.freq(freq) || !p.end()) return 0;
-        if (!operand_stats(p, *first, freq, rec.mean, rec.sx, rec.n)) return 0;
+        if (!p.freq(freq) || !operand_stats(p, *first, freq, rec.mean, rec.sx, rec.n) || !p.end()) {
+            return 0;
+        }
     } else {
         rec.mean = value_real_part(*first);
         if (!p.number(rec.sx) || !p.number(rec.n) || !p.end()) return 0;
@@ -399,6 +405,8 @@ int cmd_chi_gof(Parser& p, const uint8_t*& cursor, uint8_t* token) {
     if (!p.list(expected) || !p.number(rec.df)) return 0;
     int32_t target = 0;
     if (!p.comma()) return fail(p.slot(), CALC_ERR_SYNTAX);
+    // The contributions are copied into List 1..26 of the file: a list literal names no list
+    // they could go to.
     target = stest_list_token_number(p.next_text());
     if (target < 1 || target > ITEM_LIST_FILE_LISTS) return fail(p.slot(), CALC_ERR_SYNTAX);
     // Step over "List" and its digits to the end of the statement.
@@ -510,6 +518,8 @@ int cmd_two_way_anova(Parser& p, uint8_t* token) {
 }  // namespace
 
 int stest_eval_command(const uint8_t*& cursor, uint8_t* token, CalcValue& slot) {
+    // The busy indicator shows from the start of the test, and AC/ON can break it off.
+    busy_show_first_frame();
     lstat_arm_break();
     const uint8_t command = token[1];
     Parser p(cursor, token, slot);

@@ -200,10 +200,11 @@ uint16_t dist_hypergeo_range_sum(const BcdWorkNumber* lower, const BcdWorkNumber
     set_zero(result);
     if (hi < lo) return CALC_ERR_WRONG_ARGUMENT_SIZE;
     lo = std::max(lo, 0);
-    // Beyond the support every term is 0: the sum stops there rather than count through zeros.
-    int32_t first = 0, last = 0;
-    if (const uint16_t code = support(n, m, total, first, last)) return code;
-    hi = std::min(hi, last);
+    // Above min(n, M) every term is 0: the sum stops there rather than count through zeros.
+    // That end needs no other count, so a population beyond 32 bits still sums a range that
+    // holds no count of the support (to 0), and fails only at a term that needs its size.
+    int32_t top = 0;
+    if (number_to_int32(work_lt(n, m) ? n : m, top) == 0) hi = std::min(hi, top);
     for (int32_t x = lo; x <= hi; ++x) {
         if (busy_tick_check_break() != 0) return number_make_error(CALC_ERR_BREAK, result);
         BcdWorkNumber point;

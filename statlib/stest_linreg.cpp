@@ -32,7 +32,8 @@ uint16_t sum_of_products(BcdNumber& sxy, uint32_t n, bool with_freq, const BcdNu
 }
 
 // The statistics of one variable: by list number (mode 0) or from a slot's list value with the
-// frequency value.
+// frequency value. A list value of one element has its count and mean though its deviation is
+// Not Enough Elements: the count decides (too few pairs, or a y list shorter than the x list).
 uint16_t one_variable(int32_t mode, int32_t list, int32_t freq, const BcdNumber& slot,
                       const BcdNumber& freq_slot, BcdNumber& mean, BcdNumber& sd, BcdNumber& n) {
     if (mode == 0) return stest_list_stats(mean, sd, n, list, freq);
@@ -41,7 +42,7 @@ uint16_t one_variable(int32_t mode, int32_t list, int32_t freq, const BcdNumber&
                             mean) == 0) {
         return lstat_code(status);
     }
-    return lstat_code(sd);
+    return CALC_OK;
 }
 
 // A computed result: its error code, else the value.

@@ -344,6 +344,29 @@ TEST_F(EvalDistCommands, StatisticsTemporariesAndResultsOutsideGraphsOnly) {
     EXPECT_EQ(kept_kind(), ITEM_STAT_RESULT_NONE);
 }
 
+// The frames the busy indicator draws while a command runs.
+std::vector<int>* drawn_frames = nullptr;
+
+int record_frame(int frame) {
+    if (drawn_frames != nullptr) drawn_frames->push_back(frame);
+    return 0;
+}
+
+// Every distribution command shows the busy indicator's first picture as it starts, before any
+// second of work has passed.
+TEST_F(EvalDistCommands, StartsTheBusyIndicator) {
+    for (const char* command : {"NormPD(0)", "InvTCD(0.5,7)", "BinomialCD(2,10,0.5)"}) {
+        std::vector<int> frames;
+        drawn_frames = &frames;
+        busy_set_draw_hook(record_frame);
+        eval(command);
+        busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
+        drawn_frames = nullptr;
+        ASSERT_FALSE(frames.empty()) << command;
+        EXPECT_EQ(frames.front(), 1) << command;
+    }
+}
+
 // AC/ON during the elements of a list argument: Break, and no list is delivered.
 TEST_F(EvalDistCommands, BreakDuringAListArgument) {
     busy_arm_break();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/busy.h"
 #include "base/system_state.h"
 #include "eval/stat_result_vars.h"
 #include "statlib/tests/statlib_test_support.h"
@@ -100,6 +101,44 @@ TEST_F(StestCommands, ResultsGoThroughTheStatStore) {
     fill_main_memory();
     EXPECT_EQ(run(ZP1, "0, 0.5, 3, 10"), CALC_ERR_MEMORY);
     EXPECT_EQ(kept_kind(), ITEM_STAT_RESULT_NONE);
+}
+
+// The frames the busy indicator draws while a command runs.
+std::vector<int>* drawn_frames = nullptr;
+
+int record_frame(int frame) {
+    if (drawn_frames != nullptr) drawn_frames->push_back(frame);
+    return 0;
+}
+
+// A test command shows the busy indicator's first picture as it starts.
+TEST_F(StestCommands, StartTheBusyIndicator) {
+    std::vector<int> frames;
+    drawn_frames = &frames;
+    busy_set_draw_hook(record_frame);
+    const uint16_t code = run(ZP1, "0, 0.5, 3, 10");
+    busy_set_draw_hook(nullptr);  // the reset after the test puts the indicator's own back
+    drawn_frames = nullptr;
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), 1);
+}
+
+// The list forms take their statistics before the end of the statement is checked: a bad
+// frequency list is reported as such even when an argument too many follows it.
+TEST_F(StestCommands, ListStatisticsComeBeforeTheEndOfTheStatement) {
+    put(1, {"1", "2", "3"});
+    put(2, {"1", "-1", "1"});
+    put(3, {"1", "2"});
+    put(4, {"4", "6"});
+    put(5, {"1", "-1"});
+    EXPECT_EQ(run(Z1, "0, 0, 1, L1, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(T1, "0, 0, L1, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(Z2, "0, 1, 2, L1, L1, L2, L2, 5"), CALC_ERR_DOMAIN);
+    EXPECT_EQ(run(F2, "0, L3, L4, L5, L5, 5"), CALC_ERR_DOMAIN);
+    // Without a fault in the statistics the argument too many is the error.
+    EXPECT_EQ(run(Z1, "0, 0, 1, L1, 1, 5"), CALC_ERR_SYNTAX);
+    EXPECT_EQ(run(F2, "0, L3, L4, 1, 1, 5"), CALC_ERR_SYNTAX);
 }
 
 TEST_F(StestCommands, ZTestsInBothForms) {

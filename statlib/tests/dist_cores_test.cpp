@@ -540,6 +540,14 @@ TEST(DistHypergeo, InverseIsBoundedAndBreakable) {
     const BcdWorkNumber lower = W("0");
     EXPECT_EQ(dist_hypergeo_range_sum(&lower, W("2"), W("90"), W("3"), W("1E10"), out),
               CALC_ERR_DOMAIN);
+    // A range that holds no count of the support adds nothing, however large the population:
+    // no term needs its size then.
+    const BcdWorkNumber negative = W("-5");
+    ASSERT_EQ(dist_hypergeo_range_sum(&negative, W("-1"), W("5"), W("6"), W("1E10"), out), 0);
+    EXPECT_TRUE(same(out, "0"));
+    const BcdWorkNumber above = W("7");
+    ASSERT_EQ(dist_hypergeo_range_sum(&above, W("9"), W("5"), W("6"), W("1E10"), out), 0);
+    EXPECT_TRUE(same(out, "0"));
 
     busy_state_reset();
     busy_arm_break();

@@ -94,6 +94,32 @@ TEST_F(StestLinReg, PerfectFitsAndFailures) {
     EXPECT_EQ(stest_linreg_t(r, 0), 16);
 }
 
+// List values (the LinRegTTest command): a y list shorter than the x list is a Dimension ERROR,
+// also when it holds a single element, whose statistics leave Not Enough Elements in sy only;
+// a single x element is too few pairs.
+TEST_F(StestLinReg, ListValuesOfDifferentLengths) {
+    struct Case {
+        std::vector<double> x, y;
+        uint16_t code;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {5}, CALC_ERR_DIMENSION},
+        {{1, 2, 3}, {5, 6}, CALC_ERR_DIMENSION},
+        {{1}, {5}, CALC_ERR_NOT_ENOUGH_ELEMENTS},
+        {{1, 2}, {5, 6}, CALC_ERR_NOT_ENOUGH_ELEMENTS},
+    };
+    for (const Case& c : cases) {
+        CalcValue x = stattest::list_of(c.x), y = stattest::list_of(c.y);
+        LinRegTTestRec rec = linreg(TEST_TWO_SIDED);
+        rec.t = stest_value_slot(x);
+        rec.p = stest_value_slot(y);
+        rec.df = stest_value_slot(valuetest::num("1"));
+        EXPECT_EQ(stest_linreg_t(rec, 1), c.code) << c.x.size() << " x, " << c.y.size() << " y";
+        value_free(x);
+        value_free(y);
+    }
+}
+
 // A fit through fractional points on one line: the residual sum Syy - b·Sxy comes out of
 // rounded deviations, and the test still gives s near 0 and the limit t.
 TEST_F(StestLinReg, CollinearFractionalPoints) {

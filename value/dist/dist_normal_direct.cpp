@@ -107,7 +107,9 @@ void set_limit(BcdWorkNumber& v, bool negative) {
 }
 
 // mu + delta (or mu - delta) unless half of it reaches 4.995E+99, where the bound is the limit
-// with the sign of that half; a computed bound passes the clean tail and the result check.
+// with the sign of that half; a computed bound passes the clean tail and the result check. The
+// bounds of the central interval take that sign too: a mean far below the number range gives
+// -9.99E+99 for both bounds, not +9.99E+99 for the upper one.
 uint16_t bounded_sum(const BcdWorkNumber& mu, const BcdWorkNumber& delta, bool minus,
                      BcdWorkNumber& out) {
     const NormalConstants& n = normal_constants();
