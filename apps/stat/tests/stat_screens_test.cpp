@@ -32,8 +32,10 @@
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 #include "value/alpha_read.h"
 
 namespace {
@@ -329,6 +331,26 @@ TEST_F(StatScreens, StoresToAnsTheAnswerListAndSaveRes) {
     EXPECT_EQ(stat_store_values(bad, 2, 1, 7), 16);
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 0), 0);
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 7), 0);
+}
+
+// The result lists are copied only when main memory holds them all: a complex source takes its
+// imaginary parts too, so that nothing is copied when the last copy would not fit.
+TEST_F(StatScreens, ResultListsCopiedOnlyWhenTheirItemsFit) {
+    constexpr uint16_t kCount = 10;
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_APST, 1, kCount), 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_APST, 2, kCount), 0);
+    const CalcValue z = valuetest::cplx("1", "2");
+    for (uint32_t i = 1; i <= kCount; ++i) {
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_APST, 1, i, z), 0);
+    }
+    // 16 + 24 n bytes for the complex list and 16 + 12 n for the real one: 392 in all, where
+    // 12 n + 36 a list would count 312.
+    const StatListItem sources[2] = {{ITEM_LIST_CODE_APST, 1}, {ITEM_LIST_CODE_APST, 2}};
+    leave_main_memory_free(352);
+    script({KEY_CTRL_EXIT});  // the Memory ERROR box
+    EXPECT_EQ(stat_result_lists_save(5, 2, sources), CALC_ERR_MEMORY);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 6), 0);
 }
 
 TEST_F(StatScreens, TwoWayTableWithoutInteractionIsThreeRows) {
