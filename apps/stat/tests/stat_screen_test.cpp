@@ -150,6 +150,18 @@ TEST_F(StatApp, TypedValuesFillTheListsAndTheCursorMovesDown) {
     EXPECT_FALSE(box_shown());
 }
 
+// The store arrow starts no cell input: the keys after it act on the table (DEL deletes the
+// cursor element).
+TEST_F(StatApp, StoreArrowStartsNoInput) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE UP"));
+    const std::vector<uint16_t> table = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("STORE"));
+    png("store_arrow");
+    EXPECT_EQ(headless_snapshot(*calc), table);
+    ASSERT_TRUE(calc->type("DEL"));
+    EXPECT_TRUE(list_is(1, {"1"}));
+}
+
 TEST_F(StatApp, HeadRowListExpressionsAndTheirErrors) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE UP UP UP"));  // rows 2 and 1, then the head row
     chars("{5,6,7}");

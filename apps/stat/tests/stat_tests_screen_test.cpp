@@ -172,6 +172,26 @@ TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// Leaving a test screen shows the menu that offered the screen's menu: TEST after Z's
+// 1-SAMPLE, the first page after ANOVA of the TEST menu.
+TEST_F(StatTests, LeavingATestScreenShowsTheMenuAbove) {
+    const auto bar = [this] {
+        std::vector<uint16_t> pixels;
+        for (int y = 192; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const auto first_page = bar();
+    ASSERT_TRUE(calc->type("F3"));
+    const auto test_menu = bar();
+    ASSERT_TRUE(calc->type("F1 F1 EXIT"));  // Z, 1-SAMPLE, and back
+    png("left_z1_test");
+    EXPECT_EQ(bar(), test_menu);
+    ASSERT_TRUE(calc->type("F5 EXIT"));  // ANOVA, and back
+    EXPECT_EQ(bar(), first_page);
+}
+
 TEST_F(StatTests, OneSampleZTestVariableModeResultsAndGraph) {
     // μ0 0, σ 1, x̄ -1.5, n 1: z = -1.5 and the two-sided p.
     ASSERT_TRUE(calc->type("F3 F1 F1 F2 DOWN DOWN 0 EXE 1 EXE (-) 1 . 5 EXE 1 EXE"));
