@@ -28,6 +28,7 @@
 #include "engines/sgraph/stat_result_curves.h"
 #include "engines/sgraph/stat_result_graph.h"
 #include "eval/format_cells.h"
+#include "eval/format_number.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -379,6 +380,44 @@ TEST_F(StatScreens, TwoWayTableWithoutInteractionIsThreeRows) {
     script({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXIT});
     EXPECT_EQ(stat_anova_result_screen(two, 2, one), STAT_RESULT_EXIT);
     (void)save_display_picture(test_output_path("stat_anova_table"));
+    // The window on columns 2..5: the left arrow from x 48 of the header row, clear of the rule
+    // at x 36.
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    int beside_rule = 0;
+    int arrow = 0;
+    for (int32_t y = 24; y < 48; ++y) {
+        for (int32_t x = 37; x < 48; ++x) beside_rule += disp_get_pixel(y, x) == black ? 1 : 0;
+        for (int32_t x = 48; x < 66; ++x) arrow += disp_get_pixel(y, x) == black ? 1 : 0;
+    }
+    EXPECT_EQ(beside_rule, 0);
+    EXPECT_GT(arrow, 0);
+}
+
+// The cursor cell's value under the table is written as the display settings write values:
+// with Fix 2, 1.23456 reads as 1.23 does.
+TEST_F(StatScreens, AnovaCursorValueFollowsTheDisplaySettings) {
+    system_state.display_format = static_cast<uint8_t>(FMT_KIND_FIX << 4 | 2);
+    std::vector<uint16_t> shown[2];
+    const char* values[2] = {"1.23456", "1.23"};
+    for (int k = 0; k < 2; ++k) {
+        OneWayAnovaRec one{};
+        one.df_a = gnum_text(values[k]);
+        one.ss_a = gnum_int(4);
+        one.ms_a = gnum_int(4);
+        one.f = gnum_int(4);
+        one.p = gnum_text("0.3");
+        one.df_err = gnum_int(1);
+        one.ss_err = gnum_int(1);
+        one.ms_err = gnum_int(1);
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(stat_anova_result_screen(TwoWayAnovaRec{}, 1, one), STAT_RESULT_EXIT);
+        // The line of the full value (text row 7).
+        for (int32_t y = 6 * TEXT_CELL_HEIGHT; y < 7 * TEXT_CELL_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) shown[k].push_back(disp_get_pixel(y, x));
+        }
+    }
+    (void)save_display_picture(test_output_path("stat_anova_fix2"));
+    EXPECT_TRUE(shown[0] == shown[1]);
 }
 
 TEST_F(StatScreens, FQuantileEndsBisectionAndPaulson) {
