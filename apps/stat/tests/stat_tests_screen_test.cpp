@@ -282,6 +282,8 @@ TEST_F(StatTests, InverseNormalCentralShowsTheSmallerBoundFirst) {
     EXPECT_TRUE(near(result(1), -z, 1e-8));
     EXPECT_TRUE(near(result(2), z, 1e-8));
     EXPECT_TRUE(near(alpha(ALPHA_CODE_ANS), -z, 1e-8));
+    // The labels x1Inv and x2Inv stand from the first text column.
+    EXPECT_GT(headless_count(*calc, 0, 48, 17, 71, 0x0000), 0);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
@@ -515,6 +517,18 @@ TEST_F(StatTests, FullFormsOpenAndCompute) {
         EXPECT_TRUE(near(result(1), c.p));
         ASSERT_TRUE(calc->type("EXIT EXIT SHIFT EXIT"));
     }
+}
+
+// The zero choice left on when Data becomes Variable: the numbers Lower and Upper are used, and
+// an empty U.List stops nothing.
+TEST_F(StatTests, BinomialCdZeroChoiceOnVariables) {
+    // L.List 0 (F2), then Data Variable: Lower 0, Upper 2, Numtrial 5, p 0.5.
+    ASSERT_TRUE(calc->type("F5 F5 F2 DOWN F2 UP F2 DOWN 0 EXE 2 EXE 5 EXE 0 . 5 EXE EXE"));
+    png("binomial_cd_zero_variable");
+    EXPECT_FALSE(box_shown());
+    EXPECT_TRUE(near(result(1), 0.5));  // (1 + 5 + 10) / 32
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 2), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 TEST_F(StatTests, BinomialCdZeroChoiceUsesOnlyTheUpperList) {
