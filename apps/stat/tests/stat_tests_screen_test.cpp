@@ -601,6 +601,21 @@ TEST_F(StatTests, PictureMemoryPopupOverAResultGraph) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// Inside a readout the picture-memory command opens its popup too, and the readout goes on.
+TEST_F(StatTests, PictureMemoryPopupInsideAReadout) {
+    // 1-Sample ZTest, Variable: z = -1.5, two-tailed; the graph and its Z readout.
+    ASSERT_TRUE(
+        calc->type("F3 F1 F1 F2 DOWN DOWN 0 EXE 1 EXE (-) 1 . 5 EXE 1 EXE DOWN DOWN F6 F1"));
+    const auto readout = headless_snapshot(*calc);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, 31085), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    png("readout_picture_memory");
+    EXPECT_NE(headless_snapshot(*calc), readout);
+    ASSERT_TRUE(calc->type("EXIT RIGHT"));  // the popup, then the readout's other bound
+    EXPECT_TRUE(near(alpha('Z'), 1.5));
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
+}
+
 }  // namespace
 
 namespace {
