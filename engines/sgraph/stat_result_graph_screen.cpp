@@ -40,6 +40,7 @@ constexpr int32_t kSaved = 20;
 constexpr int16_t kShiftFamily = 6;
 constexpr int16_t kOptnFamily = 23;
 constexpr int16_t kOptnFamilyBackground = 25;
+constexpr int16_t kOptnFamilyBackgroundFull = 27;
 constexpr int kOutcomeCharKey = -12;
 constexpr uint32_t kNoWhite = 0xC080;
 constexpr int32_t kLowerRow = GRAPH_READOUT_LOWER_ROW;
@@ -390,6 +391,7 @@ class ScreenGuard {
         key_mask = kScreenKeyMask;
         fkey_set_shift_menus(kShiftFamily);
         fkey_set_optn_menus(system_state.background_picture == 0 ? kOptnFamily
+                            : status_full_colour_mode != 0       ? kOptnFamilyBackgroundFull
                                                                  : kOptnFamilyBackground);
         const FkeyMenu* menu = &kMenuZ;
         switch (id) {

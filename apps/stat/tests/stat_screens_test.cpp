@@ -27,6 +27,7 @@
 #include "engines/sgraph/stat_ap.h"
 #include "engines/sgraph/stat_result_curves.h"
 #include "engines/sgraph/stat_result_graph.h"
+#include "engines/sgraph/stat_result_graph_internal.h"
 #include "eval/format_cells.h"
 #include "eval/format_number.h"
 #include "storage/alpha.h"
@@ -597,6 +598,33 @@ TEST_F(StatScreens, ResultGraphWithoutItsSettingsPlotsNothing) {
     EXPECT_EQ(
         content_count(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, disp_palette_color(COLOR_BLUE)),
         0);
+}
+
+int16_t optn_family_seen = -1;
+int optn_watching_sink(int32_t column, int32_t row, int16_t code) {
+    optn_family_seen = fkey_family_words.words[FKEY_FAMILY_OPTN];
+    return key_queue_host_put(column, row, code);
+}
+
+// Over a background picture in full-colour mode the graph screen's OPTN menu is the family's
+// state 27 (25 in the other mode).
+TEST_F(StatScreens, ResultGraphScreenOptnFamilyOverAFullColourBackground) {
+    defaults();
+    GraphContext ctx{};
+    ASSERT_EQ(stat_result_graph_context(ctx, kStatAppProfile), 0);
+    StatResultGraph g{};
+    g.id = RGRAPH_Z1;
+    system_state.background_picture = 1;
+    const uint8_t full = status_full_colour_mode;
+    for (const uint8_t mode : {uint8_t{1}, uint8_t{0}}) {
+        status_full_colour_mode = mode;
+        host_.set_key_sink(optn_watching_sink);
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(stat_result_graph_screen(ctx, g), STAT_GRAPH_LEFT);
+        EXPECT_EQ(optn_family_seen, mode != 0 ? 27 : 25);
+    }
+    status_full_colour_mode = full;
+    system_state.background_picture = 0;
 }
 
 // The two-way ANOVA graph marks every cell mean with a square on its factor-B line.
