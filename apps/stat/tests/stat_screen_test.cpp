@@ -250,8 +250,10 @@ TEST_F(StatApp, SortWithABaseListCarriesTheOthers) {
     ASSERT_TRUE(calc->type("EXIT 2 EXE"));
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
     EXPECT_TRUE(list_is(2, {"10", "20", "30"}));
+    const uint32_t select_blank = msg_use_count(210);
     ASSERT_TRUE(calc->type("F2 1 EXE 2 EXE"));  // SORTDES of List 2 alone
     EXPECT_TRUE(list_is(2, {"30", "20", "10"}));
+    EXPECT_GT(msg_use_count(210), select_blank);  // the one-list popup's own blank line
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
 }
 
