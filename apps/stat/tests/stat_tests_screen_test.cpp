@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/stat/stat_formula_copy.h"
 #include "base/display.h"
@@ -126,6 +127,14 @@ class StatTests : public ::testing::Test {
     bool box_shown() const {
         return headless_count(*calc, 0, 24, 383, 191, disp_palette_color(COLOR_BLUE)) > 100;
     }
+    // The function-key bar's pixels.
+    std::vector<uint16_t> bar() const {
+        std::vector<uint16_t> pixels;
+        for (int y = 192; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    }
     StatApRecord settings() {
         StatApRecord ap{};
         StatApXRecord apx{};
@@ -156,13 +165,6 @@ TEST_F(StatTests, EmptyStatOpensTheFormWithTheDefaults) {
 // SHIFT again gives the form's own keys back.
 TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
     ASSERT_TRUE(calc->type("F3 F1 F1"));  // TEST, Z, 1-SAMPLE: List / Var on line 1
-    const auto bar = [this] {
-        std::vector<uint16_t> pixels;
-        for (int y = 192; y < 216; ++y) {
-            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
     const auto form_bar = bar();
     ASSERT_TRUE(calc->type("SHIFT"));
     png("form_shift_menu");
@@ -175,13 +177,6 @@ TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
 // Leaving a test screen shows the menu that offered the screen's menu: TEST after Z's
 // 1-SAMPLE, the first page after ANOVA of the TEST menu.
 TEST_F(StatTests, LeavingATestScreenShowsTheMenuAbove) {
-    const auto bar = [this] {
-        std::vector<uint16_t> pixels;
-        for (int y = 192; y < 216; ++y) {
-            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
     const auto first_page = bar();
     ASSERT_TRUE(calc->type("F3"));
     const auto test_menu = bar();
