@@ -1,6 +1,7 @@
 // Lists by number over the list items of storage.
 #include "statlib/stat_lists.h"
 
+#include "number/number_utils.h"
 #include "statlib/lstat_support.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -14,7 +15,8 @@ constexpr int32_t INVALID_LIST_SIZE = CALC_ERR_SYSTEM;
 }  // namespace
 
 bool stat_list_item(int32_t number, int& code, int& item_number) {
-    if (number >= 1 && number <= STAT_LIST_USER_LAST) {
+    // 0 is the answer list "0LIST0", which the current list file's name code names with 0.
+    if (number >= 0 && number <= STAT_LIST_USER_LAST) {
         code = ITEM_LIST_CODE_CURRENT_FILE;
         item_number = number;
         return true;
@@ -59,6 +61,17 @@ uint16_t stat_list_element_write(int32_t number, uint32_t index, const BcdNumber
     int code = 0;
     int item = 0;
     if (!stat_list_item(number, code, item)) return CALC_ERR_SYSTEM;
+    if (index < 1 || index > ITEM_LIST_MAX_ELEMENTS) return CALC_ERR_MEMORY;
+    // The list is made, or lengthened with zeros, so that the element lands at its own index.
+    const uint16_t length = item_list_length(code, item);
+    if (length == 0) {
+        if (item_list_ensure(static_cast<uint16_t>(index), code, item) != 0) return CALC_ERR_MEMORY;
+    } else {
+        const CalcValue zero = cv_of(number_stored_small_int(0));
+        for (uint32_t k = length + 1u; k < index; ++k) {
+            if (item_list_write_element(code, item, k, zero) != 0) return CALC_ERR_MEMORY;
+        }
+    }
     const CalcValue v = cv_of(value);
     return item_list_write_element(code, item, index, v) == 0 ? CALC_OK : CALC_ERR_MEMORY;
 }

@@ -11,6 +11,8 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "eval/format_cells.h"
+#include "eval/format_number.h"
+#include "eval/number_writers.h"
 #include "number/number_utils.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
@@ -122,8 +124,7 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
     if (first == 1) {
         (void)text_draw(348, 24, bytes("\xe6\x91"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
     } else {
-        (void)text_draw(48 - TEXT_CELL_WIDTH, 24, bytes("\xe6\x90"), 0, -1, RGB565_BLACK,
-                        RGB565_WHITE, 1);
+        (void)text_draw(48, 24, bytes("\xe6\x90"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
     }
     for (int r = 0; r < t.rows; ++r) {
         const int32_t y = kFirstRowY + TEXT_CELL_HEIGHT * r;
@@ -145,9 +146,13 @@ void table_draw(const AnovaTable& t, int first, int col, int row) {
             }
         }
     }
-    char full[FMT_CELL_SIZE] = {};
+    // The cursor cell's value in full, as the display settings write it.
+    char full[FMT_TEXT_SIZE] = {};
     const bool blank = row == t.rows && col >= kColF;
-    if (!blank) fmt_real_cell13(number_value_of(t.cells[row - 1][col - 1]), std::span<char>(full));
+    if (!blank) {
+        CalcValue value = number_value_of(t.cells[row - 1][col - 1]);
+        fmt_value_text(value, std::span<char>(full), FMT_OPTION_PLAIN);
+    }
     const int32_t w = text_draw(0, 0, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 0);
     (void)text_draw(377 - w, kFullValueY, bytes(full), 0, -1, RGB565_BLACK, RGB565_WHITE, 1);
 }

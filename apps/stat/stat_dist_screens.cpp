@@ -366,10 +366,11 @@ uint32_t conflict_flags(const DistScreen& s, bool zero_choice) {
     return s.calc == CALC_CD ? STAT_CHECK_LIST1 | STAT_CHECK_LIST2 : STAT_CHECK_LIST1;
 }
 
-// The zero list of Binomial C.D: as long as U.List. False after error 4 (list deleted).
+// The zero list of Binomial C.D: as long as U.List (empty for an empty U.List, which a
+// Variable-mode computation does not read). False after error 4 (list deleted).
 bool zero_list_make(const StatApRecord& ap) {
     const int32_t n = stat_list_size(ap.list2);
-    if (n > 0 && stat_list_create(kZeroList, static_cast<uint16_t>(n)) == 0) {
+    if (n >= 0 && stat_list_create(kZeroList, static_cast<uint16_t>(n)) == 0) {
         bool ok = true;
         for (int32_t i = 1; i <= n && ok; ++i) {
             ok = stat_list_element_write(kZeroList, static_cast<uint32_t>(i), gnum_int(0)) == 0;
@@ -450,7 +451,9 @@ int compute(const DistScreen& s, StatApRecord& ap, StatApXRecord& apx, DistRecor
             const int outcome = graph_of(s, r, STAT_GRAPH_DRAW);
             return stat_graph_outcome(outcome, STAT_GRAPH_DRAW, graph_flag) ? 0 : STAT_SCREEN_QUIT;
         }
-        return stat_result_screen(results, kinds, s.label_column, ap, apx) == STAT_RESULT_QUIT
+        // The two bounds of the Central inverse normal stand from the first column.
+        const int32_t column = s.id == 'E' && results.count == 2 ? 0 : s.label_column;
+        return stat_result_screen(results, kinds, column, ap, apx) == STAT_RESULT_QUIT
                    ? STAT_SCREEN_QUIT
                    : 0;
     }

@@ -49,6 +49,14 @@ uint32_t list_need(int code, int number, int k) {
     return k > have ? kElementBytes * static_cast<uint32_t>(k - have) : 0;
 }
 
+// The bytes of the list's item in main memory; 0 when it is absent.
+uint32_t list_item_bytes(int code, int number) {
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(code, number, name);
+    uint32_t size = 0;
+    return mcs_item_find("main", name, &size, nullptr, nullptr, nullptr) == 0 ? size : 0;
+}
+
 // The first error value among the elements of a list; 0 when there is none.
 int list_first_error(int code, int number) {
     const uint16_t n = item_list_length(code, number);
@@ -112,10 +120,11 @@ int stat_answer_list_save(int32_t save_list) {
 int stat_result_lists_save(int32_t target, int count, const StatListItem* sources) {
     uint32_t room = mcs_free_room();
     uint32_t need = 0;
+    // The items the copies replace give their room back; each copy takes its source's size (a
+    // complex list's imaginary parts included).
     for (int i = 0; i < count; ++i) {
-        if (target >= 1) room += item_list_memory_size(target + i);
-        need +=
-            kElementBytes * item_list_length(sources[i].code, sources[i].number) + kListHeadBytes;
+        if (target >= 1) room += list_item_bytes(ITEM_LIST_CODE_CURRENT_FILE, target + i);
+        need += list_item_bytes(sources[i].code, sources[i].number);
         if (const int code = list_first_error(sources[i].code, sources[i].number)) {
             return stat_store_error_exit(code);
         }

@@ -490,7 +490,7 @@ void value_text(Line line, int graph_no, const StatGraphListRecord& g, const Sta
         return;
     }
     if (border >= 0) {
-        if (link_on(ext)) {
+        if (link_on(ext) && line != LINE_PIE_BORDER) {
             msg_text(kMsgLink, out, size);
         } else if ((ext.style[border + 1] & 0x0F) == 1) {
             msg_text(kMsgClear, out, size);
@@ -824,10 +824,12 @@ void write_both(const Form& form) {
                                          reinterpret_cast<const uint8_t*>(form.ext));
 }
 
-// The menu of the cursor line: empty for a colour line while the link gives the colours.
+// The menu of the cursor line: empty for a colour line while the link gives the colours. The
+// link colours a pie's sectors, not its border.
 int32_t line_menu(Line line, const StatGraphListExt& ext, bool sheet) {
-    const bool linked_colour =
-        area_at(line) >= 0 || border_at(line) >= 0 || line == LINE_COLOUR_AUTO;
+    const bool linked_colour = area_at(line) >= 0 ||
+                               (border_at(line) >= 0 && line != LINE_PIE_BORDER) ||
+                               line == LINE_COLOUR_AUTO;
     if (linked_colour && link_on(ext)) return kEmptyMenu;
     return sheet ? kLineInfo[line].cell_menu : kLineInfo[line].menu;
 }
@@ -934,12 +936,11 @@ int settings_run(const Form& form) {
             continue;
         }
         if (key >= 4 && key < KEY_CTRL_FIRST) {
-            const uint16_t before = g.type;
             StatGraphRecord* c = form.sheet() ? &form.cells[graph_no] : nullptr;
             StatGraphExt* ce = form.sheet() ? &form.cell_ext[graph_no] : nullptr;
+            // The cursor line keeps its menu on the page it stands at (a new type is chosen on
+            // the type line, a link mode on the link line).
             command(key, form.sheet(), line, g, e, c, ce);
-            // A new type or link mode can change the lines and the menu of the cursor line.
-            if (g.type != before || key >= 68) menu_due = true;
         }
     }
     fkey_close_level();

@@ -74,9 +74,10 @@ int sgraph_histogram_value_edit(const GraphProfile& profile, BcdNumber& value, i
     MessageText prompt{};
     msg_get_text(line_message(line), &prompt);
     KeyCode key = static_cast<KeyCode>(first_key);
+    BcdNumber shown = value;
     for (;;) {
         InputPlace place{first_is_char, key, kValueColumn, kFirstValueRow + line - 1};
-        BcdNumber typed = value;
+        BcdNumber typed = shown;
         const int r = input_expr_at(&place, prompt.text, &typed);
         if (r == INPUT_QUIT) return SGRAPH_HIST_POPUP_QUIT;
         if (r != INPUT_ACCEPTED) return SGRAPH_HIST_POPUP_EXIT;
@@ -89,7 +90,9 @@ int sgraph_histogram_value_edit(const GraphProfile& profile, BcdNumber& value, i
             return 0;
         }
         (void)err_raise(code);
-        // Again from the value as it stands.
+        // Again: after Range ERROR on the value typed, so that it can be mended; otherwise on
+        // the value as it stands.
+        shown = code == CALC_ERR_RANGE ? typed : value;
         first_is_char = 0;
         key = KEY_CTRL_RIGHT;
     }

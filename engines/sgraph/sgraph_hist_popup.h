@@ -19,7 +19,8 @@ int sgraph_histogram_setting_popup(const GraphProfile& profile, BcdNumber& start
 // The two value lines, line 1 (Start) or 2 (Width) reversed.
 void sgraph_histogram_value_line(int line, const BcdNumber& start, const BcdNumber& width);
 // Edits the value of line 1 (start) or 2 (width); other is the value of the other line. A typed
-// value out of range shows Range ERROR and the input opens again, the value that was in range
-// being stored all the same. 0 stored, -2 the input was left (value unchanged), -1 QUIT.
+// value out of range shows Range ERROR and the input opens again on the value typed, the value
+// that was in range being stored all the same. 0 stored, -2 the input was left (value unchanged),
+// -1 QUIT.
 int sgraph_histogram_value_edit(const GraphProfile& profile, BcdNumber& value, int first_is_char,
                                 int32_t first_key, int line, const BcdNumber& other);

@@ -18,7 +18,7 @@ constexpr int WARNING_SIZE = 5;
 
 }  // namespace
 
-void stat_value_line_text(const char* prefix, const CalcValue& value, char* out) {
+void stat_value_line_text(const CalcValue& value, const char* prefix, char* out) {
     char cell[64] = {};
     const char* text = "ERROR";
     if (value_error_code(value) == 0) {
@@ -56,7 +56,7 @@ int stat_invdist_result_print() {
     char lines[4][8 + CELL] = {};
     const uint8_t* shown[4] = {};
     for (int i = 0; i < 4; ++i) {
-        stat_value_line_text(rows[i].prefix, number_value_of(rows[i].number), lines[i]);
+        stat_value_line_text(number_value_of(rows[i].number), rows[i].prefix, lines[i]);
         shown[i] = reinterpret_cast<const uint8_t*>(lines[i]);
     }
     (void)err_warning_box(WARNING_SIZE, shown, ERR_LINES_STRINGS, 1, nullptr, nullptr);

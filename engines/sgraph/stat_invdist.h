@@ -9,10 +9,10 @@
 
 #include "number/calc_value.h"
 
-// prefix followed by the value as a 13-character cell (fmt_real_cell13) without its leading
-// blanks, padded with blanks to 13 characters; an error value gives "ERROR". out needs room
-// for the prefix, 13 characters and the terminator.
-void stat_value_line_text(const char* prefix, const CalcValue& value, char* out);
+// out := prefix followed by the value as a 13-character cell (fmt_real_cell13) without its
+// leading blanks, padded with blanks to 13 characters; an error value gives "ERROR". out needs
+// room for the prefix, 13 characters and the terminator.
+void stat_value_line_text(const CalcValue& value, const char* prefix, char* out);
 // Shows the four lines " Area:", " xInv:", "Area-", "*xInv:" in a WARNING box closed with
 // EXIT when an inverse calculation left a second result: 1; 0 (nothing shown) otherwise.
 int stat_invdist_result_print();

@@ -28,6 +28,8 @@ namespace {
 constexpr uint32_t kCurveFlags = GRAPH_F_NATIVE | GRAPH_F_OF_X | GRAPH_F_INTEGRAL;
 constexpr uint32_t kBetweenLine = GRAPH_F_OR_EQUAL;  // equal bounds shade a line
 constexpr int kStatWindManual = 1;
+// A Grid setting that draws no grid (the setup's 0 are dots, 3 lines).
+constexpr uint8_t kNoGrid = 1;
 
 GraphFuncTable result_table;
 
@@ -123,8 +125,11 @@ int run(const GraphProfile& profile, StatResultGraph& g, int mode) {
     if (const int r = context_ready(ctx, profile)) return r;
     int code = mode;
     for (;;) {
-        if (code == STAT_GRAPH_DRAW || code == STAT_GRAPH_AGAIN) {
+        // Drawn afresh in mode 34; mode 35 shows the planes as the last drawing left them.
+        if (code == STAT_GRAPH_DRAW) {
             if (const int r = stat_result_graph_draw(ctx, g)) return r;
+        } else if (code == STAT_GRAPH_AGAIN) {
+            graph_redraw(ctx);
         }
         const int outcome = stat_result_graph_screen(ctx, g);
         // The status bar takes its colours again after a graph drawn afresh.
@@ -374,35 +379,46 @@ void entry_set(GraphFuncTable& table, int k, const StatResultGraph& g, const Bcd
     table.numbers[2 * k + 1] = upper;
 }
 
-// The polyline of each factor-B level through the cell means.
+// The polyline of each factor-B level through the cell means, each mean marked with a square.
 int anova_means_plot(GraphContext& ctx, uint8_t colour);
 
 }  // namespace
 
 int stat_result_graph_draw(GraphContext& ctx, const StatResultGraph& g) {
-    StatApRecord ap{};
-    StatApXRecord apx{};
-    uint8_t colour = COLOR_BLUE;
-    if (g.colour >= 0) {
-        colour = static_cast<uint8_t>(g.colour);
-    } else if (stat_ap_read(ap, apx) == 0) {
-        colour = apx.graph_color & 7;
-    }
     // Every result graph but the means plot of ANOVA is a distribution: no name on its y axis.
     ctx.dist_graph = g.id != RGRAPH_ANOVA ? 1 : 0;
-    const int setup = graph_screen_setup(ctx);
+    int setup = 0;
+    {
+        const SetupOverride no_grid(&SystemState::grid);
+        if (!g.grid) system_state.grid = kNoGrid;
+        setup = graph_screen_setup(ctx);
+    }
     ctx.dist_graph = 0;
     if (setup != 0) {
         (void)err_raise(setup);
         return STAT_GRAPH_FAILED;
     }
     graph_redraw(ctx);
+    // The colour is the GphColor of the STAT settings; without them nothing is plotted.
+    bool plot = true;
+    uint8_t colour = COLOR_BLUE;
+    if (g.colour >= 0) {
+        colour = static_cast<uint8_t>(g.colour);
+    } else {
+        StatApRecord ap{};
+        StatApXRecord apx{};
+        plot = stat_ap_read(ap, apx) == 0;
+        if (!plot) (void)err_box(CALC_ERR_MEMORY, 1);
+        colour = apx.graph_color & 7;
+    }
     busy_draw_first_frame();
     (void)busy_arm_break();
     GraphFuncTable& table = *ctx.funcs;
     graph_func_table_clear(table);
     int code = 0;
-    if (g.id == RGRAPH_ANOVA) {
+    if (!plot) {
+        // Only the axes stay.
+    } else if (g.id == RGRAPH_ANOVA) {
         code = anova_means_plot(ctx, colour);
     } else if (!g.empty) {
         for (int k = 0; k < STAT_CURVE_PARAMS; ++k) {
@@ -464,6 +480,8 @@ int anova_means_plot(GraphContext& ctx, uint8_t colour) {
             const uint16_t fy = graph_y_to_row(ctx.view, row, mean);
             const bool inside = fx == GRAPH_RANGE_IN && fy == GRAPH_RANGE_IN;
             if (inside) {
+                graph_plot_mark(GRAPH_MARK_HOLLOW, ctx.plane, column, row, GRAPH_STYLE_NORMAL,
+                                ctx.screen_flags, colour);
                 (void)graph_plane_set_pixel(row, column, ctx.plane, GRAPH_PIXEL_FIRST,
                                             ctx.screen_flags, colour);
             }
@@ -509,6 +527,7 @@ int stat_result_graph_density_draw(GraphContext& ctx, int32_t id, const BcdNumbe
     }
     g.colour = colour;
     g.unshaded = !shade;
+    g.grid = true;
     return stat_result_graph_draw(ctx, g);
 }
 

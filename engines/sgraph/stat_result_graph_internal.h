@@ -19,6 +19,9 @@ struct StatResultGraph {
     BcdNumber readout;
     int16_t colour = -1;  // the STAT graphs' colour when negative
     bool unshaded = false;
+    // The grid of the setup drawn under the curve (the Distribution application's graphs); the
+    // STAT result graphs show the axes alone.
+    bool grid = false;
 };
 
 // The curve's value at x (error values for ids without a curve).

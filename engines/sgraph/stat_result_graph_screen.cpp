@@ -40,6 +40,7 @@ constexpr int32_t kSaved = 20;
 constexpr int16_t kShiftFamily = 6;
 constexpr int16_t kOptnFamily = 23;
 constexpr int16_t kOptnFamilyBackground = 25;
+constexpr int16_t kOptnFamilyBackgroundFull = 27;
 constexpr int kOutcomeCharKey = -12;
 constexpr uint32_t kNoWhite = 0xC080;
 constexpr int32_t kLowerRow = GRAPH_READOUT_LOWER_ROW;
@@ -158,8 +159,8 @@ void bottom_lines(const StatResultGraph& g) {
 
 // The keys while a pointer stands on the graph (pointer_shown): an outcome (0 to go on) and the
 // key that gave it.
-int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool pointer_shown,
-                 int32_t mode, KeyCode& key) {
+int pointer_keys(GraphContext& ctx, int32_t column, int32_t row, bool pointer_shown, int32_t mode,
+                 KeyCode& key) {
     for (;;) {
         GraphReadoutBand band{};
         graph_band_save(band, graph_profile(ctx));
@@ -200,6 +201,17 @@ int pointer_keys(const GraphContext& ctx, int32_t column, int32_t row, bool poin
                 return result_setting_key(key, FOLDER_STAT) == RESULT_KEY_CHANGED
                            ? STAT_GRAPH_WINDOW_CHANGED
                            : 0;
+            // The picture commands of the OPTN menu: a picture file shown (or the examination
+            // mode's box) gives 0; the picture memory and SAVE-AS go on waiting.
+            case KEY_CMD_PICTURE_OPEN:
+            case KEY_CMD_PICTURE_OPEN_FOLDER:
+            case KEY_CMD_EXAM_REFUSED:
+                (void)graph_picture_command_key(ctx, key);
+                return 0;
+            case KEY_CMD_PICTURE_STORE_MEMORY:
+            case KEY_CMD_PICTURE_SAVE_AS:
+                (void)graph_picture_command_key(ctx, key);
+                break;
             default:
                 break;
         }
@@ -379,6 +391,7 @@ class ScreenGuard {
         key_mask = kScreenKeyMask;
         fkey_set_shift_menus(kShiftFamily);
         fkey_set_optn_menus(system_state.background_picture == 0 ? kOptnFamily
+                            : status_full_colour_mode != 0       ? kOptnFamilyBackgroundFull
                                                                  : kOptnFamilyBackground);
         const FkeyMenu* menu = &kMenuZ;
         switch (id) {

@@ -25,9 +25,6 @@ constexpr int32_t kBufferBytes = 256;
 constexpr int32_t kValueLimit = 255;
 constexpr int32_t kSubnameLimit = 8;
 constexpr int32_t kInputY = TEXT_CELL_HEIGHT * 6;
-// The characters that start no input (they would end the line at once).
-constexpr KeyCode kIgnoredA = 13;
-constexpr KeyCode kIgnoredB = 14;
 
 void redraw(StatEditor& e, const uint8_t* buffer, int32_t* scroll, int32_t cursor) {
     e.bottom_current = true;
@@ -148,7 +145,7 @@ int stat_cell_input(StatEditor& e, int first_is_char, KeyCode key) {
     int32_t scroll = 0;
     if (first_is_char == 0) {
         cursor = current_text(e, buffer, limit);
-    } else if (key != kIgnoredA && key != kIgnoredB) {
+    } else if (stat_char_starts_input(key)) {
         cursor = input_insert_char(cursor, buffer, limit, key);
     }
     for (;;) {

@@ -72,6 +72,12 @@ void stat_cell_value_text(const CalcValue& value, char* text);
 // row band under the head rows).
 void stat_row_number_draw(int32_t n, int32_t b);
 
+// Whether a typed character starts the cell input: 13 and 14 (the store arrow) would end the
+// line at once, and do nothing.
+constexpr bool stat_char_starts_input(KeyCode c) {
+    return c != 13 && c != 14;
+}
+
 // Results of stat_cell_input.
 enum StatInputResult : int {
     STAT_INPUT_STORED = 0,

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kFailed = 22;
 constexpr uint8_t kNoRoom = ITEM_LIST_NO_ROOM_REMAKE;
+// The statistics lists' colours never include White (the colour popup's mask bit of White).
+constexpr uint32_t kNoWhite = 0x80;
 
 // The companion of the named list covering count elements, made when missing. 0, 4 or 22.
 int companion_make(const char* name, uint32_t count, bool& made) {
@@ -38,7 +40,7 @@ int stat_list_colour_set(int32_t list, int32_t row) {
     if (found != 0 && row > 0) {
         (void)item_list_attr_get(name, static_cast<uint32_t>(row), colour);
     }
-    (void)popup_choose_color(0, &colour, COLOR_LIST_8, 0, 1);
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, kNoWhite, 1);
     if (colour == COLOR_CHOICE_NONE) return 0;
     if (found == 0 && colour == 0) return 0;
     bool made = false;

@@ -386,6 +386,8 @@ bool command(Editor& ed, int32_t code, int& result) {
         csv_command(ed, code);
     } else if (code >= CMD_TESTS && code <= CMD_TESTS_LAST) {
         if (ed.screens->test_screen == nullptr) return false;
+        // The bar comes back on the menu that offered the screen's menu.
+        (void)fkey_pop_submenu();
         e.graph_shown = false;
         if (ed.screens->test_screen(code)) {
             reset_menus_and_cursor(ed);
@@ -480,7 +482,7 @@ int run(Editor& ed) {
         uint8_t repeat = 0;
         const int kind = key_wait_ex(&code, 0, &repeat, 0, 0);
         if (kind != 0) {
-            if (code == 0) continue;
+            if (code == 0 || !stat_char_starts_input(code)) continue;
             const int r = stat_cell_input(e, 1, code);
             if (r == STAT_INPUT_QUIT) {
                 reset_menus_and_cursor(ed);

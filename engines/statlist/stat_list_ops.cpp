@@ -38,6 +38,7 @@ constexpr int32_t kMsgNo = 4;
 constexpr int32_t kMsgSortFirst = 428;
 constexpr int32_t kMsgDescendingOrder = 205;
 constexpr int32_t kMsgSelectList = 209;
+constexpr int32_t kMsgSelectListBlank = 210;
 constexpr int32_t kMsgSelect = 7;
 constexpr int32_t kMsgBaseList = 211;  // then 213, 215, ..., each with its blank line after it
 constexpr int32_t kMsgListNo = 1477;
@@ -88,7 +89,7 @@ int ask_sort_list(int i, int32_t count, const int32_t* chosen, int32_t& number) 
         if (count == 1) {
             const PopupGuard popup(3);
             (void)popup_print_msg(kMsgSelectList, 3, 1, 1);
-            (void)popup_print_msg(kMsgBlank, 3, 1, 2);
+            (void)popup_print_msg(kMsgSelectListBlank, 3, 1, 2);
             (void)popup_print_msg(kMsgListNo, 3, 1, 3);
             const int r = stat_list_number_prompt(3, number);
             if (r != 0) return r;

@@ -150,6 +150,18 @@ TEST_F(StatApp, TypedValuesFillTheListsAndTheCursorMovesDown) {
     EXPECT_FALSE(box_shown());
 }
 
+// The store arrow starts no cell input: the keys after it act on the table (DEL deletes the
+// cursor element).
+TEST_F(StatApp, StoreArrowStartsNoInput) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE UP"));
+    const std::vector<uint16_t> table = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("STORE"));
+    png("store_arrow");
+    EXPECT_EQ(headless_snapshot(*calc), table);
+    ASSERT_TRUE(calc->type("DEL"));
+    EXPECT_TRUE(list_is(1, {"1"}));
+}
+
 TEST_F(StatApp, HeadRowListExpressionsAndTheirErrors) {
     ASSERT_TRUE(calc->type("1 EXE 2 EXE UP UP UP"));  // rows 2 and 1, then the head row
     chars("{5,6,7}");
@@ -238,8 +250,10 @@ TEST_F(StatApp, SortWithABaseListCarriesTheOthers) {
     ASSERT_TRUE(calc->type("EXIT 2 EXE"));
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
     EXPECT_TRUE(list_is(2, {"10", "20", "30"}));
+    const uint32_t select_blank = msg_use_count(210);
     ASSERT_TRUE(calc->type("F2 1 EXE 2 EXE"));  // SORTDES of List 2 alone
     EXPECT_TRUE(list_is(2, {"30", "20", "10"}));
+    EXPECT_GT(msg_use_count(210), select_blank);  // the one-list popup's own blank line
     EXPECT_TRUE(list_is(1, {"1", "2", "3"}));
 }
 
@@ -411,8 +425,11 @@ TEST_F(StatApp, HistogramSettingRefusesANegativeWidthAndExitDrawsNothing) {
     ASSERT_TRUE(calc->type("DOWN NEG 2 EXE"));
     png("hist_setting_negative_width");
     EXPECT_TRUE(box_shown());
-    ASSERT_TRUE(calc->type("EXIT"));  // the box; the input opens again
+    ASSERT_TRUE(calc->type("EXIT"));  // the box; the input opens again on the width typed
     png("hist_setting_input_again");
+    ASSERT_TRUE(calc->type("EXE"));  // -2 once more
+    EXPECT_TRUE(box_shown());
+    ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_TRUE(calc->type("EXIT EXIT"));  // the input, then the popup
     png("hist_setting_left");
     ASSERT_EQ(item_statgraph_cond_head_read(start, width), 0);
@@ -447,6 +464,19 @@ TEST_F(StatApp, FormatColoursTheCursorElementAndBlackMakesNoCompanion) {
     EXPECT_EQ(colour[0], 0);
     EXPECT_NE(colour[1], 0);
     EXPECT_EQ(colour[2], 0);
+}
+
+// FORMAT's colours never include White.
+TEST_F(StatApp, FormatOffersNoWhite) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE UP UP"));  // List 1, element 1
+    ASSERT_TRUE(calc->type("SHIFT 5 8"));          // White's key: refused
+    png("format_no_white");
+    ASSERT_TRUE(calc->type("EXIT"));
+    char name[ITEM_NAME_ROOM] = {};
+    item_list_name(ITEM_LIST_CODE_CURRENT_FILE, 1, name);
+    int found = 0;
+    ASSERT_EQ(item_list_attr_find(found, name), 0);
+    EXPECT_EQ(found, 0);
 }
 
 TEST_F(StatApp, ReformatKeysShowTheCursorElementInAnotherFormUntilTheCursorMoves) {
@@ -531,8 +561,8 @@ TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
     EXPECT_EQ(graph[1].type, 31);
     EXPECT_EQ(ext[1].style[0], 0x21);
     png("graph_set_bar");
-    // MedBox with Outliers On is stored as type 6.
-    ASSERT_TRUE(calc->type("F6 F2 DOWN DOWN DOWN F1"));
+    // MedBox with Outliers On is stored as type 6 (the type menu still shows page 2).
+    ASSERT_TRUE(calc->type("F2 DOWN DOWN DOWN F1"));
     read(graph, ext);
     EXPECT_EQ(graph[1].type, 6);
     png("graph_set_modbox");
@@ -541,6 +571,44 @@ TEST_F(StatApp, GraphSettingsFollowTheTypeAndStoreAtOnce) {
     read(graph, ext);
     EXPECT_EQ(graph[2].x_list, 5);
     EXPECT_EQ(graph[1].type, 6);
+}
+
+// A type chosen from a page of the Graph Type menu leaves the menu on that page.
+TEST_F(StatApp, GraphTypeMenuStaysOnItsPage) {
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    ASSERT_TRUE(calc->type("F1 F6 DOWN F6 F1"));  // page 2: Hist
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    EXPECT_EQ(graph[1].type, SGRAPH_HIST);
+    png("graph_type_page2");
+    ASSERT_TRUE(calc->type("F3"));  // still page 2: Bar
+    ASSERT_EQ(item_statgraph_cond_read(reinterpret_cast<uint8_t*>(graph)), 0);
+    EXPECT_EQ(graph[1].type, SGRAPH_BAR);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// With the colour link on a pie's sectors take the colours of the data; its border keeps its
+// own colour line and menu.
+TEST_F(StatApp, PieBorderKeepsItsColourWhileLinked) {
+    StatGraphListRecord graph[SGRAPH_SLOTS] = {};
+    StatGraphListExt ext[SGRAPH_SLOTS] = {};
+    const auto read = [&] {
+        ASSERT_EQ(item_statgraph_condex_read(reinterpret_cast<uint8_t*>(graph),
+                                             reinterpret_cast<uint8_t*>(ext)),
+                  0);
+    };
+    ASSERT_TRUE(calc->type("F1 F6 DOWN F4"));           // Graph Type Pie
+    ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN F1"));  // Color Link On
+    read();
+    ASSERT_EQ(graph[1].type, SGRAPH_PIE);
+    ASSERT_EQ(ext[1].style[0], 0x11);
+    ASSERT_TRUE(calc->type("DOWN DOWN"));  // Pie Border
+    png("pie_border_linked");
+    ASSERT_TRUE(calc->type("F1 3"));  // COLOR: Red
+    read();
+    EXPECT_EQ(ext[1].style[5] >> 4, COLOR_RED);
+    EXPECT_EQ(ext[1].style[6] & 0x0F, 0);
+    png("pie_border_red");
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // The graph settings name colours with their own messages (2154..2161), not the colour popup's.

@@ -18,13 +18,18 @@
 
 #include "apps/stat/stat_anova_screen.h"
 #include "apps/stat/stat_form.h"
+#include "apps/stat/stat_profile.h"
 #include "apps/stat/stat_result_screen.h"
 #include "apps/stat/stat_save.h"
 #include "apps/stat/stat_screens.h"
+#include "engines/graph/engine/graph_coords.h"
+#include "engines/graph/engine/graph_view.h"
 #include "engines/sgraph/stat_ap.h"
 #include "engines/sgraph/stat_result_curves.h"
 #include "engines/sgraph/stat_result_graph.h"
+#include "engines/sgraph/stat_result_graph_internal.h"
 #include "eval/format_cells.h"
+#include "eval/format_number.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"
 #include "storage/graph/graph_numbers.h"
@@ -32,8 +37,10 @@
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/screen_fixture.h"
 #include "testsupport/test_output.h"
+#include "testsupport/values.h"
 #include "value/alpha_read.h"
 
 namespace {
@@ -331,6 +338,26 @@ TEST_F(StatScreens, StoresToAnsTheAnswerListAndSaveRes) {
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 7), 0);
 }
 
+// The result lists are copied only when main memory holds them all: a complex source takes its
+// imaginary parts too, so that nothing is copied when the last copy would not fit.
+TEST_F(StatScreens, ResultListsCopiedOnlyWhenTheirItemsFit) {
+    constexpr uint16_t kCount = 10;
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_APST, 1, kCount), 0);
+    ASSERT_EQ(item_list_create(ITEM_LIST_CODE_APST, 2, kCount), 0);
+    const CalcValue z = valuetest::cplx("1", "2");
+    for (uint32_t i = 1; i <= kCount; ++i) {
+        ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_APST, 1, i, z), 0);
+    }
+    // 16 + 24 n bytes for the complex list and 16 + 12 n for the real one: 392 in all, where
+    // 12 n + 36 a list would count 312.
+    const StatListItem sources[2] = {{ITEM_LIST_CODE_APST, 1}, {ITEM_LIST_CODE_APST, 2}};
+    leave_main_memory_free(352);
+    script({KEY_CTRL_EXIT});  // the Memory ERROR box
+    EXPECT_EQ(stat_result_lists_save(5, 2, sources), CALC_ERR_MEMORY);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 5), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 6), 0);
+}
+
 TEST_F(StatScreens, TwoWayTableWithoutInteractionIsThreeRows) {
     TwoWayAnovaRec two{};
     two.one_per_cell = 1;
@@ -354,6 +381,44 @@ TEST_F(StatScreens, TwoWayTableWithoutInteractionIsThreeRows) {
     script({KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_EXIT});
     EXPECT_EQ(stat_anova_result_screen(two, 2, one), STAT_RESULT_EXIT);
     (void)save_display_picture(test_output_path("stat_anova_table"));
+    // The window on columns 2..5: the left arrow from x 48 of the header row, clear of the rule
+    // at x 36.
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    int beside_rule = 0;
+    int arrow = 0;
+    for (int32_t y = 24; y < 48; ++y) {
+        for (int32_t x = 37; x < 48; ++x) beside_rule += disp_get_pixel(y, x) == black ? 1 : 0;
+        for (int32_t x = 48; x < 66; ++x) arrow += disp_get_pixel(y, x) == black ? 1 : 0;
+    }
+    EXPECT_EQ(beside_rule, 0);
+    EXPECT_GT(arrow, 0);
+}
+
+// The cursor cell's value under the table is written as the display settings write values:
+// with Fix 2, 1.23456 reads as 1.23 does.
+TEST_F(StatScreens, AnovaCursorValueFollowsTheDisplaySettings) {
+    system_state.display_format = static_cast<uint8_t>(FMT_KIND_FIX << 4 | 2);
+    std::vector<uint16_t> shown[2];
+    const char* values[2] = {"1.23456", "1.23"};
+    for (int k = 0; k < 2; ++k) {
+        OneWayAnovaRec one{};
+        one.df_a = gnum_text(values[k]);
+        one.ss_a = gnum_int(4);
+        one.ms_a = gnum_int(4);
+        one.f = gnum_int(4);
+        one.p = gnum_text("0.3");
+        one.df_err = gnum_int(1);
+        one.ss_err = gnum_int(1);
+        one.ms_err = gnum_int(1);
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(stat_anova_result_screen(TwoWayAnovaRec{}, 1, one), STAT_RESULT_EXIT);
+        // The line of the full value (text row 7).
+        for (int32_t y = 6 * TEXT_CELL_HEIGHT; y < 7 * TEXT_CELL_HEIGHT; ++y) {
+            for (int32_t x = 0; x < DISP_WIDTH; ++x) shown[k].push_back(disp_get_pixel(y, x));
+        }
+    }
+    (void)save_display_picture(test_output_path("stat_anova_fix2"));
+    EXPECT_TRUE(shown[0] == shown[1]);
 }
 
 TEST_F(StatScreens, FQuantileEndsBisectionAndPaulson) {
@@ -459,6 +524,149 @@ TEST_F(StatScreens, ViewWindowsOfTheResultGraphs) {
     ASSERT_EQ(stat_result_graph_vwin(kept, RGRAPH_Z1, normal), 0);
     EXPECT_TRUE(gnum_eq(kept.value[VWIN_XMIN], gnum_text("-3.2")));
     EXPECT_TRUE(gnum_eq(kept.value[VWIN_XMAX], gnum_text("3.2")));
+}
+
+// The display's content area, row by row.
+std::vector<uint16_t> content_pixels() {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) pixels.push_back(disp_get_pixel(y, x));
+    }
+    return pixels;
+}
+
+int content_count(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+    int n = 0;
+    for (int32_t y = y1; y <= y2; ++y) {
+        for (int32_t x = x1; x <= x2; ++x) n += disp_get_pixel(y, x) == colour ? 1 : 0;
+    }
+    return n;
+}
+
+// A lower-tailed 1-Sample Z test at z = -1.5.
+OneSampleZTestRec lower_tail_z() {
+    OneSampleZTestRec r{};
+    r.alternative = 1;
+    r.z = gnum_text("-1.5");
+    r.p = gnum_text("0.0668072013");
+    return r;
+}
+
+// The result graphs show the axes without the setup's grid.
+TEST_F(StatScreens, ResultGraphsDrawNoGrid) {
+    defaults();
+    std::vector<uint16_t> shown[2];
+    const uint8_t grids[2] = {1, 3};  // none, lines
+    for (int k = 0; k < 2; ++k) {
+        system_state.grid = grids[k];
+        OneSampleZTestRec r = lower_tail_z();
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(stat_result_graph_z1(kStatAppProfile, r, STAT_GRAPH_DRAW), STAT_GRAPH_LEFT);
+        shown[k] = content_pixels();
+        EXPECT_EQ(system_state.grid, grids[k]);
+    }
+    (void)save_display_picture(test_output_path("stat_result_graph_no_grid"));
+    EXPECT_TRUE(shown[0] == shown[1]);
+}
+
+// G<->T shows the graph as it was drawn: a GphColor changed since does not draw it again.
+TEST_F(StatScreens, ResultGraphShownAgainIsNotDrawnAgain) {
+    defaults();
+    OneSampleZTestRec r = lower_tail_z();
+    script({KEY_CTRL_EXIT});
+    ASSERT_EQ(stat_result_graph_z1(kStatAppProfile, r, STAT_GRAPH_DRAW), STAT_GRAPH_LEFT);
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    const int curve = content_count(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, blue);
+    ASSERT_GT(curve, 200);
+    apx.graph_color = COLOR_RED;
+    ASSERT_EQ(stat_apx_write(ap, &apx), 0);
+    disp_fill_content(COLOR_WHITE);
+    script({KEY_CTRL_EXIT});
+    ASSERT_EQ(stat_result_graph_z1(kStatAppProfile, r, STAT_GRAPH_AGAIN), STAT_GRAPH_LEFT);
+    EXPECT_EQ(content_count(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, blue), curve);
+    EXPECT_EQ(content_count(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, red), 0);
+}
+
+// Without the STAT settings items the curve is not plotted: the Memory ERROR box, the axes
+// alone, then the graph screen's own Memory ERROR box.
+TEST_F(StatScreens, ResultGraphWithoutItsSettingsPlotsNothing) {
+    OneSampleZTestRec r = lower_tail_z();
+    script({KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(stat_result_graph_z1(kStatAppProfile, r, STAT_GRAPH_DRAW), 0);
+    (void)save_display_picture(test_output_path("stat_result_graph_no_settings"));
+    EXPECT_EQ(
+        content_count(0, 0, DISP_WIDTH - 1, FKEY_BAR_CONTENT_Y - 1, disp_palette_color(COLOR_BLUE)),
+        0);
+}
+
+int16_t optn_family_seen = -1;
+int optn_watching_sink(int32_t column, int32_t row, int16_t code) {
+    optn_family_seen = fkey_family_words.words[FKEY_FAMILY_OPTN];
+    return key_queue_host_put(column, row, code);
+}
+
+// Over a background picture in full-colour mode the graph screen's OPTN menu is the family's
+// state 27 (25 in the other mode).
+TEST_F(StatScreens, ResultGraphScreenOptnFamilyOverAFullColourBackground) {
+    defaults();
+    GraphContext ctx{};
+    ASSERT_EQ(stat_result_graph_context(ctx, kStatAppProfile), 0);
+    StatResultGraph g{};
+    g.id = RGRAPH_Z1;
+    system_state.background_picture = 1;
+    const uint8_t full = status_full_colour_mode;
+    for (const uint8_t mode : {uint8_t{1}, uint8_t{0}}) {
+        status_full_colour_mode = mode;
+        host_.set_key_sink(optn_watching_sink);
+        script({KEY_CTRL_EXIT});
+        EXPECT_EQ(stat_result_graph_screen(ctx, g), STAT_GRAPH_LEFT);
+        EXPECT_EQ(optn_family_seen, mode != 0 ? 27 : 25);
+    }
+    status_full_colour_mode = full;
+    system_state.background_picture = 0;
+}
+
+// The two-way ANOVA graph marks every cell mean with a square on its factor-B line.
+TEST_F(StatScreens, AnovaCellMeansAreMarked) {
+    defaults();
+    const char* a[8] = {"1", "1", "1", "1", "2", "2", "2", "2"};
+    const char* b[8] = {"1", "1", "2", "2", "1", "1", "2", "2"};
+    const char* y[8] = {"3", "5", "6", "8", "4", "6", "9", "11"};
+    for (int list = 1; list <= 3; ++list) {
+        ASSERT_EQ(item_list_create(ITEM_LIST_CODE_CURRENT_FILE, list, 8), 0);
+        const char* const* texts = list == 1 ? a : list == 2 ? b : y;
+        for (uint32_t i = 1; i <= 8; ++i) {
+            CalcValue v{};
+            const BcdNumber n = gnum_text(texts[i - 1]);
+            std::memcpy(v.bytes, n.bytes, sizeof n.bytes);
+            ASSERT_EQ(item_list_write_element(ITEM_LIST_CODE_CURRENT_FILE, list, i, v), 0);
+        }
+    }
+    TwoWayAnovaRec r{};
+    r.a_list = 1;
+    r.b_list = 2;
+    r.y_list = 3;
+    script({KEY_CTRL_EXIT});
+    ASSERT_EQ(stat_result_graph_anova(kStatAppProfile, r, STAT_GRAPH_DRAW), STAT_GRAPH_LEFT);
+    (void)save_display_picture(test_output_path("stat_result_graph_anova_marks"));
+    GraphContext ctx{};
+    ASSERT_EQ(graph_view_setup(ctx, 1), 0);
+    // The means of cells (A, B): (1, 1) 4, (2, 1) 5, (1, 2) 7, (2, 2) 10.
+    const struct {
+        int level_a;
+        int mean;
+    } cells[4] = {{1, 4}, {2, 5}, {1, 7}, {2, 10}};
+    const uint16_t blue = disp_palette_color(COLOR_BLUE);
+    for (const auto& c : cells) {
+        int32_t column = 0;
+        int32_t row = 0;
+        ASSERT_EQ(graph_x_to_column(gnum_int(c.level_a), ctx.view, column, 0), GRAPH_RANGE_IN);
+        ASSERT_EQ(graph_y_to_row(ctx.view, row, gnum_int(c.mean)), GRAPH_RANGE_IN);
+        // A 9 x 9 square two pixels wide has 56 pixels; a line through the point far fewer.
+        EXPECT_GE(content_count(column - 4, row - 4, column + 4, row + 4, blue), 56)
+            << c.level_a << " " << c.mean;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/stat/stat_formula_copy.h"
 #include "base/display.h"
@@ -126,6 +127,14 @@ class StatTests : public ::testing::Test {
     bool box_shown() const {
         return headless_count(*calc, 0, 24, 383, 191, disp_palette_color(COLOR_BLUE)) > 100;
     }
+    // The function-key bar's pixels.
+    std::vector<uint16_t> bar() const {
+        std::vector<uint16_t> pixels;
+        for (int y = 192; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    }
     StatApRecord settings() {
         StatApRecord ap{};
         StatApXRecord apx{};
@@ -156,13 +165,6 @@ TEST_F(StatTests, EmptyStatOpensTheFormWithTheDefaults) {
 // SHIFT again gives the form's own keys back.
 TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
     ASSERT_TRUE(calc->type("F3 F1 F1"));  // TEST, Z, 1-SAMPLE: List / Var on line 1
-    const auto bar = [this] {
-        std::vector<uint16_t> pixels;
-        for (int y = 192; y < 216; ++y) {
-            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
     const auto form_bar = bar();
     ASSERT_TRUE(calc->type("SHIFT"));
     png("form_shift_menu");
@@ -170,6 +172,19 @@ TEST_F(StatTests, ShiftOnAFormKeepsTheShiftMenuInTheBar) {
     ASSERT_TRUE(calc->type("SHIFT"));
     EXPECT_EQ(bar(), form_bar);
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// Leaving a test screen shows the menu that offered the screen's menu: TEST after Z's
+// 1-SAMPLE, the first page after ANOVA of the TEST menu.
+TEST_F(StatTests, LeavingATestScreenShowsTheMenuAbove) {
+    const auto first_page = bar();
+    ASSERT_TRUE(calc->type("F3"));
+    const auto test_menu = bar();
+    ASSERT_TRUE(calc->type("F1 F1 EXIT"));  // Z, 1-SAMPLE, and back
+    png("left_z1_test");
+    EXPECT_EQ(bar(), test_menu);
+    ASSERT_TRUE(calc->type("F5 EXIT"));  // ANOVA, and back
+    EXPECT_EQ(bar(), first_page);
 }
 
 TEST_F(StatTests, OneSampleZTestVariableModeResultsAndGraph) {
@@ -262,6 +277,8 @@ TEST_F(StatTests, InverseNormalCentralShowsTheSmallerBoundFirst) {
     EXPECT_TRUE(near(result(1), -z, 1e-8));
     EXPECT_TRUE(near(result(2), z, 1e-8));
     EXPECT_TRUE(near(alpha(ALPHA_CODE_ANS), -z, 1e-8));
+    // The labels x1Inv and x2Inv stand from the first text column.
+    EXPECT_GT(headless_count(*calc, 0, 48, 17, 71, 0x0000), 0);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
@@ -497,6 +514,18 @@ TEST_F(StatTests, FullFormsOpenAndCompute) {
     }
 }
 
+// The zero choice left on when Data becomes Variable: the numbers Lower and Upper are used, and
+// an empty U.List stops nothing.
+TEST_F(StatTests, BinomialCdZeroChoiceOnVariables) {
+    // L.List 0 (F2), then Data Variable: Lower 0, Upper 2, Numtrial 5, p 0.5.
+    ASSERT_TRUE(calc->type("F5 F5 F2 DOWN F2 UP F2 DOWN 0 EXE 2 EXE 5 EXE 0 . 5 EXE EXE"));
+    png("binomial_cd_zero_variable");
+    EXPECT_FALSE(box_shown());
+    EXPECT_TRUE(near(result(1), 0.5));  // (1 + 5 + 10) / 32
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 2), 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 TEST_F(StatTests, BinomialCdZeroChoiceUsesOnlyTheUpperList) {
     make_list(2, {"1", "3"});
     // Binomial C.D on lists: L.List 0 (F2), Numtrial 3, p 0.5.
@@ -565,6 +594,21 @@ TEST_F(StatTests, PictureMemoryPopupOverAResultGraph) {
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(headless_snapshot(*calc), graph);
     ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// Inside a readout the picture-memory command opens its popup too, and the readout goes on.
+TEST_F(StatTests, PictureMemoryPopupInsideAReadout) {
+    // 1-Sample ZTest, Variable: z = -1.5, two-tailed; the graph and its Z readout.
+    ASSERT_TRUE(
+        calc->type("F3 F1 F1 F2 DOWN DOWN 0 EXE 1 EXE (-) 1 . 5 EXE 1 EXE DOWN DOWN F6 F1"));
+    const auto readout = headless_snapshot(*calc);
+    ASSERT_EQ(key_queue_host_put(KEY_INJECT_CODE, KEY_INJECT_CODE, 31085), 1);
+    ASSERT_TRUE(calc->wait_idle());
+    png("readout_picture_memory");
+    EXPECT_NE(headless_snapshot(*calc), readout);
+    ASSERT_TRUE(calc->type("EXIT RIGHT"));  // the popup, then the readout's other bound
+    EXPECT_TRUE(near(alpha('Z'), 1.5));
+    ASSERT_TRUE(calc->type("EXIT EXIT EXIT"));
 }
 
 }  // namespace
