@@ -147,10 +147,61 @@ template <int K>
     return true;
 }
 
+// What the turns of one position move from the high limb of a into its low limb, so that the
+// low limb stays positive while x's low limb falls (see loose_turns).
+constexpr uint64_t LOOSE_BIAS = 100;
+
+// q turns by atan(10^-K), K from 1 to 6, on limbs left unnormalised until the position's last
+// turn: the carries between the limbs, which would chain each turn to the one before, are taken
+// once at the end. The cut floor(a / 10^2K) is h (10^12 / 10^2K) + floor(l / 10^2K) for any
+// pair with a = h 10^12 + l and l >= 0, split into its own pair of limbs without a carry.
+//
+// Bounds: a's low limb starts at 100 to 101 limbs (the bias taken from its high limb) and only
+// gains x's low limb, which starts below one limb and only falls, by a cut's low limb, below
+// 2.1 limbs (1 + 110 / 100). After nine turns a's low limb is still above 24 limbs and below 110,
+// and x's low limb above -19 limbs: every division sees a positive low limb. Once x is below 0
+// it stays there (the cuts are not negative), so the range checks after the last turn still
+// cover the others. A high limb of a below the bias takes the turns one by one.
+template <int K>
+[[gnu::always_inline]] inline void loose_turns(unsigned q, Fixed& a_ref, Fixed& x_ref,
+                                               bool& failed) {
+    static_assert(K >= 1 && K <= 6);
+    constexpr uint64_t P = bcd_power_of_ten(2 * K);
+    constexpr uint64_t UP = LIMB / P;
+    constexpr uint64_t X_BIAS = 20;  // limbs that lift x's low limb above 0 at the end
+    if (a_ref.h < LOOSE_BIAS) {
+        turn<K>(q, a_ref, x_ref, failed);
+        return;
+    }
+    uint64_t ah = a_ref.h - LOOSE_BIAS;
+    uint64_t al = a_ref.l + LOOSE_BIAS * LIMB;
+    uint64_t xh = x_ref.h;
+    uint64_t xl = x_ref.l;  // read modulo 2^64: it falls below 0
+    for (unsigned i = 0; i < q; ++i) {
+        const uint64_t ch = ah / P;
+        const uint64_t cl = ah * UP - ch * LIMB + al / P;
+        ah += xh;
+        al += xl;
+        xh -= ch;
+        xl -= cl;
+    }
+    const uint64_t carry_a = al / LIMB;
+    const uint64_t lifted_x = xl + X_BIAS * LIMB;
+    const uint64_t carry_x = lifted_x / LIMB;
+    const Fixed a{ah + carry_a, al - carry_a * LIMB};
+    const Fixed x{xh + carry_x - X_BIAS, lifted_x - carry_x * LIMB};
+    failed |= (a.h >= LIMB) | (x.h >> 63);
+    a_ref = a;
+    x_ref = x;
+}
+
 template <int K>
 [[gnu::always_inline]] inline void turns_of(unsigned q, Fixed& a, Fixed& x, bool& failed) {
     if constexpr (K >= AT_ONCE_FROM) {
         if (q > 1 && turns_at_once<K>(q, a, x, failed)) return;
+    } else if constexpr (K >= 1) {
+        loose_turns<K>(q, a, x, failed);
+        return;
     }
     turn<K>(q, a, x, failed);
 }
@@ -189,6 +240,11 @@ struct WideSteps {
     Wide scaled[CONSTANT_STEP];
     uint64_t scaled_reciprocal[CONSTANT_STEP];
     uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
+    // For reading the counts ahead (read_counts_ahead): 2^(56 + 64) / (scaled step >> shift - 32),
+    // and 2^56 times the ratio of a scaled step to the next (the constant step, unscaled, after
+    // step 12), which is below 10.
+    uint64_t ahead_reciprocal[CONSTANT_STEP];
+    uint64_t ahead_ratio[CONSTANT_STEP];
     bool shifts_hold;
 };
 
@@ -207,6 +263,13 @@ const WideSteps& wide_steps() {
             t.shifts_hold = t.shifts_hold && top >> 27 == 1;
             // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
             t.scaled_reciprocal[k] = (uint64_t{1} << 59) / (top + 1);
+            // The scaled step is near 2^(shift + 27.5), so 2^127 over it shifted right by
+            // shift - 39 is near 2^60.5.
+            t.ahead_reciprocal[k] =
+                static_cast<uint64_t>((Wide(1) << 127) / (t.scaled[k] >> (SCALED_SHIFTS[k] - 39)));
+            // 10 step[k] / step[k + 1], the steps below 2^80.
+            t.ahead_ratio[k] =
+                static_cast<uint64_t>((t.step[k] * 10 << 40) / (t.step[k + 1] >> 16));
         }
         return t;
     }();
@@ -235,6 +298,40 @@ template <int K>
     }
     bad |= q > 9 || rest >= step;
     leading = leading << 4 | q;
+}
+
+// The counts of positions k0 .. 12 (k0 at most 12) as count_at gives them, with the remainder
+// after them; false, with nothing changed, where they must be counted one by one. The counts are
+// read ahead from the ratio rho = rest / scaled step in fixed point (2^56 for 1): the count is its
+// whole part, and the next ratio is its fraction times the ratio of the step to the next, one
+// multiplication a position, so that no count waits for the exact remainder, which follows
+// behind: every count is checked on it. rho starts from the remainder's top 64 bits; its error
+// (a few units at the start and at each product) grows tenfold a position, to below 2^46 after
+// 13 positions, so that a count is read wrong only where rho lies that close to a whole number.
+bool read_counts_ahead(const WideSteps& steps, int k0, Wide& rest_ref, uint64_t& leading_ref) {
+    const auto high_product = [](uint64_t a, uint64_t b) {
+        return static_cast<uint64_t>((Wide(a) * b) >> 64);
+    };
+    Wide rest = rest_ref;
+    // The remainder is below 10 scaled steps, below 2^(shift + 31): its top bits fit in 64.
+    uint64_t rho = high_product(static_cast<uint64_t>(rest >> (SCALED_SHIFTS[k0] - 32)),
+                                steps.ahead_reciprocal[k0]);
+    uint64_t leading = 0;
+    bool bad = false;
+    for (int k = k0; k < CONSTANT_STEP; ++k) {
+        const uint64_t q = rho >> 56;
+        const Wide step = steps.scaled[k];
+        rest -= static_cast<Wide>(q) * step;
+        // A count too large leaves the remainder wrapped, far above the step.
+        bad |= (q > 9) | (rest >= step);
+        leading = leading << 4 | q;
+        // The fraction shifted to the top of the word, so that the product's high word is rho'.
+        rho = high_product(rho << 8, steps.ahead_ratio[k]);
+    }
+    if (bad) return false;
+    rest_ref = rest;
+    leading_ref = leading;
+    return true;
 }
 
 // floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
@@ -268,50 +365,50 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     // The counts of these positions gather in one word, a nibble each, the last in the lowest.
     uint64_t leading = 0;
     bool bad = false;
-    // From step k0 to step 12, entering the sequence at k0.
-    switch (k0) {
-        case 0:
-            count_at<0>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 1:
-            count_at<1>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 2:
-            count_at<2>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 3:
-            count_at<3>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 4:
-            count_at<4>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 5:
-            count_at<5>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 6:
-            count_at<6>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 7:
-            count_at<7>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 8:
-            count_at<8>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 9:
-            count_at<9>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 10:
-            count_at<10>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 11:
-            count_at<11>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 12:
-            count_at<12>(steps, rest, leading, bad);
-            break;
-        default:
-            break;
-    }
+    // From step k0 to step 12: read ahead, or else one by one, entering the sequence at k0.
+    if (k0 > 12 || !read_counts_ahead(steps, k0, rest, leading)) switch (k0) {
+            case 0:
+                count_at<0>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 1:
+                count_at<1>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 2:
+                count_at<2>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 3:
+                count_at<3>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 4:
+                count_at<4>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 5:
+                count_at<5>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 6:
+                count_at<6>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 7:
+                count_at<7>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 8:
+                count_at<8>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 9:
+                count_at<9>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 10:
+                count_at<10>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 11:
+                count_at<11>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 12:
+                count_at<12>(steps, rest, leading, bad);
+                break;
+            default:
+                break;
+        }
     if (bad) return false;
     const int p = constant_from;  // the positions counted
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
