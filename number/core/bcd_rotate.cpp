@@ -151,25 +151,35 @@ template <int K>
 // low limb stays positive while x's low limb falls (see loose_turns).
 constexpr uint64_t LOOSE_BIAS = 100;
 
-// q turns by atan(10^-K), K from 1 to 6, on limbs left unnormalised until the position's last
-// turn: the carries between the limbs, which would chain each turn to the one before, are taken
-// once at the end. The cut floor(a / 10^2K) is h (10^12 / 10^2K) + floor(l / 10^2K) for any
-// pair with a = h 10^12 + l and l >= 0, split into its own pair of limbs without a carry.
+// a with its low limb below one limb again.
+[[gnu::always_inline]] inline Fixed normalized(Fixed a) {
+    const uint64_t carry = a.l / LIMB;
+    return {a.h + carry, a.l - carry * LIMB};
+}
+
+// q turns by atan(10^-K), K from 1 to 6, on limbs left unnormalised: the carries between the
+// limbs, which would chain each turn to the one before, are taken once at the end for x, and
+// for a not at all (the low limb of a stays unnormalised from one of these positions to the
+// next; normalized() takes it back). The cut floor(a / 10^2K) is h (10^12 / 10^2K) +
+// floor(l / 10^2K) for any pair with a = h 10^12 + l and l >= 0, split into its own pair of
+// limbs without a carry, and so is the digit move floor(a / 10) between the positions.
 //
-// Bounds: a's low limb starts at 100 to 101 limbs (the bias taken from its high limb) and only
-// gains x's low limb, which starts below one limb and only falls, by a cut's low limb, below
-// 2.1 limbs (1 + 110 / 100). After nine turns a's low limb is still above 24 limbs and below 110,
-// and x's low limb above -19 limbs: every division sees a positive low limb. Once x is below 0
-// it stays there (the cuts are not negative), so the range checks after the last turn still
-// cover the others. A high limb of a below the bias takes the turns one by one.
+// Bounds: a's low limb comes in below 13.4 limbs (a tenth of 122.4 limbs and 0.9) and gains the
+// bias, 100 limbs, taken from its high limb; it only gains x's low limb, which comes in below one
+// limb and only falls, by a cut's low limb, below 2.23 limbs (1 + 122.4 / 100). After nine turns
+// a's low limb is still above 19 limbs and below 122.4, and x's low limb above -21 limbs: every
+// division sees a positive low limb. Once x is below 0 it stays there (the cuts are not
+// negative), so the range checks after the last turn still cover the others. A high limb of a
+// below the bias takes the turns one by one.
 template <int K>
 [[gnu::always_inline]] inline void loose_turns(unsigned q, Fixed& a_ref, Fixed& x_ref,
                                                bool& failed) {
     static_assert(K >= 1 && K <= 6);
     constexpr uint64_t P = bcd_power_of_ten(2 * K);
     constexpr uint64_t UP = LIMB / P;
-    constexpr uint64_t X_BIAS = 20;  // limbs that lift x's low limb above 0 at the end
+    constexpr uint64_t X_BIAS = 21;  // limbs that lift x's low limb above 0 at the end
     if (a_ref.h < LOOSE_BIAS) {
+        a_ref = normalized(a_ref);
         turn<K>(q, a_ref, x_ref, failed);
         return;
     }
@@ -185,13 +195,11 @@ template <int K>
         xh -= ch;
         xl -= cl;
     }
-    const uint64_t carry_a = al / LIMB;
     const uint64_t lifted_x = xl + X_BIAS * LIMB;
     const uint64_t carry_x = lifted_x / LIMB;
-    const Fixed a{ah + carry_a, al - carry_a * LIMB};
     const Fixed x{xh + carry_x - X_BIAS, lifted_x - carry_x * LIMB};
-    failed |= (a.h >= LIMB) | (x.h >> 63);
-    a_ref = a;
+    failed |= (ah + al / LIMB >= LIMB) | (x.h >> 63);
+    a_ref = {ah, al};
     x_ref = x;
 }
 
@@ -215,6 +223,7 @@ template <int K>
     if constexpr (K >= 0) {
         if (K < k0) return;
         a = tenth(a);
+        if constexpr (K == 0) a = normalized(a);
         const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
         if (q != 0) turns_of<K>(q, a, x, failed);
         positions_from<K - 1>(k0, leading, a, x, failed);
@@ -502,7 +511,7 @@ bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
     if (failed) return false;
     x_out = x;
-    a_out = a;
+    a_out = normalized(a);
     return true;
 }
 
