@@ -262,7 +262,7 @@ const WideSteps& wide_steps() {
         WideSteps t{};
         for (int k = 0; k <= CONSTANT_STEP; ++k) {
             t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
-            t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
+            t.inverse[k] = 4503599627370496.0 / bcd_wide_to_double(t.step[k]);  // 2^52 / step
             t.scale[k] = bcd_power_of_ten(CONSTANT_STEP - k);
         }
         t.shifts_hold = true;
@@ -343,10 +343,10 @@ bool read_counts_ahead(const WideSteps& steps, int k0, Wide& rest_ref, uint64_t&
     return true;
 }
 
-// floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
+// floor(v / step) for v below 2^116, with v left as the remainder: estimated from the top bits
 // (off by at most one), then settled on the exact remainder.
 uint64_t divide(Wide& v, Wide step, double inverse) {
-    auto q = static_cast<uint64_t>(static_cast<double>(static_cast<uint64_t>(v >> 48)) * inverse);
+    auto q = static_cast<uint64_t>(static_cast<double>(static_cast<uint64_t>(v >> 52)) * inverse);
     Wide taken = static_cast<Wide>(q) * step;
     while (taken > v) {
         --q;
@@ -362,8 +362,10 @@ uint64_t divide(Wide& v, Wide step, double inverse) {
 
 // The counts of the pseudo-division as packed digits, count p in nibble p + 1: the positions
 // below the constant step one by one, the others as the digits of one long division. False
-// when a count reaches 10 (a packed digit could not hold it).
-bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
+// when a count reaches 10 (a packed digit could not hold it). For k0 of 0 or 1, whose counts
+// from step 12 on come from the count of step 12 and one quotient, a_start is also given the
+// value those counts start the rotation's a with (otherwise it is left alone).
+bool pseudo_divide(Wide theta, int k0, BcdDigits& counts, Fixed& a_start) {
     const WideSteps& steps = wide_steps();
     const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
     // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
@@ -421,26 +423,39 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     if (bad) return false;
     const int p = constant_from;  // the positions counted
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
-    if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
-    // floor(rest 10^(22 - p) / step), the first with up to nine more, then up to eight at a
+    // floor(rest 10^(22 - p) / step), the first with up to ten more, then up to eight at a
     // time.
+    const int extra = std::min(10, STEPS - 1 - p);  // the positions taken with the first
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
-    const int extra = std::min(9, STEPS - 1 - p);  // the positions taken with the first
-    rest *= BCD_POWERS_OF_TEN[extra];              // below 10 steps times 10^9: below 2^112
-    const uint64_t lead = divide(rest, step, inverse);
-    const uint64_t first = lead / BCD_POWERS_OF_TEN[extra];
-    if (first > 9) return false;
-    counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
-    if (extra > 0) {
-        // The last eight of them in one word, a ninth (for nine) on its own.
-        const uint64_t more = lead - first * BCD_POWERS_OF_TEN[extra];
-        const int last = p + 1 + extra;  // the nibble of the lowest
-        counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
-                  << (4 * (BCD_NIBBLES - 1 - last));
-        if (extra == 9) counts |= bcd_digits_at(static_cast<unsigned>(more / 100000000), p + 2);
+    uint64_t lead = 0;
+    if (rest != 0) {
+        rest *= BCD_POWERS_OF_TEN[extra];  // below 10 steps times 10^10: below 2^116
+        lead = divide(rest, step, inverse);
+        const uint64_t first = lead / BCD_POWERS_OF_TEN[extra];
+        if (first > 9) return false;
+        counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
+        if (extra > 0) {
+            // The last eight of them in one word, the two before them (where there are ten)
+            // as one byte.
+            const uint64_t more = lead - first * BCD_POWERS_OF_TEN[extra];
+            const int last = p + 1 + extra;  // the nibble of the lowest
+            counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
+                      << (4 * (BCD_NIBBLES - 1 - last));
+            if (extra > 8) {
+                counts |= BcdDigits(BCD_BYTES.digits[more / 100000000])
+                          << (4 * (BCD_NIBBLES - 1 - (last - 8)));
+            }
+        }
     }
+    if (k0 <= 1) {
+        // The counts from step 12 on, read as one number, times 10^(13 - k0): the count of step
+        // 12 (the last of leading) and the quotient's digits, all inside the high limb.
+        const uint64_t from_step_12 = (leading & 0xF) * BCD_POWERS_OF_TEN[extra + 1] + lead;
+        a_start = {k0 == 0 ? from_step_12 * 10 : from_step_12, 0};
+    }
+    if (rest == 0) return true;
     for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
         rest *= BCD_POWERS_OF_TEN[digits];
@@ -498,12 +513,14 @@ namespace {
 bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     if (k0 < 0) return false;  // an angle of 1 or more: no digits of the bounds
     BcdDigits counts;
-    if (!pseudo_divide(theta, k0, counts)) return false;
+    Fixed a;
+    if (!pseudo_divide(theta, k0, counts, a)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
     // which is the counts from p12 on shifted left p12 + 1 nibbles.
-    const int shifting_below = std::clamp(SHIFTING_STEPS - k0, 0, STEPS);
-    const BcdDigits tail = bcd_digits_shl(counts, shifting_below + 1);
-    Fixed a = fixed_from_digits(tail);
+    if (k0 > 1) {
+        const int shifting_below = std::clamp(SHIFTING_STEPS - k0, 0, STEPS);
+        a = fixed_from_digits(bcd_digits_shl(counts, shifting_below + 1));
+    }
     Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
     bool failed = false;
     // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
