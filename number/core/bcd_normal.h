@@ -275,4 +275,13 @@ consteval Normal normal_constant(const BcdExtNumber& c) {
 // 1 as a normalised number.
 constexpr Normal UNIT = {{TEN_7 / 10, 0, 0}, 0};
 
+// log10(e) as a normalised number.
+constexpr Normal LOG10_E = normal_constant(bcd_ext_constant("43429448190325182765113", -1));
+
+// e^|x| as bcd_exp forms it (|x| log10 e, then 10 to that power: 1 plus the digit loops' 10^f - 1
+// for the fraction f, times 10 to the integer part), on binary limbs around the digit loops;
+// false where the general steps take it (an overflow, an exponent far out, a field the binary
+// loops decline). In bcd_powlog.cpp.
+bool exp_normal(const BcdExtNumber& x, Normal& out);
+
 }  // namespace bcd_normal

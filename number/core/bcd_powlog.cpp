@@ -13,6 +13,7 @@
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
+#include "number/core/bcd_normal.h"
 
 namespace {
 
@@ -674,6 +675,49 @@ bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
     return true;
 }
 
+bool bcd_normal::exp_normal(const BcdExtNumber& x, Normal& out) {
+    Normal a;
+    bool negative = false;
+    if (!from_ext(x, a, negative)) return false;
+    const Normal p = times(a, LOG10_E);
+    if (p.e >= 3) return false;
+    const Wide v = bcd_limbs_value(p.m);
+    int integer = 0;
+    Wide fraction = v;
+    int k0 = -1 - p.e;
+    if (p.e >= 0) {
+        // The integer part is the first e + 1 digits, below 1000; the fraction's first digit
+        // moves to nibble 1.
+        const Wide whole = BCD_WIDE_POWERS_OF_TEN[22 - p.e];
+        integer = static_cast<int>(bcd_wide_to_double(v) / bcd_wide_to_double(whole));
+        Wide taken = whole * static_cast<unsigned>(integer);
+        while (taken > v) {
+            --integer;
+            taken -= whole;
+        }
+        while (v - taken >= whole) {
+            ++integer;
+            taken += whole;
+        }
+        fraction = (v - taken) * BCD_POWERS_OF_TEN[p.e + 1];
+        if (fraction == 0) {
+            out = {UNIT.m, integer};
+            return true;
+        }
+        int zeros = 0;
+        while (fraction < BCD_WIDE_POWERS_OF_TEN[22 - zeros]) ++zeros;
+        k0 = zeros;
+        fraction *= BCD_WIDE_POWERS_OF_TEN[zeros];
+    }
+    BcdDigits digits;
+    if (!bcd_pow10_minus_one_binary(bcd_digits_from_binary(fraction), k0, digits)) return false;
+    Normal rest;
+    Normal e = UNIT;
+    if (from_fixed_digits(digits, k0, rest)) e = sum(rest, UNIT);
+    out = {e.m, e.e + integer};
+    return true;
+}
+
 namespace {
 
 // A fixed-point result scaled by 10^k0 with its units in nibble 0, as a normalised number.
@@ -809,6 +853,15 @@ void bcd_pow10_m1(BcdExtNumber& x) {
 }
 
 void bcd_exp(BcdExtNumber& x) {
+    // On binary limbs where they take x, with e^-|x| as 1 / e^|x| the way bcd_pow10 divides;
+    // results far out in the range take the general steps, which make their zeros.
+    constexpr int FUSED_EXPONENT_BOUND = 900;
+    bcd_normal::Normal e;
+    if (bcd_normal::exp_normal(x, e) && e.e < FUSED_EXPONENT_BOUND) {
+        const bool negative = bcd_word_is_negative(x.exp);
+        x = bcd_normal::to_ext(negative ? bcd_normal::divided(bcd_normal::UNIT, e) : e, false);
+        return;
+    }
     BcdExtNumber log10_e = bcd_log10_e;
     bcd_mul(x, log10_e);
     if (bcd_zero_test_ext(x)) {
