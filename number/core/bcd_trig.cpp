@@ -493,6 +493,31 @@ void atan_positive(BcdExtNumber& t) {
     }
 }
 
+// --- The inverse sine and cosine on binary integers ------------------------------------------
+
+constexpr Normal HUNDRED_N = normal_constant(HUNDRED);
+
+// asin m in grads for a normalised 0 < m < 1, as bcd_asin forms it: t = m / sqrt((1 - m)(1 + m)),
+// then the arctangent of t (through 100 - atan(1 / t) for t above 1), every step on binary limbs
+// truncating as its operation on the extended form does, around the arctangent's digit loops;
+// false where the general steps take it.
+bool asin_normal(const Normal& m, Normal& out) {
+    Normal below;
+    if (m.e >= 0 || !difference(UNIT, m, below)) return false;
+    const Normal t0 = divided(m, normal_root(times(below, sum(m, UNIT))));
+    const bool above_one = t0.e > 0 || (t0.e == 0 && limbs_less(UNIT.m, t0.m));
+    const Normal t = above_one ? divided(UNIT, t0) : t0;
+    // atan_unit: the digits of t with its units in nibble 1, scaled by 10^k0 for k0 = -e.
+    const int k0 = -t.e;
+    const BcdDigits turned =
+        bcd_vector_binary(bcd_digits_from_limbs(t.m.high, t.m.middle, t.m.low), k0);
+    Normal a;
+    if (!from_fixed_digits(turned, k0 - 2, a)) return false;
+    if (above_one && !difference(HUNDRED_N, a, a)) return false;
+    out = a;
+    return true;
+}
+
 }  // namespace
 
 void bcd_sin(int unit, BcdExtNumber& x) {
@@ -528,6 +553,13 @@ void bcd_atan(BcdExtNumber& x) {
 }
 
 void bcd_asin(BcdExtNumber& x) {
+    Normal m;
+    Normal a;
+    bool fused_negative = false;
+    if (from_ext(x, m, fused_negative) && asin_normal(m, a)) {
+        x = to_ext(a, fused_negative);
+        return;
+    }
     if (bcd_zero_test_ext(x)) return;
     const bool negative = bcd_word_is_negative(x.exp);
     BcdExtNumber magnitude = x;
@@ -554,6 +586,21 @@ void bcd_asin(BcdExtNumber& x) {
 }
 
 void bcd_acos(BcdExtNumber& x) {
+    // 100 - asin x: on binary limbs where asin_normal takes x.
+    Normal m;
+    Normal a;
+    bool negative = false;
+    if (from_ext(x, m, negative) && asin_normal(m, a)) {
+        Normal r = a;
+        if (negative) {
+            r = sum(HUNDRED_N, a);
+        } else if (!difference(HUNDRED_N, a, r)) {
+            bcd_ext_set_zero(x);
+            return;
+        }
+        x = to_ext(r, false);
+        return;
+    }
     bcd_asin(x);
     bcd_negate_exp(x.exp);
     BcdExtNumber hundred = HUNDRED;
