@@ -230,6 +230,66 @@ template <int K>
     }
 }
 
+// --- Steps 11 down to 7 at once ------------------------------------------------------------------
+//
+// x starts the pseudo-multiplication at exactly 1 (10^23), and the cuts of steps 11 to 7 take
+// less than 9.1 10^10 from it. With x = 10^23 - eps, a is B - delta: B, the value a would have
+// with x at 10^23, is the start floored by the digit moves plus multiples of 10^23, which pass
+// through the floors; delta gathers the eps of every turn and shrinks at each digit move, to
+// ceil((delta - B mod 10) / 10). So each cut comes from B alone, floor(B / 10^2K) from B's high
+// limb, and it is the true cut unless B's high limb is a multiple of 10^(2K - 12) and its low limb
+// below delta: such a turn, and a B that reaches 10^24 (a stays below B), hand the positions back
+// to be taken one by one. delta stays below 9.1 10^11, below the low limb's 10^12.
+
+// The position of step K, and those below it down to low: b the limbs of B, delta and eps as
+// above. False where the positions must be taken one by one.
+template <int K>
+[[gnu::always_inline]] inline bool high_positions_from(int k0, int low, uint64_t leading, Fixed& b,
+                                                       uint64_t& delta, uint64_t& eps) {
+    if constexpr (K >= AT_ONCE_FROM) {
+        constexpr uint64_t P = bcd_power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
+        constexpr uint64_t X_HIGH = LIMB / 10;                // 10^23 in units of the high limb
+        const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
+        bool agree = true;
+        for (unsigned i = 0; i < q; ++i) {
+            const uint64_t h = b.h + i * X_HIGH;
+            const uint64_t cut = h / P;
+            agree &= (h != cut * P) | (b.l >= delta);
+            delta += eps;
+            eps += cut;
+        }
+        const uint64_t end = b.h + q * X_HIGH;
+        if (!agree || end >= LIMB) return false;
+        if (K == low) {
+            b.h = end;
+            return true;
+        }
+        // The digit move to the next position.
+        delta = (delta + 9 - b.l % 10) / 10;
+        b = tenth({end, b.l});
+        return high_positions_from<K - 1>(k0, low, leading, b, delta, eps);
+    } else {
+        return true;
+    }
+}
+
+// Steps 11 down to 7 (or k0 when it is above 7), from a as the pseudo-multiplication starts it
+// and x at 1, as positions_from takes them; false, with nothing changed, where it must.
+bool high_positions(int k0, uint64_t leading, Fixed& a, Fixed& x) {
+    if (k0 >= SHIFTING_STEPS) return false;
+    Fixed b = tenth(a);
+    uint64_t delta = 0;
+    uint64_t eps = 0;
+    if (!high_positions_from<SHIFTING_STEPS - 1>(k0, std::max(k0, AT_ONCE_FROM), leading, b, delta,
+                                                 eps)) {
+        return false;
+    }
+    const uint64_t borrow = b.l < delta;
+    a = {b.h - borrow, b.l + (LIMB & (0 - borrow)) - delta};
+    x = eps == 0 ? Fixed{LIMB / 10, 0} : Fixed{LIMB / 10 - 1, LIMB - eps};
+    return true;
+}
+
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
 // bits of a value.
 //
@@ -525,7 +585,11 @@ bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     bool failed = false;
     // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
     const auto leading = static_cast<uint64_t>(counts >> 32);
-    positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
+    if (high_positions(k0, leading, a, x)) {
+        positions_from<AT_ONCE_FROM - 1>(k0, leading, a, x, failed);
+    } else {
+        positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
+    }
     if (failed) return false;
     x_out = x;
     a_out = normalized(a);
