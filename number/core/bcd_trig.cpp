@@ -279,6 +279,52 @@ constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
     return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
 }
 
+// 10^k as 128-bit integers, k up to 33.
+constexpr std::array<unsigned __int128, 34> WIDE_POWERS_OF_TEN = [] {
+    std::array<unsigned __int128, 34> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The angle of n grads (n below 10^10) in the unit whose factor
+// from grads is from, rounded to 15 digits, as times(normal_from_integer(n), from) and the
+// rounding of reduce_by give it: n F, F the factor's 23 digits as an integer, is exact in 128 bits,
+// and the product's truncation to 23 digits, the half unit of the 15th digit added and the
+// truncation to 15 digits are one floor of n F plus that half unit over a power of ten.
+[[gnu::always_inline]] inline Normal rounded_turns(uint64_t n, const Normal& from) {
+    int digits = 1;
+    for (int i = 1; i < 11; ++i) digits += n >= POWERS_OF_TEN[i] ? 1 : 0;
+    const unsigned __int128 product = static_cast<unsigned __int128>(n) * bcd_limbs_value(from.m);
+    // The 23-digit product is product / 10^(digits - 1), one place further when it reaches 10^23.
+    const int carry = product >= WIDE_POWERS_OF_TEN[22 + digits] ? 1 : 0;
+    const int dropped = digits - 1 + carry + 8;  // to 15 digits, below 10^19
+    int e = digits - 1 + from.e + carry;
+    const unsigned __int128 x = product + 5 * WIDE_POWERS_OF_TEN[dropped - 1];
+    static constexpr double INVERSE[19] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,
+                                           1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13,
+                                           1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+    const uint64_t divisor = BCD_POWERS_OF_TEN[dropped];
+    // Estimated in double precision (off by at most one), then settled on the exact remainder.
+    auto q = static_cast<uint64_t>(bcd_wide_to_double(x) * INVERSE[dropped]);
+    auto rest = static_cast<__int128>(x) -
+                static_cast<__int128>(static_cast<unsigned __int128>(q) * divisor);
+    while (rest < 0) {
+        --q;
+        rest += divisor;
+    }
+    while (rest >= static_cast<__int128>(divisor)) {
+        ++q;
+        rest -= divisor;
+    }
+    // A rounding carry to 10^15 is shifted out.
+    if (q >= ten_to(15)) {
+        q /= 10;
+        ++e;
+    }
+    return {{q / TEN_8, q % TEN_8, 0}, e};
+}
+
 // round(v / 10^f) for v below 10^12 and f from 1 to 12, halves rounded up, by a multiplication
 // instead of a division: with 2^s <= 10^f < 2^(s + 1) and m = floor(2^(64 + s) / 10^f) + 1,
 // m / 2^(64 + s) exceeds 1 / 10^f by at most 2^-(64 + s), which adds less than 10^-f to the
@@ -357,22 +403,9 @@ bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool conver
     r.below = false;
     if (count != 0) {
         if (count >= 100000000ULL) return false;
-        Normal turns = normal_from_integer(count * 100);
-        if (convert) {
-            turns = times(turns, from);
-            // Rounded to 15 digits: 5 added at nibble 16, a carry shifted out, the guard cleared.
-            BcdLimbs t = turns.m;
-            t.low += 5 * TEN_7;
-            if (t.low >= TEN_8) {
-                t.low -= TEN_8;
-                if (++t.middle >= TEN_8) {
-                    t.middle -= TEN_8;
-                    ++t.high;
-                }
-            }
-            turns = carried(t, turns.e);
-            turns.m.low = 0;
-        }
+        // In the unit of x, rounded to 15 digits.
+        const Normal turns =
+            convert ? rounded_turns(count * 100, from) : normal_from_integer(count * 100);
         // |x| - turns, cancelling to zero when the first thirteen places go.
         const bool turns_larger =
             turns.e != angle.e ? turns.e > angle.e : limbs_less(angle.m, turns.m);
