@@ -151,7 +151,7 @@ template <int K>
 // low limb stays positive while x's low limb falls (see loose_turns).
 constexpr uint64_t LOOSE_BIAS = 100;
 
-// a with its low limb below one limb again.
+// A pair of limbs with its low limb below one limb again.
 [[gnu::always_inline]] inline Fixed normalized(Fixed a) {
     const uint64_t carry = a.l / LIMB;
     return {a.h + carry, a.l - carry * LIMB};
@@ -164,22 +164,23 @@ constexpr uint64_t LOOSE_BIAS = 100;
 // floor(l / 10^2K) for any pair with a = h 10^12 + l and l >= 0, split into its own pair of
 // limbs without a carry, and so is the digit move floor(a / 10) between the positions.
 //
-// Bounds: a's low limb comes in below 13.4 limbs (a tenth of 122.4 limbs and 0.9) and gains the
-// bias, 100 limbs, taken from its high limb; it only gains x's low limb, which comes in below one
-// limb and only falls, by a cut's low limb, below 2.23 limbs (1 + 122.4 / 100). After nine turns
-// a's low limb is still above 19 limbs and below 122.4, and x's low limb above -21 limbs: every
-// division sees a positive low limb. Once x is below 0 it stays there (the cuts are not
-// negative), so the range checks after the last turn still cover the others. A high limb of a
-// below the bias takes the turns one by one.
+// Bounds: a's low limb comes in below 15.6 limbs (a tenth of 147.1 limbs and 0.9) and gains the
+// bias, 100 limbs, taken from its high limb; x's low limb comes in below 3.5 limbs (see the end).
+// a's low limb only gains x's, and x's only falls, by a cut's low limb, below 2.48 limbs
+// (1 + 147.1 / 100). After nine turns a's low limb is still above 10 limbs and below 147.1, and
+// x's low limb above -22.3 limbs: every division sees a positive low limb. Once x is below 0 it
+// stays there (the cuts are not negative), so the range checks after the last turn still cover
+// the others. A high limb of a below the bias takes the turns one by one.
 template <int K>
 [[gnu::always_inline]] inline void loose_turns(unsigned q, Fixed& a_ref, Fixed& x_ref,
                                                bool& failed) {
     static_assert(K >= 1 && K <= 6);
     constexpr uint64_t P = bcd_power_of_ten(2 * K);
     constexpr uint64_t UP = LIMB / P;
-    constexpr uint64_t X_BIAS = 21;  // limbs that lift x's low limb above 0 at the end
+    constexpr uint64_t X_BIAS = 23;  // limbs that lift x's low limb above 0 at the end
     if (a_ref.h < LOOSE_BIAS) {
         a_ref = normalized(a_ref);
+        x_ref = normalized(x_ref);
         turn<K>(q, a_ref, x_ref, failed);
         return;
     }
@@ -195,8 +196,12 @@ template <int K>
         xh -= ch;
         xl -= cl;
     }
+    // x's low limb lifted above 0 and brought below 3.5 limbs by a carry counted in units of 2^40
+    // (a little more than a limb), which needs no division: at most 24 such units leave below
+    // 2^40 + 24 (2^40 - 10^12). A high limb of x below 0 (x below 3.5 10^12, far below any x
+    // these angles reach) counts as x below 0 and hands the rotation to the digit-serial road.
     const uint64_t lifted_x = xl + X_BIAS * LIMB;
-    const uint64_t carry_x = lifted_x / LIMB;
+    const uint64_t carry_x = lifted_x >> 40;
     const Fixed x{xh + carry_x - X_BIAS, lifted_x - carry_x * LIMB};
     failed |= (ah + al / LIMB >= LIMB) | (x.h >> 63);
     a_ref = {ah, al};
@@ -223,7 +228,10 @@ template <int K>
     if constexpr (K >= 0) {
         if (K < k0) return;
         a = tenth(a);
-        if constexpr (K == 0) a = normalized(a);
+        if constexpr (K == 0) {
+            a = normalized(a);
+            x = normalized(x);
+        }
         const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
         if (q != 0) turns_of<K>(q, a, x, failed);
         positions_from<K - 1>(k0, leading, a, x, failed);
@@ -591,7 +599,7 @@ bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
         positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
     }
     if (failed) return false;
-    x_out = x;
+    x_out = normalized(x);
     a_out = normalized(a);
     return true;
 }
