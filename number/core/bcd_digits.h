@@ -283,6 +283,9 @@ inline BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y) {
 // floor(r * 10^22 / v) for 10^22 <= v < 10^24 and r < 10 v, as bcd_digits_div_binary forms
 // it: 23 quotient digits, the first seven in high.
 BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 v);
+// The same with an estimate of 1 / v in double precision made elsewhere (a relative error of a
+// few units in the last place), so that the caller can form it before v is known exactly.
+BcdLimbs bcd_limbs_div_by(unsigned __int128 r, unsigned __int128 v, double v_inverse);
 
 // --- Square root and rotation of the 24 nibbles ---------------------------------------------
 
@@ -297,6 +300,10 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent);
 bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root);
 // floor(sqrt(r 10^22)) for a radicand r below 10^25, the integer both roads find.
 unsigned __int128 bcd_root_scaled(unsigned __int128 r);
+// The same for a non-zero r from an estimate of sqrt(r 10^22) in double precision made elsewhere
+// (a relative error of a few units in the last place), so that the caller can form it before r
+// is known exactly.
+unsigned __int128 bcd_root_settled(unsigned __int128 r, double estimate);
 
 // The pair a rotation by the AtanTable steps ends with: x with its units in nibble 0, and
 // y * 10^k0 likewise, y / x the tangent of the angle.

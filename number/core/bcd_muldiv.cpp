@@ -134,10 +134,13 @@ bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient) {
 }
 
 BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 divisor) {
+    return bcd_limbs_div_by(r, divisor, 1.0 / approximate(divisor, 14));
+}
+
+BcdLimbs bcd_limbs_div_by(unsigned __int128 r, unsigned __int128 divisor, double inverse) {
     constexpr uint64_t TEN_4 = 10000ULL;
     constexpr uint64_t TEN_10 = 10000000000ULL;
     constexpr uint64_t TEN_12 = 1000000000000ULL;
-    const double inverse = 1.0 / approximate(divisor, 14);
     // Long division in two steps, 11 digits (nibbles 1-11) and then 12: each quotient stays below
     // 10^12, where the double estimate is still off by at most one, and each dividend below
     // 2^121 (r below 10 divisors, the divisor and each remainder below 10^24).

@@ -135,6 +135,23 @@ struct Root {
     return {bcd_limbs_div(r, d), n.e - d_exponent - (smaller ? 1 : 0)};
 }
 
+// The same with an estimate of 1 / d in double precision made elsewhere.
+[[gnu::always_inline]] inline Normal quotient_by(const Normal& n, unsigned __int128 d,
+                                                 int d_exponent, double d_inverse) {
+    unsigned __int128 r = bcd_limbs_value(n.m);
+    const bool smaller = r < d;
+    if (smaller) r *= 10;
+    return {bcd_limbs_div_by(r, d, d_inverse), n.e - d_exponent - (smaller ? 1 : 0)};
+}
+
+// The limbs' value in double precision.
+[[gnu::always_inline]] inline double limbs_double(const BcdLimbs& m) {
+    return (static_cast<double>(static_cast<int64_t>(m.high)) * 1e8 +
+            static_cast<double>(static_cast<int64_t>(m.middle))) *
+               1e8 +
+           static_cast<double>(static_cast<int64_t>(m.low));
+}
+
 // Shifting three limbs left by s digits, s from 0 to 6: 10^s, 10^(8 - s) and ceil(2^64 / 10^(8 -
 // s)), whose high product with a limb below 10^8 is the limb's floor over 10^(8 - s) (the excess,
 // below 2^-37, never reaches the next whole number, which lies 10^-8 or more away).

@@ -5,6 +5,7 @@
 // Range checks, the conversion of inverse results to the angle unit, the final rounding and
 // packing belong to the checked operations.
 #include <array>
+#include <cmath>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -229,9 +230,35 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
         const Normal& divisor = odd ? y : x;
         q = quotient(odd ? x : y, bcd_limbs_value(divisor.m), divisor.e);
     } else {
-        const Root length = root(sum(square(x), square(y)));
         const bool use_sine = (fn == TrigFn::Sin) != odd;
-        q = quotient(use_sine ? y : x, length.s, length.e);
+        const Normal& n = use_sine ? y : x;
+        const Normal total = sum(square(x), square(y));
+        // The root's estimate and its reciprocal from x and y in double precision, formed while
+        // the exact squares and their sum are: sqrt(x^2 + y^2) times 10 to the larger exponent
+        // less half the sum's, which is 0 or -1.
+        const int top = x.e > y.e ? x.e : y.e;
+        const auto scaled = [top](const Normal& v) {
+            static constexpr double DOWN[] = {1e0,  1e-1, 1e-2, 1e-3,  1e-4,  1e-5, 1e-6,
+                                              1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
+            const int below = top - v.e;  // a square 10^-26 smaller is no part of an estimate
+            return below < 13 ? limbs_double(v.m) * DOWN[below] : 0.0;
+        };
+        const double xd = scaled(x);
+        const double yd = scaled(y);
+        const double unscaled = std::sqrt(xd * xd + yd * yd);
+        const double inverse_unscaled = 1 / unscaled;
+        const int half = total.e >= 0 ? total.e / 2 : -((1 - total.e) / 2);  // floor(e / 2)
+        const int shift = top - half;
+        if (shift == 0 || shift == -1) {
+            const unsigned __int128 v = bcd_limbs_value(total.m);
+            const unsigned __int128 r = total.e % 2 != 0 ? v * 10 : v - total.m.low % 10;
+            const double estimate = shift == 0 ? unscaled : unscaled * 0.1;
+            const double inverse = shift == 0 ? inverse_unscaled : inverse_unscaled * 10;
+            q = quotient_by(n, bcd_root_settled(r, estimate), half, inverse);
+        } else {
+            const Root length = root(total);
+            q = quotient(n, length.s, length.e);
+        }
     }
     bcd_ext_set_digits(result, bcd_digits_from_limbs(q.m.high, q.m.middle, q.m.low));
     result.exp = bcd_word_from_int(1000 + q.e);
