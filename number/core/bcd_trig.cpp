@@ -415,10 +415,12 @@ constexpr std::array<Reciprocal, 13> DECIMAL_RECIPROCALS = decimal_reciprocals()
     static constexpr double SCALE[] = {1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,
                                        1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12};
     if (angle.e < -1) return 0;  // below 0.1: below half a right angle in any unit
-    const double m =
-        (static_cast<double>(angle.m.high) * 1e8 + static_cast<double>(angle.m.middle)) * 1e8 +
-        static_cast<double>(angle.m.low);
-    return static_cast<uint64_t>(m * SCALE[angle.e + 1] * factor + 0.5);
+    // The three limbs scaled apart and summed, so that no product waits for another.
+    const double scale = SCALE[angle.e + 1] * factor;
+    const double high = static_cast<double>(static_cast<int64_t>(angle.m.high)) * (scale * 1e16);
+    const double middle = static_cast<double>(static_cast<int64_t>(angle.m.middle)) * (scale * 1e8);
+    const double low = static_cast<double>(static_cast<int64_t>(angle.m.low)) * scale;
+    return static_cast<uint64_t>((high + middle) + (low + 0.5));
 }
 
 // The rest of reduce_binary for a count of right angles; false hands x to reduce.
