@@ -231,23 +231,31 @@ inline unsigned __int128 bcd_limbs_value(const BcdLimbs& l) {
            l.low;
 }
 
+// floor(x / d) for x below 2^127 from an estimate q a few units off either way, settled on the
+// exact remainder, which is left in rest: a 128-bit division kept out of the way.
+inline uint64_t bcd_settled_quotient(unsigned __int128 x, uint64_t d, uint64_t q, uint64_t& rest) {
+    auto r =
+        static_cast<__int128>(x) - static_cast<__int128>(static_cast<unsigned __int128>(q) * d);
+    while (r < 0) {
+        --q;
+        r += d;
+    }
+    while (r >= static_cast<__int128>(d)) {
+        ++q;
+        r -= d;
+    }
+    rest = static_cast<uint64_t>(r);
+    return q;
+}
+
 // v below 10^24 in limbs. The cut at 10^16 is estimated in double precision and corrected on
-// the exact remainder, which keeps a 128-bit division out of the way.
+// the exact remainder.
 inline BcdLimbs bcd_limbs_from_binary(unsigned __int128 v) {
     constexpr uint64_t TEN_8 = 100000000ULL;
     constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
-    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
-    auto rest = static_cast<__int128>(v) -
-                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
-    while (rest < 0) {
-        --high;
-        rest += TEN_16;
-    }
-    while (rest >= static_cast<__int128>(TEN_16)) {
-        ++high;
-        rest -= TEN_16;
-    }
-    const auto low = static_cast<uint64_t>(rest);
+    uint64_t low;
+    const uint64_t high =
+        bcd_settled_quotient(v, TEN_16, static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16), low);
     return {high, low / TEN_8, low % TEN_8};
 }
 

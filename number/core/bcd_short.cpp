@@ -68,21 +68,14 @@ bool bcd_short_div(const BcdWorkNumber& s, BcdWorkNumber& acc) {
     const uint64_t y = bcd_word16_to_binary(b.digits);
     // q = floor(x * 10^(14 or 15) / y) < 10^15: estimated in double precision (off by at most
     // one), then corrected with the exact remainder.
-    const __int128 dividend = static_cast<__int128>(x) * (smaller ? TEN_15 : TEN_14);
+    const auto dividend = static_cast<unsigned __int128>(x) * (smaller ? TEN_15 : TEN_14);
     const double scale = smaller ? 1e15 : 1e14;
     // (Both fit in 50 bits: the signed conversions are exact and the cheaper ones.)
-    uint64_t q = static_cast<uint64_t>(static_cast<double>(static_cast<int64_t>(x)) /
-                                       static_cast<double>(static_cast<int64_t>(y)) * scale);
-    __int128 r = dividend - static_cast<__int128>(q) * y;
-    while (r < 0) {
-        --q;
-        r += y;
-    }
-    while (r >= static_cast<__int128>(y)) {
-        ++q;
-        r -= y;
-    }
-    const uint64_t rest = static_cast<uint64_t>(r);
+    const auto estimate =
+        static_cast<uint64_t>(static_cast<double>(static_cast<int64_t>(x)) /
+                              static_cast<double>(static_cast<int64_t>(y)) * scale);
+    uint64_t rest;
+    const uint64_t q = bcd_settled_quotient(dividend, y, estimate, rest);
     put_binary(q + (2 * rest >= y ? 1 : 0), m, a.negative != b.negative, acc);
     return true;
 }

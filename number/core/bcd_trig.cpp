@@ -333,17 +333,9 @@ constexpr std::array<unsigned __int128, 34> WIDE_POWERS_OF_TEN = [] {
                                            1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
     const uint64_t divisor = BCD_POWERS_OF_TEN[dropped];
     // Estimated in double precision (off by at most one), then settled on the exact remainder.
-    auto q = static_cast<uint64_t>(bcd_wide_to_double(x) * INVERSE[dropped]);
-    auto rest = static_cast<__int128>(x) -
-                static_cast<__int128>(static_cast<unsigned __int128>(q) * divisor);
-    while (rest < 0) {
-        --q;
-        rest += divisor;
-    }
-    while (rest >= static_cast<__int128>(divisor)) {
-        ++q;
-        rest -= divisor;
-    }
+    uint64_t rest;
+    uint64_t q = bcd_settled_quotient(
+        x, divisor, static_cast<uint64_t>(bcd_wide_to_double(x) * INVERSE[dropped]), rest);
     // A rounding carry to 10^15 is shifted out.
     if (q >= ten_to(15)) {
         q /= 10;
