@@ -590,9 +590,10 @@ TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
         // A script started as __import__(name, fromlist=False) runs under the name __main__.
         {"__import__('main', None, None, False)\n", "guarded main ran __main__\n", 0},
         {"import __main__\n__main__.z = 5\nprint(z)\n", "5\n", 0},
-        // No compiled.py: the compiled file is found and run.
-        {"import compiled\nprint(compiled.Y, compiled.twice(4), compiled)\n",
-         "42 8 <module 'compiled' from 'compiled.bpy'>\n", 0},
+        // No compiled.py: the compiled file is found and run. Only source sets __file__.
+        {"import compiled\nimport helper\nprint(compiled.Y, compiled.twice(4), compiled)\n"
+         "print(hasattr(compiled, '__file__'), helper.__file__, helper)\n",
+         "42 8 <module 'compiled'>\nFalse helper.py <module 'helper' from 'helper.py'>\n", 0},
     };
     check(cases);
     pyvm_set_import_hooks(nullptr, nullptr);
