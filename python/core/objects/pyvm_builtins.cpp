@@ -465,7 +465,7 @@ PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_k
 }
 
 PyVmObj eval_exec(uint32_t n_args, const PyVmObj* args, uint32_t input_kind) {
-    if (!pyvm_is_str_or_bytes(args[0])) {
+    if (!pyvm_is_istr(args[0]) && !pyvm_is_str(args[0])) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert '%q' object to %q implicitly",
                        pyvm_type_name(args[0]), static_cast<uint32_t>(PYQ_str));
     }

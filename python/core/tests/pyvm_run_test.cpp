@@ -286,6 +286,18 @@ TEST_F(RunTest, ObjectOperationsOfTheMethodTables) {
          "1\n3\na\n99\n4\n6\n7\n(8, 9)\n10\ng\nb a\n{2: 'b'} True False\nKeyError 9\n", 0},
         {"list.append((), 1)\n", "TypeError: argument should be a 'list' not a 'tuple'\n", 1},
         {"eval('1', 5)\n", "TypeError: \n", 1},
+        // The text to run is a str; bytes are refused as any other object.
+        {"for text in [b'1', 1]:\n"
+         "    for f in [eval, exec]:\n"
+         "        try:\n"
+         "            f(text)\n"
+         "        except TypeError as e:\n"
+         "            print(e)\n",
+         "can't convert 'bytes' object to str implicitly\n"
+         "can't convert 'bytes' object to str implicitly\n"
+         "can't convert 'int' object to str implicitly\n"
+         "can't convert 'int' object to str implicitly\n",
+         0},
     };
     check(cases);
 }
