@@ -325,6 +325,23 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
          1},
         {"print(1, 2, sep='')\nprint(end=5)\n",
          "12\nTypeError: can't convert 'int' object to str implicitly\n", 1},
+        // Only an absent keyword takes its default: None is no string and no stream, and the
+        // output goes through a stream's own write operation.
+        {"print(1, 2, sep=None)\n",
+         "TypeError: can't convert 'NoneType' object to str implicitly\n", 1},
+        {"print(1, end=None)\n", "TypeError: can't convert 'NoneType' object to str implicitly\n",
+         1},
+        {"print(1, file=None)\n", "OSError: stream operation not supported\n", 1},
+        {"class W:\n    def write(self, s):\n        pass\nprint(1, file=W())\n",
+         "OSError: stream operation not supported\n", 1},
+        {"max([1, 2], key=None)\n", "TypeError: 'NoneType' object is not callable\n", 1},
+        {"print(bin(5), bin(-5), bin(True), bin(2**40), hex(-255), oct(8))\nbin(1.5)\n",
+         "0b101 -0b101 0b1 0b10000000000000000000000000000000000000000 -0xff 0o10\n"
+         "ValueError: unknown format code 'b' for object of type 'float'\n",
+         1},
+        {"bin('a')\n", "ValueError: unknown format code 'b' for object of type 'str'\n", 1},
+        {"round(float('inf'))\n", "OverflowError: can't convert inf to int\n", 1},
+        {"round(float('nan'))\n", "ValueError: can't convert NaN to int\n", 1},
         {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
         {"len(True)\n", "TypeError: object of type 'bool' has no len()\n", 1},
         {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
@@ -627,6 +644,9 @@ TEST_F(RunTest, StreamsAndTheUnreachableTables) {
          "b.seek(1)\nprint(b.seek(-3, 1), b.read(0), b.write(b'hello', 1, 3), b.getvalue())\n"
          "b.close()\nprint(b.getvalue())\n",
          "b'\\x00\\x00\\x00\\x00\\x00x'\n0 b'' 3 b'ell\\x00\\x00x'\nb''\n", 0},
+        {"s = iotab['StringIO']()\nprint('a', 'b', sep='-', end='!', "
+         "file=s)\nprint(s.getvalue())\n",
+         "a-b!\n", 0},
         {"s = iotab['StringIO']('abc')\ns.seek(-1)\n", "OSError: 22\n", 1},
         {"t = 'keep'\ns = iotab['StringIO'](t)\ns.write('XY')\nprint(t, s.getvalue())\n",
          "keep XYep\n", 0},
