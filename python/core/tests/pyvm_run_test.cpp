@@ -342,6 +342,10 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
         {"bin('a')\n", "ValueError: unknown format code 'b' for object of type 'str'\n", 1},
         {"round(float('inf'))\n", "OverflowError: can't convert inf to int\n", 1},
         {"round(float('nan'))\n", "ValueError: can't convert NaN to int\n", 1},
+        // A ** object is asked for its keys first, and for __getitem__ only with a key.
+        {"def f(**k):\n    return k\nclass E:\n    def keys(self):\n        return []\n"
+         "print(f(**E()))\nclass K:\n    keys = 5\nf(**K())\n",
+         "{}\nTypeError: 'int' object is not callable\n", 1},
         {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
         {"len(True)\n", "TypeError: object of type 'bool' has no len()\n", 1},
         {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
