@@ -132,11 +132,13 @@ PyVmObj f_bin(PyVmObj x) {
     return pyvm_str_format(2, args, nullptr);
 }
 
-// hex and oct give what the % formatting gives for "%#x" and "%#o", but take their argument as
-// the one value to format: a tuple is refused like any other object that is no integer.
-PyVmObj int_text(PyVmObj x, uint32_t base, const char* prefix) {
+// hex and oct give the text that the % formatting gives for "%#x" and "%#o", and refuse what
+// the formatting would refuse as an unsupported pair for %; a tuple is refused too, where %
+// would take its items as the values to format.
+PyVmObj int_text(const char* format, PyVmObj x, uint32_t base, const char* prefix) {
     if (!pyvm_is_int(x) && x != pyvm_true && x != pyvm_false) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to int", pyvm_type_name_str(x));
+        pyvm_raise_unsupported_binary(PYVM_BINARY_MODULO,
+                                      pyvm_istr_word(pyvm_istr_intern_cstr(format)), x);
     }
     if (x == pyvm_true) x = pyvm_small(1);
     if (x == pyvm_false) x = pyvm_small(0);
@@ -149,10 +151,10 @@ PyVmObj int_text(PyVmObj x, uint32_t base, const char* prefix) {
     return r;
 }
 PyVmObj f_hex(PyVmObj x) {
-    return int_text(x, 16, "0x");
+    return int_text("%#x", x, 16, "0x");
 }
 PyVmObj f_oct(PyVmObj x) {
-    return int_text(x, 8, "0o");
+    return int_text("%#o", x, 8, "0o");
 }
 
 PyVmObj f_callable(PyVmObj x) {

@@ -340,6 +340,8 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
          "ValueError: unknown format code 'b' for object of type 'float'\n",
          1},
         {"bin('a')\n", "ValueError: unknown format code 'b' for object of type 'str'\n", 1},
+        {"hex(1.5)\n", "TypeError: unsupported types for : 'str', 'float'\n", 1},
+        {"oct((8,))\n", "TypeError: unsupported types for : 'str', 'tuple'\n", 1},
         {"round(float('inf'))\n", "OverflowError: can't convert inf to int\n", 1},
         {"round(float('nan'))\n", "ValueError: can't convert NaN to int\n", 1},
         // A ** object is asked for its keys first, and for __getitem__ only with a key.
