@@ -93,14 +93,15 @@ void pyvm_call_prepare_star_args(uint32_t packed, bool has_self, const PyVmObj* 
             flat.push(e.value);
         }
     } else if (dstar != PYVM_NULL) {
-        PyVmObj keys[2], getitem[2];
+        // keys() is asked first; __getitem__ only for a key it gives.
+        PyVmObj keys[2], getitem[2] = {PYVM_NULL, PYVM_NULL};
         pyvm_load_method(dstar, PYQ_keys, keys);
-        pyvm_load_method(dstar, PYQ___getitem__, getitem);
         PyVmObj iter = pyvm_getiter(pyvm_call_method(keys, 0, nullptr), PYVM_NULL);
         PyVmPollCounter poll{0x7FFFFFFF, 1000};
         for (PyVmObj key; (key = pyvm_iternext(iter)) != PYVM_NULL;) {
             poll.step();
             PyVmObj name = key_word(key);
+            if (getitem[0] == PYVM_NULL) pyvm_load_method(dstar, PYQ___getitem__, getitem);
             PyVmObj value = pyvm_call_method(getitem, 1, &key);
             flat.push(name);
             flat.push(value);

@@ -16,20 +16,6 @@ constexpr uint16_t SIZES[34] = {0,    2,    4,     6,     8,     10,    12,   17
                                 4831, 7243, 10861, 16273, 24407, 36607, 54907};
 constexpr uint32_t PROBE_POLL = 10000;
 
-// Tables of this many slots and more are laid out for speed; smaller ones keep the plain
-// layout (a string's 16-bit hash mod the capacity, growth only when full), which is also the
-// order in which small dictionaries print. Two things make large tables slow otherwise: the
-// string hash of similar keys ("1", "2", ... or "k1", "k2", ...) gives neighbouring numbers, so
-// that their probes start side by side and linear probing walks ever longer runs of them; and a
-// table filled to the last slot costs a walk through most of the table for each of its last
-// insertions. So a large table starts a string's probe at the hash times an odd constant, which
-// scatters neighbours over the whole table and keeps equal hashes (hash() is unchanged) on equal
-// starts; and it grows once it is three quarters full, when the larger table can be had: when it
-// cannot, the table goes on filling up to the last slot as before, so a table fits the heap as
-// far as it did.
-constexpr uint32_t LARGE_TABLE = 256;
-constexpr uint32_t STRING_SCATTER = 0x9E3779B1u;
-
 // The key that a removed slot leaves: empty when the next slot is empty, else deleted.
 PyVmObj removed_key(const PyVmObj* next_key) {
     return *next_key == PYVM_NULL ? PYVM_NULL : PYVM_SENTINEL;
@@ -62,9 +48,11 @@ Key key_of(PyVmObj word) {
     return Key{word, pyvm_map_key_hash(word), string};
 }
 
+// Where the probe for a key starts: its hash, taken unsigned, modulo the capacity. The slots a
+// table's keys take follow from this, the sizes table and the growth only when no slot is free,
+// and a dictionary prints and iterates in slot order: so these three stay as they are.
 uint32_t start_slot(const Key& key, uint32_t capacity) {
-    uint32_t h = key.string && capacity >= LARGE_TABLE ? key.hash * STRING_SCATTER : key.hash;
-    return h % capacity;
+    return key.hash % capacity;
 }
 
 // Equality of a stored key and the key looked up. The answers of the generic equality that
@@ -82,25 +70,10 @@ bool keys_equal(PyVmObj stored, const Key& key) {
     return pyvm_equal(stored, key.word);
 }
 
-// How a large table holding used keys tries its next size before taking one more, past three
-// quarters full: at the first key past the mark with a collection if the heap needs one, then at
-// 1, 2, 4, 8, ... keys beyond it from the free blocks alone (cheap when it fails).
-enum Growth { NO_GROWTH, MUST_GROW, TRY_COLLECTING, TRY_FREE_BLOCKS };
-
-Growth growth_try(uint32_t used, uint32_t capacity) {
-    if (capacity < LARGE_TABLE) return NO_GROWTH;
-    uint32_t mark = 3 * capacity / 4 + 1;  // the first count past three quarters
-    if (used + 1 < mark) return NO_GROWTH;
-    uint32_t beyond = used + 1 - mark;
-    if (beyond == 0) return TRY_COLLECTING;
-    return (beyond & (beyond - 1)) == 0 ? TRY_FREE_BLOCKS : NO_GROWTH;
-}
-
-// A zeroed table of bytes for growth: MemoryError when it must be had, else null when it
-// cannot (with a collection first unless only the free blocks are tried).
-void* growth_table(uint32_t bytes, Growth how) {
-    void* fresh = how == TRY_FREE_BLOCKS ? pyvm_gc_alloc_if_free(bytes) : pyvm_gc_alloc(bytes);
-    if (fresh == nullptr && how == MUST_GROW) pyvm_alloc_fail(bytes);
+// A zeroed table of bytes for growth; MemoryError when it cannot be had.
+void* growth_table(uint32_t bytes) {
+    void* fresh = pyvm_gc_alloc(bytes);
+    if (fresh == nullptr) pyvm_alloc_fail(bytes);
     return fresh;
 }
 
@@ -118,15 +91,13 @@ uint32_t next_free(const Slot* slots, uint32_t capacity, uint32_t at) {
     return at;
 }
 
-// Moves the map into a table of the next size: false, the map unchanged, when a try finds no
-// room; growth that must happen raises MemoryError instead. The keys are distinct,
-// so each goes to the first empty slot of its probe without comparisons.
-bool grow_map(PyVmMap* map, Growth how) {
+// Moves the map into a table of the next size (MemoryError when it cannot be had). The keys
+// are distinct, so each goes to the first empty slot of its probe without comparisons.
+void grow_map(PyVmMap* map) {
     uint32_t old_capacity = map->capacity;
     PyVmObj old_table = map->table;
     uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* fresh = growth_table(capacity * sizeof(PyVmMapElem), how);
-    if (fresh == nullptr) return false;
+    void* fresh = growth_table(capacity * sizeof(PyVmMapElem));
     auto* slots = static_cast<PyVmMapElem*>(fresh);
     uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
     if (old_table != PYVM_NULL) {
@@ -144,15 +115,13 @@ bool grow_map(PyVmMap* map, Growth how) {
     map->header = header;
     ++pyvm_map_key_epoch;
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
-    return true;
 }
 
-bool grow_set(PyVmSet* set, Growth how) {
+void grow_set(PyVmSet* set) {
     uint32_t old_capacity = set->capacity;
     PyVmObj old_table = set->table;
     uint32_t capacity = pyvm_map_next_size(old_capacity);
-    void* fresh = growth_table(capacity * 4, how);
-    if (fresh == nullptr) return false;
+    void* fresh = growth_table(capacity * 4);
     auto* keys = static_cast<PyVmObj*>(fresh);
     uint32_t used = 0;
     if (old_table != PYVM_NULL) {
@@ -167,7 +136,6 @@ bool grow_set(PyVmSet* set, Growth how) {
     set->used = used;
     set->table = pyvm_heap_word(fresh);
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
-    return true;
 }
 
 }  // namespace
@@ -213,7 +181,7 @@ void pyvm_map_init_fixed(PyVmMap* map, PyVmObj table, uint32_t used) {
 }
 
 void pyvm_map_rehash(PyVmMap* map) {
-    grow_map(map, MUST_GROW);
+    grow_map(map);
 }
 
 PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
@@ -286,11 +254,6 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
             pyvm_map_rehash(map);
             continue;
         }
-        if (Growth how = growth_try(pyvm_map_used(map), capacity);
-            how != NO_GROWTH && grow_map(map, how)) {
-            PyVmMapElem* grown = pyvm_map_slots(map);
-            free_slot = &grown[next_free(grown, map->capacity, start_slot(key, map->capacity))];
-        }
         map->header += 1u << PYVM_MAP_USED_SHIFT;
         ++pyvm_map_key_epoch;
         free_slot->key = key_word;
@@ -312,7 +275,7 @@ void pyvm_set_init(PyVmSet* set, uint32_t capacity) {
 }
 
 void pyvm_set_rehash(PyVmSet* set) {
-    grow_set(set, MUST_GROW);
+    grow_set(set);
 }
 
 PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key_word, uint32_t kind) {
@@ -367,10 +330,6 @@ PyVmObj pyvm_set_lookup(PyVmSet* set, PyVmObj key_word, uint32_t kind) {
         if (free_slot == nullptr) {
             pyvm_set_rehash(set);
             continue;
-        }
-        if (Growth how = growth_try(set->used, capacity); how != NO_GROWTH && grow_set(set, how)) {
-            PyVmObj* grown = pyvm_ptr<PyVmObj>(set->table);
-            free_slot = &grown[next_free(grown, set->capacity, start_slot(key, set->capacity))];
         }
         ++set->used;
         *free_slot = key_word;

@@ -97,8 +97,9 @@ PyVmObj small_binary(uint32_t op, int32_t a, int32_t b, PyVmObj lhs, PyVmObj rhs
             return pyvm_small(a & b);
         case PYVM_BINARY_LSHIFT:
             if (b < 0) pyvm_raise_msg(pyvm_exc.ValueError, "negative shift count");
+            // -1 << 31 passes the bounds but leaves the small range: the result is checked too.
             if (b < 32 && a >= (PYVM_SMALL_MIN >> b) && a <= (PYVM_SMALL_MAX >> b)) {
-                return pyvm_small(static_cast<int32_t>(static_cast<uint32_t>(a) << b));
+                return int_result(static_cast<int64_t>(a) * (int64_t{1} << b));
             }
             return pyvm_int_binary(op, pyvm_int_from_ll(a), rhs);
         case PYVM_BINARY_RSHIFT:

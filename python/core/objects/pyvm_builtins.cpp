@@ -32,6 +32,8 @@
 #include "python/core/objects/pyvm_set.h"
 #include "python/core/objects/pyvm_small_types.h"
 #include "python/core/objects/pyvm_str.h"
+#include "python/core/objects/pyvm_str_format.h"
+#include "python/core/objects/pyvm_stream.h"
 #include "python/core/objects/pyvm_tuple.h"
 #include "python/core/objects/pyvm_types.h"
 
@@ -125,9 +127,18 @@ PyVmObj f_any(PyVmObj x) {
     return any_all<true>(x);
 }
 
-PyVmObj int_text(PyVmObj x, uint32_t base, const char* prefix) {
+PyVmObj f_bin(PyVmObj x) {
+    PyVmObj args[2] = {pyvm_istr_word(pyvm_istr_intern_cstr("{:#b}")), x};
+    return pyvm_str_format(2, args, nullptr);
+}
+
+// hex and oct give the text that the % formatting gives for "%#x" and "%#o", and refuse what
+// the formatting would refuse as an unsupported pair for %; a tuple is refused too, where %
+// would take its items as the values to format.
+PyVmObj int_text(const char* format, PyVmObj x, uint32_t base, const char* prefix) {
     if (!pyvm_is_int(x) && x != pyvm_true && x != pyvm_false) {
-        pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert %s to int", pyvm_type_name_str(x));
+        pyvm_raise_unsupported_binary(PYVM_BINARY_MODULO,
+                                      pyvm_istr_word(pyvm_istr_intern_cstr(format)), x);
     }
     if (x == pyvm_true) x = pyvm_small(1);
     if (x == pyvm_false) x = pyvm_small(0);
@@ -139,14 +150,11 @@ PyVmObj int_text(PyVmObj x, uint32_t base, const char* prefix) {
     if (heap_buf != nullptr) pyvm_gc_free(heap_buf);
     return r;
 }
-PyVmObj f_bin(PyVmObj x) {
-    return int_text(x, 2, "0b");
-}
 PyVmObj f_hex(PyVmObj x) {
-    return int_text(x, 16, "0x");
+    return int_text("%#x", x, 16, "0x");
 }
 PyVmObj f_oct(PyVmObj x) {
-    return int_text(x, 8, "0o");
+    return int_text("%#o", x, 8, "0o");
 }
 
 PyVmObj f_callable(PyVmObj x) {
@@ -277,10 +285,11 @@ PyVmObj f_len(PyVmObj x) {
 PyVmObj min_max(uint32_t n_args, const PyVmObj* args, PyVmMap* kw, uint32_t op) {
     PyVmMapElem* key_e =
         kw == nullptr ? nullptr : pyvm_map_lookup(kw, pyvm_istr_word(PYQ_key), PYVM_MAP_LOOKUP);
-    PyVmObj key_fn = key_e == nullptr ? pyvm_none : key_e->value;
+    // Only an absent key means no key function: a given one is called, also None.
+    PyVmObj key_fn = key_e == nullptr ? PYVM_NULL : key_e->value;
     PyVmObj best = PYVM_NULL, best_key = PYVM_NULL;
     auto consider = [&](PyVmObj item) {
-        PyVmObj k = key_fn == pyvm_none ? item : pyvm_call(key_fn, 1, 0, &item);
+        PyVmObj k = key_fn == PYVM_NULL ? item : pyvm_call(key_fn, 1, 0, &item);
         if (best == PYVM_NULL || pyvm_binary_op(op, k, best_key) == pyvm_true) {
             best = item;
             best_key = k;
@@ -331,17 +340,6 @@ const PyVmArgSpec print_args[] = {
     {PYQ_file, PYVM_ARG_OBJ | PYVM_ARG_KW_ONLY, PYVM_NULL},
 };
 
-// A print target over a stream object: its write method receives each piece as a str.
-struct StreamTarget {
-    PyVmObj stream;
-};
-void write_stream(void* data, const char* bytes, uint32_t len) {
-    PyVmObj s = pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(bytes), len);
-    PyVmObj dest[2];
-    pyvm_load_method(static_cast<StreamTarget*>(data)->stream, PYQ_write, dest);
-    pyvm_call_method(dest, 1, &s);
-}
-
 void check_text(PyVmObj o) {
     if (!pyvm_is_str(o) && !pyvm_is_istr(o)) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert '%q' object to %q implicitly",
@@ -350,21 +348,19 @@ void check_text(PyVmObj o) {
 }
 
 PyVmObj f_print(uint32_t n_args, const PyVmObj* args, PyVmMap* kw) {
+    // Only an absent keyword takes its default: a given sep or end must be a string, and a
+    // given file is written through its stream protocol.
     uint32_t out[3] = {0, 0, 0};
     if (kw != nullptr && pyvm_map_used(kw) != 0) {
-        PyVmArgSpec spec[3] = {print_args[0], print_args[1], print_args[2]};
-        spec[0].default_value = pyvm_none;
-        spec[1].default_value = pyvm_none;
-        spec[2].default_value = pyvm_none;
-        pyvm_arg_parse_all(0, nullptr, kw, 3, spec, out);
+        pyvm_arg_parse_all(0, nullptr, kw, 3, print_args, out);
     }
-    PyVmObj sep = out[0] == 0 || out[0] == pyvm_none ? PYVM_NULL : out[0];
-    PyVmObj end = out[1] == 0 || out[1] == pyvm_none ? PYVM_NULL : out[1];
+    PyVmObj sep = out[0];
+    PyVmObj end = out[1];
     if (sep != PYVM_NULL) check_text(sep);
     if (end != PYVM_NULL) check_text(end);
-    StreamTarget st{out[2]};
-    PyVmPrint stream_print{&st, write_stream};
-    const PyVmPrint* p = out[2] == 0 || out[2] == pyvm_none ? pyvm_stdout() : &stream_print;
+    PyVmObj file = out[2];
+    PyVmPrint stream_print = pyvm_stream_print(&file);
+    const PyVmPrint* p = file == PYVM_NULL ? pyvm_stdout() : &stream_print;
     for (uint32_t i = 0; i < n_args; ++i) {
         if (i > 0) {
             if (sep == PYVM_NULL) {
@@ -397,13 +393,7 @@ PyVmObj f_round(uint32_t n_args, const PyVmObj* args) {
     PyVmObj x = args[0];
     if (pyvm_is_int(x)) return x;
     double d = pyvm_get_float(x);
-    if (n_args == 1) {
-        if (!std::isfinite(d)) {
-            pyvm_raise_msg(std::isnan(d) ? pyvm_exc.ValueError : pyvm_exc.OverflowError,
-                           "cannot convert float NaN or infinity to integer");
-        }
-        return pyvm_int_from_float(std::nearbyint(d));
-    }
+    if (n_args == 1) return pyvm_int_from_float(std::nearbyint(d));
     int32_t n = pyvm_get_int(args[1]);
     double m = std::pow(10.0, n);
     return pyvm_float_new(std::nearbyint(d * m) / m);
@@ -465,7 +455,7 @@ PyVmObj run_text(PyVmObj code, PyVmObj globals, PyVmObj locals, uint32_t input_k
 }
 
 PyVmObj eval_exec(uint32_t n_args, const PyVmObj* args, uint32_t input_kind) {
-    if (!pyvm_is_str_or_bytes(args[0])) {
+    if (!pyvm_is_istr(args[0]) && !pyvm_is_str(args[0])) {
         pyvm_raise_fmt(pyvm_exc.TypeError, "can't convert '%q' object to %q implicitly",
                        pyvm_type_name(args[0]), static_cast<uint32_t>(PYQ_str));
     }

@@ -123,21 +123,24 @@ void exec_file(PyVmObj module, PyVmVstr* path) {
     const char* p = pyvm_vstr_null_terminated(path);
     if (open_hook == nullptr || !open_hook(p, &reader)) pyvm_raise_oserror(2);
     PyVmObj g = pyvm_module_globals(module);
-    uint32_t file_id = 0;
-    PyVmObj raised = pyvm_nlr_run([&] {
-        file_id = pyvm_istr_intern(path->length, pyvm_vstr_bytes(path));
-        pyvm_dict_store(g, pyvm_istr_word(PYQ___file__), pyvm_istr_word(file_id));
-    });
-    if (raised != PYVM_NULL) {
-        pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
-        pyvm_nlr_jump(raised);
-    }
+    PyVmObj raised = PYVM_NULL;
     if (!is_compiled(path)) {
+        // Source: the module's __file__ is the source name its lexer reads under.
+        uint32_t file_id = 0;
+        raised = pyvm_nlr_run([&] {
+            file_id = pyvm_istr_intern(path->length, pyvm_vstr_bytes(path));
+            pyvm_dict_store(g, pyvm_istr_word(PYQ___file__), pyvm_istr_word(file_id));
+        });
+        if (raised != PYVM_NULL) {
+            pyvm_slot<PyVmReaderCloseFn>(reader.close)(reader.data);
+            pyvm_nlr_jump(raised);
+        }
         raised = pyvm_exec_reader(reader, file_id, g, false);
         if (raised != PYVM_NULL) pyvm_nlr_jump(raised);
         return;
     }
-    // Compiled code: its module raw code made into a function over the module's globals.
+    // Compiled code, which sets no __file__: its module raw code made into a function over the
+    // module's globals.
     PyVmRoots& r = pyvm_state->roots;
     PyVmObj saved_g = r.globals, saved_l = r.locals;
     r.globals = g;

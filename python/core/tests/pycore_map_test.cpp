@@ -176,8 +176,7 @@ TEST_F(Maps, SmallTablesGrowWhenFull) {
 
 // Thousands of str keys of digits, whose hashes lie close together, and a few hundred that
 // share one hash: every key is found by a new str of the same text and by its interned word,
-// removals leave the others reachable, and the table stays about three quarters full at most
-// while the heap has room for the next size.
+// and removals leave the others reachable.
 TEST_F(Maps, ManySimilarAndCollidingStringKeys) {
     EXPECT_EQ(raises([] {
                   std::vector<std::string> texts;
@@ -190,9 +189,6 @@ TEST_F(Maps, ManySimilarAndCollidingStringKeys) {
                   for (size_t i = 0; i < texts.size(); ++i) {
                       pyvm_map_lookup(m, heap_str(texts[i]), PYVM_MAP_ADD_IF_NOT_FOUND)->value =
                           small(static_cast<int32_t>(i));
-                      if (m->capacity >= 256) {
-                          ASSERT_LE(5 * pyvm_map_used(m), 4 * m->capacity) << i;
-                      }
                   }
                   EXPECT_EQ(pyvm_map_used(m), texts.size());
                   for (size_t i = 0; i < texts.size(); ++i) {
@@ -225,15 +221,76 @@ TEST_F(Maps, ManySimilarAndCollidingStringKeys) {
                       PyVmObj k = heap_str(t);
                       pyvm_list_append(keep, k);
                       ASSERT_EQ(pyvm_set_lookup(&set, k, PYVM_SET_ADD), k);
-                      if (set.capacity >= 256) {
-                          ASSERT_LE(5 * set.used, 4 * set.capacity);
-                      }
                   }
                   for (const std::string& t : colliding)
                       ASSERT_NE(pyvm_set_lookup(&set, heap_str(t), 0), PYVM_NULL) << t;
                   EXPECT_EQ(set.used, texts.size());
               }),
               "");
+}
+
+// The slots of the keys of a large table, which give a dictionary's order: a string's probe
+// starts at its 16-bit hash modulo the capacity, and the table moves to its next size only when
+// no slot is left. The expected slots come from the rules themselves, written out here.
+TEST_F(Maps, LargeTablesKeepTheSlotsOfTheirRules) {
+    const uint32_t sizes[] = {0,  2,  4,  6,  8,   10,  12,  17,  23,  29, 37,
+                              47, 59, 73, 97, 127, 167, 223, 293, 389, 521};
+    auto hash_of = [](const std::string& t) {
+        uint32_t h = 5381;
+        for (unsigned char c : t) h = ((h * 33) ^ c) & 0xFFFF;
+        return h == 0 ? 1u : h;
+    };
+    // The model: slots of texts (empty strings for empty slots).
+    std::vector<std::string> model;
+    size_t size_index = 0;
+    auto place = [&](std::vector<std::string>& table, const std::string& t) {
+        size_t at = hash_of(t) % table.size();
+        while (!table[at].empty()) at = (at + 1) % table.size();
+        table[at] = t;
+    };
+    auto text_of = [](PyVmObj o) {
+        uint32_t len;
+        const uint8_t* d = pyvm_str_get_data(o, &len);
+        return std::string(reinterpret_cast<const char*>(d), len);
+    };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 400; ++i) texts.push_back("k" + std::to_string(i));
+    EXPECT_EQ(raises([&] {
+                  PyVmObj dict = pyvm_dict_new(0);
+                  PyVmMap* m = pyvm_dict_map(dict);
+                  PyVmSet set;
+                  pyvm_set_init(&set, 0);
+                  PyVmObj keep = pyvm_list_new(0);
+                  for (size_t n = 0; n < texts.size(); ++n) {
+                      if (n == model.size()) {  // full: the next size, the old slots in order
+                          std::vector<std::string> grown(sizes[++size_index]);
+                          for (const std::string& t : model) {
+                              if (!t.empty()) place(grown, t);
+                          }
+                          model = grown;
+                      }
+                      place(model, texts[n]);
+                      PyVmObj key = heap_str(texts[n]);
+                      pyvm_list_append(keep, key);
+                      pyvm_map_lookup(m, key, PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(1);
+                      ASSERT_EQ(pyvm_set_lookup(&set, key, PYVM_SET_ADD), key);
+                      ASSERT_EQ(m->capacity, model.size()) << n;
+                      ASSERT_EQ(set.capacity, model.size()) << n;
+                  }
+                  for (size_t i = 0; i < model.size(); ++i) {
+                      PyVmObj k = pyvm_map_slots(m)[i].key;
+                      PyVmObj sk = pyvm_ptr<PyVmObj>(set.table)[i];
+                      if (model[i].empty()) {
+                          ASSERT_EQ(k, PYVM_NULL) << i;
+                          ASSERT_EQ(sk, PYVM_NULL) << i;
+                      } else {
+                          ASSERT_EQ(text_of(k), model[i]) << i;
+                          ASSERT_EQ(text_of(sk), model[i]) << i;
+                      }
+                  }
+              }),
+              "");
+    EXPECT_EQ(model.size(), 521u);
 }
 
 // A large table that cannot have its next size goes on filling up to the last slot: it holds as

@@ -52,6 +52,10 @@ TEST_F(Runtime, SmallIntArithmeticAndPromotions) {
         {PYVM_BINARY_LSHIFT, 1, 30, "1073741824", true},
         {PYVM_BINARY_LSHIFT, -1, 30, "-1073741824", false},
         {PYVM_BINARY_LSHIFT, 3, 40, "3298534883328", true},
+        // Inside the bounds of the quick shift, yet outside the small range.
+        {PYVM_BINARY_LSHIFT, -1, 31, "-2147483648", true},
+        {PYVM_BINARY_LSHIFT, -3, 29, "-1610612736", true},
+        {PYVM_BINARY_LSHIFT, -2, 29, "-1073741824", false},
         {PYVM_BINARY_RSHIFT, -1, 100, "-1", false},
         {PYVM_BINARY_ADD, 1073741823, 1, "1073741824", true},
         {PYVM_BINARY_SUBTRACT, -1073741824, 1, "-1073741825", true},

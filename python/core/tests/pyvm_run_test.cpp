@@ -286,6 +286,18 @@ TEST_F(RunTest, ObjectOperationsOfTheMethodTables) {
          "1\n3\na\n99\n4\n6\n7\n(8, 9)\n10\ng\nb a\n{2: 'b'} True False\nKeyError 9\n", 0},
         {"list.append((), 1)\n", "TypeError: argument should be a 'list' not a 'tuple'\n", 1},
         {"eval('1', 5)\n", "TypeError: \n", 1},
+        // The text to run is a str; bytes are refused as any other object.
+        {"for text in [b'1', 1]:\n"
+         "    for f in [eval, exec]:\n"
+         "        try:\n"
+         "            f(text)\n"
+         "        except TypeError as e:\n"
+         "            print(e)\n",
+         "can't convert 'bytes' object to str implicitly\n"
+         "can't convert 'bytes' object to str implicitly\n"
+         "can't convert 'int' object to str implicitly\n"
+         "can't convert 'int' object to str implicitly\n",
+         0},
     };
     check(cases);
 }
@@ -313,6 +325,29 @@ TEST_F(RunTest, ErrorMessagesOfTheMachineAndTheBuiltins) {
          1},
         {"print(1, 2, sep='')\nprint(end=5)\n",
          "12\nTypeError: can't convert 'int' object to str implicitly\n", 1},
+        // Only an absent keyword takes its default: None is no string and no stream, and the
+        // output goes through a stream's own write operation.
+        {"print(1, 2, sep=None)\n",
+         "TypeError: can't convert 'NoneType' object to str implicitly\n", 1},
+        {"print(1, end=None)\n", "TypeError: can't convert 'NoneType' object to str implicitly\n",
+         1},
+        {"print(1, file=None)\n", "OSError: stream operation not supported\n", 1},
+        {"class W:\n    def write(self, s):\n        pass\nprint(1, file=W())\n",
+         "OSError: stream operation not supported\n", 1},
+        {"max([1, 2], key=None)\n", "TypeError: 'NoneType' object is not callable\n", 1},
+        {"print(bin(5), bin(-5), bin(True), bin(2**40), hex(-255), oct(8))\nbin(1.5)\n",
+         "0b101 -0b101 0b1 0b10000000000000000000000000000000000000000 -0xff 0o10\n"
+         "ValueError: unknown format code 'b' for object of type 'float'\n",
+         1},
+        {"bin('a')\n", "ValueError: unknown format code 'b' for object of type 'str'\n", 1},
+        {"hex(1.5)\n", "TypeError: unsupported types for : 'str', 'float'\n", 1},
+        {"oct((8,))\n", "TypeError: unsupported types for : 'str', 'tuple'\n", 1},
+        {"round(float('inf'))\n", "OverflowError: can't convert inf to int\n", 1},
+        {"round(float('nan'))\n", "ValueError: can't convert NaN to int\n", 1},
+        // A ** object is asked for its keys first, and for __getitem__ only with a key.
+        {"def f(**k):\n    return k\nclass E:\n    def keys(self):\n        return []\n"
+         "print(f(**E()))\nclass K:\n    keys = 5\nf(**K())\n",
+         "{}\nTypeError: 'int' object is not callable\n", 1},
         {"len(5)\n", "TypeError: object of type 'int' has no len()\n", 1},
         {"len(True)\n", "TypeError: object of type 'bool' has no len()\n", 1},
         {"5[0]\n", "TypeError: 'int' object is not subscriptable\n", 1},
@@ -590,9 +625,10 @@ TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
         // A script started as __import__(name, fromlist=False) runs under the name __main__.
         {"__import__('main', None, None, False)\n", "guarded main ran __main__\n", 0},
         {"import __main__\n__main__.z = 5\nprint(z)\n", "5\n", 0},
-        // No compiled.py: the compiled file is found and run.
-        {"import compiled\nprint(compiled.Y, compiled.twice(4), compiled)\n",
-         "42 8 <module 'compiled' from 'compiled.bpy'>\n", 0},
+        // No compiled.py: the compiled file is found and run. Only source sets __file__.
+        {"import compiled\nimport helper\nprint(compiled.Y, compiled.twice(4), compiled)\n"
+         "print(hasattr(compiled, '__file__'), helper.__file__, helper)\n",
+         "42 8 <module 'compiled'>\nFalse helper.py <module 'helper' from 'helper.py'>\n", 0},
     };
     check(cases);
     pyvm_set_import_hooks(nullptr, nullptr);
@@ -614,6 +650,9 @@ TEST_F(RunTest, StreamsAndTheUnreachableTables) {
          "b.seek(1)\nprint(b.seek(-3, 1), b.read(0), b.write(b'hello', 1, 3), b.getvalue())\n"
          "b.close()\nprint(b.getvalue())\n",
          "b'\\x00\\x00\\x00\\x00\\x00x'\n0 b'' 3 b'ell\\x00\\x00x'\nb''\n", 0},
+        {"s = iotab['StringIO']()\nprint('a', 'b', sep='-', end='!', "
+         "file=s)\nprint(s.getvalue())\n",
+         "a-b!\n", 0},
         {"s = iotab['StringIO']('abc')\ns.seek(-1)\n", "OSError: 22\n", 1},
         {"t = 'keep'\ns = iotab['StringIO'](t)\ns.write('XY')\nprint(t, s.getvalue())\n",
          "keep XYep\n", 0},
