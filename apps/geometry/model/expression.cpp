@@ -165,7 +165,7 @@ void gexpression::reference_text(const gobject* object, char* buffer, size_t siz
     if (append(buffer, size, length, "@")) append(buffer, size, length, object->name);
 }
 
-void gexpression::edit_text(char* buffer, size_t limit) const {
+bool gexpression::edit_text(char* buffer, size_t limit) {
     buffer[0] = 0;
     const SubExpList& list = current_list();
     for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
@@ -175,7 +175,7 @@ void gexpression::edit_text(char* buffer, size_t limit) const {
         bool fits = true;
         if (m != nullptr) {
             char piece[GEO_VALUE_TEXT_SIZE] = {};
-            if (m->figure_label(piece, sizeof piece - 1)) {
+            if (m->edit_text(piece, sizeof piece - 1)) {
                 fits = geo_text_append_limited(limit, buffer, piece);
             } else {
                 fits = geo_text_append_limited(limit, buffer, cell->text);
@@ -183,8 +183,9 @@ void gexpression::edit_text(char* buffer, size_t limit) const {
         } else {
             fits = geo_text_append_limited(limit, buffer, cell->text);
         }
-        if (!fits) return;
+        if (!fits) return false;
     }
+    return true;
 }
 
 bool gexpression::refers_to_depth(const char* own_name, int depth) const {
