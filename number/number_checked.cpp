@@ -5,6 +5,7 @@
 #include "number/number_checked.h"
 
 #include "number/core/bcd_core.h"
+#include "number/core/bcd_short.h"
 
 namespace {
 
@@ -95,16 +96,16 @@ uint16_t checked_binary(const BcdWorkNumber& s, BcdWorkNumber& acc, ShortBinary 
 }
 
 bool short_add(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return bcd_short_add(s, acc, false, false);
+    return bcd_short::short_add(s, acc, false, false);
 }
 bool short_add_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return bcd_short_add(s, acc, false, true);
+    return bcd_short::short_add(s, acc, false, true);
 }
 bool short_sub(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return bcd_short_add(s, acc, true, false);
+    return bcd_short::short_add(s, acc, true, false);
 }
 bool short_sub_alt(const BcdWorkNumber& s, BcdWorkNumber& acc) {
-    return bcd_short_add(s, acc, true, true);
+    return bcd_short::short_add(s, acc, true, true);
 }
 
 }  // namespace

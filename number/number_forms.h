@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little,
               "working-form exponent words are kept in host order, which is little-endian");
@@ -82,8 +83,8 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NO_REAL_ROOTS = 35,
     CALC_ERR_STORAGE_FULL = 42,  // the storage memory is full
     CALC_ERR_DATA = 43,
-    CALC_ERR_BAD_NAME = 44,         // "Invalid file name or folder name."
-    CALC_ERR_PROTECTED = 45,        // the file is protected
+    CALC_ERR_BAD_NAME = 44,   // "Invalid file name or folder name."
+    CALC_ERR_PROTECTED = 45,  // the file is protected
     CALC_ERR_TOO_MUCH_DATA = 46,
     CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,
@@ -166,10 +167,123 @@ inline bool number_is_plain_canonical(const BcdNumber& x) {
 // Stored form to working form B (exact-form marks kept).
 void number_to_work_b(const BcdNumber& src, BcdWorkNumber& dst);
 // Stored form to working form A (exact forms converted to plain decimal first).
-void number_to_work_a(const BcdNumber& src, BcdWorkNumber& dst);
+inline void number_to_work_a(const BcdNumber& src, BcdWorkNumber& dst);
 // Working form (A or B) to stored form, with the stored range rules: overflow is error 3,
 // underflow is zero.
-void number_from_work(const BcdWorkNumber& src, BcdNumber& dst);
+inline void number_from_work(const BcdWorkNumber& src, BcdNumber& dst);
+
+// The common cases of the two conversions are inline, so that an operation on stored numbers
+// makes no calls for them; the others are in number_forms.cpp.
+namespace number_forms_detail {
+
+// Both forms are written with one 8-byte and one 4-byte store, so that the next reader of the
+// whole mantissa (every operation loads it as one word) takes it straight from the store.
+inline void write_work(uint64_t mant, uint16_t word, BcdWorkNumber& dst) {
+    const uint32_t tail = static_cast<uint32_t>(word) << 16;  // bytes 8-9 zero, then the word
+    auto* bytes = reinterpret_cast<uint8_t*>(&dst);
+    std::memcpy(bytes, &mant, 8);
+    std::memcpy(bytes + 8, &tail, 4);
+}
+
+// The working form of a stored number that is no error value.
+inline void unpack_number(const BcdNumber& src, BcdWorkNumber& dst) {
+    const unsigned lead = src.bytes[0] >> 4;   // exponent hundreds digit, +5 when negative
+    const unsigned tens = src.bytes[0] & 0xF;  // or the exact-form mark
+    const unsigned units = src.bytes[1] >> 4;
+    const uint8_t d0 = src.bytes[1] & 0x0F;
+    if (!(tens >= 0xA && tens <= 0xC) && d0 == 0) {
+        write_work(0, 0, dst);  // zero (also F0 00 .., which is no error)
+        return;
+    }
+    // d0 beside the kind nibble 0, then d1..d14: stored bytes 1-8 without the units digit of
+    // the exponent (bytes are little-endian in the word: byte 1 is the lowest).
+    uint64_t mant;
+    std::memcpy(&mant, src.bytes + 1, 8);
+    mant &= ~uint64_t{0xF0};
+    // Stored E 1..99 becomes M 901..999 and E 100..199 becomes M 1000..1099.
+    const unsigned hundreds = (lead == 0 || lead == 5) ? 9 : 0;
+    write_work(mant, static_cast<uint16_t>(lead << 12 | hundreds << 8 | tens << 4 | units), dst);
+}
+
+// The stored image of a working number that passed the range tests: byte 0 the sign-thousands
+// nibble and the tens digit, byte 1 the units digit and d0, bytes 2-8 d1..d14 (the hundreds
+// digit is implied by the sign-thousands nibble).
+inline void store_number(const BcdWorkNumber& src, BcdNumber& dst) {
+    uint64_t mant;
+    std::memcpy(&mant, src.mant, 8);
+    const uint64_t w = src.exp;
+    const uint64_t head =
+        (w >> 8 & 0xF0) | (w >> 4 & 0x0F) | ((w & 0x0F) << 4 | (mant & 0x0F)) << 8;
+    const uint64_t low = ((mant << 8) & ~uint64_t{0xFFFF}) | head;
+    const auto high = static_cast<uint32_t>(mant >> 56);
+    std::memcpy(dst.bytes, &low, 8);
+    std::memcpy(dst.bytes + 8, &high, 4);
+}
+
+// Exact forms, errors and numbers outside the stored range.
+void to_work_a_general(const BcdNumber& src, BcdWorkNumber& dst);
+
+// The working exponent word of a plain stored number from its byte 0 and its units digit: a
+// sign nibble 0, 1, 5 or 6 (the bits of 0x63), the tens digit and the units digit, the hundreds
+// digit 9 for the exponents below 0 (stored E 1..99 becomes M 901..999, E 100..199 M
+// 1000..1099). NOT_PLAIN for the others, and for the exponent E 0 of 1E-100 and below.
+constexpr uint16_t NOT_PLAIN = 0xFFFF;
+struct PlainWords {
+    uint16_t word[4096];
+};
+constexpr PlainWords make_plain_words() {
+    PlainWords t{};
+    for (unsigned key = 0; key < 4096; ++key) {
+        const unsigned lead = key >> 8;
+        const unsigned tens = key >> 4 & 0xF;
+        const unsigned units = key & 0xF;
+        const bool below_zero = lead == 0 || lead == 5;
+        const bool plain =
+            ((0x63u >> lead) & 1) != 0 && tens <= 9 && !(below_zero && tens == 0 && units == 0);
+        const unsigned hundreds = below_zero ? 9 : 0;
+        t.word[key] = plain ? static_cast<uint16_t>(lead << 12 | hundreds << 8 | tens << 4 | units)
+                            : NOT_PLAIN;
+    }
+    return t;
+}
+inline constexpr PlainWords PLAIN_WORDS = make_plain_words();
+// Storing with every rule: errors, other kinds, zero, the range tests and the exact forms.
+void from_work_general(const BcdWorkNumber& src, BcdNumber& dst);
+
+}  // namespace number_forms_detail
+
+inline void number_to_work_a(const BcdNumber& src, BcdWorkNumber& dst) {
+    // A plain number with a sign nibble and an exponent of 1E-99 or more is already decimal and
+    // inside the stored range: the round trip through plain decimal would give it back
+    // unchanged. Its exponent word comes from a table on byte 0 and the units digit.
+    const unsigned key = static_cast<unsigned>(src.bytes[0]) << 4 | src.bytes[1] >> 4;
+    const uint16_t word = number_forms_detail::PLAIN_WORDS.word[key];
+    if (word == number_forms_detail::NOT_PLAIN) {
+        number_forms_detail::to_work_a_general(src, dst);
+        return;
+    }
+    // d0 beside the kind nibble 0, then d1..d14: stored bytes 1-8 without the units digit of
+    // the exponent (bytes are little-endian in the word: byte 1 is the lowest).
+    uint64_t mant;
+    std::memcpy(&mant, src.bytes + 1, 8);
+    mant &= ~uint64_t{0xF0};
+    const bool zero = (mant & 0x0F) == 0;  // d0 of 0 is the number zero
+    number_forms_detail::write_work(zero ? 0 : mant, zero ? 0 : word, dst);
+}
+
+inline void number_from_work(const BcdWorkNumber& src, BcdNumber& dst) {
+    // A finite non-zero number inside the stored range: sign-thousands 1 or 6 with hundreds 0,
+    // or 0 or 5 with hundreds 9 and a non-zero exponent below them.
+    const uint16_t w = src.exp;
+    const unsigned key = w >> 8;
+    const unsigned low = w & 0xFF;
+    const bool in_range = key == 0x10 || key == 0x60 || ((key == 0x09 || key == 0x59) && low != 0);
+    if ((src.mant[0] & 0xF0) == WORK_FINITE && in_range && (low | src.mant[0]) != 0) {
+        number_forms_detail::store_number(src, dst);
+        return;
+    }
+    number_forms_detail::from_work_general(src, dst);
+}
 
 // 1 when a = b, 2 when a > b, 4 when a < b, 240 when either is an error. Note the direction:
 // 2 means the first operand is the greater.

@@ -231,23 +231,31 @@ inline unsigned __int128 bcd_limbs_value(const BcdLimbs& l) {
            l.low;
 }
 
+// floor(x / d) for x below 2^127 from an estimate q a few units off either way, settled on the
+// exact remainder, which is left in rest: a 128-bit division kept out of the way.
+inline uint64_t bcd_settled_quotient(unsigned __int128 x, uint64_t d, uint64_t q, uint64_t& rest) {
+    auto r =
+        static_cast<__int128>(x) - static_cast<__int128>(static_cast<unsigned __int128>(q) * d);
+    while (r < 0) {
+        --q;
+        r += d;
+    }
+    while (r >= static_cast<__int128>(d)) {
+        ++q;
+        r -= d;
+    }
+    rest = static_cast<uint64_t>(r);
+    return q;
+}
+
 // v below 10^24 in limbs. The cut at 10^16 is estimated in double precision and corrected on
-// the exact remainder, which keeps a 128-bit division out of the way.
+// the exact remainder.
 inline BcdLimbs bcd_limbs_from_binary(unsigned __int128 v) {
     constexpr uint64_t TEN_8 = 100000000ULL;
     constexpr uint64_t TEN_16 = TEN_8 * TEN_8;
-    auto high = static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16);
-    auto rest = static_cast<__int128>(v) -
-                static_cast<__int128>(static_cast<unsigned __int128>(high) * TEN_16);
-    while (rest < 0) {
-        --high;
-        rest += TEN_16;
-    }
-    while (rest >= static_cast<__int128>(TEN_16)) {
-        ++high;
-        rest -= TEN_16;
-    }
-    const auto low = static_cast<uint64_t>(rest);
+    uint64_t low;
+    const uint64_t high =
+        bcd_settled_quotient(v, TEN_16, static_cast<uint64_t>(bcd_wide_to_double(v) * 1e-16), low);
     return {high, low / TEN_8, low % TEN_8};
 }
 
@@ -283,6 +291,9 @@ inline BcdLimbs bcd_limbs_mul(const BcdLimbs& x, const BcdLimbs& y) {
 // floor(r * 10^22 / v) for 10^22 <= v < 10^24 and r < 10 v, as bcd_digits_div_binary forms
 // it: 23 quotient digits, the first seven in high.
 BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 v);
+// The same with an estimate of 1 / v in double precision made elsewhere (a relative error of a
+// few units in the last place), so that the caller can form it before v is known exactly.
+BcdLimbs bcd_limbs_div_by(unsigned __int128 r, unsigned __int128 v, double v_inverse);
 
 // --- Square root and rotation of the 24 nibbles ---------------------------------------------
 
@@ -297,6 +308,10 @@ BcdDigits bcd_digits_sqrt_serial(BcdDigits digits, bool odd_exponent);
 bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root);
 // floor(sqrt(r 10^22)) for a radicand r below 10^25, the integer both roads find.
 unsigned __int128 bcd_root_scaled(unsigned __int128 r);
+// The same for a non-zero r from an estimate of sqrt(r 10^22) in double precision made elsewhere
+// (a relative error of a few units in the last place), so that the caller can form it before r
+// is known exactly.
+unsigned __int128 bcd_root_settled(unsigned __int128 r, double estimate);
 
 // The pair a rotation by the AtanTable steps ends with: x with its units in nibble 0, and
 // y * 10^k0 likewise, y / x the tangent of the angle.

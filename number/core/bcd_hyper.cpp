@@ -85,55 +85,6 @@ bool normal_of(const BcdExtNumber& x, Normal& out) {
     return 2 * e.e + (limbs_less(UNIT.m, e.m) ? 1 : 0) >= 23;
 }
 
-constexpr Normal LOG10_E = normal_constant(bcd_ext_constant("43429448190325182765113", -1));
-
-// e^|x| as bcd_exp forms it (|x| log10 e, then 10 to that power: 1 plus the digit loops' 10^f - 1
-// for the fraction f, times 10 to the integer part), on binary limbs around the digit loops;
-// false where the general steps take it (an overflow, an exponent far out, a field the binary
-// loops decline).
-bool exp_normal(const BcdExtNumber& x, Normal& out) {
-    Normal a;
-    bool negative = false;
-    if (!from_ext(x, a, negative)) return false;
-    const Normal p = times(a, LOG10_E);
-    if (p.e >= 3) return false;
-    const Wide v = bcd_limbs_value(p.m);
-    int integer = 0;
-    Wide fraction = v;
-    int k0 = -1 - p.e;
-    if (p.e >= 0) {
-        // The integer part is the first e + 1 digits, below 1000; the fraction's first digit
-        // moves to nibble 1.
-        const Wide whole = BCD_WIDE_POWERS_OF_TEN[22 - p.e];
-        integer = static_cast<int>(bcd_wide_to_double(v) / bcd_wide_to_double(whole));
-        Wide taken = whole * static_cast<unsigned>(integer);
-        while (taken > v) {
-            --integer;
-            taken -= whole;
-        }
-        while (v - taken >= whole) {
-            ++integer;
-            taken += whole;
-        }
-        fraction = (v - taken) * BCD_POWERS_OF_TEN[p.e + 1];
-        if (fraction == 0) {
-            out = {UNIT.m, integer};
-            return true;
-        }
-        int zeros = 0;
-        while (fraction < BCD_WIDE_POWERS_OF_TEN[22 - zeros]) ++zeros;
-        k0 = zeros;
-        fraction *= BCD_WIDE_POWERS_OF_TEN[zeros];
-    }
-    BcdDigits digits;
-    if (!bcd_pow10_minus_one_binary(bcd_digits_from_binary(fraction), k0, digits)) return false;
-    Normal rest;
-    Normal e = UNIT;
-    if (from_fixed_digits(digits, k0, rest)) e = sum(rest, UNIT);
-    out = {e.m, e.e + integer};
-    return true;
-}
-
 // ln t as bcd_ln forms it for a normalised t (log10 t as the integer part of its exponent plus
 // the digit loops' logarithm of its digits, then divided by log10 e), on binary limbs around
 // the digit loops; the general logarithm where the binary loops decline.

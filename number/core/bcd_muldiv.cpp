@@ -41,11 +41,11 @@ double approximate(unsigned __int128 x, int drop) {
            static_cast<double>(uint64_t{1} << drop);
 }
 
-// q = floor(n / v) < 10^8 with n - q v left in rest: estimated in double precision (off by at
-// most one), then corrected with the exact remainder.
+// q = floor(n / v) < 10^12 with n - q v left in rest, for n below 2^121: estimated in double
+// precision (off by at most one), then corrected with the exact remainder.
 uint64_t divide_limb(unsigned __int128 n, unsigned __int128 v, double v_inverse,
                      unsigned __int128& rest) {
-    uint64_t q = static_cast<uint64_t>(approximate(n, 41) * v_inverse);
+    uint64_t q = static_cast<uint64_t>(approximate(n, 58) * v_inverse);
     __int128 r = static_cast<__int128>(n) - static_cast<__int128>(v * q);
     while (r < 0) {
         --q;
@@ -134,13 +134,21 @@ bool bcd_digits_div_binary(BcdDigits r, BcdDigits v, BcdDigits& quotient) {
 }
 
 BcdLimbs bcd_limbs_div(unsigned __int128 r, unsigned __int128 divisor) {
-    const double inverse = 1.0 / approximate(divisor, 14);
-    // Long division in base 10^8: the first limb takes 7 digits (nibbles 1-7), the others 8.
+    return bcd_limbs_div_by(r, divisor, 1.0 / approximate(divisor, 14));
+}
+
+BcdLimbs bcd_limbs_div_by(unsigned __int128 r, unsigned __int128 divisor, double inverse) {
+    constexpr uint64_t TEN_4 = 10000ULL;
+    constexpr uint64_t TEN_10 = 10000000000ULL;
+    constexpr uint64_t TEN_12 = 1000000000000ULL;
+    // Long division in two steps, 11 digits (nibbles 1-11) and then 12: each quotient stays below
+    // 10^12, where the double estimate is still off by at most one, and each dividend below
+    // 2^121 (r below 10 divisors, the divisor and each remainder below 10^24).
     unsigned __int128 rest;
-    const uint64_t q_high = divide_limb(r * TEN_6, divisor, inverse, rest);
-    const uint64_t q_middle = divide_limb(rest * TEN_8, divisor, inverse, rest);
-    const uint64_t q_low = divide_limb(rest * TEN_8, divisor, inverse, rest);
-    return {q_high, q_middle, q_low};
+    const uint64_t q_first = divide_limb(r * TEN_10, divisor, inverse, rest);
+    const uint64_t q_second = divide_limb(rest * TEN_12, divisor, inverse, rest);
+    const uint64_t split = q_second / TEN_8;
+    return {q_first / TEN_4, q_first % TEN_4 * TEN_4 + split, q_second - split * TEN_8};
 }
 
 void bcd_mul(BcdExtNumber& dst, BcdExtNumber& multiplier) {

@@ -135,8 +135,60 @@ struct Root {
     return {bcd_limbs_div(r, d), n.e - d_exponent - (smaller ? 1 : 0)};
 }
 
-// The leading zeros of m shifted out to the left, as bcd_normalize does; m is not zero.
+// The same with an estimate of 1 / d in double precision made elsewhere.
+[[gnu::always_inline]] inline Normal quotient_by(const Normal& n, unsigned __int128 d,
+                                                 int d_exponent, double d_inverse) {
+    unsigned __int128 r = bcd_limbs_value(n.m);
+    const bool smaller = r < d;
+    if (smaller) r *= 10;
+    return {bcd_limbs_div_by(r, d, d_inverse), n.e - d_exponent - (smaller ? 1 : 0)};
+}
+
+// The limbs' value in double precision.
+[[gnu::always_inline]] inline double limbs_double(const BcdLimbs& m) {
+    return (static_cast<double>(static_cast<int64_t>(m.high)) * 1e8 +
+            static_cast<double>(static_cast<int64_t>(m.middle))) *
+               1e8 +
+           static_cast<double>(static_cast<int64_t>(m.low));
+}
+
+// Shifting three limbs left by s digits, s from 0 to 6: 10^s, 10^(8 - s) and ceil(2^64 / 10^(8 -
+// s)), whose high product with a limb below 10^8 is the limb's floor over 10^(8 - s) (the excess,
+// below 2^-37, never reaches the next whole number, which lies 10^-8 or more away).
+struct DigitShift {
+    uint64_t up;
+    uint64_t down;
+    uint64_t reciprocal;
+};
+constexpr DigitShift make_digit_shift(int s) {
+    const uint64_t down = ten_to(8 - s);
+    const auto reciprocal =
+        static_cast<uint64_t>(((static_cast<unsigned __int128>(1) << 64) + down - 1) / down);
+    return {ten_to(s), down, reciprocal};
+}
+inline constexpr DigitShift DIGIT_SHIFTS[7] = {
+    make_digit_shift(0), make_digit_shift(1), make_digit_shift(2), make_digit_shift(3),
+    make_digit_shift(4), make_digit_shift(5), make_digit_shift(6)};
+
+// The leading zeros of m shifted out to the left, as bcd_normalize does; m is not zero. A high
+// limb of 1 or more gives the count from its digits, and the shift takes no loop.
 [[gnu::always_inline]] inline Normal shifted_up(BcdLimbs m, int e) {
+    if (m.high != 0) {
+        const uint64_t h = m.high;
+        const int digits_after_first =
+            (h >= 10) + (h >= 100) + (h >= 1000) + (h >= 10000) + (h >= 100000) + (h >= 1000000);
+        const int s = 6 - digits_after_first;
+        const DigitShift& d = DIGIT_SHIFTS[s];
+        const auto over = [&d](uint64_t limb) {
+            return static_cast<uint64_t>((static_cast<unsigned __int128>(limb) * d.reciprocal) >>
+                                         64);
+        };
+        const uint64_t middle_top = over(m.middle);
+        const uint64_t low_top = over(m.low);
+        return {{h * d.up + middle_top, (m.middle - middle_top * d.down) * d.up + low_top,
+                 (m.low - low_top * d.down) * d.up},
+                e - s};
+    }
     while (m.high < TEN_7 / 10) {
         m = {m.high * 10 + m.middle / TEN_7, m.middle % TEN_7 * 10 + m.low / TEN_7,
              m.low % TEN_7 * 10};
@@ -274,5 +326,14 @@ consteval Normal normal_constant(const BcdExtNumber& c) {
 
 // 1 as a normalised number.
 constexpr Normal UNIT = {{TEN_7 / 10, 0, 0}, 0};
+
+// log10(e) as a normalised number.
+constexpr Normal LOG10_E = normal_constant(bcd_ext_constant("43429448190325182765113", -1));
+
+// e^|x| as bcd_exp forms it (|x| log10 e, then 10 to that power: 1 plus the digit loops' 10^f - 1
+// for the fraction f, times 10 to the integer part), on binary limbs around the digit loops;
+// false where the general steps take it (an overflow, an exponent far out, a field the binary
+// loops decline). In bcd_powlog.cpp.
+bool exp_normal(const BcdExtNumber& x, Normal& out);
 
 }  // namespace bcd_normal

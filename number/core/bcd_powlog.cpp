@@ -13,6 +13,7 @@
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
+#include "number/core/bcd_normal.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ struct BinarySteps {
     Wide step[LAST_TABLE_ENTRY + 1];
     double inverse[LAST_TABLE_ENTRY + 1];  // 1 / step
     uint64_t ratio[LAST_TABLE_ENTRY + 1];  // 10 step[k] / step[k + 1], 2^60 for 1
+    // For read_power_counts: 2^136 / step, the ratio in units of 2^-56, and step 10^(7 - i) for
+    // i from 0 to 7.
+    uint64_t reciprocal[LAST_TABLE_ENTRY + 1];
+    uint64_t ratio_56[LAST_TABLE_ENTRY + 1];
+    Wide block_step[LAST_TABLE_ENTRY + 1][8];
 };
 
 const BinarySteps& binary_steps() {
@@ -119,6 +125,10 @@ const BinarySteps& binary_steps() {
         for (int k = 0; k <= LAST_TABLE_ENTRY; ++k) {
             const Wide next = t.step[std::min(k + 1, LAST_TABLE_ENTRY)];
             t.ratio[k] = static_cast<uint64_t>((t.step[k] * 10 << 40) / (next >> 20));
+            t.ratio_56[k] = static_cast<uint64_t>((t.step[k] * 10 << 40) / (next >> 16));
+            // The steps lie between 2^74 and 2^76.
+            t.reciprocal[k] = static_cast<uint64_t>((Wide(1) << 127) / (t.step[k] >> 9));
+            for (int i = 0; i < 8; ++i) t.block_step[k][i] = t.step[k] * bcd_power_of_ten(7 - i);
         }
         return t;
     }();
@@ -364,16 +374,74 @@ template <int K>
 }
 
 // q counts at k from 1 to 4 on the limbs of Y: the sum of the q values of Y before each count.
+// The low limb is left unnormalised until the last count, so that no count waits for the carry
+// of the one before: floor(Y / 10^k) is h 10^(12 - k) + floor(l / 10^k) for any low limb l, split
+// into its pair of limbs without a carry. A count adds below one limb and a tenth of l to l, so
+// nine counts leave it below 16 limbs.
 template <int K>
 [[gnu::always_inline]] inline Wide pow_counts_on_limbs(uint64_t q, Growth& g_ref) {
-    Growth g = g_ref;
-    Wide added = 0;
+    constexpr uint64_t D = bcd_power_of_ten(K);
+    constexpr uint64_t UP = bcd_power_of_ten(12 - K);
+    uint64_t h = g_ref.h;
+    uint64_t l = g_ref.l;
+    uint64_t sum_h = 0;
+    uint64_t sum_l = 0;
     for (uint64_t i = 0; i < q; ++i) {
-        added += g.y;
-        count_on_limbs<K>(g);
+        sum_h += h;
+        sum_l += l;
+        const uint64_t dh = h / D;
+        const uint64_t dl = h * UP - dh * LIMB + l / D;
+        h += dh;
+        l += dl;
     }
-    g_ref = g;
-    return added;
+    const uint64_t carry = l / LIMB;
+    g_ref.h = h + carry;
+    g_ref.l = l - carry * LIMB;
+    g_ref.y = Wide(g_ref.h) * LIMB + g_ref.l;
+    return Wide(sum_h) * LIMB + sum_l;
+}
+
+// The counts of the power's pseudo-division, q = min(9, floor(R / L_k)) at each position with R
+// moving one digit up after it, as the loop of bcd_pow10_minus_one_binary counts them; false,
+// with counts untouched, where that loop must count (a count of 9 that leaves R at L_k or more,
+// where the packed digits may wrap, and any count read wrong).
+//
+// The counts are read ahead from the ratio rho = R / L_k in fixed point (2^56 for 1): the count
+// is its whole part and the next ratio its fraction times 10 L_k / L_(k+1), one multiplication a
+// position. The exact remainder follows behind, and every count is checked on it. Within a block
+// of eight positions the remainder is kept scaled by 10^7 and the steps by 10^(7 - i) at the
+// block's position i, so that it only loses q L_k 10^(7 - i) at each: no multiplication by 10 on
+// its way. rho is taken afresh from the exact remainder at each block, as its error grows tenfold
+// a position.
+bool read_power_counts(const BinarySteps& t, Wide r, int k0, unsigned* counts_out) {
+    constexpr int BLOCK = 8;
+    const auto high_product = [](uint64_t a, uint64_t b) {
+        return static_cast<uint64_t>((Wide(a) * b) >> 64);
+    };
+    unsigned counts[POSITIONS];
+    bool bad = false;
+    for (int first = 0; first < POSITIONS; first += BLOCK) {
+        const int last = std::min(first + BLOCK, POSITIONS);
+        const int lead = std::min(k0 + first, LAST_TABLE_ENTRY);
+        // r is below 10^24 < 2^80: its top 64 bits from bit 16.
+        uint64_t rho = high_product(static_cast<uint64_t>(r >> 16), t.reciprocal[lead]);
+        Wide scaled = r * BCD_POWERS_OF_TEN[BLOCK - 1];
+        for (int j = first; j < last; ++j) {
+            const int entry = std::min(k0 + j, LAST_TABLE_ENTRY);
+            const uint64_t q = std::min<uint64_t>(rho >> 56, 9);
+            rho = high_product(rho << 8, t.ratio_56[entry]);
+            const Wide step = t.block_step[entry][j - first];
+            // Taking too much wraps the remainder far above the step (q L_k is below 2^110).
+            scaled -= step * q;
+            bad |= scaled >= step;
+            counts[j] = static_cast<unsigned>(q);
+        }
+        // After the block's last position the scaled remainder is R / 10 of the next one.
+        r = scaled * 10;
+    }
+    if (bad) return false;
+    std::copy(counts, counts + POSITIONS, counts_out);
+    return true;
 }
 
 }  // namespace
@@ -526,7 +594,8 @@ bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
     // settled on the exact remainder.
     uint64_t rho = 0;
     int fresh_at = 0;
-    for (int j = 0; j < POSITIONS && r != 0; ++j) {
+    const bool read = read_power_counts(t, r, k0, counts);
+    for (int j = 0; !read && j < POSITIONS && r != 0; ++j) {
         const int entry = std::min(k0 + j, LAST_TABLE_ENTRY);
         const Wide step = t.step[entry];
         if (j == fresh_at) {
@@ -603,6 +672,49 @@ bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
     }
     if (y >= TEN_24) return false;  // Y only grows: it never wrapped if it ends below 10^24
     result = bcd_digits_from_binary(divide_by_power_of_ten<11>(lower));
+    return true;
+}
+
+bool bcd_normal::exp_normal(const BcdExtNumber& x, Normal& out) {
+    Normal a;
+    bool negative = false;
+    if (!from_ext(x, a, negative)) return false;
+    const Normal p = times(a, LOG10_E);
+    if (p.e >= 3) return false;
+    const Wide v = bcd_limbs_value(p.m);
+    int integer = 0;
+    Wide fraction = v;
+    int k0 = -1 - p.e;
+    if (p.e >= 0) {
+        // The integer part is the first e + 1 digits, below 1000; the fraction's first digit
+        // moves to nibble 1.
+        const Wide whole = BCD_WIDE_POWERS_OF_TEN[22 - p.e];
+        integer = static_cast<int>(bcd_wide_to_double(v) / bcd_wide_to_double(whole));
+        Wide taken = whole * static_cast<unsigned>(integer);
+        while (taken > v) {
+            --integer;
+            taken -= whole;
+        }
+        while (v - taken >= whole) {
+            ++integer;
+            taken += whole;
+        }
+        fraction = (v - taken) * BCD_POWERS_OF_TEN[p.e + 1];
+        if (fraction == 0) {
+            out = {UNIT.m, integer};
+            return true;
+        }
+        int zeros = 0;
+        while (fraction < BCD_WIDE_POWERS_OF_TEN[22 - zeros]) ++zeros;
+        k0 = zeros;
+        fraction *= BCD_WIDE_POWERS_OF_TEN[zeros];
+    }
+    BcdDigits digits;
+    if (!bcd_pow10_minus_one_binary(bcd_digits_from_binary(fraction), k0, digits)) return false;
+    Normal rest;
+    Normal e = UNIT;
+    if (from_fixed_digits(digits, k0, rest)) e = sum(rest, UNIT);
+    out = {e.m, e.e + integer};
     return true;
 }
 
@@ -741,6 +853,15 @@ void bcd_pow10_m1(BcdExtNumber& x) {
 }
 
 void bcd_exp(BcdExtNumber& x) {
+    // On binary limbs where they take x, with e^-|x| as 1 / e^|x| the way bcd_pow10 divides;
+    // results far out in the range take the general steps, which make their zeros.
+    constexpr int FUSED_EXPONENT_BOUND = 900;
+    bcd_normal::Normal e;
+    if (bcd_normal::exp_normal(x, e) && e.e < FUSED_EXPONENT_BOUND) {
+        const bool negative = bcd_word_is_negative(x.exp);
+        x = bcd_normal::to_ext(negative ? bcd_normal::divided(bcd_normal::UNIT, e) : e, false);
+        return;
+    }
     BcdExtNumber log10_e = bcd_log10_e;
     bcd_mul(x, log10_e);
     if (bcd_zero_test_ext(x)) {

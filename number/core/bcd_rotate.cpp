@@ -147,10 +147,74 @@ template <int K>
     return true;
 }
 
+// What the turns of one position move from the high limb of a into its low limb, so that the
+// low limb stays positive while x's low limb falls (see loose_turns).
+constexpr uint64_t LOOSE_BIAS = 100;
+
+// A pair of limbs with its low limb below one limb again.
+[[gnu::always_inline]] inline Fixed normalized(Fixed a) {
+    const uint64_t carry = a.l / LIMB;
+    return {a.h + carry, a.l - carry * LIMB};
+}
+
+// q turns by atan(10^-K), K from 1 to 6, on limbs left unnormalised: the carries between the
+// limbs, which would chain each turn to the one before, are taken once at the end for x, and
+// for a not at all (the low limb of a stays unnormalised from one of these positions to the
+// next; normalized() takes it back). The cut floor(a / 10^2K) is h (10^12 / 10^2K) +
+// floor(l / 10^2K) for any pair with a = h 10^12 + l and l >= 0, split into its own pair of
+// limbs without a carry, and so is the digit move floor(a / 10) between the positions.
+//
+// Bounds: a's low limb comes in below 15.6 limbs (a tenth of 147.1 limbs and 0.9) and gains the
+// bias, 100 limbs, taken from its high limb; x's low limb comes in below 3.5 limbs (see the end).
+// a's low limb only gains x's, and x's only falls, by a cut's low limb, below 2.48 limbs
+// (1 + 147.1 / 100). After nine turns a's low limb is still above 10 limbs and below 147.1, and
+// x's low limb above -22.3 limbs: every division sees a positive low limb. Once x is below 0 it
+// stays there (the cuts are not negative), so the range checks after the last turn still cover
+// the others. A high limb of a below the bias takes the turns one by one.
+template <int K>
+[[gnu::always_inline]] inline void loose_turns(unsigned q, Fixed& a_ref, Fixed& x_ref,
+                                               bool& failed) {
+    static_assert(K >= 1 && K <= 6);
+    constexpr uint64_t P = bcd_power_of_ten(2 * K);
+    constexpr uint64_t UP = LIMB / P;
+    constexpr uint64_t X_BIAS = 23;  // limbs that lift x's low limb above 0 at the end
+    if (a_ref.h < LOOSE_BIAS) {
+        a_ref = normalized(a_ref);
+        x_ref = normalized(x_ref);
+        turn<K>(q, a_ref, x_ref, failed);
+        return;
+    }
+    uint64_t ah = a_ref.h - LOOSE_BIAS;
+    uint64_t al = a_ref.l + LOOSE_BIAS * LIMB;
+    uint64_t xh = x_ref.h;
+    uint64_t xl = x_ref.l;  // read modulo 2^64: it falls below 0
+    for (unsigned i = 0; i < q; ++i) {
+        const uint64_t ch = ah / P;
+        const uint64_t cl = ah * UP - ch * LIMB + al / P;
+        ah += xh;
+        al += xl;
+        xh -= ch;
+        xl -= cl;
+    }
+    // x's low limb lifted above 0 and brought below 3.5 limbs by a carry counted in units of 2^40
+    // (a little more than a limb), which needs no division: at most 24 such units leave below
+    // 2^40 + 24 (2^40 - 10^12). A high limb of x below 0 (x below 3.5 10^12, far below any x
+    // these angles reach) counts as x below 0 and hands the rotation to the digit-serial road.
+    const uint64_t lifted_x = xl + X_BIAS * LIMB;
+    const uint64_t carry_x = lifted_x >> 40;
+    const Fixed x{xh + carry_x - X_BIAS, lifted_x - carry_x * LIMB};
+    failed |= (ah + al / LIMB >= LIMB) | (x.h >> 63);
+    a_ref = {ah, al};
+    x_ref = x;
+}
+
 template <int K>
 [[gnu::always_inline]] inline void turns_of(unsigned q, Fixed& a, Fixed& x, bool& failed) {
     if constexpr (K >= AT_ONCE_FROM) {
         if (q > 1 && turns_at_once<K>(q, a, x, failed)) return;
+    } else if constexpr (K >= 1) {
+        loose_turns<K>(q, a, x, failed);
+        return;
     }
     turn<K>(q, a, x, failed);
 }
@@ -164,10 +228,74 @@ template <int K>
     if constexpr (K >= 0) {
         if (K < k0) return;
         a = tenth(a);
+        if constexpr (K == 0) {
+            a = normalized(a);
+            x = normalized(x);
+        }
         const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
         if (q != 0) turns_of<K>(q, a, x, failed);
         positions_from<K - 1>(k0, leading, a, x, failed);
     }
+}
+
+// --- Steps 11 down to 7 at once ------------------------------------------------------------------
+//
+// x starts the pseudo-multiplication at exactly 1 (10^23), and the cuts of steps 11 to 7 take
+// less than 9.1 10^10 from it. With x = 10^23 - eps, a is B - delta: B, the value a would have
+// with x at 10^23, is the start floored by the digit moves plus multiples of 10^23, which pass
+// through the floors; delta gathers the eps of every turn and shrinks at each digit move, to
+// ceil((delta - B mod 10) / 10). So each cut comes from B alone, floor(B / 10^2K) from B's high
+// limb, and it is the true cut unless B's high limb is a multiple of 10^(2K - 12) and its low limb
+// below delta: such a turn, and a B that reaches 10^24 (a stays below B), hand the positions back
+// to be taken one by one. delta stays below 9.1 10^11, below the low limb's 10^12.
+
+// The position of step K, and those below it down to low: b the limbs of B, delta and eps as
+// above. False where the positions must be taken one by one.
+template <int K>
+[[gnu::always_inline]] inline bool high_positions_from(int k0, int low, uint64_t leading, Fixed& b,
+                                                       uint64_t& delta, uint64_t& eps) {
+    if constexpr (K >= AT_ONCE_FROM) {
+        constexpr uint64_t P = bcd_power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
+        constexpr uint64_t X_HIGH = LIMB / 10;                // 10^23 in units of the high limb
+        const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
+        bool agree = true;
+        for (unsigned i = 0; i < q; ++i) {
+            const uint64_t h = b.h + i * X_HIGH;
+            const uint64_t cut = h / P;
+            agree &= (h != cut * P) | (b.l >= delta);
+            delta += eps;
+            eps += cut;
+        }
+        const uint64_t end = b.h + q * X_HIGH;
+        if (!agree || end >= LIMB) return false;
+        if (K == low) {
+            b.h = end;
+            return true;
+        }
+        // The digit move to the next position.
+        delta = (delta + 9 - b.l % 10) / 10;
+        b = tenth({end, b.l});
+        return high_positions_from<K - 1>(k0, low, leading, b, delta, eps);
+    } else {
+        return true;
+    }
+}
+
+// Steps 11 down to 7 (or k0 when it is above 7), from a as the pseudo-multiplication starts it
+// and x at 1, as positions_from takes them; false, with nothing changed, where it must.
+bool high_positions(int k0, uint64_t leading, Fixed& a, Fixed& x) {
+    if (k0 >= SHIFTING_STEPS) return false;
+    Fixed b = tenth(a);
+    uint64_t delta = 0;
+    uint64_t eps = 0;
+    if (!high_positions_from<SHIFTING_STEPS - 1>(k0, std::max(k0, AT_ONCE_FROM), leading, b, delta,
+                                                 eps)) {
+        return false;
+    }
+    const uint64_t borrow = b.l < delta;
+    a = {b.h - borrow, b.l + (LIMB & (0 - borrow)) - delta};
+    x = eps == 0 ? Fixed{LIMB / 10, 0} : Fixed{LIMB / 10 - 1, LIMB - eps};
+    return true;
 }
 
 // The steps as integers, with 2^48 / step for estimating long-division digits from the top
@@ -189,6 +317,11 @@ struct WideSteps {
     Wide scaled[CONSTANT_STEP];
     uint64_t scaled_reciprocal[CONSTANT_STEP];
     uint64_t scale[CONSTANT_STEP + 1];  // 10^(13 - k0)
+    // For reading the counts ahead (read_counts_ahead): 2^(56 + 64) / (scaled step >> shift - 32),
+    // and 2^56 times the ratio of a scaled step to the next (the constant step, unscaled, after
+    // step 12), which is below 10.
+    uint64_t ahead_reciprocal[CONSTANT_STEP];
+    uint64_t ahead_ratio[CONSTANT_STEP];
     bool shifts_hold;
 };
 
@@ -197,7 +330,7 @@ const WideSteps& wide_steps() {
         WideSteps t{};
         for (int k = 0; k <= CONSTANT_STEP; ++k) {
             t.step[k] = bcd_digits_to_binary(bcd_atan_step(k));
-            t.inverse[k] = 281474976710656.0 / bcd_wide_to_double(t.step[k]);
+            t.inverse[k] = 4503599627370496.0 / bcd_wide_to_double(t.step[k]);  // 2^52 / step
             t.scale[k] = bcd_power_of_ten(CONSTANT_STEP - k);
         }
         t.shifts_hold = true;
@@ -207,6 +340,13 @@ const WideSteps& wide_steps() {
             t.shifts_hold = t.shifts_hold && top >> 27 == 1;
             // floor(2^59 / (the step's top 28 bits + 1)): below the step's true reciprocal.
             t.scaled_reciprocal[k] = (uint64_t{1} << 59) / (top + 1);
+            // The scaled step is near 2^(shift + 27.5), so 2^127 over it shifted right by
+            // shift - 39 is near 2^60.5.
+            t.ahead_reciprocal[k] =
+                static_cast<uint64_t>((Wide(1) << 127) / (t.scaled[k] >> (SCALED_SHIFTS[k] - 39)));
+            // 10 step[k] / step[k + 1], the steps below 2^80.
+            t.ahead_ratio[k] =
+                static_cast<uint64_t>((t.step[k] * 10 << 40) / (t.step[k + 1] >> 16));
         }
         return t;
     }();
@@ -237,10 +377,44 @@ template <int K>
     leading = leading << 4 | q;
 }
 
-// floor(v / step) for v below 2^112, with v left as the remainder: estimated from the top bits
+// The counts of positions k0 .. 12 (k0 at most 12) as count_at gives them, with the remainder
+// after them; false, with nothing changed, where they must be counted one by one. The counts are
+// read ahead from the ratio rho = rest / scaled step in fixed point (2^56 for 1): the count is its
+// whole part, and the next ratio is its fraction times the ratio of the step to the next, one
+// multiplication a position, so that no count waits for the exact remainder, which follows
+// behind: every count is checked on it. rho starts from the remainder's top 64 bits; its error
+// (a few units at the start and at each product) grows tenfold a position, to below 2^46 after
+// 13 positions, so that a count is read wrong only where rho lies that close to a whole number.
+bool read_counts_ahead(const WideSteps& steps, int k0, Wide& rest_ref, uint64_t& leading_ref) {
+    const auto high_product = [](uint64_t a, uint64_t b) {
+        return static_cast<uint64_t>((Wide(a) * b) >> 64);
+    };
+    Wide rest = rest_ref;
+    // The remainder is below 10 scaled steps, below 2^(shift + 31): its top bits fit in 64.
+    uint64_t rho = high_product(static_cast<uint64_t>(rest >> (SCALED_SHIFTS[k0] - 32)),
+                                steps.ahead_reciprocal[k0]);
+    uint64_t leading = 0;
+    bool bad = false;
+    for (int k = k0; k < CONSTANT_STEP; ++k) {
+        const uint64_t q = rho >> 56;
+        const Wide step = steps.scaled[k];
+        rest -= static_cast<Wide>(q) * step;
+        // A count too large leaves the remainder wrapped, far above the step.
+        bad |= (q > 9) | (rest >= step);
+        leading = leading << 4 | q;
+        // The fraction shifted to the top of the word, so that the product's high word is rho'.
+        rho = high_product(rho << 8, steps.ahead_ratio[k]);
+    }
+    if (bad) return false;
+    rest_ref = rest;
+    leading_ref = leading;
+    return true;
+}
+
+// floor(v / step) for v below 2^116, with v left as the remainder: estimated from the top bits
 // (off by at most one), then settled on the exact remainder.
 uint64_t divide(Wide& v, Wide step, double inverse) {
-    auto q = static_cast<uint64_t>(static_cast<double>(static_cast<uint64_t>(v >> 48)) * inverse);
+    auto q = static_cast<uint64_t>(static_cast<double>(static_cast<uint64_t>(v >> 52)) * inverse);
     Wide taken = static_cast<Wide>(q) * step;
     while (taken > v) {
         --q;
@@ -256,8 +430,10 @@ uint64_t divide(Wide& v, Wide step, double inverse) {
 
 // The counts of the pseudo-division as packed digits, count p in nibble p + 1: the positions
 // below the constant step one by one, the others as the digits of one long division. False
-// when a count reaches 10 (a packed digit could not hold it).
-bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
+// when a count reaches 10 (a packed digit could not hold it). For k0 of 0 or 1, whose counts
+// from step 12 on come from the count of step 12 and one quotient, a_start is also given the
+// value those counts start the rotation's a with (otherwise it is left alone).
+bool pseudo_divide(Wide theta, int k0, BcdDigits& counts, Fixed& a_start) {
     const WideSteps& steps = wide_steps();
     const int constant_from = std::clamp(CONSTANT_STEP - k0, 0, STEPS);
     // theta 10^(13 - k0) stays below 10^36; at position k the remainder is below 10 scaled
@@ -268,73 +444,86 @@ bool pseudo_divide(Wide theta, int k0, BcdDigits& counts) {
     // The counts of these positions gather in one word, a nibble each, the last in the lowest.
     uint64_t leading = 0;
     bool bad = false;
-    // From step k0 to step 12, entering the sequence at k0.
-    switch (k0) {
-        case 0:
-            count_at<0>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 1:
-            count_at<1>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 2:
-            count_at<2>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 3:
-            count_at<3>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 4:
-            count_at<4>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 5:
-            count_at<5>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 6:
-            count_at<6>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 7:
-            count_at<7>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 8:
-            count_at<8>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 9:
-            count_at<9>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 10:
-            count_at<10>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 11:
-            count_at<11>(steps, rest, leading, bad);
-            [[fallthrough]];
-        case 12:
-            count_at<12>(steps, rest, leading, bad);
-            break;
-        default:
-            break;
-    }
+    // From step k0 to step 12: read ahead, or else one by one, entering the sequence at k0.
+    if (k0 > 12 || !read_counts_ahead(steps, k0, rest, leading)) switch (k0) {
+            case 0:
+                count_at<0>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 1:
+                count_at<1>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 2:
+                count_at<2>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 3:
+                count_at<3>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 4:
+                count_at<4>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 5:
+                count_at<5>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 6:
+                count_at<6>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 7:
+                count_at<7>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 8:
+                count_at<8>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 9:
+                count_at<9>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 10:
+                count_at<10>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 11:
+                count_at<11>(steps, rest, leading, bad);
+                [[fallthrough]];
+            case 12:
+                count_at<12>(steps, rest, leading, bad);
+                break;
+            default:
+                break;
+        }
     if (bad) return false;
     const int p = constant_from;  // the positions counted
     counts = p == 0 ? 0 : BcdDigits(leading) << (4 * (BCD_NIBBLES - 1 - p));
-    if (rest == 0) return true;
     // Positions p .. 22 divide by one step: their counts are the digits of
-    // floor(rest 10^(22 - p) / step), the first with up to nine more, then up to eight at a
+    // floor(rest 10^(22 - p) / step), the first with up to ten more, then up to eight at a
     // time.
+    const int extra = std::min(10, STEPS - 1 - p);  // the positions taken with the first
     const Wide step = steps.step[CONSTANT_STEP];
     const double inverse = steps.inverse[CONSTANT_STEP];
-    const int extra = std::min(9, STEPS - 1 - p);  // the positions taken with the first
-    rest *= BCD_POWERS_OF_TEN[extra];              // below 10 steps times 10^9: below 2^112
-    const uint64_t lead = divide(rest, step, inverse);
-    const uint64_t first = lead / BCD_POWERS_OF_TEN[extra];
-    if (first > 9) return false;
-    counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
-    if (extra > 0) {
-        // The last eight of them in one word, a ninth (for nine) on its own.
-        const uint64_t more = lead - first * BCD_POWERS_OF_TEN[extra];
-        const int last = p + 1 + extra;  // the nibble of the lowest
-        counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
-                  << (4 * (BCD_NIBBLES - 1 - last));
-        if (extra == 9) counts |= bcd_digits_at(static_cast<unsigned>(more / 100000000), p + 2);
+    uint64_t lead = 0;
+    if (rest != 0) {
+        rest *= BCD_POWERS_OF_TEN[extra];  // below 10 steps times 10^10: below 2^116
+        lead = divide(rest, step, inverse);
+        const uint64_t first = lead / BCD_POWERS_OF_TEN[extra];
+        if (first > 9) return false;
+        counts |= bcd_digits_at(static_cast<unsigned>(first), p + 1);
+        if (extra > 0) {
+            // The last eight of them in one word, the two before them (where there are ten)
+            // as one byte.
+            const uint64_t more = lead - first * BCD_POWERS_OF_TEN[extra];
+            const int last = p + 1 + extra;  // the nibble of the lowest
+            counts |= BcdDigits(bcd_word8_from_binary(static_cast<uint32_t>(more % 100000000)))
+                      << (4 * (BCD_NIBBLES - 1 - last));
+            if (extra > 8) {
+                counts |= BcdDigits(BCD_BYTES.digits[more / 100000000])
+                          << (4 * (BCD_NIBBLES - 1 - (last - 8)));
+            }
+        }
     }
+    if (k0 <= 1) {
+        // The counts from step 12 on, read as one number, times 10^(13 - k0): the count of step
+        // 12 (the last of leading) and the quotient's digits, all inside the high limb.
+        const uint64_t from_step_12 = (leading & 0xF) * BCD_POWERS_OF_TEN[extra + 1] + lead;
+        a_start = {k0 == 0 ? from_step_12 * 10 : from_step_12, 0};
+    }
+    if (rest == 0) return true;
     for (int next = p + 1 + extra; next < STEPS && rest != 0;) {
         const int digits = std::min(8, STEPS - next);
         rest *= BCD_POWERS_OF_TEN[digits];
@@ -392,20 +581,26 @@ namespace {
 bool rotate_fixed(Wide theta, int k0, Fixed& x_out, Fixed& a_out) {
     if (k0 < 0) return false;  // an angle of 1 or more: no digits of the bounds
     BcdDigits counts;
-    if (!pseudo_divide(theta, k0, counts)) return false;
+    Fixed a;
+    if (!pseudo_divide(theta, k0, counts, a)) return false;
     // The positions from k = 12 on, with x = 1: a = the sum of count p times 10^(23 - p + p12),
     // which is the counts from p12 on shifted left p12 + 1 nibbles.
-    const int shifting_below = std::clamp(SHIFTING_STEPS - k0, 0, STEPS);
-    const BcdDigits tail = bcd_digits_shl(counts, shifting_below + 1);
-    Fixed a = fixed_from_digits(tail);
+    if (k0 > 1) {
+        const int shifting_below = std::clamp(SHIFTING_STEPS - k0, 0, STEPS);
+        a = fixed_from_digits(bcd_digits_shl(counts, shifting_below + 1));
+    }
     Fixed x{LIMB / 10, 0};  // 1 with its units in nibble 0
     bool failed = false;
     // Nibbles 0-15 of the counts, nibble j in bits 60 - 4j: the counts below SHIFTING_STEPS.
     const auto leading = static_cast<uint64_t>(counts >> 32);
-    positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
+    if (high_positions(k0, leading, a, x)) {
+        positions_from<AT_ONCE_FROM - 1>(k0, leading, a, x, failed);
+    } else {
+        positions_from<SHIFTING_STEPS - 1>(k0, leading, a, x, failed);
+    }
     if (failed) return false;
-    x_out = x;
-    a_out = a;
+    x_out = normalized(x);
+    a_out = normalized(a);
     return true;
 }
 

@@ -31,8 +31,13 @@ int decimal_exponent(const BcdExtNumber& x) {
 
 void bcd_round(BcdExtNumber& x) {
     if (!is_finite(x) || x.exp == 0) return;
-    bcd_ext_set_digits(x, bcd_digits_add(bcd_ext_digits(x), bcd_digits_at(5, 16)));
-    bcd_normalize(x);
+    const BcdDigits v = bcd_digits_add(bcd_ext_digits(x), bcd_digits_at(5, 16));
+    bcd_ext_set_digits(x, v);
+    // Without a carry into nibble 0, a leading digit that is not 0 and a word that is no zero word,
+    // normalisation leaves the number as it is.
+    if (bcd_digits_nibble(v, 0) != 0 || bcd_digits_nibble(v, 1) == 0 || x.exp == BCD_EXP_NEGATIVE) {
+        bcd_normalize(x);
+    }
     x.digits[8] = x.digits[9] = x.digits[10] = x.digits[11] = 0;
 }
 

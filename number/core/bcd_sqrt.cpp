@@ -58,11 +58,14 @@ bool bcd_digits_sqrt_binary(BcdDigits digits, bool odd_exponent, BcdDigits& root
 
 Wide bcd_root_scaled(Wide r) {
     if (r == 0) return 0;
+    return bcd_root_settled(r, std::sqrt(bcd_wide_to_double(r) * 1e22));  // 1e22 is exact
+}
+
+Wide bcd_root_settled(Wide r, double estimate) {
     // n = r 10^22 < 10^46 does not fit in 128 bits, but n - s^2 does for any s near the root,
     // so both are taken modulo 2^128 and their difference read as a signed number.
     const Wide n = r * BCD_WIDE_POWERS_OF_TEN[22];
-    const double estimate = std::sqrt(bcd_wide_to_double(r) * 1e22);  // 1e22 is exact
-    const double half_inverse = 0.5 / estimate;                       // formed while s^2 is
+    const double half_inverse = 0.5 / estimate;  // formed while s^2 is
     // The estimate below 2^79, cut to a multiple of 2^16 on the way to an integer: s is off by
     // below 2^27, n - s^2 below 2^106 in magnitude.
     Wide s = static_cast<Wide>(static_cast<uint64_t>(estimate * 0x1p-16)) << 16;

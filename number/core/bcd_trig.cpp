@@ -5,6 +5,7 @@
 // Range checks, the conversion of inverse results to the angle unit, the final rounding and
 // packing belong to the checked operations.
 #include <array>
+#include <cmath>
 
 #include "number/core/bcd_core.h"
 #include "number/core/bcd_digits.h"
@@ -229,9 +230,35 @@ bool finish_binary(TrigFn fn, const Reduced& r, BcdExtNumber& result) {
         const Normal& divisor = odd ? y : x;
         q = quotient(odd ? x : y, bcd_limbs_value(divisor.m), divisor.e);
     } else {
-        const Root length = root(sum(square(x), square(y)));
         const bool use_sine = (fn == TrigFn::Sin) != odd;
-        q = quotient(use_sine ? y : x, length.s, length.e);
+        const Normal& n = use_sine ? y : x;
+        const Normal total = sum(square(x), square(y));
+        // The root's estimate and its reciprocal from x and y in double precision, formed while
+        // the exact squares and their sum are: sqrt(x^2 + y^2) times 10 to the larger exponent
+        // less half the sum's, which is 0 or -1.
+        const int top = x.e > y.e ? x.e : y.e;
+        const auto scaled = [top](const Normal& v) {
+            static constexpr double DOWN[] = {1e0,  1e-1, 1e-2, 1e-3,  1e-4,  1e-5, 1e-6,
+                                              1e-7, 1e-8, 1e-9, 1e-10, 1e-11, 1e-12};
+            const int below = top - v.e;  // a square 10^-26 smaller is no part of an estimate
+            return below < 13 ? limbs_double(v.m) * DOWN[below] : 0.0;
+        };
+        const double xd = scaled(x);
+        const double yd = scaled(y);
+        const double unscaled = std::sqrt(xd * xd + yd * yd);
+        const double inverse_unscaled = 1 / unscaled;
+        const int half = total.e >= 0 ? total.e / 2 : -((1 - total.e) / 2);  // floor(e / 2)
+        const int shift = top - half;
+        if (shift == 0 || shift == -1) {
+            const unsigned __int128 v = bcd_limbs_value(total.m);
+            const unsigned __int128 r = total.e % 2 != 0 ? v * 10 : v - total.m.low % 10;
+            const double estimate = shift == 0 ? unscaled : unscaled * 0.1;
+            const double inverse = shift == 0 ? inverse_unscaled : inverse_unscaled * 10;
+            q = quotient_by(n, bcd_root_settled(r, estimate), half, inverse);
+        } else {
+            const Root length = root(total);
+            q = quotient(n, length.s, length.e);
+        }
     }
     bcd_ext_set_digits(result, bcd_digits_from_limbs(q.m.high, q.m.middle, q.m.low));
     result.exp = bcd_word_from_int(1000 + q.e);
@@ -277,6 +304,44 @@ constexpr std::array<uint64_t, 12> POWERS_OF_TEN = [] {
     for (int i = 1; i < 11; ++i) digits += v >= POWERS_OF_TEN[i] ? 1 : 0;
     const uint64_t w = v * POWERS_OF_TEN[11 - digits];  // v 10^(23 - digits) = w 10^12
     return {{w / 10000, w % 10000 * 10000, 0}, digits - 1};
+}
+
+// 10^k as 128-bit integers, k up to 33.
+constexpr std::array<unsigned __int128, 34> WIDE_POWERS_OF_TEN = [] {
+    std::array<unsigned __int128, 34> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
+// The angle of n grads (n below 10^10) in the unit whose factor
+// from grads is from, rounded to 15 digits, as times(normal_from_integer(n), from) and the
+// rounding of reduce_by give it: n F, F the factor's 23 digits as an integer, is exact in 128 bits,
+// and the product's truncation to 23 digits, the half unit of the 15th digit added and the
+// truncation to 15 digits are one floor of n F plus that half unit over a power of ten.
+[[gnu::always_inline]] inline Normal rounded_turns(uint64_t n, const Normal& from) {
+    int digits = 1;
+    for (int i = 1; i < 11; ++i) digits += n >= POWERS_OF_TEN[i] ? 1 : 0;
+    const unsigned __int128 product = static_cast<unsigned __int128>(n) * bcd_limbs_value(from.m);
+    // The 23-digit product is product / 10^(digits - 1), one place further when it reaches 10^23.
+    const int carry = product >= WIDE_POWERS_OF_TEN[22 + digits] ? 1 : 0;
+    const int dropped = digits - 1 + carry + 8;  // to 15 digits, below 10^19
+    int e = digits - 1 + from.e + carry;
+    const unsigned __int128 x = product + 5 * WIDE_POWERS_OF_TEN[dropped - 1];
+    static constexpr double INVERSE[19] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,
+                                           1e-7,  1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13,
+                                           1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+    const uint64_t divisor = BCD_POWERS_OF_TEN[dropped];
+    // Estimated in double precision (off by at most one), then settled on the exact remainder.
+    uint64_t rest;
+    uint64_t q = bcd_settled_quotient(
+        x, divisor, static_cast<uint64_t>(bcd_wide_to_double(x) * INVERSE[dropped]), rest);
+    // A rounding carry to 10^15 is shifted out.
+    if (q >= ten_to(15)) {
+        q /= 10;
+        ++e;
+    }
+    return {{q / TEN_8, q % TEN_8, 0}, e};
 }
 
 // round(v / 10^f) for v below 10^12 and f from 1 to 12, halves rounded up, by a multiplication
@@ -342,10 +407,12 @@ constexpr std::array<Reciprocal, 13> DECIMAL_RECIPROCALS = decimal_reciprocals()
     static constexpr double SCALE[] = {1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19,
                                        1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12};
     if (angle.e < -1) return 0;  // below 0.1: below half a right angle in any unit
-    const double m =
-        (static_cast<double>(angle.m.high) * 1e8 + static_cast<double>(angle.m.middle)) * 1e8 +
-        static_cast<double>(angle.m.low);
-    return static_cast<uint64_t>(m * SCALE[angle.e + 1] * factor + 0.5);
+    // The three limbs scaled apart and summed, so that no product waits for another.
+    const double scale = SCALE[angle.e + 1] * factor;
+    const double high = static_cast<double>(static_cast<int64_t>(angle.m.high)) * (scale * 1e16);
+    const double middle = static_cast<double>(static_cast<int64_t>(angle.m.middle)) * (scale * 1e8);
+    const double low = static_cast<double>(static_cast<int64_t>(angle.m.low)) * scale;
+    return static_cast<uint64_t>((high + middle) + (low + 0.5));
 }
 
 // The rest of reduce_binary for a count of right angles; false hands x to reduce.
@@ -357,22 +424,9 @@ bool reduce_by(uint64_t count, const Normal& angle, const Normal& g, bool conver
     r.below = false;
     if (count != 0) {
         if (count >= 100000000ULL) return false;
-        Normal turns = normal_from_integer(count * 100);
-        if (convert) {
-            turns = times(turns, from);
-            // Rounded to 15 digits: 5 added at nibble 16, a carry shifted out, the guard cleared.
-            BcdLimbs t = turns.m;
-            t.low += 5 * TEN_7;
-            if (t.low >= TEN_8) {
-                t.low -= TEN_8;
-                if (++t.middle >= TEN_8) {
-                    t.middle -= TEN_8;
-                    ++t.high;
-                }
-            }
-            turns = carried(t, turns.e);
-            turns.m.low = 0;
-        }
+        // In the unit of x, rounded to 15 digits.
+        const Normal turns =
+            convert ? rounded_turns(count * 100, from) : normal_from_integer(count * 100);
         // |x| - turns, cancelling to zero when the first thirteen places go.
         const bool turns_larger =
             turns.e != angle.e ? turns.e > angle.e : limbs_less(angle.m, turns.m);
@@ -493,6 +547,31 @@ void atan_positive(BcdExtNumber& t) {
     }
 }
 
+// --- The inverse sine and cosine on binary integers ------------------------------------------
+
+constexpr Normal HUNDRED_N = normal_constant(HUNDRED);
+
+// asin m in grads for a normalised 0 < m < 1, as bcd_asin forms it: t = m / sqrt((1 - m)(1 + m)),
+// then the arctangent of t (through 100 - atan(1 / t) for t above 1), every step on binary limbs
+// truncating as its operation on the extended form does, around the arctangent's digit loops;
+// false where the general steps take it.
+bool asin_normal(const Normal& m, Normal& out) {
+    Normal below;
+    if (m.e >= 0 || !difference(UNIT, m, below)) return false;
+    const Normal t0 = divided(m, normal_root(times(below, sum(m, UNIT))));
+    const bool above_one = t0.e > 0 || (t0.e == 0 && limbs_less(UNIT.m, t0.m));
+    const Normal t = above_one ? divided(UNIT, t0) : t0;
+    // atan_unit: the digits of t with its units in nibble 1, scaled by 10^k0 for k0 = -e.
+    const int k0 = -t.e;
+    const BcdDigits turned =
+        bcd_vector_binary(bcd_digits_from_limbs(t.m.high, t.m.middle, t.m.low), k0);
+    Normal a;
+    if (!from_fixed_digits(turned, k0 - 2, a)) return false;
+    if (above_one && !difference(HUNDRED_N, a, a)) return false;
+    out = a;
+    return true;
+}
+
 }  // namespace
 
 void bcd_sin(int unit, BcdExtNumber& x) {
@@ -528,6 +607,13 @@ void bcd_atan(BcdExtNumber& x) {
 }
 
 void bcd_asin(BcdExtNumber& x) {
+    Normal m;
+    Normal a;
+    bool fused_negative = false;
+    if (from_ext(x, m, fused_negative) && asin_normal(m, a)) {
+        x = to_ext(a, fused_negative);
+        return;
+    }
     if (bcd_zero_test_ext(x)) return;
     const bool negative = bcd_word_is_negative(x.exp);
     BcdExtNumber magnitude = x;
@@ -554,6 +640,21 @@ void bcd_asin(BcdExtNumber& x) {
 }
 
 void bcd_acos(BcdExtNumber& x) {
+    // 100 - asin x: on binary limbs where asin_normal takes x.
+    Normal m;
+    Normal a;
+    bool negative = false;
+    if (from_ext(x, m, negative) && asin_normal(m, a)) {
+        Normal r = a;
+        if (negative) {
+            r = sum(HUNDRED_N, a);
+        } else if (!difference(HUNDRED_N, a, r)) {
+            bcd_ext_set_zero(x);
+            return;
+        }
+        x = to_ext(r, false);
+        return;
+    }
     bcd_asin(x);
     bcd_negate_exp(x.exp);
     BcdExtNumber hundred = HUNDRED;
