@@ -259,7 +259,7 @@ int GoldenSectionMinFinder::run(const GeoNum& a, const GeoNum& b, const GeoNum& 
     return code;
 }
 
-int MinBracketFinder::estimate() {
+int MinBracketFinder::classify() {
     const GeoNum bend = abs(value(1) - (value(0) + value(2)) * GEO_HALF) / abs(value(1));
     if (bend < lower) return 1;
     if (bend > upper) return -1;

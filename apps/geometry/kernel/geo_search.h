@@ -229,7 +229,7 @@ class MinBracketFinder : public FunctionWalker {
           upper(upper),
           sign(sign) {}
     // b = |f1 - (f0 + f2) / 2| / |f1|: 1 below the lower threshold, -1 above the upper one.
-    int estimate() override;
+    int classify() override;
     GeoNum tolerance;
     GeoNum lower;
     GeoNum upper;

@@ -81,7 +81,7 @@ bool VariableStepWalker::at_end() const {
 
 bool VariableStepWalker::step() {
     advance();
-    int c = estimate();
+    int c = classify();
     if (c != 0) {
         const int first = c;
         // Each pass halves or doubles the step towards a bound, so the loop ends.
@@ -99,7 +99,7 @@ bool VariableStepWalker::step() {
                 save_position();
                 double_step();
             }
-            c = estimate();
+            c = classify();
             if (c == 0) break;
         }
     }
@@ -109,6 +109,8 @@ bool VariableStepWalker::step() {
 FunctionWalker::FunctionWalker(bool pairs, const GeoNum& start, const GeoNum& end,
                                SCFunction& function, const GeoNum& h)
     : function_(function) {
+    // Built with the function in place, so every value follows its sample from the first one
+    // (the window's first move would otherwise carry the start's value to start + h).
     construct(pairs, h, start, end);
 }
 

@@ -30,7 +30,7 @@ class VariableStepWalker {
 
     // The derived walker's verdict on the samples: -1 the step must shrink, +1 it may grow, 0 the
     // samples are fine.
-    virtual int estimate() = 0;
+    virtual int classify() = 0;
     virtual void copy_sample(int from, int to);
     virtual void set_sample(int index, const GeoNum& value);
     // Keep and put back the samples, the step and the mode (a derived walker keeps its own
@@ -81,7 +81,7 @@ class FunctionWalker : public VariableStepWalker {
     FunctionWalker(bool pairs, const GeoNum& start, const GeoNum& end, SCFunction& function,
                    const GeoNum& h);
 
-    int estimate() override { return 0; }
+    int classify() override { return 0; }
     void copy_sample(int from, int to) override;
     void set_sample(int index, const GeoNum& value) override;
     void save_position() override;

@@ -53,7 +53,10 @@ class gannotation : public gbasic_geomobj {
     // Subclasses compute their text here before drawing.
     virtual void update_text(GeoPlane&) {}
     virtual const char* display_text() { return get_text(); }
-    virtual bool figure_label(char*, size_t) { return false; }
+    // The text that edits the annotation in an expression, within the limit: true when it is a
+    // text of its own (a figure's shape character and points; an expression's cells), false
+    // for the plain reference.
+    virtual bool edit_text(char*, size_t) { return false; }
     // 1 for a single value, 2 for a pair, 0 for none: which reference labels area calculation
     // shows beside the annotation.
     virtual int reference_values() { return 0; }

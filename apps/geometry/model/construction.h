@@ -25,7 +25,7 @@ class construction : public HeapObject {
   public:
     virtual ~construction() = default;
     // True puts a still unplanned object at the front of the planning queue.
-    virtual bool goes_first() { return false; }
+    virtual bool plan_first() { return false; }
     // Whether every object the construction reads is computed.
     virtual bool inputs_valid() { return true; }
     // The output neither computed nor defined.

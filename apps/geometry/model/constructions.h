@@ -217,7 +217,7 @@ class construct_l_a_d : public output_construction {
   public:
     construct_l_a_d(gangle* angle, edge* metric, gobject* output)
         : output_construction(output), angle(angle), metric(metric) {}
-    bool goes_first() override { return true; }
+    bool plan_first() override { return true; }
     bool inputs_valid() override { return geo_all_computed({other, input, angle, metric}); }
     void attach() override;
     void compute() override;

@@ -201,7 +201,10 @@ bool construct_central_conic_oncurve::build(GeoConic& record) {
         record = geo_parabola_from_focus_directrix(f, geo_circle_offset(r, d));
         return true;
     }
-    return false;
+    // A line pair or a lost curve has no foci to keep: the curve starts again from the default
+    // record (a unit circle about the origin), from which the next passes follow the point.
+    geo_conic_init(record);
+    return true;
 }
 
 construct_central_conic_focus::construct_central_conic_focus(edge* focus1, edge* focus2,

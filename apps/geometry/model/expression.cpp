@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "apps/geometry/kernel/geo_num.h"
+#include "base/calc_string.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/value_text.h"
@@ -15,10 +16,6 @@ namespace {
 // A measurement whose value is a pair of coordinates.
 bool geo_measurement_gives_pair(gmeasurement* m) {
     return m->selection != nullptr && m->selection->is_pair_value();
-}
-
-bool is_lead_byte(uint8_t b) {
-    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
 }
 
 void copy_text(char* out, size_t size, const char* text) {
@@ -165,7 +162,7 @@ void gexpression::reference_text(const gobject* object, char* buffer, size_t siz
     if (append(buffer, size, length, "@")) append(buffer, size, length, object->name);
 }
 
-void gexpression::edit_text(char* buffer, size_t limit) const {
+bool gexpression::edit_text(char* buffer, size_t limit) {
     buffer[0] = 0;
     const SubExpList& list = current_list();
     for (ZRList::Cell* c = list.first_cell(); c != nullptr; c = list.next_cell(c)) {
@@ -175,7 +172,7 @@ void gexpression::edit_text(char* buffer, size_t limit) const {
         bool fits = true;
         if (m != nullptr) {
             char piece[GEO_VALUE_TEXT_SIZE] = {};
-            if (m->figure_label(piece, sizeof piece - 1)) {
+            if (m->edit_text(piece, sizeof piece - 1)) {
                 fits = geo_text_append_limited(limit, buffer, piece);
             } else {
                 fits = geo_text_append_limited(limit, buffer, cell->text);
@@ -183,8 +180,9 @@ void gexpression::edit_text(char* buffer, size_t limit) const {
         } else {
             fits = geo_text_append_limited(limit, buffer, cell->text);
         }
-        if (!fits) return;
+        if (!fits) return false;
     }
+    return true;
 }
 
 bool gexpression::refers_to_depth(const char* own_name, int depth) const {
@@ -325,9 +323,14 @@ int gexpression::parse(const char* text, GeometryModel& document) {
         } else if (!second_byte) {
             if (byte == '@') {
                 starts = true;
-            } else if (cell->text[0] == '@' && !digit(byte)) {
-                const bool axis = (byte == 'X' || byte == 'Y') && !geo_cell_has_axis(cell->text);
-                starts = !axis;
+            } else if (cell->text[0] == '@') {
+                // A reference ends at its first byte that is no digit, or after its one axis
+                // letter X or Y: @12X stays one cell and the byte after it starts the next.
+                if (geo_cell_has_axis(cell->text)) {
+                    starts = true;
+                } else if (!digit(byte)) {
+                    starts = byte != 'X' && byte != 'Y';
+                }
             }
         }
         if (starts) {
@@ -350,7 +353,7 @@ int gexpression::parse(const char* text, GeometryModel& document) {
         if (used + 1 >= sizeof cell->text) return refuse(static_cast<int>(at));
         cell->text[used++] = byte;
         cell->text[used] = 0;
-        second_byte = !second_byte && is_lead_byte(static_cast<uint8_t>(byte));
+        second_byte = !second_byte && str_is_lead_byte(static_cast<uint8_t>(byte)) != 0;
     }
     char evaluated[GEO_EVAL_TEXT_LIMIT + 16];
     eval_text(evaluated, sizeof evaluated, &document);

@@ -58,7 +58,8 @@ class gexpression : public gannotation {
     void eval_text(char* buffer, size_t size, GeometryModel* document) const;
     bool refers_to(const char* own_name) const;
     static void reference_text(const gobject* object, char* buffer, size_t size);
-    void edit_text(char* buffer, size_t limit) const;
+    // The cells' edit texts; false when one did not fit whole.
+    bool edit_text(char* buffer, size_t limit) override;
 
     SubExpList& current_list() { return lists[index]; }
     const SubExpList& current_list() const { return lists[index]; }

@@ -124,7 +124,7 @@ bool geo_plan_queue_if_constructible(GeometryModel& model, gobject* object, bool
         delete made;
         return false;
     }
-    enqueue(model.plan_state(), object, made->goes_first());
+    enqueue(model.plan_state(), object, made->plan_first());
     delete made;
     return true;
 }
@@ -197,7 +197,7 @@ int geo_plan_run(GeometryModel& model) {
                 continue;
             }
             made->attach();
-            if (!queued(o)) enqueue(plan, o, made->goes_first());
+            if (!queued(o)) enqueue(plan, o, made->plan_first());
             delete made;
         }
         q = take_first(plan);

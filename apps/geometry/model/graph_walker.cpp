@@ -89,7 +89,7 @@ int GraphWalker::count_defined() const {
     return n == 3 ? 0 : -1;
 }
 
-int GraphWalker::estimate() {
+int GraphWalker::classify() {
     const int defined_samples = count_defined();
     if (defined_samples != 0) return defined_samples;
     GeoNum bend = abs(ys[1] - (ys[0] + ys[2]) * GEO_HALF);

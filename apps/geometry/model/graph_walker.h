@@ -27,7 +27,7 @@ class GraphWalker : public VariableStepWalker {
 
     // 1 the step may grow (nothing defined, or a bend below the lower limit), -1 it must shrink
     // (some samples undefined, or a bend above the upper limit), 0 keep.
-    int estimate() override;
+    int classify() override;
     void copy_sample(int from, int to) override;
     void set_sample(int index, const GeoNum& t) override;
     void save_position() override;

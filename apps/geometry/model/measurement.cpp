@@ -326,7 +326,7 @@ int gmeasurement::reference_values() {
 }
 
 void gmeasurement::update_text(GeoPlane& plane) {
-    if (plane.mode == GEO_MODE_AREA_CALC && figure_label(display, 13)) return;
+    if (plane.mode == GEO_MODE_AREA_CALC && edit_text(display, 13)) return;
     if (selection == nullptr) {
         display[0] = 0;
         return;
@@ -447,7 +447,7 @@ int defining_points(gobject* figure, gobject* out[], int capacity, const char*& 
 
 }  // namespace
 
-bool gmeasurement::figure_label(char* out, size_t limit) {
+bool gmeasurement::edit_text(char* out, size_t limit) {
     out[0] = 0;
     gobject* figure = selection != nullptr ? selection->object(0) : nullptr;
     if (selection != nullptr && selection->measurement_type == GEO_TYPE_AREA &&

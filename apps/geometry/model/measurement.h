@@ -77,7 +77,7 @@ class gmeasurement : public gannotation {
     void set_text(const char* text) override;
     void update_text(GeoPlane& plane) override;
     const char* display_text() override { return display; }
-    bool figure_label(char* out, size_t limit) override;
+    bool edit_text(char* out, size_t limit) override;
     int reference_values() override;
 
     // The display text (the behaviour may give its partner's).

@@ -13,7 +13,7 @@ class FixedWalker : public VariableStepWalker {
     FixedWalker(int verdict, bool pairs, double h) : verdict_(verdict) {
         construct(pairs, N(h), N(0), N(1));
     }
-    int estimate() override { return verdict_; }
+    int classify() override { return verdict_; }
 
   private:
     int verdict_;

@@ -137,6 +137,12 @@ TEST_F(Expressions, CellsAndEvaluationTexts) {
               "2");
     ASSERT_EQ(e->parse("@2XY", doc), -1);
     EXPECT_EQ(Cells(e), 2);
+    // A digit after the axis letter starts the next cell too: the reference @2X resolves, and
+    // only the evaluation of (4)3 is refused (its error box, not "Invalid Measurement").
+    EXPECT_EQ(e->parse("@2X3", doc), 0);
+    EXPECT_EQ(doc.invalid_boxes, 0);
+    EXPECT_EQ(doc.errors.size(), 1u);
+    EXPECT_EQ(Source(e), "@2XY");
     ASSERT_EQ(e->parse("2\xA9@1", doc), -1);
     EXPECT_EQ(Cells(e), 3);  // a text ending with a reference gets a last empty cell
     EXPECT_EQ(Source(e), "2\xA9@1");

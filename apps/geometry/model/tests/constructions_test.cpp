@@ -505,6 +505,26 @@ TEST(ConicConstructions, ThroughAPointKeepingTheFoci) {
     delete k;
 }
 
+TEST(ConicConstructions, ThroughAPointFromARecordWithoutFoci) {
+    // A line pair or a lost curve is written as the default record, valid again.
+    for (const int32_t kind : {int32_t{GEO_CONIC_LINE_PAIR}, int32_t{GEO_CONIC_NONE}}) {
+        TestModel doc;
+        auto* e = doc.add(new TestEllipse(GeoConic{P(1, 1), P(3, 1), P(1, 4), kind}, 0));
+        auto* p = doc.add(new TestPoint(0, 3));
+        e->clear_computed_defined();
+        auto* k = Attached(
+            new construct_central_conic_oncurve(doc.add(new gon_curve(p, e)), nullptr, nullptr, e));
+        EXPECT_EQ(e->conic.kind, GEO_CONIC_ELLIPSE);
+        EXPECT_TRUE(NearPoint(e->conic.p1, 0, 0));
+        EXPECT_TRUE(NearPoint(e->conic.p2, 1, 0));
+        EXPECT_TRUE(NearPoint(e->conic.p3, 0, 1));
+        EXPECT_TRUE(e->computed());
+        EXPECT_TRUE(e->is_defined());
+        EXPECT_TRUE(k->has_solution());
+        delete k;
+    }
+}
+
 TEST(SpecialPoints, EllipseEndsAndPolygonVertices) {
     TestModel doc;
     auto* e = doc.add(new TestEllipse(GeoConic{P(0, 0), P(2, 0), P(0, 1), GEO_CONIC_ELLIPSE}));

@@ -107,7 +107,7 @@ TEST(GraphWalker, StepControlByTheBendOfTheMiddleSample) {
                       [&](double t) { return std::fabs(t - 1) < 1e-9 ? c.bend : 0.0; }, false);
         GraphWalker w(plane, N(1), g, GeoInterval{N(0), N(10)}, N("0.005"));
         for (int i = 0; i < 3; ++i) w.set_sample(i, N(i));
-        EXPECT_EQ(w.estimate(), c.verdict) << c.bend;
+        EXPECT_EQ(w.classify(), c.verdict) << c.bend;
     }
     // Samples not all defined shrink the step; none defined lets it grow.
     LambdaGraph half([](double t) { return t; },
@@ -115,9 +115,9 @@ TEST(GraphWalker, StepControlByTheBendOfTheMiddleSample) {
     GraphWalker w(plane, N(1), half, GeoInterval{N(0), N(10)}, N("0.005"));
     for (int i = 0; i < 3; ++i) w.set_sample(i, N(i));
     EXPECT_EQ(w.count_defined(), -1);
-    EXPECT_EQ(w.estimate(), -1);
+    EXPECT_EQ(w.classify(), -1);
     for (int i = 0; i < 3; ++i) w.set_sample(i, N(i + 5));
-    EXPECT_EQ(w.estimate(), 1);
+    EXPECT_EQ(w.classify(), 1);
 }
 
 TEST(GraphWalker, TurnBackAndSlopeTests) {
