@@ -14,11 +14,16 @@ GeometryModel* geo_current_model = nullptr;
 
 // --- Relation lists ------------------------------------------------------------------------------
 
+bool sorted_by_ce_type_gob_list::in_order(const gobject* object, const gobject* existing) {
+    return object->ce_type() <= existing->ce_type();
+}
+
 void sorted_by_ce_type_gob_list::insert_sorted(gobject* object) {
     if (object == nullptr) return;
+    // Removed objects count too: the walk goes over the cells, not the iteration.
     for (Cell* c = first_cell(); c != nullptr; c = next_cell(c)) {
         auto* other = static_cast<gobject*>(c->data);
-        if (other->ce_type() > object->ce_type()) {
+        if (in_order(object, other)) {
             insert_before(other, object);
             return;
         }
