@@ -57,21 +57,6 @@ uint32_t digest(const GeoPoint* points, int32_t n) {
 
 constexpr int32_t kVerticesMax = 256;
 
-// The segment (class 10) that the point lies on, through its incidences, and that the other
-// point lies on too; null when there is none.
-const gobject* segment_through(const gobject* point, const gobject* other) {
-    if (point->relations == nullptr) return nullptr;
-    for (gobject* r = point->relations->first(); r != nullptr; r = point->relations->next(r)) {
-        if (r->class_id() != GEO_CLASS_INCIDENCE) continue;
-        const gobject* curve = static_cast<edge*>(r)->other_vertex(point);
-        if (curve != nullptr && curve->class_id() == GEO_CLASS_SEGMENT &&
-            geo_has_incidence_with(other, curve)) {
-            return curve;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void gpolygon::write(ZRWriteMCSFile& file) {
@@ -283,11 +268,11 @@ void gpolygon::mark_from_parents() {
             if (marked(arc)) flags |= GEO_FLAG_MARK;
         }
         if (arc_polygon != 0) return;
-        // A straight side of a two-vertex polygon is a segment through both vertices; a line or
-        // an arc through them is no side of it.
+        // A straight side of a two-vertex polygon is a segment (or a vector, which the sides
+        // of a polygon may be) through both vertices; a line or an arc through them is no side.
         for (int32_t i = 0; i < 2; ++i) {
             if (side_between(v[i], v[1 - i]) != nullptr) continue;
-            if (marked(segment_through(v[i], v[1 - i]))) flags |= GEO_FLAG_MARK;
+            if (marked(geo_find_segment_joining(v[i], v[1 - i]))) flags |= GEO_FLAG_MARK;
         }
         return;
     }
