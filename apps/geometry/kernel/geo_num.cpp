@@ -204,6 +204,8 @@ GeoNum geo_num_div(const GeoNum& a, const GeoNum& b) {
         if (cb != GEO_FINITE) return GEO_ZERO;
         if (geo_num_is_zero(b)) {
             if (geo_num_is_zero(a)) return GEO_UNDEF;
+            // The infinity takes the sign of the quotient, the divisor's included: -3 over a
+            // tiny negative number is a large positive number.
             return infinity(sign_negative(a) != sign_negative(b));
         }
         GeoNum r = a;
@@ -294,6 +296,9 @@ GeoNum geo_num_atan(const GeoNum& x) {
 }
 
 GeoNum geo_num_atan2(const GeoNum& x, const GeoNum& y) {
+    // The zero vector points along the x axis here rather than giving the Math error: a point
+    // held on a circle that reaches the centre takes its nearest point through this angle, and
+    // an undefined angle would leave it undefined for good.
     if (geo_num_class(x) == GEO_FINITE && geo_num_class(y) == GEO_FINITE && x.exp == 0 &&
         y.exp == 0) {
         return GEO_ZERO;

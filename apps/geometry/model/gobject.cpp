@@ -14,11 +14,16 @@ GeometryModel* geo_current_model = nullptr;
 
 // --- Relation lists ------------------------------------------------------------------------------
 
+bool sorted_by_ce_type_gob_list::in_order(const gobject* object, const gobject* existing) {
+    return object->ce_type() <= existing->ce_type();
+}
+
 void sorted_by_ce_type_gob_list::insert_sorted(gobject* object) {
     if (object == nullptr) return;
+    // Removed objects count too: the walk goes over the cells, not the iteration.
     for (Cell* c = first_cell(); c != nullptr; c = next_cell(c)) {
         auto* other = static_cast<gobject*>(c->data);
-        if (other->ce_type() > object->ce_type()) {
+        if (in_order(object, other)) {
             insert_before(other, object);
             return;
         }
@@ -446,6 +451,8 @@ GeoLine gbasic_geomobj::line() const {
 }
 
 GeoCircle gbasic_geomobj::circle() const {
+    // The third number of a point is its curve parameter, not a radius: a point is a circle of
+    // radius 0.
     if (current.kind == GEO_KIND_POINT) return GeoCircle{current.n[0], current.n[1], GEO_ZERO};
     return geo_record_circle(current);
 }
@@ -513,6 +520,8 @@ bool geo_obj_set_circle(const GeoCircle& circle, gobject* object) {
     b->current.n[1] = circle.y;
     b->current.n[2] = circle.r;
     b->mark_changed();
+    // An infinite or undefined radius is no circle that can be drawn or measured: it leaves the
+    // circle undefined like a negative one.
     const bool valid = geo_num_class(circle.r) == GEO_FINITE && !geo_num_is_negative(circle.r);
     if (valid) {
         b->set_computed_defined();

@@ -205,8 +205,12 @@ inline void geo_doc_add_object(GeometryModel& document, gobject* object) {
 // removed objects (undo state 1).
 class sorted_by_ce_type_gob_list : public ZRList {
   public:
-    // Places the object before the first one of a greater construction-element kind.
+    // Places the object before the first one of its own or a greater construction-element
+    // kind, so that of equal kinds the newest comes first (this order decides which relations
+    // planning takes first and the order of the planning queue); a null object is ignored.
     void insert_sorted(gobject* object);
+    // Whether a new object goes before an existing one: its kind is not greater.
+    static bool in_order(const gobject* object, const gobject* existing);
     // Unlinks the object.
     void remove(gobject* object);
     gobject* first() const;

@@ -268,10 +268,11 @@ void gpolygon::mark_from_parents() {
             if (marked(arc)) flags |= GEO_FLAG_MARK;
         }
         if (arc_polygon != 0) return;
+        // A straight side of a two-vertex polygon is a segment (or a vector, which the sides
+        // of a polygon may be) through both vertices; a line or an arc through them is no side.
         for (int32_t i = 0; i < 2; ++i) {
             if (side_between(v[i], v[1 - i]) != nullptr) continue;
-            const gobject* curve = geo_find_curve_through(v[i], v[1 - i]);
-            if (marked(curve)) flags |= GEO_FLAG_MARK;
+            if (marked(geo_find_segment_joining(v[i], v[1 - i]))) flags |= GEO_FLAG_MARK;
         }
         return;
     }

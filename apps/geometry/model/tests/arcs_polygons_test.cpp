@@ -253,6 +253,36 @@ TEST(Polygons, FromTheSelection) {
     EXPECT_EQ(geo_polygon_from_points(points), nullptr);
 }
 
+// A two-vertex polygon of an arc from A to B and the segment back: its deletion mark comes from
+// its vertices, its arc and the segment of its straight side, not from a line through A and B.
+TEST(Polygons, ATwoVertexPolygonTakesTheMarkOfItsSidesOnly) {
+    TestModel doc;
+    auto* a = doc.add(new gpoint(P(0, 1)));
+    auto* b = doc.add(new gpoint(P(0, -1)));
+    auto* c = doc.add(new gpoint(P(1, 0)));
+    auto* arc = doc.place(new garc(a, c, b, garc::BY_CENTRE, 0));
+    auto* ab = doc.place(new gsegment(a, b));
+    auto* line = doc.add(new gline(geo_line_int(1, 0, 0)));
+    (void)doc.add(new gincidence(a, line));
+    (void)doc.add(new gincidence(b, line));
+    gpolygon* lens = Polygon({a, b});
+    lens->sides.append(arc);
+    lens->update_arc_polygon();
+    ASSERT_EQ(lens->arc_polygon, 0);
+    struct Case {
+        gobject* marked;
+        bool polygon_marked;
+    };
+    for (const Case& k : {Case{line, false}, Case{ab, true}, Case{arc, true}, Case{a, true}}) {
+        k.marked->flags |= GEO_FLAG_MARK;
+        lens->flags &= static_cast<uint16_t>(~GEO_FLAG_MARK);
+        lens->mark_from_parents();
+        EXPECT_EQ((lens->flags & GEO_FLAG_MARK) != 0, k.polygon_marked) << k.marked->class_id();
+        k.marked->flags &= static_cast<uint16_t>(~GEO_FLAG_MARK);
+    }
+    delete lens;
+}
+
 TEST(Polygons, ALensOfTwoArcs) {
     TestModel doc;
     auto* a = doc.add(new gpoint(P(0, 1)));

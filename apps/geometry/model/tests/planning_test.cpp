@@ -130,6 +130,27 @@ TEST(Planning, AConstructionThatGoesFirstLeadsTheQueue) {
     EXPECT_EQ(doc.plan.queue.first(), line);
 }
 
+// The queue keeps its objects by construction-element kind, and of one kind the object queued
+// last comes first: two points queued after a circle come before it, the second point first.
+TEST(Planning, OfOneKindTheObjectQueuedLastComesFirst) {
+    TestModel doc;
+    auto* circle = doc.add(new TestCircle(0, 0, 1));
+    auto* first = doc.add(new TestPoint(1, 0));
+    auto* second = doc.add(new TestPoint(2, 0));
+    for (gobject* o : {static_cast<gobject*>(circle), static_cast<gobject*>(first),
+                       static_cast<gobject*>(second)}) {
+        o->count_constraints();
+        ASSERT_TRUE(geo_plan_queue_if_constructible(doc, o, false));
+    }
+    const gobject* expected[] = {circle, second, first};
+    const gobject* o = doc.plan.queue.first();
+    for (const gobject* e : expected) {
+        EXPECT_EQ(o, e);
+        o = doc.plan.queue.next(o);
+    }
+    EXPECT_EQ(o, nullptr);
+}
+
 TEST(Planning, PlacingARelationOfOneObject) {
     TestModel doc;
     auto* c = doc.add(new TestCircle(0, 0, 1));

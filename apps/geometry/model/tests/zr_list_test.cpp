@@ -180,6 +180,33 @@ TEST(RelationList, RemovedObjectsAreSkipped) {
     EXPECT_EQ(list.next(&c), nullptr);
 }
 
+// A relation list keeps its objects in ascending construction-element kind, and a new object
+// goes before the first one of its own kind or a greater one: a circle (10) put into lines,
+// circles and points (9, 10, 12) lands between the line and the first circle, and a second point
+// goes before the first.
+TEST(RelationList, ANewObjectGoesBeforeTheFirstOfItsKindOrAGreaterOne) {
+    TestLine line(1, 0, 0);
+    TestCircle older_circle(0, 0, 1);
+    TestPoint older_point(1, 0);
+    TestCircle circle(0, 0, 2);
+    TestPoint point(2, 0);
+    sorted_by_ce_type_gob_list list;
+    list.insert_sorted(&older_point);
+    list.insert_sorted(&line);
+    list.insert_sorted(&older_circle);
+    list.insert_sorted(nullptr);
+    list.insert_sorted(&circle);
+    list.insert_sorted(&point);
+    const gobject* expected[] = {&line, &circle, &older_circle, &point, &older_point};
+    ASSERT_EQ(list.count(), 5);
+    const gobject* o = list.first();
+    for (const gobject* e : expected) {
+        EXPECT_EQ(o, e);
+        o = list.next(o);
+    }
+    EXPECT_EQ(o, nullptr);
+}
+
 // An index table that cannot grow stays as it was: its size and its slots, and nothing is
 // stored beyond them.
 TEST(ZRArray, AFailedGrowLeavesTheArrayAsItWas) {
