@@ -260,7 +260,8 @@ bool pyvm_is_true(PyVmObj o) {
 }
 
 bool pyvm_equal(PyVmObj a, PyVmObj b) {
-    if (a == b && !pyvm_is_float(a)) return true;
+    // A NaN, or a complex number with a NaN part, is not equal to itself.
+    if (a == b && !pyvm_is_float(a) && !pyvm_is_complex(a)) return true;
     if (a == pyvm_none || b == pyvm_none) return false;
     pyvm_stack_check();  // equality of nested containers recurses
     if (pyvm_is_small(a) && !pyvm_is_small(b)) std::swap(a, b);
