@@ -53,5 +53,22 @@ TEST_F(ModelTest, ANanComplexIsNotEqualToItself) {
     check(cases);
 }
 
+// dict.fromkeys presizes the dictionary to the iterable's length, and the capacity decides the
+// order of the keys: 14 keys in 14 slots sit by their value modulo 14, where a dictionary grown
+// key by key has 17 slots.
+TEST_F(ModelTest, FromkeysPresizesToTheLength) {
+    const ScriptCase cases[] = {
+        {"d = {}\nfor k in range(40, 0, -3):\n    d[k] = None\n"
+         "print(list(d))\nprint(list(dict.fromkeys(range(40, 0, -3))))\n"
+         "print(list(dict.fromkeys(list(range(40, 0, -3)), 0).values()) == [0] * 14)\n"
+         "print(dict.fromkeys(x for x in 'ab'), dict.fromkeys(''))\n",
+         "[34, 1, 19, 37, 4, 22, 40, 7, 25, 10, 28, 13, 31, 16]\n"
+         "[28, 1, 16, 31, 4, 19, 34, 7, 22, 37, 10, 25, 40, 13]\n"
+         "True\n{'a': None, 'b': None} {}\n",
+         0},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest
