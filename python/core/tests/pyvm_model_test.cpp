@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "python/core/objects/pyvm_dict.h"
+#include "python/core/objects/pyvm_list.h"
 #include "pyvm_run_driver.h"
 
 namespace pytest {
@@ -68,6 +69,69 @@ TEST_F(ModelTest, FromkeysPresizesToTheLength) {
          0},
     };
     check(cases);
+}
+
+// The sort's quicksort: the last item is the pivot, and after a partition the left part runs up
+// to where the right-to-left scan stopped, the pivot's slot included when both scans met there.
+// Equal keys come out in the order these steps give (the sort is not stable).
+TEST_F(ModelTest, TheSortsOrderOfEqualKeys) {
+    const ScriptCase cases[] = {
+        {"people = [('ann', 2), ('bob', 1), ('cy', 2), ('dee', 1), ('eve', 3), ('fay', 2),\n"
+         "          ('gus', 1)]\n"
+         "print([p[0] for p in sorted(people, key=lambda p: p[1])])\n"
+         "people.sort(key=lambda p: p[1], reverse=True)\nprint([p[0] for p in people])\n",
+         "['gus', 'dee', 'bob', 'cy', 'fay', 'ann', 'eve']\n"
+         "['eve', 'ann', 'cy', 'fay', 'bob', 'dee', 'gus']\n",
+         0},
+        // Floats without a key take the sort's direct path: the same steps, so zeros of both
+        // signs come out alike on both paths.
+        {"f = [0.0, -0.0, 0.0, -0.0, 1.5, -0.0, 0.0]\n"
+         "print(sorted(f), sorted(f, key=lambda x: x) == sorted(f))\n",
+         "[-0.0, 0.0, -0.0, 0.0, 0.0, -0.0, 1.5] True\n", 0},
+        // Many sizes with few distinct keys: every result is in order.
+        {"seed = 7\ndef rnd(k):\n    global seed\n"
+         "    seed = (seed * 1103515245 + 12345) % 2147483648\n    return seed % k\n"
+         "ok = True\nfor n in range(1, 60):\n    a = [rnd(5) for i in range(n)]\n"
+         "    b = sorted(a)\n    c = sorted(a, reverse=True)\n"
+         "    ok = ok and all(b[i] <= b[i + 1] for i in range(n - 1)) and c == b[::-1]\n"
+         "print(ok)\n",
+         "True\n", 0},
+    };
+    check(cases);
+}
+
+// A slice is assigned from a tuple or a list only.
+TEST_F(ModelTest, ASliceIsAssignedFromATupleOrAList) {
+    const ScriptCase cases[] = {
+        {"x = [1, 2, 3, 4]\nx[1:3] = (9,)\nx[0:0] = [7, 8]\nx[:] = x\nprint(x)\n",
+         "[7, 8, 1, 9, 4]\n", 0},
+        {"x = [1, 2]\nx[0:1] = 'ab'\n", "TypeError: object 'str' is not a tuple or list\n", 1},
+        {"x = [1, 2]\nx[0:1] = range(2)\n", "TypeError: object 'range' is not a tuple or list\n",
+         1},
+    };
+    check(cases);
+}
+
+// Removing items shrinks the array once less than half of it is used, and the slots past the
+// end are zeroed, so the collector keeps nothing alive through them.
+TEST_F(ModelTest, ListsShrinkAndZeroTheirTail) {
+    RunResult r = run_script(
+        "x = list(range(8))\nfor i in range(5):\n    x.pop()\n"
+        "y = [1, 2, 3, 4, 5, 6]\ndel y[1:5]\nz = [1, 2, 3, 4, 5]\nz.clear()\n"
+        "w = [1, 2]\nw.insert(-10, 0)\nw.insert(99, 3)\nw.remove(1)\ndel w[0]\nprint(x, y, z, "
+        "w)\n");
+    EXPECT_EQ(r.out, "[0, 1, 2] [1, 6] [] [2, 3]\n");
+    auto tail_zeroed = [](PyVmObj list) {
+        const PyVmList* l = pyvm_list_rec(list);
+        for (uint32_t i = l->len; i < l->alloc; ++i) {
+            if (pyvm_list_items(list)[i] != PYVM_NULL) return false;
+        }
+        return true;
+    };
+    PyVmObj x = global("x"), y = global("y"), z = global("z"), w = global("w");
+    EXPECT_EQ(pyvm_list_rec(x)->alloc, 4u);  // capacity 8 popped down to 3 items
+    EXPECT_EQ(pyvm_list_rec(z)->alloc, 4u);
+    for (PyVmObj l : {x, y, z, w}) EXPECT_TRUE(tail_zeroed(l));
 }
 
 }  // namespace
