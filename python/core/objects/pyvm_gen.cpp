@@ -174,8 +174,9 @@ PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, Py
                            "can't send non-None value to a just-started generator");
         }
     } else {
+        // An exception pended by pend_throw is thrown in, in place of anything sent or thrown.
         PyVmObj pending = frame->state[frame->sp];
-        if (pending != pyvm_none && pending != PYVM_NULL && throw_value == PYVM_NULL) {
+        if (pending != pyvm_none && pending != PYVM_NULL) {
             throw_value = pending;
             frame->state[frame->sp] = pyvm_none;
         } else {

@@ -134,5 +134,35 @@ TEST_F(ModelTest, ListsShrinkAndZeroTheirTail) {
     for (PyVmObj l : {x, y, z, w}) EXPECT_TRUE(tail_zeroed(l));
 }
 
+// An exception pended by pend_throw is thrown in at the next resumption, even in place of one
+// that throw() brings.
+TEST_F(ModelTest, APendedExceptionIsThrownInFirst) {
+    const ScriptCase cases[] = {
+        {"def body():\n    try:\n        yield 1\n    except Exception as e:\n"
+         "        print('inside', repr(e))\n        yield 9\n"
+         "g = body()\nnext(g)\nprint(g.pend_throw(ValueError('pended')))\n"
+         "print(g.throw(KeyError('thrown')))\n",
+         "None\ninside ValueError('pended',)\n9\n", 0},
+    };
+    check(cases);
+}
+
+// The item-access iterator ends at an IndexError or a StopIteration of exactly these types; a
+// subclass of either is raised on like any other exception.
+TEST_F(ModelTest, OnlyExactIndexErrorEndsTheItemAccessLoop) {
+    const ScriptCase cases[] = {
+        {"class A:\n    def __getitem__(self, i):\n        if i == 2: raise IndexError\n"
+         "        return i\nprint(list(A()))\n",
+         "[0, 1]\n", 0},
+        {"class S:\n    def __getitem__(self, i):\n        if i == 3: raise StopIteration\n"
+         "        return i\nprint([x for x in S()])\n",
+         "[0, 1, 2]\n", 0},
+        {"class I(IndexError): pass\nclass C:\n    def __getitem__(self, i):\n"
+         "        if i == 2: raise I()\n        return i\nprint(list(C()))\n",
+         "File \"<stdin>\", line 4, in __getitem__\nI: \n", 1},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest
