@@ -164,5 +164,17 @@ TEST_F(ModelTest, OnlyExactIndexErrorEndsTheItemAccessLoop) {
     check(cases);
 }
 
+// In %-formatting a left-adjusted field is padded after its text with spaces, whatever the zero
+// flag says: zeros after the digits would print another number (python3 gives the same).
+TEST_F(ModelTest, LeftAdjustOverridesTheZeroFill) {
+    const ScriptCase cases[] = {
+        {"print('%-05d|%-06.1f|%0-5x|%-05d|%05d|%-5d|' % (3, 1.5, 255, -3, -3, 7))\n",
+         "3    |1.5   |ff   |-3   |-0003|7    |\n", 0},
+        // str.format keeps its own rule: a '0' without a fill of its own fills with zeros.
+        {"print('{:<05}|'.format(3))\n", "30000|\n", 0},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest
