@@ -176,5 +176,23 @@ TEST_F(ModelTest, LeftAdjustOverridesTheZeroFill) {
     check(cases);
 }
 
+// A set intersected with itself stays as it is: the plain forms give a copy with the same slots
+// and the updates leave the table alone (a table rebuilt item by item prints another order).
+// An iterable's repeated item toggles once in the symmetric difference.
+TEST_F(ModelTest, ASetIntersectedWithItself) {
+    const ScriptCase cases[] = {
+        {"s = set()\nfor i in range(5):\n    s.add(i * 2)\n"
+         "for i in range(0, 5, 2):\n    s.discard(i * 2)\n"
+         "for i in range(5):\n    s.add(100 + i * 2)\n"
+         "before = repr(s)\nprint(before)\n"
+         "print(repr(s.intersection(s)) == before, repr(s & s) == before)\n"
+         "s.intersection_update(s)\ns &= s\nprint(repr(s) == before)\n"
+         "t = {1}\nt.symmetric_difference_update([2, 2])\n"
+         "print(t, {1}.symmetric_difference((1, 1, 3)))\n",
+         "{104, 2, 106, 100, 108, 102, 6}\nTrue True\nTrue\n{2, 1} {3}\n", 0},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest
