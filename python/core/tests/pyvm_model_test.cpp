@@ -194,5 +194,20 @@ TEST_F(ModelTest, ASetIntersectedWithItself) {
     check(cases);
 }
 
+// None, functions, generators, types and plain objects share one unary operation: hash by
+// identity, nothing else. A range has no comparison of its own, so two ranges are equal only
+// when they are one object (python3 compares their items); its length is a small int.
+TEST_F(ModelTest, IdentityHashesAndRanges) {
+    const ScriptCase cases[] = {
+        {"class C: pass\n"
+         "print([hash(o) == hash(o) for o in (None, len, C, int, object(), (x for x in []))])\n"
+         "print({None: 1}[None])\n"
+         "r = range(3)\nprint(range(3) == range(3), r == r, r != range(3), 2 in r)\n"
+         "print(len(r) is 3, len(range(-2**30, 2**30)))\n",
+         "[True, True, True, True, True, True]\n1\nFalse True True True\nTrue 2147483648\n", 0},
+    };
+    check(cases);
+}
+
 }  // namespace
 }  // namespace pytest
