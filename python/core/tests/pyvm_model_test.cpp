@@ -10,22 +10,8 @@
 namespace pytest {
 namespace {
 
-struct ScriptCase {
-    const char* source;
-    const char* output;
-    int result;
-};
-
-class ModelTest : public Interp {
+class ModelTest : public ScriptTest {
   protected:
-    template <size_t N>
-    void check(const ScriptCase (&cases)[N]) {
-        for (const ScriptCase& c : cases) {
-            RunResult r = run_script(c.source);
-            EXPECT_EQ(r.out, c.output) << c.source;
-            EXPECT_EQ(r.result, c.result) << c.source;
-        }
-    }
     PyVmObj global(const char* name) {
         return pyvm_dict_get(pyvm_state->roots.main_dict,
                              pyvm_istr_word(pyvm_istr_intern_cstr(name)));
