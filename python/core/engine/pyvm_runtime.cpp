@@ -205,10 +205,9 @@ PyVmObj index_iter_next(PyVmObj self) {
     PyVmObj value = PYVM_NULL;
     PyVmObj raised = pyvm_nlr_run([&] { value = pyvm_call_method(it->method, 1, &arg); });
     if (raised != PYVM_NULL) {
-        if (pyvm_exception_matches(raised, pyvm_exc.IndexError) ||
-            pyvm_exception_matches(raised, pyvm_exc.StopIteration)) {
-            return PYVM_NULL;
-        }
+        // Only these two types exactly end the items; a subclass of either is raised on.
+        PyVmObj type = pyvm_type_of(raised);
+        if (type == pyvm_exc.IndexError || type == pyvm_exc.StopIteration) return PYVM_NULL;
         pyvm_nlr_jump(raised);
     }
     ++pyvm_ptr<IndexIter>(self)->index;

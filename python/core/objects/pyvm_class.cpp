@@ -433,12 +433,6 @@ PyVmObj type_call(PyVmObj self, uint32_t n_args, uint32_t n_kw, const PyVmObj* a
     return pyvm_slot<PyVmConstructFn>(t->construct)(self, n_args, n_kw, args);
 }
 
-PyVmObj type_unary(uint32_t op, PyVmObj self) {
-    if (op == PYVM_UNARY_HASH) return pyvm_small(static_cast<int32_t>(self << 1) >> 1);
-    if (op == PYVM_UNARY_BOOL) return pyvm_true;
-    return PYVM_NULL;
-}
-
 void type_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
     if (!pyvm_is_type(self)) pyvm_raise_assertion();
     PyVmType* t = pyvm_ptr<PyVmType>(self);
@@ -523,11 +517,6 @@ PyVmObj object_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t n_kw, const
     inst->type = pyvm_type_object;
     pyvm_map_init(&inst->members, 0);
     return pyvm_heap_word(inst);
-}
-
-PyVmObj object_unary(uint32_t op, PyVmObj self) {
-    if (op == PYVM_UNARY_HASH) return pyvm_small(static_cast<int32_t>(self << 1) >> 1);
-    return PYVM_NULL;
 }
 
 PyVmObj object_init(uint32_t /*n_args*/, const PyVmObj* /*args*/) {
@@ -686,13 +675,13 @@ void pyvm_class_types_build() {
     PyVmType* tt = pyvm_ptr<PyVmType>(pyvm_type_type);
     tt->construct = pyvm_fn(type_construct);
     tt->call = pyvm_fn(type_call);
-    tt->unary = pyvm_fn(type_unary);
+    tt->unary = pyvm_fn(pyvm_generic_unary_op);
     tt->attr = pyvm_fn(type_attr);
 
     pyvm_type_object = pyvm_static_type(PYQ_object);
     PyVmType* to = pyvm_ptr<PyVmType>(pyvm_type_object);
     to->construct = pyvm_fn(object_construct);
-    to->unary = pyvm_fn(object_unary);
+    to->unary = pyvm_fn(pyvm_generic_unary_op);
     const PyVmMapElem object_methods[] = {
         {pyvm_istr_word(PYQ___init__),
          pyvm_builtin_var_static(pyvm_sig(1, PYVM_SIG_NO_MAX, false),

@@ -52,11 +52,7 @@ PyVmObj complex_unary(uint32_t op, PyVmObj self) {
         case PYVM_UNARY_BOOL:
             return pyvm_bool(c->real != 0 || c->imag != 0);
         case PYVM_UNARY_HASH: {
-            auto trunc = [](double v) -> uint32_t {
-                if (std::isnan(v) || std::fabs(v) >= 9.2e18) return 0;
-                return static_cast<uint32_t>(static_cast<int64_t>(v));
-            };
-            uint32_t h = trunc(c->real) ^ trunc(c->imag);
+            uint32_t h = pyvm_float_hash_word(c->real) ^ pyvm_float_hash_word(c->imag);
             return pyvm_small(static_cast<int32_t>(h << 1) >> 1);
         }
         case PYVM_UNARY_ABS:

@@ -246,7 +246,11 @@ PyVmObj m_copy(PyVmObj self) {
 
 PyVmObj m_fromkeys(uint32_t n_args, const PyVmObj* args) {
     PyVmObj value = n_args > 2 ? args[2] : pyvm_none;
-    PyVmObj d = pyvm_dict_new(0);
+    // Presized to the iterable's length when it has one: the capacity decides the key order.
+    // (A class's __len__ may answer a negative number: no presizing then.)
+    PyVmObj len_obj = pyvm_len_maybe(args[1]);
+    int32_t len = len_obj == PYVM_NULL ? 0 : pyvm_get_int(len_obj);
+    PyVmObj d = pyvm_dict_new(len < 0 ? 0 : static_cast<uint32_t>(len));
     PyVmObj iter = pyvm_getiter(args[1], PYVM_NULL);
     PyVmPollCounter poll{0x7FFFFFFF, 1000};
     for (PyVmObj item; (item = pyvm_iternext(iter)) != PYVM_NULL;) {

@@ -59,8 +59,7 @@ PyVmObj float_unary(uint32_t op, PyVmObj self) {
         case PYVM_UNARY_BOOL:
             return pyvm_bool(v != 0);
         case PYVM_UNARY_HASH: {
-            if (std::isnan(v) || std::fabs(v) >= 9.2e18) return pyvm_small(0);
-            auto t = static_cast<uint32_t>(static_cast<int64_t>(v));
+            uint32_t t = pyvm_float_hash_word(v);
             return pyvm_small(static_cast<int32_t>(t << 1) >> 1);
         }
         default:
@@ -73,6 +72,12 @@ PyVmObj float_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
 }
 
 }  // namespace
+
+uint32_t pyvm_float_hash_word(double v) {
+    // -2^63 itself fits; 2^63 does not (NaN fails both tests).
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(v));
+}
 
 bool pyvm_is_float(PyVmObj o) {
     return pyvm_is_ptr(o) && pyvm_type_of(o) == pyvm_type_float;

@@ -177,18 +177,12 @@ void closure_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     pyvm_print_str(print, ">");
 }
 
-PyVmObj callable_unary(uint32_t op, PyVmObj self) {
-    if (op != PYVM_UNARY_HASH) return PYVM_NULL;
-    // The word wraps to the small-int width.
-    return pyvm_small(static_cast<int32_t>(self << 1) >> 1);
-}
-
 PyVmObj new_type(uint32_t name, PyVmAnyFn call, PyVmAnyFn print) {
     PyVmObj t = pyvm_static_type(name);
     PyVmType* rec = pyvm_ptr<PyVmType>(t);
     rec->call = pyvm_fn_register(call);
     rec->print = pyvm_fn_register(print);
-    rec->unary = pyvm_fn(callable_unary);
+    rec->unary = pyvm_fn(pyvm_generic_unary_op);
     return t;
 }
 

@@ -29,11 +29,6 @@ void gen_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
                 reinterpret_cast<void*>(uintptr_t{self}));
 }
 
-PyVmObj gen_unary(uint32_t op, PyVmObj self) {
-    if (op == PYVM_UNARY_HASH) return pyvm_small(static_cast<int32_t>(self << 1) >> 1);
-    return PYVM_NULL;
-}
-
 // The body raised exc: a StopIteration without a value ends iteration (null), anything else
 // is raised again.
 PyVmObj gen_resume_end(PyVmObj exc) {
@@ -125,7 +120,7 @@ PyVmObj pyvm_gen_resume_and_raise(PyVmObj self, PyVmObj send, PyVmObj throw_valu
 void pyvm_gen_type_build() {
     PyVmType* t = pyvm_ptr<PyVmType>(pyvm_type_gen_instance);
     t->print = pyvm_fn(gen_print);
-    t->unary = pyvm_fn(gen_unary);
+    t->unary = pyvm_fn(pyvm_generic_unary_op);
     t->get_iter = pyvm_fn(pyvm_identity_getiter);
     t->iter_next = pyvm_fn(gen_iter_next);
 }
@@ -174,8 +169,9 @@ PyVmVmReturn pyvm_gen_resume(PyVmObj self, PyVmObj send, PyVmObj throw_value, Py
                            "can't send non-None value to a just-started generator");
         }
     } else {
+        // An exception pended by pend_throw is thrown in, in place of anything sent or thrown.
         PyVmObj pending = frame->state[frame->sp];
-        if (pending != pyvm_none && pending != PYVM_NULL && throw_value == PYVM_NULL) {
+        if (pending != pyvm_none && pending != PYVM_NULL) {
             throw_value = pending;
             frame->state[frame->sp] = pyvm_none;
         } else {

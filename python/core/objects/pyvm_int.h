@@ -70,6 +70,9 @@ bool pyvm_is_float(PyVmObj o);
 inline double pyvm_float_value(PyVmObj o) {
     return pyvm_ptr<PyVmFloat>(o)->value;
 }
+// The hash word of a float or of a complex number's part: the value truncated toward zero to a
+// 64-bit integer, its low word (0 for NaN and for values beyond the 64-bit range).
+uint32_t pyvm_float_hash_word(double v);
 // The float binary operation with lhs a double (rhs a float, small int or big int).
 PyVmObj pyvm_float_binary_op(uint32_t op, double lhs, PyVmObj rhs);
 void pyvm_float_type_build();

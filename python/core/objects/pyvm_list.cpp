@@ -49,13 +49,17 @@ PyVmObj list_get_iter(PyVmObj self, PyVmObj buffer) {
     return pyvm_poly_iter_new(buffer, list_iter_next, self);
 }
 
+// Gives the item array room for alloc slots (the heap zeroes grown blocks); a failure raises
+// MemoryError and leaves the list as it was.
+void list_resize(PyVmObj list, uint32_t alloc) {
+    PyVmList* l = pyvm_list_rec(list);
+    l->items = pyvm_heap_word(pyvm_realloc(pyvm_ptr<void>(l->items), alloc * 4));
+    l->alloc = alloc;
+}
+
 void list_extend_array(PyVmObj list, uint32_t n, const PyVmObj* items) {
     PyVmList* l = pyvm_list_rec(list);
-    if (l->len + n > l->alloc) {
-        uint32_t alloc = l->len + n + 4;
-        l->items = pyvm_heap_word(pyvm_realloc(pyvm_ptr<void>(l->items), alloc * 4));
-        l->alloc = alloc;
-    }
+    if (l->len + n > l->alloc) list_resize(list, l->len + n + 4);
     // items may point into this list's own array (l.extend(l)): copy after the resize.
     std::memmove(pyvm_list_items(list) + l->len, items, 4 * n);
     l->len += n;
@@ -123,18 +127,27 @@ PyVmObj list_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
                                        pyvm_list_items(rhs), pyvm_list_rec(rhs)->len));
 }
 
-// Removes the items [start, stop) and opens a gap of n at start.
+// Replaces the items [start, stop) by a gap of n slots at start: a list that grows gets exactly
+// the room it needs; slots freed at the tail are zeroed, so that the collector keeps nothing
+// alive through them.
 void list_splice(PyVmObj list, uint32_t start, uint32_t stop, uint32_t n) {
     PyVmList* l = pyvm_list_rec(list);
     uint32_t tail = l->len - stop;
+    uint32_t old_len = l->len;
     uint32_t new_len = start + n + tail;
-    if (new_len > l->alloc) {
-        l->items = pyvm_heap_word(pyvm_realloc(pyvm_ptr<void>(l->items), (new_len + 4) * 4));
-        l->alloc = new_len + 4;
-    }
+    if (new_len > l->alloc) list_resize(list, new_len);
     PyVmObj* items = pyvm_list_items(list);
     std::memmove(items + start + n, items + stop, 4 * tail);
+    if (new_len < old_len) std::memset(items + new_len, 0, 4 * (old_len - new_len));
     l->len = new_len;
+}
+
+// Removes the item at i as pop does: the following items move down, and the array shrinks to
+// half its capacity once the list uses less than half of it.
+void list_remove_at(PyVmObj list, uint32_t i) {
+    list_splice(list, i, i + 1, 0);
+    PyVmList* l = pyvm_list_rec(list);
+    if (l->alloc > 4 && 2 * l->len < l->alloc) list_resize(list, l->alloc / 2);
 }
 
 PyVmObj list_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
@@ -153,11 +166,8 @@ PyVmObj list_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
         uint32_t n;
         PyVmObj* items;
         PyVmObj src = value;
-        if (!pyvm_get_array(src, &n, &items)) {
-            src = pyvm_list_new(4);
-            list_extend_from(src, value);
-            pyvm_get_array(src, &n, &items);
-        } else if (src == self) {
+        pyvm_get_array_checked(src, &n, &items);
+        if (src == self) {
             src = pyvm_list_new(n);
             list_extend_array(src, n, items);
         }
@@ -169,7 +179,7 @@ PyVmObj list_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
     uint32_t i = pyvm_seq_index_checked(pyvm_type_list, l->len, index);
     if (value == PYVM_SENTINEL) return pyvm_list_items(self)[i];
     if (value == PYVM_NULL) {
-        list_splice(self, i, i + 1, 0);
+        list_remove_at(self, i);
         return pyvm_none;
     }
     pyvm_list_items(self)[i] = value;
@@ -201,7 +211,9 @@ PyVmObj m_extend(PyVmObj self, PyVmObj x) {
 }
 
 PyVmObj m_clear(PyVmObj self) {
-    pyvm_list_rec(self_list(self))->len = 0;
+    list_resize(self_list(self), 4);
+    std::memset(pyvm_list_items(self), 0, 4 * 4);
+    pyvm_list_rec(self)->len = 0;
     return pyvm_none;
 }
 
@@ -228,8 +240,11 @@ PyVmObj m_insert(PyVmObj self, PyVmObj at, PyVmObj x) {
     if (i < 0) i += len;
     if (i < 0) i = 0;
     if (i > len) i = len;
-    list_splice(self, static_cast<uint32_t>(i), static_cast<uint32_t>(i), 1);
-    pyvm_list_items(self)[i] = x;
+    // Grows as an append does, then the items from i on move up one place.
+    pyvm_list_append(self, pyvm_none);
+    PyVmObj* items = pyvm_list_items(self);
+    std::memmove(items + i + 1, items + i, 4 * static_cast<uint32_t>(len - i));
+    items[i] = x;
     return pyvm_none;
 }
 
@@ -239,7 +254,7 @@ PyVmObj m_pop(uint32_t n_args, const PyVmObj* args) {
     if (l->len == 0) pyvm_raise_msg(pyvm_exc.IndexError, "pop from empty list");
     uint32_t i = n_args > 1 ? pyvm_seq_index_checked(pyvm_type_list, l->len, args[1]) : l->len - 1;
     PyVmObj item = pyvm_list_items(self)[i];
-    list_splice(self, i, i + 1, 0);
+    list_remove_at(self, i);
     return item;
 }
 
@@ -247,7 +262,7 @@ PyVmObj m_remove(PyVmObj self, PyVmObj x) {
     PyVmList* l = pyvm_list_rec(self_list(self));
     for (uint32_t i = 0; i < l->len; ++i) {
         if (pyvm_equal(pyvm_list_items(self)[i], x)) {
-            list_splice(self, i, i + 1, 0);
+            list_remove_at(self, i);
             return pyvm_none;
         }
     }
@@ -308,6 +323,14 @@ void sort_step(SortCtx& ctx) {
     }
 }
 
+// After a partition of [head, tail] that stopped with h and t, the parts are [head, t] and
+// [h + 1, tail]; t is h or the slot before it, so when t is h the left part keeps the pivot and
+// equal keys around it take another order than a split at h alone would give. The smaller
+// part is sorted by a call and the larger one by the loop, so the depth stays logarithmic.
+bool left_is_smaller(int32_t head, int32_t tail, int32_t h, int32_t t) {
+    return t - head + 1 < tail - h;
+}
+
 // Sorts items[head..tail] (indices into the list's array, taken again after every call that
 // may run Python code, since the array may move).
 void quicksort(SortCtx& ctx, PyVmObj list, int32_t head, int32_t tail) {
@@ -336,12 +359,12 @@ void quicksort(SortCtx& ctx, PyVmObj list, int32_t head, int32_t tail) {
         PyVmObj x = items[h];
         items[h] = items[tail];
         items[tail] = x;
-        if (h - head < tail - h) {
-            quicksort(ctx, list, head, h - 1);
+        if (left_is_smaller(head, tail, h, t)) {
+            quicksort(ctx, list, head, t);
             head = h + 1;
         } else {
             quicksort(ctx, list, h + 1, tail);
-            tail = h - 1;
+            tail = t;
         }
     }
 }
@@ -370,12 +393,12 @@ void quicksort_plain(SortCtx& ctx, PyVmObj* items, int32_t head, int32_t tail) {
         PyVmObj x = items[h];
         items[h] = items[tail];
         items[tail] = x;
-        if (h - head < tail - h) {
-            quicksort_plain(ctx, items, head, h - 1);
+        if (left_is_smaller(head, tail, h, t)) {
+            quicksort_plain(ctx, items, head, t);
             head = h + 1;
         } else {
             quicksort_plain(ctx, items, h + 1, tail);
-            tail = h - 1;
+            tail = t;
         }
     }
 }

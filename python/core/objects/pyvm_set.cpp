@@ -84,7 +84,9 @@ void difference_update(PyVmObj s, PyVmObj other) {
     for_each(other, [&](PyVmObj k) { pyvm_set_lookup(set_of(s), k, PYVM_SET_REMOVE); });
 }
 
+// A set intersected with itself is a copy, its slots as they are.
 PyVmObj intersection(PyVmObj s, PyVmObj other) {
+    if (other == s) return set_copy(s);
     PyVmObj r = pyvm_setobj_new(0, nullptr);
     for_each(other, [&](PyVmObj k) {
         if (contains(s, k)) pyvm_set_add(r, k);
@@ -92,6 +94,16 @@ PyVmObj intersection(PyVmObj s, PyVmObj other) {
     return r;
 }
 
+// Keeps the items of other that s holds, in a table built for them; with itself nothing changes.
+void intersection_update(PyVmObj s, PyVmObj other) {
+    if (other == s) return;
+    PyVmObj r = intersection(s, other);
+    *set_of(s) = *set_of(r);
+}
+
+// The items of other toggle in s. An iterable that is not a set is made into one first, so an
+// item it yields twice still counts once: toggling per yielded item would take a repeated item
+// out again, and the difference of {1} and [2, 2] must hold 2.
 void symmetric_update(PyVmObj s, PyVmObj other) {
     PyVmObj o = pyvm_is_set(other) && other != s ? other : pyvm_setobj_new(0, nullptr);
     if (o != other) update(o, other);
@@ -160,11 +172,9 @@ PyVmObj set_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
         case PYVM_BINARY_INPLACE_XOR:
             symmetric_update(lhs, rhs);
             return lhs;
-        case PYVM_BINARY_INPLACE_AND: {
-            PyVmObj r = intersection(lhs, rhs);
-            *set_of(lhs) = *set_of(r);
+        case PYVM_BINARY_INPLACE_AND:
+            intersection_update(lhs, rhs);
             return lhs;
-        }
         case PYVM_BINARY_INPLACE_SUBTRACT:
             difference_update(lhs, rhs);
             return lhs;
@@ -230,8 +240,7 @@ PyVmObj m_intersection(PyVmObj self, PyVmObj other) {
     return intersection(self_set(self), other);
 }
 PyVmObj m_intersection_update(PyVmObj self, PyVmObj other) {
-    PyVmObj r = intersection(self_set(self), other);
-    *set_of(self) = *set_of(r);
+    intersection_update(self_set(self), other);
     return pyvm_none;
 }
 PyVmObj m_isdisjoint(PyVmObj self, PyVmObj other) {

@@ -94,7 +94,11 @@ void range_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
 PyVmObj range_unary(uint32_t op, PyVmObj self) {
     int64_t len = range_len(pyvm_ptr<PyVmRange>(self));
     if (op == PYVM_UNARY_BOOL) return pyvm_bool(len > 0);
-    if (op == PYVM_UNARY_LEN) return pyvm_int_from_ll(len);
+    if (op == PYVM_UNARY_LEN) {
+        // A small int whenever it fits, as every other length.
+        return len <= PYVM_SMALL_MAX ? pyvm_small(static_cast<int32_t>(len))
+                                     : pyvm_int_from_ll(len);
+    }
     return PYVM_NULL;
 }
 
@@ -136,14 +140,6 @@ void range_attr(PyVmObj self, uint32_t name, PyVmObj* dest) {
     if (name == PYQ_start) dest[0] = pyvm_int_from_machine(r->start);
     if (name == PYQ_stop) dest[0] = pyvm_int_from_machine(r->stop);
     if (name == PYQ_step) dest[0] = pyvm_int_from_machine(r->step);
-}
-
-PyVmObj range_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
-    if (op != PYVM_BINARY_EQUAL) return PYVM_NULL;
-    if (!pyvm_is_ptr(rhs) || pyvm_type_of(rhs) != pyvm_type_range) return pyvm_false;
-    const auto* a = pyvm_ptr<PyVmRange>(lhs);
-    const auto* b = pyvm_ptr<PyVmRange>(rhs);
-    return pyvm_bool(a->start == b->start && a->stop == b->stop && a->step == b->step);
 }
 
 PyVmObj map_zip_new(PyVmObj type, PyVmObj fn, uint32_t n, const PyVmObj* iterables) {
@@ -235,7 +231,6 @@ void pyvm_small_types_build() {
     t->construct = pyvm_fn(range_construct);
     t->print = pyvm_fn(range_print);
     t->unary = pyvm_fn(range_unary);
-    t->binary = pyvm_fn(range_binary);
     t->get_iter = pyvm_fn(range_get_iter);
     t->subscript = pyvm_fn(range_subscript);
     t->attr = pyvm_fn(range_attr);

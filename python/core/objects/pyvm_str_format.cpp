@@ -347,6 +347,12 @@ PyVmObj modulo_format(PyVmObj pattern, uint32_t n_args, const PyVmObj* args, PyV
                 break;
             }
         }
+        // A left-adjusted field is padded after the text, where zeros would change the number
+        // ('%-05d' % 3 is "3    ", never "30000"): left-adjust overrides the zero fill.
+        if ((flags & PYVM_PF_LEFT) != 0) {
+            fill = ' ';
+            flags &= ~PYVM_PF_PAD_AFTER_SIGN;
+        }
         auto next_arg = [&]() {
             if (used >= n_args)
                 pyvm_raise_msg(pyvm_exc.TypeError, "not enough arguments for format string");

@@ -79,6 +79,13 @@ bool pyvm_get_array(PyVmObj o, uint32_t* len, PyVmObj** items) {
     return false;
 }
 
+void pyvm_get_array_checked(PyVmObj o, uint32_t* len, PyVmObj** items) {
+    if (!pyvm_get_array(o, len, items)) {
+        pyvm_raise_fmt(pyvm_exc.TypeError, "object '%s' is not a tuple or list",
+                       pyvm_type_name_str(o));
+    }
+}
+
 PyVmObj pyvm_tuple_new(uint32_t n, const PyVmObj* items) {
     auto* t = static_cast<PyVmTuple*>(pyvm_alloc(sizeof(PyVmTuple) + 4 * n));
     t->type = pyvm_type_tuple;

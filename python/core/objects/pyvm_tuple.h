@@ -27,6 +27,9 @@ bool pyvm_is_tuple(PyVmObj o);
 // Items and count of a tuple or a list (the two sequences the runtime copies directly); false
 // for other objects.
 bool pyvm_get_array(PyVmObj o, uint32_t* len, PyVmObj** items);
+// The same for an argument that must be one of them: TypeError "object '%s' is not a tuple or
+// list" for any other object.
+void pyvm_get_array_checked(PyVmObj o, uint32_t* len, PyVmObj** items);
 
 PyVmObj pyvm_tuple_construct(PyVmObj type, uint32_t n_args, uint32_t n_kw, const PyVmObj* args);
 PyVmObj pyvm_tuple_unary(uint32_t op, PyVmObj self);

@@ -69,6 +69,15 @@ void type_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     pyvm_printf(print, "<class '%q'>", pyvm_type_rec(self)->name);
 }
 
+}  // namespace
+
+PyVmObj pyvm_generic_unary_op(uint32_t op, PyVmObj o) {
+    if (op != PYVM_UNARY_HASH) return PYVM_NULL;
+    return pyvm_small(static_cast<int32_t>(o << 1) >> 1);
+}
+
+namespace {
+
 void none_print(const PyVmPrint* print, PyVmObj, uint32_t) {
     write_text(print, "None");
 }
@@ -134,6 +143,7 @@ void pyvm_types_build() {
     pyvm_type_checked_method = pyvm_static_type(PYQ_checked_method);
 
     pyvm_ptr<PyVmType>(pyvm_type_none)->print = pyvm_fn(none_print);
+    pyvm_ptr<PyVmType>(pyvm_type_none)->unary = pyvm_fn(pyvm_generic_unary_op);
     pyvm_ptr<PyVmType>(pyvm_type_ellipsis)->print = pyvm_fn(ellipsis_print);
     PyVmType* tb = pyvm_ptr<PyVmType>(pyvm_type_bool);
     tb->print = pyvm_fn(bool_print);
@@ -260,7 +270,8 @@ bool pyvm_is_true(PyVmObj o) {
 }
 
 bool pyvm_equal(PyVmObj a, PyVmObj b) {
-    if (a == b && !pyvm_is_float(a)) return true;
+    // A NaN, or a complex number with a NaN part, is not equal to itself.
+    if (a == b && !pyvm_is_float(a) && !pyvm_is_complex(a)) return true;
     if (a == pyvm_none || b == pyvm_none) return false;
     pyvm_stack_check();  // equality of nested containers recurses
     if (pyvm_is_small(a) && !pyvm_is_small(b)) std::swap(a, b);

@@ -119,6 +119,9 @@ bool pyvm_get_float_maybe(PyVmObj o, double* out);
 double pyvm_get_float(PyVmObj o);
 // The length of o when its type answers len, else PYVM_NULL (no raise for absence).
 PyVmObj pyvm_len_maybe(PyVmObj o);
+// The unary slot of functions, generators, types, plain objects and None: hash is the object's
+// address as a small int (wrapping to the small-int width); every other operation is declined.
+PyVmObj pyvm_generic_unary_op(uint32_t op, PyVmObj o);
 // Is o a str or bytes (interned or heap)?
 bool pyvm_is_str_or_bytes(PyVmObj o);
 

@@ -28,6 +28,26 @@ inline RunResult run_script(const std::string& source) {
     return r;
 }
 
+// A script, the output it must print and the run's result.
+struct ScriptCase {
+    const char* source;
+    const char* output;
+    int result;
+};
+
+// A fresh interpreter per test that runs tables of script cases.
+class ScriptTest : public Interp {
+  protected:
+    template <size_t N>
+    void check(const ScriptCase (&cases)[N]) {
+        for (const ScriptCase& c : cases) {
+            RunResult r = run_script(c.source);
+            EXPECT_EQ(r.out, c.output) << c.source;
+            EXPECT_EQ(r.result, c.result) << c.source;
+        }
+    }
+};
+
 // The whole content of a file (empty when it cannot be read): the python3 oracle's outputs.
 inline std::string read_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -15,23 +15,7 @@
 namespace pytest {
 namespace {
 
-struct ScriptCase {
-    const char* source;
-    const char* output;
-    int result;
-};
-
-class RunTest : public Interp {
-  protected:
-    template <size_t N>
-    void check(const ScriptCase (&cases)[N]) {
-        for (const ScriptCase& c : cases) {
-            RunResult r = run_script(c.source);
-            EXPECT_EQ(r.out, c.output) << c.source;
-            EXPECT_EQ(r.result, c.result) << c.source;
-        }
-    }
-};
+class RunTest : public ScriptTest {};
 
 TEST_F(RunTest, FactorialFloorDivisionAndTraceback) {
     const ScriptCase cases[] = {
