@@ -17,6 +17,8 @@
 #include "apps/distapp/distapp_pictures.h"
 #include "apps/distapp/distapp_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "number/number_utils.h"
@@ -577,6 +579,47 @@ TEST_F(DistributionApp, TailRowShowsItsPicture) {
     png("normal_form_tail_upper");
     EXPECT_EQ(count(blue, kPicX, kPicX + 14), 0);
     EXPECT_GT(count(blue, kPicX + 22, kPicX + 35), 20);
+}
+
+// After an accepted entry the selection moves on through a queued DOWN, which comes after the
+// keys already waiting: a "7" typed ahead of it edits the same row again (Normal: Tail, x, σ).
+TEST_F(DistributionApp, AcceptedEntryMovesOnThroughAQueuedDown) {
+    ASSERT_TRUE(calc->type("DOWN EXE DOWN 5"));
+    key_queue_post_work([] {
+        const int32_t code = KEY_INJECT_CODE;
+        const int32_t character = KEY_INJECT_CHAR;
+        (void)key_queue_put(&code, &code, static_cast<int16_t>(KEY_CTRL_EXE), 0);
+        (void)key_queue_put(&character, &character, '7', 0);
+    });
+    ASSERT_TRUE(calc->wait_idle());
+    png("normal_form_typed_ahead");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("normal_form_after_queued_down");
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 3), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 7.0) << "x";
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 1), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 1.0) << "σ as it was";
+    // The last DOWN moved the selection on to σ: a typed "2" goes there.
+    ASSERT_TRUE(calc->type("2 EXE"));
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 1), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 2.0) << "σ";
+}
+
+// The form gives the application menus 0-3 back as it found them, whatever a screen inside it
+// left in them.
+TEST_F(DistributionApp, FormKeepsTheApplicationMenusZeroToThree) {
+    static FkeyMenu found{};
+    static FkeyMenu left_inside{};
+    key_queue_post_work([] { fkey_register_menu(3, &found); });
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    key_queue_post_work([] { fkey_register_menu(3, &left_inside); });
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("EXIT"));
+    const FkeyMenu* now = nullptr;
+    fkey_save_app_menus(3, 3, &now);
+    EXPECT_EQ(now, &found);
 }
 
 // The Execute row, selected, is reversed across the whole width: white letters on a black row.
