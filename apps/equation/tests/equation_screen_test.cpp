@@ -104,6 +104,20 @@ TEST_F(EquationApp, SingularSystems) {
     EXPECT_EQ(clip_text(), "Y=Y");
 }
 
+// The result screen turns the CLIP menu to its COPY-only form, whatever the caller had, and
+// gives the caller's form back when it ends.
+TEST_F(EquationApp, GeneralSolutionClipMenuOffersCopyOnly) {
+    fkey_build_family(FKEY_FAMILY_CLIP, 1);  // COPY and CUT
+    ASSERT_TRUE(calc->type("F1 F1 1 EXE 1 EXE 1 EXE 2 EXE 2 EXE 2 EXE F1"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 2);
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("general_solution_clip_menu");
+    EXPECT_GT(ink_in(2, 61, FKEY_BAR_CONTENT_Y, FKEY_BAR_CONTENT_Y + 23), 20) << "COPY";
+    EXPECT_EQ(ink_in(66, 125, FKEY_BAR_CONTENT_Y, FKEY_BAR_CONTENT_Y + 23), 0) << "no CUT";
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 1);
+}
+
 // A dependent 3 × 3 system whose general solution holds fractions: x + y + z = 1,
 // x - y = 0, 2x + 2y + 2z = 2 leave Z free, X = 1/2 − Z/2 and Y the same.
 TEST_F(EquationApp, GeneralSolutionWithFractions) {
