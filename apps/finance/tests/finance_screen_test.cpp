@@ -118,6 +118,29 @@ TEST_F(FinanceApp, PagesAndTheWorkingValuesOfAFreshCalculator) {
     png("simple_input");
 }
 
+// Both menu pages lie on the application's background picture in full-colour mode: tinted at
+// the top right, the texts drawn over it without a box (the pixels between the letters of
+// "F1:" and its entry keep the tint).
+TEST_F(FinanceApp, MenuPagesLieOnTheBackgroundPicture) {
+    for (const char* page : {"page 1", "page 2"}) {
+        EXPECT_EQ(status_full_colour_mode, 1) << page;
+        const uint16_t white = disp_palette_color(COLOR_WHITE);
+        const uint16_t black = disp_palette_color(COLOR_BLACK);
+        EXPECT_NE(calc->pixel(380, 24 + 30), white) << page << ": the tint";
+        int tinted = 0;
+        for (int x = 0; x < 200; ++x) {
+            const uint16_t p = calc->pixel(x, 24 + 24 + 1);
+            if (p != white && p != black) ++tinted;
+        }
+        EXPECT_GT(tinted, 20) << page;
+        png(std::string("background_") + (page[5] == '1' ? "page1" : "page2"));
+        ASSERT_TRUE(calc->type("F6"));
+    }
+    // A calculation's screen is cleared to white.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(calc->pixel(380, 24 + 30), disp_palette_color(COLOR_WHITE));
+}
+
 // The date-mode icon of a Financial form belongs to Financial: MENU and the next application
 // (the notebook's file list) show a status bar without it.
 TEST_F(FinanceApp, TheFormsIconsStayInFinancial) {
