@@ -204,6 +204,16 @@ TEST(DistributionCalculations, TheStatedCasesAndIndependentResults) {
         {DIST_HYPERGEOMETRIC, 1, {"5", "4", "10"}, "2", "0", "0", 0, 0.7380952380952381},
         {DIST_HYPERGEOMETRIC, 1, {"12", "4", "10"}, "2", "0", "0", CALC_ERR_WRONG_ARGUMENT_SIZE, 0},
         {DIST_CHI_SQUARE, 3, {"3"}, "9.99E99", "0", "0", 0, 0.0},
+        // The parameters are checked before an empty interval gives 0.
+        {DIST_NORMAL, 2, {"-1", "0"}, "0", "1", "-1", CALC_ERR_DOMAIN, 0},
+        {DIST_CHI_SQUARE, 2, {"2.5"}, "0", "3", "1", CALC_ERR_NOT_INTEGER, 0},
+        {DIST_F, 2, {"0", "3"}, "0", "3", "1", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 2, {"10", "2"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 2, {"10", "0.5"}, "0", "5.5", "3", CALC_ERR_NOT_INTEGER, 0},
+        {DIST_POISSON, 2, {"-1"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_GEOMETRIC, 2, {"2"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_STUDENT_T, 2, {"3"}, "0", "1", "-1", 0, 0.0},
+        {DIST_BINOMIAL, 2, {"10", "0.5"}, "0", "5", "3", 0, 0.0},
     };
     for (const CalcCase& c : cases) {
         reset_calculator_state();
