@@ -922,6 +922,29 @@ TEST_F(DistributionApp, BinomialGraphInAWideWindow) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// A peak narrower than one 3-pixel column: Binomial n = 99999, p = 0.7, P(X=70000), 70000 the
+// highest bar. The wide window's columns are sampled outwards from the highest bar, so the bar
+// at 70000 stands at the full peak: its top lies 25/45 of the peak below Ymax, the 186 rows
+// spanning 1 + 25/45 + 10/45 peaks, that is 58 rows below the plot's top (content row 3).
+TEST_F(DistributionApp, WideWindowDrawsTheHighestBar) {
+    ASSERT_TRUE(calc->type("EXE DOWN 7 0 0 0 0 EXE 9 9 9 9 9 EXE 0 . 7 EXE EXE"));
+    ASSERT_TRUE(calc->type("OPTN F5"));  // the point tail
+    png("binomial_narrow_peak_wide_window");
+    int top = -1;
+    for (int y = 48; y < 168 && top < 0; ++y) {
+        for (int x = 0; x < 384; ++x) {
+            const uint16_t p = calc->pixel(x, y + 24);
+            if (p == disp_palette_color(COLOR_BLUE)) {
+                top = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(top, 0) << "the shaded bar";
+    EXPECT_NEAR(top, 3 + 58, 2);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
 TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     ASSERT_TRUE(calc->type("DOWN DOWN EXE"));
