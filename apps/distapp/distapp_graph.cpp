@@ -578,13 +578,14 @@ void optn_menus(int type, const DistAppRecord& r, int selected) {
     (void)fkey_set_optn_menus(distapp_optn_state(type, editable));
 }
 
-// A new tail: the calculation again, the old tail back on an error. True when redrawn.
+// A new tail: the calculation again, the old tail back on an error. True when the tail key
+// asked for another tail, whether or not its calculation went through.
 bool tail_change(DistGraphRecord& record, int type, DistAppSettings& s, uint8_t tail) {
     DistAppRecord& r = s.records[type - 1];
     if (r.tail == tail) return false;
     DistAppSettings copy = s;
     copy.records[type - 1].tail = tail;
-    if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return false;
+    if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return true;
     s = copy;
     (void)distapp_graph_draw(record, type, s);
     return true;

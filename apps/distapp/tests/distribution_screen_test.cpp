@@ -945,6 +945,34 @@ TEST_F(DistributionApp, WideWindowDrawsTheHighestBar) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// A tail key moves the readout selection back to its first slot, even when the new tail's
+// calculation fails (Lower 2.5 is no count: the Input value box) and the old tail comes back.
+TEST_F(DistributionApp, TailKeySelectsTheFirstSlotEvenWhenItFails) {
+    ASSERT_TRUE(calc->type("EXE F2 DOWN 2 . 5 EXE 4 EXE UP UP UP F1 EXE"));
+    // The selected slot is drawn reversed: ink in the band of line 1 from x to x + 17.
+    const auto ink_at = [&](int x0) {
+        int n = 0;
+        for (int y = 1; y < 18; ++y) {
+            for (int x = x0; x < x0 + 18; ++x) {
+                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++n;
+            }
+        }
+        return n;
+    };
+    png("binomial_tail_first_slot");
+    const int x_slot = 24;
+    const int first = ink_at(x_slot);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_LT(ink_at(x_slot), first) << "the probability selected";
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    png("binomial_tail_change_failed");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("binomial_tail_change_failed_closed");
+    EXPECT_EQ(subname(DIST_BINOMIAL), "111") << "the old tail back";
+    EXPECT_EQ(ink_at(x_slot), first) << "x selected again";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // Poisson λ = 2, P(X≤2): bars, those up to 2 in the distribution's colour, the others black.
 TEST_F(DistributionApp, PoissonGraphShadesTheLowerBars) {
     ASSERT_TRUE(calc->type("DOWN DOWN EXE"));
