@@ -2,6 +2,7 @@
 #include "appmgr/builtin_pictures.h"
 
 #include "apps/conversion/conv_app.h"
+#include "apps/finance/fin_app.h"
 #include "sysui/capture.h"
 #include "sysui/filesel/filesel.h"
 
@@ -34,6 +35,8 @@ extern const uint8_t background_python_files[];
 extern const uint32_t background_python_files_size;
 extern const uint8_t background_conversion[];
 extern const uint32_t background_conversion_size;
+extern const uint8_t background_finance_menu[];
+extern const uint32_t background_finance_menu_size;
 extern const uint8_t background_search[];
 extern const uint32_t background_search_size;
 extern const uint8_t background_file_name[];
@@ -48,7 +51,7 @@ static_assert(BUILTIN_PICTURE_EXAM_MENU < kCount && BUILTIN_PICTURE_CAPTURE_MODE
 static_assert(BUILTIN_PICTURE_EQUATION_MENU < kCount && BUILTIN_PICTURE_SYSTEM_MENU < kCount &&
               BUILTIN_PICTURE_OS_UPDATE < kCount && BUILTIN_PICTURE_MEMORY_MENU < kCount &&
               BUILTIN_PICTURE_LINK_MENU < kCount && BUILTIN_PICTURE_LANGUAGE < kCount);
-static_assert(CONV_BACKGROUND_PICTURE < kCount);
+static_assert(CONV_BACKGROUND_PICTURE < kCount && FIN_MENU_PICTURE < kCount);
 static_assert(FILESEL_PICTURE_NOTEBOOK < kCount && FILESEL_PICTURE_PICTURES < kCount &&
               FILESEL_PICTURE_PYTHON < kCount && FILESEL_PICTURE_SEARCH < kCount &&
               FILESEL_PICTURE_FILE_NAME < kCount);
@@ -85,6 +88,7 @@ void app_builtin_pictures_install() {
     table[FILESEL_PICTURE_PYTHON] =
         background(background_python_files, background_python_files_size);
     table[CONV_BACKGROUND_PICTURE] = background(background_conversion, background_conversion_size);
+    table[FIN_MENU_PICTURE] = background(background_finance_menu, background_finance_menu_size);
     table[FILESEL_PICTURE_SEARCH] = background(background_search, background_search_size);
     table[FILESEL_PICTURE_FILE_NAME] = background(background_file_name, background_file_name_size);
     capture_set_builtin_pictures(table, kCount);

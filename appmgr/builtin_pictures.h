@@ -5,7 +5,8 @@
 // Manager's top screen (4), the Link application's Communication screen (1), the System
 // application's Language screen (5), the file lists of notebook documents, pictures and Python
 // scripts and the file screens' Search and File Name screens (FILESEL_PICTURE_*), and the
-// conversion add-in's notice (11). The pictures are drawn at build time by tools/backgen;
+// conversion add-in's notice (11) and the Financial application's menu pages
+// (FIN_MENU_PICTURE). The pictures are drawn at build time by tools/backgen;
 // numbers without a picture decode as a white area.
 // Installed once at start-up (app_install_hooks). Calculator thread only.
 #pragma once

@@ -5,7 +5,8 @@
 // The pictures are pale so that black text stays readable over them: a soft wash that fades
 // to white towards the bottom and a faint emblem on the right (brackets around a grid of dots
 // for matrices, a column of arrows for vectors, a padlock for the examination menu, a camera
-// for the capture-mode screen, a parabola and its roots for the Equation menu, a gear wheel for
+// for the capture-mode screen, a parabola and its roots for the Equation menu, coins and rising
+// bars for the Financial menu pages, a gear wheel for
 // the System application's menu, an arrow into a tray for its OS-update wait, a ruler and a
 // weight on the conversion add-in's pink, which brightens to the left). Nothing here is read
 // from any file.
@@ -249,6 +250,42 @@ Picture equation_menu_background() {
             return in_box(x, y, 244, 140, 276, 145) || in_box(x, y, 244, 152, 276, 157);
         },
         ink, 0.3);
+    return p;
+}
+
+// The Financial application's menu pages: a stack of coins beside bars that rise to the
+// right, under a line of growth.
+Picture finance_menu_background() {
+    Picture p(hex(0xE6F0DA));
+    const Rgb ink = hex(0x9DBA7F);
+    // Four bars on a base line, each taller than the one before.
+    constexpr double base = 150, bar_width = 16, gap = 8, first = 296;
+    for (int i = 0; i < 4; ++i) {
+        const double x0 = first + i * (bar_width + gap);
+        const double top = base - 22 - 18 * i;
+        p.paint([&](double x, double y) { return in_box(x, y, x0, top, x0 + bar_width, base); },
+                ink, 0.3);
+    }
+    p.paint([&](double x, double y) { return in_box(x, y, 288, base, 384 - 4, base + 2); }, ink,
+            0.4);
+    // The growth line over the bars' tops.
+    p.paint(
+        [&](double x, double y) {
+            if (x < first || x > first + 4 * (bar_width + gap) - gap) return false;
+            const double line = base - 34 - (x - first) * 0.75;
+            return std::fabs(y - line) < 1.6;
+        },
+        ink, 0.5);
+    // Three coins seen edgewise, stacked at the left of the bars.
+    for (int i = 0; i < 3; ++i) {
+        const double cy = base - 5 - 9 * i;
+        p.paint(
+            [&](double x, double y) {
+                const double dx = (x - 262) / 18, dy = (y - cy) / 5;
+                return dx * dx + dy * dy < 1 && dx * dx + dy * dy > 0.45;
+            },
+            ink, 0.5);
+    }
     return p;
 }
 
@@ -561,6 +598,7 @@ int main(int argc, char** argv) {
                     write_picture(out, "background_picture_files", picture_files_background()) &&
                     write_picture(out, "background_python_files", python_files_background()) &&
                     write_picture(out, "background_conversion", conversion_background()) &&
+                    write_picture(out, "background_finance_menu", finance_menu_background()) &&
                     write_picture(out, "background_search", search_background()) &&
                     write_picture(out, "background_file_name", file_name_background());
     return std::fclose(out) == 0 && ok ? 0 : 1;

@@ -113,7 +113,7 @@ uint16_t equa_poly_cubic(const CalcValue& a, const CalcValue& b, const CalcValue
         }
         CalcValue rr = ea::mul(ea::num(2), ea::sqrt(ea::sub(a2, ea::mul(three, b))));
         if (ea::compare(q, ea::num(0)) < 0) rr = ea::neg(rr);
-        const CalcValue two_pi = ea::text("6.28318530717958647692");
+        const CalcValue two_pi = ea::two_pi();
         for (int k = 0; k < 3; ++k) {
             const CalcValue arg =
                 ea::to_decimal(ea::div(ea::add(theta, ea::mul(ea::num(k), two_pi)), three));

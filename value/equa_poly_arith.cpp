@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/host.h"
+#include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "value/matrix/mat_access.h"
@@ -23,6 +24,14 @@ EquaPolyNumberText trace_number_text = nullptr;
 
 CalcValue num(int n) {
     return number_value_of(number_stored_from_int(n));
+}
+
+CalcValue two_pi() {
+    BcdWorkNumber w;
+    number_b_two_pi(w);
+    BcdNumber stored;
+    number_from_work(w, stored);
+    return number_value_of(stored);
 }
 
 CalcValue text(const char* t) {

@@ -13,6 +13,8 @@ namespace equa_arith {
 
 CalcValue num(int n);
 CalcValue text(const char* t);
+// 2π: the pi form while exact results are on, else its decimal value (number_b_two_pi).
+CalcValue two_pi();
 CalcValue add(const CalcValue& a, const CalcValue& b);
 CalcValue sub(const CalcValue& a, const CalcValue& b);
 CalcValue mul(const CalcValue& a, const CalcValue& b);

@@ -23,10 +23,7 @@ namespace {
 
 constexpr int kMaxIterations = 240;
 constexpr int kRestartFrom = 121;
-// Newton converges only linearly to a multiple root (by 1 − 1/m a step); ten steps leave the
-// members of a triple root too far apart for the multiplicity test, so the polish may take
-// more. A simple root still stops after two or three steps.
-constexpr int kPolishSteps = 60;
+constexpr int kPolishSteps = 10;
 constexpr int N = EQUA_POLY_MAX_DEGREE + 1;
 constexpr int kVerifyRounds = 10;
 
@@ -222,6 +219,23 @@ uint16_t equa_poly_snap_small_part(const Coefficients& p, int n, CalcValue& x, c
     return 0;
 }
 
+// B = Σ|a_k|·|x|^k, the size of the terms that Horner's rule adds up at x.
+CalcValue term_bound(const Coefficients& p, int n, const CalcValue& x) {
+    CalcValue b = ea::num(0);
+    const CalcValue ax = ea::abs(x);
+    CalcValue power = ea::num(1);
+    for (int k = 0; k <= n; ++k) {
+        b = ea::add(b, ea::mul(ea::abs(p[static_cast<size_t>(k)]), power));
+        power = ea::mul(power, ax);
+    }
+    return b;
+}
+
+// The rounding noise of P(x) by Horner's rule: 1E-14 of B.
+CalcValue horner_noise(const Coefficients& p, int n, const CalcValue& x) {
+    return ea::mul(ea::text("1E-14"), term_bound(p, n, x));
+}
+
 uint16_t equa_poly_newton_polish(const Coefficients& p, int n, CalcValue& x, const Limits& lim) {
     for (int step = 0; step < kPolishSteps; ++step) {
         if (mat_break_requested()) return CALC_ERR_BREAK;
@@ -231,6 +245,10 @@ uint16_t equa_poly_newton_polish(const Coefficients& p, int n, CalcValue& x, con
         const CalcValue aslope = ea::abs(slope);
         if (ea::error(aslope) != 0) return CALC_ERR_MATH;
         if (ea::is_zero(aslope)) return 0;
+        // Once |P(x)| is down in the rounding noise of Horner's rule, P and P' tell nothing
+        // more: near a multiple root their quotient would throw x far from the root (onto
+        // another root, or into the void).
+        if (!less(horner_noise(p, n, x), ea::abs(f))) return 0;
         const CalcValue dx = ea::div(f, slope);
         const CalcValue adx = ea::abs(dx);
         if (ea::error(adx) != 0 || ea::is_zero(adx)) return 0;
@@ -253,13 +271,7 @@ struct Found {
 int estimate_multiplicity(const Coefficients& p, int n, const CalcValue* roots, int count,
                           const CalcValue& x, const Limits& lim, CalcValue& radius,
                           uint16_t& code) {
-    CalcValue b = ea::num(0);
-    const CalcValue ax = ea::abs(x);
-    CalcValue power = ea::num(1);
-    for (int k = 0; k <= n; ++k) {
-        b = ea::add(b, ea::mul(ea::abs(p[static_cast<size_t>(k)]), power));
-        power = ea::mul(power, ax);
-    }
+    const CalcValue b = term_bound(p, n, x);
     const Coefficients t = equa_poly_taylor(p, n, x);
     int last = 1;
     for (int g = 1; g <= n; ++g) {

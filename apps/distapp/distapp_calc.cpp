@@ -6,10 +6,15 @@
 #include "base/busy.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
+#include "statlib/dist_chi_f.h"
+#include "statlib/dist_discrete.h"
 #include "statlib/dist_entries.h"
+#include "statlib/dist_t.h"
 #include "storage/stat_results.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
+#include "value/dist/dist_normal_direct.h"
+#include "value/dist/dist_records.h"
 
 namespace {
 
@@ -105,6 +110,40 @@ void tail_bounds(int type, const DistAppRecord& r, BcdNumber& lower, BcdNumber& 
     }
 }
 
+// The library's argument checks of tails 1-3, on the record with its bounds in place: they run
+// before an empty interval gives 0, so that bad parameters show their error there too.
+uint16_t normal_args(const NormalDistRecord& rec) {
+    NormalDistWork w{};
+    dist_normal_params_to_work(w, rec);
+    return dist_normal_check_args(w.sigma, w.mu);
+}
+uint16_t t_args(const TDistRecord& rec) {
+    TDistWork w{};
+    dist_t_params_to_work(w, rec);
+    return dist_t_check_args(w.df);
+}
+uint16_t chi_args(const ChiDistRecord& rec) {
+    ChiDistWork w{};
+    dist_chi_params_to_work(w, rec);
+    return dist_chi_check_args(w.df);
+}
+uint16_t f_args(const FDistRecord& rec) {
+    FDistWork w{};
+    dist_f_params_to_work(w, rec);
+    return dist_f_check_args(w.ndf, w.ddf);
+}
+uint16_t binomial_args(const BinomialDistRecord& rec) {
+    BinomialDistWork w{};
+    dist_binomial_params_to_work(w, rec);
+    return dist_binomial_check_args(w.p, w.x, w.numtrial, w.lower);
+}
+uint16_t poisson_like_args(bool poisson, const PoissonDistRecord& rec) {
+    PoissonDistWork w{};
+    dist_poisson_params_to_work(w, rec);
+    return poisson ? dist_poisson_check_args(w.x, w.lower, w.mean)
+                   : dist_geo_check_args(w.x, w.lower, w.mean);
+}
+
 uint16_t normal(const DistAppRecord& r, BcdNumber& result, ResultSet& set) {
     NormalDistRecord rec{};
     rec.sigma = r.parameters[0];
@@ -117,6 +156,7 @@ uint16_t normal(const DistAppRecord& r, BcdNumber& result, ResultSet& set) {
         return code;
     }
     tail_bounds(DIST_NORMAL, r, rec.lower, rec.upper);
+    if (const uint16_t code = normal_args(rec); code != 0) return code;
     if (gt(rec.lower, rec.upper)) {
         result = num("0");
         set_of(set, kSetKinds[0][1], {result, rec.lower, rec.upper});
@@ -139,6 +179,7 @@ uint16_t student_t(const DistAppRecord& r, BcdNumber& result, ResultSet& set) {
         return code;
     }
     tail_bounds(DIST_STUDENT_T, r, rec.lower, rec.upper);
+    if (const uint16_t code = t_args(rec); code != 0) return code;
     if (gt(rec.lower, rec.upper)) {
         result = num("0");
         set_of(set, kSetKinds[1][1], {result, rec.lower, rec.upper});
@@ -160,6 +201,7 @@ uint16_t chi_square(const DistAppRecord& r, BcdNumber& result) {
         return code;
     }
     tail_bounds(DIST_CHI_SQUARE, r, rec.lower, rec.upper);
+    if (const uint16_t code = chi_args(rec); code != 0) return code;
     if (gt(rec.lower, rec.upper) ||
         (r.tail == DIST_TAIL_UPPER && distapp_bound_class(r.data.x) == 1)) {
         result = num("0");
@@ -181,6 +223,7 @@ uint16_t f_dist(const DistAppRecord& r, BcdNumber& result) {
         return code;
     }
     tail_bounds(DIST_F, r, rec.lower, rec.upper);
+    if (const uint16_t code = f_args(rec); code != 0) return code;
     if (gt(rec.lower, rec.upper)) {
         result = num("0");
         return 0;
@@ -203,6 +246,7 @@ uint16_t binomial(const DistAppRecord& r, BcdNumber& result) {
     BcdNumber upper{};
     tail_bounds(DIST_BINOMIAL, r, rec.lower, upper);
     rec.x = upper;
+    if (const uint16_t code = binomial_args(rec); code != 0) return code;
     if (gt(rec.lower, rec.x)) {
         result = num("0");
         return 0;
@@ -226,6 +270,7 @@ uint16_t poisson_like(int type, const DistAppRecord& r, BcdNumber& result) {
     BcdNumber upper{};
     tail_bounds(type, r, rec.lower, upper);
     rec.x = upper;
+    if (const uint16_t code = poisson_like_args(poisson, rec); code != 0) return code;
     if (gt(rec.lower, rec.x)) {
         result = num("0");
         return 0;

@@ -45,6 +45,7 @@ constexpr KeyMask kFormMask = 0xF7;
 constexpr KeyMask kFormGraphMask = 0xD7;  // the SHIFT menu allowed
 constexpr int32_t kShiftGraphMenus = 5;
 constexpr int kShown = 6;
+constexpr int32_t kFormMenus = 4;
 constexpr int32_t kCell = 18;           // pixels a character
 constexpr int32_t kColonX = 7 * kCell;  // column 8
 constexpr int32_t kValueX = 8 * kCell;  // column 9
@@ -415,7 +416,8 @@ int32_t distapp_detail_screen(int type, DistAppSettings& settings) {
 
 int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int type, int& sel) {
     const FkeyScreenKeep screen_keep;
-    const FkeyMenusKept menus_kept(0, 0);
+    // The application menus 0-3, one for each kind of row the form can select.
+    const FkeyMenusKept menus_kept(0, kFormMenus - 1);
     FkeyMenu menu{};
     int answer = 0;
     while (answer == 0) {
@@ -444,7 +446,12 @@ int distapp_form(DistAppSettings& settings, int& top, const int* row_list, int t
             if (!value_row) return;
             const int edited = edit_row(settings, type, code, line, first, first_is_char);
             if (edited == DISTAPP_FORM_QUIT) answer = DISTAPP_FORM_QUIT;
-            if (edited == kEditAccepted) select_next(sel, top, count);
+            // The selection moves on through a queued DOWN, taken after the keys already
+            // waiting, as a DOWN pressed after them would be.
+            if (edited == kEditAccepted) {
+                const int32_t position = KEY_INJECT_CODE;
+                (void)key_queue_put(&position, &position, static_cast<int16_t>(KEY_CTRL_DOWN), 0);
+            }
         };
         if (is_char != 0) {
             edit(k, 1);

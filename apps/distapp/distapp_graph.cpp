@@ -319,9 +319,24 @@ void bar_at(GraphContext& ctx, const BcdNumber& x, const BcdNumber& y, bool shad
                             shaded ? colour : black, false);
 }
 
+// Where a bar of height y at x stands: its column and the row of its top.
+struct BarPoint {
+    int32_t column = -1;
+    int32_t top = -1;
+    bool operator==(const BarPoint&) const = default;
+};
+
+BarPoint bar_point(const GraphContext& ctx, const BcdNumber& x, const BcdNumber& y) {
+    BarPoint p{};
+    (void)graph_x_to_column(x, ctx.view, p.column, ctx.screen_flags);
+    (void)graph_y_to_row_wide(ctx.view, p.top, y);
+    return p;
+}
+
 // The bars of a discrete type: every integer from 0 while the window is narrow, else one
 // integer per 3-pixel column.
-int bars_draw(GraphContext& ctx, int type, const DistAppSettings& s, bool shade) {
+int bars_draw(GraphContext& ctx, int type, const DistAppSettings& s, const BcdNumber& highest,
+              bool shade) {
     const DistAppRecord& r = s.records[type - 1];
     const uint8_t colour = r.colour;
     BcdNumber bounds[2] = {};
@@ -329,27 +344,76 @@ int bars_draw(GraphContext& ctx, int type, const DistAppSettings& s, bool shade)
     const int32_t left = shade_column(ctx, bounds[0]);
     const int32_t right = shade_column(ctx, bounds[1]);
     const bool any = shade && !gnum_gt(bounds[0], bounds[1]);
-    const bool wide =
-        gnum_gt(gnum_div(gnum_sub(ctx.view.xmax, ctx.view.xmin), gnum_int(96)), gnum_int(1));
-    BcdNumber last = gnum_int(-1);
-    for (int32_t k = 0;; ++k) {
-        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
-        BcdNumber x = gnum_int(k);
-        if (wide) {
-            const int32_t column = kLeftColumn + 3 * k;
-            if (column > kRightColumn) break;
-            BcdNumber at{};
-            graph_column_to_x(at, column, ctx.view, ctx.screen_flags);
-            number_unop(x, NUMOP_ROUND_INT, at);
-            if (gnum_lt(x, gnum_int(0)) || gnum_le(x, last)) continue;
-        }
-        if (gnum_gt(x, ctx.view.xmax)) break;
-        last = x;
-        const BcdNumber y = point(s, type, x);
-        if (number_is_error(y)) continue;
+    const auto draw = [&](const BcdNumber& x, const BcdNumber& y) {
         int32_t column = 0;
         (void)graph_x_to_column(x, ctx.view, column, ctx.screen_flags);
         bar_at(ctx, x, y, any && column >= left && column <= right, colour);
+    };
+    const bool wide =
+        gnum_gt(gnum_div(gnum_sub(ctx.view.xmax, ctx.view.xmin), gnum_int(96)), gnum_int(1));
+    if (!wide) {
+        for (int32_t k = 0;; ++k) {
+            if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+            const BcdNumber x = gnum_int(k);
+            if (gnum_gt(x, ctx.view.xmax)) break;
+            const BcdNumber y = point(s, type, x);
+            if (!number_is_error(y)) draw(x, y);
+        }
+        return 0;
+    }
+    // A wide window: the columns are sampled in steps of 3 pixels outwards from the highest
+    // bar's column, so that the highest bar itself is drawn; in each column the integers under
+    // its three pixels are tried from the one nearest the highest bar until one stands elsewhere
+    // than the bar drawn last.
+    int32_t centre = kLeftColumn;
+    (void)graph_x_to_column(highest, ctx.view, centre, ctx.screen_flags);
+    centre = std::clamp(centre, kLeftColumn, kRightColumn);
+    BarPoint last{};
+    const auto column_bar = [&](int32_t column, int direction) -> int {
+        BcdNumber from{};
+        BcdNumber to{};
+        graph_column_to_x(from, column, ctx.view, ctx.screen_flags);
+        graph_column_to_x(to, column + 2, ctx.view, ctx.screen_flags);
+        BcdNumber low = int_part(from);
+        if (gnum_lt(low, from)) low = gnum_add(low, gnum_int(1));
+        const BcdNumber high = int_part(to);
+        BcdNumber candidates[8] = {};
+        int count = 0;
+        // In the highest bar's column the integers nearest it come first, on both sides.
+        BcdNumber x = direction < 0 ? high : low;
+        for (int step = 0; count < 8; ++step) {
+            if (direction == 0) {
+                const BcdNumber offset = gnum_int((step + 1) / 2);
+                x = step % 2 == 0 ? gnum_add(highest, offset) : gnum_sub(highest, offset);
+                if (step > 16) break;
+                if (gnum_lt(x, low) || gnum_gt(x, high)) continue;
+            } else if (gnum_lt(x, low) || gnum_gt(x, high)) {
+                break;
+            }
+            candidates[count++] = x;
+            if (direction != 0) x = gnum_add(x, gnum_int(direction));
+        }
+        for (int i = 0; i < count; ++i) {
+            if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+            const BcdNumber& at = candidates[i];
+            if (gnum_lt(at, gnum_int(0))) continue;
+            const BcdNumber y = point(s, type, at);
+            if (number_is_error(y)) continue;
+            const BarPoint p = bar_point(ctx, at, y);
+            if (p == last) continue;
+            draw(at, y);
+            last = p;
+            return 0;
+        }
+        return 0;
+    };
+    for (int32_t column = centre; column >= kLeftColumn; column -= 3) {
+        if (const int code = column_bar(column, column == centre ? 0 : -1)) return code;
+    }
+    // Rightwards from the highest bar, which was drawn first.
+    last = bar_point(ctx, highest, point(s, type, highest));
+    for (int32_t column = centre + 3; column <= kRightColumn; column += 3) {
+        if (const int code = column_bar(column, 1)) return code;
     }
     return 0;
 }
@@ -379,7 +443,7 @@ int distapp_graph_draw(DistGraphRecord& record, int type, const DistAppSettings&
     graph_redraw(ctx);
     busy_draw_first_frame();
     (void)busy_arm_break();
-    const int code = bars_draw(ctx, type, s, shaded);
+    const int code = bars_draw(ctx, type, s, record.highest_bar, shaded);
     graph_redraw(ctx);
     if (code != 0) {
         (void)err_raise(code);
@@ -514,13 +578,14 @@ void optn_menus(int type, const DistAppRecord& r, int selected) {
     (void)fkey_set_optn_menus(distapp_optn_state(type, editable));
 }
 
-// A new tail: the calculation again, the old tail back on an error. True when redrawn.
+// A new tail: the calculation again, the old tail back on an error. True when the tail key
+// asked for another tail, whether or not its calculation went through.
 bool tail_change(DistGraphRecord& record, int type, DistAppSettings& s, uint8_t tail) {
     DistAppRecord& r = s.records[type - 1];
     if (r.tail == tail) return false;
     DistAppSettings copy = s;
     copy.records[type - 1].tail = tail;
-    if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return false;
+    if (distapp_calc_dispatch(1, 1, 1, 0, type, copy) != 0) return true;
     s = copy;
     (void)distapp_graph_draw(record, type, s);
     return true;

@@ -3,14 +3,18 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "apps/equation/equa_app.h"
 #include "apps/equation/equa_screens.h"
+#include "base/calc_string.h"
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
+#include "eval/eval_hooks.h"
 #include "eval/format_reformat.h"
+#include "eval/value_text.h"
 #include "number/exact/exact_forms.h"
 #include "number/number_dispatch.h"
 #include "storage/matrix_items.h"
@@ -20,6 +24,7 @@
 #include "sysui/fmem_popup.h"
 #include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/menu_families.h"
 #include "sysui/message_screen.h"
 #include "sysui/setup_screen.h"
 #include "sysui/text.h"
@@ -39,6 +44,8 @@ enum : int32_t { MSG_NO_DATA = 186, MSG_DATA_EXISTS = 188 };
 constexpr KeyMask kSizeMask = 0xE7;
 constexpr KeyMask kEditorMask = 0x64;  // PRGM and the SHIFT and ALPHA menus off
 constexpr KeyMask kEditorLeftMask = 0xE3;
+constexpr int32_t kEditorOptnMenus = 1;
+constexpr int32_t kEditorVarsMenus = 2;
 
 // What differs between the two modes.
 struct CoefMode {
@@ -226,47 +233,160 @@ FkeyMenu editor_menu() {
     return menu;
 }
 
-// Edits the cursor cell on line 7: key is the first character (first_is_char) or RIGHT for
-// the cell's value as text. Answers 30029 when QUIT ended it, else 0.
+// The edit line of a cell: text line 7, 21 columns, at most 255 bytes.
+constexpr int32_t kEditY = 144;
+constexpr int32_t kEditLimit = 255;
+constexpr int32_t kEditColumn = 1;
+
+int32_t edit_line_draw(const uint8_t* buffer, int32_t scroll, int32_t cursor) {
+    return input_line_draw(0, buffer, scroll, cursor, 0, kEditColumn, kEditY, TEXT_COLUMNS, 0, 3,
+                           1);
+}
+
+// Where the edit cursor goes after evaluation stopped at byte stop: there, or one byte back
+// when stop is the second byte of a two-byte character.
+int32_t cursor_at_stop(const uint8_t* buffer, int32_t stop) {
+    int32_t at = 0;
+    while (buffer[at] != 0 && at < stop) {
+        const int32_t next =
+            at + (str_is_lead_byte(buffer[at]) != 0 && buffer[at + 1] != 0 ? 2 : 1);
+        if (next > stop) return at;
+        at = next;
+    }
+    return at;
+}
+
+// EXE on a non-empty edit line: the line evaluated as one command and written into the cursor
+// cell. True when the cell took it; false, the box shown and the cursor placed, when editing
+// goes on: at the fault of a text that does not evaluate, after the evaluated text when the
+// item cannot take the value (the typed text stays for another try).
+bool commit(Editor& e, const uint8_t* buffer, int32_t& cursor) {
+    const EquaGridView& v = e.view;
+    const uint8_t* text = buffer;
+    CalcValue value{};
+    const int ok = eval_run_command(value, &text, INPUT_RUN_NUMBER);
+    const int32_t stop = static_cast<int32_t>(text - buffer);
+    if (ok == 0) {
+        err_raise(value_error_code(value));
+        cursor = cursor_at_stop(buffer, stop);
+        return false;
+    }
+    if (!e.mode.simul && value_is_complex(value) != 0) {
+        err_raise(CALC_ERR_NOT_REAL_NUMBER);
+        cursor = cursor_at_stop(buffer, stop);
+        return false;
+    }
+    if (equa_item_result_check(item_matrix_write_element(
+            e.mode.code, static_cast<uint32_t>(v.row + 1), static_cast<uint32_t>(v.column + 1),
+            value, ITEM_MATRIX)) == 0) {
+        cursor = cursor_at_stop(buffer, stop);
+        return false;
+    }
+    return true;
+}
+
+// Edits the cursor cell on line 7 from its first key: a character (first_is_char), or F4 EDIT
+// (first_is_char 0) for the cell's value as text. Answers 30029 when QUIT ended it, else 0.
 int32_t edit_cell(Editor& e, KeyCode key, int first_is_char) {
     EquaGridView& v = e.view;
     std::array<uint8_t, 256> buffer{};
-    CalcValue value = v.cell;
     FkeyMenu empty{};
     for (auto& item : empty.items) item = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
     fkey_register_menu(1, &empty);
     fkey_push_menu(1);
     fkey_draw_bar();
     if (v.rows < 4) disp_fill_content_clipped(0, 120, 383, 143, COLOR_WHITE);
-    const uint32_t flags =
-        INPUT_CLASS_NUMBER | INPUT_EMPTY_EXE | INPUT_FMEM | (e.mode.simul ? INPUT_COMPLEX : 0);
-    const int result = input_value_line(nullptr, &key, buffer.data(), first_is_char, 1, 144, &value,
-                                        255, flags, nullptr, 1);
+    TextPrintState print{};
+    text_state_save_full(&print);
+    int32_t cursor = 0;
+    if (first_is_char != 0) {
+        cursor = input_insert_char(0, buffer.data(), kEditLimit, key);
+    } else {
+        std::array<char, VALUE_TEXT_SIZE> text{};
+        if (e.mode.simul) {
+            value_to_text(v.cell, std::span<char, VALUE_TEXT_SIZE>(text));
+        } else {
+            value_to_text_plain(v.cell, std::span<char, VALUE_TEXT_SIZE>(text));
+        }
+        for (size_t i = 0; text[i] != 0 && i < kEditLimit; ++i) {
+            buffer[i] = static_cast<uint8_t>(text[i]);
+        }
+        cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(buffer.data())));
+    }
+    int32_t scroll = edit_line_draw(buffer.data(), 0, cursor);
+    int32_t answer = 0;
+    bool stored = false;
+    KeyCode k = 0;
+    int kind = 0;
+    bool again = false;  // a key the line editor handed back, taken without waiting
+    for (;;) {
+        if (!again) kind = key_wait(&k);
+        again = false;
+        if (kind != 0) {
+            cursor = input_insert_char(cursor, buffer.data(), kEditLimit, k);
+            scroll = edit_line_draw(buffer.data(), scroll, cursor);
+            continue;
+        }
+        if (k == KEY_CTRL_XTT) {
+            cursor = input_insert_char(cursor, buffer.data(), kEditLimit, key_xthetat_char());
+            scroll = edit_line_draw(buffer.data(), scroll, cursor);
+        } else if (k == KEY_CTRL_EXE) {
+            if (buffer[0] == 0) {
+                // An empty line keeps the cell and moves on, as a committed value would.
+                if (!on_last_cell(e)) move_right(e);
+                break;
+            }
+            if (commit(e, buffer.data(), cursor)) {
+                stored = true;
+                break;
+            }
+            scroll = edit_line_draw(
+                buffer.data(), input_scroll_start(TEXT_COLUMNS, kEditColumn, buffer.data(), cursor),
+                cursor);
+        } else if (k == KEY_CTRL_EXIT || k == CODE_SOLVE) {
+            break;
+        } else if (k == KEY_CTRL_QUIT) {
+            answer = KEY_CTRL_QUIT;
+            break;
+        } else if (k == KEY_CMD_FMEM_STORE || k == KEY_CMD_FMEM_RECALL || k == KEY_CMD_FMEM_LIST) {
+            const int type = k == KEY_CMD_FMEM_STORE    ? FMEM_STORE
+                             : k == KEY_CMD_FMEM_RECALL ? FMEM_RECALL
+                                                        : FMEM_LIST;
+            const int r = popup_fmem_guarded(type, buffer.data(), &cursor, kEditLimit);
+            if (r == 0 || r == INPUT_QUIT || r == INPUT_EXIT || r == FMEM_LIST_INSERT) {
+                scroll = edit_line_draw(
+                    buffer.data(),
+                    input_scroll_start(TEXT_COLUMNS, kEditColumn, buffer.data(), cursor), cursor);
+            }
+        } else {
+            // AC, DEL, the arrows, PASTE and the CLIP selection; a key that ends a selection
+            // comes back to be taken as if it came next.
+            const int r = input_edit_key(buffer.data(), &k, &cursor, &scroll, kEditLimit,
+                                         kEditColumn, kEditY, 0, TEXT_COLUMNS, 3, 1);
+            if (r == INPUT_CONTROL_KEY || r == INPUT_CHAR_KEY) {
+                kind = r == INPUT_CHAR_KEY ? 1 : 0;
+                again = true;
+            }
+        }
+    }
+    text_state_restore(&print);
     (void)fkey_pop_menu();
-    if (result == INPUT_QUIT) return KEY_CTRL_QUIT;
-    if (result == INPUT_EMPTY) {
-        // An empty line keeps the cell and moves on, as a committed value would.
-        if (!on_last_cell(e)) move_right(e);
-        return 0;
-    }
-    if (result != INPUT_ACCEPTED) return 0;
-    if (equa_item_result_check(item_matrix_write_element(
-            e.mode.code, static_cast<uint32_t>(v.row + 1), static_cast<uint32_t>(v.column + 1),
-            value, ITEM_MATRIX)) == 0) {
-        return 0;
-    }
+    if (!stored) return answer;
     if (e.has_results) {
         delete_results(e.mode);
         e.has_results = false;
     }
     if (!on_last_cell(e)) move_right(e);
-    return 0;
+    return answer;
 }
 
 int32_t editor(const CoefMode& mode, int& size) {
     const KeyMask saved_mask = key_mask;
     number_update_exact_flag();
     key_mask = kEditorMask;
+    // OPTN and VARS give their commands to the cells (the format commands among them).
+    (void)fkey_set_optn_menus(kEditorOptnMenus);
+    (void)fkey_set_vars_menus(kEditorVarsMenus);
     const FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     const FkeyMenu menu = editor_menu();
     fkey_register_menu(0, &menu);

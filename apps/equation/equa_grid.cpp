@@ -77,11 +77,13 @@ void coef_cell_draw(const CalcValue& value, int32_t screen_row, int32_t screen_c
                cursor ? COLOR_BLACK : COLOR_WHITE);
 }
 
-void bracket(int32_t x_line, int32_t x_serif, int32_t top, int32_t bottom, bool open_top,
-             bool open_bottom) {
+// A bracket's line from top to bottom, with serifs toward x_serif at serif_top and
+// serif_bottom unless that end is open.
+void bracket(int32_t x_line, int32_t x_serif, int32_t top, int32_t bottom, int32_t serif_top,
+             int32_t serif_bottom, bool open_top, bool open_bottom) {
     disp_line_solid(x_line, top, x_line, bottom, COLOR_BLACK);
-    if (!open_top) disp_line_solid(x_line, top, x_serif, top, COLOR_BLACK);
-    if (!open_bottom) disp_line_solid(x_line, bottom, x_serif, bottom, COLOR_BLACK);
+    if (!open_top) disp_line_solid(x_line, serif_top, x_serif, serif_top, COLOR_BLACK);
+    if (!open_bottom) disp_line_solid(x_line, serif_bottom, x_serif, serif_bottom, COLOR_BLACK);
 }
 
 }  // namespace
@@ -168,8 +170,10 @@ int equa_grid_read(int code, EquaCellCache& cache, int first_row, int first_colu
 namespace {
 
 // Brackets around the visible block of a coefficient grid, open toward rows and columns outside
-// the window, and the arrows over the columns outside it (from 4 columns on).
-void block_brackets(int rows, int columns, int first_row, int first_column, int last_screen_row) {
+// the window (the polynomial's left bracket never opens), and the arrows over the columns
+// outside it (from 4 columns on).
+void block_brackets(int rows, int columns, int first_row, int first_column, int last_screen_row,
+                    bool left_opens) {
     const int last_screen_column = std::min(columns, 4) - 1;
     const int32_t bottom = kRowPitch * last_screen_row + 66;
     const bool more_above = first_row > 0;
@@ -179,10 +183,11 @@ void block_brackets(int rows, int columns, int first_row, int first_column, int 
     // The right bracket hugs the last visible cell: x 291-297 for three columns, 375-381 for
     // four.
     const int32_t right_x = kCellX + kCellPitch * last_screen_column + 72 + 3;
-    const int32_t top = kGridY + (more_above ? -6 : 0);
-    bracket(39, more_left ? 39 : 45, top, bottom, more_above, more_below);
-    bracket(right_x + 3, more_right ? right_x + 3 : right_x - 3, top, bottom, more_above,
+    const int32_t top = kGridY;
+    bracket(39, more_left && left_opens ? 39 : 45, top, bottom, top, bottom, more_above,
             more_below);
+    bracket(right_x + 3, more_right ? right_x + 3 : right_x - 3, top, bottom, top, bottom,
+            more_above, more_below);
     if (columns >= 4) {
         const uint8_t left_arrow[3] = {0xE6, 0x90, 0};
         const uint8_t right_arrow[3] = {0xE6, 0x91, 0};
@@ -197,7 +202,7 @@ void block_brackets(int rows, int columns, int first_row, int first_column, int 
 }  // namespace
 
 void equa_poly_brackets(int columns, int first_column) {
-    block_brackets(1, columns, 0, first_column, 0);
+    block_brackets(1, columns, 0, first_column, 0, false);
 }
 
 void equa_simul_brackets(int size, int last_screen_row, int previous_row, int first_row,
@@ -205,7 +210,7 @@ void equa_simul_brackets(int size, int last_screen_row, int previous_row, int fi
     // The screen is cleared before every redraw, so the bottom serif of a shorter window (the
     // previous row's line) is gone already.
     (void)previous_row;
-    block_brackets(size, size + 1, first_row, first_column, last_screen_row);
+    block_brackets(size, size + 1, first_row, first_column, last_screen_row, true);
 }
 
 int equa_draw_cell_value(int32_t key, const CalcValue& value, int code, int rows,
@@ -312,8 +317,10 @@ void equa_result_brackets(int complex, int rows, int last_screen_row, int first_
     const int32_t right = complex != 0 ? 225 : 129;
     const bool open_top = first_row != 0;
     const bool last_visible = first_row + last_screen_row + 1 >= rows;
-    const int32_t top = open_top ? 24 : kResultY - 3;
+    // The lines reach 3 pixels below the bottom serifs, to the foot of the last row's cell.
+    const int32_t top = open_top ? 24 : kResultY;
     const int32_t bottom = kRowPitch * last_screen_row + 45;
-    bracket(39, 45, top, bottom, open_top, !last_visible);
-    bracket(right, right - 6, top, bottom, open_top, !last_visible);
+    const int32_t serif_bottom = kRowPitch * last_screen_row + 42;
+    bracket(39, 45, top, bottom, kResultY, serif_bottom, open_top, !last_visible);
+    bracket(right, right - 6, top, bottom, kResultY, serif_bottom, open_top, !last_visible);
 }

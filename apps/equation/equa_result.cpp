@@ -44,11 +44,13 @@ uint16_t rgb(int code) {
     return disp_palette_color(code);
 }
 
-// The REPEAT menu for the length of a result screen; the key mask and menus come back after.
+// The REPEAT menu for the length of a result screen; the key mask, menu 0 and the menu
+// families come back after. The solutions' screen offers COPY alone in its CLIP menu.
 class ResultMenu {
   public:
-    ResultMenu() {
+    explicit ResultMenu(bool clip_copy) {
         key_mask = kResultMask;
+        if (clip_copy) fkey_build_family(FKEY_FAMILY_CLIP, kClipCopyOnly);
         menu_.items[0] = {kLabelRepeat, FKEY_KIND_CONTROL, kCodeRepeat};
         for (int i = 1; i < FKEY_SLOTS; ++i) {
             menu_.items[i] = {FKEY_LABEL_EMPTY, FKEY_KIND_CONTROL, 0};
@@ -61,7 +63,9 @@ class ResultMenu {
     ResultMenu& operator=(const ResultMenu&) = delete;
 
   private:
-    const FkeyScreenKeep keep_{0, 0};
+    static constexpr int32_t kClipCopyOnly = 2;
+    const FkeyScreenKeep keep_;  // the key mask
+    const FkeyMenusKept menus_{0, 0};
     FkeyMenu menu_{};
 };
 
@@ -219,7 +223,7 @@ int32_t no_solution_loop() {
 }  // namespace
 
 int32_t equa_simul_result_screen(int n) {
-    const ResultMenu menu;
+    const ResultMenu menu(true);
     int columns = 0;
     const uint16_t code = equa_simul_solve(n, columns);
     if (code == CALC_ERR_NO_SOLUTION) return no_solution_loop();
@@ -234,7 +238,7 @@ int32_t equa_simul_result_screen(int n) {
 }
 
 int32_t equa_poly_result_screen(int degree) {
-    const ResultMenu menu;
+    const ResultMenu menu(false);
     const uint16_t code = equa_poly_solve(degree, value_to_text_plain);
     if (code != 0) {
         err_raise(code);

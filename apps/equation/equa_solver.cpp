@@ -15,6 +15,7 @@
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
+#include "engines/flist/gfunc_edit.h"
 #include "eval/calculus/solve.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
@@ -598,6 +599,17 @@ int32_t equa_solver_solve_screen(SolverList& s) {
             }
             if (k == KEY_CTRL_RIGHT) ++scroll.sideways;
             if (k == KEY_CTRL_LEFT && scroll.sideways > 0) --scroll.sideways;
+            if (k == KEY_CTRL_SETUP) {
+                // As on the list: a switch of the Input/Output setting ends the screens, and
+                // the equation opens in the other form.
+                const uint8_t linear = system_state.linear_input;
+                int changed = 0;
+                (void)setup_app_screen(EQUA_FOLDER, &changed);
+                if (system_state.linear_input != linear) {
+                    answer = kSetupSwitched;
+                    break;
+                }
+            }
             if (k == 1 || k == KEY_CTRL_EXIT) break;
             if (k == KEY_CTRL_QUIT) {
                 answer = KEY_CTRL_QUIT;
@@ -674,6 +686,8 @@ void function_row_text(const FunctionRow& row, bool natural, uint8_t* out) {
 // parametric one. EXE makes the row's expression the equation; EXIT leaves it as it was.
 // Answers 30029 for QUIT, 30037 when SETUP switched the Input/Output setting, else 0.
 int32_t equa_solver_pick_function(SolverList& s) {
+    // The stored functions in the current input form, as the Graph application keeps them.
+    gfunc_convert_all(s.natural ? 1 : 0);
     std::array<FunctionRow, 2 * GFUNC_COUNT> rows{};
     int count = 0;
     for (int n = 1; n <= GFUNC_COUNT; ++n) {
@@ -781,10 +795,9 @@ int32_t list_screen(bool natural) {
         return s.natural ? equa_solver_edit_equation(s, key, first_is_char)
                          : edit_equation_line(s, key, first_is_char);
     };
-    if (const uint16_t code = rebuild(s); code != 0) {
-        // An equation the Solver cannot take: shown, and opened for editing at once unless a
-        // CLIP selection is under way.
-        err_raise(code);
+    if (rebuild(s) != 0) {
+        // An equation the Solver cannot take opens for editing at once, unless a CLIP
+        // selection is under way; its error shows when it is stored again.
         if (system_state.shift_state != KEY_STATE_CLIP) {
             list_draw(s);
             if (const int32_t back = edit_row0(KEY_CTRL_RIGHT, 0); back == KEY_CTRL_QUIT) {

@@ -13,6 +13,7 @@
 #include "storage/fin_mem.h"
 #include "storage/graph/graph_work.h"
 #include "storage/matrix_items.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -50,17 +51,19 @@ FkeyMenu page_menu(const PageEntry* entries) {
     return menu;
 }
 
+// The page over the application's background picture: the entries are drawn without a box, so
+// the picture shows around their letters.
 void draw_page(int32_t title, const PageEntry* entries) {
-    disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(FIN_MENU_PICTURE, 1);
     fin_draw_title(title);
     for (int i = 0; i < FKEY_SLOTS; ++i) {
         const int32_t line = FIN_FIRST_LINE + i;
         const int32_t y = TEXT_CELL_HEIGHT * (line - 1);
         if (entries[i].message == 0) continue;
         const uint8_t key[4] = {'F', static_cast<uint8_t>('1' + i), ':', 0};
-        text_locate(0, line - 1);  // the text grid counts from 0
-        text_print_black(key);
-        text_draw_msg(-1, entries[i].message, 54, y, 0, COLOR_BLACK);
+        (void)text_draw(0, y, key, TEXT_TRANSPARENT, -1, disp_palette_color(COLOR_BLACK),
+                        disp_palette_color(COLOR_WHITE), 1);
+        text_draw_msg(-1, entries[i].message, 54, y, TEXT_TRANSPARENT, COLOR_BLACK);
     }
 }
 
@@ -184,6 +187,8 @@ void fin_app_entry(int mode, uint16_t option) {
         status_clear_text(1);
         status_set_indicators(kIndicators);
         status_dirty = 1;
+        // The page is a full-colour screen from its first key wait.
+        status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
         if (page == 2) {
             fin_page2_loop(page);
         } else {

@@ -30,6 +30,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_vwin.h"
 #include "sysui/color_popup.h"
+#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
 #include "sysui/key_wait.h"
@@ -80,7 +81,10 @@ struct TracePoint {
     BcdNumber value3;
 };
 
-// What a graph draws. Each routine answers 0 or an error code.
+// What a drawing answers when it has shown its own error box: the graph ends at once with 0.
+constexpr int kEndedAfterBox = -1;
+
+// What a graph draws. Each routine answers 0, an error code, or kEndedAfterBox.
 class GraphKind {
   public:
     virtual ~GraphKind() = default;
@@ -312,7 +316,7 @@ int run_graph(GraphKind& kind, FinScreenState& state) {
     }
     fkey_set_bar_hidden(0);
     fkey_close_level();
-    return result;
+    return result == kEndedAfterBox ? 0 : result;
 }
 
 // ---- Simple Interest -------------------------------------------------------------------------
@@ -468,7 +472,13 @@ class AmortGraph : public GraphKind {
         TvmContext tvm{};
         tvm.code = FIN_CODE_AMORT_GRAPH;
         BcdNumber out{};
-        return fin_amort_calc(&plotter, record_, out, tvm);
+        const uint16_t r = fin_amort_calc(&plotter, record_, out, tvm);
+        if (r == 0) return 0;
+        // The pass's error (a point outside the view, a break) is shown over the graph drawn so
+        // far, and the graph ends there: the result screen has nothing more to report.
+        compose();
+        err_raise(r);
+        return kEndedAfterBox;
     }
     bool axis() override { return false; }
     int indicator() override { return 3; }

@@ -8,7 +8,9 @@
 // and QUIT leave.
 //
 // Answers 0 or an error code for the result screen's box; state.key holds KEY_CTRL_QUIT when
-// the graph was left with QUIT. Calculator thread only.
+// the graph was left with QUIT. The amortization graph shows the error of its payment pass (a
+// point outside the view, a break) itself, over the graph drawn so far, and answers 0.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>

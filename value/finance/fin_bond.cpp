@@ -97,8 +97,8 @@ uint16_t periods_365(const FinMem& record, FinBondPeriods& out, const FinCouponS
 bool on_grid(const FinMem& record) {
     if (record.d1_day != record.d2_day) return false;
     if (record.d1_month == record.d2_month) return true;
-    return semi_annual(record) && (record.d1_month - record.d2_month == 6 ||
-                                   record.d2_month - record.d1_month == 6);
+    return semi_annual(record) &&
+           (record.d1_month - record.d2_month == 6 || record.d2_month - record.d1_month == 6);
 }
 
 void periods_360(const FinMem& record, FinBondPeriods& out) {
@@ -107,6 +107,8 @@ void periods_360(const FinMem& record, FinBondPeriods& out) {
     out.a = coupon_date ? 0 : fin_value_to_int(fin_days_between(previous, fin_record_d1(record)));
     out.d = semi_annual(record) ? 180 : 360;
     out.b = out.d - out.a;
+    // Counted from the grid date before d1 even when d1 is a coupon date itself, then one less:
+    // the coupon on d1 is not counted, those after it are, as on the actual calendar.
     int32_t n = record.d2_year - previous.year;
     if (semi_annual(record)) {
         n *= 2;
@@ -207,8 +209,7 @@ uint16_t fin_bond_periods(const FinMem& record, FinBondPeriods& out, const FinCo
     return 0;
 }
 
-uint16_t fin_bond_price(BcdNumber& cst, const FinMem& record, BcdNumber& prc,
-                        BcdNumber& interest) {
+uint16_t fin_bond_price(BcdNumber& cst, const FinMem& record, BcdNumber& prc, BcdNumber& interest) {
     if (gnum_is_negative(record.rdv) || gnum_is_negative(record.cpn)) return CALC_ERR_DOMAIN;
     FinBondPeriods p{};
     if (const uint16_t code = fin_bond_periods(record, p, nullptr); code != 0) return code;
@@ -240,8 +241,7 @@ uint16_t fin_bond_yield(const FinMem& record, BcdNumber& yld) {
     };
     if (gnum_is_negative(record.cpn) || gnum_is_negative(record.rdv)) return fail(CALC_ERR_DOMAIN);
     if (gnum_gt(record.prc, num(0))) return fail(CALC_ERR_DOMAIN);
-    if (gnum_is_zero(record.cpn) &&
-        !(gnum_gt(record.rdv, num(0)) && gnum_lt(record.prc, num(0)))) {
+    if (gnum_is_zero(record.cpn) && !(gnum_gt(record.rdv, num(0)) && gnum_lt(record.prc, num(0)))) {
         return fail(CALC_ERR_DOMAIN);
     }
     FinBondPeriods p{};
@@ -251,8 +251,7 @@ uint16_t fin_bond_yield(const FinMem& record, BcdNumber& yld) {
     const int32_t m = coupons_a_year(record);
     if (p.n == 1) {
         const BcdNumber paid = gnum_add(gnum_negate(record.prc), t.accrued);
-        const BcdNumber gain =
-            gnum_div(gnum_sub(gnum_add(record.rdv, t.coupon), paid), paid);
+        const BcdNumber gain = gnum_div(gnum_sub(gnum_add(record.rdv, t.coupon), paid), paid);
         yld = gnum_mul(gnum_mul(gain, num(100 * m)), gnum_div(num(p.d), num(p.b)));
         return fnum_is_error(yld) ? fail(CALC_ERR_INVALID_SETTING) : uint16_t{0};
     }

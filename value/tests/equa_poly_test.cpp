@@ -123,6 +123,18 @@ TEST_F(EquaPoly, StatedCases) {
         {{"2", "-1", "0"}, 0, 0, {{0.5, 0, 1}, {0, 0, 1}}},
         {{"1", "-3", "3", "-1"}, 0, 0, {{1, 0, 3}}},
         {{"1", "-2", "1", "0", "0", "0", "0"}, 0, 0, {{1, 0, 2}, {0, 0, 4}}},
+        // A triple root beside other roots: near it P and P' are rounding noise, which must not
+        // throw the polish off (x(x − 1)²(x − 2)³, (x − 2)³(x − 3)(x − 1)(x + 2),
+        // x(x − 2)³(x − 3)(x + 1)).
+        {{"1", "-8", "25", "-38", "28", "-8", "0"}, 0, 0, {{2, 0, 3}, {1, 0, 2}, {0, 0, 1}}},
+        {{"1", "-8", "19", "4", "-80", "112", "-48"},
+         0,
+         0,
+         {{3, 0, 1}, {2, 0, 3}, {1, 0, 1}, {-2, 0, 1}}},
+        {{"1", "-8", "21", "-14", "-20", "24", "0"},
+         0,
+         0,
+         {{3, 0, 1}, {2, 0, 3}, {0, 0, 1}, {-1, 0, 1}}},
     };
     for (const Case& c : cases) {
         const std::string name = "degree " + std::to_string(c.coefficients.size() - 1) + " " +
@@ -296,6 +308,33 @@ TEST_F(EquaPoly, RandomPolynomialsWithKnownRoots) {
             EXPECT_TRUE(near(got[i].re, expected[i].re) && near(got[i].im, expected[i].im) &&
                         got[i].mult == expected[i].mult)
                 << name << " root " << i << ": " << describe(got);
+        }
+    }
+}
+
+}  // namespace
+namespace {
+
+// Three real roots come from the cosines of (θ + 2πk)/3: with 2π the number core's own constant,
+// an integer root of such a cubic comes out whole in both Input/Output settings
+// ((x − 1)(x² + 9x + 1), (x − 1)(x² + 10x + 5), (x − 1)(x² + 10x + 3)).
+TEST_F(EquaPoly, IntegerRootOfTheTrigonometricCubicIsWhole) {
+    const std::vector<std::vector<std::string>> cubics = {
+        {"1", "8", "-8", "-1"}, {"1", "9", "-5", "-5"}, {"1", "9", "-7", "-3"}};
+    for (const uint8_t linear : {0, 1}) {
+        for (const auto& cubic : cubics) {
+            system_state.linear_input = linear;
+            store_coefficients(cubic);
+            ASSERT_EQ(equa_poly_solve(3, valuetest::plain_text), 0);
+            uint16_t rows = 0;
+            uint16_t columns = 0;
+            ASSERT_EQ(item_matrix_dims(ITEM_MATRIX_POLYRSLT, rows, columns, ITEM_MATRIX), 0);
+            ASSERT_EQ(rows, 3);
+            CalcValue largest{};
+            ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_POLYRSLT, largest, 1, 1, ITEM_MATRIX),
+                      0);
+            EXPECT_TRUE(valuetest::same_number(largest, valuetest::val("1")))
+                << cubic[1] << " " << cubic[2] << " " << cubic[3] << " linear " << int{linear};
         }
     }
 }

@@ -17,6 +17,8 @@
 #include "apps/distapp/distapp_pictures.h"
 #include "apps/distapp/distapp_settings.h"
 #include "base/display.h"
+#include "base/key_codes.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "number/number_utils.h"
@@ -202,6 +204,16 @@ TEST(DistributionCalculations, TheStatedCasesAndIndependentResults) {
         {DIST_HYPERGEOMETRIC, 1, {"5", "4", "10"}, "2", "0", "0", 0, 0.7380952380952381},
         {DIST_HYPERGEOMETRIC, 1, {"12", "4", "10"}, "2", "0", "0", CALC_ERR_WRONG_ARGUMENT_SIZE, 0},
         {DIST_CHI_SQUARE, 3, {"3"}, "9.99E99", "0", "0", 0, 0.0},
+        // The parameters are checked before an empty interval gives 0.
+        {DIST_NORMAL, 2, {"-1", "0"}, "0", "1", "-1", CALC_ERR_DOMAIN, 0},
+        {DIST_CHI_SQUARE, 2, {"2.5"}, "0", "3", "1", CALC_ERR_NOT_INTEGER, 0},
+        {DIST_F, 2, {"0", "3"}, "0", "3", "1", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 2, {"10", "2"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_BINOMIAL, 2, {"10", "0.5"}, "0", "5.5", "3", CALC_ERR_NOT_INTEGER, 0},
+        {DIST_POISSON, 2, {"-1"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_GEOMETRIC, 2, {"2"}, "0", "5", "3", CALC_ERR_DOMAIN, 0},
+        {DIST_STUDENT_T, 2, {"3"}, "0", "1", "-1", 0, 0.0},
+        {DIST_BINOMIAL, 2, {"10", "0.5"}, "0", "5", "3", 0, 0.0},
     };
     for (const CalcCase& c : cases) {
         reset_calculator_state();
@@ -579,6 +591,47 @@ TEST_F(DistributionApp, TailRowShowsItsPicture) {
     EXPECT_GT(count(blue, kPicX + 22, kPicX + 35), 20);
 }
 
+// After an accepted entry the selection moves on through a queued DOWN, which comes after the
+// keys already waiting: a "7" typed ahead of it edits the same row again (Normal: Tail, x, σ).
+TEST_F(DistributionApp, AcceptedEntryMovesOnThroughAQueuedDown) {
+    ASSERT_TRUE(calc->type("DOWN EXE DOWN 5"));
+    key_queue_post_work([] {
+        const int32_t code = KEY_INJECT_CODE;
+        const int32_t character = KEY_INJECT_CHAR;
+        (void)key_queue_put(&code, &code, static_cast<int16_t>(KEY_CTRL_EXE), 0);
+        (void)key_queue_put(&character, &character, '7', 0);
+    });
+    ASSERT_TRUE(calc->wait_idle());
+    png("normal_form_typed_ahead");
+    ASSERT_TRUE(calc->type("EXE"));
+    png("normal_form_after_queued_down");
+    CalcValue v{};
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 3), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 7.0) << "x";
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 1), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 1.0) << "σ as it was";
+    // The last DOWN moved the selection on to σ: a typed "2" goes there.
+    ASSERT_TRUE(calc->type("2 EXE"));
+    ASSERT_EQ(item_list_read_pair(v, ITEM_LIST_CODE_DIST, DIST_NORMAL, 1), 0);
+    EXPECT_EQ(valuetest::to_double(value_real_part(v)), 2.0) << "σ";
+}
+
+// The form gives the application menus 0-3 back as it found them, whatever a screen inside it
+// left in them.
+TEST_F(DistributionApp, FormKeepsTheApplicationMenusZeroToThree) {
+    static FkeyMenu found{};
+    static FkeyMenu left_inside{};
+    key_queue_post_work([] { fkey_register_menu(3, &found); });
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("DOWN EXE"));
+    key_queue_post_work([] { fkey_register_menu(3, &left_inside); });
+    ASSERT_TRUE(calc->wait_idle());
+    ASSERT_TRUE(calc->type("EXIT"));
+    const FkeyMenu* now = nullptr;
+    fkey_save_app_menus(3, 3, &now);
+    EXPECT_EQ(now, &found);
+}
+
 // The Execute row, selected, is reversed across the whole width: white letters on a black row.
 TEST_F(DistributionApp, SelectedExecuteRowShowsItsWord) {
     ASSERT_TRUE(calc->type("DOWN EXE DOWN DOWN DOWN DOWN"));  // Normal: Tail, x, σ, μ, Execute
@@ -866,6 +919,57 @@ TEST_F(DistributionApp, BinomialGraphInAWideWindow) {
     EXPECT_GT(colour_in(COLOR_BLUE, 48, 170), 30);
     // The parameters' line holds its labels whole: ink from "Numtrial=1000" to "p=0.5".
     EXPECT_GT(colour_in(COLOR_BLACK, 24, 40), 200);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// A peak narrower than one 3-pixel column: Binomial n = 99999, p = 0.7, P(X=70000), 70000 the
+// highest bar. The wide window's columns are sampled outwards from the highest bar, so the bar
+// at 70000 stands at the full peak: its top lies 25/45 of the peak below Ymax, the 186 rows
+// spanning 1 + 25/45 + 10/45 peaks, that is 58 rows below the plot's top (content row 3).
+TEST_F(DistributionApp, WideWindowDrawsTheHighestBar) {
+    ASSERT_TRUE(calc->type("EXE DOWN 7 0 0 0 0 EXE 9 9 9 9 9 EXE 0 . 7 EXE EXE"));
+    ASSERT_TRUE(calc->type("OPTN F5"));  // the point tail
+    png("binomial_narrow_peak_wide_window");
+    int top = -1;
+    for (int y = 48; y < 168 && top < 0; ++y) {
+        for (int x = 0; x < 384; ++x) {
+            const uint16_t p = calc->pixel(x, y + 24);
+            if (p == disp_palette_color(COLOR_BLUE)) {
+                top = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(top, 0) << "the shaded bar";
+    EXPECT_NEAR(top, 3 + 58, 2);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// A tail key moves the readout selection back to its first slot, even when the new tail's
+// calculation fails (Lower 2.5 is no count: the Input value box) and the old tail comes back.
+TEST_F(DistributionApp, TailKeySelectsTheFirstSlotEvenWhenItFails) {
+    ASSERT_TRUE(calc->type("EXE F2 DOWN 2 . 5 EXE 4 EXE UP UP UP F1 EXE"));
+    // The selected slot is drawn reversed: ink in the band of line 1 from x to x + 17.
+    const auto ink_at = [&](int x0) {
+        int n = 0;
+        for (int y = 1; y < 18; ++y) {
+            for (int x = x0; x < x0 + 18; ++x) {
+                if (calc->pixel(x, y + 24) == disp_palette_color(COLOR_BLACK)) ++n;
+            }
+        }
+        return n;
+    };
+    png("binomial_tail_first_slot");
+    const int x_slot = 24;
+    const int first = ink_at(x_slot);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    EXPECT_LT(ink_at(x_slot), first) << "the probability selected";
+    ASSERT_TRUE(calc->type("OPTN F3"));
+    png("binomial_tail_change_failed");
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("binomial_tail_change_failed_closed");
+    EXPECT_EQ(subname(DIST_BINOMIAL), "111") << "the old tail back";
+    EXPECT_EQ(ink_at(x_slot), first) << "x selected again";
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 

@@ -188,4 +188,73 @@ TEST(EquationFrame, ClearRowsCutsAndOrdersItsRows) {
     }
 }
 
+// The brackets of the grids, pixel by pixel (content coordinates): a serif is there or, where
+// the bracket is open, not; the vertical lines start and end where the grid's rows do.
+TEST(EquationGrid, BracketShapes) {
+    reset_calculator_state();
+    const auto black = [](int32_t x, int32_t y) {
+        return disp_vram_get(x, y + 24) == disp_palette_color(COLOR_BLACK);
+    };
+    const auto cleared = [] { disp_fill_content_clipped(0, 0, 383, 191, COLOR_WHITE); };
+    struct Point {
+        int32_t x, y;
+        bool ink;
+    };
+    const auto check = [&](const char* what, std::initializer_list<Point> points) {
+        for (const Point& p : points) {
+            EXPECT_EQ(black(p.x, p.y), p.ink) << what << " at " << p.x << "," << p.y;
+        }
+    };
+    // Results, three rows of three (0: last screen row 2): lines y 30..93, top serifs at y 30,
+    // bottom serifs at y 90.
+    cleared();
+    equa_result_brackets(0, 3, 2, 0);
+    check("result", {{39, 29, false},
+                     {39, 30, true},
+                     {45, 30, true},
+                     {39, 93, true},
+                     {39, 94, false},
+                     {45, 90, true},
+                     {45, 93, false},
+                     {129, 30, true},
+                     {123, 30, true},
+                     {123, 90, true},
+                     {129, 93, true}});
+    // Results scrolled down, more below: from y 24 without serifs, no bottom serifs.
+    cleared();
+    equa_result_brackets(1, 6, 2, 1);
+    check("result scrolled", {{39, 24, true},
+                              {45, 24, false},
+                              {45, 30, false},
+                              {45, 90, false},
+                              {225, 24, true},
+                              {219, 90, false},
+                              {39, 93, true}});
+    // Three unknowns, rows below and above the window: the lines keep y 54..114 (last screen
+    // row 2), the serifs are gone on both ends.
+    cleared();
+    equa_simul_brackets(5, 2, 0, 1, 0);
+    check("simul", {{39, 53, false},
+                    {39, 54, true},
+                    {45, 54, false},
+                    {39, 114, true},
+                    {45, 114, false},
+                    {381, 54, true},
+                    {375, 54, false}});
+    // Seven polynomial coefficients with the window at the end: the left bracket keeps its
+    // serifs, the right one too; at the start the right one is open.
+    cleared();
+    equa_poly_brackets(7, 3);
+    check("poly at the end", {{39, 54, true},
+                              {45, 54, true},
+                              {45, 66, true},
+                              {381, 54, true},
+                              {375, 54, true},
+                              {375, 66, true}});
+    cleared();
+    equa_poly_brackets(7, 1);
+    check("poly in the middle",
+          {{45, 54, true}, {45, 66, true}, {375, 54, false}, {375, 66, false}, {381, 60, true}});
+}
+
 }  // namespace

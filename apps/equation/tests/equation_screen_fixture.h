@@ -35,6 +35,7 @@
 #include "storage/text_items.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/fkey_menu.h"
 #include "sysui/fmem_popup.h"
 #include "sysui/messages.h"
 #include "sysui/status_bar.h"

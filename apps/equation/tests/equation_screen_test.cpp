@@ -6,6 +6,8 @@
 
 #include "apps/equation/tests/equation_screen_fixture.h"
 
+#include <functional>
+
 namespace {
 
 TEST_F(EquationApp, TopMenuAndAThreeByThreeSystem) {
@@ -100,6 +102,20 @@ TEST_F(EquationApp, SingularSystems) {
     png("general_solution_y");
     ASSERT_TRUE(calc->type("SHIFT 8 F1"));
     EXPECT_EQ(clip_text(), "Y=Y");
+}
+
+// The result screen turns the CLIP menu to its COPY-only form, whatever the caller had, and
+// gives the caller's form back when it ends.
+TEST_F(EquationApp, GeneralSolutionClipMenuOffersCopyOnly) {
+    fkey_build_family(FKEY_FAMILY_CLIP, 1);  // COPY and CUT
+    ASSERT_TRUE(calc->type("F1 F1 1 EXE 1 EXE 1 EXE 2 EXE 2 EXE 2 EXE F1"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 2);
+    ASSERT_TRUE(calc->type("SHIFT 8"));
+    png("general_solution_clip_menu");
+    EXPECT_GT(ink_in(2, 61, FKEY_BAR_CONTENT_Y, FKEY_BAR_CONTENT_Y + 23), 20) << "COPY";
+    EXPECT_EQ(ink_in(66, 125, FKEY_BAR_CONTENT_Y, FKEY_BAR_CONTENT_Y + 23), 0) << "no CUT";
+    ASSERT_TRUE(calc->type("F1 EXIT"));
+    EXPECT_EQ(fkey_family_word(FKEY_FAMILY_CLIP), 1);
 }
 
 // A dependent 3 × 3 system whose general solution holds fractions: x + y + z = 1,
@@ -356,6 +372,100 @@ TEST_F(EquationApp, FunctionMemoryOnACoefficient) {
     png("fmem_recalled");
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_TRUE(elements_are(ITEM_MATRIX_POLYCOEF, {"5", "6", "0"}));
+}
+
+inline bool typed_char(HeadlessCalculator& calc, int16_t code) {
+    EXPECT_EQ(key_queue_host_put(KEY_INJECT_CHAR, KEY_INJECT_CHAR, code), 1);
+    return calc.wait_idle();
+}
+
+// A coefficient that main memory cannot take shows the Memory box and leaves the typed text on
+// the edit line: with room made, EXE stores it. (1 + 2i grows SIMLCOEF by its imaginary half.)
+TEST_F(EquationApp, CoefficientThatFindsNoRoomStaysOnTheEditLine) {
+    ASSERT_TRUE(calc->type("F1 F1 1 +"));
+    fill_main_memory();
+    ASSERT_TRUE(calc->type("2"));
+    ASSERT_TRUE(typed_char(*calc, 0x7F50));  // i
+    ASSERT_TRUE(calc->type("EXE"));
+    png("coefficient_no_room");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_MEMORY));
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("coefficient_no_room_still_edited");
+    ASSERT_EQ(mcs_clear_folder("@APLWORK"), MCS_OK);
+    ASSERT_TRUE(calc->type("EXE"));
+    CalcValue v{};
+    ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_SIMLCOEF, v, 1, 1, ITEM_MATRIX), 0);
+    EXPECT_TRUE(valuetest::same_number(v, valuetest::val("1+2i")));
+}
+
+// The edit line of a coefficient takes every character and the keys of the line editor: Ans,
+// the clipboard (PASTE), and the function-memory token of the list's F3 from the grid.
+TEST_F(EquationApp, CoefficientEditLineTakesAnyCommand) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessCalculator&)> keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ans",
+         [](HeadlessCalculator& c) {
+             ASSERT_TRUE(typed_char(c, 0xC0));
+             ASSERT_TRUE(c.type("+ 1 EXE"));
+         },
+         "8"},
+        {"paste",
+         [](HeadlessCalculator& c) {
+             ASSERT_TRUE(c.type("3"));
+             ASSERT_TRUE(command(c, KEY_CTRL_PASTE));
+             ASSERT_TRUE(c.type("EXE"));
+         },
+         "312"},
+        {"function_memory_list",
+         [](HeadlessCalculator& c) {
+             ASSERT_TRUE(command(c, KEY_CMD_FMEM_LIST));
+             ASSERT_TRUE(c.type("F3 1 EXE"));
+         },
+         "5"},
+    };
+    for (const Case& c : cases) {
+        key_queue_post_work([] {
+            CalcValue ans{};
+            value_from_text("7", ans);
+            (void)item_alpha_set(ans, ALPHA_CODE_ANS);
+            (void)item_clip_store(reinterpret_cast<const uint8_t*>("12"), 2, CLIP_FORM_LINEAR);
+            const uint8_t sum[] = {'2', 0x89, '3', 0};
+            (void)item_fmem_write(sum, 1);
+        });
+        ASSERT_TRUE(calc->wait_idle());
+        ASSERT_TRUE(calc->type("F1 F1")) << c.name;
+        c.keys(*calc);
+        png(std::string("coefficient_") + c.name);
+        CalcValue v{};
+        ASSERT_EQ(item_matrix_read_element(ITEM_MATRIX_SIMLCOEF, v, 1, 1, ITEM_MATRIX), 0);
+        EXPECT_TRUE(valuetest::same_number(v, valuetest::val(c.expected))) << c.name;
+        ASSERT_TRUE(calc->type("F2 F1 EXIT")) << c.name;  // DELETE Yes: no data
+    }
+}
+
+// The coefficient editor offers the OPTN and VARS menus over its own bar: the format
+// commands and the variables come from them.
+TEST_F(EquationApp, CoefficientEditorOpensOptnAndVars) {
+    ASSERT_TRUE(calc->type("F1 F1"));
+    const auto bar = [&] {
+        std::vector<uint16_t> pixels;
+        for (int y = 192; y < 216; ++y) {
+            for (int x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
+        }
+        return pixels;
+    };
+    const auto editor_bar = bar();
+    for (const char* key : {"OPTN", "VARS"}) {
+        ASSERT_TRUE(calc->type(key));
+        png(std::string("editor_") + key);
+        EXPECT_NE(bar(), editor_bar) << key << " opens its menu";
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_EQ(bar(), editor_bar) << "EXIT after " << key;
+    }
 }
 
 // A new coefficient item is made only when main memory holds it, counting the items it

@@ -182,14 +182,14 @@ TEST_F(EquationApp, SolverEditScrollsATallEquationWithTheCursor) {
     EXPECT_EQ(marks(), 0) << "back at the top";
 }
 
-// A stored equation the Solver cannot take (two "="): its error box, then the editor of the
-// equation row opens at once with the text, so that a typed X (X,θ,T) goes in front of it.
+// A stored equation the Solver cannot take (two "="): the editor of the equation row opens at
+// once with the text, without a box, so that a typed X (X,θ,T) goes in front of it.
 TEST_F(EquationApp, SolverOpensABadEquationForEditing) {
     const uint8_t bad[] = {'A', '=', 'B', '=', 'C', 0};
     ASSERT_EQ(item_text_replace(EQUA_SOLVER_EQUATION, bad), 0);
     ASSERT_TRUE(calc->type("F3"));
-    png("solver_bad_equation_box");
-    ASSERT_TRUE(calc->type("EXIT XTT"));
+    png("solver_bad_equation_opened");
+    ASSERT_TRUE(calc->type("XTT"));
     png("solver_bad_equation_editing");
     EXPECT_EQ(solver_equation(), (std::vector<uint8_t>{0x90, 'A', '=', 'B', '=', 'C'}));
 }
@@ -303,6 +303,41 @@ TEST_F(EquationApp, SolverEquationComesBackWhenEquationIsOpenedAgainAfterMenu) {
     png("solver_after_reopen");
     EXPECT_EQ(solver_equation(), stored);
     EXPECT_TRUE(content_pixels() == before) << "the Solver's screen differs";
+}
+
+// SETUP on the result display opens the SETUP screen; back from it, the result shows again.
+TEST_F(EquationApp, SolverResultOpensSetup) {
+    ASSERT_TRUE(calc->type("F3 XTT - 3 EXE F6"));
+    EXPECT_NEAR(alpha_value('X'), 3.0, 1e-9);
+    const std::vector<uint16_t> result = content_pixels();
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    png("solver_result_setup");
+    EXPECT_NE(content_pixels(), result);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(content_pixels(), result);
+}
+
+// The graph-function list of the linear Solver converts the stored functions to the linear
+// form first, as the Graph application keeps them in that setting.
+TEST_F(EquationApp, SolverFunctionListConvertsTheGraphFunctions) {
+    ASSERT_EQ(system_state.linear_input, 0);
+    ASSERT_TRUE(calc->type("F3 FRAC XTT DOWN 4 EXE"));
+    const std::vector<uint8_t> natural = solver_equation();
+    ASSERT_TRUE(holds_structure_codes(natural));
+    std::vector<uint8_t> text = natural;
+    text.push_back(0);
+    ASSERT_EQ(gfunc_type_write(1, GFUNC_TYPE_Y), 0);
+    ASSERT_EQ(gfunc_expr_write(text.data(), 1), 0);
+    system_state.linear_input = 1;
+    ASSERT_TRUE(calc->type("EXIT F3 F1"));
+    png("solver_linear_function_list");
+    ASSERT_TRUE(calc->type("EXIT"));
+    std::array<uint8_t, GFUNC_TEXT_MAX> stored{};
+    ASSERT_EQ(gfunc_expr_copy(1, stored.data()), 0);
+    const std::vector<uint8_t> y1(
+        stored.begin(), stored.begin() + std::strlen(reinterpret_cast<const char*>(stored.data())));
+    ASSERT_FALSE(y1.empty());
+    EXPECT_FALSE(holds_structure_codes(y1));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/display.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "base/system_state.h"
@@ -24,6 +25,7 @@
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
 #include "storage/mcs_items.h"
+#include "sysui/evaltool_notes.h"
 #include "sysui/status_bar.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
@@ -114,6 +116,29 @@ TEST_F(FinanceApp, PagesAndTheWorkingValuesOfAFreshCalculator) {
     EXPECT_EQ(r.d2_year, 1997);
     EXPECT_EQ(r.list_number, 1);
     png("simple_input");
+}
+
+// Both menu pages lie on the application's background picture in full-colour mode: tinted at
+// the top right, the texts drawn over it without a box (the pixels between the letters of
+// "F1:" and its entry keep the tint).
+TEST_F(FinanceApp, MenuPagesLieOnTheBackgroundPicture) {
+    for (const char* page : {"page 1", "page 2"}) {
+        EXPECT_EQ(status_full_colour_mode, 1) << page;
+        const uint16_t white = disp_palette_color(COLOR_WHITE);
+        const uint16_t black = disp_palette_color(COLOR_BLACK);
+        EXPECT_NE(calc->pixel(380, 24 + 30), white) << page << ": the tint";
+        int tinted = 0;
+        for (int x = 0; x < 200; ++x) {
+            const uint16_t p = calc->pixel(x, 24 + 24 + 1);
+            if (p != white && p != black) ++tinted;
+        }
+        EXPECT_GT(tinted, 20) << page;
+        png(std::string("background_") + (page[5] == '1' ? "page1" : "page2"));
+        ASSERT_TRUE(calc->type("F6"));
+    }
+    // A calculation's screen is cleared to white.
+    ASSERT_TRUE(calc->type("F1"));
+    EXPECT_EQ(calc->pixel(380, 24 + 30), disp_palette_color(COLOR_WHITE));
 }
 
 // The date-mode icon of a Financial form belongs to Financial: MENU and the next application
@@ -350,6 +375,33 @@ TEST_F(FinanceApp, AmortizationGraphAndTrace) {
     png("amort_graph_error");
     ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_TRUE(gnum_eq(ans(), before));
+}
+
+// A payment pass that cannot plot its point (an interest of 10 above the window's top of
+// |PMT| = 5) shows its Range ERROR over the graph drawn so far, the line at |PMT| across it, and
+// the graph ends: EXIT closes the box onto the input screen.
+TEST_F(FinanceApp, AmortizationGraphShowsThePassErrorOverTheGraph) {
+    ASSERT_EQ(fin_mem_init(), 0);
+    FinMem r = stored();
+    r.n = gnum_int(10);
+    r.pv = gnum_int(1000);
+    r.pmt = gnum_int(-5);
+    r.rate = gnum_int(12);
+    r.pm1 = gnum_int(1);
+    r.pm2 = gnum_int(1);
+    write(r);
+    system_state.payment_timing = 1;
+    ASSERT_TRUE(calc->type("F4 F2"));
+    const auto result_screen = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("F6"));
+    png("amort_graph_pass_error");
+    EXPECT_EQ(evaltool_last_result(), evaltool_error_text_of(CALC_ERR_RANGE));
+    // The graph under the box, without the function-key bar of the result screen.
+    EXPECT_EQ(headless_count(*calc, 0, 192, 383, 215, disp_palette_color(COLOR_BLACK)), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("amort_graph_pass_error_closed");
+    EXPECT_NE(headless_snapshot(*calc), result_screen);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 TEST_F(FinanceApp, CashFlowValuesGraphAndTheListChoice) {
