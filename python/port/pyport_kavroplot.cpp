@@ -174,12 +174,8 @@ PyVmObj globals_table() {
 }  // namespace
 
 void pyport_kavroplot_module_install() {
-    const PyVmObj module = pyvm_module_new(PYQ_kavroplot);
-    const PyVmObj globals = pyvm_module_globals(module);
-    // The module's own dictionary takes the fixed table's entries.
-    const PyVmObj table = globals_table();
-    for (const uint32_t name :
-         {PYQ_clear_screen, PYQ_set_pixel, PYQ_get_pixel, PYQ_show_screen, PYQ_draw_string}) {
-        pyvm_dict_store(globals, pyvm_istr_word(name), pyvm_dict_get(table, pyvm_istr_word(name)));
-    }
+    // A built-in module as math is: its fixed table of __name__ and the five functions.
+    static PyVmObj module = PYVM_NULL;
+    if (module == PYVM_NULL) module = pyvm_module_static(PYQ_kavroplot, globals_table());
+    pyvm_module_add_builtin(module);
 }

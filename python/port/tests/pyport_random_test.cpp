@@ -66,3 +66,37 @@ TEST_F(Random, ModuleFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// random and kavroplot are built-in modules as math is: their names are read, never written or
+// deleted, the same module comes back at every import, and they print as built-in modules.
+TEST_F(Random, ThePortsModulesAreFixedBuiltInModules) {
+    struct Case {
+        std::string line;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"import math; math.x = 1", "AttributeError: 'module' object has no attribute 'x'"},
+        {"import random; random.x = 1", "AttributeError: 'module' object has no attribute 'x'"},
+        {"import random; del random.randint",
+         "AttributeError: 'module' object has no attribute 'randint'"},
+        {"import kavroplot; kavroplot.x = 5",
+         "AttributeError: 'module' object has no attribute 'x'"},
+        {"import kavroplot; del kavroplot.show_screen",
+         "AttributeError: 'module' object has no attribute 'show_screen'"},
+        {"import random; print(random)", "<module 'random'>"},
+        {"import kavroplot; print(kavroplot)", "<module 'kavroplot'>"},
+        {"import random as a; import random as b; print(a is b, a.randint is b.randint)",
+         "True True"},
+        {"import random; print(sorted(dir(random)))",
+         "['__name__', 'choice', 'getrandbits', 'randint', 'random', 'randrange', 'seed', "
+         "'uniform']"},
+        {"import kavroplot; print(sorted(dir(kavroplot)))",
+         "['__name__', 'clear_screen', 'draw_string', 'get_pixel', 'set_pixel', 'show_screen']"},
+        {"from random import *; seed(3); print(randint(1, 1))", "1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
+}
+
+}  // namespace
