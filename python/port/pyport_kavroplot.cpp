@@ -117,11 +117,9 @@ PyVmObj k_draw_string(uint32_t n_args, const PyVmObj* args) {
     const int32_t x = pyvm_get_int(args[0]);
     const int32_t y = pyvm_get_int(args[1]);
     len = std::min(len, kMaxText);
+    // Nothing to draw: the size is not looked at.
     if (static_cast<uint32_t>(x) >= PYPORT_DRAW_WIDTH ||
         static_cast<uint32_t>(y) >= PYPORT_DRAW_HEIGHT || len == 0) {
-        if (size_id != PYQ_small && size_id != PYQ_medium && size_id != PYQ_large) {
-            pyvm_raise_msg(pyvm_exc.ValueError, nullptr);
-        }
         return pyvm_none;
     }
     const uint16_t colour = n_args > 3 ? colour_of(args[3]) : 0x0000;
