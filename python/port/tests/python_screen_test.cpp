@@ -23,6 +23,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/key_wait.h"
+#include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 #include "testsupport/launcher_view.h"
@@ -965,6 +966,52 @@ TEST_F(PythonApp, TheClipboardIsEmptiedAtTheStartAndTheEnd) {
     ASSERT_TRUE(item_clip_store(reinterpret_cast<const uint8_t*>("x"), 1, CLIP_FORM_LINEAR) == 0);
     ASSERT_TRUE(calc->type("EXIT"));  // the list is left: the application ends
     EXPECT_EQ(item_clip_text_length(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A script the storage memory will not replace (a read-only file): the save on leaving shows
+// "Data is protected", the editor stays, and the file keeps its old text.
+TEST_F(PythonApp, AProtectedScriptIsNotSaved) {
+    write_host("a.py", "old");
+    fs::permissions(flash / "a.py", fs::perms::owner_write, fs::perm_options::remove);
+    open();
+    ASSERT_TRUE(calc->type("F2"));  // OPEN
+    chars("#");
+    ASSERT_TRUE(calc->type("EXIT F1"));  // leave, saving
+    png("save_protected");
+    EXPECT_GE(popup_stack.level, 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // the box closes: the editor stays, still changed
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    ASSERT_TRUE(calc->type("EXIT F6"));  // leave without saving
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(read_host("a.py"), "old");
+    fs::permissions(flash / "a.py", fs::perms::owner_write, fs::perm_options::add);
+}
+
+}  // namespace
+
+namespace {
+
+// A script too large for the editor's 300 lines, of either size: "Invalid Data Size", then the
+// list again.
+TEST_F(PythonApp, AScriptTooLargeForTheEditorIsNotOpened) {
+    for (const std::string& text : {std::string(301, '\n'), std::string(160000, 'x')}) {
+        write_host("big.py", text);
+        open();
+        ASSERT_TRUE(calc->type("F2"));  // OPEN
+        png("editor_too_large_" + std::to_string(text.size()));
+        EXPECT_GE(popup_stack.level, 0) << text.size();
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_LT(popup_stack.level, 0);
+        EXPECT_EQ(pyapp_pending_script(), 0);
+        EXPECT_EQ(launcher_app_message(), kMsgPython);
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>(user);
+    }
 }
 
 }  // namespace
