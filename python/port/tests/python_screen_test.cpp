@@ -387,7 +387,8 @@ TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {
     ASSERT_TRUE(calc->type("F4"));
     ASSERT_TRUE(calc->type("SHIFT 4"));  // CATALOG
     png("catalogue_all");
-    chars("for:");
+    chars("for");  // the letters search; the entry after "for" is "for:"
+    ASSERT_TRUE(calc->type("DOWN"));
     png("catalogue_search");
     ASSERT_TRUE(calc->type("EXE"));  // the entry: its text after the cursor ends at the line end
     png("catalogue_inserted");
@@ -871,8 +872,8 @@ TEST_F(PythonApp, EditorCatalogueTemplateMovesTheRestOfTheLine) {
     ASSERT_TRUE(calc->type("EXE"));
     chars("ab");
     ASSERT_TRUE(calc->type("LEFT SHIFT 4"));
-    chars("for:");
-    ASSERT_TRUE(calc->type("EXE"));
+    chars("for");  // then "for:", the entry after "for"
+    ASSERT_TRUE(calc->type("DOWN EXE"));
     png("editor_catalogue_template");
     chars("x");
     ASSERT_TRUE(calc->type("EXIT F1"));
@@ -1012,6 +1013,69 @@ TEST_F(PythonApp, AScriptTooLargeForTheEditorIsNotOpened) {
         calc.reset();
         calc = std::make_unique<HeadlessCalculator>(user);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue's search and keys: only letters and the blank search, the search text is edited
+// with LEFT, RIGHT and DEL (DEL searches again) and kept when the list moves, back in the
+// category menu leaves the catalogue, a category chosen starts at its first row, Symbol takes
+// the letters' shift state away, and the rows are remembered only when an entry is chosen.
+TEST_F(PythonApp, CatalogueSearchAndKeys) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> steps;  // key scripts, or "'text" for characters
+        std::string line;                // the shell line that runs afterwards
+    };
+    const Case cases[] = {
+        {"digit_no_search", {"'7n"}, ">>>None"},
+        {"colon_no_search", {"'for:"}, ">>>for "},
+        {"del_searches_again", {"'ran", "DEL"}, ">>>raise "},
+        {"left_inserts_before", {"'rn", "LEFT", "'a"}, ">>>randint(,)"},
+        {"right_after_left", {"'ra", "LEFT RIGHT", "'n"}, ">>>randint(,)"},
+        {"moves_keep_the_text", {"'ra", "DOWN", "'n"}, ">>>randint(,)"},
+        {"same_category_first_row", {"DOWN DOWN F6", "1"}, ">>>abs()"},
+        {"back_leaves", {"F6 EXIT", "'7"}, ">>>7"},
+        {"back_key_leaves", {"F6 F6", "'7"}, ">>>7"},
+        {"exit_remembers_nothing", {"DOWN DOWN EXIT", "SHIFT 4"}, ">>>abs()"},
+    };
+    for (const Case& c : cases) {
+        open();
+        ASSERT_TRUE(calc->type("F4 SHIFT 4"));  // the shell, then CATALOG
+        for (const std::string& step : c.steps) {
+            if (step[0] == '\'') {
+                chars(step.substr(1));
+            } else {
+                ASSERT_TRUE(calc->type(step)) << c.name;
+            }
+        }
+        png("catalogue_keys_" + c.name);
+        // Still in the catalogue: EXE chooses; else the shell runs its line.
+        ASSERT_TRUE(calc->type("EXE"));
+        if (c.line != ">>>7") ASSERT_TRUE(calc->type("EXE"));
+        const std::vector<std::string> got = rows();
+        EXPECT_NE(std::find(got.begin(), got.end(), c.line), got.end())
+            << c.name << ": " << (got.empty() ? "" : got.back());
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>(user);
+    }
+}
+
+// Choosing Symbol clears the letters' shift state that the search field had put on; another
+// category gets it back.
+TEST_F(PythonApp, CatalogueSymbolClearsTheShiftState) {
+    open();
+    ASSERT_TRUE(calc->type("F4 SHIFT 4"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    ASSERT_TRUE(calc->type("F6 6"));  // Symbol
+    png("catalogue_symbol");
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    ASSERT_TRUE(calc->type("F6 2"));  // Built-in
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
 }
 
 }  // namespace
