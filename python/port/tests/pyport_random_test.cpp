@@ -61,6 +61,15 @@ TEST_F(Random, ModuleFunctions) {
         {"from random import *; print(all(0 <= random() < 1 for i in range(50)))", "True"},
         {"from random import *; print(all(2 <= uniform(2, 3) <= 3 for i in range(50)))", "True"},
         {"from random import *; print(len(choice('abc')))", "1"},
+        {"from random import *; choice({1})", "TypeError: 'set' object is not subscriptable"},
+        {"from random import *; print(getrandbits(True) in (0, 1), getrandbits(-1) < 2**31)",
+         "True True"},
+        {"from random import *; randint(2, 1)", "ValueError: "},
+        {"from random import *; seed(True); a = random(); seed(1); print(a == random())", "True"},
+        // The widest range the machine integers give: 2^32 - 1 values.
+        {"from random import *; print(abs(randint(1 - 2**31, 2**31 - 1)) < 2**31)", "True"},
+        {"from random import *; randint(-2**31, 0)",
+         "OverflowError: overflow converting long int to machine word"},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
 }
