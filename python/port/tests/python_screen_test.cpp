@@ -1079,3 +1079,69 @@ TEST_F(PythonApp, CatalogueSymbolClearsTheShiftState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shell's edit line is the system's line editor: in overwrite mode (SHIFT DEL) a key types
+// over the character under the cursor and DEL deletes it; the insert mode comes back after.
+TEST_F(PythonApp, ShellLineFollowsTheInsertMode) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    chars("abc");
+    ASSERT_TRUE(calc->type("LEFT LEFT SHIFT DEL"));  // overwrite, on "b"
+    chars("x");
+    ASSERT_TRUE(calc->type("DEL"));  // "c", under the cursor
+    png("shell_overwrite");
+    ASSERT_TRUE(calc->type("SHIFT DEL EXE"));
+    std::vector<std::string> got = rows();
+    EXPECT_NE(std::find(got.begin(), got.end(), ">>>ax"), got.end());
+    chars("ab");
+    ASSERT_TRUE(calc->type("LEFT"));
+    chars("x");
+    ASSERT_TRUE(calc->type("DEL EXE"));  // insert mode: DEL deletes before the cursor
+    got = rows();
+    EXPECT_NE(std::find(got.begin(), got.end(), ">>>ab"), got.end());
+}
+
+// Output left without its line end is committed after the run; a traceback is red from the line
+// it completes, and the output after it plain. The shell draws its scroll bar right of the text.
+TEST_F(PythonApp, ShellCommitsOutputAndErrors) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(5, end='')");
+    const PyPortHistory& h = pyport_history;
+    EXPECT_EQ(h.lines[h.count - 1].text, "5");
+    EXPECT_EQ(h.lines[h.count - 1].error, 0);
+    line("print(6, end=''); 1/0");
+    line("print(1)");
+    png("shell_commits");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 8u);
+    EXPECT_EQ(got[got.size() - 3], "6ZeroDivisionError: division by zero");
+    EXPECT_EQ(h.lines[h.count - 3].error, 1);
+    EXPECT_EQ(got.back(), "1");
+    EXPECT_EQ(h.lines[h.count - 1].error, 0);
+    // The scroll bar's track at x 378 to 383 of the content rows.
+    int dark = 0;
+    for (int32_t y = 24; y < 24 + 168; ++y) {
+        for (int32_t x = 378; x < 384; ++x) dark += calc->pixel(x, y) != 0xFFFF ? 1 : 0;
+    }
+    EXPECT_GT(dark, 0);
+}
+
+// The shell starts without SHIFT or ALPHA: run from the editor, which types in lower case, a
+// letter key gives its function (here "x" of X,θ,T is no letter) and digits are digits.
+TEST_F(PythonApp, ShellStartsWithoutTheCallersShiftState) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("t");
+    ASSERT_TRUE(calc->type("EXE"));  // the editor, in lower-case alpha lock
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOWER_LOCK);
+    ASSERT_TRUE(calc->type("F2"));  // RUN the empty script
+    png("shell_from_editor");
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOWER_LOCK);
+}
+
+}  // namespace
