@@ -841,17 +841,23 @@ TEST_F(PythonApp, SavingRefusesATextTheStorageMemoryCannotHold) {
 
 namespace {
 
-// EXIT in the script list ends the application: the main menu, from which Python starts again
-// (with its banner: the history went with the application).
-TEST_F(PythonApp, ExitFromTheListEndsTheApplicationAndItStartsAgain) {
+// EXIT and QUIT in the script list show the list again; MENU leaves the application, which then
+// starts afresh (with its banner).
+TEST_F(PythonApp, ExitInTheListStaysAndMenuLeaves) {
     open();
     ASSERT_TRUE(calc->type("F4"));
     line("print(1)");
-    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then the list
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then EXIT in the list
+    EXPECT_EQ(launcher_in_menu(), 0);
+    EXPECT_EQ(launcher_app_message(), kMsgPython);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));  // QUIT
+    EXPECT_EQ(launcher_in_menu(), 0);
+    EXPECT_GT(pyport_history.count, 0);
+    ASSERT_TRUE(calc->type("F4"));  // the list still answers: the shell, history kept
+    EXPECT_EQ(rows().back(), "* SHELL Initialized *");
+    ASSERT_TRUE(calc->type("EXIT MENU"));
     EXPECT_EQ(launcher_in_menu(), 1);
-    EXPECT_TRUE(launcher_no_return());
-    EXPECT_EQ(pyport_history.count, 0);
-    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->type("EXE"));  // the menu stands on Python
     EXPECT_EQ(launcher_app_message(), kMsgPython);
     EXPECT_EQ(launcher_in_menu(), 0);
     png("list_again");
@@ -965,7 +971,8 @@ TEST_F(PythonApp, TheClipboardIsEmptiedAtTheStartAndTheEnd) {
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
     EXPECT_EQ(item_clip_text_length(), 0u);
     ASSERT_TRUE(item_clip_store(reinterpret_cast<const uint8_t*>("x"), 1, CLIP_FORM_LINEAR) == 0);
-    ASSERT_TRUE(calc->type("EXIT"));  // the list is left: the application ends
+    ASSERT_TRUE(calc->type("MENU UP EXE"));  // another application: Python ends
+    EXPECT_NE(launcher_app_message(), kMsgPython);
     EXPECT_EQ(item_clip_text_length(), 0u);
 }
 
