@@ -35,6 +35,15 @@ namespace {
 
 constexpr int32_t kMsgPython = 3136;
 
+// Pixels that are not white below the name field: a background picture behind the name screen.
+int tinted(const HeadlessCalculator& calc) {
+    int n = 0;
+    for (int32_t y = 100; y < 190; ++y) {
+        for (int32_t x = 0; x < 378; ++x) n += calc.pixel(x, y) != 0xFFFF ? 1 : 0;
+    }
+    return n;
+}
+
 class PythonApp : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -302,6 +311,7 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_TRUE(calc->type("F3"));
     chars("abcdefg");
     png("exam_new_name");
+    EXPECT_GT(tinted(*calc), 1000);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_TRUE(pyport_script_exists("abcde.py"));
     chars("z=3");
@@ -325,11 +335,11 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_GT(free_room, 1200u + 64u);
     ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1200 - 20, nullptr), 0);
     ASSERT_EQ(mcs_free_room(), 1200u);
-    // A box's frame crosses the screen row 140, which the name screen and the list leave white
-    // left of the list's scroll bar.
+    // A box's black frame crosses the screen row 140, which the name screen (its background
+    // picture) and the list leave without black left of the list's scroll bar.
     const auto framed = [&] {
         int inked = 0;
-        for (int32_t x = 0; x < 378; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
+        for (int32_t x = 0; x < 378; ++x) inked += calc->pixel(x, 140) == 0x0000 ? 1 : 0;
         return inked > 0;
     };
     ASSERT_TRUE(calc->type("F3"));
@@ -533,6 +543,7 @@ TEST_F(PythonApp, EditorSaveAsWritesTheNewNameAndKeepsIt) {
     ASSERT_TRUE(calc->type("F1 F2"));  // the file menu: save as
     chars("b");
     png("editor_save_as");
+    EXPECT_GT(tinted(*calc), 1000);
     ASSERT_TRUE(calc->type("EXE"));
     png("editor_overwrite_question");
     ASSERT_TRUE(calc->type("F6"));  // no: nothing written
