@@ -191,17 +191,10 @@ struct EditBuffer {
     }
 };
 
-// The pieces of a key or an entry go in as the line editor pastes them (by the insert mode, as
-// far as the 255 bytes take them); the cursor stays behind the text before it.
+// The pieces of a key or an entry go in as the line editor pastes them.
 void insert(EditLine& edit, const std::string& before, const std::string& after) {
     EditBuffer b(edit);
-    const auto* text = reinterpret_cast<const uint8_t*>(before.data());
-    (void)input_paste(b.bytes, &b.cursor, PYPORT_EDIT_MAX, text,
-                      static_cast<int32_t>(before.size()), 0);
-    int32_t end = b.cursor;
-    (void)input_paste(b.bytes, &end, PYPORT_EDIT_MAX,
-                      reinterpret_cast<const uint8_t*>(after.data()),
-                      static_cast<int32_t>(after.size()), 0);
+    pyapp_insert_pieces(before, b.bytes, after, &b.cursor);
     b.put_back(edit);
 }
 
@@ -434,6 +427,16 @@ std::string pyport_script_line(const std::string& script) {
     const size_t fixed = std::strlen("from ") + std::strlen(" import *");
     if (module.size() + fixed > static_cast<size_t>(PYPORT_EDIT_MAX)) module.resize(241);
     return "from " + module + " import *";
+}
+
+void pyapp_insert_pieces(const std::string& before, uint8_t* line, const std::string& after,
+                         int32_t* cursor) {
+    (void)input_paste(line, cursor, PYPORT_EDIT_MAX,
+                      reinterpret_cast<const uint8_t*>(before.data()),
+                      static_cast<int32_t>(before.size()), 0);
+    int32_t end = *cursor;
+    (void)input_paste(line, &end, PYPORT_EDIT_MAX, reinterpret_cast<const uint8_t*>(after.data()),
+                      static_cast<int32_t>(after.size()), 0);
 }
 
 void pyapp_toggle_case() {

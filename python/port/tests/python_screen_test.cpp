@@ -1163,3 +1163,24 @@ TEST_F(PythonApp, ShellStartsWithoutTheCallersShiftState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The search word is a line of the system's line editor: in overwrite mode a key types over the
+// character under the cursor.
+TEST_F(PythonApp, EditorSearchWordFollowsTheInsertMode) {
+    write_host("s.py", "a\nb key\nc");
+    open();
+    ASSERT_TRUE(calc->type("F2"));     // OPEN
+    ASSERT_TRUE(calc->type("F6 F4"));  // search
+    chars("kez");
+    ASSERT_TRUE(calc->type("LEFT SHIFT DEL"));  // overwrite, on "z"
+    chars("y");
+    png("editor_search_overwrite");
+    ASSERT_TRUE(calc->type("SHIFT DEL EXE"));  // "key": found on line 2, the cursor behind it
+    chars("Q");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("s.py"), "a\r\nb keyQ\r\nc");
+}
+
+}  // namespace
