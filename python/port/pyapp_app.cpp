@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/display.h"
 #include "base/key_queue.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
@@ -154,6 +155,8 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_
     pyport_storage_reset();
     pyport_shell_reset();
     const KeyMask saved_mask = key_mask;
+    // The application's screens are in the full-colour style (the drawings of its scripts).
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     entry_running = true;
     try {
         script_list(item_list);
