@@ -104,6 +104,11 @@ TEST_F(Random, ThePortsModulesAreFixedBuiltInModules) {
         {"import kavroplot; print(sorted(dir(kavroplot)))",
          "['__name__', 'clear_screen', 'draw_string', 'get_pixel', 'set_pixel', 'show_screen']"},
         {"from random import *; seed(3); print(randint(1, 1))", "1"},
+        // The modules outlive collections of the heap.
+        {"import random, kavroplot; x = [[i] * 50 for i in range(3000)]; x = None; "
+         "x = [[i] * 50 for i in range(3000)]; x = None; "
+         "print(random.randint(5, 5), random.__name__, kavroplot.get_pixel(384, 0))",
+         "5 random None"},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
 }
