@@ -350,7 +350,8 @@ bool const_declaration(Parser* p) {
     }
     uint32_t name = reassigned ? p->reassigned_name : pyvm_pn_leaf_arg(target);
     PyVmMapElem* e = pyvm_map_lookup(&p->consts, pyvm_istr_word(name), PYVM_MAP_ADD_IF_NOT_FOUND);
-    if (e->value != PYVM_NULL) syntax_error_at(p, "constant redefined", pyvm_pn_line(value));
+    // A second declaration of a name fails the consistency check of the constants map.
+    if (e->value != PYVM_NULL) pyvm_raise_assertion();
     e->value = number;
     if (pyvm_istr_str(name)[0] == '_') {
         p->results_len -= 2;
