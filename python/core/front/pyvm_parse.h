@@ -11,8 +11,7 @@
 // Errors: SyntaxError "invalid syntax", IndentationError "unexpected indent" or "unindent does
 // not match any outer indentation level" (decided by the current token) with a traceback entry
 // (source name, token line); SyntaxError from the number parsers; SyntaxError "constant must be
-// an integer" and AssertionError (a name declared twice) from const declarations; SyntaxError
-// "identifier too
+// an integer" and "constant redefined" from const declarations; SyntaxError "identifier too
 // long" for a name of 256 bytes or more; KeyboardInterrupt from the break poll; MemoryError.
 // On success the lexer has been released; after an error nothing is released (the collector
 // reclaims it). Calculator thread only.

@@ -126,7 +126,7 @@ TEST_F(Parser, ConstDeclarationsAndLonelyConstants) {
         {"1.5\nx", "file_input_items(pass_stmt(), expr_stmt(x, -))"},
         {"X = const(1.5)", "SyntaxError: constant must be an integer"},
         {"X = const()", "SyntaxError: constant must be an integer"},
-        {"X = const(5)\nX = const(6)", "AssertionError: "},
+        {"X = const(5)\nX = const(6)", "SyntaxError: constant redefined"},
     };
     for (const TreeCase& c : cases) EXPECT_EQ(pytest::tree_of(c.source), c.tree) << c.source;
     // In single input the string statement stays (the shell prints it).
