@@ -459,7 +459,7 @@ int32_t py_catalog_menu(const int32_t* a) {
     return pyapp_catalog_category_menu(static_cast<uint32_t>(a[0]));
 }
 int32_t py_search_field(const int32_t* a) {
-    pyapp_catalog_search_field("", static_cast<uint32_t>(a[0]));
+    pyapp_catalog_search_field(0, static_cast<uint32_t>(a[0]), "");
     return 0;
 }
 int32_t py_message_box(const int32_t* a) {

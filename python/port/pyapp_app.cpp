@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/display.h"
 #include "base/key_queue.h"
 #include "number/number_forms.h"
 #include "python/port/pyapp_catalog.h"
@@ -66,8 +67,8 @@ bool readable(const std::string& name) {
 void item_list_loop(PyAppItemListFn item_list) {
     for (;;) {
         char name[9] = {};
+        // EXIT and QUIT show the list again: the application is left with MENU.
         const int32_t command = item_list(name);
-        if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
         if (command == CMD_SHELL) {
             (void)pyport_run_shell(nullptr);
         } else if (command == CMD_NEW) {
@@ -102,7 +103,7 @@ std::string pyapp_name_of_path(const std::string& path, bool add_extension) {
 
 namespace {
 
-// The script list until it is left with EXIT or QUIT.
+// The script list, which the application leaves only through MENU (or the fatal-error exit).
 void script_list(PyAppItemListFn item_list) {
     if (pyport_items_in_use() && item_list != nullptr) {
         item_list_loop(item_list);
@@ -114,7 +115,8 @@ void script_list(PyAppItemListFn item_list) {
         const int command = filesel_browse_plain(path, FILE_TYPE_PYTHON);
         char narrow[FLS_PATH_BUFFER] = {};
         fls_wstr_to_narrow(FLS_PATH_BUFFER - 1, narrow, path);
-        if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) break;
+        // EXIT and QUIT give no path: the list again (the application is left with MENU).
+        if (command == KEY_CTRL_EXIT || command == KEY_CTRL_QUIT) continue;
         // Scripts are taken in the folder of the chosen path.
         const std::string chosen(narrow);
         const size_t cut = chosen.find_last_of('\\');
@@ -153,6 +155,8 @@ void pyapp_app_entry(int /*mode*/, uint16_t /*sub_index*/, PyAppItemListFn item_
     pyport_storage_reset();
     pyport_shell_reset();
     const KeyMask saved_mask = key_mask;
+    // The application's screens are in the full-colour style (the drawings of its scripts).
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     entry_running = true;
     try {
         script_list(item_list);

@@ -14,10 +14,10 @@ using PyAppItemListFn = int32_t (*)(char* name);
 // The application's entry. The script items of examination mode are chosen in item_list, which
 // the application manager passes (the Program application's list); without one the application
 // falls back to the storage memory's browser. The manager registers pyapp_app_exit as the exit
-// routine before it calls the entry. Returns only when the application ends by itself: the
-// script list left with EXIT or QUIT, or the fatal-error exit. It has then run its own exit; the
-// manager takes the exit routine back, so it finds nothing to return to (an ended entry leaves
-// the main menu with no way back to it).
+// routine before it calls the entry. The script list is left only through MENU (EXIT and QUIT
+// show it again); the entry returns only after the fatal-error exit. It has then run its own
+// exit; the manager takes the exit routine back, so it finds nothing to return to (an ended
+// entry leaves the main menu with no way back to it).
 void pyapp_app_entry(int mode, uint16_t sub_index, PyAppItemListFn item_list = nullptr);
 
 // The fatal-error exit: no room for a buffer of the application or for the interpreter's heap,

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int32_t kVisible = 6;
+constexpr size_t kSearchMax = 8;      // characters of the search text
+constexpr int32_t kFieldColumn = 12;  // 1-based column of the search field's "["
 enum : int32_t { CMD_INSERT = 1, CMD_CATEGORY = 2, CMD_CHOOSE = 3, CMD_BACK = 4 };
 enum : int32_t { MSG_CATALOG = 605, MSG_SELECT_CATEGORY = 731 };
 
@@ -124,8 +126,8 @@ bool move(int32_t count, int32_t key, Remembered& r) {
     return true;
 }
 
-// The category menu: the chosen category, or PYCAT_ALL - 0 kept (back) through *chosen; false
-// for AC or QUIT.
+// The category menu: the chosen category's 1-based row (its mask in *chosen), 0 for back, -1 for
+// AC or QUIT.
 int category_menu(uint32_t current, uint32_t* chosen) {
     const Category* table = france() ? kFrance : kGeneral;
     const int32_t n = france() ? 8 : 6;
@@ -136,8 +138,9 @@ int category_menu(uint32_t current, uint32_t* chosen) {
     Remembered rows{current, 1, selected};
     const uint8_t saved_state = system_state.shift_state;
     (void)status_set_shift_state(KEY_STATE_NONE);  // digits choose
+    // A level of its own, so that EXIT reaches the menu rather than closing menu 1.
     fkey_register_menu(1, &kCategoryMenu);
-    fkey_push_base_menu(1);
+    fkey_open_level(1);
     int result = 0;
     for (;;) {
         if (rows.selected < rows.first) rows.first = rows.selected;
@@ -161,13 +164,13 @@ int category_menu(uint32_t current, uint32_t* chosen) {
         if (kind == 1 && k >= '1' && k < '1' + n) {
             selected = k - '0';
             *chosen = table[selected - 1].mask;
-            result = 1;
+            result = selected;
             break;
         }
         if (kind == 1) continue;
         if (k == KEY_CTRL_EXE || k == KEY_CTRL_RIGHT || k == CMD_CHOOSE) {
             *chosen = table[selected - 1].mask;
-            result = 1;
+            result = selected;
             break;
         }
         if (k == KEY_CTRL_EXIT || k == CMD_BACK) break;
@@ -178,26 +181,30 @@ int category_menu(uint32_t current, uint32_t* chosen) {
         (void)move(n, k, rows);  // up, down and the page keys
     }
     (void)status_set_shift_state(saved_state);
-    fkey_register_menu(0, &kListMenu);
-    fkey_push_base_menu(0);
+    fkey_close_level();  // menu 0 again
     return result;
 }
 
 }  // namespace
 
-void pyapp_catalog_search_field(const std::string& typed, uint32_t category) {
+void pyapp_catalog_search_field(size_t cursor, uint32_t category, const std::string& typed) {
     int32_t title = MSG_CATALOG;
     for (const Category& c : kFrance) {
         if (c.mask == category && c.mask != PYCAT_ALL) title = c.message;
     }
     std::string top = message(title);
-    if (category != PYCAT_SYMBOL) {
-        top.resize(11, ' ');
-        std::string field = typed.substr(0, 8);
-        field.resize(8, ' ');
-        top += "[" + field + "]";
+    if (category == PYCAT_SYMBOL) {
+        print_row(1, top, true);
+        text_cursor_hide();
+        return;
     }
+    top.resize(kFieldColumn - 1, ' ');
+    std::string field = typed.substr(0, kSearchMax);
+    field.resize(kSearchMax, ' ');
+    top += "[" + field + "]";
     print_row(1, top, true);
+    text_cursor_goto(kFieldColumn + 1 + static_cast<int32_t>(std::min(cursor, typed.size())), 1);
+    key_set_cursor_for_state();
 }
 
 int pyapp_catalog_category_menu(uint32_t category) {
@@ -247,22 +254,63 @@ void pyapp_catalog_reset() {
     remembered = Remembered{PYCAT_ALL, 1, 1};
 }
 
-int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
+int pyapp_catalog_copy(const std::string& text, std::string* out, size_t size, bool multi_line) {
+    if (text.size() >= size) {
+        *out = "@";
+        return 0;
+    }
+    *out = text;
+    if (multi_line) return 0;
+    const size_t cut = out->find('\r');
+    if (cut == std::string::npos) return 0;
+    out->resize(cut);
+    return 1;
+}
+
+namespace {
+
+// The letters and the blank start or extend the search; other characters are no search.
+bool search_char(KeyCode k) {
+    return k == ' ' || (k >= 'A' && k <= 'Z') || (k >= 'a' && k <= 'z');
+}
+
+// The search text's first match becomes the first and the selected row.
+void search(const std::string& typed, int32_t count, Remembered* r) {
+    const int32_t found = pyapp_catalog_search(r->category, typed);
+    if (found >= 0 && found < count) {
+        r->selected = found + 1;
+        r->first = r->selected;
+    }
+}
+
+}  // namespace
+
+int pyapp_catalog(std::string* before, std::string* after, bool multi_line, size_t before_size,
+                  size_t after_size) {
     FkeyMenusKept menus_kept(0, 1, FkeyKept::app_menus);
     fkey_register_menu(0, &kListMenu);
     fkey_open_level(0);
+    TextPrintState print{};
+    text_state_save_full(&print);
+    text_cursor_hide();
+    // The list is plain text: the screen style without full colour while it shows.
+    const bool full_colour_before = status_full_colour_mode != 0;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING;
     const uint8_t saved_state = system_state.shift_state;
-    Remembered& r = remembered;
+    // The category and rows are remembered only when an entry is chosen.
+    Remembered r = remembered;
     std::string typed;
+    size_t cursor = 0;
     int result = 0;
     uint32_t total = 0;
     const PyCatalogEntry* entries = pyapp_catalog_entries(&total);
+    before->clear();
+    after->clear();
     for (;;) {
         const int32_t count = pyapp_catalog_count_or_index(r.category, -1);
         r.selected = std::clamp(r.selected, 1, std::max(1, count));
         r.first = std::clamp(r.first, 1, r.selected);
         disp_fill_content(COLOR_WHITE);
-        pyapp_catalog_search_field(typed, r.category);
         if (r.category != PYCAT_SYMBOL && system_state.shift_state == KEY_STATE_NONE) {
             (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
         }
@@ -273,46 +321,54 @@ int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
             print_row(row + 2, " " + e.display, n == r.selected);
         }
         fkey_draw_bar();
+        pyapp_catalog_search_field(cursor, r.category, typed);
         KeyCode k = 0;
         const int kind = key_wait(&k);
-        if (kind == 1 && r.category != PYCAT_SYMBOL && typed.size() < 8 && k >= 32 && k < 127) {
-            typed += static_cast<char>(k);
-            const int32_t found = pyapp_catalog_search(r.category, typed);
-            if (found >= 0) {
-                r.selected = found + 1;
-                r.first = r.selected;
+        if (kind == 1) {
+            if (r.category == PYCAT_SYMBOL || typed.size() >= kSearchMax || !search_char(k)) {
+                continue;
             }
+            typed.insert(cursor++, 1, static_cast<char>(k));
+            search(typed, count, &r);
             continue;
         }
-        if (kind == 1) continue;
         if (k == KEY_CTRL_EXE || k == CMD_INSERT) {
             if (count == 0) continue;
             const PyCatalogEntry& e =
                 entries[pyapp_catalog_count_or_index(r.category, r.selected - 1)];
-            *before = e.before;
-            *after = e.after;
-            if (!multi_line) {
-                const size_t cut = after->find('\r');
-                if (cut != std::string::npos) after->resize(cut);
+            const int cut = pyapp_catalog_copy(e.before, before, before_size, multi_line);
+            if (multi_line || cut == 0) {
+                (void)pyapp_catalog_copy(e.after, after, after_size, multi_line);
             }
+            remembered = r;
             result = 1;
             break;
         }
         if (k == CMD_CATEGORY) {
+            typed.clear();
+            cursor = 0;
             uint32_t chosen = r.category;
             const int menu = category_menu(r.category, &chosen);
             if (menu < 0) {
                 result = -1;
                 break;
             }
-            if (menu > 0 && chosen != r.category) {
-                r = Remembered{chosen, 1, 1};
-                typed.clear();
-            }
+            if (menu == 0) break;  // back leaves the catalogue as EXIT does
+            r = Remembered{chosen, 1, 1};
+            if (chosen == PYCAT_SYMBOL) (void)status_set_shift_state(KEY_STATE_NONE);
             continue;
         }
-        if (k == KEY_CTRL_DEL) {
-            if (!typed.empty()) typed.pop_back();
+        if (!typed.empty() && k == KEY_CTRL_LEFT) {
+            if (cursor > 0) --cursor;
+            continue;
+        }
+        if (!typed.empty() && k == KEY_CTRL_RIGHT) {
+            if (cursor < typed.size()) ++cursor;
+            continue;
+        }
+        if (!typed.empty() && k == KEY_CTRL_DEL) {
+            if (cursor > 0) typed.erase(--cursor, 1);
+            search(typed, count, &r);
             continue;
         }
         if (k == KEY_CTRL_EXIT) break;
@@ -320,11 +376,15 @@ int pyapp_catalog(std::string* before, std::string* after, bool multi_line) {
             result = -1;
             break;
         }
-        if (move(count, k, r)) typed.clear();
+        (void)move(count, k, r);  // up, down and the page keys; the search text stays
     }
     fkey_close_level();
     menus_kept.give_back();  // before the caller's shift state
     (void)status_set_shift_state(saved_state);
+    status_display_mode = full_colour_before
+                              ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                              : STATUS_DISPLAY_MODE_PENDING;
+    text_state_restore(&print);
     disp_fill_content(COLOR_WHITE);
     return result;
 }

@@ -6,6 +6,7 @@
 // Calculator thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -44,12 +45,25 @@ int32_t pyapp_catalog_lines(const std::string& text);
 void pyapp_catalog_reset();
 
 // The catalogue's first line as it shows a category: the category's title and, except for the
-// symbols, the search field with the typed text, reversed.
-void pyapp_catalog_search_field(const std::string& typed, uint32_t category);
-// The category menu on the category, with its keys: 1 when a category was chosen, 0 for EXIT,
-// -1 for AC or QUIT (the catalogue keeps its own category).
+// symbols, the search field with the typed text, reversed, and the text cursor at the cursor'th
+// character of the text.
+void pyapp_catalog_search_field(size_t cursor, uint32_t category, const std::string& typed);
+// The category menu on the category, with its keys: the chosen category's 1-based row, 0 for
+// back (EXIT), -1 for AC or QUIT.
 int pyapp_catalog_category_menu(uint32_t category);
 
-// The catalogue screen: 1 with the chosen entry's texts (multi_line false: the after text ends
-// before its first byte 13), 0 when left with EXIT, -1 with AC or QUIT.
-int pyapp_catalog(std::string* before, std::string* after, bool multi_line);
+// An entry's text for a caller's buffer of size bytes (its terminating zero included): "@" and 0
+// when the text does not fit; else the text, which without multi_line ends before its first
+// byte 13 (then 1).
+int pyapp_catalog_copy(const std::string& text, std::string* out, size_t size, bool multi_line);
+
+// The room of the callers' buffers: a line of 255 characters.
+constexpr size_t PYAPP_CATALOG_TEXT_SIZE = 256;
+
+// The catalogue screen: 1 with the chosen entry's texts (pyapp_catalog_copy into buffers of the
+// sizes; the after text only when the before text was not cut), 0 when left with EXIT or with
+// back in the category menu, -1 with AC or QUIT. The category and rows are remembered for the
+// next opening when an entry is chosen.
+int pyapp_catalog(std::string* before, std::string* after, bool multi_line,
+                  size_t before_size = PYAPP_CATALOG_TEXT_SIZE,
+                  size_t after_size = PYAPP_CATALOG_TEXT_SIZE);

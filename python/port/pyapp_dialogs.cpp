@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/display.h"
 #include "base/system_state.h"
@@ -134,8 +135,12 @@ int32_t pyapp_search_dialog(std::string* word) {
     TextPrintState print{};
     text_state_save_full(&print);
     const uint8_t saved_state = system_state.shift_state;
-    size_t cursor = word->size();
-    size_t scroll = 0;
+    // The word is a line of the system's line editor: its keys, PASTE and the CLIP selection.
+    uint8_t line[kSearchWordMax + 1] = {};
+    std::memcpy(line, word->data(), std::min(word->size(), kSearchWordMax));
+    int32_t cursor = static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(line)));
+    int32_t scroll = 0;
+    constexpr int32_t kWordY = TEXT_CELL_HEIGHT * 3;
     int32_t answer = 0;
     const std::string dashes(kSearchColumns, '-');
     while (answer == 0) {
@@ -144,12 +149,9 @@ int32_t pyapp_search_dialog(std::string* word) {
                                       1, COLOR_BLACK, 1);
         print_at(0, 2, dashes);
         print_at(0, 4, dashes);
-        // The word's visible part: 21 columns around the cursor.
-        if (cursor < scroll) scroll = cursor;
-        if (cursor >= scroll + kSearchColumns) scroll = cursor - kSearchColumns + 1;
-        print_at(0, 3, word->substr(scroll, kSearchColumns));
+        scroll = input_line_draw(0, line, scroll, cursor, 0, 1, kWordY,
+                                 static_cast<int32_t>(kSearchColumns), 0, 4, 0);
         fkey_draw_bar();
-        text_cursor_goto(static_cast<int32_t>(cursor - scroll) + 1, 4);
         key_set_cursor_for_state();
         std::string before;
         std::string after;
@@ -160,7 +162,7 @@ int32_t pyapp_search_dialog(std::string* word) {
             answer = KEY_CTRL_EXE;
             continue;
         } else if (k == KEY_CTRL_EXIT || k == KEY_CTRL_QUIT) {
-            word->clear();
+            line[0] = 0;
             answer = k;
             continue;
         } else if (k == CMD_CASE) {
@@ -173,32 +175,18 @@ int32_t pyapp_search_dialog(std::string* word) {
             before = "x";
         } else if (k == KEY_CTRL_CATALOG) {
             if (pyapp_catalog(&before, &after, false) != 1) continue;
-        } else if (k == KEY_CTRL_PASTE) {
-            const uint8_t* clip = item_clip_text();
-            if (clip == nullptr) continue;
-            before.assign(reinterpret_cast<const char*>(clip), item_clip_text_length());
-            std::replace(before.begin(), before.end(), '\r', ' ');
-        } else if (k == KEY_CTRL_AC) {
-            word->clear();
-            cursor = 0;
-            continue;
-        } else if (k == KEY_CTRL_LEFT || k == KEY_CTRL_CLIP_LEFT) {
-            if (cursor > 0) --cursor;
-            continue;
-        } else if (k == KEY_CTRL_RIGHT || k == KEY_CTRL_CLIP_RIGHT) {
-            if (cursor < word->size()) ++cursor;
-            continue;
-        } else if (k == KEY_CTRL_DEL) {
-            if (cursor > 0) word->erase(--cursor, 1);
+        } else if (k == KEY_CTRL_AC || k == KEY_CTRL_LEFT || k == KEY_CTRL_RIGHT ||
+                   k == KEY_CTRL_DEL || k == KEY_CTRL_PASTE || k == KEY_CTRL_CLIP_LEFT ||
+                   k == KEY_CTRL_CLIP_RIGHT) {
+            (void)input_edit_key(line, &k, &cursor, &scroll, static_cast<int32_t>(kSearchWordMax),
+                                 1, kWordY, 0, static_cast<int32_t>(kSearchColumns), 4, 0);
             continue;
         } else {
             continue;
         }
-        // Typed text goes in at the cursor while it fits; the cursor ends behind `before`.
-        if (word->size() + before.size() + after.size() > kSearchWordMax) continue;
-        word->insert(cursor, before + after);
-        cursor += before.size();
+        pyapp_insert_pieces(before, line, after, &cursor);
     }
+    *word = reinterpret_cast<const char*>(line);
     text_cursor_hide();
     text_state_restore(&print);
     (void)status_set_shift_state(saved_state);

@@ -22,6 +22,7 @@
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/memmgr_popups.h"
 #include "sysui/message_screen.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
@@ -153,8 +154,10 @@ std::string open_name;
 bool load(const std::string& name, PyEditText* text) {
     busy_show_first_frame();
     std::string bytes;
-    if (pyport_script_read(name, &bytes) != PYPORT_STORAGE_OK) return false;
-    if (!pyedit_load(bytes, text)) {
+    const int32_t read = pyport_script_read(name, &bytes);
+    // A script larger than the text a buffer of 300 lines can hold does not fit either.
+    if (read != PYPORT_STORAGE_OK && read != PYPORT_STORAGE_TOO_BIG) return false;
+    if (read == PYPORT_STORAGE_TOO_BIG || !pyedit_load(bytes, text)) {
         (void)err_raise(CALC_ERR_DATA_SIZE);
         return false;
     }
@@ -175,7 +178,7 @@ bool ask_and_save(const std::string& name, PyEditText* text) {
     const int32_t answer = pyapp_save_question(true);
     if (answer == KEY_CTRL_AC) return false;
     if (answer == KEY_CTRL_EXE) {
-        if (!pyapp_save_script(name, *text)) return false;
+        if (pyapp_save_script(name, *text, true, false) != KEY_CTRL_EXE) return false;
         text->modified = false;
     }
     return true;
@@ -226,28 +229,39 @@ uint32_t existing_size(const std::string& name) {
     return size > 0 ? static_cast<uint32_t>(size) : 0;
 }
 
-// Writes the text when there is room for it: the free room and what the old script gives back
-// (an item takes its name's entry and a word boundary more). Without silent, a refusal shows
-// "Memory ERROR" in examination mode and "Storage Memory Full" otherwise.
-bool save_with_room(const std::string& name, const PyEditText& text, bool silent) {
+}  // namespace
+
+int32_t pyapp_save_text(const std::string& name, const PyEditText& text) {
     const std::string bytes = pyedit_bytes(text);
     const bool items = pyport_items_in_use();
     const CalcErrorCode full = items ? CALC_ERR_MEMORY : CALC_ERR_STORAGE_FULL;
+    // The room: the free room and what the old script gives back (an item takes its name's
+    // entry and a word boundary more).
     uint64_t needed = bytes.size();
     if (items) needed = (needed + 27) & ~uint64_t{3};
     const uint64_t available = uint64_t{pyport_file_free_space()} + existing_size(name);
-    if (available >= needed) busy_show_first_frame();
-    if (available < needed || pyport_script_write(name, bytes) != PYPORT_STORAGE_OK) {
-        if (!silent) (void)err_raise(full);
-        return false;
-    }
-    return true;
+    if (available < needed) return full;
+    busy_show_first_frame();
+    const int32_t written = pyport_script_write(name, bytes);
+    if (written == PYPORT_STORAGE_OK) return 0;
+    return written == PYPORT_STORAGE_PROTECTED ? CALC_ERR_PROTECTED : full;
 }
 
-}  // namespace
-
-bool pyapp_save_script(const std::string& name, const PyEditText& text) {
-    return save_with_room(name, text, false);
+int32_t pyapp_save_script(const std::string& name, const PyEditText& text, bool may_cancel,
+                          bool silent) {
+    const int32_t error = pyapp_save_text(name, text);
+    if (error == 0) return KEY_CTRL_EXE;
+    if (silent) {
+        // Nothing shown: the caller tells the user what follows.
+    } else if (error == CALC_ERR_PROTECTED) {
+        // The error-code table has no lines for this code: its box is the file screens' popup
+        // of the same four lines ("Data is protected", "Press:[EXIT]").
+        memmgr_message_popup(MEMMGR_MSG_PROTECTED_1, MEMMGR_MSG_PROTECTED_2, MEMMGR_MSG_PROTECTED_3,
+                             MEMMGR_MSG_PRESS_EXIT);
+    } else {
+        (void)err_raise(error);
+    }
+    return may_cancel ? KEY_CTRL_AC : KEY_CTRL_EXIT;
 }
 
 int pyapp_pending_script() {
@@ -256,7 +270,7 @@ int pyapp_pending_script() {
 
 int32_t pyapp_pending_save() {
     if (open_text == nullptr) return KEY_CTRL_EXE;
-    return save_with_room(open_name, *open_text, true) ? KEY_CTRL_EXE : KEY_CTRL_EXIT;
+    return pyapp_save_script(open_name, *open_text, false, true);
 }
 
 void pyapp_pending_clear() {
@@ -266,7 +280,7 @@ void pyapp_pending_clear() {
 void pyapp_editor_close() {
     if (open_text != nullptr && !open_name.empty() && open_text->modified &&
         pyapp_save_question(false) == KEY_CTRL_EXE) {
-        (void)pyapp_save_script(open_name, *open_text);
+        (void)pyapp_save_script(open_name, *open_text, false, false);
     }
     open_text = nullptr;
     open_name.clear();
@@ -490,14 +504,16 @@ int32_t pyapp_editor_loop(const std::string& name) {
                 type_text(&text, "[", "]");
                 break;
             case CMD_SAVE:
-                if (text.modified && pyapp_save_script(e.name, text)) text.modified = false;
+                if (text.modified && pyapp_save_script(e.name, text, true, false) == KEY_CTRL_EXE) {
+                    text.modified = false;
+                }
                 (void)pyapp_space_check(PYAPP_SPACE_AFTER_SAVE);
                 fkey_reset_level_to_base();
                 break;
             case CMD_SAVE_AS: {
                 std::string other;
                 if (pyapp_save_as_dialog(&other) == KEY_CTRL_EXE &&
-                    pyapp_save_script(other, text)) {
+                    pyapp_save_script(other, text, true, false) == KEY_CTRL_EXE) {
                     e.name = other;
                     open_name = other;
                     text.modified = false;

@@ -17,8 +17,16 @@ int32_t pyapp_editor_loop(const std::string& name);
 // "Save this file?": KEY_CTRL_EXE (F1, yes), KEY_CTRL_EXIT (F6, no) or, with cancel, KEY_CTRL_AC
 // (AC, EXIT or QUIT: stay). Without cancel EXIT and QUIT ask again.
 int32_t pyapp_save_question(bool with_cancel);
-// Writes the text to the script (whole, the old script kept on failure); true when written.
-bool pyapp_save_script(const std::string& name, const PyEditText& text);
+// Writes the text to the script when the storage has room for it (whole, the old script kept on
+// failure): 0, or the error box that tells why not: CALC_ERR_MEMORY (examination mode) or
+// CALC_ERR_STORAGE_FULL when there is no room or the text could not be written,
+// CALC_ERR_PROTECTED when the script may not be replaced. Shows nothing.
+int32_t pyapp_save_text(const std::string& name, const PyEditText& text);
+// The save of the editor: pyapp_save_text with its error box unless silent. KEY_CTRL_EXE when
+// saved; otherwise KEY_CTRL_AC when the caller may cancel (it stays where it was), KEY_CTRL_EXIT
+// when not (it goes on without the save).
+int32_t pyapp_save_script(const std::string& name, const PyEditText& text, bool may_cancel,
+                          bool silent);
 // The status line text: " name" padded, then "LLL/CCC".
 std::string pyapp_editor_status(const std::string& name, const PyEditText& text);
 

@@ -228,7 +228,11 @@ bool pyedit_load(const std::string& bytes, PyEditText* text) {
                 static_cast<uint8_t>(bytes[i + 1]) != b) {
                 ++i;
             }
-            if (static_cast<int32_t>(lines.size()) == PYEDIT_MAX_LINES) return false;
+            if (static_cast<int32_t>(lines.size()) == PYEDIT_MAX_LINES) {
+                // The break of the last line may end the file: it starts no line of its own.
+                if (i + 1 == bytes.size()) break;
+                return false;
+            }
             lines.emplace_back();
             continue;
         }

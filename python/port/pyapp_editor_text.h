@@ -44,7 +44,8 @@ struct PyEditText {
 PyEditText pyedit_empty();
 // Loads script bytes: CR, LF, CR LF and LF CR each end one line; a tab becomes two spaces and
 // other control or non-ASCII bytes one space (each marks the text modified). false when a line
-// would pass 255 characters or the text 300 lines (the text is then left empty).
+// would pass 255 characters or the text 300 lines (the text is then left empty); a break that
+// ends line 300 and the file starts no line 301.
 bool pyedit_load(const std::string& bytes, PyEditText* text);
 // The script bytes: lines joined with CR LF.
 std::string pyedit_bytes(const PyEditText& text);

@@ -9,7 +9,9 @@
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_items.h"
 #include "python/port/pyport_storage.h"
+#include "sysui/capture.h"
 #include "sysui/error_box.h"
+#include "sysui/filesel/filesel.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/message_screen.h"
@@ -25,8 +27,9 @@ constexpr size_t kStorageNameChars = 8;
 // F5 of the save-as screen: the case of the letters typed.
 constexpr KeyCode CMD_NAME_CASE = 1;
 
-void draw(const std::string& typed, size_t chars, size_t cursor) {
+void draw(int32_t picture, const std::string& typed, size_t chars, size_t cursor) {
     disp_fill_content(COLOR_WHITE);
+    (void)capture_draw_picture_by_index(picture, 1);
     (void)text_draw_msg_font(MSG_FILE_NAME, 0, 0, COLOR_BLUE);
     std::string field = "[" + typed;
     field.resize(chars + 1, ' ');
@@ -51,16 +54,16 @@ void keep_alpha_state(bool upper) {
     }
 }
 
-// The name field: answers KEY_CTRL_EXE with a non-empty name, or EXIT / QUIT. upper_allowed
-// lets A to Z in and F5 switch the case. Characters go in at the cursor while the field has
-// room; left and right move the cursor, DEL removes the character before it, AC empties the
-// field (and goes back to lower case).
-int32_t name_field(std::string* typed, size_t chars, bool upper_allowed) {
+// The name field over the background picture: answers KEY_CTRL_EXE with a non-empty name, or EXIT /
+// QUIT. upper_allowed lets A to Z in and F5 switch the case. Characters go in at the cursor while
+// the field has room; left and right move the cursor, DEL removes the character before it, AC
+// empties the field (and goes back to lower case).
+int32_t name_field(int32_t picture, std::string* typed, size_t chars, bool upper_allowed) {
     bool upper = false;
     size_t cursor = typed->size();
     for (;;) {
         keep_alpha_state(upper);
-        draw(*typed, chars, cursor);
+        draw(picture, *typed, chars, cursor);
         KeyCode key = 0;
         if (key_wait(&key) == 1) {
             const bool allowed = (key >= '0' && key <= '9') || (key >= 'a' && key <= 'z') ||
@@ -110,7 +113,7 @@ int32_t pyapp_new_name_dialog(std::string* name) {
     std::string typed;
     int32_t answer = 0;
     while (answer == 0) {
-        answer = name_field(&typed, kNameChars, false);
+        answer = name_field(FILESEL_PICTURE_PYTHON, &typed, kNameChars, false);
         if (answer != KEY_CTRL_EXE) break;
         const std::string file = typed + ".py";
         if (!pyport_script_exists(file) && pyport_file_create(file.c_str()) < 0) {
@@ -140,7 +143,8 @@ int32_t pyapp_save_as_dialog(std::string* name) {
     std::string typed;
     int32_t answer = KEY_CTRL_EXIT;
     for (;;) {
-        if (name_field(&typed, items ? kNameChars : kStorageNameChars, !items) != KEY_CTRL_EXE) {
+        if (name_field(FILESEL_PICTURE_FILE_NAME, &typed, items ? kNameChars : kStorageNameChars,
+                       !items) != KEY_CTRL_EXE) {
             break;
         }
         const std::string file = typed + ".py";

@@ -16,8 +16,8 @@ char output[PYPORT_OUTPUT_MAX + 1] = {};
 uint32_t output_length = 0;
 int32_t error_mark = 0;
 
-void commit_output() {
-    pyport_history_append(std::string(output, output_length), 0, error_mark);
+void commit_output(int32_t error) {
+    pyport_history_append(std::string(output, output_length), 0, error);
     pyport_output_clear();
 }
 
@@ -39,7 +39,7 @@ void pyport_stdout_write(int32_t kind, const char* bytes, uint32_t count) {
     if (kind == PYPORT_OUT_ERROR) error_mark = 1;
     if (output_length + count >= static_cast<uint32_t>(PYPORT_OUTPUT_MAX) + 1) overflow();
     if (count > 0 && bytes[0] == 0) {
-        commit_output();
+        commit_output(error_mark);
         error_mark = 0;
         return;
     }
@@ -48,7 +48,7 @@ void pyport_stdout_write(int32_t kind, const char* bytes, uint32_t count) {
         const auto b = static_cast<uint8_t>(bytes[i]);
         switch (b) {
             case '\n':
-                commit_output();
+                commit_output(error_mark);
                 error_mark = 0;
                 p = 0;
                 break;
@@ -84,7 +84,8 @@ void pyport_output_clear() {
 }
 
 void pyport_output_flush() {
-    if (output_length > 0) commit_output();
+    if (output_length > 0) commit_output(0);
+    // A mark left by error output without its line end does not carry over to later output.
     error_mark = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/objects/pyvm_builtins.h"
 #include "python/core/objects/pyvm_exception.h"
+#include "python/core/objects/pyvm_int.h"
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_types.h"
 #include "python/port/pyapp_app.h"
@@ -95,8 +96,12 @@ int pyport_report_exception(PyVmObj exc) {
     if (pyvm_exception_matches(exc, pyvm_exc.SystemExit)) {
         const PyVmObj value = pyvm_exception_get_value(exc);
         if (value == pyvm_none) return PYPORT_RUN_EXIT;
-        int32_t n = 0;
-        if (pyvm_get_int_maybe(value, &n)) return PYPORT_RUN_EXIT | (n & 0xFF);
+        if (value == pyvm_false || value == pyvm_true) {
+            return PYPORT_RUN_EXIT | (value == pyvm_true ? 1 : 0);
+        }
+        // Only the low byte counts: an integer beyond the machine word is read by its low bits
+        // rather than raising again where no handler is left.
+        if (pyvm_is_int(value)) return PYPORT_RUN_EXIT | (pyvm_int_get_truncated(value) & 0xFF);
         return PYPORT_RUN_EXIT | 1;
     }
     // A break drops what the interrupted script had printed on its unfinished line.

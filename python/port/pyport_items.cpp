@@ -80,14 +80,16 @@ int32_t pyport_item_write(const std::string& name, const std::string& text) {
         (void)mcs_folder_create(FOLDER_PYTHON, nullptr);  // the create below reports failures
         const uint8_t created = mcs_create_in_folder(
             FOLDER_PYTHON, lower, static_cast<uint32_t>(content.size()), content.data());
-        return created <= 2 ? PYPORT_STORAGE_OK : PYPORT_STORAGE_FAILED;
+        if (created <= 2) return PYPORT_STORAGE_OK;
+        return created == MCS_ERR_NO_ROOM_CREATE ? PYPORT_STORAGE_FAILED : PYPORT_STORAGE_PROTECTED;
     }
     // The whole new content in one write, zeros over the rest of a longer old item; the item
     // grows when the text is longer, and a failed write leaves it as it was.
     if (content.size() < size) content.resize(size, 0);
     const uint8_t written = mcs_write_in_folder(static_cast<uint32_t>(content.size()),
                                                 FOLDER_PYTHON, lower, content.data(), 0);
-    return mcs_write_ok(written) ? PYPORT_STORAGE_OK : PYPORT_STORAGE_FAILED;
+    if (mcs_write_ok(written)) return PYPORT_STORAGE_OK;
+    return written == MCS_ERR_NO_ROOM_GROW ? PYPORT_STORAGE_FAILED : PYPORT_STORAGE_PROTECTED;
 }
 
 bool pyport_item_exists(const std::string& name) {

@@ -117,11 +117,9 @@ PyVmObj k_draw_string(uint32_t n_args, const PyVmObj* args) {
     const int32_t x = pyvm_get_int(args[0]);
     const int32_t y = pyvm_get_int(args[1]);
     len = std::min(len, kMaxText);
+    // Nothing to draw: the size is not looked at.
     if (static_cast<uint32_t>(x) >= PYPORT_DRAW_WIDTH ||
         static_cast<uint32_t>(y) >= PYPORT_DRAW_HEIGHT || len == 0) {
-        if (size_id != PYQ_small && size_id != PYQ_medium && size_id != PYQ_large) {
-            pyvm_raise_msg(pyvm_exc.ValueError, nullptr);
-        }
         return pyvm_none;
     }
     const uint16_t colour = n_args > 3 ? colour_of(args[3]) : 0x0000;
@@ -174,12 +172,8 @@ PyVmObj globals_table() {
 }  // namespace
 
 void pyport_kavroplot_module_install() {
-    const PyVmObj module = pyvm_module_new(PYQ_kavroplot);
-    const PyVmObj globals = pyvm_module_globals(module);
-    // The module's own dictionary takes the fixed table's entries.
-    const PyVmObj table = globals_table();
-    for (const uint32_t name :
-         {PYQ_clear_screen, PYQ_set_pixel, PYQ_get_pixel, PYQ_show_screen, PYQ_draw_string}) {
-        pyvm_dict_store(globals, pyvm_istr_word(name), pyvm_dict_get(table, pyvm_istr_word(name)));
-    }
+    // A built-in module as math is: its fixed table of __name__ and the five functions.
+    static PyVmObj module = PYVM_NULL;
+    if (module == PYVM_NULL) module = pyvm_module_static(PYQ_kavroplot, globals_table());
+    pyvm_module_add_builtin(module);
 }

@@ -145,7 +145,6 @@ Entry* entries() {
         {"choice", pyvm_builtin_fixed_static(1, any(r_choice))},
         {"random", pyvm_builtin_fixed_static(0, any(r_random))},
         {"uniform", pyvm_builtin_fixed_static(2, any(r_uniform))},
-        {nullptr, PYVM_NULL},
     };
     return table;
 }
@@ -153,9 +152,14 @@ Entry* entries() {
 }  // namespace
 
 void pyport_random_module_install() {
-    const PyVmObj module = pyvm_module_new(pyvm_istr_intern_cstr("random"));
-    const PyVmObj globals = pyvm_module_globals(module);
-    for (const Entry* e = entries(); e->name != nullptr; ++e) {
-        pyvm_dict_store(globals, pyvm_istr_word(pyvm_istr_intern_cstr(e->name)), e->function);
+    // A built-in module as math is: a fixed table of __name__ and the seven functions. Two of
+    // the names are interned at run time, so the table is made at every interpreter start.
+    constexpr uint32_t kFunctions = 7;
+    PyVmMapElem table[kFunctions + 1];
+    table[0] = PyVmMapElem{pyvm_istr_word(PYQ___name__), pyvm_istr_word(PYQ_random)};
+    for (uint32_t i = 0; i < kFunctions; ++i) {
+        const Entry& e = entries()[i];
+        table[i + 1] = PyVmMapElem{pyvm_istr_word(pyvm_istr_intern_cstr(e.name)), e.function};
     }
+    pyvm_module_add_builtin(pyvm_module_new_fixed(table, kFunctions + 1));
 }

@@ -1,7 +1,7 @@
 // The random module: a four-word generator kept for the whole run of the program (interpreter
 // restarts do not reset it), and the module's functions seed, getrandbits, randrange, randint,
-// choice, random and uniform. The module object is made at every interpreter start
-// (pyport_random_module_install).
+// choice, random and uniform. The module is a built-in module over a fixed table, entered into
+// the interpreter's module table at every interpreter start (pyport_random_module_install).
 //
 // Calculator thread only.
 #pragma once
@@ -23,5 +23,5 @@ uint32_t pyport_random_below(uint32_t n);
 // seed(n): a = n, b = 69, c = 233, d = 0.
 void pyport_random_seed(uint32_t n);
 
-// Registers the module "random" in the running interpreter's loaded modules.
+// Enters the built-in module "random" into the running interpreter's module table.
 void pyport_random_module_install();

@@ -16,7 +16,9 @@
 #include "python/port/pyport_kavroplot.h"
 #include "sysui/catalog.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/input_line.h"
 #include "sysui/key_wait.h"
+#include "sysui/message_screen.h"
 #include "sysui/status_bar.h"
 #include "sysui/text.h"
 
@@ -151,6 +153,22 @@ void edit_draw(const EditLine& edit, int32_t row) {
     key_set_cursor_for_state();
 }
 
+// The scroll bar right of the text: seven rows of the history and its input row.
+void scroll_bar_draw() {
+    const PyPortHistory& h = pyport_history;
+    const int32_t total = h.count >= kRows - 1 ? h.count + 2 : kRows;
+    ScrollBarRecord bar{};
+    bar.first = 0;
+    bar.last = total - 1;
+    bar.visible = kRows;
+    bar.position = h.first - 1;
+    bar.x = TEXT_CELL_WIDTH * kColumns;
+    bar.y = 0;
+    bar.height = TEXT_CELL_HEIGHT * kRows;
+    bar.width = DISP_WIDTH - TEXT_CELL_WIDTH * kColumns;
+    (void)disp_scrollbar_draw(&bar);
+}
+
 void redraw(EditLine& edit) {
     const int32_t rows = history_draw();
     if (cursor_on_input_row() || rows < kRows) {
@@ -160,12 +178,24 @@ void redraw(EditLine& edit) {
     }
 }
 
-void insert(EditLine& edit, const std::string& before, const std::string& after) {
-    if (edit.text.size() + before.size() + after.size() > static_cast<size_t>(PYPORT_EDIT_MAX)) {
-        return;
+// The edit line in the system's line-editor buffer (255 bytes and the terminator).
+struct EditBuffer {
+    uint8_t bytes[PYPORT_EDIT_MAX + 1] = {};
+    int32_t cursor = 0;
+    explicit EditBuffer(const EditLine& edit) : cursor(static_cast<int32_t>(edit.cursor)) {
+        std::memcpy(bytes, edit.text.data(), std::min<size_t>(edit.text.size(), PYPORT_EDIT_MAX));
     }
-    edit.text.insert(edit.cursor, before + after);
-    edit.cursor += before.size();
+    void put_back(EditLine& edit) const {
+        edit.text = reinterpret_cast<const char*>(bytes);
+        edit.cursor = static_cast<size_t>(cursor);
+    }
+};
+
+// The pieces of a key or an entry go in as the line editor pastes them.
+void insert(EditLine& edit, const std::string& before, const std::string& after) {
+    EditBuffer b(edit);
+    pyapp_insert_pieces(before, b.bytes, after, &b.cursor);
+    b.put_back(edit);
 }
 
 void swap_alpha_case() {
@@ -178,19 +208,18 @@ void swap_alpha_case() {
     if (next != state) status_set_shift_state(next);
 }
 
-// An editing key on the edit line: true when it was one.
+// An editing key on the edit line (the line editor's AC, LEFT, RIGHT and DEL: DEL deletes the
+// character under the cursor in overwrite mode); true when it was one.
 bool edit_key(EditLine& edit, int32_t code) {
-    if (code == KEY_CTRL_LEFT) {
-        if (edit.cursor > 0) --edit.cursor;
-    } else if (code == KEY_CTRL_RIGHT) {
-        if (edit.cursor < edit.text.size()) ++edit.cursor;
-    } else if (code == KEY_CTRL_DEL) {
-        if (edit.cursor > 0) edit.text.erase(--edit.cursor, 1);
-    } else if (code == KEY_CTRL_AC) {
-        edit = EditLine{};
-    } else {
+    if (code != KEY_CTRL_LEFT && code != KEY_CTRL_RIGHT && code != KEY_CTRL_DEL &&
+        code != KEY_CTRL_AC) {
         return false;
     }
+    EditBuffer b(edit);
+    int32_t scroll = 0;  // the shell scrolls the line itself
+    input_cursor_key(static_cast<KeyCode>(code), PYPORT_EDIT_MAX, b.bytes, &b.cursor, &scroll, 0);
+    b.put_back(edit);
+    if (code == KEY_CTRL_AC) edit.scroll = 0;
     return true;
 }
 
@@ -327,6 +356,7 @@ int shell_loop(const char* script) {
         redraw(edit);
     }
     for (;;) {
+        scroll_bar_draw();
         fkey_draw_bar();
         KeyCode k = 0;
         const int kind = key_wait(&k);
@@ -399,6 +429,16 @@ std::string pyport_script_line(const std::string& script) {
     return "from " + module + " import *";
 }
 
+void pyapp_insert_pieces(const std::string& before, uint8_t* line, const std::string& after,
+                         int32_t* cursor) {
+    (void)input_paste(line, cursor, PYPORT_EDIT_MAX,
+                      reinterpret_cast<const uint8_t*>(before.data()),
+                      static_cast<int32_t>(before.size()), 0);
+    int32_t end = *cursor;
+    (void)input_paste(line, &end, PYPORT_EDIT_MAX, reinterpret_cast<const uint8_t*>(after.data()),
+                      static_cast<int32_t>(after.size()), 0);
+}
+
 void pyapp_toggle_case() {
     swap_alpha_case();
 }
@@ -430,6 +470,13 @@ int pyport_run_shell(const char* script) {
     // CATALOG itself.
     key_mask = static_cast<KeyMask>(key_mask | KEY_MASK_CATALOG | KEY_MASK_OPTN | KEY_MASK_VARS |
                                     KEY_MASK_PRGM);
+    // The shell starts without SHIFT or ALPHA, in the full-colour screen style of the drawings;
+    // the caller gets its state and style back.
+    const uint8_t saved_state = system_state.shift_state;
+    (void)status_set_shift_state(KEY_STATE_NONE);
+    const bool full_colour_before = status_full_colour_mode != 0;
+    status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
+    status_dirty = 1;
     int result = PYPORT_SHELL_EXIT;
     int top = 0;
     // No room for the interpreter's heap ends the application.
@@ -438,6 +485,10 @@ int pyport_run_shell(const char* script) {
     pyport_interp_stop();
     fkey_close_level();
     screen_keep.give_back();
+    status_display_mode = full_colour_before
+                              ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
+                              : STATUS_DISPLAY_MODE_PENDING;
+    (void)status_set_shift_state(saved_state);
     disp_fill_content(COLOR_WHITE);
     return result;
 }

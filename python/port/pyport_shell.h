@@ -26,6 +26,12 @@ std::string pyport_script_line(const std::string& script);
 // their call with the closing parenthesis after the cursor. false for other codes.
 bool pyapp_key_to_text(int32_t code, std::string* before, std::string* after);
 
+// Puts before at the cursor and after behind it in a line of the system's line editor (at most
+// PYPORT_EDIT_MAX bytes and its terminator), each as the line editor pastes (by the insert
+// mode, as far as the line takes it); the cursor ends behind before.
+void pyapp_insert_pieces(const std::string& before, uint8_t* line, const std::string& after,
+                         int32_t* cursor);
+
 // F5: swaps the upper-case and lower-case forms of the alpha state (single and locked); other
 // states are left alone.
 void pyapp_toggle_case();

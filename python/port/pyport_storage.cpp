@@ -106,9 +106,10 @@ int32_t pyport_script_write(const std::string& name, const std::string& text) {
     }
     if (text.size() > PYPORT_SCRIPT_MAX) return PYPORT_STORAGE_TOO_BIG;
     // The new text goes to a copy that takes the script's place only when closed after a
-    // complete write; any failure leaves the old script as it was.
-    const FlsHandle handle = fls_open_replace(host, FLS_REPLACE_ANY);
-    if (handle < 0) return PYPORT_STORAGE_FAILED;
+    // complete write; any failure leaves the old script as it was. What the storage memory
+    // would not delete (a folder, a read-only file, a file open for writing) is not replaced.
+    const FlsHandle handle = fls_open_replacing(path);
+    if (handle < 0) return PYPORT_STORAGE_PROTECTED;
     const auto size = static_cast<int32_t>(text.size());
     const int32_t written = size == 0 ? 0 : fls_write_raw(handle, text.data(), size);
     if (written != size) fls_discard_on_close(handle);

@@ -21,6 +21,8 @@ enum PyPortStorageResult : int32_t {
     PYPORT_STORAGE_NOT_FOUND = -2,  // no such file
     PYPORT_STORAGE_TOO_BIG = -3,    // larger than PYPORT_SCRIPT_MAX
     PYPORT_STORAGE_FAILED = -4,     // the storage memory could not read or write it
+    PYPORT_STORAGE_PROTECTED = -5,  // the script may not be replaced (a folder of its name, a
+                                    // read-only or open file), or no new one could be made
 };
 
 // The current folder below the storage root in which script names are taken: set from a
@@ -31,7 +33,8 @@ std::string pyport_folder();
 
 // The whole text of the script.
 [[nodiscard]] int32_t pyport_script_read(const std::string& name, std::string* text);
-// Writes the whole text; on any failure the old script stays as it was.
+// Writes the whole text; on any failure the old script stays as it was: PROTECTED when the
+// script could not be replaced or made, FAILED when its new text could not be written.
 [[nodiscard]] int32_t pyport_script_write(const std::string& name, const std::string& text);
 bool pyport_script_exists(const std::string& name);
 // True when the name is an existing folder of the storage memory (never in examination mode).

@@ -38,7 +38,8 @@ struct PyVmRoots {
     PyVmObj main_dict;                 // the dictionary of __main__
     PyVmObj path;                      // module search-path list
     PyVmObj argv;                      // argument list
-    PyVmObj spare[6];                  // room for the later parts of the interpreter
+    PyVmObj port_modules[2];           // the port's built-in modules (pyvm_module_add_builtin)
+    PyVmObj spare[4];                  // room for the later parts of the interpreter
 };
 static_assert(sizeof(PyVmRoots) % 4 == 0);
 

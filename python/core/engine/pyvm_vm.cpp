@@ -989,7 +989,8 @@ constexpr uint32_t RUN_JUMP = 11;
                 SAVE();
                 PyVmObj seq = TOP();
                 pyvm_unpack_sequence(seq, n, sp);
-                sp += n - 1;
+                // Signed: unpacking into no targets ([] = ()) takes the sequence away.
+                sp += static_cast<int32_t>(n) - 1;
                 break;
             }
             case bc_unpack_star:

@@ -350,6 +350,9 @@ bool const_declaration(Parser* p) {
     }
     uint32_t name = reassigned ? p->reassigned_name : pyvm_pn_leaf_arg(target);
     PyVmMapElem* e = pyvm_map_lookup(&p->consts, pyvm_istr_word(name), PYVM_MAP_ADD_IF_NOT_FOUND);
+    // A second declaration of a name is the script's error, reported as such: an
+    // AssertionError would be one of the interpreter's own consistency checks, which no source
+    // may reach.
     if (e->value != PYVM_NULL) syntax_error_at(p, "constant redefined", pyvm_pn_line(value));
     e->value = number;
     if (pyvm_istr_str(name)[0] == '_') {

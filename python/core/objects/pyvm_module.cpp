@@ -196,7 +196,32 @@ PyVmObj pyvm_module_get(uint32_t name) {
     }
     if (name == PYQ_builtins) return pyvm_builtins_module();
     if (name == PYQ_math) return math_module;
+    for (const PyVmObj m : pyvm_state->roots.port_modules) {
+        if (m == PYVM_NULL) break;
+        if (pyvm_dict_get(pyvm_module_globals(m), pyvm_istr_word(PYQ___name__)) ==
+            pyvm_istr_word(name)) {
+            return m;
+        }
+    }
     return PYVM_NULL;
+}
+
+PyVmObj pyvm_module_new_fixed(const PyVmMapElem* entries, uint32_t n) {
+    auto* slots = static_cast<PyVmMapElem*>(pyvm_alloc(sizeof(PyVmMapElem) * n));
+    std::memcpy(slots, entries, sizeof(PyVmMapElem) * n);
+    PyVmObj g = pyvm_dict_new(0);
+    pyvm_map_init_fixed(pyvm_dict_map(g), pyvm_heap_word(slots), n);
+    return module_alloc(g);
+}
+
+void pyvm_module_add_builtin(PyVmObj module) {
+    for (PyVmObj& m : pyvm_state->roots.port_modules) {
+        if (m == PYVM_NULL) {
+            m = module;
+            return;
+        }
+    }
+    pyvm_raise_assertion();
 }
 
 PyVmObj pyvm_module_new(uint32_t name) {

@@ -1,10 +1,12 @@
-// Module objects, the built-in module table (__main__, builtins, math) and the import
+// Module objects, the built-in module table (__main__, builtins, math and the calculator
+// port's modules) and the import
 // machinery: relative names, loaded modules, and module files found through the import hooks
 // (a folder is a package, NAME.py is source).
 #pragma once
 
 #include <cstdint>
 
+#include "python/core/engine/pyvm_map.h"
 #include "python/core/engine/pyvm_obj.h"
 #include "python/core/front/pyvm_lexer.h"
 
@@ -23,6 +25,16 @@ PyVmObj pyvm_module_globals(PyVmObj module);
 PyVmObj pyvm_module_get(uint32_t name);
 // The loaded module of the name, made and registered when missing.
 PyVmObj pyvm_module_new(uint32_t name);
+// A module over a fixed globals table of the n entries (the first __name__ with the module's
+// name), as every built-in module but __main__ has: its names are read, never stored or
+// deleted. Made on the heap, so that a module with names interned at run time is made anew at
+// every interpreter start.
+PyVmObj pyvm_module_new_fixed(const PyVmMapElem* entries, uint32_t n);
+// Enters a module of the calculator port (random, kavroplot) into the built-in module table,
+// after math: pyvm_module_get finds it by its __name__ when no loaded module has that name, and
+// it never becomes a loaded module. Two at most; the port enters them after every interpreter
+// start (the table is emptied with the state).
+void pyvm_module_add_builtin(PyVmObj module);
 
 // The port's file hooks for import: stat answers 0 nothing, 1 folder, 2 file for a
 // NUL-terminated path; open fills *reader with a reader over the file's bytes (a file reader,

@@ -103,6 +103,19 @@ TEST_F(RunTest, CodeAfterAConditionalReturnRuns) {
     check(cases);
 }
 
+// Unpacking into targets: an empty list of targets takes an empty sequence away and leaves the
+// stack as it was; a starred target takes the middle.
+TEST_F(RunTest, UnpackingIntoTargets) {
+    const ScriptCase cases[] = {
+        {"[] = ()\n[] = []\nx = 1\nprint('ok', x)\n", "ok 1\n", 0},
+        {"def f():\n    [] = ''\n    return 5\nprint(f(), [f() for i in range(2)])\n", "5 [5, 5]\n",
+         0},
+        {"[] = [1]\n", "ValueError: too many values to unpack (expected 0)\n", 1},
+        {"a, *b, c = [1, 2, 3, 4]\nprint(a, b, c)\n", "1 [2, 3] 4\n", 0},
+    };
+    check(cases);
+}
+
 // A break or continue in a finally block ends the block and drops what was pending there: the
 // exception, the return or the jump that entered it (python3 gives the same outputs).
 TEST_F(RunTest, BreakAndContinueInsideFinally) {

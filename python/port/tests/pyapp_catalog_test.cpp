@@ -87,3 +87,28 @@ TEST(Catalogue, InsertedTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text copied for a caller: "@" when it does not fit the buffer, cut at its first line break
+// in single-line mode.
+TEST(Catalogue, CopiedTexts) {
+    struct Case {
+        std::string text;
+        size_t size;
+        bool multi_line;
+        std::string out;
+        int result;
+    };
+    const Case cases[] = {
+        {"abs(", 5, false, "abs(", 0}, {"abs(", 4, false, "@", 0},       {":\r", 3, false, ":", 1},
+        {":\r", 3, true, ":\r", 0},    {":\r\rreturn", 4, true, "@", 0}, {"", 1, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        EXPECT_EQ(pyapp_catalog_copy(c.text, &out, c.size, c.multi_line), c.result) << c.text;
+        EXPECT_EQ(out, c.out) << c.text;
+    }
+}
+
+}  // namespace

@@ -31,7 +31,11 @@ TEST(EditorText, LoadingScriptBytes) {
         {wide, true, {wide}, false},
         {wide + "w", false, {""}, false},
         {three_hundred, true, std::vector<std::string>(299, "a"), false},
-        {three_hundred + "a\n", false, {""}, false},
+        // The break that ends line 300 ends the file: nothing follows for a line 301.
+        {three_hundred + "a\n", true, std::vector<std::string>(300, "a"), false},
+        {three_hundred + "a\r\n", true, std::vector<std::string>(300, "a"), false},
+        {three_hundred + "a\n\n", false, {""}, false},
+        {three_hundred + "a\nb", false, {""}, false},
     };
     for (const Case& c : cases) {
         PyEditText t{};

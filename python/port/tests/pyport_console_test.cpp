@@ -100,6 +100,11 @@ TEST_F(Console, ShellLinesAndTheirResults) {
         {"raise SystemExit(3)", 0x103, ""},
         {"raise SystemExit(-1)", 0x1FF, ""},
         {"raise SystemExit('bye')", 0x101, ""},
+        {"raise SystemExit(True)", 0x101, ""},
+        {"raise SystemExit(False)", 0x100, ""},
+        {"raise SystemExit(0x105)", 0x105, ""},
+        {"raise SystemExit(2**40 + 7)", 0x107, ""},  // the low byte, not another raise
+        {"raise SystemExit(-2**40 - 1)", 0x1FF, ""},
         {"1/0", PYPORT_RUN_EXCEPTION, "ZeroDivisionError: division by zero"},
         {"print(open('a.py'), open('b.py', 'w', buffering=0))", PYPORT_RUN_OK, "None None"},
         {"if 1:", PYPORT_RUN_EXCEPTION, "SyntaxError: invalid syntax"},  // a block alone

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/system_state.h"
+#include "number/number_forms.h"
+#include "python/port/pyapp_editor.h"
 #include "python/port/pyport_files.h"
 #include "python/port/pyport_storage.h"
 #include "storage/app_folders.h"
@@ -314,6 +316,28 @@ TEST_F(ScriptFileHandles, PathsJoinTheRootTheFolderAndTheName) {
         for (size_t i = 0; out[i] != 0; ++i) narrow += static_cast<char>(out[i]);
         EXPECT_EQ(narrow, c.path);
     }
+}
+
+// The editor's save tells why a script was not written: a script that may not be replaced (a
+// read-only file, a folder of its name) is protected, and stays as it was.
+TEST_F(ScriptFileHandles, ASaveTellsAProtectedScriptFromAFullStorage) {
+    PyEditText text{};
+    ASSERT_TRUE(pyedit_load("x = 2\ny", &text));
+    put("a.py", "old");
+    EXPECT_EQ(pyapp_save_text("a.py", text), 0);
+    EXPECT_EQ(get("a.py"), "x = 2\r\ny");
+    put("ro.py", "old");
+    std::filesystem::permissions(pc("ro.py"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    EXPECT_EQ(pyapp_save_text("ro.py", text), CALC_ERR_PROTECTED);
+    EXPECT_EQ(get("ro.py"), "old");
+    std::filesystem::create_directories(pc("dir.py"));
+    EXPECT_EQ(pyapp_save_text("dir.py", text), CALC_ERR_PROTECTED);
+    EXPECT_TRUE(std::filesystem::is_directory(pc("dir.py")));
+    EXPECT_EQ(pyapp_save_script("ro.py", text, true, true), KEY_CTRL_AC);
+    EXPECT_EQ(pyapp_save_script("ro.py", text, false, true), KEY_CTRL_EXIT);
+    EXPECT_EQ(pyapp_save_script("b.py", text, false, true), KEY_CTRL_EXE);
+    EXPECT_EQ(get("b.py"), "x = 2\r\ny");
 }
 
 }  // namespace

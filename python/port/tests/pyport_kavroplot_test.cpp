@@ -51,6 +51,12 @@ TEST_F(Kavroplot, PixelsAndColours) {
         {"set_pixel(0, 0, (1, 2, 'x'))", "TypeError: can't convert str to int"},
         {"draw_string(0, 0, 'a', (0, 0, 0), 'huge')", "ValueError: "},
         {"draw_string(0, 0, 5)", "TypeError: can't convert 'int' object to str implicitly"},
+        {"draw_string(0, 0, 'a', (0, 0, 0), 5)",
+         "TypeError: can't convert 'int' object to str implicitly"},
+        // Nothing to draw: the size is not looked at.
+        {"print(draw_string(384, 0, 'a', (0, 0, 0), 'huge'), draw_string(0, -1, 'a', None, 'x'))",
+         "None None"},
+        {"print(draw_string(0, 0, '', (0, 0, 0), 'huge'))", "None"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.line), c.last) << c.line;

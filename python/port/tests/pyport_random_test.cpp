@@ -61,6 +61,54 @@ TEST_F(Random, ModuleFunctions) {
         {"from random import *; print(all(0 <= random() < 1 for i in range(50)))", "True"},
         {"from random import *; print(all(2 <= uniform(2, 3) <= 3 for i in range(50)))", "True"},
         {"from random import *; print(len(choice('abc')))", "1"},
+        {"from random import *; choice({1})", "TypeError: 'set' object is not subscriptable"},
+        {"from random import *; print(getrandbits(True) in (0, 1), getrandbits(-1) < 2**31)",
+         "True True"},
+        {"from random import *; randint(2, 1)", "ValueError: "},
+        {"from random import *; seed(True); a = random(); seed(1); print(a == random())", "True"},
+        // The widest range the machine integers give: 2^32 - 1 values.
+        {"from random import *; print(abs(randint(1 - 2**31, 2**31 - 1)) < 2**31)", "True"},
+        {"from random import *; randint(-2**31, 0)",
+         "OverflowError: overflow converting long int to machine word"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
+}
+
+}  // namespace
+
+namespace {
+
+// random and kavroplot are built-in modules as math is: their names are read, never written or
+// deleted, the same module comes back at every import, and they print as built-in modules.
+TEST_F(Random, ThePortsModulesAreFixedBuiltInModules) {
+    struct Case {
+        std::string line;
+        std::string last;
+    };
+    const Case cases[] = {
+        {"import math; math.x = 1", "AttributeError: 'module' object has no attribute 'x'"},
+        {"import random; random.x = 1", "AttributeError: 'module' object has no attribute 'x'"},
+        {"import random; del random.randint",
+         "AttributeError: 'module' object has no attribute 'randint'"},
+        {"import kavroplot; kavroplot.x = 5",
+         "AttributeError: 'module' object has no attribute 'x'"},
+        {"import kavroplot; del kavroplot.show_screen",
+         "AttributeError: 'module' object has no attribute 'show_screen'"},
+        {"import random; print(random)", "<module 'random'>"},
+        {"import kavroplot; print(kavroplot)", "<module 'kavroplot'>"},
+        {"import random as a; import random as b; print(a is b, a.randint is b.randint)",
+         "True True"},
+        {"import random; print(sorted(dir(random)))",
+         "['__name__', 'choice', 'getrandbits', 'randint', 'random', 'randrange', 'seed', "
+         "'uniform']"},
+        {"import kavroplot; print(sorted(dir(kavroplot)))",
+         "['__name__', 'clear_screen', 'draw_string', 'get_pixel', 'set_pixel', 'show_screen']"},
+        {"from random import *; seed(3); print(randint(1, 1))", "1"},
+        // The modules outlive collections of the heap.
+        {"import random, kavroplot; x = [[i] * 50 for i in range(3000)]; x = None; "
+         "x = [[i] * 50 for i in range(3000)]; x = None; "
+         "print(random.randint(5, 5), random.__name__, kavroplot.get_pixel(384, 0))",
+         "5 random None"},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.last) << c.line;
 }

@@ -23,6 +23,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
 #include "sysui/key_wait.h"
+#include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 #include "testsupport/launcher_view.h"
@@ -33,6 +34,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kMsgPython = 3136;
+
+// Pixels that are not white below the name field: a background picture behind the name screen.
+int tinted(const HeadlessCalculator& calc) {
+    int n = 0;
+    for (int32_t y = 100; y < 190; ++y) {
+        for (int32_t x = 0; x < 378; ++x) n += calc.pixel(x, y) != 0xFFFF ? 1 : 0;
+    }
+    return n;
+}
 
 class PythonApp : public ::testing::Test {
   protected:
@@ -301,6 +311,7 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_TRUE(calc->type("F3"));
     chars("abcdefg");
     png("exam_new_name");
+    EXPECT_GT(tinted(*calc), 1000);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_TRUE(pyport_script_exists("abcde.py"));
     chars("z=3");
@@ -324,11 +335,11 @@ TEST_F(PythonApp, ExaminationModeListsTheScriptsOfMainMemory) {
     ASSERT_GT(free_room, 1200u + 64u);
     ASSERT_EQ(mcs_item_write("@APLWORK", "FILLER", 0xD3, free_room - 1200 - 20, nullptr), 0);
     ASSERT_EQ(mcs_free_room(), 1200u);
-    // A box's frame crosses the screen row 140, which the name screen and the list leave white
-    // left of the list's scroll bar.
+    // A box's black frame crosses the screen row 140, which the name screen (its background
+    // picture) and the list leave without black left of the list's scroll bar.
     const auto framed = [&] {
         int inked = 0;
-        for (int32_t x = 0; x < 378; ++x) inked += calc->pixel(x, 140) != 0xFFFF ? 1 : 0;
+        for (int32_t x = 0; x < 378; ++x) inked += calc->pixel(x, 140) == 0x0000 ? 1 : 0;
         return inked > 0;
     };
     ASSERT_TRUE(calc->type("F3"));
@@ -386,7 +397,8 @@ TEST_F(PythonApp, CatalogueEntriesAreTypedIntoTheShell) {
     ASSERT_TRUE(calc->type("F4"));
     ASSERT_TRUE(calc->type("SHIFT 4"));  // CATALOG
     png("catalogue_all");
-    chars("for:");
+    chars("for");  // the letters search; the entry after "for" is "for:"
+    ASSERT_TRUE(calc->type("DOWN"));
     png("catalogue_search");
     ASSERT_TRUE(calc->type("EXE"));  // the entry: its text after the cursor ends at the line end
     png("catalogue_inserted");
@@ -531,6 +543,7 @@ TEST_F(PythonApp, EditorSaveAsWritesTheNewNameAndKeepsIt) {
     ASSERT_TRUE(calc->type("F1 F2"));  // the file menu: save as
     chars("b");
     png("editor_save_as");
+    EXPECT_GT(tinted(*calc), 1000);
     ASSERT_TRUE(calc->type("EXE"));
     png("editor_overwrite_question");
     ASSERT_TRUE(calc->type("F6"));  // no: nothing written
@@ -839,17 +852,23 @@ TEST_F(PythonApp, SavingRefusesATextTheStorageMemoryCannotHold) {
 
 namespace {
 
-// EXIT in the script list ends the application: the main menu, from which Python starts again
-// (with its banner: the history went with the application).
-TEST_F(PythonApp, ExitFromTheListEndsTheApplicationAndItStartsAgain) {
+// EXIT and QUIT in the script list show the list again; MENU leaves the application, which then
+// starts afresh (with its banner).
+TEST_F(PythonApp, ExitInTheListStaysAndMenuLeaves) {
     open();
     ASSERT_TRUE(calc->type("F4"));
     line("print(1)");
-    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then the list
+    ASSERT_TRUE(calc->type("EXIT EXIT"));  // the shell, then EXIT in the list
+    EXPECT_EQ(launcher_in_menu(), 0);
+    EXPECT_EQ(launcher_app_message(), kMsgPython);
+    ASSERT_TRUE(calc->type("SHIFT EXIT"));  // QUIT
+    EXPECT_EQ(launcher_in_menu(), 0);
+    EXPECT_GT(pyport_history.count, 0);
+    ASSERT_TRUE(calc->type("F4"));  // the list still answers: the shell, history kept
+    EXPECT_EQ(rows().back(), "* SHELL Initialized *");
+    ASSERT_TRUE(calc->type("EXIT MENU"));
     EXPECT_EQ(launcher_in_menu(), 1);
-    EXPECT_TRUE(launcher_no_return());
-    EXPECT_EQ(pyport_history.count, 0);
-    ASSERT_TRUE(calc->type("EXE"));
+    ASSERT_TRUE(calc->type("EXE"));  // the menu stands on Python
     EXPECT_EQ(launcher_app_message(), kMsgPython);
     EXPECT_EQ(launcher_in_menu(), 0);
     png("list_again");
@@ -870,8 +889,8 @@ TEST_F(PythonApp, EditorCatalogueTemplateMovesTheRestOfTheLine) {
     ASSERT_TRUE(calc->type("EXE"));
     chars("ab");
     ASSERT_TRUE(calc->type("LEFT SHIFT 4"));
-    chars("for:");
-    ASSERT_TRUE(calc->type("EXE"));
+    chars("for");  // then "for:", the entry after "for"
+    ASSERT_TRUE(calc->type("DOWN EXE"));
     png("editor_catalogue_template");
     chars("x");
     ASSERT_TRUE(calc->type("EXIT F1"));
@@ -963,8 +982,205 @@ TEST_F(PythonApp, TheClipboardIsEmptiedAtTheStartAndTheEnd) {
     ASSERT_TRUE(calc->type("DOWN DOWN DOWN DOWN EXE"));
     EXPECT_EQ(item_clip_text_length(), 0u);
     ASSERT_TRUE(item_clip_store(reinterpret_cast<const uint8_t*>("x"), 1, CLIP_FORM_LINEAR) == 0);
-    ASSERT_TRUE(calc->type("EXIT"));  // the list is left: the application ends
+    ASSERT_TRUE(calc->type("MENU UP EXE"));  // another application: Python ends
+    EXPECT_NE(launcher_app_message(), kMsgPython);
     EXPECT_EQ(item_clip_text_length(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A script the storage memory will not replace (a read-only file): the save on leaving shows
+// "Data is protected", the editor stays, and the file keeps its old text.
+TEST_F(PythonApp, AProtectedScriptIsNotSaved) {
+    write_host("a.py", "old");
+    fs::permissions(flash / "a.py", fs::perms::owner_write, fs::perm_options::remove);
+    open();
+    ASSERT_TRUE(calc->type("F2"));  // OPEN
+    chars("#");
+    ASSERT_TRUE(calc->type("EXIT F1"));  // leave, saving
+    png("save_protected");
+    EXPECT_GE(popup_stack.level, 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // the box closes: the editor stays, still changed
+    EXPECT_LT(popup_stack.level, 0);
+    EXPECT_EQ(pyapp_pending_script(), 1);
+    ASSERT_TRUE(calc->type("EXIT F6"));  // leave without saving
+    EXPECT_EQ(pyapp_pending_script(), 0);
+    EXPECT_EQ(read_host("a.py"), "old");
+    fs::permissions(flash / "a.py", fs::perms::owner_write, fs::perm_options::add);
+}
+
+}  // namespace
+
+namespace {
+
+// A script too large for the editor's 300 lines, of either size: "Invalid Data Size", then the
+// list again.
+TEST_F(PythonApp, AScriptTooLargeForTheEditorIsNotOpened) {
+    for (const std::string& text : {std::string(301, '\n'), std::string(160000, 'x')}) {
+        write_host("big.py", text);
+        open();
+        ASSERT_TRUE(calc->type("F2"));  // OPEN
+        png("editor_too_large_" + std::to_string(text.size()));
+        EXPECT_GE(popup_stack.level, 0) << text.size();
+        ASSERT_TRUE(calc->type("EXIT"));
+        EXPECT_LT(popup_stack.level, 0);
+        EXPECT_EQ(pyapp_pending_script(), 0);
+        EXPECT_EQ(launcher_app_message(), kMsgPython);
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>(user);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue's search and keys: only letters and the blank search, the search text is edited
+// with LEFT, RIGHT and DEL (DEL searches again) and kept when the list moves, back in the
+// category menu leaves the catalogue, a category chosen starts at its first row, Symbol takes
+// the letters' shift state away, and the rows are remembered only when an entry is chosen.
+TEST_F(PythonApp, CatalogueSearchAndKeys) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> steps;  // key scripts, or "'text" for characters
+        std::string line;                // the shell line that runs afterwards
+    };
+    const Case cases[] = {
+        {"digit_no_search", {"'7n"}, ">>>None"},
+        {"colon_no_search", {"'for:"}, ">>>for "},
+        {"del_searches_again", {"'ran", "DEL"}, ">>>raise "},
+        {"left_inserts_before", {"'rn", "LEFT", "'a"}, ">>>randint(,)"},
+        {"right_after_left", {"'ra", "LEFT RIGHT", "'n"}, ">>>randint(,)"},
+        {"moves_keep_the_text", {"'ra", "DOWN", "'n"}, ">>>randint(,)"},
+        {"same_category_first_row", {"DOWN DOWN F6", "1"}, ">>>abs()"},
+        {"back_leaves", {"F6 EXIT", "'7"}, ">>>7"},
+        {"back_key_leaves", {"F6 F6", "'7"}, ">>>7"},
+        {"exit_remembers_nothing", {"DOWN DOWN EXIT", "SHIFT 4"}, ">>>abs()"},
+    };
+    for (const Case& c : cases) {
+        open();
+        ASSERT_TRUE(calc->type("F4 SHIFT 4"));  // the shell, then CATALOG
+        for (const std::string& step : c.steps) {
+            if (step[0] == '\'') {
+                chars(step.substr(1));
+            } else {
+                ASSERT_TRUE(calc->type(step)) << c.name;
+            }
+        }
+        png("catalogue_keys_" + c.name);
+        // Still in the catalogue: EXE chooses; else the shell runs its line.
+        ASSERT_TRUE(calc->type("EXE"));
+        if (c.line != ">>>7") ASSERT_TRUE(calc->type("EXE"));
+        const std::vector<std::string> got = rows();
+        EXPECT_NE(std::find(got.begin(), got.end(), c.line), got.end())
+            << c.name << ": " << (got.empty() ? "" : got.back());
+        calc.reset();
+        calc = std::make_unique<HeadlessCalculator>(user);
+    }
+}
+
+// Choosing Symbol clears the letters' shift state that the search field had put on; another
+// category gets it back.
+TEST_F(PythonApp, CatalogueSymbolClearsTheShiftState) {
+    open();
+    ASSERT_TRUE(calc->type("F4 SHIFT 4"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    ASSERT_TRUE(calc->type("F6 6"));  // Symbol
+    png("catalogue_symbol");
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    ASSERT_TRUE(calc->type("F6 2"));  // Built-in
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's edit line is the system's line editor: in overwrite mode (SHIFT DEL) a key types
+// over the character under the cursor and DEL deletes it; the insert mode comes back after.
+TEST_F(PythonApp, ShellLineFollowsTheInsertMode) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    chars("abc");
+    ASSERT_TRUE(calc->type("LEFT LEFT SHIFT DEL"));  // overwrite, on "b"
+    chars("x");
+    ASSERT_TRUE(calc->type("DEL"));  // "c", under the cursor
+    png("shell_overwrite");
+    ASSERT_TRUE(calc->type("SHIFT DEL EXE"));
+    std::vector<std::string> got = rows();
+    EXPECT_NE(std::find(got.begin(), got.end(), ">>>ax"), got.end());
+    chars("ab");
+    ASSERT_TRUE(calc->type("LEFT"));
+    chars("x");
+    ASSERT_TRUE(calc->type("DEL EXE"));  // insert mode: DEL deletes before the cursor
+    got = rows();
+    EXPECT_NE(std::find(got.begin(), got.end(), ">>>ab"), got.end());
+}
+
+// Output left without its line end is committed after the run; a traceback is red from the line
+// it completes, and the output after it plain. The shell draws its scroll bar right of the text.
+TEST_F(PythonApp, ShellCommitsOutputAndErrors) {
+    open();
+    ASSERT_TRUE(calc->type("F4"));
+    line("print(5, end='')");
+    const PyPortHistory& h = pyport_history;
+    EXPECT_EQ(h.lines[h.count - 1].text, "5");
+    EXPECT_EQ(h.lines[h.count - 1].error, 0);
+    line("print(6, end=''); 1/0");
+    line("print(1)");
+    png("shell_commits");
+    const std::vector<std::string> got = rows();
+    ASSERT_GE(got.size(), 8u);
+    EXPECT_EQ(got[got.size() - 3], "6ZeroDivisionError: division by zero");
+    EXPECT_EQ(h.lines[h.count - 3].error, 1);
+    EXPECT_EQ(got.back(), "1");
+    EXPECT_EQ(h.lines[h.count - 1].error, 0);
+    // The scroll bar's track at x 378 to 383 of the content rows.
+    int dark = 0;
+    for (int32_t y = 24; y < 24 + 168; ++y) {
+        for (int32_t x = 378; x < 384; ++x) dark += calc->pixel(x, y) != 0xFFFF ? 1 : 0;
+    }
+    EXPECT_GT(dark, 0);
+}
+
+// The shell starts without SHIFT or ALPHA: run from the editor, which types in lower case, a
+// letter key gives its function (here "x" of X,θ,T is no letter) and digits are digits.
+TEST_F(PythonApp, ShellStartsWithoutTheCallersShiftState) {
+    open();
+    ASSERT_TRUE(calc->type("F3"));
+    chars("t");
+    ASSERT_TRUE(calc->type("EXE"));  // the editor, in lower-case alpha lock
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOWER_LOCK);
+    ASSERT_TRUE(calc->type("F2"));  // RUN the empty script
+    png("shell_from_editor");
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_NONE);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(system_state.shift_state, KEY_STATE_ALPHA_LOWER_LOCK);
+}
+
+}  // namespace
+
+namespace {
+
+// The search word is a line of the system's line editor: in overwrite mode a key types over the
+// character under the cursor.
+TEST_F(PythonApp, EditorSearchWordFollowsTheInsertMode) {
+    write_host("s.py", "a\nb key\nc");
+    open();
+    ASSERT_TRUE(calc->type("F2"));     // OPEN
+    ASSERT_TRUE(calc->type("F6 F4"));  // search
+    chars("kez");
+    ASSERT_TRUE(calc->type("LEFT SHIFT DEL"));  // overwrite, on "z"
+    chars("y");
+    png("editor_search_overwrite");
+    ASSERT_TRUE(calc->type("SHIFT DEL EXE"));  // "key": found on line 2, the cursor behind it
+    chars("Q");
+    ASSERT_TRUE(calc->type("EXIT F1"));
+    EXPECT_EQ(read_host("s.py"), "a\r\nb keyQ\r\nc");
 }
 
 }  // namespace
