@@ -13,6 +13,7 @@
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
 #include "apps/geometry/screens/geo_menu_commands.h"
+#include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/tests/geo_command_fixture.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
@@ -251,6 +252,21 @@ TEST_F(Edit, TheStyleOfAPolygonSelectionFillsThePolygon) {
     EXPECT_EQ(Selected(), 6) << "the selection is as it was";
     WithKeys({'4'}, {KEY_CTRL_XTT, KEY_CTRL_EXIT}, [] { geo_cmd_style(); });
     EXPECT_EQ(CountOf(GEO_CLASS_POLYGON), 0);
+}
+
+// The end of the area calculation lets go of its line's text: the next calculation starts on an
+// empty line.
+TEST_F(Edit, TheAreaCalculationLetsGoOfItsLineAtTheEnd) {
+    gobject* circle = Circle(Point(0, 0), Point(1, 0));
+    circle->style |= GEO_STYLE_FILLED;
+    Recompute();
+    GeoModeState mode = geo_mode_state;
+    ASSERT_EQ(geo_cmd_area_calc(mode), 1);
+    ASSERT_EQ(mode.mode, GEO_MODE_AREA_CALC);
+    // "1" typed, EXIT abandons the edit, EXIT leaves the line and ends the calculation.
+    WithKeys({'1'}, {KEY_CTRL_EXIT, KEY_CTRL_EXIT}, [&] { geo_area_calc_edit(mode, nullptr); });
+    EXPECT_EQ(mode.mode, GEO_MODE_SELECT);
+    EXPECT_EQ(state->expression_text, nullptr);
 }
 
 }  // namespace
