@@ -376,8 +376,9 @@ int edit_text_entry(KeyCode first) {
 }
 
 KeyCode value_field() {
+    // A text or a name is typed in letters; a function's formula is not.
     const uint16_t code = current_code();
-    if (text_code(code)) (void)status_set_shift_state(kAlphaLock);
+    if (code == GEO_TYPE_TEXT || code == GEO_TYPE_NAME) (void)status_set_shift_state(kAlphaLock);
     for (;;) {
         geo_measure_box_draw(kValue);
         KeyCode key = 0;
@@ -472,7 +473,11 @@ KeyCode lock_field() {
             continue;
         }
         if (is_character != 0) continue;
-        if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || ends_box(key)) return key;
+        if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_EXIT ||
+            key == KEY_CTRL_OPTN || (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6) ||
+            key == KEY_CTRL_QUIT) {
+            return key;
+        }
     }
 }
 

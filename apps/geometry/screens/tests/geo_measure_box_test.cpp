@@ -10,6 +10,7 @@
 #include "apps/geometry/select/geo_selection.h"
 #include "base/display.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/key_wait.h"
 
 namespace geoscreen {
 namespace {
@@ -156,6 +157,30 @@ TEST_F(MeasureBox, TheBoxStaysDrawnThroughFullRedrawsUntilExitClosesIt) {
             EXPECT_GT(ink(150, 164, 230, 191), 0) << step.keys << ": the segment again";
         }
     }
+}
+
+// UP in the lock field keeps the field: EXE there then locks the length.
+TEST_F(MeasureBox, UpInTheLockFieldKeepsTheField) {
+    SegmentPicked();
+    ASSERT_TRUE(type("VARS RIGHT UP"));
+    ASSERT_TRUE(type("EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    EXPECT_TRUE(geo_fixable(geo_document->selection)->has_measurement(*geo_document));
+    ASSERT_TRUE(type("EXIT EXIT"));
+    EXPECT_EQ(geo_box_shown, 0);
+}
+
+// A function graph's formula is typed as a formula: the value field does not start in ALPHA
+// lock for it.
+TEST_F(MeasureBox, AGraphsFormulaIsNotTypedInAlphaLock) {
+    open();
+    ASSERT_TRUE(type("F3 RIGHT 7 XTT EXE"));  // f(x)=x, through the start of the cursor
+    ASSERT_TRUE(type("EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    ASSERT_EQ(geo_document->selection->measurement_type, GEO_TYPE_FORMULA);
+    ASSERT_TRUE(type("VARS"));
+    png("formula");
+    EXPECT_NE(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
 }
 
 }  // namespace
