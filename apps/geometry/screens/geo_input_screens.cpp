@@ -489,8 +489,9 @@ int32_t geo_ask_sides() {
 // -------------------------------------------------------------------------------
 
 int32_t geo_number_format_choice(int32_t fix, int32_t value) {
+    // Norm is kept as its row (0 Norm 1, 1 Norm 2), Fix as its digits.
     if (fix != 0) return value >= 0 && value <= 9 ? value + 3 : 1;
-    return value >= 1 && value <= 2 ? value : 1;
+    return value >= 0 && value <= 1 ? value + 1 : 1;
 }
 
 int geo_number_format_popup() {

@@ -118,12 +118,13 @@ TEST(GeoTranslation, TheSumOfTheComponentsStaysBelowAMillion) {
 }
 
 TEST(GeoNumberFormat, TheChoicesOfTheSettings) {
-    EXPECT_EQ(geo_number_format_choice(0, 1), 1);
-    EXPECT_EQ(geo_number_format_choice(0, 2), 2);
+    // Norm 1 and Norm 2 are rows 0 and 1; the choice EXE sets stores them so.
+    EXPECT_EQ(geo_number_format_choice(0, 0), 1);
+    EXPECT_EQ(geo_number_format_choice(0, 1), 2);
     EXPECT_EQ(geo_number_format_choice(1, 0), 3);
     EXPECT_EQ(geo_number_format_choice(1, 9), 12);
     EXPECT_EQ(geo_number_format_choice(1, 10), 1);
-    EXPECT_EQ(geo_number_format_choice(0, 3), 1);
+    EXPECT_EQ(geo_number_format_choice(0, 2), 1);
 }
 
 TEST(GeoIcons, EveryKeyOfTheTablesHasAPicture) {
