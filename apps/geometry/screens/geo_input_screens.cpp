@@ -13,6 +13,7 @@
 #include "apps/geometry/screens/geo_message_box.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_selection.h"
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "base/system_state.h"
@@ -134,10 +135,13 @@ void geo_mode_prompt(const GeoModeState& mode) {
             } else {
                 std::strncpy(reinterpret_cast<char*>(shown), value, sizeof shown - 1);
             }
-            // At most 32 columns of the status line.
+            // At most 32 columns of the status line; a graph's formula after its icon.
             shown[sizeof shown - 1] = 0;
-            status_set_indicators(GEO_INDICATORS_PROMPT);
-            geo_status_text(shown, 0);
+            const GeometrySelection* s =
+                geo_document != nullptr ? geo_document->selection : nullptr;
+            geo_status_text_icon(shown, s != nullptr && s->kind() == GEO_SELECTION_FUNCTION
+                                            ? GEO_STATUS_ICON_FUNCTION
+                                            : GEO_STATUS_ICON_NONE);
             return;
         }
         case GEO_MODE_TANGENT:
@@ -164,9 +168,12 @@ void geo_mode_prompt(const GeoModeState& mode) {
                     break;
             }
             break;
-        case GEO_MODE_AREA_CALC:
-            message = mode.command == 1 ? 129 : 130;
-            break;
+        case GEO_MODE_AREA_CALC: {
+            MessageText text{};
+            (void)geo_msg_text(mode.command == 1 ? 129 : 130, &text);
+            geo_status_text_icon(text.text, GEO_STATUS_ICON_AREA);
+            return;
+        }
         case GEO_MODE_ATTACHED_ANGLE:
             message = 110;
             break;
