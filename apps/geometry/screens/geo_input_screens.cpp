@@ -368,9 +368,7 @@ void geo_key_help() {
 // ---- Text and function entry
 // ---------------------------------------------------------------------
 
-namespace {
-
-bool text_key_allowed(KeyCode key, int kind) {
+bool geo_text_key_allowed(KeyCode key, int kind) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
         return true;
     }
@@ -391,6 +389,8 @@ bool text_key_allowed(KeyCode key, int kind) {
     }
     return false;
 }
+
+namespace {
 
 // The evaluation codes a function may end with and still be taken.
 bool function_code_taken(int32_t code) {
@@ -431,7 +431,7 @@ int geo_text_input(int kind, uint8_t* buffer, int32_t length, int32_t start) {
         KeyCode key = 0;
         const int is_character = key_wait(&key);
         if (is_character != 0) {
-            if (text_key_allowed(key, kind)) {
+            if (geo_text_key_allowed(key, kind)) {
                 cursor = input_insert_char(cursor, buffer, length - 1, key);
             }
             continue;

@@ -144,6 +144,7 @@ TEST_F(GeoScreen, TheStatusLineIconsOfAGraphAndOfTheAreaCalculation) {
     png("area_status");
     EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), GEO_INDICATORS_PROMPT_ICON);
     EXPECT_NE(status_user_icons[0].picture, nullptr);
+    EXPECT_GT(ink(1, 151, 46, 190), 0) << "the expression's icon in the box's panel";
     ASSERT_TRUE(type("SHIFT EXIT"));  // QUIT ends it
     EXPECT_EQ(status_user_icons[0].picture, nullptr);
 }

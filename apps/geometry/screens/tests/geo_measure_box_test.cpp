@@ -2,6 +2,7 @@
 // EXE, the cursor moved out of the box, the box's border and value, a typed length that fixes the
 // segment with its lock, and EXIT leaving the box shown until the loop's next EXIT.
 #include <cmath>
+#include <string>
 
 #include "apps/geometry/document/geo_document.h"
 #include "apps/geometry/kernel/tests/geo_test_support.h"
@@ -181,6 +182,17 @@ TEST_F(MeasureBox, AGraphsFormulaIsNotTypedInAlphaLock) {
     ASSERT_TRUE(type("VARS"));
     png("formula");
     EXPECT_NE(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    // A character the formula entry does not take (the arrow of the STORE key) opens nothing.
+    text_audit_start();
+    ASSERT_TRUE(type("->"));
+    bool entry = false;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const std::string text(reinterpret_cast<const char*>(text_audit_note(i)->text));
+        if (text.find("f(x)=") != std::string::npos) entry = true;
+    }
+    text_audit_stop();
+    EXPECT_FALSE(entry);
+    ASSERT_TRUE(type("EXIT EXIT EXIT"));
 }
 
 }  // namespace
