@@ -364,8 +364,13 @@ void geo_selection_fill_polygon(int colour, int paint) {
     if (filling == nullptr) {
         gobject* polygon = s->object(0);
         if (polygon == nullptr) return;
-        p->release_polygon();
-        filling = geo_doc_add_unless_equal(polygon, doc());
+        // A polygon the document holds already (hidden) is not added a second time.
+        if (doc().model.objects.contains(polygon)) {
+            filling = polygon;
+        } else {
+            p->release_polygon();
+            filling = geo_doc_add_unless_equal(polygon, doc());
+        }
         p->polygon_flag = 1;
     }
     constexpr uint16_t kFillBits = 7u << GEO_STYLE_FILL_SHIFT;
