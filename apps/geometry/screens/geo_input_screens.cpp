@@ -122,7 +122,8 @@ void geo_mode_prompt(const GeoModeState& mode) {
         case GEO_MODE_SELECT_OTHER:
         case GEO_MODE_SELECT: {
             char value[257] = {};
-            geo_selection_status_value(value, sizeof value);
+            bool is_message = false;
+            geo_selection_status_value(value, sizeof value, &is_message);
             if (value[0] == 0) {
                 status_set_indicators(GEO_INDICATORS_BOX);
                 geo_status_text(nullptr, 0);
@@ -130,7 +131,9 @@ void geo_mode_prompt(const GeoModeState& mode) {
             }
             uint8_t shown[STATUS_TEXT_BYTES] = {};
             const LanguageRecord* language = msg_current_language_record();
-            if (language != nullptr && language->code_page != 0) {
+            // A value's token text is marked for the code-page text routine; a message is
+            // in the code page already.
+            if (language != nullptr && language->code_page != 0 && !is_message) {
                 escape_for_code_page(value, shown, sizeof shown);
             } else {
                 std::strncpy(reinterpret_cast<char*>(shown), value, sizeof shown - 1);
