@@ -13,6 +13,7 @@
 #include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_measure_category.h"
 #include "apps/geometry/select/geo_selection_kinds.h"
 #include "base/busy.h"
 #include "base/display.h"
@@ -214,6 +215,8 @@ GeometryAppState* geo_app_create_document() {
     state->panel_redraw = box_redraw_of_state;
     geo_app_state = state;
     geo_polygon_start = nullptr;
+    // A document read with objects selected has its selection: its measure category with it.
+    geo_measure_category_update(*state);
     return state;
 }
 

@@ -345,6 +345,44 @@ void geo_toggle_fill(int finish) {
     geo_view_redraw_all(*geo_app_state);
 }
 
+gobject* geo_selection_filling_polygon() {
+    if (!ready()) return nullptr;
+    gobject* filling = filling_polygon_of(doc().selection);
+    return filling != nullptr && filling->shown() ? filling : nullptr;
+}
+
+void geo_selection_fill_polygon(int colour, int paint) {
+    GeometrySelection* s = ready() ? doc().selection : nullptr;
+    if (s == nullptr || s->kind() != GEO_SELECTION_POLYGON) return;
+    auto* p = static_cast<PolygonGeometrySelection*>(s);
+    gobject* filling = geo_selection_filling_polygon();
+    if (colour == GEO_STYLE_NO_FILL) {
+        if (filling != nullptr) geo_doc_delete_object(filling, doc());
+        p->polygon_flag = 0;
+        return;
+    }
+    if (filling == nullptr) {
+        gobject* polygon = s->object(0);
+        if (polygon == nullptr) return;
+        // A polygon the document holds already (hidden) is not added a second time.
+        if (doc().model.objects.contains(polygon)) {
+            filling = polygon;
+        } else {
+            p->release_polygon();
+            filling = geo_doc_add_unless_equal(polygon, doc());
+        }
+        p->polygon_flag = 1;
+    }
+    constexpr uint16_t kFillBits = 7u << GEO_STYLE_FILL_SHIFT;
+    constexpr uint16_t kPaintBits = 3u << GEO_STYLE_PATTERN_SHIFT;
+    uint16_t style = filling->style | GEO_STYLE_FILLED;
+    style = static_cast<uint16_t>((style & ~kFillBits) | ((colour & 7) << GEO_STYLE_FILL_SHIFT));
+    if (paint == 0 || paint == 1) {
+        style = static_cast<uint16_t>((style & ~kPaintBits) | (paint << GEO_STYLE_PATTERN_SHIFT));
+    }
+    filling->style = style;
+}
+
 // --- The measurement value -----------------------------------------------------------------------
 
 void geo_show_selection_text() {

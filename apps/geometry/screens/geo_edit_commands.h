@@ -12,6 +12,15 @@
 // The selection's polygon filled (or its filling removed), or the fill of the selected circles
 // and ellipses inverted; redrawn. finish: end the edit first (the callers have done it: 0).
 void geo_toggle_fill(int finish);
+// The colour a style choice gives for "no fill".
+constexpr int GEO_STYLE_NO_FILL = 254;
+// The document's shown polygon object that fills the polygon selection's polygon, or null (no
+// polygon selection, or its polygon not filled).
+gobject* geo_selection_filling_polygon();
+// The polygon selection's filling in the colour (0-7) and paint style (0 or 1; any other value
+// keeps the present one): the filling polygon made the document's when missing. GEO_STYLE_NO_FILL
+// takes the filling out of the document. Not redrawn; the caller ended the edit.
+void geo_selection_fill_polygon(int colour, int paint);
 // The selection's current measurement fixed at the typed text (the edit ended first when asked):
 // 0 fixed; 1 the text refused (the input goes on at geo_input_error_offset); 2 not fixed, or
 // taken back because more of the figure became undefined. The box redrawn in every case.

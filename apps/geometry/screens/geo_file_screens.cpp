@@ -34,6 +34,7 @@ namespace {
 
 constexpr uint32_t kItemSlack = 20;
 constexpr int32_t kListRows = 6;
+constexpr int32_t kMarkColumn = 20;  // the column after a row's 20
 constexpr int32_t kMaxNames = 8;
 constexpr int32_t kListPicture = 15;
 constexpr int32_t kNamePicture = 13;
@@ -112,17 +113,18 @@ void draw_list(int32_t first, int32_t current, int32_t count) {
     const int32_t shown = geo_stored_names(first, names, kListRows);
     for (int32_t row = 0; row < shown; ++row) {
         const int32_t index = first + row;
-        // A blank, the name to 13 columns, ':', the size in 6 columns, to 20 columns in all.
+        // A blank, the name to 13 columns, ':', the size in 6 columns: 20 columns in all, the
+        // scroll marks in the column after them.
         char line[24] = {};
-        std::snprintf(line, sizeof line, " %-12s:%6u ", names[row],
+        std::snprintf(line, sizeof line, " %-12s:%6u", names[row],
                       static_cast<unsigned>(item_size(names[row]) + kItemSlack));
         const int32_t y = TEXT_CELL_HEIGHT * (row + 1);
         const bool on = index == current;
         (void)text_draw(0, y, reinterpret_cast<const uint8_t*>(line), 0, -1,
                         on ? RGB565_WHITE : RGB565_BLACK, on ? RGB565_BLACK : RGB565_WHITE, 1);
-        if (row == 0 && first > 1) draw_char(kArrowUp, 19 * 18, y, on);
+        if (row == 0 && first > 1) draw_char(kArrowUp, kMarkColumn * 18, y, on);
         if (row == kListRows - 1 && first + kListRows - 1 < count) {
-            draw_char(kArrowDown, 19 * 18, y, on);
+            draw_char(kArrowDown, kMarkColumn * 18, y, on);
         }
     }
 }
@@ -315,8 +317,8 @@ int geo_name_entry(int32_t row, int32_t column, int kind, int32_t length,
                 (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);
                 continue;
             }
+            // The copy is written as the document stands: its last edit can still be undone.
             (void)geo_app_set_item(typed);
-            if (geo_document != nullptr) geo_doc_finish_edit(*geo_document);
             (void)geo_app_save();
             (void)geo_app_set_item(GEO_WORK_ITEM);
             result = 1;

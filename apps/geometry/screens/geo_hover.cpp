@@ -12,6 +12,7 @@
 #include "apps/geometry/model/relations.h"
 #include "apps/geometry/model/transforms.h"
 #include "apps/geometry/screens/geo_app.h"
+#include "apps/geometry/screens/geo_message_box.h"
 #include "apps/geometry/select/geo_measure_category.h"
 #include "base/display.h"
 #include "base/host.h"
@@ -340,6 +341,7 @@ ZRRect geo_figure_screen_rect() {
 }
 
 void geo_status_clear() {
+    geo_status_icon_clear();
     (void)status_area_state(0, nullptr, nullptr);
     status_clear_text(1);
 }

@@ -13,6 +13,7 @@
 #include "apps/geometry/screens/geo_message_box.h"
 #include "apps/geometry/screens/geo_pictures.h"
 #include "apps/geometry/screens/geo_settings.h"
+#include "apps/geometry/select/geo_selection.h"
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "base/system_state.h"
@@ -121,7 +122,8 @@ void geo_mode_prompt(const GeoModeState& mode) {
         case GEO_MODE_SELECT_OTHER:
         case GEO_MODE_SELECT: {
             char value[257] = {};
-            geo_selection_status_value(value, sizeof value);
+            bool is_message = false;
+            geo_selection_status_value(value, sizeof value, &is_message);
             if (value[0] == 0) {
                 status_set_indicators(GEO_INDICATORS_BOX);
                 geo_status_text(nullptr, 0);
@@ -129,15 +131,20 @@ void geo_mode_prompt(const GeoModeState& mode) {
             }
             uint8_t shown[STATUS_TEXT_BYTES] = {};
             const LanguageRecord* language = msg_current_language_record();
-            if (language != nullptr && language->code_page != 0) {
+            // A value's token text is marked for the code-page text routine; a message is
+            // in the code page already.
+            if (language != nullptr && language->code_page != 0 && !is_message) {
                 escape_for_code_page(value, shown, sizeof shown);
             } else {
                 std::strncpy(reinterpret_cast<char*>(shown), value, sizeof shown - 1);
             }
-            // At most 32 columns of the status line.
+            // At most 32 columns of the status line; a graph's formula after its icon.
             shown[sizeof shown - 1] = 0;
-            status_set_indicators(GEO_INDICATORS_PROMPT);
-            geo_status_text(shown, 0);
+            const GeometrySelection* s =
+                geo_document != nullptr ? geo_document->selection : nullptr;
+            geo_status_text_icon(shown, s != nullptr && s->kind() == GEO_SELECTION_FUNCTION
+                                            ? GEO_STATUS_ICON_FUNCTION
+                                            : GEO_STATUS_ICON_NONE);
             return;
         }
         case GEO_MODE_TANGENT:
@@ -164,9 +171,12 @@ void geo_mode_prompt(const GeoModeState& mode) {
                     break;
             }
             break;
-        case GEO_MODE_AREA_CALC:
-            message = mode.command == 1 ? 129 : 130;
-            break;
+        case GEO_MODE_AREA_CALC: {
+            MessageText text{};
+            (void)geo_msg_text(mode.command == 1 ? 129 : 130, &text);
+            geo_status_text_icon(text.text, GEO_STATUS_ICON_AREA);
+            return;
+        }
         case GEO_MODE_ATTACHED_ANGLE:
             message = 110;
             break;
@@ -361,9 +371,7 @@ void geo_key_help() {
 // ---- Text and function entry
 // ---------------------------------------------------------------------
 
-namespace {
-
-bool text_key_allowed(KeyCode key, int kind) {
+bool geo_text_key_allowed(KeyCode key, int kind) {
     if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
         return true;
     }
@@ -384,6 +392,8 @@ bool text_key_allowed(KeyCode key, int kind) {
     }
     return false;
 }
+
+namespace {
 
 // The evaluation codes a function may end with and still be taken.
 bool function_code_taken(int32_t code) {
@@ -424,7 +434,7 @@ int geo_text_input(int kind, uint8_t* buffer, int32_t length, int32_t start) {
         KeyCode key = 0;
         const int is_character = key_wait(&key);
         if (is_character != 0) {
-            if (text_key_allowed(key, kind)) {
+            if (geo_text_key_allowed(key, kind)) {
                 cursor = input_insert_char(cursor, buffer, length - 1, key);
             }
             continue;
@@ -489,8 +499,9 @@ int32_t geo_ask_sides() {
 // -------------------------------------------------------------------------------
 
 int32_t geo_number_format_choice(int32_t fix, int32_t value) {
+    // Norm is kept as its row (0 Norm 1, 1 Norm 2), Fix as its digits.
     if (fix != 0) return value >= 0 && value <= 9 ? value + 3 : 1;
-    return value >= 1 && value <= 2 ? value : 1;
+    return value >= 0 && value <= 1 ? value + 1 : 1;
 }
 
 int geo_number_format_popup() {

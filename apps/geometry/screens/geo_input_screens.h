@@ -27,11 +27,15 @@ bool geo_tool_icon_exists(int32_t icon_key);
 void geo_key_help();
 // kind 0 function f(x), 1 text, 2 and 3 label; buffer of length bytes: 1 taken, 0 left.
 int geo_text_input(int kind, uint8_t* buffer, int32_t length, int32_t start);
+// Whether the text and function entry of the kind takes the character (a digit, a letter or one
+// of the kind's characters).
+bool geo_text_key_allowed(KeyCode key, int kind);
 // 3..12, or 0 when left.
 int32_t geo_ask_sides();
 // 1 when a format was set.
 int geo_number_format_popup();
-// The choice (1-12) of a number format: Norm 1, 2 are 1, 2; Fix 0..9 are 3..12.
+// The choice (1-12) of a number format: Norm 1, 2 (kept as rows 0, 1) are 1, 2; Fix 0..9 are
+// 3..12; anything else 1.
 int32_t geo_number_format_choice(int32_t fix, int32_t value);
 // 0 done, 254 left.
 int geo_translation_screen();

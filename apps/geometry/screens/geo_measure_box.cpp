@@ -259,7 +259,10 @@ void geo_measure_box_draw(int focus) {
     disp_fill_content_clipped(kBorderLeft + 1, kTop, kRight, kBottom, COLOR_WHITE);
     blue_line(kBorderLeft, kTop, kRight, kTop);
     for (const int32_t x : kSeparators) blue_line(x, kTop, x, kBottom);
-    draw_icon(current_code(), 0, kIconY, false);
+    // The area calculation shows the expression's icon: its line makes an expression.
+    draw_icon(
+        geo_mode_state.mode == GEO_MODE_AREA_CALC ? uint16_t{GEO_TYPE_EXPRESSION} : current_code(),
+        0, kIconY, false);
     blue_line(kBorderLeft, kIconY, kBorderLeft, kBottom);
     blue_line(0, kPanelTop, kBorderLeft, kPanelTop);
     end_mark(kChoiceMarkX, true, focus == kChoice);
@@ -363,10 +366,12 @@ bool edit_value_line(uint8_t* text, KeyCode& out) {
     }
 }
 
-// The text entries of functions, texts and names: 1 when a text was taken and applied.
+// The text entries of functions, texts and names: 1 when a text was taken and applied. A key
+// the entry would not take does not start it.
 int edit_text_entry(KeyCode first) {
     const uint16_t code = current_code();
     const bool function = code == GEO_TYPE_FORMULA;
+    if (first != 0 && !geo_text_key_allowed(first, function ? 0 : 1)) return 0;
     uint8_t text[kFunctionBytes + 1] = {};
     if (first != 0 && first < 0x100) text[0] = static_cast<uint8_t>(first);
     const int32_t length = function ? kFunctionBytes : kTextEntryBytes;
@@ -376,8 +381,9 @@ int edit_text_entry(KeyCode first) {
 }
 
 KeyCode value_field() {
+    // A text or a name is typed in letters; a function's formula is not.
     const uint16_t code = current_code();
-    if (text_code(code)) (void)status_set_shift_state(kAlphaLock);
+    if (code == GEO_TYPE_TEXT || code == GEO_TYPE_NAME) (void)status_set_shift_state(kAlphaLock);
     for (;;) {
         geo_measure_box_draw(kValue);
         KeyCode key = 0;
@@ -472,7 +478,11 @@ KeyCode lock_field() {
             continue;
         }
         if (is_character != 0) continue;
-        if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || ends_box(key)) return key;
+        if (key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT || key == KEY_CTRL_EXIT ||
+            key == KEY_CTRL_OPTN || (key >= KEY_CTRL_F1 && key <= KEY_CTRL_F6) ||
+            key == KEY_CTRL_QUIT) {
+            return key;
+        }
     }
 }
 

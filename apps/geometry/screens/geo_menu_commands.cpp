@@ -15,8 +15,10 @@
 #include "apps/geometry/kernel/geo_xform.h"
 #include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/gobject.h"
+#include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/transforms.h"
 #include "apps/geometry/screens/geo_commands.h"
+#include "apps/geometry/screens/geo_edit_commands.h"
 #include "apps/geometry/screens/geo_hover.h"
 #include "apps/geometry/screens/geo_input_screens.h"
 #include "apps/geometry/screens/geo_message_box.h"
@@ -65,7 +67,11 @@ constexpr uint8_t kUnset = 255;
 constexpr uint8_t kMixedColour = 252;
 constexpr uint8_t kMixedLine = 0;
 constexpr uint8_t kMixedPaint = 2;
-constexpr uint8_t kNoFill = 254;
+constexpr uint8_t kNoFill = GEO_STYLE_NO_FILL;
+// The area colour is chosen from the ten-entry list, whose "Clear" is no fill; its "Auto" is not
+// offered.
+constexpr uint16_t kAreaColourItem = STYLE_ITEM_AREA_COLOR + 2;
+constexpr uint16_t kAutoColourDisabled = 0x8000;
 
 struct StyleMerge {
     uint8_t character = kUnset;
@@ -92,6 +98,37 @@ bool all_mixed(const StyleMerge& m) {
 bool has_area(const gobject* o) {
     const int32_t id = o->class_id();
     return id == GEO_CLASS_ARC || id == GEO_CLASS_ELLIPSE3POINTS || id == GEO_CLASS_CIRCLE;
+}
+
+uint8_t paint_of(const gobject* o) {
+    return static_cast<uint8_t>((o->style >> GEO_STYLE_PATTERN_SHIFT) & 3);
+}
+
+// The paint style of a figure that is not filled: the document's default.
+uint8_t default_paint(const GeometryDocument& d) {
+    return static_cast<uint8_t>(d.style_default(GEO_DEFAULT_FILL_PATTERN) & 3);
+}
+
+bool semicircle_in(gob_list& list) {
+    for (gobject* o = list.first(); o != nullptr; o = list.next()) {
+        if (o->class_id() == GEO_CLASS_ARC && static_cast<garc*>(o)->kind == garc::SEMICIRCLE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A measurement attached to an object (an attached angle's arc or label).
+bool attached(const gobject* o) {
+    return o->class_id() == GEO_CLASS_MEASUREMENT &&
+           static_cast<const gmeasurement*>(o)->attachment_kind != GEO_ATTACH_NONE;
+}
+
+// The object an attached measurement is attached to: its partner of the attached angle.
+gobject* attached_object(gobject* o) {
+    if (!attached(o)) return nullptr;
+    gmeasurement::AttachmentBehavior* b = static_cast<gmeasurement*>(o)->angle_symbol();
+    return b != nullptr ? b->partner : nullptr;
 }
 
 uint8_t line_style_of(const gobject* o) {
@@ -284,26 +321,44 @@ void geo_cmd_style() {
             o->flags2 = static_cast<uint16_t>(o->flags2 & ~GEO_FLAG2_SELECTED);
         }
     }
+    // A polygon selection's fill is the polygon's filling object, unless a semicircle takes part.
+    const bool polygon_fill = d->selection != nullptr &&
+                              d->selection->kind() == GEO_SELECTION_POLYGON &&
+                              !semicircle_in(shown);
     StyleMerge m;
+    if (polygon_fill) {
+        const gobject* filling = geo_selection_filling_polygon();
+        m.area = filling != nullptr ? static_cast<uint8_t>(filling->fill_colour()) : kNoFill;
+        m.paint = filling != nullptr ? paint_of(filling) : default_paint(*d);
+        m.level = 5;
+    }
+    bool any_character = false;
+    bool any_line = false;
     for (gobject* o = shown.first(); o != nullptr; o = shown.next()) {
         const int32_t id = o->class_id();
         if (id != GEO_CLASS_FUNCTION && id != GEO_CLASS_POINT_PLOT) {
-            merge(m.character, static_cast<uint8_t>(o->label_colour()), kMixedColour);
-            if (m.level < 1) m.level = 1;
+            // An attached measurement gives the character colour of the object it is attached to.
+            const gobject* from = attached_object(o);
+            merge(m.character, static_cast<uint8_t>((from != nullptr ? from : o)->label_colour()),
+                  kMixedColour);
+            any_character = true;
         }
-        if (id != GEO_CLASS_EXPRESSION && id != GEO_CLASS_ANNOTATION &&
-            id != GEO_CLASS_MEASUREMENT) {
+        const bool lines = id == GEO_CLASS_MEASUREMENT
+                               ? attached(o)
+                               : id != GEO_CLASS_EXPRESSION && id != GEO_CLASS_ANNOTATION;
+        if (lines) {
             merge(m.line_style, line_style_of(o), kMixedLine);
             merge(m.line_colour, static_cast<uint8_t>(o->line_colour()), kMixedColour);
-            m.level = m.level == 1 || m.character != kUnset ? 3 : 2;
+            any_line = true;
         }
-        if (has_area(o)) {
+        if (has_area(o) && !polygon_fill) {
             const bool filled = (o->style & GEO_STYLE_FILLED) != 0;
             merge(m.area, filled ? static_cast<uint8_t>(o->fill_colour()) : kNoFill, kMixedColour);
-            merge(m.paint, static_cast<uint8_t>((o->style >> GEO_STYLE_PATTERN_SHIFT) & 3),
-                  kMixedPaint);
+            merge(m.paint, filled ? paint_of(o) : default_paint(*d), kMixedPaint);
             m.level = 5;
         }
+        // The deepest level reached so far stays.
+        if (m.level < 5) m.level = any_line ? (any_character ? 3 : 2) : 1;
         if (m.level == 5 && all_mixed(m)) break;
     }
     if (geo_list_count(shown) != 0) {
@@ -325,7 +380,7 @@ void geo_cmd_style() {
             items[count++] = StyleItem{STYLE_ITEM_LINE_STYLE, popup_line_style(m.line_style), 0};
             items[count++] = StyleItem{STYLE_ITEM_LINE_COLOR, m.line_colour, 0};
             if (m.level == 5) {
-                items[count++] = StyleItem{STYLE_ITEM_AREA_COLOR, m.area, 0};
+                items[count++] = StyleItem{kAreaColourItem, m.area, kAutoColourDisabled};
                 items[count++] = StyleItem{STYLE_ITEM_PAINT_STYLE, m.paint, 0};
             }
             if (popup_style_settings(items, count) != 0) {
@@ -342,13 +397,18 @@ void geo_cmd_style() {
         }
         if (chosen) {
             for (gobject* o = shown.first(); o != nullptr; o = shown.next()) {
-                if (m.character < 8) set_field(o->style, GEO_STYLE_LABEL_SHIFT, 7, m.character);
+                if (m.character < 8) {
+                    set_field(o->style, GEO_STYLE_LABEL_SHIFT, 7, m.character);
+                    if (gobject* to = attached_object(o)) {
+                        set_field(to->style, GEO_STYLE_LABEL_SHIFT, 7, m.character);
+                    }
+                }
                 if (m.line_style == 1 || m.line_style == 3 || m.line_style == 5) {
                     set_field(o->flags2, GEO_FLAG2_WIDTH_SHIFT, 7, m.line_style);
                 }
                 if (m.line_colour < 8)
                     set_field(o->style, GEO_STYLE_COLOUR_SHIFT, 7, m.line_colour);
-                if (has_area(o)) {
+                if (has_area(o) && !polygon_fill) {
                     if (m.area == kNoFill) {
                         o->style = static_cast<uint16_t>(o->style & ~GEO_STYLE_FILLED);
                     } else if (m.area < 8) {
@@ -357,6 +417,9 @@ void geo_cmd_style() {
                     }
                     if (m.paint < 2) set_field(o->style, GEO_STYLE_PATTERN_SHIFT, 3, m.paint);
                 }
+            }
+            if (polygon_fill && (m.area < 8 || m.area == kNoFill)) {
+                geo_selection_fill_polygon(m.area, m.paint);
             }
         }
     }

@@ -133,6 +133,7 @@ int geo_error_box(int32_t code) {
 
 void geo_status_text(const uint8_t* text, int32_t colour) {
     if (text == nullptr || text[0] == 0) {
+        geo_status_icon_clear();
         (void)status_area_state(0, nullptr, nullptr);
         status_clear_text(1);
         return;
@@ -142,9 +143,63 @@ void geo_status_text(const uint8_t* text, int32_t colour) {
     status_dirty = 1;
 }
 
+namespace {
+
+// Geometry's slot among the status bar's application icons, drawn after the indicators.
+constexpr int kIconSlot = 0;
+constexpr int16_t kIconAfterIndicators = 1;
+constexpr int32_t kIconWidth = 36;
+constexpr int32_t kIconHeight = 22;
+constexpr int32_t kIconGap = 4;
+
+const uint8_t* icon_picture(int icon) {
+    static uint8_t function_picture[kIconWidth / 2 * kIconHeight];
+    static uint8_t area_picture[kIconWidth / 2 * kIconHeight];
+    static bool drawn = false;
+    if (!drawn) {
+        status_label_icon_draw(function_picture, kIconWidth, kIconHeight, "Y=", COLOR_BLUE);
+        status_label_icon_draw(area_picture, kIconWidth, kIconHeight, "Area", COLOR_BLUE);
+        drawn = true;
+    }
+    switch (icon) {
+        case GEO_STATUS_ICON_FUNCTION:
+            return function_picture;
+        case GEO_STATUS_ICON_AREA:
+            return area_picture;
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void geo_status_icon_clear() {
+    status_user_icons[kIconSlot] = StatusUserIcon{};
+}
+
+void geo_status_text_icon(const uint8_t* text, int icon) {
+    const uint8_t* picture = icon_picture(icon);
+    if (text == nullptr || text[0] == 0 || picture == nullptr) {
+        geo_status_icon_clear();
+        if (text != nullptr && text[0] != 0) status_set_indicators(GEO_INDICATORS_PROMPT);
+        geo_status_text(text, 0);
+        return;
+    }
+    status_user_icons[kIconSlot] =
+        StatusUserIcon{kIconWidth, kIconHeight, picture, kIconAfterIndicators, 0};
+    status_set_indicators(GEO_INDICATORS_PROMPT_ICON);
+    // The text after the icon.
+    StatusTextAttr attributes{
+        {STATUS_ALIGN_AFTER | static_cast<uint32_t>(kIconWidth + kIconGap) << 16, 0,
+         STATUS_STYLE_WORD2_CLEARED}};
+    (void)status_area_state(2, text, &attributes);
+    status_dirty = 1;
+}
+
 void geo_status_prompt(int32_t message) {
     MessageText record{};
     (void)geo_msg_text(message, &record);
+    geo_status_icon_clear();
     status_set_indicators(GEO_INDICATORS_PROMPT);
     geo_status_text(record.text, 0);
 }

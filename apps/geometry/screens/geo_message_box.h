@@ -36,6 +36,18 @@ int geo_error_box(int32_t code);
 void geo_status_text(const uint8_t* text, int32_t colour);
 // Geometry message n as the status-bar text.
 void geo_status_prompt(int32_t message);
+// The small pictures the status line shows before a text: none, the function graph's ("Y=", a
+// selected graph's formula) and the area calculation's ("Area").
+enum GeoStatusIcon : int {
+    GEO_STATUS_ICON_NONE = 0,
+    GEO_STATUS_ICON_FUNCTION = 1,
+    GEO_STATUS_ICON_AREA = 2,
+};
+// The status-bar text with the icon before it: the indicator word 771 with an icon, 259 without
+// (an empty text clears the text and the icon and leaves the word alone).
+void geo_status_text_icon(const uint8_t* text, int icon);
+// The icon taken away from the status bar (the text and the word stay).
+void geo_status_icon_clear();
 // The status record set to the text (nothing when it is the current text already).
 void geo_status_record_set(const uint8_t* text, int32_t colour, int32_t position);
 // The status indicator word 19 (a box is up).

@@ -795,6 +795,9 @@ void geo_area_calc_end(GeoModeState& mode) {
         s->current_object = nullptr;
         s->current_measurement = nullptr;
         s->expression_in_edit = nullptr;
+        // The line's text goes with the calculation: the next one starts on an empty line.
+        heap_free(s->expression_text);
+        s->expression_text = nullptr;
     }
     geo_mode_set(mode, GEO_MODE_SELECT);
     geo_box_shown = 0;

@@ -561,7 +561,8 @@ int geo_line_construction_name(char* out, size_t size, const void* line) {
     return 1;
 }
 
-void geo_selection_status_value(char* out, size_t size) {
+void geo_selection_status_value(char* out, size_t size, bool* is_message) {
+    if (is_message != nullptr) *is_message = false;
     if (out == nullptr || size == 0) return;
     out[0] = 0;
     GeometrySelection* selection = geo_document != nullptr ? geo_document->selection : nullptr;
@@ -579,7 +580,10 @@ void geo_selection_status_value(char* out, size_t size) {
             type = 4;
             break;
         case 3:
-            if (geo_line_construction_name(out, size, selection->object(0)) != 0) return;
+            if (geo_line_construction_name(out, size, selection->object(0)) != 0) {
+                if (is_message != nullptr) *is_message = true;
+                return;
+            }
             type = 4;
             break;
         case 4:

@@ -34,7 +34,9 @@ void geo_area_unit_text(char* out, size_t size);
 void geo_angle_unit_text(char* out, size_t size);
 // kinds 2, 6, 8, 27 lengths; 7 areas; 12 and 22 angles; others nothing.
 void geo_value_text_by_kind(char* out, size_t size, int32_t kind);
-// The value of the current selection with its unit for the status line (empty without one).
-void geo_selection_status_value(char* out, size_t size);
+// The value of the current selection with its unit for the status line (empty without one);
+// is_message, when given, tells whether the text is a message (a line's construction name) in
+// the current language's code page rather than a value's token text.
+void geo_selection_status_value(char* out, size_t size, bool* is_message = nullptr);
 // 1 and the construction's name when the line was made by a construction.
 int geo_line_construction_name(char* out, size_t size, const void* line);

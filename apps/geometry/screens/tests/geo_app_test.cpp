@@ -7,6 +7,7 @@
 #include "apps/geometry/model/gobject.h"
 #include "apps/geometry/screens/geo_menus.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
+#include "apps/geometry/select/geo_measure_category.h"
 #include "base/key_codes.h"
 
 namespace geoscreen {
@@ -205,6 +206,18 @@ TEST_F(GeoScreen, QuitRestartsTheLoopWithThePointTool) {
     EXPECT_EQ(geo_mode_state.anchor_x, -1);
     EXPECT_EQ(geo_cursor.x, 191);
     EXPECT_EQ(geo_cursor.y, 96);
+}
+
+// The work item keeps the selected segment: entering the application again reads its selection
+// and its measure category, so that the measurement box offers the segment's choices.
+TEST_F(GeoScreen, ADocumentReadWithASelectionHasItsMeasureCategory) {
+    open();
+    ASSERT_TRUE(type("F3 2 7 EXE 3 EXE EXIT 5 EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    ASSERT_EQ(geo_app_state->measure_category, GEO_CATEGORY_SEGMENT);
+    ASSERT_TRUE(type("MENU LEFT EXE MENU RIGHT EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    EXPECT_EQ(geo_app_state->measure_category, GEO_CATEGORY_SEGMENT);
 }
 
 TEST_F(GeoScreen, DelInThePanModeDeletesNothingButKeepsThePicture) {

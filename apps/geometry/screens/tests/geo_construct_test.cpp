@@ -5,10 +5,13 @@
 #include <cmath>
 
 #include "apps/geometry/document/geo_doc_edit.h"
+#include "apps/geometry/document/geo_messages.h"
 #include "apps/geometry/model/derived.h"
 #include "apps/geometry/model/transforms.h"
 #include "apps/geometry/screens/geo_commands.h"
+#include "apps/geometry/screens/geo_input_screens.h"
 #include "apps/geometry/screens/tests/geo_command_fixture.h"
+#include "sysui/status_bar.h"
 
 namespace geocmd {
 namespace {
@@ -114,6 +117,19 @@ TEST_F(Construct, PerpendicularsParallelsAndMidpoints) {
     geo_doc_drag_point(N("0.001"), b, *doc, P(0, 3));
     EXPECT_NEAR(D(geo_vec_cross(geo_line_normal(parallel->line()), geo_line_normal(base->line()))),
                 0, 1e-9);
+    // Selected alone, the perpendicular is named in the status line; in Chinese the name is
+    // the table's GB text as it stands (its byte 0xB9 not marked as a calculator character).
+    Select({perpendicular});
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    GeoModeState select_mode{};
+    select_mode.mode = GEO_MODE_SELECT;
+    geo_mode_prompt(select_mode);
+    MessageText name{};
+    (void)geo_msg_text(108, &name);
+    uint8_t shown[STATUS_TEXT_BYTES] = {};
+    (void)status_get_text(shown, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(shown), reinterpret_cast<const char*>(name.text));
+    (void)msg_select_language(MSG_LANG_ENGLISH);
     // A point alone is no line and point.
     Select({p});
     EXPECT_EQ(geo_cmd_line_at_angle(GEO_ZERO), 0);

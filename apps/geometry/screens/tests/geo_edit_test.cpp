@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "apps/geometry/document/geo_doc_edit.h"
+#include "apps/geometry/document/geo_graph_objects.h"
 #include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/polygon.h"
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
 #include "apps/geometry/screens/geo_menu_commands.h"
+#include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/tests/geo_command_fixture.h"
 #include "base/key_codes.h"
+#include "base/key_queue.h"
+#include "eval/tests/token_builder.h"
 
 namespace geocmd {
 namespace {
@@ -45,6 +49,26 @@ class Edit : public CommandTest {
             out.push_back(o);
         }
         return out;
+    }
+    // The command run over the keys its popups are to take: characters, then control codes,
+    // then two spare EXITs, so that a popup that does not take them as meant is left all the
+    // same; what is left of them goes after the command.
+    template <typename Command>
+    static void WithKeys(std::initializer_list<KeyCode> characters,
+                         std::initializer_list<KeyCode> controls, Command command) {
+        const int32_t character = KEY_INJECT_CHAR;
+        const int32_t code = KEY_INJECT_CODE;
+        for (const KeyCode c : characters) {
+            ASSERT_EQ(key_queue_put(&character, &character, static_cast<int16_t>(c), 0), 1);
+        }
+        for (const KeyCode c : controls) {
+            ASSERT_EQ(key_queue_put(&code, &code, static_cast<int16_t>(c), 0), 1);
+        }
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(key_queue_put(&code, &code, static_cast<int16_t>(KEY_CTRL_EXIT), 0), 1);
+        }
+        command();
+        key_queue_clear();
     }
     int Selected() {
         int n = 0;
@@ -192,6 +216,57 @@ TEST_F(Edit, AttachedAnglesAndTheirSides) {
     Select({arc});
     geo_cmd_delete();
     EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 0);
+}
+
+// FORMAT with nothing selected over a circle and then a function graph: the circle's area
+// colour stays in the popup (its fifth level) although the graph gives no character colour.
+// Item 4, the area colour, third entry: the circle is filled in red.
+TEST_F(Edit, TheStyleOfACircleAndAGraphOffersTheAreaColour) {
+    gobject* circle = Circle(Point(0, 0), Point(1, 0));
+    std::vector<uint8_t> formula = tokens("x^2/10");
+    formula.push_back(0);
+    ASSERT_NE(geo_doc_add_unless_equal(gfunction_new(*doc, formula.data()), *doc), nullptr);
+    Recompute();
+    Select({});
+    ASSERT_EQ(circle->style & GEO_STYLE_FILLED, 0);
+    WithKeys({'4', '3'}, {KEY_CTRL_EXIT}, [] { geo_cmd_style(); });
+    EXPECT_NE(circle->style & GEO_STYLE_FILLED, 0);
+    EXPECT_EQ(circle->fill_colour(), COLOR_RED);
+    // "Clear", the tenth entry (the X,theta,T key), is no fill.
+    WithKeys({'4'}, {KEY_CTRL_XTT, KEY_CTRL_EXIT}, [] { geo_cmd_style(); });
+    EXPECT_EQ(circle->style & GEO_STYLE_FILLED, 0);
+}
+
+// FORMAT over a polygon selection styles the polygon's fill: a colour makes the filling polygon
+// in that colour; "no fill" (entry 10, the X,theta,T key) takes it out again.
+TEST_F(Edit, TheStyleOfAPolygonSelectionFillsThePolygon) {
+    Triangle t = MakeTriangle();
+    Select({t.a, t.b, t.c, t.ab, t.bc, t.ca});
+    ASSERT_EQ(doc->selection->kind(), GEO_SELECTION_POLYGON);
+    ASSERT_EQ(CountOf(GEO_CLASS_POLYGON), 0);
+    WithKeys({'4', '3'}, {KEY_CTRL_EXIT}, [] { geo_cmd_style(); });
+    ASSERT_EQ(CountOf(GEO_CLASS_POLYGON), 1);
+    gobject* filling = Newest(GEO_CLASS_POLYGON);
+    EXPECT_NE(filling->style & GEO_STYLE_FILLED, 0);
+    EXPECT_EQ(filling->fill_colour(), COLOR_RED);
+    EXPECT_EQ(Selected(), 6) << "the selection is as it was";
+    WithKeys({'4'}, {KEY_CTRL_XTT, KEY_CTRL_EXIT}, [] { geo_cmd_style(); });
+    EXPECT_EQ(CountOf(GEO_CLASS_POLYGON), 0);
+}
+
+// The end of the area calculation lets go of its line's text: the next calculation starts on an
+// empty line.
+TEST_F(Edit, TheAreaCalculationLetsGoOfItsLineAtTheEnd) {
+    gobject* circle = Circle(Point(0, 0), Point(1, 0));
+    circle->style |= GEO_STYLE_FILLED;
+    Recompute();
+    GeoModeState mode = geo_mode_state;
+    ASSERT_EQ(geo_cmd_area_calc(mode), 1);
+    ASSERT_EQ(mode.mode, GEO_MODE_AREA_CALC);
+    // "1" typed, EXIT abandons the edit, EXIT leaves the line and ends the calculation.
+    WithKeys({'1'}, {KEY_CTRL_EXIT, KEY_CTRL_EXIT}, [&] { geo_area_calc_edit(mode, nullptr); });
+    EXPECT_EQ(mode.mode, GEO_MODE_SELECT);
+    EXPECT_EQ(state->expression_text, nullptr);
 }
 
 }  // namespace

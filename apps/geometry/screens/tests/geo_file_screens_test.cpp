@@ -66,6 +66,38 @@ TEST_F(GeoFiles, SaveAsMakesACopyUnderTheName) {
     EXPECT_EQ(count_of(GEO_CLASS_POINT), 3);
 }
 
+// Save as writes a copy and leaves the edit open: undo still takes the last point back.
+TEST_F(GeoFiles, SaveAsKeepsTheLastEditUndoable) {
+    open();
+    ASSERT_TRUE(type("F3 EXE 7 EXE 3 EXE"));
+    ASSERT_EQ(count_of(GEO_CLASS_POINT), 2);
+    ASSERT_TRUE(type("F1 3 SIN F2 9 LN EXE"));
+    ASSERT_TRUE(item_exists("DOC"));
+    ASSERT_TRUE(type("*"));
+    EXPECT_EQ(count_of(GEO_CLASS_POINT), 1);
+}
+
+// A row of the list is 20 columns; the scroll mark stands in the column after it.
+TEST_F(GeoFiles, TheScrollMarkStandsBesideTheRow) {
+    open();
+    store_copies(7);
+    text_audit_start();
+    ASSERT_TRUE(type("F1 2"));
+    int16_t row_end = -1;
+    int16_t mark_x = -1;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const std::string text(reinterpret_cast<const char*>(text_audit_note(i)->text));
+        if (text.find("DOC6") != std::string::npos) row_end = text_audit_note(i)->end_x;
+        if (text == kDown) mark_x = text_audit_note(i)->x;
+    }
+    text_audit_stop();
+    ASSERT_GE(row_end, 0);
+    ASSERT_GE(mark_x, 0);
+    EXPECT_EQ(row_end, 20 * 18);
+    EXPECT_GE(mark_x, row_end);
+    ASSERT_TRUE(type("EXIT"));
+}
+
 TEST_F(GeoFiles, TheListHidesTheWorkItemAndScrollsWithSeven) {
     open();
     store_copies(6);

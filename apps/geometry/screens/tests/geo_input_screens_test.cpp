@@ -12,6 +12,8 @@
 #include "apps/geometry/screens/geo_input_screens.h"
 #include "apps/geometry/screens/geo_menu_commands.h"
 #include "apps/geometry/screens/tests/geo_screen_fixture.h"
+#include "apps/geometry/select/geo_selection.h"
+#include "sysui/status_bar.h"
 
 namespace geoscreen {
 namespace {
@@ -117,13 +119,44 @@ TEST(GeoTranslation, TheSumOfTheComponentsStaysBelowAMillion) {
     EXPECT_EQ(geo_translation_check(geo_num_from_int(-599999), geo_num_from_int(-400000)), 1);
 }
 
+// A selected function graph's formula stands in the status line after the graph's icon (the
+// indicator word 771); a segment's length has no icon (259); a figure filled and picked in the
+// area calculation shows the calculation's icon with its prompt.
+TEST_F(GeoScreen, TheStatusLineIconsOfAGraphAndOfTheAreaCalculation) {
+    open();
+    ASSERT_TRUE(type("F3 RIGHT 7 XTT EXE EXE"));  // f(x)=x, picked at the start of the cursor
+    ASSERT_NE(geo_document->selection, nullptr);
+    ASSERT_EQ(geo_document->selection->kind(), GEO_SELECTION_FUNCTION);
+    png("graph_status");
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), GEO_INDICATORS_PROMPT_ICON);
+    EXPECT_NE(status_user_icons[0].picture, nullptr);
+    ASSERT_TRUE(type("AC F3 LEFT 2 1 EXE 3 EXE EXIT 2 EXE"));  // a segment below, picked
+    ASSERT_EQ(geo_document->selection->kind(), GEO_SELECTION_SEGMENT);
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), GEO_INDICATORS_PROMPT);
+    EXPECT_EQ(status_user_icons[0].picture, nullptr);
+    ASSERT_TRUE(type("AC F3 6 5 EXE 8 EXE EXIT"));  // a circle (the Draw tab again), filled
+    for (gobject* o = geo_document->model.figures.first(); o != nullptr;
+         o = geo_document->model.figures.next()) {
+        if (o->class_id() == GEO_CLASS_CIRCLE) o->style |= GEO_STYLE_FILLED;
+    }
+    ASSERT_TRUE(type("OPTN 7"));  // Area Calc
+    ASSERT_EQ(geo_mode_state.mode, GEO_MODE_AREA_CALC);
+    png("area_status");
+    EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2), GEO_INDICATORS_PROMPT_ICON);
+    EXPECT_NE(status_user_icons[0].picture, nullptr);
+    EXPECT_GT(ink(1, 151, 46, 190), 0) << "the expression's icon in the box's panel";
+    ASSERT_TRUE(type("SHIFT EXIT"));  // QUIT ends it
+    EXPECT_EQ(status_user_icons[0].picture, nullptr);
+}
+
 TEST(GeoNumberFormat, TheChoicesOfTheSettings) {
-    EXPECT_EQ(geo_number_format_choice(0, 1), 1);
-    EXPECT_EQ(geo_number_format_choice(0, 2), 2);
+    // Norm 1 and Norm 2 are rows 0 and 1; the choice EXE sets stores them so.
+    EXPECT_EQ(geo_number_format_choice(0, 0), 1);
+    EXPECT_EQ(geo_number_format_choice(0, 1), 2);
     EXPECT_EQ(geo_number_format_choice(1, 0), 3);
     EXPECT_EQ(geo_number_format_choice(1, 9), 12);
     EXPECT_EQ(geo_number_format_choice(1, 10), 1);
-    EXPECT_EQ(geo_number_format_choice(0, 3), 1);
+    EXPECT_EQ(geo_number_format_choice(0, 2), 1);
 }
 
 TEST(GeoIcons, EveryKeyOfTheTablesHasAPicture) {

@@ -2,6 +2,7 @@
 // EXE, the cursor moved out of the box, the box's border and value, a typed length that fixes the
 // segment with its lock, and EXIT leaving the box shown until the loop's next EXIT.
 #include <cmath>
+#include <string>
 
 #include "apps/geometry/document/geo_document.h"
 #include "apps/geometry/kernel/tests/geo_test_support.h"
@@ -10,6 +11,7 @@
 #include "apps/geometry/select/geo_selection.h"
 #include "base/display.h"
 #include "sysui/evaltool_notes.h"
+#include "sysui/key_wait.h"
 
 namespace geoscreen {
 namespace {
@@ -156,6 +158,41 @@ TEST_F(MeasureBox, TheBoxStaysDrawnThroughFullRedrawsUntilExitClosesIt) {
             EXPECT_GT(ink(150, 164, 230, 191), 0) << step.keys << ": the segment again";
         }
     }
+}
+
+// UP in the lock field keeps the field: EXE there then locks the length.
+TEST_F(MeasureBox, UpInTheLockFieldKeepsTheField) {
+    SegmentPicked();
+    ASSERT_TRUE(type("VARS RIGHT UP"));
+    ASSERT_TRUE(type("EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    EXPECT_TRUE(geo_fixable(geo_document->selection)->has_measurement(*geo_document));
+    ASSERT_TRUE(type("EXIT EXIT"));
+    EXPECT_EQ(geo_box_shown, 0);
+}
+
+// A function graph's formula is typed as a formula: the value field does not start in ALPHA
+// lock for it.
+TEST_F(MeasureBox, AGraphsFormulaIsNotTypedInAlphaLock) {
+    open();
+    ASSERT_TRUE(type("F3 RIGHT 7 XTT EXE"));  // f(x)=x, through the start of the cursor
+    ASSERT_TRUE(type("EXE"));
+    ASSERT_NE(geo_document->selection, nullptr);
+    ASSERT_EQ(geo_document->selection->measurement_type, GEO_TYPE_FORMULA);
+    ASSERT_TRUE(type("VARS"));
+    png("formula");
+    EXPECT_NE(system_state.shift_state, KEY_STATE_ALPHA_LOCK);
+    // A character the formula entry does not take (the arrow of the STORE key) opens nothing.
+    text_audit_start();
+    ASSERT_TRUE(type("->"));
+    bool entry = false;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const std::string text(reinterpret_cast<const char*>(text_audit_note(i)->text));
+        if (text.find("f(x)=") != std::string::npos) entry = true;
+    }
+    text_audit_stop();
+    EXPECT_FALSE(entry);
+    ASSERT_TRUE(type("EXIT EXIT EXIT"));
 }
 
 }  // namespace
