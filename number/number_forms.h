@@ -71,6 +71,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_MISMATCH = 19,  // a password that does not match
     CALC_ERR_NO_VARIABLE = 20,
     CALC_ERR_NOT_FOUND = 21,
+    CALC_ERR_APPLICATION = 22,  // "Application ERROR"
     CALC_ERR_SYSTEM = 23,
     CALC_ERR_ALREADY_EXISTS = 24,
     CALC_ERR_COMPLEX_IN_LIST = 25,
@@ -82,8 +83,8 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_NO_REAL_ROOTS = 35,
     CALC_ERR_STORAGE_FULL = 42,  // the storage memory is full
     CALC_ERR_DATA = 43,
-    CALC_ERR_BAD_NAME = 44,         // "Invalid file name or folder name."
-    CALC_ERR_PROTECTED = 45,        // the file is protected
+    CALC_ERR_BAD_NAME = 44,   // "Invalid file name or folder name."
+    CALC_ERR_PROTECTED = 45,  // the file is protected
     CALC_ERR_TOO_MUCH_DATA = 46,
     CALC_WARN_MORE_SOLUTIONS = 47,  // shown as a WARNING box
     CALC_ERR_CONVERSION = 48,

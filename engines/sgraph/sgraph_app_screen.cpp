@@ -410,8 +410,10 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             case KEY_CMD_TRACE: {
-                // The readouts of the trace stand where the bar is: an empty bar meanwhile (a
-                // Pie chart's legend reaches down there; its base menu shows no bar).
+                // The readouts of the trace stand where the bar is: an empty bar meanwhile, as
+                // under the graph engine's own trace (the first SHIFT menu as the base would show
+                // its labels through the readouts; a Pie chart's legend reaches down there, and
+                // its base menu shows no bar).
                 fkey_back_to_level_root();
                 if (!s.pie) fkey_set_level_menu_bottom(TRACE_MENU);
                 const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);

@@ -86,6 +86,15 @@ Corner corner(const GraphContext& ctx, bool horiz, const BcdNumber& along, const
     return c;
 }
 
+// The list whose colours a linked data set takes: its data list, or with the Spreadsheet's data
+// in link mode 2 (OnlyX) the category list, which the sheet's ranges put just below Data1.
+int32_t linked_list(const StatGraphListExt& ext, int m, int32_t list) {
+    if (ext.sheet_marker == 1 && sgraph_link_mode(ext) == SGRAPH_LINK_X && list != 0) {
+        return list - (m + 1);
+    }
+    return list;
+}
+
 // The caption "Data" and the set's number while its bars are drawn (not with "Graph Func"
 // "Off"), in the set's one colour (sgraph_bar_set_colour).
 void caption_draw(const StatGraphListExt& ext, int m) {
@@ -135,8 +144,8 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
         const Corner b = corner(ctx, horiz, end, value);
         uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
         // Linked: the colour of the datum (the set's area colour when it has none).
-        if (sgraph_link_on(ext) &&
-            sgraph_element_colour(list, static_cast<uint32_t>(k), colour) != 0) {
+        if (sgraph_link_on(ext) && sgraph_element_colour(linked_list(ext, m, list),
+                                                         static_cast<uint32_t>(k), colour) != 0) {
             colour = area;
         }
         int bar_paint = paint;
@@ -216,10 +225,14 @@ void category_label(int sheet_slot, int32_t k, int32_t pixels, std::span<char> o
     }
 }
 
-// The labels of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long;
+// The labels of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long,
+// from the first span that starts inside the view for as long as the spans start inside it;
 // sheet_slot is the sheet's graph slot of a chart of sheet data, else -1.
 void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, int sheet_slot) {
     const BcdNumber origin = gnum_text("0.25");
+    // Beside a lying bar the text stands 3 rows above the span's middle, 9 on a reversed y axis.
+    const int32_t above_middle = sgraph_view_y_reversed(ctx) != 0 ? 9 : 3;
+    bool started = false;
     for (int32_t k = 1; k <= n; ++k) {
         const BcdNumber a = gnum_clean(gnum_add(origin, gnum_mul(gnum_int(k - 1), g.step)));
         const BcdNumber b = gnum_clean(gnum_add(a, g.step));
@@ -227,16 +240,23 @@ void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, in
         const auto* text = reinterpret_cast<const uint8_t*>(label);
         int32_t p0 = 0;
         int32_t p1 = 0;
+        const bool in =
+            horiz ? graph_y_to_row(ctx.view, p0, a) == GRAPH_RANGE_IN
+                  : graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) == GRAPH_RANGE_IN;
+        if (!in) {
+            if (started) break;
+            continue;
+        }
+        started = true;
         if (horiz) {
-            category_label(sheet_slot, k, kHorizLabelPixels, label);
-            if (graph_y_to_row(ctx.view, p0, a) != GRAPH_RANGE_IN) break;
             (void)graph_y_to_row(ctx.view, p1, b);
             const int32_t rows = p0 > p1 ? p0 - p1 : p1 - p0;
             if (rows < LABEL_MIN_ROWS) continue;
-            (void)graph_text_draw_wrapped(text, nullptr, LABEL_COLUMN_HORIZ, (p0 + p1) / 2 - 3,
-                                          ctx.plane, ctx.screen_flags, COLOR_BLACK, LABEL_STYLE);
+            category_label(sheet_slot, k, kHorizLabelPixels, label);
+            (void)graph_text_draw_wrapped(text, nullptr, LABEL_COLUMN_HORIZ,
+                                          (p0 + p1) / 2 - above_middle, ctx.plane, ctx.screen_flags,
+                                          COLOR_BLACK, LABEL_STYLE);
         } else {
-            if (graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) != GRAPH_RANGE_IN) break;
             (void)graph_x_to_column(b, ctx.view, p1, ctx.screen_flags);
             const int32_t span = p1 > p0 ? p1 - p0 : p0 - p1;
             category_label(sheet_slot, k, span + kSheetLabelSlack, label);
@@ -257,9 +277,13 @@ int sgraph_bar_set_colour(int32_t list, uint8_t& colour, int set_index,
     const int32_t n = stat_list_size(list);
     if (sgraph_link_on(ext)) {
         // The colour every datum shares; black when they differ or have none.
+        const int32_t linked = linked_list(ext, m, list);
         for (int32_t k = 1; k <= n; ++k) {
             uint8_t c = 0;
-            if (sgraph_element_colour(list, static_cast<uint32_t>(k), c) != 0) return 0;
+            if (sgraph_element_colour(linked, static_cast<uint32_t>(k), c) != 0) {
+                colour = COLOR_BLACK;
+                return 0;
+            }
             if (k > 1 && c != colour) {
                 colour = COLOR_BLACK;
                 return 0;
@@ -424,6 +448,14 @@ int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
     return 1;
 }
 
+int sgraph_view_x_reversed(const GraphContext& ctx) {
+    return gnum_lt(ctx.view.xmax, ctx.view.xmin) ? 1 : 0;
+}
+
+int sgraph_view_y_reversed(const GraphContext& ctx) {
+    return gnum_lt(ctx.view.ymax, ctx.view.ymin) ? 1 : 0;
+}
+
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {
     int named = 0;
     for (uint16_t list : ext.bar_data) {
@@ -471,6 +503,11 @@ int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int ca
     const bool horiz = ext.stick_style == STICK_HORIZ;
     const Geometry g = geometry(named);
     (void)busy_arm_break();
+    // The axes first (they stay when a set fails or Break stops it), again over the bars.
+    if (const int code = draw_axes(ctx, horiz)) {
+        graph_display_flush();
+        return code;
+    }
     int32_t categories = 0;
     for (int m = 0; m < 3; ++m) {
         const int32_t list = ext.bar_data[m];

@@ -41,6 +41,9 @@ int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k);
 // bytes take the choice too. 1 when stored, 0 when the popup was left (or the set is empty),
 // or 4.
 int sgraph_bar_format_set(StatGraphListExt& ext, int set);
+// 1 when the context's view runs backwards along x (Xmax < Xmin), resp. along y; else 0.
+int sgraph_view_x_reversed(const GraphContext& ctx);
+int sgraph_view_y_reversed(const GraphContext& ctx);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
 // The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data

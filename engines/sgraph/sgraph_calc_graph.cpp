@@ -92,7 +92,7 @@ int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphLis
     }
     uint8_t colour = COLOR_BLACK;
     sgraph_caption_colour(ext[REGRESSION_SLOT], r, REGRESSION_SLOT, colour);
-    sgraph_caption_draw(graph, graph, REGRESSION_SLOT, colour);
+    sgraph_caption_draw(graph, graph, REGRESSION_SLOT, colour, graph_profile(ctx));
     busy_show_first_frame();
     (void)busy_arm_break();
     if (const int code = sgraph_curve_draw(ctx, REGRESSION_SLOT, r, ext[REGRESSION_SLOT])) {

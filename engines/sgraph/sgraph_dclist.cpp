@@ -1,6 +1,7 @@
 // The colour lists of the graphs (see sgraph_dclist.h).
 #include "engines/sgraph/sgraph_dclist.h"
 
+#include "engines/sgraph/sgraph_link.h"
 #include "number/number_forms.h"
 #include "storage/list_attrs.h"
 
@@ -24,6 +25,5 @@ bool sgraph_dclist_exists(int number) {
 }
 
 int sgraph_dclist_make(int number, int32_t n) {
-    return item_dclist_attr_create(number, static_cast<uint32_t>(n)) == 0 ? 0
-                                                                          : int{CALC_ERR_MEMORY};
+    return sgraph_made_code(item_dclist_attr_create(number, static_cast<uint32_t>(n)));
 }

@@ -20,7 +20,8 @@ constexpr int SGRAPH_DCLIST_PIE_AREA = 62;
 constexpr int SGRAPH_DCLIST_PIE_PAINT = 65;
 
 // Makes DCLIST(number) with n elements, element i taking value(i), unless it exists already
-// (then it is used as it is). 0, or 4 when it cannot be made or written.
+// (then it is used as it is). 0; 4 when there is no room for it or it cannot be written, 22 when
+// it cannot be made for another reason.
 template <typename Value>
 int sgraph_dclist_ready(int number, int32_t n, Value value);
 // Element i of DCLIST(number) into out; false (out untouched) when it cannot be read.

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t MSG_STATGRAPH = 1467;
 constexpr int32_t MSG_REGRESSION = 1566;
+constexpr int32_t MSG_PLOT = 1964;
 constexpr uint8_t COLOUR_AUTO = 253;
 constexpr uint8_t GRAPH_FUNC_OFF = 1;
 constexpr uint8_t SETUP_OFF = 1;
@@ -137,12 +138,18 @@ void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecor
 }
 
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
-                         int slot, uint8_t colour) {
+                         int slot, uint8_t colour, const GraphProfile& profile) {
     const StatGraphListRecord* g = graphs != nullptr ? &graphs[slot] : graph;
     if (g == nullptr || g->type == SGRAPH_PIE || g->type == SGRAPH_BAR) return;
     if (system_state.func_label == GRAPH_FUNC_OFF) return;
-    sgraph_draw_message_number(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, slot == 0 ? -1 : slot,
-                               colour);
+    if (slot == 0) {
+        sgraph_draw_message_number(MSG_REGRESSION, -1, colour);
+    } else if (profile.stat_records == GraphStatRecords::PointPlot) {
+        // The graph of plotted points names itself "Plot".
+        sgraph_draw_message_number(MSG_PLOT, -1, colour);
+    } else {
+        sgraph_draw_message_number(MSG_STATGRAPH, slot, colour);
+    }
 }
 
 void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour) {
@@ -179,7 +186,7 @@ int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
             graph_redraw(ctx);
             uint8_t colour = COLOR_BLACK;
             sgraph_caption_colour(e, g, s, colour);
-            sgraph_caption_draw(&g, nullptr, s, colour);
+            sgraph_caption_draw(&g, nullptr, s, colour, graph_profile(ctx));
             graph_display_flush();
         }
         busy_show_first_frame();

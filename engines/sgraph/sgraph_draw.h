@@ -20,10 +20,12 @@ int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
 void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph, int slot,
                            uint8_t& colour);
 // The caption of slot in the mini font, white one pixel down and right, then in the colour, in
-// the content area's top left corner; nothing for Pie and Bar or with "Graph Func" "Off". The
-// record is graph, or graphs[slot] when graphs is given.
+// the content area's top left corner: "StatGraph" and the slot number, "Regression" for slot 0,
+// "Plot" for the graphs of plotted points (the profile's records are Zurevoz Azod's); nothing for
+// Pie and Bar or with "Graph Func" "Off". The record is graph, or graphs[slot] when graphs is
+// given.
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
-                         int slot, uint8_t colour);
+                         int slot, uint8_t colour, const GraphProfile& profile = kGraphProfileNone);
 // The message in the mini font at the content area's top left, white one pixel down and right,
 // then in the colour; a number that is not negative follows it in decimal.
 void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour);

@@ -132,11 +132,17 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
     if (right_clip == GRAPH_RANGE_IN) line(right, top, right, last_side_row);
 }
 
-void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
-                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
-                             uint16_t b_clip, int paint_style, uint8_t area_colour,
-                             uint8_t border_colour, bool border_clear) {
-    if (failed_conversion(left_clip | right_clip | a_clip | b_clip)) return;
+int sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                            uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                            uint16_t b_clip, int paint_style, uint8_t area_colour,
+                            uint8_t border_colour, bool border_clear) {
+    const uint16_t clips = static_cast<uint16_t>(left_clip | right_clip | a_clip | b_clip);
+    if (failed_conversion(clips)) return clips;
+    // 16 and 17: solid and Lighter into the first plane, with no outline.
+    const bool first_plane =
+        paint_style == SGRAPH_PAINT_FIRST_PLANE || paint_style == SGRAPH_PAINT_FIRST_PLANE_LIGHTER;
+    const int style = first_plane ? paint_style - SGRAPH_PAINT_FIRST_PLANE : paint_style;
+    const uint8_t plane = first_plane ? GRAPH_PIXEL_FIRST : GRAPH_PIXEL_SECOND;
     if (right < left) std::swap(left, right);
     if (row_b < row_a) std::swap(row_a, row_b);
     const uint32_t area = ctx.screen_flags & 0xFF;
@@ -146,12 +152,13 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     const int32_t bottom = std::min(row_b, GRAPH_LAST_ROW);
     for (int32_t c = from; c <= to; ++c) {
         for (int32_t r = top; r <= bottom; ++r) {
-            if (paint_style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
-            graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area,
-                                  paint_colour(paint_style, c, r, area_colour));
+            if (style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
+            graph_plane_set_pixel(r, c, ctx.plane, plane, area,
+                                  paint_colour(style, c, r, area_colour));
         }
     }
-    if (border_clear) return;
+    if (first_plane) return paint_style;
+    if (border_clear) return clips;
     const auto line = [&](int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
         graph_line_styled(ctx.plane, area, c1, r1, c2, r2, GRAPH_STYLE_THIN, border_colour);
     };
@@ -159,6 +166,7 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     line(left, row_b, right, row_b);
     if (left_clip == GRAPH_RANGE_IN) line(left, row_a, left, row_b);
     if (right_clip == GRAPH_RANGE_IN) line(right, row_a, right, row_b);
+    return clips;
 }
 
 int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {

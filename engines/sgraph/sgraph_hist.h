@@ -25,12 +25,19 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
                            uint16_t top_clip, int32_t right, uint16_t right_clip, int32_t baseline,
                            uint16_t baseline_clip, int paint_style, uint8_t area_colour,
                            uint8_t border_colour, bool border_clear);
+// Paint styles of the general bar beside 0 solid, 1 Lighter and 2 mixed (2 × 2 squares of the
+// colour and white): solid and Lighter into the first plane, over the lines, with no outline.
+constexpr int SGRAPH_PAINT_FIRST_PLANE = 16;
+constexpr int SGRAPH_PAINT_FIRST_PLANE_LIGHTER = 17;
 // The general bar: as sgraph_hist_bar_paint, but filled over every row from row_a to row_b and
-// outlined on all four sides (the sides only where their column was not clipped).
-void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
-                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
-                             uint16_t b_clip, int paint_style, uint8_t area_colour,
-                             uint8_t border_colour, bool border_clear);
+// outlined on all four sides (the sides only where their column was not clipped); styles 16 and
+// 17 fill the first plane and draw no outline. Answers the paint style for 16 and 17, else the
+// corners' range flags together (0 when all lie inside; nothing is drawn when one did not
+// convert).
+int sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                            uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                            uint16_t b_clip, int paint_style, uint8_t area_colour,
+                            uint8_t border_colour, bool border_clear);
 // The colour lists of a Hist graph without Color Link (sgraph_dclist.h), n classes, made from
 // its style bytes when missing: area colour (Auto: the six-colour cycle, an empty class taking
 // the colour of the next class that holds data), paint, border colour and Clear. 0 or 4.

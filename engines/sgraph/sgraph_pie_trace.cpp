@@ -72,6 +72,7 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
         return SGRAPH_TRACE_QUIT;
     }
     fkey_back_to_level_root();
+    if (const int32_t r = sgraph_trace_settings_read(ctx)) return r;
     int32_t k = 1;
     int shown_first = 1;
     for (;;) {

@@ -217,7 +217,11 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         int32_t row = -1;
         if (bars) {
             (void)sgraph_bar_anchor_point(column, row, slot, ext[0], ctx);
-            sgraph_draw_message_number(MSG_DATA, slot, COLOR_BLACK);
+            uint8_t colour = COLOR_BLACK;
+            if (slot >= 1 && slot <= 3) {
+                (void)sgraph_bar_set_colour(ext[0].bar_data[slot - 1], colour, slot - 1, ext[0]);
+            }
+            sgraph_draw_message_number(MSG_DATA, slot, colour);
         } else {
             uint8_t colour = COLOR_BLACK;
             sgraph_caption_colour(ext[slot], graph[slot], slot, colour);

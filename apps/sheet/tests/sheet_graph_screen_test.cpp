@@ -403,6 +403,12 @@ TEST_F(SheetApp, BarLabelsShowTheCategoryCells) {
     char text[49] = {};
     EXPECT_TRUE(sgraph_pie_category_text(1, 2, text));
     EXPECT_STREQ(text, "AB");
+    // The trace reads the category cell's text too: "BA" reaches past the width of a digit.
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    png("graph_bar_trace_category");
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    EXPECT_GT(headless_count(*calc, 0, 24 + 174, 5, 24 + 188, black), 3);
+    EXPECT_GT(headless_count(*calc, 8, 24 + 174, 16, 24 + 188, black), 3);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

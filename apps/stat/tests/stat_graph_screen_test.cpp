@@ -325,7 +325,8 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     ASSERT_TRUE(calc->type("EXIT"));
     png("defg_format_red");
     EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_RED), 0);
-    // Trace: the scatter plot's first point, then past the last graph the function's trace.
+    // Trace: the scatter plot's first point, then past the last graph the function's trace,
+    // which starts at the x the cursor stood at: (0, 0) on Y1 = X.
     ASSERT_TRUE(calc->type("SHIFT F1"));
     EXPECT_GT(
         colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
@@ -335,9 +336,14 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     EXPECT_EQ(
         colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
         0);
-    EXPECT_GT(colour_in(w.column(1.5) - 4, w.row(1.5) - 4, w.column(1.5) + 4, w.row(1.5) + 4,
-                        COLOR_MAGENTA),
-              0);
+    EXPECT_GT(
+        colour_in(w.column(0) - 4, w.row(0) - 4, w.column(0) + 4, w.row(0) + 4, COLOR_MAGENTA), 0);
+    // DOWN past the last function comes back to the first statistical graph.
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("defg_trace_back");
+    EXPECT_GT(
+        colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
+        0);
     // EXIT leaves the trace and the screen.
     ASSERT_TRUE(calc->type("EXIT"));
     // GRAPH1 again, DefG and DRAW: Y-CAL with no regression drawn takes the function, the only
