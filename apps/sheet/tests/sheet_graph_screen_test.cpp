@@ -4,6 +4,7 @@
 // histogram graphs of the cells. Every screen is saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
+#include "storage/app_folders.h"
 
 namespace {
 
@@ -69,6 +70,23 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
     EXPECT_NE(launcher_app_message(), kMsgSpreadsheet);
     EXPECT_EQ(hidden_list_length(35), 0);
+}
+
+// The trace of a sheet graph reads the sheet's graph settings again as it starts: when they are
+// gone it shows Memory ERROR (the blue band of the box's frame) and the screen ends (EXIT of the
+// box: the cells again).
+TEST_F(SheetApp, TraceWithoutTheSheetsGraphSettingsIsAMemoryError) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // GRAPH1
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_SSHEET, SHEET_SG_CND), MCS_OK);
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE
+    png("trace_settings_gone");
+    EXPECT_GT(headless_count(*calc, 26, 40, 34, 150, disp_palette_color(COLOR_BLUE)), 300);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("trace_settings_gone_back");
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the cells again";
 }
 
 // The graph/text key on the cells shows the graph kept behind them as it was left: a cell
