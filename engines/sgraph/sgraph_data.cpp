@@ -409,8 +409,8 @@ int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
                 return slot_failed(slot, code);
             }
             if (pass == 0) {
-                if (gnum_ge(x, lower_fence) && gnum_le(x, low_end)) low_end = x;
-                if (gnum_le(x, upper_fence) && gnum_ge(x, high_end)) high_end = x;
+                if (sgraph_value_between(lower_fence, low_end, x) != 0) low_end = x;
+                if (sgraph_value_between(high_end, upper_fence, x) != 0) high_end = x;
                 continue;
             }
             int code = 0;
@@ -423,6 +423,13 @@ int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
         }
     }
     return 0;
+}
+
+int sgraph_value_between(const BcdNumber& a, const BcdNumber& b, const BcdNumber& c) {
+    const bool ascending = gnum_le(a, b);
+    const BcdNumber& low = ascending ? a : b;
+    const BcdNumber& high = ascending ? b : a;
+    return gnum_le(low, c) && gnum_le(c, high) ? 1 : 0;
 }
 
 int sgraph_modbox_has_outliers(int slot, int side) {

@@ -47,9 +47,6 @@ constexpr int STYLE_HIST_FLAGS = 13;
 constexpr int STYLE_HIST_CLEAR = 14;
 constexpr uint8_t FLAG_LIGHTER = 0x01;
 constexpr uint8_t FLAG_AUTO = 0x02;
-// Answers of the graph engine's selection.
-constexpr int SELECT_QUIT = -1;
-constexpr int SELECT_EXIT = -2;
 
 uint8_t high(uint8_t byte) {
     return static_cast<uint8_t>(byte >> 4);
@@ -135,19 +132,13 @@ bool box_edit(uint8_t* style) {
     return true;
 }
 
-// FORMAT on one of the graph functions drawn over the graphs: chosen with the graph engine's
-// selection, its style and colour through the engine's popup, then everything drawn again.
-// The choice starts on the last function when UP left the statistical graphs (start_key UP).
+// FORMAT on the graph function chosen among those drawn over the graphs (its entry in the
+// context's table, which the choice loaded): its style and colour through the engine's popup,
+// then everything drawn again.
 int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
-                         int32_t start_key) {
-    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
-    GraphSelection chosen{};
-    const int r = graph_select_loop(ctx, chosen, KEY_CTRL_FORMAT, -1, start_key);
-    int edited = GRAPH_FORMAT_UNCHANGED;
-    if (r == 0) edited = graph_format_edit(chosen.index1, ctx);
+                         const GraphSelection& chosen) {
+    const int edited = graph_format_edit(chosen.index1, ctx);
     graph_func_table_clear(*ctx.funcs);
-    if (r == SELECT_QUIT) return -1;
-    if (r != 0) return r == SELECT_EXIT ? SGRAPH_FORMAT_LEFT : SGRAPH_FORMAT_DONE;
     if (edited != 0) return SGRAPH_FORMAT_LEFT;
     if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
         sgraph_temp_clear_all();
@@ -158,9 +149,10 @@ int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGra
 }
 
 // The graph FORMAT acts on: with a Pie or Bar chart the first of StatGraph1-3 that is on, else
-// the only graph, else the one the user picks. 0, or the pick's -1 / -2.
+// the choice of sgraph_format_graph_select. 0 (slot 4 with a function chosen), or the pick's
+// -1 / -2.
 int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
-                 int& slot, int32_t& start_key) {
+                 int& slot, GraphSelection& chosen) {
     if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) {
         slot = 0;
         for (int s = 1; s < SGRAPH_DRAWN_SLOTS && slot == 0; ++s) {
@@ -168,16 +160,8 @@ int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRe
         }
         return 0;
     }
-    int on = 0;
-    slot = -1;
-    for (int s = 0; s < SGRAPH_SLOTS; ++s) {
-        if (graph[s].draw != 1) continue;
-        if (slot < 0) slot = s;
-        ++on;
-    }
-    if (slot < 0) slot = 0;
-    if (on <= 1) return 0;
-    return sgraph_graph_cursor_select(slot, ext, graph, ctx, &start_key);
+    const int r = sgraph_format_graph_select(slot, graph, ext, ctx, &chosen);
+    return r > 0 ? 0 : r;
 }
 
 }  // namespace
@@ -217,9 +201,13 @@ void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byt
 int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
                               StatGraphListRecord* graph) {
     int slot = 0;
-    int32_t start_key = 0;
-    if (const int r = graph_choose(ext, ctx, graph, slot, start_key)) return r;
-    if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph, start_key);
+    GraphSelection chosen{-1, 0, -1, 0};
+    if (const int r = graph_choose(ext, ctx, graph, slot, chosen)) return r;
+    if (slot == SGRAPH_FUNCTIONS_SLOT) {
+        // A function chosen (or the functions alone on, with nothing to choose among).
+        if (chosen.index1 < 0) return SGRAPH_FORMAT_DONE;
+        return functions_format(ext, ctx, graph, chosen);
+    }
     // The linked colours as they are, so that an unwanted change can be put back.
     if (sgraph_link_backup(ext, graph) != 0) return SGRAPH_LINK_BACKUP_NO_ROOM;
     const StatGraphListRecord& g = graph[slot];

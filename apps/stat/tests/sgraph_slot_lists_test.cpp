@@ -80,4 +80,16 @@ TEST_F(SlotLists, ExtremesOfTheSlotLists) {
     }
 }
 
+// c between a and b, both ends included, whichever of them is the larger.
+TEST_F(SlotLists, ValueBetweenEitherOrder) {
+    const struct {
+        int a, b, c, expected;
+    } cases[] = {{1, 5, 3, 1}, {5, 1, 3, 1}, {1, 5, 1, 1}, {1, 5, 5, 1}, {5, 1, 5, 1},
+                 {1, 5, 0, 0}, {5, 1, 6, 0}, {2, 2, 2, 1}, {2, 2, 3, 0}, {-3, -7, -5, 1}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(sgraph_value_between(gnum_int(k.a), gnum_int(k.b), gnum_int(k.c)), k.expected)
+            << k.a << " " << k.b << " " << k.c;
+    }
+}
+
 }  // namespace

@@ -63,6 +63,58 @@ TEST_F(StatGraphScreen, FormatEntersTheFunctionsFromTheSideItLeftTheGraphs) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// FORMAT's choice goes back from the functions to the statistical graphs: with StatGraph1 and
+// the two functions Y1 = X and Y2 = -X, DOWN enters Y1, UP above it comes back to the scatter
+// plot (the nearest graph that is on below slot 3), and EXE there opens the plot's own colour
+// popup; DOWN, DOWN, DOWN passes Y1 and Y2 and comes back to the plot from below.
+TEST_F(StatGraphScreen, FormatGoesBackFromTheFunctionsToTheGraphs) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));             // GRAPH1, DefG
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
+    ASSERT_TRUE(calc->type("F6"));                   // DRAW
+    const Window w{-0.5, 3.5, -3, 7};
+    // The cursor on the scatter plot stands on its middle point (2, 3).
+    const auto on_plot = [&] {
+        return colour_in(w.column(2) - 4, w.row(3) - 4, w.column(2) + 4, w.row(3) + 4,
+                         COLOR_MAGENTA) > 0;
+    };
+    for (const char* round : {"DOWN UP", "DOWN DOWN DOWN"}) {
+        ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the scatter plot offered
+        ASSERT_TRUE(on_plot());
+        ASSERT_TRUE(calc->type(round));
+        png(std::string("format_back_") + (round[5] == 'U' ? "up" : "down"));
+        EXPECT_TRUE(on_plot()) << round;
+        ASSERT_TRUE(calc->type("EXE 3"));  // the plot's colour: red
+        EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED) << round;
+        StatGraphSet set = records();
+        set.ext[1].style[SGRAPH_STYLE_COLOUR] =
+            static_cast<uint8_t>((set.ext[1].style[SGRAPH_STYLE_COLOUR] & 0xF0) | COLOR_BLUE);
+        store(set);
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT with StatGraph1 and the functions switched on but none of them selected any more: no
+// choice is offered, the scatter plot's colour popup comes at once (the error box's blue frame
+// band stands where a colour list shows).
+TEST_F(StatGraphScreen, FormatWithoutAFunctionToFormatTakesTheGraph) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2 XTT EXE F6"));  // GRAPH1, DefG, Y1 = X, DRAW
+    ASSERT_EQ(records().graph[4].draw, 1);
+    ASSERT_TRUE(calc->type("F2 F1 EXIT"));  // DefG: SELECT switches Y1 off, EXIT
+    ASSERT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 0);
+    ASSERT_EQ(records().graph[4].draw, 1);
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the plot's colours at once
+    png("format_no_function");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
 // data take the six colours in turn, the empty class between them takes no entry, so 5 is blue
 // and 25 red, and those colours are the list elements' own.

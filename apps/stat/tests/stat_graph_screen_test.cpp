@@ -317,7 +317,8 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     // FORMAT: past the scatter plot the function, whose colour becomes red.
     ASSERT_TRUE(calc->type("SHIFT 5"));
     png("defg_format_choice");
-    ASSERT_TRUE(calc->type("DOWN"));  // the only function: its style popup at once
+    ASSERT_TRUE(calc->type("DOWN"));  // the only function offered (UP or DOWN would go back)
+    ASSERT_TRUE(calc->type("EXE"));   // its style popup
     png("defg_format_function");
     ASSERT_TRUE(calc->type("2"));  // Line Color
     png("defg_format_colour");
