@@ -150,4 +150,26 @@ TEST_F(StatGraphScreen, BoxPlotTraceReadoutColumns) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// The colour-link indicator of the status bar (x 347..382) stays away while a zoom command runs
+// and comes back after it: a linked scatter plot, ZOOM BOX (its first corner awaited), and the
+// zoom-in key.
+TEST_F(StatGraphScreen, LinkIndicatorHiddenWhileZooming) {
+    fill({"1", "2", "3"});
+    fill({"2", "4", "6"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    EXPECT_GT(colour_in(347, 0, 382, 21, COLOR_RED), 20);
+    ASSERT_TRUE(calc->type("SHIFT F2 F1"));  // ZOOM, BOX
+    png("link_indicator_zoom_box");
+    EXPECT_EQ(colour_in(347, 0, 382, 21, COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("EXIT"));  // EXIT of the zoom leaves the screen too
+    ASSERT_TRUE(calc->type("F1 +"));  // GRAPH1, zoom in at once
+    png("link_indicator_after_zoom");
+    EXPECT_GT(colour_in(347, 0, 382, 21, COLOR_RED), 20);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 }  // namespace
