@@ -357,7 +357,7 @@ int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k) {
     bool clear = false;
     own_colours(set - 1, k, area, paint, border, clear);
     uint8_t border_choice = clear ? COLOR_CHOICE_CLEAR : border;
-    if (!sgraph_area_popup(area, &paint, border_choice)) return 0;
+    if (!sgraph_area_popup(area, &paint, border_choice, ext.sheet_marker == 1)) return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     int code = 0;
     const auto set_value = [&](int kind, uint8_t value) {
@@ -410,7 +410,7 @@ int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
     uint8_t border = clear == 1   ? uint8_t{COLOR_CHOICE_CLEAR}
                      : clear == 0 ? shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX)
                                   : uint8_t{COLOR_CHOICE_MIX};
-    if (!sgraph_area_popup(area, &paint, border)) return 0;
+    if (!sgraph_area_popup(area, &paint, border, ext.sheet_marker == 1)) return 0;
     int code = 0;
     const auto set_value = [&](int kind, int32_t k, uint8_t value) {
         if (code == 0) code = sgraph_dclist_set(list(kind), k, value);

@@ -29,6 +29,10 @@ bool sgraph_dclist_get(int number, int32_t i, uint8_t& out);
 // Writes element i of DCLIST(number). 0 or 4.
 int sgraph_dclist_set(int number, int32_t i, uint8_t value);
 
+// The value elements 1..count of DCLIST(n) share: 0 with colour (mixed false), or 0 with the
+// first differing value's mixed true (colour 0); 4 when the list is missing, shorter than count,
+// or count lies outside 1..999.
+int sgraph_dclist_common_colour(int n, int32_t count, uint8_t& colour, bool& mixed);
 // Whether DCLIST(number) exists, and its making (element values given in order).
 bool sgraph_dclist_exists(int number);
 int sgraph_dclist_make(int number, int32_t n);

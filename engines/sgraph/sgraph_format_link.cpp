@@ -172,7 +172,7 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
         uint8_t border = (style[STYLE_PIE_CLEAR] & 0x0F) == 1
                              ? COLOR_CHOICE_CLEAR
                              : static_cast<uint8_t>(style[STYLE_PIE_FLAGS] >> 4);
-        if (!sgraph_area_popup(area, nullptr, border)) return 0;
+        if (!sgraph_area_popup(area, nullptr, border, ext[slot].sheet_marker == 1)) return 0;
         if (area != COLOR_CHOICE_MIX) {
             for (int32_t i = 1; i <= n; ++i) {
                 const uint8_t c = area == COLOR_CHOICE_AUTO ? sgraph_six_colour(i) : area;

@@ -287,7 +287,12 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const bool own = !sgraph_link_on(ext);
     const int own_list = slot + SGRAPH_DCLIST_BROKEN;
     if (own && n > 0) {
-        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
+        // Auto: the colours advance over the classes that hold data.
+        const bool automatic = (ext.style[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO) != 0;
+        const int code = automatic && !sgraph_dclist_exists(own_list)
+                             ? sgraph_broken_auto_colours(graph_profile(ctx), graph, slot)
+                             : sgraph_point_list_ready(own_list, ext, n);
+        if (code != 0) return code;
     }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {
@@ -339,4 +344,53 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         graph_display_frame();
     }
     return stopped(0);
+}
+
+int sgraph_broken_auto_colours(const GraphProfile& profile, const StatGraphListRecord& graph,
+                               int slot) {
+    int32_t n = 0;
+    if (class_count(slot, n) != 0 || n <= 0) return CALC_ERR_NO_DATA;
+    const int32_t data = stat_list_size(graph.x_list);
+    if (data <= 0) return CALC_ERR_NO_DATA;
+    BcdNumber start{};
+    BcdNumber width{};
+    if (sgraph_hist_pair_read(profile, start, width) != 0) return CALC_ERR_MEMORY;
+    const int number = slot + SGRAPH_DCLIST_BROKEN;
+    if (!sgraph_dclist_exists(number)) {
+        if (const int code = sgraph_dclist_make(number, n)) return code;
+    }
+    (void)busy_arm_break();
+    int index = 0;
+    uint8_t previous = COLOR_BLACK;
+    for (int32_t k = 1; k <= n; ++k) {
+        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+        uint8_t colour = sgraph_five_colour(index + 1);
+        BcdNumber frequency{};
+        if (stat_list_element_read(static_cast<uint32_t>(k), frequency,
+                                   sgraph_slot_list(slot, 1)) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        if (!gnum_is_zero(frequency)) {
+            ++index;
+        } else if (k < n) {
+            // A class of frequency zero: the cycle goes on only when a datum lies inside it.
+            const BcdNumber low_end = gnum_clean(gnum_add(start, gnum_mul(gnum_int(k - 1), width)));
+            const BcdNumber high_end = gnum_clean(gnum_add(start, gnum_mul(gnum_int(k), width)));
+            for (int32_t i = 1; i <= data; ++i) {
+                BcdNumber x{};
+                if (stat_list_element_read(static_cast<uint32_t>(i), x, graph.x_list) != 0) {
+                    return CALC_ERR_NO_DATA;
+                }
+                if (!gnum_lt(x, low_end) && gnum_lt(x, high_end)) {
+                    ++index;
+                    break;
+                }
+            }
+        } else {
+            colour = previous;
+        }
+        if (const int code = sgraph_dclist_set(number, k, colour)) return code;
+        previous = colour;
+    }
+    return 0;
 }

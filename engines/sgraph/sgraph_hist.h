@@ -50,3 +50,10 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
 // Broken. The same results; a point outside the area breaks the line.
 int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& graph,
                        const StatGraphListExt& ext);
+// The colours of a Broken graph's points in Auto (DCLIST(s+8), made when missing): point k
+// takes the five-colour cycle's entry i, and i advances past a point whose class holds data (its
+// frequency not zero, or, for a frequency of zero, a datum inside its class); the last point of
+// frequency zero takes the colour of the point before it. 0, 77 without classes or X list, 4, or
+// 1 Break.
+int sgraph_broken_auto_colours(const GraphProfile& profile, const StatGraphListRecord& graph,
+                               int slot);

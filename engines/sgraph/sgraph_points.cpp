@@ -13,8 +13,6 @@
 
 namespace {
 
-// The colours of the Auto flag, point after point.
-constexpr uint8_t AUTO_CYCLE[] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA, COLOR_BLACK};
 constexpr uint8_t MARK_OF_RECORD[] = {GRAPH_MARK_SQUARE, GRAPH_MARK_CROSS};
 
 uint8_t mark_kind(const StatGraphListRecord& graph) {
@@ -60,7 +58,7 @@ int broken_off(int code) {
 uint8_t sgraph_point_colour(const StatGraphListExt& ext, int32_t point) {
     const uint8_t byte = ext.style[SGRAPH_STYLE_COLOUR];
     if ((byte & SGRAPH_COLOUR_AUTO) != 0) {
-        return AUTO_CYCLE[(point - 1) % static_cast<int32_t>(sizeof AUTO_CYCLE)];
+        return sgraph_five_colour(point);
     }
     return byte & 0x0F;
 }

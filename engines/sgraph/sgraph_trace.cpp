@@ -411,7 +411,8 @@ int32_t hist_class_format(Trace& t) {
     (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_CLEAR, k, clear);
     int paint_choice = paint & 1;
     uint8_t border_choice = clear == 1 ? COLOR_CHOICE_CLEAR : border;
-    if (!sgraph_area_popup(area, &paint_choice, border_choice)) return 0;
+    if (!sgraph_area_popup(area, &paint_choice, border_choice, t.ext[s].sheet_marker == 1))
+        return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     int code = 0;
     auto set = [&](int list, uint8_t value) {

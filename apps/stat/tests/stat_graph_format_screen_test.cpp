@@ -337,4 +337,79 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// FORMAT of a histogram whose classes differ (one of them red from FORMAT in trace): the area
+// comes up mixed, and leaving it so keeps every class's colour while the border (Clear) goes to
+// all of them; the colours given in trace survive FORMAT of the graph.
+TEST_F(StatGraphScreen, FormatOfAHistogramWhoseClassesDiffer) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    // TRACE on class 2, FORMAT red, TRACE again ends the trace.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 1 3 EXIT SHIFT F1"));
+    constexpr int kAreaList = 1 + 14;
+    constexpr int kClearList = 1 + 23;
+    ASSERT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the area mixed
+    png("hist_format_mixed");
+    ASSERT_TRUE(calc->type("3 XTT EXIT"));  // Border Color, Clear (its hot key X,θ,T), OK
+    png("hist_format_border_clear");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    EXPECT_EQ(dclist_values(kClearList, 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_NE(records().ext[1].style[13] & 0x02, 0) << "the bars keep colours of their own";
+    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500) << "the middle bar stays red";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT of one graph leaves what FORMAT in trace gave the points of another: StatGraph1 an
+// NPPlot whose second point is red, StatGraph2 a MedBox whose box colour is changed.
+TEST_F(StatGraphScreen, FormatOfOneGraphKeepsTheOthersPointColours) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    graph(2, SGRAPH_MEDBOX, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));  // SELECT, DRAW: both graphs drawn
+    png("two_graphs_before");
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 3"));  // the NPPlot's second point red
+    constexpr int kPointList = 1 + 5;
+    ASSERT_EQ(dclist_values(kPointList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE again ends the trace
+    png("two_graphs_traced");
+    ASSERT_TRUE(calc->type("SHIFT 5 DOWN EXE"));  // FORMAT, StatGraph2
+    png("two_graphs_box_popup");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Box Color, Red, OK
+    EXPECT_EQ(records().ext[2].style[2] & 0x0F, COLOR_RED);
+    EXPECT_EQ(dclist_values(kPointList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// A Broken graph in Auto: a class of frequency 0 without data takes the colour of the next class
+// that holds data, the cycle does not skip (5 and 25 in classes from 0 by 10: blue, red, red).
+TEST_F(StatGraphScreen, BrokenAutoColoursSkipNoEntryForAnEmptyClass) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_BROKEN, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_COLOUR] =
+        static_cast<uint8_t>(set.ext[1].style[SGRAPH_STYLE_COLOUR] | SGRAPH_COLOUR_AUTO);
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    png("broken_auto");
+    EXPECT_EQ(dclist_values(1 + 8, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_RED}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT of an N-Dist curve offers the eight colours only: the hot key of Auto does nothing
+// there, and the curve's colour stays its own.
+TEST_F(StatGraphScreen, FormatOfANormalCurveOffersNoAuto) {
+    fill({"1", "2", "2", "3"});
+    graph(1, SGRAPH_NDIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT 5"));
+    png("ndist_format");
+    ASSERT_TRUE(calc->type("9"));
+    png("ndist_format_nine");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 }  // namespace
