@@ -456,6 +456,16 @@ int sgraph_view_y_reversed(const GraphContext& ctx) {
     return gnum_lt(ctx.view.ymax, ctx.view.ymin) ? 1 : 0;
 }
 
+void sgraph_bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
+                         BcdNumber& step) {
+    uint16_t lists[3] = {};
+    const int named = sgraph_bar_sets_count(lists, ext);
+    const Geometry g = geometry(named <= 1 ? 1 : named);
+    start = g.start[set >= 1 && set <= 3 ? set - 1 : 0];
+    width = g.width;
+    step = g.step;
+}
+
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {
     int named = 0;
     for (uint16_t list : ext.bar_data) {

@@ -46,6 +46,11 @@ int sgraph_view_x_reversed(const GraphContext& ctx);
 int sgraph_view_y_reversed(const GraphContext& ctx);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
+// The bars of data set m (1-3) along the category axis: the first bar's start, the bar width and
+// the category step (one named data list: 0.4, 0.7, 1.0; two or three: 0.4, 0.9 or 1.4, then 0.3
+// and 1.6).
+void sgraph_bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
+                         BcdNumber& step);
 // The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data
 // (with 0) less a tenth of their range; "Horiz" y 0.44..4.16 and x likewise with 0.12. 0 or the
 // error of a list read.

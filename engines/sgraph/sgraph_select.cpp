@@ -44,23 +44,6 @@ uint32_t middle(int32_t list) {
     return static_cast<uint32_t>((n > 0 ? n : 0) / 2 + 1);
 }
 
-// The bar geometry of data set m (1-3): first bar start, width and category step.
-void bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
-                  BcdNumber& step) {
-    uint16_t lists[3] = {};
-    const int named = sgraph_bar_sets_count(lists, ext);
-    if (named <= 1) {
-        start = gnum_text("0.4");
-        width = gnum_text("0.7");
-        step = gnum_text("1.0");
-        return;
-    }
-    static const char* const kStarts[] = {"0.4", "0.9", "1.4"};
-    start = gnum_text(kStarts[set - 1]);
-    width = gnum_text("0.3");
-    step = gnum_text("1.6");
-}
-
 // The next slot of lowest-3 that is on, round from 3 to lowest (and back).
 int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowest) {
     int s = slot;
@@ -166,7 +149,7 @@ int sgraph_bar_point(int32_t& column, int32_t& row, int set, int32_t k, const St
     BcdNumber start{};
     BcdNumber width{};
     BcdNumber step{};
-    bar_geometry(ext, set, start, width, step);
+    sgraph_bar_geometry(ext, set, start, width, step);
     const BcdNumber offset = gnum_mul(gnum_int(k - 1), step);
     const BcdNumber centre = gnum_add(gnum_add(start, offset), gnum_div(width, gnum_int(2)));
     if (ext.stick_style == 1) {
