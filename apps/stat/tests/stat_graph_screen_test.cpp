@@ -4,6 +4,8 @@
 // refusals before anything is drawn, Y-CAL, trace, and the graph/text switch.
 
 #include "apps/stat/tests/stat_graph_screen_fixture.h"
+#include "engines/flist/gfunc_list.h"
+#include "eval/clip_text.h"
 
 namespace {
 
@@ -292,6 +294,39 @@ TEST_F(StatGraphScreen, PieChartTraceAndLegendSwitch) {
 // DefG: in the function list Y1 = X is typed and drawn over the scatter plot; slot 4 is on and
 // stored, Y1 carries the statistics select bit and its line crosses the view. Trace goes past the
 // scatter plot onto the function, and Y-CAL without a regression curve takes the function.
+// DefG's function list: FORMAT gives the cursor's function its colour there (drawn in it over
+// the graphs), and CLIP with COPY puts its expression on the clipboard; CUT takes it away.
+TEST_F(StatGraphScreen, DefGListFormatsAndClipsTheCursorFunction) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));  // GRAPH, DRAW, DefG
+    ASSERT_TRUE(calc->type("XTT EXE UP"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT on the list
+    png("defg_list_format");
+    ASSERT_TRUE(calc->type("2 3 EXIT"));  // Line Color, Red, OK
+    ASSERT_TRUE(calc->type("SHIFT 8"));   // CLIP
+    png("defg_list_clip");
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)), "\x90");
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(gfunc_has_text(1), 1) << "COPY keeps the function";
+    ASSERT_TRUE(calc->type("F6"));  // DRAW
+    png("defg_list_format_drawn");
+    const Window w{-0.5, 3.5, -3, 7};
+    EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("F2"));          // DefG again
+    ASSERT_TRUE(calc->type("SHIFT 8 F2"));  // CLIP, CUT
+    png("defg_list_cut");
+    EXPECT_EQ(gfunc_has_text(1), 0) << "CUT deletes the function";
+    clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)), "\x90");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     fill({"0", "1", "2", "3"});
     fill({"NEG 1", "1", "3", "5"});
