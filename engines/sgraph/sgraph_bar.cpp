@@ -86,15 +86,6 @@ Corner corner(const GraphContext& ctx, bool horiz, const BcdNumber& along, const
     return c;
 }
 
-// The list whose colours a linked data set takes: its data list, or with the Spreadsheet's data
-// in link mode 2 (OnlyX) the category list, which the sheet's ranges put just below Data1.
-int32_t linked_list(const StatGraphListExt& ext, int m, int32_t list) {
-    if (ext.sheet_marker == 1 && sgraph_link_mode(ext) == SGRAPH_LINK_X && list != 0) {
-        return list - (m + 1);
-    }
-    return list;
-}
-
 // The caption "Data" and the set's number while its bars are drawn (not with "Graph Func"
 // "Off"), in the set's one colour (sgraph_bar_set_colour).
 void caption_draw(const StatGraphListExt& ext, int m) {
@@ -144,7 +135,7 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
         const Corner b = corner(ctx, horiz, end, value);
         uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
         // Linked: the colour of the datum (the set's area colour when it has none).
-        if (sgraph_link_on(ext) && sgraph_element_colour(linked_list(ext, m, list),
+        if (sgraph_link_on(ext) && sgraph_element_colour(sgraph_bar_linked_list(ext, m + 1, list),
                                                          static_cast<uint32_t>(k), colour) != 0) {
             colour = area;
         }
@@ -277,7 +268,7 @@ int sgraph_bar_set_colour(int32_t list, uint8_t& colour, int set_index,
     const int32_t n = stat_list_size(list);
     if (sgraph_link_on(ext)) {
         // The colour every datum shares; black when they differ or have none.
-        const int32_t linked = linked_list(ext, m, list);
+        const int32_t linked = sgraph_bar_linked_list(ext, m + 1, list);
         for (int32_t k = 1; k <= n; ++k) {
             uint8_t c = 0;
             if (sgraph_element_colour(linked, static_cast<uint32_t>(k), c) != 0) {
@@ -454,6 +445,14 @@ int sgraph_view_x_reversed(const GraphContext& ctx) {
 
 int sgraph_view_y_reversed(const GraphContext& ctx) {
     return gnum_lt(ctx.view.ymax, ctx.view.ymin) ? 1 : 0;
+}
+
+int32_t sgraph_bar_linked_list(const StatGraphListExt& ext, int set, int32_t list) {
+    // The sheet's ranges put the category list just below Data1.
+    if (ext.sheet_marker == 1 && sgraph_link_mode(ext) == SGRAPH_LINK_X && list != 0) {
+        return list - set;
+    }
+    return list;
 }
 
 void sgraph_bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,

@@ -46,6 +46,9 @@ int sgraph_view_x_reversed(const GraphContext& ctx);
 int sgraph_view_y_reversed(const GraphContext& ctx);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
+// The list whose colours linked data set `set` (1-3) with data list `list` takes: that list, or
+// with the Spreadsheet's data in link mode 2 (OnlyX) the category list. 0 for no list.
+int32_t sgraph_bar_linked_list(const StatGraphListExt& ext, int set, int32_t list);
 // The bars of data set m (1-3) along the category axis: the first bar's start, the bar width and
 // the category step (one named data list: 0.4, 0.7, 1.0; two or three: 0.4, 0.9 or 1.4, then 0.3
 // and 1.6).

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint16_t MASK_LIST_DATA = 0x4080;  // no White, no Clear
+constexpr uint16_t MASK_LIST_DATA = 0x4080;   // no White, no Clear
+constexpr uint16_t MASK_SHEET_DATA = 0x4000;  // no Clear
 constexpr int STYLE_PIE_FLAGS = 5;
 constexpr int STYLE_PIE_CLEAR = 6;
 
@@ -56,10 +57,12 @@ int colour_set(int32_t list, int32_t i, uint8_t colour) {
     return 0;
 }
 
-// The ten-entry colour choice, Auto offered. false when left.
-bool colour_choose(uint8_t& colour) {
+// The ten-entry colour choice, Auto offered, White only for the Spreadsheet's data. false when
+// left.
+bool colour_choose(uint8_t& colour, const StatGraphListExt& ext) {
     if (colour == COLOR_CHOICE_MIX) colour = COLOR_CHOICE_NONE;
-    (void)popup_choose_color(0, &colour, COLOR_LIST_10, MASK_LIST_DATA, 1);
+    (void)popup_choose_color(0, &colour, COLOR_LIST_10,
+                             ext.sheet_marker == 1 ? MASK_SHEET_DATA : MASK_LIST_DATA, 1);
     return colour != COLOR_CHOICE_NONE;
 }
 
@@ -189,7 +192,7 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
             mode == SGRAPH_LINK_Y ? sgraph_slot_list(slot, 6) : sgraph_slot_list(slot, 5),
             length(sgraph_slot_list(slot, 5)));
     }
-    if (!colour_choose(colour)) return 0;
+    if (!colour_choose(colour, ext[slot])) return 0;
     int code = 0;
     switch (g.type) {
         case SGRAPH_SCATTER:
@@ -223,11 +226,12 @@ int sgraph_format_bars(StatGraphListExt* ext, int slot, GraphContext& ctx) {
         if (r == SGRAPH_SELECT_QUIT) return -1;
         if (r != SGRAPH_SELECT_DONE) return 0;
     }
-    const int32_t list = e.bar_data[set - 1];
     if (sgraph_link_on(e)) {
+        // The colours the bars are drawn in: the data's, or the categories'.
+        const int32_t list = sgraph_bar_linked_list(e, set, e.bar_data[set - 1]);
         const int32_t n = length(list);
         uint8_t colour = common_colour(list, n);
-        if (!colour_choose(colour)) return 0;
+        if (!colour_choose(colour, e)) return 0;
         for (int32_t i = 1; i <= n; ++i) {
             const uint8_t c = colour == COLOR_CHOICE_AUTO ? sgraph_six_colour(i) : colour;
             if (const int code = colour_set(list, i, c)) return code;

@@ -152,6 +152,9 @@ int list_cells(const StatGraphListRecord& graph, const StatGraphListExt& ext,
     };
     if (graph.type == SGRAPH_PIE) {
         add(ext.pie_data, e.pie_data_range);
+    } else if (graph.type == SGRAPH_BAR && sgraph_link_mode(ext) == SGRAPH_LINK_X) {
+        // OnlyX: the bars take the colours of the category cells.
+        add(sgraph_bar_linked_list(ext, 1, ext.bar_data[0]), e.category_range);
     } else if (graph.type == SGRAPH_BAR) {
         add(ext.bar_data[0], e.data1_range);
         add(ext.bar_data[1], e.data2_range);
