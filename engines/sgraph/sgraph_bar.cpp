@@ -391,16 +391,17 @@ int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
     uint8_t& flags_byte = ext.style[STYLE_SET_FIRST + 2 * m + 1];
     uint8_t& clear_byte = ext.style[STYLE_SET_FIRST + 2 * m + 2];
     const auto list = [&](int kind) { return sgraph_bar_colour_list(set, kind); };
+    // Bars with colours of their own (Auto, or set one by one) come up mixed, so that accepting
+    // the popup keeps each bar's colour.
     uint8_t area = (flags_byte & SET_AUTO) != 0
-                       ? uint8_t{COLOR_CHOICE_AUTO}
+                       ? uint8_t{COLOR_CHOICE_MIX}
                        : shared_value(list(SGRAPH_BAR_LIST_AREA), n, COLOR_CHOICE_MIX);
     const uint8_t shared_paint =
         shared_value(list(SGRAPH_BAR_LIST_PAINT), n, static_cast<uint8_t>(PAINT_STYLE_MIX));
     int paint = shared_paint == PAINT_STYLE_MIX ? PAINT_STYLE_MIX : (shared_paint & SET_LIGHTER);
-    const uint8_t clear = shared_value(list(SGRAPH_BAR_LIST_CLEAR), n, COLOR_CHOICE_MIX);
-    uint8_t border = clear == 1   ? uint8_t{COLOR_CHOICE_CLEAR}
-                     : clear == 0 ? shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX)
-                                  : uint8_t{COLOR_CHOICE_MIX};
+    uint8_t border = (clear_byte & 0x01) != 0
+                         ? uint8_t{COLOR_CHOICE_CLEAR}
+                         : shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX);
     if (!sgraph_area_popup(area, &paint, border, ext.sheet_marker == 1)) return 0;
     int code = 0;
     const auto set_value = [&](int kind, int32_t k, uint8_t value) {

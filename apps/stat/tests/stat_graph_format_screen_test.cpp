@@ -308,6 +308,16 @@ TEST_F(StatGraphScreen, FormatOfADataSetWhoseBarsDiffer) {
     png("bar_set_format_auto");
     EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_GREEN}));
     EXPECT_NE(records().ext[1].style[7] & 0x02, 0) << "the set is coloured automatically";
+    // Bars with colours of their own come up mixed, not Auto: a bar given yellow in trace keeps
+    // it when only the paint style of the set changes.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 1 7 EXIT SHIFT F1"));  // bar 2 yellow
+    ASSERT_EQ(dclist_values(kAreaList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_YELLOW, COLOR_GREEN}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("bar_set_format_own_after_auto");
+    ASSERT_TRUE(calc->type("2 2 EXIT"));  // Paint Style, Lighter, OK
+    EXPECT_EQ(dclist_values(kAreaList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_YELLOW, COLOR_GREEN}));
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
