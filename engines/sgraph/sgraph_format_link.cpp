@@ -5,6 +5,7 @@
 #include "engines/sgraph/sgraph_format.h"
 #include "engines/sgraph/sgraph_hist_pair.h"
 #include "engines/sgraph/sgraph_link.h"
+#include "engines/sgraph/sgraph_pie.h"
 #include "engines/sgraph/sgraph_select.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
@@ -168,7 +169,8 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
     const StatGraphListRecord& g = graph[slot];
     const int mode = sgraph_link_mode(ext[slot]);
     if (g.type == SGRAPH_PIE) {
-        const int32_t list = ext[slot].pie_data;
+        // The colours the sectors are drawn in: the data's, or the categories'.
+        const int32_t list = sgraph_pie_linked_list(ext[slot]);
         const int32_t n = length(list);
         uint8_t* style = ext[slot].style;
         uint8_t area = common_colour(list, n);

@@ -456,6 +456,31 @@ TEST_F(SheetApp, FormatOfALinkedOnlyXBarChartColoursItsCategories) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// A linked Pie chart in OnlyX takes the colours of its category cells, as the Bar chart does.
+TEST_F(SheetApp, FormatOfALinkedOnlyXPieChartColoursItsCategories) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    extensions[1].colours[0] = 0x21;  // Color Link On, OnlyX
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1:A3 1, 2, 3 (the categories), B1:B3 1, 1, 2; the block A1:C3, GRAPH1.
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the area-border popup
+    png("pie_onlyx_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("pie_onlyx_format_red");
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "A" << row;
+        EXPECT_NE(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    EXPECT_GT(headless_count(*calc, 213, 24, 369, 24 + 180, red), 2000) << "the sectors are red";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // A histogram drawn from the sheet asks its classes in the "Histogram Setting" popup and keeps
 // them at the head of the sheet's "@SG_CND"; the STAT application's "G_CND" keeps its own pair.
 TEST_F(SheetApp, HistogramClassesStayWithTheSheet) {
