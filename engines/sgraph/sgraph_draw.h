@@ -14,7 +14,9 @@
 // ends the loop; the screen is composed again either way. 0 or the error.
 int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
                        const StatGraphListExt* ext);
-// The caption's colour for the graph in slot: the graph colour (253 for its Auto flag); a box
+// The caption's colour for the graph in slot: with Color Link on, the colour a point graph's or
+// a histogram's data share (black when they differ); a point graph's own colour list's shared
+// colour (black when its points differ); else the graph colour (253 for its Auto flag), a box
 // plot's box colour when its parts share it, a histogram's area colour when its border is clear
 // or of that colour, else black. Types without a colour of their own leave colour as it is.
 void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph, int slot,

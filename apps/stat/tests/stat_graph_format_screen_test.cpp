@@ -331,6 +331,42 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
     own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
 }
 
+// The trace's caption takes the colour the graph's points share: black once one point of an
+// NPPlot was given red; with Color Link on, the colour of its data (all red: a red caption).
+TEST_F(StatGraphScreen, CaptionTakesTheColourThePointsShare) {
+    const auto caption = [&](int code) { return colour_in(0, 24, 80, 35, code); };
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT F1"));
+    png("npplot_caption_blue");
+    EXPECT_GT(caption(COLOR_BLUE), 20);
+    ASSERT_TRUE(calc->type("RIGHT SHIFT 5 3"));  // the second point red
+    png("npplot_caption_black");
+    EXPECT_EQ(caption(COLOR_BLUE), 0) << "the points differ";
+    EXPECT_GT(caption(COLOR_BLACK), 20);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(StatGraphScreen, LinkedCaptionTakesTheColourOfTheData) {
+    const auto caption = [&](int code) { return colour_in(0, 24, 80, 35, code); };
+    fill({"1", "2", "3"});
+    fill({"1", "3", "2"});
+    for (int32_t list : {1, 2}) {
+        for (uint32_t i = 1; i <= 3; ++i) {
+            ASSERT_EQ(sgraph_element_colour_set(list, i, COLOR_RED, 3), 0);
+        }
+    }
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Y
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT F1"));
+    png("scatter_linked_caption_red");
+    EXPECT_GT(caption(COLOR_RED), 20);
+    EXPECT_EQ(caption(COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 // FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
 // (DCLIST(s-1)) and the segment drawn into it (DCLIST(s+2)) take the colour.
 TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
