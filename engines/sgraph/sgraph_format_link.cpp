@@ -2,6 +2,7 @@
 #include "engines/sgraph/sgraph_format_link.h"
 
 #include "engines/sgraph/sgraph_bar.h"
+#include "engines/sgraph/sgraph_data.h"
 #include "engines/sgraph/sgraph_format.h"
 #include "engines/sgraph/sgraph_hist_pair.h"
 #include "engines/sgraph/sgraph_link.h"
@@ -200,6 +201,15 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
         case SGRAPH_SCATTER:
         case SGRAPH_XYLINE:
             code = scatter_colour(g, slot, mode, colour);
+            // The other Scatter and xyLine graphs take the data's new colours: their plotted
+            // copies are made again.
+            for (int s = 1; code == 0 && s < SGRAPH_DRAWN_SLOTS; ++s) {
+                const int type = graph[s].type;
+                if (s != slot && graph[s].draw == 1 &&
+                    (type == SGRAPH_SCATTER || type == SGRAPH_XYLINE)) {
+                    (void)sgraph_plot_copies_make(graph[s], s, ext[s]);
+                }
+            }
             break;
         case SGRAPH_NPPLOT:
             code = npplot_colour(g, mode, colour);

@@ -347,6 +347,27 @@ TEST_F(StatGraphScreen, CaptionTakesTheColourThePointsShare) {
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
+// FORMAT of a linked Scatter graph recolours the data: a second linked Scatter graph of the same
+// lists, drawn over it, shows the new colour too.
+TEST_F(StatGraphScreen, FormatOfALinkedScatterReachesAnotherGraphOfItsData) {
+    fill({"1", "2", "3"});
+    fill({"1", "3", "2"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    graph(2, SGRAPH_SCATTER, 1, 2);
+    StatGraphSet set = records();
+    for (int s : {1, 2}) set.ext[s].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Y
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));     // SELECT, DRAW: both graphs
+    ASSERT_TRUE(calc->type("SHIFT 5 EXE"));  // FORMAT of StatGraph1
+    ASSERT_TRUE(calc->type("3"));            // Red
+    png("scatter_linked_two_red");
+    const Window w{2.0 / 3, 10.0 / 3, 1 - 2.0 / 3, 3 + 2.0 / 3};
+    EXPECT_GT(colour_near(w.column(2), w.row(3), COLOR_RED), 0);
+    EXPECT_EQ(colour_near(w.column(2), w.row(3), COLOR_BLACK), 0);
+    EXPECT_EQ(colour_near(w.column(2), w.row(3), COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(StatGraphScreen, LinkedCaptionTakesTheColourOfTheData) {
     const auto caption = [&](int code) { return colour_in(0, 24, 80, 35, code); };
     fill({"1", "2", "3"});
