@@ -95,9 +95,11 @@ bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border, bool sheet) {
     return true;
 }
 
-bool sgraph_area_paint_popup(uint8_t& area, int& paint) {
+bool sgraph_area_paint_popup(uint8_t& area, int& paint, bool sheet) {
+    const uint16_t white = sheet ? 0 : MASK_WHITE;
     StyleItemRecord items[2] = {
-        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area,
+         static_cast<uint16_t>((MASK_AREA & ~MASK_WHITE) | white)},
         {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint), 0},
     };
     if (popup_style_settings5(items, 2) == 0) return false;

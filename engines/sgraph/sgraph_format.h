@@ -22,9 +22,9 @@ constexpr int32_t SGRAPH_FORMAT_SHEET_SAVE_FAILED = 102;  // the sheet's cells c
 // Spreadsheet's data (sheet), no Clear for areas, no Auto for borders. true with the choices
 // when accepted.
 bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border, bool sheet);
-// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter. true with the
-// choices when accepted.
-bool sgraph_area_paint_popup(uint8_t& area, int& paint);
+// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter; White offered
+// only for the Spreadsheet's data (sheet). true with the choices when accepted.
+bool sgraph_area_paint_popup(uint8_t& area, int& paint, bool sheet);
 // A border choice into its style bytes: Clear sets the low four bits of clear_byte to 1, a colour
 // clears them and goes to the high four bits of flags_byte.
 void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte);

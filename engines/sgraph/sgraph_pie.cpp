@@ -339,7 +339,7 @@ int sgraph_pie_sector_format(int slot, const StatGraphListExt& ext, int32_t k) {
     bool lighter = false;
     uint8_t area = drawn_colour(ext, s, slot, k, lighter);
     int paint = lighter ? 1 : 0;
-    if (!sgraph_area_paint_popup(area, paint)) return 0;
+    if (!sgraph_area_paint_popup(area, paint, ext.sheet_marker == 1)) return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     if (area <= COLOR_WHITE) {
         if (const int code = sgraph_dclist_set(slot + SGRAPH_DCLIST_PIE_AREA, k, area)) return code;

@@ -344,8 +344,9 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
 // slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
 // and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
 // The eight-colour choice from colour (White not offered): false when it was left.
-bool colour_pick(uint8_t& colour) {
-    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+// White only for the Spreadsheet's data (sheet).
+bool colour_pick(uint8_t& colour, bool sheet = false) {
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, sheet ? 0 : FORMAT_MASK_WHITE, 1);
     return colour != COLOR_CHOICE_NONE;
 }
 
@@ -451,7 +452,7 @@ int32_t own_point_format(Trace& t) {
     }
     uint8_t colour = sgraph_point_colour(e, k);
     (void)sgraph_dclist_get(number, k, colour);
-    if (!colour_pick(colour)) return 0;
+    if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
     if (const int code = sgraph_dclist_set(number, k, colour)) {
         err_raise(code);
         return 0;
@@ -515,7 +516,7 @@ int32_t format_stop(Trace& t) {
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, t.ext[t.slot].sheet_marker == 1)) return 0;
         if (const int code = class_recolour(graph_profile(t.ctx), g, t.ext[t.slot],
                                             static_cast<uint32_t>(t.stop), colour)) {
             err_raise(code);
@@ -531,7 +532,7 @@ int32_t format_stop(Trace& t) {
             return 0;
         }
         uint8_t colour = COLOR_BLACK;
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, t.ext[t.slot].sheet_marker == 1)) return 0;
         const int32_t n = stat_list_size(g.x_list);
         for (int32_t i = 1; i <= n; ++i) {
             BcdNumber x{};
@@ -555,7 +556,7 @@ int32_t format_stop(Trace& t) {
         const int number = sgraph_point_colour_list(t.slot);
         if (number < 0 || sgraph_point_colours_ready(t.slot, e, t.count) != 0) return 0;
         (void)item_dclist_attr_get(number, k, colour);
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
         if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
         // An xyLine's segment into the point follows it.
         if (code == 0 && g.type == SGRAPH_XYLINE) {
@@ -568,7 +569,7 @@ int32_t format_stop(Trace& t) {
         const int32_t xs = sgraph_slot_list(t.slot, 5);
         const int32_t ys = sgraph_slot_list(t.slot, 6);
         (void)sgraph_element_colour(mode == SGRAPH_LINK_Y ? ys : xs, k, colour);
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
         // The data element of the kept point k (points of frequency 0 are not plotted).
         uint32_t index = 0;
         for (uint32_t i = 1, kept = 0; kept < k; ++i) {
@@ -765,7 +766,7 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
                               GraphContext& ctx) {
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
-    if (!colour_pick(colour)) return 0;
+    if (!colour_pick(colour, ext != nullptr && ext[slot].sheet_marker == 1)) return 0;
     if (sgraph_link_backup(ext, graph) != 0) return 0;
     const int32_t n = stat_list_size(list);
     if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=

@@ -183,6 +183,10 @@ TEST_F(SheetApp, FormatOfASheetGraphIsKeptInTheSheetsSettings) {
     uint8_t stat_after[STATGRAPH_EXT_BYTES] = {};
     ASSERT_EQ(item_statgraph_condex_read(stat_records, stat_after), ITEM_STAT_COND_OK);
     EXPECT_EQ(std::memcmp(stat_before, stat_after, sizeof stat_before), 0);
+    // The Spreadsheet's data are offered White too (the list editor's are not).
+    ASSERT_TRUE(calc->type("SHIFT 5 1 8 EXIT"));  // Area Color, White, OK
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(extensions[1].colours[12] >> 4, COLOR_WHITE);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
@@ -223,6 +227,9 @@ TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
         EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, expected) << "A" << row;
         EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, expected) << "B" << row;
     }
+    // The traced point's popup offers White for the Spreadsheet's cells.
+    ASSERT_TRUE(calc->type("SHIFT 5 8"));
+    EXPECT_EQ(sheet_attr_get(1, 2) & SHEET_ATTR_TEXT_MASK, COLOR_WHITE);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
