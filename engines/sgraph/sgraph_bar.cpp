@@ -369,13 +369,9 @@ namespace {
 
 // The value elements 1..n of the colour list share, or the mixed mark when they differ.
 uint8_t shared_value(int number, int32_t n, uint8_t mixed) {
-    uint8_t shared = mixed;
-    for (int32_t k = 1; k <= n; ++k) {
-        uint8_t v = 0;
-        if (!sgraph_dclist_get(number, k, v)) return mixed;
-        if (k > 1 && v != shared) return mixed;
-        shared = v;
-    }
+    uint8_t shared = 0;
+    bool differ = false;
+    if (sgraph_dclist_common_colour(number, n, shared, differ) != 0 || differ) return mixed;
     return shared;
 }
 
