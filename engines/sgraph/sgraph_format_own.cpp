@@ -196,14 +196,7 @@ int32_t hist_edit(StatGraphListExt& ext, int slot) {
     int code = 0;
     for (int32_t k = 1; k <= n && code == 0; ++k) {
         if (area == COLOR_CHOICE_AUTO) {
-            const uint8_t colour = sgraph_six_colour(automatic_index + 1);
-            BcdNumber frequency{};
-            if (stat_list_element_read(static_cast<uint32_t>(k), frequency,
-                                       sgraph_slot_list(slot, 1)) == 0 &&
-                gnum_gt(frequency, BcdNumber{})) {
-                ++automatic_index;
-            }
-            code = sgraph_dclist_set(areas, k, colour);
+            code = sgraph_dclist_set(areas, k, sgraph_hist_auto_colour(slot, k, automatic_index));
         } else if (area <= COLOR_WHITE) {
             code = sgraph_dclist_set(areas, k, area);
         }

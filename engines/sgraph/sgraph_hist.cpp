@@ -169,6 +169,14 @@ int sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip,
     return clips;
 }
 
+uint8_t sgraph_hist_auto_colour(int slot, int32_t k, int& index) {
+    const uint8_t colour = sgraph_six_colour(index + 1);
+    BcdNumber start{};
+    BcdNumber frequency{};
+    if (class_values(slot, k, start, frequency) == 0 && !gnum_is_zero(frequency)) ++index;
+    return colour;
+}
+
 int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {
     const uint8_t flags = ext.style[STYLE_HIST_FLAGS];
     const uint8_t area = ext.style[STYLE_HIST_AREA] >> 4;
@@ -176,14 +184,7 @@ int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_
     // colour of the next one that does.
     int auto_index = 0;
     const auto area_of = [&](int32_t k) {
-        if ((flags & HIST_AUTO) == 0) return area;
-        BcdNumber start{};
-        BcdNumber frequency{};
-        const uint8_t colour = sgraph_six_colour(auto_index + 1);
-        if (class_values(slot, k, start, frequency) == 0 && !gnum_is_zero(frequency)) {
-            ++auto_index;
-        }
-        return colour;
+        return (flags & HIST_AUTO) == 0 ? area : sgraph_hist_auto_colour(slot, k, auto_index);
     };
     const uint8_t paint = flags & HIST_LIGHTER;
     const uint8_t border = flags >> 4;
@@ -237,11 +238,8 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
         } else {
             high = gnum_clean(gnum_add(low, width));
         }
-        uint8_t colour = area_colour;
-        if ((flags & HIST_AUTO) != 0) {
-            colour = sgraph_six_colour(auto_index + 1);
-            if (!gnum_is_zero(frequency)) ++auto_index;
-        }
+        uint8_t colour =
+            (flags & HIST_AUTO) != 0 ? sgraph_hist_auto_colour(slot, k, auto_index) : area_colour;
         if (gnum_is_zero(frequency) && system_state.axes != AXES_OFF) continue;
         uint8_t bar_border = border;
         bool bar_clear = clear;

@@ -17,6 +17,10 @@
 uint16_t sgraph_x_to_column_clamped(const GraphContext& ctx, int32_t& column, const BcdNumber& x);
 uint16_t sgraph_y_to_row_clamped(const BcdNumber& y, int32_t& row, const GraphContext& ctx);
 
+// The Auto colour of class k of slot's histogram: entry index + 1 of the six-colour cycle;
+// index advances past a class whose frequency is not 0, so an empty class takes the colour of
+// the next one that holds data.
+uint8_t sgraph_hist_auto_colour(int slot, int32_t k, int& index);
 // One bar between two columns from the top row to the baseline row: filled (paint style 0 solid,
 // 1 Lighter, a checker) up to the row before the baseline, then outlined in the border colour
 // unless border_clear: the top edge, the sides, and the baseline edge only while the setup's
