@@ -72,6 +72,7 @@ enum CalcErrorCode : uint16_t {
     CALC_ERR_MISMATCH = 19,  // a password that does not match
     CALC_ERR_NO_VARIABLE = 20,
     CALC_ERR_NOT_FOUND = 21,
+    CALC_ERR_APPLICATION = 22,  // "Application ERROR"
     CALC_ERR_SYSTEM = 23,
     CALC_ERR_ALREADY_EXISTS = 24,
     CALC_ERR_COMPLEX_IN_LIST = 25,

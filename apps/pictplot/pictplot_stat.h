@@ -33,7 +33,7 @@ constexpr int PICTPLOT_TEMP_ITEM_BASE = 100;
 // Elements of a point list that a range can reach.
 constexpr int PICTPLOT_RANGE_MAX = 999;
 // Application ERROR: a list companion that cannot be made for a reason other than room.
-constexpr int PICTPLOT_ERR_APPLICATION = 22;
+constexpr int PICTPLOT_ERR_APPLICATION = CALC_ERR_APPLICATION;
 
 // The engine's list number (statlib/stat_lists.h) of temporary list n.
 constexpr int32_t pictplot_temp_list(int n) {

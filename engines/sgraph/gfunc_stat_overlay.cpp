@@ -9,11 +9,14 @@
 #include "engines/flist/gfunc_edit.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
+#include "engines/graph/screen/graph_colour_edit.h"
 #include "storage/graph/graph_funcs.h"
 #include "sysui/fkey_menu.h"
+#include "sysui/fmem_popup.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
 #include "sysui/setup_screen.h"
+#include "sysui/status_bar.h"
 #include "sysui/vwin_screen.h"
 
 namespace {
@@ -22,6 +25,14 @@ constexpr int32_t CODE_SELECT = 1;
 constexpr int32_t CODE_DELETE = 2;
 constexpr int32_t CODE_DRAW = 4;
 constexpr int32_t KEY_SCROLL = 12297;
+constexpr KeyCode TOKEN_FRACTION = 0x7F5F;
+constexpr KeyCode TOKEN_FMEM = 0xF91B;  // "fn"
+
+// SETUP is the list editor's, the Spreadsheet's and the point plots' (the data logger has its
+// own).
+bool setup_offered(const GraphProfile& profile) {
+    return !profile.data_logger;
+}
 // The line styles of the STYLE menu by code.
 struct StyleCode {
     int32_t code;
@@ -118,10 +129,13 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
         const auto key = static_cast<int32_t>(k);
         const int n = o.cursor.function;
         if (kind == 1 || key == KEY_CTRL_XTT || key == KEY_CTRL_LEFT || key == KEY_CTRL_RIGHT ||
-            key == KEY_CTRL_PASTE) {
+            key == KEY_CTRL_PASTE || key == KEY_CTRL_MIXED_FRACTION) {
             int is_char = kind;
             if (kind == 0 && key == KEY_CTRL_XTT) {
                 k = static_cast<KeyCode>(key_xthetat_char());
+                is_char = 1;
+            } else if (kind == 0 && key == KEY_CTRL_MIXED_FRACTION) {
+                k = TOKEN_FRACTION;
                 is_char = 1;
             }
             const int r = o.edit(k, is_char);
@@ -180,7 +194,45 @@ int32_t gfunc_stat_overlay_list(const GraphProfile& profile, int& changed) {
                     done = true;
                 }
                 break;
+            case KEY_CTRL_FORMAT:
+                // The function's colour (the data logger's lists keep theirs).
+                if (!profile.data_logger && gfunc_has_text(n) != 0 &&
+                    graph_item_colour_edit(profile, n) == 0) {
+                    changed = 1;
+                }
+                break;
+            case KEY_CTRL_CLIP:
+                gfunc_cursor_edit_layout(o.cursor);
+                (void)status_set_shift_state(KEY_STATE_CLIP);
+                fkey_open_clip_menu();
+                break;
+            case KEY_CTRL_COPY:
+            case KEY_CTRL_CUT:
+                if (gfunc_cursor_copy(o.cursor) != 0 && key == KEY_CTRL_CUT &&
+                    gfunc_has_text(n) != 0) {
+                    (void)gfunc_delete_cursor(profile, o.cursor);
+                    gfunc_cursor_from_type(o.cursor);
+                    changed = 1;
+                }
+                (void)status_set_shift_state(KEY_STATE_NONE);
+                fkey_back_to_level_root();
+                break;
+            case KEY_CMD_FMEM_LIST:
+                // Linear input: the function memories' "fn" starts an edit of a Y= function.
+                if (!o.linear || popup_fmem_list_choose() != FMEM_LIST_INSERT ||
+                    gfunc_effective_type(n) != GFUNC_TYPE_Y) {
+                    break;
+                }
+                if (const int r = o.edit(TOKEN_FMEM, 1); r == -1) {
+                    result = -1;
+                    done = true;
+                } else if (r == 1) {
+                    changed = 1;
+                }
+                break;
             case KEY_CTRL_SETUP: {
+                // SETUP belongs to the list editor's and the Spreadsheet's graphs.
+                if (!setup_offered(profile)) break;
                 int setup_changed = 0;
                 (void)setup_app_screen(running_app_folder, &setup_changed);
                 if (setup_changed != 0) {

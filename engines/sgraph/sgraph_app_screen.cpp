@@ -165,6 +165,13 @@ void link_indicator_update(const StatGraphListRecord* graph, const StatGraphList
     if (link_shown(graph, ext)) sgraph_link_indicator_set();
 }
 
+// Zoom, sketch and Y-CAL run with the status bar's picture table cleared (their own status
+// texts stand there); the key loop sets the colour-link indicator again on its next pass.
+void link_indicator_hide() {
+    status_user_icons[0] = StatusUserIcon{};
+    status_dirty = 1;
+}
+
 // The state of one run of the screen.
 struct Screen {
     StatGraphListExt* ext;
@@ -410,8 +417,10 @@ int32_t key_loop(Screen& s, int& error) {
                 if (!redrawn(s, error)) return SGRAPH_APP_ENDED;
                 break;
             case KEY_CMD_TRACE: {
-                // The readouts of the trace stand where the bar is: an empty bar meanwhile (a
-                // Pie chart's legend reaches down there; its base menu shows no bar).
+                // The readouts of the trace stand where the bar is: an empty bar meanwhile, as
+                // under the graph engine's own trace (the first SHIFT menu as the base would show
+                // its labels through the readouts; a Pie chart's legend reaches down there, and
+                // its base menu shows no bar).
                 fkey_back_to_level_root();
                 if (!s.pie) fkey_set_level_menu_bottom(TRACE_MENU);
                 const int32_t r = sgraph_trace_run(s.ext, s.graph, s.ctx);
@@ -455,6 +464,7 @@ int32_t key_loop(Screen& s, int& error) {
                 break;
             }
             case KEY_CMD_Y_CAL:
+                link_indicator_hide();
                 tail = common_tail(s, sgraph_ycal_command(s.graph, s.ext, s.ctx), result, next);
                 tail_used = true;
                 break;
@@ -470,6 +480,7 @@ int32_t key_loop(Screen& s, int& error) {
             case KEY_CMD_PLOT + 8:
             case KEY_CMD_PLOT + 9:
             case KEY_CMD_PLOT + 10:
+                link_indicator_hide();
                 tail =
                     common_tail(s, sgraph_sketch_command(s.ctx, key, s.ext, s.graph), result, next);
                 tail_used = true;
@@ -513,6 +524,7 @@ int32_t key_loop(Screen& s, int& error) {
                      key != KEY_CMD_ZOOM_AUTO) ||
                     key == GRAPH_ZOOM_KEY_IN || key == GRAPH_ZOOM_KEY_OUT) {
                     if (s.pie) break;
+                    link_indicator_hide();
                     tail = common_tail(s, sgraph_zoom_command(s.ctx, key, s.graph, s.ext), result,
                                        next);
                     tail_used = true;

@@ -135,8 +135,8 @@ int draw_set(GraphContext& ctx, const StatGraphListExt& ext, int m, int32_t list
         const Corner b = corner(ctx, horiz, end, value);
         uint8_t colour = (flags & SET_AUTO) != 0 ? sgraph_six_colour(k) : area;
         // Linked: the colour of the datum (the set's area colour when it has none).
-        if (sgraph_link_on(ext) &&
-            sgraph_element_colour(list, static_cast<uint32_t>(k), colour) != 0) {
+        if (sgraph_link_on(ext) && sgraph_element_colour(sgraph_bar_linked_list(ext, m + 1, list),
+                                                         static_cast<uint32_t>(k), colour) != 0) {
             colour = area;
         }
         int bar_paint = paint;
@@ -216,10 +216,14 @@ void category_label(int sheet_slot, int32_t k, int32_t pixels, std::span<char> o
     }
 }
 
-// The labels of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long;
+// The labels of the categories under (beside) their spans 0.25 + (k − 1)·step, one step long,
+// from the first span that starts inside the view for as long as the spans start inside it;
 // sheet_slot is the sheet's graph slot of a chart of sheet data, else -1.
 void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, int sheet_slot) {
     const BcdNumber origin = gnum_text("0.25");
+    // Beside a lying bar the text stands 3 rows above the span's middle, 9 on a reversed y axis.
+    const int32_t above_middle = sgraph_view_y_reversed(ctx) != 0 ? 9 : 3;
+    bool started = false;
     for (int32_t k = 1; k <= n; ++k) {
         const BcdNumber a = gnum_clean(gnum_add(origin, gnum_mul(gnum_int(k - 1), g.step)));
         const BcdNumber b = gnum_clean(gnum_add(a, g.step));
@@ -227,16 +231,23 @@ void draw_labels(GraphContext& ctx, bool horiz, int32_t n, const Geometry& g, in
         const auto* text = reinterpret_cast<const uint8_t*>(label);
         int32_t p0 = 0;
         int32_t p1 = 0;
+        const bool in =
+            horiz ? graph_y_to_row(ctx.view, p0, a) == GRAPH_RANGE_IN
+                  : graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) == GRAPH_RANGE_IN;
+        if (!in) {
+            if (started) break;
+            continue;
+        }
+        started = true;
         if (horiz) {
-            category_label(sheet_slot, k, kHorizLabelPixels, label);
-            if (graph_y_to_row(ctx.view, p0, a) != GRAPH_RANGE_IN) break;
             (void)graph_y_to_row(ctx.view, p1, b);
             const int32_t rows = p0 > p1 ? p0 - p1 : p1 - p0;
             if (rows < LABEL_MIN_ROWS) continue;
-            (void)graph_text_draw_wrapped(text, nullptr, LABEL_COLUMN_HORIZ, (p0 + p1) / 2 - 3,
-                                          ctx.plane, ctx.screen_flags, COLOR_BLACK, LABEL_STYLE);
+            category_label(sheet_slot, k, kHorizLabelPixels, label);
+            (void)graph_text_draw_wrapped(text, nullptr, LABEL_COLUMN_HORIZ,
+                                          (p0 + p1) / 2 - above_middle, ctx.plane, ctx.screen_flags,
+                                          COLOR_BLACK, LABEL_STYLE);
         } else {
-            if (graph_x_to_column(a, ctx.view, p0, ctx.screen_flags) != GRAPH_RANGE_IN) break;
             (void)graph_x_to_column(b, ctx.view, p1, ctx.screen_flags);
             const int32_t span = p1 > p0 ? p1 - p0 : p0 - p1;
             category_label(sheet_slot, k, span + kSheetLabelSlack, label);
@@ -257,9 +268,13 @@ int sgraph_bar_set_colour(int32_t list, uint8_t& colour, int set_index,
     const int32_t n = stat_list_size(list);
     if (sgraph_link_on(ext)) {
         // The colour every datum shares; black when they differ or have none.
+        const int32_t linked = sgraph_bar_linked_list(ext, m + 1, list);
         for (int32_t k = 1; k <= n; ++k) {
             uint8_t c = 0;
-            if (sgraph_element_colour(list, static_cast<uint32_t>(k), c) != 0) return 0;
+            if (sgraph_element_colour(linked, static_cast<uint32_t>(k), c) != 0) {
+                colour = COLOR_BLACK;
+                return 0;
+            }
             if (k > 1 && c != colour) {
                 colour = COLOR_BLACK;
                 return 0;
@@ -333,7 +348,7 @@ int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k) {
     bool clear = false;
     own_colours(set - 1, k, area, paint, border, clear);
     uint8_t border_choice = clear ? COLOR_CHOICE_CLEAR : border;
-    if (!sgraph_area_popup(area, &paint, border_choice)) return 0;
+    if (!sgraph_area_popup(area, &paint, border_choice, ext.sheet_marker == 1)) return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     int code = 0;
     const auto set_value = [&](int kind, uint8_t value) {
@@ -354,13 +369,9 @@ namespace {
 
 // The value elements 1..n of the colour list share, or the mixed mark when they differ.
 uint8_t shared_value(int number, int32_t n, uint8_t mixed) {
-    uint8_t shared = mixed;
-    for (int32_t k = 1; k <= n; ++k) {
-        uint8_t v = 0;
-        if (!sgraph_dclist_get(number, k, v)) return mixed;
-        if (k > 1 && v != shared) return mixed;
-        shared = v;
-    }
+    uint8_t shared = 0;
+    bool differ = false;
+    if (sgraph_dclist_common_colour(number, n, shared, differ) != 0 || differ) return mixed;
     return shared;
 }
 
@@ -376,17 +387,18 @@ int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
     uint8_t& flags_byte = ext.style[STYLE_SET_FIRST + 2 * m + 1];
     uint8_t& clear_byte = ext.style[STYLE_SET_FIRST + 2 * m + 2];
     const auto list = [&](int kind) { return sgraph_bar_colour_list(set, kind); };
+    // Bars with colours of their own (Auto, or set one by one) come up mixed, so that accepting
+    // the popup keeps each bar's colour.
     uint8_t area = (flags_byte & SET_AUTO) != 0
-                       ? uint8_t{COLOR_CHOICE_AUTO}
+                       ? uint8_t{COLOR_CHOICE_MIX}
                        : shared_value(list(SGRAPH_BAR_LIST_AREA), n, COLOR_CHOICE_MIX);
     const uint8_t shared_paint =
         shared_value(list(SGRAPH_BAR_LIST_PAINT), n, static_cast<uint8_t>(PAINT_STYLE_MIX));
     int paint = shared_paint == PAINT_STYLE_MIX ? PAINT_STYLE_MIX : (shared_paint & SET_LIGHTER);
-    const uint8_t clear = shared_value(list(SGRAPH_BAR_LIST_CLEAR), n, COLOR_CHOICE_MIX);
-    uint8_t border = clear == 1   ? uint8_t{COLOR_CHOICE_CLEAR}
-                     : clear == 0 ? shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX)
-                                  : uint8_t{COLOR_CHOICE_MIX};
-    if (!sgraph_area_popup(area, &paint, border)) return 0;
+    uint8_t border = (clear_byte & 0x01) != 0
+                         ? uint8_t{COLOR_CHOICE_CLEAR}
+                         : shared_value(list(SGRAPH_BAR_LIST_BORDER), n, COLOR_CHOICE_MIX);
+    if (!sgraph_area_popup(area, &paint, border, ext.sheet_marker == 1)) return 0;
     int code = 0;
     const auto set_value = [&](int kind, int32_t k, uint8_t value) {
         if (code == 0) code = sgraph_dclist_set(list(kind), k, value);
@@ -422,6 +434,32 @@ int sgraph_bar_format_set(StatGraphListExt& ext, int set) {
         sgraph_border_store(border, flags_byte, clear_byte);
     }
     return 1;
+}
+
+int sgraph_view_x_reversed(const GraphContext& ctx) {
+    return gnum_lt(ctx.view.xmax, ctx.view.xmin) ? 1 : 0;
+}
+
+int sgraph_view_y_reversed(const GraphContext& ctx) {
+    return gnum_lt(ctx.view.ymax, ctx.view.ymin) ? 1 : 0;
+}
+
+int32_t sgraph_bar_linked_list(const StatGraphListExt& ext, int set, int32_t list) {
+    // The sheet's ranges put the category list just below Data1.
+    if (ext.sheet_marker == 1 && sgraph_link_mode(ext) == SGRAPH_LINK_X && list != 0) {
+        return list - set;
+    }
+    return list;
+}
+
+void sgraph_bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
+                         BcdNumber& step) {
+    uint16_t lists[3] = {};
+    const int named = sgraph_bar_sets_count(lists, ext);
+    const Geometry g = geometry(named <= 1 ? 1 : named);
+    start = g.start[set >= 1 && set <= 3 ? set - 1 : 0];
+    width = g.width;
+    step = g.step;
 }
 
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext) {
@@ -471,6 +509,11 @@ int sgraph_bar_chart_draw(GraphContext& ctx, const StatGraphListExt& ext, int ca
     const bool horiz = ext.stick_style == STICK_HORIZ;
     const Geometry g = geometry(named);
     (void)busy_arm_break();
+    // The axes first (they stay when a set fails or Break stops it), again over the bars.
+    if (const int code = draw_axes(ctx, horiz)) {
+        graph_display_flush();
+        return code;
+    }
     int32_t categories = 0;
     for (int m = 0; m < 3; ++m) {
         const int32_t list = ext.bar_data[m];

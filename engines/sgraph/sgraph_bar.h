@@ -41,8 +41,19 @@ int sgraph_bar_format_one(const StatGraphListExt& ext, int set, int32_t k);
 // bytes take the choice too. 1 when stored, 0 when the popup was left (or the set is empty),
 // or 4.
 int sgraph_bar_format_set(StatGraphListExt& ext, int set);
+// 1 when the context's view runs backwards along x (Xmax < Xmin), resp. along y; else 0.
+int sgraph_view_x_reversed(const GraphContext& ctx);
+int sgraph_view_y_reversed(const GraphContext& ctx);
 // The named data lists into lists (in order, 0 after the last); answers how many.
 int sgraph_bar_sets_count(uint16_t lists[3], const StatGraphListExt& ext);
+// The list whose colours linked data set `set` (1-3) with data list `list` takes: that list, or
+// with the Spreadsheet's data in link mode 2 (OnlyX) the category list. 0 for no list.
+int32_t sgraph_bar_linked_list(const StatGraphListExt& ext, int set, int32_t list);
+// The bars of data set m (1-3) along the category axis: the first bar's start, the bar width and
+// the category step (one named data list: 0.4, 0.7, 1.0; two or three: 0.4, 0.9 or 1.4, then 0.3
+// and 1.6).
+void sgraph_bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
+                         BcdNumber& step);
 // The chart's extents for the automatic window: "Length" x 1.475..10.925 and y from the data
 // (with 0) less a tenth of their range; "Horiz" y 0.44..4.16 and x likewise with 0.12. 0 or the
 // error of a list read.

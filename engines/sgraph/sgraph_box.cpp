@@ -2,6 +2,7 @@
 #include "engines/sgraph/sgraph_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/busy.h"
 #include "base/display.h"
@@ -52,10 +53,16 @@ void vertical(GraphContext& ctx, int32_t column, int32_t top, int32_t bottom, ui
 }
 
 // The box from Q1 to Q3: filled into the second plane, outlined in the first. false when it lies
-// wholly beyond one edge.
-bool box_paint(GraphContext& ctx, int32_t centre, const Column& q1, const Column& median,
-               const Column& q3, const StatGraphListExt& ext) {
+// wholly beyond one edge. On a reversed x axis (Xmax < Xmin) Q3 stands left of Q1: the box is
+// painted from the left end all the same, and the Auto halves change sides so that the half
+// from Q1 to the median stays blue.
+bool box_paint(GraphContext& ctx, int32_t centre, Column q1, const Column& median, Column q3,
+               const StatGraphListExt& ext) {
     if (q1.clip != GRAPH_RANGE_IN && q1.clip == q3.clip) return false;
+    const bool mirrored = (ctx.screen_flags & GRAPH_SCREEN_X_REVERSED) != 0;
+    if (mirrored) std::swap(q1, q3);
+    const uint8_t left_half = mirrored ? uint8_t{COLOR_YELLOW} : uint8_t{COLOR_BLUE};
+    const uint8_t right_half = mirrored ? uint8_t{COLOR_BLUE} : uint8_t{COLOR_YELLOW};
     const uint32_t area = ctx.screen_flags & 0xFF;
     const int32_t top = centre - BOX_HALF_HEIGHT;
     const int32_t bottom = centre + BOX_HALF_HEIGHT;
@@ -72,7 +79,7 @@ bool box_paint(GraphContext& ctx, int32_t centre, const Column& q1, const Column
         uint8_t colour = inside_colour;
         if (halves) {
             if (c == m) continue;  // the median column is left for its line
-            colour = c < m ? uint8_t{COLOR_BLUE} : uint8_t{COLOR_YELLOW};
+            colour = c < m ? left_half : right_half;
         }
         for (int32_t r = top; r <= bottom; ++r) {
             if (lighter && (c & 1) != (r & 1)) continue;

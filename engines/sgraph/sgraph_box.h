@@ -4,8 +4,9 @@
 // pixels high at their ends, the box 37 pixels high from Q1 to Q3 filled into the second graph
 // plane, and the median line. Colours from the style bytes of the graph: box outline and median
 // (byte 2 low nibble), whiskers (byte 2 high nibble), inside (byte 3 high nibble; with the Auto
-// flag, byte 4 bit 1, Blue left of the median and Yellow right of it), inside paint Lighter
-// (byte 4 bit 0, a checker). Calculator thread only.
+// flag, byte 4 bit 1, Blue from Q1 to the median and Yellow from there to Q3, on either
+// direction of the x axis), inside paint Lighter (byte 4 bit 0, a checker). Calculator thread
+// only.
 #pragma once
 
 #include "engines/graph/engine/graph_context.h"

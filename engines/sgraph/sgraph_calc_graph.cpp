@@ -92,7 +92,7 @@ int32_t draw_regression(GraphContext& ctx, int slot, int calc_type, StatGraphLis
     }
     uint8_t colour = COLOR_BLACK;
     sgraph_caption_colour(ext[REGRESSION_SLOT], r, REGRESSION_SLOT, colour);
-    sgraph_caption_draw(graph, graph, REGRESSION_SLOT, colour);
+    sgraph_caption_draw(graph, graph, REGRESSION_SLOT, colour, graph_profile(ctx));
     busy_show_first_frame();
     (void)busy_arm_break();
     if (const int code = sgraph_curve_draw(ctx, REGRESSION_SLOT, r, ext[REGRESSION_SLOT])) {
@@ -376,20 +376,15 @@ bool residual_list_in_use(const StatCalcRecord& record) {
            (uses_frequency(record.type) && record.f2 == residual);
 }
 
-// The one- or two-variable page of the kept results: the page's key as a result.
-int32_t statistics_page(const GraphProfile& profile) {
-    int32_t key = 0;
-    if (sgraph_prog_calc_show(profile, key) != 0) return SGRAPH_PAGE_EXIT;
-    switch (key) {
-        case KEY_CTRL_QUIT:
-            return SGRAPH_PAGE_QUIT;
-        case KEY_CTRL_EXE:
-            return SGRAPH_PAGE_EXE;
-        case KEY_CTRL_AC:
-            return SGRAPH_PAGE_AC;
-        default:
-            return SGRAPH_PAGE_EXIT;
-    }
+// The one- or two-variable page of the kept results for the list editor and the Spreadsheet:
+// no function keys, UP and DOWN scroll; EXIT, EXE, AC and QUIT end it, and so do a changed
+// V-Window or SETUP.
+int32_t statistics_page(const GraphProfile& profile, int calc_type) {
+    static constexpr PageKeys kStatisticsPage = {
+        0, SGRAPH_PAGE_EXE, SGRAPH_PAGE_EXIT, SGRAPH_PAGE_AC, SGRAPH_PAGE_QUIT, SGRAPH_PAGE_CHANGED,
+        0};
+    return page_run(profile, calc_type, FkeyMenu{}, EDITOR_PAGE_KEY_MASK, EDITOR_PAGE_SHIFT_FAMILY,
+                    kStatisticsPage);
 }
 
 }  // namespace
@@ -422,7 +417,7 @@ int32_t sgraph_calc_run_show(const GraphProfile& profile, int from_sheet,
     if (sgraph_is_regression(type)) {
         return sgraph_regression_result_screen(profile, from_sheet, type);
     }
-    return statistics_page(profile);
+    return statistics_page(profile, type);
 }
 
 int32_t sgraph_stat_calc_run(const GraphProfile& profile, int calc_type, int from_sheet) {

@@ -6,7 +6,7 @@
 #include "engines/sgraph/sgraph_extremes.h"
 #include "engines/sgraph/sgraph_link.h"
 #include "engines/sgraph/stat_calc.h"
-#include "statlib/dist_entries.h"
+#include "statlib/list_mode.h"
 #include "statlib/list_sort.h"
 #include "statlib/lstat_support.h"
 #include "storage/graph/graph_numbers.h"
@@ -257,39 +257,13 @@ int sgraph_plot_copies_make(const StatGraphListRecord& graph, int slot,
 
 int sgraph_npplot_lists_make(const StatGraphListRecord& graph, int slot) {
     sgraph_slot_temps_delete(slot);
-    const int32_t n = length(graph.x_list);
-    if (n == 0) return CALC_ERR_NO_DATA;
-    LstatWork data;
-    if (!data.take(static_cast<size_t>(n))) return CALC_ERR_MEMORY;
-    for (int32_t i = 0; i < n; ++i) {
-        if (const uint16_t code =
-                stat_list_element_read(static_cast<uint32_t>(i + 1), data[i], graph.x_list)) {
-            return code;
-        }
-    }
+    if (length(graph.x_list) == 0) return CALC_ERR_NO_DATA;
+    // The sorted data and their normal scores come from the statistics library, in decimal.
     const SetupOverride exact_off(&SystemState::exact_results, 0);
-    (void)lstat_heap_sort_asc(n, data.data());
-    const int32_t sorted = sgraph_slot_list(slot, 0);
-    const int32_t quantiles = sgraph_slot_list(slot, 1);
-    if (stat_list_create(sorted, static_cast<uint16_t>(n)) != 0 ||
-        stat_list_create(quantiles, static_cast<uint16_t>(n)) != 0) {
-        return slot_failed(slot, CALC_ERR_MEMORY);
-    }
-    const BcdNumber twice_n = gnum_int(2 * n);
-    (void)busy_arm_break();
-    for (int32_t i = 1; i <= n; ++i) {
-        if (busy_poll_break() != 0) return slot_failed(slot, CALC_ERR_BREAK);
-        NormalDistRecord inverse{};
-        inverse.tail = DIST_TAIL_LEFT;
-        inverse.area = gnum_div(gnum_int(2 * i - 1), twice_n);
-        inverse.sigma = gnum_int(1);
-        inverse.mu = gnum_int(0);
-        if (const uint16_t code = dist_inv_normal(0, inverse)) return slot_failed(slot, code);
-        const uint32_t index = static_cast<uint32_t>(i);
-        if (stat_list_element_write(sorted, index, data[i - 1]) != 0 ||
-            stat_list_element_write(quantiles, index, inverse.inv1) != 0) {
-            return slot_failed(slot, CALC_ERR_MEMORY);
-        }
+    const int32_t sorted = sgraph_slot_list(slot, 0) - STAT_LIST_TEMP_BASE;
+    const int32_t quantiles = sgraph_slot_list(slot, 1) - STAT_LIST_TEMP_BASE;
+    if (const uint16_t code = lstat_normal_scores(sorted, graph.x_list, quantiles)) {
+        return slot_failed(slot, code);
     }
     return 0;
 }
@@ -409,8 +383,8 @@ int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
                 return slot_failed(slot, code);
             }
             if (pass == 0) {
-                if (gnum_ge(x, lower_fence) && gnum_le(x, low_end)) low_end = x;
-                if (gnum_le(x, upper_fence) && gnum_ge(x, high_end)) high_end = x;
+                if (sgraph_value_between(lower_fence, low_end, x) != 0) low_end = x;
+                if (sgraph_value_between(high_end, upper_fence, x) != 0) high_end = x;
                 continue;
             }
             int code = 0;
@@ -423,6 +397,13 @@ int sgraph_modbox_make(const StatGraphListRecord& graph, int slot) {
         }
     }
     return 0;
+}
+
+int sgraph_value_between(const BcdNumber& a, const BcdNumber& b, const BcdNumber& c) {
+    const bool ascending = gnum_le(a, b);
+    const BcdNumber& low = ascending ? a : b;
+    const BcdNumber& high = ascending ? b : a;
+    return gnum_le(low, c) && gnum_le(c, high) ? 1 : 0;
 }
 
 int sgraph_modbox_has_outliers(int slot, int side) {

@@ -60,6 +60,9 @@ int sgraph_box_summary_make(const StatGraphListRecord& graph, int slot);
 int sgraph_modbox_make(const StatGraphListRecord& graph, int slot);
 // 1 when minX (side 0) lies below the lower fence, or maxX (side 1) above the upper one.
 int sgraph_modbox_has_outliers(int slot, int side);
+// 1 when c lies between a and b, both included, in whichever order they are given (a <= c <= b
+// for a <= b, else b <= c <= a); else 0.
+int sgraph_value_between(const BcdNumber& a, const BcdNumber& b, const BcdNumber& c);
 // Inserts the value into the ascending list (the engine's list number, statlib/stat_lists.h)
 // where it belongs: a list without elements is created with it alone; a value already there is
 // not repeated. 0, the read error of an element, or 4 when a write fails.

@@ -20,7 +20,8 @@ constexpr int SGRAPH_DCLIST_PIE_AREA = 62;
 constexpr int SGRAPH_DCLIST_PIE_PAINT = 65;
 
 // Makes DCLIST(number) with n elements, element i taking value(i), unless it exists already
-// (then it is used as it is). 0, or 4 when it cannot be made or written.
+// (then it is used as it is). 0; 4 when there is no room for it or it cannot be written, 22 when
+// it cannot be made for another reason.
 template <typename Value>
 int sgraph_dclist_ready(int number, int32_t n, Value value);
 // Element i of DCLIST(number) into out; false (out untouched) when it cannot be read.
@@ -28,6 +29,10 @@ bool sgraph_dclist_get(int number, int32_t i, uint8_t& out);
 // Writes element i of DCLIST(number). 0 or 4.
 int sgraph_dclist_set(int number, int32_t i, uint8_t value);
 
+// The value elements 1..count of DCLIST(n) share: 0 with colour (mixed false), or 0 with the
+// first differing value's mixed true (colour 0); 4 when the list is missing, shorter than count,
+// or count lies outside 1..999.
+int sgraph_dclist_common_colour(int n, int32_t count, uint8_t& colour, bool& mixed);
 // Whether DCLIST(number) exists, and its making (element values given in order).
 bool sgraph_dclist_exists(int number);
 int sgraph_dclist_make(int number, int32_t n);

@@ -1,6 +1,7 @@
 // Drawing the statistical graphs (see sgraph_draw.h).
 #include "engines/sgraph/sgraph_draw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,10 +13,13 @@
 #include "engines/sgraph/sgraph_bar.h"
 #include "engines/sgraph/sgraph_box.h"
 #include "engines/sgraph/sgraph_curve.h"
+#include "engines/sgraph/sgraph_dclist.h"
 #include "engines/sgraph/sgraph_hist.h"
+#include "engines/sgraph/sgraph_link.h"
 #include "engines/sgraph/sgraph_pie.h"
 #include "engines/sgraph/sgraph_points.h"
 #include "eval/stest_commands.h"
+#include "statlib/stat_lists.h"
 #include "sysui/messages.h"
 #include "sysui/text.h"
 
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int32_t MSG_STATGRAPH = 1467;
 constexpr int32_t MSG_REGRESSION = 1566;
+constexpr int32_t MSG_PLOT = 1964;
 constexpr uint8_t COLOUR_AUTO = 253;
 constexpr uint8_t GRAPH_FUNC_OFF = 1;
 constexpr uint8_t SETUP_OFF = 1;
@@ -108,10 +113,94 @@ void sgraph_setup_save_restore(const StatGraphListRecord* graph, int restore) {
     }
 }
 
-void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph,
-                           int /*slot*/, uint8_t& colour) {
+namespace {
+
+int32_t list_length(int32_t list) {
+    const int32_t n = list != 0 ? stat_list_size(list) : 0;
+    return n > 0 ? n : 0;
+}
+
+// The colour attribute elements 1..n of list share, with the same element of `other` (0: none)
+// equal to it each time; -1 when one differs or has none, or n is 0.
+int shared_attribute(int32_t list, int32_t other, int32_t n) {
+    int shared = -1;
+    for (int32_t i = 1; i <= n; ++i) {
+        uint8_t a = 0;
+        if (sgraph_element_colour(list, static_cast<uint32_t>(i), a) != 0) return -1;
+        if (other != 0) {
+            uint8_t b = 0;
+            if (sgraph_element_colour(other, static_cast<uint32_t>(i), b) != 0 || b != a) return -1;
+        }
+        if (shared >= 0 && a != shared) return -1;
+        shared = a;
+    }
+    return shared;
+}
+
+// The caption colour of a point graph whose colours are linked to its data: the colour every
+// datum the link mode uses shares, black when they differ.
+uint8_t linked_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph,
+                              int slot) {
+    const int mode = sgraph_link_mode(ext);
+    int shared = -1;
+    if (graph.type == SGRAPH_SCATTER || graph.type == SGRAPH_XYLINE) {
+        const int32_t xs = sgraph_slot_list(slot, 5);
+        const int32_t ys = sgraph_slot_list(slot, 6);
+        const int32_t n = std::min(list_length(xs), list_length(ys));
+        shared = mode == SGRAPH_LINK_X   ? shared_attribute(xs, 0, n)
+                 : mode == SGRAPH_LINK_Y ? shared_attribute(ys, 0, n)
+                                         : shared_attribute(xs, ys, n);
+    } else {
+        // NPPlot, Hist and Broken: the X data (and in X&Freq their frequencies).
+        const int32_t f = mode == SGRAPH_LINK_BOTH ? graph.frequency_list : 0;
+        int32_t n = list_length(graph.x_list);
+        if (f != 0) n = std::min(n, list_length(f));
+        shared = shared_attribute(graph.x_list, f, n);
+    }
+    return shared >= 0 ? static_cast<uint8_t>(shared) : uint8_t{COLOR_BLACK};
+}
+
+// The colour list of a point graph's own colours, and the number of its elements.
+int own_colour_list(const StatGraphListRecord& graph, int slot, int32_t& n) {
+    switch (graph.type) {
+        case SGRAPH_SCATTER:
+        case SGRAPH_XYLINE:
+            n = list_length(sgraph_slot_list(slot, 5));
+            return graph.type == SGRAPH_SCATTER ? slot - 1 : slot + SGRAPH_DCLIST_XYLINE;
+        case SGRAPH_NPPLOT:
+            n = list_length(sgraph_slot_list(slot, 0));
+            return slot + SGRAPH_DCLIST_NPPLOT;
+        case SGRAPH_BROKEN:
+            n = list_length(sgraph_slot_list(slot, 0));
+            return slot + SGRAPH_DCLIST_BROKEN;
+        default:
+            n = 0;
+            return -1;
+    }
+}
+
+}  // namespace
+
+void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph, int slot,
+                           uint8_t& colour) {
     const uint8_t* st = ext.style;
     const uint8_t graph_colour = st[SGRAPH_STYLE_COLOUR] & 0x0F;
+    const bool point_graph = graph.type == SGRAPH_SCATTER || graph.type == SGRAPH_XYLINE ||
+                             graph.type == SGRAPH_NPPLOT || graph.type == SGRAPH_BROKEN;
+    if (sgraph_link_on(ext) && (point_graph || graph.type == SGRAPH_HIST)) {
+        colour = linked_caption_colour(ext, graph, slot);
+        return;
+    }
+    int32_t n = 0;
+    if (const int own = own_colour_list(graph, slot, n); own >= 0 && sgraph_dclist_exists(own)) {
+        // The points' own colours: the one they share, black when they differ.
+        uint8_t shared = COLOR_BLACK;
+        bool mixed = false;
+        colour = sgraph_dclist_common_colour(own, n, shared, mixed) == 0 && !mixed
+                     ? shared
+                     : uint8_t{COLOR_BLACK};
+        return;
+    }
     const uint8_t box = st[2] & 0x0F;
     const bool box_and_whiskers = box == (st[2] >> 4) && box == (st[3] & 0x0F);
     switch (graph.type) {
@@ -137,12 +226,18 @@ void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecor
 }
 
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
-                         int slot, uint8_t colour) {
+                         int slot, uint8_t colour, const GraphProfile& profile) {
     const StatGraphListRecord* g = graphs != nullptr ? &graphs[slot] : graph;
     if (g == nullptr || g->type == SGRAPH_PIE || g->type == SGRAPH_BAR) return;
     if (system_state.func_label == GRAPH_FUNC_OFF) return;
-    sgraph_draw_message_number(slot == 0 ? MSG_REGRESSION : MSG_STATGRAPH, slot == 0 ? -1 : slot,
-                               colour);
+    if (slot == 0) {
+        sgraph_draw_message_number(MSG_REGRESSION, -1, colour);
+    } else if (profile.stat_records == GraphStatRecords::PointPlot) {
+        // The graph of plotted points names itself "Plot".
+        sgraph_draw_message_number(MSG_PLOT, -1, colour);
+    } else {
+        sgraph_draw_message_number(MSG_STATGRAPH, slot, colour);
+    }
 }
 
 void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour) {
@@ -179,7 +274,7 @@ int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
             graph_redraw(ctx);
             uint8_t colour = COLOR_BLACK;
             sgraph_caption_colour(e, g, s, colour);
-            sgraph_caption_draw(&g, nullptr, s, colour);
+            sgraph_caption_draw(&g, nullptr, s, colour, graph_profile(ctx));
             graph_display_flush();
         }
         busy_show_first_frame();

@@ -14,16 +14,20 @@
 // ends the loop; the screen is composed again either way. 0 or the error.
 int sgraph_draw_graphs(GraphContext& ctx, const StatGraphListRecord* graph,
                        const StatGraphListExt* ext);
-// The caption's colour for the graph in slot: the graph colour (253 for its Auto flag); a box
+// The caption's colour for the graph in slot: with Color Link on, the colour a point graph's or
+// a histogram's data share (black when they differ); a point graph's own colour list's shared
+// colour (black when its points differ); else the graph colour (253 for its Auto flag), a box
 // plot's box colour when its parts share it, a histogram's area colour when its border is clear
 // or of that colour, else black. Types without a colour of their own leave colour as it is.
 void sgraph_caption_colour(const StatGraphListExt& ext, const StatGraphListRecord& graph, int slot,
                            uint8_t& colour);
 // The caption of slot in the mini font, white one pixel down and right, then in the colour, in
-// the content area's top left corner; nothing for Pie and Bar or with "Graph Func" "Off". The
-// record is graph, or graphs[slot] when graphs is given.
+// the content area's top left corner: "StatGraph" and the slot number, "Regression" for slot 0,
+// "Plot" for the graphs of plotted points (the profile's records are Zurevoz Azod's); nothing for
+// Pie and Bar or with "Graph Func" "Off". The record is graph, or graphs[slot] when graphs is
+// given.
 void sgraph_caption_draw(const StatGraphListRecord* graph, const StatGraphListRecord* graphs,
-                         int slot, uint8_t colour);
+                         int slot, uint8_t colour, const GraphProfile& profile = kGraphProfileNone);
 // The message in the mini font at the content area's top left, white one pixel down and right,
 // then in the colour; a number that is not negative follows it in decimal.
 void sgraph_draw_message_number(int32_t message, int32_t number, uint8_t colour);

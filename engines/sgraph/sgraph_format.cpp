@@ -8,6 +8,7 @@
 #include "engines/graph/screen/graph_select.h"
 #include "engines/sgraph/sgraph_draw.h"
 #include "engines/sgraph/sgraph_format_link.h"
+#include "engines/sgraph/sgraph_format_own.h"
 #include "engines/sgraph/sgraph_link.h"
 #include "engines/sgraph/sgraph_link_backup.h"
 #include "engines/sgraph/sgraph_select.h"
@@ -27,127 +28,26 @@ namespace {
 constexpr int32_t MSG_AREA_COLOUR = 943;
 constexpr int32_t MSG_PAINT_STYLE = 944;
 constexpr int32_t MSG_BORDER_COLOUR = 1790;
-constexpr int32_t MSG_BOX_COLOUR = 1791;
-constexpr int32_t MSG_WHISKER_COLOUR = 1792;
-constexpr int32_t MSG_OUTLIER_COLOUR = 1793;
-constexpr int32_t MSG_INSIDE_COLOUR = 1794;
 // Masks of the disabled colour entries: White never with list data; areas no Clear, borders no
 // Auto.
 constexpr uint16_t MASK_WHITE = 0x0080;
 constexpr uint16_t MASK_AREA = 0x4080;
 constexpr uint16_t MASK_BORDER = 0x8080;
-// Style bytes.
-constexpr int STYLE_BOX = 2;      // box colour, whisker colour
-constexpr int STYLE_OUTLIER = 3;  // outlier colour, inside colour
-constexpr int STYLE_INSIDE = 4;   // bit 0 Lighter, bit 1 Auto; Pie: the sector colour above
-constexpr int STYLE_PIE_FLAGS = 5;
-constexpr int STYLE_PIE_CLEAR = 6;
-constexpr int STYLE_HIST_AREA = 12;
-constexpr int STYLE_HIST_FLAGS = 13;
-constexpr int STYLE_HIST_CLEAR = 14;
-constexpr uint8_t FLAG_LIGHTER = 0x01;
-constexpr uint8_t FLAG_AUTO = 0x02;
-// Answers of the graph engine's selection.
-constexpr int SELECT_QUIT = -1;
-constexpr int SELECT_EXIT = -2;
 
-uint8_t high(uint8_t byte) {
-    return static_cast<uint8_t>(byte >> 4);
-}
-uint8_t low(uint8_t byte) {
-    return static_cast<uint8_t>(byte & 0x0F);
-}
 uint8_t with_high(uint8_t byte, uint8_t value) {
     return static_cast<uint8_t>((byte & 0x0F) | (value << 4));
 }
 uint8_t with_low(uint8_t byte, uint8_t value) {
     return static_cast<uint8_t>((byte & 0xF0) | (value & 0x0F));
 }
-uint8_t with_bit(uint8_t byte, uint8_t bit, bool on) {
-    return static_cast<uint8_t>(on ? (byte | bit) : (byte & ~bit));
-}
 
-bool single_colour(int type) {
-    return type == SGRAPH_SCATTER || type == SGRAPH_XYLINE || type == SGRAPH_NPPLOT ||
-           type == SGRAPH_BROKEN || type == SGRAPH_NDIST || sgraph_is_regression(type);
-}
-
-// The graph's one colour, or Auto (a colour per point). false when the popup was left.
-bool single_colour_edit(uint8_t* style) {
-    uint8_t code = (style[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO) != 0
-                       ? COLOR_CHOICE_AUTO
-                       : low(style[SGRAPH_STYLE_COLOUR]);
-    (void)popup_choose_color(0, &code, COLOR_LIST_10, MASK_AREA, 1);
-    if (code == COLOR_CHOICE_NONE) return false;
-    const bool automatic = code == COLOR_CHOICE_AUTO;
-    uint8_t byte = with_bit(style[SGRAPH_STYLE_COLOUR], SGRAPH_COLOUR_AUTO, automatic);
-    if (!automatic) byte = with_low(byte, code);
-    style[SGRAPH_STYLE_COLOUR] = byte;
-    return true;
-}
-
-}  // namespace
-
-bool sgraph_format_area_bytes(uint8_t& area_byte, uint8_t& flags_byte, uint8_t& clear_byte) {
-    uint8_t area = (flags_byte & FLAG_AUTO) != 0 ? COLOR_CHOICE_AUTO : high(area_byte);
-    int paint = flags_byte & FLAG_LIGHTER;
-    uint8_t border = low(clear_byte) == 1 ? COLOR_CHOICE_CLEAR : high(flags_byte);
-    if (!sgraph_area_popup(area, &paint, border)) return false;
-    const bool automatic = area == COLOR_CHOICE_AUTO;
-    if (!automatic && area <= COLOR_WHITE) area_byte = with_high(area_byte, area);
-    flags_byte = with_bit(flags_byte, FLAG_AUTO, automatic);
-    flags_byte = with_bit(flags_byte, FLAG_LIGHTER, paint == PAINT_STYLE_LIGHTER);
-    sgraph_border_store(border, flags_byte, clear_byte);
-    return true;
-}
-
-namespace {
-
-// Box, whisker, outlier and inside colours (or Auto halves) and the paint of a box plot.
-bool box_edit(uint8_t* style) {
-    StyleItemRecord items[5] = {
-        {MSG_BOX_COLOUR, STYLE_KIND_COLOR_8_MASK, low(style[STYLE_BOX]), MASK_WHITE},
-        {MSG_WHISKER_COLOUR, STYLE_KIND_COLOR_8_MASK, high(style[STYLE_BOX]), MASK_WHITE},
-        {MSG_OUTLIER_COLOUR, STYLE_KIND_COLOR_8_MASK, low(style[STYLE_OUTLIER]), MASK_WHITE},
-        {MSG_INSIDE_COLOUR, STYLE_KIND_COLOR_10,
-         static_cast<uint16_t>((style[STYLE_INSIDE] & FLAG_AUTO) != 0 ? COLOR_CHOICE_AUTO
-                                                                      : high(style[STYLE_OUTLIER])),
-         MASK_AREA},
-        {MSG_PAINT_STYLE, STYLE_KIND_PAINT,
-         static_cast<uint16_t>(style[STYLE_INSIDE] & FLAG_LIGHTER), 0},
-    };
-    if (popup_style_settings5(items, 5) == 0) return false;
-    auto colour = [](uint16_t v, uint8_t old) {
-        return v <= COLOR_WHITE ? static_cast<uint8_t>(v) : old;
-    };
-    style[STYLE_BOX] = with_low(style[STYLE_BOX], colour(items[0].value, low(style[STYLE_BOX])));
-    style[STYLE_BOX] = with_high(style[STYLE_BOX], colour(items[1].value, high(style[STYLE_BOX])));
-    style[STYLE_OUTLIER] =
-        with_low(style[STYLE_OUTLIER], colour(items[2].value, low(style[STYLE_OUTLIER])));
-    const bool automatic = items[3].value == COLOR_CHOICE_AUTO;
-    if (!automatic) {
-        style[STYLE_OUTLIER] =
-            with_high(style[STYLE_OUTLIER], colour(items[3].value, high(style[STYLE_OUTLIER])));
-    }
-    style[STYLE_INSIDE] = with_bit(style[STYLE_INSIDE], FLAG_AUTO, automatic);
-    style[STYLE_INSIDE] =
-        with_bit(style[STYLE_INSIDE], FLAG_LIGHTER, items[4].value == PAINT_STYLE_LIGHTER);
-    return true;
-}
-
-// FORMAT on one of the graph functions drawn over the graphs: chosen with the graph engine's
-// selection, its style and colour through the engine's popup, then everything drawn again.
-// The choice starts on the last function when UP left the statistical graphs (start_key UP).
+// FORMAT on the graph function chosen among those drawn over the graphs (its entry in the
+// context's table, which the choice loaded): its style and colour through the engine's popup,
+// then everything drawn again.
 int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
-                         int32_t start_key) {
-    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
-    GraphSelection chosen{};
-    const int r = graph_select_loop(ctx, chosen, KEY_CTRL_FORMAT, -1, start_key);
-    int edited = GRAPH_FORMAT_UNCHANGED;
-    if (r == 0) edited = graph_format_edit(chosen.index1, ctx);
+                         const GraphSelection& chosen) {
+    const int edited = graph_format_edit(chosen.index1, ctx);
     graph_func_table_clear(*ctx.funcs);
-    if (r == SELECT_QUIT) return -1;
-    if (r != 0) return r == SELECT_EXIT ? SGRAPH_FORMAT_LEFT : SGRAPH_FORMAT_DONE;
     if (edited != 0) return SGRAPH_FORMAT_LEFT;
     if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
         sgraph_temp_clear_all();
@@ -158,9 +58,10 @@ int32_t functions_format(StatGraphListExt* ext, GraphContext& ctx, const StatGra
 }
 
 // The graph FORMAT acts on: with a Pie or Bar chart the first of StatGraph1-3 that is on, else
-// the only graph, else the one the user picks. 0, or the pick's -1 / -2.
+// the choice of sgraph_format_graph_select. 0 (slot 4 with a function chosen), or the pick's
+// -1 / -2.
 int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRecord* graph,
-                 int& slot, int32_t& start_key) {
+                 int& slot, GraphSelection& chosen) {
     if (sgraph_slot_any_pie(graph) || sgraph_slot_any_bar(graph)) {
         slot = 0;
         for (int s = 1; s < SGRAPH_DRAWN_SLOTS && slot == 0; ++s) {
@@ -168,26 +69,22 @@ int graph_choose(StatGraphListExt* ext, GraphContext& ctx, const StatGraphListRe
         }
         return 0;
     }
-    int on = 0;
-    slot = -1;
-    for (int s = 0; s < SGRAPH_SLOTS; ++s) {
-        if (graph[s].draw != 1) continue;
-        if (slot < 0) slot = s;
-        ++on;
-    }
-    if (slot < 0) slot = 0;
-    if (on <= 1) return 0;
-    return sgraph_graph_cursor_select(slot, ext, graph, ctx, &start_key);
+    const int r = sgraph_format_graph_select(slot, graph, ext, ctx, &chosen);
+    return r > 0 ? 0 : r;
 }
 
 }  // namespace
 
-bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border) {
+bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border, bool sheet) {
+    // White is offered only for the Spreadsheet's data.
+    const uint16_t white = sheet ? 0 : MASK_WHITE;
     StyleItemRecord items[3] = {
-        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area,
+         static_cast<uint16_t>((MASK_AREA & ~MASK_WHITE) | white)},
         {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint != nullptr ? *paint : 0),
          0},
-        {MSG_BORDER_COLOUR, STYLE_KIND_COLOR_10, border, MASK_BORDER},
+        {MSG_BORDER_COLOUR, STYLE_KIND_COLOR_10, border,
+         static_cast<uint16_t>((MASK_BORDER & ~MASK_WHITE) | white)},
     };
     if (paint == nullptr) items[1] = items[2];
     const int count = paint != nullptr ? 3 : 2;
@@ -198,9 +95,11 @@ bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border) {
     return true;
 }
 
-bool sgraph_area_paint_popup(uint8_t& area, int& paint) {
+bool sgraph_area_paint_popup(uint8_t& area, int& paint, bool sheet) {
+    const uint16_t white = sheet ? 0 : MASK_WHITE;
     StyleItemRecord items[2] = {
-        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area, MASK_AREA},
+        {MSG_AREA_COLOUR, STYLE_KIND_COLOR_10, area,
+         static_cast<uint16_t>((MASK_AREA & ~MASK_WHITE) | white)},
         {MSG_PAINT_STYLE, STYLE_KIND_PAINT, static_cast<uint16_t>(paint), 0},
     };
     if (popup_style_settings5(items, 2) == 0) return false;
@@ -217,19 +116,20 @@ void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byt
 int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
                               StatGraphListRecord* graph) {
     int slot = 0;
-    int32_t start_key = 0;
-    if (const int r = graph_choose(ext, ctx, graph, slot, start_key)) return r;
-    if (slot == SGRAPH_FUNCTIONS_SLOT) return functions_format(ext, ctx, graph, start_key);
+    GraphSelection chosen{-1, 0, -1, 0};
+    if (const int r = graph_choose(ext, ctx, graph, slot, chosen)) return r;
+    if (slot == SGRAPH_FUNCTIONS_SLOT) {
+        // A function chosen (or the functions alone on, with nothing to choose among).
+        if (chosen.index1 < 0) return SGRAPH_FORMAT_DONE;
+        return functions_format(ext, ctx, graph, chosen);
+    }
     // The linked colours as they are, so that an unwanted change can be put back.
     if (sgraph_link_backup(ext, graph) != 0) return SGRAPH_LINK_BACKUP_NO_ROOM;
     const StatGraphListRecord& g = graph[slot];
-    uint8_t* style = ext[slot].style;
     const bool linked = sgraph_link_on(ext[slot]);
     // The data's own colours: a Bar chart's data sets and the linked graphs.
     int outcome = -2;
-    bool own_bar_lists = false;  // a Bar chart's own colour lists were written bar by bar
     if (const int bar = sgraph_slot_find_type(graph, SGRAPH_BAR); bar >= 0) {
-        own_bar_lists = !sgraph_link_on(ext[bar]);
         outcome = sgraph_format_bars(ext, bar, ctx);
         if (outcome == -1) return -1;  // QUIT in the choice of the data set
     } else if (linked &&
@@ -257,27 +157,17 @@ int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx,
         return SGRAPH_FORMAT_LEFT;
     } else if (outcome > 1) {
         return outcome;
-    } else if (single_colour(g.type)) {
-        changed = single_colour_edit(style);
-    } else if (g.type == SGRAPH_HIST) {
-        changed = sgraph_format_area_bytes(style[STYLE_HIST_AREA], style[STYLE_HIST_FLAGS],
-                                           style[STYLE_HIST_CLEAR]);
-    } else if (g.type == SGRAPH_PIE) {
-        graph_redraw(ctx);
-        changed = sgraph_format_area_bytes(style[STYLE_INSIDE], style[STYLE_PIE_FLAGS],
-                                           style[STYLE_PIE_CLEAR]);
-    } else if (g.type == SGRAPH_MEDBOX || g.type == SGRAPH_MODBOX) {
-        changed = box_edit(style);
     } else {
-        return SGRAPH_FORMAT_DONE;
+        // The graph's own colours: its style bytes and every element of its colour lists.
+        const int32_t r = sgraph_format_own(graph_profile(ctx), ext[slot], g, slot, ctx);
+        if (r != 1) return r;
+        changed = true;
     }
     if (!changed) return SGRAPH_FORMAT_LEFT;
     if (sgraph_records_store_both(graph, ext) != 0) {
         err_raise(CALC_ERR_MEMORY);
         return CALC_ERR_MEMORY;
     }
-    // Colour lists made from the old style are made again from the new one.
-    if (!own_bar_lists) item_dclist_delete_all();
     if (const int code = sgraph_redraw_graphs(ctx, graph, ext)) {
         sgraph_temp_clear_all();
         err_raise(code);

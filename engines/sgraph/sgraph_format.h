@@ -18,20 +18,16 @@ constexpr int32_t SGRAPH_FORMAT_LEFT = -21;  // the popup was left without a cho
 constexpr int32_t SGRAPH_FORMAT_SHEET_SAVE_FAILED = 102;  // the sheet's cells could not be saved
 
 // The area-paint-border popup (the area-border one with paint null): area 252 mixed or 253 Auto,
-// paint 0 Normal, 1 Lighter, 2 mixed, border 254 Clear; White never offered, no Clear for areas,
-// no Auto for borders. true with the choices when accepted.
-bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border);
-// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter. true with the
-// choices when accepted.
-bool sgraph_area_paint_popup(uint8_t& area, int& paint);
+// paint 0 Normal, 1 Lighter, 2 mixed, border 254 Clear; White offered only for the
+// Spreadsheet's data (sheet), no Clear for areas, no Auto for borders. true with the choices
+// when accepted.
+bool sgraph_area_popup(uint8_t& area, int* paint, uint8_t& border, bool sheet);
+// The area-paint popup of one sector: area 253 Auto, paint 0 Normal, 1 Lighter; White offered
+// only for the Spreadsheet's data (sheet). true with the choices when accepted.
+bool sgraph_area_paint_popup(uint8_t& area, int& paint, bool sheet);
 // A border choice into its style bytes: Clear sets the low four bits of clear_byte to 1, a colour
 // clears them and goes to the high four bits of flags_byte.
 void sgraph_border_store(uint8_t border, uint8_t& flags_byte, uint8_t& clear_byte);
-// Area colour (or Auto), paint style and border colour (or Clear) kept in three style bytes: the
-// area in the high four bits of area_byte, Lighter (bit 0), Auto (bit 1) and the border (high
-// four bits) in flags_byte, Clear in the low four bits of clear_byte (a histogram's, a Pie's or a
-// Bar data set's). true when the popup was accepted and the bytes changed.
-bool sgraph_format_area_bytes(uint8_t& area_byte, uint8_t& flags_byte, uint8_t& clear_byte);
 // The FORMAT command over the screen's records, which it changes and stores. Answers the results
 // above, 0 after a redraw that failed (its error shown), or 4 when the records cannot be stored.
 int32_t sgraph_format_command(StatGraphListExt* ext, GraphContext& ctx, StatGraphListRecord* graph);

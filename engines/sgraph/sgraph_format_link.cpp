@@ -2,9 +2,11 @@
 #include "engines/sgraph/sgraph_format_link.h"
 
 #include "engines/sgraph/sgraph_bar.h"
+#include "engines/sgraph/sgraph_data.h"
 #include "engines/sgraph/sgraph_format.h"
 #include "engines/sgraph/sgraph_hist_pair.h"
 #include "engines/sgraph/sgraph_link.h"
+#include "engines/sgraph/sgraph_pie.h"
 #include "engines/sgraph/sgraph_select.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr uint16_t MASK_LIST_DATA = 0x4080;  // no White, no Clear
+constexpr uint16_t MASK_LIST_DATA = 0x4080;   // no White, no Clear
+constexpr uint16_t MASK_SHEET_DATA = 0x4000;  // no Clear
 constexpr int STYLE_PIE_FLAGS = 5;
 constexpr int STYLE_PIE_CLEAR = 6;
 
@@ -56,10 +59,12 @@ int colour_set(int32_t list, int32_t i, uint8_t colour) {
     return 0;
 }
 
-// The ten-entry colour choice, Auto offered. false when left.
-bool colour_choose(uint8_t& colour) {
+// The ten-entry colour choice, Auto offered, White only for the Spreadsheet's data. false when
+// left.
+bool colour_choose(uint8_t& colour, const StatGraphListExt& ext) {
     if (colour == COLOR_CHOICE_MIX) colour = COLOR_CHOICE_NONE;
-    (void)popup_choose_color(0, &colour, COLOR_LIST_10, MASK_LIST_DATA, 1);
+    (void)popup_choose_color(0, &colour, COLOR_LIST_10,
+                             ext.sheet_marker == 1 ? MASK_SHEET_DATA : MASK_LIST_DATA, 1);
     return colour != COLOR_CHOICE_NONE;
 }
 
@@ -165,14 +170,15 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
     const StatGraphListRecord& g = graph[slot];
     const int mode = sgraph_link_mode(ext[slot]);
     if (g.type == SGRAPH_PIE) {
-        const int32_t list = ext[slot].pie_data;
+        // The colours the sectors are drawn in: the data's, or the categories'.
+        const int32_t list = sgraph_pie_linked_list(ext[slot]);
         const int32_t n = length(list);
         uint8_t* style = ext[slot].style;
         uint8_t area = common_colour(list, n);
         uint8_t border = (style[STYLE_PIE_CLEAR] & 0x0F) == 1
                              ? COLOR_CHOICE_CLEAR
                              : static_cast<uint8_t>(style[STYLE_PIE_FLAGS] >> 4);
-        if (!sgraph_area_popup(area, nullptr, border)) return 0;
+        if (!sgraph_area_popup(area, nullptr, border, ext[slot].sheet_marker == 1)) return 0;
         if (area != COLOR_CHOICE_MIX) {
             for (int32_t i = 1; i <= n; ++i) {
                 const uint8_t c = area == COLOR_CHOICE_AUTO ? sgraph_six_colour(i) : area;
@@ -189,12 +195,21 @@ int sgraph_format_linked(const GraphProfile& profile, StatGraphListExt* ext,
             mode == SGRAPH_LINK_Y ? sgraph_slot_list(slot, 6) : sgraph_slot_list(slot, 5),
             length(sgraph_slot_list(slot, 5)));
     }
-    if (!colour_choose(colour)) return 0;
+    if (!colour_choose(colour, ext[slot])) return 0;
     int code = 0;
     switch (g.type) {
         case SGRAPH_SCATTER:
         case SGRAPH_XYLINE:
             code = scatter_colour(g, slot, mode, colour);
+            // The other Scatter and xyLine graphs take the data's new colours: their plotted
+            // copies are made again.
+            for (int s = 1; code == 0 && s < SGRAPH_DRAWN_SLOTS; ++s) {
+                const int type = graph[s].type;
+                if (s != slot && graph[s].draw == 1 &&
+                    (type == SGRAPH_SCATTER || type == SGRAPH_XYLINE)) {
+                    (void)sgraph_plot_copies_make(graph[s], s, ext[s]);
+                }
+            }
             break;
         case SGRAPH_NPPLOT:
             code = npplot_colour(g, mode, colour);
@@ -223,11 +238,12 @@ int sgraph_format_bars(StatGraphListExt* ext, int slot, GraphContext& ctx) {
         if (r == SGRAPH_SELECT_QUIT) return -1;
         if (r != SGRAPH_SELECT_DONE) return 0;
     }
-    const int32_t list = e.bar_data[set - 1];
     if (sgraph_link_on(e)) {
+        // The colours the bars are drawn in: the data's, or the categories'.
+        const int32_t list = sgraph_bar_linked_list(e, set, e.bar_data[set - 1]);
         const int32_t n = length(list);
         uint8_t colour = common_colour(list, n);
-        if (!colour_choose(colour)) return 0;
+        if (!colour_choose(colour, e)) return 0;
         for (int32_t i = 1; i <= n; ++i) {
             const uint8_t c = colour == COLOR_CHOICE_AUTO ? sgraph_six_colour(i) : colour;
             if (const int code = colour_set(list, i, c)) return code;

@@ -132,11 +132,17 @@ void sgraph_hist_bar_paint(GraphContext& ctx, int32_t left, uint16_t left_clip, 
     if (right_clip == GRAPH_RANGE_IN) line(right, top, right, last_side_row);
 }
 
-void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
-                             uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
-                             uint16_t b_clip, int paint_style, uint8_t area_colour,
-                             uint8_t border_colour, bool border_clear) {
-    if (failed_conversion(left_clip | right_clip | a_clip | b_clip)) return;
+int sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip, int32_t row_a,
+                            uint16_t a_clip, int32_t right, uint16_t right_clip, int32_t row_b,
+                            uint16_t b_clip, int paint_style, uint8_t area_colour,
+                            uint8_t border_colour, bool border_clear) {
+    const uint16_t clips = static_cast<uint16_t>(left_clip | right_clip | a_clip | b_clip);
+    if (failed_conversion(clips)) return clips;
+    // 16 and 17: solid and Lighter into the first plane, with no outline.
+    const bool first_plane =
+        paint_style == SGRAPH_PAINT_FIRST_PLANE || paint_style == SGRAPH_PAINT_FIRST_PLANE_LIGHTER;
+    const int style = first_plane ? paint_style - SGRAPH_PAINT_FIRST_PLANE : paint_style;
+    const uint8_t plane = first_plane ? GRAPH_PIXEL_FIRST : GRAPH_PIXEL_SECOND;
     if (right < left) std::swap(left, right);
     if (row_b < row_a) std::swap(row_a, row_b);
     const uint32_t area = ctx.screen_flags & 0xFF;
@@ -146,12 +152,13 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     const int32_t bottom = std::min(row_b, GRAPH_LAST_ROW);
     for (int32_t c = from; c <= to; ++c) {
         for (int32_t r = top; r <= bottom; ++r) {
-            if (paint_style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
-            graph_plane_set_pixel(r, c, ctx.plane, GRAPH_PIXEL_SECOND, area,
-                                  paint_colour(paint_style, c, r, area_colour));
+            if (style == PAINT_LIGHTER && (c & 1) != (r & 1)) continue;
+            graph_plane_set_pixel(r, c, ctx.plane, plane, area,
+                                  paint_colour(style, c, r, area_colour));
         }
     }
-    if (border_clear) return;
+    if (first_plane) return paint_style;
+    if (border_clear) return clips;
     const auto line = [&](int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
         graph_line_styled(ctx.plane, area, c1, r1, c2, r2, GRAPH_STYLE_THIN, border_colour);
     };
@@ -159,6 +166,15 @@ void sgraph_fill_bar_columns(GraphContext& ctx, int32_t left, uint16_t left_clip
     line(left, row_b, right, row_b);
     if (left_clip == GRAPH_RANGE_IN) line(left, row_a, left, row_b);
     if (right_clip == GRAPH_RANGE_IN) line(right, row_a, right, row_b);
+    return clips;
+}
+
+uint8_t sgraph_hist_auto_colour(int slot, int32_t k, int& index) {
+    const uint8_t colour = sgraph_six_colour(index + 1);
+    BcdNumber start{};
+    BcdNumber frequency{};
+    if (class_values(slot, k, start, frequency) == 0 && !gnum_is_zero(frequency)) ++index;
+    return colour;
 }
 
 int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {
@@ -168,14 +184,7 @@ int sgraph_hist_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_
     // colour of the next one that does.
     int auto_index = 0;
     const auto area_of = [&](int32_t k) {
-        if ((flags & HIST_AUTO) == 0) return area;
-        BcdNumber start{};
-        BcdNumber frequency{};
-        const uint8_t colour = sgraph_six_colour(auto_index + 1);
-        if (class_values(slot, k, start, frequency) == 0 && !gnum_is_zero(frequency)) {
-            ++auto_index;
-        }
-        return colour;
+        return (flags & HIST_AUTO) == 0 ? area : sgraph_hist_auto_colour(slot, k, auto_index);
     };
     const uint8_t paint = flags & HIST_LIGHTER;
     const uint8_t border = flags >> 4;
@@ -229,11 +238,8 @@ int sgraph_hist_draw(GraphContext& ctx, const StatGraphListExt& ext, int slot,
         } else {
             high = gnum_clean(gnum_add(low, width));
         }
-        uint8_t colour = area_colour;
-        if ((flags & HIST_AUTO) != 0) {
-            colour = sgraph_six_colour(auto_index + 1);
-            if (!gnum_is_zero(frequency)) ++auto_index;
-        }
+        uint8_t colour =
+            (flags & HIST_AUTO) != 0 ? sgraph_hist_auto_colour(slot, k, auto_index) : area_colour;
         if (gnum_is_zero(frequency) && system_state.axes != AXES_OFF) continue;
         uint8_t bar_border = border;
         bool bar_clear = clear;
@@ -279,7 +285,12 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const bool own = !sgraph_link_on(ext);
     const int own_list = slot + SGRAPH_DCLIST_BROKEN;
     if (own && n > 0) {
-        if (const int code = sgraph_point_list_ready(own_list, ext, n)) return code;
+        // Auto: the colours advance over the classes that hold data.
+        const bool automatic = (ext.style[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO) != 0;
+        const int code = automatic && !sgraph_dclist_exists(own_list)
+                             ? sgraph_broken_auto_colours(graph_profile(ctx), graph, slot)
+                             : sgraph_point_list_ready(own_list, ext, n);
+        if (code != 0) return code;
     }
     (void)busy_arm_break();
     for (int32_t k = 1; k <= n; ++k) {
@@ -331,4 +342,53 @@ int sgraph_broken_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
         graph_display_frame();
     }
     return stopped(0);
+}
+
+int sgraph_broken_auto_colours(const GraphProfile& profile, const StatGraphListRecord& graph,
+                               int slot) {
+    int32_t n = 0;
+    if (class_count(slot, n) != 0 || n <= 0) return CALC_ERR_NO_DATA;
+    const int32_t data = stat_list_size(graph.x_list);
+    if (data <= 0) return CALC_ERR_NO_DATA;
+    BcdNumber start{};
+    BcdNumber width{};
+    if (sgraph_hist_pair_read(profile, start, width) != 0) return CALC_ERR_MEMORY;
+    const int number = slot + SGRAPH_DCLIST_BROKEN;
+    if (!sgraph_dclist_exists(number)) {
+        if (const int code = sgraph_dclist_make(number, n)) return code;
+    }
+    (void)busy_arm_break();
+    int index = 0;
+    uint8_t previous = COLOR_BLACK;
+    for (int32_t k = 1; k <= n; ++k) {
+        if (busy_tick_check_break() != 0) return CALC_ERR_BREAK;
+        uint8_t colour = sgraph_five_colour(index + 1);
+        BcdNumber frequency{};
+        if (stat_list_element_read(static_cast<uint32_t>(k), frequency,
+                                   sgraph_slot_list(slot, 1)) != 0) {
+            return CALC_ERR_MEMORY;
+        }
+        if (!gnum_is_zero(frequency)) {
+            ++index;
+        } else if (k < n) {
+            // A class of frequency zero: the cycle goes on only when a datum lies inside it.
+            const BcdNumber low_end = gnum_clean(gnum_add(start, gnum_mul(gnum_int(k - 1), width)));
+            const BcdNumber high_end = gnum_clean(gnum_add(start, gnum_mul(gnum_int(k), width)));
+            for (int32_t i = 1; i <= data; ++i) {
+                BcdNumber x{};
+                if (stat_list_element_read(static_cast<uint32_t>(i), x, graph.x_list) != 0) {
+                    return CALC_ERR_NO_DATA;
+                }
+                if (!gnum_lt(x, low_end) && gnum_lt(x, high_end)) {
+                    ++index;
+                    break;
+                }
+            }
+        } else {
+            colour = previous;
+        }
+        if (const int code = sgraph_dclist_set(number, k, colour)) return code;
+        previous = colour;
+    }
+    return 0;
 }

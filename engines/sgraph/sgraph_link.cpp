@@ -5,6 +5,7 @@
 #include "storage/graph/graph_numbers.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/mcs_items.h"
 
 namespace {
 
@@ -33,6 +34,20 @@ int sgraph_element_colour(int32_t list, uint32_t element, uint8_t& attribute) {
     char name[ITEM_NAME_ROOM] = {};
     if (!list_name(list, name)) return CALC_ERR_MEMORY;
     return item_list_attr_get(name, element, attribute) == 0 ? 0 : int{CALC_ERR_MEMORY};
+}
+
+int sgraph_made_code(uint8_t item_code) {
+    if (item_code == 0) return 0;
+    // The item layer's "no room to create" is the Memory ERROR the user sees.
+    return item_code == MCS_ERR_NO_ROOM_CREATE ? int{CALC_ERR_MEMORY} : int{CALC_ERR_APPLICATION};
+}
+
+int sgraph_companion_ready(int32_t list, uint32_t count) {
+    char name[ITEM_NAME_ROOM] = {};
+    if (!list_name(list, name)) return CALC_ERR_MEMORY;
+    int found = 0;
+    if (item_list_attr_find(found, name) != 0) return CALC_ERR_MEMORY;
+    return found != 0 ? 0 : sgraph_made_code(item_list_attr_create(name, count));
 }
 
 int sgraph_element_colour_set(int32_t list, uint32_t element, uint8_t attribute, uint32_t count) {

@@ -20,6 +20,12 @@ int sgraph_link_mode(const StatGraphListExt& ext);
 // The colour attribute of element (from 1) of the list named by number (statlib/stat_lists.h):
 // 0 with attribute, or non-zero when the list or its companion cannot be read.
 int sgraph_element_colour(int32_t list, uint32_t element, uint8_t& attribute);
+// The code a failed making of a colour companion or colour list answers for the item layer's
+// code: 0 for 0, Memory ERROR (4) when there was no room, else Application ERROR (22).
+int sgraph_made_code(uint8_t item_code);
+// Makes the colour companion of the list (count elements) when it has none. 0, 4 or 22 as
+// sgraph_made_code.
+int sgraph_companion_ready(int32_t list, uint32_t count);
 // Writes the colour attribute of element of the list, creating a companion of count elements
 // first when the list has none. 0 or 4.
 int sgraph_element_colour_set(int32_t list, uint32_t element, uint8_t attribute, uint32_t count);

@@ -5,6 +5,7 @@
 
 #include "engines/sgraph/sgraph_data.h"
 #include "engines/sgraph/sgraph_link.h"
+#include "engines/sgraph/sgraph_pie.h"
 #include "statlib/stat_lists.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
@@ -43,7 +44,7 @@ int pairs_of(const StatGraphListRecord& g, const StatGraphListExt& e, Pair* out)
             return 1;
         }
         case SGRAPH_PIE:
-            out[0] = {e.pie_data, BACKUP_X};
+            out[0] = {sgraph_pie_linked_list(e), BACKUP_X};
             return 1;
         default:
             out[0] = {g.x_list, BACKUP_X};

@@ -216,7 +216,9 @@ uint8_t drawn_colour(const StatGraphListExt& ext, const PieStyle& s, int slot, i
                      bool& lighter) {
     uint8_t colour = sector_colour(s, i);
     const bool link = sgraph_link_on(ext);
-    if (link) (void)sgraph_element_colour(ext.pie_data, static_cast<uint32_t>(i), colour);
+    if (link) {
+        (void)sgraph_element_colour(sgraph_pie_linked_list(ext), static_cast<uint32_t>(i), colour);
+    }
     lighter = link || s.lighter;
     if (!link) {
         // The sector's own colour and paint; the style's when they cannot be read.
@@ -312,6 +314,13 @@ int sgraph_pie_prepare(const StatGraphListExt& ext, int slot) {
     return 0;
 }
 
+int32_t sgraph_pie_linked_list(const StatGraphListExt& ext) {
+    if (ext.sheet_marker == 1 && sgraph_link_mode(ext) == SGRAPH_LINK_X && ext.pie_data != 0) {
+        return ext.pie_data - 1;
+    }
+    return ext.pie_data;
+}
+
 int sgraph_pie_colour_lists_ready(int slot, const StatGraphListExt& ext, int32_t n) {
     const PieStyle s = style_of(ext);
     const uint8_t paint = s.lighter ? 1 : 0;
@@ -330,7 +339,7 @@ int sgraph_pie_sector_format(int slot, const StatGraphListExt& ext, int32_t k) {
     bool lighter = false;
     uint8_t area = drawn_colour(ext, s, slot, k, lighter);
     int paint = lighter ? 1 : 0;
-    if (!sgraph_area_paint_popup(area, paint)) return 0;
+    if (!sgraph_area_paint_popup(area, paint, ext.sheet_marker == 1)) return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     if (area <= COLOR_WHITE) {
         if (const int code = sgraph_dclist_set(slot + SGRAPH_DCLIST_PIE_AREA, k, area)) return code;

@@ -20,6 +20,10 @@
 // when the total is not positive; 30 for data in List 10 (or any list whose name the
 // percentages would take); 4; 1 Break.
 int sgraph_pie_prepare(const StatGraphListExt& ext, int slot);
+// The list whose colours a linked Pie takes: its data list, or with the Spreadsheet's data in
+// link mode 2 (OnlyX) the category list, which the sheet's ranges put just below the data. 0
+// for no list.
+int32_t sgraph_pie_linked_list(const StatGraphListExt& ext);
 // The pixel offsets of the point at the angle (degrees, 0 upward, clockwise) and the radius.
 void sgraph_pie_point_at_angle(int32_t& dy, int32_t radius, int32_t& dx, const BcdNumber& angle);
 // The colour lists of a Pie chart without Color Link (sgraph_dclist.h), one element per sector,

@@ -72,6 +72,7 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
         return SGRAPH_TRACE_QUIT;
     }
     fkey_back_to_level_root();
+    if (const int32_t r = sgraph_trace_settings_read(ctx)) return r;
     int32_t k = 1;
     int shown_first = 1;
     for (;;) {
@@ -107,8 +108,8 @@ int32_t sgraph_trace_pie(const StatGraphListExt* exts, const StatGraphListRecord
             continue;
         }
         if (key == KEY_CTRL_FORMAT && sgraph_link_on(ext)) {
-            const int32_t r = sgraph_trace_recolour(ext.pie_data, static_cast<uint32_t>(k), slot,
-                                                    graph, exts, ctx);
+            const int32_t r = sgraph_trace_recolour(
+                sgraph_pie_linked_list(ext), static_cast<uint32_t>(k), slot, graph, exts, ctx);
             if (r != 0) return r;
             continue;
         }

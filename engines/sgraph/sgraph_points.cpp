@@ -10,12 +10,9 @@
 #include "engines/sgraph/sgraph_dclist.h"
 #include "engines/sgraph/sgraph_link.h"
 #include "storage/list_attrs.h"
-#include "sysui/error_box.h"
 
 namespace {
 
-// The colours of the Auto flag, point after point.
-constexpr uint8_t AUTO_CYCLE[] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA, COLOR_BLACK};
 constexpr uint8_t MARK_OF_RECORD[] = {GRAPH_MARK_SQUARE, GRAPH_MARK_CROSS};
 
 uint8_t mark_kind(const StatGraphListRecord& graph) {
@@ -61,25 +58,14 @@ int broken_off(int code) {
 uint8_t sgraph_point_colour(const StatGraphListExt& ext, int32_t point) {
     const uint8_t byte = ext.style[SGRAPH_STYLE_COLOUR];
     if ((byte & SGRAPH_COLOUR_AUTO) != 0) {
-        return AUTO_CYCLE[(point - 1) % static_cast<int32_t>(sizeof AUTO_CYCLE)];
+        return sgraph_five_colour(point);
     }
     return byte & 0x0F;
 }
 
 int sgraph_point_colours_ready(int slot, const StatGraphListExt& ext, int32_t n) {
     const int number = sgraph_point_colour_list(slot);
-    if (number < 0) return 0;
-    int found = 0;
-    if (item_dclist_attr_find(found, number) != 0) return CALC_ERR_MEMORY;
-    if (found != 0) return 0;
-    if (item_dclist_attr_create(number, static_cast<uint32_t>(n)) != 0) return CALC_ERR_MEMORY;
-    for (int32_t i = 1; i <= n; ++i) {
-        if (item_dclist_attr_set(number, static_cast<uint32_t>(i), sgraph_point_colour(ext, i)) !=
-            0) {
-            return CALC_ERR_MEMORY;
-        }
-    }
-    return 0;
+    return number < 0 ? 0 : sgraph_point_list_ready(number, ext, n);
 }
 
 int sgraph_point_list_ready(int number, const StatGraphListExt& ext, int32_t n) {
@@ -95,12 +81,17 @@ int sgraph_scatter_marks(int slot, const StatGraphListExt& ext, const StatGraphL
     const int32_t xs = sgraph_slot_list(slot, 5);
     const int32_t ys = sgraph_slot_list(slot, 6);
     const int32_t n = sgraph_pair_length(xs, ys);
-    // Without Color Link every point keeps its own colour in the slot's colour list.
+    // Without Color Link every point keeps its own colour in the slot's colour list; with it,
+    // the points take the colours of the plotted copies' companions, made when missing. (A
+    // failure is answered for the screen's one error box: 4 without room, else 22.)
     const bool own = !sgraph_link_on(ext) && sgraph_point_colour_list(slot) >= 0;
     if (own) {
-        if (const int code = sgraph_point_colours_ready(slot, ext, n)) {
-            err_raise(code);
-            return code;
+        if (const int code = sgraph_point_colours_ready(slot, ext, n)) return code;
+    } else if (sgraph_link_on(ext) && n > 0) {
+        for (const int32_t copy : {xs, ys}) {
+            if (const int code = sgraph_companion_ready(copy, static_cast<uint32_t>(n))) {
+                return code;
+            }
         }
     }
     const uint8_t kind = mark_kind(graph);
@@ -200,6 +191,12 @@ int sgraph_npplot_draw(GraphContext& ctx, int slot, const StatGraphListRecord& g
     const int32_t m = stat_list_size(quantiles);
     if (m <= 0 || n <= 0) return CALC_ERR_NO_DATA;
     if (n != m) return 0;
+    // The graph's X list carries a colour companion, whichever the link setting.
+    const int32_t x_length = stat_list_size(graph.x_list);
+    if (x_length > 0) {
+        if (const int code = sgraph_companion_ready(graph.x_list, static_cast<uint32_t>(x_length)))
+            return code;
+    }
     const uint8_t kind = mark_kind(graph);
     // Without Color Link each point keeps its own colour in the slot's colour list.
     const bool own = !sgraph_link_on(ext);

@@ -96,6 +96,13 @@ constexpr uint8_t sgraph_six_colour(int32_t n) {
     return cycle[(n - 1) % 6];
 }
 
+// Colour n (from 1) of the automatic colours of points and lines: Blue, Red, Green, Magenta,
+// Black, and round again.
+constexpr uint8_t sgraph_five_colour(int32_t n) {
+    constexpr uint8_t cycle[] = {COLOR_BLUE, COLOR_RED, COLOR_GREEN, COLOR_MAGENTA, COLOR_BLACK};
+    return cycle[(n - 1) % 5];
+}
+
 // The list number (statlib/stat_lists.h) of list k of slot s: "STAT" + (10s + k). k is 0 (the
 // coefficients, the sorted data), 1 (the normal quantiles), 5 and 6 (the plotted x and y).
 constexpr int32_t sgraph_slot_list(int slot, int k) {

@@ -3,6 +3,7 @@
 
 #include "base/key_codes.h"
 #include "base/key_queue.h"
+#include "base/system_state.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/engine/graph_planes.h"
 #include "engines/graph/engine/graph_table.h"
@@ -13,6 +14,7 @@
 #include "engines/graph/screen/graph_screen.h"
 #include "engines/graph/screen/graph_zoom.h"
 #include "engines/sgraph/sgraph_draw.h"
+#include "engines/sgraph/sgraph_pie_trace.h"
 #include "engines/sgraph/sgraph_prepare.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/sgraph_trace.h"
@@ -24,6 +26,7 @@
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/menu_families.h"
+#include "sysui/status_bar.h"
 
 namespace {
 
@@ -48,7 +51,9 @@ constexpr int32_t RESULT_WINDOW_CHANGED = -14;
 constexpr int32_t SHIFT_FAMILY = 8;
 constexpr int32_t SHIFT_FAMILY_PIE = 9;
 constexpr int32_t OPTN_FAMILY = 23;
+constexpr int32_t OPTN_FAMILY_BACKGROUND = 29;
 constexpr int32_t OPTN_FAMILY_PIE = 33;
+constexpr int32_t OPTN_FAMILY_PIE_BACKGROUND = 34;  // a background shown in the eight colours
 
 uint8_t* graph_bytes(StatGraphSet& set) {
     return reinterpret_cast<uint8_t*>(set.graph);
@@ -164,6 +169,18 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
                 if (const int code = sgraph_redraw_graphs(ctx, set.graph, set.ext)) return code;
                 break;
             }
+            case KEY_CMD_CLS:
+            case KEY_CMD_PLOT:
+            case KEY_CMD_PLOT + 1:
+            case KEY_CMD_PLOT + 2:
+            case KEY_CMD_PLOT + 3:
+            case KEY_CMD_PLOT + 4:
+            case KEY_CMD_PLOT + 5:
+            case KEY_CMD_PLOT + 6:
+            case KEY_CMD_PLOT + 7:
+            case KEY_CMD_PLOT + 8:
+            case KEY_CMD_PLOT + 9:
+            case KEY_CMD_PLOT + 10:
             case KEY_CMD_TRACE:
             case KEY_CMD_ZOOM_BOX:
             case KEY_CMD_ZOOM_BOX + 1:
@@ -174,10 +191,11 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
             case KEY_CMD_ZOOM_BOX + 7:
             case KEY_CMD_ZOOM_BOX + 8:
             case KEY_CMD_ZOOM_BOX + 9: {
-                if (k != KEY_CMD_TRACE && sgraph_slot_any_pie(set.graph)) break;
-                const int32_t r = k == KEY_CMD_TRACE
-                                      ? sgraph_trace_run(set.ext, set.graph, ctx)
-                                      : sgraph_zoom_command(ctx, k, set.graph, set.ext);
+                const bool zoom = k >= KEY_CMD_ZOOM_BOX && k < KEY_CMD_TRACE;
+                if (zoom && sgraph_slot_any_pie(set.graph)) break;
+                const int32_t r = k == KEY_CMD_TRACE ? sgraph_trace_run(set.ext, set.graph, ctx)
+                                  : zoom ? sgraph_zoom_command(ctx, k, set.graph, set.ext)
+                                         : sgraph_sketch_command(ctx, k, set.ext, set.graph);
                 if (r == SGRAPH_TRACE_CHANGED || r == SGRAPH_TRACE_QUIT || r == SGRAPH_TRACE_EXIT) {
                     result = entry_key;
                     return 0;
@@ -199,11 +217,30 @@ int key_loop(const GraphProfile& profile, StatGraphSet& set, int32_t& result) {
             case KEY_CMD_PICTURE_SAVE_AS:
                 (void)graph_picture_file_command(ctx, k);
                 break;
+            case KEY_CMD_BACKGROUND_FADE:
+                (void)graph_background_fade_adjust(ctx);
+                break;
+            case KEY_CMD_BACKGROUND_VWIN_STORE:
+            case KEY_CMD_BACKGROUND_VWIN_LOAD: {
+                const int code = graph_background_command(k);
+                if (code > 0) err_raise(code);
+                break;
+            }
+            case KEY_CMD_PIE_DISPLAY: {
+                // The Pie legend between percentages and data: stored, the chart drawn again.
+                if (!sgraph_slot_any_pie(set.graph)) break;
+                if (const int code = sgraph_pie_display_toggle(set.graph, set.ext)) {
+                    err_raise(code);
+                    break;
+                }
+                if (const int code = sgraph_redraw_graphs(ctx, set.graph, set.ext)) return code;
+                break;
+            }
             case KEY_CMD_EXAM_REFUSED:
                 err_raise(CALC_ERR_EXAM_MODE);
                 break;
             default:
-                break;  // the sketch commands are not offered here
+                break;
         }
     }
 }
@@ -215,7 +252,12 @@ int with_menus(const GraphProfile& profile, StatGraphSet& set, int32_t& result) 
     static const FkeyMenu kEmpty{};
     fkey_register_menu(0, &kEmpty);
     const bool pie = sgraph_slot_any_pie(set.graph);
-    (void)fkey_set_optn_menus(pie ? OPTN_FAMILY_PIE : OPTN_FAMILY);
+    // With a background picture the OPTN menus offer its commands too.
+    const bool background = system_state.background_picture != 0;
+    const bool full = status_full_colour_mode != 0;
+    (void)fkey_set_optn_menus(
+        pie ? (background && !full ? OPTN_FAMILY_PIE_BACKGROUND : OPTN_FAMILY_PIE)
+            : (background ? OPTN_FAMILY_BACKGROUND : OPTN_FAMILY));
     fkey_set_shift_menus(pie ? SHIFT_FAMILY_PIE : SHIFT_FAMILY);
     fkey_open_level(0);
     const int code = key_loop(profile, set, result);

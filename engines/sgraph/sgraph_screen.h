@@ -31,8 +31,10 @@ constexpr int SGRAPH_SCREEN_DRAW_ASK = 2;
 // (0 for none): result := -2 EXIT, -12 EXE (or the first key -12), -13 AC, -1 QUIT, -11 the
 // graph/text switch (or the first key -23), -14 when the V-Window screen changed the window (the
 // statistical temporaries and the graph work records are then deleted). The arrow keys move the
-// view by 36 dots and draw the graphs again (not with a Pie chart). The zoom, trace and sketch
-// commands are not offered. Answers 1, or 0 with the error record of a failed redraw.
+// view by 36 dots and draw the graphs again (not with a Pie chart); trace, zoom (not with a Pie
+// chart) and the sketch commands run over the graphs, a key they hand back is acted on next; the
+// picture and background commands of the OPTN menus and the Pie legend's switch between
+// percentages and data are served. Answers 1, or 0 with the error record of a failed redraw.
 // profile: the application the screen draws for (the one the program runs in).
 int sgraph_screen(const GraphProfile& profile, int mode, uint8_t* error, int32_t& result);
 // The graph screen of programs and calculation lines (graph_prog_draw_command, same arguments

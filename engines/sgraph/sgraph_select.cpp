@@ -6,13 +6,16 @@
 #include "base/key_queue.h"
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
+#include "engines/graph/engine/graph_table.h"
 #include "engines/graph/graph_cursor.h"
 #include "engines/graph/screen/graph_screen.h"
+#include "engines/graph/screen/graph_trace.h"
 #include "engines/sgraph/sgraph_bar.h"
 #include "engines/sgraph/sgraph_curve.h"
 #include "engines/sgraph/sgraph_draw.h"
 #include "engines/sgraph/sgraph_hist_pair.h"
 #include "statlib/stat_lists.h"
+#include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/sgraph_list_read.h"
 #include "storage/stat_conditions.h"
@@ -41,23 +44,6 @@ uint32_t middle(int32_t list) {
     return static_cast<uint32_t>((n > 0 ? n : 0) / 2 + 1);
 }
 
-// The bar geometry of data set m (1-3): first bar start, width and category step.
-void bar_geometry(const StatGraphListExt& ext, int set, BcdNumber& start, BcdNumber& width,
-                  BcdNumber& step) {
-    uint16_t lists[3] = {};
-    const int named = sgraph_bar_sets_count(lists, ext);
-    if (named <= 1) {
-        start = gnum_text("0.4");
-        width = gnum_text("0.7");
-        step = gnum_text("1.0");
-        return;
-    }
-    static const char* const kStarts[] = {"0.4", "0.9", "1.4"};
-    start = gnum_text(kStarts[set - 1]);
-    width = gnum_text("0.3");
-    step = gnum_text("1.6");
-}
-
 // The next slot of lowest-3 that is on, round from 3 to lowest (and back).
 int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowest) {
     int s = slot;
@@ -70,7 +56,15 @@ int slot_step(const StatGraphListRecord* graph, int slot, bool forward, int lowe
 
 // The selection loop over slots lowest-3 (graph records given) or the Bar data sets of ext[0].
 int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
-                GraphContext& ctx, int lowest, int32_t* entered_with);
+                GraphContext& ctx, int lowest, GraphSelection* chosen);
+
+// The first slot that is on from `from` towards slot 0 (down) or slot 3 (up); from when none is.
+int nearest_on(const StatGraphListRecord* graph, int from, bool up) {
+    for (int s = from; s >= 0 && s < SGRAPH_DRAWN_SLOTS; s += up ? 1 : -1) {
+        if (graph[s].draw != 0) return s;
+    }
+    return from;
+}
 
 }  // namespace
 
@@ -155,7 +149,7 @@ int sgraph_bar_point(int32_t& column, int32_t& row, int set, int32_t k, const St
     BcdNumber start{};
     BcdNumber width{};
     BcdNumber step{};
-    bar_geometry(ext, set, start, width, step);
+    sgraph_bar_geometry(ext, set, start, width, step);
     const BcdNumber offset = gnum_mul(gnum_int(k - 1), step);
     const BcdNumber centre = gnum_add(gnum_add(start, offset), gnum_div(width, gnum_int(2)));
     if (ext.stick_style == 1) {
@@ -194,15 +188,61 @@ int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
 
 int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
                                const StatGraphListRecord* graph, GraphContext& ctx,
-                               int32_t* entered_with) {
-    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1, entered_with);
+                               GraphSelection* chosen) {
+    return select_loop(ext, slot, graph, ctx, graph != nullptr ? 0 : 1, chosen);
+}
+
+int sgraph_format_graph_select(int& slot, const StatGraphListRecord* graph,
+                               const StatGraphListExt* ext, GraphContext& ctx,
+                               GraphSelection* chosen) {
+    int on = 0;
+    slot = -1;
+    for (int s = 0; s < SGRAPH_SLOTS; ++s) {
+        if (graph[s].draw != 1) continue;
+        if (slot < 0) slot = s;
+        ++on;
+    }
+    if (slot < 0) slot = 0;
+    if (on <= 1) return SGRAPH_SELECT_DONE;
+    if (on == 2 && graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
+        // A graph and the functions over it: without a function FORMAT can act on, the graph.
+        (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+        int index = 0;
+        int element = 0;
+        const int none = graph_trace_prepare(ctx, KEY_CTRL_FORMAT, index, element);
+        graph_func_table_clear(*ctx.funcs);
+        if (none != 0) return SGRAPH_SELECT_DONE;
+    }
+    return sgraph_graph_cursor_select(slot, ext, graph, ctx, chosen);
 }
 
 namespace {
 
+// The step into the graph functions drawn over the graphs, entered with key: the chosen
+// function's number (its table loaded in the context and chosen filled for the caller),
+// SGRAPH_SELECT_QUIT or _EXIT, or FUNCTIONS_LEFT_TOP / _BOTTOM where the step comes back to the
+// graphs (also when no function can be chosen, in the direction of key).
+constexpr int FUNCTIONS_LEFT_TOP = -100;
+constexpr int FUNCTIONS_LEFT_BOTTOM = -101;
+int functions_step(GraphContext& ctx, int32_t key, GraphSelection* chosen) {
+    (void)graph_func_table_load(ctx, GFUNC_SELECT_STAT);
+    GraphSelection selection{};
+    const int r = graph_select_loop(ctx, selection, KEY_CTRL_FORMAT, -1, key);
+    if (r == 0 && selection.index1 >= 0) {
+        if (chosen != nullptr) *chosen = selection;
+        return ctx.funcs->entries[selection.index1].number;
+    }
+    graph_func_table_clear(*ctx.funcs);
+    if (r == SGRAPH_SELECT_QUIT) return SGRAPH_SELECT_QUIT;
+    if (r == GRAPH_SELECT_LEFT_TOP) return FUNCTIONS_LEFT_TOP;
+    if (r == GRAPH_SELECT_LEFT_BOTTOM) return FUNCTIONS_LEFT_BOTTOM;
+    if (r == GRAPH_NOTHING) return key == KEY_CTRL_UP ? FUNCTIONS_LEFT_TOP : FUNCTIONS_LEFT_BOTTOM;
+    // EXIT, and whatever else ends the engine's choice, leaves the choice.
+    return SGRAPH_SELECT_EXIT;
+}
+
 int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecord* graph,
-                GraphContext& ctx, int lowest, int32_t* entered_with) {
-    if (entered_with != nullptr) *entered_with = 0;
+                GraphContext& ctx, int lowest, GraphSelection* chosen) {
     FkeyScreenKeep screen_keep(0, 0);
     key_mask = SELECT_KEY_MASK;
     static const FkeyMenu kEmpty{};
@@ -217,7 +257,11 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         int32_t row = -1;
         if (bars) {
             (void)sgraph_bar_anchor_point(column, row, slot, ext[0], ctx);
-            sgraph_draw_message_number(MSG_DATA, slot, COLOR_BLACK);
+            uint8_t colour = COLOR_BLACK;
+            if (slot >= 1 && slot <= 3) {
+                (void)sgraph_bar_set_colour(ext[0].bar_data[slot - 1], colour, slot - 1, ext[0]);
+            }
+            sgraph_draw_message_number(MSG_DATA, slot, colour);
         } else {
             uint8_t colour = COLOR_BLACK;
             sgraph_caption_colour(ext[slot], graph[slot], slot, colour);
@@ -260,13 +304,24 @@ int select_loop(const StatGraphListExt* ext, int& slot, const StatGraphListRecor
         }
         const int next = slot_step(graph, slot, on, lowest);
         // FORMAT's choice: past the last or the first graph lie the graph functions drawn over
-        // them; the caller chooses among those.
+        // them, chosen by the graph engine's choice entered with the key. Leaving it at its top
+        // comes back to slot 3 (or the nearest lower one that is on), at its bottom to slot 0
+        // (or the nearest higher one); with no function to choose the step goes on the same way.
         const bool passed_end = on ? next <= slot : next >= slot;
         if (lowest == 0 && passed_end && graph[SGRAPH_FUNCTIONS_SLOT].draw == 1) {
-            slot = SGRAPH_FUNCTIONS_SLOT;
-            if (entered_with != nullptr) *entered_with = key;
-            result = SGRAPH_SELECT_DONE;
-            break;
+            const int r = functions_step(ctx, key, chosen);
+            if (r == SGRAPH_SELECT_QUIT || r == SGRAPH_SELECT_EXIT) {
+                result = r;
+                break;
+            }
+            if (r > 0) {
+                slot = SGRAPH_FUNCTIONS_SLOT;
+                result = r;
+                break;
+            }
+            slot =
+                r == FUNCTIONS_LEFT_TOP ? nearest_on(graph, 3, false) : nearest_on(graph, 0, true);
+            continue;
         }
         slot = next;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engines/graph/engine/graph_context.h"
+#include "engines/graph/screen/graph_select.h"
 #include "engines/sgraph/sgraph_records.h"
 
 // Results of the selections.
@@ -39,8 +40,18 @@ int sgraph_calc_graph_select(const StatGraphListExt* ext, int& slot,
                              const StatGraphListRecord* graph, GraphContext& ctx);
 // The same over slots 0-3 (the regression graph of slot 0 too), for FORMAT. When the graph
 // functions are drawn over the graphs (slot 4 on), stepping past the last or the first graph
-// ends the choice with slot 4: the caller then chooses among the functions, starting with the
-// key that left the graphs (given in entered_with when not null: UP or DOWN; 0 otherwise).
+// goes on into the graph engine's choice among them (graph_select.h), from where UP above the
+// first and DOWN below the last come back to slot 3 and slot 0 (or the nearest one that is on);
+// with no function to choose the step goes on past them. A function chosen ends the choice with
+// its number (1..20), slot 4, its entry in chosen (when given) and the functions' table loaded
+// in the context for the caller, who clears it.
 int sgraph_graph_cursor_select(int& slot, const StatGraphListExt* ext,
                                const StatGraphListRecord* graph, GraphContext& ctx,
-                               int32_t* entered_with = nullptr);
+                               GraphSelection* chosen = nullptr);
+// FORMAT's choice of a graph among the slots 0-4 that are on, into slot: the first of them
+// (slot 0 when none is) at once when at most one is on, or when the other one is the functions
+// over the graphs and none of them can take FORMAT; else sgraph_graph_cursor_select. Answers
+// as that.
+int sgraph_format_graph_select(int& slot, const StatGraphListRecord* graph,
+                               const StatGraphListExt* ext, GraphContext& ctx,
+                               GraphSelection* chosen);

@@ -7,6 +7,7 @@
 
 #include "engines/sgraph/sgraph_link.h"
 #include "engines/sgraph/sgraph_link_sync.h"
+#include "engines/sgraph/sgraph_pie.h"
 #include "engines/sgraph/sgraph_sheet_confirm.h"
 #include "eval/format_cells.h"
 #include "eval/sheet/sheet_range_link.h"
@@ -150,8 +151,14 @@ int list_cells(const StatGraphListRecord& graph, const StatGraphListExt& ext,
     auto add = [&](int32_t list, const CellRange& range) {
         if (list != 0 && !cell_range_unset(range)) out[n++] = ListCells{list, range};
     };
-    if (graph.type == SGRAPH_PIE) {
+    if (graph.type == SGRAPH_PIE && sgraph_link_mode(ext) == SGRAPH_LINK_X) {
+        // OnlyX: the sectors take the colours of the category cells.
+        add(sgraph_pie_linked_list(ext), e.category_range);
+    } else if (graph.type == SGRAPH_PIE) {
         add(ext.pie_data, e.pie_data_range);
+    } else if (graph.type == SGRAPH_BAR && sgraph_link_mode(ext) == SGRAPH_LINK_X) {
+        // OnlyX: the bars take the colours of the category cells.
+        add(sgraph_bar_linked_list(ext, 1, ext.bar_data[0]), e.category_range);
     } else if (graph.type == SGRAPH_BAR) {
         add(ext.bar_data[0], e.data1_range);
         add(ext.bar_data[1], e.data2_range);

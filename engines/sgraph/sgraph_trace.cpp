@@ -8,6 +8,7 @@
 #include "engines/graph/engine/graph_coords.h"
 #include "engines/graph/engine/graph_display.h"
 #include "engines/graph/graph_cursor.h"
+#include "engines/graph/screen/graph_overlay.h"
 #include "engines/graph/screen/graph_pictures.h"
 #include "engines/graph/screen/graph_readout.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -32,14 +33,17 @@
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"
+#include "storage/graph/pictplot_items.h"
 #include "storage/list_attrs.h"
 #include "storage/list_items.h"
+#include "storage/sheet/sheet_stat_items.h"
 #include "storage/stat_conditions.h"
 #include "storage/stat_temps.h"
 #include "sysui/color_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
 #include "sysui/text.h"
 
 namespace {
@@ -76,6 +80,12 @@ int32_t display_shift(const GraphContext& ctx) {
                                                                                : 0;
 }
 constexpr int MAX_COEFFICIENTS = 5;
+// The box plots' readout: the label (messages 1469 minX, 1470 Q1, 1471 Med, 1472 Q3, 1473 maxX,
+// 1474 X), "=" at x 60 and the value from x 72.
+constexpr int32_t MSG_BOX_LABEL_FIRST = 1469;
+constexpr int32_t MSG_BOX_LABEL_X = 1474;
+constexpr int32_t BOX_EQUALS_X = 60;
+constexpr int32_t BOX_VALUE_X = 72;
 
 bool is_curve(int type) {
     return type == SGRAPH_NDIST || sgraph_is_regression(type);
@@ -90,12 +100,19 @@ int32_t size_of(int slot, int k) {
 }
 
 // Where stop k of a box plot comes from: the list (0 the summary, 1 the low outliers, 2 the high
-// ones) and the element; the label of the readout (null for "X=").
+// ones) and the element; the label of the readout (sgraph_box_label_line: 1 minX .. 5 maxX, 0
+// "X").
 struct BoxStop {
     int list;
     int32_t element;
-    const char* label;
+    int label;
 };
+constexpr int BOX_LABEL_X = 0;
+constexpr int BOX_LABEL_MIN = 1;
+constexpr int BOX_LABEL_Q1 = 2;
+constexpr int BOX_LABEL_MED = 3;
+constexpr int BOX_LABEL_Q3 = 4;
+constexpr int BOX_LABEL_MAX = 5;
 
 // MedBox: minX, Q1, Med, Q3, maxX in STAT(10s). ModBox (STAT(10s) holds minX, the lower whisker
 // end, Q1, Med, Q3, the upper whisker end, maxX): from the left minX, the low outliers, the
@@ -103,33 +120,33 @@ struct BoxStop {
 // lies beyond its fence, the high outliers, maxX.
 int32_t box_stops(const StatGraphListRecord& graph, int slot, BoxStop* stops, int32_t room) {
     int32_t n = 0;
-    auto add = [&](int list, int32_t element, const char* label) {
+    auto add = [&](int list, int32_t element, int label) {
         if (n < room) stops[n] = BoxStop{list, element, label};
         ++n;
     };
     if (graph.type == SGRAPH_MEDBOX) {
-        add(0, 1, "minX=");
-        add(0, 2, "Q1=");
-        add(0, 3, "Med=");
-        add(0, 4, "Q3=");
-        add(0, 5, "maxX=");
+        add(0, 1, BOX_LABEL_MIN);
+        add(0, 2, BOX_LABEL_Q1);
+        add(0, 3, BOX_LABEL_MED);
+        add(0, 4, BOX_LABEL_Q3);
+        add(0, 5, BOX_LABEL_MAX);
         return n;
     }
     const bool low = sgraph_modbox_has_outliers(slot, 0) != 0;
     const bool high = sgraph_modbox_has_outliers(slot, 1) != 0;
-    add(0, 1, "minX=");
+    add(0, 1, BOX_LABEL_MIN);
     if (low) {
-        for (int32_t i = 1; i <= size_of(slot, 1); ++i) add(1, i, nullptr);
-        add(0, 2, nullptr);
+        for (int32_t i = 1; i <= size_of(slot, 1); ++i) add(1, i, BOX_LABEL_X);
+        add(0, 2, BOX_LABEL_X);
     }
-    add(0, 3, "Q1=");
-    add(0, 4, "Med=");
-    add(0, 5, "Q3=");
+    add(0, 3, BOX_LABEL_Q1);
+    add(0, 4, BOX_LABEL_MED);
+    add(0, 5, BOX_LABEL_Q3);
     if (high) {
-        add(0, 6, nullptr);
-        for (int32_t i = 1; i <= size_of(slot, 2); ++i) add(2, i, nullptr);
+        add(0, 6, BOX_LABEL_X);
+        for (int32_t i = 1; i <= size_of(slot, 2); ++i) add(2, i, BOX_LABEL_X);
     }
-    add(0, 7, "maxX=");
+    add(0, 7, BOX_LABEL_MAX);
     return n;
 }
 
@@ -286,7 +303,7 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     BcdNumber y{};
     int32_t column = -1;
     int32_t row = -1;
-    const char* label = nullptr;
+    int label = BOX_LABEL_X;
     if (is_curve(g.type)) {
         BcdNumber k[MAX_COEFFICIENTS] = {};
         if (const int code = read_coefficients(t.slot, g.type, k)) return code;
@@ -305,16 +322,14 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
     t.x = x;
     uint8_t colour = COLOR_BLACK;
     if (t.ext != nullptr) sgraph_caption_colour(t.ext[t.slot], g, t.slot, colour);
-    sgraph_caption_draw(nullptr, t.graph, t.slot, colour);
+    sgraph_caption_draw(nullptr, t.graph, t.slot, colour, graph_profile(t.ctx));
     // The bar first (when the menu changed): the readouts stand over its band.
     const int32_t menu = fkey_current_menu();
     if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
     bar_menu = menu;
     graph_band_save(band, graph_profile(t.ctx));
     if (is_box(g.type)) {
-        char text[40] = {};
-        graph_readout_value_text(x, text);
-        graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label != nullptr ? label : "X=", text);
+        sgraph_box_label_line(label, x, COLOR_BLACK);
     } else {
         graph_coord_readout_axes(t.ctx, x, y);
     }
@@ -329,8 +344,9 @@ int show(Trace& t, GraphReadoutBand& band, int32_t& bar_menu) {
 // slot's colour list), or the colour of its data (on: the X and / or Y element by the link mode
 // and the plotted copy). The graphs are drawn again. 0 to go on, or 102 after a failed redraw.
 // The eight-colour choice from colour (White not offered): false when it was left.
-bool colour_pick(uint8_t& colour) {
-    (void)popup_choose_color(0, &colour, COLOR_LIST_8, FORMAT_MASK_WHITE, 1);
+// White only for the Spreadsheet's data (sheet).
+bool colour_pick(uint8_t& colour, bool sheet = false) {
+    (void)popup_choose_color(0, &colour, COLOR_LIST_8, sheet ? 0 : FORMAT_MASK_WHITE, 1);
     return colour != COLOR_CHOICE_NONE;
 }
 
@@ -396,7 +412,8 @@ int32_t hist_class_format(Trace& t) {
     (void)sgraph_dclist_get(s + SGRAPH_DCLIST_HIST_CLEAR, k, clear);
     int paint_choice = paint & 1;
     uint8_t border_choice = clear == 1 ? COLOR_CHOICE_CLEAR : border;
-    if (!sgraph_area_popup(area, &paint_choice, border_choice)) return 0;
+    if (!sgraph_area_popup(area, &paint_choice, border_choice, t.ext[s].sheet_marker == 1))
+        return 0;
     if (area == COLOR_CHOICE_AUTO) area = sgraph_six_colour(k);
     int code = 0;
     auto set = [&](int list, uint8_t value) {
@@ -435,7 +452,7 @@ int32_t own_point_format(Trace& t) {
     }
     uint8_t colour = sgraph_point_colour(e, k);
     (void)sgraph_dclist_get(number, k, colour);
-    if (!colour_pick(colour)) return 0;
+    if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
     if (const int code = sgraph_dclist_set(number, k, colour)) {
         err_raise(code);
         return 0;
@@ -499,7 +516,7 @@ int32_t format_stop(Trace& t) {
     if (sgraph_link_backup(t.ext, t.graph) != 0) return 0;
     if ((g.type == SGRAPH_HIST || g.type == SGRAPH_BROKEN) && sgraph_link_on(t.ext[t.slot])) {
         uint8_t colour = COLOR_BLACK;
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, t.ext[t.slot].sheet_marker == 1)) return 0;
         if (const int code = class_recolour(graph_profile(t.ctx), g, t.ext[t.slot],
                                             static_cast<uint32_t>(t.stop), colour)) {
             err_raise(code);
@@ -515,7 +532,7 @@ int32_t format_stop(Trace& t) {
             return 0;
         }
         uint8_t colour = COLOR_BLACK;
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, t.ext[t.slot].sheet_marker == 1)) return 0;
         const int32_t n = stat_list_size(g.x_list);
         for (int32_t i = 1; i <= n; ++i) {
             BcdNumber x{};
@@ -539,7 +556,7 @@ int32_t format_stop(Trace& t) {
         const int number = sgraph_point_colour_list(t.slot);
         if (number < 0 || sgraph_point_colours_ready(t.slot, e, t.count) != 0) return 0;
         (void)item_dclist_attr_get(number, k, colour);
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
         if (item_dclist_attr_set(number, k, colour) != 0) code = CALC_ERR_MEMORY;
         // An xyLine's segment into the point follows it.
         if (code == 0 && g.type == SGRAPH_XYLINE) {
@@ -552,7 +569,7 @@ int32_t format_stop(Trace& t) {
         const int32_t xs = sgraph_slot_list(t.slot, 5);
         const int32_t ys = sgraph_slot_list(t.slot, 6);
         (void)sgraph_element_colour(mode == SGRAPH_LINK_Y ? ys : xs, k, colour);
-        if (!colour_pick(colour)) return 0;
+        if (!colour_pick(colour, e.sheet_marker == 1)) return 0;
         // The data element of the kept point k (points of frequency 0 are not plotted).
         uint32_t index = 0;
         for (uint32_t i = 1, kept = 0; kept < k; ++i) {
@@ -591,6 +608,7 @@ int32_t format_stop(Trace& t) {
 // TRACE_NEXT.
 int32_t trace_loop(Trace& t) {
     const int type = t.graph[t.slot].type;
+    if (const int32_t r = sgraph_trace_settings_read(t.ctx)) return r;
     auto band = std::make_unique<GraphReadoutBand>();
     int32_t bar_menu = FKEY_STACK_END;
     for (;;) {
@@ -652,7 +670,46 @@ bool traced(const StatGraphListRecord& g) {
     return g.draw != 0 && g.type != SGRAPH_PIE && g.type != SGRAPH_BAR;
 }
 
+// The first (or, lowest false, the last) of slots 0 to 3 that the trace walks; slot 0 when none.
+int first_traced(const StatGraphListRecord* graph, bool lowest) {
+    for (int i = 0; i < SGRAPH_DRAWN_SLOTS; ++i) {
+        const int s = lowest ? i : SGRAPH_DRAWN_SLOTS - 1 - i;
+        if (traced(graph[s])) return s;
+    }
+    return 0;
+}
+
 }  // namespace
+
+void sgraph_box_label_line(int index, const BcdNumber& value, uint8_t colour) {
+    const int32_t message = index >= BOX_LABEL_MIN && index <= BOX_LABEL_MAX
+                                ? MSG_BOX_LABEL_FIRST + index - BOX_LABEL_MIN
+                                : MSG_BOX_LABEL_X;
+    char label[MSG_TEXT_SIZE] = {};
+    if (msg_copy_text(reinterpret_cast<uint8_t*>(label), message) == nullptr) label[0] = 0;
+    graph_readout_text_coloured(0, GRAPH_READOUT_LOWER_ROW, label, colour);
+    graph_readout_text_coloured(BOX_EQUALS_X, GRAPH_READOUT_LOWER_ROW, "=", colour);
+    // The six-character cell (a longer text keeps five and ends in ">").
+    char text[48] = {};
+    graph_readout_short_text(value, text);
+    graph_readout_text_coloured(BOX_VALUE_X, GRAPH_READOUT_LOWER_ROW, text, colour);
+}
+
+int32_t sgraph_trace_settings_read(const GraphContext& ctx) {
+    const GraphStatRecords kept = graph_profile(ctx).stat_records;
+    int code = 0;
+    if (kept == GraphStatRecords::Sheet) {
+        StatGraphRecord records[SHEET_STAT_GRAPHS] = {};
+        StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+        if (sheet_sg_cnd_read(extensions, records) != 0) code = CALC_ERR_MEMORY;
+    } else if (kept == GraphStatRecords::PointPlot) {
+        StatGraphRecord records[PICTPLOT_STAT_GRAPHS] = {};
+        if (pictplot_sg_cnd_read(records, nullptr) != 0) code = CALC_ERR_MEMORY;
+    }
+    if (code == 0) return 0;
+    err_raise(code);
+    return SGRAPH_TRACE_EXIT;
+}
 
 bool sgraph_trace_common_key(GraphContext& ctx, int32_t key, int32_t& result) {
     switch (key) {
@@ -709,7 +766,7 @@ int32_t sgraph_trace_recolour(int32_t list, uint32_t element, int slot,
                               GraphContext& ctx) {
     uint8_t colour = COLOR_BLACK;
     (void)sgraph_element_colour(list, element, colour);
-    if (!colour_pick(colour)) return 0;
+    if (!colour_pick(colour, ext != nullptr && ext[slot].sheet_marker == 1)) return 0;
     if (sgraph_link_backup(ext, graph) != 0) return 0;
     const int32_t n = stat_list_size(list);
     if (sgraph_element_colour_set(list, element, colour, static_cast<uint32_t>(n > 0 ? n : 0)) !=
@@ -788,8 +845,15 @@ int32_t sgraph_trace_run(const StatGraphListExt* ext, const StatGraphListRecord*
             if (traced(graph[s])) break;
         }
         if (functions && passed_end) {
-            const int32_t f = sgraph_functions_command(ctx, KEY_CMD_TRACE);
-            if (f != SGRAPH_TRACE_AGAIN) return f;
+            // The graph functions' trace, from the x the cursor stood at: leaving it downwards
+            // comes back to the first graph that is on, upwards to the last.
+            BcdNumber x = t.x;
+            if (gnum_lt(x, ctx.view.xmin)) x = ctx.view.xmin;
+            if (gnum_gt(x, ctx.view.xmax)) x = ctx.view.xmax;
+            const int32_t f = graph_temp_func_loop(r == TRACE_NEXT ? r : KEY_CTRL_UP, ctx, x);
+            if (f != TRACE_NEXT && f != TRACE_PREVIOUS) return f;
+            t.x = x;
+            s = f == TRACE_NEXT ? first_traced(graph, true) : first_traced(graph, false);
         }
         t.slot = s;
     }

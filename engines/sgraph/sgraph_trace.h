@@ -35,6 +35,14 @@ int sgraph_trace_stop_point(const StatGraphListRecord& graph, int slot, int32_t 
 // The stop whose x is nearest to target (the first of equals). 0 or the read error.
 int sgraph_trace_nearest_stop(const StatGraphListRecord& graph, const GraphContext& ctx, int slot,
                               const BcdNumber& target, int32_t& stop);
+// The readout of a box plot's stop on the lower readout line in the colour: the label of index
+// 1 minX, 2 Q1, 3 Med, 4 Q3, 5 maxX (any other index "X") at x 0, "=" at x 60 and the value in
+// the six-character cell from x 72 (cut to end in ">" when it is longer).
+void sgraph_box_label_line(int index, const BcdNumber& value, uint8_t colour);
+// As the trace of a graph starts: the settings of an application that keeps its graphs' records
+// of its own (the Spreadsheet's cell ranges, Zurevoz Azod's point lists) read again. 0, or
+// SGRAPH_TRACE_EXIT after the Memory ERROR box when they cannot be read.
+int32_t sgraph_trace_settings_read(const GraphContext& ctx);
 // The keys every trace loop shares: EXIT, QUIT, AC, EXE in a program, TRACE, V-Window and SETUP
 // (when they changed something), G<->T and any key outside the control range end the trace with
 // result (true); the picture keys and the examination box are served and, like the other control

@@ -2,7 +2,9 @@
 #include "engines/sgraph/sgraph_trace_bar.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <span>
 
 #include "base/key_codes.h"
 #include "engines/graph/engine/graph_display.h"
@@ -13,18 +15,26 @@
 #include "engines/sgraph/sgraph_draw.h"
 #include "engines/sgraph/sgraph_link.h"
 #include "engines/sgraph/sgraph_select.h"
+#include "engines/sgraph/sgraph_sheet.h"
 #include "engines/sgraph/sgraph_trace.h"
 #include "statlib/stat_lists.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
+#include "sysui/messages.h"
+#include "sysui/text.h"
 #include "value/value.h"
 
 namespace {
 
 constexpr int32_t MSG_DATA = 1468;
+constexpr int32_t MSG_FREQUENCY_LABEL = 1428;  // "f="
+constexpr int32_t MSG_ERROR_VALUE = 1426;      // "ERROR"
 constexpr int32_t LAST_VISIBLE_ROW = 189;
-constexpr int LABEL_COLUMNS = 17;
+constexpr size_t LABEL_COLUMNS = 17;
+// A sheet's category text: read up to 48 bytes, shown no wider than 180 pixels.
+constexpr size_t kCategoryBytes = 49;
+constexpr int32_t kCategoryPixels = 180;
 
 int32_t bars_of(const StatGraphListExt& ext, int set) {
     const int32_t n = stat_list_size(ext.bar_data[set - 1]);
@@ -42,17 +52,37 @@ int bar_point(const StatGraphListExt& ext, int set, int32_t k, const GraphContex
 
 }  // namespace
 
-void sgraph_bar_trace_readout(int32_t k, const BcdNumber& value) {
-    char label[LABEL_COLUMNS + 1] = {};
-    std::snprintf(label, sizeof label, "%-17d", static_cast<int>(k));
+void sgraph_bar_trace_readout(int32_t k, int category_source, const StatGraphListExt& /*ext*/,
+                              const BcdNumber& value, uint8_t colour) {
+    // The category: its number, or the sheet's category text no wider than 180 pixels.
+    char label[kCategoryBytes + LABEL_COLUMNS] = {};
+    const int sheet_slot = category_source != 0 ? sgraph_sheet_drawn_slot(SGRAPH_BAR) : -1;
+    if (sheet_slot < 0 || !sgraph_pie_category_text(sheet_slot, static_cast<int>(k),
+                                                    std::span<char>(label, kCategoryBytes))) {
+        std::snprintf(label, kCategoryBytes, "%d", static_cast<int>(k));
+    }
+    size_t length = std::strlen(label);
+    while (length > 0 &&
+           text_width_mini(reinterpret_cast<const uint8_t*>(label)) > kCategoryPixels) {
+        label[--length] = 0;
+    }
+    while (length < LABEL_COLUMNS) label[length++] = ' ';
+    label[length] = 0;
     graph_readout_text_at(0, GRAPH_READOUT_LOWER_ROW, label, "");
-    char text[40] = {};
+    char f[MSG_TEXT_SIZE] = {};
+    if (msg_copy_text(reinterpret_cast<uint8_t*>(f), MSG_FREQUENCY_LABEL) == nullptr) f[0] = 0;
+    graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, f, "");
+    char text[MSG_TEXT_SIZE + 40] = {};
     if (number_is_error(value)) {
-        std::snprintf(text, sizeof text, "ERROR");
+        if (msg_copy_text(reinterpret_cast<uint8_t*>(text), MSG_ERROR_VALUE) == nullptr) {
+            text[0] = 0;
+        }
     } else {
         graph_readout_value_text(value, text);
     }
-    graph_readout_text_at(GRAPH_READOUT_RIGHT_X, GRAPH_READOUT_LOWER_ROW, "f=", text);
+    graph_readout_text_coloured(
+        GRAPH_READOUT_RIGHT_X + text_width_mini(reinterpret_cast<const uint8_t*>(f)),
+        GRAPH_READOUT_LOWER_ROW, text, colour);
 }
 
 int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord* graph, int slot,
@@ -69,6 +99,7 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
         return SGRAPH_TRACE_QUIT;
     }
     fkey_back_to_level_root();
+    if (const int32_t r = sgraph_trace_settings_read(ctx)) return r;
     const bool lying = ext.stick_style == 1;
     int32_t k = 1;
     auto band = std::make_unique<GraphReadoutBand>();
@@ -82,12 +113,15 @@ int32_t sgraph_trace_bar(const StatGraphListExt* exts, const StatGraphListRecord
             err_raise(code);
             return SGRAPH_TRACE_QUIT;
         }
-        sgraph_draw_message_number(MSG_DATA, set, COLOR_BLACK);
+        // The data set's caption and readout value in the set's one colour.
+        uint8_t colour = COLOR_BLACK;
+        (void)sgraph_bar_set_colour(ext.bar_data[set - 1], colour, set - 1, ext);
+        sgraph_draw_message_number(MSG_DATA, set, colour);
         const int32_t menu = fkey_current_menu();
         if (menu != bar_menu && menu != FKEY_STACK_END) fkey_draw_bar();
         bar_menu = menu;
         graph_band_save(*band, graph_profile(ctx));
-        sgraph_bar_trace_readout(k, value);
+        sgraph_bar_trace_readout(k, ext.sheet_marker, ext, value, colour);
         const bool shown = column >= 0 && row >= 0 && row <= LAST_VISIBLE_ROW;
         if (shown) graph_cursor_show(column, row, 5, KEY_CMD_TRACE);
         graph_display_flush();

@@ -290,6 +290,21 @@ TEST_F(ProgDrawStatScreen, PieChart) {
     EXPECT_EQ(headless_count(*calc, 3, 24 + 5 + 21 * 3, 13, 24 + 15 + 21 * 3, black), 0);
 }
 
+// On the screen a program's Pie chart is shown on, OPTN's %/Data switches its legend to the
+// data values, stored in the graph's settings and drawn at once.
+TEST_F(ProgDrawStatScreen, PieLegendSwitchOnTheProgramsScreen) {
+    run("0->A\n{1,1,2}->List 1\nS-Gph1 DrawOn,Pie,List1,Display%,None\nDrawStatDisps1->A", 0);
+    const std::vector<uint16_t> percentages = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("OPTN F2"));
+    shot("pie_data_legend");
+    uint8_t graphs[5 * 14] = {};
+    uint8_t ext[5 * 84] = {};
+    ASSERT_EQ(item_statgraph_condex_read(graphs, ext), ITEM_STAT_COND_OK);
+    EXPECT_EQ(ext[84 + 10], 1) << "the display of StatGraph1: Data";
+    EXPECT_NE(headless_snapshot(*calc), percentages);
+    ASSERT_TRUE(calc->type("EXE"));
+}
+
 // On the screen of the display wait the arrow keys move the view by 36 dots and draw the
 // statistical graphs again there; EXE goes on with the program.
 TEST_F(ProgDrawStatScreen, ArrowKeysMoveTheViewOverTheGraphs) {

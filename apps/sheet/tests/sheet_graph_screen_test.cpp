@@ -4,6 +4,7 @@
 // histogram graphs of the cells. Every screen is saved as a PNG.
 
 #include "apps/sheet/tests/sheet_screen_fixture.h"
+#include "storage/app_folders.h"
 
 namespace {
 
@@ -69,6 +70,23 @@ TEST_F(SheetApp, GraphTextKeyKeepsTheGraphBehindTheCells) {
     ASSERT_TRUE(calc->type("MENU LEFT LEFT EXE"));
     EXPECT_NE(launcher_app_message(), kMsgSpreadsheet);
     EXPECT_EQ(hidden_list_length(35), 0);
+}
+
+// The trace of a sheet graph reads the sheet's graph settings again as it starts: when they are
+// gone it shows Memory ERROR (the blue band of the box's frame) and the screen ends (EXIT of the
+// box: the cells again).
+TEST_F(SheetApp, TraceWithoutTheSheetsGraphSettingsIsAMemoryError) {
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE RIGHT " + repeat("UP", 5) +
+                           "3 EXE 1 EXE 4 EXE 1 EXE 5 EXE"));
+    ASSERT_TRUE(calc->type("F6 F1 F1"));  // GRAPH1
+    EXPECT_LT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000);
+    ASSERT_EQ(mcs_delete_in_folder(FOLDER_SSHEET, SHEET_SG_CND), MCS_OK);
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE
+    png("trace_settings_gone");
+    EXPECT_GT(headless_count(*calc, 26, 40, 34, 150, disp_palette_color(COLOR_BLUE)), 300);
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("trace_settings_gone_back");
+    EXPECT_GT(headless_count(*calc, 47, 24, 129, 45, kHeader), 1000) << "the cells again";
 }
 
 // The graph/text key on the cells shows the graph kept behind them as it was left: a cell
@@ -165,6 +183,10 @@ TEST_F(SheetApp, FormatOfASheetGraphIsKeptInTheSheetsSettings) {
     uint8_t stat_after[STATGRAPH_EXT_BYTES] = {};
     ASSERT_EQ(item_statgraph_condex_read(stat_records, stat_after), ITEM_STAT_COND_OK);
     EXPECT_EQ(std::memcmp(stat_before, stat_after, sizeof stat_before), 0);
+    // The Spreadsheet's data are offered White too (the list editor's are not).
+    ASSERT_TRUE(calc->type("SHIFT 5 1 8 EXIT"));  // Area Color, White, OK
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    EXPECT_EQ(extensions[1].colours[12] >> 4, COLOR_WHITE);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
@@ -205,6 +227,9 @@ TEST_F(SheetApp, FormatOfALinkedSheetGraphColoursItsCells) {
         EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, expected) << "A" << row;
         EXPECT_EQ(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, expected) << "B" << row;
     }
+    // The traced point's popup offers White for the Spreadsheet's cells.
+    ASSERT_TRUE(calc->type("SHIFT 5 8"));
+    EXPECT_EQ(sheet_attr_get(1, 2) & SHEET_ATTR_TEXT_MASK, COLOR_WHITE);
     ASSERT_TRUE(calc->type("EXIT"));
 }
 
@@ -403,6 +428,63 @@ TEST_F(SheetApp, BarLabelsShowTheCategoryCells) {
     char text[49] = {};
     EXPECT_TRUE(sgraph_pie_category_text(1, 2, text));
     EXPECT_STREQ(text, "AB");
+    // The trace reads the category cell's text too: "BA" reaches past the width of a digit.
+    ASSERT_TRUE(calc->type("SHIFT F1"));
+    png("graph_bar_trace_category");
+    const uint16_t black = disp_palette_color(COLOR_BLACK);
+    EXPECT_GT(headless_count(*calc, 0, 24 + 174, 5, 24 + 188, black), 3);
+    EXPECT_GT(headless_count(*calc, 8, 24 + 174, 16, 24 + 188, black), 3);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A linked Bar chart in OnlyX takes the colours of its category cells: FORMAT colours those
+// cells (and the bars drawn from them), the data cells keep theirs.
+TEST_F(SheetApp, FormatOfALinkedOnlyXBarChartColoursItsCategories) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 31;
+    extensions[1].colours[0] = 0x21;  // Color Link On, OnlyX
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1:A3 1, 2, 3 (the categories), B1:B3 3, 1, 2; the block A1:B3, GRAPH1.
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 3 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT DOWN DOWN F6 F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: one data set, its colour popup at once
+    png("bar_onlyx_format");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    png("bar_onlyx_format_red");
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "A" << row;
+        EXPECT_NE(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    EXPECT_GT(headless_count(*calc, 0, 24, 383, 24 + 167, red), 200) << "the bars are red";
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// A linked Pie chart in OnlyX takes the colours of its category cells, as the Bar chart does.
+TEST_F(SheetApp, FormatOfALinkedOnlyXPieChartColoursItsCategories) {
+    StatGraphRecord graphs[SHEET_STAT_GRAPHS] = {};
+    StatGraphExt extensions[SHEET_STAT_GRAPHS] = {};
+    ASSERT_EQ(sheet_sg_cnd_default(), 0);
+    ASSERT_EQ(sheet_sg_cnd_read(extensions, graphs), 0);
+    graphs[1].graph_type = 30;
+    extensions[1].colours[0] = 0x21;  // Color Link On, OnlyX
+    ASSERT_EQ(sheet_sg_cnd_write_all(graphs, extensions), 0);
+    // A1:A3 1, 2, 3 (the categories), B1:B3 1, 1, 2; the block A1:C3, GRAPH1.
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE RIGHT UP UP UP 1 EXE 1 EXE 2 EXE"));
+    ASSERT_TRUE(calc->type("LEFT UP UP UP SHIFT 8 RIGHT RIGHT DOWN DOWN F6 F1 F1"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the area-border popup
+    png("pie_onlyx_format");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Area Color, Red, OK
+    png("pie_onlyx_format_red");
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(sheet_attr_get(1, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "A" << row;
+        EXPECT_NE(sheet_attr_get(2, row) & SHEET_ATTR_TEXT_MASK, COLOR_RED) << "B" << row;
+    }
+    const uint16_t red = disp_palette_color(COLOR_RED);
+    EXPECT_GT(headless_count(*calc, 213, 24, 369, 24 + 180, red), 2000) << "the sectors are red";
     ASSERT_TRUE(calc->type("EXIT"));
 }
 

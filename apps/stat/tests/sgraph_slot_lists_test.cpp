@@ -3,15 +3,19 @@
 // and STAT(10s+1) are taken over as many elements as STAT(10s) has.
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
+
 #include <initializer_list>
 #include <vector>
 
 #include "engines/sgraph/sgraph_data.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "number/number_forms.h"
+#include "statlib/list_mode.h"
 #include "statlib/stat_lists.h"
 #include "storage/graph/graph_numbers.h"
 #include "testsupport/calc_state.h"
+#include "testsupport/values.h"
 
 namespace {
 
@@ -78,6 +82,46 @@ TEST_F(SlotLists, ExtremesOfTheSlotLists) {
             EXPECT_TRUE(gnum_eq(out, gnum_int(c.value))) << c.selector;
         }
     }
+}
+
+// c between a and b, both ends included, whichever of them is the larger.
+TEST_F(SlotLists, ValueBetweenEitherOrder) {
+    const struct {
+        int a, b, c, expected;
+    } cases[] = {{1, 5, 3, 1}, {5, 1, 3, 1}, {1, 5, 1, 1}, {1, 5, 5, 1}, {5, 1, 5, 1},
+                 {1, 5, 0, 0}, {5, 1, 6, 0}, {2, 2, 2, 1}, {2, 2, 3, 0}, {-3, -7, -5, 1}};
+    for (const auto& k : cases) {
+        EXPECT_EQ(sgraph_value_between(gnum_int(k.a), gnum_int(k.b), gnum_int(k.c)), k.expected)
+            << k.a << " " << k.b << " " << k.c;
+    }
+}
+
+// The normal probability plot's lists: the data sorted, and for rank i of n the statistics
+// library's normal score of (2i - 1)/(2n), digit for digit (4 data: the quantiles of 0.125,
+// 0.375, 0.625 and 0.875); an empty data list leaves the slot empty with 77.
+TEST_F(SlotLists, NormalPlotScoresAreTheLibrarysScores) {
+    fill(1, {9, 2, 7, 4});
+    StatGraphListRecord g{1, SGRAPH_NPPLOT, 1, 0, 0, 0, 0};
+    ASSERT_EQ(sgraph_npplot_lists_make(g, 2), 0);
+    EXPECT_EQ(elements(sgraph_slot_list(2, 0)), (std::vector<int>{2, 4, 7, 9}));
+    ASSERT_EQ(stat_list_size(sgraph_slot_list(2, 1)), 4);
+    const boost::math::normal standard;
+    for (int i = 1; i <= 4; ++i) {
+        BcdNumber score{};
+        ASSERT_EQ(stat_list_element_read(static_cast<uint32_t>(i), score, sgraph_slot_list(2, 1)),
+                  0);
+        BcdNumber p{};
+        ASSERT_EQ(lstat_plot_position(p, 4, i), 0);
+        BcdNumber expected{};
+        ASSERT_EQ(lstat_normal_quantile(expected, p), 0);
+        EXPECT_TRUE(gnum_eq(score, expected)) << i;
+        EXPECT_NEAR(to_double(score), boost::math::quantile(standard, (2.0 * i - 1) / 8), 1e-7)
+            << i;
+    }
+    ASSERT_EQ(stat_list_create(3, 0), 0);
+    g.x_list = 3;
+    EXPECT_EQ(sgraph_npplot_lists_make(g, 2), CALC_ERR_NO_DATA);
+    EXPECT_EQ(stat_list_size(sgraph_slot_list(2, 0)), 0);
 }
 
 }  // namespace

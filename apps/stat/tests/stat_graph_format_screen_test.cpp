@@ -63,6 +63,58 @@ TEST_F(StatGraphScreen, FormatEntersTheFunctionsFromTheSideItLeftTheGraphs) {
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
+// FORMAT's choice goes back from the functions to the statistical graphs: with StatGraph1 and
+// the two functions Y1 = X and Y2 = -X, DOWN enters Y1, UP above it comes back to the scatter
+// plot (the nearest graph that is on below slot 3), and EXE there opens the plot's own colour
+// popup; DOWN, DOWN, DOWN passes Y1 and Y2 and comes back to the plot from below.
+TEST_F(StatGraphScreen, FormatGoesBackFromTheFunctionsToTheGraphs) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));             // GRAPH1, DefG
+    ASSERT_TRUE(calc->type("XTT EXE NEG XTT EXE"));  // Y1 = X, Y2 = -X
+    ASSERT_TRUE(calc->type("F6"));                   // DRAW
+    const Window w{-0.5, 3.5, -3, 7};
+    // The cursor on the scatter plot stands on its middle point (2, 3).
+    const auto on_plot = [&] {
+        return colour_in(w.column(2) - 4, w.row(3) - 4, w.column(2) + 4, w.row(3) + 4,
+                         COLOR_MAGENTA) > 0;
+    };
+    for (const char* round : {"DOWN UP", "DOWN DOWN DOWN"}) {
+        ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the scatter plot offered
+        ASSERT_TRUE(on_plot());
+        ASSERT_TRUE(calc->type(round));
+        png(std::string("format_back_") + (round[5] == 'U' ? "up" : "down"));
+        EXPECT_TRUE(on_plot()) << round;
+        ASSERT_TRUE(calc->type("EXE 3"));  // the plot's colour: red
+        EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED) << round;
+        StatGraphSet set = records();
+        set.ext[1].style[SGRAPH_STYLE_COLOUR] =
+            static_cast<uint8_t>((set.ext[1].style[SGRAPH_STYLE_COLOUR] & 0xF0) | COLOR_BLUE);
+        store(set);
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT with StatGraph1 and the functions switched on but none of them selected any more: no
+// choice is offered, the scatter plot's colour popup comes at once (the error box's blue frame
+// band stands where a colour list shows).
+TEST_F(StatGraphScreen, FormatWithoutAFunctionToFormatTakesTheGraph) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2 XTT EXE F6"));  // GRAPH1, DefG, Y1 = X, DRAW
+    ASSERT_EQ(records().graph[4].draw, 1);
+    ASSERT_TRUE(calc->type("F2 F1 EXIT"));  // DefG: SELECT switches Y1 off, EXIT
+    ASSERT_EQ(gfunc_flag_test(1, GFUNC_SELECT_STAT), 0);
+    ASSERT_EQ(records().graph[4].draw, 1);
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the plot's colours at once
+    png("format_no_function");
+    ASSERT_TRUE(calc->type("3"));  // Red
+    EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & 0x0F, COLOR_RED);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 // FORMAT on a linked histogram of 5 and 25 (classes from 0 by 10), Auto: the classes that hold
 // data take the six colours in turn, the empty class between them takes no entry, so 5 is blue
 // and 25 red, and those colours are the list elements' own.
@@ -256,6 +308,16 @@ TEST_F(StatGraphScreen, FormatOfADataSetWhoseBarsDiffer) {
     png("bar_set_format_auto");
     EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_GREEN}));
     EXPECT_NE(records().ext[1].style[7] & 0x02, 0) << "the set is coloured automatically";
+    // Bars with colours of their own come up mixed, not Auto: a bar given yellow in trace keeps
+    // it when only the paint style of the set changes.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 1 7 EXIT SHIFT F1"));  // bar 2 yellow
+    ASSERT_EQ(dclist_values(kAreaList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_YELLOW, COLOR_GREEN}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));
+    png("bar_set_format_own_after_auto");
+    ASSERT_TRUE(calc->type("2 2 EXIT"));  // Paint Style, Lighter, OK
+    EXPECT_EQ(dclist_values(kAreaList, 3),
+              (std::vector<int>{COLOR_BLUE, COLOR_YELLOW, COLOR_GREEN}));
     ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
@@ -267,6 +329,63 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfAnNpplot) {
 
 TEST_F(StatGraphScreen, FormatInTraceColoursOnePointOfABrokenGraph) {
     own_point_trace_format(SGRAPH_BROKEN, 1 + 8, "broken");
+}
+
+// The trace's caption takes the colour the graph's points share: black once one point of an
+// NPPlot was given red; with Color Link on, the colour of its data (all red: a red caption).
+TEST_F(StatGraphScreen, CaptionTakesTheColourThePointsShare) {
+    const auto caption = [&](int code) { return colour_in(0, 24, 80, 35, code); };
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT F1"));
+    png("npplot_caption_blue");
+    EXPECT_GT(caption(COLOR_BLUE), 20);
+    ASSERT_TRUE(calc->type("RIGHT SHIFT 5 3"));  // the second point red
+    png("npplot_caption_black");
+    EXPECT_EQ(caption(COLOR_BLUE), 0) << "the points differ";
+    EXPECT_GT(caption(COLOR_BLACK), 20);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT of a linked Scatter graph recolours the data: a second linked Scatter graph of the same
+// lists, drawn over it, shows the new colour too.
+TEST_F(StatGraphScreen, FormatOfALinkedScatterReachesAnotherGraphOfItsData) {
+    fill({"1", "2", "3"});
+    fill({"1", "3", "2"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    graph(2, SGRAPH_SCATTER, 1, 2);
+    StatGraphSet set = records();
+    for (int s : {1, 2}) set.ext[s].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Y
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));     // SELECT, DRAW: both graphs
+    ASSERT_TRUE(calc->type("SHIFT 5 EXE"));  // FORMAT of StatGraph1
+    ASSERT_TRUE(calc->type("3"));            // Red
+    png("scatter_linked_two_red");
+    const Window w{2.0 / 3, 10.0 / 3, 1 - 2.0 / 3, 3 + 2.0 / 3};
+    EXPECT_GT(colour_near(w.column(2), w.row(3), COLOR_RED), 0);
+    EXPECT_EQ(colour_near(w.column(2), w.row(3), COLOR_BLACK), 0);
+    EXPECT_EQ(colour_near(w.column(2), w.row(3), COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
+TEST_F(StatGraphScreen, LinkedCaptionTakesTheColourOfTheData) {
+    const auto caption = [&](int code) { return colour_in(0, 24, 80, 35, code); };
+    fill({"1", "2", "3"});
+    fill({"1", "3", "2"});
+    for (int32_t list : {1, 2}) {
+        for (uint32_t i = 1; i <= 3; ++i) {
+            ASSERT_EQ(sgraph_element_colour_set(list, i, COLOR_RED, 3), 0);
+        }
+    }
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_LINK] = 0x11;  // Color Link On, X&Y
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT F1"));
+    png("scatter_linked_caption_red");
+    EXPECT_GT(caption(COLOR_RED), 20);
+    EXPECT_EQ(caption(COLOR_BLUE), 0);
+    ASSERT_TRUE(calc->type("EXIT"));
 }
 
 // FORMAT while tracing an xyLine graph without Color Link: the traced point's mark
@@ -283,6 +402,81 @@ TEST_F(StatGraphScreen, FormatInTraceColoursOnePointAndSegmentOfAnXyLine) {
     EXPECT_EQ(dclist_values(1 - 1, 4), expected) << "the marks";
     EXPECT_EQ(dclist_values(1 + 2, 4), expected) << "the segments";
     ASSERT_TRUE(calc->type("EXIT"));
+}
+
+// FORMAT of a histogram whose classes differ (one of them red from FORMAT in trace): the area
+// comes up mixed, and leaving it so keeps every class's colour while the border (Clear) goes to
+// all of them; the colours given in trace survive FORMAT of the graph.
+TEST_F(StatGraphScreen, FormatOfAHistogramWhoseClassesDiffer) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_HIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    // TRACE on class 2, FORMAT red, TRACE again ends the trace.
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 1 3 EXIT SHIFT F1"));
+    constexpr int kAreaList = 1 + 14;
+    constexpr int kClearList = 1 + 23;
+    ASSERT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT: the area mixed
+    png("hist_format_mixed");
+    ASSERT_TRUE(calc->type("3 XTT EXIT"));  // Border Color, Clear (its hot key X,θ,T), OK
+    png("hist_format_border_clear");
+    EXPECT_EQ(dclist_values(kAreaList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    EXPECT_EQ(dclist_values(kClearList, 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_NE(records().ext[1].style[13] & 0x02, 0) << "the bars keep colours of their own";
+    EXPECT_GT(colour_in(125, 90, 185, 160, COLOR_RED), 500) << "the middle bar stays red";
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT of one graph leaves what FORMAT in trace gave the points of another: StatGraph1 an
+// NPPlot whose second point is red, StatGraph2 a MedBox whose box colour is changed.
+TEST_F(StatGraphScreen, FormatOfOneGraphKeepsTheOthersPointColours) {
+    fill({"5", "1 5", "2 5"});
+    graph(1, SGRAPH_NPPLOT, 1, 0);
+    graph(2, SGRAPH_MEDBOX, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F4 F6"));  // SELECT, DRAW: both graphs drawn
+    png("two_graphs_before");
+    ASSERT_TRUE(calc->type("SHIFT F1 RIGHT SHIFT 5 3"));  // the NPPlot's second point red
+    constexpr int kPointList = 1 + 5;
+    ASSERT_EQ(dclist_values(kPointList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("SHIFT F1"));  // TRACE again ends the trace
+    png("two_graphs_traced");
+    ASSERT_TRUE(calc->type("SHIFT 5 DOWN EXE"));  // FORMAT, StatGraph2
+    png("two_graphs_box_popup");
+    ASSERT_TRUE(calc->type("1 3 EXIT"));  // Box Color, Red, OK
+    EXPECT_EQ(records().ext[2].style[2] & 0x0F, COLOR_RED);
+    EXPECT_EQ(dclist_values(kPointList, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_BLUE}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// A Broken graph in Auto: a class of frequency 0 without data takes the colour of the next class
+// that holds data, the cycle does not skip (5 and 25 in classes from 0 by 10: blue, red, red).
+TEST_F(StatGraphScreen, BrokenAutoColoursSkipNoEntryForAnEmptyClass) {
+    fill({"5", "2 5"});
+    graph(1, SGRAPH_BROKEN, 1, 0);
+    StatGraphSet set = records();
+    set.ext[1].style[SGRAPH_STYLE_COLOUR] =
+        static_cast<uint8_t>(set.ext[1].style[SGRAPH_STYLE_COLOUR] | SGRAPH_COLOUR_AUTO);
+    store(set);
+    ASSERT_TRUE(calc->type("F1 F1"));
+    ASSERT_TRUE(calc->type("0 EXE 1 0 EXE EXE"));  // Histogram Setting: start 0, width 10
+    png("broken_auto");
+    EXPECT_EQ(dclist_values(1 + 8, 3), (std::vector<int>{COLOR_BLUE, COLOR_RED, COLOR_RED}));
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
+// FORMAT of an N-Dist curve offers the eight colours only: the hot key of Auto does nothing
+// there, and the curve's colour stays its own.
+TEST_F(StatGraphScreen, FormatOfANormalCurveOffersNoAuto) {
+    fill({"1", "2", "2", "3"});
+    graph(1, SGRAPH_NDIST, 1, 0);
+    ASSERT_TRUE(calc->type("F1 F1 SHIFT 5"));
+    png("ndist_format");
+    ASSERT_TRUE(calc->type("9"));
+    png("ndist_format_nine");
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(records().ext[1].style[SGRAPH_STYLE_COLOUR] & SGRAPH_COLOUR_AUTO, 0);
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
 }
 
 }  // namespace

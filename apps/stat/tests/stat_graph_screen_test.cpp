@@ -4,6 +4,8 @@
 // refusals before anything is drawn, Y-CAL, trace, and the graph/text switch.
 
 #include "apps/stat/tests/stat_graph_screen_fixture.h"
+#include "engines/flist/gfunc_list.h"
+#include "eval/clip_text.h"
 
 namespace {
 
@@ -292,6 +294,39 @@ TEST_F(StatGraphScreen, PieChartTraceAndLegendSwitch) {
 // DefG: in the function list Y1 = X is typed and drawn over the scatter plot; slot 4 is on and
 // stored, Y1 carries the statistics select bit and its line crosses the view. Trace goes past the
 // scatter plot onto the function, and Y-CAL without a regression curve takes the function.
+// DefG's function list: FORMAT gives the cursor's function its colour there (drawn in it over
+// the graphs), and CLIP with COPY puts its expression on the clipboard; CUT takes it away.
+TEST_F(StatGraphScreen, DefGListFormatsAndClipsTheCursorFunction) {
+    fill({"0", "1", "2", "3"});
+    fill({"NEG 1", "1", "3", "5"});
+    graph(1, SGRAPH_SCATTER, 1, 2);
+    ASSERT_TRUE(calc->type("F1 F1 F2"));  // GRAPH, DRAW, DefG
+    ASSERT_TRUE(calc->type("XTT EXE UP"));
+    ASSERT_TRUE(calc->type("SHIFT 5"));  // FORMAT on the list
+    png("defg_list_format");
+    ASSERT_TRUE(calc->type("2 3 EXIT"));  // Line Color, Red, OK
+    ASSERT_TRUE(calc->type("SHIFT 8"));   // CLIP
+    png("defg_list_clip");
+    ASSERT_TRUE(calc->type("F1"));  // COPY
+    const uint8_t* clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)), "\x90");
+    EXPECT_EQ(system_state.shift_state, 0);
+    EXPECT_EQ(gfunc_has_text(1), 1) << "COPY keeps the function";
+    ASSERT_TRUE(calc->type("F6"));  // DRAW
+    png("defg_list_format_drawn");
+    const Window w{-0.5, 3.5, -3, 7};
+    EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_RED), 0);
+    ASSERT_TRUE(calc->type("F2"));          // DefG again
+    ASSERT_TRUE(calc->type("SHIFT 8 F2"));  // CLIP, CUT
+    png("defg_list_cut");
+    EXPECT_EQ(gfunc_has_text(1), 0) << "CUT deletes the function";
+    clip = item_clip_text();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip)), "\x90");
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+}
+
 TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     fill({"0", "1", "2", "3"});
     fill({"NEG 1", "1", "3", "5"});
@@ -317,7 +352,8 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     // FORMAT: past the scatter plot the function, whose colour becomes red.
     ASSERT_TRUE(calc->type("SHIFT 5"));
     png("defg_format_choice");
-    ASSERT_TRUE(calc->type("DOWN"));  // the only function: its style popup at once
+    ASSERT_TRUE(calc->type("DOWN"));  // the only function offered (UP or DOWN would go back)
+    ASSERT_TRUE(calc->type("EXE"));   // its style popup
     png("defg_format_function");
     ASSERT_TRUE(calc->type("2"));  // Line Color
     png("defg_format_colour");
@@ -325,7 +361,8 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     ASSERT_TRUE(calc->type("EXIT"));
     png("defg_format_red");
     EXPECT_GT(colour_near(w.column(2.5), w.row(2.5), COLOR_RED), 0);
-    // Trace: the scatter plot's first point, then past the last graph the function's trace.
+    // Trace: the scatter plot's first point, then past the last graph the function's trace,
+    // which starts at the x the cursor stood at: (0, 0) on Y1 = X.
     ASSERT_TRUE(calc->type("SHIFT F1"));
     EXPECT_GT(
         colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
@@ -335,9 +372,14 @@ TEST_F(StatGraphScreen, DefGDrawsASelectedFunctionOverTheGraphs) {
     EXPECT_EQ(
         colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
         0);
-    EXPECT_GT(colour_in(w.column(1.5) - 4, w.row(1.5) - 4, w.column(1.5) + 4, w.row(1.5) + 4,
-                        COLOR_MAGENTA),
-              0);
+    EXPECT_GT(
+        colour_in(w.column(0) - 4, w.row(0) - 4, w.column(0) + 4, w.row(0) + 4, COLOR_MAGENTA), 0);
+    // DOWN past the last function comes back to the first statistical graph.
+    ASSERT_TRUE(calc->type("DOWN"));
+    png("defg_trace_back");
+    EXPECT_GT(
+        colour_in(w.column(0) - 4, w.row(-1) - 4, w.column(0) + 4, w.row(-1) + 4, COLOR_MAGENTA),
+        0);
     // EXIT leaves the trace and the screen.
     ASSERT_TRUE(calc->type("EXIT"));
     // GRAPH1 again, DefG and DRAW: Y-CAL with no regression drawn takes the function, the only

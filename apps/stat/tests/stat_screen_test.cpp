@@ -623,6 +623,23 @@ TEST_F(StatApp, GraphSettingsNameColoursWithTheGraphColourMessages) {
 
 }  // namespace
 
+// The one-variable page of the list editor's CALC keeps the graph/text key to itself (nothing
+// happens) and opens SETUP over it; leaving SETUP unchanged shows the page again.
+TEST_F(StatApp, OneVariablePageKeysOfTheListEditor) {
+    ASSERT_TRUE(calc->type("2 EXE 4 EXE 4 EXE 5 EXE F2 F1"));
+    const std::vector<uint16_t> page = headless_snapshot(*calc);
+    ASSERT_TRUE(calc->type("SHIFT F6"));
+    png("one_variable_page_graph_text");
+    EXPECT_EQ(headless_snapshot(*calc), page) << "the page stays";
+    ASSERT_TRUE(calc->type("SHIFT MENU"));
+    png("one_variable_page_setup");
+    EXPECT_NE(headless_snapshot(*calc), page) << "SETUP over the page";
+    ASSERT_TRUE(calc->type("EXIT"));
+    png("one_variable_page_after_setup");
+    EXPECT_EQ(headless_snapshot(*calc), page);
+    ASSERT_TRUE(calc->type("EXIT"));
+}
+
 TEST_F(StatApp, MenuKeyLeavesAResultPage) {
     ASSERT_TRUE(calc->type("2 EXE 4 EXE F2 F1"));
     ASSERT_TRUE(calc->type("MENU"));

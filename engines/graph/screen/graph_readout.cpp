@@ -29,11 +29,10 @@ constexpr int32_t MSG_LOWER = 1111;
 constexpr int32_t MSG_UPPER = 1112;
 constexpr int32_t AREA_VALUE_X = 216;
 
-// A text in the mini font with a white halo at content (x, y).
-void draw_at(int32_t x, int32_t y, const char* text) {
+// A text in the mini font with a white halo at content (x, y), in black or the given ink.
+void draw_at(int32_t x, int32_t y, const char* text, uint16_t black = RGB565_BLACK) {
     const auto* t = reinterpret_cast<const uint8_t*>(text);
     const uint16_t white = RGB565_WHITE;
-    const uint16_t black = RGB565_BLACK;
     static constexpr int32_t around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& d : around) {
         int32_t px = x + d[0];
@@ -149,6 +148,11 @@ void graph_area_icon_draw(int32_t x, int32_t y) {
 
 void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* value) {
     labelled(x, y, label, value);
+    disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
+}
+
+void graph_readout_text_coloured(int32_t x, int32_t y, const char* text, uint8_t colour) {
+    draw_at(x, y, text, disp_palette_color(colour <= COLOR_WHITE ? int{colour} : int{COLOR_BLACK}));
     disp_dirty_add(0, BAND_FIRST_ROW, DISP_WIDTH, BAND_ROWS);
 }
 

@@ -69,6 +69,9 @@ void graph_line_equation_readout(const BcdNumber& slope, const BcdNumber& interc
                                  const GraphReadout& record, int show_t);
 // label followed by value in the mini font with a white halo at content (x, y).
 void graph_readout_text_at(int32_t x, int32_t y, const char* label, const char* value);
+// A text in the mini font with a white halo at content (x, y) in the colour (a ColorCode; codes
+// beyond the palette show black).
+void graph_readout_text_coloured(int32_t x, int32_t y, const char* text, uint8_t colour);
 // The readout of an integral between a and b: the bounds on the upper line ("LOWER=" and
 // "UPPER=", or "a=" and "b=" with ab_labels) and "∫dx=" with the value (only its label without
 // show_value) on the lower line; with area (null for none) the sum of the sector areas at its

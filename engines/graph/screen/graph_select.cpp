@@ -229,8 +229,13 @@ KeyCode wait_blinking(GraphContext& ctx, int32_t title, const Labelled& labels) 
 }
 
 // Asks for the graph (pair: the first and then the second of two graphs).
+// Whether (i, el) lies after (index, element) in the table's order.
+bool after(int i, int el, int index, int element) {
+    return i > index || (i == index && el > element);
+}
+
 int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t title, int index,
-        int element, bool pair) {
+        int element, bool pair, bool leaves) {
     // After trace scrolled the view the point records belong to the old one.
     if (ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] != 0) {
         ctx.screen_state[GRAPH_STATE_VIEW_CHANGED] = 0;
@@ -256,10 +261,18 @@ int ask(GraphContext& ctx, GraphSelection& result, int32_t command, int32_t titl
         switch (key) {
             case KEY_CTRL_UP:
             case KEY_CTRL_DOWN: {
+                const bool down = key == KEY_CTRL_DOWN;
                 int i = index;
                 int el = element;
-                const int r = next_accepted(ctx, command, i, el, key == KEY_CTRL_DOWN, -1, -1);
+                const int r = next_accepted(ctx, command, i, el, down, -1, -1);
                 if (r < 0) return GRAPH_EXIT;
+                // Entered from the statistical graphs' choice: past the first or the last graph
+                // the choice goes back to them.
+                const bool wrapped =
+                    r > 0 || (down ? !after(i, el, index, element) : !after(index, element, i, el));
+                if (leaves && wrapped) {
+                    return down ? GRAPH_SELECT_LEFT_BOTTOM : GRAPH_SELECT_LEFT_TOP;
+                }
                 if (r == 0) {
                     index = i;
                     element = el;
@@ -328,6 +341,10 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
     if (r > 0) r = next_accepted(ctx, command, index, element, true, -1, -1);
     if (r < 0) return GRAPH_EXIT;
     if (r > 0) return GRAPH_NOTHING;
+    // Entered from the statistical graphs' choice (the arrow that left them): the offer starts on
+    // the last graph for UP, the first for DOWN, and stays even for a single graph, since the
+    // arrows past the ends lead back to the statistical graphs.
+    const bool leaves = start_key == KEY_CTRL_UP || start_key == KEY_CTRL_DOWN;
     if (start_key == KEY_CTRL_UP) {
         // Entered from below the graphs (the statistical graphs' choice left them upwards):
         // the offer starts one graph up.
@@ -357,15 +374,15 @@ int select_loop(GraphContext& ctx, GraphSelection& result, int32_t command, int3
             result.element2 = second_element;
             return 0;
         }
-        return ask(ctx, result, command, title, index, element, true);
+        return ask(ctx, result, command, title, index, element, true, false);
     }
     // Another one further down? Without one the choice is made.
     int other = index;
     int other_element = element;
     r = next_accepted(ctx, command, other, other_element, true, index, element);
     if (r < 0) return GRAPH_EXIT;
-    if (r > 0) return 0;
-    return ask(ctx, result, command, title, index, element, false);
+    if (r > 0 && !leaves) return 0;
+    return ask(ctx, result, command, title, index, element, false, leaves);
 }
 
 }  // namespace

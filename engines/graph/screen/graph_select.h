@@ -20,15 +20,23 @@ struct GraphSelection {
     int32_t element2;
 };
 
+// Answers of the choice entered from the statistical graphs' choice: left above the first graph
+// (UP) or below the last (DOWN).
+constexpr int GRAPH_SELECT_LEFT_TOP = '*';
+constexpr int GRAPH_SELECT_LEFT_BOTTOM = '+';
+
 // Lets the user choose a graph for the command (its masks, graph_command_point_flags). The title
 // drawn is that of title_command (negative: of command). Answers 0 with the selection filled;
 // -1 QUIT; -2 EXIT or an evaluation error (its box shown); -6 nothing qualifies; -11 G<->T; -14
 // the V-Window or SETUP changed; 377 PASTE (Graph, single graph); 31062 AC; or another key code
-// outside 30000..30199 for the screen's key loop. The entries' line styles are as before on
-// every exit. In the statistics and spreadsheet screens ext_xmin of the view (the stored x, where
-// the trace of the functions over the statistical graphs starts) becomes the x of column 192.
-// The title is drawn whenever the offered graph blinks, except that of the sketch commands beside
-// the table (graph kinds 2 and 3).
+// outside 30000..30199 for the screen's key loop. start_key UP or DOWN: the choice was entered
+// from the statistical graphs' choice with that key; it starts on the last (UP) or first (DOWN)
+// graph, waits even for a single one, and UP on the first or DOWN on the last answers
+// GRAPH_SELECT_LEFT_TOP or _BOTTOM. The entries' line styles are as before on every exit. In the
+// statistics and spreadsheet screens ext_xmin of the view (the stored x, where the trace of the
+// functions over the statistical graphs starts) becomes the x of column 192. The title is drawn
+// whenever the offered graph blinks, except that of the sketch commands beside the table (graph
+// kinds 2 and 3).
 int graph_select_loop(GraphContext& ctx, GraphSelection& result, int32_t command,
                       int32_t title_command, int32_t start_key);
 
