@@ -3,6 +3,7 @@
 // and the attached angle with its sides.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,15 @@
 #include "apps/geometry/model/polygon.h"
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
+#include "apps/geometry/screens/geo_hover.h"
+#include "apps/geometry/screens/geo_icons.h"
 #include "apps/geometry/screens/geo_menu_commands.h"
 #include "apps/geometry/screens/tests/geo_command_fixture.h"
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/headless_host.h"
 #include "base/key_codes.h"
+#include "sysui/busy_indicator.h"
 
 namespace geocmd {
 namespace {
@@ -89,6 +96,39 @@ TEST_F(Edit, TheDrawingOrderKeepsTheSelectedTogether) {
     EXPECT_EQ(order[4], p[0]);
 }
 
+// Properties > All Text ends the edit before it reorders, also when there is no text to move:
+// the next Undo takes back nothing of what came before.
+TEST_F(Edit, AllTextEndsTheEditWhenTheDocumentHoldsObjects) {
+    (void)Point(0, 0);
+    geo_doc_finish_edit(*doc);
+    (void)Point(1, 1);
+    geo_cmd_all_text();
+    geo_cmd_undo();
+    EXPECT_EQ(CountOf(GEO_CLASS_POINT), 2);
+}
+
+// The area measurement of the area calculation is added without ending the edit: it belongs to
+// the edit in which the area calculation found its figure.
+TEST_F(Edit, TheAreaCalculationAddsItsMeasurementToTheOpenEdit) {
+    gobject* centre = Point(0, 0);
+    gobject* circle = Circle(centre, Point(2, 0));
+    circle->style |= GEO_STYLE_FILLED;
+    Recompute();
+    geo_doc_finish_edit(*doc);
+    (void)Point(5, 5);
+    state->current_object = circle;
+    char label[32] = {};
+    ASSERT_EQ(geo_cmd_area_calc_pick(label), 1);
+    ASSERT_NE(state->current_measurement, nullptr);
+    EXPECT_EQ(label[0], '@');
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 1);
+    state->current_object = nullptr;
+    state->current_measurement = nullptr;
+    geo_cmd_undo();
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 0);
+    EXPECT_EQ(CountOf(GEO_CLASS_POINT), 2);
+}
+
 TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
     Triangle t = MakeTriangle();
     ASSERT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 1);
@@ -101,6 +141,50 @@ TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
     Recompute();
     EXPECT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 0);
     EXPECT_EQ(Selected(), 0);
+}
+
+// Select Figure repaints the status bar's icon place (22 x 22 at x 360, straight to the shell's
+// display copy) with its picture; not while the busy ring shows its first frame there.
+TEST_F(Edit, SelectFigureShowsItsPictureInTheStatusBarIconPlace) {
+    Triangle t = MakeTriangle();
+    const uint8_t* picture = geo_select_figure_picture();
+    ASSERT_NE(picture, nullptr);
+    const auto code_at = [&](int32_t x, int32_t y) {
+        const uint8_t byte = picture[y * (BUSY_ICON_ROW_BYTES) + x / 2];
+        return (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
+    };
+    for (const int32_t busy_frame : {1, 0}) {
+        SCOPED_TRACE(busy_frame);
+        HeadlessHost host;
+        host.attach();
+        // The place painted red first, a colour the picture does not use.
+        uint8_t red[BUSY_ICON_SIZE * BUSY_ICON_ROW_BYTES];
+        std::memset(red, COLOR_RED << 4 | COLOR_RED, sizeof red);
+        busy_icon_place_draw(red);
+        busy_state.shown_frame = busy_frame;
+        ASSERT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 1);
+        int drawn = 0;
+        int kept = 0;
+        for (int32_t y = 0; y < BUSY_ICON_SIZE; ++y) {
+            for (int32_t x = 0; x < BUSY_ICON_SIZE; ++x) {
+                if (code_at(x, y) == COLOR_YELLOW) continue;
+                const uint16_t shown = host.pixel(BUSY_ICON_X + x, y);
+                if (shown == disp_palette_color(code_at(x, y))) ++drawn;
+                if (shown == disp_palette_color(COLOR_RED)) ++kept;
+            }
+        }
+        if (busy_frame == 0) {
+            EXPECT_GT(drawn, 20);
+            EXPECT_EQ(kept, 0);
+        } else {
+            EXPECT_EQ(drawn, 0) << "the busy ring's first frame stays";
+            EXPECT_GT(kept, 20);
+        }
+        host.detach();
+        busy_state.shown_frame = 0;
+        geo_selection_refresh();
+    }
+    (void)t;
 }
 
 TEST_F(Edit, FillingAPolygonOfSides) {
