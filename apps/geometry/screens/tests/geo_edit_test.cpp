@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "apps/geometry/document/geo_doc_edit.h"
+#include "apps/geometry/model/expression.h"
 #include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/polygon.h"
+#include "apps/geometry/screens/geo_area_line.h"
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
 #include "apps/geometry/screens/geo_hover.h"
@@ -20,6 +22,7 @@
 #include "base/display.h"
 #include "base/headless_host.h"
 #include "base/key_codes.h"
+#include "base/key_queue.h"
 #include "sysui/busy_indicator.h"
 
 namespace geocmd {
@@ -141,6 +144,40 @@ TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
     Recompute();
     EXPECT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 0);
     EXPECT_EQ(Selected(), 0);
+}
+
+// The expression line of the area calculation: a new expression joins the document only once
+// its text parses (it shows its value in the area unit); a text that does not parse leaves
+// nothing behind, and an expression already made keeps its formula when a later text fails.
+TEST_F(Edit, TheAreaLineAddsItsExpressionOnlyWhenTheTextParses) {
+    const auto run = [&](const char* text, std::initializer_list<KeyCode> keys) {
+        uint8_t unused[258];
+        geo_expr_text(unused);  // the buffer made
+        std::strcpy(state->expression_text, text);
+        for (const KeyCode key : keys) {
+            const int32_t position = KEY_INJECT_CODE;
+            ASSERT_EQ(key_queue_put(&position, &position, static_cast<int16_t>(key), 0), 1);
+        }
+        (void)geo_area_line_run(nullptr);
+        key_queue_clear();
+    };
+    // A reference to no object: refused (its box answered), nothing made.
+    run("@ZZ", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(CountOf(GEO_CLASS_EXPRESSION), 0);
+    EXPECT_EQ(state->expression_in_edit, nullptr);
+    // A number parses: the expression is made, added and kept in edit.
+    run("23", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    ASSERT_EQ(CountOf(GEO_CLASS_EXPRESSION), 1);
+    gexpression* made = state->expression_in_edit;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value_kind, GEO_TYPE_AREA);
+    // A later text that fails leaves that expression as it was.
+    run("@ZZ", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(CountOf(GEO_CLASS_EXPRESSION), 1);
+    EXPECT_EQ(state->expression_in_edit, made);
+    char formula[64];
+    made->source_text(formula, sizeof formula);
+    EXPECT_STREQ(formula, "23");
 }
 
 // Select Figure repaints the status bar's icon place (22 x 22 at x 360, straight to the shell's
