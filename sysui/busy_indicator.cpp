@@ -53,6 +53,14 @@ void mark_status_bar_dirty() {
 }
 
 void draw_picture(int32_t picture) {
+    busy_icon_place_draw(PICTURES[static_cast<size_t>(picture - 1)].data());
+    busy_state.shown_frame = picture;
+    ++busy_state.draw_count;
+}
+
+}  // namespace
+
+void busy_icon_place_draw(const uint8_t* picture) {
     BitmapRecord record = {};
     record.x = BUSY_ICON_X;
     record.y = 0;
@@ -61,7 +69,7 @@ void draw_picture(int32_t picture) {
     record.width = BUSY_ICON_SIZE;
     record.height = BUSY_ICON_SIZE;
     record.pixel_type = BITMAP_CODES4;
-    record.data = PICTURES[static_cast<size_t>(picture - 1)].data();
+    record.data = picture;
     record.colour_pair = 0x0700;
     record.transparent = COLOR_YELLOW;
     record.effect = BITMAP_EFFECT_NONE;
@@ -69,11 +77,7 @@ void draw_picture(int32_t picture) {
     record.blend = 0;
     // Straight to the shell: the icon must never land in Vram, where applications read back.
     disp_bitmap_draw(&record, BITMAP_TO_SHELL);
-    busy_state.shown_frame = picture;
-    ++busy_state.draw_count;
 }
-
-}  // namespace
 
 const uint8_t* busy_picture(int picture) {
     return PICTURES[picture >= 1 && picture <= 3 ? picture - 1 : LAST_FRAME - 1].data();

@@ -24,6 +24,10 @@ constexpr int32_t BUSY_ICON_X = 360;
 constexpr size_t BUSY_ICON_ROW_BYTES = 11;
 // Picture 1..4 (other values give the fourth).
 const uint8_t* busy_picture(int picture);
+// Draws a picture of the icon place's size and layout (yellow transparent) there, straight to
+// the shell's display copy as the busy pictures are; what the status bar shows is not changed,
+// so its next redraw takes the picture away. Applications show their own state pictures so.
+void busy_icon_place_draw(const uint8_t* picture);
 
 // Installs busy_draw_frame as the base layer's draw hook (part of sysui_install_hooks); tests
 // that look at the indicator call it in their set-up.

@@ -4,6 +4,8 @@
 
 #include "apps/geometry/document/geo_doc_add.h"
 #include "apps/geometry/model/annotation.h"
+#include "apps/geometry/model/expression.h"
+#include "apps/geometry/model/selection.h"
 #include "apps/geometry/screens/geo_app.h"
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_message_box.h"
@@ -59,15 +61,19 @@ int32_t store(uint8_t* text) {
     if (s->expression_in_edit == nullptr) {
         const GeoPoint at =
             GeoGraph::screen_to_world(*s->holder->plane, kExpressionX, kExpressionY);
-        s->expression_in_edit = geo_doc_new_expression(1, *d, at);
+        // Only made: the document takes it once its text parses (geo_expr_commit).
+        s->expression_in_edit = geo_doc_new_expression(0, *d, at);
         made = s->expression_in_edit != nullptr;
+        // The area calculation's result: its value is shown in the area unit.
+        if (made) s->expression_in_edit->value_kind = GEO_TYPE_AREA;
         (void)geo_app_save();
     } else {
         geo_finish_edit_keep_current();
     }
     const int32_t result = geo_expr_apply();
     const int parsed = result < 0 ? 1 : 0;
-    if (made || parsed == 0) geo_expr_commit(parsed);
+    // An expression the document already holds keeps its formula when a new text fails.
+    if (made) geo_expr_commit(parsed);
     (void)text;
     return parsed != 0 ? 0 : (result > 0 ? result : 1);
 }

@@ -23,10 +23,13 @@
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
 #include "apps/geometry/screens/geo_hover.h"
+#include "apps/geometry/screens/geo_icons.h"
 #include "apps/geometry/screens/geo_message_box.h"
 #include "apps/geometry/select/geo_measure_category.h"
 #include "apps/geometry/select/geo_selection_kinds.h"
+#include "base/busy.h"
 #include "base/heap.h"
+#include "sysui/busy_indicator.h"
 
 namespace {
 
@@ -199,6 +202,7 @@ void geo_cmd_layer(int to_front) {
 void geo_cmd_all_text() {
     if (!ready()) return;
     gob_list& figures = doc().model.figures;
+    if (figures.first() == nullptr) return;
     gob_list texts;
     for (gobject* o = figures.first(); o != nullptr; o = figures.next()) {
         const int32_t id = o->class_id();
@@ -208,7 +212,6 @@ void geo_cmd_all_text() {
             texts.append(o);
         }
     }
-    if (texts.first() == nullptr) return;
     geo_doc_finish_edit(doc());
     for (gobject* o = texts.first(); o != nullptr; o = texts.next()) {
         figures.remove(o);
@@ -298,6 +301,8 @@ int geo_cmd_select_figure(GeoScreenPoint at) {
     if (!walk_figure(top, sides, false)) return 0;
     (void)walk_figure(top, sides, true);
     selection_changed();
+    // The icon place tells that a figure was selected, unless the busy ring has just started there.
+    if (busy_state.shown_frame != 1) busy_icon_place_draw(geo_select_figure_picture());
     geo_hover_clear();
     geo_blink_stop();
     geo_view_redraw_all(*geo_app_state);
@@ -606,8 +611,9 @@ int geo_cmd_area_calc_pick(char* label) {
         deselect(figure);
         char prefix[GEO_ANNOTATION_TEXT_SIZE];
         message_prefix(prefix, sizeof prefix, kMsgAreaPrefix, false);
+        // Added without ending the edit: the area belongs to the edit the figure was found in.
         area = geo_doc_new_measurement(GEO_ATTACH_NONE, prefix, doc(), figure->area_label_point(),
-                                       GEO_TYPE_AREA, 1, 1);
+                                       GEO_TYPE_AREA, 0, 1);
         doc().update_selection();
         if (area == nullptr) return 0;
         (void)area->draw(plane(), 0);

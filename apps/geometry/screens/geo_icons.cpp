@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/display.h"
+#include "sysui/busy_indicator.h"
 
 namespace {
 
@@ -458,4 +459,18 @@ const uint8_t* geo_cursor_picture(int kind) {
     }
     if (kind < 0 || kind > 2) kind = 0;
     return pictures[kind];
+}
+
+const uint8_t* geo_select_figure_picture() {
+    static uint8_t picture[BUSY_ICON_SIZE * BUSY_ICON_ROW_BYTES];
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const Canvas c{picture, BUSY_ICON_SIZE, BUSY_ICON_SIZE};
+        c.fill(COLOR_YELLOW);
+        const int32_t corners[6] = {3, 18, 18, 18, 7, 3};
+        c.polygon(corners, 3, kInk);
+        for (int32_t i = 0; i < 3; ++i) c.dot(corners[2 * i], corners[2 * i + 1], kAccent);
+    }
+    return picture;
 }

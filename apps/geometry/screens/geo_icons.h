@@ -62,3 +62,6 @@ enum GeoCursorPicture : int {
 };
 // The 24 x 24 cursor picture; colour code 7 (white) is its transparent colour.
 const uint8_t* geo_cursor_picture(int kind);
+// The picture Select Figure shows in the status bar's icon place: a closed figure with its
+// corners, in the icon place's size and layout (BUSY_ICON_SIZE square, yellow transparent).
+const uint8_t* geo_select_figure_picture();

@@ -3,21 +3,30 @@
 // and the attached angle with its sides.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "apps/geometry/document/geo_doc_edit.h"
 #include "apps/geometry/document/geo_graph_objects.h"
+#include "apps/geometry/model/expression.h"
 #include "apps/geometry/model/measurement.h"
 #include "apps/geometry/model/polygon.h"
+#include "apps/geometry/screens/geo_area_line.h"
 #include "apps/geometry/screens/geo_commands.h"
 #include "apps/geometry/screens/geo_edit_commands.h"
+#include "apps/geometry/screens/geo_hover.h"
+#include "apps/geometry/screens/geo_icons.h"
 #include "apps/geometry/screens/geo_menu_commands.h"
 #include "apps/geometry/screens/geo_modes.h"
 #include "apps/geometry/screens/tests/geo_command_fixture.h"
+#include "base/busy.h"
+#include "base/display.h"
+#include "base/headless_host.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
 #include "eval/tests/token_builder.h"
+#include "sysui/busy_indicator.h"
 
 namespace geocmd {
 namespace {
@@ -113,6 +122,39 @@ TEST_F(Edit, TheDrawingOrderKeepsTheSelectedTogether) {
     EXPECT_EQ(order[4], p[0]);
 }
 
+// Properties > All Text ends the edit before it reorders, also when there is no text to move:
+// the next Undo takes back nothing of what came before.
+TEST_F(Edit, AllTextEndsTheEditWhenTheDocumentHoldsObjects) {
+    (void)Point(0, 0);
+    geo_doc_finish_edit(*doc);
+    (void)Point(1, 1);
+    geo_cmd_all_text();
+    geo_cmd_undo();
+    EXPECT_EQ(CountOf(GEO_CLASS_POINT), 2);
+}
+
+// The area measurement of the area calculation is added without ending the edit: it belongs to
+// the edit in which the area calculation found its figure.
+TEST_F(Edit, TheAreaCalculationAddsItsMeasurementToTheOpenEdit) {
+    gobject* centre = Point(0, 0);
+    gobject* circle = Circle(centre, Point(2, 0));
+    circle->style |= GEO_STYLE_FILLED;
+    Recompute();
+    geo_doc_finish_edit(*doc);
+    (void)Point(5, 5);
+    state->current_object = circle;
+    char label[32] = {};
+    ASSERT_EQ(geo_cmd_area_calc_pick(label), 1);
+    ASSERT_NE(state->current_measurement, nullptr);
+    EXPECT_EQ(label[0], '@');
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 1);
+    state->current_object = nullptr;
+    state->current_measurement = nullptr;
+    geo_cmd_undo();
+    EXPECT_EQ(CountOf(GEO_CLASS_MEASUREMENT), 0);
+    EXPECT_EQ(CountOf(GEO_CLASS_POINT), 2);
+}
+
 TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
     Triangle t = MakeTriangle();
     ASSERT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 1);
@@ -125,6 +167,84 @@ TEST_F(Edit, SelectFigureFollowsTheSidesRoundTheVertex) {
     Recompute();
     EXPECT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 0);
     EXPECT_EQ(Selected(), 0);
+}
+
+// The expression line of the area calculation: a new expression joins the document only once
+// its text parses (it shows its value in the area unit); a text that does not parse leaves
+// nothing behind, and an expression already made keeps its formula when a later text fails.
+TEST_F(Edit, TheAreaLineAddsItsExpressionOnlyWhenTheTextParses) {
+    const auto run = [&](const char* text, std::initializer_list<KeyCode> keys) {
+        uint8_t unused[258];
+        geo_expr_text(unused);  // the buffer made
+        std::strcpy(state->expression_text, text);
+        for (const KeyCode key : keys) {
+            const int32_t position = KEY_INJECT_CODE;
+            ASSERT_EQ(key_queue_put(&position, &position, static_cast<int16_t>(key), 0), 1);
+        }
+        (void)geo_area_line_run(nullptr);
+        key_queue_clear();
+    };
+    // A reference to no object: refused (its box answered), nothing made.
+    run("@ZZ", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(CountOf(GEO_CLASS_EXPRESSION), 0);
+    EXPECT_EQ(state->expression_in_edit, nullptr);
+    // A number parses: the expression is made, added and kept in edit.
+    run("23", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    ASSERT_EQ(CountOf(GEO_CLASS_EXPRESSION), 1);
+    gexpression* made = state->expression_in_edit;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->value_kind, GEO_TYPE_AREA);
+    // A later text that fails leaves that expression as it was.
+    run("@ZZ", {KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(CountOf(GEO_CLASS_EXPRESSION), 1);
+    EXPECT_EQ(state->expression_in_edit, made);
+    char formula[64];
+    made->source_text(formula, sizeof formula);
+    EXPECT_STREQ(formula, "23");
+}
+
+// Select Figure repaints the status bar's icon place (22 x 22 at x 360, straight to the shell's
+// display copy) with its picture; not while the busy ring shows its first frame there.
+TEST_F(Edit, SelectFigureShowsItsPictureInTheStatusBarIconPlace) {
+    Triangle t = MakeTriangle();
+    const uint8_t* picture = geo_select_figure_picture();
+    ASSERT_NE(picture, nullptr);
+    const auto code_at = [&](int32_t x, int32_t y) {
+        const uint8_t byte = picture[y * (BUSY_ICON_ROW_BYTES) + x / 2];
+        return (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
+    };
+    for (const int32_t busy_frame : {1, 0}) {
+        SCOPED_TRACE(busy_frame);
+        HeadlessHost host;
+        host.attach();
+        // The place painted red first, a colour the picture does not use.
+        uint8_t red[BUSY_ICON_SIZE * BUSY_ICON_ROW_BYTES];
+        std::memset(red, COLOR_RED << 4 | COLOR_RED, sizeof red);
+        busy_icon_place_draw(red);
+        busy_state.shown_frame = busy_frame;
+        ASSERT_EQ(geo_cmd_select_figure(Pixel(0, 0)), 1);
+        int drawn = 0;
+        int kept = 0;
+        for (int32_t y = 0; y < BUSY_ICON_SIZE; ++y) {
+            for (int32_t x = 0; x < BUSY_ICON_SIZE; ++x) {
+                if (code_at(x, y) == COLOR_YELLOW) continue;
+                const uint16_t shown = host.pixel(BUSY_ICON_X + x, y);
+                if (shown == disp_palette_color(code_at(x, y))) ++drawn;
+                if (shown == disp_palette_color(COLOR_RED)) ++kept;
+            }
+        }
+        if (busy_frame == 0) {
+            EXPECT_GT(drawn, 20);
+            EXPECT_EQ(kept, 0);
+        } else {
+            EXPECT_EQ(drawn, 0) << "the busy ring's first frame stays";
+            EXPECT_GT(kept, 20);
+        }
+        host.detach();
+        busy_state.shown_frame = 0;
+        geo_selection_refresh();
+    }
+    (void)t;
 }
 
 TEST_F(Edit, FillingAPolygonOfSides) {
