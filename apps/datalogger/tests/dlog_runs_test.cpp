@@ -474,4 +474,25 @@ TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
 }
 
+// While manual sampling runs MENU stays with it: the main menu would leave the run without its
+// headers written back. The value taken before MENU is still counted when the run ends, and
+// MENU opens the main menu again once the run is over.
+TEST_F(DlogRuns, ManualSamplingHoldsTheMenuKey) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    ASSERT_TRUE(calc_->type("EXE 4 EXE"));
+    ASSERT_TRUE(calc_->type("MENU"));
+    png("manual_menu_held");
+    EXPECT_EQ(launcher_in_menu(), 0);
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked: the run goes on";
+    ASSERT_TRUE(calc_->type("F1 EXE EXIT"));
+    EXPECT_EQ(header(3901).count, 1u);
+    ASSERT_TRUE(calc_->type("MENU"));
+    EXPECT_EQ(launcher_in_menu(), 1);
+}
+
 }  // namespace
