@@ -474,6 +474,25 @@ TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
 }
 
+// QUIT in the trace of manual sampling goes back to sampling, as EXIT does: the run goes on
+// and the value taken before is stored when it ends.
+TEST_F(DlogRuns, ManualSamplingGoesOnAfterQuitInTheTrace) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    ASSERT_TRUE(calc_->type("EXE 7 EXE"));
+    ASSERT_TRUE(calc_->type("F1"));
+    ASSERT_TRUE(calc_->type("SHIFT EXIT"));
+    png("manual_after_trace_quit");
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked: the run goes on";
+    ASSERT_TRUE(calc_->type("F1 EXE EXIT"));
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 1);
+    EXPECT_TRUE(gnum_eq(list_element(1, 1), gnum_int(7)));
+}
+
 // While manual sampling runs MENU stays with it: the main menu would leave the run without its
 // headers written back. The value taken before MENU is still counted when the run ends, and
 // MENU opens the main menu again once the run is over.

@@ -185,8 +185,8 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
         if (key_wait(&key) != 0) key = 0;
         bool restart = true;
         if (key == kTraceCommand) {
-            const int r = dlog_trace(setup, view, *work);
-            if (r == DLOG_QUIT) return finish(0);
+            // EXIT and QUIT alike leave the trace for sampling, which goes on.
+            (void)dlog_trace(setup, view, *work);
         } else if (key == KEY_CTRL_EXE) {
             BcdNumber value{};
             if (run.n >= DLOG_MANUAL_MAX) {
