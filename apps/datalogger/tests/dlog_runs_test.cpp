@@ -474,9 +474,10 @@ TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
 }
 
-// QUIT in the trace of manual sampling goes back to sampling, as EXIT does: the run goes on
-// and the value taken before is stored when it ends.
-TEST_F(DlogRuns, ManualSamplingGoesOnAfterQuitInTheTrace) {
+// Manual sampling goes on after QUIT in its trace, as after EXIT, and MENU stays with it: the
+// main menu would leave the run without its headers written back. The values taken before are
+// stored when the run ends, and MENU opens the main menu again once it is over.
+TEST_F(DlogRuns, ManualSamplingGoesOnAfterQuitInTheTraceAndMenu) {
     open_with(8, [](DlogSetupRecord& s) {
         s.sensor[DLOG_POS_CH1] = 2;
         s.warm_up = -1;
@@ -486,22 +487,6 @@ TEST_F(DlogRuns, ManualSamplingGoesOnAfterQuitInTheTrace) {
     ASSERT_TRUE(calc_->type("F1"));
     ASSERT_TRUE(calc_->type("SHIFT EXIT"));
     png("manual_after_trace_quit");
-    ASSERT_TRUE(calc_->type("EXIT"));
-    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked: the run goes on";
-    ASSERT_TRUE(calc_->type("F1 EXE EXIT"));
-    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 1);
-    EXPECT_TRUE(gnum_eq(list_element(1, 1), gnum_int(7)));
-}
-
-// While manual sampling runs MENU stays with it: the main menu would leave the run without its
-// headers written back. The value taken before MENU is still counted when the run ends, and
-// MENU opens the main menu again once the run is over.
-TEST_F(DlogRuns, ManualSamplingHoldsTheMenuKey) {
-    open_with(8, [](DlogSetupRecord& s) {
-        s.sensor[DLOG_POS_CH1] = 2;
-        s.warm_up = -1;
-    });
-    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
     ASSERT_TRUE(calc_->type("EXE 4 EXE"));
     ASSERT_TRUE(calc_->type("MENU"));
     png("manual_menu_held");
@@ -509,7 +494,10 @@ TEST_F(DlogRuns, ManualSamplingHoldsTheMenuKey) {
     ASSERT_TRUE(calc_->type("EXIT"));
     EXPECT_TRUE(popup_shown()) << "End Sampling? is asked: the run goes on";
     ASSERT_TRUE(calc_->type("F1 EXE EXIT"));
-    EXPECT_EQ(header(3901).count, 1u);
+    EXPECT_EQ(header(3901).count, 2u);
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 2);
+    EXPECT_TRUE(gnum_eq(list_element(1, 1), gnum_int(7)));
+    EXPECT_TRUE(gnum_eq(list_element(1, 2), gnum_int(4)));
     ASSERT_TRUE(calc_->type("MENU"));
     EXPECT_EQ(launcher_in_menu(), 1);
 }

@@ -366,12 +366,7 @@ TEST_F(DlogSetupRules, RunThatCannotStoreItsSetupSaysSoOnce) {
 
 // A gate timed once shows its time in a popup, followed by "sec", and no graph.
 TEST_F(DlogSetupRules, OneGateTimeIsShownWithoutAGraph) {
-    dlog_set_current_slot(3);
-    DlogSetupRecord s = dlog_setup_default(3);
-    s.sample_mode = DLOG_MODE_PERIOD;
-    s.sensor[DLOG_POS_CH1] = 30;
-    s.sample_count = 1;
-    s.trigger_source = DLOG_TRIGGER_SONIC2;
+    DlogSetupRecord s = photogate_setup(DLOG_MODE_PERIOD, 30, 1);
     forget();
     // The start, the end of sampling, the list picker, the popup; F1 would be left over.
     keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE});
