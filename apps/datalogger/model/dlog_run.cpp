@@ -58,14 +58,6 @@ DlogDone dlog_acquire_channels(DlogSetupRecord& setup, DlogAnalysisState& view) 
     return DLOG_DONE;
 }
 
-int32_t dlog_taken_in(uint32_t elapsed_ms, const DlogSetupRecord& setup) {
-    const BcdNumber seconds = gnum_div(gnum_int(static_cast<int32_t>(elapsed_ms)), gnum_int(1000));
-    BcdNumber whole{};
-    whole = gnum_div(seconds, setup.interval);
-    const int32_t n = dlog_number_int(whole) + 1;
-    return n < setup.sample_count ? n : setup.sample_count;
-}
-
 DlogDone dlog_fast_data(DlogSetupRecord& setup, DlogAnalysisState& view) {
     const int list_code = setup.sensor[DLOG_POS_CH1] != 0 ? DLOG_CHANNEL_CH1 : DLOG_CHANNEL_MIC;
     const bool fft_only = setup.sensor[DLOG_POS_MIC] == kFftOnlyMic;

@@ -20,9 +20,6 @@ inline constexpr int DLOG_RUN_KEPT = 2;
 // Mic) as graph slots 0..2 and, except in Real-time and Manual mode, fills them with the
 // device's samples.
 [[nodiscard]] DlogDone dlog_acquire_channels(DlogSetupRecord& setup, DlogAnalysisState& view);
-// The sample count that elapsed_ms before a break covers: the first sample at once, then one
-// each interval (at most the setup's count).
-int32_t dlog_taken_in(uint32_t elapsed_ms, const DlogSetupRecord& setup);
 // Fast mode once the device has measured: the wave of CH1 or the microphone and, unless the
 // setup turns it off, its FFT spectrum (item 3915) in the next graph slot.
 [[nodiscard]] DlogDone dlog_fast_data(DlogSetupRecord& setup, DlogAnalysisState& view);

@@ -114,7 +114,7 @@ DlogSoundDevice dlog_sound_device_check(const BcdNumber& interval) {
     return version == kOldDevice ? DLOG_SOUND_DEVICE_TOO_OLD : DLOG_SOUND_DEVICE_OK;
 }
 
-void dlog_speaker_command(const DlogSetupRecord& setup, char* text, size_t room) {
+void dlog_speaker_play_command(const DlogSetupRecord& setup, char* text, size_t room) {
     if (room == 0) return;
     std::snprintf(text, room, "3,");
     text_append_number_ascii(std::span<char>(text, room), setup.interval);
@@ -132,6 +132,8 @@ void dlog_sound_stretch(DlogAnalysisState& view, const BcdNumber& recorded, Dlog
     }
     const int32_t c = view.trace_index - view.start_index;
     const int32_t d = dlog_stretch_repeat(c);
+    // The stretch ends on the last sample that its thinning keeps.
+    view.trace_index = view.start_index + d * (c / d);
     copy.sample_count = d * (c / d);
     output = gnum_mul(recorded, gnum_int(d));
     // The speaker is told the factor the stretch was thinned by.

@@ -53,11 +53,13 @@ void dlog_speaker_copy_prepare(DlogSetupRecord& copy);
 bool dlog_sound_output_refused(int32_t repeat, const BcdNumber& interval);
 // The device values, when an interval longer than the device's own limit needs them.
 DlogSoundDevice dlog_sound_device_check(const BcdNumber& interval);
-// The speaker output's command text "3,<interval>,<count>,0,-1" into text (room bytes).
-void dlog_speaker_command(const DlogSetupRecord& setup, char* text, size_t room);
+// The speaker output's command text "3,<interval>,<count>,0,-1" into text (room bytes). The
+// speaker's set-up command is dlog_sound_output_command (dlog_device.h).
+void dlog_speaker_play_command(const DlogSetupRecord& setup, char* text, size_t room);
 // The stretch between the view's trace positions (put in order first) as a copy plays it: its
-// sample count thinned by the repeat factor, the output interval that factor times the recorded
-// one, and the factor itself as the repeat count to offer.
+// end moved to the last sample the thinning keeps, its sample count thinned by the repeat factor,
+// the output interval that factor times the recorded one, and the factor itself as the repeat count
+// to offer.
 void dlog_sound_stretch(DlogAnalysisState& view, const BcdNumber& recorded, DlogSetupRecord& copy,
                         BcdNumber& output, int32_t& repeat);
 // The samples of Y1's wave (from, to, step).

@@ -211,6 +211,8 @@ int run_list(const Entries& entries, int32_t title_message, const char* title_te
         }
         bool redraw = false;
         while (!redraw) {
+            // The down arrow stands only where offered entries follow: a list whose last
+            // record is not offered here would otherwise mark a scroll that leads nowhere.
             const bool marks = entries.size() >= 2 || first_level;
             for (int r = 0; r < kRows; ++r) {
                 const int i = top + r;

@@ -10,6 +10,8 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "base/display.h"
+#include "eval/value_text.h"
+#include "number/number_utils.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -281,10 +283,14 @@ int dlog_sensor_properties(const DlogProbeRecord& record, int recompute) {
             gnum_add(gnum_mul(record.slope, gnum_int(narrow ? 5 : 10)), record.intercept));
     }
     if (gnum_gt(low, high)) std::swap(low, high);
-    char range[DLOG_NUMBER_ROOM] = {};
-    dlog_append_number(range, low, 0);
+    char low_text[VALUE_TEXT_SIZE] = {};
+    char high_text[VALUE_TEXT_SIZE] = {};
+    value_to_text_plain(number_value_of(low), low_text);
+    value_to_text_plain(number_value_of(high), high_text);
+    char range[2 * VALUE_TEXT_SIZE + 4] = {};
+    std::strcat(range, low_text);
     std::strcat(range, " - ");
-    dlog_append_number(range, high, 0);
+    std::strcat(range, high_text);
     (void)text_draw_at(120, u8(range), kBlack, 102, 0);
     (void)dlog_wait_exit();
     dlog_popup_close();

@@ -229,6 +229,7 @@ int dlog_name_input(int first_is_char, KeyCode first_key, char* text, int max_le
         std::memset(text, 0, static_cast<size_t>(max_len) + 1);
         dlog_text_copy(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(max_len));
     }
+    // The ALPHA lock forced for the name goes with it: the screen behind reads keys as keys.
     (void)status_set_shift_state(KEY_STATE_NONE);
     text_cursor_hide();
     fkey_close_level();

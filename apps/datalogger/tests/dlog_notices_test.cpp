@@ -115,21 +115,34 @@ TEST_F(DlogNotices, SetupErrorsShowTheirTexts) {
     EXPECT_EQ(rows_drawn(), "");
 }
 
-// The range of a custom probe recomputed from its calibration stands smaller end first.
+// The range of a custom probe recomputed from its calibration stands smaller end first, each
+// end in the plain display text of a value (a small end in exponent form).
 TEST_F(DlogNotices, SensorPropertiesRecomputeTheRange) {
-    DlogProbeRecord probe{};
-    std::strcpy(probe.name, "Pressure");
-    probe.type = 2;
-    probe.slope = gnum_int(-1);
-    probe.intercept = gnum_int(0);
-    forget();
-    keys({KEY_CTRL_EXE, KEY_CTRL_EXIT});  // only EXIT ends it
-    EXPECT_EQ(dlog_sensor_properties(probe, 1), -20);
-    EXPECT_TRUE(
-        shows("RANGE:\x87"
-              "10 - 10"))
-        << rows_drawn();  // 0x87: the negative sign
-    EXPECT_TRUE(shows("None")) << "no unit";
+    struct Case {
+        int32_t type;
+        const char* slope;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2, "-1",
+         "RANGE:\x87"
+         "10 - 10"},  // 0x87: the negative sign
+        {1, "0.001",
+         "RANGE:0 - 5\x0F\x87"
+         "03"},  // 5E-03
+    };
+    for (const Case& c : cases) {
+        DlogProbeRecord probe{};
+        std::strcpy(probe.name, "Pressure");
+        probe.type = c.type;
+        probe.slope = gnum_text(c.slope);
+        probe.intercept = gnum_int(0);
+        forget();
+        keys({KEY_CTRL_EXE, KEY_CTRL_EXIT});  // only EXIT ends it
+        EXPECT_EQ(dlog_sensor_properties(probe, 1), -20);
+        EXPECT_TRUE(shows(c.shown)) << rows_drawn();
+        EXPECT_TRUE(shows("None")) << "no unit";
+    }
 }
 
 // The communication-error screen shows itself for the device's errors only and gives the

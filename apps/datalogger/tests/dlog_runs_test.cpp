@@ -1,7 +1,8 @@
 // Sampling runs started with START in the setup menu of the headless calculator, on its
-// simulated clock: a Normal run whose items follow the device's formula, a real-time run that
-// AC stops (what was taken stays and the headers count it), a CountDown start, a photogate run
-// and manual sampling up to its limit. Screens are saved as PNGs while the waits hold them.
+// simulated clock: a Normal run whose items follow the device's formula and one that AC cancels,
+// a real-time run that AC stops (what was taken stays and the headers count it), a CountDown
+// start, a photogate run and manual sampling up to its limit. Screens are saved as PNGs while the
+// waits hold them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"
 #include "testsupport/headless_pixels.h"
+#include "testsupport/launcher_view.h"
 #include "testsupport/values.h"
 
 namespace {
@@ -89,7 +91,9 @@ TEST_F(DlogRuns, NormalRunFollowsTheDeviceFormula) {
     ASSERT_TRUE(calc_->type("EXIT"));
 }
 
-TEST_F(DlogRuns, AcStopsANormalRunKeepingWhatTheDeviceHadTaken) {
+// AC while the device measures a Normal run cancels it: the Break box, and no sample item is
+// written (an earlier run's items would stay as they are).
+TEST_F(DlogRuns, AcCancelsANormalRunStoringNothing) {
     open_with(1, [](DlogSetupRecord& s) {
         s.sensor[DLOG_POS_CH1] = 2;
         s.interval = gnum_text("0.01");
@@ -103,17 +107,13 @@ TEST_F(DlogRuns, AcStopsANormalRunKeepingWhatTheDeviceHadTaken) {
     ASSERT_TRUE(calc_->type("EXE"));
     calc_->host().set_sleep_observer(nullptr);
     png("normal_break");
-    ASSERT_TRUE(calc_->type("EXIT"));  // the Break box; then the samples of 3.5 s come in
+    ASSERT_TRUE(calc_->type("EXIT"));  // the Break box
     png("normal_after_break");
-    const DlogSampleHeader h = header(3901);
-    EXPECT_GE(h.count, 340u);
-    EXPECT_LE(h.count, 362u);
-    for (uint32_t j : {0u, 100u, h.count - 1}) {
-        EXPECT_EQ(raw_at(3901, j), dlog_synth_value(0, static_cast<int32_t>(j), 0)) << j;
-    }
+    DlogSampleHeader h{};
+    EXPECT_EQ(dlog_sample_header_read(h, 3901), 0) << "no item of the cancelled run";
     DlogSetupRecord s{};
     ASSERT_TRUE(dlog_setup_read_quiet(s));
-    EXPECT_EQ(s.sample_count, 1001) << "the setup keeps its planned count";
+    EXPECT_EQ(s.sample_count, 1001);
 }
 
 TEST_F(DlogRuns, AcStopsARealTimeRunKeepingWhatWasTaken) {
@@ -472,6 +472,34 @@ TEST_F(DlogRuns, ManualSamplingEndedAtOnceStoresNothing) {
     EXPECT_FALSE(popup_shown());
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 0);
     EXPECT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 2), 0);
+}
+
+// Manual sampling goes on after QUIT in its trace, as after EXIT, and MENU stays with it: the
+// main menu would leave the run without its headers written back. The values taken before are
+// stored when the run ends, and MENU opens the main menu again once it is over.
+TEST_F(DlogRuns, ManualSamplingGoesOnAfterQuitInTheTraceAndMenu) {
+    open_with(8, [](DlogSetupRecord& s) {
+        s.sensor[DLOG_POS_CH1] = 2;
+        s.warm_up = -1;
+    });
+    ASSERT_TRUE(calc_->type("F6 EXE EXE"));
+    ASSERT_TRUE(calc_->type("EXE 7 EXE"));
+    ASSERT_TRUE(calc_->type("F1"));
+    ASSERT_TRUE(calc_->type("SHIFT EXIT"));
+    png("manual_after_trace_quit");
+    ASSERT_TRUE(calc_->type("EXE 4 EXE"));
+    ASSERT_TRUE(calc_->type("MENU"));
+    png("manual_menu_held");
+    EXPECT_EQ(launcher_in_menu(), 0);
+    ASSERT_TRUE(calc_->type("EXIT"));
+    EXPECT_TRUE(popup_shown()) << "End Sampling? is asked: the run goes on";
+    ASSERT_TRUE(calc_->type("F1 EXE EXIT"));
+    EXPECT_EQ(header(3901).count, 2u);
+    ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), 2);
+    EXPECT_TRUE(gnum_eq(list_element(1, 1), gnum_int(7)));
+    EXPECT_TRUE(gnum_eq(list_element(1, 2), gnum_int(4)));
+    ASSERT_TRUE(calc_->type("MENU"));
+    EXPECT_EQ(launcher_in_menu(), 1);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(DlogSetupRules, TriggerLinesWrapBetweenSourceAndTheLast) {
 }
 
 // The stretch between the two trace positions played from graph analysis: beyond 999 samples
-// it is thinned by the smallest repeat factor that fits, and the speaker is told that factor.
+// it is thinned by the smallest repeat factor that fits, the speaker is told that factor and
+// the stretch ends on the last sample the thinning keeps.
 // 100 % plays at the recorded speed times the factor; Try Again, then No, goes back.
 TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
     dlog_set_current_slot(7);
@@ -187,11 +188,13 @@ TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
         int32_t start, trace;
         const char* setup_command;
         const char* output_command;
+        int32_t end;  // the second trace position afterwards: the last sample played
     };
     const Case cases[] = {
-        {0, 500, "1,12,65535,10,1", "3,0.0001,500,0,-1"},
-        {100, 2600, "1,12,65535,10,3", "3,0.0003,2499,0,-1"},
-        {2600, 100, "1,12,65535,10,3", "3,0.0003,2499,0,-1"},  // the positions are ordered
+        {0, 500, "1,12,65535,10,1", "3,0.0001,500,0,-1", 500},
+        {100, 2600, "1,12,65535,10,3", "3,0.0003,2499,0,-1", 2599},
+        // the positions are ordered
+        {2600, 100, "1,12,65535,10,3", "3,0.0003,2499,0,-1", 2599},
     };
     DlogAnalysisWork* work = dlog_live_work_new();
     ASSERT_NE(work, nullptr);
@@ -205,6 +208,7 @@ TEST_F(DlogSetupRules, StretchPlaybackTellsTheSpeakerItsRepeatFactor) {
         dlog_device_sent_clear();
         keys({'1', '0', '0', KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F6});
         EXPECT_EQ(dlog_speaker_output_range(view, *work), -2);
+        EXPECT_EQ(view.trace_index, c.end);
         EXPECT_LE(view.start_index, view.trace_index);
         ASSERT_EQ(dlog_device_sent_count(), 2);
         EXPECT_STREQ(dlog_device_sent(1), c.setup_command);
@@ -362,12 +366,7 @@ TEST_F(DlogSetupRules, RunThatCannotStoreItsSetupSaysSoOnce) {
 
 // A gate timed once shows its time in a popup, followed by "sec", and no graph.
 TEST_F(DlogSetupRules, OneGateTimeIsShownWithoutAGraph) {
-    dlog_set_current_slot(3);
-    DlogSetupRecord s = dlog_setup_default(3);
-    s.sample_mode = DLOG_MODE_PERIOD;
-    s.sensor[DLOG_POS_CH1] = 30;
-    s.sample_count = 1;
-    s.trigger_source = DLOG_TRIGGER_SONIC2;
+    DlogSetupRecord s = photogate_setup(DLOG_MODE_PERIOD, 30, 1);
     forget();
     // The start, the end of sampling, the list picker, the popup; F1 would be left over.
     keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE});

@@ -18,6 +18,7 @@
 #include "apps/datalogger/screens/run/dlog_start.h"
 #include "apps/datalogger/screens/run/dlog_trigger.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
+#include "base/display.h"
 #include "base/key_queue.h"
 #include "base/timers.h"
 #include "storage/graph/graph_vwin.h"
@@ -225,12 +226,7 @@ TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
           KEY_CTRL_EXIT}},
     };
     for (const Case& c : cases) {
-        dlog_set_current_slot(3);
-        DlogSetupRecord s = dlog_setup_default(3);
-        s.sample_mode = c.mode;
-        s.sensor[DLOG_POS_CH1] = c.code;
-        s.sample_count = c.count;
-        s.trigger_source = DLOG_TRIGGER_SONIC2;
+        DlogSetupRecord s = photogate_setup(c.mode, c.code, c.count);
         keys(c.keys);
         ASSERT_EQ(dlog_sample_photogate(s), 1) << c.code;
         ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), c.count);
@@ -251,6 +247,21 @@ TEST_F(DlogStart, PhotogateListsOfClockAndPulley) {
             EXPECT_TRUE(gnum_eq(second, want_second)) << c.code << " " << i;
         }
     }
+}
+
+// After the statistical graph of a gate run the screen behind it asks for the colour mode the
+// display had before the graph: full colour (0x8010) or not (0x8000).
+TEST_F(DlogStart, PhotogateGraphGivesBackTheColourMode) {
+    for (const uint8_t full : {uint8_t{1}, uint8_t{0}}) {
+        DlogSetupRecord s = photogate_setup(DLOG_MODE_CLOCK, 30, 10);
+        status_full_colour_mode = full;
+        status_display_mode = 0;
+        keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT});
+        ASSERT_EQ(dlog_sample_photogate(s), 1);
+        EXPECT_EQ(status_display_mode, full != 0 ? 0x8010 : 0x8000) << int{full};
+    }
+    status_full_colour_mode = 0;
+    status_display_mode = 0;
 }
 
 // The x of the first character where the text was printed (a character a note, in a row),
@@ -286,12 +297,7 @@ TEST_F(DlogStart, PulleyRunNamesItsVelocityAndAccelerationPopups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.velocity);
         (void)msg_select_language(c.language);
-        dlog_set_current_slot(3);
-        DlogSetupRecord s = dlog_setup_default(3);
-        s.sample_mode = DLOG_MODE_PERIOD;
-        s.sensor[DLOG_POS_CH1] = 89;
-        s.sample_count = 5;
-        s.trigger_source = DLOG_TRIGGER_SONIC2;
+        DlogSetupRecord s = photogate_setup(DLOG_MODE_PERIOD, 89, 5);
         keys({KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT,
               KEY_CTRL_EXIT});
         forget();

@@ -38,6 +38,17 @@ class DlogTest : public ScreenKeyTest {
     }
     // Keys by code (control codes from 30000 on); EXIT closes an error box.
     void keys(const std::vector<int32_t>& k) { script(k); }
+    // The QENT's period slot made current, and its default setup timing a photogate on CH1 in
+    // mode (Period or Clock) for count samples, started from the gate on SONIC.
+    static DlogSetupRecord photogate_setup(int32_t mode, int32_t code, int32_t count) {
+        dlog_set_current_slot(3);
+        DlogSetupRecord s = dlog_setup_default(3);
+        s.sample_mode = mode;
+        s.sensor[DLOG_POS_CH1] = code;
+        s.sample_count = count;
+        s.trigger_source = DLOG_TRIGGER_SONIC2;
+        return s;
+    }
     // Whether a text beginning with these bytes was drawn since the last forget().
     static bool drawn(const char* text) {
         const size_t n = std::strlen(text);

@@ -13,7 +13,6 @@
 #include "apps/datalogger/screens/dlog_status.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
-#include "base/busy.h"
 #include "base/display.h"
 #include "base/host.h"
 #include "storage/graph/graph_numbers.h"
@@ -29,17 +28,8 @@ constexpr uint8_t kExtendedKind = 13;
 
 int dlog_sample_batch(DlogSetupRecord& setup, DlogAnalysisState& view) {
     if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
-    uint32_t elapsed = 0;
-    if (dlog_sampling_screen(setup, &elapsed) != 1) {
-        // AC during the measurement: the samples the device had taken by then are kept.
-        if (elapsed == 0) return 0;
-        const int32_t planned = setup.sample_count;
-        setup.sample_count = dlog_taken_in(elapsed, setup);
-        (void)busy_arm_break();
-        const int r = dlog_done(dlog_acquire_channels(setup, view));
-        setup.sample_count = planned;
-        return r == 1 ? DLOG_RUN_KEPT : 0;
-    }
+    // AC while the device measures cancels the run: the items of an earlier run stay as they are.
+    if (dlog_sampling_screen(setup) != 1) return 0;
     return dlog_done(dlog_acquire_channels(setup, view));
 }
 

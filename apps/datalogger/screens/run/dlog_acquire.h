@@ -1,13 +1,13 @@
 // The three modes in which the device measures on its own, as the user sees them: Normal (the
 // whole series received afterwards), Fast (one fast channel, with its FFT spectrum) and Extended
 // (long intervals, viewed part by part while it runs). The samples come from the simulated
-// device's formula (model/dlog_run.h, which also gives DLOG_RUN_KEPT). Calculator thread only.
+// device's formula (model/dlog_run.h). Calculator thread only.
 #pragma once
 
 #include "apps/datalogger/model/dlog_run.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 
-// Normal mode: 1, DLOG_RUN_KEPT or 0.
+// Normal mode: 1, or 0 (AC during the measurement among them).
 int dlog_sample_batch(DlogSetupRecord& setup, DlogAnalysisState& view);
 // Fast mode: the wave of CH1 or the microphone and its FFT spectrum (item 3915): 1 or 0.
 int dlog_sample_fast(DlogSetupRecord& setup, DlogAnalysisState& view);

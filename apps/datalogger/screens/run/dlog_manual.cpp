@@ -16,6 +16,7 @@
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
+#include "base/key_queue.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
@@ -39,6 +40,8 @@ constexpr uint8_t kMinus = 0x99;
 constexpr uint8_t kNegative = 0x87;
 constexpr int32_t kValueChars = 10;
 constexpr int kBlack = 0;
+// The launcher's menu state of the main menu: MENU reaches the screen as a key.
+constexpr int kMenuHeld = 3;
 
 // The Yes/No question "End Sampling?": true for Yes.
 bool end_confirmed() {
@@ -115,11 +118,15 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     fkey_register_menu(0, &kTraceMenu);
     fkey_open_level(0);
     fkey_set_bar_hidden(1);
+    // MENU stays with the run: leaving by a jump would skip the headers written at its end.
+    const auto menu_lock = key_queue_hooks().menu_lock;
+    const int menu_state = menu_lock != nullptr ? menu_lock(kMenuHeld) : kMenuHeld;
     DlogAnalysisWork* work = nullptr;
     DlogManualRun run;
     auto finish = [&](int r) {
         fkey_set_bar_hidden(0);
         fkey_close_level();
+        if (menu_state != kMenuHeld) (void)menu_lock(0);
         // The caller's menus and mask are back before the box of headers that could not be kept.
         menus_kept.give_back();
         screen_keep.give_back();
@@ -178,8 +185,8 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
         if (key_wait(&key) != 0) key = 0;
         bool restart = true;
         if (key == kTraceCommand) {
-            const int r = dlog_trace(setup, view, *work);
-            if (r == DLOG_QUIT) return finish(0);
+            // EXIT and QUIT alike leave the trace for sampling, which goes on.
+            (void)dlog_trace(setup, view, *work);
         } else if (key == KEY_CTRL_EXE) {
             BcdNumber value{};
             if (run.n >= DLOG_MANUAL_MAX) {

@@ -12,6 +12,7 @@
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
 #include "base/busy.h"
+#include "base/display.h"
 #include "base/key_codes.h"
 #include "engines/graph/engine/graph_context.h"
 #include "engines/graph/engine/graph_view.h"
@@ -72,6 +73,9 @@ int dlog_photogate_graph(int x_list, int y_list) {
     if (dlog_done(dlog_photogate_graph_conditions(x_list, y_list)) == 0) return 0;
     (void)busy_arm_break();
     if (busy_state.frame == 0) busy_draw_first_frame();
+    // The graph screens may show a full-colour picture: the screen behind them asks for the
+    // colour mode the display had before.
+    const uint8_t full_colour = status_full_colour_mode;
     if (const int code = graph_screen_setup(ctx)) {
         (void)err_raise(code);
         return 0;
@@ -81,6 +85,8 @@ int dlog_photogate_graph(int x_list, int y_list) {
     (void)sgraph_screen(kDlogGraphProfile, SGRAPH_SCREEN_DRAW, error, result);
     result = 0;
     (void)sgraph_screen(kDlogGraphProfile, SGRAPH_SCREEN_KEYS, error, result);
+    status_display_mode = static_cast<uint16_t>(
+        STATUS_DISPLAY_MODE_PENDING | (full_colour != 0 ? STATUS_DISPLAY_MODE_FULL_COLOUR : 0));
     return 1;
 }
 

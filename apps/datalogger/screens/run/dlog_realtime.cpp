@@ -90,7 +90,8 @@ int dlog_sample_realtime(DlogSetupRecord& setup, DlogAnalysisState& view, int32_
     const uint32_t start = tick_count_ms();
     int32_t m = 0;
     for (; m < setup.sample_count; ++m) {
-        // Each sample waits for its time on the host's clock; AC breaks the wait off.
+        // Each sample waits for its time on the host's clock, as the device delivers one an
+        // interval (on a PC the drawing alone would race through the run); AC breaks it off.
         const uint32_t due = start + static_cast<uint32_t>(m) * period;
         const uint32_t now = tick_count_ms();
         if (static_cast<int32_t>(due - now) > 0 && dlog_sleep_breakable(due - now) != 0) break;

@@ -77,7 +77,7 @@ int dlog_speaker_output(DlogSetupRecord& setup) {
         return DLOG_SPEAKER_BREAK;
     }
     char text[DLOG_CMD_ROOM] = {};
-    dlog_speaker_command(setup, text, sizeof text);
+    dlog_speaker_play_command(setup, text, sizeof text);
     dlog_device_send(text);
     disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 23, 7);
     status_text("Speaker output: Press [EXE]         ");
@@ -263,6 +263,7 @@ int dlog_sound_function_setup() {
     dlog_sound_function_window(v);
     (void)graph_vwin_write(v);
     (void)vwin_screen(0);
+    // What the user changed on the V-Window screen is the window the wave is played over.
     (void)graph_vwin_read(v);
     view.entry = kSoundFunctionKind;
     DlogSetupRecord setup{};

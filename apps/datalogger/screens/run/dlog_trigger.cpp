@@ -48,7 +48,8 @@ enum : int32_t {
     CMD_CH_MENU = 10,
 };
 
-// Label captions of the screen.
+// Label captions of the screen: the codes of our label table whose captions read what the
+// screen offers (Below, Above, Falling, ...), one code a caption as every menu uses it.
 enum : int16_t {
     LABEL_EDIT = 42,
     LABEL_EXE = 388,
@@ -461,6 +462,7 @@ bool line_command(DlogSetupRecord& s, int line, int32_t command, bool right) {
             break;
         case DLOG_TRIGGER_LINE_TIMER:
             if (command == CMD_ONE || right) {
+                // The countdown's own popup: 1 to 10 seconds, as the CountDown start counts.
                 int32_t seconds = 0;
                 if (dlog_number_popup(5, seconds) == DLOG_ACCEPTED)
                     s.trigger_value = gnum_int(seconds);
