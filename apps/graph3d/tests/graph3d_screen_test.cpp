@@ -79,28 +79,46 @@ TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
 // The Chinese titles of the list and of the template chooser are GB2312 texts: each is drawn
 // whole, by its two-byte characters with the GB glyphs, not byte by byte as calculator codes.
 TEST_F(Graph3dScreen, ChineseTitlesAreDrawnAsWholeGbTexts) {
-    // The one text drawn at the top left since the audit started.
-    const auto title_is = [&](const char* title, const char* picture) {
-        text_audit_stop();
-        png(picture);
-        int whole = 0;
-        for (int32_t i = 0; i < text_audit_count(); ++i) {
-            const TextAuditNote* n = text_audit_note(i);
-            if (n->y != 0 || n->x != 0 || n->text[0] == 0) continue;
-            EXPECT_STREQ(reinterpret_cast<const char*>(n->text), title) << picture;
-            EXPECT_EQ(n->set, FONT_SET_GB) << picture;
-            EXPECT_EQ(n->blank_codes, 0) << picture;
-            ++whole;
-        }
-        EXPECT_EQ(whole, 1) << picture << ": one text at the top left";
-    };
     ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
     text_audit_start();
     open();
-    title_is("3D\xCD\xBC\xD0\xCE", "list_zh");  // 3D图形
+    expect_gb_title("3D\xCD\xBC\xD0\xCE", "list_zh");  // 3D图形
     text_audit_start();
-    ASSERT_TRUE(calc->type("RIGHT"));                            // the template chooser
-    title_is("\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5", "chooser_zh");  // 选择模板
+    ASSERT_TRUE(calc->type("RIGHT"));                                   // the template chooser
+    expect_gb_title("\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5", "chooser_zh");  // 选择模板
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+}
+
+// Every titled screen of the add-in in Chinese: the editors' titles join the system's "图形函数"
+// (with its blanks), ":" and the type's name into one GB text.
+TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
+    struct Screen {
+        const char* way;   // from the list, before the texts are noted
+        const char* keys;  // the key that opens the screen
+        const char* title;
+        const char* picture;
+        const char* back;  // keys back to the list
+    };
+#define G3D_FUNC "\xCD\xBC\xD0\xCE\xBA\xAF\xCA\xFD      :"  // 图形函数      :
+    const Screen screens[] = {
+        {"RIGHT", "F2", G3D_FUNC "Z=", "editor_z_zh", "EXIT EXIT"},
+        {"RIGHT", "F3", G3D_FUNC "\xB2\xCE\xCA\xFD", "editor_param_zh", "EXIT EXIT"},      // 参数
+        {"RIGHT F4", "F1", G3D_FUNC "\xC8\xC6X\xD6\xE1", "editor_rot_x_zh", "EXIT EXIT"},  // 绕X轴
+        {"RIGHT F4", "F2", G3D_FUNC "\xC8\xC6Y\xD6\xE1", "editor_rot_y_zh", "EXIT EXIT"},  // 绕Y轴
+        {"RIGHT DOWN DOWN DOWN", "EXE", "\xD4\xB2\xD6\xF9", "cylinder_zh", "EXIT EXIT"},   // 圆柱
+        {"RIGHT DOWN DOWN DOWN DOWN", "EXE", "\xD4\xB2\xD7\xB6", "cone_zh", "EXIT EXIT"},  // 圆锥
+        {"SHIFT", "F3", "\xCA\xD3\xB4\xB0                  ", "vwin_zh", "EXIT"},          // 视窗
+    };
+#undef G3D_FUNC
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    open();
+    for (const Screen& s : screens) {
+        ASSERT_TRUE(calc->type(s.way)) << s.picture;
+        text_audit_start();
+        ASSERT_TRUE(calc->type(s.keys)) << s.picture;
+        expect_gb_title(s.title, s.picture);
+        ASSERT_TRUE(calc->type(s.back)) << s.picture;
+    }
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 
