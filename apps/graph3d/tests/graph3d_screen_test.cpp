@@ -119,6 +119,30 @@ TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
         expect_gb_title(s.title, s.picture);
         ASSERT_TRUE(calc->type(s.back)) << s.picture;
     }
+    // The graph screen's mode title, right-aligned above the read-out: "跟踪" drawn whole, and
+    // ending where the English "TRACE" ends.
+    const auto trace_title_end = [&](const char* title, const char* picture) {
+        text_audit_start();
+        EXPECT_TRUE(calc->type("F1"));
+        text_audit_stop();
+        png(picture);
+        int32_t end = -1;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (std::string(reinterpret_cast<const char*>(n->text)) != title) continue;
+            EXPECT_EQ(n->blank_codes, 0) << picture;
+            end = n->end_x;
+        }
+        EXPECT_TRUE(calc->type("EXIT"));
+        return end;
+    };
+    type_saddle();
+    ASSERT_TRUE(calc->type("F6"));
+    const int32_t chinese_end = trace_title_end("\xB8\xFA\xD7\xD9", "trace_zh");
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+    const int32_t english_end = trace_title_end("TRACE", "trace_en");
+    EXPECT_GT(chinese_end, 300);
+    EXPECT_EQ(chinese_end, english_end);
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 
