@@ -143,6 +143,25 @@ TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
     const int32_t english_end = trace_title_end("TRACE", "trace_en");
     EXPECT_GT(chinese_end, 300);
     EXPECT_EQ(chinese_end, english_end);
+    // CROSS X: its name on the value line and its hint in the status bar, each drawn whole.
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F5 F1 F1"));
+    text_audit_stop();
+    png("cross_zh");
+    for (const char* text : {"\xBD\xD8\xC3\xE6 X",                             // 截面 X
+                             "[F1]/[F2]:\xD2\xC6\xB6\xAF\xBD\xD8\xC3\xE6"}) {  // 移动截面
+        int whole = 0;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (std::string(reinterpret_cast<const char*>(n->text)) != text) continue;
+            EXPECT_EQ(n->set, FONT_SET_GB) << text;
+            EXPECT_EQ(n->blank_codes, 0) << text;
+            ++whole;
+        }
+        EXPECT_GE(whole, 1) << text << " drawn whole";
+    }
+    ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 
