@@ -153,6 +153,26 @@ TEST_F(Graph3dScreen, CylinderAndConeEditors) {
     text_audit_stop();
 }
 
+// QUIT in a value's input of the cylinder editor only leaves the input: the cell keeps its
+// value and the editor stays open; QUIT outside an input leaves the editor.
+TEST_F(Graph3dScreen, QuitInACylinderValueKeepsTheEditor) {
+    open();
+    ASSERT_TRUE(calc->type("RIGHT UP UP EXE 2 EXE"));  // radius 2; the cursor on Zmin
+    text_audit_start();
+    ASSERT_TRUE(calc->type("5 SHIFT EXIT"));
+    text_audit_stop();
+    png("cylinder_quit_in_value");
+    EXPECT_TRUE(drawn_text("Radius"));
+    EXPECT_FALSE(drawn_text("3D Graph"));
+    // Still the editor: the radius typed before is there, Zmin unchanged; QUIT now leaves it.
+    ASSERT_TRUE(calc->type("1 EXE SHIFT EXIT"));
+    EXPECT_EQ(graph3d_type_get(1), 0);  // nothing stored
+    text_audit_start();
+    ASSERT_TRUE(calc->type("RIGHT UP UP EXE"));
+    text_audit_stop();
+    EXPECT_TRUE(drawn_text("Cylinder"));
+}
+
 TEST_F(Graph3dScreen, SummaryFitsALongValueInItsField) {
     open();
     // A plane whose first coefficient needs more than six characters: the cell formatter writes
