@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,19 @@ TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
 
 // The Chinese titles of the list and of the template chooser are GB2312 texts: each is drawn
 // whole, by its two-byte characters with the GB glyphs, not byte by byte as calculator codes.
+// A GB text drawn whole (one note of the text audit) with the GB glyphs, none blank.
+void expect_drawn_whole_gb(const char* text) {
+    int whole = 0;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* n = text_audit_note(i);
+        if (std::string(reinterpret_cast<const char*>(n->text)) != text) continue;
+        EXPECT_EQ(n->set, FONT_SET_GB) << text;
+        EXPECT_EQ(n->blank_codes, 0) << text;
+        ++whole;
+    }
+    EXPECT_GE(whole, 1) << text << " drawn whole";
+}
+
 TEST_F(Graph3dScreen, ChineseTitlesAreDrawnAsWholeGbTexts) {
     ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
     text_audit_start();
@@ -119,6 +133,30 @@ TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
         expect_gb_title(s.title, s.picture);
         ASSERT_TRUE(calc->type(s.back)) << s.picture;
     }
+    // The headers of the line and plane forms.
+    const struct {
+        const char* keys;
+        std::initializer_list<const char*> texts;
+        const char* picture;
+    } forms[] = {
+        {"RIGHT EXE F4",
+         {"\xB9\xFD"
+          "2\xB5\xE3\xB5\xC4\xD6\xB1\xCF\xDF"},
+         "line_points_zh"},
+        {"F3", {"\xB9\xFD\xB5\xE3", "\xB7\xBD\xCF\xF2\xCF\xF2\xC1\xBF[a,b,c]"}, "line_pv_zh"},
+        {"EXIT EXIT RIGHT DOWN EXE F3",
+         {"\xB9\xFD"
+          "3\xB5\xE3\xB5\xC4\xC6\xBD\xC3\xE6"},
+         "plane_points_zh"},
+    };
+    for (const auto& f : forms) {
+        text_audit_start();
+        ASSERT_TRUE(calc->type(f.keys)) << f.picture;
+        text_audit_stop();
+        png(f.picture);
+        for (const char* text : f.texts) expect_drawn_whole_gb(text);
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
     // The graph screen's mode title, right-aligned above the read-out: "跟踪" drawn whole, and
     // ending where the English "TRACE" ends.
     const auto trace_title_end = [&](const char* title, const char* picture) {
@@ -149,18 +187,8 @@ TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
     ASSERT_TRUE(calc->type("F5 F1 F1"));
     text_audit_stop();
     png("cross_zh");
-    for (const char* text : {"\xBD\xD8\xC3\xE6 X",                             // 截面 X
-                             "[F1]/[F2]:\xD2\xC6\xB6\xAF\xBD\xD8\xC3\xE6"}) {  // 移动截面
-        int whole = 0;
-        for (int32_t i = 0; i < text_audit_count(); ++i) {
-            const TextAuditNote* n = text_audit_note(i);
-            if (std::string(reinterpret_cast<const char*>(n->text)) != text) continue;
-            EXPECT_EQ(n->set, FONT_SET_GB) << text;
-            EXPECT_EQ(n->blank_codes, 0) << text;
-            ++whole;
-        }
-        EXPECT_GE(whole, 1) << text << " drawn whole";
-    }
+    expect_drawn_whole_gb("\xBD\xD8\xC3\xE6 X");                          // 截面 X
+    expect_drawn_whole_gb("[F1]/[F2]:\xD2\xC6\xB6\xAF\xBD\xD8\xC3\xE6");  // 移动截面
     ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
