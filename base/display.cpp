@@ -247,10 +247,12 @@ uint8_t* status_area_state(int op, const uint8_t* text, StatusTextAttr* attribut
             if (text != nullptr) {
                 size_t n = 0;
                 while (n < STATUS_TEXT_MAX && text[n] != 0) {
-                    if (str_is_lead_byte(text[n]) != 0) {
-                        // A two-byte character goes whole or not at all; a lead byte without
-                        // its second byte ends the text.
-                        if (n + 2 > STATUS_TEXT_MAX || text[n + 1] == 0) break;
+                    if (str_is_lead_byte(text[n]) != 0 && text[n + 1] != 0) {
+                        // A two-byte character goes whole or not at all. A lead byte before the
+                        // terminator is kept: in a code-page text (GB2312) such a byte is the
+                        // second half of the last character, and a calculator text's reader
+                        // ends at a lead byte without its second byte.
+                        if (n + 2 > STATUS_TEXT_MAX) break;
                         status_text[n] = text[n];
                         status_text[n + 1] = text[n + 1];
                         n += 2;

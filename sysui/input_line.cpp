@@ -663,7 +663,9 @@ int input_value_line(const uint8_t* prompt, KeyCode* key, uint8_t* buffer, int f
             }
             const uint8_t* text = buffer;
             CalcValue answer{};
-            const int mode = input_class >= INPUT_CLASS_EXPR ? INPUT_RUN_EXPR : INPUT_RUN_NUMBER;
+            const int mode = input_class >= INPUT_CLASS_EXPR && (flags & INPUT_RUN_AS_NUMBER) == 0
+                                 ? INPUT_RUN_EXPR
+                                 : INPUT_RUN_NUMBER;
             const int ok = eval_run_command(answer, &text, mode);
             const int32_t stop =
                 std::clamp<int32_t>(static_cast<int32_t>(text - buffer), 0, length_of(buffer));

@@ -50,6 +50,8 @@ constexpr uint32_t INPUT_VIEW_ONLY = 0x100;  // characters, EXE, AC, DEL and X,Î
 constexpr uint32_t INPUT_EMPTY_EXE = 0x200;  // EXE on an empty line ends it (INPUT_EMPTY)
 constexpr uint32_t INPUT_FMEM = 0x400;       // the function-memory commands work on the line
 constexpr uint32_t INPUT_CLIP = 0x800;       // PASTE and the CLIP selection work on the line
+// With INPUT_CLASS_ANY: EXE evaluates the line as a number (mode 2), not as an expression.
+constexpr uint32_t INPUT_RUN_AS_NUMBER = 0x1000;
 
 // Modes of the command runner: digits and numbers evaluate in mode 2, expressions in mode 3.
 constexpr int INPUT_RUN_NUMBER = 2;

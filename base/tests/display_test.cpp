@@ -385,7 +385,8 @@ TEST_F(DisplayStatus, TextKeepsAtMost84BytesAndWholeCharacters) {
                "B",
          83},                              // a two-byte character would end past 84: left out
         {a83.substr(1) + "\x7F\x50", 84},  // ends exactly at 84
-        {"ab\xF9", 2},                     // a lead byte without its second byte ends the text
+        {"ab\xF9", 3},                     // a lead byte before the terminator is kept
+        {"[F1]:\xBD\xD8\xC3\xE6", 9},      // the GB2312 text "截面" ends on the byte 0xE6
         {"", 0},
     };
     StatusTextAttr attr = {{1, 2, 3}};

@@ -65,15 +65,20 @@ void progress_show(const Progress& p, int32_t count) {
 // What one evaluation gave.
 enum class Outcome { VALUE, UNDEFINED, STOP };
 
+// How a point without a real value is taken. The surfaces of expressions leave it out; the
+// sphere and cylinder evaluators have no undefined points: a Math or Non-Real error stops the
+// render with that error, and a complex value is taken by its real part.
+enum class Points { LEAVE_OUT, STOP };
+
 // Evaluates the part at text into v: VALUE with a real number, UNDEFINED for a point the graph
 // engine leaves out (a complex value included), STOP with *code set.
-Outcome evaluate(const uint8_t* text, BcdNumber& v, int* code) {
+Outcome evaluate(const uint8_t* text, BcdNumber& v, int* code, Points points = Points::LEAVE_OUT) {
     const uint8_t* cursor = text;
     uint8_t token[TOKEN_BUFFER_SIZE] = {};
     CalcValue result{};
     if (graph3d_eval_expr(cursor, token, result) == 0) {
         const uint16_t e = value_error_code(result);
-        if (graph_eval_code_is_soft(e)) return Outcome::UNDEFINED;
+        if (graph_eval_code_is_soft(e) && points == Points::LEAVE_OUT) return Outcome::UNDEFINED;
         *code = e;
         return Outcome::STOP;
     }
@@ -83,19 +88,22 @@ Outcome evaluate(const uint8_t* text, BcdNumber& v, int* code) {
         *code = CALC_ERR_INVALID_TYPE;
         return Outcome::STOP;
     }
-    if (value_is_complex(result) != 0) return Outcome::UNDEFINED;
+    if (value_is_complex(result) != 0 && points == Points::LEAVE_OUT) return Outcome::UNDEFINED;
     v = value_real_part(result);
     return Outcome::VALUE;
 }
 
-// Flags of a coordinate value v on axis a: outside the V-Window range, or past 16 bits.
+// Flags of a coordinate value v on axis a: outside the V-Window range, or past 16 bits. A
+// scaling that fails leaves the point out, or with Points::STOP answers its code in *code.
 uint16_t place(const BcdNumber& v, const Graph3dVWindow& w, const Graph3dScales& s, int a,
-               int16_t& out) {
+               int16_t& out, Points points = Points::LEAVE_OUT, int* code = nullptr) {
     uint16_t flags = 0;
     if (gnum_lt(v, w.v[kAxisMin[a]]) || gnum_gt(v, w.v[kAxisMin[a] + 1])) flags |= VERTEX_OUTSIDE;
     const uint16_t e = graph3d_model_coord16(v, s, a, out);
     if (e == CALC_ERR_DOMAIN) {
         flags |= VERTEX_OUTSIDE;
+    } else if (e != 0 && points == Points::STOP) {
+        *code = e;
     } else if (e != 0) {
         flags |= kUndefined[a];
     }
@@ -138,19 +146,21 @@ bool inside_box(int16_t x, int16_t y) {
 // Coordinates first..2 of a parametric vertex from the parts, with the flags each sets. With
 // t_bound, T is set to t_bound[a] before coordinates 0 and 1 (the sphere's cos t and sin t).
 int eval_coordinates(const uint8_t* const* parts, int first, const Graph3dVWindow& w,
-                     const Graph3dScales& s, Graph3dVertex& vx, const BcdNumber* t_bound) {
+                     const Graph3dScales& s, Graph3dVertex& vx, const BcdNumber* t_bound,
+                     Points points = Points::LEAVE_OUT) {
     int16_t* coordinate[3] = {&vx.x, &vx.y, &vx.z};
     for (int a = first; a < 3; ++a) {
         if (t_bound != nullptr && a < 2) store(kVarT, t_bound[a]);
         BcdNumber v{};
         int code = 0;
-        const Outcome o = evaluate(parts[a], v, &code);
+        const Outcome o = evaluate(parts[a], v, &code, points);
         if (o == Outcome::STOP) return code;
         if (o == Outcome::UNDEFINED) {
             vx.flags |= kUndefined[a];
             continue;
         }
-        vx.flags |= place(v, w, s, a, *coordinate[a]);
+        vx.flags |= place(v, w, s, a, *coordinate[a], points, &code);
+        if (code != 0) return code;
     }
     return 0;
 }
@@ -307,16 +317,12 @@ int graph3d_eval_trig_surface(const uint8_t* text, const Graph3dVWindow& w, Grap
     const Graph3dScales& s = sweep.scales();
     // Cosine and sine of every T of the sweep, once: {cos, sin} per column.
     BcdNumber bound[kMaxGrid][2];
-    bool defined[kMaxGrid];
     BcdNumber tv = s.start[1];
     for (int j = 0; j < columns; ++j, tv = gnum_add(tv, s.step[1])) {
         store(kVarT, tv);
         int code = 0;
-        const Outcome a = evaluate(kCosT, bound[j][0], &code);
-        if (a == Outcome::STOP) return code;
-        const Outcome b = evaluate(kSinT, bound[j][1], &code);
-        if (b == Outcome::STOP) return code;
-        defined[j] = a == Outcome::VALUE && b == Outcome::VALUE;
+        if (evaluate(kCosT, bound[j][0], &code, Points::STOP) == Outcome::STOP) return code;
+        if (evaluate(kSinT, bound[j][1], &code, Points::STOP) == Outcome::STOP) return code;
     }
     BcdNumber sv = s.start[0];
     for (int i = 0; i < rows; ++i, sv = gnum_add(sv, s.step[0])) {
@@ -324,11 +330,8 @@ int graph3d_eval_trig_surface(const uint8_t* text, const Graph3dVWindow& w, Grap
         for (int j = 0; j < columns; ++j) {
             Graph3dVertex& vx = buffer[i * columns + j];
             vx = Graph3dVertex{};
-            if (!defined[j]) {
-                vx.flags = VERTEX_X_UNDEFINED | VERTEX_Y_UNDEFINED;
-                continue;
-            }
-            if (const int e = eval_coordinates(sweep.parts(), 0, w, s, vx, bound[j]); e != 0)
+            if (const int e = eval_coordinates(sweep.parts(), 0, w, s, vx, bound[j], Points::STOP);
+                e != 0)
                 return e;
         }
     }
@@ -357,10 +360,10 @@ int graph3d_eval_prism_surface(const uint8_t* text, const Graph3dVWindow& w, Gra
                 const Graph3dVertex& above = buffer[(i - 1) * columns + j];
                 vx.x = above.x;
                 vx.y = above.y;
-                vx.flags = above.flags & (VERTEX_X_UNDEFINED | VERTEX_Y_UNDEFINED);
                 if (!inside_box(vx.x, vx.y)) vx.flags |= VERTEX_OUTSIDE;
             }
-            if (const int e = eval_coordinates(sweep.parts(), i == 0 ? 0 : 2, w, s, vx, nullptr);
+            if (const int e = eval_coordinates(sweep.parts(), i == 0 ? 0 : 2, w, s, vx, nullptr,
+                                               Points::STOP);
                 e != 0)
                 return e;
         }

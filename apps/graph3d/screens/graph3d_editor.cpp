@@ -79,9 +79,10 @@ void draw_title(int type) {
                                                         : G3D_MSG_TYPE_ROT_Y;
     graph3d_msg_text(&name, n);
     msg_append_text(&title, &name);
+    // The message drawer reads a code-page title by its two-byte characters; the grid printer
+    // reads calculator codes and would split them.
     msg_select_codepage(title.code_page);
-    text_locate(0, 0);
-    text_print_padded(title.text, TEXT_COLUMNS, COLOR_BLUE);
+    (void)text_draw_msg_record_field(0, 0, DISP_WIDTH - 1, &title, 0, COLOR_BLUE, 0);
     msg_select_codepage(0);
 }
 

@@ -344,8 +344,9 @@ int32_t graph3d_template_edit(Graph3dRecord& record, int category) {
         uint8_t buffer[256] = {};
         CalcValue value = cell(cells, cursor);
         disp_fill_content_clipped(0, kEditLineY, DISP_WIDTH - 1, kEditLineY + 23, COLOR_WHITE);
-        const int r = input_value_line(nullptr, &key, buffer, first_is_char, 1, kEditLineY, &value,
-                                       255, INPUT_CLASS_NUMBER | INPUT_EMPTY_EXE, nullptr, 1);
+        const int r =
+            input_value_line(nullptr, &key, buffer, first_is_char, 1, kEditLineY, &value, 255,
+                             INPUT_CLASS_ANY | INPUT_RUN_AS_NUMBER | INPUT_EMPTY_EXE, nullptr, 1);
         fkey_close_level();
         if (r == INPUT_QUIT) return false;
         if (r == INPUT_ACCEPTED) {

@@ -192,11 +192,8 @@ int32_t upright_editor(Graph3dRecord& record, const Upright& u) {
             result = k;
             break;
         }
+        // QUIT in a value's input ends only the input, as EXIT does: the editor goes on.
         if (input == VALUE_STORED && item != kLastItem) move_down(w, r);
-        if (input == VALUE_QUIT) {
-            result = KEY_CTRL_QUIT;
-            break;
-        }
     }
     fkey_close_level();
     key_mask = saved_mask;

@@ -7,6 +7,7 @@
 #include "apps/graph3d/model/graph3d_messages.h"
 #include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_points.h"
+#include "apps/graph3d/model/graph3d_raster.h"
 #include "apps/graph3d/model/graph3d_render.h"
 #include "apps/graph3d/model/graph3d_state.h"
 #include "apps/graph3d/model/graph3d_template.h"
@@ -220,7 +221,7 @@ bool compute(Trace& t) {
     if (vx != nullptr) {
         p.sx = vx->sx;
         p.sy = vx->sy;
-        p.hidden = vx->flags != 0 || graph3d_screen_point_outside(p.sx, p.sy) ? 1 : 0;
+        p.hidden = graph3d_trace_cursor_hidden(*vx) ? 1 : 0;
     }
     t.due = false;
     return true;
@@ -282,6 +283,11 @@ bool change_graph(Trace& t, bool next, int32_t key) {
 }
 
 }  // namespace
+
+bool graph3d_trace_cursor_hidden(const Graph3dVertex& vertex) {
+    return vertex.flags != 0 || vertex.sx < G3D_DRAW_X_MIN + 1 || vertex.sx > G3D_DRAW_X_MAX - 1 ||
+           vertex.sy < G3D_DRAW_Y_MIN + 1 || vertex.sy > G3D_DRAW_Y_MAX - 1;
+}
 
 int graph3d_trace_kind_of_type(int32_t type) {
     switch (type) {

@@ -42,6 +42,9 @@ void graph3d_label_z(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_xyz(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_rot_x(int number, const Graph3dRecord& record, int colour);
 void graph3d_label_rot_y(int number, const Graph3dRecord& record, int colour);
+// Whether trace hides its cursor on a grid vertex: flags set, or a screen position outside
+// x 4..380, y 4..188 (a pixel inside the drawable window, so the whole cursor is shown).
+bool graph3d_trace_cursor_hidden(const Graph3dVertex& vertex);
 // Whether a key starts a value entry (trace's Z-Cal and the CROSS mode's section value): the
 // digits, the letters, and the tokens of a number or a function.
 int graph3d_is_value_key(KeyCode key);

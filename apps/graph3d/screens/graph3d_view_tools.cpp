@@ -222,7 +222,10 @@ void graph3d_rotate_animation(int32_t command, uint8_t* frame, const Graph3dReco
         graph3d_screen_restore(frame);
         lcd_request_full_update();
         graph3d_vwin_set_view_angles(graph3d_view.theta, graph3d_view.phi);
-        // The next step at its frame time: the thread sleeps meanwhile rather than spinning.
+        // The next step at its frame time: a step is one composition and one display transfer,
+        // which on the desktop take a fraction of the time they take on the handheld, so the
+        // turn is paced by the clock (72 steps in about three seconds) to be seen as a spin.
+        // The thread sleeps meanwhile rather than spinning.
         next += G3D_ROTATE_FRAME_MS;
         const uint32_t now = host_tick_count_ms();
         if (static_cast<int32_t>(next - now) > 0) {

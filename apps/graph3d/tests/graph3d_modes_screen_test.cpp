@@ -185,6 +185,22 @@ TEST_F(Graph3dModes, IntsectAndRelationOfTwoPlanes) {
 }
 
 // The cycles of trace's graphs and of the pairs of INTSECT and RELATION over records.
+// Trace's cursor is shown only on a usable vertex at x 4..380, y 4..188.
+TEST(Graph3dModeCycles, TraceCursorIsHiddenNearTheEdges) {
+    const struct {
+        int16_t sx, sy;
+        uint16_t flags;
+        bool hidden;
+    } cases[] = {{4, 4, 0, false},    {380, 188, 0, false}, {192, 96, 0, false},
+                 {3, 96, 0, true},    {381, 96, 0, true},   {192, 3, 0, true},
+                 {192, 189, 0, true}, {192, 96, 1, true},   {192, 96, 0x4000, true}};
+    for (const auto& c : cases) {
+        const Graph3dVertex v{0, 0, 0, c.sx, c.sy, c.flags};
+        EXPECT_EQ(graph3d_trace_cursor_hidden(v), c.hidden)
+            << c.sx << "," << c.sy << " " << c.flags;
+    }
+}
+
 TEST(Graph3dModeCycles, TracedGraphsAndPairs) {
     Graph3dRecord g[3] = {};
     static const uint8_t kText[] = "X";

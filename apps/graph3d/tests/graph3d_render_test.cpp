@@ -122,14 +122,24 @@ TEST_F(Graph3dRender, SurfaceSweepsFromTheSmallerLimit) {
     EXPECT_EQ(graph3d_eval_surface(one, v.data(), vwin, 3, 3, -1, 0), CALC_ERR_MEMORY);
 }
 
-TEST_F(Graph3dRender, MathErrorOfASphereLeavesAGap) {
+// Spheres and cylinders have no undefined points: a Math or Non-Real error stops their render
+// with that error, where the surfaces of expressions leave the point out.
+TEST_F(Graph3dRender, MathErrorOfASphereOrCylinderStopsTheRender) {
     grids(3, 3);
     vwin.v[G3D_SMIN] = gnum_int(0);
     vwin.v[G3D_SMAX] = gnum_int(2);
     // X = 1 ÷ (S - 1): S = 1 on the middle row has no value.
     const uint8_t text[] = {'1', 0xB9, '(', 'S', 0x99, '1', ')', 0xF6, 'T', 0xF6, 'S', 0};
     std::vector<Graph3dVertex> v(9);
-    ASSERT_EQ(graph3d_eval_trig_surface(text, vwin, v.data(), -1, 0), 0);
+    EXPECT_EQ(graph3d_eval_trig_surface(text, vwin, v.data(), -1, 0), CALC_ERR_MATH);
+    // The cylinder's walls: Z = 1 ÷ (S - 1) on the middle row.
+    const uint8_t walls[] = {'S', 0xF6, 'T', 0xF6, '1', 0xB9, '(', 'S', 0x99, '1', ')', 0};
+    EXPECT_EQ(graph3d_eval_prism_surface(walls, vwin, v.data(), -1, 0), CALC_ERR_MATH);
+    // √(-1) is Non-Real in real mode.
+    const uint8_t root[] = {0x86, '(', 0x99, '1', ')', 0xF6, 'T', 0xF6, 'S', 0};
+    EXPECT_EQ(graph3d_eval_trig_surface(root, vwin, v.data(), -1, 0), CALC_ERR_NON_REAL);
+    // The same texts as a parametric surface leave the points out.
+    ASSERT_EQ(graph3d_eval_surface(text, v.data(), vwin, 3, 3, -1, 0), 0);
     EXPECT_EQ(v[3].flags & VERTEX_X_UNDEFINED, VERTEX_X_UNDEFINED);
     EXPECT_EQ(v[0].flags & VERTEX_X_UNDEFINED, 0);
 }

@@ -13,6 +13,7 @@
 #include "apps/graph3d/tests/graph3d_test_templates.h"
 #include "base/system_state.h"
 #include "storage/app_folders.h"
+#include "sysui/glyphs.h"
 #include "sysui/text.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/launcher_view.h"
@@ -76,6 +77,23 @@ class Graph3dScreen : public ::testing::Test {
     // store it; the list is shown again when the calculator next waits.
     static void store_template(int n, int kind, std::initializer_list<const char*> slots) {
         graph3d_test_store(n, graph3d_test_template(kind, slots));
+    }
+    // The one text drawn at the top left since text_audit_start(): the title, which must be
+    // drawn whole by its two-byte characters with the GB glyphs (none blank), not byte by byte
+    // as calculator codes. The screen is saved as a PNG first.
+    void expect_gb_title(const char* title, const std::string& picture) {
+        text_audit_stop();
+        png(picture);
+        int whole = 0;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (n->y != 0 || n->x != 0 || n->text[0] == 0) continue;
+            EXPECT_STREQ(reinterpret_cast<const char*>(n->text), title) << picture;
+            EXPECT_EQ(n->set, FONT_SET_GB) << picture;
+            EXPECT_EQ(n->blank_codes, 0) << picture;
+            ++whole;
+        }
+        EXPECT_EQ(whole, 1) << picture << ": one text at the top left";
     }
     bool drawn_text(const char* text) const {
         for (int32_t i = 0; i < text_audit_count(); ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -78,29 +79,117 @@ TEST_F(Graph3dScreen, SaddleFromTheMainMenu) {
 
 // The Chinese titles of the list and of the template chooser are GB2312 texts: each is drawn
 // whole, by its two-byte characters with the GB glyphs, not byte by byte as calculator codes.
+// A GB text drawn whole (one note of the text audit) with the GB glyphs, none blank.
+void expect_drawn_whole_gb(const char* text) {
+    int whole = 0;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* n = text_audit_note(i);
+        if (std::string(reinterpret_cast<const char*>(n->text)) != text) continue;
+        EXPECT_EQ(n->set, FONT_SET_GB) << text;
+        EXPECT_EQ(n->blank_codes, 0) << text;
+        ++whole;
+    }
+    EXPECT_GE(whole, 1) << text << " drawn whole";
+}
+
 TEST_F(Graph3dScreen, ChineseTitlesAreDrawnAsWholeGbTexts) {
-    // The one text drawn at the top left since the audit started.
-    const auto title_is = [&](const char* title, const char* picture) {
-        text_audit_stop();
-        png(picture);
-        int whole = 0;
-        for (int32_t i = 0; i < text_audit_count(); ++i) {
-            const TextAuditNote* n = text_audit_note(i);
-            if (n->y != 0 || n->x != 0 || n->text[0] == 0) continue;
-            EXPECT_STREQ(reinterpret_cast<const char*>(n->text), title) << picture;
-            EXPECT_EQ(n->set, FONT_SET_GB) << picture;
-            EXPECT_EQ(n->blank_codes, 0) << picture;
-            ++whole;
-        }
-        EXPECT_EQ(whole, 1) << picture << ": one text at the top left";
-    };
     ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
     text_audit_start();
     open();
-    title_is("3D\xCD\xBC\xD0\xCE", "list_zh");  // 3D图形
+    expect_gb_title("3D\xCD\xBC\xD0\xCE", "list_zh");  // 3D图形
     text_audit_start();
-    ASSERT_TRUE(calc->type("RIGHT"));                            // the template chooser
-    title_is("\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5", "chooser_zh");  // 选择模板
+    ASSERT_TRUE(calc->type("RIGHT"));                                   // the template chooser
+    expect_gb_title("\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5", "chooser_zh");  // 选择模板
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+}
+
+// Every titled screen of the add-in in Chinese: the editors' titles join the system's "图形函数"
+// (with its blanks), ":" and the type's name into one GB text.
+TEST_F(Graph3dScreen, ChineseScreenTitlesAreDrawnAsWholeGbTexts) {
+    struct Screen {
+        const char* way;   // from the list, before the texts are noted
+        const char* keys;  // the key that opens the screen
+        const char* title;
+        const char* picture;
+        const char* back;  // keys back to the list
+    };
+#define G3D_FUNC "\xCD\xBC\xD0\xCE\xBA\xAF\xCA\xFD      :"  // 图形函数      :
+    const Screen screens[] = {
+        {"RIGHT", "F2", G3D_FUNC "Z=", "editor_z_zh", "EXIT EXIT"},
+        {"RIGHT", "F3", G3D_FUNC "\xB2\xCE\xCA\xFD", "editor_param_zh", "EXIT EXIT"},      // 参数
+        {"RIGHT F4", "F1", G3D_FUNC "\xC8\xC6X\xD6\xE1", "editor_rot_x_zh", "EXIT EXIT"},  // 绕X轴
+        {"RIGHT F4", "F2", G3D_FUNC "\xC8\xC6Y\xD6\xE1", "editor_rot_y_zh", "EXIT EXIT"},  // 绕Y轴
+        {"RIGHT DOWN DOWN DOWN", "EXE", "\xD4\xB2\xD6\xF9", "cylinder_zh", "EXIT EXIT"},   // 圆柱
+        {"RIGHT DOWN DOWN DOWN DOWN", "EXE", "\xD4\xB2\xD7\xB6", "cone_zh", "EXIT EXIT"},  // 圆锥
+        {"SHIFT", "F3", "\xCA\xD3\xB4\xB0                  ", "vwin_zh", "EXIT"},          // 视窗
+    };
+#undef G3D_FUNC
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    open();
+    for (const Screen& s : screens) {
+        ASSERT_TRUE(calc->type(s.way)) << s.picture;
+        text_audit_start();
+        ASSERT_TRUE(calc->type(s.keys)) << s.picture;
+        expect_gb_title(s.title, s.picture);
+        ASSERT_TRUE(calc->type(s.back)) << s.picture;
+    }
+    // The headers of the line and plane forms.
+    const struct {
+        const char* keys;
+        std::initializer_list<const char*> texts;
+        const char* picture;
+    } forms[] = {
+        {"RIGHT EXE F4",
+         {"\xB9\xFD"
+          "2\xB5\xE3\xB5\xC4\xD6\xB1\xCF\xDF"},
+         "line_points_zh"},
+        {"F3", {"\xB9\xFD\xB5\xE3", "\xB7\xBD\xCF\xF2\xCF\xF2\xC1\xBF[a,b,c]"}, "line_pv_zh"},
+        {"EXIT EXIT RIGHT DOWN EXE F3",
+         {"\xB9\xFD"
+          "3\xB5\xE3\xB5\xC4\xC6\xBD\xC3\xE6"},
+         "plane_points_zh"},
+    };
+    for (const auto& f : forms) {
+        text_audit_start();
+        ASSERT_TRUE(calc->type(f.keys)) << f.picture;
+        text_audit_stop();
+        png(f.picture);
+        for (const char* text : f.texts) expect_drawn_whole_gb(text);
+    }
+    ASSERT_TRUE(calc->type("EXIT EXIT"));
+    // The graph screen's mode title, right-aligned above the read-out: "跟踪" drawn whole, and
+    // ending where the English "TRACE" ends.
+    const auto trace_title_end = [&](const char* title, const char* picture) {
+        text_audit_start();
+        EXPECT_TRUE(calc->type("F1"));
+        text_audit_stop();
+        png(picture);
+        int32_t end = -1;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            const TextAuditNote* n = text_audit_note(i);
+            if (std::string(reinterpret_cast<const char*>(n->text)) != title) continue;
+            EXPECT_EQ(n->blank_codes, 0) << picture;
+            end = n->end_x;
+        }
+        EXPECT_TRUE(calc->type("EXIT"));
+        return end;
+    };
+    type_saddle();
+    ASSERT_TRUE(calc->type("F6"));
+    const int32_t chinese_end = trace_title_end("\xB8\xFA\xD7\xD9", "trace_zh");
+    ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
+    const int32_t english_end = trace_title_end("TRACE", "trace_en");
+    EXPECT_GT(chinese_end, 300);
+    EXPECT_EQ(chinese_end, english_end);
+    // CROSS X: its name on the value line and its hint in the status bar, each drawn whole.
+    ASSERT_EQ(msg_select_language(MSG_LANG_CHINESE), 1);
+    text_audit_start();
+    ASSERT_TRUE(calc->type("F5 F1 F1"));
+    text_audit_stop();
+    png("cross_zh");
+    expect_drawn_whole_gb("\xBD\xD8\xC3\xE6 X");                          // 截面 X
+    expect_drawn_whole_gb("[F1]/[F2]:\xD2\xC6\xB6\xAF\xBD\xD8\xC3\xE6");  // 移动截面
+    ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_EQ(msg_select_language(MSG_LANG_ENGLISH), 1);
 }
 

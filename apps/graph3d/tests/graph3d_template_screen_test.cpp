@@ -12,6 +12,7 @@
 #include "apps/graph3d/screens/graph3d_template_edit.h"
 #include "apps/graph3d/tests/graph3d_screen_fixture.h"
 #include "base/key_codes.h"
+#include "storage/alpha.h"
 #include "storage/graph/graph_numbers.h"
 #include "testsupport/values.h"
 
@@ -151,6 +152,43 @@ TEST_F(Graph3dScreen, CylinderAndConeEditors) {
     EXPECT_EQ(stored_template(2).kind, TEMPLATE_CONE);
     png("list_cylinder_cone");
     text_audit_stop();
+}
+
+// A cell of the grid editor takes any character: "2×Ans" (Ans a token outside the characters
+// that begin a number) is evaluated as a number when EXE stores it.
+TEST_F(Graph3dScreen, GridCellTakesAnyCharacter) {
+    mcs_alpha_slot_set(mcs_alpha_slot(ALPHA_CODE_ANS), valuetest::num("7"));
+    open();
+    // The sphere's factored form: the centre 0, 0, 0 and the radius 2×Ans.
+    ASSERT_TRUE(calc->type("RIGHT DOWN DOWN EXE 0 EXE 0 EXE 0 EXE 2 * SHIFT (-) EXE"));
+    png("sphere_radius_ans");
+    ASSERT_TRUE(calc->type("EXE"));
+    const Graph3dTemplate t = stored_template(1);
+    EXPECT_EQ(t.kind, TEMPLATE_SPHERE_FACTORED);
+    EXPECT_TRUE(valuetest::same_number(valuetest::real(t.slots[3].re), valuetest::num("14")));
+    // Ans is the answer of the calculation, not changed by the cell.
+    EXPECT_TRUE(valuetest::same_number(mcs_alpha_slot_value(mcs_alpha_slot(ALPHA_CODE_ANS)),
+                                       valuetest::num("7")));
+}
+
+// QUIT in a value's input of the cylinder editor only leaves the input: the cell keeps its
+// value and the editor stays open; QUIT outside an input leaves the editor.
+TEST_F(Graph3dScreen, QuitInACylinderValueKeepsTheEditor) {
+    open();
+    ASSERT_TRUE(calc->type("RIGHT UP UP EXE 2 EXE"));  // radius 2; the cursor on Zmin
+    text_audit_start();
+    ASSERT_TRUE(calc->type("5 SHIFT EXIT"));
+    text_audit_stop();
+    png("cylinder_quit_in_value");
+    EXPECT_TRUE(drawn_text("Radius"));
+    EXPECT_FALSE(drawn_text("3D Graph"));
+    // Still the editor: the radius typed before is there, Zmin unchanged; QUIT now leaves it.
+    ASSERT_TRUE(calc->type("1 EXE SHIFT EXIT"));
+    EXPECT_EQ(graph3d_type_get(1), 0);  // nothing stored
+    text_audit_start();
+    ASSERT_TRUE(calc->type("RIGHT UP UP EXE"));
+    text_audit_stop();
+    EXPECT_TRUE(drawn_text("Cylinder"));
 }
 
 TEST_F(Graph3dScreen, SummaryFitsALongValueInItsField) {
