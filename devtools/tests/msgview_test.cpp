@@ -214,7 +214,8 @@ TEST_F(MsgViewRows, GroupTestsOfTheRows) {
         {71, 72, false},     {444, 445, false},   {443, 445, true},    {630, 631, false},
         {1068, 1067, false}, {1066, 1068, true},  {972, 973, true},    {1226, 1227, false},
         {1387, 1388, true},  {1742, 1743, false}, {2007, 2008, false}, {342, 345, true},
-        {3132, 3133, true},  {1587, 1588, true},  {1588, 1589, true},
+        {3132, 3133, true},  {1587, 1588, true},  {1588, 1589, true},  {1594, 1595, true},
+        {1607, 1608, true},
     };
     for (const auto& c : cases) {
         (void)show(c.previous);
