@@ -15,7 +15,8 @@ namespace {
 constexpr int32_t kLine = TEXT_CELL_HEIGHT;
 constexpr int32_t kFirst = 3131;
 constexpr int32_t kLast = 3148;
-// The catalogue's categories as the application names them.
+// The catalogue's categories by the catalogue's own numbers: "math" is its category 2 and
+// "random" its category 8, so each page shows the functions its title names.
 constexpr int32_t kCategoryBuiltIn = 1;
 constexpr int32_t kCategoryMath = 2;
 constexpr int32_t kCategoryRandom = 8;
