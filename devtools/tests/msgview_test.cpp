@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "appmgr/main_menu.h"
 #include "base/app_settings.h"
 #include "base/display.h"
 #include "devtools/msgview/msgview_keep.h"
@@ -281,7 +280,8 @@ TEST_F(MsgViewRows, MainMenuBannerShowsTheBadge) {
     EXPECT_EQ(show(3148), 1);
     on_wait(nullptr);
     disp_vram_fill(0, RGB565_WHITE);
-    app_menu_badge_draw();
+    const int32_t none[MSGAPP_ARGS] = {};
+    (void)apps_.screens[MSGAPP_APP_MENU_BADGE_DRAW](none);
     std::vector<uint16_t> badge;
     for (int32_t y = 0; y < 22; ++y) {
         for (int32_t x = 0; x < 16; ++x) badge.push_back(vram(x, y));
