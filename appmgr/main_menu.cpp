@@ -177,7 +177,7 @@ void draw_header() {
         text_draw_mini(&x, &y, title.text, kFlags, -1, MENU_TITLE_COLOUR, RGB565_WHITE, 1, nullptr);
         msg_select_codepage(0);
     }
-    draw_picture(0, 0, 16, MENU_STATE_ICON_SIZE, menu_corner_picture);
+    app_menu_badge_draw();
     menu_state_icon_draw();
 }
 
@@ -376,6 +376,10 @@ void app_menu_cell_draw(int32_t cell, int32_t index, int normal) {
                      menu_badge_pictures[selected ? 1 : 0][index]);
     }
     draw_name(x, y, app_table_message[index], selected);
+}
+
+void app_menu_badge_draw() {
+    draw_picture(0, 0, 16, MENU_STATE_ICON_SIZE, menu_corner_picture);
 }
 
 void app_menu_draw(int32_t last, int full) {

@@ -49,6 +49,8 @@ int app_main_menu();
 // Draws the menu for entries 0..last: everything with full non-zero (or a pending request),
 // otherwise only the newly and previously selected cells and the scroll indicator.
 void app_menu_draw(int32_t last, int full);
+// Draws the badge picture of the header at the top left (16 x 22 at (0, 0)).
+void app_menu_badge_draw();
 // Draws cell 0..11 of the visible grid with the entry of the table index: its icon (normal when
 // normal is 1, else selected), position badge and name.
 void app_menu_cell_draw(int32_t cell, int32_t index, int normal);

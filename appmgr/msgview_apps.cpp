@@ -84,6 +84,10 @@ int32_t menu_grid(const int32_t* a) {
     app_menu_draw(a[0], a[1]);
     return 0;
 }
+int32_t menu_badge(const int32_t*) {
+    app_menu_badge_draw();
+    return 0;
+}
 int32_t link_screen(const int32_t* a) {
     link_screen_draw(a, 1);
     return 0;
@@ -303,7 +307,8 @@ void stat_records(StatApRecord& record, StatApXRecord& extra) {
     if (stat_ap_read(record, extra) != 0) stat_apx_defaults(extra, record);
 }
 
-// A result screen holding the line of a result kind alone, with a zero value.
+// A result screen of a screen kind (the column its labels start in) holding the line of a result
+// kind alone, with a zero value (args: the screen kind and the result kind).
 int32_t stat_result(const int32_t* a) {
     const StatItemsKept kept = keep_stat_items();
     StatApRecord settings{};
@@ -313,7 +318,7 @@ int32_t stat_result(const int32_t* a) {
     record.count = 1;
     record.values[0] = gnum_int(0);
     const int32_t kinds[2] = {a[1], 0};
-    const int r = stat_result_screen(record, kinds, 0, settings, extra);
+    const int r = stat_result_screen(record, kinds, a[0], settings, extra);
     put_back(kept);
     return r;
 }
@@ -511,6 +516,7 @@ MsgViewApps app_msgview_apps() {
     MsgAppScreen* s = apps.screens;
     s[MSGAPP_APP_MENU_CELL_DRAW] = menu_cell;
     s[MSGAPP_APP_MENU_DRAW] = menu_grid;
+    s[MSGAPP_APP_MENU_BADGE_DRAW] = menu_badge;
     s[MSGAPP_LINK_SCREEN_DRAW] = link_screen;
     s[MSGAPP_LINK_TIPS_DRAW] = link_tips;
     s[MSGAPP_LINK_CABLE_TYPE_MENU] = link_cable;

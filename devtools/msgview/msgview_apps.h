@@ -18,6 +18,7 @@ enum MsgApp : int {
     // ---- Application manager and its system applications --------------------------------
     MSGAPP_APP_MENU_CELL_DRAW,       // (grid cell, application index, kind, name message) a cell
     MSGAPP_APP_MENU_DRAW,            // (selected cell, kind) the main-menu grid
+    MSGAPP_APP_MENU_BADGE_DRAW,      // () the main menu's badge picture at the top left
     MSGAPP_LINK_SCREEN_DRAW,         // (seven message numbers, 0 an empty line) on its picture
     MSGAPP_LINK_TIPS_DRAW,           // () the "Tips" screen of a USB connection
     MSGAPP_LINK_CABLE_TYPE_MENU,     // () runs its keys

@@ -15,7 +15,8 @@ namespace {
 constexpr int32_t kLine = TEXT_CELL_HEIGHT;
 constexpr int32_t kFirst = 3131;
 constexpr int32_t kLast = 3148;
-// The catalogue's categories as the application names them.
+// The catalogue's categories by the catalogue's own numbers: "math" is its category 2 and
+// "random" its category 8, so each page shows the functions its title names.
 constexpr int32_t kCategoryBuiltIn = 1;
 constexpr int32_t kCategoryMath = 2;
 constexpr int32_t kCategoryRandom = 8;
@@ -54,14 +55,15 @@ void catalogue(const MsgCall& call) {
 
 // The main menu's banner in the mini font, centred, with the display in full colour while it
 // shows; the colour request afterwards as it was before the row.
-void banner(int32_t n) {
+void banner(const MsgCall& call) {
     const uint8_t full_colour = status_full_colour_mode;
     status_display_mode = STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR;
     MessageText record{};
-    (void)msg_get_text(n, &record);
+    (void)msg_get_text(call.n, &record);
     int32_t x = (DISP_WIDTH - text_width_mini(record.text)) / 2;
     int32_t y = kBannerY;
     (void)text_draw_mini(&x, &y, record.text, 0, -1, kBannerColour, RGB565_WHITE, 1, nullptr);
+    (void)msgw_call_app_with(call, MSGAPP_APP_MENU_BADGE_DRAW);
     msgw_key();
     status_display_mode = full_colour != 0
                               ? STATUS_DISPLAY_MODE_PENDING | STATUS_DISPLAY_MODE_FULL_COLOUR
@@ -109,7 +111,7 @@ int32_t msgchk_paint_3131_3149(int32_t n, int32_t, const MsgViewApps& apps) {
             break;
         }
         case 3148:
-            banner(n);
+            banner(call);
             break;
         default:  // 3141: nothing
             break;

@@ -354,6 +354,9 @@ int32_t readouts(const MsgCall& call, const MsgArgs& args) {
     return done_with_key();
 }
 
+// The trace value line of the statistical graphs with zero values: "X=" at the left, "f=" at 192.
+constexpr MsgArgs kTraceValueLine = {1418, 0, kReadoutLower, 1428, 192, kReadoutLower};
+
 // 1426: "ERROR" right-aligned to x 124, then a result line and a trace readout.
 int32_t error_readouts(const MsgCall& call, const MsgArgs&) {
     MessageText error{};
@@ -366,8 +369,7 @@ int32_t error_readouts(const MsgCall& call, const MsgArgs&) {
     (void)text_draw_mini(&x, &y, text("A=0  M=0"), 0, -1, RGB565_BLACK, RGB565_WHITE, 1, nullptr);
     msgw_key();
     disp_vram_fill(0, RGB565_WHITE);
-    const MsgArgs trace = {1418, 0, kReadoutLower, 1419, 192, kReadoutLower};
-    return readouts(call, trace);
+    return readouts(call, kTraceValueLine);
 }
 
 int32_t factor_zero(const MsgCall& call, const MsgArgs&) {
@@ -399,10 +401,12 @@ int32_t result_page(const MsgCall&, const MsgArgs& args) {
     BcdNumber zeros[16] = {};
     for (int32_t i = 0; i < count; ++i) zeros[i] = gnum_int(0);
     (void)item_stat_results_write(static_cast<uint8_t>(kind), 0, 0, count, zeros);
-    // One mode, so that the page of the one-variable results shows its "Mod" line too.
+    // Two modes: the page of the one-variable results then has its "Mod" lines and holds
+    // "Mod:n" and "Mod:F" on its lines 14 and 15.
     constexpr uint8_t kModesKind = 19;
+    constexpr int32_t kModes = 2;
     if (kind == kOneVariable) {
-        (void)item_stat_result_store(ITEM_STAT_MODES_LIST, kModesKind, 0, 0, 1);
+        (void)item_stat_result_store(ITEM_STAT_MODES_LIST, kModesKind, 0, 0, kModes);
     }
     (void)text_print_msg_field(args[1], TEXT_COLUMNS, 1, 1, COLOR_BLUE);
     (void)item_list_length(ITEM_LIST_CODE_STATV, 0);
@@ -531,9 +535,10 @@ int32_t delete_confirm(const MsgCall&, const MsgArgs& args) {
     return 1;
 }
 
-// The CSV format screen of a setting with the cursor on its separator (0) or decimal symbol (1).
+// The CSV format screen of the current setting with the cursor on its separator (0) or decimal
+// symbol (1).
 int32_t csv_settings(const MsgCall&, const MsgArgs& args) {
-    mated_csv_settings_draw(args[0], args[1]);
+    mated_csv_settings_draw(mated_csv_setting_code(), args[0]);
     return done_with_key();
 }
 
@@ -653,7 +658,7 @@ constexpr MsgRow kRows1401To1592[] = {
     {1412, 1415, MSG_GROUP, anova_errors, {1}},
     {1416, 1416, MSG_EACH, show_one_popup, {2}},
     {1417, 1417, MSG_EACH, msgw_app_run, {MSGAPP_STAT_MAT_NAME}},
-    {1418, 1418, MSG_EACH, readouts, {1418, 0, kReadoutLower, 1419, 192, kReadoutLower}},
+    {1418, 1418, MSG_EACH, readouts, kTraceValueLine},
     {1419, 1419, MSG_EACH, readouts, {1418, 0, kReadoutLower, 1419, 192, kReadoutLower}},
     {1420, 1422, MSG_EACH, readouts, {1419, 0, kReadoutLower, MSG_SELF, 0, kReadoutUpper}},
     {1423,
@@ -668,11 +673,11 @@ constexpr MsgRow kRows1401To1592[] = {
      {1419, 0, kReadoutLower, 1422, 0, kReadoutUpper, 1425, 192, kReadoutUpper}},
     {1426, 1426, MSG_EACH, error_readouts, {}},
     {1427, 1427, MSG_EACH, factor_zero, {}},
-    {1428, 1428, MSG_EACH, readouts, {1428, 0, kReadoutLower, 1419, 192, kReadoutLower}},
+    {1428, 1428, MSG_EACH, readouts, kTraceValueLine},
     {1429, 1429, MSG_EACH, message_number, {}},
     {1430, 1435, MSG_GROUP, result_page, {20, 225, 1}},
     {1436, 1442, MSG_GROUP, result_page, {20, 225, 7}},
-    {1443, 1444, MSG_GROUP, result_page, {20, 225, 9}},
+    {1443, 1444, MSG_GROUP, result_page, {20, 225, 14}},
     {1445, 1450, MSG_GROUP, result_page, {21, 226, 1}},
     {1451, 1456, MSG_GROUP, result_page, {21, 226, 7}},
     {1457, 1460, MSG_GROUP, result_page, {21, 226, 13}},
@@ -766,9 +771,8 @@ constexpr MsgRow kRows1401To1592[] = {
     {1581, 1581, MSG_EACH, number_popups, {440, 441, 1, 6, 0, 0}},
     {1582, 1582, MSG_EACH, delete_confirm, {LINEDOC_DELETE_PICTURE}},
     {1583, 1583, MSG_EACH, delete_confirm, {LINEDOC_DELETE_MEMO}},
-    {1584, 1586, MSG_GROUP, csv_settings, {MATED_CSV_COMMA_POINT, 0}},
-    {1587, 1588, MSG_GROUP, csv_settings, {MATED_CSV_COMMA_POINT, 1}},
-    {1589, 1589, MSG_EACH, csv_settings, {MATED_CSV_SEMICOLON_POINT, 1}},
+    {1584, 1586, MSG_GROUP, csv_settings, {0}},
+    {1587, 1589, MSG_EACH, csv_settings, {1}},
     {1590, 1592, MSG_EACH, msgw_error_box3, {60}},
 };
 

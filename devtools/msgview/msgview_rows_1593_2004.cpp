@@ -348,8 +348,9 @@ int32_t colour_names(const MsgCall&, const MsgArgs&) {
 constexpr MsgRow titles(int16_t first, int16_t last, int32_t code) {
     return {first, last, MSG_EACH, command_title, {code}};
 }
+// The two numbers of a pad's pair each show the pad.
 constexpr MsgRow pad(int16_t first, int16_t last, int32_t key) {
-    return {first, last, first == last ? MSG_EACH : MSG_GROUP, pick_pad, {key}};
+    return {first, last, MSG_EACH, pick_pad, {key}};
 }
 constexpr MsgRow error3(int16_t first, int32_t code) {
     return {first, static_cast<int16_t>(first + 2), MSG_EACH, msgw_error_box3, {code}};

@@ -1,6 +1,8 @@
 // The STAT screens of the viewer: which result line and which input-form line shows a message,
 // and the result screens and input forms built around that one line (see msgview.h).
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "base/display.h"
 #include "devtools/msgview/msgview.h"
@@ -47,9 +49,88 @@ int32_t code_of(const CodePair (&table)[N], int32_t n) {
     return 0;
 }
 
-// The result screens built here hold the line of the message alone, as a screen of the kind of
-// a test's result shows it.
-constexpr int32_t kResultScreenKind = 0;
+// The layouts of the STAT result screens: a screen kind (the column its labels start in) and the
+// result line codes the screen shows, ended by 0; the table ends with kind -1. The tests first
+// (each data mode, and the two-sample t with Pooled off and on), then the intervals, then the
+// distributions grouped by kind, in the order of the statistics menus.
+struct StatLayout {
+    int32_t kind;
+    int32_t codes[15];
+};
+constexpr StatLayout kLayouts[] = {
+    // Tests: 1-Sample Z (List, Variable), 2-Sample Z (List, Variable), 1-Prop Z, 2-Prop Z.
+    {1, {1, 4, 5, 6, 9, 12}},
+    {1, {1, 4, 5, 6, 12}},
+    {0, {2, 4, 5, 7, 8, 10, 11, 13, 14}},
+    {0, {2, 4, 5, 7, 8, 13, 14}},
+    {1, {3, 4, 5, 15, 12}},
+    {3, {32, 4, 5, 16, 17, 15, 13, 14}},
+    // 1-Sample t (List, Variable); 2-Sample t (List, Variable; Pooled off, on).
+    {1, {1, 26, 5, 6, 9, 12}},
+    {1, {1, 26, 5, 6, 9, 12}},
+    {0, {2, 26, 5, 21, 7, 8, 10, 11, 13, 14}},
+    {0, {2, 26, 5, 21, 7, 8, 10, 11, 37, 13, 14}},
+    {0, {2, 26, 5, 21, 7, 8, 10, 11, 13, 14}},
+    {0, {2, 26, 5, 21, 7, 8, 10, 11, 37, 13, 14}},
+    // LinearReg t, the chi-square tests, 2-Sample F (List, Variable).
+    {2, {25, 26, 5, 21, 27, 28, 29, 30, 31}},
+    {3, {24, 5, 21}},
+    {3, {24, 5, 21, 45}},
+    {0, {22, 23, 5, 7, 8, 10, 11, 13, 14}},
+    {0, {22, 23, 5, 10, 11, 13, 14}},
+    // Intervals: 1-Sample Z, 2-Sample Z (Variable, List), 1-Prop Z, 2-Prop Z, 1-Sample t
+    // (Variable, List), 2-Sample t (Variable, List; Pooled off, on).
+    {0, {19, 20, 6, 12}},
+    {0, {19, 20, 6, 9, 12}},
+    {0, {19, 20, 7, 8, 13, 14}},
+    {0, {19, 20, 7, 8, 10, 11, 13, 14}},
+    {0, {19, 20, 15, 12}},
+    {0, {19, 20, 16, 17, 13, 14}},
+    {0, {19, 20, 6, 9, 12}},
+    {0, {19, 20, 6, 9, 12}},
+    {0, {19, 20, 21, 7, 8, 10, 11, 13, 14}},
+    {0, {19, 20, 21, 7, 8, 10, 11, 37, 13, 14}},
+    {0, {19, 20, 21, 7, 8, 10, 11, 13, 14}},
+    {0, {19, 20, 21, 7, 8, 10, 11, 37, 13, 14}},
+    // Distributions with the one line p: the P.D and C.D screens but Normal and Student-t C.D.
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    {4, {5}},
+    // Normal C.D, Student-t C.D, Inverse Normal (Central), Inverse Student-t.
+    {0, {5, 33, 34}},
+    {0, {5, 35, 36}},
+    {0, {41, 42}},
+    {0, {40}},
+    // The other inverse distributions, and Inverse Normal with tail Left or Right.
+    {1, {40}},
+    {1, {40}},
+    {1, {40}},
+    {1, {40}},
+    {1, {40}},
+    {1, {40}},
+    {1, {40}},
+    {-1, {}},
+};
+static_assert(std::size(kLayouts) == 54 + 1);
+
+bool layout_holds(const StatLayout& layout, int32_t code) {
+    for (const int32_t c : layout.codes) {
+        if (c == 0) return false;
+        if (c == code) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -62,9 +143,16 @@ int32_t msgchk_stat_form_code(int32_t n) {
 }
 
 int32_t msgchk_stat_screen_kinds(int32_t n, int32_t* kinds) {
-    if (msgchk_stat_line_code(n) == 0) return 0;
-    kinds[0] = kResultScreenKind;
-    return 1;
+    const int32_t code = msgchk_stat_line_code(n);
+    if (code == 0) return 0;
+    int32_t count = 0;
+    for (const StatLayout& layout : kLayouts) {
+        if (layout.kind < 0) break;
+        if (!layout_holds(layout, code)) continue;
+        if (std::find(kinds, kinds + count, layout.kind) == kinds + count)
+            kinds[count++] = layout.kind;
+    }
+    return count;
 }
 
 void msgchk_stat_result(int32_t n, const MsgViewApps& apps) {

@@ -27,7 +27,6 @@ constexpr int32_t kErrorMemory = 4;
 constexpr int32_t kErrorFailed = 999;
 constexpr int32_t kFirstFileError = 1;
 constexpr int32_t kSmallFile = 10;
-constexpr int32_t kEmptyFile = 0;
 constexpr int32_t kCreateFile = 1;
 constexpr int32_t kReadMode = 1;
 constexpr int32_t kAllFiles = 2034;
@@ -288,8 +287,8 @@ void testmode_rename_check() {
     if (size != 0 && times != 0) {
         FlsChar current[FLS_PATH_BUFFER] = {};
         name_of(1, current);
-        // The typed size only lets the check run; the file renamed is made empty.
-        if (!make_file(current, kEmptyFile)) (void)err_box(kErrorFailed, 1);
+        // The file renamed holds the typed size of zero bytes.
+        if (!make_file(current, size)) (void)err_box(kErrorFailed, 1);
         for (int32_t i = 2; i <= times + 1; ++i) {
             FlsChar next[FLS_PATH_BUFFER] = {};
             name_of(i, next);

@@ -35,6 +35,13 @@ bool is_lead_byte(uint32_t byte) {
     return byte != 0 && std::find(kLeadBytes.begin(), kLeadBytes.end(), byte) != kLeadBytes.end();
 }
 
+// The cells the mini and mini-mini pages leave empty: on page 0 the byte 0 and the lead bytes,
+// which alone are the first half of a two-byte character, not a character. On the other pages
+// every code is drawn.
+bool mini_cell_empty(uint8_t lead, uint32_t byte) {
+    return lead == 0 && (byte == 0 || is_lead_byte(byte));
+}
+
 // The character of the code on a page: the byte alone on page 0, else the lead and the byte.
 void character_of(uint8_t lead, uint32_t byte, uint8_t* out) {
     int at = 0;
@@ -137,7 +144,7 @@ void mini_screen(uint8_t lead, int half, int style, int fg, int bg) {
         const uint32_t r = 8 * half + k;
         for (uint32_t h = 0; h < 15; ++h) {
             const uint32_t byte = h * 16 + r;
-            if (is_lead_byte(byte) || (lead == 0 && byte == 0)) continue;
+            if (mini_cell_empty(lead, byte)) continue;
             uint8_t character[3] = {};
             character_of(lead, byte, character);
             int32_t x = static_cast<int32_t>(2 + 16 * h);
@@ -177,7 +184,7 @@ void minimini_screen(uint8_t lead, int half, const MiniMiniState& s) {
         int32_t y = static_cast<int32_t>(2 + 11 * k);
         for (uint32_t h = 0; h < 14; ++h) {
             const uint32_t byte = h * 16 + r;
-            if (is_lead_byte(byte) || (lead == 0 && byte == 0)) continue;
+            if (mini_cell_empty(lead, byte)) continue;
             uint8_t character[3] = {};
             character_of(lead, byte, character);
             (void)text_draw_minimini(&y, &x, character, kMiniMiniFlags[static_cast<size_t>(s.flag)],

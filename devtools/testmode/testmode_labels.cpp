@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kLastLabel = 1500;
 constexpr int32_t kRowStep = 12;  // UP and DOWN: two screens of six
 constexpr int32_t kDigits = 5;
+constexpr int32_t kNumberColumn = 7;  // one blank behind "Input>"
 constexpr int32_t kLabelSet = 1;
 constexpr int32_t kNumberY = 28;
 constexpr int32_t kRowCurrent = 72;  // screen rows of the three pictures
@@ -105,7 +106,7 @@ void testmode_function_menu_input() {
         testmode_function_menu_test(n);
         uint8_t number[12] = {};
         str_from_int(number, n);
-        tm_print_at(6, 7, reinterpret_cast<const char*>(number), TEXT_COLUMNS);
+        tm_print_at(kNumberColumn, 7, reinterpret_cast<const char*>(number), TEXT_COLUMNS);
         KeyCode key = 0;
         const int kind = tm_key(&key);
         if (kind == 1 && key >= '0' && key <= '9') {

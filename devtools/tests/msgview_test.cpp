@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "storage/stat_conditions.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
+#include "sysui/text.h"
 
 namespace {
 
@@ -143,6 +145,43 @@ TEST(MsgViewKeep, PutsItemsBackAsTheyWere) {
     EXPECT_NE(mcs_find_in_folder(FOLDER_STAT, "G_CND", size), 0);
 }
 
+// Which STAT result screens show a result line: the screen kinds of the layouts holding its
+// code, each once, in the order of the layouts.
+TEST_F(MsgView, StatResultLinesAreShownOnEveryKindOfScreenThatHoldsThem) {
+    const struct {
+        int32_t n;
+        std::vector<int32_t> kinds;
+    } cases[] = {
+        {1378, {1, 0, 3, 2, 4}},  // p: tests, intervals' neighbours, distributions
+        {2090, {0, 1}},           // xInv: Inverse Student-t first, then the other inverses
+        {1374, {1}},              // the mean's hypothesis line
+        {1373, {0}},              // the first mean's hypothesis line
+        {1344, {1, 0}},           // n
+        {1376, {3}},              // p1 of the 2-Prop Z test
+        {1386, {3}},              // CNTRB of the goodness-of-fit test
+        {2086, {0}},              // t:Up
+        {1330, {}},               // no result line
+    };
+    for (const auto& c : cases) {
+        int32_t kinds[5] = {};
+        const int32_t count = msgchk_stat_screen_kinds(c.n, kinds);
+        EXPECT_EQ(std::vector<int32_t>(kinds, kinds + count), c.kinds) << c.n;
+    }
+    // Each screen starts its labels in the column of its kind: p at columns 1, 0, 3, 2, 4.
+    text_audit_start();
+    msgchk_stat_result(1378, apps_);
+    text_audit_stop();
+    std::vector<int32_t> columns;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* note = text_audit_note(i);
+        if (std::string(reinterpret_cast<const char*>(note->text)) == "p") {
+            columns.push_back(note->x / TEXT_CELL_WIDTH);
+        }
+    }
+    EXPECT_EQ(columns, (std::vector<int32_t>{1, 0, 3, 2, 4}));
+    EXPECT_EQ(fed(), 5);
+}
+
 }  // namespace
 
 namespace {
@@ -174,7 +213,8 @@ TEST_F(MsgViewRows, GroupTestsOfTheRows) {
         {71, 72, false},     {444, 445, false},   {443, 445, true},    {630, 631, false},
         {1068, 1067, false}, {1066, 1068, true},  {972, 973, true},    {1226, 1227, false},
         {1387, 1388, true},  {1742, 1743, false}, {2007, 2008, false}, {342, 345, true},
-        {3132, 3133, true},
+        {3132, 3133, true},  {1587, 1588, true},  {1588, 1589, true},  {1594, 1595, true},
+        {1607, 1608, true},
     };
     for (const auto& c : cases) {
         (void)show(c.previous);
@@ -186,6 +226,67 @@ TEST_F(MsgViewRows, GroupTestsOfTheRows) {
             EXPECT_EQ(content_ink(), 0) << c.previous << " then " << c.n;
         }
     }
+}
+
+// The texts the rows of the statistical graphs' readouts, the one-variable results and the CSV
+// format screen draw.
+TEST_F(MsgViewRows, ReadoutResultAndCsvRowsDrawTheirTexts) {
+    const auto text_of = [](int32_t message) {
+        MessageText text{};
+        (void)msg_get_text(message, &text);
+        return std::string(reinterpret_cast<const char*>(text.text));
+    };
+    const struct {
+        int32_t n;
+        std::vector<int32_t> drawn;
+        std::vector<int32_t> not_drawn;
+    } cases[] = {
+        // The trace value line: "X=" and "f=", not the distribution graphs' "P=".
+        {1418, {1418, 1428}, {1419}},
+        {1428, {1418, 1428}, {1419}},
+        // The one-variable results from line 14: "Mod:n" and "Mod:F" alone.
+        {1443, {225, 1444, 1443}, {1442, 1440}},
+        // The CSV screen of the current setting (comma and period) on its second choice list.
+        {1589, {1588, 1587}, {1589}},
+    };
+    for (const auto& c : cases) {
+        (void)show(1);
+        text_audit_start();
+        EXPECT_EQ(show(c.n), 1) << c.n;
+        text_audit_stop();
+        std::vector<std::string> notes;
+        for (int32_t i = 0; i < text_audit_count(); ++i) {
+            notes.emplace_back(reinterpret_cast<const char*>(text_audit_note(i)->text));
+        }
+        const auto has = [&](int32_t m) {
+            return std::find(notes.begin(), notes.end(), text_of(m)) != notes.end();
+        };
+        for (const int32_t m : c.drawn) EXPECT_TRUE(has(m)) << c.n << " draws " << text_of(m);
+        for (const int32_t m : c.not_drawn) EXPECT_FALSE(has(m)) << c.n << " not " << text_of(m);
+    }
+}
+
+// The main menu's banner shows its badge picture at the top left, as the main menu does.
+TEST_F(MsgViewRows, MainMenuBannerShowsTheBadge) {
+    // The status bar off, so that the key wait does not draw it over the picture.
+    AppStatusBarSwitch = 0;
+    std::vector<uint16_t> shown;
+    on_wait([&](int key) {
+        if (key != 1) return;
+        for (int32_t y = 0; y < 22; ++y) {
+            for (int32_t x = 0; x < 16; ++x) shown.push_back(vram(x, y));
+        }
+    });
+    EXPECT_EQ(show(3148), 1);
+    on_wait(nullptr);
+    disp_vram_fill(0, RGB565_WHITE);
+    const int32_t none[MSGAPP_ARGS] = {};
+    (void)apps_.screens[MSGAPP_APP_MENU_BADGE_DRAW](none);
+    std::vector<uint16_t> badge;
+    for (int32_t y = 0; y < 22; ++y) {
+        for (int32_t x = 0; x < 16; ++x) badge.push_back(vram(x, y));
+    }
+    EXPECT_EQ(shown, badge);
 }
 
 // The rows that show a screen in another state than the stored one put the stored values back.

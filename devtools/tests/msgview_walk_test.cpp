@@ -25,6 +25,7 @@ bool not_drawn_by_its_row(int32_t n) {
         case 345:   // its row shows the main-memory reset dialog, which names the main memory
         case 1424:  // its group's readouts are those of 1419, 1422 and 1425
         case 1441:  // "Read Error" stands only for a result that cannot be read
+        case 1589:  // "Semi-Colon": the CSV screen of the current setting (comma) does not name it
         case 2144:  // its progress popup shows 1868 and 1869
         // The graph commands' titles come from the graph engine's own table of names.
         case 1093:

@@ -166,7 +166,7 @@ TEST_F(TestModeScreens, ThreeRenamesLeaveTheFourthName) {
     script({'1', '0', KEY_CTRL_EXE, '3', KEY_CTRL_EXE});
     testmode_rename_check();
     EXPECT_EQ(storage_files(), std::set<std::string>{"N000004.JN1"});
-    EXPECT_EQ(std::filesystem::file_size(flash_folder() / "N000004.JN1"), 0u);
+    EXPECT_EQ(std::filesystem::file_size(flash_folder() / "N000004.JN1"), 10u) << "the typed size";
 }
 
 // The count 1 makes one file in the chosen folder: the first letter of the name and 0001, in
@@ -211,6 +211,22 @@ TEST_F(TestModeScreens, FirstNormalFontPageLeavesTheLeadBytesEmpty) {
     texts = drawn([] { testmode_show_char_codes(); });
     EXPECT_NE(texts.find("00**"), std::string::npos);
     EXPECT_GE(fed(), 14) << "two screens for each of the seven lead bytes";
+}
+
+// The mini and mini-mini pages draw every code of a two-byte page, lead bytes as trailing bytes
+// too (0xE5 0x7F, 0x7F 0xE6).
+TEST_F(TestModeScreens, MiniPagesDrawLeadBytesAsTrailingBytes) {
+    const auto has = [this](std::initializer_list<uint8_t> bytes) {
+        const std::string code(bytes.begin(), bytes.end());
+        return note_drawn(code);
+    };
+    (void)drawn([] { testmode_show_mini_codes(); });
+    EXPECT_TRUE(has({0xE5, 0x7F}));
+    EXPECT_TRUE(has({0x7F, 0xE6}));
+    EXPECT_TRUE(has({0xE7, 0xE5}));
+    (void)drawn([] { testmode_show_minimini_codes(); });
+    EXPECT_TRUE(has({0xF9, 0x7F}));
+    EXPECT_TRUE(has({0xE6, 0x7F}));
 }
 
 // Lead byte 0 of the GB pages (its two halves) is followed by 0x81.
@@ -273,6 +289,20 @@ TEST_F(TestModeScreens, LabelTestWrapsAround) {
     const std::string down = drawn([] { testmode_function_menu_input(); });
     EXPECT_NE(down.find("1495"), std::string::npos) << down;
     EXPECT_TRUE(note_drawn("0")) << "DOWN at 1495 goes to 0";
+}
+
+// The label number stands at column 7 of the last row, one blank behind "Input>" (the Old Type
+// page's number stands at column 7 too, right behind "LangNo>").
+TEST_F(TestModeScreens, LabelNumberStandsAtColumnSeven) {
+    script({KEY_CTRL_LEFT});
+    (void)drawn([] { testmode_function_menu_input(); });
+    bool found = false;
+    for (int32_t i = 0; i < text_audit_count(); ++i) {
+        const TextAuditNote* note = text_audit_note(i);
+        if (note->x == 7 * TEXT_CELL_WIDTH && note->text[0] == '1') found = true;
+        EXPECT_FALSE(note->x == 6 * TEXT_CELL_WIDTH && note->text[0] == '1');
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(TestModeScreens, ColourReversePressedTwiceLeavesTheDisplayAsItWas) {
