@@ -150,6 +150,19 @@ TEST(GlyphsLookup, TheInfinityTokenIsTheInfinitySign) {
     }
 }
 
+// 0xE5CA is the raised "minus one" of sin⁻¹, cos⁻¹, tan⁻¹, the hyperbolic inverses and the
+// physical constants' units: it draws what the one-byte reciprocal sign 0x9B draws.
+TEST(GlyphsLookup, TheRaisedMinusOneIsTheReciprocalSign) {
+    for (GlyphCallback lookup : {font_glyph_normal, font_glyph_mini}) {
+        const Found raised = find(lookup, 0xE5CA);
+        const Found reciprocal = find(lookup, 0x9B);
+        ASSERT_NE(raised.glyph, nullptr);
+        ASSERT_NE(reciprocal.glyph, nullptr);
+        EXPECT_EQ(picture(raised.glyph, raised.width, rows_of(lookup)),
+                  picture(reciprocal.glyph, reciprocal.width, rows_of(lookup)));
+    }
+}
+
 // What each lookup answers: null (width 0), a blank glyph of width 0, or a glyph of a width.
 constexpr int32_t NONE = -1;  // null
 constexpr int32_t ANY = -2;   // some positive width
