@@ -137,17 +137,28 @@ TEST(GlyphsLookup, PageEntriesAreDistinct) {
     }
 }
 
+// Two codes that stand for one sign draw one picture, in the normal and the mini font.
+void expect_same_picture(uint32_t first, uint32_t second) {
+    for (GlyphCallback lookup : {font_glyph_normal, font_glyph_mini}) {
+        const Found a = find(lookup, first);
+        const Found b = find(lookup, second);
+        ASSERT_NE(a.glyph, nullptr);
+        ASSERT_NE(b.glyph, nullptr);
+        EXPECT_EQ(picture(a.glyph, a.width, rows_of(lookup)),
+                  picture(b.glyph, b.width, rows_of(lookup)));
+    }
+}
+
 // The Infinity token (0x7F53) is written wherever a text means infinity (a vertical line's slope,
 // "(0=∞)" in prompts), so it draws the infinity sign that the readouts' 0xE5A9 draws.
 TEST(GlyphsLookup, TheInfinityTokenIsTheInfinitySign) {
-    for (GlyphCallback lookup : {font_glyph_normal, font_glyph_mini}) {
-        const Found token = find(lookup, 0x7F53);
-        const Found sign = find(lookup, 0xE5A9);
-        ASSERT_NE(token.glyph, nullptr);
-        ASSERT_NE(sign.glyph, nullptr);
-        EXPECT_EQ(picture(token.glyph, token.width, rows_of(lookup)),
-                  picture(sign.glyph, sign.width, rows_of(lookup)));
-    }
+    expect_same_picture(0x7F53, 0xE5A9);
+}
+
+// 0xE5CA is the raised "minus one" of sin⁻¹, cos⁻¹, tan⁻¹, the hyperbolic inverses and the
+// physical constants' units: it draws what the one-byte reciprocal sign 0x9B draws.
+TEST(GlyphsLookup, TheRaisedMinusOneIsTheReciprocalSign) {
+    expect_same_picture(0xE5CA, 0x9B);
 }
 
 // What each lookup answers: null (width 0), a blank glyph of width 0, or a glyph of a width.

@@ -53,7 +53,8 @@ const LanguageRecord kRecords[MSG_LANGUAGE_COUNT] = {
 };
 
 // The record of the system's current language: its own table, English for a language without
-// one, none while no language is selected.
+// one, none while no language is selected. The system's message languages are the seven of
+// MsgLanguage, so the add-in carries no tables beyond them: any other index reads English.
 const LanguageRecord* current_record() {
     const int32_t language = msg_current_language();
     if (language < 0) return nullptr;

@@ -3,6 +3,7 @@
 // and its store into a variable.
 #include "apps/periodic/screens/elem_constants_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -357,9 +358,11 @@ int elem_constants_main(int category) {
             int unused = 0;
             int count = 0;
             (void)elem_user_list(ELEM_CONST_REMOVE, entry, unused, count);
+            // The last entry gone, the selection goes to the new last one and the page moves
+            // back with it, so that no blank line is left at its foot.
             if (count > 0 && s.selected > count) {
                 s.selected = count;
-                if (s.top > s.selected) s.top = s.selected;
+                s.top = std::max(1, s.top - 1);
             }
         } else if (code == KEY_CTRL_EXIT) {
             return ELEM_EXIT;

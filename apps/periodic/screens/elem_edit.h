@@ -35,7 +35,7 @@ class ElemEditScope {
 struct ElemEditLine {
     uint8_t* buffer;  // the text, zero-terminated, room for limit bytes and the terminator
     int32_t limit;
-    int32_t column;  // first text column of the field (0-based)
+    int32_t column;  // first text column of the field (1-based, as input_line_draw counts)
     int32_t row;     // text row 0..7
     bool (*allowed)(KeyCode character);
     bool xtt;  // X,theta,T types the character of the current graph mode

@@ -178,6 +178,7 @@ int elem_export_screen() {
     }
     fkey_close_level();
     key_mask = saved_mask;
+    // The ALPHA lock belongs to the name input: the table screen gets its own state back.
     (void)status_set_shift_state(saved_state);
     text_state_restore(&print);
     return result;

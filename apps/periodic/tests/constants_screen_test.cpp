@@ -151,6 +151,29 @@ TEST_F(ConstantsApp, DrawerKeepsEachConstantOnce) {
     EXPECT_EQ(item_size("User"), 0u);
 }
 
+// Seven constants in the drawer: UP wraps to the last, on a page that starts at the second.
+// DELETE of it moves the selection to the new last entry and the page with it, so the six lines
+// show entries 1 to 6 with no blank line at the foot.
+TEST_F(ConstantsApp, DeletingTheLastDrawerEntryMovesThePageWithTheSelection) {
+    open_constants();
+    ASSERT_TRUE(calc->type("EXE"));  // Universal
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(calc->type("F4 EXIT DOWN"));
+    ASSERT_TRUE(calc->type("EXIT 0 UP"));
+    ASSERT_EQ(drawer_count(), 7);
+    auto ink_on_line = [&](int line) {
+        int ink = 0;
+        for (int y = 24 * line; y < 24 * line + 24; ++y)
+            for (int x = 0; x < 18 * 20; ++x) ink += black(calc->pixel(x, 24 + y)) ? 1 : 0;
+        return ink;
+    };
+    ASSERT_TRUE(calc->type("F6"));
+    png("drawer_after_delete");
+    EXPECT_EQ(drawer_count(), 6);
+    for (int line = 1; line <= 6; ++line) EXPECT_GT(ink_on_line(line), 20) << "line " << line;
+    // The sixth line is the selected one: reversed.
+    EXPECT_TRUE(black(calc->pixel(2, 24 + 24 * 6 + 1)));
+}
+
 TEST_F(ConstantsApp, DetailPopupAndStore) {
     open_constants();
     ASSERT_TRUE(calc->type("EXE DOWN DOWN DOWN DOWN DOWN DOWN DOWN DOWN"));  // Planck length

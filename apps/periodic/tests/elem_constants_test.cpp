@@ -67,6 +67,12 @@ TEST(ElemConstants, TableAndCategories) {
             EXPECT_STREQ(elem_constant_builtin(c, i)->value, values[g]) << c << "." << i;
         }
     }
+    // Units without blanks, "to the minus one" as its one raised character 0xE5CA; other
+    // powers as the raised minus 0xE5CB and a raised digit.
+    EXPECT_STREQ(elem_constant_builtin(1, 1)->unit, "ms\xE5\xCA");
+    EXPECT_STREQ(elem_constant_builtin(1, 5)->unit, "m\xE5\xC3kg\xE5\xCAs\xE5\xCB\xE5\xC2");
+    EXPECT_STREQ(elem_constant_builtin(4, 4)->unit, "Jmol\xE5\xCAK\xE5\xCA");
+    EXPECT_STREQ(elem_constant_builtin(4, 7)->unit, "Wm\xE5\xCB\xE5\xC2K\xE5\xCB\xE5\xC4");
 }
 
 TEST(ElemConstants, FirstChangeMakesTheWholeCategoryItem) {

@@ -357,6 +357,8 @@ void probsim_progress_draw(const ProbSimState& s, int32_t i) {
     const int32_t x2 = random ? RANDOM_COUNTER_X2 : COUNTER_X2;
     const int32_t y2 = random ? RANDOM_COUNTER_Y2 : COUNTER_Y2;
     probsim_draw_box(x1, y1, x2, y2);
+    // The frame is 39 x 23 pixels: three digits of the normal font (54 x 24) would run over it,
+    // so the count is written in the small font, which fits.
     const int32_t width = COUNTER_DIGITS * SMALL_CELL;
     probsim_draw_number_px(COUNTER_DIGITS, i, x1 + (x2 - x1 + 1 - width) / 2, y1 + 3,
                            PROB_FONT_SMALL);
