@@ -14,6 +14,7 @@
 #include "apps/datalogger/model/dlog_run_sound.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sensor_select.h"
@@ -348,6 +349,21 @@ TEST_F(DlogModes, SecondSamplingViewShowsTheCurrentGraphOnly) {
         EXPECT_EQ(rows.find("200V") != std::string::npos, c.second) << rows;
         EXPECT_EQ(rows.find("300V") != std::string::npos, c.third) << rows;
     }
+}
+
+// The preview of the setup memory stays over the list while the cursor moves, showing the setup
+// under the cursor; EXE does nothing while it is shown, EXIT closes it and a second EXIT leaves.
+TEST_F(DlogModes, SetupPreviewFollowsTheCursor) {
+    for (int n = 1; n <= 2; ++n) {
+        DlogSetupRecord s = dlog_setup_default(1);
+        std::strcpy(s.title, n == 1 ? "FIRST" : "SECOND");
+        ASSERT_EQ(dlog_setup_memory_write(1000 + n, s), 0);
+    }
+    constexpr int16_t kNameRow = 54;  // the popup's NAME line
+    keys({KEY_CTRL_OPTN, KEY_CTRL_DOWN, KEY_CTRL_EXE, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(dlog_memory_screen(4, 0), 0);
+    EXPECT_NE(row_drawn(kNameRow).find("SECOND"), std::string::npos) << row_drawn(kNameRow);
+    EXPECT_FALSE(drawn("Start this"));
 }
 
 }  // namespace
