@@ -167,7 +167,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
                 dlog_period_link_clear(setup, r, position);
                 chosen = r;
                 result = 0;
-            } else if (r == DLOG_QUIT || r == DLOG_EXIT) {
+            } else if (r == DLOG_QUIT || r == DLOG_EXIT || r == 0) {
+                // 0: the list was left with EXIT, no probe chosen; the choice is shown again.
                 result = DLOG_AGAIN;
             } else {
                 (void)err_box(CALC_ERR_MEMORY, 1);

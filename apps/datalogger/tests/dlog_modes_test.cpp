@@ -108,6 +108,16 @@ TEST_F(DlogModes, TheSecondChannelOfThePeriodSlotIsSonic) {
     EXPECT_EQ(s.sensor[DLOG_POS_CH2], 2);
 }
 
+// Leaving the custom probe list without a probe shows the sensor choice again, with no error.
+TEST_F(DlogModes, CustomProbeListLeftWithoutAChoice) {
+    DlogSetupRecord s = dlog_setup_default(1);
+    ASSERT_EQ(dlog_setup_save(s), 1);
+    DlogProbeRecord description{};
+    keys({KEY_CTRL_F4, KEY_CTRL_EXIT, KEY_CTRL_EXIT});
+    EXPECT_EQ(dlog_sensor_select(description, DLOG_POS_CH1, s), DLOG_AGAIN);
+    EXPECT_FALSE(drawn("Memory ERROR"));
+}
+
 // The speaker's "Sample Data": the data chosen on the sample memory gives the interval, its unit
 // and the number of samples; leaving the list keeps them.
 TEST_F(DlogModes, SpeakerSampleDataTakesTheChosenDataSettings) {
