@@ -496,10 +496,7 @@ bool show_preview(MemoryList& list) {
 
 void draw_status() {
     status_clear_text(1);
-    const int slot = dlog_current_slot();
-    status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
-                          : (slot >= 1 && slot <= 8) ? 0x0703
-                                                     : 0x0303);
+    dlog_status_indicator_restore();
 }
 
 Next leave_with(MemoryList& list, int result) {

@@ -85,7 +85,7 @@ void dlog_status_prompt(const DlogAnalysisState& state) {
     }
     StatusTextAttr attr{{1, 0, 0x700}};
     (void)status_area_state(2, u8(text), &attr);
-    status_set_indicators(0x0303);
+    dlog_status_indicator_restore();
 }
 
 int dlog_sample_at_cursor(BcdNumber& out_time, const DlogAnalysisState& state,

@@ -361,6 +361,18 @@ TEST_F(DlogModes, SecondSamplingViewShowsTheCurrentGraphOnly) {
     }
 }
 
+// A prompt in the status line keeps the device's indicators of the slot.
+TEST_F(DlogModes, PromptsKeepTheDeviceIndicators) {
+    for (const auto& [slot, word] : {std::pair{4, 0x0B03u}, std::pair{1, 0x0703u}}) {
+        dlog_set_current_slot(slot);
+        DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+        state.command = DLOG_CMD_CSV_SELECT;
+        state.submode = DLOG_SUB_START;
+        dlog_status_prompt(state);
+        EXPECT_EQ(status_flags_op(0, nullptr, nullptr, 2) & 0xFFFF, word) << slot;
+    }
+}
+
 // The preview of the setup memory stays over the list while the cursor moves, showing the setup
 // under the cursor; EXE does nothing while it is shown, EXIT closes it and a second EXIT leaves.
 TEST_F(DlogModes, SetupPreviewFollowsTheCursor) {
