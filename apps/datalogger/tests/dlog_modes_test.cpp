@@ -18,11 +18,13 @@
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sensor_select.h"
+#include "apps/datalogger/screens/dlog_sketch.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_vwin.h"
 #include "storage/list_items.h"
+#include "sysui/glyphs.h"
 
 namespace {
 
@@ -359,6 +361,33 @@ TEST_F(DlogModes, SecondSamplingViewShowsTheCurrentGraphOnly) {
         EXPECT_EQ(rows.find("200V") != std::string::npos, c.second) << rows;
         EXPECT_EQ(rows.find("300V") != std::string::npos, c.third) << rows;
     }
+}
+
+// The sketch's F-Line shows its first point with the line to the cursor; TEXT clears two blank
+// cells where a character goes.
+TEST_F(DlogModes, SketchLineStartAndTextCells) {
+    dlog_put_samples(3001, std::vector<uint16_t>(50, 1000));
+    DlogSetupRecord s = showing({3001});
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    auto work = work_for(s, state);
+    constexpr int kRed = 4;
+    system_state.sketch_colour = kRed;
+    // QUIT leaves at once: the screen keeps what it showed while waiting for it.
+    keys({KEY_CTRL_EXE, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_RIGHT, KEY_CTRL_QUIT});
+    EXPECT_EQ(dlog_sketch(s, work->layers, DLOG_SKETCH_FLINE, work->headers, state), -1);
+    EXPECT_EQ(disp_get_pixel(DLOG_HOME_Y, DLOG_HOME_X), disp_palette_color(kRed));
+    DlogLayer& sketch = work->layers[DLOG_LAYER_SKETCH];
+    dlog_layer_clear(sketch);
+    keys({'.', KEY_CTRL_QUIT});
+    EXPECT_EQ(dlog_sketch(s, work->layers, DLOG_SKETCH_TEXT, work->headers, state), -1);
+    int32_t blank = 0;
+    int32_t one = 0;
+    (void)font_glyph_minimini(' ', &blank);
+    (void)font_glyph_minimini('.', &one);
+    // The last column of the second blank cell, right of the narrow point.
+    const int32_t x = DLOG_HOME_X + 3 + (blank > 0 ? blank : 4) - 1;
+    ASSERT_GE(x, DLOG_HOME_X + one);
+    EXPECT_EQ(dlog_layer_pixel(sketch, x, DLOG_HOME_Y + 1), 7);
 }
 
 // A prompt in the status line keeps the device's indicators of the slot.
