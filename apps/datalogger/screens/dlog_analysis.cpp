@@ -81,7 +81,9 @@ constexpr int32_t kCentreStep = 6;
 constexpr int32_t kResultLeft = 0;
 constexpr int32_t kSoundResult = 141;
 constexpr int16_t kLabelNext = 1393;
-constexpr int kFunctionCaution = 13;  // the "=== Caution ===" notice of the Y1 sound
+constexpr int kFunctionCaution = 13;
+constexpr int32_t kReadoutRows = 174;  // the first layer row of the readouts and the caption  //
+                                       // the "=== Caution ===" notice of the Y1 sound
 
 FkeyMenuItem cmd(int16_t label, int32_t value) {
     return {label, FKEY_KIND_CONTROL, value};
@@ -588,6 +590,10 @@ Step zoom(AnalysisRun& run, KeyCode, const CurrentGraph& current) {
 
 Step sketch(AnalysisRun& run, KeyCode key, const CurrentGraph&) {
     if (key == DLOG_SKETCH_CLS) run.work.regression_shown = false;
+    // The sketch tools show their readouts on the caption's rows: the caption goes.
+    DlogLayer& overlay = run.work.layers[DLOG_LAYER_OVERLAY];
+    std::memset(overlay.bytes + kReadoutRows * DLOG_LAYER_WIDTH / 2, 0xFF,
+                sizeof overlay.bytes - kReadoutRows * DLOG_LAYER_WIDTH / 2);
     const int r = dlog_sketch(run.setup, run.work.layers, key, run.work.headers, run.state);
     if (r == DLOG_SKETCH_QUIT) return leave_with_error(run);
     root_menu_again(run);

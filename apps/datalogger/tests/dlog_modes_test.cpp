@@ -390,6 +390,22 @@ TEST_F(DlogModes, SketchLineStartAndTextCells) {
     EXPECT_EQ(dlog_layer_pixel(sketch, x, DLOG_HOME_Y + 1), 7);
 }
 
+// A sketch tool opened from the analysis draws over the graphs without the axis caption, whose
+// rows its readouts use.
+TEST_F(DlogModes, SketchToolsDropTheCaptionRows) {
+    dlog_put_samples(3001, std::vector<uint16_t>(50, 1000));
+    DlogSetupRecord s = showing({3001});
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    // SKETCH, F-Line; QUIT leaves at once with the sketch's screen as it was.
+    keys({KEY_CTRL_F4, KEY_CTRL_F3, KEY_CTRL_QUIT});
+    EXPECT_EQ(dlog_graph_analysis(s, state), -1);
+    int ink = 0;
+    for (int32_t y = 174; y <= 191; ++y) {
+        for (int32_t x = 340; x <= 383; ++x) ink += disp_get_pixel(y, x) != RGB565_WHITE;
+    }
+    EXPECT_EQ(ink, 0);
+}
+
 // A prompt in the status line keeps the device's indicators of the slot.
 TEST_F(DlogModes, PromptsKeepTheDeviceIndicators) {
     for (const auto& [slot, word] : {std::pair{4, 0x0B03u}, std::pair{1, 0x0703u}}) {
