@@ -180,9 +180,12 @@ int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisSt
         (void)store_lists(setup, state, work, 0, static_cast<int32_t>(h.count));
         return DLOG_LOOP_BACK;
     }
-    // EDIT ZOOM and EDIT MOVE act on the one graph shown at once.
+    // EDIT ZOOM and EDIT MOVE act on the one graph shown at once, their keys F1 and F6 among
+    // them: the bar is hidden, as after the choice of a graph.
     if (command == DLOG_CMD_EDIT_ZOOM_CENTRE || command == DLOG_CMD_MOVE) {
         state.submode = 0;
+        state.bar_hidden = 1;
+        request.menu = kMenuRange;
         request.depth = DLOG_DEPTH_SCALES;
         return DLOG_LOOP_CONTINUE;
     }

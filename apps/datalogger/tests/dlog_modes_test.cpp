@@ -174,6 +174,17 @@ TEST_F(DlogModes, EditMoveAsksForTheGraphWhenSeveralAreShown) {
     EXPECT_EQ(s.zoom[DLOG_ZOOM_YOFFSET + 1], 0);
 }
 
+// EDIT MOVE with one graph shown moves it at once; F1 is its page key then, not EDIT's ZOOM.
+TEST_F(DlogModes, EditMoveOfTheOnlyGraphTakesF1) {
+    dlog_put_samples(3001, std::vector<uint16_t>(50, 1000));
+    DlogSetupRecord s = showing({3001});
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    keys({KEY_CTRL_OPTN, KEY_CTRL_F3, KEY_CTRL_F2, KEY_CTRL_F1, KEY_CTRL_EXE, KEY_CTRL_EXIT,
+          KEY_CTRL_QUIT});
+    EXPECT_EQ(dlog_graph_analysis(s, state), 0);
+    EXPECT_EQ(s.zoom[DLOG_ZOOM_XOFFSET + 0], -15);
+}
+
 // The analysis of the Y1 sound begins in the Y= editor: with Y1 drawn the function graph is the
 // current graph and its stretch is being chosen; leaving the editor leaves the analysis.
 TEST_F(DlogModes, TheY1SoundBeginsWithTheFunctionEditor) {
