@@ -289,9 +289,15 @@ void dlog_range_keys(int32_t key, int fast, DlogSetupRecord& setup, DlogAnalysis
     }
     if ((key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) && state.command == DLOG_CMD_TRACE) {
         dlog_next_graph(state, key, state.current_graph, setup);
-        const int ng = current(state);
-        if (state.trace_index >= static_cast<int32_t>(work.headers.graph[ng].count))
-            (void)dlog_cursor_to_index(setup, state, work.headers.graph[ng]);
+        // An index past the new graph's samples: on to the next graph whose sample at the
+        // cursor lies inside the area.
+        if (state.trace_index >= static_cast<int32_t>(work.headers.graph[current(state)].count)) {
+            for (int tries = 0; tries < DLOG_GRAPHS; ++tries) {
+                if (dlog_cursor_to_index(setup, state, work.headers.graph[current(state)]) == 1)
+                    break;
+                dlog_next_graph(state, key, state.current_graph, setup);
+            }
+        }
         request.depth = DLOG_DEPTH_SCALES;
     }
 }

@@ -345,6 +345,22 @@ TEST_F(DlogModes, CursorKeysNearTheEdgeScrollOrMove) {
     }
 }
 
+// UP and DOWN in the trace go on past a graph whose samples end left of the area.
+TEST_F(DlogModes, TraceSkipsAGraphWithoutASampleInTheArea) {
+    dlog_put_samples(3001, std::vector<uint16_t>(300, 1000));
+    dlog_put_samples(3002, std::vector<uint16_t>(5, 2000));
+    DlogSetupRecord s = showing({3001, 3002});
+    DlogAnalysisState state = dlog_analysis_state_new(DLOG_ENTRY_MENU);
+    auto work = work_for(s, state);
+    state.command = DLOG_CMD_TRACE;
+    state.submode = DLOG_SUB_START;
+    state.trace_index = 100;
+    DlogLoopRequest request;
+    dlog_range_keys(KEY_CTRL_DOWN, 0, s, state, *work, request);
+    EXPECT_EQ(state.current_graph, 0);
+    EXPECT_EQ(state.trace_index, DLOG_HOME_X);
+}
+
 // Shown again after sampling (not live), sub-state 5 shows the current graph's value alone;
 // sub-state 4 shows every live graph's.
 TEST_F(DlogModes, SecondSamplingViewShowsTheCurrentGraphOnly) {
