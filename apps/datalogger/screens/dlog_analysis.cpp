@@ -14,6 +14,7 @@
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sketch.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_trace.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
@@ -80,6 +81,9 @@ constexpr int32_t kCentreStep = 6;
 constexpr int32_t kResultLeft = 0;
 constexpr int32_t kSoundResult = 141;
 constexpr int16_t kLabelNext = 1393;
+constexpr int kFunctionCaution = 13;
+constexpr int32_t kReadoutRows = 174;  // the first layer row of the readouts and the caption  //
+                                       // the "=== Caution ===" notice of the Y1 sound
 
 FkeyMenuItem cmd(int16_t label, int32_t value) {
     return {label, FKEY_KIND_CONTROL, value};
@@ -201,9 +205,44 @@ struct AnalysisRun {
 // What a key handler leaves the loop to do.
 enum class Step : uint8_t { NEXT_KEY, LEAVE, NOT_MINE };
 
+// The graph of Y1 alone (the Y1 sound): the Y= editor runs until Y1 is drawn, then the stretch
+// of the function graph is chosen. True when the analysis ends (the editor left otherwise).
+bool function_only(AnalysisRun& run) {
+    DlogAnalysisState& state = run.state;
+    fkey_close_level();
+    for (;;) {
+        int r = 0;
+        do {
+            r = dlog_function_overlay(state, run.setup, run.work.headers,
+                                      run.work.layers[DLOG_LAYER_SKETCH]);
+        } while (r == -11);
+        if (r != 0) {
+            fkey_open_level(MENU_VWIN_REDUCED);  // the level the way out closes
+            run.result = -1;
+            return true;
+        }
+        if (gfunc_flag_test(1, GFUNC_SELECT_STAT) != 0) break;
+        (void)dlog_setup_error(kFunctionCaution);
+    }
+    fkey_open_level(MENU_VWIN_REDUCED);
+    state.function_graph = 1;
+    (void)graph_vwin_read(state.view);
+    state.submode = DLOG_SUB_START;
+    state.current_graph = DLOG_FUNCTION_GRAPH;
+    state.command = DLOG_CMD_SPEAKER;
+    state.cursor_x = DLOG_HOME_X;
+    state.cursor_y = DLOG_HOME_Y;
+    // As at the start of the analysis: the bar hidden and everything drawn again.
+    fkey_set_bar_hidden(1);
+    state.bar_hidden = 1;
+    run.depth = DLOG_DEPTH_ALL;
+    return false;
+}
+
 // Leave or return: the pending command or mode ends first. True when the analysis ends.
 bool leave_or_return(AnalysisRun& run) {
     DlogAnalysisState& state = run.state;
+    if (state.entry == DLOG_ENTRY_FUNCTION_ONLY) return function_only(run);
     if (state.current_graph == DLOG_FUNCTION_GRAPH)
         dlog_next_graph(state, KEY_CTRL_DOWN, DLOG_FUNCTION_GRAPH, run.setup);
     if (state.command != DLOG_CMD_NORMAL) {
@@ -252,7 +291,14 @@ Step graph_choice_key(AnalysisRun& run, KeyCode key) {
         DlogLoopRequest request;
         const int r = dlog_range_command_all(run.setup, run.state, run.work, request);
         if (r == DLOG_LOOP_LEAVE) return leave_with_error(run);
-        if (r == DLOG_LOOP_BACK) back_to_normal(run);
+        if (r == DLOG_LOOP_CLOSE) return function_only(run) ? Step::LEAVE : Step::NEXT_KEY;
+        if (r == DLOG_LOOP_BACK) {
+            back_to_normal(run);
+        } else if (r != DLOG_LOOP_CURSOR) {
+            run.state.bar_hidden = 1;
+            run.pending_menu = MENU_VWIN_REDUCED;
+        }
+        if (request.menu >= 0) run.pending_menu = request.menu;
         if (request.depth != 0) run.depth = request.depth;
         if (request.key != 0) run.carried = request.key;
         return Step::NEXT_KEY;
@@ -272,6 +318,7 @@ Step range_mark_key(AnalysisRun& run, KeyCode key) {
     if (key == KEY_CTRL_EXE) {
         const int r = dlog_range_command_run(run.setup, run.state, run.work, request);
         if (r == DLOG_LOOP_LEAVE) return leave_with_error(run);
+        if (r == DLOG_LOOP_CLOSE) return function_only(run) ? Step::LEAVE : Step::NEXT_KEY;
         if (r == DLOG_LOOP_SUB) {
             run.work.regression_shown = false;
             dlog_layer_clear(run.work.layers[DLOG_LAYER_SKETCH]);
@@ -464,14 +511,9 @@ Step csv_all(AnalysisRun& run, KeyCode key, const CurrentGraph& current) {
     return Step::NEXT_KEY;
 }
 
-// A command over a range or a graph (lists, CSV, Fourier, the speaker), or EDIT MOVE and EDIT
-// ZOOM, which act on the current graph at once.
+// A command over a range or a graph (lists, CSV, Fourier, the speaker, EDIT MOVE and EDIT
+// ZOOM): the graph is chosen first when several are shown.
 Step range_command(AnalysisRun& run, KeyCode key, const CurrentGraph&) {
-    if (key == DLOG_CMD_MOVE || key == DLOG_CMD_EDIT_ZOOM_CENTRE) {
-        run.state.command = static_cast<uint8_t>(key);
-        root_menu_again(run);
-        return Step::NEXT_KEY;
-    }
     DlogLoopRequest request;
     const int r = dlog_range_command_start(key, run.setup, run.state, run.work, request);
     if (r == DLOG_LOOP_SUB && request.result == kSoundResult) {
@@ -513,10 +555,21 @@ Step next_graph(AnalysisRun& run, KeyCode, const CurrentGraph&) {
     return Step::NEXT_KEY;
 }
 
+// TRACE: a slot-8 graph is traced by its entered x values in a loop of its own; other graphs
+// enter the cursor mode.
 Step trace(AnalysisRun& run, KeyCode, const CurrentGraph& current) {
     DlogAnalysisState& state = run.state;
-    if (current.slot8 && dlog_analysis_reset(run.setup, state, run.work) != 0)
-        return leave_with_error(run);
+    if (current.slot8) {
+        if (dlog_analysis_reset(run.setup, state, run.work) != 0) return leave_with_error(run);
+        const int r = dlog_trace(run.setup, state, run.work);
+        if (r == DLOG_QUIT) return leave_with_error(run);
+        if (r == DLOG_EXIT) {
+            state.bar_hidden = 1;
+            run.pending_menu = MENU_ROOT;
+            return leave_or_return(run) ? Step::LEAVE : Step::NEXT_KEY;
+        }
+        return Step::NEXT_KEY;
+    }
     if (dlog_cursor_to_index(run.setup, state, current.header) == 1) {
         state.command = DLOG_CMD_TRACE;
         state.submode = DLOG_SUB_START;
@@ -537,6 +590,10 @@ Step zoom(AnalysisRun& run, KeyCode, const CurrentGraph& current) {
 
 Step sketch(AnalysisRun& run, KeyCode key, const CurrentGraph&) {
     if (key == DLOG_SKETCH_CLS) run.work.regression_shown = false;
+    // The sketch tools show their readouts on the caption's rows: the caption goes.
+    DlogLayer& overlay = run.work.layers[DLOG_LAYER_OVERLAY];
+    std::memset(overlay.bytes + kReadoutRows * DLOG_LAYER_WIDTH / 2, 0xFF,
+                sizeof overlay.bytes - kReadoutRows * DLOG_LAYER_WIDTH / 2);
     const int r = dlog_sketch(run.setup, run.work.layers, key, run.work.headers, run.state);
     if (r == DLOG_SKETCH_QUIT) return leave_with_error(run);
     root_menu_again(run);
@@ -876,7 +933,9 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
     for (const DlogSampleHeader& h : work->headers.graph) {
         if (dlog_is_slot8(h)) setup.axes_off = 0;
     }
-    if (setup.pending_autoscale != 0) {
+    AnalysisRun run{setup, state, *work};
+    const bool ended = state.entry == DLOG_ENTRY_FUNCTION_ONLY && function_only(run);
+    if (setup.pending_autoscale != 0 && !ended) {
         dlog_graph_area_set(state, setup);
         if (setup.pending_autoscale != DLOG_AUTO_Y) dlog_scale_reset(setup);
         setup.zoom[DLOG_ZOOM_YSHIFT] = 0;
@@ -885,8 +944,7 @@ int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state) {
     }
     fkey_set_bar_hidden(1);
     state.bar_hidden = 1;
-    AnalysisRun run{setup, state, *work};
-    for (;;) {
+    for (; !ended;) {
         if (run.pending_menu >= 0) {
             set_menu(run.pending_menu, state, *work);
             run.pending_menu = -1;

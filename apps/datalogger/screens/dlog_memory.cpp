@@ -271,8 +271,8 @@ int dlog_item_copy_data(DlogItemId source, DlogItemId target, uint32_t length,
     return 1;
 }
 
-void dlog_sample_preview(const DlogSampleHeader& header) {
-    if (!dlog_popup(9, 153)) return;
+bool dlog_sample_preview(const DlogSampleHeader& header) {
+    if (!dlog_popup(9, 153)) return false;
     dlog_msg_at(3112, dlog_centre_x_mini(3112) > 0 ? 18 * (dlog_centre_column(3112) - 1) : 36, 24);
     const int32_t rows[4] = {48, 72, 96, 120};
     const int32_t labels[4] = {2941, 2943, 2944, 3113};
@@ -289,6 +289,7 @@ void dlog_sample_preview(const DlogSampleHeader& header) {
     (void)text_draw_at(135, u8(text), kBlack, rows[2], 0);
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(header.count));
     (void)text_draw_at(135, u8(text), kBlack, rows[3], 0);
+    return true;
 }
 
 int dlog_setup_memory_store(const char* name, int mode, int kind) {
@@ -480,27 +481,22 @@ void draw_marks(const MemoryList& list) {
 
 // The preview of the item under the cursor: a setup's information until a key (false: the
 // list is drawn again), a sample's popup over the list while the next key is read.
+// The preview of the item under the cursor, over the list until its key comes: true when its
+// popup is open.
 bool show_preview(MemoryList& list) {
-    if (!list.preview || list.count == 0) return true;
+    if (!list.preview || list.count == 0) return false;
     const DlogItemId id = dlog_item_number(list.names[list.cursor]);
     if (is_setups(list.kind)) {
         DlogSetupRecord s{};
-        if (dlog_setup_memory_read(id, s) == 1) dlog_setup_info_popup(s);
-        list.preview = false;
-        fkey_close_level();
-        return false;
+        return dlog_setup_memory_read(id, s) == 1 && dlog_setup_info_popup(s);
     }
     DlogSampleHeader h{};
-    if (dlog_sample_header_read(h, id) == 1) dlog_sample_preview(h);
-    return true;
+    return dlog_sample_header_read(h, id) == 1 && dlog_sample_preview(h);
 }
 
 void draw_status() {
     status_clear_text(1);
-    const int slot = dlog_current_slot();
-    status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
-                          : (slot >= 1 && slot <= 8) ? 0x0703
-                                                     : 0x0303);
+    dlog_status_indicator_restore();
 }
 
 Next leave_with(MemoryList& list, int result) {
@@ -652,23 +648,25 @@ int dlog_memory_screen(int kind, int context) {
         draw_title(list);
         draw_rows(list);
         draw_marks(list);
-        if (!show_preview(list)) continue;
+        const bool previewed = show_preview(list);
         draw_status();
         fkey_draw_bar();
         KeyCode key = 0;
         const bool is_char = key_wait_ex(&key, 0, nullptr, 0, 0) != 0;
         fkey_close_level();
-        if (list.preview && !is_char &&
-            (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT || key == KEY_CTRL_RIGHT)) {
-            dlog_popup_close();
+        if (previewed) dlog_popup_close();
+        if (is_char) continue;
+        // While the preview is shown EXIT and QUIT close it and EXE does nothing; the cursor
+        // keys move on and the preview follows the cursor.
+        if (list.preview && (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT)) {
             list.preview = false;
             continue;
         }
-        if (list.preview) {
-            dlog_popup_close();
+        if (list.preview && key == KEY_CTRL_EXE) continue;
+        if (list.preview && (key == KEY_CTRL_RIGHT || (key == KEY_CTRL_OPTN && is_setups(kind)))) {
             list.preview = false;
+            continue;
         }
-        if (is_char) continue;
         if (list_key(list, key) == Next::LEAVE) break;
     }
     return list.result;

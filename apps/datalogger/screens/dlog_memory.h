@@ -16,6 +16,8 @@ int dlog_sample_memory_store(const char* name, int mode);
 int dlog_sample_room_check(const DlogSampleHeader& header);
 int dlog_item_copy_data(DlogItemId source, DlogItemId target, uint32_t length,
                         uint32_t source_offset, uint32_t target_offset);
-void dlog_sample_preview(const DlogSampleHeader& header);
+// Opens and draws the information popup of sample data (closed by the caller): false when the
+// popup could not be opened.
+bool dlog_sample_preview(const DlogSampleHeader& header);
 // The number form of the items of a kind in folder order: count of names written (at most 99).
 int dlog_memory_names(int kind, char (*names)[9], int room);

@@ -3,6 +3,8 @@
 
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/run/dlog_sound.h"
+#include "apps/datalogger/screens/run/dlog_store_lists.h"
+#include "apps/datalogger/screens/run/dlog_trace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,7 +57,13 @@ int refuse(DlogAnalysisState& state, DlogLoopRequest& request) {
     return DLOG_LOOP_CURSOR;
 }
 
-int store_lists(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work) {
+// The lists of samples first..last - 1: a slot-8 graph's with its entered x values.
+int store_lists(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work,
+                int32_t first, int32_t last) {
+    if (dlog_is_slot8(current_header(state, work))) {
+        (void)dlog_slot8_resample(setup, state, first, last);
+        return DLOG_LOOP_BACK;
+    }
     int32_t time_list = 1;
     int32_t value_list = 2;
     if (dlog_store_list_picker(time_list, value_list, 1) != 0) return DLOG_LOOP_BACK;
@@ -169,8 +177,17 @@ int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisSt
     }
     if (command == DLOG_CMD_FOURIER && h.channel == DLOG_CHANNEL_FFT) return refuse(state, request);
     if (command == DLOG_CMD_LIST_ALL) {
-        (void)store_lists(setup, state, work);
+        (void)store_lists(setup, state, work, 0, static_cast<int32_t>(h.count));
         return DLOG_LOOP_BACK;
+    }
+    // EDIT ZOOM and EDIT MOVE act on the one graph shown at once, their keys F1 and F6 among
+    // them: the bar is hidden, as after the choice of a graph.
+    if (command == DLOG_CMD_EDIT_ZOOM_CENTRE || command == DLOG_CMD_MOVE) {
+        state.submode = 0;
+        state.bar_hidden = 1;
+        request.menu = kMenuRange;
+        request.depth = DLOG_DEPTH_SCALES;
+        return DLOG_LOOP_CONTINUE;
     }
     if (command == DLOG_CMD_SPEAKER) {
         if (slot8) return refuse(state, request);
@@ -196,7 +213,7 @@ int dlog_range_command_all(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
             request.depth = DLOG_DEPTH_SCALES;
             return DLOG_LOOP_CONTINUE;
         case DLOG_CMD_LIST_ALL:
-            (void)store_lists(setup, state, work);
+            (void)store_lists(setup, state, work, 0, static_cast<int32_t>(h.count));
             return DLOG_LOOP_BACK;
         case DLOG_CMD_SPEAKER:
             if (state.current_graph != DLOG_FUNCTION_GRAPH &&
@@ -264,15 +281,23 @@ void dlog_range_keys(int32_t key, int fast, DlogSetupRecord& setup, DlogAnalysis
                    state.cursor_x > state.area_right - room) {
             shift -= kShiftStep;
             request.depth = DLOG_DEPTH_ALL;
+        } else {
+            state.trace_index =
+                std::clamp(state.trace_index + sign * step, 0, std::max(count - 1, 0));
         }
-        state.trace_index = std::clamp(state.trace_index + sign * step, 0, std::max(count - 1, 0));
         return;
     }
     if ((key == KEY_CTRL_UP || key == KEY_CTRL_DOWN) && state.command == DLOG_CMD_TRACE) {
         dlog_next_graph(state, key, state.current_graph, setup);
-        const int ng = current(state);
-        if (state.trace_index >= static_cast<int32_t>(work.headers.graph[ng].count))
-            (void)dlog_cursor_to_index(setup, state, work.headers.graph[ng]);
+        // An index past the new graph's samples: on to the next graph whose sample at the
+        // cursor lies inside the area.
+        if (state.trace_index >= static_cast<int32_t>(work.headers.graph[current(state)].count)) {
+            for (int tries = 0; tries < DLOG_GRAPHS; ++tries) {
+                if (dlog_cursor_to_index(setup, state, work.headers.graph[current(state)]) == 1)
+                    break;
+                dlog_next_graph(state, key, state.current_graph, setup);
+            }
+        }
         request.depth = DLOG_DEPTH_SCALES;
     }
 }
@@ -310,6 +335,9 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
             state.command = DLOG_CMD_NORMAL;
             return DLOG_LOOP_CONTINUE;
         case DLOG_CMD_TRACE:
+            // The trace tool steps through entered x values; a graph sampled in time has none
+            // (the tool would answer Range ERROR), and its trace was the cursor mode itself.
+            if (dlog_is_slot8(current_header(state, work))) (void)dlog_trace(setup, state, work);
             state.bar_hidden = 1;
             request.menu = 0;
             state.command = DLOG_CMD_NORMAL;
@@ -344,19 +372,47 @@ int dlog_range_command_run(DlogSetupRecord& setup, DlogAnalysisState& state, Dlo
             return DLOG_LOOP_BACK;
         }
         case DLOG_CMD_LIST_SELECT:
-            (void)store_lists(setup, state, work);
+            (void)store_lists(setup, state, work, state.start_index, state.trace_index);
             return DLOG_LOOP_BACK;
         case DLOG_CMD_SPEAKER: {
             // The speaker of the simulated device: its commands go to the device, and nothing
             // is played on the desktop.
             const int r = function ? dlog_speaker_output_function(state, work)
                                    : dlog_speaker_output_range(state, work);
+            const bool function_only = state.entry == DLOG_ENTRY_FUNCTION_ONLY;
             if (r == DLOG_QUIT) return DLOG_LOOP_LEAVE;
+            if (r == DLOG_SPEAKER_BREAK) return function_only ? DLOG_LOOP_CLOSE : DLOG_LOOP_BACK;
+            if (function && function_only) {
+                // The Y1 sound alone: the stretch of the next output is chosen again.
+                state.submode = DLOG_SUB_START;
+                state.cursor_x = DLOG_HOME_X;
+                state.cursor_y = DLOG_HOME_Y;
+                request.depth = DLOG_DEPTH_SCALES;
+                return DLOG_LOOP_CURSOR;
+            }
             return DLOG_LOOP_BACK;
         }
         default:
             return DLOG_LOOP_BACK;
     }
+}
+
+int dlog_slot8_resample(const DlogSetupRecord& setup, const DlogAnalysisState& state, int32_t first,
+                        int32_t last) {
+    const int g = current(state);
+    const DlogItemId item = dlog_graph_item(setup, g);
+    DlogSetupRecord copy = setup;
+    DlogAnalysisState view = state;
+    DlogSampleHeader header{};
+    const int channel = dlog_sample_header_read(header, item) == 1 ? header.channel : 0;
+    for (int p = DLOG_POS_CH1; p < DLOG_SENSOR_POSITIONS; ++p) {
+        if (p + 1 != channel) copy.sensor[p] = 0;
+    }
+    for (auto& source : copy.graph_source) source = 0;
+    copy.graph_source[0] = item;
+    view.current_graph = 0;
+    view.last_live_graph = 0;
+    return dlog_store_lists(2, first, copy, view, last, 0);
 }
 
 int dlog_range_by_points(const int32_t (&range)[4], int32_t column_offset, DlogSetupRecord& setup,

@@ -41,6 +41,10 @@ void dlog_graph_sources_check(DlogSetupRecord& setup, DlogAnalysisWork& work,
                               DlogAnalysisState& state);
 int dlog_slot8_rescale(const DlogSetupRecord& setup, const DlogSampleHeader& header, int graph,
                        int32_t pixel, int apply);
+// Samples first..last - 1 of the current slot-8 graph with their entered x values into lists,
+// as manual sampling stores them: the store's result.
+int dlog_slot8_resample(const DlogSetupRecord& setup, const DlogAnalysisState& state, int32_t first,
+                        int32_t last);
 int dlog_analysis_reset(DlogSetupRecord& setup, DlogAnalysisState& state, DlogAnalysisWork& work);
 // The graph whose samples a command reads (Gph1's for the derived forms).
 DlogItemId dlog_graph_item(const DlogSetupRecord& setup, int g);

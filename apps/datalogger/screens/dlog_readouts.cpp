@@ -85,7 +85,7 @@ void dlog_status_prompt(const DlogAnalysisState& state) {
     }
     StatusTextAttr attr{{1, 0, 0x700}};
     (void)status_area_state(2, u8(text), &attr);
-    status_set_indicators(0x0303);
+    dlog_status_indicator_restore();
 }
 
 int dlog_sample_at_cursor(BcdNumber& out_time, const DlogAnalysisState& state,
@@ -201,6 +201,82 @@ int32_t dlog_text_blit(const char* text, int32_t x, int32_t y, int colour) {
     return end > DISP_WIDTH ? 0 : end;
 }
 
+int dlog_live_values(BcdNumber (&out_values)[DLOG_GRAPHS], const DlogAnalysisState& state,
+                     const DlogHeaders& headers, BcdNumber& out_time,
+                     const DlogSetupRecord& setup) {
+    const int first =
+        state.first_graph >= 0 && state.first_graph < DLOG_GRAPHS ? state.first_graph : 0;
+    const DlogSampleHeader& lead = headers.graph[first];
+    const int32_t start = lead.first_index == -1 ? 0 : lead.first_index;
+    out_time = gnum_mul(lead.interval, gnum_int(start + state.trace_index));
+    int code = 0;
+    for (int k = 0; k <= state.last_live_graph && k < DLOG_GRAPHS; ++k) {
+        const uint8_t* data = nullptr;
+        out_values[k] = gnum_int(0);
+        if (dlog_sample_data(source_item(setup, k), &data) == 0 || state.trace_index < 0 ||
+            static_cast<uint32_t>(state.trace_index) >= headers.graph[k].count)
+            continue;
+        BcdNumber unused{};
+        const int r = dlog_sample_at_cursor(unused, state, headers.graph[k], out_values[k], data);
+        if (code == 0) code = r;
+    }
+    return code;
+}
+
+void dlog_readout_live(const BcdNumber (&values)[DLOG_GRAPHS], const DlogHeaders& headers, int last,
+                       const DlogSetupRecord& setup) {
+    for (int k = last < DLOG_GRAPHS ? last : DLOG_GRAPHS - 1; k >= 0; --k) {
+        char text[DLOG_NUMBER_ROOM * 2];
+        dlog_value_readout_text(text, headers.graph[k], values[k]);
+        const int colour = dlog_setup_channel_colour(setup, headers.graph[k].channel);
+        (void)dlog_text_blit(text, k == 1 ? 0 : kRightReadout, k == 0 ? kReadoutRow : 0, colour);
+    }
+}
+
+namespace {
+
+// The readouts while sampling. Live: the time (sub-state 4 only) and the newest values of the
+// live graphs in their corners, only the rows of the readouts refreshed. Otherwise sub-state 4
+// shows the time and the value of every live graph, sub-state 5 the current graph's value alone,
+// and the whole screen is refreshed.
+void live_readouts(const DlogHeaders& headers, const DlogSetupRecord& setup, int live,
+                   DlogAnalysisState& state) {
+    const bool second = state.submode == DLOG_SUB_LIVE2;
+    const int first = state.first_graph;
+    if (live != 0) {
+        BcdNumber values[DLOG_GRAPHS]{};
+        BcdNumber t{};
+        (void)dlog_live_values(values, state, headers, t, setup);
+        if (!second) {
+            const DlogSampleHeader& lead = header_of(headers, first);
+            dlog_readout_time(state, t, dlog_setup_channel_colour(setup, lead.channel), lead,
+                              source_item(setup, first));
+        }
+        dlog_readout_live(values, headers, state.last_live_graph, setup);
+        lcd_request_rows_update(198, 215);
+        lcd_request_rows_update(24, 41);
+        return;
+    }
+    const int current = state.current_graph;
+    const int from = second ? current : first;
+    const int to = second ? current : state.last_live_graph;
+    for (int k = from; k <= to && k < DLOG_GRAPHS; ++k) {
+        const uint8_t* data = nullptr;
+        if (k < 0 || dlog_sample_data(source_item(setup, k), &data) == 0) continue;
+        BcdNumber t{};
+        BcdNumber v{};
+        (void)dlog_sample_at_cursor(t, state, headers.graph[k], v, data);
+        if (!second && k == first)
+            dlog_readout_time(state, t,
+                              dlog_setup_channel_colour(setup, header_of(headers, current).channel),
+                              headers.graph[k], source_item(setup, k));
+        dlog_readout_graph_value(headers.graph[k], v, k, setup);
+    }
+    lcd_request_full_update();
+}
+
+}  // namespace
+
 int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, int live,
                      DlogAnalysisState& state) {
     state.cursor_inside = 0;
@@ -268,23 +344,7 @@ int dlog_cursor_draw(const DlogHeaders& headers, const DlogSetupRecord& setup, i
     } else if (state.submode == DLOG_SUB_END && !function) {
         dlog_readout_range(h, state, setup);
     } else if (live_mode) {
-        for (int k = state.first_graph; k <= state.last_live_graph && k < DLOG_GRAPHS; ++k) {
-            if (k < 0 || dlog_sample_data(source_item(setup, k), &data) == 0) continue;
-            BcdNumber t{};
-            BcdNumber v{};
-            (void)dlog_sample_at_cursor(t, state, headers.graph[k], v, data);
-            if (k == state.first_graph)
-                dlog_readout_time(state, t,
-                                  dlog_setup_channel_colour(setup, headers.graph[k].channel),
-                                  headers.graph[k], source_item(setup, k));
-            dlog_readout_graph_value(headers.graph[k], v, k, setup);
-        }
-        if (live != 0) {
-            lcd_request_rows_update(198, 215);
-            lcd_request_rows_update(24, 41);
-        } else {
-            lcd_request_full_update();
-        }
+        live_readouts(headers, setup, live, state);
     }
     return 0;
 }

@@ -32,5 +32,13 @@ void dlog_readout_range(const DlogSampleHeader& header, DlogAnalysisState& state
                         const DlogSetupRecord& setup);
 void dlog_readout_function_range(DlogAnalysisState& state, const DlogSampleHeader& header,
                                  const DlogSetupRecord& setup);
+// The time at trace_index (by the first shown graph's interval) and the values there of graphs
+// 0..last_live_graph (0 where a graph has no sample there): the first value's error code.
+int dlog_live_values(BcdNumber (&out_values)[DLOG_GRAPHS], const DlogAnalysisState& state,
+                     const DlogHeaders& headers, BcdNumber& out_time, const DlogSetupRecord& setup);
+// The values of graphs 0..last at their corners in their channels' colours, straight into the
+// screen buffer: graph 3 above right, graph 2 above left, graph 1 below right.
+void dlog_readout_live(const BcdNumber (&values)[DLOG_GRAPHS], const DlogHeaders& headers, int last,
+                       const DlogSetupRecord& setup);
 // Draws text straight into the screen buffer in the mini font: the end column, or 0 past 384.
 int32_t dlog_text_blit(const char* text, int32_t x, int32_t y, int colour);

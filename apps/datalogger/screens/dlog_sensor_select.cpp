@@ -111,6 +111,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
     const FkeyMenusKept menus_kept(0, 3);
     for (int b = 0; b < 4; ++b) fkey_register_menu(b, &kSelectBars[b]);
     const int slot = dlog_current_slot();
+    // In the Period slot of the KQ-300 the second channel line is SONIC.
+    if (slot == 6 && position == DLOG_POS_CH2) position = DLOG_POS_SONIC;
     const bool sonic = position == DLOG_POS_SONIC;
     int bar = 0;
     if (dlog_slot_is_qent(slot) == 0) bar = sonic ? (slot == 4 ? 2 : 3) : 1;
@@ -165,7 +167,8 @@ int dlog_sensor_select(DlogProbeRecord& description, int position, DlogSetupReco
                 dlog_period_link_clear(setup, r, position);
                 chosen = r;
                 result = 0;
-            } else if (r == DLOG_QUIT || r == DLOG_EXIT) {
+            } else if (r == DLOG_QUIT || r == DLOG_EXIT || r == 0) {
+                // 0: the list was left with EXIT, no probe chosen; the choice is shown again.
                 result = DLOG_AGAIN;
             } else {
                 (void)err_box(CALC_ERR_MEMORY, 1);
@@ -219,10 +222,35 @@ int dlog_calibration_offered(int other_level, int position, const DlogSetupRecor
     return dlog_code_class(c) != 0 ? 1 : 0;
 }
 
-void dlog_speaker_sample_setup(DlogSetupRecord& setup) {
+int dlog_sound_output_select(DlogItemId& item) {
+    const int r = dlog_memory_screen(11, 0);
+    if (r == DLOG_QUIT) return DLOG_QUIT;
+    if (r <= DLOG_ID_SAMPLE_MEMORY) return DLOG_EXIT;
+    item = static_cast<DlogItemId>(r);
+    return 0;
+}
+
+void dlog_sound_output_apply(DlogSetupRecord& setup, const DlogSampleHeader& header) {
+    setup.interval_unit = header.interval_unit;
+    setup.interval = header.interval;
+    setup.sample_count = static_cast<int32_t>(header.count);
+    setup.sample_mode = DLOG_MODE_SOUND;
+}
+
+int dlog_speaker_sample_setup(DlogSetupRecord& setup) {
     setup.fft_off = 1;
     setup.sensor[DLOG_POS_MIC] = 112;
     setup.sample_mode = DLOG_MODE_SOUND;
+    DlogItemId item = 0;
+    const int chosen = dlog_sound_output_select(item);
+    if (chosen != 0) return chosen;
+    DlogSampleHeader header{};
+    if (dlog_sample_header_read(header, item) == 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return DLOG_EXIT;
+    }
+    dlog_sound_output_apply(setup, header);
+    return 0;
 }
 
 int dlog_mic_mode_apply(DlogSetupRecord& setup, int32_t code, int no_menu) {
@@ -256,8 +284,7 @@ int dlog_mic_mode_apply(DlogSetupRecord& setup, int32_t code, int no_menu) {
             setup.fft_off = 0;
             return no_menu != 0 ? 0 : dlog_fft_range_menu(setup);
         case 112:
-            dlog_speaker_sample_setup(setup);
-            return 0;
+            return dlog_speaker_sample_setup(setup);
         case 113:
             return dlog_sound_function_setup();
         default:

@@ -12,5 +12,12 @@ int dlog_calibration_offered(int other_level, int position, const DlogSetupRecor
 int dlog_mode_menu(int& slot, int& row);
 int dlog_mic_mode_choose(int& slot);
 int dlog_mic_mode_apply(DlogSetupRecord& setup, int32_t code, int no_menu);
-void dlog_speaker_sample_setup(DlogSetupRecord& setup);
+// The speaker's "Sample Data" sub-mode: the speaker in Sound mode, then the sample data to play
+// chosen on the sample memory: 0 when chosen, -2 when left without a choice, -1 on QUIT.
+int dlog_speaker_sample_setup(DlogSetupRecord& setup);
+// The sample memory list for choosing the data a speaker output plays: 0 with item set, -2 when
+// left without a choice, -1 on QUIT.
+int dlog_sound_output_select(DlogItemId& item);
+// The interval unit, the interval and the number of samples of the chosen data, in Sound mode.
+void dlog_sound_output_apply(DlogSetupRecord& setup, const DlogSampleHeader& header);
 void dlog_period_link_clear(DlogSetupRecord& setup, int32_t code, int position);

@@ -200,8 +200,8 @@ int dlog_draw_setup_menu(const DlogChannelCursor& cursor, const DlogDescriptions
     return 1;
 }
 
-void dlog_setup_info_popup(const DlogSetupRecord& setup) {
-    if (!dlog_popup(9, 153)) return;
+bool dlog_setup_info_popup(const DlogSetupRecord& setup) {
+    if (!dlog_popup(9, 153)) return false;
     dlog_msg_at(2940, 108, 21);
     const int32_t rows[4] = {54, 78, 102, 126};
     const int32_t labels[4] = {2941, 2942, 2943, 2944};
@@ -231,6 +231,5 @@ void dlog_setup_info_popup(const DlogSetupRecord& setup) {
     } else {
         (void)text_draw_at(135, u8(name), kBlack, rows[3], 0);
     }
-    (void)dlog_wait_any_key();
-    dlog_popup_close();
+    return true;
 }

@@ -29,7 +29,9 @@ void dlog_draw_mic_summary(int mode);
 // Blanks so that text ends at column 11 (two-byte characters count once), then text.
 char* dlog_right_align11(char* buffer, const char* text);
 void dlog_draw_lock_mark(int line);
-void dlog_setup_info_popup(const DlogSetupRecord& setup);
+// Opens the information popup of a saved setup and draws it; the caller closes it
+// (dlog_popup_close) when its key has come. false when the popup could not be opened.
+bool dlog_setup_info_popup(const DlogSetupRecord& setup);
 // The title message of a slot's sampling kind.
 int32_t dlog_slot_title(int slot);
 // "QENT" or "KQ-300".

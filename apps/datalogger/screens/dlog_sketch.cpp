@@ -128,7 +128,6 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
     int32_t first_y = 0;
     bool pen_down = false;
     int result = DLOG_SKETCH_EXIT;
-    const DlogClip whole{0, DLOG_LAYER_WIDTH - 1, 0, DLOG_LAYER_HEIGHT - 1};
     for (;;) {
         DlogLayer& composite = layers[DLOG_LAYER_COMPOSITE];
         compose(composite, sketch);
@@ -136,6 +135,8 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
         if (!redraw) status_clear_text(1);
         redraw = false;
         if (code == DLOG_SKETCH_FLINE && first_set) {
+            // The line leaves its start point out: the first point is set on its own.
+            dlog_layer_set_pixel(first_y, pen, &composite, first_x);
             dlog_layer_line_full(composite, first_x, first_y, state.cursor_x, state.cursor_y, pen);
             dlog_layer_show(composite);
         }
@@ -162,7 +163,11 @@ int dlog_sketch(DlogSetupRecord& setup, DlogLayer (&layers)[DLOG_LAYER_COUNT], i
         const bool is_char = key_wait(&key) != 0;
         if (is_char) {
             if (code == DLOG_SKETCH_TEXT && allowed_text_char(key)) {
-                dlog_mark_block(state.cursor_x, state.cursor_y, sketch, whole, kWhite, 0);
+                // Two blank cells clear the place of the new character.
+                for (const int32_t x : {state.cursor_x, state.cursor_x + 3}) {
+                    const TextFontArgs blank{&sketch, x, state.cursor_y, nullptr, pen};
+                    (void)text_draw_font_char(&blank, ' ', 0, -1);
+                }
                 state.cursor_x = dlog_sketch_text(state.cursor_x, static_cast<uint32_t>(key),
                                                   state.cursor_y, sketch, pen);
             }

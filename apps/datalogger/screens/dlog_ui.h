@@ -52,6 +52,9 @@ void dlog_msg_at(int32_t message, int32_t x, int32_t y);
 // The status bar of the data-logger screens: the text cleared (the style of message 1782 when
 // the language is neither English nor French), the indicator word of the slot's device.
 void dlog_status_bar_setup(int32_t message, int show_message, int show_device);
+// The application's status indicators: the KQ-300's for slots 4..7, the QENT's for the others,
+// the plain ones when no device is chosen.
+void dlog_status_indicator_restore();
 // A row of a settings list: label from x 0, ":" at column 14, value from x 252; reversed on the
 // cursor row.
 void dlog_draw_setting_row(const char* label, int row, int line, const char* value, int cursor);

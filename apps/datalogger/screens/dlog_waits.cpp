@@ -109,11 +109,18 @@ void dlog_status_bar_setup(int32_t message, int show_message, int show_device) {
         if (language != kLanguageEnglish && language != kLanguageFrench)
             status_set_text_style(kStatusStyleMessage, 1, 7, 53);
     }
-    uint32_t word = 0x0303;
+    if (show_device != 0) {
+        dlog_status_indicator_restore();
+    } else {
+        status_set_indicators(0x0303);
+    }
+}
+
+void dlog_status_indicator_restore() {
     const int slot = dlog_current_slot();
-    if (show_device != 0 && slot >= 1 && slot <= 8)
-        word = (slot >= 4 && slot <= 7) ? 0x0B03 : 0x0703;
-    status_set_indicators(word);
+    status_set_indicators((slot >= 4 && slot <= 7)   ? 0x0B03
+                          : (slot >= 1 && slot <= 8) ? 0x0703
+                                                     : 0x0303);
 }
 
 void dlog_draw_setting_row(const char* label, int row, int line, const char* value, int cursor) {
