@@ -2,17 +2,18 @@
 // of the main menu: its first screen as a new user meets it, drawn by the headless calculator and
 // written as a 384 x 216 PNG named after the application's English name ("geometry.png",
 // "3d-graph.png"); then the first job the guide gives it, typed key by key as the guide says,
-// each step checked against a text its screen must draw. Each application starts on a calculator
+// each step checked against a text its screen must draw, the function-key labels it must show or
+// the file it must leave in the storage memory. Each application starts on a calculator
 // of its own over a fresh user folder, in the general model (English) with every optional
 // application on, so that no picture shows what another application left behind. TEST MODE,
 // which no menu cell opens, comes last as "test-mode.png".
 //
 // Usage: guide_pictures [FOLDER [STEPS]]   (FOLDER default: docs/pictures)
-// STEPS, when given, receives the screen after every step of the walks ("geometry-3.png"), for
-// review. The answer is 1 when a picture could not be made or a step did not reach the screen
-// the guide describes (the step, and the texts its screen drew, go to the error output): ctest
-// runs it into the build folder, so that the guide's steps are checked whenever a screen
-// changes. Run it on docs/pictures when a first screen changes.
+// STEPS, when given, receives the screen after every step of the walks ("9-geom-3.png": job 9,
+// step 3), for review. The answer is 1 when a picture could not be made or a step did not reach
+// the screen the guide describes (the step, and the texts its screen drew, go to the error
+// output): ctest runs it into the build folder, so that the guide's steps are checked whenever a
+// screen changes. Run it on docs/pictures when a first screen changes.
 #include <unistd.h>
 
 #include <cctype>
@@ -144,6 +145,11 @@ void print_drawn() {
     }
 }
 
+// The caption "SAVE•AS" in calculator characters.
+constexpr char kSaveAs[] =
+    "SAVE\x80"
+    "AS";
+
 // The first jobs, in the order of the guide's sections. The texts are the screens' English
 // texts as drawn; the guide says the same in its words.
 std::vector<GuideJob> guide_jobs() {
@@ -169,7 +175,7 @@ std::vector<GuideJob> guide_jobs() {
          {{"XTT EXE F6", "", ""},
           {"OPTN", "", "", labels({"PICTURE"})},
           {"F1", "", "", labels({"STORE", "RECALL"})},
-          {"F1", "", "", labels({"PICT", ""})},
+          {"F1", "", "", labels({"PICT", kSaveAs})},
           {"F1", "", ""},
           {"1 EXE", "", "", stored("Pict01.jq3")},
           // Zurevoz Azod by its key (K) in the main menu: the folder Pict in its selection.
@@ -180,6 +186,9 @@ std::vector<GuideJob> guide_jobs() {
           {"F2", "", "Graph Func"},
           {"XTT EXE", "", "Z=X"},
           {"EXE", "", "3D Graph", labels({"", "", "TYPE"})}}},
+        {FOLDER_SSHEET,
+         "Spreadsheet",
+         {{"F1", "", "", labels({"NEW", "OPEN", kSaveAs, "", "CSV"})}}},
         {FOLDER_CONICS,
          "Conics",
          {{"DOWN DOWN DOWN DOWN DOWN DOWN EXE", "", ""},
@@ -277,12 +286,15 @@ bool walk(HeadlessCalculator& calc, const GuideJob& job, const std::string& name
         text_audit_stop();
         if (!steps.empty())
             (void)calc.save_png(steps / (name + "-" + std::to_string(number) + ".png"));
-        const bool shown = typed && drawn(step.shows) && (!step.holds || step.holds());
-        if (!shown) {
-            std::fprintf(stderr, "%s (%s): step %d (keys \"%s\", typed \"%s\") %s \"%s\"; drawn:\n",
-                         name.c_str(), job.section, number, step.keys, step.chars,
-                         typed ? "does not show" : "does not end waiting for a key, short of",
-                         step.shows);
+        const char* fault = !typed               ? "does not end waiting for a key"
+                            : !drawn(step.shows) ? "does not draw the text"
+                            : step.holds && !step.holds()
+                                ? "draws the text, but its labels, files or application differ"
+                                : nullptr;
+        if (fault != nullptr) {
+            std::fprintf(
+                stderr, "%s (%s): step %d (keys \"%s\", typed \"%s\", text \"%s\") %s; drawn:\n",
+                name.c_str(), job.section, number, step.keys, step.chars, step.shows, fault);
             print_drawn();
             return false;
         }
