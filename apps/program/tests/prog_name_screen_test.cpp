@@ -12,6 +12,7 @@
 #include "apps/program/tests/program_a_fixture.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 
@@ -143,13 +144,7 @@ TEST_F(ProgNameScreens, TheProposedNameGivesWayToTheFirstCharacterTyped) {
 // second page; its SYMBOL key gives the apostrophe and the tilde.
 TEST_F(ProgNameScreens, RenameShowsTheSymbolBarOfTheNameInput) {
     ASSERT_TRUE(store_program("A", "7"));
-    const auto bar = [this] {
-        std::vector<uint16_t> pixels;
-        for (int32_t y = 192; y < 216; ++y) {
-            for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc->pixel(x, y));
-        }
-        return pixels;
-    };
+    const auto bar = [this] { return headless_rows(*calc, 192, 215); };
     ASSERT_TRUE(calc->type("EXIT F6"));
     const std::vector<uint16_t> list_page_two = bar();
     ASSERT_TRUE(calc->type("F1"));
