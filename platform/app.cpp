@@ -2,6 +2,7 @@
 #include "platform/app.h"
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -44,7 +46,22 @@ class WxApp final : public wxApp {
     PlatformApp& app_;
 };
 
+// A failed assertion of the toolkit is its own fault, not the user's: a line for whoever
+// reads the error stream, and the program carries on.
+void report_assertion(const wxString& file, int line, const wxString& function,
+                      const wxString& condition, const wxString& message) {
+    std::fprintf(stderr, "qel: toolkit assertion failed at %s:%d in %s: %s%s%s\n",
+                 file.utf8_str().data(), line, function.utf8_str().data(),
+                 condition.utf8_str().data(), message.empty() ? "" : ": ",
+                 message.utf8_str().data());
+    std::fflush(stderr);
+}
+
 }  // namespace
+
+void platform_assert_handler_install() {
+    (void)wxSetAssertHandler(report_assertion);
+}
 
 bool platform_display_reachable() {
     // The toolkit would report a missing display in a message box, which needs the display.
@@ -65,6 +82,7 @@ bool platform_display_reachable() {
 
 int platform_run_app(PlatformApp& app, int argc, char** argv) {
     running_app = &app;
+    platform_assert_handler_install();
     // The toolkit's messages go to the error stream: a message box needs a display that may
     // be the very thing missing. The toolkit deletes the active target at clean-up.
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -28,6 +28,11 @@ class PlatformApp {
 // the display and uses the connection made here.
 bool platform_display_reachable();
 
+// Makes the toolkit's assertions harmless: from now on a failed assertion of the toolkit is
+// written to the error stream as one line and the program goes on; no debug box is shown.
+// platform_run_app installs it before the toolkit starts.
+void platform_assert_handler_install();
+
 // Runs the application: toolkit start-up, init_instance, the event loop, exit_instance.
 // Answers the exit status: exit_instance's, or 1 when the toolkit could not start. One call
 // per process.

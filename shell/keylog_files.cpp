@@ -108,6 +108,10 @@ std::string shell_keylog_not_written_text(const std::string& log, int32_t langua
     return shell_text(SHELL_TEXT_KEYLOG_NOT_WRITTEN, language, log);
 }
 
+std::string shell_eval_not_written_text(const std::string& file, int32_t language) {
+    return shell_text(SHELL_TEXT_EVAL_NOT_WRITTEN, language, file);
+}
+
 std::string shell_keylog_playing_title(const std::string& log, int32_t language) {
     return shell_text(SHELL_TEXT_KEYLOG_PLAYING_TITLE, language, log);
 }

@@ -52,6 +52,9 @@ std::string shell_keylog_outside_text(const std::string& log, const std::string&
 std::string shell_keylog_record_failed_text(const std::string& log, int32_t language);
 // A recording whose log or checkpoint files could not be written when it ended (a full disk).
 std::string shell_keylog_not_written_text(const std::string& log, int32_t language);
+// An evaluation run one of whose files (a result log, a replay file, the errors page) could not
+// be written.
+std::string shell_eval_not_written_text(const std::string& file, int32_t language);
 std::string shell_keylog_playing_title(const std::string& log, int32_t language);
 std::string shell_keylog_playback_title(int32_t language);
 // The log that --key-log-play=FILE names: a relative FILE lies in the user folder (as --help

@@ -245,6 +245,15 @@ void CqelView::StartLogConversion(const std::filesystem::path& log,
 
 void CqelView::EndPlayback(int answer) {
     (void)answer;
+    // The run's verdicts are only as good as its files: one not written is told before the
+    // program goes on or closes.
+    if (eval_tool_) {
+        const std::filesystem::path unwritten = evaltool_unwritten_file(*eval_tool_);
+        if (!unwritten.empty()) {
+            platform_message_box(shell_eval_not_written_text(unwritten.string(), shell_language_),
+                                 "ERROR", MessageBoxIcon::ERROR, frame());
+        }
+    }
     keylog_.internal_tool = 0;
     keylog_.state = KEYLOG_STATE_OFF;
     keylog_.ready = 0;

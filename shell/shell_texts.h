@@ -107,6 +107,8 @@ enum ShellTextId : int32_t {
     SHELL_TEXT_ERROR_CAPTION,
     // A recorded key log (or its checkpoint files) that could not be written ({1} the log).
     SHELL_TEXT_KEYLOG_NOT_WRITTEN,
+    // A file of an evaluation run that could not be written ({1} the file).
+    SHELL_TEXT_EVAL_NOT_WRITTEN,
     SHELL_TEXT_COUNT
 };
 

@@ -16,12 +16,17 @@ inline int headless_count(const HeadlessCalculator& calc, int32_t x1, int32_t y1
     return n;
 }
 
-// Every pixel of the display, row by row (to compare a screen before and after a key script).
-inline std::vector<uint16_t> headless_snapshot(const HeadlessCalculator& calc) {
+// Every pixel of the display rows y1..y2, row by row (a bar or a band of a screen to compare).
+inline std::vector<uint16_t> headless_rows(const HeadlessCalculator& calc, int32_t y1, int32_t y2) {
     std::vector<uint16_t> pixels;
-    pixels.reserve(384 * 216);
-    for (int32_t y = 0; y < 216; ++y) {
+    pixels.reserve(static_cast<size_t>(384 * (y2 - y1 + 1)));
+    for (int32_t y = y1; y <= y2; ++y) {
         for (int32_t x = 0; x < 384; ++x) pixels.push_back(calc.pixel(x, y));
     }
     return pixels;
+}
+
+// Every pixel of the display, row by row (to compare a screen before and after a key script).
+inline std::vector<uint16_t> headless_snapshot(const HeadlessCalculator& calc) {
+    return headless_rows(calc, 0, 215);
 }

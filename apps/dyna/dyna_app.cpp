@@ -186,13 +186,7 @@ struct DynaList {
         if (gfunc_delete_confirm(n) != 0) return;
         invalidate();
         if (gfunc_effective_type(n) != before) {
-            // The function's first line takes the cursor; the page keeps its place unless its
-            // top line was on the function.
-            gfunc_cursor_from_type(cursor);
-            if (linear) {
-                if (page.function == n) page = {n, 1};
-                gfunc_list_move_cursor(cursor, page, 0, 1);
-            }
+            gfunc_list_relayout_function(cursor, page, n, linear ? 1 : 0);
         }
         if (graph_func_colour(n) != graph_gcolor_defaults[n - 1] &&
             graph_func_colour_write(n, graph_gcolor_defaults[n - 1]) != 0) {

@@ -257,7 +257,9 @@ struct ListScreen {
         const int n = cursor.function;
         const uint16_t before = gfunc_effective_type(n);
         if (gfunc_delete_confirm(n) != 0) return;
-        if (gfunc_effective_type(n) != before) relayout();
+        if (gfunc_effective_type(n) != before) {
+            gfunc_list_relayout_function(cursor, page, n, linear ? 1 : 0);
+        }
         if (graph_func_colour(n) != graph_gcolor_defaults[n - 1]) {
             if (graph_func_colour_write(n, graph_gcolor_defaults[n - 1]) != 0) {
                 err_raise(CALC_ERR_MEMORY);

@@ -42,12 +42,26 @@ void drop_recorded_if_empty(bool open, const std::filesystem::path& path) {
     }
 }
 
+// Closes one file of the group and puts it in place; a failed write or closing is noted.
+void close_noting(EvaluationTool& t, WriteFile* file, const char* suffix) {
+    if (!file->is_open()) return;
+    const bool failed = eval_write_failed(file);
+    if (!eval_close(file) || failed) evaltool_note_unwritten(t, companion(t, suffix));
+}
+
+// As close_noting, but an empty replay file is dropped (eval_close_and_drop_empty).
+void close_dropping_empty(EvaluationTool& t, WriteFile* file, const char* suffix) {
+    if (!eval_close_and_drop_empty(file, companion(t, suffix))) {
+        evaltool_note_unwritten(t, companion(t, suffix));
+    }
+}
+
 // Closes the group's files without tail lines and without deleting anything (around calls).
 void close_group(EvaluationTool& t) {
-    eval_close(&t.replay_answers);
-    eval_close(&t.replay_others);
-    eval_close(&t.replay_captures);
-    eval_close(&t.result_log);
+    close_noting(t, &t.replay_answers, "_replay.ans");
+    close_noting(t, &t.replay_others, "_replay.other");
+    close_noting(t, &t.replay_captures, "_replay.zri");
+    close_noting(t, &t.result_log, ".txt");
     t.recorded_answers = RecordedLines{};
     t.recorded_others = RecordedLines{};
     t.recorded_captures.clear();
@@ -68,7 +82,9 @@ void reset_counters(EvaluationTool& t) {
 // A companion the replay writes, through the checked opener below the user folder: new, or
 // (keep_old) going on from what it holds.
 bool open_companion(EvaluationTool& t, const char* suffix, bool keep_old, WriteFile* file) {
-    return eval_open_write(t.user_folder, companion(t, suffix), keep_old, file);
+    if (eval_open_write(t.user_folder, companion(t, suffix), keep_old, file)) return true;
+    evaltool_note_unwritten(t, companion(t, suffix));
+    return false;
 }
 
 // Opening steps 2 to 8 of a log's group: the log's lines, the recorded files, new replay files
@@ -111,7 +127,19 @@ std::filesystem::path evaltool_companion(const std::filesystem::path& log, const
 }
 
 void evaltool_result_line(EvaluationTool& t, const std::string& line) {
-    (void)eval_write_line(t.result_log.stream, line);
+    if (!t.result_log.is_open()) return;
+    if (!eval_write_line(t.result_log.stream, line))
+        evaltool_note_unwritten(t, companion(t, ".txt"));
+}
+
+void evaltool_note_unwritten(EvaluationTool& t, const std::filesystem::path& path) {
+    if (t.unwritten.empty()) t.unwritten = path;
+}
+
+std::filesystem::path evaltool_unwritten_file(EvaluationTool& t) {
+    // The playback thread may still be ending the run.
+    std::lock_guard<std::recursive_mutex> lock(t.mutex);
+    return t.unwritten;
 }
 
 int evaltool_open_log(EvaluationTool& t) {
@@ -217,9 +245,9 @@ void evaltool_finish_playback(EvaluationTool& t) {
         drop_recorded_if_empty(t.recorded_answers.open, companion(t, ".ans"));
         drop_recorded_if_empty(t.recorded_others.open, companion(t, ".other"));
         drop_recorded_if_empty(t.recorded_captures_open, companion(t, ".zri"));
-        eval_close_and_drop_empty(&t.replay_answers, companion(t, "_replay.ans"));
-        eval_close_and_drop_empty(&t.replay_others, companion(t, "_replay.other"));
-        eval_close_and_drop_empty(&t.replay_captures, companion(t, "_replay.zri"));
+        close_dropping_empty(t, &t.replay_answers, "_replay.ans");
+        close_dropping_empty(t, &t.replay_others, "_replay.other");
+        close_dropping_empty(t, &t.replay_captures, "_replay.zri");
     }
     t.calls.clear();
     if (t.result_log.is_open()) {
@@ -227,7 +255,7 @@ void evaltool_finish_playback(EvaluationTool& t) {
         evaltool_result_line(t, "");
         evaltool_result_line(t, eval_local_time(kEndFormat, now));
         evaltool_result_line(t, elapsed_text(now - t.log_start));
-        eval_close(&t.result_log);
+        close_noting(t, &t.result_log, ".txt");
     }
     close_group(t);
 }

@@ -222,13 +222,16 @@ int end_of_run(EvaluationTool& t) {
         (void)evaltool_convert_replay_captures(
             t.user_folder, evaltool_companion(t.run_list.back(), "_replay.zri"));
     }
+    // A file of the run that could not be written leaves its results incomplete: the run
+    // does not pass.
+    if (!t.unwritten.empty()) t.broken = true;
     if (t.broken) {
         t.error_mark = 1;
         if (t.errors_file.is_open()) evaltool_write_error_link(t);
     }
     int answer = EVALTOOL_RUN_PASSED;
     if (t.errors_file.is_open()) {
-        eval_close(&t.errors_file);
+        if (!eval_close(&t.errors_file)) evaltool_note_unwritten(t, t.errors_page);
         if (!t.errors_written) {
             std::error_code error;
             std::filesystem::remove(t.errors_page, error);

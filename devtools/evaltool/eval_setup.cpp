@@ -52,6 +52,7 @@ void reset_script(EvaluationTool& t) {
     t.error_mark = 0;
     t.stop_log = false;
     t.broken = false;
+    t.unwritten.clear();
     t.lines_without_key = 0;
     t.disable_answer = t.disable_screen = t.disable_other = 0;
 }

@@ -183,6 +183,9 @@ struct EvaluationTool {
     bool stop_log = false;  // a fault stopped the log: the rest of it (and its callers) is skipped
     int64_t lines_without_key = 0;  // lines read since the last key was sent
     bool broken = false;            // the run cannot go on (a call's files could not be made)
+    // The first file of the run that could not be written (made, written or put in place);
+    // empty while every one was. Such a run does not pass.
+    std::filesystem::path unwritten;
 
     // -- Companion files of the current log --
     std::filesystem::path log_path;
@@ -297,6 +300,12 @@ void evaltool_finish_playback(EvaluationTool& tool);
 void evaltool_write_error_link(EvaluationTool& tool);
 // One line into the result log, flushed.
 void evaltool_result_line(EvaluationTool& tool, const std::string& line);
+// Keeps path as the run's first file not written (a later one is not kept).
+void evaltool_note_unwritten(EvaluationTool& tool, const std::filesystem::path& path);
+// The first file of the run that could not be written (its creation refused, a write to it or
+// its putting in place failed: the disk full, the folder read-only, a folder at its name);
+// empty when every file of the run was written. The owner tells the person at the run's end.
+std::filesystem::path evaltool_unwritten_file(EvaluationTool& tool);
 
 // ---- Packets (eval_packets.cpp) -------------------------------------------------------------
 

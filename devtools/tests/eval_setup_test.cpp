@@ -139,3 +139,43 @@ TEST_F(EvalSetup, SingleLogPageHourIsUtcPlusNine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the run that cannot be written (here a folder stands at its name, from the start or
+// only when the file is put in place at the log's end) is kept as the run's unwritten file for
+// the owner to tell, and the run does not pass; a run whose files were all written has none.
+TEST_F(EvalSetup, AFileThatCannotBeWrittenFailsTheRunAndIsNamed) {
+    const struct {
+        const char* what;
+        const char* blocked;  // the companion with a folder at its name; none when empty
+        bool from_start;      // the folder is there before the run, else made while it plays
+        int answer;
+    } cases[] = {
+        {"all written", "", true, EVALTOOL_RUN_PASSED},
+        {"the result log", "a.txt", true, EVALTOOL_RUN_FAILED},
+        {"the replayed answers", "a_replay.ans", true, EVALTOOL_RUN_FAILED},
+        {"the result log put in place", "a.txt", false, EVALTOOL_RUN_FAILED},
+        {"the replayed answers put in place", "a_replay.ans", false, EVALTOOL_RUN_FAILED},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(logs);
+        std::filesystem::create_directories(logs);
+        owner = FakeOwner{};
+        owner.folder = folder_;
+        if (tool) evaltool_destroy(*tool);
+        const std::filesystem::path blocked = logs / c.blocked;
+        if (c.blocked[0] != 0 && c.from_start) write_file(blocked / "kept", "x");
+        write_file(logs / "a.log", "1\r\n+\r\n2\r\nEXE\r\n[Cap.Ans.0001]\r\n");
+        write_file(logs / "a.ans", "Ans0001\tR\t3\r\n");
+        answers = {answer_packet("3", "", 'R')};
+        const int first = start(logs / "a.log");
+        if (c.blocked[0] != 0 && !c.from_start) write_file(blocked / "kept", "x");
+        const int answer = first == 1 ? drive() : owner.ended;
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(evaltool_unwritten_file(*tool), c.blocked[0] != 0 ? blocked : "") << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(c.blocked[0] != 0 ? blocked : logs)) << c.what;
+    }
+}
+
+}  // namespace

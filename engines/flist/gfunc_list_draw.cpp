@@ -614,6 +614,14 @@ void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int 
     }
 }
 
+void gfunc_list_relayout_function(GfuncListCursor& cursor, GfuncLinearPage& page, int function,
+                                  int linear) {
+    gfunc_cursor_from_type(cursor);
+    if (linear == 0) return;
+    if (page.function == function) page = {function, 1};
+    gfunc_list_move_cursor(cursor, page, 0, 1);
+}
+
 void gfunc_draw_style_glyph_at(uint8_t style, int32_t x, int32_t y, int colour) {
     fill(x, y, x + 65, y + 17, COLOR_WHITE);
     // The brackets.

@@ -79,6 +79,11 @@ void gfunc_list_draw_linear(const GraphProfile& profile, const GfuncLinearPage& 
                             const GfuncListCursor& cursor);
 // Moves the cursor up (30018) or down (30023) and keeps the page in step.
 void gfunc_list_move_cursor(GfuncListCursor& cursor, GfuncLinearPage& page, int key, int no_wrap);
+// After function's type changed under the cursor (a deletion that makes it one line): the
+// cursor goes to the function's first line; in linear input the page keeps its place unless
+// its top line was on the function.
+void gfunc_list_relayout_function(GfuncListCursor& cursor, GfuncLinearPage& page, int function,
+                                  int linear);
 // The page that ends with the last row of function 20 (six rows when the list has them);
 // answers the part of function 20's last row (0 the Yt row of a parametric function, else 1).
 int gfunc_list_bottom_page(GfuncLinearPage& page);

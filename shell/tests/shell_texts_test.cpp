@@ -113,6 +113,9 @@ TEST(ShellTexts, InsertsGoInOnceWhereTheMarksAre) {
     // A mark inside an insert (a folder may be called so) stays as it is.
     EXPECT_EQ(shell_text(SHELL_TEXT_KEYLOG_RECORD_FAILED, SHELL_LANG_ENGLISH, "/x/{2}", "no"),
               "The key log cannot be made: /x/{2}");
+    EXPECT_EQ(shell_eval_not_written_text("/u/a.txt", SHELL_LANG_ENGLISH),
+              "The evaluation tool could not write /u/a.txt (the disk may be full, or the folder "
+              "read-only): the results of this run are not complete.");
     // Every place of {1}: the ALPHA letter's tooltip names it twice.
     EXPECT_EQ(shell_text(SHELL_TEXT_TOOLTIP_ALPHA_LETTER, SHELL_LANG_GERMAN, "A"),
               "ALPHA-Buchstabe A: die Taste A des PCs");

@@ -703,3 +703,24 @@ TEST_F(GraphList, IntersectionAsksForTwoDifferentGraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Linear input: deleting a parametric function whose slot type is Y= makes it one line; the
+// cursor goes to that line and the page keeps its place (it starts at Yt2 here).
+TEST_F(GraphListLinearEdit, DeleteKeepsThePage) {
+    ASSERT_TRUE(calc->type("F3 F3"));
+    ASSERT_TRUE(calc->type("1 EXE 2 EXE 3 EXE 4 EXE 5 EXE 6 EXE 7 EXE 8 EXE"));
+    ASSERT_TRUE(calc->type("F3 F1"));
+    // From Y5 up to Yt2 (the page scrolls with the cursor), then down to Yt3 on the third row.
+    ASSERT_TRUE(calc->type("UP UP UP UP UP DOWN DOWN"));
+    calc->save_png(test_output_path("graph_list_linear_delete_before.png"));
+    ASSERT_EQ(reversed_bands(), std::vector<int>{3});
+    // The TYPE menu is still shown: EXIT, then DELETE and its Yes.
+    ASSERT_TRUE(calc->type("EXIT F2 F1"));
+    EXPECT_EQ(gfunc_has_text(3), 0);
+    // Y3 is the second row; Yt2 is still the first.
+    EXPECT_EQ(reversed_bands(), std::vector<int>{2});
+}
+
+}  // namespace

@@ -292,8 +292,10 @@ int32_t prog_new_program(ProgramListWindow* window) {
     return result;
 }
 
-int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int rename,
-                        int cancel_allowed, const char* old_name, char* new_name) {
+namespace {
+
+int32_t name_input(ProgramListWindow* window, FlsChar* text_file, int rename, int cancel_allowed,
+                   const char* old_name, char* new_name) {
     uint8_t text[2 * NAME_LIMIT + 1] = {};
     int32_t cursor = 0;
     InputProposal proposal;
@@ -363,6 +365,20 @@ int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int renam
         select_program(window, name);
         return 0;
     }
+}
+
+}  // namespace
+
+int32_t prog_name_input(ProgramListWindow* window, FlsChar* text_file, int rename,
+                        int cancel_allowed, const char* old_name, char* new_name) {
+    // Over the program list the name takes the list's symbol bar, as the search does; the
+    // main-memory mirror asks without a list and keeps its own bar.
+    const bool own_bar = window != nullptr;
+    if (own_bar) fkey_open_level(MENU_NAME_SYMBOLS);
+    const int32_t result =
+        name_input(window, text_file, rename, cancel_allowed, old_name, new_name);
+    if (own_bar) fkey_close_level();
+    return result;
 }
 
 int32_t prog_search(ProgramListWindow* window, int source) {

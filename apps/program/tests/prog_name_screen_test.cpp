@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "apps/program/items/prog_item.h"
 #include "apps/program/tests/program_a_fixture.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "testsupport/headless_pixels.h"
 #include "testsupport/program_text.h"
 #include "testsupport/test_output.h"
 
@@ -136,6 +138,24 @@ TEST_F(ProgNameScreens, TheProposedNameGivesWayToTheFirstCharacterTyped) {
     EXPECT_EQ(text_of("A"), "<none>");
     ASSERT_TRUE(calc->type("F6 F2 LEFT COS EXE"));  // CD, changed after LEFT
     EXPECT_EQ(text_of("CED"), "7");
+}
+
+// RENAME shows the name input's own bar, the one of the search (SYMBOL on F6), not the list's
+// second page; its SYMBOL key gives the apostrophe and the tilde.
+TEST_F(ProgNameScreens, RenameShowsTheSymbolBarOfTheNameInput) {
+    ASSERT_TRUE(store_program("A", "7"));
+    const auto bar = [this] { return headless_rows(*calc, 192, 215); };
+    ASSERT_TRUE(calc->type("EXIT F6"));
+    const std::vector<uint16_t> list_page_two = bar();
+    ASSERT_TRUE(calc->type("F1"));
+    const std::vector<uint16_t> search = bar();
+    ASSERT_TRUE(calc->type("EXIT F6 F2"));
+    shot("bar");
+    EXPECT_TRUE(bar() == search) << "the search's bar";
+    EXPECT_TRUE(bar() != list_page_two) << "the list's second page";
+    ASSERT_TRUE(calc->type("AC F6 F1 LOG F6 F2 EXE"));
+    EXPECT_EQ(text_of("'B~"), "7");
+    EXPECT_EQ(text_of("A"), "<none>");
 }
 
 }  // namespace
