@@ -206,19 +206,17 @@ TEST_F(KeyLogReplay, ALogDroppedWhileATypedKeyIsOnItsWayPlaysItsSwitch) {
                 dropped);
 }
 
-// A log with a name the key-name file does not hold: a clear message in its result log, and
-// nothing of it played past the fault.
-TEST_F(KeyLogReplay, AnUnknownKeyNameStopsThePlayback) {
+// A log with a name the key-name file does not hold: a clear message in its result log, the
+// name passed over and the rest of the log played.
+TEST_F(KeyLogReplay, AnUnknownKeyNameIsPassedOver) {
     write_file(logs / "bad.log", "[@RUNMAT]\r\n1\r\nBOGUS\r\n+\r\n2\r\nEXE\r\n");
     EXPECT_EQ(calc->play_key_log(logs / "bad.log"), EVALTOOL_RUN_FAILED);
     EXPECT_EQ(verdicts(logs / "bad.txt"),
-              std::vector<std::string>{"ERROR: unknown key name \"BOGUS\"; the rest of the log is "
-                                       "not played (line 3)"});
-    // The calculation line holds the 1 and nothing after it.
-    ASSERT_TRUE(calc->type("EXE"));
+              std::vector<std::string>{"ERROR: unknown key name \"BOGUS\" (line 3)"});
+    // The calculation ran with every key but the unknown one: 1 + 2.
     write_file(logs / "check.log", "[Cap.Ans.0001]\r\n");
     write_file(logs / "check.ans",
-               "Ans0001\tC\t+1.00000000000000E+000\t+0.00000000000000E+000\r\n");
+               "Ans0001\tC\t+3.00000000000000E+000\t+0.00000000000000E+000\r\n");
     EXPECT_EQ(calc->play_key_log(logs / "check.log"), EVALTOOL_RUN_PASSED);
 }
 

@@ -64,6 +64,9 @@ bool size_rule(const EvaluationTool& t, const Layout& l) {
            t.convert.screen_width > 0 && t.convert.screen_width % 8 == 0;
 }
 
+// The size of the record a tag opens. A 1-bit record ("00") has its own size: taking the size
+// of the record before it would walk into the middle of the next record. An unknown tag takes
+// the size of the record before.
 size_t size_of_tag(const uint8_t* tag, size_t previous) {
     if (tag[0] == '0' && tag[1] == '3') return CAPTURE_BYTES_4;
     if (tag[0] == '1' && tag[1] == '0') return CAPTURE_BYTES_16;

@@ -6,10 +6,12 @@
 // "*" marks and an area suffix "(...)".
 //
 // Faults are written into the log's result log as lines beginning with "ERROR:" and set its
-// error mark, so that a broken log never passes. A name the key-name table does not hold, a
-// checkpoint number that does not read, a stray "*/", a call that cannot be made, and a comment
-// or loop still open at the end stop the log where they stand (and the logs that called it):
-// nothing of it is played past the fault, and the run goes on with its next log.
+// error mark, so that a broken log never passes. A name the key-name table does not hold and a
+// checkpoint number that does not read are passed over: nothing is sent for them, and the log
+// goes on with its next token at once (a run that waited for a packet after sending nothing
+// would wait for ever when nobody presses a key). A stray "*/", a call that cannot be made, and
+// a comment or loop still open at the end stop the log where they stand (and the logs that
+// called it): nothing of it is played past the fault, and the run goes on with its next log.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -260,13 +262,13 @@ int evaltool_step(EvaluationTool& t) {
         if (word(token, "#break", 6)) return EVALTOOL_WAITING;
         int32_t position = 0;
         if (!evaltool_find_key(t, token, &position)) {
-            stop_here(t, "unknown key name \"" + token + "\"");
+            evaltool_script_fault(t, "unknown key name \"" + token + "\"");
             continue;
         }
         if (evaltool_send_key(t, token) == 1) {
             t.lines_without_key = 0;
             return EVALTOOL_SENT;
         }
-        stop_here(t, "checkpoint number of \"" + token + "\" does not read");
+        evaltool_script_fault(t, "checkpoint number of \"" + token + "\" does not read");
     }
 }

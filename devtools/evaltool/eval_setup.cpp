@@ -1,6 +1,7 @@
 // The evaluation tool's object, threads and the set-up of a run (see eval_tool.h).
-#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -62,18 +63,14 @@ bool ends_with_nocase(const std::string& text, const char* suffix) {
     return text.size() >= n && eval_equal_nocase(text.substr(text.size() - n), suffix);
 }
 
-// A whole hexadecimal number, optionally after "0x", not above 255; -1 otherwise.
+// A key position: the whole text read as one hexadecimal number, as the "%x" conversion reads
+// one (blanks before it, a sign and a "0x" allowed), not above 255; -1 otherwise.
 int position_of(const std::string& text) {
-    size_t at = 0;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) at = 2;
-    if (at >= text.size()) return -1;
-    unsigned value = 0;
-    for (; at < text.size(); ++at) {
-        if (std::isxdigit(static_cast<unsigned char>(text[at])) == 0) return -1;
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at])));
-        value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'A' + 10);
-        if (value > 255) return -1;
-    }
+    if (text.empty()) return -1;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    if (end != text.c_str() + text.size() || errno == ERANGE || value > 255) return -1;
     return static_cast<int>(value);
 }
 

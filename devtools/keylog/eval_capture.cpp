@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/host.h"
+#include "base/key_queue.h"
 #include "base/system_state.h"
 #include "number/number_forms.h"
 #include "number/number_utils.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr size_t kResultLimit = 656;  // text length + 4 at most
 constexpr uint8_t kGridCursorHeight = 22;
-constexpr int kAnsSlot = 28;
 
 void put_head(uint8_t* at, uint8_t kind, size_t length) {
     at[0] = kind;
@@ -123,7 +123,12 @@ int32_t evaltool_build_state_record() {
 }
 
 char keylog_format_answer(char* real, char* imaginary) {
-    const CalcValue answer = mcs_alpha_slot_value(kAnsSlot);
+    const CalcValue answer = mcs_alpha_slot_value(mcs_alpha_slot(ALPHA_CODE_ANS));
+    // The answer becomes the current item (folder main, the Ans code, kind 0), as a read of Ans
+    // makes it. The current item is the calculator thread's: it is marked there, between two
+    // keys, so that no item operation under way (work handed to the key wait included) sees it
+    // change beneath it.
+    key_queue_post_work([] { mcs_current_set_alpha(ALPHA_CODE_ANS); });
     BcdNumber parts[2];
     std::memcpy(&parts[0], answer.bytes, sizeof(BcdNumber));
     std::memcpy(&parts[1], answer.bytes + sizeof(BcdNumber), sizeof(BcdNumber));

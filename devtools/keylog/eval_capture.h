@@ -5,7 +5,8 @@
 //
 // The shell calls both on the window thread while the calculator waits for a key (captures are
 // made only then); they read the calculator's state without a lock and change none of it, except
-// that the state record empties the last-result text. Not here: the packets that carry them
+// that the state record empties the last-result text, and that the answer capture has the
+// calculator mark the answer as its current item. Not here: the packets that carry them
 // (keylog_tool.h).
 #pragma once
 
@@ -39,8 +40,9 @@ int keylog_colour_code_of(uint16_t pixel);
 // text and the record stays within 704 bytes.
 int32_t evaltool_build_state_record();
 
-// The current answer (the Ans slot, read without making it the current item, so that a capture
-// never changes what the calculator does next) as its real and imaginary parts, each a
-// 22-column text of number_debug_text into a buffer of at least 23 bytes; the imaginary part of
-// a real answer or an error value is the text of 0. Answers the kind letter 'C'.
+// The current answer (the Ans slot) as its real and imaginary parts, each a 22-column text of
+// number_debug_text into a buffer of at least 23 bytes; the imaginary part of a real answer or
+// an error value is the text of 0. Answers the kind letter 'C'. The answer becomes the current
+// item, as a read of Ans makes it: on the calculator thread, at its key wait (work handed to
+// key_queue_post_work), before it takes its next key.
 char keylog_format_answer(char* real, char* imaginary);

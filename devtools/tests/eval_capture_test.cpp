@@ -147,7 +147,7 @@ TEST_F(StateRecord, TheQrBlockWhileTheCodeShows) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 57)), link);
 }
 
-// The answer slot as the calculator keeps it, read without making it current.
+// The answer slot as the calculator keeps it.
 using AnswerCapture = UserFolderTest;
 
 TEST_F(AnswerCapture, RealComplexAndErrorAnswers) {
@@ -176,6 +176,37 @@ TEST_F(AnswerCapture, RealComplexAndErrorAnswers) {
     (void)keylog_format_answer(real, imaginary);
     EXPECT_EQ(std::string(real).substr(0, 5), "ERROR");
     EXPECT_STREQ(imaginary, "+0.00000000000000E+000");
+}
+
+// The capture makes Ans the current item of the main folder, as a read of Ans does: on the
+// calculator's side, at its key wait, before the next key is taken.
+TEST_F(AnswerCapture, TheAnswerBecomesTheCurrentItem) {
+    mcs_alpha_slot_set(28, valuetest::num("7"));
+    mcs_current_clear();
+    char real[23] = {};
+    char imaginary[23] = {};
+    (void)keylog_format_answer(real, imaginary);
+    EXPECT_STREQ(real, "+7.00000000000000E+000");
+    char name[9] = {};
+    // The window thread's capture changes nothing of the calculator's items itself.
+    EXPECT_EQ(mcs_current_name(name), MCS_ERR_NO_CURRENT);
+    const int32_t column = 7;
+    const int32_t row = 3;
+    ASSERT_EQ(key_queue_put(&column, &row, 0, 1), 1);
+    int32_t taken_column = 0;
+    int32_t taken_row = 0;
+    int16_t code = 0;
+    (void)key_queue_get(&taken_column, &taken_row, &code);
+    EXPECT_EQ(taken_column, column);
+    ASSERT_EQ(mcs_current_name(name), MCS_OK);
+    EXPECT_EQ(static_cast<uint8_t>(name[0]), ALPHA_CODE_ANS);
+    EXPECT_EQ(name[1], 0);
+    McsKind kind{};
+    uint32_t size = 0;
+    ASSERT_EQ(mcs_current_type(kind, size), MCS_OK);
+    EXPECT_EQ(kind, MCS_KIND_ALPHA);
+    EXPECT_EQ(size, 24u);
+    EXPECT_STREQ(mcs_current.folder, "main");
 }
 
 }  // namespace

@@ -85,18 +85,20 @@ TEST_F(EvalScript, LoopWordFaults) {
                                         nested, call}));
 }
 
-// A name the key-name table does not hold (a key name indented with a TAB, say) stops the log
-// where it stands, with a message; the next log of the run plays.
-TEST_F(EvalScript, AnUnknownNameStopsTheLog) {
-    write_file(logs / "a.log", "1\r\n\tEXE\r\n+\r\n2\r\n");
+// A name the key-name table does not hold (a key name indented with a TAB, say) and a
+// checkpoint whose number does not read are passed over with a message: the rest of the log
+// plays, and the log fails.
+TEST_F(EvalScript, AnUnknownNameIsPassedOver) {
+    write_file(logs / "a.log", "1\r\n\tEXE\r\n+\r\n[Cap.Ans.00x1]\r\n2\r\n");
     write_file(logs / "b.log", "2\r\n");
     write_file(logs / "run.lst", "a.log\r\nb.log\r\n");
     ASSERT_EQ(start(logs / "run.lst"), 1);
     EXPECT_EQ(drive(), EVALTOOL_RUN_FAILED);
-    EXPECT_EQ(owner.keys, (std::vector<std::string>{"73", "63"}));
+    EXPECT_EQ(owner.keys, (std::vector<std::string>{"73", "43", "63", "63"}));
     EXPECT_EQ(verdicts(logs / "a.txt"),
-              std::vector<std::string>{"ERROR: unknown key name \"\tEXE\"; the rest of the log "
-                                       "is not played (line 2)"});
+              (std::vector<std::string>{
+                  "ERROR: unknown key name \"\tEXE\" (line 2)",
+                  "ERROR: checkpoint number of \"[Cap.Ans.00x1]\" does not read (line 4)"}));
     EXPECT_TRUE(verdicts(logs / "b.txt").empty());
     // The errors page links the log that failed, not the one that passed.
     const std::string page = read_file(tool->errors_page);
@@ -157,7 +159,7 @@ TEST_F(EvalScript, ACallThatCannotBeMadeStopsTheLog) {
 // A fault inside a called log stops its caller too: nothing is played past it.
 TEST_F(EvalScript, AFaultInACalledLogStopsTheCaller) {
     write_file(logs / "a.log", "1\r\n#call b.log\r\nEXE\r\n");
-    write_file(logs / "b.log", "+\r\nNOKEY\r\n2\r\n");
+    write_file(logs / "b.log", "+\r\n*/\r\n2\r\n");
     ASSERT_EQ(start(logs / "a.log"), 1);
     EXPECT_EQ(drive(), EVALTOOL_RUN_FAILED);
     EXPECT_EQ(owner.keys, (std::vector<std::string>{"73", "43"}));

@@ -122,6 +122,17 @@ TEST_F(EvalSetup, ToolKeyNameReader) {
     EXPECT_EQ(t.other_position, EVALTOOL_NO_POSITION);
     EXPECT_EQ(t.key_names[0x32], "EXE again");
     EXPECT_EQ(t.key_names[0x5C], "");
+    // The position reads as "%x" reads it: blanks and a sign before it, any number of digits.
+    write_file(names,
+               " 7c\tA\r\n+41\tB\r\n000000000000000073\tC\r\n-1\tD\r\n7c \tE\r\n"
+               "fffffffffffffffffffff\tF\r\n\tG\r\n");
+    evaltool_read_key_names(t, names);
+    EXPECT_EQ(t.key_names[0x7C], "A");
+    EXPECT_EQ(t.key_names[0x41], "B");
+    EXPECT_EQ(t.key_names[0x73], "C");
+    for (const std::string& name : t.key_names) {
+        EXPECT_TRUE(name.empty() || name == "A" || name == "B" || name == "C") << name;
+    }
     // An empty line ends the reading too.
     write_file(names, "32\tEXE\r\n\r\n73\t1\r\n");
     evaltool_read_key_names(t, names);
