@@ -26,18 +26,34 @@ struct ListName {
     char text[ITEM_NAME_ROOM] = {};
 };
 
+// Every list access names its list, mostly the same one again (a store in a loop): the last
+// name is kept with what it was made from, the current list file included.
 ListName name_of(int code, int number) {
-    ListName n;
-    item_list_name(code, number, n.text);
-    return n;
+    static struct {
+        int code = -1;
+        int number = -1;
+        uint8_t file = 0;
+        ListName name;
+    } last;
+    const uint8_t file = system_state.list_file;
+    if (code != last.code || number != last.number || file != last.file) {
+        item_list_name(code, number, last.name.text);
+        last.code = code;
+        last.number = number;
+        last.file = file;
+    }
+    return last.name;
 }
 
-// A list item found by name: its position, size and shape.
+// A list item found by name: its position, size and shape, and, when the find was a kept one,
+// the position of its directory entry and the generation it holds at.
 struct ListAt {
     uint32_t data = 0;
     uint32_t size = 0;
     uint16_t count = 0;
     bool complex = false;
+    uint32_t entry = 0;
+    uint32_t generation = 0;
 
     const uint8_t* bytes() const { return mcs_at(data); }
     uint32_t real_at(uint32_t k) const { return static_cast<uint32_t>(16 + NUMBER * (k - 1)); }
@@ -67,6 +83,32 @@ bool list_open(const char* name, ListAt& list) {
     uint32_t data = 0;
     if (mcs_data_by_kind(MCS_KIND_LIST, name, size, data) != MCS_OK) return false;
     return list_shape(data, size, list);
+}
+
+// The list the last element write found: a program storing into one element in a loop finds it
+// once while nothing in main memory moves.
+McsKeptFind element_write_find;
+
+// list_open through the kept find, with the entry's position kept for in-place writes.
+bool list_open_kept(const char* name, ListAt& list) {
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind_kept(MCS_KIND_LIST, name, size, data, element_write_find) != MCS_OK ||
+        !list_shape(data, size, list)) {
+        return false;
+    }
+    list.entry = element_write_find.entry;
+    list.generation = element_write_find.generation;
+    return true;
+}
+
+// n bytes written over the list at offset: at the kept place while nothing moved since the
+// find, else found by name.
+int overwrite(const char* name, const ListAt& list, uint32_t offset, const void* bytes) {
+    if (list.entry != 0 && list.generation == mcs_main_refs_generation()) {
+        return mcs_entry_overwrite_bytes(list.entry, list.data, offset, NUMBER, bytes);
+    }
+    return mcs_item_overwrite_bytes(FOLDER_MAIN, name, offset, NUMBER, bytes);
 }
 
 uint32_t companion_footprint(const char* list_name) {
@@ -295,10 +337,8 @@ uint8_t write_opened(const ListName& name, const ListAt& list, uint32_t element,
         if (rc == 0) rc = set_count(name.text, static_cast<uint16_t>(k));
         if (rc == 0) rc = item_attr_insert_element(name.text, k, false);
     } else if (rc == 0) {
-        rc = mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, list.real_at(k), NUMBER, value.bytes);
-        if (rc == 0 && complex_after) {
-            rc = mcs_item_overwrite_bytes(FOLDER_MAIN, name.text, list.imag_at(k), NUMBER, imag);
-        }
+        rc = overwrite(name.text, list, list.real_at(k), value.bytes);
+        if (rc == 0 && complex_after) rc = overwrite(name.text, list, list.imag_at(k), imag);
         if (rc == 0 && make_real) rc = item_elements_cut_imaginary(name.text, list.count);
     }
     if (rc != 0) return api(rc);
@@ -313,7 +353,7 @@ uint8_t write_opened(const ListName& name, const ListAt& list, uint32_t element,
 uint8_t item_list_write_element(int code, int number, uint32_t element, const CalcValue& value) {
     const ListName name = name_of(code, number);
     ListAt list;
-    if (!list_open(name.text, list)) return MCS_NOT_FOUND;
+    if (!list_open_kept(name.text, list)) return MCS_NOT_FOUND;
     return write_opened(name, list, element, value);
 }
 
@@ -322,7 +362,7 @@ uint8_t item_list_write_element_upto(int code, int number, uint32_t element, con
     const ListName name = name_of(code, number);
     ListAt list;
     count = 0;
-    if (!list_open(name.text, list) || list.count == 0) return MCS_NOT_FOUND;
+    if (!list_open_kept(name.text, list) || list.count == 0) return MCS_NOT_FOUND;
     count = list.count;
     if (element > list.count + 1u) return ITEM_LIST_BAD_ELEMENT;
     return write_opened(name, list, element, value);

@@ -600,21 +600,35 @@ int mcs_item_insert_bytes(const char* folder, const char* item, uint32_t offset,
     return insert_at(f, offset, n, stable_source(source, n));
 }
 
+namespace {
+
+// The overwrite of an item found at data with its directory entry.
+int overwrite_at(uint32_t data, const McsDirEntry& entry, uint32_t offset, uint32_t n,
+                 const void* source) {
+    if (const int code = usage_code(entry); code != 0) return code;
+    if (entry.size < n) return MCS_CODE_OVERWRITE_SHORT;
+    if (offset >= entry.size) return MCS_CODE_OVERWRITE_OFFSET;
+    if (uint64_t{offset} + n > entry.size) return MCS_CODE_OVERWRITE_RANGE;
+    mark_changed();
+    if (source != nullptr && n != 0) {
+        std::memmove(base() + data + offset, source, n);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int mcs_item_overwrite_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n,
                              const void* source) {
     Found f;
-    int code = resolve_unused(folder, item, &f);
-    if (code != 0) {
-        return code;
-    }
-    if (f.entry.size < n) return MCS_CODE_OVERWRITE_SHORT;
-    if (offset >= f.entry.size) return MCS_CODE_OVERWRITE_OFFSET;
-    if (uint64_t{offset} + n > f.entry.size) return MCS_CODE_OVERWRITE_RANGE;
-    mark_changed();
-    if (source != nullptr && n != 0) {
-        std::memmove(base() + f.data() + offset, source, n);
-    }
-    return 0;
+    const int code = resolve(folder, item, &f);
+    return code != 0 ? code : overwrite_at(f.data(), f.entry, offset, n, source);
+}
+
+int mcs_entry_overwrite_bytes(uint32_t entry, uint32_t data, uint32_t offset, uint32_t n,
+                              const void* source) {
+    assert(entry >= MCS_FOLDERS_START && entry + MCS_DIR_ENTRY_SIZE <= hdr().top_of_used);
+    return overwrite_at(data, mcs_dir_entry_read(entry), offset, n, source);
 }
 
 int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset, uint32_t n) {

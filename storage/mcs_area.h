@@ -245,6 +245,11 @@ uint32_t mcs_dir_entry_pos(const McsFolderEntry* folder, uint32_t index);
 // Overwrites n bytes in place.
 [[nodiscard]] int mcs_item_overwrite_bytes(const char* folder, const char* item, uint32_t offset,
                                            uint32_t n, const void* source);
+// mcs_item_overwrite_bytes on the item whose directory entry lies at entry and whose data at
+// data, as a find by name answered them with nothing moved since (mcs_main_refs_generation the
+// same): the same checks and answers without the search.
+[[nodiscard]] int mcs_entry_overwrite_bytes(uint32_t entry, uint32_t data, uint32_t offset,
+                                            uint32_t n, const void* source);
 // Removes n bytes at the offset; all bytes at offset 0 delete the item.
 [[nodiscard]] int mcs_item_cut_bytes(const char* folder, const char* item, uint32_t offset,
                                      uint32_t n);

@@ -557,6 +557,56 @@ uint8_t mcs_data_by_kind(int kind, const char* name, uint32_t& size, uint32_t& d
     return MCS_OK;
 }
 
+namespace {
+
+// Whether name is the kept name: a kept name has at most eight bytes and its end, so texts equal
+// up to its end are equal names. By hand: names are short and this runs on every kept find.
+bool same_kept_name(const char (&kept)[9], const char* name) {
+    for (size_t i = 0; i < sizeof kept; ++i) {
+        if (kept[i] != name[i]) return false;
+        if (name[i] == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+uint8_t mcs_data_by_kind_kept(int kind, const char* name, uint32_t& size, uint32_t& data,
+                              McsKeptFind& keep) {
+    const McsKind k = norm(kind);
+    if (k == MCS_KIND_ALPHA) return mcs_data_by_kind(kind, name, size, data);
+    const uint32_t generation = mcs_main_refs_generation();
+    if (!keep.valid || keep.kind != k || keep.generation != generation ||
+        !same_kept_name(keep.name, name)) {
+        keep.valid = false;
+        if (std::strlen(name) >= sizeof keep.name) return mcs_data_by_kind(kind, name, size, data);
+        const char* folder = mcs_kind_folder(k);
+        Item item;
+        const int code = lookup(folder, name, item);
+        if (code == 0) set_current(folder, name, k);
+        keep.valid = true;
+        keep.kind = k;
+        keep.answer = code != 0 ? core(code) : MCS_OK;
+        keep.core_code = static_cast<uint8_t>(code);
+        keep.generation = generation;
+        keep.size = item.size;
+        keep.data = item.data;
+        keep.entry = item.dir;
+        std::strcpy(keep.name, name);
+        keep.current = mcs_current;
+    }
+    size = 0;
+    data = 0;
+    if (keep.answer != MCS_OK) {
+        mcs_current.last_core_code = keep.core_code;
+        return keep.answer;
+    }
+    mcs_current = keep.current;
+    size = keep.size;
+    data = keep.data;
+    return MCS_OK;
+}
+
 uint8_t mcs_find_by_kind(int kind, const char* name, uint32_t& size) {
     uint32_t data = 0;
     return mcs_data_by_kind(kind, name, size, data);

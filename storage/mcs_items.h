@@ -114,6 +114,26 @@ void mcs_current_clear_as_missed();
 [[nodiscard]] uint8_t mcs_data_by_kind(int kind, const char* name, uint32_t& size, uint32_t& data);
 [[nodiscard]] uint8_t mcs_data_in_folder(const char* folder, const char* name, uint32_t& size,
                                          uint32_t& data);
+// What a find by kind answered, kept by a caller that makes the same find again and again (a
+// store in a loop): while mcs_main_refs_generation stays the same, no item was made, deleted,
+// resized or moved, so the name still names the same bytes, or still names nothing.
+struct McsKeptFind {
+    bool valid = false;
+    McsKind kind = MCS_KIND_NONE;
+    uint8_t answer = 0;     // what the find answered
+    uint8_t core_code = 0;  // the core code it recorded
+    uint32_t generation = 0;
+    uint32_t size = 0;
+    uint32_t data = 0;
+    uint32_t entry = 0;  // the directory entry's position
+    char name[9] = {};
+    McsCurrentItem current{};  // the current item the find left
+};
+// mcs_data_by_kind, answered from keep when keep holds a find of the same kind and name made at
+// the present generation (the current item and the last core code are then set as the find
+// sets them); otherwise found anew and kept.
+[[nodiscard]] uint8_t mcs_data_by_kind_kept(int kind, const char* name, uint32_t& size,
+                                            uint32_t& data, McsKeptFind& keep);
 // Size and data position of the current item (MCS_ERR_NO_CURRENT for none or an alpha slot).
 [[nodiscard]] uint8_t mcs_current_data(uint32_t& size, uint32_t& data);
 // Kind (from the type byte) and size of the current item; an alpha slot gives kind 0 and 24.

@@ -63,8 +63,16 @@ void sgraph_common_temps_delete() {
 void sgraph_temp_clear_all() {
     // Programs run this after every list store, mostly with none of these lists there: one
     // search of the directory for the three families then stands for every delete below.
+    // An answer "none" holds while main memory moves nothing: no item can appear without moving
+    // bytes.
     static const char* const families[] = {"STAT", "CSTAT", "DCLIST"};
-    if (!mcs_has_numbered_any(FOLDER_MAIN, families, std::size(families))) {
+    static bool none = false;
+    static uint32_t none_at = 0;
+    const uint32_t generation = mcs_main_refs_generation();
+    if ((none && none_at == generation) ||
+        !mcs_has_numbered_any(FOLDER_MAIN, families, std::size(families))) {
+        none = true;
+        none_at = generation;
         mcs_current_clear_as_missed();
         return;
     }

@@ -192,8 +192,13 @@ int graph_grpmode_ensure() {
 }
 
 uint8_t graph_grpmode_read() {
-    uint8_t mode = 0;
-    return work_read(GRPMODE, 0, 1, &mode) ? mode : 0;
+    // Programs read the mode after every list store: the find is kept while nothing moves.
+    static McsKeptFind kept;
+    uint32_t size = 0;
+    uint32_t data = 0;
+    if (mcs_data_by_kind_kept(MCS_KIND_APPL_WORK, GRPMODE, size, data, kept) != MCS_OK || size < 1)
+        return 0;
+    return *mcs_at(data);
 }
 
 uint8_t graph_grpmode_read_sub() {

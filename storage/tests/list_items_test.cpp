@@ -70,6 +70,68 @@ TEST_F(ListItemsTest, ElementsPastTheEndAppend) {
     EXPECT_EQ(at(b, 16 + 12 * 5), zero12());
 }
 
+// Element writes keep what they found of a list while nothing in main memory moves; each change
+// below moves or ends the list between two writes, and the second write must reach the list as
+// it stands then and no other item's bytes.
+TEST_F(ListItemsTest, AnElementWriteAfterTheListMovedOrWentReachesTheListAsItIsNow) {
+    const auto data_of = [](const char* name) {
+        uint32_t size = 0;
+        uint32_t data = 0;
+        EXPECT_EQ(mcs_data_by_kind(MCS_KIND_LIST, name, size, data), MCS_OK) << name;
+        return data;
+    };
+    const struct {
+        const char* change;
+        void (*run)();
+        bool moves;  // the list's bytes lie elsewhere afterwards
+    } cases[] = {
+        // "0LIST0" sorts before "1LIST1": its bytes go in front of List 1's.
+        {"a list made in front", [] { ASSERT_EQ(item_list_create(0, 0, 40), ITEM_LIST_OK); }, true},
+        {"a list in front grows",
+         [] {
+             ASSERT_EQ(item_list_create(0, 0, 2), ITEM_LIST_OK);
+             uint16_t count = 0;
+             ASSERT_EQ(item_list_write_element_upto(1, 1, 2, real(5), count), ITEM_LIST_OK);
+             const CalcValue seven = real(7);
+             for (int i = 0; i < 30; ++i) {
+                 ASSERT_EQ(item_list_write_value(&seven, 0, 0, 0), ITEM_LIST_OK);
+             }
+         },
+         true},
+        {"the list resized", [] { ASSERT_EQ(item_list_ensure(6, 1, 1), ITEM_LIST_OK); }, false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        make_list(1, 3);
+        uint16_t count = 0;
+        ASSERT_EQ(item_list_write_element_upto(1, 1, 2, real(5), count), ITEM_LIST_OK) << c.change;
+        const uint32_t before = data_of("1LIST1");
+        c.run();
+        const Bytes front_after = item_exists("0LIST0") ? item_bytes("0LIST0") : Bytes{};
+        if (c.moves) EXPECT_NE(data_of("1LIST1"), before) << c.change;
+        const uint16_t length = item_list_length(1, 1);
+        ASSERT_EQ(item_list_write_element_upto(1, 1, 3, real(9), count), ITEM_LIST_OK) << c.change;
+        EXPECT_EQ(count, length) << c.change;
+        const Bytes b = item_bytes("1LIST1");
+        EXPECT_EQ(at(b, 16 + 24), bytes_of(number(9))) << c.change;
+        // The list in front keeps every byte it had after the change.
+        if (item_exists("0LIST0")) EXPECT_EQ(item_bytes("0LIST0"), front_after) << c.change;
+    }
+    // A list deleted after a write: the next write finds nothing and writes nothing.
+    SetUp();
+    make_list(1, 3);
+    make_list(2, 3);
+    uint16_t count = 0;
+    ASSERT_EQ(item_list_write_element_upto(1, 1, 2, real(5), count), ITEM_LIST_OK);
+    const Bytes two = item_bytes("1LIST2");
+    ASSERT_EQ(item_list_delete(1, 1), ITEM_LIST_OK);
+    EXPECT_EQ(item_list_write_element_upto(1, 1, 2, real(9), count), MCS_NOT_FOUND);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(item_list_write_element(1, 1, 2, real(9)), MCS_NOT_FOUND);
+    EXPECT_EQ(item_bytes("1LIST2"), two);
+    EXPECT_FALSE(item_exists("1LIST1"));
+}
+
 TEST_F(ListItemsTest, AFullListRefusesToGrow) {
     ASSERT_EQ(item_list_create_filled(real(1), 1, 1, 999), ITEM_LIST_OK);
     EXPECT_EQ(item_bytes("1LIST1").size(), 16u + 12u * 999);

@@ -15,6 +15,8 @@
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_link.h"
 #include "storage/files/fls_host_path.h"
+#include "storage/graph/graph_work.h"
+#include "storage/list_items.h"
 #include "storage/stat_conditions.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
@@ -90,6 +92,33 @@ TEST_F(ProgDrawStatScreen, ScatterAndXyLineInTheWindowOfTheirData) {
 
 // Sorted data 1, 3, 5, 7 against the normal quantiles ±1.1503, ±0.3186: the window is x 0..8
 // and y ±(1.1503 + 2.3007 / 3).
+// Element stores after a DrawStat: what the graph screen kept of the drawn graphs (the graph
+// mode and the copies of the plotted data of graph 1 in STAT15, STAT16) goes with the first store,
+// and the next DrawStat draws the lists as they are now (over the screen it finds, so the old dots
+// stay too).
+TEST_F(ProgDrawStatScreen, ADrawAfterElementStoresShowsTheNewValues) {
+    const Window w{-189, 189, -93, 93};
+    run(std::string(UNIT_WINDOW) +
+            "{10,20,30}->List 1\n{10,20,30}->List 2\nS-Gph1 DrawOn,Scatter,List1,List2,1,Dot\n"
+            "DrawStatDisps40->List 2[3]Disps-50->List 1[1]\n-60->List 2[1]\nDrawStat",
+        1);
+    shot("before_stores");
+    EXPECT_EQ(blue_near(w.column(10), w.row(10)), 9);
+    EXPECT_EQ(blue_near(w.column(30), w.row(30)), 9);
+    EXPECT_EQ(graph_grpmode_read(), GRPMODE_DRAWSTAT);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 15), 3);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 16), 3);
+    ASSERT_TRUE(calc->type("EXE"));  // the first store, then the display wait
+    EXPECT_NE(graph_grpmode_read(), GRPMODE_DRAWSTAT);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 15), 0);
+    EXPECT_EQ(item_list_length(ITEM_LIST_CODE_STAT, 16), 0);
+    ASSERT_TRUE(calc->type("EXE"));
+    shot("after_stores");
+    EXPECT_EQ(blue_near(w.column(-50), w.row(-60)), 9);
+    EXPECT_EQ(blue_near(w.column(20), w.row(20)), 9);
+    EXPECT_EQ(blue_near(w.column(30), w.row(40)), 9);
+}
+
 TEST_F(ProgDrawStatScreen, NormalProbabilityPlot) {
     run("{7,1,5,3}->List 1\nS-Gph1 DrawOn,NPPlot,List1,Dot\nDrawStat", 0);
     shot("npplot");

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "apps/program/prog_args.h"
 #include "apps/program/prog_command.h"
@@ -404,6 +405,46 @@ TEST_F(ProgStore, ListElementStoreLeavesTheOutputAndAFullListIsAMemoryError) {
         {"999->Dim List 1\n0->A\n5->List 1[A]", CALC_ERR_MEMORY},
         {"{1,2,3}->List 1\n5->List 1[5]", CALC_ERR_DIMENSION},
     });
+}
+
+// The element stores of a loop find their list once while nothing moves in main memory; a store
+// after the list was cleared, re-made, resized or made complex reaches the list as it is then.
+TEST_F(ProgStore, ElementStoresAfterTheListWentOrChanged) {
+    const struct {
+        const char* program;
+        uint8_t error;
+        std::vector<std::string> list1;  // empty: List 1 absent
+    } cases[] = {
+        {"{1,2,3}->List 1\n{4,5}->List 2\n5->List 1[2]\nClrList 1\n6->List 1[2]",
+         CALC_ERR_ELEMENT_COUNT,
+         {}},
+        {"{1,2,3}->List 1\n5->List 1[2]\nClrList 1\n{4}->List 1\n6->List 1[2]", 0, {"4", "6"}},
+        {"{1,2,3}->List 1\n5->List 1[2]\n2->Dim List 1\n6->List 1[2]", 0, {"0", "6"}},
+        {"{1,2,3}->List 1\n5->List 1[2]\n{9,9,9,9,9,9}->List 1\n6->List 1[5]",
+         0,
+         {"9", "9", "9", "9", "6", "9"}},
+        // A complex element makes the list complex: it grows.
+        {"{1,2,3}->List 1\n5->List 1[2]\n2+3Imaginary->List 1[1]\n6->List 1[3]", 0, {"", "5", "6"}},
+        {"{1,2,3}->List 1\nFor 1->I To 3\nI+10->List 1[I]\nI->Dim List 1\nNext",
+         0,
+         {"0", "0", "0"}},
+    };
+    for (const auto& c : cases) {
+        reset_calculator_state();
+        system_state.complex_mode = 1;
+        const ProgRunResult r = run_program(c.program);
+        EXPECT_EQ(r.error, c.error) << c.program;
+        ASSERT_EQ(item_list_length(ITEM_LIST_CODE_CURRENT_FILE, 1), c.list1.size()) << c.program;
+        for (size_t i = 0; i < c.list1.size(); ++i) {
+            if (c.list1[i].empty()) continue;  // a complex element, its text aside
+            EXPECT_EQ(list_element(1, static_cast<int>(i + 1)), c.list1[i])
+                << c.program << " " << i;
+        }
+        if (c.error != 0) {
+            EXPECT_EQ(list_element(2, 1), "4") << c.program;
+            EXPECT_EQ(list_element(2, 2), "5") << c.program;
+        }
+    }
 }
 
 TEST_F(ProgStore, ListElementIndicesWrittenAsNumbersAndAsExpressions) {
