@@ -33,12 +33,6 @@ void probe_poll(uint32_t* counter) {
     }
 }
 
-bool is_string_record(PyVmObj o) {
-    if (!pyvm_is_ptr(o)) return false;
-    PyVmObj type = pyvm_type_of(o);
-    return type == pyvm_type_str || type == pyvm_type_bytes;
-}
-
 // A key with its hash (pyvm_map_key_hash), and whether it is a string.
 struct Key {
     PyVmObj word;
@@ -47,7 +41,7 @@ struct Key {
 };
 
 Key key_of(PyVmObj word) {
-    bool string = pyvm_is_istr(word) || is_string_record(word);
+    bool string = pyvm_is_istr(word) || pyvm_map_key_is_string_record(word);
     return Key{word, pyvm_map_key_hash(word), string};
 }
 
@@ -65,7 +59,7 @@ bool keys_equal(PyVmObj stored, const Key& key) {
     if (pyvm_is_small(stored) && pyvm_is_small(key.word)) return false;
     if (key.string) {
         if (pyvm_is_istr(stored) && pyvm_is_istr(key.word)) return false;
-        if (is_string_record(stored)) {
+        if (pyvm_map_key_is_string_record(stored)) {
             uint32_t h = pyvm_ptr<PyVmStr>(stored)->hash;
             if (h != 0 && h != key.hash) return false;
         }

@@ -32,12 +32,6 @@ PyVmObj& weak_word(uint32_t i) {
     return pyvm_gc_weak_words()[PYVM_GC_WEAK_STR_BUFFERS + i];
 }
 
-bool is_string_record(PyVmObj o) {
-    if (!pyvm_is_ptr(o)) return false;
-    PyVmObj type = pyvm_type_of(o);
-    return type == pyvm_type_str || type == pyvm_type_bytes;
-}
-
 uint32_t mix(uint32_t h) {
     h ^= h >> 16;
     h *= 0x7FEB352D;
@@ -137,8 +131,14 @@ int index_number(const PyVmMap* map) {
 
 }  // namespace
 
+bool pyvm_map_key_is_string_record(PyVmObj o) {
+    if (!pyvm_is_ptr(o)) return false;
+    PyVmObj type = pyvm_type_of(o);
+    return type == pyvm_type_str || type == pyvm_type_bytes;
+}
+
 bool pyvm_map_index_key_is_plain(PyVmObj key) {
-    return pyvm_is_small(key) || pyvm_is_istr(key) || is_string_record(key);
+    return pyvm_is_small(key) || pyvm_is_istr(key) || pyvm_map_key_is_string_record(key);
 }
 
 PyVmMapIndex* pyvm_map_index_of(const PyVmMap* map) {

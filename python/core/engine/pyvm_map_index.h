@@ -20,6 +20,8 @@ struct PyVmMapIndex;
 // Tables smaller than this keep the plain probe.
 constexpr uint32_t PYVM_MAP_INDEX_MIN_CAPACITY = 521;
 
+// Whether o is a str or bytes record (not an interned string, nor a subclass's instance).
+bool pyvm_map_key_is_string_record(PyVmObj o);
 // Whether key compares with every other key of that kind by a comparison that runs no code.
 bool pyvm_map_index_key_is_plain(PyVmObj key);
 
