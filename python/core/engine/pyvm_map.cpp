@@ -127,12 +127,16 @@ void grow_map(PyVmMap* map) {
     void* fresh = growth_table(capacity * sizeof(PyVmMapElem));
     auto* slots = static_cast<PyVmMapElem*>(fresh);
     uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
+    // An index moves along with its keys (the new slot of each old one).
+    PyVmMapIndex* index = pyvm_map_index_of(map);
+    std::vector<uint32_t> moved(index == nullptr ? 0 : old_capacity);
     if (old_table != PYVM_NULL) {
         GrowthPlaces places(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
             if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
             uint32_t at = places.take(slots, start_slot(key_of(old.key), capacity));
+            if (index != nullptr) moved[i] = at;
             slots[at] = old;
             header += 1u << PYVM_MAP_USED_SHIFT;
             if (!pyvm_is_istr(old.key)) header &= ~PYVM_MAP_ALL_INTERNED;
@@ -143,7 +147,10 @@ void grow_map(PyVmMap* map) {
     map->header = header;
     ++pyvm_map_key_epoch;
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
-    pyvm_map_index_build(map);
+    if (index != nullptr)
+        pyvm_map_index_move(index, map, moved.data());
+    else
+        pyvm_map_index_build(map);
 }
 
 // A probe this long on a large table without an index (one made by copying, or presized) has

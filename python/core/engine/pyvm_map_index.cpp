@@ -175,6 +175,26 @@ PyVmMapIndex* pyvm_map_index_build(const PyVmMap* map) {
     return x;
 }
 
+void pyvm_map_index_move(PyVmMapIndex* x, const PyVmMap* map, const uint32_t* moved) {
+    std::vector<PyVmMapIndex::Entry> old = std::move(x->entries);
+    uint32_t capacity = map->capacity;
+    uint32_t size = 1;
+    while (size < 2 * capacity) size *= 2;
+    x->entries.assign(size, PyVmMapIndex::Entry{0, 0});
+    x->free.assign((capacity + 63) / 64, ~uint64_t{0});
+    if (capacity % 64 != 0) x->free.back() = (uint64_t{1} << (capacity % 64)) - 1;
+    x->live = x->tombs = 0;
+    for (const PyVmMapIndex::Entry& e : old) {
+        if (e.slot == 0 || e.slot == TOMB) continue;
+        uint32_t at = moved[e.slot - 1];
+        insert_entry(x, e.hash, at);
+        set_free(x, at, false);
+    }
+    x->table = map->table;
+    x->capacity = capacity;
+    weak_word(static_cast<uint32_t>(x - indexes)) = map->table;
+}
+
 void pyvm_map_index_drop(const PyVmMap* map) {
     int i = index_number(map);
     if (i >= 0) release(static_cast<uint32_t>(i));

@@ -30,6 +30,8 @@ PyVmMapIndex* pyvm_map_index_of(const PyVmMap* map);
 // Builds an index for map's table as it is (replacing the oldest index when all are taken):
 // null when the table is too small or holds a key that is not plain.
 PyVmMapIndex* pyvm_map_index_build(const PyVmMap* map);
+// Moves an index to map's grown table, where the key of old slot i now is in slot moved[i].
+void pyvm_map_index_move(PyVmMapIndex* index, const PyVmMap* map, const uint32_t* moved);
 // Drops map's index, if it has one.
 void pyvm_map_index_drop(const PyVmMap* map);
 
