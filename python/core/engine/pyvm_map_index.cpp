@@ -17,8 +17,9 @@ struct PyVmMapIndex {
     PyVmObj table = PYVM_NULL;  // the table indexed, while the weak word still names it
     uint32_t capacity = 0;
     uint32_t live = 0, tombs = 0;
-    std::vector<Entry> entries;  // open addressing, a power of two >= 2 * capacity
-    std::vector<uint64_t> free;  // bit i: slot i is empty or deleted
+    std::vector<Entry> entries;             // open addressing, a power of two >= 2 * capacity
+    std::vector<uint64_t> free;             // bit i: slot i is empty or deleted
+    std::vector<uint64_t> words_with_free;  // bit w: free[w] is not 0
 };
 
 namespace {
@@ -66,10 +67,17 @@ bool is_free(PyVmObj key) {
 
 void set_free(PyVmMapIndex* x, uint32_t at, bool free) {
     uint64_t bit = uint64_t{1} << (at % 64);
-    if (free)
-        x->free[at / 64] |= bit;
-    else
-        x->free[at / 64] &= ~bit;
+    uint64_t& word = x->free[at / 64];
+    word = free ? word | bit : word & ~bit;
+    uint64_t summary_bit = uint64_t{1} << (at / 64 % 64);
+    uint64_t& summary = x->words_with_free[at / 64 / 64];
+    summary = word != 0 ? summary | summary_bit : summary & ~summary_bit;
+}
+
+// Sizes the free bitmap for capacity slots, all taken.
+void clear_free(PyVmMapIndex* x, uint32_t capacity) {
+    x->free.assign((capacity + 63) / 64, 0);
+    x->words_with_free.assign((x->free.size() + 63) / 64, 0);
 }
 
 // Removed entries lengthen the index's own probes: refill when they crowd it.
@@ -97,7 +105,7 @@ bool fill(PyVmMapIndex* x, const PyVmMapElem* slots, uint32_t capacity) {
     uint32_t size = 1;
     while (size < 2 * capacity) size *= 2;
     x->entries.assign(size, PyVmMapIndex::Entry{0, 0});
-    x->free.assign((capacity + 63) / 64, 0);
+    clear_free(x, capacity);
     x->live = x->tombs = 0;
     for (uint32_t i = 0; i < capacity; ++i) {
         PyVmObj k = slots[i].key;
@@ -116,6 +124,7 @@ void release(uint32_t i) {
     indexes[i].table = PYVM_NULL;
     indexes[i].entries = {};
     indexes[i].free = {};
+    indexes[i].words_with_free = {};
 }
 
 int index_number(const PyVmMap* map) {
@@ -181,8 +190,8 @@ void pyvm_map_index_move(PyVmMapIndex* x, const PyVmMap* map, const uint32_t* mo
     uint32_t size = 1;
     while (size < 2 * capacity) size *= 2;
     x->entries.assign(size, PyVmMapIndex::Entry{0, 0});
-    x->free.assign((capacity + 63) / 64, ~uint64_t{0});
-    if (capacity % 64 != 0) x->free.back() = (uint64_t{1} << (capacity % 64)) - 1;
+    clear_free(x, capacity);
+    for (uint32_t i = 0; i < capacity; ++i) set_free(x, i, true);
     x->live = x->tombs = 0;
     for (const PyVmMapIndex::Entry& e : old) {
         if (e.slot == 0 || e.slot == TOMB) continue;
@@ -213,14 +222,23 @@ int64_t pyvm_map_index_find(PyVmMapIndex* x, const PyVmMap* map, PyVmObj key, ui
 }
 
 int64_t pyvm_map_index_first_free(const PyVmMapIndex* x, uint32_t start) {
-    const uint32_t words = static_cast<uint32_t>(x->free.size());
-    uint32_t w = start / 64;
-    uint64_t bits = x->free[w] & (~uint64_t{0} << (start % 64));
-    for (uint32_t n = 0; n <= words; ++n) {
-        if (bits != 0) return int64_t{w} * 64 + __builtin_ctzll(bits);
-        w = w + 1 == words ? 0 : w + 1;
-        bits = x->free[w];
-        if (n + 1 == words) bits &= ~(~uint64_t{0} << (start % 64));  // back at the start word
+    const uint32_t w0 = start / 64;
+    uint64_t bits = x->free[w0] & (~uint64_t{0} << (start % 64));
+    if (bits != 0) return int64_t{w0} * 64 + __builtin_ctzll(bits);
+    // The next word with a free slot after the start word, then from the first word up to the
+    // start word (whose free slots, if any, now lie before the start).
+    auto slot_in = [&](uint32_t w) { return int64_t{w} * 64 + __builtin_ctzll(x->free[w]); };
+    const uint32_t summaries = static_cast<uint32_t>(x->words_with_free.size());
+    uint32_t from = w0 + 1;
+    for (uint32_t sw = from / 64; sw < summaries; ++sw) {
+        uint64_t m = x->words_with_free[sw];
+        if (sw == from / 64) m &= ~uint64_t{0} << (from % 64);
+        if (m != 0) return slot_in(sw * 64 + __builtin_ctzll(m));
+    }
+    for (uint32_t sw = 0; sw <= w0 / 64; ++sw) {
+        uint64_t m = x->words_with_free[sw];
+        if (sw == w0 / 64 && w0 % 64 != 63) m &= (uint64_t{1} << (w0 % 64 + 1)) - 1;
+        if (m != 0) return slot_in(sw * 64 + __builtin_ctzll(m));
     }
     return -1;
 }
@@ -254,7 +272,8 @@ bool pyvm_map_index_agrees(const PyVmMap* map) {
     PyVmMapIndex check;
     if (!fill(&check, pyvm_map_slots(map), map->capacity)) return false;
     const PyVmMapIndex& x = indexes[i];
-    if (check.free != x.free || check.live != x.live) return false;
+    if (check.free != x.free || check.words_with_free != x.words_with_free || check.live != x.live)
+        return false;
     const PyVmMapElem* slots = pyvm_map_slots(map);
     for (uint32_t s = 0; s < map->capacity; ++s) {
         if (is_free(slots[s].key)) continue;
