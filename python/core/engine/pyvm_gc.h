@@ -71,7 +71,11 @@ inline PyVmObj pyvm_heap_word(const void* p) {
 // Weak words: a word of an allocation kept here does not keep it alive; the collection that
 // sweeps the allocation, or the free of it, sets the word to null. For caches that must never
 // name a dead or reused block. All null after pyvm_gc_init.
-constexpr uint32_t PYVM_GC_WEAK_WORDS = 4;
+// The first words serve the string buffers that grow in place, the rest the indexes beside
+// large hash-map tables.
+constexpr uint32_t PYVM_GC_WEAK_STR_BUFFERS = 4;
+constexpr uint32_t PYVM_GC_WEAK_MAP_INDEXES = 4;
+constexpr uint32_t PYVM_GC_WEAK_WORDS = PYVM_GC_WEAK_STR_BUFFERS + PYVM_GC_WEAK_MAP_INDEXES;
 PyVmObj* pyvm_gc_weak_words();
 
 // A full collection (the steps below in order); also called by pyvm_gc_alloc.

@@ -1,9 +1,12 @@
 // Hash maps and sets.
 #include "python/core/engine/pyvm_map.h"
 
+#include <vector>
+
 #include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
+#include "python/core/engine/pyvm_map_index.h"
 #include "python/core/engine/pyvm_runtime.h"
 #include "python/core/objects/pyvm_str.h"
 #include "python/core/objects/pyvm_types.h"
@@ -30,12 +33,6 @@ void probe_poll(uint32_t* counter) {
     }
 }
 
-bool is_string_record(PyVmObj o) {
-    if (!pyvm_is_ptr(o)) return false;
-    PyVmObj type = pyvm_type_of(o);
-    return type == pyvm_type_str || type == pyvm_type_bytes;
-}
-
 // A key with its hash (pyvm_map_key_hash), and whether it is a string.
 struct Key {
     PyVmObj word;
@@ -44,7 +41,7 @@ struct Key {
 };
 
 Key key_of(PyVmObj word) {
-    bool string = pyvm_is_istr(word) || is_string_record(word);
+    bool string = pyvm_is_istr(word) || pyvm_map_key_is_string_record(word);
     return Key{word, pyvm_map_key_hash(word), string};
 }
 
@@ -62,7 +59,7 @@ bool keys_equal(PyVmObj stored, const Key& key) {
     if (pyvm_is_small(stored) && pyvm_is_small(key.word)) return false;
     if (key.string) {
         if (pyvm_is_istr(stored) && pyvm_is_istr(key.word)) return false;
-        if (is_string_record(stored)) {
+        if (pyvm_map_key_is_string_record(stored)) {
             uint32_t h = pyvm_ptr<PyVmStr>(stored)->hash;
             if (h != 0 && h != key.hash) return false;
         }
@@ -91,6 +88,36 @@ uint32_t next_free(const Slot* slots, uint32_t capacity, uint32_t at) {
     return at;
 }
 
+// Where growth puts each old key: the first empty slot from its start slot (there is one, the
+// new table being larger). Large tables find it through runs of taken slots joined as they
+// fill (each taken slot points on to a later slot of its run), so that long runs are not walked
+// slot by slot for every key.
+class GrowthPlaces {
+  public:
+    explicit GrowthPlaces(uint32_t capacity) : capacity_(capacity) {
+        if (capacity >= PYVM_MAP_INDEX_MIN_CAPACITY) {
+            next_.resize(capacity);
+            for (uint32_t i = 0; i < capacity; ++i) next_[i] = i;
+        }
+    }
+    template <class Slot>
+    uint32_t take(const Slot* slots, uint32_t start) {
+        if (next_.empty()) return next_free(slots, capacity_, start);
+        uint32_t at = start;
+        while (next_[at] != at) {
+            uint32_t up = next_[at];
+            next_[at] = next_[up];  // halves the path
+            at = up;
+        }
+        next_[at] = at + 1 == capacity_ ? 0 : at + 1;
+        return at;
+    }
+
+  private:
+    uint32_t capacity_;
+    std::vector<uint32_t> next_;  // a free slot points to itself
+};
+
 // Moves the map into a table of the next size (MemoryError when it cannot be had). The keys
 // are distinct, so each goes to the first empty slot of its probe without comparisons.
 void grow_map(PyVmMap* map) {
@@ -100,11 +127,16 @@ void grow_map(PyVmMap* map) {
     void* fresh = growth_table(capacity * sizeof(PyVmMapElem));
     auto* slots = static_cast<PyVmMapElem*>(fresh);
     uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
+    // An index moves along with its keys (the new slot of each old one).
+    PyVmMapIndex* index = pyvm_map_index_of(map);
+    std::vector<uint32_t> moved(index == nullptr ? 0 : old_capacity);
     if (old_table != PYVM_NULL) {
+        GrowthPlaces places(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
             if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
-            uint32_t at = next_free(slots, capacity, start_slot(key_of(old.key), capacity));
+            uint32_t at = places.take(slots, start_slot(key_of(old.key), capacity));
+            if (index != nullptr) moved[i] = at;
             slots[at] = old;
             header += 1u << PYVM_MAP_USED_SHIFT;
             if (!pyvm_is_istr(old.key)) header &= ~PYVM_MAP_ALL_INTERNED;
@@ -115,6 +147,82 @@ void grow_map(PyVmMap* map) {
     map->header = header;
     ++pyvm_map_key_epoch;
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
+    if (index != nullptr)
+        pyvm_map_index_move(index, map, moved.data());
+    else
+        pyvm_map_index_build(map);
+}
+
+// A probe this long on a large table without an index (one made by copying, or presized) has
+// one built for it, unless the last try on that table found a key that needs the probe.
+constexpr uint32_t LONG_PROBE = 64;
+PyVmObj unindexable_table = PYVM_NULL;
+uint32_t unindexable_capacity = 0;
+
+void index_after_long_probe(const PyVmMap* map, uint32_t steps) {
+    if (steps < LONG_PROBE || map->capacity < PYVM_MAP_INDEX_MIN_CAPACITY) return;
+    if (map->table == unindexable_table && map->capacity == unindexable_capacity) return;
+    if (pyvm_map_index_of(map) != nullptr) return;
+    if (pyvm_map_index_build(map) == nullptr) {
+        unindexable_table = map->table;
+        unindexable_capacity = map->capacity;
+    }
+}
+
+// Records a key written into slot at (added) in the table's index, if it has one: a key that
+// compares by running code takes the index away, since only the probe answers for it.
+void note_added(const PyVmMap* map, PyVmObj key, uint32_t at) {
+    PyVmMapIndex* index = pyvm_map_index_of(map);
+    if (index == nullptr) return;
+    if (pyvm_map_index_key_is_plain(key))
+        pyvm_map_index_note_add(index, key, at);
+    else
+        pyvm_map_index_drop(map);
+}
+
+// Removes the key of slot at: used - 1, the slot empty or deleted by the next slot.
+void remove_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at) {
+    PyVmObj key = slots[at].key;
+    map->header -= 1u << PYVM_MAP_USED_SHIFT;
+    slots[at].key = removed_key(&slots[at + 1 == map->capacity ? 0 : at + 1].key);
+    if (PyVmMapIndex* index = pyvm_map_index_of(map)) pyvm_map_index_note_remove(index, key, at);
+}
+
+// Stores a new key in slot at: used + 1, value null; an added key that is not interned ends
+// comparing by identity.
+PyVmMapElem* add_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at, PyVmObj key) {
+    map->header += 1u << PYVM_MAP_USED_SHIFT;
+    ++pyvm_map_key_epoch;
+    slots[at].key = key;
+    slots[at].value = PYVM_NULL;
+    if (!pyvm_is_istr(key)) map->header &= ~PYVM_MAP_ALL_INTERNED;
+    note_added(map, key, at);
+    return &slots[at];
+}
+
+// The look-up through the index: the slot the probe would find, or for an added key the slot
+// the probe would take (the first empty or deleted one from the start slot), without probing.
+// Null with *fallback set when growth left the table without an index.
+PyVmMapElem* indexed_lookup(PyVmMap* map, PyVmMapIndex* index, const Key& key, uint32_t kind,
+                            bool* fallback) {
+    for (;;) {
+        PyVmMapElem* slots = pyvm_map_slots(map);
+        int64_t found = pyvm_map_index_find(index, map, key.word, key.hash);
+        if (found >= 0) {
+            if (kind == PYVM_MAP_REMOVE_IF_FOUND)
+                remove_at(map, slots, static_cast<uint32_t>(found));
+            return &slots[found];
+        }
+        if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
+        int64_t free_at = pyvm_map_index_first_free(index, start_slot(key, map->capacity));
+        if (free_at >= 0) return add_at(map, slots, static_cast<uint32_t>(free_at), key.word);
+        grow_map(map);
+        index = pyvm_map_index_of(map);
+        if (index == nullptr) {
+            *fallback = true;
+            return nullptr;
+        }
+    }
 }
 
 void grow_set(PyVmSet* set) {
@@ -125,10 +233,11 @@ void grow_set(PyVmSet* set) {
     auto* keys = static_cast<PyVmObj*>(fresh);
     uint32_t used = 0;
     if (old_table != PYVM_NULL) {
+        GrowthPlaces places(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmObj k = pyvm_ptr<PyVmObj>(old_table)[i];
             if (k == PYVM_NULL || k == PYVM_SENTINEL) continue;
-            keys[next_free(keys, capacity, start_slot(key_of(k), capacity))] = k;
+            keys[places.take(keys, start_slot(key_of(k), capacity))] = k;
             ++used;
         }
     }
@@ -206,6 +315,14 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
         pyvm_map_rehash(map);
     }
     Key key = key_of(key_word);
+    if (pyvm_map_index_key_is_plain(key_word)) {
+        if (PyVmMapIndex* index = pyvm_map_index_of(map)) {
+            bool fallback = false;
+            PyVmMapElem* e = indexed_lookup(map, index, key, kind, &fallback);
+            if (!fallback) return e;
+        }
+    }
+    uint32_t steps = 0;
     for (;;) {
         // An __eq__ written in Python may change the map under the probe: it starts again on the
         // map as it then is.
@@ -223,10 +340,14 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
         bool changed = false;
         do {
             probe_poll(&counter);
+            ++steps;
             PyVmMapElem* slot = &slots[at];
             PyVmObj stored = slot->key;
             if (stored == PYVM_NULL) {
-                if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
+                if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) {
+                    index_after_long_probe(map, steps);
+                    return nullptr;
+                }
                 if (free_slot == nullptr) free_slot = slot;
                 break;
             }
@@ -237,10 +358,8 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
                     changed = true;
                     break;
                 }
-                if (kind == PYVM_MAP_REMOVE_IF_FOUND) {
-                    map->header -= 1u << PYVM_MAP_USED_SHIFT;
-                    slot->key = removed_key(&slots[at + 1 == capacity ? 0 : at + 1].key);
-                }
+                if (kind == PYVM_MAP_REMOVE_IF_FOUND) remove_at(map, slots, at);
+                index_after_long_probe(map, steps);
                 return slot;
             } else if (map->table != table || map->capacity != capacity) {
                 changed = true;
@@ -249,17 +368,17 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
             at = at + 1 == capacity ? 0 : at + 1;
         } while (at != start);
         if (changed) continue;
-        if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
+        if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) {
+            index_after_long_probe(map, steps);
+            return nullptr;
+        }
         if (free_slot == nullptr) {
             pyvm_map_rehash(map);
             continue;
         }
-        map->header += 1u << PYVM_MAP_USED_SHIFT;
-        ++pyvm_map_key_epoch;
-        free_slot->key = key_word;
-        free_slot->value = PYVM_NULL;
-        if (!pyvm_is_istr(key_word)) map->header &= ~PYVM_MAP_ALL_INTERNED;
-        return free_slot;
+        PyVmMapElem* added = add_at(map, slots, static_cast<uint32_t>(free_slot - slots), key_word);
+        index_after_long_probe(map, steps);
+        return added;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "python/core/engine/pyvm_break.h"
 #include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
+#include "python/core/engine/pyvm_map_index.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
@@ -228,6 +229,7 @@ PyVmObj m_clear(PyVmObj self) {
     check_mutable(self_dict(self));
     PyVmMap* m = pyvm_dict_map(self);
     uint32_t ordered = m->header & PYVM_MAP_ORDERED;
+    pyvm_map_index_drop(m);  // the old table is left to the collector
     PyVmMap fresh;
     pyvm_map_init(&fresh, 0);
     fresh.header |= ordered;

@@ -122,7 +122,7 @@ struct OpenBuffer {
     uint32_t length;    // of the longest string on the buffer
     uint32_t capacity;  // bytes
 };
-OpenBuffer open_buffers[PYVM_GC_WEAK_WORDS];
+OpenBuffer open_buffers[PYVM_GC_WEAK_STR_BUFFERS];
 uint32_t next_open = 0;
 
 // n bytes rounded up to whole heap blocks, all of which an allocation of n bytes holds.
@@ -142,7 +142,7 @@ uint32_t room_for(uint32_t length) {
 int open_buffer_of(PyVmObj s) {
     if (pyvm_is_istr(s)) return -1;
     const PyVmObj* weak = pyvm_gc_weak_words();
-    for (uint32_t i = 0; i < PYVM_GC_WEAK_WORDS; ++i) {
+    for (uint32_t i = 0; i < PYVM_GC_WEAK_STR_BUFFERS; ++i) {
         if (weak[i] == rec(s)->data && open_buffers[i].length == rec(s)->len) {
             return static_cast<int>(i);
         }
@@ -187,7 +187,7 @@ PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rl
             data = fresh;
             std::memcpy(data, data_of(lhs, &llen), llen);
             slot = static_cast<int>(next_open);
-            next_open = (next_open + 1) % PYVM_GC_WEAK_WORDS;
+            next_open = (next_open + 1) % PYVM_GC_WEAK_STR_BUFFERS;
             pyvm_gc_weak_words()[slot] = pyvm_heap_word(data);
             open_buffers[slot].capacity = room;
             open_buffers[slot].length = llen;

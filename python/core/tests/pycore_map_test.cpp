@@ -1,9 +1,13 @@
 // Hash maps and sets.
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "pycore_driver.h"
 #include "python/core/engine/pyvm_map.h"
+#include "python/core/engine/pyvm_map_index.h"
+#include "python/core/objects/pyvm_builtins.h"
 #include "python/core/objects/pyvm_dict.h"
 
 namespace {
@@ -325,6 +329,170 @@ TEST_F(Maps, LongProbesPollTheBreakRequest) {
     break_requested = 0;
     break_check_enabled = 0;
     EXPECT_EQ(pytest::exc_text(raised), "KeyboardInterrupt: ");
+}
+
+// Large tables answer through an index beside the table; their slots must stay exactly those of
+// the linear probe. Two dictionaries take the same random operations, one with the index and
+// one through the probe alone, and after every operation their tables agree slot for slot. The
+// keys mix interned strings, str and bytes objects (some with one hash), small ints, and
+// instances of a class whose __eq__ runs Python code (which the index must leave to the probe).
+class IndexedMaps : public Maps {
+  protected:
+    void TearDown() override {
+        pyvm_map_index_enable(true);
+        Maps::TearDown();
+    }
+};
+
+PyVmObj call_method(PyVmObj obj, const char* name, uint32_t n_args, const PyVmObj* args) {
+    PyVmObj dest[2 + 2];
+    pyvm_load_method(obj, pyvm_istr_intern_cstr(name), dest);
+    for (uint32_t i = 0; i < n_args; ++i) dest[2 + i] = args[i];
+    return pyvm_call_method(dest, n_args, dest + 2);
+}
+
+// "" when the two tables agree slot for slot and the first one's index agrees with its table.
+std::string table_difference(const PyVmMap* a, const PyVmMap* b) {
+    if (a->capacity != b->capacity) return "capacities differ";
+    if (a->header != b->header) return "headers differ";
+    for (uint32_t i = 0; i < a->capacity; ++i) {
+        const PyVmMapElem& x = pyvm_map_slots(a)[i];
+        const PyVmMapElem& y = pyvm_map_slots(b)[i];
+        if (x.key != y.key || x.value != y.value) return "slot " + std::to_string(i) + " differs";
+    }
+    if (!pyvm_map_index_agrees(a)) return "the index disagrees with its table";
+    return "";
+}
+
+TEST_F(IndexedMaps, TablesMatchTheProbeSlotForSlot) {
+    const char* script =
+        "class K:\n"
+        "    def __init__(self, v):\n        self.v = v\n"
+        "    def __eq__(self, o):\n        return isinstance(o, K) and o.v == self.v\n"
+        "    def __hash__(self):\n        return self.v % 5\n"
+        "ks = [K(i) for i in range(30)]\n"
+        "pair = [{}, {}]\n";
+    ASSERT_EQ(pyvm_run_source(script, static_cast<uint32_t>(std::strlen(script)), false), 0);
+    EXPECT_EQ(
+        raises([] {
+            PyVmObj main = pyvm_state->roots.main_dict;
+            PyVmObj pair = pyvm_dict_get(main, pyvm_istr_word(pyvm_istr_intern_cstr("pair")));
+            PyVmObj ks = pyvm_dict_get(main, pyvm_istr_word(pyvm_istr_intern_cstr("ks")));
+            // The pool of keys, kept alive by a list.
+            PyVmObj pool = pyvm_list_new(0);
+            for (int i = 0; i < 700; ++i) {
+                std::string t = "i" + std::to_string(i);
+                pyvm_list_append(pool, pyvm_istr_word(pyvm_istr_intern_cstr(t.c_str())));
+                pyvm_list_append(pool, heap_str("s" + std::to_string(i)));
+                pyvm_list_append(pool, small(i * 7 - 1000));
+            }
+            for (int i = 0; i < 60; ++i)
+                pyvm_list_append(pool, pytest::bytes("b" + std::to_string(i)));
+            std::vector<std::string> colliding = pytest::texts_with_hash(0x2345);
+            for (size_t i = 0; i < colliding.size() && i < 150; ++i)
+                pyvm_list_append(pool, heap_str(colliding[i]));
+            const uint32_t plain_keys = pyvm_list_rec(pool)->len;
+            for (uint32_t i = 0; i < 30; ++i) pyvm_list_append(pool, pyvm_list_items(ks)[i]);
+            const uint32_t keys = pyvm_list_rec(pool)->len;
+            auto dict_at = [&](uint32_t i) { return pyvm_list_items(pair)[i]; };
+            auto set_dict = [&](uint32_t i, PyVmObj d) { pyvm_list_items(pair)[i] = d; };
+
+            std::mt19937 rng(114);
+            uint32_t indexed_ops = 0;
+            for (int op = 0; op < 40000; ++op) {
+                uint32_t what = rng() % 1000;
+                // Plain keys, and for a while now and then one with Python equality; after that
+                // phase those are removed one by one, and the index comes back.
+                bool python_phase = op >= 15000 && op < 20000;
+                uint32_t k = python_phase && rng() % 20 == 0
+                                 ? plain_keys + rng() % (keys - plain_keys)
+                                 : rng() % plain_keys;
+                if (op >= 20000 && op < 20030) {
+                    k = plain_keys + static_cast<uint32_t>(op - 20000);
+                    what = 700;  // a removal
+                }
+                // Different equal keys: an interned string looked up by a str object.
+                PyVmObj key = pyvm_list_items(pool)[k];
+                if (rng() % 8 == 0 && pyvm_is_istr(key)) {
+                    uint32_t len;
+                    const uint8_t* d = pyvm_istr_data(pyvm_istr_id(key), &len);
+                    key = heap_str(std::string(reinterpret_cast<const char*>(d), len));
+                }
+                PyVmMapElem* got[2];
+                PyVmObj result[2] = {PYVM_NULL, PYVM_NULL};
+                for (uint32_t side = 0; side < 2; ++side) {
+                    pyvm_map_index_enable(side == 0);
+                    PyVmObj d = dict_at(side);
+                    PyVmMap* m = pyvm_dict_map(d);
+                    if (side == 0 && pyvm_map_index_of(m) != nullptr) ++indexed_ops;
+                    got[side] = nullptr;
+                    if (what < 450) {
+                        got[side] = pyvm_map_lookup(m, key, PYVM_MAP_ADD_IF_NOT_FOUND);
+                        got[side]->value = small(op);
+                    } else if (what < 700) {
+                        got[side] = pyvm_map_lookup(m, key, PYVM_MAP_LOOKUP);
+                    } else if (what < 960) {
+                        got[side] = pyvm_map_lookup(m, key, PYVM_MAP_REMOVE_IF_FOUND);
+                    } else if (what < 970) {
+                        set_dict(side, call_method(d, "copy", 0, nullptr));
+                    } else if (what < 975) {
+                        pyvm_map_rehash(m);
+                    } else if (what < 985) {
+                        if (pyvm_map_used(m) != 0)
+                            result[side] = call_method(d, "popitem", 0, nullptr);
+                    } else if (what < 988) {
+                        call_method(d, "clear", 0, nullptr);
+                    } else if (what < 990) {
+                        // A dictionary presized for keys of the pool.
+                        PyVmObj some = pyvm_list_new(0);
+                        for (uint32_t i = 0; i < 900; ++i)
+                            pyvm_list_append(some, pyvm_list_items(pool)[(k + i * 3) % plain_keys]);
+                        PyVmObj arg[1] = {some};
+                        set_dict(side, call_method(d, "fromkeys", 1, arg));
+                    } else {
+                        // The collector runs: dead tables and their indexes go.
+                        pyvm_gc_collect();
+                    }
+                }
+                pyvm_map_index_enable(true);
+                std::string diff =
+                    table_difference(pyvm_dict_map(dict_at(0)), pyvm_dict_map(dict_at(1)));
+                ASSERT_EQ(diff, "") << "operation " << op << " kind " << what;
+                auto slot_of = [&](uint32_t side) -> int64_t {
+                    if (got[side] == nullptr) return -1;
+                    return got[side] - pyvm_map_slots(pyvm_dict_map(dict_at(side)));
+                };
+                ASSERT_EQ(slot_of(0), slot_of(1)) << "operation " << op;
+                ASSERT_EQ(result[0] == PYVM_NULL, result[1] == PYVM_NULL) << "operation " << op;
+            }
+            // A good part of the operations went through an index.
+            EXPECT_GT(indexed_ops, 10000u);
+        }),
+        "");
+}
+
+// A table that dies takes its index along: a new table, even at the same address, has none.
+TEST_F(IndexedMaps, DeadTablesLeaveNoIndex) {
+    EXPECT_EQ(
+        raises([] {
+            for (int round = 0; round < 3; ++round) {
+                PyVmMap m;
+                pyvm_map_init(&m, 0);
+                for (int32_t k = 0; k < 2000; ++k)
+                    pyvm_map_lookup(&m, small(k), PYVM_MAP_ADD_IF_NOT_FOUND)->value = small(k);
+                ASSERT_NE(pyvm_map_index_of(&m), nullptr);
+                m.table = PYVM_NULL;  // nothing holds the table now
+                pyvm_gc_collect();
+                PyVmMap fresh;
+                pyvm_map_init(&fresh, 2161);
+                // Written directly: an index for a table here would now be wrong.
+                pyvm_map_slots(&fresh)[5] = PyVmMapElem{small(5), small(1)};
+                fresh.header = 1u << PYVM_MAP_USED_SHIFT;
+                EXPECT_EQ(pyvm_map_index_of(&fresh), nullptr);
+                EXPECT_EQ(pyvm_map_lookup(&fresh, small(5), PYVM_MAP_LOOKUP)->value, small(1));
+            }
+        }),
+        "");
 }
 
 }  // namespace
