@@ -23,15 +23,6 @@
 #include "sysui/messages.h"
 #include "testsupport/test_output.h"
 
-MSG_EMBEDDED_TSV(g3d_msg_en);
-MSG_EMBEDDED_TSV(g3d_msg_es);
-MSG_EMBEDDED_TSV(g3d_msg_de);
-MSG_EMBEDDED_TSV(g3d_msg_fr);
-MSG_EMBEDDED_TSV(g3d_msg_pt);
-MSG_EMBEDDED_TSV(g3d_msg_zh);
-MSG_EMBEDDED_TSV(g3d_msg_it);
-MSG_EMBEDDED_TSV(g3d_msg_ru);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,27 +128,19 @@ TEST(Graph3dMessages, LanguagesAndFallbacks) {
 // The lookup reads rows below G3D_MSG_ROWS only: a row a data file adds past it would never be
 // found, so every file's rows must lie below it (the files read again with room for many more).
 TEST(Graph3dMessages, EveryRowOfTheDataFilesIsBelowTheRowCount) {
-    struct Embedded {
-        const char* code;
-        const uint8_t* tsv;
-        uint32_t size;
-    };
-    const Embedded files[] = {
-        {"en", g3d_msg_en_tsv, g3d_msg_en_tsv_size}, {"es", g3d_msg_es_tsv, g3d_msg_es_tsv_size},
-        {"de", g3d_msg_de_tsv, g3d_msg_de_tsv_size}, {"fr", g3d_msg_fr_tsv, g3d_msg_fr_tsv_size},
-        {"pt", g3d_msg_pt_tsv, g3d_msg_pt_tsv_size}, {"zh", g3d_msg_zh_tsv, g3d_msg_zh_tsv_size},
-        {"it", g3d_msg_it_tsv, g3d_msg_it_tsv_size}, {"ru", g3d_msg_ru_tsv, g3d_msg_ru_tsv_size},
-    };
     constexpr int32_t kRoom = 4096;
-    for (const Embedded& f : files) {
+    for (int table = 0; table < G3D_MSG_TABLES; ++table) {
+        const Graph3dMessageFile f = graph3d_message_file(table);
+        ASSERT_GT(f.size, 0u) << table;
         std::vector<uint8_t> pool(f.size + 1);
         std::vector<uint32_t> offsets(kRoom);
         msg_tsv_parse(f.tsv, f.size, pool.data(), offsets.data(), kRoom);
         for (int32_t row = G3D_MSG_ROWS; row < kRoom; ++row)
-            EXPECT_EQ(offsets[static_cast<size_t>(row)], MSG_TSV_NO_TEXT) << f.code << " " << row;
+            EXPECT_EQ(offsets[static_cast<size_t>(row)], MSG_TSV_NO_TEXT) << table << " " << row;
         // The last row is there, so G3D_MSG_ROWS is no larger than the files.
-        EXPECT_NE(offsets[G3D_MSG_ROWS - 1], MSG_TSV_NO_TEXT) << f.code;
+        EXPECT_NE(offsets[G3D_MSG_ROWS - 1], MSG_TSV_NO_TEXT) << table;
     }
+    EXPECT_EQ(graph3d_message_file(G3D_MSG_TABLES).size, 0u);
 }
 
 class Graph3dPictures : public ::testing::Test {
