@@ -130,6 +130,8 @@ enum Graph3dTemplateKind : uint8_t {
     TEMPLATE_ROT_X = 12,
     TEMPLATE_ROT_Y = 13,
 };
+// The highest kind: a kind added above is numbered past it and named here.
+constexpr int TEMPLATE_KIND_LAST = TEMPLATE_ROT_Y;
 
 // A record between item order and memory order, in place (its own inverse): the value slots as
 // complex values (memfile_complex_swap), the four ranges as numbers (memfile_number_swap).

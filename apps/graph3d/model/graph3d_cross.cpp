@@ -4,6 +4,7 @@
 #include "apps/graph3d/model/graph3d_numbers.h"
 #include "apps/graph3d/model/graph3d_points.h"
 #include "apps/graph3d/model/graph3d_state.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_text.h"
 #include "apps/graph3d/model/graph3d_vwin.h"
 #include "base/system_state.h"
@@ -324,13 +325,9 @@ int graph3d_cross_sphere_points(int32_t* flags, BcdNumber* y, const Graph3dRecor
                                 const BcdNumber& c, int* n, BcdNumber* x, BcdNumber* z) {
     (void)flags;
     BcdNumber centre[3], r2{};
-    int e = CALC_ERR_MEMORY;
-    if (graph.tmpl.kind == TEMPLATE_SPHERE_EXPANDED) {
-        e = graph3d_sphere_section_general(graph.tmpl, centre, r2);
-    } else if (graph.tmpl.kind == TEMPLATE_SPHERE_FACTORED) {
-        e = graph3d_sphere_section_centre(graph.tmpl, centre, r2);
-    }
-    if (e != 0) return e;
+    const Graph3dKindRow* row = graph3d_template_kind(graph.tmpl.kind);
+    if (row == nullptr || row->sphere == nullptr) return CALC_ERR_MEMORY;
+    if (const int e = row->sphere(graph.tmpl, centre, r2); e != 0) return e;
     if (!gnum_gt(r2, gnum_int(0))) return CALC_ERR_MATH;
     const BcdNumber off = sub(c, centre[axis]);
     const BcdNumber rho2 = clean(sub(r2, mul(off, off)));

@@ -38,3 +38,9 @@ const uint8_t* graph3d_message_row(int table, int row) {
     if (table < 0 || table >= G3D_MSG_TABLES) return nullptr;
     return msg_table_text(tables[static_cast<size_t>(table)], row);
 }
+
+Graph3dMessageFile graph3d_message_file(int table) {
+    if (table < 0 || table >= G3D_MSG_TABLES) return {nullptr, 0};
+    const MsgTable& t = tables[static_cast<size_t>(table)];
+    return {t.data, *t.size};
+}

@@ -336,7 +336,7 @@ void graph3d_range_clip(const BcdNumber& t_a, const BcdNumber& t_b, BcdNumber& u
 }
 
 int graph3d_line_point_dir(const Graph3dTemplate& t, Graph3dLineForm& out) {
-    switch (t.kind) {
+    switch (static_cast<Graph3dTemplateKind>(t.kind)) {
         case TEMPLATE_LINE_SYMMETRIC:
             for (int a = 0; a < 3; ++a) {
                 out.d[a] = slot(t, a);
@@ -356,31 +356,69 @@ int graph3d_line_point_dir(const Graph3dTemplate& t, Graph3dLineForm& out) {
                 out.d[a] = slot(t, 3 + a);
             }
             return 0;
-        default:
-            return CALC_ERR_MEMORY;
+        case TEMPLATE_NONE:  // not a line
+        case TEMPLATE_PLANE_EQUATION:
+        case TEMPLATE_PLANE_THREE_POINTS:
+        case TEMPLATE_PLANE_VECTOR:
+        case TEMPLATE_SPHERE_EXPANDED:
+        case TEMPLATE_SPHERE_FACTORED:
+        case TEMPLATE_CYLINDER:
+        case TEMPLATE_CONE:
+        case TEMPLATE_ROT_X:
+        case TEMPLATE_ROT_Y:
+            break;
     }
+    return CALC_ERR_MEMORY;
 }
+
+namespace {
+
+// The coefficients of a plane of the kind; false for a kind that is no plane.
+bool plane_of_kind(const Graph3dTemplate& t, BcdNumber* n, int& e) {
+    switch (static_cast<Graph3dTemplateKind>(t.kind)) {
+        case TEMPLATE_PLANE_EQUATION:
+            for (int k = 0; k < 4; ++k) n[k] = slot(t, k);
+            return true;
+        case TEMPLATE_PLANE_THREE_POINTS: {
+            const BcdNumber p1[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
+            BcdNumber u[3], v[3];
+            for (int a = 0; a < 3; ++a) {
+                u[a] = gnum_sub_b(slot(t, 3 + a), p1[a]);
+                v[a] = gnum_sub_b(slot(t, 6 + a), p1[a]);
+            }
+            e = plane_from_vectors(u, v, p1, n);
+            return true;
+        }
+        case TEMPLATE_PLANE_VECTOR: {
+            const BcdNumber r0[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
+            const BcdNumber u[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
+            const BcdNumber v[3] = {slot(t, 6), slot(t, 7), slot(t, 8)};
+            e = plane_from_vectors(u, v, r0, n);
+            return true;
+        }
+        case TEMPLATE_NONE:  // not a plane
+        case TEMPLATE_LINE_SYMMETRIC:
+        case TEMPLATE_LINE_TWO_POINTS:
+        case TEMPLATE_LINE_VECTOR:
+        case TEMPLATE_LINE_POINT_DIRECTION:
+        case TEMPLATE_SPHERE_EXPANDED:
+        case TEMPLATE_SPHERE_FACTORED:
+        case TEMPLATE_CYLINDER:
+        case TEMPLATE_CONE:
+        case TEMPLATE_ROT_X:
+        case TEMPLATE_ROT_Y:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
 
 int graph3d_plane_coefficients(const Graph3dTemplate& t, Graph3dPlaneCoef& out) {
     BcdNumber n[4];
-    if (t.kind == TEMPLATE_PLANE_EQUATION) {
-        for (int k = 0; k < 4; ++k) n[k] = slot(t, k);
-    } else if (t.kind == TEMPLATE_PLANE_THREE_POINTS) {
-        const BcdNumber p1[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-        BcdNumber u[3], v[3];
-        for (int a = 0; a < 3; ++a) {
-            u[a] = gnum_sub_b(slot(t, 3 + a), p1[a]);
-            v[a] = gnum_sub_b(slot(t, 6 + a), p1[a]);
-        }
-        if (const int e = plane_from_vectors(u, v, p1, n); e != 0) return e;
-    } else if (t.kind == TEMPLATE_PLANE_VECTOR) {
-        const BcdNumber r0[3] = {slot(t, 0), slot(t, 1), slot(t, 2)};
-        const BcdNumber u[3] = {slot(t, 3), slot(t, 4), slot(t, 5)};
-        const BcdNumber v[3] = {slot(t, 6), slot(t, 7), slot(t, 8)};
-        if (const int e = plane_from_vectors(u, v, r0, n); e != 0) return e;
-    } else {
-        return CALC_ERR_MEMORY;
-    }
+    int e = 0;
+    if (!plane_of_kind(t, n, e)) return CALC_ERR_MEMORY;
+    if (e != 0) return e;
     out = Graph3dPlaneCoef{n[0], n[1], n[2], n[3]};
     return 0;
 }

@@ -1,6 +1,7 @@
 // The table of the template kinds.
 #include "apps/graph3d/model/graph3d_template_kinds.h"
 
+#include "apps/graph3d/model/graph3d_cross.h"
 #include "apps/graph3d/model/graph3d_messages.h"
 #include "apps/graph3d/model/graph3d_template.h"
 #include "base/key_codes.h"
@@ -27,6 +28,9 @@ constexpr Place kFourValues[G3D_PLACED_SLOTS] = {{0, 0},  {0, 1},  {0, 2},  {0, 
 constexpr Place kSixValues[G3D_PLACED_SLOTS] = {{0, 0}, {0, 1},  {0, 2},  {0, 3}, {0, 4},
                                                 {0, 5}, kUnused, kUnused, kUnused};
 
+// The forms of a plane's equation and of the spheres: one row of four coefficients.
+constexpr Graph3dFormGrid kOneRowOfFour{1, 4, false, 84, 24};
+
 // The template editor's label pictures of the forms.
 constexpr int16_t kLabelExpress = 4, kLabelVector = 5, kLabelLinePoints = 6, kLabelPlanePoints = 7,
                   kLabelFactor = 8, kLabelPointVector = 9, kLabelExpand = 10;
@@ -37,6 +41,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_LINE,
      .editor = G3D_EDITOR_FORMS,
      .form = {0, kLabelExpress, G3D_CMD_LINE_EXPRESS},
+     .grid = {2, 3, false, 84, 50},
      .places = kSymmetric,
      .box_text = graph3d_line_symmetric_text,
      .list_lines = 3},
@@ -45,6 +50,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_LINE,
      .editor = G3D_EDITOR_FORMS,
      .form = {3, kLabelLinePoints, G3D_CMD_LINE_POINTS},
+     .grid = {2, 3, false, 84, 24},
      .places = kTwoRows,
      .box_text = graph3d_line_two_points_text,
      .list_lines = 3},
@@ -53,6 +59,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_LINE,
      .editor = G3D_EDITOR_FORMS,
      .form = {1, kLabelVector, G3D_CMD_LINE_VECTOR},
+     .grid = {3, 2, true, 168, 24},
      .places = kTwoColumns,
      .box_text = graph3d_line_vector_text,
      .list_lines = 4},
@@ -61,6 +68,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_LINE,
      .editor = G3D_EDITOR_FORMS,
      .form = {2, kLabelPointVector, G3D_CMD_LINE_PV},
+     .grid = {2, 3, false, 84, 50},
      .places = kTwoRows,
      .box_text = graph3d_line_point_dir_text,
      .list_lines = 3},
@@ -69,6 +77,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_PLANE,
      .editor = G3D_EDITOR_FORMS,
      .form = {0, kLabelExpress, G3D_CMD_PLANE_EXPRESS},
+     .grid = kOneRowOfFour,
      .places = kFourValues,
      .box_text = graph3d_plane_equation_text,
      .list_lines = 3},
@@ -77,6 +86,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_PLANE,
      .editor = G3D_EDITOR_FORMS,
      .form = {2, kLabelPlanePoints, G3D_CMD_PLANE_POINTS},
+     .grid = {3, 3, false, 84, 24},
      .places = kPointsRows,
      .box_text = graph3d_plane_three_points_text,
      .list_lines = 4},
@@ -85,6 +95,7 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_PLANE,
      .editor = G3D_EDITOR_FORMS,
      .form = {1, kLabelVector, G3D_CMD_PLANE_VECTOR},
+     .grid = {3, 3, true, 126, 24},
      .places = kPointsColumns,
      .box_text = graph3d_plane_vector_text,
      .list_lines = 4},
@@ -93,10 +104,12 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_SPHERE,
      .editor = G3D_EDITOR_FORMS,
      .form = {1, kLabelExpand, G3D_CMD_SPHERE_EXPAND},
+     .grid = kOneRowOfFour,
      .places = kFourValues,
      .text = graph3d_sphere_expanded_text,
      .trace_text = graph3d_sphere_expanded_trace_text,
      .ranges = graph3d_sphere_ranges,
+     .sphere = graph3d_sphere_section_general,
      .eval = G3D_EVAL_TRIG,
      .list_lines = 3},
     {.kind = TEMPLATE_SPHERE_FACTORED,
@@ -104,10 +117,12 @@ constexpr Graph3dKindRow kRows[] = {
      .name = G3D_MSG_SPHERE,
      .editor = G3D_EDITOR_FORMS,
      .form = {0, kLabelFactor, G3D_CMD_SPHERE_FACTOR},
+     .grid = kOneRowOfFour,
      .places = kFourValues,
      .text = graph3d_sphere_factored_text,
      .trace_text = graph3d_sphere_factored_trace_text,
      .ranges = graph3d_sphere_ranges,
+     .sphere = graph3d_sphere_section_centre,
      .eval = G3D_EVAL_TRIG,
      .list_lines = 3},
     {.kind = TEMPLATE_CYLINDER,

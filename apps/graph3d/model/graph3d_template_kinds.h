@@ -1,8 +1,10 @@
 // The 3D graph's template kinds, one row a kind: the shape it draws (which is the template
 // chooser's item, the editor and the cross section of the shape), the message naming it, its
-// form in the template editor, where its values sit in the editor's field groups, and the
-// functions that build its text and ranges. Every part of the 3D graph that treats a kind by
-// what it is reads its row; a new kind is one row here and its functions.
+// form in the template editor with the form's grid of cells, where its values sit in the
+// editor's field groups, and the functions that build its text and ranges. Every part of the 3D
+// graph that treats a kind by what it is reads its row; what is code of its own per kind (a
+// form's headers and equation, its summary in the list) is a case of a switch without default.
+// apps/graph3d/README.md lists the files a new kind touches.
 //
 // Stored records keep the kinds' numbers (TEMPLATE_* of storage/graph3d/graph3d_items.h). A kind
 // without a row (0, and any number past the last) answers null, and the queries below answer
@@ -62,12 +64,25 @@ struct Graph3dFieldPlace {
 };
 constexpr int G3D_PLACED_SLOTS = 9;
 
+// The grid of a form in the template editor: rows and columns, whether the cells read column by
+// column (the vector forms), the pixel pitch of the columns and of the rows. Zero rows for a kind
+// without a form.
+struct Graph3dFormGrid {
+    int rows;
+    int columns;
+    bool by_column;
+    int32_t column_pitch;
+    int32_t row_pitch;
+};
+
 // The text of lines and planes, which cut their ranges from the V-Window's box (into both).
 using Graph3dBoxBuilder = int (*)(uint8_t* text, Graph3dTemplate& tmpl, Graph3dVWindow& vwin);
 // The text of the other shapes from the record alone (ranges into the record).
 using Graph3dShapeBuilder = int (*)(Graph3dTemplate& tmpl, uint8_t* text);
 // V-Window fields 10..13 from the record's ranges.
 using Graph3dRangeReader = int (*)(Graph3dTemplate& tmpl, Graph3dVWindow& vwin);
+// A sphere's centre (three numbers) and squared radius from the record, for its cross sections.
+using Graph3dSphereReader = int (*)(const Graph3dTemplate& tmpl, BcdNumber* centre, BcdNumber& r2);
 
 struct Graph3dKindRow {
     uint8_t kind = TEMPLATE_NONE;  // TEMPLATE_*
@@ -75,11 +90,13 @@ struct Graph3dKindRow {
     int32_t name = 0;  // the shape's message; 0 for none
     Graph3dKindEditor editor = G3D_EDITOR_NONE;
     Graph3dKindForm form = {-1, 0, 0};
-    const Graph3dFieldPlace* places = nullptr;  // G3D_PLACED_SLOTS places; null without an editor
-    Graph3dBoxBuilder box_text = nullptr;       // lines and planes
-    Graph3dShapeBuilder text = nullptr;         // spheres, the cylinder and the cone
-    Graph3dShapeBuilder trace_text = nullptr;   // the text trace evaluates, when not the stored one
-    Graph3dRangeReader ranges = nullptr;        // the shapes of angles
+    Graph3dFormGrid grid = {0, 0, false, 0, 0};  // the form's cells; its places lie inside it
+    const Graph3dFieldPlace* places = nullptr;   // G3D_PLACED_SLOTS places; null without an editor
+    Graph3dBoxBuilder box_text = nullptr;        // lines and planes
+    Graph3dShapeBuilder text = nullptr;          // spheres, the cylinder and the cone
+    Graph3dShapeBuilder trace_text = nullptr;  // the text trace evaluates, when not the stored one
+    Graph3dRangeReader ranges = nullptr;       // the shapes of angles
+    Graph3dSphereReader sphere = nullptr;      // the spheres
     Graph3dKindEval eval = G3D_EVAL_BY_TYPE;
     Graph3dKindCaps caps = G3D_CAPS_NONE;
     uint8_t list_lines = 1;  // lines the graph list gives the graph: its name and values
@@ -90,7 +107,7 @@ const Graph3dKindRow* graph3d_template_kind(int kind);
 // The row of the form with the command code, null for none.
 const Graph3dKindRow* graph3d_template_kind_of_form(int32_t command);
 // The highest kind number with a row.
-constexpr int G3D_TEMPLATE_KIND_LAST = TEMPLATE_ROT_Y;
+constexpr int G3D_TEMPLATE_KIND_LAST = TEMPLATE_KIND_LAST;
 
 // The shape of a kind; G3D_SHAPE_NONE for a kind without a row.
 Graph3dShape graph3d_template_shape(int kind);

@@ -76,9 +76,11 @@ SectionDraw section_of(Graph3dShape shape) {
             return graph3d_cross_cylinder;
         case G3D_SHAPE_CONE:
             return graph3d_cross_cone;
-        default:
-            return nullptr;
+        case G3D_SHAPE_NONE:  // no section of its own
+        case G3D_SHAPE_REVOLUTION:
+            break;
     }
+    return nullptr;
 }
 
 bool drawn(const Graph3dRecord& g) {

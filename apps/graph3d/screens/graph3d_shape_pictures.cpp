@@ -44,7 +44,7 @@ void graph3d_template_picture_draw(int32_t x, int32_t y, int shape) {
     disp_fill_content_clipped(x, y, x + kPictureWidth - 1, y + kPictureHeight - 1, COLOR_WHITE);
     const int32_t cx = x + kPictureWidth / 2;
     const int32_t cy = y + kPictureHeight / 2;
-    switch (shape) {
+    switch (static_cast<Graph3dShape>(shape)) {
         case G3D_SHAPE_LINE:  // a line through the box
             for (int d = -1; d <= 1; ++d) segment(x + 8, y + 38 + d, x + 66, y + 6 + d, COLOR_BLUE);
             segment(x + 20, y + 10, x + 60, y + 10, COLOR_BLACK);
@@ -70,10 +70,13 @@ void graph3d_template_picture_draw(int32_t x, int32_t y, int shape) {
             segment(cx - 16, y + 8, cx - 16, y + 36, COLOR_BLUE);
             segment(cx + 16, y + 8, cx + 16, y + 36, COLOR_BLUE);
             break;
-        default:  // a cone
+        case G3D_SHAPE_CONE:  // a cone
             ellipse(cx, y + 36, 18, 5, COLOR_MAGENTA, true);
             segment(cx, y + 4, cx - 18, y + 36, COLOR_MAGENTA);
             segment(cx, y + 4, cx + 18, y + 36, COLOR_MAGENTA);
+            break;
+        case G3D_SHAPE_NONE:  // no picture of its own: the white box
+        case G3D_SHAPE_REVOLUTION:
             break;
     }
 }

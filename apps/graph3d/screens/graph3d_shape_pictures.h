@@ -8,6 +8,6 @@
 constexpr int32_t G3D_SHAPE_PICTURE_WIDTH = 74;
 constexpr int32_t G3D_SHAPE_PICTURE_HEIGHT = 44;
 
-// The picture of a shape (Graph3dShape: 1 line .. 5 cone; any other number draws the cone) with
-// its top-left corner at (x, y), on white.
+// The picture of a shape (Graph3dShape: 1 line .. 5 cone; any other number leaves the white box)
+// with its top-left corner at (x, y).
 void graph3d_template_picture_draw(int32_t x, int32_t y, int shape);

@@ -158,7 +158,7 @@ void graph3d_number_cell_draw(const BcdNumber& number, int32_t x, int32_t y, int
 }
 
 void graph3d_template_form_draw(int32_t x, int kind, int32_t y) {
-    switch (kind) {
+    switch (static_cast<Graph3dTemplateKind>(kind)) {
         case TEMPLATE_LINE_SYMMETRIC: {
             int32_t at = fraction("X-X\xE5\xD0", "a", x, y - 4);
             at = graph3d_mini_text("=", at + 4, y + 8, COLOR_BLACK, kPlainStyle) + 4;
@@ -198,7 +198,11 @@ void graph3d_template_form_draw(int32_t x, int kind, int32_t y) {
             (void)graph3d_mini_text("(X-a)\xE5\xC2+(Y-b)\xE5\xC2+(Z-c)\xE5\xC2=r\xE5\xC2", x, y,
                                     COLOR_BLACK, kPlainStyle);
             break;
-        default:
+        case TEMPLATE_NONE:  // kinds without a form of the grid editor
+        case TEMPLATE_CYLINDER:
+        case TEMPLATE_CONE:
+        case TEMPLATE_ROT_X:
+        case TEMPLATE_ROT_Y:
             break;
     }
 }

@@ -133,7 +133,7 @@ struct Headers {
     const char* rows[3];
 };
 
-Headers headers_of(int kind) {
+Headers headers_of(Graph3dTemplateKind kind) {
     static constexpr const char* kX0 = "X\xE5\xD0";
     static constexpr const char* kY0 = "Y\xE5\xD0";
     static constexpr const char* kZ0 = "Z\xE5\xD0";
@@ -163,8 +163,14 @@ Headers headers_of(int kind) {
         case TEMPLATE_SPHERE_EXPANDED:
             h.columns[0] = "a", h.columns[1] = "b", h.columns[2] = "c", h.columns[3] = "d";
             break;
-        default:
+        case TEMPLATE_SPHERE_FACTORED:
             h.columns[0] = "a", h.columns[1] = "b", h.columns[2] = "c", h.columns[3] = "r";
+            break;
+        case TEMPLATE_NONE:  // kinds without a form of this editor
+        case TEMPLATE_CYLINDER:
+        case TEMPLATE_CONE:
+        case TEMPLATE_ROT_X:
+        case TEMPLATE_ROT_Y:
             break;
     }
     return h;
@@ -185,21 +191,9 @@ void column_header(const Headers& h, int column, int32_t x, int32_t y, const cha
 }  // namespace
 
 Graph3dFormGrid graph3d_form_grid(int kind) {
-    switch (kind) {
-        case TEMPLATE_LINE_SYMMETRIC:
-        case TEMPLATE_LINE_POINT_DIRECTION:
-            return {2, 3, false, 84, 50};
-        case TEMPLATE_LINE_TWO_POINTS:
-            return {2, 3, false, 84, 24};
-        case TEMPLATE_LINE_VECTOR:
-            return {3, 2, true, 168, 24};
-        case TEMPLATE_PLANE_THREE_POINTS:
-            return {3, 3, false, 84, 24};
-        case TEMPLATE_PLANE_VECTOR:
-            return {3, 3, true, 126, 24};
-        default:  // 5, 8, 9: one row of four coefficients
-            return {1, 4, false, 84, 24};
-    }
+    const Graph3dKindRow* row = graph3d_template_kind(kind);
+    if (row != nullptr && row->grid.rows > 0) return row->grid;
+    return {1, 4, false, 84, 24};
 }
 
 void graph3d_template_cursor_move(Graph3dCellCursor& c, int kind, int32_t key) {
@@ -234,7 +228,7 @@ void graph3d_template_screen_draw(int kind, const Graph3dFieldGroups& cells,
     graph3d_template_form_draw(kHeaderX, kind, kHeaderY);
     graph3d_template_picture_draw(kPictureX, kPictureY, graph3d_template_shape(kind));
     const Graph3dFormGrid g = graph3d_form_grid(kind);
-    const Headers h = headers_of(kind);
+    const Headers h = headers_of(static_cast<Graph3dTemplateKind>(kind));
     const bool split_rows = g.row_pitch != 24;  // kinds 1 and 4: each row its own headers
     for (int r = 0; r < g.rows; ++r) {
         const int32_t y = kCellY + g.row_pitch * r;

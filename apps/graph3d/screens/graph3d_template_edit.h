@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "apps/graph3d/model/graph3d_template.h"
+#include "apps/graph3d/model/graph3d_template_kinds.h"
 #include "apps/graph3d/model/graph3d_view_state.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"
@@ -30,15 +31,7 @@ int32_t graph3d_template_cone(Graph3dRecord& record);
 // cell unchanged).
 int graph3d_template_value_input(int r, int label, CplxPair* cell, int with_first_key, KeyCode key);
 
-// The grid of a form: rows and columns, whether the cells read column by column (the vector
-// forms), the pixel pitch of the columns and of the rows.
-struct Graph3dFormGrid {
-    int rows;
-    int columns;
-    bool by_column;
-    int32_t column_pitch;
-    int32_t row_pitch;
-};
+// The grid of the kind's form (its row's); one row of four cells for a kind without a form.
 Graph3dFormGrid graph3d_form_grid(int kind);
 
 // The cursor (row, column) moved by an arrow key in the grid of the kind: rows and columns wrap;

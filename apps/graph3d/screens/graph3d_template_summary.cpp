@@ -91,7 +91,7 @@ void vectors(const Drawer& d, int count) {
 
 void graph3d_template_summary_draw(const Graph3dTemplate& tmpl, int32_t y, int colour) {
     const Drawer d{tmpl, y, colour};
-    switch (tmpl.kind) {
+    switch (static_cast<Graph3dTemplateKind>(tmpl.kind)) {
         case TEMPLATE_LINE_SYMMETRIC:
             fractions(d);
             break;
@@ -134,7 +134,9 @@ void graph3d_template_summary_draw(const Graph3dTemplate& tmpl, int32_t y, int c
                        text(222, "~"), field(234, 2), text(306, ")")});
             d.line(1, {text(18, "X:"), field(42, 4), text(114, " Y:"), field(150, 5)});
             break;
-        default:
+        case TEMPLATE_NONE:  // no values of its own: the list shows the function
+        case TEMPLATE_ROT_X:
+        case TEMPLATE_ROT_Y:
             break;
     }
 }

@@ -125,6 +125,24 @@ TEST(Graph3dMessages, LanguagesAndFallbacks) {
     EXPECT_STREQ(russian(2), "3D Graph");
 }
 
+// The lookup reads rows below G3D_MSG_ROWS only: a row a data file adds past it would never be
+// found, so every file's rows must lie below it (the files read again with room for many more).
+TEST(Graph3dMessages, EveryRowOfTheDataFilesIsBelowTheRowCount) {
+    constexpr int32_t kRoom = 4096;
+    for (int table = 0; table < G3D_MSG_TABLES; ++table) {
+        const Graph3dMessageFile f = graph3d_message_file(table);
+        ASSERT_GT(f.size, 0u) << table;
+        std::vector<uint8_t> pool(f.size + 1);
+        std::vector<uint32_t> offsets(kRoom);
+        msg_tsv_parse(f.tsv, f.size, pool.data(), offsets.data(), kRoom);
+        for (int32_t row = G3D_MSG_ROWS; row < kRoom; ++row)
+            EXPECT_EQ(offsets[static_cast<size_t>(row)], MSG_TSV_NO_TEXT) << table << " " << row;
+        // The last row is there, so G3D_MSG_ROWS is no larger than the files.
+        EXPECT_NE(offsets[G3D_MSG_ROWS - 1], MSG_TSV_NO_TEXT) << table;
+    }
+    EXPECT_EQ(graph3d_message_file(G3D_MSG_TABLES).size, 0u);
+}
+
 class Graph3dPictures : public ::testing::Test {
   protected:
     void SetUp() override {

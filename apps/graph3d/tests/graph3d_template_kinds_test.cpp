@@ -25,6 +25,8 @@ TEST(Graph3dTemplateKinds, EveryRowIsWhole) {
         EXPECT_EQ(row->box_text != nullptr, boxed) << kind;
         EXPECT_EQ(row->ranges != nullptr, !boxed) << kind;
         EXPECT_FALSE(row->box_text != nullptr && row->text != nullptr) << kind;
+        // The cross section of a sphere reads its centre and radius from the row.
+        EXPECT_EQ(row->sphere != nullptr, row->shape == G3D_SHAPE_SPHERE) << kind;
         // A kind made from its values has an editor, its values' places and a name to show.
         EXPECT_EQ(graph3d_template_kind_builds(kind), row->editor != G3D_EDITOR_NONE) << kind;
         EXPECT_EQ(row->places != nullptr, row->editor != G3D_EDITOR_NONE) << kind;
@@ -40,8 +42,26 @@ TEST(Graph3dTemplateKinds, EveryRowIsWhole) {
             EXPECT_TRUE(form_keys.insert({row->shape, row->form.key}).second) << kind;
             EXPECT_EQ(graph3d_template_kind_of_form(row->form.command), row) << kind;
             shapes_with_forms.insert(row->shape);
+            // The form's cells hold every placed value slot, each slot a cell of its own.
+            const Graph3dFormGrid& g = row->grid;
+            ASSERT_GT(g.rows, 0) << kind;
+            EXPECT_LE(g.rows, 3) << kind;
+            EXPECT_GT(g.columns, 0) << kind;
+            EXPECT_LE(g.columns, 4) << kind;
+            EXPECT_GT(g.column_pitch, 0) << kind;
+            EXPECT_GT(g.row_pitch, 0) << kind;
+            std::set<std::pair<int, int>> cells;
+            for (int slot = 0; slot < G3D_PLACED_SLOTS; ++slot) {
+                const Graph3dFieldPlace p = row->places[slot];
+                if (p.group < 0) continue;
+                EXPECT_LT(p.group, g.rows) << kind << " " << slot;
+                EXPECT_LT(p.index, g.columns) << kind << " " << slot;
+                EXPECT_TRUE(cells.insert({p.group, p.index}).second) << kind << " " << slot;
+            }
+            EXPECT_EQ(static_cast<int>(cells.size()), g.rows * g.columns) << kind;
         } else {
             EXPECT_EQ(row->form.key, -1) << kind;
+            EXPECT_EQ(row->grid.rows, 0) << kind;
         }
     }
     // Each shape's forms fill its keys from F1 on.
