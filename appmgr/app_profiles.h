@@ -1,4 +1,4 @@
-// The applications' profiles for the shared graph engines (engines/graph/graph_profile.h) by the
+// The applications' profiles for the shared graph engines (engines/flist/graph_profile.h) by the
 // folder name of the application, and the profile of the application running now: what the
 // application manager hands to a screen that runs an engine on top of whatever application runs
 // (the developers' message viewer). An application without a profile of its own gives
@@ -19,7 +19,7 @@
 #include "apps/sheet/sheet_profile.h"
 #include "apps/stat/stat_profile.h"
 #include "base/key_queue.h"
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "storage/app_folders.h"
 
 struct AppProfileEntry {

@@ -11,6 +11,7 @@
 
 #include "base/calc_string.h"
 #include "base/system_state.h"
+#include "base/unit_codes.h"
 
 // The token text file, embedded by the build, and the pool its texts are decoded into.
 extern const uint8_t tok_texts_tsv[];
@@ -162,15 +163,6 @@ const Tables& tables() {
     return built;
 }
 
-// The 0xE7 second bytes that examination mode restricts.
-bool e7_restricted(uint8_t low) {
-    return (low >= 0x01 && low <= 0x17) || (low >= 0x19 && low <= 0x2F) || low == 0xB0 ||
-           (low >= 0xB2 && low <= 0xBB) || low == 0xBD || low == 0xBF || low == 0xC0 ||
-           (low >= 0xC2 && low <= 0xC5) || (low >= 0xC7 && low <= 0xD5) ||
-           (low >= 0xD7 && low <= 0xDF) || (low >= 0xE2 && low <= 0xE4) ||
-           (low >= 0xE8 && low <= 0xF5) || low == 0xFB;
-}
-
 // Reads one token of a token string: its code, and the position after it. A lead byte always
 // takes the byte after it, even 0 (0x7F00 is Xmin), so token strings never end after a lead
 // byte.
@@ -196,7 +188,8 @@ uint8_t* tok_text(uint8_t* out, uint32_t token) {
         return out;
     }
     const uint8_t low = static_cast<uint8_t>(token & 0xFF);
-    const bool restricted = token == 0x7F57 || ((token >> 8) == 0xE7 && e7_restricted(low));
+    // Examination mode hides the conversion arrow and every unit.
+    const bool restricted = token == 0x7F57 || ((token >> 8) == 0xE7 && unit_code_named(low));
     if (restricted && exam_commands_unrestricted() == 0) {
         str_copy_raw(kAt, out);
         return out;

@@ -9,6 +9,7 @@
 
 #include "base/calc_string.h"
 #include "base/system_state.h"
+#include "base/unit_codes.h"
 
 namespace {
 
@@ -56,12 +57,6 @@ constexpr Range PAREN_FUNCTIONS[] = {
     {0x80, 0x80},     {0x8D, 0x8D},     {0xA0, 0xA0},     {0x7F1B, 0x7F1C}, {0x7F26, 0x7F2C},
     {0x7F30, 0x7F30}, {0x7F3A, 0x7F3F}, {0x7F49, 0x7F49}, {0x7F4B, 0x7F4B}, {0x7F86, 0x7F8B},
     {0x7FE9, 0x7FEF}, {0xF7AF, 0xF7AF}, {0xF931, 0xF933}, {0xF938, 0xF938},
-};
-
-constexpr Range UNITS[] = {
-    {0xE701, 0xE717}, {0xE719, 0xE72F}, {0xE7B0, 0xE7B0}, {0xE7B2, 0xE7BB},
-    {0xE7BD, 0xE7BD}, {0xE7BF, 0xE7C0}, {0xE7C2, 0xE7C5}, {0xE7C7, 0xE7D5},
-    {0xE7D7, 0xE7DF}, {0xE7E2, 0xE7E4}, {0xE7E8, 0xE7FB},
 };
 
 constexpr Range STRING_FUNCTIONS[] = {
@@ -359,7 +354,8 @@ int tok_is_list_name(const uint8_t* token) {
 }
 
 int tok_is_unit(const uint8_t* token) {
-    return in_ranges(tok_code(token), UNITS);
+    const uint16_t c = tok_code(token);
+    return (c >> 8) == 0xE7 && unit_token_code(static_cast<uint8_t>(c & 0xFF));
 }
 
 int tok_is_prob_function(const uint8_t* token) {

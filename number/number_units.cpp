@@ -4,7 +4,9 @@
 #include "number/number_units.h"
 
 #include <cstddef>
+#include <iterator>
 
+#include "base/unit_codes.h"
 #include "number/exact/exact_forms.h"
 #include "number/exact/exact_ops.h"
 #include "number/number_utils.h"
@@ -187,6 +189,46 @@ constexpr UnitFactor UNIT_FACTORS[] = {
     ten_to(0xEF, 0),                 // W
 };
 
+// The quantity of a code, from its range.
+constexpr int32_t unit_kind_of(uint8_t code) {
+    if (code <= 0x0B) return UNIT_KIND_TIME;
+    if (code <= 0x0F) return UNIT_KIND_TEMPERATURE;
+    if (code <= 0x19) return UNIT_KIND_MASS;
+    if (code <= 0x20) return UNIT_KIND_ENERGY;
+    if (code <= 0x2A) return UNIT_KIND_PRESSURE;
+    if (code <= 0x2F) return UNIT_KIND_FORCE;
+    if (code <= 0xAF) return UNIT_KIND_NONE;
+    if (code <= 0xBF) return UNIT_KIND_LENGTH;
+    if (code <= 0xCA) return UNIT_KIND_AREA;
+    if (code <= 0xCF) return UNIT_KIND_VELOCITY;
+    if (code <= 0xDF) return UNIT_KIND_VOLUME;
+    if (code == 0xE3) return UNIT_KIND_MASS;
+    if (code <= 0xEA) return UNIT_KIND_LENGTH;
+    if (code <= 0xEF) return UNIT_KIND_POWER;
+    return UNIT_KIND_ENERGY;
+}
+
+// The factors and the one list of unit codes agree: every factor names a unit, each unit at
+// most once, and every unit but the four temperatures (which go by their formulas) has one.
+constexpr bool factors_match_unit_codes() {
+    int named = 0;
+    for (const UnitFactor& f : UNIT_FACTORS) {
+        if (!unit_code_named(f.code) || unit_kind_of(f.code) == UNIT_KIND_TEMPERATURE) {
+            return false;
+        }
+        for (const UnitFactor& g : UNIT_FACTORS) {
+            if (&g != &f && g.code == f.code) return false;
+        }
+        ++named;
+    }
+    int temperatures = 0;
+    for (const uint8_t code : UNIT_CODES) {
+        if (unit_kind_of(code) == UNIT_KIND_TEMPERATURE) ++temperatures;
+    }
+    return named + temperatures == static_cast<int>(std::size(UNIT_CODES));
+}
+static_assert(factors_match_unit_codes(), "a unit code without a factor, or a factor of no unit");
+
 // The temperature scales: the offsets of °C and °F from kelvin and °R, and the size of a
 // kelvin in degrees Fahrenheit.
 constexpr BcdWorkNumber CELSIUS_ZERO = decimal("273.15");
@@ -203,21 +245,7 @@ const UnitFactor* find_factor(uint8_t code) {
 }  // namespace
 
 int32_t number_unit_kind(uint8_t code) {
-    if (code <= 0x0B) return UNIT_KIND_TIME;
-    if (code <= 0x0F) return UNIT_KIND_TEMPERATURE;
-    if (code <= 0x19) return UNIT_KIND_MASS;
-    if (code <= 0x20) return UNIT_KIND_ENERGY;
-    if (code <= 0x2A) return UNIT_KIND_PRESSURE;
-    if (code <= 0x2F) return UNIT_KIND_FORCE;
-    if (code <= 0xAF) return UNIT_KIND_NONE;
-    if (code <= 0xBF) return UNIT_KIND_LENGTH;
-    if (code <= 0xCA) return UNIT_KIND_AREA;
-    if (code <= 0xCF) return UNIT_KIND_VELOCITY;
-    if (code <= 0xDF) return UNIT_KIND_VOLUME;
-    if (code == 0xE3) return UNIT_KIND_MASS;
-    if (code <= 0xEA) return UNIT_KIND_LENGTH;
-    if (code <= 0xEF) return UNIT_KIND_POWER;
-    return UNIT_KIND_ENERGY;
+    return unit_kind_of(code);
 }
 
 uint16_t number_unit_factor(uint8_t code, BcdWorkNumber& out, int32_t kind) {

@@ -7,7 +7,9 @@
 // The folder is the layer: a path's rank is that of its first folder, bottom to top
 //   0 platform/   1 base/   2 number/   3 storage/   4 value/   5 statlib/   6 eval/   7 sysui/
 //   8 engines/    9 apps/, python/, devtools/    10 appmgr/   11 shell/
-// An engine includes no application (that would be upward); engines may use one another. Within
+// An engine includes no application (that would be upward). The engines have an order of their
+// own (the "engines" row of kInnerOrders): an engine includes and links only the engines below
+// it, and a source file of an engine missing from that order fails. Within
 // rank 9 each application (apps/NAME/, python/, devtools/) includes and links only its own
 // folder; what applications share is an engine. Inside any folder, a model/ or kernel/ folder
 // never includes a screens/ or ui/ folder: what a model computes does not depend on how it is
@@ -52,8 +54,9 @@ constexpr std::pair<const char*, int> kRanks[] = {
     {"python", 9},   {"devtools", 9}, {"appmgr", 10}, {"shell", 11},
 };
 
-// The order of an application's sub-folders, bottom to top. A listed application keeps every
-// source file in one of them (its tests/ and fuzz/ folders aside).
+// The order of an application's sub-folders, bottom to top, and the engines' order (the unit
+// "engines", its folders the engines). A listed application keeps every source file in one of
+// them (its tests/ and fuzz/ folders aside); every engine is listed.
 struct InnerOrder {
     const char* unit;
     std::vector<std::string> folders;
@@ -66,6 +69,7 @@ const std::vector<InnerOrder>& inner_orders() {
         {"apps/graph3d", {"model", "screens"}},
         {"apps/periodic", {"model", "screens"}},
         {"apps/probsim", {"model", "screens"}},
+        {"engines", {"flist", "graph", "sgraph", "statlist", "linedoc"}},
     };
     return orders;
 }
@@ -153,11 +157,12 @@ const InnerOrder* listed_order(const std::string& unit) {
     return nullptr;
 }
 
-// The application (apps/NAME) and the sub-folder below it of a path; empty outside apps/ or
-// for a file at the application's top.
+// The unit of an inner order (an application, apps/NAME, or "engines") and the folder below it
+// of a path; empty outside apps/ and engines/, or for a file at the unit's top.
 std::pair<std::string, std::string> app_and_folder(const std::string& path) {
-    if (!starts_with(path, "apps/")) return {"", ""};
-    const std::string unit = first_parts(path, 2);
+    const bool engine = starts_with(path, "engines/");
+    if (!starts_with(path, "apps/") && !engine) return {"", ""};
+    const std::string unit = first_parts(path, engine ? 1 : 2);
     const std::string rest = path.size() > unit.size() ? path.substr(unit.size() + 1) : "";
     const size_t slash = rest.find('/');
     return {unit, slash == std::string::npos ? "" : rest.substr(0, slash)};
@@ -172,16 +177,19 @@ std::optional<size_t> inner_rank(const std::string& unit, const std::string& fol
     return static_cast<size_t>(at - order.begin());
 }
 
-// Why an include inside one application runs up its sub-folders' order; empty when it does not.
-std::string inner_violation(const std::string& file, const std::string& included) {
+// Why a use (an include or a link, as verb) inside one application runs up its sub-folders'
+// order, or from one engine up the engines' order; empty when it does not.
+std::string inner_violation(const std::string& file, const std::string& included,
+                            const std::string& verb) {
     const auto [from_unit, from_folder] = app_and_folder(file);
     const auto [to_unit, to_folder] = app_and_folder(included);
     if (from_unit.empty() || from_unit != to_unit || from_folder == to_folder) return "";
     const std::optional<size_t> from = inner_rank(from_unit, from_folder);
     const std::optional<size_t> to = inner_rank(to_unit, to_folder);
     if (!from || !to || *to <= *from) return "";
-    return from_unit + ": " + from_folder + "/ includes " + to_folder +
-           "/ (upward inside the application)";
+    return from_unit + ": " + from_folder + "/ " + verb + " " + to_folder +
+           (from_unit == "engines" ? "/ (upward among the engines)"
+                                   : "/ (upward inside the application)");
 }
 
 // Why a source file stands where no order of its application holds it; empty when it does not.
@@ -189,6 +197,7 @@ std::string placement_violation(const std::string& file) {
     const auto [unit, folder] = app_and_folder(file);
     if (unit.empty() || !listed_order(unit) || in_test_folder(file)) return "";
     if (inner_rank(unit, folder)) return "";
+    if (unit == "engines") return "an engine missing from the engines' order";
     return "outside the folders of " + unit + "'s order";
 }
 
@@ -201,7 +210,7 @@ std::string include_violation(const std::string& file, const std::string& includ
             if (included == header) return "a model or kernel file includes an interaction header";
         }
     }
-    const std::string inner = inner_violation(file, included);
+    const std::string inner = inner_violation(file, included, "includes");
     if (!inner.empty()) return inner;
     return violation(file, included, "includes");
 }
@@ -407,7 +416,9 @@ int main(int argc, char** argv) {
         const auto from = folder_of.find(link.target);
         const auto to = folder_of.find(link.library);
         if (from == folder_of.end() || to == folder_of.end()) continue;
-        const std::string why = violation(from->second, to->second, "links");
+        // A target's folder ends in a slash, so that its first folder below the unit counts.
+        std::string why = inner_violation(from->second + "/", to->second + "/", "links");
+        if (why.empty()) why = violation(from->second, to->second, "links");
         if (why.empty()) continue;
         std::printf("%s:%d: %s links %s (%s/): %s\n", link.file.c_str(), link.line,
                     link.target.c_str(), link.library.c_str(), to->second.c_str(), why.c_str());

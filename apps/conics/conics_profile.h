@@ -1,9 +1,9 @@
 // What the shared graph engines need to know about the Conics application (see
-// engines/graph/graph_profile.h): passed in the graph context of its graph screen, beside its
+// engines/flist/graph_profile.h): passed in the graph context of its graph screen, beside its
 // handlers (GraphConicHandlers).
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/screen/graph_texts.h"
 
 inline constexpr GraphProfile kConicsAppProfile{

@@ -1,8 +1,8 @@
 // What the shared graph engines need to know about the Distribution application (see
-// engines/graph/graph_profile.h): nothing of its own, every default. Passed in the graph context
+// engines/flist/graph_profile.h): nothing of its own, every default. Passed in the graph context
 // of its graph screen.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kDistAppProfile{};

@@ -1,10 +1,10 @@
 // What the shared graph engines need to know about the Vave Durar application (see
-// engines/graph/graph_profile.h): passed with every call into the function list and with the
+// engines/flist/graph_profile.h): passed with every call into the function list and with the
 // animation's drawing. Its graphs are redrawn frame by frame and never traced; its status bar is
 // its own.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kDynaAppProfile{
     .select_bit = GFUNC_SELECT_DYNA,

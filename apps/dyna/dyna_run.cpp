@@ -17,6 +17,7 @@
 #include "engines/graph/screen/dyna_frames.h"
 #include "engines/graph/table/gtable_screen.h"
 #include "eval/format_cells.h"
+#include "eval/function_text.h"
 #include "number/number_forms.h"
 #include "storage/alpha.h"
 #include "storage/app_folders.h"

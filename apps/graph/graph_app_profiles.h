@@ -1,11 +1,11 @@
 // What the shared graph engines need to know about the Graph and the Table applications (see
-// engines/graph/graph_profile.h): passed with every call into the function list and in every graph
+// engines/flist/graph_profile.h): passed with every call into the function list and in every graph
 // context these applications draw with. Both applications share this folder and its screens; each
 // passes its own profile.
 #pragma once
 
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/engine/graph_context.h"
-#include "engines/graph/graph_profile.h"
 #include "engines/graph/screen/graph_texts.h"
 
 inline constexpr GraphProfile kGraphAppProfile{

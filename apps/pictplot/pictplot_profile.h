@@ -1,10 +1,10 @@
 // What the shared graph engines need to know about Zurevoz Azod (see
-// engines/graph/graph_profile.h): passed in the graph context of its screen. It keeps its picture
+// engines/flist/graph_profile.h): passed in the graph context of its screen. It keeps its picture
 // in the second plane and settles its own screen: V-Window, SETUP and the redraw after an error are
 // its own.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/screen/graph_texts.h"
 
 inline constexpr GraphProfile kPictPlotAppProfile{

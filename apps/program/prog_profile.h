@@ -1,9 +1,9 @@
 // What the shared graph engines and the interpreter need to know about the Program application
-// (see engines/graph/graph_profile.h): passed with the programs it runs (the interpreter hands it
+// (see engines/flist/graph_profile.h): passed with the programs it runs (the interpreter hands it
 // on with each drawing statement) and with its graph screen.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kProgramAppProfile{
     .program_screen = true,

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "apps/program/prog_screen.h"
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "number/calc_value.h"
 #include "number/number_forms.h"
 #include "storage/block_slots.h"

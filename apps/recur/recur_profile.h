@@ -1,9 +1,9 @@
 // What the shared graph engines need to know about the Recursion application (see
-// engines/graph/graph_profile.h): passed in every graph context it draws with. Its table shares
+// engines/flist/graph_profile.h): passed in every graph context it draws with. Its table shares
 // the screen with the graphs, and the recursion graphs are its own.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/screen/graph_texts.h"
 
 inline constexpr GraphProfile kRecurAppProfile{

@@ -1,9 +1,9 @@
 // What the shared graph engines need to know about the calculation screen (see
-// engines/graph/graph_profile.h): passed with the lines it runs (the program interpreter hands it
+// engines/flist/graph_profile.h): passed with the lines it runs (the program interpreter hands it
 // on with each drawing statement) and with its graph screen.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kRunMatAppProfile{
     .program_screen = true,

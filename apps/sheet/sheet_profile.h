@@ -1,9 +1,9 @@
 // What the shared graph engines need to know about the Spreadsheet application (see
-// engines/graph/graph_profile.h): passed with its statistical graphs and their calculations, which
+// engines/flist/graph_profile.h): passed with its statistical graphs and their calculations, which
 // keep their records over its cell ranges.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kSheetAppProfile{
     .select_bit = GFUNC_SELECT_STAT,

@@ -1,9 +1,9 @@
 // What the shared graph engines need to know about the STAT application (see
-// engines/graph/graph_profile.h): passed with the statistical graphs, their calculations and
+// engines/flist/graph_profile.h): passed with the statistical graphs, their calculations and
 // result graphs, and the list of the functions drawn over them (DefG).
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 inline constexpr GraphProfile kStatAppProfile{
     .select_bit = GFUNC_SELECT_STAT,

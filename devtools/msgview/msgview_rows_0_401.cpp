@@ -7,7 +7,7 @@
 #include "devtools/msgview/msgview_rows.h"
 #include "engines/flist/gfunc_list.h"
 #include "engines/flist/gfunc_list_draw.h"
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/table/gtable_screen.h"
 #include "engines/linedoc/linedoc_lineops.h"
 #include "engines/linedoc/mated/mated.h"

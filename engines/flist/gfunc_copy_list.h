@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 // The list loop that both COPY commands share, drawn as the profile's list: copy(profile, n, arg)
 // runs on EXE for the cursor's function n. With from_type the cursor starts on the first function

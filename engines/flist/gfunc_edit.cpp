@@ -8,6 +8,7 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "base/system_state.h"
+#include "eval/function_text.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
@@ -374,29 +375,6 @@ int gfunc_edit_linear_next(const GraphProfile& profile, KeyCode first_key, int i
         cursor.function == GFUNC_COUNT && (cursor.parametric == 0 || cursor.first_part == 0);
     if (r == 0 && !last_row) gfunc_list_move_cursor(cursor, page, KEY_CTRL_DOWN, 0);
     return r;
-}
-
-void gfunc_convert_text_mode(uint8_t* text) {
-    uint8_t out[GFUNC_TEXT_MAX] = {};
-    uint8_t* yt = const_cast<uint8_t*>(gfunc_text_after_separator(text));
-    const bool param = yt != text && yt[-1] == GFUNC_PARAM_SEPARATOR;
-    uint8_t second[GFUNC_TEXT_MAX] = {};
-    if (param) {
-        std::strcpy(reinterpret_cast<char*>(second), reinterpret_cast<char*>(yt));
-        yt[-1] = 0;
-    }
-    mathed_to_linear_text(out, text);
-    if (param) {
-        uint8_t out2[GFUNC_TEXT_MAX] = {};
-        mathed_to_linear_text(out2, second);
-        const size_t a = std::strlen(reinterpret_cast<char*>(out));
-        const size_t b = std::strlen(reinterpret_cast<char*>(out2));
-        if (a + b + 1 < GFUNC_TEXT_MAX) {
-            out[a] = GFUNC_PARAM_SEPARATOR;
-            std::memcpy(out + a + 1, out2, b + 1);
-        }
-    }
-    std::memcpy(text, out, GFUNC_TEXT_MAX);
 }
 
 void gfunc_convert_all(int to_natural) {

@@ -34,5 +34,3 @@ int gfunc_edit_linear_next(const GraphProfile& profile, KeyCode first_key, int i
 // Converts the texts of functions 1..20 to natural (to_natural 1) or linear form, then
 // discards the stored points and the table matrix.
 void gfunc_convert_all(int to_natural);
-// One text, natural to linear, in place (both parts of a parametric text).
-void gfunc_convert_text_mode(uint8_t* text);

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "base/system_state.h"
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
+#include "eval/function_text.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
 #include "sysui/choice_popup.h"
@@ -32,10 +33,6 @@ constexpr int32_t kMsgNo = 4;
 
 bool is_parametric(uint16_t type) {
     return type == GFUNC_TYPE_PARAM;
-}
-
-bool is_lead_byte(uint8_t b) {
-    return b == 0x7F || b == 0xE5 || b == 0xE6 || b == 0xE7 || b == 0xF7 || b == 0xF9;
 }
 
 // The plain relation sign of a type, and its reversed (selected) form's trail byte.
@@ -84,15 +81,6 @@ int gfunc_has_text(int n) {
 
 uint16_t gfunc_effective_type(int n) {
     return gfunc_has_text(n) != 0 ? gfunc_type_read(n) : gfunc_default_type();
-}
-
-const uint8_t* gfunc_text_after_separator(const uint8_t* text) {
-    const uint8_t* p = text;
-    while (*p != 0) {
-        if (*p == GFUNC_PARAM_SEPARATOR) return p + 1;
-        p += is_lead_byte(*p) && p[1] != 0 ? 2 : 1;
-    }
-    return p;
 }
 
 void gfunc_cursor_from_type(GfuncListCursor& cursor) {

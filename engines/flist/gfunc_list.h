@@ -4,7 +4,7 @@
 // takes two rows, Xt and Yt), and the operations the list screens run on a function: storing a
 // typed text with the type, select bits and line style of the application, deleting a row,
 // converting the type within its class, and setting the default type. What differs between the
-// applications comes with each call in the application's profile (engines/graph/graph_profile.h).
+// applications comes with each call in the application's profile (engines/flist/graph_profile.h).
 //
 // Not here: the items themselves (store/graph_funcs.h), drawing (gfunc_list_draw.h), editing
 // (gfunc_edit.h), the list screens' key loops. Calculator thread only.
@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "storage/graph_items.h"
 
 // Classes of the type words (storage/graph_items.h).
@@ -30,10 +30,6 @@ uint16_t gfunc_default_type();
 uint16_t gfunc_effective_type(int n);
 // 1 when function n holds a non-empty text.
 int gfunc_has_text(int n);
-
-// The position behind the first separator of a text (stepping over two-byte characters), or
-// the position of its terminator when there is none.
-const uint8_t* gfunc_text_after_separator(const uint8_t* text);
 
 // The list cursor: the function number, whether it is parametric, and (for a parametric
 // function) whether the cursor stands on the Xt row. top: the cursor row's top in content

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "sysui/fkey_menu.h"
 
 // The list is drawn and edited as the profile's list.

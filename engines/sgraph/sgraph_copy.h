@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 // The formula of the kept regression of calc_type (9-18, 25, 26) as a linear token text ended by
 // 0 into out (room bytes): the coefficients a..e (result variables 17-21) written as their display

@@ -4,7 +4,7 @@
 // (storage/stat_conditions.h). Calculator thread only.
 #pragma once
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "number/number_forms.h"
 
 // Stores the pair after its limits (start strictly between -1e98 and 1e98, width from 0 to

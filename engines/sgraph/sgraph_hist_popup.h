@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "number/number_forms.h"
 
 constexpr int SGRAPH_HIST_POPUP_DRAW = 0;  // EXE: the caller draws the histograms

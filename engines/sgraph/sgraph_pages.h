@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/key_codes.h"
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 // Prints the title of the calculation type on text line 1 and answers the number of lines of
 // its page (0 for a type without a page).

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "storage/graph_items.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 
 // Results of sgraph_screen in its result word.

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/stat_calc.h"
 #include "storage/sheet/sheet_stat_items.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 // The calculation statement of programs. Types 9-18, 21, 25 and 26 record x_list, y_list and
 // frequency_list as the two-variable lists of C_CND, type 20 x_list and frequency_list as the

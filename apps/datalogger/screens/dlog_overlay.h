@@ -9,8 +9,8 @@
 
 #include "apps/datalogger/model/dlog_analysis_state.h"
 #include "apps/datalogger/screens/dlog_plot.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/graph/engine/graph_context.h"
-#include "engines/graph/graph_profile.h"
 
 // The data logger's profile for the graph engines.
 inline constexpr GraphProfile kDlogGraphProfile{

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/system_state.h"
-#include "engines/flist/gfunc_edit.h"
+#include "eval/function_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "engines/linedoc/runmat_screen.h"
 #include "number/calc_value.h"
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_plane_store.h"
 #include "storage/graph/graph_work.h"
@@ -273,7 +273,7 @@ struct GraphContext {
     // application that owns the context, for as long as its screens run.
     void (*compose)(GraphContext& ctx);
     const GraphConicHandlers* conic;  // the Conics application's graph screen; null elsewhere
-    // The application that draws with the context (engines/graph/graph_profile.h), set by
+    // The application that draws with the context (engines/flist/graph_profile.h), set by
     // whoever fills the context, before graph_settings_load; null: kGraphProfileNone.
     const GraphProfile* profile;
 };

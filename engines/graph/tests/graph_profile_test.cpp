@@ -2,7 +2,7 @@
 // application's folder used to decide, now asked of the profile the application passes. One row
 // per application, by its folder name (testsupport/app_profiles.h); the rows state the behaviour
 // each application shows, not the fields that give it.
-#include "engines/graph/graph_profile.h"
+#include "engines/flist/graph_profile.h"
 
 #include <gtest/gtest.h>
 

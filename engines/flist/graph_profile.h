@@ -2,6 +2,7 @@
 // engine) need to know about the application that uses them: which functions its list offers and
 // how it stores them, how its graph screens answer, which records and folders are its own. The
 // engines never ask which application runs; they read these fields.
+// It sits with the function list, the lowest of the three, so that each of them can read it.
 //
 // Who passes it, and when: each application that draws graphs or shows the function list defines
 // one constant profile in its own folder (apps/graph for Graph and Table, apps/dyna, apps/recur,
