@@ -741,6 +741,16 @@ bool lcd_blink_step(LcdBlinkState& state, LcdBuffer& buffer) {
 
 // ---- Tests -------------------------------------------------------------------------------------
 
+void lcd_cursor_reset() {
+    lcd_cursor.column.store(0);
+    lcd_cursor.row.store(0);
+    lcd_cursor.shape.store(0);
+    lcd_cursor.visible.store(0);
+    lcd_cursor.pixel_cursor.store(0);
+    lcd_cursor.pixel_top.store(0);
+    lcd_cursor.pixel_height.store(0);
+}
+
 void host_reset() {
     host_detach();
     full_update_waiting.store(false);
@@ -750,13 +760,7 @@ void host_reset() {
     pixels.area = Area{};
     lcd_reverse_display.store(0);
     key_log_playback_flag.store(0);
-    lcd_cursor.column.store(0);
-    lcd_cursor.row.store(0);
-    lcd_cursor.shape.store(0);
-    lcd_cursor.visible.store(0);
-    lcd_cursor.pixel_cursor.store(0);
-    lcd_cursor.pixel_top.store(0);
-    lcd_cursor.pixel_height.store(0);
+    lcd_cursor_reset();
     lcd_cursor.colour_code.store(0);
     lcd_cursor.back_colour_code.store(7);
     copy_state = CopyState{};

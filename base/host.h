@@ -367,3 +367,7 @@ extern std::atomic<int32_t> key_log_playback_flag;
 // empty, reverse switch 0, cursor hidden (shape 0, position 0, pixel values 0, colour codes 0
 // and 7), playback flag 0.
 void host_reset();
+
+// The cursor back to column 0, row 0, shape 0, hidden, no pixel cursor (pixel values 0); the
+// colour codes are kept. host_reset and the text grid's reset both start from it.
+void lcd_cursor_reset();

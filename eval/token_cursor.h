@@ -3,7 +3,7 @@
 // statements, and the token classes on which the evaluator's grammar rests (including the three
 // follower tests that decide implied multiplication). Holds no state; reads only the Base-N
 // mode (SystemState byte 23) and the relations-end-an-expression bit of byte 59. Not here:
-// display texts of tokens (sysui/token_text.h), the evaluator itself, number literals.
+// display texts of tokens (base/token_text.h), the evaluator itself, number literals.
 //
 // Token text: tokens of one byte, or two bytes when the first is a lead byte (0x7F, 0xE5,
 // 0xE6, 0xE7, 0xF7, 0xF9, as str_is_lead_byte), ended by 0x00. Any byte may be a trail byte,

@@ -11,7 +11,7 @@
 // character (the operators + - * / ^ ! included) and the seven names CR LF, "**", "++", "//",
 // "^^", "Char!" and "Char-" are their own twins.
 //
-// Not here: the display texts shown on the screen (sysui/token_text.h), reading and writing
+// Not here: the display texts shown on the screen (base/token_text.h), reading and writing
 // program text files (the program interpreter). Any thread: the tables are built once, on first
 // use, and never change.
 #pragma once

@@ -1161,13 +1161,7 @@ void probsim_locate_after_text(const uint8_t* text, int32_t column, int32_t row)
 }
 
 void text_reset() {
-    lcd_cursor.column.store(0);
-    lcd_cursor.row.store(0);
-    lcd_cursor.shape.store(0);
-    lcd_cursor.visible.store(0);
-    lcd_cursor.pixel_cursor.store(0);
-    lcd_cursor.pixel_top.store(0);
-    lcd_cursor.pixel_height.store(0);
+    lcd_cursor_reset();
 }
 
 void text_audit_start() {

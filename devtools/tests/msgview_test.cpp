@@ -329,14 +329,25 @@ TEST_F(MsgViewRows, NumbersWithoutARowShowTheRedStars) {
     }
 }
 
-// Screens for review, each at its first key wait.
+// Screens for review, each at its first key wait: each row waits for a key over a drawn screen
+// that holds texts.
 TEST_F(MsgViewRows, ScreensForReview) {
     for (const int32_t n : {10, 71, 148, 185, 284, 501, 821, 1140, 1213, 1426, 1690, 2216, 3148}) {
         clear_fed();
-        on_wait([this, n](int key) {
-            if (key == 1) (void)png("msgview_" + std::to_string(n));
+        int ink = 0;
+        int32_t texts = 0;
+        on_wait([&, this, n](int key) {
+            if (key != 1) return;
+            ink = content_ink();
+            texts = text_audit_count();
+            (void)png("msgview_" + std::to_string(n));
         });
-        (void)show(n);
+        text_audit_start();
+        EXPECT_EQ(show(n), 1) << n;
+        text_audit_stop();
+        EXPECT_GE(fed(), 1) << n;
+        EXPECT_GT(ink, 0) << n;
+        EXPECT_GT(texts, 0) << n;
     }
 }
 

@@ -35,11 +35,6 @@ BcdNumber add(const BcdNumber& a, const BcdNumber& b) {
 BcdNumber divide(const BcdNumber& a, const BcdNumber& b) {
     return gnum_clean(gnum_div(a, b));
 }
-BcdNumber unary(NumOp op, const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, op, x);
-    return out;
-}
 BcdNumber power(const BcdNumber& base, const BcdNumber& exponent) {
     BcdNumber out{};
     number_binop(exponent, out, NUMOP_POW, base);
@@ -56,35 +51,15 @@ CurveState state_of(const BcdNumber& y, int32_t row) {
 }  // namespace
 
 int sgraph_model_coefficient_count(int type) {
-    switch (type) {
-        case SGRAPH_NDIST:
-        case SGRAPH_LINEAR:
-        case SGRAPH_MEDMED:
-        case SGRAPH_LOG:
-        case SGRAPH_EXP:
-        case SGRAPH_POWER:
-        case SGRAPH_LINEAR_A_BX:
-        case SGRAPH_EXP_AB:
-            return 2;
-        case SGRAPH_QUAD:
-        case SGRAPH_LOGISTIC:
-            return 3;
-        case SGRAPH_CUBIC:
-        case SGRAPH_SIN:
-            return 4;
-        case SGRAPH_QUART:
-            return 5;
-        default:
-            return 0;
-    }
+    return sgraph_model_shape(type).coefficients;
 }
 
 void sgraph_model_eval(BcdNumber& y, const BcdNumber* k, int type, const BcdNumber& x) {
     switch (type) {
         case SGRAPH_NDIST: {
             const BcdNumber z = divide(gnum_sub(x, k[0]), k[1]);
-            const BcdNumber e = unary(NUMOP_EXP, gnum_negate(divide(mul(z, z), gnum_int(2))));
-            const BcdNumber root = unary(NUMOP_SQRT, gnum_text("6.2831853071796"));
+            const BcdNumber e = gnum_exp(gnum_negate(divide(mul(z, z), gnum_int(2))));
+            const BcdNumber root = gnum_sqrt(gnum_text("6.2831853071796"));
             y = divide(e, mul(k[1], root));
             return;
         }
@@ -108,10 +83,10 @@ void sgraph_model_eval(BcdNumber& y, const BcdNumber* k, int type, const BcdNumb
             return;
         }
         case SGRAPH_LOG:
-            y = add(k[0], mul(k[1], unary(NUMOP_LN, x)));
+            y = add(k[0], mul(k[1], gnum_ln(x)));
             return;
         case SGRAPH_EXP:
-            y = mul(k[0], unary(NUMOP_EXP, mul(k[1], x)));
+            y = mul(k[0], gnum_exp(mul(k[1], x)));
             return;
         case SGRAPH_POWER:
             y = mul(k[0], power(x, k[1]));
@@ -126,7 +101,7 @@ void sgraph_model_eval(BcdNumber& y, const BcdNumber* k, int type, const BcdNumb
             return;
         }
         case SGRAPH_LOGISTIC: {
-            const BcdNumber e = unary(NUMOP_EXP, gnum_negate(mul(k[1], x)));
+            const BcdNumber e = gnum_exp(gnum_negate(mul(k[1], x)));
             y = divide(k[2], add(gnum_int(1), mul(k[0], e)));
             return;
         }

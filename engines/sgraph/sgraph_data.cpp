@@ -5,6 +5,7 @@
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_extremes.h"
 #include "engines/sgraph/sgraph_link.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "engines/sgraph/stat_calc.h"
 #include "statlib/list_mode.h"
 #include "statlib/list_sort.h"
@@ -34,26 +35,7 @@ int32_t length(int32_t number) {
 
 // The least number of data of a regression type (0 for the types without one).
 int32_t least_data(int type) {
-    switch (type) {
-        case SGRAPH_LINEAR:
-        case SGRAPH_LOG:
-        case SGRAPH_EXP:
-        case SGRAPH_POWER:
-        case SGRAPH_LINEAR_A_BX:
-        case SGRAPH_EXP_AB:
-            return 2;
-        case SGRAPH_MEDMED:
-        case SGRAPH_QUAD:
-        case SGRAPH_LOGISTIC:
-            return 3;
-        case SGRAPH_CUBIC:
-        case SGRAPH_SIN:
-            return 4;
-        case SGRAPH_QUART:
-            return 5;
-        default:
-            return 0;
-    }
+    return sgraph_model_shape(type).least_data;
 }
 
 bool ignores_frequency(int type) {

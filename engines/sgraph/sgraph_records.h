@@ -88,6 +88,32 @@ constexpr bool sgraph_is_regression(int type) {
            type == SGRAPH_EXP_AB;
 }
 
+// What a fitted curve needs: the number of its coefficients (a, b, ...) and the least number of
+// data its calculation takes. The regression types, and the normal distribution curve (two
+// coefficients, no calculation of its own); {0, 0} for the other types.
+struct SgraphModelShape {
+    int coefficients;
+    int least_data;
+};
+constexpr SgraphModelShape sgraph_model_shape(int type) {
+    constexpr SgraphModelShape regressions[] = {
+        {2, 2},  // linear ax+b
+        {2, 3},  // Med-Med
+        {3, 3},  // quadratic
+        {4, 4},  // cubic
+        {5, 5},  // quartic
+        {2, 2},  // logarithmic
+        {2, 2},  // exponential a e^bx
+        {2, 2},  // power
+        {4, 4},  // sinusoidal
+        {3, 3},  // logistic
+    };
+    if (type >= SGRAPH_LINEAR && type <= SGRAPH_LOGISTIC) return regressions[type - SGRAPH_LINEAR];
+    if (type == SGRAPH_LINEAR_A_BX || type == SGRAPH_EXP_AB) return {2, 2};
+    if (type == SGRAPH_NDIST) return {2, 0};
+    return {0, 0};
+}
+
 // Colour n (from 1) of the automatic colours of bars, classes and sectors: Blue, Red, Green,
 // Magenta, Cyan, Yellow, and round again.
 constexpr uint8_t sgraph_six_colour(int32_t n) {

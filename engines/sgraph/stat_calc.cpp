@@ -5,6 +5,7 @@
 
 #include "base/system_state.h"
 #include "engines/sgraph/sgraph_extremes.h"
+#include "engines/sgraph/sgraph_records.h"
 #include "number/number_dispatch.h"
 #include "number/number_utils.h"
 #include "statlib/list_mode.h"
@@ -197,18 +198,6 @@ int quartile(int which, int32_t x, BcdNumber& out, int32_t f) {
 
 // --- Regression models ------------------------------------------------------------------------
 
-BcdNumber ln(const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, NUMOP_LN, x);
-    return out;
-}
-
-BcdNumber exp(const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, NUMOP_EXP, x);
-    return out;
-}
-
 BcdNumber power(const BcdNumber& base, const BcdNumber& exponent) {
     BcdNumber out{};
     number_binop(exponent, out, NUMOP_POW, base);
@@ -245,9 +234,9 @@ BcdNumber model_value(int type, const BcdNumber* k, const BcdNumber& x) {
             return y;
         }
         case 14:
-            return add_clean(k[0], mul_clean(k[1], ln(x)));
+            return add_clean(k[0], mul_clean(k[1], gnum_ln(x)));
         case 15:
-            return mul_clean(k[0], exp(mul_clean(k[1], x)));
+            return mul_clean(k[0], gnum_exp(mul_clean(k[1], x)));
         case 16:
             return mul_clean(k[0], power(x, k[1]));
         case 26:
@@ -256,8 +245,9 @@ BcdNumber model_value(int type, const BcdNumber* k, const BcdNumber& x) {
             return add_clean(mul_clean(k[0], sine_radians(add_clean(mul_clean(k[1], x), k[2]))),
                              k[3]);
         case 18:
-            return gnum_div(k[2], add_clean(gnum_int(1),
-                                            mul_clean(k[0], exp(gnum_negate(mul_clean(k[1], x))))));
+            return gnum_div(
+                k[2],
+                add_clean(gnum_int(1), mul_clean(k[0], gnum_exp(gnum_negate(mul_clean(k[1], x))))));
         default:
             return marker(CALC_ERR_SYNTAX);
     }
@@ -267,30 +257,19 @@ BcdNumber model_value(int type, const BcdNumber* k, const BcdNumber& x) {
 BcdNumber fit_residual(int type, const BcdNumber* k, const BcdNumber& x, const BcdNumber& y) {
     switch (type) {
         case 15:
-            return gnum_sub(ln(y), add_clean(ln(k[0]), mul_clean(k[1], x)));
+            return gnum_sub(gnum_ln(y), add_clean(gnum_ln(k[0]), mul_clean(k[1], x)));
         case 16:
-            return gnum_sub(ln(y), add_clean(ln(k[0]), mul_clean(k[1], ln(x))));
+            return gnum_sub(gnum_ln(y), add_clean(gnum_ln(k[0]), mul_clean(k[1], gnum_ln(x))));
         case 26:
-            return gnum_sub(ln(y), add_clean(ln(k[0]), mul_clean(x, ln(k[1]))));
+            return gnum_sub(gnum_ln(y), add_clean(gnum_ln(k[0]), mul_clean(x, gnum_ln(k[1]))));
         default:
             return gnum_sub(y, model_value(type, k, x));
     }
 }
 
+// The least number of data of a calculation: the regression types' own, 2 for any other.
 int minimum_data(int type) {
-    switch (type) {
-        case 10:
-        case 11:
-        case 18:
-            return 3;
-        case 12:
-        case 17:
-            return 4;
-        case 13:
-            return 5;
-        default:
-            return 2;
-    }
+    return sgraph_is_regression(type) ? sgraph_model_shape(type).least_data : 2;
 }
 
 bool without_frequency(int type) {

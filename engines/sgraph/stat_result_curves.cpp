@@ -14,24 +14,6 @@ namespace {
 constexpr int kErrBreak = 1;
 constexpr int kErrInvalid = 69;
 
-BcdNumber ln(const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, NUMOP_LN, x);
-    return out;
-}
-
-BcdNumber exp_of(const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, NUMOP_EXP, x);
-    return out;
-}
-
-BcdNumber sqrt_of(const BcdNumber& x) {
-    BcdNumber out{};
-    number_unop(out, NUMOP_SQRT, x);
-    return out;
-}
-
 BcdWorkNumber work(const BcdNumber& x) {
     BcdWorkNumber w{};
     number_to_work_a(x, w);
@@ -93,7 +75,7 @@ int f_quantile_paulson(const BcdNumber& a, const BcdNumber& b, const BcdNumber& 
                  gnum_mul(gnum_mul(h1, h1), g2));
     if (number_is_error(d)) return gnum_error_code(d);
     if (gnum_is_negative(d)) return kErrInvalid;
-    const BcdNumber q = gnum_div(gnum_add(gnum_mul(h1, h2), gnum_mul(z, sqrt_of(d))),
+    const BcdNumber q = gnum_div(gnum_add(gnum_mul(h1, h2), gnum_mul(z, gnum_sqrt(d))),
                                  gnum_sub(gnum_mul(h2, h2), gnum_mul(z2, g2)));
     x = gnum_mul(gnum_mul(q, q), q);
     return number_is_error(x) ? gnum_error_code(x) : 0;
@@ -110,24 +92,24 @@ void stat_curve_t_norm(BcdNumber* block) {
 BcdNumber stat_curve_t_value(const BcdNumber& x, const BcdNumber* block) {
     BcdWorkNumber kernel{};
     (void)dist_t_log_kernel(work(block[0]), work(x), kernel);
-    return exp_of(gnum_sub(stored(kernel), block[1]));
+    return gnum_exp(gnum_sub(stored(kernel), block[1]));
 }
 
 void stat_curve_chi_norm(BcdNumber* block) {
     const BcdNumber k = half(block[0]);
-    block[1] = gnum_sub(gnum_negate(gnum_mul(k, ln(gnum_int(2)))), lgamma_of(k));
+    block[1] = gnum_sub(gnum_negate(gnum_mul(k, gnum_ln(gnum_int(2)))), lgamma_of(k));
 }
 
 BcdNumber stat_curve_chi_value(const BcdNumber& x, const BcdNumber* block) {
     if (!gnum_gt(x, gnum_int(0))) return gnum_int(0);
     const BcdNumber k1 = gnum_sub(half(block[0]), gnum_int(1));
-    return exp_of(gnum_sub(gnum_add(block[1], gnum_mul(k1, ln(x))), half(x)));
+    return gnum_exp(gnum_sub(gnum_add(block[1], gnum_mul(k1, gnum_ln(x))), half(x)));
 }
 
 void stat_curve_f_norm(BcdNumber* block) {
     const BcdNumber& n = block[0];
     const BcdNumber& d = block[1];
-    block[2] = gnum_sub(gnum_add(gnum_mul(half(n), ln(n)), gnum_mul(half(d), ln(d))),
+    block[2] = gnum_sub(gnum_add(gnum_mul(half(n), gnum_ln(n)), gnum_mul(half(d), gnum_ln(d))),
                         log_beta(half(n), half(d)));
 }
 
@@ -135,9 +117,9 @@ BcdNumber stat_curve_f_value(const BcdNumber& x, const BcdNumber* block) {
     if (!gnum_gt(x, gnum_int(0))) return gnum_int(0);
     const BcdNumber& n = block[0];
     const BcdNumber& d = block[1];
-    const BcdNumber a = gnum_mul(gnum_sub(half(n), gnum_int(1)), ln(x));
-    const BcdNumber b = gnum_mul(half(gnum_add(n, d)), ln(gnum_add(gnum_mul(n, x), d)));
-    return exp_of(gnum_sub(gnum_add(block[2], a), b));
+    const BcdNumber a = gnum_mul(gnum_sub(half(n), gnum_int(1)), gnum_ln(x));
+    const BcdNumber b = gnum_mul(half(gnum_add(n, d)), gnum_ln(gnum_add(gnum_mul(n, x), d)));
+    return gnum_exp(gnum_sub(gnum_add(block[2], a), b));
 }
 
 BcdNumber stat_curve_normal_value(const BcdNumber& x, const BcdNumber* block) {
@@ -180,12 +162,12 @@ int stat_normal_quantile_approx(const BcdNumber& p, BcdNumber& z) {
         "-1.04527497E-6",  "5.824238515E-6",  "6.841218299E-6",  "-2.250947176E-4",
         "-8.364353589E-4", "3.706987906E-2",  "1.570796288"};
     const BcdNumber y =
-        gnum_negate(ln(gnum_mul(gnum_mul(gnum_int(4), p), gnum_sub(gnum_int(1), p))));
+        gnum_negate(gnum_ln(gnum_mul(gnum_mul(gnum_int(4), p), gnum_sub(gnum_int(1), p))));
     BcdNumber s = gnum_mul(gnum_text(kCoefficients[0]), y);
     for (int i = 1; i <= 10; ++i) s = gnum_mul(gnum_add(s, gnum_text(kCoefficients[i])), y);
     if (number_is_error(s)) return gnum_error_code(s);
     if (gnum_is_negative(s)) return kErrInvalid;
-    z = sqrt_of(s);
+    z = gnum_sqrt(s);
     if (gnum_gt(p, gnum_text("0.5"))) z = gnum_negate(z);
     return 0;
 }

@@ -3,7 +3,7 @@
 // only maps names to token codes by longest match.
 //
 // Names, tried longest first:
-// - the display texts of the token tables (sysui/token_text.h) that are plain ASCII, with and
+// - the display texts of the token tables (base/token_text.h) that are plain ASCII, with and
 //   without their blank and leading space: "sin ", "sin", "Ans", "Pol(", "List1", "and", "k";
 // - readable names for tokens whose display text is no ASCII: "(-)" negation, "->" or "→"
 //   assignment, "+" and "-" the operators (0x89, 0x99), "^", "!", the SI prefixes "f" "p" "m"

@@ -69,6 +69,15 @@ BcdNumber gnum_abs(const BcdNumber& x) {
 BcdNumber gnum_negate(const BcdNumber& x) {
     return unop(x, NUMOP_NEGATE);
 }
+BcdNumber gnum_ln(const BcdNumber& x) {
+    return unop(x, NUMOP_LN);
+}
+BcdNumber gnum_exp(const BcdNumber& x) {
+    return unop(x, NUMOP_EXP);
+}
+BcdNumber gnum_sqrt(const BcdNumber& x) {
+    return unop(x, NUMOP_SQRT);
+}
 BcdNumber gnum_decimal(const BcdNumber& x) {
     return unop_b(x, NUMOP_TO_DECIMAL);
 }

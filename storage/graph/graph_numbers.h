@@ -29,6 +29,10 @@ BcdNumber gnum_div(const BcdNumber& a, const BcdNumber& b);
 BcdNumber gnum_clean(const BcdNumber& x);
 BcdNumber gnum_abs(const BcdNumber& x);
 BcdNumber gnum_negate(const BcdNumber& x);
+// The natural logarithm, e^x and the square root in plain decimal; errors are passed on.
+BcdNumber gnum_ln(const BcdNumber& x);
+BcdNumber gnum_exp(const BcdNumber& x);
+BcdNumber gnum_sqrt(const BcdNumber& x);
 // Plain decimal of an exact form.
 BcdNumber gnum_decimal(const BcdNumber& x);
 // The same with exact forms kept.

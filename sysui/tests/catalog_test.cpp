@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -514,17 +515,36 @@ TEST_F(Catalog, CharacterSelectRemembersItsList) {
     EXPECT_EQ(catalog_char_select(1), 0x2B);
 }
 
+// The content area as drawn: what each of the review screens shows.
+std::vector<uint16_t> content_pixels() {
+    std::vector<uint16_t> pixels;
+    for (int32_t y = 0; y < DISP_CONTENT_HEIGHT; ++y) {
+        for (int32_t x = 0; x < DISP_WIDTH; ++x) pixels.push_back(disp_get_pixel(y, x));
+    }
+    return pixels;
+}
+
 TEST_F(Catalog, CharacterSelectScreensForReview) {
     host_.script_keys(key_script({KEY_CTRL_EXE}, 8));
-    (void)catalog_char_select(1);
+    EXPECT_EQ(catalog_char_select(1), 0x2B);
     // The screen stays on the display after EXE: the first window with its down-arrow.
     save("chars_list1");
+    const std::vector<uint16_t> first = content_pixels();
     host_.script_keys(key_script({KEY_CTRL_UP, KEY_CTRL_EXE}, 8));
-    (void)catalog_char_select(1);
+    EXPECT_EQ(catalog_char_select(1), 0xE6FE);
     save("chars_list1_line7");
+    const std::vector<uint16_t> line7 = content_pixels();
     host_.script_keys(key_script({F(2), KEY_CTRL_EXE}, 8));
-    (void)catalog_char_select(1);
+    EXPECT_EQ(catalog_char_select(1), 0x21);  // the symbols begin with "!"
     save("chars_symbols");
+    const std::vector<uint16_t> symbols = content_pixels();
+    // Three different screens, each with ink on it.
+    for (const auto* screen : {&first, &line7, &symbols}) {
+        EXPECT_GT(std::count(screen->begin(), screen->end(), RGB565_BLACK), 1000);
+    }
+    EXPECT_NE(first, line7);
+    EXPECT_NE(first, symbols);
+    EXPECT_NE(line7, symbols);
 }
 
 TEST_F(Catalog, CategoryDrawFillsSixLinesFromTheSelectableRows) {

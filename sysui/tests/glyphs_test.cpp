@@ -441,21 +441,29 @@ TEST(GlyphsBitmap, CodePageGlyphsAreDrawn) {
 // Paints glyphs straight into Vram (black on white), wrapping at the right edge.
 struct Painter {
     int32_t x = 2, y = 2, line = 24;
+    int32_t placed = 0;  // characters found and put within the screen
     void clear() {
         for (int32_t sy = 0; sy < DISP_HEIGHT; ++sy)
             for (int32_t sx = 0; sx < DISP_WIDTH; ++sx) disp_vram_put_raw(sx, sy, 0xFFFF);
     }
-    void put(GlyphCallback lookup, uint32_t code, int32_t rows, int32_t blank_width) {
+    // True when the character put ink on the screen.
+    bool put(GlyphCallback lookup, uint32_t code, int32_t rows, int32_t blank_width) {
         int32_t width = 0;
         const uint8_t* glyph = lookup(code, &width);
-        if (glyph == nullptr) return;
+        if (glyph == nullptr) return false;
         const int32_t advance = width > 0 ? width : blank_width;
         if (x + advance > DISP_WIDTH) newline();
-        if (y + rows > DISP_HEIGHT) return;
+        if (y + rows > DISP_HEIGHT) return false;
+        ++placed;
+        bool ink = false;
         for (int32_t gy = 0; gy < rows; ++gy)
             for (int32_t gx = 0; gx < width; ++gx)
-                if (pixel(glyph, width, gx, gy)) disp_vram_put_raw(x + gx, y + gy, 0x0000);
+                if (pixel(glyph, width, gx, gy)) {
+                    disp_vram_put_raw(x + gx, y + gy, 0x0000);
+                    ink = true;
+                }
         x += advance;
+        return ink;
     }
     void newline() {
         x = 2;
@@ -497,7 +505,12 @@ TEST(GlyphsPicture, WritesOneScreenPerFont) {
         Painter painter;
         painter.line = font.line;
         painter.clear();
-        for (uint32_t code : calc_codes) painter.put(font.lookup, code, font.rows, font.blank);
+        // What the picture shows: every printable ASCII character of the sample (the first
+        // line or lines) in ink.
+        for (uint32_t code : calc_codes) {
+            const bool ink = painter.put(font.lookup, code, font.rows, font.blank);
+            if (code >= 0x21 && code <= 0x7E) EXPECT_TRUE(ink) << font.name << " " << code;
+        }
         painter.newline();
         const char* sentence = "The quick brown fox jumps over the lazy dog. 0123456789";
         for (const char* p = sentence; *p; ++p)
@@ -532,10 +545,16 @@ TEST(GlyphsPicture, WritesOneScreenPerFont) {
         Painter painter;
         painter.line = set.rows;
         painter.clear();
+        int32_t inked = 0;
         for (uint32_t code : codes) {
             const int32_t rows = code < 0x100 ? (set.rows == 24 ? 24 : 18) : set.rows;
-            painter.put(set.lookup, code, rows, set.rows);
+            const bool ink = painter.put(set.lookup, code, rows, set.rows);
+            if (code != ' ' && code < 0x100) EXPECT_TRUE(ink) << set.name << " " << code;
+            inked += ink ? 1 : 0;
         }
+        // The set's own characters are drawn, not blank cells.
+        EXPECT_GT(painter.placed, 40) << set.name;
+        EXPECT_GT(inked, painter.placed * 9 / 10) << set.name;
         save(set.name);
     }
 }

@@ -170,10 +170,3 @@ inline GeoNum geo_num_add_rev(const GeoNum& a, const GeoNum& b) {
 inline GeoNum geo_num_sub_rev(const GeoNum& a, const GeoNum& b) {
     return geo_num_sub_alt(a, b);
 }
-inline GeoNum geo_num_quotient(const GeoNum& a, const GeoNum& b) {
-    return geo_num_div_plain(a, b);
-}
-inline void geo_num_to_term_text(const GeoNum& x, int& negative,
-                                 std::span<char, GEO_NUM_TEXT_SIZE> text) {
-    geo_num_to_coefficient_text(x, negative, text);
-}
