@@ -281,6 +281,22 @@ void* alloc_blocks(uint32_t n, bool may_collect) {
         pyvm_gc_collect();
         collected = true;
     }
+    // One block, the usual record: most often the table byte at the last-free index has a free
+    // block, the one the search below would find first; taken here without the search.
+    if (blocks == 1 && st().gc_last_free < st().gc_table_bytes) {
+        uint32_t i = st().gc_last_free;
+        uint8_t byte = st().gc_table[i];
+        if (!byte_kinds.none_free[byte]) {
+            uint32_t k = 0;
+            while (((byte >> (k * 2)) & 3) != PYVM_BLOCK_FREE) ++k;
+            uint32_t b = i * 4 + k;
+            st().gc_last_free = (b + 1) / 4;
+            st().gc_table[i] = static_cast<uint8_t>(byte | (PYVM_BLOCK_HEAD << (k * 2)));
+            ++st().gc_alloc_count;
+            std::memset(block_address(b), 0, PYVM_BLOCK);
+            return block_address(b);
+        }
+    }
     int64_t end;
     uint32_t first_free;
     uint32_t* hint = blocks >= 2 && blocks < 2 + RUN_HINTS ? &run_hint[blocks - 2] : nullptr;

@@ -514,35 +514,36 @@ constexpr uint32_t RUN_JUMP = 11;
         // instruction, and a break ends one (the pending-exception test below follows).
         goto* targets[op];
         switch (op) {
+            // The pushes run no code of their own: straight on to the next (NEXT).
             case bc_push_false:
             L_bc_push_false:
                 PUSH(pyvm_false);
-                break;
+                NEXT();
             case bc_push_none:
             L_bc_push_none:
                 PUSH(pyvm_none);
-                break;
+                NEXT();
             case bc_push_true:
             L_bc_push_true:
                 PUSH(pyvm_true);
-                break;
+                NEXT();
             case bc_push_int:
             L_bc_push_int:
                 PUSH(pyvm_small(pyvm_decode_sint(&ip)));
-                break;
+                NEXT();
             case bc_push_str:
             L_bc_push_str:
                 PUSH(pyvm_istr_word(read_u16(ip)));
                 ip += 2;
-                break;
+                NEXT();
             case bc_push_const:
             L_bc_push_const:
                 PUSH(consts[pyvm_decode_uint(&ip)]);
-                break;
+                NEXT();
             case bc_push_null:
             L_bc_push_null:
                 PUSH(PYVM_NULL);
-                break;
+                NEXT();
             case bc_load_local:
             L_bc_load_local : {
                 PyVmObj v = *LOCAL(pyvm_decode_uint(&ip));
@@ -705,27 +706,35 @@ constexpr uint32_t RUN_JUMP = 11;
                     name);
                 break;
             }
+            // The stack shuffles run no code of their own: straight on to the next (NEXT).
             case bc_dup:
             L_bc_dup:
                 sp[1] = sp[0];
                 ++sp;
-                break;
+                NEXT();
             case bc_dup2:
-            L_bc_dup2:
-                sp[1] = sp[-1];
-                sp[2] = sp[0];
+            L_bc_dup2 : {
+                // Word by word: the top word was most often stored by the instruction just
+                // before, and one 8-byte load across it and the word below would wait for that
+                // store to leave the store buffer (the loop counter of every range loop).
+                PyVmObj below = sp[-1];
+                PyVmObj top = sp[0];
+                asm("" : "+r"(top));
+                sp[1] = below;
+                sp[2] = top;
                 sp += 2;
-                break;
+                NEXT();
+            }
             case bc_pop:
             L_bc_pop:
                 --sp;
-                break;
+                NEXT();
             case bc_swap:
             L_bc_swap : {
                 PyVmObj t = sp[0];
                 sp[0] = sp[-1];
                 sp[-1] = t;
-                break;
+                NEXT();
             }
             case bc_rot3:
             L_bc_rot3 : {

@@ -150,12 +150,11 @@ int open_buffer_of(PyVmObj s) {
     return -1;
 }
 
-// lhs + the rlen bytes at rdata, a text longer than any name (so never interned), as a string
-// of type: in lhs's open buffer when it ends one, else in a new open buffer. Its hash goes on
-// from lhs's when that is known, else it is left for when it is asked for.
-PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
-    uint32_t llen;
-    data_of(lhs, &llen);
+// lhs (its llen bytes at ldata) + the rlen bytes at rdata, a text longer than any name (so never
+// interned), as a string of type: in lhs's open buffer when it ends one, else in a new open buffer.
+// Its hash goes on from lhs's when that is known, else it is left for when it is asked for.
+PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* ldata, uint32_t llen,
+                    const uint8_t* rdata, uint32_t rlen) {
     uint32_t total = llen + rlen;
     uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
     if (hash > 1) {  // a stored 1 may stand for a hash of 0
@@ -185,7 +184,7 @@ PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* rdata, uint32_t rl
                 fresh = static_cast<uint8_t*>(pyvm_alloc(total + 1));
             }
             data = fresh;
-            std::memcpy(data, data_of(lhs, &llen), llen);
+            std::memcpy(data, ldata, llen);
             slot = static_cast<int>(next_open);
             next_open = (next_open + 1) % PYVM_GC_WEAK_STR_BUFFERS;
             pyvm_gc_weak_words()[slot] = pyvm_heap_word(data);
@@ -481,7 +480,7 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
             if (rlen == 0) return lhs;
             uint64_t total = uint64_t{llen} + rlen;
             if (total >= 0xFFFFFFFFu) raise_value_error();
-            if (total > PYVM_ISTR_MAX_LEN) return concat_long(type, lhs, rdata, rlen);
+            if (total > PYVM_ISTR_MAX_LEN) return concat_long(type, lhs, ldata, llen, rdata, rlen);
             PyVmObj s = pyvm_str_new_copy(type, nullptr, static_cast<uint32_t>(total));
             ldata = data_of(lhs, &llen);
             uint8_t* out = pyvm_str_bytes_mut(s);
