@@ -246,8 +246,6 @@ std::string image_with_a_damaged_item(HeadlessCalculator& calc,
     return damaged;
 }
 
-}  // namespace
-
 // The person's items come back, the damaged item alone is left out, and the notice says so
 // and names the copy of the damaged file, which is kept; the image is whole again at once.
 TEST_F(MainMemoryImage, OneDamagedItemCostsOnlyItselfWithANotice) {
@@ -329,3 +327,5 @@ TEST_F(MainMemoryImage, TheDamagedItemNoticeSpeaksEveryLanguage) {
         ASSERT_TRUE(calc_->type("MENU"));
     }
 }
+
+}  // namespace

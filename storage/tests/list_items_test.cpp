@@ -108,14 +108,18 @@ TEST_F(ListItemsTest, AnElementWriteAfterTheListMovedOrWentReachesTheListAsItIsN
         const uint32_t before = data_of("1LIST1");
         c.run();
         const Bytes front_after = item_exists("0LIST0") ? item_bytes("0LIST0") : Bytes{};
-        if (c.moves) EXPECT_NE(data_of("1LIST1"), before) << c.change;
+        if (c.moves) {
+            EXPECT_NE(data_of("1LIST1"), before) << c.change;
+        }
         const uint16_t length = item_list_length(1, 1);
         ASSERT_EQ(item_list_write_element_upto(1, 1, 3, real(9), count), ITEM_LIST_OK) << c.change;
         EXPECT_EQ(count, length) << c.change;
         const Bytes b = item_bytes("1LIST1");
         EXPECT_EQ(at(b, 16 + 24), bytes_of(number(9))) << c.change;
         // The list in front keeps every byte it had after the change.
-        if (item_exists("0LIST0")) EXPECT_EQ(item_bytes("0LIST0"), front_after) << c.change;
+        if (item_exists("0LIST0")) {
+            EXPECT_EQ(item_bytes("0LIST0"), front_after) << c.change;
+        }
     }
     // A list deleted after a write: the next write finds nothing and writes nothing.
     SetUp();

@@ -151,7 +151,9 @@ TEST_F(McsAreaErrors, CreateTestsTheRoomBeforeTheNamesAndTheFolder) {
         const Bytes before = area_image();
         EXPECT_EQ(mcs_item_write(c.folder, c.item, 0x85, c.size, nullptr), c.code)
             << (c.folder != nullptr ? c.folder : "(none)") << "/" << c.item << " " << c.size;
-        if (c.code != 0) EXPECT_EQ(area_image(), before) << c.item;
+        if (c.code != 0) {
+            EXPECT_EQ(area_image(), before) << c.item;
+        }
     }
 }
 

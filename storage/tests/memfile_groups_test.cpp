@@ -374,7 +374,9 @@ TEST_F(MemGroups, AWholeReadingRemovesTheNotebooksLeftoverFolder) {
     ASSERT_EQ(memfile_save_backup(path("\\\\fls0\\B.jm3").c_str()), 0);
     for (const bool with_item : {false, true}) {
         ASSERT_EQ(mcs_folder_create("@T-RAX2", nullptr), 0);
-        if (with_item) ASSERT_EQ(mcs_item_write("@T-RAX2", "LEFT", 0xD4, 4, "abcd"), 0);
+        if (with_item) {
+            ASSERT_EQ(mcs_item_write("@T-RAX2", "LEFT", 0xD4, 4, "abcd"), 0);
+        }
         EXPECT_EQ(memfile_read(path("\\\\fls0\\B.jm3").c_str(), 0, nullptr, 0, nullptr), 0);
         EXPECT_NE(mcs_folder_find("@T-RAX2", nullptr, nullptr), 0) << "with an item: " << with_item;
     }

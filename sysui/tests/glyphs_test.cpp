@@ -509,7 +509,9 @@ TEST(GlyphsPicture, WritesOneScreenPerFont) {
         // line or lines) in ink.
         for (uint32_t code : calc_codes) {
             const bool ink = painter.put(font.lookup, code, font.rows, font.blank);
-            if (code >= 0x21 && code <= 0x7E) EXPECT_TRUE(ink) << font.name << " " << code;
+            if (code >= 0x21 && code <= 0x7E) {
+                EXPECT_TRUE(ink) << font.name << " " << code;
+            }
         }
         painter.newline();
         const char* sentence = "The quick brown fox jumps over the lazy dog. 0123456789";
@@ -549,7 +551,9 @@ TEST(GlyphsPicture, WritesOneScreenPerFont) {
         for (uint32_t code : codes) {
             const int32_t rows = code < 0x100 ? (set.rows == 24 ? 24 : 18) : set.rows;
             const bool ink = painter.put(set.lookup, code, rows, set.rows);
-            if (code != ' ' && code < 0x100) EXPECT_TRUE(ink) << set.name << " " << code;
+            if (code != ' ' && code < 0x100) {
+                EXPECT_TRUE(ink) << set.name << " " << code;
+            }
             inked += ink ? 1 : 0;
         }
         // The set's own characters are drawn, not blank cells.

@@ -224,7 +224,9 @@ TEST_F(LinearClip, SelectionClipboardAndRecallShowTheBusyIndicator) {
     for (const auto& step : steps) {
         busy_state.shown_frame = 0;
         first_frames = 0;
-        if (step.keys[0] != 0) ASSERT_TRUE(calc->type(step.keys));
+        if (step.keys[0] != 0) {
+            ASSERT_TRUE(calc->type(step.keys));
+        }
         if (step.command != 0) {
             ASSERT_TRUE(command(step.command));
             ASSERT_TRUE(calc->type(step.after));

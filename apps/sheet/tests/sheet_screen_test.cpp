@@ -319,7 +319,9 @@ TEST_P(SheetFullStore, TheOldItemStaysWhenTheNewOneDoesNotFit) {
     ASSERT_EQ(mcs_delete_in_folder("@APLWORK", "FILLER"), MCS_OK);
     ASSERT_TRUE(calc->type("EXE"));
     EXPECT_TRUE(same(elements(c.kind, file, c.kind == 1 ? 1 : number), numbers({1, 2, 3})));
-    if (c.kind == 1) EXPECT_EQ(item_list_length(file, number), 0);
+    if (c.kind == 1) {
+        EXPECT_EQ(item_list_length(file, number), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SheetFullStore, ::testing::ValuesIn(kFullStoreCases),

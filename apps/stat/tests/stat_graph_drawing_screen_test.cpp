@@ -10,7 +10,9 @@ namespace {
 void manual_window(double x1, double x2, double y1 = -1, double y2 = 10) {
     system_state.keep_vwin = 1;
     VWindow v{};
-    if (graph_vwin_read(v) != 0) ASSERT_EQ(graph_vwin_reset(1), 0);
+    if (graph_vwin_read(v) != 0) {
+        ASSERT_EQ(graph_vwin_reset(1), 0);
+    }
     ASSERT_EQ(graph_vwin_read(v), 0);
     v.value[VWIN_XMIN] = gnum_text(std::to_string(x1));
     v.value[VWIN_XMAX] = gnum_text(std::to_string(x2));

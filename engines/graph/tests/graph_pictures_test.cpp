@@ -82,7 +82,9 @@ class GraphPictures : public FlashFolderTest {
         ASSERT_EQ(memfile_pict_header_write(&header, handle), 0);
         ASSERT_EQ(memfile_pict_image_head_write(&image, handle), 0);
         ASSERT_EQ(memfile_pict_image_data_write(&image, handle, codes.data()), 0);
-        if (settings != nullptr) ASSERT_EQ(memfile_pict_section10_write(handle, settings), 0);
+        if (settings != nullptr) {
+            ASSERT_EQ(memfile_pict_section10_write(handle, settings), 0);
+        }
         ASSERT_EQ(memfile_pict_finish(&container, &header, handle, &image), 0);
         ASSERT_EQ(fls_close(handle), 0);
     }

@@ -1072,7 +1072,9 @@ TEST_F(PythonApp, CatalogueSearchAndKeys) {
         png("catalogue_keys_" + c.name);
         // Still in the catalogue: EXE chooses; else the shell runs its line.
         ASSERT_TRUE(calc->type("EXE"));
-        if (c.line != ">>>7") ASSERT_TRUE(calc->type("EXE"));
+        if (c.line != ">>>7") {
+            ASSERT_TRUE(calc->type("EXE"));
+        }
         const std::vector<std::string> got = rows();
         EXPECT_NE(std::find(got.begin(), got.end(), c.line), got.end())
             << c.name << ": " << (got.empty() ? "" : got.back());
