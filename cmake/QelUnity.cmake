@@ -78,7 +78,7 @@ set(QEL_UNITY_BATCHED
     apps/datalogger/screens/run/dlog_acquire.cpp
     apps/datalogger/screens/run/dlog_photogate.cpp
     apps/datalogger/screens/run/dlog_sound.cpp
-    apps/datalogger/screens/run/dlog_store_lists.cpp
+    apps/datalogger/screens/dlog_store_lists.cpp
     apps/datalogger/tests/dlog_analysis_test.cpp
     apps/datalogger/tests/dlog_app_test.cpp
     apps/datalogger/tests/dlog_catalogue_rules_test.cpp
@@ -920,7 +920,7 @@ set(QEL_UNITY_GROUPS
     apps/datalogger/screens/dlog_assign.cpp
     GROUP
     apps/datalogger/screens/dlog_inputs.cpp
-    apps/datalogger/screens/run/dlog_trace.cpp
+    apps/datalogger/screens/dlog_trace.cpp
     GROUP
     apps/datalogger/screens/dlog_sketch.cpp
     apps/datalogger/screens/run/dlog_manual.cpp

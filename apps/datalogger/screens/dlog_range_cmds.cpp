@@ -2,9 +2,9 @@
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/run/dlog_sound.h"
-#include "apps/datalogger/screens/run/dlog_store_lists.h"
-#include "apps/datalogger/screens/run/dlog_trace.h"
+#include "apps/datalogger/screens/dlog_speaker.h"
+#include "apps/datalogger/screens/dlog_store_lists.h"
+#include "apps/datalogger/screens/dlog_trace.h"
 
 #include <algorithm>
 #include <cstdlib>

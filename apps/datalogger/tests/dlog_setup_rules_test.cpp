@@ -13,6 +13,7 @@
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_speaker.h"
 #include "apps/datalogger/screens/run/dlog_photogate.h"
 #include "apps/datalogger/screens/run/dlog_realtime.h"
 #include "apps/datalogger/screens/run/dlog_sampling.h"

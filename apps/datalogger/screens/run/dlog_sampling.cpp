@@ -25,8 +25,6 @@
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
 
-bool dlog_sampling_active = false;
-
 namespace {
 
 constexpr int32_t kIncrementalVersion = 104;
@@ -148,7 +146,6 @@ int dlog_sampling_run(DlogRun& run) {
     DlogSetupRecord& setup = run.setup;
     DlogAnalysisState& view = run.view;
     int32_t drawing_kind = DLOG_DEPTH_ALL;
-    dlog_sampling_active = false;
     disp_fill_content(7);
     status_clear_text(1);
     dlog_status_bar_setup(0, 0, 0);
@@ -203,7 +200,6 @@ int dlog_sampling_run(DlogRun& run) {
     switch (mode) {
         case DLOG_MODE_NORMAL:
             r = dlog_sample_realtime(setup, view, drawing_kind, version);
-            dlog_sampling_active = false;
             break;
         case DLOG_MODE_SHORT:
             r = dlog_sample_batch(setup, view);
@@ -221,7 +217,6 @@ int dlog_sampling_run(DlogRun& run) {
             return dlog_sample_sound(view, setup) != 0 ? DLOG_RUN_SHOWN : DLOG_RUN_ENDED;
         case DLOG_MODE_MANUAL:
             r = dlog_sample_manual(setup, view, drawing_kind);
-            dlog_sampling_active = false;
             if (r == 0) return DLOG_RUN_ENDED;
             (void)save_for_analysis(setup, view);
             return DLOG_RUN_ENDED;

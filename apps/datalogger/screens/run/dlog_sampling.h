@@ -9,9 +9,6 @@
 #include "apps/datalogger/model/dlog_analysis_state.h"
 #include "storage/dlog/dlog_records.h"
 
-// Whether a Real-time or Manual run is taking samples.
-extern bool dlog_sampling_active;
-
 // What a run leaves for the screen that started it: its setup and the graph view of its data.
 struct DlogRun {
     DlogSetupRecord setup;
