@@ -192,7 +192,7 @@ int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisSt
     if (command == DLOG_CMD_SPEAKER) {
         if (slot8) return refuse(state, request);
         if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
-            request.result = 141;
+            request.result = DLOG_ANALYSIS_SPEAKER;
             return DLOG_LOOP_SUB;
         }
         if (gnum_gt(h.interval, gnum_text(kMaxSoundInterval)) || h.channel == DLOG_CHANNEL_FFT)

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int32_t kFirstBlockEnd = 2001;
-constexpr int32_t kNextBlock = 140;
-constexpr int32_t kSpeakerAnswer = 141;
 
 // The block of the sound the device sends next: acquired, fitted to the upper graph and shown.
 int block_take(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup);
@@ -51,12 +49,12 @@ int block_take(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setu
 // What graph analysis answered over a block: the next block, the speaker output (the output
 // wave drawn first), or leaving.
 int after_block(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup, int answer) {
-    if (answer == kNextBlock) {
+    if (answer == DLOG_ANALYSIS_NEXT_BLOCK) {
         if (dlog_sound_next_block(setup, run.block_start, run.block_end))
             return block_take(run, view, setup);
         return block_show(run, view, setup);
     }
-    if (answer != kSpeakerAnswer) {
+    if (answer != DLOG_ANALYSIS_SPEAKER) {
         const int leave = dlog_speaker_leave_if_sure();
         if (leave != DLOG_SPEAKER_GO_ON) return leave;
         return block_show(run, view, setup);
