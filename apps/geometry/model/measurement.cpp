@@ -190,14 +190,6 @@ void gmeasurement::mark_from_parents() {
     if (selection != nullptr && selection->object_marked()) flags |= GEO_FLAG_MARK;
 }
 
-gobject* gmeasurement::copy_into(ZRList& copies) {
-    gobject* made = gannotation::copy_into(copies);
-    if (made != nullptr && made->class_id() == GEO_CLASS_ANNOTATION) {
-        static_cast<gannotation*>(made)->set_text(shown_text());
-    }
-    return made;
-}
-
 bool gmeasurement::bounding_box(GeoBox& out, int flag) const {
     const bool answer = gannotation::bounding_box(out, flag);
     if (flag != 0 && behaviour != nullptr) return behaviour->bounding_box();

@@ -62,8 +62,8 @@ class gmeasurement : public gannotation {
     int32_t class_id() const override { return GEO_CLASS_MEASUREMENT; }
     int32_t ce_type() const override { return GEO_CE_MEASUREMENT; }
     void mark_from_parents() override;
-    // A plain text label showing the value at the time of copying.
-    gobject* copy_into(ZRList& copies) override;
+    // A copy is a plain text label showing the value at the time of copying.
+    const char* copied_text() override { return shown_text(); }
     bool bounding_box(GeoBox& out, int flag) const override;
     int draw(GeoPlane& plane, int mode) override;
     int meets_rect(const GeoBox& box) const override;
