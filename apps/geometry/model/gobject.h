@@ -193,11 +193,6 @@ class GeometryModel {
     virtual bool grid_spacing(GeoNum&) const { return false; }
 };
 
-// The document the application works on (null when none): what the objects ask of their
-// document while they draw (the angle unit, the units of measured values). The application sets
-// it when it makes its document; the model only reads it.
-extern GeometryModel* geo_current_model;
-
 // geo_doc_add_object: the document's add_object.
 inline void geo_doc_add_object(GeometryModel& document, gobject* object) {
     document.add_object(object);
