@@ -43,7 +43,6 @@ struct Figure {
         (void)mcs_folder_create(FOLDER_GEOM, &index);
         geo_app_set_item("NONE");
         document = new GeometryDocument;
-        geo_current_model = document;
         std::vector<gpoint*> points;
         for (int i = 0; i < 40; ++i) {
             points.push_back(
@@ -69,7 +68,6 @@ struct Figure {
     ~Figure() {
         geo_app_state_destroy(state);
         delete document;
-        geo_current_model = nullptr;
         geo_document = nullptr;
     }
     int32_t figure_objects() { return geo_list_count(document->model.figures); }

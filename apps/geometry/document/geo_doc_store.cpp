@@ -145,8 +145,9 @@ ZRSequenceableObject* GeometryModuleFactory::create(int32_t class_id) {
     return document;
 }
 
-gobject_factory* geo_doc_object_factory(const GeometryDocument& document) {
-    return new gobject_factory(geo_graph_object_create, document.selection_services.maker);
+gobject_factory* geo_doc_object_factory(GeometryDocument& document) {
+    return new gobject_factory(geo_graph_object_create, document.selection_services.maker,
+                               &document);
 }
 
 void geo_doc_recount_size(GeometryDocument& document) {
@@ -339,7 +340,6 @@ int geo_doc_load(GeometryAppState& state) {
             }
             state.document = read;
             if (geo_app_state == &state || geo_document == old) geo_document = read;
-            geo_current_model = read;
             delete old;
         }
     }

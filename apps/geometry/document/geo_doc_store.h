@@ -33,8 +33,8 @@ class GeometryModuleFactory : public ZRObjectFactory {
 
 // The object factory of a document's item: every class of the model, the graph classes of the
 // document layer, the document's selection kinds (without them a measurement's selection reads
-// as none).
-gobject_factory* geo_doc_object_factory(const GeometryDocument& document);
+// as none), which measure in the document.
+gobject_factory* geo_doc_object_factory(GeometryDocument& document);
 
 // The bytes in place of the item of "@GEOM" in one step: a new item is created whole; an existing
 // one first grows by what the new bytes need more (main memory checks its room before anything

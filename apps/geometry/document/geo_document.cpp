@@ -86,7 +86,6 @@ GeometryDocument::~GeometryDocument() {
         delete static_cast<gobject*>(c->data);
     }
     owned_.destruct();
-    if (geo_current_model == this) geo_current_model = nullptr;
 }
 
 void geo_doc_reset_settings(GeometryDocument& document) {

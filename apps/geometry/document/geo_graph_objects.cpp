@@ -326,12 +326,12 @@ int ggraph::swap_state() {
 }
 
 gobject* ggraph::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    ggraph* made = blank_copy();
-    if (made == nullptr) return nullptr;
-    GeoGraph* cloned = renderer != nullptr ? renderer->clone() : nullptr;
-    if (cloned != nullptr) made->replace_renderer(cloned);
-    return keep_copy(made, copies);
+    return copy_over(copies, [this] {
+        ggraph* made = blank_copy();
+        GeoGraph* cloned = made != nullptr && renderer != nullptr ? renderer->clone() : nullptr;
+        if (cloned != nullptr) made->replace_renderer(cloned);
+        return made;
+    });
 }
 
 bool ggraph::make_construction(construction*& out, bool build) {

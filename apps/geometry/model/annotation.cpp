@@ -94,19 +94,20 @@ void gannotation::read(ZRReadMCSFile& file) {
 }
 
 gobject* gannotation::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    auto* made = new gannotation(point());
-    if (keep_copy(made, copies) == nullptr) return nullptr;
-    made->set_name(name);
-    made->set_text(get_text());
-    int32_t c = 0;
-    int32_t r = 0;
-    get_attachment(c, r, 1);
-    (void)made->set_attachment(c, r);
-    made->screen_anchored = screen_anchored;
-    made->screen_x = screen_x;
-    made->screen_y = screen_y;
-    return made;
+    return copy_over(copies, [this] {
+        auto* made = new gannotation(point());
+        if (made == nullptr) return made;
+        made->set_name(name);
+        made->set_text(copied_text());
+        int32_t c = 0;
+        int32_t r = 0;
+        get_attachment(c, r, 1);
+        (void)made->set_attachment(c, r);
+        made->screen_anchored = screen_anchored;
+        made->screen_x = screen_x;
+        made->screen_y = screen_y;
+        return made;
+    });
 }
 
 bool gannotation::make_construction(construction*& out, bool build) {

@@ -29,6 +29,7 @@ class gannotation : public gbasic_geomobj {
     void read(ZRReadMCSFile& file) override;
     int32_t class_id() const override { return GEO_CLASS_ANNOTATION; }
     int32_t ce_type() const override { return GEO_CE_ANNOTATION; }
+    // A plain label (an annotation) with the name, the copy text, the setting and the anchoring.
     gobject* copy_into(ZRList& copies) override;
     bool make_construction(construction*& out, bool build) override;
     // With the flag: the anchor's box, true only when not screen anchored; without: the label
@@ -50,6 +51,9 @@ class gannotation : public gbasic_geomobj {
 
     virtual const char* get_text();
     virtual void set_text(const char* text);
+    // The text of the plain label that stands for the annotation in a copy: its own text here,
+    // the value shown at the time of copying in a measurement or an expression.
+    virtual const char* copied_text() { return get_text(); }
     // Subclasses compute their text here before drawing.
     virtual void update_text(GeoPlane&) {}
     virtual const char* display_text() { return get_text(); }

@@ -97,13 +97,8 @@ gcircle* gcircle::new_from(gobject* centre_point, gobject* on_circle) const {
 }
 
 gobject* gcircle::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    if (centre == nullptr || point_ == nullptr) return nullptr;
-    gobject* c = centre->copy_into(copies);
-    gobject* p = point_->copy_into(copies);
-    if (c == nullptr || p == nullptr) return nullptr;
-    gcircle* made = new_from(c, p);
-    return keep_copy(made, copies);
+    return copy_over(
+        copies, [this](gobject* c, gobject* p) { return new_from(c, p); }, centre, point_);
 }
 
 void gcircle::create_relations(GeometryModel& document) {
@@ -247,14 +242,9 @@ gcircle* garc::new_from(gobject* centre_point, gobject* on_circle) const {
 }
 
 gobject* garc::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    if (centre == nullptr || point_ == nullptr || end == nullptr) return nullptr;
-    gobject* s = point_->copy_into(copies);
-    gobject* e = end->copy_into(copies);
-    gobject* c = centre->copy_into(copies);
-    if (s == nullptr || e == nullptr || c == nullptr) return nullptr;
-    garc* made = new_arc(s, e, c);
-    return keep_copy(made, copies);
+    return copy_over(
+        copies, [this](gobject* s, gobject* e, gobject* c) { return new_arc(s, e, c); }, point_,
+        end, centre);
 }
 
 void garc::create_relations(GeometryModel& document) {

@@ -108,11 +108,9 @@ void gcongruence4::relation_bound(gobject* relation) {
 }
 
 gobject* gcongruence4::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gobject* s1 = segment1 != nullptr ? segment1->copy_into(copies) : nullptr;
-    gobject* s2 = segment2 != nullptr ? segment2->copy_into(copies) : nullptr;
-    auto* made = new gcongruence4(s1, s2);
-    return keep_copy(made, copies);
+    return copy_relation_over(
+        copies, [](gobject* s1, gobject* s2) { return new gcongruence4(s1, s2); }, segment1,
+        segment2);
 }
 
 void gcongruence4::create_relations(GeometryModel& document) {
@@ -236,12 +234,9 @@ void gcongruence3::relation_bound(gobject* relation) {
 }
 
 gobject* gcongruence3::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gobject* s1 = segment1 != nullptr ? segment1->copy_into(copies) : nullptr;
-    gobject* s2 = segment2 != nullptr ? segment2->copy_into(copies) : nullptr;
-    gobject* c = common != nullptr ? common->copy_into(copies) : nullptr;
-    auto* made = new gcongruence3(c, s1, s2);
-    return keep_copy(made, copies);
+    return copy_relation_over(
+        copies, [](gobject* s1, gobject* s2, gobject* c) { return new gcongruence3(c, s1, s2); },
+        segment1, segment2, common);
 }
 
 void gcongruence3::create_relations(GeometryModel& document) {

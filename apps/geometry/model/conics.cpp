@@ -169,9 +169,7 @@ gellipse* gellipse::duplicate() const {
 }
 
 gobject* gellipse::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gellipse* copied = duplicate();
-    return keep_copy(copied, copies);
+    return copy_over(copies, [this] { return duplicate(); });
 }
 
 bool gellipse::make_construction(construction*& out, bool build) {
@@ -607,14 +605,9 @@ gellipse3points* gellipse3points::new_from(gobject* centre_point, gobject* first
 }
 
 gobject* gellipse3points::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    if (centre == nullptr || axis1 == nullptr || axis2 == nullptr) return nullptr;
-    gobject* c = centre->copy_into(copies);
-    gobject* a1 = axis1->copy_into(copies);
-    gobject* a2 = axis2->copy_into(copies);
-    if (c == nullptr || a1 == nullptr || a2 == nullptr) return nullptr;
-    gellipse3points* copied = new_from(c, a1, a2);
-    return keep_copy(copied, copies);
+    return copy_over(
+        copies, [this](gobject* c, gobject* a1, gobject* a2) { return new_from(c, a1, a2); },
+        centre, axis1, axis2);
 }
 
 void gellipse3points::create_relations(GeometryModel& document) {

@@ -71,14 +71,9 @@ gmidpoint* gmidpoint::new_over(gobject* first, gobject* second, gobject* third) 
 }
 
 gobject* gmidpoint::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gobject* members[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        if (objects[i] == nullptr) return nullptr;
-        members[i] = objects[i]->copy_into(copies);
-        if (members[i] == nullptr) return nullptr;
-    }
-    return keep_copy(new_over(members[0], members[1], members[2]), copies);
+    return copy_over(
+        copies, [this](gobject* a, gobject* b, gobject* c) { return new_over(a, b, c); },
+        objects[0], objects[1], objects[2]);
 }
 
 void gmidpoint::add_dependencies(GeometryModel& document) {
@@ -291,12 +286,8 @@ gngon* gngon::new_over(gobject* centre_point, gobject* vertex) const {
 }
 
 gobject* gngon::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    if (centre == nullptr || first_vertex == nullptr) return nullptr;
-    gobject* c = centre->copy_into(copies);
-    gobject* v = first_vertex->copy_into(copies);
-    if (c == nullptr || v == nullptr) return nullptr;
-    return keep_copy(new_over(c, v), copies);
+    return copy_over(
+        copies, [this](gobject* c, gobject* v) { return new_over(c, v); }, centre, first_vertex);
 }
 
 bool gngon::make_construction(construction*& out, bool build) {

@@ -138,15 +138,6 @@ void gexpression::mark_from_parents() {
     }
 }
 
-gobject* gexpression::copy_into(ZRList& copies) {
-    gobject* made = gannotation::copy_into(copies);
-    if (auto* plain = dynamic_cast<gannotation*>(made);
-        plain != nullptr && plain->class_id() == GEO_CLASS_ANNOTATION) {
-        plain->set_text(value_text);
-    }
-    return made;
-}
-
 void gexpression::source_text(char* buffer, size_t size) const {
     size_t length = 0;
     if (size > 0) buffer[0] = 0;

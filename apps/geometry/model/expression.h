@@ -39,7 +39,8 @@ class gexpression : public gannotation {
     void write(ZRWriteMCSFile& file) override;
     void read(ZRReadMCSFile& file) override;
     void mark_from_parents() override;
-    gobject* copy_into(ZRList& copies) override;
+    // A copy is a plain text label showing the value at the time of copying.
+    const char* copied_text() override { return value_text; }
     // The record, text, setting and formula of another expression.
     void copy_geometry(gobject* other) override;
     // The formula too is kept and exchanged with the annotation's state.

@@ -10,8 +10,6 @@
 #include "apps/geometry/kernel/geo_xform.h"
 #include "apps/geometry/model/relations.h"
 
-GeometryModel* geo_current_model = nullptr;
-
 // --- Relation lists ------------------------------------------------------------------------------
 
 bool sorted_by_ce_type_gob_list::in_order(const gobject* object, const gobject* existing) {

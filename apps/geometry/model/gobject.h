@@ -11,8 +11,10 @@
 // relations in it); relations own nothing. Calculator thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 #include "apps/geometry/draw/geo_plane.h"
 #include "apps/geometry/kernel/geo_records.h"
@@ -191,11 +193,6 @@ class GeometryModel {
     virtual bool grid_spacing(GeoNum&) const { return false; }
 };
 
-// The document the application works on (null when none): what the objects ask of their
-// document while they draw (the angle unit, the units of measured values). The application sets
-// it when it makes its document; the model only reads it.
-extern GeometryModel* geo_current_model;
-
 // geo_doc_add_object: the document's add_object.
 inline void geo_doc_add_object(GeometryModel& document, gobject* object) {
     document.add_object(object);
@@ -258,6 +255,28 @@ class gobject : public ZRSequenceableObject {
     // A copy just made in a copy pass takes this object's flags, flags2 and style, joins the
     // copies and is remembered as this object's copy; null stays null.
     gobject* keep_copy(gobject* made, ZRList& copies);
+    // The copy in a copy pass of an object made over others (its parents), the one copy_into of
+    // the classes: made once, the parents copied in the order given, then make over their copies
+    // and the result kept (keep_copy). A figure needs every parent and every parent's copy (null
+    // otherwise, nothing copied when a parent is missing); a relation's missing parent, or one
+    // without a copy, stays missing in its copy. Without parents make builds the copy alone.
+    template <typename Make, typename... Parents>
+    gobject* copy_over(ZRList& copies, Make make, Parents*... parents) {
+        if (copy != nullptr) return copy;
+        if ((... || (parents == nullptr))) return nullptr;
+        const std::array<gobject*, sizeof...(Parents)> copied{{parents->copy_into(copies)...}};
+        for (gobject* c : copied) {
+            if (c == nullptr) return nullptr;
+        }
+        return keep_copy(std::apply(make, copied), copies);
+    }
+    template <typename Make, typename... Parents>
+    gobject* copy_relation_over(ZRList& copies, Make make, Parents*... parents) {
+        if (copy != nullptr) return copy;
+        const std::array<gobject*, sizeof...(Parents)> copied{
+            {(parents != nullptr ? parents->copy_into(copies) : nullptr)...}};
+        return keep_copy(std::apply(make, copied), copies);
+    }
     virtual void create_relations(GeometryModel&) {}
     virtual void attach_relations() {}
     // True when the object has a construction; with build set it is made into out (null on a

@@ -85,9 +85,7 @@ gline* gline::duplicate() const {
 }
 
 gobject* gline::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gline* made_copy = duplicate();
-    return keep_copy(made_copy, copies);
+    return copy_over(copies, [this] { return duplicate(); });
 }
 
 bool gline::make_construction(construction*& out, bool build) {
@@ -298,13 +296,8 @@ gsegment* gsegment::new_between(gobject* first, gobject* second) const {
 }
 
 gobject* gsegment::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    if (end1 == nullptr || end2 == nullptr) return nullptr;
-    gobject* a = end1->copy_into(copies);
-    gobject* b = end2->copy_into(copies);
-    if (a == nullptr || b == nullptr) return nullptr;
-    gsegment* made_copy = new_between(a, b);
-    return keep_copy(made_copy, copies);
+    return copy_over(
+        copies, [this](gobject* a, gobject* b) { return new_between(a, b); }, end1, end2);
 }
 
 void gsegment::create_relations(GeometryModel& document) {

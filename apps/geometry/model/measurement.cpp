@@ -53,8 +53,15 @@ bool unit_type(uint16_t type) {
     }
 }
 
-int model_angle_unit() {
-    return geo_current_model != nullptr ? geo_current_model->angle_unit() : 0;
+// The document the measurement measures in: its selection's (null without one).
+GeometryModel* document_of(const gmeasurement* m) {
+    return m->selection != nullptr ? m->selection->model : nullptr;
+}
+
+// The angle unit of the measurement's values (0 degrees, 1 radians): its document's.
+int angle_unit_of(const gmeasurement* m) {
+    const GeometryModel* document = document_of(m);
+    return document != nullptr ? document->angle_unit() : 0;
 }
 
 void append_bounded(char* out, size_t size, const char* text) {
@@ -119,7 +126,8 @@ char shared_display[GEO_DISPLAY_TEXT_SIZE];
 
 // --- gmeasurement --------------------------------------------------------------------------------
 
-gmeasurement::gmeasurement(GeoSelectionMaker maker) : selection_maker(maker) {}
+gmeasurement::gmeasurement(GeoSelectionMaker maker, GeometryModel* document)
+    : selection_maker(maker), reading_document(document) {}
 
 gmeasurement::gmeasurement(const GeoPoint& at, GeometrySelection* taken, int32_t attachment)
     : gannotation(at), selection(geo_value_acquire(taken)), attachment_kind(attachment) {
@@ -146,6 +154,7 @@ void gmeasurement::read_selection(ZRReadMCSFile& file) {
     // A kind without a class has no part of its own: the label stays without a selection and
     // the reading goes on.
     if (made == nullptr) return;
+    made->model = reading_document;
     made->read(file);
     selection = geo_value_acquire(made);
 }
@@ -188,14 +197,6 @@ gmeasurement::AttachmentBehavior* gmeasurement::angle_symbol() {
 
 void gmeasurement::mark_from_parents() {
     if (selection != nullptr && selection->object_marked()) flags |= GEO_FLAG_MARK;
-}
-
-gobject* gmeasurement::copy_into(ZRList& copies) {
-    gobject* made = gannotation::copy_into(copies);
-    if (made != nullptr && made->class_id() == GEO_CLASS_ANNOTATION) {
-        static_cast<gannotation*>(made)->set_text(shown_text());
-    }
-    return made;
 }
 
 bool gmeasurement::bounding_box(GeoBox& out, int flag) const {
@@ -345,8 +346,9 @@ void gmeasurement::update_text(GeoPlane& plane) {
         if (geo_num_is_finite(v)) {
             format_number(v, round_places, r, value, sizeof value);
             const bool failed = static_cast<uint8_t>(value[0]) >= 0xF0;
-            if (!failed && unit_type(type) && geo_current_model != nullptr) {
-                geo_current_model->value_text_by_kind(value, sizeof value, type);
+            GeometryModel* document = document_of(this);
+            if (!failed && unit_type(type) && document != nullptr) {
+                document->value_text_by_kind(value, sizeof value, type);
             }
         } else {
             char text[GEO_NUM_TEXT_SIZE];
@@ -601,7 +603,7 @@ bool gmeasurement::AttachedAngleSymbol::draw(gmeasurement* m, GeoPlane& plane, b
                                              int) {
     GeoArcRecord arc;
     if (!geometry(&plane, m, this, arc)) return true;
-    const int unit = model_angle_unit();
+    const int unit = angle_unit_of(m);
     GeoNum s = geo_arc_angle(arc, unit);
     if (geo_num_note_error(s) != 0) return true;
     s = cleaned_value(s);
@@ -655,7 +657,7 @@ bool gmeasurement::AttachedAngleSymbol::value_text(gmeasurement* m, int digits, 
                                                    size_t size) {
     GeoArcRecord arc;
     if (!geometry(nullptr, m, this, arc)) return false;
-    geo_arc_angle_text(arc, out, size, digits, model_angle_unit());
+    geo_arc_angle_text(arc, out, size, digits, angle_unit_of(m));
     return true;
 }
 
@@ -716,7 +718,7 @@ void gmeasurement::AttachedAngleLabel::format_text(gmeasurement* m, const GeoArc
     const uint8_t format = format_byte(c, r, round_places);
     const SetupOverride complex_off(&SystemState::complex_mode, 0);
     const SetupOverride display_format(&SystemState::display_format, format);
-    const GeoNum v = cleaned_value(geo_arc_angle(arc, model_angle_unit()));
+    const GeoNum v = cleaned_value(geo_arc_angle(arc, angle_unit_of(m)));
     char number[kNumberText] = {};
     format_number(v, round_places, r, number, sizeof number);
     out[0] = 0;
@@ -738,8 +740,9 @@ bool gmeasurement::AttachedAngleLabel::draw(gmeasurement* m, GeoPlane& plane, bo
     geo_obj_set_point_record(m, p);
     char value[GEO_DISPLAY_TEXT_SIZE];
     format_text(m, arc, value, sizeof value);
-    if (geo_current_model != nullptr && geo_current_model->angle_unit_shown()) {
-        append_bounded(value, sizeof value, geo_current_model->angle_unit_text());
+    if (const GeometryModel* document = document_of(m);
+        document != nullptr && document->angle_unit_shown()) {
+        append_bounded(value, sizeof value, document->angle_unit_text());
     }
     m->set_display_text(value);
     const int32_t w = geo_label_width(m->display);
@@ -781,11 +784,11 @@ bool gmeasurement::AttachedAngleLabel::drag(gmeasurement* m, const GeoDragRecord
     return true;
 }
 
-bool gmeasurement::AttachedAngleLabel::value_text(gmeasurement*, int digits, char* out,
+bool gmeasurement::AttachedAngleLabel::value_text(gmeasurement* m, int digits, char* out,
                                                   size_t size) {
     GeoArcRecord arc;
     if (!arc_of(nullptr, arc)) return false;
-    geo_arc_angle_text(arc, out, size, digits, model_angle_unit());
+    geo_arc_angle_text(arc, out, size, digits, angle_unit_of(m));
     return true;
 }
 

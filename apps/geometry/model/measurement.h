@@ -5,7 +5,10 @@
 // measurements of the same two lines: the first draws an arc symbol at the vertex inside one of
 // the four angles (AttachedAngleSymbol), the second the size of that angle next to it
 // (AttachedAngleLabel); each measurement gets its role from an attachment behaviour that it owns
-// and asks before it draws, highlights, is dragged, is hit or reports its text.
+// and asks before it draws, highlights, is dragged, is hit or reports its text. What a value
+// asks of its document (the angle unit, whether it is shown, the units of measured values) it
+// asks of its selection's model: a measurement without a selection or model measures in
+// degrees and shows no unit.
 //
 // Display texts never run past their 64 bytes: a longer text is cut at 63 bytes without
 // splitting a two-byte character. The system's display format is changed only for one text
@@ -52,8 +55,9 @@ class gmeasurement : public gannotation {
     class AttachedAngleSymbol;
     class AttachedAngleLabel;
 
-    // For reading; the maker gives the selections of the kinds read.
-    explicit gmeasurement(GeoSelectionMaker maker = nullptr);
+    // For reading; the maker gives the selections of the kinds read, which measure in the
+    // document they are read into (may be null).
+    explicit gmeasurement(GeoSelectionMaker maker = nullptr, GeometryModel* document = nullptr);
     // At a world point with a selection (one reference taken) and an attachment kind; named "0".
     gmeasurement(const GeoPoint& at, GeometrySelection* selection, int32_t attachment);
     ~gmeasurement() override;
@@ -62,8 +66,8 @@ class gmeasurement : public gannotation {
     int32_t class_id() const override { return GEO_CLASS_MEASUREMENT; }
     int32_t ce_type() const override { return GEO_CE_MEASUREMENT; }
     void mark_from_parents() override;
-    // A plain text label showing the value at the time of copying.
-    gobject* copy_into(ZRList& copies) override;
+    // A copy is a plain text label showing the value at the time of copying.
+    const char* copied_text() override { return shown_text(); }
     bool bounding_box(GeoBox& out, int flag) const override;
     int draw(GeoPlane& plane, int mode) override;
     int meets_rect(const GeoBox& box) const override;
@@ -98,6 +102,7 @@ class gmeasurement : public gannotation {
     int32_t attachment_kind = GEO_ATTACH_NONE;
     AttachmentBehavior* behaviour = nullptr;
     GeoSelectionMaker selection_maker = nullptr;
+    GeometryModel* reading_document = nullptr;
 
   private:
     void write_selection(ZRWriteMCSFile& file);

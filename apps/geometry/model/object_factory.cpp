@@ -102,7 +102,7 @@ ZRSequenceableObject* gobject_factory::create(int32_t class_id) {
         case GEO_CLASS_EXPRESSION:
             return new gexpression;
         case GEO_CLASS_MEASUREMENT:
-            return new gmeasurement(selections_);
+            return new gmeasurement(selections_, document_);
         case GEO_CLASS_ANNOTATION:
             return new gannotation;
         default:

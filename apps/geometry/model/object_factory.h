@@ -20,14 +20,17 @@ using GeoFigureCreator = gobject* (*)(int32_t class_id);
 class gobject_factory : public ZRObjectFactory {
   public:
     // The creators of the classes built above the model: figures (function graphs, point plots)
-    // and the selection kinds the measurements it makes read.
+    // and the selection kinds the measurements it makes read, with the document they are read
+    // into (the model of the selections read; may be null).
     explicit gobject_factory(GeoFigureCreator figures = nullptr,
-                             GeoSelectionMaker selections = nullptr)
-        : figures_(figures), selections_(selections) {}
+                             GeoSelectionMaker selections = nullptr,
+                             GeometryModel* document = nullptr)
+        : figures_(figures), selections_(selections), document_(document) {}
     ZRSequenceableObject* create(int32_t class_id) override;
     int32_t factory_id() const override { return GEO_OBJECT_FACTORY_ID; }
 
   private:
     GeoFigureCreator figures_;
     GeoSelectionMaker selections_;
+    GeometryModel* document_;
 };

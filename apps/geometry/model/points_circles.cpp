@@ -250,10 +250,11 @@ gpoint* gpoint::duplicate() const {
 }
 
 gobject* gpoint::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gpoint* made = duplicate();
-    if (made != nullptr) made->set_name(name);
-    return keep_copy(made, copies);
+    return copy_over(copies, [this] {
+        gpoint* made = duplicate();
+        if (made != nullptr) made->set_name(name);
+        return made;
+    });
 }
 
 bool gpoint::make_construction(construction*& out, bool build) {
@@ -356,9 +357,7 @@ gbasic_circle* gbasic_circle::duplicate() const {
 }
 
 gobject* gbasic_circle::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gbasic_circle* made = duplicate();
-    return keep_copy(made, copies);
+    return copy_over(copies, [this] { return duplicate(); });
 }
 
 bool gbasic_circle::make_construction(construction*& out, bool build) {

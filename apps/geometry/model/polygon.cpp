@@ -303,19 +303,21 @@ int gpolygon::swap_state() {
     return 0;
 }
 
+// Its parents are two lists: the copies of the vertices and sides that have one, in order.
 gobject* gpolygon::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    auto* made = new gpolygon;
-    if (made == nullptr) return nullptr;
-    for (ZRList* from : {&vertices, &sides}) {
-        ZRList& to = from == &vertices ? made->vertices : made->sides;
-        for (ZRList::Cell* c = from->first_cell(); c != nullptr; c = from->next_cell(c)) {
-            gobject* copied = object_at(c)->copy_into(copies);
-            if (copied != nullptr) to.append(copied);
+    return copy_over(copies, [this, &copies]() -> gobject* {
+        auto* made = new gpolygon;
+        if (made == nullptr) return nullptr;
+        for (ZRList* from : {&vertices, &sides}) {
+            ZRList& to = from == &vertices ? made->vertices : made->sides;
+            for (ZRList::Cell* c = from->first_cell(); c != nullptr; c = from->next_cell(c)) {
+                gobject* copied = object_at(c)->copy_into(copies);
+                if (copied != nullptr) to.append(copied);
+            }
         }
-    }
-    made->arc_polygon = arc_polygon;
-    return keep_copy(made, copies);
+        made->arc_polygon = arc_polygon;
+        return made;
+    });
 }
 
 bool gpolygon::make_construction(construction*& out, bool build) {

@@ -67,10 +67,8 @@ void edge::unlink_relations() {
 }
 
 gobject* edge::copy_into(ZRList& copies) {
-    if (copy != nullptr) return copy;
-    gobject* a = first != nullptr ? first->copy_into(copies) : nullptr;
-    gobject* b = second != nullptr ? second->copy_into(copies) : nullptr;
-    return keep_copy(new_relation(a, b), copies);
+    return copy_relation_over(
+        copies, [this](gobject* a, gobject* b) { return new_relation(a, b); }, first, second);
 }
 
 GeoNum edge::relation_value() const {

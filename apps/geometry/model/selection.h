@@ -1,9 +1,10 @@
 // The base of the selections: what is selected, seen as something that can be measured (one
 // object, a pair, a polygon, all polygons). A selection carries a measurement type and gives the
-// value, the value text and the objects of that type. The kinds themselves (segment, circle, line
-// and line ...) derive from this base where the selections are built; the measurement labels of
-// the model hold a selection through this interface only and write and read it with their own
-// fields.
+// value, the value text and the objects of that type; it measures in the document it was made
+// for (its model: the angle unit of its values, where its boxes show). The kinds themselves
+// (segment, circle, line and line ...) derive from this base where the selections are built; the
+// measurement labels of the model hold a selection through this interface only and write and read
+// it with their own fields.
 //
 // Reference counting: holders raise the count when they take a selection and give it back with
 // geo_value_release, which destroys it when the count is below 2. Calculator thread only.
@@ -79,10 +80,17 @@ class GeometrySelection : public HeapObject {
     uint16_t measurement_type = 0;
     uint8_t lock = 0;
     int16_t references = 0;
+    // The document whose objects the selection measures: the one source of the angle unit of
+    // its values and of the measurement labels that hold it, and the document that shows its
+    // boxes. Given by whoever makes the selection for a document (the document's builder, the
+    // factory a document reads its objects with); without one, angles are in degrees and no
+    // box is shown.
+    GeometryModel* model = nullptr;
 };
 
 // Makes an empty selection of a kind for reading (null for a kind of no class). The owner of the
-// document's factory passes it with the factory, which hands it to the measurements it makes.
+// document's factory passes it with the factory, which hands it to the measurements it makes
+// with the document they are read into (the selection's model).
 using GeoSelectionMaker = GeometrySelection* (*)(int32_t kind);
 
 // Takes a reference.

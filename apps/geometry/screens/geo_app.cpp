@@ -195,23 +195,19 @@ GeometryAppState* geo_app_create_document() {
     }
     delete geo_document;
     geo_document = nullptr;
-    geo_current_model = nullptr;
     auto* document = new GeometryDocument;
     document->selection_services = geo_selection_services();
     document->selection_services.error_box = geo_error_box;
     geo_document = document;
-    geo_current_model = document;
     GeometryAppState* state =
         geo_app_state_create(document, ZRRect{0, 0, GEO_AREA_RIGHT, GEO_AREA_BOTTOM});
     if (state == nullptr) {
         delete geo_document;
         geo_document = nullptr;
-        geo_current_model = nullptr;
         return nullptr;
     }
     // The load may have replaced the document by the item's.
     geo_document = state->document;
-    geo_current_model = state->document;
     state->panel_redraw = box_redraw_of_state;
     geo_app_state = state;
     geo_polygon_start = nullptr;
@@ -235,14 +231,16 @@ void geo_app_destroy_document() {
     geo_app_state_destroy(state);
     delete geo_document;
     geo_document = nullptr;
-    geo_current_model = nullptr;
     geo_polygon_start = nullptr;
+}
+
+void geo_app_take_angle_unit() {
+    if (geo_document != nullptr) system_state.angle_unit = geo_document->angle_unit_setting;
 }
 
 void geo_app_forget() {
     geo_app_state = nullptr;
     geo_document = nullptr;
-    geo_current_model = nullptr;
     geo_polygon_start = nullptr;
 }
 
@@ -517,7 +515,7 @@ void geo_app_entry() {
     (void)geo_app_create_document();
     geo_choice_defaults();
     status_set_indicators(GEO_INDICATORS_LOOP);
-    if (geo_document != nullptr) system_state.angle_unit = geo_document->angle_unit_setting;
+    geo_app_take_angle_unit();
     status_dirty = 1;
     const int loaded = geo_background_load(1);
     status_display_mode = loaded != 0 && geo_background_is_colour() != 0

@@ -177,6 +177,12 @@ GeometryAppState* geo_app_create_document();
 // a running animation stopped).
 void geo_app_destroy_document();
 void geo_app_teardown(int32_t launch_state);
+// The system's angle unit set to the document's: at the application's start, after a document
+// is opened and when a screen of the application returns to the drawing. While Geometry runs
+// the system's unit is a copy of the document's for what reads it there (the status bar, the
+// evaluation of typed values); measured values take the document's own, through their
+// selection's model.
+void geo_app_take_angle_unit();
 // Forgets the document, its state and the polygon being drawn without freeing them: they lived
 // on a calculator heap that has been emptied since (a new start of the application, a reset of
 // main memory, the tests' reset of the whole calculator state).

@@ -220,7 +220,7 @@ int geo_open_document(int mode, const char* name) {
     (void)geo_app_set_item(name);
     (void)geo_app_create_document();
     (void)geo_app_set_item(GEO_WORK_ITEM);
-    if (geo_document != nullptr) system_state.angle_unit = geo_document->angle_unit_setting;
+    geo_app_take_angle_unit();
     return 1;
 }
 

@@ -430,7 +430,6 @@ int geo_pict_import_document(const FlsChar* path) {
             code = CALC_ERR_DATA;
         } else {
             delete checked;
-            if (geo_current_model == checked) geo_current_model = geo_document;
         }
     }
     (void)mcs_item_delete(FOLDER_GEOM, kImportItem);

@@ -142,7 +142,7 @@ void back_to_drawing() {
     geo_redraw_pending = 0;
     if (geo_document != nullptr) {
         if (geo_document->background_path[0] != 0) (void)geo_background_load(1);
-        system_state.angle_unit = geo_document->angle_unit_setting;
+        geo_app_take_angle_unit();
     }
     if (geo_app_state != nullptr && geo_app_state->blinking != 0) geo_blink_stop();
     if (geo_app_state != nullptr) {

@@ -135,41 +135,43 @@ void geo_sel_set_name(gobject* object, const char* text, bool show_name) {
 
 // --- Angles and typed input ----------------------------------------------------------------------
 
-int geo_sel_angle_unit() {
-    return geo_current_model != nullptr ? geo_current_model->angle_unit() : GEO_ANGLE_DEGREES;
+int geo_sel_angle_unit(const GeometryModel* document) {
+    return document != nullptr ? document->angle_unit() : GEO_ANGLE_DEGREES;
 }
 
-GeoNum geo_sel_to_angle_unit(const GeoNum& radians) {
-    return geo_sel_angle_unit() == GEO_ANGLE_DEGREES ? geo_num_rad_to_deg(radians) : radians;
+GeoNum geo_sel_to_angle_unit(const GeometryModel* document, const GeoNum& radians) {
+    return geo_sel_angle_unit(document) == GEO_ANGLE_DEGREES ? geo_num_rad_to_deg(radians)
+                                                             : radians;
 }
 
-GeoNum geo_sel_from_angle_unit(const GeoNum& angle) {
-    if (geo_sel_angle_unit() != GEO_ANGLE_DEGREES) return angle;
+GeoNum geo_sel_from_angle_unit(const GeometryModel* document, const GeoNum& angle) {
+    if (geo_sel_angle_unit(document) != GEO_ANGLE_DEGREES) return angle;
     return geo_num_div(geo_num_mul(angle, GEO_PI), num(kDegreesPerHalfTurn));
 }
 
-void geo_sel_show_error(int32_t code) {
-    if (geo_current_model != nullptr) geo_current_model->show_error(code);
+void geo_sel_show_error(GeometryModel* document, int32_t code) {
+    if (document != nullptr) document->show_error(code);
 }
 
-bool geo_sel_evaluate(const char* text, GeoNum& out) {
+bool geo_sel_evaluate(GeometryModel* document, const char* text, GeoNum& out) {
     out = geo_num_evaluate(text != nullptr ? text : "");
     const int32_t code = geo_num_note_error(out);
     if (code == 0) return true;
-    geo_sel_show_error(code);
+    geo_sel_show_error(document, code);
     return false;
 }
 
-bool geo_sel_typed_value(const char* text, bool not_negative, GeoNum& out) {
-    if (!geo_sel_evaluate(text, out)) return false;
+bool geo_sel_typed_value(GeometryModel* document, const char* text, bool not_negative,
+                         GeoNum& out) {
+    if (!geo_sel_evaluate(document, text, out)) return false;
     if (!geo_num_in_display_range(out) || (not_negative && geo_num_is_negative(out))) {
-        geo_sel_show_error(kMsgOutOfRange);
+        geo_sel_show_error(document, kMsgOutOfRange);
         return false;
     }
     return true;
 }
 
-int geo_sel_typed_pair(const char* text, GeoNum& x, GeoNum& y) {
+int geo_sel_typed_pair(GeometryModel* document, const char* text, GeoNum& x, GeoNum& y) {
     constexpr size_t kBuffer = 256;
     char buffer[kBuffer];
     geo_copy_text_bounded(buffer, sizeof buffer, text);
@@ -184,12 +186,12 @@ int geo_sel_typed_pair(const char* text, GeoNum& x, GeoNum& y) {
     }
     if (comma == nullptr) {
         geo_input_error_offset = static_cast<int32_t>(std::strlen(buffer));
-        geo_sel_show_error(CALC_ERR_SYNTAX);
+        geo_sel_show_error(document, CALC_ERR_SYNTAX);
         return GEO_FIX_REFUSED;
     }
     *comma = 0;
-    if (!geo_sel_evaluate(buffer, x)) return GEO_FIX_REFUSED;
-    if (!geo_sel_evaluate(comma + 1, y)) {
+    if (!geo_sel_evaluate(document, buffer, x)) return GEO_FIX_REFUSED;
+    if (!geo_sel_evaluate(document, comma + 1, y)) {
         geo_input_error_offset += static_cast<int32_t>(std::strlen(buffer)) + 1;
         return GEO_FIX_REFUSED;
     }

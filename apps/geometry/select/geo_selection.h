@@ -9,9 +9,9 @@
 // recomputed, and a relation the figure cannot satisfy is deleted again. The lock flag is the
 // cached answer whether the document holds the fixing relation.
 //
-// Boxes (a refused typed value, an evaluation error) are shown through the document the
-// application works on (geo_current_model): the application's document shows them.
-// Calculator thread only.
+// Angles are in the angle unit of the selection's model (the document it measures), and boxes
+// (a refused typed value, an evaluation error) are shown through that document: the
+// application's document shows them. Calculator thread only.
 #pragma once
 
 #include <cstddef>
@@ -109,21 +109,21 @@ void geo_sel_test_text(GeoValueText& out, const GeoNum& tested);
 void geo_sel_answer_text(GeoValueText& out, bool yes);
 // A text of the selections (code page -1), cut to the record.
 void geo_sel_plain_text(GeoValueText& out, const char* text);
-// The angle unit of the document in use (0 degrees, 1 radians; degrees without a document).
-int geo_sel_angle_unit();
-// Radians into the angle unit, and a typed angle back into radians.
-GeoNum geo_sel_to_angle_unit(const GeoNum& radians);
-GeoNum geo_sel_from_angle_unit(const GeoNum& angle);
-// Shows the box of an error code through the document in use.
-void geo_sel_show_error(int32_t code);
+// The document's angle unit (0 degrees, 1 radians; degrees without a document).
+int geo_sel_angle_unit(const GeometryModel* document);
+// Radians into the document's angle unit, and a typed angle back into radians.
+GeoNum geo_sel_to_angle_unit(const GeometryModel* document, const GeoNum& radians);
+GeoNum geo_sel_from_angle_unit(const GeometryModel* document, const GeoNum& angle);
+// Shows the box of an error code through the document (none without a document).
+void geo_sel_show_error(GeometryModel* document, int32_t code);
 // The value of a typed text: false with the evaluation's box shown when it gives an error.
-bool geo_sel_evaluate(const char* text, GeoNum& out);
+bool geo_sel_evaluate(GeometryModel* document, const char* text, GeoNum& out);
 // A typed number in the display range: false with its box shown (the evaluation's, or message
 // 16 outside the range or, with not_negative, below 0).
-bool geo_sel_typed_value(const char* text, bool not_negative, GeoNum& out);
+bool geo_sel_typed_value(GeometryModel* document, const char* text, bool not_negative, GeoNum& out);
 // Two numbers separated by the first ",": GEO_FIX_DONE, or GEO_FIX_REFUSED with the box shown
 // (error 2 without a comma) and geo_input_error_offset at the failure.
-int geo_sel_typed_pair(const char* text, GeoNum& x, GeoNum& y);
+int geo_sel_typed_pair(GeometryModel* document, const char* text, GeoNum& x, GeoNum& y);
 // Stores the typed text as the object's name; with show_name the name is shown too.
 void geo_sel_set_name(gobject* object, const char* text, bool show_name);
 // The object's name text (empty when it has none).

@@ -120,10 +120,8 @@ bool has_shown_polygon(gob_list& figures) {
     return false;
 }
 
-}  // namespace
-
-GeometrySelection* geo_selection_build(GeometryObjectSelector& selector,
-                                       GeometryDocument& document) {
+// The kind of the selected objects, not yet given its document.
+GeometrySelection* kind_of_selected(GeometryObjectSelector& selector, GeometryDocument& document) {
     gobject* a = nullptr;
     gobject* b = nullptr;
     const int32_t n = geo_selected_objects(selector, a, b);
@@ -141,6 +139,15 @@ GeometrySelection* geo_selection_build(GeometryObjectSelector& selector,
         return new PolygonGeometrySelection(polygon, 0, true);
     }
     return new MultipleEntityGeometrySelection(figures);
+}
+
+}  // namespace
+
+GeometrySelection* geo_selection_build(GeometryObjectSelector& selector,
+                                       GeometryDocument& document) {
+    GeometrySelection* made = kind_of_selected(selector, document);
+    if (made != nullptr) made->model = &document;
+    return made;
 }
 
 GeometrySelection* geo_selection_make(int32_t kind) {

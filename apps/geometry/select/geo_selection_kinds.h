@@ -450,11 +450,13 @@ class LineAndConicGeometrySelection : public TwoEntityGeometrySelection {
 class GeometryObjectSelector;
 struct GeoSelectionServices;
 
-// The selection of the selector's selected objects (reference count 0; null when nothing is
-// selected and the figure shows no polygon, or when it cannot be had).
+// The selection of the selector's selected objects, measuring in the document (its model;
+// reference count 0; null when nothing is selected and the figure shows no polygon, or when it
+// cannot be had).
 GeometrySelection* geo_selection_build(GeometryObjectSelector& selector,
                                        GeometryDocument& document);
-// An empty selection of a kind, for reading (null for a kind of no class).
+// An empty selection of a kind, for reading (null for a kind of no class; the measurement that
+// reads it gives it its document).
 GeometrySelection* geo_selection_make(int32_t kind);
 // The two together, for the documents the application makes.
 GeoSelectionServices geo_selection_services();

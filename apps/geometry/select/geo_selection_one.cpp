@@ -153,7 +153,7 @@ int PointGeometrySelection::add_measurement(GeometryDocument& document, const ch
         return GEO_FIX_NOT_FIXED;
     }
     GeoPoint typed{};
-    if (geo_sel_typed_pair(text, typed.x, typed.y) != GEO_FIX_DONE) {
+    if (geo_sel_typed_pair(model, text, typed.x, typed.y) != GEO_FIX_DONE) {
         lock = 0;
         return GEO_FIX_REFUSED;
     }
@@ -214,7 +214,9 @@ void LineGeometrySelection::slope_text(GeoValueText& out) const {
 
 GeoNum LineGeometrySelection::compute_value(uint16_t type) {
     if (!defined()) return GEO_ZERO;
-    if (type == GEO_TYPE_DIRECTION) return geo_sel_to_angle_unit(geo_vec_angle(unit_direction()));
+    if (type == GEO_TYPE_DIRECTION) {
+        return geo_sel_to_angle_unit(model, geo_vec_angle(unit_direction()));
+    }
     if (type == GEO_TYPE_SLOPE) return slope();
     return GEO_ZERO;
 }
@@ -255,13 +257,13 @@ gobject* LineGeometrySelection::direction_relation(int* error_flag, const char* 
     GeoPoint v = unit_direction();
     if (text != nullptr && type == GEO_TYPE_DIRECTION) {
         GeoNum angle{};
-        if (!geo_sel_evaluate(text, angle)) {
+        if (!geo_sel_evaluate(model, text, angle)) {
             if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
             return nullptr;
         }
         // An angle outside the range makes no relation and shows nothing.
         if (!value_in_range(angle)) return nullptr;
-        const GeoNum theta = geo_sel_from_angle_unit(angle);
+        const GeoNum theta = geo_sel_from_angle_unit(model, angle);
         v = GeoPoint{geo_num_cos(theta), geo_num_sin(theta)};
     } else if (text != nullptr) {
         if (std::strcmp(text, kInfinity) == 0) {
@@ -271,7 +273,7 @@ gobject* LineGeometrySelection::direction_relation(int* error_flag, const char* 
             v = GeoPoint{GEO_ZERO, GEO_MINUS_ONE};
         } else {
             GeoNum m{};
-            if (!geo_sel_typed_value(text, false, m)) {
+            if (!geo_sel_typed_value(model, text, false, m)) {
                 if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
                 return nullptr;
             }
@@ -351,7 +353,7 @@ GeoNum SegmentGeometrySelection::compute_value(uint16_t type) {
         geo_vec_normalize(d);
         GeoNum angle = geo_num_atan2(d.x, d.y);
         if (geo_num_is_negative(angle)) angle = angle + GEO_TWO_PI;
-        return geo_sel_to_angle_unit(angle);
+        return geo_sel_to_angle_unit(model, angle);
     }
     if (type == GEO_TYPE_SLOPE) return slope();
     return GEO_ZERO;
@@ -389,7 +391,7 @@ gobject* SegmentGeometrySelection::create_measurement(int* error_flag, const cha
     gobject* q = nullptr;
     if (!ends(p, q)) return nullptr;
     GeoNum length = GEO_ZERO;
-    if (text != nullptr && !geo_sel_typed_value(text, true, length)) {
+    if (text != nullptr && !geo_sel_typed_value(model, text, true, length)) {
         if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
         return nullptr;
     }
@@ -419,7 +421,7 @@ gobject* VectorGeometrySelection::create_measurement(int* error_flag, const char
     gobject* q = nullptr;
     if (!ends(p, q)) return nullptr;
     GeoPoint v{GEO_ZERO, GEO_ZERO};
-    if (text != nullptr && geo_sel_typed_pair(text, v.x, v.y) != GEO_FIX_DONE) {
+    if (text != nullptr && geo_sel_typed_pair(model, text, v.x, v.y) != GEO_FIX_DONE) {
         if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
         return nullptr;
     }
@@ -505,11 +507,11 @@ bool CircleGeometrySelection::typed_radius(const char* text, uint16_t type, GeoN
     GeoNum v = geo_num_evaluate(text != nullptr ? text : "");
     if (!geo_num_is_finite(v)) {
         const int32_t code = geo_num_note_error(v);
-        geo_sel_show_error(code != 0 ? code : int32_t{CALC_ERR_SYNTAX});
+        geo_sel_show_error(model, code != 0 ? code : int32_t{CALC_ERR_SYNTAX});
         return false;
     }
     if (!(v > GEO_ZERO) || v < least_radius()) {
-        geo_sel_show_error(CALC_ERR_DOMAIN);
+        geo_sel_show_error(model, CALC_ERR_DOMAIN);
         return false;
     }
     const GeoNum f = fraction();
@@ -778,7 +780,7 @@ GeoNum ExpressionGeometrySelection::compute_value(uint16_t type) {
     auto* expression = dynamic_cast<gexpression*>(object_);
     if (type != GEO_TYPE_EXPRESSION || expression == nullptr || !defined()) return GEO_ZERO;
     char text[GEO_EVAL_TEXT_LIMIT + 16];
-    expression->eval_text(text, sizeof text, geo_current_model);
+    expression->eval_text(text, sizeof text, model);
     if (text[0] == 0) return GEO_ZERO;
     return geo_num_evaluate(text);
 }

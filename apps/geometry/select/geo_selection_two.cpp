@@ -72,11 +72,12 @@ bool degenerate(const gobject* o) {
     return geo_num_equal(geo_vec_length(geo_vec_sub(b->point(), a->point())), GEO_ZERO);
 }
 
-// The distance relation of a typed value between the two objects (first vertex a).
-gobject* distance_relation(int* error_flag, const char* text, bool not_negative, gobject* a,
-                           gobject* b) {
+// The distance relation of a typed value between the two objects (first vertex a); a refused
+// value shows its box through the document.
+gobject* distance_relation(GeometryModel* document, int* error_flag, const char* text,
+                           bool not_negative, gobject* a, gobject* b) {
     GeoNum v = GEO_ZERO;
-    if (text != nullptr && !geo_sel_typed_value(text, not_negative, v)) {
+    if (text != nullptr && !geo_sel_typed_value(document, text, not_negative, v)) {
         if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
         return nullptr;
     }
@@ -142,7 +143,7 @@ const char* PointAndLinearGeometrySelection::measurement_name(uint16_t type) {
 gobject* PointAndLinearGeometrySelection::create_measurement(int* error_flag, const char* text) {
     if (first_ == nullptr || second_ == nullptr) return nullptr;
     if (measurement_type == GEO_TYPE_LENGTH) {
-        return distance_relation(error_flag, text, true, second_, first_);
+        return distance_relation(model, error_flag, text, true, second_, first_);
     }
     return plain<gincidence>(error_flag, first_, second_);
 }
@@ -189,7 +190,7 @@ const char* LineAndCircleGeometrySelection::measurement_name(uint16_t type) {
 gobject* LineAndCircleGeometrySelection::create_measurement(int* error_flag, const char* text) {
     if (first_ == nullptr || second_ == nullptr) return nullptr;
     if (measurement_type == GEO_TYPE_LENGTH) {
-        return distance_relation(error_flag, text, false, second_, first_);
+        return distance_relation(model, error_flag, text, false, second_, first_);
     }
     if (measurement_type == GEO_TYPE_TANGENCY) return plain<gtangency>(error_flag, first_, second_);
     return nullptr;
@@ -235,7 +236,7 @@ gobject* CircleAndCircleGeometrySelection::create_measurement(int* error_flag, c
     if (first_ == nullptr || second_ == nullptr) return nullptr;
     switch (measurement_type) {
         case GEO_TYPE_LENGTH:
-            return distance_relation(error_flag, text, true, second_, first_);
+            return distance_relation(model, error_flag, text, true, second_, first_);
         case GEO_TYPE_TANGENCY:
             return plain<gtangency>(error_flag, first_, second_);
         case GEO_TYPE_CONCENTRIC:
@@ -273,7 +274,7 @@ GeoNum LineAndLineGeometrySelection::line_angle(uint16_t type) {
         if (supplement != 0) theta = GEO_PI - theta;
     }
     if (type == GEO_TYPE_SUPPLEMENT) theta = GEO_PI - theta;
-    return geo_sel_to_angle_unit(theta);
+    return geo_sel_to_angle_unit(model, theta);
 }
 
 GeoNum LineAndLineGeometrySelection::compute_value(uint16_t type) {
@@ -312,25 +313,25 @@ gobject* LineAndLineGeometrySelection::create_measurement(int* error_flag, const
             if (error_flag != nullptr) *error_flag = 0;
             return nullptr;
         }
-        return distance_relation(error_flag, text, false, second_, first_);
+        return distance_relation(model, error_flag, text, false, second_, first_);
     }
     if (measurement_type != GEO_TYPE_ANGLE && measurement_type != GEO_TYPE_SUPPLEMENT) {
         return nullptr;
     }
     GeoNum v = GEO_ZERO;
     if (text != nullptr) {
-        if (!geo_sel_evaluate(text, v)) {
+        if (!geo_sel_evaluate(model, text, v)) {
             if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
             return nullptr;
         }
         const GeoNum full = num(kFullTurnDegrees);
         if (abs(v) > full) {
-            geo_sel_show_error(CALC_ERR_DOMAIN);
+            geo_sel_show_error(model, CALC_ERR_DOMAIN);
             if (error_flag != nullptr) *error_flag = GEO_FIX_REFUSED;
             return nullptr;
         }
         if (geo_num_equal(abs(v), full)) v = GEO_ZERO;
-        v = geo_sel_from_angle_unit(v);
+        v = geo_sel_from_angle_unit(model, v);
         while (v > GEO_PI) v = v - GEO_PI;
         while (v < -GEO_PI) v = v + GEO_PI;
         const bool flip = measurement_type == GEO_TYPE_ANGLE ? supplement != 0 : supplement == 0;
@@ -392,8 +393,8 @@ GeoNum SegmentAndSegmentGeometrySelection::compute_value(uint16_t type) {
     if (geo_num_note_error(f) != 0) return f;
     const GeoPoint u = geo_vec_sub(s->point(), e1->point());
     const GeoPoint v = geo_vec_sub(s->point(), e2->point());
-    const GeoNum half = geo_sel_to_angle_unit(GEO_HALF_PI);
-    const GeoNum whole = geo_sel_to_angle_unit(GEO_PI);
+    const GeoNum half = geo_sel_to_angle_unit(model, GEO_HALF_PI);
+    const GeoNum whole = geo_sel_to_angle_unit(model, GEO_PI);
     const bool obtuse = geo_num_is_negative(geo_vec_dot(u, v));
     const bool take_supplement = obtuse ? f < half : f > half;
     const bool is_angle = type == GEO_TYPE_ANGLE;
@@ -495,7 +496,7 @@ void PointAndPointGeometrySelection::value_text(GeoValueText& out, uint16_t type
     auto* t = dynamic_cast<gcentral_transform*>(transform());
     if (t == nullptr) return;
     if (type == GEO_TYPE_ROTATION_ANGLE) {
-        geo_sel_number_text(out, geo_sel_to_angle_unit(t->parameter));
+        geo_sel_number_text(out, geo_sel_to_angle_unit(model, t->parameter));
     } else if (type == GEO_TYPE_DILATION_FACTOR) {
         geo_sel_number_text(out, t->parameter);
     }
@@ -509,7 +510,7 @@ gobject* PointAndPointGeometrySelection::create_measurement(int* error_flag, con
     if (first_ == nullptr || second_ == nullptr || measurement_type != GEO_TYPE_LENGTH) {
         return nullptr;
     }
-    return distance_relation(error_flag, text, false, second_, first_);
+    return distance_relation(model, error_flag, text, false, second_, first_);
 }
 
 int PointAndPointGeometrySelection::add_measurement(GeometryDocument& document, const char* text) {
@@ -518,18 +519,18 @@ int PointAndPointGeometrySelection::add_measurement(GeometryDocument& document, 
         return fix_by_relation(document, text);
     }
     GeoNum v{};
-    if (!geo_sel_evaluate(text, v)) return GEO_FIX_REFUSED;
+    if (!geo_sel_evaluate(model, text, v)) return GEO_FIX_REFUSED;
     if (type == GEO_TYPE_ROTATION_ANGLE) {
         if (abs(v) > num(kFullTurnDegrees)) {
-            geo_sel_show_error(CALC_ERR_DOMAIN);
+            geo_sel_show_error(model, CALC_ERR_DOMAIN);
             return GEO_FIX_REFUSED;
         }
-        v = geo_sel_from_angle_unit(v);
+        v = geo_sel_from_angle_unit(model, v);
     } else {
         const GeoNum least = geo_num_evaluate("0.1");
         const GeoNum most = geo_num_evaluate("10");
         if (abs(v) < least || abs(v) > most) {
-            geo_sel_show_error(CALC_ERR_DOMAIN);
+            geo_sel_show_error(model, CALC_ERR_DOMAIN);
             return GEO_FIX_REFUSED;
         }
     }

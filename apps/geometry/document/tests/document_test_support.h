@@ -56,12 +56,8 @@ class DocumentTest : public ::testing::Test {
         int index = 0;
         (void)mcs_folder_create(FOLDER_GEOM, &index);
         doc = new GeometryDocument;
-        geo_current_model = doc;
     }
-    void TearDown() override {
-        delete doc;
-        geo_current_model = nullptr;
-    }
+    void TearDown() override { delete doc; }
 
     // A free point of the figure, named by the document when asked.
     gpoint* Point(double x, double y, bool named = true) {

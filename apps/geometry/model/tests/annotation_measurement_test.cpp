@@ -146,9 +146,9 @@ std::string Shown(gmeasurement* m, GeoPlane& plane) {
 
 TEST(Measurements, TextsByTheNumberFormat) {
     TestModel doc;
-    geo_current_model = &doc;
     GeoPlane plane = TenPixels();
     gmeasurement* m = Measuring(3.14159);
+    m->selection->model = &doc;
     m->selection->measurement_type = 2;
     EXPECT_EQ(Shown(m, plane), "3.14");  // a new measurement: Fix 2
     static_cast<TestSelection*>(m->selection)->value = N("1E-12");
@@ -173,13 +173,13 @@ TEST(Measurements, TextsByTheNumberFormat) {
     EXPECT_EQ(Shown(m, plane), std::string(expected) + "cm");
     // A pair, rounded by the format, with no unit.
     gmeasurement* pair = MeasuringPair(1.234, -2.5);
+    pair->selection->model = &doc;
     pair->selection->measurement_type = 2;
     EXPECT_EQ(Shown(pair, plane),
               "(1.23,\x87"
               "2.5)");
     delete pair;
     delete m;
-    geo_current_model = nullptr;
 }
 
 TEST(Measurements, DisplayTextsNeverRunPastTheirField) {
@@ -221,7 +221,6 @@ TEST(Measurements, NumericKindsCopiesAndReferences) {
 
 TEST(Measurements, AreaCalculationShowsTheFigureLabel) {
     TestModel doc;
-    geo_current_model = &doc;
     auto* a = doc.add(new gpoint(P(0, 0)));
     auto* b = doc.add(new gpoint(P(4, 0)));
     auto* c = doc.add(new gpoint(P(0, 3)));
@@ -234,6 +233,7 @@ TEST(Measurements, AreaCalculationShowsTheFigureLabel) {
         triangle->vertices.append(v);
     }
     auto* s = new TestSelection(3);
+    s->model = &doc;
     s->measurement_type = GEO_TYPE_AREA;
     s->objects[0] = triangle;
     s->value = triangle->area();
@@ -248,7 +248,6 @@ TEST(Measurements, AreaCalculationShowsTheFigureLabel) {
     m.update_text(plane);
     EXPECT_STREQ(m.display, "6");
     EXPECT_TRUE(geo_measurement_is_of(&m, triangle));
-    geo_current_model = nullptr;
 }
 
 TEST(Measurements, WrittenAndReadBack) {
@@ -299,6 +298,7 @@ struct Corner {
     }
     GeometrySelection* Pair() {
         auto* s = new TestSelection(GEO_SELECTION_SEGMENT_AND_SEGMENT);
+        s->model = &doc;
         s->measurement_type = GEO_TYPE_ANGLE;
         s->objects[0] = ab;
         s->objects[1] = ac;
@@ -312,7 +312,6 @@ struct Corner {
 
 TEST(AngleMarks, AnAngleBetweenTwoSegmentsAtTheirCorner) {
     Corner k;
-    geo_current_model = &k.doc;
     GeoPlane plane = TenPixels();
     GeoArcRecord record;
     ASSERT_TRUE(gmeasurement::AttachedAngleSymbol::geometry(&plane, k.arc, k.symbol(), record));
@@ -336,15 +335,14 @@ TEST(AngleMarks, AnAngleBetweenTwoSegmentsAtTheirCorner) {
     k.doc.units_shown = true;
     (void)k.label->draw(plane, 0);
     EXPECT_STREQ(k.label->display, "1.05rad");
-    geo_current_model = nullptr;
 }
 
 TEST(AngleMarks, PerpendicularLinesGetASquareCorner) {
     TestModel doc;
-    geo_current_model = &doc;
     auto* l1 = doc.add(new TestLine(0, 1, 0));
     auto* l2 = doc.add(new TestLine(1, 0, 0));
     auto* s = new TestSelection(GEO_SELECTION_LINE_AND_LINE);
+    s->model = &doc;
     s->measurement_type = GEO_TYPE_ANGLE;
     s->objects[0] = l1;
     s->objects[1] = l2;
@@ -365,17 +363,16 @@ TEST(AngleMarks, PerpendicularLinesGetASquareCorner) {
     // No arc: the point of the arc on the bisector at 24 pixels stays white.
     const GeoPixel on_arc = GeoGraph::world_to_screen(plane, record.middle);
     EXPECT_EQ(disp_get_pixel(on_arc.y, on_arc.x), RGB565_WHITE);
-    geo_current_model = nullptr;
 }
 
 // Two lines crossing at 30 degrees: the mark on each of the four sides shows 30 or 150, the same
 // value on opposite sides.
 TEST(AngleMarks, LinesAt30DegreesGive30And150) {
     TestModel doc;
-    geo_current_model = &doc;
     auto* l1 = doc.add(new TestLine(0, 1, 0));
     auto* l2 = doc.add(new TestLine(-0.5, 0.86602540378443864676, 0));
     auto* s = new TestSelection(GEO_SELECTION_LINE_AND_LINE);
+    s->model = &doc;
     s->measurement_type = GEO_TYPE_ANGLE;
     s->objects[0] = l1;
     s->objects[1] = l2;
@@ -393,7 +390,6 @@ TEST(AngleMarks, LinesAt30DegreesGive30And150) {
     EXPECT_NEAR(degrees[1], degrees[2], 1e-9);
     EXPECT_NEAR(std::min(degrees[0], degrees[1]), 30, 1e-9);
     EXPECT_NEAR(std::max(degrees[0], degrees[1]), 150, 1e-9);
-    geo_current_model = nullptr;
 }
 
 TEST(AngleMarks, SidesByKeysAndByDragging) {
@@ -415,7 +411,6 @@ TEST(AngleMarks, SidesByKeysAndByDragging) {
 
 TEST(AngleMarks, ADraggedLabelKeepsItsPixelsWhenZoomed) {
     Corner k;
-    geo_current_model = &k.doc;
     GeoPlane plane = TenPixels();
     (void)k.label->draw(plane, 0);
     const GeoPoint was = k.label->point();
@@ -430,7 +425,6 @@ TEST(AngleMarks, ADraggedLabelKeepsItsPixelsWhenZoomed) {
     const GeoPixel after = GeoGraph::world_to_screen(zoomed, k.label->point());
     EXPECT_NEAR(after.x - a2.x, before.x - a.x, 1);
     EXPECT_NEAR(after.y - a2.y, before.y - a.y, 1);
-    geo_current_model = nullptr;
 }
 
 TEST(AngleMarks, BehavioursWrittenAndReadBack) {

@@ -1,12 +1,15 @@
-// The object base (names, styles, the selection pass, constraint counts), the factory's class
-// ids, and the basic objects' records, setters, undo and transforms.
+// The object base (names, styles, the selection pass, constraint counts, copy passes), the
+// factory's class ids, and the basic objects' records, setters, undo and transforms.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "apps/geometry/kernel/geo_xform.h"
+#include "apps/geometry/model/arcs.h"
 #include "apps/geometry/model/derived.h"
+#include "apps/geometry/model/lines.h"
 #include "apps/geometry/model/object_factory.h"
+#include "apps/geometry/model/points_circles.h"
 #include "apps/geometry/model/relations.h"
 #include "apps/geometry/model/tests/model_test_support.h"
 
@@ -97,6 +100,67 @@ TEST(ObjectFactory, ClassIdsAsTheFormatFixesThem) {
     chain.add_factory(first);
     chain.add_factory(new gobject_factory);  // the same id: destroyed, the first kept
     EXPECT_TRUE(chain.handles(GEO_OBJECT_FACTORY_ID));
+}
+
+// A copy pass: a figure is copied over the copies of its parents, each object once, the
+// parents first and in their order, every copy with its original's flags; a figure with a
+// missing parent has no copy and copies nothing.
+TEST(CopyPass, FiguresComeOverTheCopiesOfTheirParents) {
+    gpoint a(P(0, 0));
+    gpoint b(P(4, 0));
+    gpoint m(P(2, 0));
+    a.set_name("A");
+    a.flags2 |= GEO_FLAG2_NAME_SHOWN;
+    b.style |= GEO_STYLE_FIXED;
+    gsegment ab(&a, &b);
+    gcircle around(&b, &a);
+    gmidpoint middle(&a, &b, &m);
+    ZRList copies;
+    gobject* segment = ab.copy_into(copies);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_EQ(ab.copy_into(copies), segment);
+    std::vector<gobject*> made;
+    for (ZRList::Cell* c = copies.first_cell(); c != nullptr; c = copies.next_cell(c)) {
+        made.push_back(static_cast<gobject*>(c->data));
+    }
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0], a.copy);
+    EXPECT_EQ(made[1], b.copy);
+    EXPECT_EQ(made[2], segment);
+    EXPECT_STREQ(a.copy->name, "A");
+    EXPECT_EQ(a.copy->flags2, a.flags2);
+    EXPECT_EQ(b.copy->style, b.style);
+    EXPECT_TRUE(At(b.copy, 4, 0));
+    gobject* first = nullptr;
+    gobject* second = nullptr;
+    ASSERT_TRUE(segment->segment_ends(first, second));
+    EXPECT_EQ(first, a.copy);
+    EXPECT_EQ(second, b.copy);
+    // The circle over the same points takes their copies made before.
+    auto* circle = static_cast<gcircle*>(around.copy_into(copies));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->centre, b.copy);
+    EXPECT_EQ(circle->point_, a.copy);
+    auto* copied_middle = static_cast<gmidpoint*>(middle.copy_into(copies));
+    ASSERT_NE(copied_middle, nullptr);
+    EXPECT_EQ(copied_middle->objects[0], a.copy);
+    EXPECT_EQ(copied_middle->objects[2], m.copy);
+    EXPECT_EQ(copies.count(), 6);
+
+    // A missing parent: no copy, and none of the other parents copied.
+    gpoint c(P(1, 1));
+    gpoint d(P(2, 2));
+    gmidpoint open(&c, &d, nullptr);
+    gsegment half(&c, &d);
+    half.end2 = nullptr;
+    EXPECT_EQ(open.copy_into(copies), nullptr);
+    EXPECT_EQ(half.copy_into(copies), nullptr);
+    EXPECT_EQ(c.copy, nullptr);
+    EXPECT_EQ(d.copy, nullptr);
+    EXPECT_EQ(copies.count(), 6);
+    for (ZRList::Cell* cell = copies.first_cell(); cell != nullptr; cell = copies.next_cell(cell)) {
+        delete static_cast<gobject*>(cell->data);
+    }
 }
 
 TEST(BasicObjects, CircleSettersAndTheDefinedMark) {

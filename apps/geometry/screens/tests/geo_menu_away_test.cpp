@@ -66,7 +66,6 @@ TEST_F(GeoScreen, TheWholeStateResetForgetsARunClosedInside) {
     calc = std::make_unique<HeadlessCalculator>(user_);
     ASSERT_EQ(geo_app_state, nullptr);
     ASSERT_EQ(geo_document, nullptr);
-    EXPECT_EQ(geo_current_model, nullptr);
     EXPECT_EQ(geo_polygon_start, nullptr);
     int index = 0;
     (void)mcs_folder_create(FOLDER_GEOM, &index);

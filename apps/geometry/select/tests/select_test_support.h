@@ -44,13 +44,11 @@ class SelectionTest : public ::testing::Test {
         (void)mcs_folder_create(FOLDER_GEOM, &index);
         doc = new RecordingDocument;
         doc->selection_services = geo_selection_services();
-        geo_current_model = doc;
         geo_choice_defaults();
         (void)msg_select_language(MSG_LANG_ENGLISH);
     }
     void TearDown() override {
         delete doc;
-        geo_current_model = nullptr;
         geo_choice_defaults();
     }
 

@@ -290,15 +290,45 @@ TEST_F(OneObject, SelectionsInsideMeasurementsComeBack) {
             EXPECT_TRUE(read->model.objects.contains(s->object(1)));
             // Segments sharing an end point measure unfolded.
             EXPECT_EQ(static_cast<LineAndLineGeometrySelection*>(s)->fold, 0);
-            geo_current_model = read;
             EXPECT_TRUE(Near(s->compute_value(GEO_TYPE_ANGLE), 90, 1e-9));
-            geo_current_model = doc;
         } else if (s->kind() == GEO_SELECTION_POLYGONS) {
             ++found;
             EXPECT_TRUE(Near(s->compute_value(GEO_TYPE_AREA), 6, 1e-12));
         }
     }
     EXPECT_EQ(found, 2);
+    delete read;
+}
+
+// A measurement read back measures in the document it is read into: its angle in that
+// document's unit, which follows a change of the unit made after the reading.
+TEST_F(OneObject, AReadMeasurementTakesTheAngleUnitOfItsDocument) {
+    gobject* a = Point(0, 0);
+    gobject* ab = Segment(a, Point(4, 0));
+    gobject* ac = Segment(a, Point(0, 3));
+    doc->angle_unit_setting = GEO_ANGLE_RADIANS;
+    Select({ab, ac});
+    ASSERT_NE(geo_doc_new_measurement(GEO_ATTACH_NONE, "", *doc, P(1, 1), GEO_TYPE_ANGLE, 1, 1),
+              nullptr);
+    ASSERT_EQ(geo_doc_save_document(*doc, nullptr, "UNIT"), 1);
+    // The document in use measures in degrees meanwhile: the read one keeps its own radians.
+    doc->angle_unit_setting = GEO_ANGLE_DEGREES;
+
+    GeometryAppState state{};
+    state.document = doc;
+    ZRReadMCSFile reader("UNIT");
+    GeometryDocument* read = geo_doc_read_body(reader, &state);
+    ASSERT_NE(read, nullptr) << reader.file_system()->error();
+    ASSERT_EQ(read->angle_unit_setting, GEO_ANGLE_RADIANS);
+    gmeasurement* measured = nullptr;
+    for (gobject* o = read->model.objects.first(); o != nullptr; o = read->model.objects.next()) {
+        if (o->class_id() == GEO_CLASS_MEASUREMENT) measured = static_cast<gmeasurement*>(o);
+    }
+    ASSERT_NE(measured, nullptr);
+    ASSERT_NE(measured->selection, nullptr);
+    EXPECT_TRUE(Near(measured->selection->compute_value(GEO_TYPE_ANGLE), M_PI / 2, 1e-9));
+    read->angle_unit_setting = GEO_ANGLE_DEGREES;
+    EXPECT_TRUE(Near(measured->selection->compute_value(GEO_TYPE_ANGLE), 90, 1e-9));
     delete read;
 }
 
