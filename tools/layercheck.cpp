@@ -29,7 +29,10 @@
 // their screens beside what they compute and are held by their own order). A source of a model/
 // or kernel/ folder is listed only in a model library, and a file of a model library (or of a
 // model/ or kernel/ folder) includes of sysui/ only the headers of sysui_text: the header of
-// each source it lists, and the headers it lists.
+// each source it lists, and the headers it lists. With --libraries it names instead the model
+// libraries, the text library and the interactive libraries of sysui/ ("model NAME", "text NAME",
+// "interactive NAME", a line each), for the check of the symbols the built model libraries call
+// (tools/model_symbols_check.sh), which sees a declaration a model file makes itself.
 // Folders in tests/ or fuzz/ of a layer may include and link what their layer may and the test
 // support (testsupport/), which nothing else includes.
 // Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
@@ -418,11 +421,12 @@ std::string header_of(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: layercheck SOURCE_ROOT\n");
+    const bool list_libraries = argc == 3 && std::string(argv[1]) == "--libraries";
+    if (argc != 2 && !list_libraries) {
+        std::fprintf(stderr, "usage: layercheck [--libraries] SOURCE_ROOT\n");
         return 2;
     }
-    const fs::path root = argv[1];
+    const fs::path root = argv[list_libraries ? 2 : 1];
     const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> files;
     std::vector<std::string> cmake_files;
@@ -453,6 +457,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> folder_of;
     std::vector<Link> links;
     std::vector<Listing> listings;
+    std::vector<std::string> libraries;
     ModelRules rules;
     for (const std::string& file : cmake_files) {
         const std::string folder = fs::path(file).parent_path().generic_string();
@@ -462,6 +467,7 @@ int main(int argc, char** argv) {
             if (defines || c.name == "target_sources") {
                 const std::vector<std::string> sources = listed_sources(folder, c.args);
                 if (defines) folder_of.emplace(c.args[0], target_folder(folder, sources));
+                if (c.name == "add_library") libraries.push_back(c.args[0]);
                 for (const std::string& source : sources) {
                     listings.push_back({file, c.line, c.args[0], source});
                     if (c.args[0] == kTextLibrary) rules.text_headers.push_back(header_of(source));
@@ -480,6 +486,27 @@ int main(int argc, char** argv) {
     };
     for (const auto& [target, folder] : folder_of) {
         if (is_model_folder(folder)) rules.model_folders.push_back(folder);
+    }
+
+    auto interactive = [&](const std::string& target) {
+        const auto at = folder_of.find(target);
+        return at != folder_of.end() && target != kTextLibrary &&
+               (at->second == "sysui" || starts_with(at->second, "sysui/"));
+    };
+
+    // The libraries' kinds, for the check of the symbols that the built model libraries call
+    // (tools/model_symbols_check.sh): every model library, the text library and every
+    // interactive library of sysui/, one a line.
+    if (list_libraries) {
+        std::sort(libraries.begin(), libraries.end());
+        for (const std::string& library : libraries) {
+            const char* kind = is_model_library(library) ? "model"
+                               : library == kTextLibrary ? "text"
+                               : interactive(library)    ? "interactive"
+                                                         : nullptr;
+            if (kind) std::printf("%s %s\n", kind, library.c_str());
+        }
+        return 0;
     }
 
     int found = 0;
@@ -532,11 +559,6 @@ int main(int argc, char** argv) {
     // Every model library, and what it reaches through its links: the libraries of the layers up
     // to sysui/ and the model libraries of its own application. The first link of each path that
     // ends in an interactive library of sysui/ is named, with the path.
-    auto interactive = [&](const std::string& target) {
-        const auto at = folder_of.find(target);
-        return at != folder_of.end() && target != kTextLibrary &&
-               (at->second == "sysui" || starts_with(at->second, "sysui/"));
-    };
     for (const auto& [target, folder] : folder_of) {
         if (!is_model_folder(folder)) continue;
         const std::optional<Layer> own = layer_of(folder);
