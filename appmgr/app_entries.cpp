@@ -12,7 +12,7 @@
 #include "appmgr/sysapps/system/system_app.h"
 #include "apps/conics/conics_app.h"
 #include "apps/conversion/conv_app.h"
-#include "apps/datalogger/screens/dlog_app.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
 #include "apps/distapp/distapp_app.h"
 #include "apps/dyna/dyna_app.h"
 #include "apps/equation/equa_app.h"

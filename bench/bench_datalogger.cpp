@@ -12,7 +12,7 @@
 #include "apps/datalogger/model/dlog_process.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/run/dlog_sampling.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
 #include "base/headless_host.h"
 #include "base/key_codes.h"
 #include "base/key_queue.h"

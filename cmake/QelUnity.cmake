@@ -71,14 +71,14 @@ set(QEL_UNITY_BATCHED
     apps/datalogger/model/dlog_run.cpp
     apps/datalogger/model/dlog_run_sound.cpp
     apps/datalogger/model/dlog_texts.cpp
-    apps/datalogger/screens/dlog_advanced.cpp
+    apps/datalogger/screens/setup/dlog_advanced.cpp
     apps/datalogger/screens/dlog_boxes.cpp
-    apps/datalogger/screens/dlog_config.cpp
+    apps/datalogger/screens/setup/dlog_config.cpp
     apps/datalogger/screens/dlog_csv.cpp
     apps/datalogger/screens/run/dlog_acquire.cpp
     apps/datalogger/screens/run/dlog_photogate.cpp
     apps/datalogger/screens/run/dlog_sound.cpp
-    apps/datalogger/screens/run/dlog_store_lists.cpp
+    apps/datalogger/screens/dlog_store_lists.cpp
     apps/datalogger/tests/dlog_analysis_test.cpp
     apps/datalogger/tests/dlog_app_test.cpp
     apps/datalogger/tests/dlog_catalogue_rules_test.cpp
@@ -896,14 +896,14 @@ set(QEL_UNITY_GROUPS
     GROUP
     apps/datalogger/model/dlog_device.cpp
     apps/datalogger/model/dlog_thermistor.cpp
-    apps/datalogger/screens/dlog_app.cpp
+    apps/datalogger/screens/setup/dlog_app.cpp
     apps/datalogger/screens/dlog_overlay.cpp
     apps/datalogger/screens/run/dlog_sampling.cpp
-    apps/datalogger/screens/run/dlog_trigger.cpp
+    apps/datalogger/screens/setup/dlog_trigger.cpp
     GROUP
     apps/datalogger/model/dlog_raw.cpp
     apps/datalogger/model/dlog_run_photogate.cpp
-    apps/datalogger/screens/dlog_analysis_menu.cpp
+    apps/datalogger/screens/setup/dlog_analysis_menu.cpp
     apps/datalogger/screens/run/dlog_realtime.cpp
     GROUP
     apps/datalogger/model/dlog_commands.cpp
@@ -913,14 +913,14 @@ set(QEL_UNITY_GROUPS
     apps/datalogger/screens/dlog_plot.cpp
     apps/datalogger/screens/dlog_regression.cpp
     GROUP
-    apps/datalogger/screens/dlog_probe_editor.cpp
+    apps/datalogger/screens/setup/dlog_probe_editor.cpp
     apps/datalogger/screens/dlog_range_cmds.cpp
     GROUP
     apps/datalogger/screens/dlog_analysis.cpp
-    apps/datalogger/screens/dlog_assign.cpp
+    apps/datalogger/screens/setup/dlog_assign.cpp
     GROUP
     apps/datalogger/screens/dlog_inputs.cpp
-    apps/datalogger/screens/run/dlog_trace.cpp
+    apps/datalogger/screens/dlog_trace.cpp
     GROUP
     apps/datalogger/screens/dlog_sketch.cpp
     apps/datalogger/screens/run/dlog_manual.cpp

@@ -15,7 +15,10 @@
 // never includes a screens/ or ui/ folder: what a model computes does not depend on how it is
 // shown.
 // Inside an application the sub-folders have an order of their own (kInnerOrders; model <
-// screens for an application not in the table): an include that runs up that order fails, and
+// screens for an application not in the table). A row may list a sub-folder of a sub-folder
+// ("screens/run" after "screens"): a path stands in the longest listed folder that holds it, so
+// apps/datalogger/screens/run/x.cpp is in screens/run, not in screens, and a folder the row does
+// not list counts as the listed folder above it. An include that runs up that order fails, and
 // so does a source file of a listed application outside the folders of its order, since no rule
 // could hold it.
 // A model answers a code, and the screen that called it shows the box: a model library never
@@ -78,7 +81,7 @@ struct InnerOrder {
 const std::vector<InnerOrder>& inner_orders() {
     static const std::vector<InnerOrder> orders = {
         {"apps/geometry", {"kernel", "draw", "model", "document", "select", "screens"}},
-        {"apps/datalogger", {"model", "screens"}},
+        {"apps/datalogger", {"model", "screens", "screens/run", "screens/setup"}},
         {"apps/graph3d", {"model", "screens"}},
         {"apps/periodic", {"model", "screens"}},
         {"apps/probsim", {"model", "screens"}},
@@ -169,21 +172,30 @@ const InnerOrder* listed_order(const std::string& unit) {
     return nullptr;
 }
 
-// The unit of an inner order (an application, apps/NAME, or "engines") and the folder below it
-// of a path; empty outside apps/ and engines/, or for a file at the unit's top.
+const std::vector<std::string>& order_of(const std::string& unit) {
+    const InnerOrder* listed = listed_order(unit);
+    return listed ? listed->folders : kDefaultInnerOrder;
+}
+
+// The unit of an inner order (an application, apps/NAME, or "engines") and the folder of a path
+// inside it: the longest folder of the unit's order that holds the path, else its first folder
+// below the unit; empty outside apps/ and engines/, or for a file at the unit's top.
 std::pair<std::string, std::string> app_and_folder(const std::string& path) {
     const bool engine = starts_with(path, "engines/");
     if (!starts_with(path, "apps/") && !engine) return {"", ""};
     const std::string unit = first_parts(path, engine ? 1 : 2);
     const std::string rest = path.size() > unit.size() ? path.substr(unit.size() + 1) : "";
     const size_t slash = rest.find('/');
-    return {unit, slash == std::string::npos ? "" : rest.substr(0, slash)};
+    std::string folder = slash == std::string::npos ? "" : rest.substr(0, slash);
+    for (const std::string& listed : order_of(unit)) {
+        if (listed.size() > folder.size() && starts_with(rest, listed + "/")) folder = listed;
+    }
+    return {unit, folder};
 }
 
 // The rank of a sub-folder in its application's order; none when it has none.
 std::optional<size_t> inner_rank(const std::string& unit, const std::string& folder) {
-    const InnerOrder* listed = listed_order(unit);
-    const std::vector<std::string>& order = listed ? listed->folders : kDefaultInnerOrder;
+    const std::vector<std::string>& order = order_of(unit);
     const auto at = std::find(order.begin(), order.end(), folder);
     if (at == order.end()) return std::nullopt;
     return static_cast<size_t>(at - order.begin());

@@ -13,7 +13,7 @@
 
 #include "appmgr/app_memfile_ui.h"
 #include "apps/datalogger/fuzz/dlog_fuzz.h"
-#include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
 #include "apps/geometry/document/geo_app_state.h"
 #include "apps/geometry/document/geo_document.h"
 #include "apps/geometry/screens/geo_app.h"

@@ -2,8 +2,8 @@
 // sampled wave above, the output wave below), the requests for the sound's blocks, the settings
 // of a speaker output and its command text, the limits of an output interval, the device check,
 // the stretch of a sampled sound that is played back, and the set-up of graph analysis for the Y1
-// sound. What a person sees and presses is in screens/run/dlog_sound.cpp, which shows the boxes.
-// Calculator thread only.
+// sound. What a person sees and presses is in screens/run/dlog_sound.cpp (the Sound run) and
+// screens/dlog_speaker.cpp (the speaker output), which show the boxes. Calculator thread only.
 #pragma once
 
 #include <cstddef>

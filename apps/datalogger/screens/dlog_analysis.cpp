@@ -13,8 +13,8 @@
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 #include "apps/datalogger/screens/dlog_readouts.h"
 #include "apps/datalogger/screens/dlog_sketch.h"
+#include "apps/datalogger/screens/dlog_trace.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/screens/run/dlog_trace.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
@@ -43,7 +43,7 @@ enum AnalysisCommand : int32_t {
     CMD_RECALL_NUMBER = 121,
     CMD_STORE_NAME = 129,
     CMD_RECALL_NAME = 130,
-    CMD_NEXT_BLOCK = 140,  // also the result the analysis leaves with
+    CMD_NEXT_BLOCK = DLOG_ANALYSIS_NEXT_BLOCK,  // also the result the analysis leaves with
 };
 // The menus, by the number each is registered under.
 enum AnalysisMenu : int32_t {
@@ -79,11 +79,9 @@ constexpr int32_t kMoveStep = 3;
 constexpr int32_t kMovePage = 15;
 constexpr int32_t kCentreStep = 6;
 constexpr int32_t kResultLeft = 0;
-constexpr int32_t kSoundResult = 141;
 constexpr int16_t kLabelNext = 1393;
-constexpr int kFunctionCaution = 13;
-constexpr int32_t kReadoutRows = 174;  // the first layer row of the readouts and the caption  //
-                                       // the "=== Caution ===" notice of the Y1 sound
+constexpr int kFunctionCaution = 13;   // the "=== Caution ===" notice of the Y1 sound
+constexpr int32_t kReadoutRows = 174;  // the first layer row of the readouts and the caption
 
 FkeyMenuItem cmd(int16_t label, int32_t value) {
     return {label, FKEY_KIND_CONTROL, value};
@@ -516,8 +514,8 @@ Step csv_all(AnalysisRun& run, KeyCode key, const CurrentGraph& current) {
 Step range_command(AnalysisRun& run, KeyCode key, const CurrentGraph&) {
     DlogLoopRequest request;
     const int r = dlog_range_command_start(key, run.setup, run.state, run.work, request);
-    if (r == DLOG_LOOP_SUB && request.result == kSoundResult) {
-        run.result = kSoundResult;
+    if (r == DLOG_LOOP_SUB && request.result == DLOG_ANALYSIS_SPEAKER) {
+        run.result = DLOG_ANALYSIS_SPEAKER;
         return Step::LEAVE;
     }
     if (r == DLOG_LOOP_BACK) back_to_normal(run);
@@ -703,7 +701,7 @@ Step next_block(AnalysisRun& run, KeyCode, const CurrentGraph&) {
 // EXE ends a sound's view and an Extended sampling's.
 Step exe_key(AnalysisRun& run, KeyCode, const CurrentGraph&) {
     if (run.state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
-        run.result = kSoundResult;
+        run.result = DLOG_ANALYSIS_SPEAKER;
         return Step::LEAVE;
     }
     if (run.state.entry == DLOG_ENTRY_EXTENDED_SAMPLING && leave_or_return(run)) return Step::LEAVE;

@@ -13,6 +13,10 @@
 // EXE in normal mode with entry 15, or SPEAKER with entry 15; 140 NEXT (the next block of a
 // sound) with entry 15.
 int dlog_graph_analysis(DlogSetupRecord& setup, DlogAnalysisState& state);
+// What graph analysis answers over a block of the Sound run: NEXT (the next block), and EXE or
+// SPEAKER (the speaker output).
+inline constexpr int DLOG_ANALYSIS_NEXT_BLOCK = 140;
+inline constexpr int DLOG_ANALYSIS_SPEAKER = 141;
 void dlog_next_graph(DlogAnalysisState& state, int32_t key, int current,
                      const DlogSetupRecord& setup);
 int dlog_count_drawn_graphs(int first, const DlogSetupRecord& setup, int last);

@@ -2,9 +2,9 @@
 #include "apps/datalogger/screens/dlog_range_cmds.h"
 
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/run/dlog_sound.h"
-#include "apps/datalogger/screens/run/dlog_store_lists.h"
-#include "apps/datalogger/screens/run/dlog_trace.h"
+#include "apps/datalogger/screens/dlog_speaker.h"
+#include "apps/datalogger/screens/dlog_store_lists.h"
+#include "apps/datalogger/screens/dlog_trace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -192,7 +192,7 @@ int dlog_range_command_start(int command, DlogSetupRecord& setup, DlogAnalysisSt
     if (command == DLOG_CMD_SPEAKER) {
         if (slot8) return refuse(state, request);
         if (state.entry == DLOG_ENTRY_SOUND_SAMPLING) {
-            request.result = 141;
+            request.result = DLOG_ANALYSIS_SPEAKER;
             return DLOG_LOOP_SUB;
         }
         if (gnum_gt(h.interval, gnum_text(kMaxSoundInterval)) || h.channel == DLOG_CHANNEL_FFT)

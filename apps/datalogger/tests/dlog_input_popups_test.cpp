@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "apps/datalogger/screens/dlog_inputs.h"
+#include "apps/datalogger/screens/dlog_store_lists.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/screens/run/dlog_store_lists.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/busy.h"
 #include "base/key_queue.h"

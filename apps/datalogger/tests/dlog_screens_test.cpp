@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_rules.h"
-#include "apps/datalogger/screens/dlog_advanced.h"
-#include "apps/datalogger/screens/dlog_app.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/dlog_config.h"
-#include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_advanced.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
+#include "apps/datalogger/screens/setup/dlog_config.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "sysui/key_wait.h"
 

@@ -8,7 +8,6 @@
 
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_process.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_status.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -16,7 +15,10 @@
 #include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "apps/datalogger/screens/run/dlog_sound.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
-#include "apps/datalogger/screens/run/dlog_trigger.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
+#include "apps/datalogger/screens/setup/dlog_sensor_select.h"
+#include "apps/datalogger/screens/setup/dlog_trigger.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 #include "base/display.h"
 #include "base/key_queue.h"
@@ -408,6 +410,101 @@ TEST_F(DlogStart, SoundFunctionSetUpSetsTheWindow) {
     EXPECT_TRUE(gnum_eq(v.value[VWIN_YMIN], gnum_text("-1.5")));
     EXPECT_TRUE(gnum_eq(v.value[VWIN_YMAX], gnum_text("1.5")));
     EXPECT_TRUE(gnum_eq(v.value[VWIN_YSCL], gnum_int(1)));
+}
+
+// A run viewed while it goes on opens no graph analysis itself: Extended mode hands each part it
+// took, and Sound mode each block and the output wave before a play, to the screen that started
+// it, which shows them and passes the analysis' answer back. The key left in the script after
+// each step shows that nothing waited for a key of the analysis meanwhile.
+TEST_F(DlogStart, ViewedRunsHandEachPartToTheScreenThatStartedThem) {
+    struct Step {
+        int answer;  // what graph analysis answered on the part before (not read by the first)
+        std::vector<int32_t> keys;
+        int outcome;
+        int32_t shown;         // Sound mode: the part shown
+        const char* interval;  // the setup's interval afterwards
+    };
+    struct Case {
+        const char* name;
+        int slot;
+        void (*set)(DlogSetupRecord&);
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"extended",
+         1,
+         [](DlogSetupRecord& s) {
+             s.sample_mode = DLOG_MODE_EXTENDED;
+             s.sensor[DLOG_POS_CH1] = 2;
+             s.interval = gnum_int(300);
+             s.sample_count = 40;
+         },
+         {
+             // The connection question, the trigger's EXE and View on the progress popup.
+             {0, {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F1}, DLOG_RUN_PART, 0, "300"},
+             {0, {KEY_CTRL_F1}, DLOG_RUN_PART, 0, "300"},  // the count not reached: View again
+             {0, {KEY_CTRL_F6, KEY_CTRL_F1}, DLOG_RUN_ANALYSE, 0, "300"},  // Stop, Yes
+         }},
+        {"sound",
+         7,
+         [](DlogSetupRecord& s) {
+             s.sample_mode = DLOG_MODE_SOUND;
+             s.sensor[DLOG_POS_MIC] = 112;
+             s.fft_off = 1;
+             s.interval = gnum_text("0.0001");
+             s.sample_count = 4001;
+         },
+         {
+             {0, {KEY_CTRL_EXE, KEY_CTRL_EXE}, DLOG_RUN_PART, DLOG_SOUND_SHOWN_BLOCK, "0.0001"},
+             // SPEAKER: the output at 50 %, its wave to be drawn before the play.
+             {DLOG_ANALYSIS_SPEAKER,
+              {'5', '0', KEY_CTRL_EXE},
+              DLOG_RUN_PART,
+              DLOG_SOUND_SHOWN_OUTPUT,
+              "0.0002"},
+             // The play started and stopped, then Try Again: the block with its own interval.
+             {0,
+              {KEY_CTRL_EXE, KEY_CTRL_EXE, KEY_CTRL_F1},
+              DLOG_RUN_PART,
+              DLOG_SOUND_SHOWN_BLOCK,
+              "0.0001"},
+             {DLOG_EXIT, {KEY_CTRL_F1}, DLOG_RUN_SHOWN, DLOG_SOUND_SHOWN_BLOCK, "0.0001"},  // sure
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlog_set_current_slot(c.slot);
+        DlogSetupRecord s = dlog_setup_default(c.slot);
+        c.set(s);
+        s.trigger_source = DLOG_TRIGGER_EXE;
+        s.warm_up = -1;
+        ASSERT_EQ(dlog_setup_save(s), 1);
+        DlogRun run{};
+        bool first = true;
+        for (const Step& step : c.steps) {
+            std::vector<int32_t> script = step.keys;
+            script.push_back(KEY_CTRL_EXIT);
+            keys(script);
+            run.answer = step.answer;
+            const int outcome = first ? dlog_sampling_run(run) : dlog_sampling_go_on(run);
+            first = false;
+            EXPECT_EQ(outcome, step.outcome) << step.keys.size();
+            EXPECT_EQ(host_.scripted_keys_left(), 1u) << step.keys.size();
+            host_.clear_script();
+            EXPECT_TRUE(gnum_eq(run.setup.interval, gnum_text(step.interval))) << step.interval;
+            if (run.mode == DLOG_MODE_SOUND) {
+                EXPECT_EQ(run.sound.shown, step.shown);
+                EXPECT_EQ(run.view.command, step.shown == DLOG_SOUND_SHOWN_OUTPUT
+                                                ? DLOG_CMD_DRAW_ONLY2
+                                                : DLOG_CMD_NORMAL);
+            } else {
+                EXPECT_EQ(run.mode, DLOG_MODE_EXTENDED);
+            }
+            if (outcome != DLOG_RUN_PART) break;
+        }
+        DlogSampleHeader h{};
+        EXPECT_EQ(dlog_sample_header_read(h, c.slot == 7 ? 3910 : 3901), 1);
+    }
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/model/dlog_thermistor.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_manual.h"
 #include "apps/datalogger/screens/run/dlog_sound.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
 #include "apps/datalogger/tests/dlog_test_support.h"
 
 namespace {

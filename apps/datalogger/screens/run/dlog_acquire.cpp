@@ -40,7 +40,21 @@ int dlog_sample_fast(DlogSetupRecord& setup, DlogAnalysisState& view) {
     return dlog_done(dlog_fast_data(setup, view));
 }
 
-int dlog_sample_extended(DlogSetupRecord& setup, DlogAnalysisState& view) {
+namespace {
+
+// The next part of Extended mode: DLOG_RUN_PART when it was taken, else the run's end (1 when
+// every used channel holds a sample).
+int extended_part(DlogSetupRecord& setup, DlogAnalysisState& view, int used) {
+    const int answer = dlog_sampling_progress();
+    if (answer != DLOG_YES) return dlog_channels_hold(setup, used, 1) ? 1 : 0;
+    if (dlog_done(dlog_acquire_channels(setup, view)) != 1) return 0;
+    view.command = DLOG_CMD_NORMAL;
+    return DLOG_RUN_PART;
+}
+
+}  // namespace
+
+int dlog_sample_extended(DlogSetupRecord& setup, DlogAnalysisState& view, int& used) {
     if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return 0;
     dlog_title_line();
     dlog_clear_lines(2, 8);
@@ -48,16 +62,14 @@ int dlog_sample_extended(DlogSetupRecord& setup, DlogAnalysisState& view) {
     dlog_text_at(6, 6, "Cancel:[AC]");
     lcd_request_full_update();
     view.entry = kExtendedKind;
-    const int used = dlog_used_channels(setup);
-    for (;;) {
-        const int answer = dlog_sampling_progress();
-        if (answer != DLOG_YES) return dlog_channels_hold(setup, used, 1) ? 1 : 0;
-        if (dlog_done(dlog_acquire_channels(setup, view)) != 1) return 0;
-        view.command = DLOG_CMD_NORMAL;
-        (void)dlog_graph_analysis(setup, view);
-        if (dlog_channels_hold(setup, used, setup.sample_count)) {
-            view.entry = 0;
-            return 1;
-        }
+    used = dlog_used_channels(setup);
+    return extended_part(setup, view, used);
+}
+
+int dlog_extended_go_on(DlogSetupRecord& setup, DlogAnalysisState& view, int used) {
+    if (dlog_channels_hold(setup, used, setup.sample_count)) {
+        view.entry = 0;
+        return 1;
     }
+    return extended_part(setup, view, used);
 }

@@ -6,13 +6,13 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
+#include "apps/datalogger/screens/dlog_store_lists.h"
+#include "apps/datalogger/screens/dlog_trace.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_acquire.h"
 #include "apps/datalogger/screens/run/dlog_realtime.h"
 #include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
-#include "apps/datalogger/screens/run/dlog_store_lists.h"
-#include "apps/datalogger/screens/run/dlog_trace.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/host.h"
@@ -137,7 +137,6 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
             }
             heap_free(work);
         }
-        dlog_sampling_active = false;
         return r;
     };
     setup.sample_count = 1;
@@ -168,7 +167,6 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
     uint32_t t0 = dlog_manual_now_s();
     for (;;) {
         if (dlog_manual_timed_out(setup, t0)) return finish(0);
-        dlog_sampling_active = true;
         view.trace_index = run.n;
         (void)busy_arm_break();
         for (int i = 0; i < run.slots; ++i) {
@@ -198,7 +196,6 @@ int dlog_sample_manual(DlogSetupRecord& setup, DlogAnalysisState& view, int32_t 
                     dlog_manual_keep(run, value, setup, view, work->headers, &unfitted);
                 if (dlog_done(kept) != 1) return finish(0);
                 for (int i = 0; i < unfitted; ++i) (void)dlog_memory_ok(false);
-                dlog_sampling_active = false;
             }
         } else if (key == KEY_CTRL_EXIT) {
             if (end_confirmed()) {

@@ -1,13 +1,14 @@
 // The sampling run.
 #include "apps/datalogger/screens/run/dlog_sampling.h"
 
+#include <cassert>
+
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_channels.h"
 #include "apps/datalogger/model/dlog_commands.h"
 #include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_status.h"
 #include "apps/datalogger/screens/dlog_ui.h"
@@ -24,8 +25,6 @@
 #include "sysui/error_box.h"
 #include "sysui/popup.h"
 #include "sysui/status_bar.h"
-
-bool dlog_sampling_active = false;
 
 namespace {
 
@@ -116,6 +115,26 @@ int save_for_analysis(DlogSetupRecord& setup, DlogAnalysisState& view) {
     return dlog_setup_save(setup) == 0 ? 0 : 1;
 }
 
+// What the Sound run's answer leaves the screen that started it: its graphs were shown, or a
+// part is to be.
+int sound_outcome(int r) {
+    if (r == DLOG_RUN_PART) return DLOG_RUN_PART;
+    return r != 0 ? DLOG_RUN_SHOWN : DLOG_RUN_ENDED;
+}
+
+// What a mode routine's answer (1, 0, DLOG_RUN_KEPT, DLOG_RUN_PART) leaves the screen that
+// started the run; the setup is saved for analysis where it is to open, now or later.
+int mode_outcome(DlogRun& run, int r) {
+    if (r == DLOG_RUN_PART) return DLOG_RUN_PART;
+    if (r == DLOG_RUN_KEPT) {
+        // AC kept what had been taken: the setup names it for graph analysis later.
+        (void)save_for_analysis(run.setup, run.view);
+        return DLOG_RUN_ENDED;
+    }
+    if (r != 1) return DLOG_RUN_ENDED;
+    return save_for_analysis(run.setup, run.view) == 1 ? DLOG_RUN_ANALYSE : DLOG_RUN_ENDED;
+}
+
 }  // namespace
 
 int dlog_realtime_interval_ok(const DlogSetupRecord& setup) {
@@ -148,7 +167,6 @@ int dlog_sampling_run(DlogRun& run) {
     DlogSetupRecord& setup = run.setup;
     DlogAnalysisState& view = run.view;
     int32_t drawing_kind = DLOG_DEPTH_ALL;
-    dlog_sampling_active = false;
     disp_fill_content(7);
     status_clear_text(1);
     dlog_status_bar_setup(0, 0, 0);
@@ -199,11 +217,11 @@ int dlog_sampling_run(DlogRun& run) {
         }
     }
     if (mode != DLOG_MODE_PERIOD && mode != DLOG_MODE_CLOCK) graph_slots_prepare(setup, view);
+    run.mode = mode;
     int r = 1;
     switch (mode) {
         case DLOG_MODE_NORMAL:
             r = dlog_sample_realtime(setup, view, drawing_kind, version);
-            dlog_sampling_active = false;
             break;
         case DLOG_MODE_SHORT:
             r = dlog_sample_batch(setup, view);
@@ -212,36 +230,30 @@ int dlog_sampling_run(DlogRun& run) {
         case DLOG_MODE_CLOCK:
             return dlog_sample_photogate(setup) == 1 ? DLOG_RUN_SHOWN : DLOG_RUN_ENDED;
         case DLOG_MODE_EXTENDED:
-            r = dlog_sample_extended(setup, view);
+            r = dlog_sample_extended(setup, view, run.used);
             break;
         case DLOG_MODE_FAST:
             r = dlog_sample_fast(setup, view);
             break;
         case DLOG_MODE_SOUND:
-            return dlog_sample_sound(view, setup) != 0 ? DLOG_RUN_SHOWN : DLOG_RUN_ENDED;
+            return sound_outcome(dlog_sample_sound(run.sound, view, setup));
         case DLOG_MODE_MANUAL:
             r = dlog_sample_manual(setup, view, drawing_kind);
-            dlog_sampling_active = false;
             if (r == 0) return DLOG_RUN_ENDED;
             (void)save_for_analysis(setup, view);
             return DLOG_RUN_ENDED;
         default:
             break;
     }
-    if (r == DLOG_RUN_KEPT) {
-        // AC kept what had been taken: the setup names it for graph analysis later.
-        (void)save_for_analysis(setup, view);
-        return DLOG_RUN_ENDED;
-    }
-    if (r != 1) return DLOG_RUN_ENDED;
-    return save_for_analysis(setup, view) == 1 ? DLOG_RUN_ANALYSE : DLOG_RUN_ENDED;
+    return mode_outcome(run, r);
 }
 
-int dlog_sampling() {
-    DlogRun run{};
-    const int outcome = dlog_sampling_run(run);
-    if (outcome == DLOG_RUN_ANALYSE) (void)dlog_graph_analysis(run.setup, run.view);
-    return outcome == DLOG_RUN_ENDED ? 0 : 1;
+int dlog_sampling_go_on(DlogRun& run) {
+    if (run.mode == DLOG_MODE_SOUND) {
+        return sound_outcome(dlog_sound_go_on(run.sound, run.view, run.setup, run.answer));
+    }
+    assert(run.mode == DLOG_MODE_EXTENDED);
+    return mode_outcome(run, dlog_extended_go_on(run.setup, run.view, run.used));
 }
 
 void dlog_after_sampling(DlogSetupRecord& setup) {

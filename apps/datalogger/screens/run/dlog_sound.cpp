@@ -1,273 +1,121 @@
-// Sound mode, the speaker output and the Y1 sound set-up.
+// Sound mode.
 #include "apps/datalogger/screens/run/dlog_sound.h"
 
-#include <cstring>
-
-#include "apps/datalogger/model/dlog_commands.h"
-#include "apps/datalogger/model/dlog_device.h"
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_run_sound.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
+#include "apps/datalogger/screens/dlog_speaker.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_acquire.h"
 #include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "apps/datalogger/screens/run/dlog_start.h"
-#include "base/display.h"
-#include "base/host.h"
 #include "storage/graph/graph_numbers.h"
-#include "storage/graph/graph_vwin.h"
 #include "sysui/error_box.h"
-#include "sysui/status_bar.h"
-#include "sysui/vwin_screen.h"
 
 namespace {
 
 constexpr int32_t kFirstBlockEnd = 2001;
-constexpr int32_t kNextBlock = 140;
-constexpr int32_t kSpeakerAnswer = 141;
-constexpr uint16_t kFunctionCommandFlag = 3803;
-constexpr uint32_t kSettleMs = 100;
-constexpr uint8_t kSoundFunctionKind = DLOG_ENTRY_FUNCTION_ONLY;
-constexpr int kCautionNotice = 13;
-constexpr int kAreYouSure = 13;
-constexpr int kTryAgain = 11;
 
-// The answer of the questions below that goes on with the play (or the graphs) instead of
-// leaving: a code no screen answers.
-constexpr int kGoOn = 1;
+// The block of the sound the device sends next: acquired, fitted to the upper graph and shown.
+int block_take(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup);
 
-// "Are you sure?" before leaving a play: the code to leave with, or kGoOn for No.
-int leave_if_sure() {
-    const int sure = dlog_confirm(kAreYouSure);
-    if (sure == DLOG_YES) return DLOG_EXIT;
-    if (sure == DLOG_QUIT) return DLOG_QUIT;
-    return kGoOn;
-}
-
-// What a play that was not broken off leads to: kGoOn to play again, or the code to leave with.
-int after_play(int played) {
-    if (played == DLOG_EXIT) return leave_if_sure();
-    if (played == 0) {
-        const int again = dlog_confirm(kTryAgain);
-        if (again == DLOG_YES) return kGoOn;
-        return again == DLOG_QUIT ? DLOG_QUIT : DLOG_EXIT;
+// The block (or the setup a play saved) read back and shown, the lower graph over it: graph
+// analysis is to show it.
+int block_show(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup) {
+    if (!dlog_setup_read_quiet(setup)) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return DLOG_QUIT;
     }
-    return DLOG_QUIT;
+    dlog_sound_show_lower(view, run.first, setup);
+    view.command = DLOG_CMD_NORMAL;
+    run.shown = DLOG_SOUND_SHOWN_BLOCK;
+    return DLOG_RUN_PART;
 }
 
-void status_text(const char* text) {
-    status_clear_text(1);
-    StatusTextAttr attr{{1, 0, 0x700}};
-    (void)status_area_state(2, reinterpret_cast<const uint8_t*>(text), &attr);
-    status_set_indicators(0x0303);
-    status_redraw();
+int block_take(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup) {
+    run.first = DlogSampleHeader{};
+    if (dlog_done(dlog_acquire_channels(setup, view)) != 1 ||
+        dlog_sample_header_read(run.first, setup.graph_source[0]) == 0) {
+        (void)err_box(CALC_ERR_MEMORY, 1);
+        return DLOG_QUIT;
+    }
+    dlog_sound_fit_upper(view, run.first, setup);
+    if (dlog_setup_save(setup) == 0) return DLOG_QUIT;  // the store said Memory ERROR
+    return block_show(run, view, setup);
+}
+
+// What graph analysis answered over a block: the next block, the speaker output (the output
+// wave drawn first), or leaving.
+int after_block(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup, int answer) {
+    if (answer == DLOG_ANALYSIS_NEXT_BLOCK) {
+        if (dlog_sound_next_block(setup, run.block_start, run.block_end))
+            return block_take(run, view, setup);
+        return block_show(run, view, setup);
+    }
+    if (answer != DLOG_ANALYSIS_SPEAKER) {
+        const int leave = dlog_speaker_leave_if_sure();
+        if (leave != DLOG_SPEAKER_GO_ON) return leave;
+        return block_show(run, view, setup);
+    }
+    // The speaker output.
+    run.recorded = setup.interval;
+    dlog_sound_speaker_prepare(setup);
+    BcdNumber output = run.recorded;
+    int32_t repeat = 1;
+    for (;;) {
+        const int r = dlog_output_interval(repeat, output);
+        if (r == DLOG_ACCEPTED) break;
+        const int leave = dlog_speaker_leave_if_sure();
+        if (leave != DLOG_SPEAKER_GO_ON) return leave;
+    }
+    setup.sound_output_count = repeat;
+    if (dlog_sound_output_refused(repeat, output)) {
+        (void)err_box(CALC_ERR_INVALID_SETTING, 1);
+        return block_show(run, view, setup);
+    }
+    const DlogSoundDevice device = dlog_sound_device_check(output);
+    if (device == DLOG_SOUND_DEVICE_UNREADABLE) return DLOG_EXIT;
+    if (device == DLOG_SOUND_DEVICE_TOO_OLD) {
+        (void)err_box(CALC_ERR_INVALID_SETTING, 1);
+        return block_show(run, view, setup);
+    }
+    setup.interval = output;
+    dlog_output_graph_xscale(run.recorded, output, repeat, setup);
+    setup.pending_autoscale = 0;
+    view.command = DLOG_CMD_DRAW_ONLY2;
+    run.shown = DLOG_SOUND_SHOWN_OUTPUT;
+    return DLOG_RUN_PART;
+}
+
+// The play once graph analysis has drawn the output wave, then the question what comes next.
+int after_output(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup) {
+    const int played = dlog_speaker_output(setup);
+    // The graphs saved the setup with the output interval; the sound keeps the one it was
+    // sampled at, or each further play would start from the last one's speed.
+    setup.interval = run.recorded;
+    if (dlog_setup_save(setup) == 0) return DLOG_QUIT;
+    if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
+    const int next = dlog_speaker_after_play(played);
+    if (next != DLOG_SPEAKER_GO_ON) return next;
+    return block_show(run, view, setup);
 }
 
 }  // namespace
 
-int dlog_speaker_output(DlogSetupRecord& setup) {
-    status_text("SETTING KQ-300...                ");
-    const int broken = dlog_wait_start();
-    (void)dlog_sound_output_command(setup);
-    if (broken != 0) {
-        (void)err_raise(CALC_ERR_BREAK);
-        return DLOG_SPEAKER_BREAK;
-    }
-    char text[DLOG_CMD_ROOM] = {};
-    dlog_speaker_play_command(setup, text, sizeof text);
-    dlog_device_send(text);
-    disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 23, 7);
-    status_text("Speaker output: Press [EXE]         ");
-    host_sleep_ms(kSettleMs);
-    const int r = dlog_wait_exe_exit();
-    if (r != DLOG_YES) return r;
-    status_text("Press [STOP] key on KQ-300          ");
-    (void)dlog_wait_any_key();
-    return 0;
-}
-
-int dlog_sample_sound(DlogAnalysisState& view, DlogSetupRecord& setup) {
+int dlog_sample_sound(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup) {
     if (dlog_wait_trigger_start(setup, nullptr, nullptr) != 1) return DLOG_EXIT;
     if (dlog_sampling_screen(setup) != 1) return DLOG_EXIT;
     dlog_sound_begin(view, setup);
-    int32_t block_start = 1;
-    int32_t block_end = kFirstBlockEnd;
-    dlog_sound_block_request(block_start, block_end);
-    for (;;) {
-        // A block of the sound.
-        DlogSampleHeader first{};
-        if (dlog_done(dlog_acquire_channels(setup, view)) != 1 ||
-            dlog_sample_header_read(first, setup.graph_source[0]) == 0) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return DLOG_QUIT;
-        }
-        dlog_sound_fit_upper(view, first, setup);
-        if (dlog_setup_save(setup) == 0) return DLOG_QUIT;  // the store said Memory ERROR
-        bool next_block = false;
-        while (!next_block) {
-            if (!dlog_setup_read_quiet(setup)) {
-                (void)err_box(CALC_ERR_MEMORY, 1);
-                return DLOG_QUIT;
-            }
-            dlog_sound_show_lower(view, first, setup);
-            view.command = DLOG_CMD_NORMAL;
-            const int answer = dlog_graph_analysis(setup, view);
-            if (answer == kNextBlock) {
-                next_block = dlog_sound_next_block(setup, block_start, block_end);
-                continue;
-            }
-            if (answer != kSpeakerAnswer) {
-                const int leave = leave_if_sure();
-                if (leave != kGoOn) return leave;
-                continue;
-            }
-            // The speaker output.
-            const BcdNumber recorded = setup.interval;
-            dlog_sound_speaker_prepare(setup);
-            BcdNumber output = recorded;
-            int32_t repeat = 1;
-            for (;;) {
-                const int r = dlog_output_interval(repeat, output);
-                if (r == DLOG_ACCEPTED) break;
-                const int leave = leave_if_sure();
-                if (leave != kGoOn) return leave;
-            }
-            setup.sound_output_count = repeat;
-            if (dlog_sound_output_refused(repeat, output)) {
-                (void)err_box(CALC_ERR_INVALID_SETTING, 1);
-                continue;
-            }
-            const DlogSoundDevice device = dlog_sound_device_check(output);
-            if (device == DLOG_SOUND_DEVICE_UNREADABLE) return DLOG_EXIT;
-            if (device == DLOG_SOUND_DEVICE_TOO_OLD) {
-                (void)err_box(CALC_ERR_INVALID_SETTING, 1);
-                continue;
-            }
-            setup.interval = output;
-            dlog_output_graph_xscale(recorded, output, repeat, setup);
-            setup.pending_autoscale = 0;
-            view.command = DLOG_CMD_DRAW_ONLY2;
-            (void)dlog_graph_analysis(setup, view);
-            const int played = dlog_speaker_output(setup);
-            // The graphs saved the setup with the output interval; the sound keeps the one it
-            // was sampled at, or each further play would start from the last one's speed.
-            setup.interval = recorded;
-            if (dlog_setup_save(setup) == 0) return DLOG_QUIT;
-            if (played == DLOG_SPEAKER_BREAK) return DLOG_EXIT;
-            const int next = after_play(played);
-            if (next != kGoOn) return next;
-        }
-    }
+    run.block_start = 1;
+    run.block_end = kFirstBlockEnd;
+    dlog_sound_block_request(run.block_start, run.block_end);
+    return block_take(run, view, setup);
 }
 
-int dlog_speaker_output_range(DlogAnalysisState& view, DlogAnalysisWork& work) {
-    DlogSetupRecord copy{};
-    if (!dlog_setup_read_quiet(copy)) {
-        (void)err_box(CALC_ERR_MEMORY, 1);
-        return DLOG_QUIT;
-    }
-    dlog_speaker_copy_prepare(copy);
-    const int g =
-        view.current_graph >= 0 && view.current_graph < DLOG_GRAPHS ? view.current_graph : 0;
-    const BcdNumber recorded = work.headers.graph[g].interval;
-    for (;;) {
-        dlog_layer_show(work.layers[DLOG_LAYER_COMPOSITE]);
-        disp_fill_content_clipped(0, 197 - 24, DISP_WIDTH - 1, 215 - 24, 7);
-        BcdNumber output{};
-        int32_t repeat = 1;
-        dlog_sound_stretch(view, recorded, copy, output, repeat);
-        bool asked = false;
-        while (!asked) {
-            const int r = dlog_output_interval(repeat, output);
-            if (r == DLOG_ACCEPTED) {
-                asked = true;
-                continue;
-            }
-            const int leave = leave_if_sure();
-            if (leave != kGoOn) return leave;
-        }
-        copy.interval = output;
-        copy.sound_output_count = repeat;
-        if (copy.analysis_mode == DLOG_SOUND_TWO_GRAPHS) {
-            // The output wave below at the speed it is played, the stretch's first sample on
-            // the column it has in the sampled wave above.
-            dlog_output_graph_xscale(recorded, output, repeat, copy);
-            dlog_output_graph_align(view.start_x, copy);
-            copy.pending_autoscale = 0;
-            view.command = DLOG_CMD_DRAW_ONLY2;
-            const int code = dlog_analysis_redraw(DLOG_DEPTH_ALL, view, work, copy, 0);
-            if (code != 0) {
-                (void)err_raise(code);
-                return DLOG_QUIT;
-            }
-        }
-        const int played = dlog_speaker_output(copy);
-        if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
-        const int next = after_play(played);
-        if (next != kGoOn) return next;
-    }
-}
-
-int dlog_speaker_output_function(DlogAnalysisState& view, DlogAnalysisWork& work) {
-    for (;;) {
-        DlogSetupRecord copy{};
-        if (!dlog_setup_read_quiet(copy)) {
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            return DLOG_QUIT;
-        }
-        dlog_speaker_copy_prepare(copy);
-        copy.sound_output_busy = kFunctionCommandFlag;
-        dlog_layer_show(work.layers[DLOG_LAYER_COMPOSITE]);
-        disp_fill_content_clipped(0, 0, DISP_WIDTH - 1, 23, 7);
-        dlog_status_bar_setup(0, 0, 0);
-        BcdNumber percent{};
-        if (dlog_output_frequency_input(percent) != DLOG_ACCEPTED) {
-            const int leave = leave_if_sure();
-            if (leave != kGoOn) return leave;
-            continue;
-        }
-        status_text("CALCULATE...                   ");
-        const BcdNumber window[2] = {view.view.value[VWIN_XMIN], view.view.value[VWIN_XMAX]};
-        BcdNumber wave[3]{};
-        BcdNumber interval{};
-        const int code =
-            dlog_sound_output_range(percent, interval, static_cast<int16_t>(view.start_x),
-                                    static_cast<int16_t>(view.cursor_x), window, wave);
-        if (code != 0) {
-            (void)err_raise(code);
-            return code == CALC_ERR_BREAK || code == CALC_ERR_DOMAIN ? 0 : DLOG_QUIT;
-        }
-        const DlogSoundDevice device = dlog_sound_device_check(interval);
-        if (device != DLOG_SOUND_DEVICE_OK) {
-            (void)err_box(device == DLOG_SOUND_DEVICE_UNREADABLE ? CALC_ERR_COM : CALC_ERR_RANGE,
-                          1);
-            continue;
-        }
-        copy.interval = interval;
-        copy.sample_count = dlog_sound_wave_count(wave);
-        const int played = dlog_speaker_output(copy);
-        if (played == DLOG_SPEAKER_BREAK) return DLOG_SPEAKER_BREAK;
-        const int next = after_play(played);
-        if (next != kGoOn) return next;
-    }
-}
-
-int dlog_sound_function_setup() {
-    (void)dlog_setup_error(kCautionNotice);
-    DlogAnalysisState view{};
-    dlog_graph_view_init(view);
-    VWindow& v = view.view;
-    dlog_sound_function_window(v);
-    (void)graph_vwin_write(v);
-    (void)vwin_screen(0);
-    // What the user changed on the V-Window screen is the window the wave is played over.
-    (void)graph_vwin_read(v);
-    view.entry = kSoundFunctionKind;
-    DlogSetupRecord setup{};
-    if (dlog_setup_load(setup) == 0) return 0;
-    dlog_sound_function_graphs(view, setup);
-    return dlog_graph_analysis(setup, view);
+int dlog_sound_go_on(DlogSoundRun& run, DlogAnalysisState& view, DlogSetupRecord& setup,
+                     int answer) {
+    if (run.shown == DLOG_SOUND_SHOWN_OUTPUT) return after_output(run, view, setup);
+    return after_block(run, view, setup, answer);
 }

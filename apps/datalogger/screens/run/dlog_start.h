@@ -9,6 +9,11 @@
 
 #include "apps/datalogger/screens/dlog_analysis.h"
 
+// What a mode that is viewed while it runs (Extended, Sound) answers, besides its own codes:
+// graph analysis is to show the part taken so far, and the mode's go-on routine continues the
+// run with the analysis' answer. No run opens graph analysis itself.
+inline constexpr int DLOG_RUN_PART = 4;
+
 // The start of a run: 1 to go on, 0 after a break (the Break box shown) or for an invalid
 // source (" Memory ERROR "). With view and work the empty graph is shown before the start.
 int dlog_wait_trigger_start(DlogSetupRecord& setup, DlogAnalysisState* view,

@@ -1,5 +1,5 @@
 // The trigger configuration screen.
-#include "apps/datalogger/screens/run/dlog_trigger.h"
+#include "apps/datalogger/screens/setup/dlog_trigger.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_inputs.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
 #include "base/display.h"
 #include "storage/graph/graph_numbers.h"
 #include "storage/graph/graph_work.h"

@@ -1,5 +1,5 @@
 // The setup, custom probe and sample memory screens.
-#include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,13 +8,13 @@
 #include "apps/datalogger/model/dlog_raw.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
-#include "apps/datalogger/screens/dlog_app.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
-#include "apps/datalogger/screens/dlog_probe_editor.h"
-#include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
+#include "apps/datalogger/screens/setup/dlog_probe_editor.h"
+#include "apps/datalogger/screens/setup/dlog_setup_draw.h"
 #include "base/display.h"
 #include "storage/dlog/dlog_item_names.h"
 #include "storage/graph/graph_numbers.h"

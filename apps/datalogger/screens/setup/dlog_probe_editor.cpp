@@ -1,5 +1,5 @@
 // The custom probe editor, its calibration and saving.
-#include "apps/datalogger/screens/dlog_probe_editor.h"
+#include "apps/datalogger/screens/setup/dlog_probe_editor.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,26 +1,30 @@
 // Sensor selection, the mode menu and the Mic & Speaker sub-modes.
-#include "apps/datalogger/screens/dlog_sensor_select.h"
+#include "apps/datalogger/screens/setup/dlog_sensor_select.h"
 
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/run/dlog_sound.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_rules.h"
+#include "apps/datalogger/model/dlog_run_sound.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/screens/dlog_assign.h"
-#include "apps/datalogger/screens/dlog_memory.h"
+#include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
-#include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/run/dlog_sampling.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
+#include "apps/datalogger/screens/setup/dlog_setup_draw.h"
 #include "base/display.h"
 #include "storage/graph/graph_numbers.h"
+#include "storage/graph/graph_vwin.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/message_screen.h"
 #include "sysui/text.h"
+#include "sysui/vwin_screen.h"
 
 namespace {
 
@@ -28,6 +32,8 @@ constexpr int kBlack = 0;
 constexpr int kWhite = 7;
 constexpr int kSelectionList = 1;
 constexpr int kSelectionCustom = 2;
+constexpr int kCautionNotice = 13;
+constexpr uint8_t kSoundFunctionKind = DLOG_ENTRY_FUNCTION_ONLY;
 
 enum SelectCommand : int32_t {
     SEL_CMA = 1,
@@ -369,4 +375,21 @@ int dlog_mode_menu(int& slot, int& row) {
         if (slot != 7) result = 0;
     }
     return result;
+}
+
+int dlog_sound_function_setup() {
+    (void)dlog_setup_error(kCautionNotice);
+    DlogAnalysisState view{};
+    dlog_graph_view_init(view);
+    VWindow& v = view.view;
+    dlog_sound_function_window(v);
+    (void)graph_vwin_write(v);
+    (void)vwin_screen(0);
+    // What the user changed on the V-Window screen is the window the wave is played over.
+    (void)graph_vwin_read(v);
+    view.entry = kSoundFunctionKind;
+    DlogSetupRecord setup{};
+    if (dlog_setup_load(setup) == 0) return 0;
+    dlog_sound_function_graphs(view, setup);
+    return dlog_graph_analysis(setup, view);
 }

@@ -1,10 +1,9 @@
 // Trace over entered x values.
-#include "apps/datalogger/screens/run/dlog_trace.h"
+#include "apps/datalogger/screens/dlog_trace.h"
 
 #include "apps/datalogger/model/dlog_geometry.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/screens/dlog_ui.h"
-#include "apps/datalogger/screens/run/dlog_sampling.h"
 #include "storage/graph/graph_numbers.h"
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
@@ -87,7 +86,6 @@ int dlog_trace(DlogSetupRecord& setup, DlogAnalysisState& view, DlogAnalysisWork
     view.command = DLOG_CMD_TRACE;
     view.submode = DLOG_SUB_START;
     view.bar_hidden = 1;
-    dlog_sampling_active = false;
     const DlogItemId item = setup.graph_source[g];
     BcdNumber low{};
     BcdNumber high{};

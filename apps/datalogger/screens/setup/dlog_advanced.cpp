@@ -1,5 +1,5 @@
 // The advanced settings: device, display switches and sensor units.
-#include "apps/datalogger/screens/dlog_advanced.h"
+#include "apps/datalogger/screens/setup/dlog_advanced.h"
 
 #include <cstring>
 
@@ -8,8 +8,8 @@
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
-#include "apps/datalogger/screens/dlog_setup_draw.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_setup_draw.h"
 #include "base/display.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/messages.h"

@@ -1,14 +1,15 @@
 // The spine of the data logger: the launcher's entry, the one-time choice of the device, and the
 // setup menu from which every other screen is reached (sensor, configuration, calibration,
 // mode, START, graph analysis, setup memory, initialisation, device information, advanced
-// settings). The application never returns by itself: the MENU key leaves it, as it leaves
-// every application. Calculator thread only.
+// settings); START's run answers its result here, and graph analysis opens on it. The
+// application never returns by itself: the MENU key leaves it, as it leaves every application.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "apps/datalogger/screens/dlog_plot.h"
-#include "apps/datalogger/screens/dlog_setup_draw.h"
+#include "apps/datalogger/screens/setup/dlog_setup_draw.h"
 #include "storage/dlog/dlog_records.h"
 
 // Commands of the setup menu's bars.
@@ -47,5 +48,10 @@ bool dlog_resume_setup(DlogSetupRecord& setup);
 int dlog_setup_menu(DlogChannelCursor& cursor, int& other_level, DlogWork& work);
 // The setup-menu command of the physical key last put into the key queue; 0 for none.
 int32_t dlog_menu_key(int other_level);
+// One sampling run of the current slot's setup (screens/run/dlog_sampling.h) and graph analysis
+// on what it answers: on the new data once they are stored, or on each part of a run viewed while
+// it goes on. 1 when it ended in graph analysis (or in a mode that shows its own graphs), 0
+// otherwise (its errors shown).
+int dlog_sampling();
 // START: the sampling run of setup in slot, with the sensor codes kept meanwhile.
 void dlog_start_sampling(DlogSetupRecord& setup, int slot);

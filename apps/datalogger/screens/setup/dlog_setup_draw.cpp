@@ -1,5 +1,5 @@
 // The setup menu's pictures and the setup-memory information popup.
-#include "apps/datalogger/screens/dlog_setup_draw.h"
+#include "apps/datalogger/screens/setup/dlog_setup_draw.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Sensor assignment rules, the FFT range menu and the catalogue list popups.
-#include "apps/datalogger/screens/dlog_assign.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
 
 #include <cstring>
 

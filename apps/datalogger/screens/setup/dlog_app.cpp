@@ -1,23 +1,23 @@
 // Entry, device choice and the setup menu.
-#include "apps/datalogger/screens/dlog_app.h"
+#include "apps/datalogger/screens/setup/dlog_app.h"
 
 #include <cstring>
 
 #include "apps/datalogger/model/dlog_catalogue.h"
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
-#include "apps/datalogger/screens/dlog_advanced.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
-#include "apps/datalogger/screens/dlog_analysis_menu.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/dlog_config.h"
-#include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
-#include "apps/datalogger/screens/dlog_probe_editor.h"
-#include "apps/datalogger/screens/dlog_sensor_select.h"
 #include "apps/datalogger/screens/dlog_ui.h"
 #include "apps/datalogger/screens/run/dlog_sampling.h"
+#include "apps/datalogger/screens/setup/dlog_advanced.h"
+#include "apps/datalogger/screens/setup/dlog_analysis_menu.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
+#include "apps/datalogger/screens/setup/dlog_config.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
+#include "apps/datalogger/screens/setup/dlog_probe_editor.h"
+#include "apps/datalogger/screens/setup/dlog_sensor_select.h"
 #include "base/busy.h"
 #include "base/heap.h"
 #include "base/system_state.h"
@@ -326,6 +326,19 @@ int32_t dlog_menu_key(int other_level) {
         default:
             return 0;
     }
+}
+
+int dlog_sampling() {
+    DlogRun run{};
+    int outcome = dlog_sampling_run(run);
+    // A mode viewed while it runs hands each part over, and goes on with what the analysis
+    // answered on it.
+    while (outcome == DLOG_RUN_PART) {
+        run.answer = dlog_graph_analysis(run.setup, run.view);
+        outcome = dlog_sampling_go_on(run);
+    }
+    if (outcome == DLOG_RUN_ANALYSE) (void)dlog_graph_analysis(run.setup, run.view);
+    return outcome == DLOG_RUN_ENDED ? 0 : 1;
 }
 
 void dlog_start_sampling(DlogSetupRecord& setup, int slot) {

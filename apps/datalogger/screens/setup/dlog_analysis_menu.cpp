@@ -1,5 +1,5 @@
 // The analysis-mode menu.
-#include "apps/datalogger/screens/dlog_analysis_menu.h"
+#include "apps/datalogger/screens/setup/dlog_analysis_menu.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,9 +10,9 @@
 #include "apps/datalogger/model/dlog_texts.h"
 #include "apps/datalogger/screens/dlog_analysis.h"
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/dlog_memory.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_memory.h"
 #include "base/display.h"
 #include "base/token_text.h"
 #include "sysui/error_box.h"

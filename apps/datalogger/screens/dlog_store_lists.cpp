@@ -1,5 +1,5 @@
 // Sampled data and entered values as lists.
-#include "apps/datalogger/screens/run/dlog_store_lists.h"
+#include "apps/datalogger/screens/dlog_store_lists.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 // The SENSOR and MODE commands of the setup menu: choosing a channel's sensor from the vendors'
 // lists, a custom probe, none or a rescan; choosing the sampling kind (a choice of slot); the
-// Mic & Speaker sub-modes; and whether calibration is offered. Calculator thread only.
+// Mic & Speaker sub-modes (the Y1 sound opens graph analysis on its wave); and whether
+// calibration is offered. Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +22,7 @@ int dlog_sound_output_select(DlogItemId& item);
 // The interval unit, the interval and the number of samples of the chosen data, in Sound mode.
 void dlog_sound_output_apply(DlogSetupRecord& setup, const DlogSampleHeader& header);
 void dlog_period_link_clear(DlogSetupRecord& setup, int32_t code, int position);
+// The "Caution" notice, the V-Window of a sound wave (X 0..0.005, Y -1.5..1.5) and graph
+// analysis in the sound-function kind: the analysis' answer, or 0 when the setup cannot be
+// loaded.
+int dlog_sound_function_setup();

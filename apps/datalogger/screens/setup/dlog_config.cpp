@@ -1,8 +1,8 @@
 // The sampling configuration screens and their popups.
-#include "apps/datalogger/screens/dlog_config.h"
+#include "apps/datalogger/screens/setup/dlog_config.h"
 
 #include "apps/datalogger/screens/dlog_boxes.h"
-#include "apps/datalogger/screens/run/dlog_trigger.h"
+#include "apps/datalogger/screens/setup/dlog_trigger.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include "apps/datalogger/model/dlog_rules.h"
 #include "apps/datalogger/model/dlog_store.h"
 #include "apps/datalogger/model/dlog_texts.h"
-#include "apps/datalogger/screens/dlog_assign.h"
 #include "apps/datalogger/screens/dlog_menu_items.h"
 #include "apps/datalogger/screens/dlog_ui.h"
+#include "apps/datalogger/screens/setup/dlog_assign.h"
 #include "base/calc_string.h"
 #include "base/display.h"
 #include "number/number_dispatch.h"
