@@ -5,7 +5,7 @@
 
 #include "base/busy.h"
 #include "base/display.h"
-#include "sysui/status_bar.h"
+#include "sysui/status_marks.h"
 
 namespace {
 

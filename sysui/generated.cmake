@@ -1,4 +1,5 @@
-# Generated sources of sysui: glyph bitmaps and message tables.
+# Generated sources of sysui: glyph bitmaps and message tables (of the text library) and the
+# menu state icons.
 
 # Glyph bitmaps of every font, rendered by tools/glyphgen from the free fonts below through
 # our table of calculator characters.
@@ -17,7 +18,7 @@ add_custom_command(
     DEPENDS glyphgen ${QEL_GLYPH_TABLE}
     COMMENT "Rendering glyph bitmaps"
     VERBATIM)
-target_sources(sysui PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/glyph_data.cpp)
+target_sources(sysui_text PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/glyph_data.cpp)
 
 # ---- Message tables and translated label captions ---------------------------------------------
 # sysui/messages_<code>.tsv and sysui/labels_<code>.tsv ("number<TAB>text", escapes \\ and \xHH
@@ -37,7 +38,7 @@ foreach(table msg:messages:en msg:messages:es msg:messages:de msg:messages:fr ms
     if(code STREQUAL "en")
         set(required REQUIRED)
     endif()
-    qel_embed_tsv(sysui ${prefix}_${code} "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv"
+    qel_embed_tsv(sysui_text ${prefix}_${code} "${CMAKE_CURRENT_SOURCE_DIR}/${file_stem}_${code}.tsv"
                   ${required})
 endforeach()
 

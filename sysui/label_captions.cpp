@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "sysui/fkey_menu.h"
+#include "sysui/label_pictures.h"
 
 namespace {
 

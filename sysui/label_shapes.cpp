@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "sysui/fkey_menu.h"
+#include "sysui/label_pictures.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "storage/files/fls_file.h"
 #include "storage/files/fls_folder.h"
 #include "storage/files/fls_wpath.h"
-#include "sysui/fkey_menu.h"
 #include "sysui/glyphs.h"
+#include "sysui/label_pictures.h"
 
 // Every table's generated data: the file's bytes, their count and the decoding pool.
 MSG_EMBEDDED_TSV(msg_en);

@@ -5,7 +5,8 @@
 //
 // This module owns the message tables and the selection state. It does not draw (the text grid
 // and the message printers do), and it does not make the label pictures: the built-in label
-// sets take them from the function-key bar's picture generator (fkey_label_picture).
+// sets take them from the label picture generator beside it (fkey_label_picture,
+// label_pictures.h).
 //
 // Messages are calculator texts (calc_string.h) in the code page of their record: 0 the
 // calculator character set, 932 Shift-JIS, 936 GB. Each language's texts come from its data
@@ -198,7 +199,7 @@ const uint8_t* msg_language_text(int32_t language, int32_t n);
 const uint8_t* msg_label_caption(int32_t set, int32_t code);
 
 // The built-in label sets take their pictures from the function-key label generator: label
-// number n (1..1408) of set 0..2 is fkey_label_picture(set, n - 1) (fkey_menu.h). So from the
+// number n (1..1408) of set 0..2 is fkey_label_picture(set, n - 1) (label_pictures.h). So from the
 // process's start and again after this call, which the system's start-up makes (a test may have
 // put pictures of its own in their place, or none).
 void msg_show_generated_label_pictures();

@@ -13,9 +13,7 @@
 #include "sysui/text.h"
 
 StatusUserIcon status_user_icons[STATUS_USER_ICON_COUNT];
-int32_t status_dirty;
 int32_t AppStatusBarSwitch = 1;
-uint8_t status_logger_device;
 
 namespace {
 

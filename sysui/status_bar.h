@@ -1,9 +1,9 @@
 // The status bar: screen rows 0..23, a 22-row band with a two-colour checker, the indicators of
 // the current settings, a line of status text or a message, up to five application icons and a
 // black separator in row 22. This module gives the status flag word and the status text of the
-// display module their meaning, draws the bar from them, keeps its dirty mark, the pending
-// display-mode request and the full-colour mode byte, and draws its indicator pictures with its
-// own code.
+// display module their meaning, draws the bar from them, clears its dirty mark (status_marks.h),
+// keeps the pending display-mode request and the full-colour mode byte, and draws its indicator
+// pictures with its own code.
 //
 // It does not own the flag word and the text (display.h), the SHIFT/ALPHA state byte
 // (SystemState byte 20), the examination words (system_state.h) or the key-wait loop that
@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "base/display.h"
-#include "sysui/status_logger.h"
+#include "sysui/status_marks.h"
 
 // ---- Flag word -------------------------------------------------------------------------------
 
@@ -75,8 +75,7 @@ void status_label_icon_draw(uint8_t* picture, int32_t width, int32_t height, con
 // ---- Global words
 // ---------------------------------------------------------------------------------
 
-// 1 when the bar must be redrawn before the next key wait.
-extern int32_t status_dirty;
+// status_dirty, the redraw mark: sysui/status_marks.h.
 // The display-mode words status_display_mode and status_full_colour_mode are display state
 // (base/display.h).
 
@@ -143,7 +142,7 @@ int32_t status_set_shift_state(int32_t state);
 // the kept value back.
 void status_keep_flag98(int mode);
 
-// status_logger_device: sysui/status_logger.h.
+// status_logger_device: sysui/status_logger.h (defined with status_dirty).
 
 // ---- Tests
 // ----------------------------------------------------------------------------------------

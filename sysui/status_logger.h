@@ -1,6 +1,7 @@
 // The data logger's part of the status bar's state: the device kind its picture shows. Kept
-// apart from the status bar's drawing (status_bar.h) so that the data logger's model, which
-// holds its current setup slot here, includes no interaction header. Calculator thread only.
+// apart from the status bar's drawing (status_bar.h), and defined in the text library
+// (status_marks.cpp), so that the data logger's model, which holds its current setup slot here,
+// links nothing interactive. Calculator thread only.
 #pragma once
 
 #include <cstdint>

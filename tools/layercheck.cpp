@@ -20,9 +20,22 @@
 // apps/datalogger/screens/run/x.cpp is in screens/run, not in screens, and a folder the row does
 // not list counts as the listed folder above it. An include that runs up that order fails, and
 // so does a source file of a listed application outside the folders of its order, since no rule
-// could hold it. A model/ or kernel/ file includes none of sysui's interaction headers
-// (kInteractionHeaders: key waits, popups, error boxes, F-key menus, the status bar, the line
-// editor): it answers a code, and the screen that called it shows the box.
+// could hold it.
+// A model answers a code, and the screen that called it shows the box: a model library never
+// links the interactive system interface. A model library is a library whose folder (the folder
+// of its CMake file, or the deepest folder below it that holds every source it lists) is a model/
+// or kernel/ folder, or a folder below model/ in its application's order (Geometry's draw/). It
+// links of sysui/'s libraries only the text library, sysui_text (text, messages, glyphs, the busy
+// indicator): a link to any other library of sysui/ fails, whether the model library makes it or
+// a library it reaches through its links makes it (a library of the layers up to sysui/, or a
+// model library of its own application; an engine is not walked through, since the engines keep
+// their screens beside what they compute and are held by their own order). A source of a model/
+// or kernel/ folder is listed only in a model library, and a file of a model library (or of a
+// model/ or kernel/ folder) includes of sysui/ only the headers of sysui_text: the header of
+// each source it lists, and the headers it lists. With --libraries it names instead the model
+// libraries, the text library and the interactive libraries of sysui/ ("model NAME", "text NAME",
+// "interactive NAME", a line each), for the check of the symbols the built model libraries call
+// (tools/model_symbols_check.sh), which sees a declaration a model file makes itself.
 // Folders in tests/ or fuzz/ of a layer may include and link what their layer may and the test
 // support (testsupport/), which nothing else includes.
 // Build tools (tools/), benchmarks (bench/) and the test support itself are not ranked and not
@@ -80,11 +93,10 @@ const std::vector<InnerOrder>& inner_orders() {
 // Any other application that has both keeps this order.
 const std::vector<std::string> kDefaultInnerOrder = {"model", "screens"};
 
-// What a person sees and presses: a model or kernel file includes none of these.
-constexpr const char* kInteractionHeaders[] = {
-    "sysui/key_wait.h",  "sysui/popup.h",      "sysui/choice_popup.h", "sysui/error_box.h",
-    "sysui/fkey_menu.h", "sysui/status_bar.h", "sysui/input_line.h",
-};
+// The one library of sysui/ that a model library may link: the system's text. Every other
+// library defined in sysui/ is interactive.
+constexpr const char* kTextLibrary = "sysui_text";
+constexpr int SYSUI_RANK = 7;
 
 bool starts_with(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
@@ -213,14 +225,45 @@ std::string placement_violation(const std::string& file) {
     return "outside the folders of " + unit + "'s order";
 }
 
-std::string include_violation(const std::string& file, const std::string& included) {
+// True when the folder of a target (relative to the root, no trailing slash) makes it a model
+// library: a model/ or kernel/ folder, or a folder below model/ in its application's order.
+bool is_model_folder(const std::string& folder) {
+    if (in_test_folder(folder) || !layer_of(folder)) return false;
+    if (has_folder(folder + "/", {"model", "kernel"})) return true;
+    const auto [unit, sub] = app_and_folder(folder + "/");
+    if (unit.empty() || unit == "engines" || sub.empty()) return false;
+    const std::optional<size_t> at = inner_rank(unit, sub);
+    const std::optional<size_t> model = inner_rank(unit, "model");
+    return at && model && *at < *model;
+}
+
+// What the CMake files say that the include rules need: the folders of the model libraries and
+// the headers of the text library.
+struct ModelRules {
+    std::vector<std::string> model_folders;
+    std::vector<std::string> text_headers;
+};
+
+// True when a file is held to a model's includes: it lies in a model/ or kernel/ folder or in
+// the folder of a model library (its tests/ and fuzz/ aside).
+bool is_model_file(const std::string& file, const ModelRules& rules) {
+    if (in_test_folder(file) || !layer_of(file)) return false;
+    if (has_folder(file, {"model", "kernel"})) return true;
+    for (const std::string& folder : rules.model_folders) {
+        if (starts_with(file, folder + "/")) return true;
+    }
+    return false;
+}
+
+std::string include_violation(const std::string& file, const std::string& included,
+                              const ModelRules& rules) {
     if (has_folder(file, {"model", "kernel"}) && has_folder(included, {"screens", "ui"})) {
         return "a model or kernel folder includes a screens or ui folder";
     }
-    if (has_folder(file, {"model", "kernel"}) && !in_test_folder(file)) {
-        for (const char* header : kInteractionHeaders) {
-            if (included == header) return "a model or kernel file includes an interaction header";
-        }
+    if (starts_with(included, "sysui/") && is_model_file(file, rules) &&
+        std::find(rules.text_headers.begin(), rules.text_headers.end(), included) ==
+            rules.text_headers.end()) {
+        return "a model file includes a header of sysui outside " + std::string(kTextLibrary);
     }
     const std::string inner = inner_violation(file, included, "includes");
     if (!inner.empty()) return inner;
@@ -342,31 +385,60 @@ bool is_keyword(const std::string& word) {
            word == "optimized" || word == "general";
 }
 
-// The folder a target stands in: its CMake file's, or the tests/ or fuzz/ folder below it that
-// holds every source it lists (a test program defined beside the library it tests).
-std::string target_folder(const std::string& folder, const std::vector<std::string>& args) {
-    std::string test_folder;
+// The sources an add_library, add_executable or target_sources command lists, relative to the
+// root: every argument with a file extension and no variable (keywords and made sources are not
+// ours to place).
+std::vector<std::string> listed_sources(const std::string& folder,
+                                        const std::vector<std::string>& args) {
+    std::vector<std::string> sources;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.find('/') == std::string::npos || a.find('$') != std::string::npos) {
-            if (a.find('.') != std::string::npos && a.find('$') == std::string::npos) return folder;
-            continue;  // a keyword (STATIC, EXCLUDE_FROM_ALL) or a made source
-        }
-        const std::string path = folder + "/" + fs::path(a).parent_path().generic_string();
-        if (!in_test_folder(path)) return folder;
-        if (test_folder.empty()) test_folder = path;
+        if (a.find('$') != std::string::npos || fs::path(a).extension().empty()) continue;
+        sources.push_back((fs::path(folder) / a).lexically_normal().generic_string());
     }
-    return test_folder.empty() ? folder : test_folder;
+    return sources;
+}
+
+// The folder a target stands in: the deepest folder below its CMake file's that holds every
+// source it lists (the CMake file's own when it lists none). So a test program defined beside
+// the library it tests stands in its tests/ folder, and a model library defined in its
+// application's CMake file over model/ sources in model/.
+std::string target_folder(const std::string& folder, const std::vector<std::string>& sources) {
+    std::string common;
+    bool first = true;
+    for (const std::string& source : sources) {
+        const std::string parent = fs::path(source).parent_path().generic_string();
+        if (first) {
+            common = parent;
+            first = false;
+            continue;
+        }
+        while (!common.empty() && parent != common && !starts_with(parent, common + "/")) {
+            common = fs::path(common).parent_path().generic_string();
+        }
+    }
+    if (first) return folder;
+    if (!folder.empty() && common != folder && !starts_with(common, folder + "/")) return folder;
+    return common;
+}
+
+// The header a listed source stands for: the source itself when it is a header, else the header
+// of its name beside it.
+std::string header_of(const std::string& source) {
+    const std::string ext = fs::path(source).extension().string();
+    if (ext == ".h" || ext == ".hpp") return source;
+    return fs::path(source).replace_extension(".h").generic_string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: layercheck SOURCE_ROOT\n");
+    const bool list_libraries = argc == 3 && std::string(argv[1]) == "--libraries";
+    if (argc != 2 && !list_libraries) {
+        std::fprintf(stderr, "usage: layercheck [--libraries] SOURCE_ROOT\n");
         return 2;
     }
-    const fs::path root = argv[1];
+    const fs::path root = argv[list_libraries ? 2 : 1];
     const std::regex include_line(R"re(^\s*#\s*include\s+"([^"]+)")re");
     std::vector<std::string> files;
     std::vector<std::string> cmake_files;
@@ -386,6 +458,69 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
     std::sort(cmake_files.begin(), cmake_files.end());
 
+    // Where each target is defined (its folder, target_folder), what it lists and links, and
+    // from that the folders of the model libraries and the headers of the text library.
+    struct Listing {
+        std::string file;  // the CMake file
+        int line;
+        std::string target;
+        std::string source;
+    };
+    std::map<std::string, std::string> folder_of;
+    std::vector<Link> links;
+    std::vector<Listing> listings;
+    std::vector<std::string> libraries;
+    ModelRules rules;
+    for (const std::string& file : cmake_files) {
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        for (const Command& c : read_commands(root / file)) {
+            if (c.args.empty()) continue;
+            const bool defines = c.name == "add_library" || c.name == "add_executable";
+            if (defines || c.name == "target_sources") {
+                const std::vector<std::string> sources = listed_sources(folder, c.args);
+                if (defines) folder_of.emplace(c.args[0], target_folder(folder, sources));
+                if (c.name == "add_library") libraries.push_back(c.args[0]);
+                for (const std::string& source : sources) {
+                    listings.push_back({file, c.line, c.args[0], source});
+                    if (c.args[0] == kTextLibrary) rules.text_headers.push_back(header_of(source));
+                }
+            } else if (c.name == "target_link_libraries") {
+                for (size_t i = 1; i < c.args.size(); ++i) {
+                    if (!is_keyword(c.args[i]))
+                        links.push_back({file, c.line, c.args[0], c.args[i]});
+                }
+            }
+        }
+    }
+    auto is_model_library = [&](const std::string& target) {
+        const auto at = folder_of.find(target);
+        return at != folder_of.end() && is_model_folder(at->second);
+    };
+    for (const auto& [target, folder] : folder_of) {
+        if (is_model_folder(folder)) rules.model_folders.push_back(folder);
+    }
+
+    auto interactive = [&](const std::string& target) {
+        const auto at = folder_of.find(target);
+        return at != folder_of.end() && target != kTextLibrary &&
+               (at->second == "sysui" || starts_with(at->second, "sysui/"));
+    };
+
+    // The libraries' kinds, for the check of the symbols that the built model libraries call
+    // (tools/model_symbols_check.sh): every model library, the text library and every
+    // interactive library of sysui/, one a line.
+    if (list_libraries) {
+        std::sort(libraries.begin(), libraries.end());
+        for (const std::string& library : libraries) {
+            const char* kind = is_model_library(library) ? "model"
+                               : library == kTextLibrary ? "text"
+                               : interactive(library)    ? "interactive"
+                                                         : nullptr;
+            if (kind) std::printf("%s %s\n", kind, library.c_str());
+        }
+        return 0;
+    }
+
     int found = 0;
     for (const std::string& file : files) {
         const std::string misplaced = placement_violation(file);
@@ -398,7 +533,7 @@ int main(int argc, char** argv) {
         for (int number = 1; std::getline(in, line); ++number) {
             std::smatch m;
             if (!std::regex_search(line, m, include_line)) continue;
-            const std::string why = include_violation(file, m[1].str());
+            const std::string why = include_violation(file, m[1].str(), rules);
             if (why.empty()) continue;
             std::printf("%s:%d: includes \"%s\": %s\n", file.c_str(), number, m[1].str().c_str(),
                         why.c_str());
@@ -406,24 +541,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Where each target is defined (the folder of its CMake file), then every link between two
-    // targets of ours, by the same ranks as the includes.
-    std::map<std::string, std::string> folder_of;
-    std::vector<Link> links;
-    for (const std::string& file : cmake_files) {
-        const std::string folder = fs::path(file).parent_path().generic_string();
-        for (const Command& c : read_commands(root / file)) {
-            if (c.args.empty()) continue;
-            if (c.name == "add_library" || c.name == "add_executable") {
-                folder_of.emplace(c.args[0], target_folder(folder, c.args));
-            } else if (c.name == "target_link_libraries") {
-                for (size_t i = 1; i < c.args.size(); ++i) {
-                    if (!is_keyword(c.args[i]))
-                        links.push_back({file, c.line, c.args[0], c.args[i]});
-                }
-            }
-        }
-    }
+    // Every link between two targets of ours, by the same ranks as the includes.
     for (const Link& link : links) {
         const auto from = folder_of.find(link.target);
         const auto to = folder_of.find(link.library);
@@ -435,6 +553,72 @@ int main(int argc, char** argv) {
         std::printf("%s:%d: %s links %s (%s/): %s\n", link.file.c_str(), link.line,
                     link.target.c_str(), link.library.c_str(), to->second.c_str(), why.c_str());
         ++found;
+    }
+
+    // A model/ or kernel/ source listed in a library that is no model library escapes the rules
+    // below.
+    for (const Listing& listing : listings) {
+        if (!has_folder(listing.source, {"model", "kernel"}) || in_test_folder(listing.source) ||
+            !layer_of(listing.source) || is_model_library(listing.target)) {
+            continue;
+        }
+        std::printf("%s:%d: %s lists %s: a model or kernel source outside a model library\n",
+                    listing.file.c_str(), listing.line, listing.target.c_str(),
+                    listing.source.c_str());
+        ++found;
+    }
+
+    // Every model library, and what it reaches through its links: the libraries of the layers up
+    // to sysui/ and the model libraries of its own application. The first link of each path that
+    // ends in an interactive library of sysui/ is named, with the path.
+    for (const auto& [target, folder] : folder_of) {
+        if (!is_model_folder(folder)) continue;
+        const std::optional<Layer> own = layer_of(folder);
+        auto walked_through = [&](const std::string& library) {
+            const auto at = folder_of.find(library);
+            if (at == folder_of.end() || in_test_folder(at->second)) return false;
+            const std::optional<Layer> layer = layer_of(at->second);
+            if (!layer) return false;
+            if (layer->rank <= SYSUI_RANK) return true;
+            return own && layer->rank == APP_RANK && layer->unit == own->unit &&
+                   is_model_folder(at->second);
+        };
+        for (const Link& first : links) {
+            if (first.target != target) continue;
+            // Breadth first from this link: the shortest path to an interactive library.
+            std::vector<std::vector<std::string>> paths = {{first.library}};
+            std::vector<std::string> seen = {target, first.library};
+            std::vector<std::string> reached;
+            for (size_t i = 0; i < paths.size() && reached.empty(); ++i) {
+                const std::string last = paths[i].back();
+                if (interactive(last)) {
+                    reached = paths[i];
+                    break;
+                }
+                if (!walked_through(last)) continue;
+                for (const Link& next : links) {
+                    if (next.target != last ||
+                        std::find(seen.begin(), seen.end(), next.library) != seen.end()) {
+                        continue;
+                    }
+                    seen.push_back(next.library);
+                    std::vector<std::string> longer = paths[i];
+                    longer.push_back(next.library);
+                    paths.push_back(std::move(longer));
+                }
+            }
+            if (reached.empty()) continue;
+            std::string through;
+            for (size_t i = 0; i + 1 < reached.size(); ++i) {
+                through += (i == 0 ? " through " : ", ") + reached[i];
+            }
+            std::printf(
+                "%s:%d: %s links %s%s (%s/): a model library links nothing of sysui but "
+                "%s\n",
+                first.file.c_str(), first.line, target.c_str(), reached.back().c_str(),
+                through.c_str(), folder_of[reached.back()].c_str(), kTextLibrary);
+            ++found;
+        }
     }
     if (found != 0) std::printf("%d include(s) and link(s) against the layering\n", found);
     return found == 0 ? 0 : 1;

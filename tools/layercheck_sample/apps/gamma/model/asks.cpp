@@ -3,3 +3,4 @@
 #include "sysui/error_box.h"
 #include "sysui/key_wait.h"
 #include "sysui/text.h"
+#include "sysui/status_words.h"
