@@ -341,7 +341,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
 
 int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
                       const GfuncLinearPage& page, GfuncListCursor& cursor) {
-    if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
+    if (is_char != 0 && (first_key == TOK_NEWLINE || first_key == TOK_ASSIGN)) return -6;
     const EditLineCursor edit_cursor;
     const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;

@@ -61,11 +61,11 @@ int gfunc_edit_math_row(const GfuncMathRowEdit& edit, KeyCode first_key, int is_
 // Natural display: edits the cursor's row, starting with first_key (a character when
 // is_char, else RIGHT, LEFT, PASTE or another control key that opens the existing text).
 // Answers 12297 after a stored EXE, 30002 or 30029 after EXIT or QUIT, 0 when the first
-// character was 13 or 14 (nothing edited).
+// character was a newline or -> (nothing edited).
 int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
                     GfuncListCursor& cursor);
-// Linear input: 0 after a stored EXE, -2 EXIT, -1 QUIT, -6 when the first character was 13
-// or 14. RIGHT as first key opens the existing text; any other key starts an empty one.
+// Linear input: 0 after a stored EXE, -2 EXIT, -1 QUIT, -6 when the first character was a
+// newline or ->. RIGHT as first key opens the existing text; any other key starts an empty one.
 int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
                       const GfuncLinearPage& page, GfuncListCursor& cursor);
 // gfunc_edit_linear, and after a stored EXE the cursor moves down one row (wrapping to the top,
