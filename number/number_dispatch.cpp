@@ -23,9 +23,7 @@ constexpr uint8_t STORED_COMPLEX_MARK = 0x80;
 constexpr int32_t EXPONENT_UNAVAILABLE = -100;
 
 void set_stored_error(BcdNumber& out, CalcErrorCode code) {
-    out = BcdNumber{};
-    out.bytes[0] = 0xF0;
-    out.bytes[1] = static_cast<uint8_t>(code);
+    out = number_stored_error(static_cast<uint8_t>(code));
 }
 
 // Copies the first error among the operands, in the order given, to out. True when one was

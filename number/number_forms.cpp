@@ -12,12 +12,8 @@
 
 namespace {
 
-constexpr uint8_t STORED_ERROR_NIBBLE = 0xF;
-
 void set_stored_error(BcdNumber& dst, uint8_t code) {
-    dst = BcdNumber{};
-    dst.bytes[0] = STORED_ERROR_NIBBLE << 4;
-    dst.bytes[1] = code;
+    dst = number_stored_error(code);
 }
 
 }  // namespace

@@ -150,6 +150,14 @@ inline bool number_is_error(const BcdNumber& x) {
     return (x.bytes[0] & 0xF0) == 0xF0 && x.bytes[1] != 0;
 }
 
+// The error value of a code: byte 0 0xF0, byte 1 the code, every other byte zero.
+inline BcdNumber number_stored_error(uint8_t code) {
+    BcdNumber x{};
+    x.bytes[0] = 0xF0;
+    x.bytes[1] = code;
+    return x;
+}
+
 // True when the stored number is a plain finite non-zero decimal in its canonical image: sign
 // nibble 0, 1, 5 or 6, decimal exponent digits inside the stored range, d0 not 0 and bytes 9-11
 // zero. Either working form and back gives such a number back byte for byte, and the

@@ -1,28 +1,10 @@
 // The stored-number helpers of the calculus workers and the statistics library.
 #include "value/calc_numbers.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "number/number_utils.h"
-
-BcdNumber cn_from_text(const char* text) {
-    return number_stored_from_text(text);
-}
-
-BcdNumber cn_from_int(int32_t n) {
-    return number_stored_from_int(n);
-}
 
 BcdNumber cn_zero() {
     return cn_from_int(0);
-}
-
-BcdNumber cn_error(uint16_t code) {
-    BcdNumber n{};
-    n.bytes[0] = 0xF0;
-    n.bytes[1] = static_cast<uint8_t>(code);
-    return n;
 }
 
 BcdNumber cn_op(const BcdNumber& a, NumOp op, const BcdNumber& b) {
@@ -37,41 +19,14 @@ BcdNumber cn_add(const BcdNumber& a, const BcdNumber& b) {
 BcdNumber cn_sub(const BcdNumber& a, const BcdNumber& b) {
     return cn_op(a, NUMOP_SUB_ALT, b);
 }
-BcdNumber cn_mul(const BcdNumber& a, const BcdNumber& b) {
-    return cn_op(a, NUMOP_MUL, b);
-}
-BcdNumber cn_div(const BcdNumber& a, const BcdNumber& b) {
-    return cn_op(a, NUMOP_DIV, b);
-}
-
-BcdNumber cn_abs(const BcdNumber& a) {
-    BcdNumber out{};
-    number_unop_b(a, out, NUMOP_ABS);
-    return out;
-}
-
 BcdNumber cn_negate(const BcdNumber& a) {
     BcdNumber out{};
     number_unop_b(a, out, NUMOP_NEGATE);
     return out;
 }
 
-BcdNumber cn_clean(const BcdNumber& a) {
-    BcdNumber out{};
-    number_unop_b(a, out, NUMOP_CLEAN_TAIL);
-    return out;
-}
-
 int cn_rel(const BcdNumber& a, NumOp code, const BcdNumber& b) {
     return number_compare_op(b, a, code);
-}
-
-bool cn_is_zero(const BcdNumber& a) {
-    return !number_is_error(a) && number_sign_stored(a) == CMP_EQUAL;
-}
-
-bool cn_is_negative(const BcdNumber& a) {
-    return !number_is_error(a) && number_sign_stored(a) == CMP_LESS;
 }
 
 int cn_exponent(const BcdNumber& a) {

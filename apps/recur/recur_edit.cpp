@@ -1,29 +1,27 @@
 // Editing a Recursion formula on its row in natural display, and converting the formulas between
-// the two input forms.
+// the two input forms. The keys of an edit are the function list's natural edit
+// (gfunc_edit_math_row); here are the formula list's menus, drawing and items it works over.
 #include <algorithm>
 #include <cstring>
 
 #include "apps/recur/recur_app.h"
 #include "apps/recur/recur_list_draw.h"
 #include "base/display.h"
-#include "base/system_state.h"
+#include "engines/flist/gfunc_edit.h"
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
 #include "storage/graph/graph_funcs.h"
-#include "storage/mcs_area.h"
-#include "sysui/edit_line_cursor.h"
-#include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/mathedit/mathed_draw.h"
-#include "sysui/mathedit/mathed_keys.h"
 #include "sysui/text.h"
 
 namespace {
 
-constexpr KeyMask kNaturalEditMask = 96;
 constexpr int32_t kClipFamilyEdit = 1;
+static_assert(RECUR_KEY_NEXT_FORMULA == GFUNC_EDIT_STORED_DOWN,
+              "a stored formula moves the list's cursor to the next formula");
 
 // The state of a formula before an edit, put back by EXIT and QUIT.
 struct Remembered {
@@ -53,27 +51,17 @@ void put_back(int n, const Remembered& r) {
     recur_table_delete();
 }
 
-// The text as the item keeps it: deleted when empty, else written. 0, or 4 without room.
+// The text as the item keeps it: deleted when empty, else written; the table computed from the
+// formulas goes. 0, or 4 without room.
 int store_typed(int n, const uint8_t* text) {
+    int result = 0;
     if (text[0] == 0) {
         if (recur_formula_has_text(n)) (void)recur_formula_delete(n);
-        return 0;
+    } else if (recur_formula_write(n, text) != 0) {
+        result = CALC_ERR_MEMORY;
     }
-    return recur_formula_write(n, text) != 0 ? CALC_ERR_MEMORY : 0;
-}
-
-// EXE in natural display: the text in natural form with its brackets closed; the longer text is
-// taken only when main memory has room for the growth.
-void finish_natural_text(MathEditRecord& record) {
-    uint8_t converted[MATHED_TEXT_BYTES] = {};
-    std::memcpy(converted, record.text, MATHED_TEXT_BYTES);
-    (void)eval_expr_to_natural(converted, 0, 0);
-    recur_formula_close_brackets(converted);
-    const size_t before = std::strlen(reinterpret_cast<const char*>(record.text));
-    const size_t after = std::strlen(reinterpret_cast<const char*>(converted));
-    if (after > before && mcs_free_room() < ((after - before + 3) & ~size_t{3})) return;
-    std::memcpy(record.text, converted, MATHED_TEXT_BYTES);
-    std::memset(record.colour, MATHED_ATTR_DEFAULT, MATHED_TEXT_BYTES);
+    recur_table_delete();
+    return result;
 }
 
 void draw_edit_row(int n, MathEditRecord& record, uint16_t* pos, RecurListState& s) {
@@ -102,9 +90,46 @@ void fit_edit_row(int n, const MathEditRecord& record, RecurListState& s) {
     if (s.top < RECUR_LIST_TOP && h <= RECUR_LIST_BOTTOM - RECUR_LIST_TOP) s.top = RECUR_LIST_TOP;
 }
 
-bool selecting_key(KeyCode key) {
-    return key == KEY_CTRL_CLIP || (key >= KEY_CTRL_CLIP_UP && key <= KEY_CTRL_CLIP_DOWN) ||
-           key == KEY_CTRL_COPY || key == KEY_CTRL_CUT || key == KEY_CTRL_DEL;
+// A natural edit of a formula's row: what is Recursion's own.
+struct FormulaEdit {
+    RecurListState& list;
+    int n;  // the formula edited
+    Remembered before;
+};
+
+void formula_open_menus(void*) {
+    fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyEdit);
+    fkey_open_level(RECUR_MENU_EDIT);
+}
+
+void formula_read_text(void* context, uint8_t* text) {
+    const int n = static_cast<FormulaEdit*>(context)->n;
+    if (recur_formula_has_text(n)) (void)recur_formula_copy(n, text);
+}
+
+void formula_draw(void* context, MathEditRecord& record, uint16_t* pos) {
+    auto& e = *static_cast<FormulaEdit*>(context);
+    fit_edit_row(e.n, record, e.list);
+    draw_edit_row(e.n, record, pos, e.list);
+}
+
+int formula_store_typed(void* context, const uint8_t* text) {
+    return store_typed(static_cast<FormulaEdit*>(context)->n, text);
+}
+
+// EXE: the formula stored and selected; 0, else nonzero without room.
+int formula_store_final(void* context, const uint8_t* text) {
+    const int n = static_cast<FormulaEdit*>(context)->n;
+    if (recur_formula_write(n, text) != 0 || recur_formula_flag_set(n, 1) != 0) {
+        return CALC_ERR_MEMORY;
+    }
+    recur_table_delete();
+    return 0;
+}
+
+void formula_put_back(void* context) {
+    const auto& e = *static_cast<FormulaEdit*>(context);
+    put_back(e.n, e.before);
 }
 
 }  // namespace
@@ -139,92 +164,19 @@ void recur_formulas_convert(int natural) {
 }
 
 int recur_formula_edit(KeyCode first_key, int is_char, RecurListState& s) {
-    if (is_char != 0 && (first_key == 0x0D || first_key == 0x0E)) return 0;
-    const EditLineCursor edit_cursor;
-    const int n = s.formula;
-    const FkeyScreenKeep screen_keep;
-    key_mask = kNaturalEditMask;
-    const FkeyMenusKept families_kept(FkeyKept::families);
-    fkey_build_family(FKEY_FAMILY_CLIP, kClipFamilyEdit);
-    fkey_open_level(RECUR_MENU_EDIT);
-
-    const Remembered before = remember(n);
-    MathEditRecord record{};
-    uint8_t undo_text[MATHED_TEXT_BYTES] = {};
-    uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
-    const MathedUndoBuffers undo(undo_text, undo_colours);
-    uint16_t pos = 0;
-    if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
-        if (recur_formula_has_text(n)) (void)recur_formula_copy(n, record.text);
-        if (first_key == KEY_CTRL_LEFT)
-            pos = static_cast<uint16_t>(mathed_text_length(record.text));
-    }
-    system_state.insert_mode = 2;
-    std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
-    KeyCode key = first_key;
-    int kind = is_char != 0 ? 1 : 0;
-    uint16_t anchor = MATHED_ANCHOR_INACTIVE;
-    // PASTE acts on the line at once; LEFT and RIGHT only place the cursor.
-    bool have_key = is_char != 0 || first_key == KEY_CTRL_PASTE;
-    int result = 0;
-    for (;;) {
-        if (!have_key) {
-            fit_edit_row(n, record, s);
-            undo.use();
-            draw_edit_row(n, record, &pos, s);
-            kind = key_wait(&key);
-        }
-        have_key = false;
-        mathed_state_use(record);
-        undo.use();
-        mathed_state.cursor = pos;
-        if (kind == 1 && (key == 0x0D || key == 0x0E)) continue;
-        if (mathed_type_key(key, kind, key_xthetat_char())) {
-            pos = mathed_state.cursor;
-        } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
-            if (system_state.insert_mode == 1) {
-                system_state.insert_mode = 2;
-                continue;
-            }
-            put_back(n, before);
-            result = static_cast<int>(key);
-            break;
-        } else if (key == KEY_CTRL_EXE) {
-            if (record.text[0] == 0) continue;
-            MathEditRecord typed = record;
-            finish_natural_text(record);
-            if (recur_formula_write(n, record.text) == 0 && recur_formula_flag_set(n, 1) == 0) {
-                recur_table_delete();
-                result = static_cast<int>(RECUR_KEY_NEXT_FORMULA);
-                break;
-            }
-            record = typed;
-            (void)err_box(CALC_ERR_MEMORY, 1);
-            continue;
-        } else if (key == KEY_CTRL_SHIFT || key == KEY_CTRL_ALPHA || key == KEY_CTRL_UP ||
-                   key == KEY_CTRL_DOWN) {
-            // The state keys and the vertical moves change no text.
-            int k = static_cast<int>(key);
-            uint8_t chosen = 255;
-            int colour_mode = 0;
-            (void)mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
-            continue;
-        } else {
-            int k = static_cast<int>(key);
-            uint8_t chosen = 255;
-            int colour_mode = 0;
-            mathed_state.anchor = selecting_key(key) ? anchor : MATHED_ANCHOR_INACTIVE;
-            (void)mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
-            anchor = mathed_state.anchor;
-        }
-        if (store_typed(n, record.text) != 0) {
-            // No room: the last change is undone and the error shown.
-            mathed_undo_swap();
-            pos = mathed_state.cursor;
-            (void)err_box(CALC_ERR_MEMORY, 1);
-        }
-        recur_table_delete();
-    }
-    fkey_close_level();
-    return result;
+    FormulaEdit formula{s, s.formula, remember(s.formula)};
+    // The formulas are converted without variable flags, and the newline and -> characters are
+    // no part of a formula.
+    const GfuncMathRowEdit edit{.context = &formula,
+                                .kept_menus = 0,
+                                .open_menus = formula_open_menus,
+                                .read_text = formula_read_text,
+                                .draw = formula_draw,
+                                .store_typed = formula_store_typed,
+                                .store_final = formula_store_final,
+                                .put_back = formula_put_back,
+                                .xtt_char = key_xthetat_char(),
+                                .natural_flags = 0,
+                                .drops_newline_and_assign = true};
+    return gfunc_edit_math_row(edit, first_key, is_char);
 }

@@ -12,6 +12,7 @@
 #include "eval/mathed_text.h"
 #include "eval/natural_convert.h"
 #include "eval/paren_complete.h"
+#include "eval/token_cursor.h"
 #include "number/number_forms.h"
 #include "storage/graph/graph_funcs.h"
 #include "storage/graph/graph_work.h"
@@ -60,14 +61,13 @@ void open_reference_menu(const GraphProfile& profile) {
     fkey_open_level(0);
 }
 
-// EXE in natural display: the text in natural form for the function's variable class, with the
-// implied brackets made explicit. The result replaces the text when it is not longer, or when
-// main memory has room for the growth (rounded up to 4 bytes); a conversion or completion that
-// cannot take place leaves the text as typed.
-void finish_natural_text(MathEditRecord& record, int function) {
+// EXE in natural display: the text in natural form (for the function list, of the function's
+// variable class), with the implied brackets made explicit. The result replaces the text when
+// it is not longer, or when main memory has room for the growth (rounded up to 4 bytes); a
+// conversion or completion that cannot take place leaves the text as typed.
+void finish_natural_text(MathEditRecord& record, uint32_t flags) {
     uint8_t converted[MATHED_TEXT_BYTES] = {};
     std::memcpy(converted, record.text, MATHED_TEXT_BYTES);
-    const auto flags = static_cast<uint32_t>(gfunc_variable_kind(gfunc_variable_char(function)));
     (void)eval_expr_to_natural(converted, 0, flags);
     uint16_t error = 0;
     int position = 0;
@@ -184,30 +184,26 @@ void draw_edit_line(const GraphProfile& profile, MathEditRecord& record, uint16_
 
 }  // namespace
 
-int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
-                    GfuncListCursor& cursor) {
-    if (is_char != 0 && (first_key == 13 || first_key == 14)) return 0;
+int gfunc_edit_math_row(const GfuncMathRowEdit& edit, KeyCode first_key, int is_char) {
+    if (is_char != 0 && (first_key == TOK_NEWLINE || first_key == TOK_ASSIGN)) return 0;
     const EditLineCursor edit_cursor;
     const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;
-    const FkeyMenusKept menus_kept(0, 0);
-    open_reference_menu(profile);
+    const FkeyMenusKept menus_kept(0, edit.kept_menus - 1);
+    edit.open_menus(edit.context);
 
-    Remembered before{};
-    remember(before, cursor.function);
     MathEditRecord record{};
     uint8_t undo_text[MATHED_TEXT_BYTES] = {};
     uint8_t undo_colours[MATHED_TEXT_BYTES] = {};
     const MathedUndoBuffers undo(undo_text, undo_colours);
     uint16_t pos = 0;
     if (is_char == 0 && first_key != KEY_CTRL_PASTE) {
-        gfunc_cursor_text(cursor, record.text);
+        edit.read_text(edit.context, record.text);
         if (first_key == KEY_CTRL_LEFT)
             pos = static_cast<uint16_t>(mathed_text_length(record.text));
     }
     system_state.insert_mode = 2;
     std::memcpy(undo_text, record.text, MATHED_TEXT_BYTES);
-    const uint8_t style = before.header[3] == 0 ? 2 : before.header[3];
     KeyCode key = first_key;
     int kind = is_char != 0 ? 1 : 0;
     uint16_t anchor = MATHED_ANCHOR_INACTIVE;
@@ -216,32 +212,33 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
     int result = 0;
     for (;;) {
         if (!have_key) {
-            gfunc_list_fit_cursor(cursor);
-            gfunc_list_draw_math(profile, cursor, 0);
             undo.use();
-            draw_edit_line(profile, record, &pos, cursor);
+            edit.draw(edit.context, record, &pos);
             kind = key_wait(&key);
         }
         have_key = false;
         mathed_state_use(record);
         undo.use();
         mathed_state.cursor = pos;
-        if (mathed_type_key(key, kind, gfunc_variable_char(cursor.function))) {
+        if (edit.drops_newline_and_assign && kind == 1 &&
+            (key == TOK_NEWLINE || key == TOK_ASSIGN)) {
+            continue;
+        }
+        if (mathed_type_key(key, kind, edit.xtt_char)) {
             pos = mathed_state.cursor;
         } else if (key == KEY_CTRL_EXIT || key == KEY_CTRL_QUIT) {
             if (system_state.insert_mode == 1) {
                 system_state.insert_mode = 2;
                 continue;
             }
-            put_back(before, cursor);
+            edit.put_back(edit.context);
             result = key;
             break;
         } else if (key == KEY_CTRL_EXE) {
             if (record.text[0] == 0) continue;
             MathEditRecord typed = record;
-            finish_natural_text(record, cursor.function);
-            if (gfunc_store_text(profile, record.text, cursor.function, yt_part_of(cursor), 0, 1) ==
-                0) {
+            finish_natural_text(record, edit.natural_flags);
+            if (edit.store_final(edit.context, record.text) == 0) {
                 result = GFUNC_EDIT_STORED_DOWN;
                 break;
             }
@@ -268,7 +265,7 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
             mathed_edit_key({&record, &pos, &k, &chosen, &colour_mode});
             anchor = mathed_state.anchor;
         }
-        if (store_typed(profile, record.text, cursor, style) != 0) {
+        if (edit.store_typed(edit.context, record.text) != 0) {
             // No room: the last change is undone and the error shown.
             mathed_undo_swap();
             pos = mathed_state.cursor;
@@ -279,9 +276,72 @@ int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
     return result;
 }
 
+namespace {
+
+// A natural edit of a row of the function list: the list's own parts.
+struct FunctionRowEdit {
+    const GraphProfile& profile;
+    GfuncListCursor& cursor;
+    Remembered before;
+    uint8_t style;  // the line style an emptied function keeps
+};
+
+void function_open_menus(void* context) {
+    open_reference_menu(static_cast<FunctionRowEdit*>(context)->profile);
+}
+
+void function_read_text(void* context, uint8_t* text) {
+    gfunc_cursor_text(static_cast<FunctionRowEdit*>(context)->cursor, text);
+}
+
+void function_draw(void* context, MathEditRecord& record, uint16_t* pos) {
+    auto& e = *static_cast<FunctionRowEdit*>(context);
+    gfunc_list_fit_cursor(e.cursor);
+    gfunc_list_draw_math(e.profile, e.cursor, 0);
+    draw_edit_line(e.profile, record, pos, e.cursor);
+}
+
+int function_store_typed(void* context, const uint8_t* text) {
+    auto& e = *static_cast<FunctionRowEdit*>(context);
+    return store_typed(e.profile, text, e.cursor, e.style);
+}
+
+int function_store_final(void* context, const uint8_t* text) {
+    auto& e = *static_cast<FunctionRowEdit*>(context);
+    return gfunc_store_text(e.profile, text, e.cursor.function, yt_part_of(e.cursor), 0, 1);
+}
+
+void function_put_back(void* context) {
+    auto& e = *static_cast<FunctionRowEdit*>(context);
+    put_back(e.before, e.cursor);
+}
+
+}  // namespace
+
+int gfunc_edit_math(const GraphProfile& profile, KeyCode first_key, int is_char,
+                    GfuncListCursor& cursor) {
+    FunctionRowEdit row{profile, cursor, {}, 0};
+    remember(row.before, cursor.function);
+    row.style = row.before.header[3] == 0 ? 2 : row.before.header[3];
+    const int variable = gfunc_variable_char(cursor.function);
+    const GfuncMathRowEdit edit{
+        .context = &row,
+        .kept_menus = 1,
+        .open_menus = function_open_menus,
+        .read_text = function_read_text,
+        .draw = function_draw,
+        .store_typed = function_store_typed,
+        .store_final = function_store_final,
+        .put_back = function_put_back,
+        .xtt_char = variable,
+        .natural_flags = static_cast<uint32_t>(gfunc_variable_kind(variable)),
+        .drops_newline_and_assign = false};
+    return gfunc_edit_math_row(edit, first_key, is_char);
+}
+
 int gfunc_edit_linear(const GraphProfile& profile, KeyCode first_key, int is_char,
                       const GfuncLinearPage& page, GfuncListCursor& cursor) {
-    if (is_char != 0 && (first_key == 13 || first_key == 14)) return -6;
+    if (is_char != 0 && (first_key == TOK_NEWLINE || first_key == TOK_ASSIGN)) return -6;
     const EditLineCursor edit_cursor;
     const FkeyScreenKeep screen_keep;
     key_mask = kEditKeyMask;

@@ -42,10 +42,7 @@ BcdNumber gnum_int(int32_t n) {
 }
 
 BcdNumber gnum_error(uint16_t code) {
-    BcdNumber out{};
-    out.bytes[0] = 0xF0;
-    out.bytes[1] = static_cast<uint8_t>(code);
-    return out;
+    return number_stored_error(static_cast<uint8_t>(code));
 }
 
 BcdNumber gnum_add(const BcdNumber& a, const BcdNumber& b) {

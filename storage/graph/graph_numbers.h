@@ -2,6 +2,13 @@
 // out, through the number dispatchers (plain decimal unless the name ends in _b, which keeps
 // exact forms), with the round-off-tail removal the engine applies after every product and sum.
 // Small helpers over number/number_dispatch.h; they own nothing.
+//
+// The calculus workers and the statistics library call the helpers they share with these under
+// names of their own (cn_*, value/calc_numbers.h, over the same code). Their sums, negation,
+// relations and exponents are not these: there the evaluator's cancellation rule adds and
+// subtracts (gnum_add_b and gnum_sub_b give the plain sum), negation keeps exact forms (not so
+// gnum_negate), a relation is 1, 0 or -1 rather than a bool, and an exponent spans every value
+// with -1000 for zero and 1000 for an error rather than the stored form's -99..99 here.
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,8 @@
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/tests/display_dump.h"
+#include "base/unit_codes.h"
+#include "number/number_units.h"
 #include "sysui/choice_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -97,6 +99,33 @@ TEST_F(PickPad, PagesOfEveryCategory) {
     PadList first{1, 1, nullptr}, second{};
     EXPECT_EQ(key_virtual_pad_items(31080, &first, &second), 0);
     EXPECT_EQ(first.title, 1) << "left alone";
+}
+
+// The pages list the units in an order of their own, so they are checked against the one list
+// of unit codes: every unit stands on exactly one page, every page entry is a unit, and the
+// pages of one virtual key hold units of one quantity.
+TEST_F(PickPad, EveryUnitStandsOnOnePageOfItsQuantity) {
+    int pages_found[256] = {};
+    for (KeyCode key = KEY_CMD_VIRTUAL_FIRST; key <= KEY_CMD_VIRTUAL_LAST; ++key) {
+        PadList lists[2] = {};
+        if (key_virtual_pad_items(key, &lists[0], &lists[1]) == 0) continue;
+        int32_t quantity = -1;
+        for (const PadList& list : lists) {
+            for (int32_t i = 0; i < list.count; ++i) {
+                const KeyCode token = list.items[i];
+                const auto code = static_cast<uint8_t>(token & 0xFF);
+                EXPECT_EQ(token >> 8, 0xE7) << key << " " << std::hex << token;
+                EXPECT_TRUE(unit_code_named(code)) << key << " " << std::hex << token;
+                ++pages_found[code];
+                if (quantity < 0) quantity = number_unit_kind(code);
+                EXPECT_EQ(number_unit_kind(code), quantity) << key << " " << std::hex << token;
+            }
+        }
+        EXPECT_GT(quantity, 0) << key;
+    }
+    for (const uint8_t code : UNIT_CODES) {
+        EXPECT_EQ(pages_found[code], 1) << "unit 0xE7" << std::hex << int{code};
+    }
 }
 
 TEST_F(PickPad, ChoosesByDigitLetterAndCursor) {

@@ -36,6 +36,7 @@
 #include "testsupport/headless_calc.h"
 #include "testsupport/key_script.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/test_output.h"
 
 namespace {
@@ -184,6 +185,30 @@ TEST_F(GraphList, ExitPutsTheFunctionBack) {
     // EXIT on a row that was empty leaves it empty.
     ASSERT_TRUE(calc->type("DOWN 4 EXIT"));
     EXPECT_EQ(gfunc_has_text(2), 0);
+}
+
+// A natural edit on a full main memory: the key whose text finds no room is undone and
+// Memory ERROR shown, the edit going on after EXIT; EXIT then puts the function back.
+TEST_F(GraphList, NaturalEditWithoutRoomUndoesTheKey) {
+    ASSERT_TRUE(calc->type("XTT X2 EXE UP"));
+    const std::vector<uint8_t> before = text_of(1);
+    leave_main_memory_free(0);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    std::vector<uint8_t> typed = before;
+    bool refused = false;
+    for (int i = 0; i < 8 && !refused; ++i) {
+        ASSERT_TRUE(calc->type("2"));
+        refused = popup_stack.level >= 0;
+        if (!refused) typed = text_of(1);
+    }
+    ASSERT_TRUE(refused) << "a text growing by eight digits found room";
+    calc->save_png(test_output_path("graph_list_natural_edit_no_room.png"));
+    EXPECT_NE(typed, before);
+    EXPECT_EQ(text_of(1), typed);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(popup_stack.level, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_EQ(text_of(1), before);
 }
 
 // Clearing the row while editing deletes the function but keeps its line style, so that the

@@ -27,9 +27,11 @@
 #include "storage/matrix_items.h"
 #include "storage/mcs_items.h"
 #include "sysui/fmem_popup.h"
+#include "sysui/popup.h"
 #include "testsupport/headless_calc.h"
 #include "testsupport/headless_pixels.h"
 #include "testsupport/launcher_view.h"
+#include "testsupport/memory_fill.h"
 #include "testsupport/test_output.h"
 #include "testsupport/values.h"
 
@@ -597,6 +599,43 @@ TEST_F(RecurApp, NaturalEditorExitAndClear) {
     EXPECT_EQ(recur_formula_ptr(1), nullptr);
     ASSERT_TRUE(calc->type("EXIT"));
     ASSERT_NE(recur_formula_ptr(1), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), before);
+}
+
+// The -> key is no part of a formula: inside a natural edit it types nothing and the edit goes
+// on.
+TEST_F(RecurApp, TheAssignKeyTypesNothingInAFormula) {
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + -> 1 EXE"));
+    png("natural_edit_assign");
+    const auto* formula = recur_formula_ptr(1);
+    ASSERT_NE(formula, nullptr);
+    const std::string text(reinterpret_cast<const char*>(formula));
+    EXPECT_EQ(text.find('\x0E'), std::string::npos);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), std::string({'\x89', '1'}));  // the + token, then 1
+}
+
+// A natural edit on a full main memory: the key whose text finds no room is undone and
+// Memory ERROR shown, the edit going on after EXIT; EXIT then puts the formula back.
+TEST_F(RecurApp, NaturalEditWithoutRoomUndoesTheKey) {
+    ASSERT_TRUE(calc->type("F3 F2 F4 F2 + 1 EXE UP"));
+    const std::string before(reinterpret_cast<const char*>(recur_formula_ptr(1)));
+    leave_main_memory_free(0);
+    ASSERT_TRUE(calc->type("RIGHT"));
+    std::string typed = before;
+    bool refused = false;
+    for (int i = 0; i < 8 && !refused; ++i) {
+        ASSERT_TRUE(calc->type("2"));
+        refused = popup_stack.level >= 0;
+        if (!refused) typed = reinterpret_cast<const char*>(recur_formula_ptr(1));
+    }
+    ASSERT_TRUE(refused) << "a text growing by eight digits found room";
+    png("natural_edit_no_room");
+    EXPECT_NE(typed, before);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), typed);
+    ASSERT_TRUE(calc->type("EXIT"));
+    EXPECT_LT(popup_stack.level, 0);
+    ASSERT_TRUE(calc->type("EXIT"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(recur_formula_ptr(1))), before);
 }
 
