@@ -117,13 +117,17 @@ window_or_end() { find_window || ended "$pid"; }
 
 # Presses Return in a dialog of process $1 (the only window it shows); without a window
 # manager the dialog gets the keyboard only when told.
+# The dialog answered last stays in $answered: on a loaded machine it can still be shown for a
+# while after its key, and the window after it is another one.
+answered=""
 answer_dialog() {
-    local dialog
     wait_for 180 has_window "$1" || fail "no dialog appeared"
-    dialog=$(window_of "$1")
-    focus "$dialog"
+    answered=$(window_of "$1")
+    focus "$answered"
     timeout 10 xdotool key Return
 }
+# A window of $pid other than the dialog answered last.
+find_window_after_dialog() { wid=$(windows_of "$pid" | grep -v -x "$answered" | sed -n 1p); [ -n "$wid" ]; }
 
 # The face scale of the fitted window is the smaller of its two ratios to the face (996 x
 # 2046); the LCD lies at 2 x trunc(57k), 2 x trunc(130k), 2 x trunc(384k) by 2 x trunc(216k).
@@ -548,7 +552,7 @@ ended "$first" && fail "the first copy over an unwritable folder ended"
 answer_dialog "$first"
 pid=$first
 log=$first_log
-wait_for 180 find_window || { cat "$log"; fail "no window after the warning"; }
+wait_for 180 find_window_after_dialog || { cat "$log"; fail "no window after the warning"; }
 dialog=""
 close_with_ctrl_q
 wait_save_dialog
