@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "base/display.h"
@@ -14,6 +16,7 @@
 #include "base/key_queue.h"
 #include "base/system_state.h"
 #include "base/tests/display_dump.h"
+#include "base/unit_codes.h"
 #include "sysui/choice_popup.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
@@ -97,6 +100,25 @@ TEST_F(PickPad, PagesOfEveryCategory) {
     PadList first{1, 1, nullptr}, second{};
     EXPECT_EQ(key_virtual_pad_items(31080, &first, &second), 0);
     EXPECT_EQ(first.title, 1) << "left alone";
+}
+
+// The pads offer every code of the one list of units once, and no other code: a unit added to
+// the list without its place on a page is missing here.
+TEST_F(PickPad, EveryUnitIsOnOnePage) {
+    std::map<int, int> pages_of;  // unit code: the pages that list it
+    for (KeyCode key = 31070; key <= 31081; ++key) {
+        PadList first{}, second{};
+        const int pages = key_virtual_pad_items(key, &first, &second);
+        for (const PadList* page : {&first, &second}) {
+            if (page == &second && pages < 2) continue;
+            for (int32_t i = 0; i < page->count; ++i) {
+                EXPECT_EQ(page->items[i] >> 8, 0xE7) << key;
+                ++pages_of[page->items[i] & 0xFF];
+            }
+        }
+    }
+    for (const uint8_t code : UNIT_CODES) EXPECT_EQ(pages_of[code], 1) << std::hex << int{code};
+    EXPECT_EQ(pages_of.size(), std::size(UNIT_CODES));
 }
 
 TEST_F(PickPad, ChoosesByDigitLetterAndCursor) {
