@@ -27,7 +27,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_see
 // Inputs the target found: edits of the every-class item that make objects depend on
 // themselves (an ellipse on its own axis segment, a circle and an arc on each other, a segment
 // on itself through others), whose next save went round the cycle for ever. The reader
-// refuses them.
+// refuses them. They edit the item as it was when they were found, kept as fuzz/cycle_base.bin:
+// over the item of a document that has gained objects since, they are edits like any other.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> fuzz_geometry_item_cycles();
 // A new document with one object of every class a document writes, at coordinates drawn from
 // the seed, with an animation and a trace; the caller owns it.

@@ -5,12 +5,15 @@
 // seed corpus is the document's item as the application writes it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "apps/geometry/document/fuzz/document_fuzz.h"
 #include "apps/geometry/document/geo_doc_store.h"
 #include "apps/geometry/document/tests/document_test_support.h"
+#include "apps/geometry/model/fuzz/geometry_fuzz.h"
 #include "testsupport/fuzz_corpus.h"
 
 using namespace doctest;
@@ -78,10 +81,16 @@ TEST(DocumentRoundTrip, ADocumentReadBehindItsObjectsIsRefusedWhole) {
 
 // Items damaged so that objects depend on themselves (an ellipse on its own axis segment, a
 // circle and an arc on each other, the inputs the fuzz target found) are refused when read, as
-// damaged data: written again, each would have gone round its cycle for ever.
+// damaged data: written again, each would have gone round its cycle for ever. The damage is
+// written over the item it was found in, checked in, so that a class added to the every-class
+// document leaves these items as they are.
 TEST(DocumentRoundTrip, ObjectsThatDependOnThemselvesAreRefused) {
+    std::ifstream file(QEL_GEOMETRY_CYCLE_BASE, std::ios::binary);
+    const std::vector<uint8_t> base{std::istreambuf_iterator<char>(file),
+                                    std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(base.empty()) << QEL_GEOMETRY_CYCLE_BASE;
     for (const auto& [name, input] : fuzz_geometry_item_cycles()) {
-        const std::vector<uint8_t> bytes = fuzz_geometry_item_input(input.data(), input.size());
+        const std::vector<uint8_t> bytes = fuzz_geometry_shaped(input.data(), input.size(), base);
         int index = 0;
         (void)mcs_folder_create(FOLDER_GEOM, &index);
         StoreItem("CYCLE", bytes);
