@@ -100,7 +100,11 @@ inline bool take_operands(const BcdWorkNumber& x, const BcdWorkNumber& y, ShortO
     b = ShortOperand{dy, word_magnitude(y.exp), y.exp >= BCD_EXP_NEGATIVE};
     // First byte: kind nibble 0 and d0 from 1 to 9.
     const bool leads = ((dx >> 56) - 1 < 9) & ((dy >> 56) - 1 < 9);
-    return leads & (a.m > 0) & (b.m > 0) & ((bcd_non_decimal(dx) | bcd_non_decimal(dy)) == 0);
+    // Below the head nibble, a nibble above 9 is where adding 6 to every nibble first carries:
+    // from digits alone no carry starts. A carry into nibble i flips bit 4i of the sum (6 has
+    // that bit clear). The head nibble is 0 by the test above.
+    const uint64_t flips = ((dx + NIBBLE_SIXES) ^ dx) | ((dy + NIBBLE_SIXES) ^ dy);
+    return leads & (a.m > 0) & (b.m > 0) & ((flips & (NIBBLE_ONES << 4)) == 0);
 }
 
 // Results whose exponent stays inside the working range, with room for the carry of a sum or
