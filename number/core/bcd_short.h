@@ -214,16 +214,19 @@ inline bool short_add(const BcdWorkNumber& s, BcdWorkNumber& acc, bool negate_s,
     // Rounded up at the last digit, for a difference without leading zeros. Only a guard
     // part that is not 0 rounds up, and then the difference is at most 9.99..8.
     const uint64_t hi_up = digits_add(large.digits, complement + 1) & 0x0FFFFFFFFFFFFFFFULL;
-    const uint64_t guard = borrow ? digits_add(0x99999999ULL - small_guard, 1) : 0;
-    // Zero, or with cancel a difference that cancelled nibbles 0 to 13.
-    if ((cancel ? hi >> 8 : hi | guard) == 0) {
+    // Zero, or with cancel a difference that cancelled nibbles 0 to 13 (the guard part is 0
+    // exactly when the smaller operand's is).
+    if ((cancel ? hi >> 8 : hi | small_guard) == 0) {
         acc = BcdWorkNumber{};
         return true;
     }
     if ((hi >> 56) != 0) {
-        put_digits((guard >> 28) >= 5 ? hi_up : hi, m, large.negative, acc);
+        // The guard part 10^8 - g starts with a digit of 5 or more exactly when g is at most
+        // 5 10^7, and packed digits compare like their values.
+        put_digits(borrow && small_guard <= 0x50000000 ? hi_up : hi, m, large.negative, acc);
         return true;
     }
+    const uint64_t guard = borrow ? digits_add(0x99999999ULL - small_guard, 1) : 0;
     if ((hi >> 32) == 0) {
         // Eight or more leading zeros: the rare deep cancellation.
         const uint64_t digits = normalise_deep(hi, guard, m);
