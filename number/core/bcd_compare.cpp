@@ -35,10 +35,11 @@ int compare(uint16_t first_word, Digits first, uint16_t second_word, Digits seco
     return order < 0 ? CMP_LESS : CMP_GREATER;
 }
 
+// The eight mantissa bytes read as one big-endian integer.
 uint64_t work_digits(const BcdWorkNumber& x) {
-    uint64_t v = 0;
-    for (uint8_t b : x.mant) v = (v << 8) | b;
-    return v;
+    uint64_t v;
+    std::memcpy(&v, x.mant, 8);
+    return __builtin_bswap64(v);
 }
 
 // Accumulates the integer digits d0..dE of a working number (at most max_digits of them).

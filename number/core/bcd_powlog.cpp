@@ -582,10 +582,14 @@ BcdDigits bcd_pow10_minus_one_serial(BcdDigits r, int k0) {
     return acc;
 }
 
-bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
-    if (!bcd_digits_all_decimal(r_digits) || k0 < 0) return false;
+namespace {
+
+// What bcd_pow10_minus_one_binary computes, on the fraction and the result as integers (below
+// 10^24 both), for callers that hold them so and would otherwise convert them to packed digits
+// and back; false, with result untouched, where it answers false.
+bool pow10_minus_one_wide(Wide r, int k0, Wide& result) {
+    if (k0 < 0) return false;
     const BinarySteps& t = binary_steps();
-    Wide r = bcd_digits_to_binary(r_digits);
     unsigned counts[POSITIONS] = {};
     // Pseudo-division of the fraction by the table: q = min(9, floor(R / L_k)). The counts are
     // read ahead from the ratio rho = R / L_k in fixed point (2^56 for 1): rho' = 10 (rho - q)
@@ -671,7 +675,17 @@ bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
         }
     }
     if (y >= TEN_24) return false;  // Y only grows: it never wrapped if it ends below 10^24
-    result = bcd_digits_from_binary(divide_by_power_of_ten<11>(lower));
+    result = divide_by_power_of_ten<11>(lower);
+    return true;
+}
+
+}  // namespace
+
+bool bcd_pow10_minus_one_binary(BcdDigits r_digits, int k0, BcdDigits& result) {
+    if (!bcd_digits_all_decimal(r_digits)) return false;
+    Wide value;
+    if (!pow10_minus_one_wide(bcd_digits_to_binary(r_digits), k0, value)) return false;
+    result = bcd_digits_from_binary(value);
     return true;
 }
 
@@ -709,11 +723,19 @@ bool bcd_normal::exp_normal(const BcdExtNumber& x, Normal& out) {
         k0 = zeros;
         fraction *= BCD_WIDE_POWERS_OF_TEN[zeros];
     }
-    BcdDigits digits;
-    if (!bcd_pow10_minus_one_binary(bcd_digits_from_binary(fraction), k0, digits)) return false;
     Normal rest;
     Normal e = UNIT;
-    if (from_fixed_digits(digits, k0, rest)) e = sum(rest, UNIT);
+    if (fraction < TEN_24) {
+        // The loops take the fraction and give 10^f - 1 as integers: no packed digits between.
+        // (The result is below 10^24, where its limbs are those of its digits.)
+        Wide value;
+        if (!pow10_minus_one_wide(fraction, k0, value)) return false;
+        if (normal_from_fixed(bcd_limbs_from_binary(value), k0, rest)) e = sum(rest, UNIT);
+    } else {
+        BcdDigits digits;
+        if (!bcd_pow10_minus_one_binary(bcd_digits_from_binary(fraction), k0, digits)) return false;
+        if (from_fixed_digits(digits, k0, rest)) e = sum(rest, UNIT);
+    }
     out = {e.m, e.e + integer};
     return true;
 }

@@ -249,6 +249,21 @@ template <int K>
 // below delta: such a turn, and a B that reaches 10^24 (a stays below B), hand the positions back
 // to be taken one by one. delta stays below 9.1 10^11, below the low limb's 10^12.
 
+// n (n - 1) / 2 and n (n - 1) (n - 2) / 6 for the counts 0 to 15 of one position.
+struct Binomials {
+    uint64_t count[16];
+};
+constexpr Binomials binomials(int k) {
+    Binomials t{};
+    for (uint64_t n = 0; n < 16; ++n) {
+        t.count[n] = k == 2 ? n * (n - 1) / 2 : n * (n - 1) * (n - 2) / 6;
+        if (n < static_cast<uint64_t>(k)) t.count[n] = 0;
+    }
+    return t;
+}
+constexpr Binomials PAIRS = binomials(2);
+constexpr Binomials TRIPLES = binomials(3);
+
 // The position of step K, and those below it down to low: b the limbs of B, delta and eps as
 // above. False where the positions must be taken one by one.
 template <int K>
@@ -257,14 +272,25 @@ template <int K>
     if constexpr (K >= AT_ONCE_FROM) {
         constexpr uint64_t P = bcd_power_of_ten(2 * K - 12);  // 10^2K in units of the high limb
         constexpr uint64_t X_HIGH = LIMB / 10;                // 10^23 in units of the high limb
+        static_assert(X_HIGH % P == 0);
         const auto q = static_cast<unsigned>(leading >> (56 - 4 * (K - k0))) & 0xF;
-        bool agree = true;
-        for (unsigned i = 0; i < q; ++i) {
-            const uint64_t h = b.h + i * X_HIGH;
-            const uint64_t cut = h / P;
-            agree &= (h != cut * P) | (b.l >= delta);
-            delta += eps;
-            eps += cut;
+        // Turn i cuts floor((B_h + i 10^23) / 10^2K) = c + i D, with c = floor(B_h / 10^2K) and
+        // D = 10^23 / 10^2K, and leaves the same remainder as B_h. So eps gains c + i D at turn
+        // i and delta gains eps before it, and the sums over the turns are closed forms in the
+        // binomials of q: no loop whose length goes either way at random. The turns agree when
+        // that remainder is not 0 or the low limb reaches the largest delta they meet, the one
+        // of the last turn (delta only grows).
+        constexpr uint64_t D = X_HIGH / P;
+        const uint64_t c = b.h / P;
+        const bool divisible = b.h == c * P;
+        const unsigned last = q - (q != 0);  // the last turn, 0 when there is none
+        const uint64_t delta_last =
+            delta + last * eps + c * PAIRS.count[last] + D * TRIPLES.count[last];
+        const uint64_t eps_last = eps + last * c + D * PAIRS.count[last];
+        const bool agree = q == 0 || !divisible || b.l >= delta_last;
+        if (q != 0) {
+            delta = delta_last + eps_last;
+            eps = eps_last + c + last * D;
         }
         const uint64_t end = b.h + q * X_HIGH;
         if (!agree || end >= LIMB) return false;

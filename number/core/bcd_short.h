@@ -100,7 +100,11 @@ inline bool take_operands(const BcdWorkNumber& x, const BcdWorkNumber& y, ShortO
     b = ShortOperand{dy, word_magnitude(y.exp), y.exp >= BCD_EXP_NEGATIVE};
     // First byte: kind nibble 0 and d0 from 1 to 9.
     const bool leads = ((dx >> 56) - 1 < 9) & ((dy >> 56) - 1 < 9);
-    return leads & (a.m > 0) & (b.m > 0) & ((bcd_non_decimal(dx) | bcd_non_decimal(dy)) == 0);
+    // Below the head nibble, a nibble above 9 is where adding 6 to every nibble first carries:
+    // from digits alone no carry starts. A carry into nibble i flips bit 4i of the sum (6 has
+    // that bit clear). The head nibble is 0 by the test above.
+    const uint64_t flips = ((dx + NIBBLE_SIXES) ^ dx) | ((dy + NIBBLE_SIXES) ^ dy);
+    return leads & (a.m > 0) & (b.m > 0) & ((flips & (NIBBLE_ONES << 4)) == 0);
 }
 
 // Results whose exponent stays inside the working range, with room for the carry of a sum or
@@ -177,45 +181,65 @@ inline bool short_add(const BcdWorkNumber& s, BcdWorkNumber& acc, bool negate_s,
     const uint64_t small_hi = gap < 16 ? small.digits >> (4 * gap) : 0;
     const uint64_t small_guard = static_cast<uint32_t>(gap <= 8 ? small.digits << (32 - 4 * gap)
                                                                 : small.digits >> (4 * gap - 32));
-    uint64_t hi;
-    unsigned first_dropped;  // nibble 16, which decides the rounding
+    // The rounding's addition would wait for the sum: where the rounding lands on the last
+    // digit, the sum rounded up there is formed beside it instead, one more in the addend's
+    // last nibble (nothing carries into that nibble, so a 10 there is still a decimal sum),
+    // and the first guard digit picks one.
     if (large.negative == small.negative) {
-        hi = digits_add(large.digits, small_hi);
-        first_dropped = static_cast<unsigned>(small_guard >> 28);
-        if ((hi >> 60) != 0) {
+        const uint64_t sum = digits_add(large.digits, small_hi);
+        const uint64_t sum_up = digits_add(large.digits, small_hi + 1);
+        uint64_t digits;
+        if ((sum >> 60) != 0) {
             // Carry into the head nibble: one place right; the last guard digit is lost and
             // the mantissa's last digit becomes the first guard digit.
-            first_dropped = hi & 0xF;
-            hi >>= 4;
             ++m;
+            digits = round_digits(sum >> 4, (sum & 0xF) >= 5, m);
+        } else {
+            digits = (small_guard >> 28) >= 5 ? sum_up : sum;
+            if ((digits >> 60) != 0) {
+                // 9.99..9 rounded up to 10.
+                digits = DIGITS_ONE;
+                ++m;
+            }
         }
-    } else {
-        // large - small: the nines' complement of the smaller operand plus one, less the
-        // borrow of a guard part that is not 0; the carry into the head nibble is dropped.
-        // The guard part is the ten's complement of the smaller operand's.
-        const bool borrow = small_guard != 0;
-        hi = digits_add(large.digits, (0x0999999999999999ULL - small_hi) + (borrow ? 0 : 1)) &
-             0x0FFFFFFFFFFFFFFFULL;
-        const uint64_t guard = borrow ? digits_add(0x99999999ULL - small_guard, 1) : 0;
-        // Zero, or with cancel a difference that cancelled nibbles 0 to 13.
-        if ((cancel ? hi >> 8 : hi | guard) == 0) {
-            acc = BcdWorkNumber{};
-            return true;
-        }
-        if ((hi >> 32) == 0) {
-            // Eight or more leading zeros: the rare deep cancellation.
-            const uint64_t digits = normalise_deep(hi, guard, m);
-            put_digits(digits, m, large.negative, acc);
-            return true;
-        }
-        // Up to seven leading zeros: both words shift left together.
-        const int count = (__builtin_clzll(hi) >> 2) - 1;
-        const uint64_t shifted_guard = guard << (4 * count);
-        hi = (hi << (4 * count)) | (shifted_guard >> 32);
-        first_dropped = static_cast<unsigned>(shifted_guard >> 28) & 0xF;
-        m -= count;
+        put_digits(digits, m, large.negative, acc);
+        return true;
     }
-    // Round half up at the first guard digit.
+    // large - small: the nines' complement of the smaller operand plus one, less the borrow of
+    // a guard part that is not 0; the carry into the head nibble is dropped. The guard part is
+    // the ten's complement of the smaller operand's.
+    const bool borrow = small_guard != 0;
+    const uint64_t complement = (0x0999999999999999ULL - small_hi) + (borrow ? 0 : 1);
+    uint64_t hi = digits_add(large.digits, complement) & 0x0FFFFFFFFFFFFFFFULL;
+    // Rounded up at the last digit, for a difference without leading zeros. Only a guard
+    // part that is not 0 rounds up, and then the difference is at most 9.99..8.
+    const uint64_t hi_up = digits_add(large.digits, complement + 1) & 0x0FFFFFFFFFFFFFFFULL;
+    // Zero, or with cancel a difference that cancelled nibbles 0 to 13 (the guard part is 0
+    // exactly when the smaller operand's is).
+    if ((cancel ? hi >> 8 : hi | small_guard) == 0) {
+        acc = BcdWorkNumber{};
+        return true;
+    }
+    if ((hi >> 56) != 0) {
+        // The guard part 10^8 - g starts with a digit of 5 or more exactly when g is at most
+        // 5 10^7, and packed digits compare like their values.
+        put_digits(borrow && small_guard <= 0x50000000 ? hi_up : hi, m, large.negative, acc);
+        return true;
+    }
+    const uint64_t guard = borrow ? digits_add(0x99999999ULL - small_guard, 1) : 0;
+    if ((hi >> 32) == 0) {
+        // Eight or more leading zeros: the rare deep cancellation.
+        const uint64_t digits = normalise_deep(hi, guard, m);
+        put_digits(digits, m, large.negative, acc);
+        return true;
+    }
+    // One to seven leading zeros: both words shift left together, then round half up at the
+    // first guard digit.
+    const int count = (__builtin_clzll(hi) >> 2) - 1;
+    const uint64_t shifted_guard = guard << (4 * count);
+    hi = (hi << (4 * count)) | (shifted_guard >> 32);
+    const auto first_dropped = static_cast<unsigned>(shifted_guard >> 28) & 0xF;
+    m -= count;
     const uint64_t digits = round_digits(hi, first_dropped >= 5, m);
     put_digits(digits, m, large.negative, acc);
     return true;
