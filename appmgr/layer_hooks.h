@@ -14,11 +14,13 @@
 // the line-document engine and the Financial application open, each application's exit routine a
 // column of the launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's,
 // which the status bar draws while the menu asks for it, the calculator's clock the host
-// interface's, base/host.h). Where the caller knows the service, it passes it with the call
+// interface's, base/host.h, the result screens of a program's lists, matrices, graphs, tables and
+// statistics the program interpreter's own, apps/program/prog_result_screens.h). Where the caller knows the service, it passes it with the call
 // instead (the Conics handlers in the graph context, what the shared graph
 // engines must know of an application in the profile it passes with the graph context and the
 // function list's calls, the calculation applications' services with the line-document editor loop,
-// the interpreter's readers, the profile of the program's application and the statistical graphs'
+// the interpreter's readers, the result screens a run leaves out with its mode (a line of the
+// math history shows its lists and matrices in the document), the profile of the program's application and the statistical graphs'
 // screen with each drawing statement and program graph screen, the shell's line reader with the
 // interpreter's start, the Program list with the Python entry, the natural-display layout with a
 // measuring byte-order conversion and with the display's canvas on each call, the memory files'
@@ -56,8 +58,6 @@
 //  - eval_set_command_runner: eval <- program. The command runner of the spreadsheet's formulas
 //    and conditions, which the evaluator's cell operands reach; the one-line editor and the
 //    editors of lists, matrices and documents evaluate their lines through it too.
-//  - prog_set_result_screen_hook: program <- appmgr. The result screens of lists and matrices;
-//    the calculation screen's line runner switches them off for a run.
 //  - runmat_set_line_runner: calculation application <- program. Another application's
 //    interpreter runs a line of the linear face.
 //

@@ -30,7 +30,6 @@ set(QEL_UNITY_BATCHED
     appmgr/launcher.cpp
     appmgr/layer_hooks.cpp
     appmgr/main_menu.cpp
-    appmgr/program_result_screens.cpp
     appmgr/restart_points.cpp
     appmgr/startup.cpp
     appmgr/strip_host.cpp
