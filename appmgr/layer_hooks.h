@@ -16,7 +16,8 @@
 // which the status bar draws while the menu asks for it, the calculator's clock the host
 // interface's, base/host.h, the result screens of a program's lists, matrices, graphs, tables and
 // statistics the program interpreter's own, apps/program/prog_result_screens.h). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, what the shared graph
+// instead (the Conics handlers in the graph context, the Python application's file system behind
+// import, line reader behind input() and fatal-error exit with the interpreter core's start, what the shared graph
 // engines must know of an application in the profile it passes with the graph context and the
 // function list's calls, the calculation applications' services with the line-document editor loop,
 // the interpreter's readers, the result screens a run leaves out with its mode (a line of the
@@ -64,13 +65,6 @@
 // [set elsewhere]
 //  - key_queue_set_hooks: set by the running main loop, whose key wait they are.
 //  - set_key_sink: the headless host's key sink, set by whoever drives it.
-//  - pyvm_nlr_set_fatal: a raise with no open frame; set by the Python application's
-//    interpreter start to its fatal-error exit (the default aborts).
-//  - pyvm_set_import_hooks: the file system behind import (whether a path is a folder or a
-//    file, and a reader over a file's bytes); set by the Python application's interpreter start
-//    to the script storage (without them imports find only the built-in modules).
-//  - pyvm_set_input_hook: the line reader behind input(); set by the Python shell while it
-//    shows (without it input() answers "").
 #pragma once
 
 void app_install_hooks();
