@@ -614,27 +614,25 @@ TEST_F(ProgScreen, ListResultOpensTheAnswerList) {
 }
 
 // A list result at Disps opens the answer list's viewer; the key that left it decides: EXE goes
-// on, AC stops the run with Break. A viewer with nothing to show (the list stored, the answer
-// list still empty) stops it with No Data.
+// on, AC stops the run with Break. (A screen's error stops the run the same way: the recalled
+// capture's refusal in RecallCaptureErrors.)
 TEST_F(ProgScreen, ResultScreenKeyDecides) {
     struct Case {
         const char* program;
-        const char* key;  // the key the viewer takes; null: it takes none
+        const char* key;  // the key the viewer takes
         int ok;
         uint8_t error;
         const char* a;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {"{1,2}Disps1->A", "EXE", 1, 0, "1"},
-             {"{1,2}Disps1->A", "AC", 0, CALC_ERR_BREAK, "0"},
-             {"{1,2}->List 1Disps1->A", nullptr, 0, CALC_ERR_NO_DATA, "0"}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"{1,2}Disps1->A", "EXE", 1, 0, "1"},
+                                     {"{1,2}Disps1->A", "AC", 0, CALC_ERR_BREAK, "0"}}) {
         reset_calculator_state();
         HeadlessHost host;
         host.set_key_sink(key_queue_host_put);
-        host.script_keys(c.key != nullptr ? keys_named({c.key}) : std::vector<ScriptedKey>{});
+        host.script_keys(keys_named({c.key}));
         host.attach();
         const ProgRunResult r = run_program(c.program, true);
-        if (c.key != nullptr && c.key[0] == 'A') save_png(host, "program_list_result_ac.png");
         host.detach();
         EXPECT_EQ(host.scripted_keys_left(), 0u) << c.program;
         EXPECT_EQ(r.ok, c.ok) << c.program;
