@@ -15,16 +15,18 @@
 // column of the launcher's table beside its entry, the main menu's SHIFT/ALPHA state icon sysui's,
 // which the status bar draws while the menu asks for it, the calculator's clock the host
 // interface's, base/host.h, the result screens of a program's lists, matrices, graphs, tables and
-// statistics the program interpreter's own, apps/program/prog_result_screens.h). Where the caller knows the service, it passes it with the call
-// instead (the Conics handlers in the graph context, the Python application's file system behind
-// import, line reader behind input() and fatal-error exit with the interpreter core's start, what the shared graph
-// engines must know of an application in the profile it passes with the graph context and the
-// function list's calls, the calculation applications' services with the line-document editor loop,
-// the interpreter's readers, the result screens a run leaves out with its mode (a line of the
-// math history shows its lists and matrices in the document), the profile of the program's application and the statistical graphs'
-// screen with each drawing statement and program graph screen, the shell's line reader with the
-// interpreter's start, the Program list with the Python entry, the natural-display layout with a
-// measuring byte-order conversion and with the display's canvas on each call, the memory files'
+// statistics the program interpreter's own, apps/program/prog_result_screens.h). Where the caller
+// knows the service, it passes it with the call instead (the Conics handlers in the graph context,
+// the progress popup with each long storage work (an optimisation, a CSV transfer, a notebook
+// file's pictures), the Python application's file system behind import, line reader behind input()
+// and fatal-error exit with the interpreter core's start, what the shared graph engines must know
+// of an application in the profile it passes with the graph context and the function list's calls,
+// the calculation applications' services with the line-document editor loop, the interpreter's
+// readers, the result screens a run leaves out with its mode (a line of the math history shows its
+// lists and matrices in the document), the profile of the program's application and the statistical
+// graphs' screen with each drawing statement and program graph screen, the shell's line reader with
+// the interpreter's start, the Program list with the Python entry, the natural-display layout with
+// a measuring byte-order conversion and with the display's canvas on each call, the memory files'
 // questions, popups, MENU lock and program texts with each reading, save and restore, the strip
 // host's part of entering the examination with the start-up's request, the notebook's memo check
 // with its file browser, the strip kinds with the notebook's entry, the open strip with notebook
@@ -44,7 +46,6 @@
 //  - storage_set_app_hooks: storage <- appmgr. The room of a hosted strip: whether a strip is
 //    hosted, and the room then, is the strip host's state, which the clipboard and the colour
 //    buffers ask about deep inside editing.
-//  - storage_set_progress_popup: storage <- sysui. The progress popup of long storage work.
 //  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
 //    on: the areas are the application manager's; tests put exact rooms to reach the guards.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language

@@ -716,7 +716,6 @@ set(QEL_UNITY_BATCHED
     storage/files/fls_path.cpp
     storage/files/fls_space.cpp
     storage/files/fls_workfile.cpp
-    storage/files/progress_popup.cpp
     storage/files/text_file.cpp
     storage/files/zip.cpp
     storage/fin_mem.cpp
