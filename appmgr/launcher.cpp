@@ -139,7 +139,7 @@ void app_restart_start_app() {
     s.current = s.selection;
     if (s.current.index == APP_NOTEBOOK_INDEX) {
         // The notebook application hosts strips from the main area.
-        s.strip_state = 1;
+        app_strip_state_set(1);
         if (app_strip_host_enter() == 0) {
             s.current.sub_index = APP_NO_RETURN;
             s.menu_state = 3;
@@ -159,13 +159,13 @@ void app_restart_start_app() {
             st.menu_state = 0;
             st.return_state = 0;
             st.child_flag = 0;
-            st.strip_state = 1;
+            app_strip_state_set(1);
             text_cursor_hide();
             if (hosting_notebook_entry != nullptr) hosting_notebook_entry(1, st.current.sub_index);
         });
         return;
     }
-    s.strip_state = 0;
+    app_strip_state_set(0);
     s.main_record = s.current;
     rp_save(main_key_wait_point, [](int reason) {
         launcher_state.child_flag = 0;
@@ -182,7 +182,7 @@ void app_restart_child_start() {
     fill_current_area(s.child_base);
     app_heap_reset();
     s.child_record = s.main_record;
-    s.strip_state = 2;
+    app_strip_state_set(2);
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
     app_clear_before_start(s.current.index != APP_NOTEBOOK_INDEX ? 1 : 0, s.child_record.sub_index);
     // An application whose entry returned has ended: the main menu has nothing to go back to,
@@ -258,7 +258,7 @@ void app_launcher_reset() {
     s.menu_state = 2;
     s.return_state = 0;
     s.child_flag = 0;
-    s.strip_state = 0;
+    app_strip_state_set(0);
     s.current = {0, APP_NO_RETURN};
     s.child_record = {APP_NO_RETURN, APP_NO_RETURN};
     s.main_exit = nullptr;
@@ -354,7 +354,7 @@ int app_menu_key(int32_t* column, int32_t* row) {
             rp_jump(main_key_wait_point, RESTART_STRIP_RESTORE);
         }
         if (app_strip_menu_return() == 0) {
-            s.strip_state = 1;
+            app_strip_state_set(1);
             return 1;
         }
         rp_jump(child_key_wait_point, RESTART_STRIP_RESUME);
