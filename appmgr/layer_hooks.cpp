@@ -16,7 +16,6 @@
 #include "devtools/testmode/testmode.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/notebook_strip_menu.h"
-#include "eval/eval_hooks.h"
 #include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -76,7 +75,6 @@ void app_install_hooks() {
     app_builtin_pictures_install();
     program_install_hooks();
     runmat_set_line_runner(runmat_run_line);
-    eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
     key_queue_set_taken_hook(keylog_taken_key);
     key_wait_set_testmode_menu(testmode_menu_with_services);

@@ -7,7 +7,8 @@
 // Data that a lower layer needs lives in that layer instead (the graph records and the graph
 // planes are storage/graph/, the room of a strip application a notebook hosts, which the
 // clipboard and the colour buffers keep to, storage/strip_room.h; the settings record, the running
-// application's folder and the display-mode words are base/), and so does code that only needs
+// application's folder, the display-mode words and where the stack area run on now ends, which
+// the guards before deep work measure their room against, base/), and so does code that only needs
 // lower layers (the capture file paths are storage/files/capture_path.h, the stores of the
 // statistics results eval/stat_result_vars.h, the answers of the open line document
 // eval/linedoc_answers.h, the normal distribution behind P(, Q(, R( value/dist/, the recursion
@@ -45,8 +46,6 @@
 //    elements so too.
 //  - storage_set_ui_hooks: storage <- sysui. The typed items' error box, and the SHIFT menus
 //    built again when the graph work records go.
-//  - eval_set_stack_room_hook: eval <- appmgr. The room left on the stack area the layout runs
-//    on: the areas are the application manager's; tests put exact rooms to reach the guards.
 //  - fmt_set_message_lookup: eval <- sysui. The message texts of the formatter, in the language
 //    of the user interface's message files; tests put their own.
 //  - key_queue_set_taken_hook: base <- key log (devtools). The key log sees every key the
