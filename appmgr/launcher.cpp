@@ -18,6 +18,7 @@
 #include "base/host.h"
 #include "base/key_queue.h"
 #include "base/running_app.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/timers.h"
 #include "engines/sgraph/sgraph_sheet.h"
@@ -131,7 +132,7 @@ const KeyWaitHooks launcher_hooks{key_wait_in_point,    app_menu_key,   key_wait
 void app_restart_start_app() {
     LauncherState& s = launcher_state;
     s.child_flag = 0;
-    fill_current_area(s.main_base);
+    fill_current_area(rp_area_low(AREA_MAIN));
     app_heap_reset();
     if (s.selection.index != s.current.index || s.selection.sub_index != s.current.sub_index) {
         status_area_refresh();
@@ -139,7 +140,7 @@ void app_restart_start_app() {
     s.current = s.selection;
     if (s.current.index == APP_NOTEBOOK_INDEX) {
         // The notebook application hosts strips from the main area.
-        s.strip_state = 1;
+        app_strip_state_set(1);
         if (app_strip_host_enter() == 0) {
             s.current.sub_index = APP_NO_RETURN;
             s.menu_state = 3;
@@ -159,13 +160,13 @@ void app_restart_start_app() {
             st.menu_state = 0;
             st.return_state = 0;
             st.child_flag = 0;
-            st.strip_state = 1;
+            app_strip_state_set(1);
             text_cursor_hide();
             if (hosting_notebook_entry != nullptr) hosting_notebook_entry(1, st.current.sub_index);
         });
         return;
     }
-    s.strip_state = 0;
+    app_strip_state_set(0);
     s.main_record = s.current;
     rp_save(main_key_wait_point, [](int reason) {
         launcher_state.child_flag = 0;
@@ -179,10 +180,10 @@ void app_restart_child_start() {
     s.child_flag = 1;
     s.return_state = 0;
     s.menu_state = 0;
-    fill_current_area(s.child_base);
+    fill_current_area(rp_area_low(AREA_CHILD));
     app_heap_reset();
     s.child_record = s.main_record;
-    s.strip_state = 2;
+    app_strip_state_set(2);
     std::memcpy(app_saved_screen, Vram, VRAM_BYTES);
     app_clear_before_start(s.current.index != APP_NOTEBOOK_INDEX ? 1 : 0, s.child_record.sub_index);
     // An application whose entry returned has ended: the main menu has nothing to go back to,
@@ -194,7 +195,7 @@ void app_restart_child_start() {
 
 // Top of the child area: every application started from the launcher runs below this frame.
 void app_child_return_point() {
-    launcher_state.child_base = frame_address() - APP_CHILD_AREA_BYTES;
+    rp_set_area_low(AREA_CHILD, frame_address() - APP_CHILD_AREA_BYTES);
     rp_save(child_point, [](int reason) {
         launcher_state.child_flag = 1;
         app_restart_dispatch(reason);
@@ -206,7 +207,7 @@ void app_os_main() {
     app_heap_reset();
     app_launcher_reset();
     app_os_startup();
-    launcher_state.main_base = frame_address() - APP_MAIN_AREA_BYTES;
+    rp_set_area_low(AREA_MAIN, frame_address() - APP_MAIN_AREA_BYTES);
     rp_save(launcher_point, [](int reason) {
         launcher_state.child_flag = 0;
         app_restart_dispatch(reason);
@@ -258,7 +259,7 @@ void app_launcher_reset() {
     s.menu_state = 2;
     s.return_state = 0;
     s.child_flag = 0;
-    s.strip_state = 0;
+    app_strip_state_set(0);
     s.current = {0, APP_NO_RETURN};
     s.child_record = {APP_NO_RETURN, APP_NO_RETURN};
     s.main_exit = nullptr;
@@ -354,7 +355,7 @@ int app_menu_key(int32_t* column, int32_t* row) {
             rp_jump(main_key_wait_point, RESTART_STRIP_RESTORE);
         }
         if (app_strip_menu_return() == 0) {
-            s.strip_state = 1;
+            app_strip_state_set(1);
             return 1;
         }
         rp_jump(child_key_wait_point, RESTART_STRIP_RESUME);
@@ -447,20 +448,13 @@ void app_heap_reset() {
 }
 
 int app_stack_depth() {
-    const uintptr_t here = frame_address();
-    const int32_t area = rp_current_area();
-    const uintptr_t base = area == AREA_CHILD  ? launcher_state.child_base
-                           : area == AREA_MAIN ? launcher_state.main_base
-                                               : 0;
     // Outside the areas (tests of single modules) there is always room.
-    if (base == 0 || here <= base) return area == AREA_THREAD ? 0x7FFFFFFF : 0;
-    return static_cast<int>(here - base);
+    return stack_room_measured();
 }
 
 uint32_t app_stack_untouched(int32_t area) {
-    const LauncherState& s = launcher_state;
-    return area == AREA_CHILD ? count_fill(s.child_base, s.child_base + APP_CHILD_AREA_BYTES)
-                              : count_fill(s.main_base, s.main_base + APP_MAIN_AREA_BYTES);
+    const uintptr_t low = rp_area_low(area == AREA_CHILD ? AREA_CHILD : AREA_MAIN);
+    return count_fill(low, low + (area == AREA_CHILD ? APP_CHILD_AREA_BYTES : APP_MAIN_AREA_BYTES));
 }
 
 void app_stack_heap_report() {
@@ -557,6 +551,8 @@ void app_clear_before_start(int mode, uint16_t sub_index) {
 
 void app_launcher_state_reset_for_tests() {
     launcher_state = LauncherState{};
+    rp_set_area_low(AREA_MAIN, 0);
+    rp_set_area_low(AREA_CHILD, 0);
     std::memset(running_app_folder, 0, sizeof running_app_folder);
     std::memset(app_saved_screen, 0, sizeof app_saved_screen);
     launcher_point = child_point = main_key_wait_point = child_key_wait_point = ResumePoint{};

@@ -58,8 +58,6 @@ struct LauncherState {
     AppExitHandler exit;     // of the selection, stored into its area's slot when it starts
     AppExitHandler main_exit;
     AppExitHandler child_exit;
-    uintptr_t main_base;
-    uintptr_t child_base;
 };
 
 extern LauncherState launcher_state;

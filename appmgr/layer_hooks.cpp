@@ -6,10 +6,8 @@
 #include "appmgr/builtin_pictures.h"
 #include "appmgr/launcher.h"
 #include "appmgr/msgview_apps.h"
-#include "appmgr/program_result_screens.h"
 #include "appmgr/startup.h"
 #include "appmgr/strip_host.h"
-#include "apps/program/prog_disp.h"
 #include "apps/program/prog_run.h"
 #include "apps/program/program_hooks.h"
 #include "apps/runmat/calcscreen/runmat_exec.h"
@@ -18,7 +16,6 @@
 #include "devtools/testmode/testmode.h"
 #include "engines/linedoc/linedoc_calc.h"
 #include "engines/linedoc/notebook_strip_menu.h"
-#include "eval/eval_hooks.h"
 #include "storage/graph/recur_values.h"
 #include "storage/list_items.h"
 #include "storage/matrix_items.h"
@@ -51,14 +48,9 @@ int runmat_run_line(const uint8_t** cursor, CalcValue& value, RunMatScreen& rows
     runmat_copy_colours(&screen, &rows, 0);
     screen.output_row = run.output_row;
     // A line of the math history shows its list or matrix in the document itself.
-    if (run.history != 0) {
-        for (const int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_VECTOR}) {
-            prog_set_result_screen_hook(kind, nullptr);
-        }
-    }
-    const int ok = prog_run(cursor, value, PROG_RUN_TEXT, screen,
+    const int mode = PROG_RUN_TEXT | (run.history != 0 ? PROG_RUN_NO_ITEM_SCREENS : 0);
+    const int ok = prog_run(cursor, value, mode, screen,
                             run.profile != nullptr ? *run.profile : kGraphProfileNone);
-    if (run.history != 0) program_result_screens_install();
     run.printed = std::memcmp(screen.cells, rows.rows, sizeof screen.cells) != 0 ? 1 : 0;
     std::memcpy(rows.rows, screen.cells, sizeof rows.rows);
     runmat_copy_colours(&screen, &rows, 1);
@@ -82,9 +74,7 @@ void app_install_hooks() {
     sysui_install_hooks();
     app_builtin_pictures_install();
     program_install_hooks();
-    program_result_screens_install();
     runmat_set_line_runner(runmat_run_line);
-    eval_set_stack_room_hook(app_stack_depth);
     app_strip_install_hooks();
     key_queue_set_taken_hook(keylog_taken_key);
     key_wait_set_testmode_menu(testmode_menu_with_services);

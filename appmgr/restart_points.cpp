@@ -11,6 +11,8 @@
 #include <exception>
 #include <vector>
 
+#include "base/stack_room.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define QEL_ASAN_FIBERS 1
 #elif defined(__has_feature)
@@ -48,6 +50,16 @@ Fiber fibers[AREA_COUNT];
 Pending pending[AREA_COUNT];
 std::vector<uint64_t> live[AREA_COUNT];
 int32_t current = AREA_THREAD;
+uintptr_t area_low[AREA_CHILD + 1] = {};
+
+// The stack room's record follows the area run on now.
+void note_area_low() {
+    if (current == AREA_THREAD) {
+        stack_room_state.low = 0;
+    } else {
+        stack_room_state.low = area_low[current] != 0 ? area_low[current] : STACK_ROOM_UNKNOWN;
+    }
+}
 uint64_t next_token = 1;
 AreaExit unwind_why = AREA_EXIT_STOP;
 void (*area_entry[AREA_COUNT])() = {};
@@ -103,6 +115,7 @@ void switch_to(int32_t target) {
     note_switch_start(&fake_stack, target);
     switched_from = from;
     current = target;
+    note_area_low();
     swapcontext(&fibers[from].context, &fibers[target].context);
     note_switch_finish(fake_stack, switched_from);
     take_pending();
@@ -113,6 +126,7 @@ void switch_to(int32_t target) {
     note_switch_start(nullptr, target);
     switched_from = current;
     current = target;
+    note_area_low();
     setcontext(&fibers[target].context);
     fatal("setcontext returned");
 }
@@ -191,6 +205,16 @@ void rp_start_child(void (*child_entry)()) {
 
 int32_t rp_current_area() {
     return current;
+}
+
+void rp_set_area_low(int32_t area, uintptr_t low) {
+    if (area < AREA_THREAD || area > AREA_CHILD) return;
+    area_low[area] = low;
+    note_area_low();
+}
+
+uintptr_t rp_area_low(int32_t area) {
+    return area >= AREA_THREAD && area <= AREA_CHILD ? area_low[area] : 0;
 }
 
 void rp_unwind_all(AreaExit why) {

@@ -58,6 +58,11 @@ AreaExit rp_run_areas(void (*main_entry)());
 void rp_start_child(void (*child_entry)());
 // The area the caller runs on.
 int32_t rp_current_area();
+// The lowest usable address of an area's stack, fixed by the launcher as the area starts (0 until
+// then, and after the tests' reset): the stack room (base/stack_room.h) is measured down to the
+// one of the area run on now.
+void rp_set_area_low(int32_t area, uintptr_t low);
+uintptr_t rp_area_low(int32_t area);
 // Unwinds the child area (when started), then the main area, every destructor running, and
 // makes rp_run_areas return why.
 [[noreturn]] void rp_unwind_all(AreaExit why);

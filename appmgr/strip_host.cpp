@@ -28,7 +28,7 @@
 #include "storage/mcs_items.h"
 #include "storage/notebook/nbpack.h"
 #include "storage/notebook/nbpack_folders.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
@@ -188,7 +188,7 @@ bool host_release(bool show_errors) {
     host.page = 0;
     const int restored = nbpack_restore_image();
     key_queue_clear();
-    launcher_state.strip_state = 0;
+    app_strip_state_set(0);
     if (restored == NBPACK_OK) return true;
     if (show_errors) (void)err_raise(restored);
     return restored == NBPACK_STORAGE_FULL;
@@ -206,7 +206,7 @@ void work_file_drop() {
 void error_refreshed(int code) {
     (void)err_raise(code);
     lcd_request_full_update();
-    if (code == CALC_ERR_SYSTEM) launcher_state.strip_state = 1;
+    if (code == CALC_ERR_SYSTEM) app_strip_state_set(1);
 }
 
 // A failed step of the switch back to the document. As hosting ends (flag 1) the launch goes on
@@ -255,10 +255,11 @@ const uint8_t* strip_kind_icon(const LinedocStripKind* kind) {
     return entry.icon;
 }
 
-bool hosting_room(uint32_t& room) {
-    if (host.page == 0 || launcher_state.strip_state != 2) return false;
-    room = host.room;
-    return true;
+// The room of a hosted strip application as storage reads it (storage/strip_room.h): in force
+// while the notebook hosts (a page is taken) and a strip application runs on the child area.
+void strip_room_refresh() {
+    strip_room.hosted = host.page != 0 && launcher_state.strip_state == 2 ? 1 : 0;
+    strip_room.room = host.room;
 }
 
 // Reason 0 of the strip start from the document, and every later return to this point.
@@ -274,7 +275,7 @@ void start_from_document(int reason, void* context) {
     if (reason == RESTART_FIRST) {
         s.menu_state = 0;
         if (app_strip_start() == 0) {
-            s.strip_state = 1;
+            app_strip_state_set(1);
             start->result = APP_STRIP_START_FAILED;
             return;
         }
@@ -314,6 +315,7 @@ int app_strip_host_enter() {
         (void)restore_image_shown();
         return 0;
     }
+    strip_room_refresh();
     return 1;
 }
 
@@ -508,7 +510,7 @@ void app_strip_error_refresh(int code) {
 }
 
 void app_strip_reset() {
-    if (launcher_state.strip_state >= 2) launcher_state.strip_state = 1;
+    if (launcher_state.strip_state >= 2) app_strip_state_set(1);
 }
 
 const NotebookStripSource& app_strip_source() {
@@ -518,13 +520,17 @@ const NotebookStripSource& app_strip_source() {
 }
 
 void app_strip_install_hooks() {
-    static const StorageAppHooks storage_hooks = {hosting_room};
-    storage_set_app_hooks(&storage_hooks);
     app_strip_bind_snapshot_rows();
+}
+
+void app_strip_state_set(uint8_t state) {
+    launcher_state.strip_state = state;
+    strip_room_refresh();
 }
 
 void app_strip_state_reset_for_tests() {
     host.page = 0;
     host.room = 0;
     host.timers_ran = 0;
+    strip_room_refresh();
 }

@@ -80,8 +80,12 @@ void app_strip_reset();
 // The strip kinds of the add-in list and their hosting, which the notebook application's entry
 // is handed (notebook_strip_menu.h).
 const NotebookStripSource& app_strip_source();
-// Installs the storage hooks of the hosting.
+// Binds the rows of the settings snapshot the hosting keeps, at start-up.
 void app_strip_install_hooks();
+// Sets the launcher's strip state (LauncherState::strip_state, appmgr/launcher.h): every change
+// goes through here, so that the room of a hosted strip application that storage reads
+// (storage/strip_room.h) follows it.
+void app_strip_state_set(uint8_t state);
 
 // Tests: forgets the hosting state.
 void app_strip_state_reset_for_tests();

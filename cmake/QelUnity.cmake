@@ -30,7 +30,6 @@ set(QEL_UNITY_BATCHED
     appmgr/launcher.cpp
     appmgr/layer_hooks.cpp
     appmgr/main_menu.cpp
-    appmgr/program_result_screens.cpp
     appmgr/restart_points.cpp
     appmgr/startup.cpp
     appmgr/strip_host.cpp
@@ -717,7 +716,6 @@ set(QEL_UNITY_BATCHED
     storage/files/fls_path.cpp
     storage/files/fls_space.cpp
     storage/files/fls_workfile.cpp
-    storage/files/progress_popup.cpp
     storage/files/text_file.cpp
     storage/files/zip.cpp
     storage/fin_mem.cpp

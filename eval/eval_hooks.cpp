@@ -18,19 +18,10 @@
 
 namespace {
 
-int (*stack_room_hook)() = nullptr;
 EvalStringHook string_hook = nullptr;
 EvalCommandRunner command_runner = nullptr;
 
 }  // namespace
-
-void eval_set_stack_room_hook(int (*stack_room)()) {
-    stack_room_hook = stack_room;
-}
-
-int eval_stack_room() {
-    return stack_room_hook != nullptr ? stack_room_hook() : INT_MAX;
-}
 
 void eval_set_command_runner(EvalCommandRunner runner) {
     command_runner = runner;

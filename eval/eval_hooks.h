@@ -1,10 +1,10 @@
-// The evaluator's hooks across the layers. Upward: the room left on the stack area, which the math
-// input editor's layout reads (the application manager installs it). The answers of the open line
-// document are data the document writes (eval/linedoc_answers.h). Nothing goes downward: the
-// display text of a value is the evaluator's own (eval/value_text.h), the CSV exports take their
-// number text with the call (fmt_csv_number_text, eval/number_writers.h), and the clipboard's
-// readers that convert are the evaluator's own (eval/clip_text.h). The application manager calls
-// every installer at start-up (appmgr/layer_hooks.h).
+// The evaluator's hooks across the layers. The room left on the stack area, which the math input
+// editor's layout reads, is data the application manager keeps (base/stack_room.h), and the
+// answers of the open line document are data the document writes (eval/linedoc_answers.h). Nothing
+// goes downward: the display text of a value is the evaluator's own (eval/value_text.h), the CSV
+// exports take their number text with the call (fmt_csv_number_text, eval/number_writers.h), and
+// the clipboard's readers that convert are the evaluator's own (eval/clip_text.h). The application
+// manager calls every installer at start-up (appmgr/layer_hooks.h).
 //
 // An operand whose hook is missing answers System ERROR. Calculator thread only.
 #pragma once
@@ -13,13 +13,6 @@
 
 #include "number/calc_value.h"
 #include "number/number_forms.h"
-
-// ---- From the application manager and the program interpreter ------------------------------
-
-// Bytes of room left on the stack area the caller runs on (app_stack_depth); without the hook
-// the room is unlimited.
-void eval_set_stack_room_hook(int (*stack_room)());
-int eval_stack_room();
 
 // ---- From the program interpreter's command runner -------------------------------------------
 

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "base/calc_string.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/eval_hooks.h"
@@ -371,7 +372,7 @@ auto with_font(uint8_t font, F body) {
 }
 
 bool stack_low() {
-    return eval_stack_room() < MATHED_STACK_GUARD;
+    return stack_room() < MATHED_STACK_GUARD;
 }
 
 // The colour of an opening bracket: raises the depth when bracket colours are on.

@@ -7,7 +7,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 #include "storage/text_items.h"
 
 namespace {
@@ -26,8 +26,7 @@ uint32_t rounded_to_4(uint32_t bytes) {
 // an item of new_size bytes in place of the present clipboard would reach it.
 bool clip_exceeds_hosting_room(uint32_t new_size) {
     uint32_t room = 0;
-    const auto hosting_room = storage_app_hooks().hosting_room;
-    if (hosting_room == nullptr || !hosting_room(room)) return false;
+    if (!strip_room_in_force(room)) return false;
     uint32_t extent = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
     uint32_t old_size = 0;
     if (mcs_find_by_kind(MCS_KIND_REV2, CLIP_NAME, old_size) == MCS_OK) {

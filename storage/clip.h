@@ -17,7 +17,7 @@ constexpr int CLIP_BUFFER_BYTES = 256;
 // fills them afterwards with item_clip_replace and item_clip_append. MCS_OK, or the item
 // interface's code of the failed replace (MCS_ERR_NO_ROOM_CREATE, 0x30, when main memory has no
 // room; the old clipboard then stays as it was). While an application is hosted in a notebook strip
-// (StorageAppHooks::hosting_room), a clipboard that would make @REV2 reach the room recorded when
+// (storage/strip_room.h), a clipboard that would make @REV2 reach the room recorded when
 // the hosting began answers MCS_ERR_NO_ROOM_CREATE and changes nothing.
 uint8_t item_clip_store(const uint8_t* text, uint32_t length, uint8_t form);
 // Writes a carriage return (0x0D), the text and its 0 behind the present clipboard text, inside

@@ -4,7 +4,6 @@
 namespace {
 
 StorageUiHooks ui_hooks{};
-StorageAppHooks app_hooks{};
 
 }  // namespace
 
@@ -18,12 +17,4 @@ void storage_error_box(int32_t code) {
 
 void storage_graph_menus_rebuild() {
     if (ui_hooks.graph_menus_rebuild != nullptr) ui_hooks.graph_menus_rebuild();
-}
-
-void storage_set_app_hooks(const StorageAppHooks* hooks) {
-    app_hooks = hooks != nullptr ? *hooks : StorageAppHooks{};
-}
-
-const StorageAppHooks& storage_app_hooks() {
-    return app_hooks;
 }

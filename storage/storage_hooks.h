@@ -1,8 +1,8 @@
 // The services of the layers above storage that the typed items call: each group is installed
 // at start-up by the layer that owns it (app_install_hooks, appmgr/layer_hooks.h). A missing
 // hook makes the operation take its quiet road, which each function names: no box, no
-// adjustment, no hosting. The running application's folder is data, not a hook
-// (base/running_app.h). Calculator thread only.
+// adjustment. The running application's folder is data, not a hook (base/running_app.h), and so
+// is the room of a hosted strip application (storage/strip_room.h). Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,3 @@ void storage_set_ui_hooks(const StorageUiHooks* hooks);
 void storage_error_box(int32_t code);
 // Rebuilds the menus when the hook is installed; nothing otherwise.
 void storage_graph_menus_rebuild();
-
-// ---- From the application manager ----------------------------------------------------------
-
-struct StorageAppHooks {
-    // While an application runs hosted inside a notebook strip: true with the room recorded
-    // when the hosting began. false otherwise.
-    bool (*hosting_room)(uint32_t& room);
-};
-void storage_set_app_hooks(const StorageAppHooks* hooks);
-const StorageAppHooks& storage_app_hooks();

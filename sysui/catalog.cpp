@@ -10,6 +10,7 @@
 #include "base/display.h"
 #include "base/key_codes.h"
 #include "base/running_app.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "eval/eval_hooks.h"
@@ -695,7 +696,7 @@ void catalog_note_folv_mode() {
 
 uint16_t catalog_open(int math_input) {
     // The screen and its lists live on the stack; with too little room it does not open.
-    if (eval_stack_room() < CATALOG_STACK_NEEDED) return 0;
+    if (stack_room() < CATALOG_STACK_NEEDED) return 0;
     FkeyScreenKeep screen_keep;
     key_mask = kCatalogMask;
     catalog_note_folv_mode();

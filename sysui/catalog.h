@@ -62,7 +62,7 @@ enum CatalogHistoryOp : int {
 
 // The catalogue: the chosen token code, 0 when nothing was chosen. math_input 1 leaves out the
 // commands the math-input editor does not take. With less than CATALOG_STACK_NEEDED bytes of
-// stack room (eval_stack_room) it answers 0 at once, drawing nothing.
+// stack room (stack_room, base/stack_room.h) it answers 0 at once, drawing nothing.
 constexpr int CATALOG_STACK_NEEDED = 5000;
 uint16_t catalog_open(int math_input);
 

@@ -267,6 +267,14 @@ int popup_numbered_choice(int32_t c, const uint8_t* const* texts) {
 
 // ---- Progress -----------------------------------------------------------------------------------
 
+void popup_progress_storage(uint32_t current, uint32_t total) {
+    if (total == 0) {
+        (void)popup_close();
+        return;
+    }
+    popup_progress(static_cast<int32_t>(total), nullptr, 0, nullptr, static_cast<int32_t>(current));
+}
+
 void popup_progress_frame() {
     popup_box_draw(61, 96, 320, 118, COLOR_BLUE);
     disp_rect_outline(62, 97, 319, 117, COLOR_BLUE);

@@ -71,6 +71,10 @@ void popup_progress(int32_t total, const uint8_t* text, int use_messages, const 
 // popup_progress with the file-name part of the 16-bit path as its text.
 void popup_progress_file(const uint16_t* path, int32_t total, int32_t current);
 void popup_progress_frame();
+// The progress popup of storage work, in the form its calls take (ProgressCallback,
+// storage/files/progress_popup.h), with the popup's own "One Moment Please": a total above 0
+// opens it or fills its bar, a total of 0 closes it.
+void popup_progress_storage(uint32_t current, uint32_t total);
 // Fills current * 252 / total pixels of the bar from x 66 (nothing for total <= 0).
 void popup_progress_bar(int32_t current, int32_t total);
 

@@ -9,6 +9,7 @@
 #include "base/display.h"
 #include "base/host.h"
 #include "base/key_queue.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "sysui/busy_indicator.h"
@@ -211,7 +212,7 @@ namespace {
 // packed buffer would put a full-colour screen back in basic colours).
 enum class StackVariant { none, small, large };
 StackVariant stack_variant() {
-    const int room = eval_stack_room();
+    const int room = stack_room();
     if (full_colour_mode()) {
         return room > static_cast<int>(EXAM_POPUP_FULL_BYTES) ? StackVariant::large
                                                               : StackVariant::none;
@@ -348,7 +349,7 @@ void exam_enter_large_stack(ExamEnterHook on_enter) {
 }
 
 void exam_request(ExamEnterHook on_enter) {
-    const int room = eval_stack_room();
+    const int room = stack_room();
     if (room > (full_colour_mode() ? EXAM_REQUEST_LARGE_ROOM : EXAM_REQUEST_SMALL_ROOM)) {
         if (full_colour_mode()) {
             exam_enter_large_stack(on_enter);

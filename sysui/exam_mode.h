@@ -34,9 +34,9 @@ int exam_mode_box_small_stack();
 int exam_mode_box_large_stack();
 // The refusal box of examination mode as exam_stack_check and err_raise (95) show it:
 // exam_mode_box (1) unless the main menu is on screen or force is set; otherwise in full-colour
-// mode the large variant while the stack room (eval_stack_room) exceeds EXAM_POPUP_FULL_BYTES,
-// in the other mode the small one while it exceeds EXAM_POPUP_PACKED_BYTES, and with less room
-// nothing: no box is drawn over a screen that cannot be saved. Always 0.
+// mode the large variant while the stack room (stack_room, base/stack_room.h) exceeds
+// EXAM_POPUP_FULL_BYTES, in the other mode the small one while it exceeds EXAM_POPUP_PACKED_BYTES,
+// and with less room nothing: no box is drawn over a screen that cannot be saved. Always 0.
 int exam_refusal_box(int force);
 
 // The elapsed-time box: "Elapsed Time", the time, "OS" and the version; closes when the newest

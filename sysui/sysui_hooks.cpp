@@ -8,7 +8,6 @@
 #include "eval/format_text.h"
 #include "storage/app_folders.h"
 #include "storage/files/picture_file.h"
-#include "storage/files/progress_popup.h"
 #include "storage/storage_hooks.h"
 #include "sysui/busy_indicator.h"
 #include "sysui/capture.h"
@@ -29,16 +28,6 @@ bool formatter_message(int32_t n, std::span<char> out) {
     fmt_copy_text(out,
                   fmt_text_view(reinterpret_cast<const char*>(message.text), sizeof message.text));
     return true;
-}
-
-// The progress popup of storage work, with the popup's own "One Moment Please"; a total of 0
-// closes it.
-void storage_progress(uint32_t current, uint32_t total) {
-    if (total == 0) {
-        (void)popup_close();
-        return;
-    }
-    popup_progress(static_cast<int32_t>(total), nullptr, 0, nullptr, static_cast<int32_t>(current));
 }
 
 // The SHIFT menus of the calculation application (word 1) and the Program application (word 14)
@@ -62,7 +51,6 @@ void sysui_install_hooks() {
     // The function-key bar draws its labels from the generated pictures.
     msg_show_generated_label_pictures();
     fmt_set_message_lookup(formatter_message);
-    storage_set_progress_popup(storage_progress);
     static const StorageUiHooks storage_ui{err_raise, graph_menus_rebuild};
     storage_set_ui_hooks(&storage_ui);
 }

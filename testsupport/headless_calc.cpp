@@ -18,6 +18,7 @@
 #include "base/heap.h"
 #include "base/host.h"
 #include "base/key_queue.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/timers.h"
 #include "devtools/keylog/key_log.h"
@@ -51,6 +52,7 @@ void calc_reset_all_state() {
     system_state_reset();
     exam_state_reset();
     busy_state_reset();
+    stack_room_state.fixed = -1;  // a test's exact room goes
     disp_reset();
     key_queue_reset();
     key_wait_reset();

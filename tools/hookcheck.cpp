@@ -3,9 +3,10 @@
 // app_install_hooks.
 //
 // A hook is a function through which one module stores functions that it calls later: a
-// function declared in a product header whose name contains "set" and one of whose parameters is
-// a function pointer, a function-pointer type, or a table of function pointers (a struct whose
-// members are all function pointers); or an extern variable of a function-pointer type. Product
+// function declared in a product header whose name contains "set" or "install" and one of whose
+// parameters is a function pointer, a function-pointer type, or a table of function pointers (a
+// struct whose members are all function pointers); or an extern variable of a function-pointer
+// type, named by an alias or written out ("extern int (*name)(int);"). Product
 // headers are the .h files of the source tree outside tools/, bench/, testsupport/ and every
 // tests/ or fuzz/ folder.
 //
@@ -150,6 +151,28 @@ bool is_function_pointer(const std::vector<Token>& declaration,
     return first < declaration.size() && aliases.count(declaration[first].text) != 0;
 }
 
+bool setter_name(const std::string& name) {
+    return name.find("set") != std::string::npos || name.find("install") != std::string::npos;
+}
+
+// The name of a function pointer written out in the declaration from begin to its ';'
+// ("RESULT (*NAME)(...)" or "RESULT (*const NAME)(...)"); empty when it declares none.
+std::string raw_pointer_name(const std::vector<Token>& t, size_t begin) {
+    for (size_t j = begin; j + 3 < t.size() && t[j].text != ";" && t[j].text != "{"; ++j) {
+        if (t[j].text != "(") continue;
+        // The first bracket decides: a function's parameters are no pointer's name.
+        if (t[j + 1].text != "*") return "";
+        size_t name = j + 2;
+        if (t[name].text == "const" && name + 1 < t.size()) ++name;
+        if (is_identifier(t[name]) && name + 2 < t.size() && t[name + 1].text == ")" &&
+            t[name + 2].text == "(") {
+            return t[name].text;
+        }
+        return "";
+    }
+    return "";
+}
+
 struct Hook {
     std::string name;
     std::string file;
@@ -204,12 +227,13 @@ Inventory take_inventory(const std::vector<SourceFile>& files) {
             if (all) inv.tables[t[i + 1].text] = static_cast<int>(members.size());
         }
     }
-    // Setters: "void NAME(...);" with "set" in the name and a function pointer or a table among
-    // the parameters; variables: "extern TYPE NAME;" of a function-pointer type.
+    // Setters: "void NAME(...);" with "set" or "install" in the name and a function pointer or a
+    // table among the parameters; variables: "extern TYPE NAME;" of a function-pointer type and
+    // "extern RESULT (*NAME)(...);".
     for (const auto& [file, t] : headers) {
         for (size_t i = 0; i + 2 < t.size(); ++i) {
-            if (t[i].text == "void" && is_identifier(t[i + 1]) &&
-                t[i + 1].text.find("set") != std::string::npos && t[i + 2].text == "(") {
+            if (t[i].text == "void" && is_identifier(t[i + 1]) && setter_name(t[i + 1].text) &&
+                t[i + 2].text == "(") {
                 const size_t close = closing(t, i + 2);
                 if (close + 1 >= t.size()) continue;
                 const std::string& next = t[close + 1].text;
@@ -233,6 +257,10 @@ Inventory take_inventory(const std::vector<SourceFile>& files) {
                 inv.aliases.count(t[i + 1].text) != 0 && is_identifier(t[i + 2]) &&
                 t[i + 3].text == ";") {
                 inv.variables.push_back({t[i + 2].text, file->path, 1, ""});
+            }
+            if (t[i].text == "extern") {
+                const std::string raw = raw_pointer_name(t, i + 1);
+                if (!raw.empty()) inv.variables.push_back({raw, file->path, 1, ""});
             }
         }
     }

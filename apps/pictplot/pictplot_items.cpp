@@ -10,9 +10,9 @@
 #include "storage/files/container_header.h"
 #include "storage/files/fls_file.h"
 #include "storage/files/picture_file.h"
-#include "storage/files/progress_popup.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
+#include "sysui/choice_popup.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ int pictplot_file_copy_bytes(FlsHandle destination, FlsHandle source, uint32_t c
                              uint32_t source_offset, int progress) {
     static uint8_t buffer[kCopyChunk];
     const uint32_t total = count + count / 20;
-    if (progress != 0) storage_progress_popup(0, total);
+    if (progress != 0) popup_progress_storage(0, total);
     const int32_t at = fls_tell(destination);
     uint32_t chunk = kCopyAlign - (at >= 0 ? static_cast<uint32_t>(at) % kCopyAlign : 0);
     uint32_t done = 0;
@@ -202,9 +202,9 @@ int pictplot_file_copy_bytes(FlsHandle destination, FlsHandle source, uint32_t c
             result = CALC_ERR_BREAK;
             break;
         }
-        if (progress != 0) storage_progress_popup(done, total);
+        if (progress != 0) popup_progress_storage(done, total);
     }
-    if (progress != 0) storage_progress_popup(0, 0);
+    if (progress != 0) popup_progress_storage(0, 0);
     return result;
 }
 

@@ -55,7 +55,7 @@ static_assert(sizeof(PictPlotPoint) == 36);
                                            const PictPlotPoint* points);
 // Copies count bytes of source from source_offset to destination's current position, in chunks
 // that end on the destination's 4096-byte boundaries (at most 12,288 bytes each); with progress
-// set the storage progress popup shows the copy. 0; 1 after a break; 4 when a read fails; 43 when
-// a read gives nothing; 42 when a write fails.
+// set the progress popup of storage work shows the copy. 0; 1 after a break; 4 when a read fails;
+// 43 when a read gives nothing; 42 when a write fails.
 [[nodiscard]] int pictplot_file_copy_bytes(FlsHandle destination, FlsHandle source, uint32_t count,
                                            uint32_t source_offset, int progress);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "apps/program/prog_capture.h"
+#include "apps/program/prog_result_screens.h"
 #include "apps/program/prog_run.h"
 #include "base/busy.h"
 #include "base/display.h"
@@ -38,8 +39,6 @@ constexpr int32_t SCROLL_STRIP_LEFT = 378;
 constexpr int32_t SCROLL_STRIP_TOP = 24;
 constexpr int32_t SCROLL_STRIP_RIGHT = 383;
 constexpr int32_t SCROLL_STRIP_BOTTOM = 191;
-
-ProgResultScreenHook result_screen_hooks[OUTPUT_VECTOR + 1] = {};
 
 // The capture RclCapt named, shown full-screen; the content area is blank afterwards.
 int show_capture(const ProgTextScreen& screen) {
@@ -105,17 +104,6 @@ void clear_mark(ProgTextScreen& screen) {
 }
 
 }  // namespace
-
-void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook) {
-    if (output_kind >= OUTPUT_MATRIX && output_kind <= OUTPUT_VECTOR) {
-        result_screen_hooks[output_kind] = hook;
-    }
-}
-
-ProgResultScreenHook prog_result_screen_hook(int32_t output_kind) {
-    if (output_kind < OUTPUT_MATRIX || output_kind > OUTPUT_VECTOR) return nullptr;
-    return result_screen_hooks[output_kind];
-}
 
 void prog_print_value_converted(const CalcValue& value, ProgTextScreen& screen, int& printed_rows) {
     std::array<char, 128> text{};
@@ -219,23 +207,19 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
     }
 }
 
-int prog_result_screen_goes_on = 0;
-
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token) {
     // A screen that waits: the evaluation tool's note of the last result or error goes.
     evaltool_note_error_text(0);
     screen.overdraw = 1;
     int key = KEY_CTRL_EXIT;
     const int32_t kind = screen.output_kind;
-    const ProgResultScreenHook hook =
-        kind >= OUTPUT_MATRIX && kind <= OUTPUT_VECTOR ? result_screen_hooks[kind] : nullptr;
-    if (kind == OUTPUT_CAPTURE || hook != nullptr) {
-        prog_result_screen_goes_on = token[0] != 0 ? 1 : 0;
-        key = kind == OUTPUT_CAPTURE ? show_capture(screen) : hook(kind, value, screen);
+    const bool goes_on = token[0] != 0;
+    if (kind == OUTPUT_CAPTURE || prog_result_screen_on(kind)) {
+        key = kind == OUTPUT_CAPTURE ? show_capture(screen)
+                                     : prog_result_screen_show(kind, value, goes_on ? 1 : 0);
         busy_arm_break();
         if (key < 0) return prog_set_error(value, static_cast<uint16_t>(-key));
     }
-    const bool goes_on = token[0] != 0;
     if (key == KEY_CTRL_EXE && goes_on) {
         token[0] = 0x0D;
         screen.output_kind = OUTPUT_TEXT;

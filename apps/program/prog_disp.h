@@ -3,8 +3,8 @@
 // EXE goes on, AC stops the run with Break, the format keys (F<>D, SHIFT F<>D, and the DMS and
 // exponent-step commands) print the value again in the other form, characters and other keys
 // do nothing. Results that are whole screens (a matrix, a list, the graph, a table, statistical
-// results) are shown through the result-screen hooks of the applications that own them; a
-// capture is shown here. Not here: the
+// results) open their screens (prog_result_screens.h), unless the run leaves them out; a capture
+// is shown here (prog_capture.h), refused with error 95 in the examination mode. Not here: the
 // text screen itself (prog_screen.h), the statement end that calls these (prog_run.h).
 // Calculator thread only.
 #pragma once
@@ -29,19 +29,6 @@ int prog_display_wait(ProgTextScreen& screen, CalcValue& value, int& printed_row
 int prog_value_reformat(int32_t key, const CalcValue& value, int32_t conversion, bool basen,
                         uint8_t& form_class, std::span<char> out);
 // Shows the result screen of the output kind (3 or more) and waits for its key; token is the
-// run's token buffer (0 at the end of the program). 1 to go on, 0 with the error in value.
+// run's token buffer (0 at the end of the program). A result whose screen the run leaves out
+// counts as seen and is left with EXIT. 1 to go on, 0 with the error in value.
 int prog_display_wait_command(CalcValue& value, ProgTextScreen& screen, uint8_t* token);
-
-// The screens of results that are not text, shown by the applications that own them (the
-// answer viewers for matrices, lists and vectors; the graph screen and its tables; the
-// statistical results), one hook per output kind: answers the key that ended the screen (EXIT,
-// QUIT, EXE, AC or another key code), or a negative error code. Without a hook a result screen
-// is taken as seen and left with EXIT. Captures (output kind 7) are shown here
-// (prog_capture.h), refused with error 95 in the examination mode.
-using ProgResultScreenHook = int (*)(int32_t output_kind, const CalcValue& value,
-                                     ProgTextScreen& screen);
-void prog_set_result_screen_hook(int32_t output_kind, ProgResultScreenHook hook);
-// While a result-screen hook runs: 1 when the program goes on after the screen, 0 at its end.
-extern int prog_result_screen_goes_on;
-// The hook installed for the output kind (null when none).
-ProgResultScreenHook prog_result_screen_hook(int32_t output_kind);

@@ -676,8 +676,9 @@ const GraphProfile& prog_graph_profile() {
                                                    : kGraphProfileNone;
 }
 
-int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScreen& screen,
-             const GraphProfile& profile) {
+int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode_and_flags,
+             ProgTextScreen& screen, const GraphProfile& profile) {
+    const int mode = mode_and_flags & PROG_RUN_MODE_MASK;
     SetupOverride exact(&SystemState::exact_results, 0);
     text_cursor_hide();
     value = CalcValue{};
@@ -688,6 +689,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     prog_run_state.active = 1;
     prog_run_state.screen = &screen;
     prog_run_state.graph_profile = &profile;
+    prog_run_state.result_screens_left_out = mode_and_flags & ~PROG_RUN_MODE_MASK;
     last_look.valid = false;
     prog_prepared_reset();
     const uint8_t* cursor = *cursor_io;
@@ -742,6 +744,7 @@ int prog_run(const uint8_t** cursor_io, CalcValue& value, int mode, ProgTextScre
     for (ProgFrame& frame : prog_run_state.frames) release_frame(frame);
     prog_set_depth(0);
     prog_run_state.active = 0;
+    prog_run_state.result_screens_left_out = 0;
     prog_textscreen_redraw(screen);
     if (screen.output_kind >= OUTPUT_MATRIX) screen.output_kind = OUTPUT_TEXT;
     mcs_block_free_all();

@@ -74,6 +74,9 @@ struct ProgRunState {
     // the graph and result screens and the text screen follow; kept after the run for the
     // screens its caller shows afterwards. Null before the first run: kGraphProfileNone.
     const GraphProfile* graph_profile;
+    // The result screens this run leaves out (the PROG_RUN_NO_* flags its mode carried); 0
+    // between runs.
+    int result_screens_left_out;
 };
 
 extern ProgRunState prog_run_state;
@@ -81,12 +84,22 @@ extern ProgRunState prog_run_state;
 // Modes of prog_run.
 constexpr int PROG_RUN_BY_NAME = 0;  // the text is a Prog statement naming the main program
 constexpr int PROG_RUN_TEXT = 1;     // the text itself is the main program
+constexpr int PROG_RUN_MODE_MASK = 1;
+// Added to a mode: result screens the run leaves out (prog_result_screens.h), each result
+// without its screen counting as seen.
+// The viewers of lists, matrices and vectors: a line of the math history shows its list or
+// matrix in the document itself.
+constexpr int PROG_RUN_NO_ITEM_SCREENS = 2;
+// Every result screen (the graph screen, the tables and the statistics result page too): a run
+// that nobody watches, as the interpreter's tests run most programs.
+constexpr int PROG_RUN_NO_RESULT_SCREENS = 4;
 
 // Runs a program. cursor: in, the text; out, where the run stopped (for PROG_RUN_TEXT after a
 // failure inside a called program: behind the line's Prog statement; otherwise an address valid
 // until main memory next changes). value: the 24-byte run value. Answers 1 when the run ended
 // normally (end of text, Stop, Return in the main program), 0 on an error or AC, with the error
-// value in value and the program's name in screen.program_name.
+// value in value and the program's name in screen.program_name. mode: PROG_RUN_BY_NAME or
+// PROG_RUN_TEXT, with the PROG_RUN_NO_* flags of the result screens the run leaves out.
 // profile: the application the program or line runs in (the Program application's, the
 // calculation screen's), which the run hands on to the graph engines.
 int prog_run(const uint8_t** cursor, CalcValue& value, int mode, ProgTextScreen& screen,

@@ -14,6 +14,7 @@
 #include "storage/sheet/sheet_attrs.h"
 #include "storage/sheet/sheet_items.h"
 #include "storage/sheet/sheet_store.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"
@@ -454,7 +455,7 @@ int sheet_csv_import_file(const FlsChar* path) {
         target = CsvTarget{};
         target.kind = CSV_TARGET_SHEET;
         target.first_column = 1;
-        code = csv_import(path, target);
+        code = csv_import(path, target, popup_progress_storage);
         if (code == CSV_DONE) {
             remove_placeholders(measure);
             if (backup) (void)mcs_delete_in_folder(FOLDER_APLWORK, name);
@@ -485,7 +486,7 @@ int sheet_csv_export() {
     FlsChar path[FLS_PATH_BUFFER] = {};
     const int32_t chosen = mated_csv_transfer(0, sheet_current.name, path, MATED_CSV_SHEET, 0);
     if (chosen != 0) return chosen;
-    const int32_t result = csv_export_sheet(path, fmt_csv_number_text);
+    const int32_t result = csv_export_sheet(path, fmt_csv_number_text, popup_progress_storage);
     if (result != CSV_DONE) {
         mated_csv_error_box(result);
         return result;

@@ -12,6 +12,7 @@
 
 #include "base/display.h"
 #include "base/key_queue.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "devtools/testmode/testmode.h"
 #include "devtools/testmode/testmode_screen.h"
@@ -512,7 +513,7 @@ void testmode_variable_manager() {
     fkey_register_menu(0, &kEmptyMenu);
     fkey_register_menu(1, &kCommandMenu);
     fkey_open_level(1);
-    if (eval_stack_room() > kStackNeeded) {
+    if (stack_room() > kStackNeeded) {
         testmode_variable_manager_menu();
     } else {
         (void)err_box(kErrorMemory, 1);

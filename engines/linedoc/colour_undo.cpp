@@ -12,7 +12,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 #include "sysui/error_box.h"
 
 namespace {
@@ -27,8 +27,7 @@ constexpr uint32_t kDirectoryEntry = 20;
 // true when a buffer of new_size bytes in place of one of old_size (0: none) would reach it.
 bool exceeds_hosting_room(uint32_t new_size, uint32_t old_size) {
     uint32_t room = 0;
-    const auto hosting_room = storage_app_hooks().hosting_room;
-    if (hosting_room == nullptr || !hosting_room(room)) return false;
+    if (!strip_room_in_force(room)) return false;
     const uint64_t old_bytes = old_size != 0 ? uint64_t{old_size} + kDirectoryEntry : 0;
     const uint64_t rev2 = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
     return rev2 + new_size + kDirectoryEntry >= uint64_t{room} + old_bytes;

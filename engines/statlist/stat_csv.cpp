@@ -14,6 +14,7 @@
 #include "storage/list_items.h"
 #include "storage/mcs_area.h"
 #include "storage/mcs_items.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/mated_csv_files.h"
@@ -167,7 +168,7 @@ int stat_csv_load_file(const FlsChar* path, int32_t cursor_list, int32_t code, i
         target.kind = CSV_TARGET_LISTS;
         target.code = static_cast<uint8_t>(code);
         target.first_column = static_cast<uint8_t>(first);
-        result = csv_import(path, target);
+        result = csv_import(path, target, popup_progress_storage);
         mated_csv_error_box(result);
     }
     finish(code, kept, result != 0);
@@ -185,7 +186,8 @@ void stat_csv_save_as(int32_t code) {
     const int32_t file = code == ITEM_LIST_CODE_CURRENT_FILE ? system_state.list_file : code;
     FlsChar path[FLS_PATH_BUFFER] = {};
     if (mated_csv_transfer(file, nullptr, path, MATED_CSV_LISTS) != 0) return;
-    const int32_t result = csv_export_lists(static_cast<uint8_t>(file), path, fmt_csv_number_text);
+    const int32_t result = csv_export_lists(static_cast<uint8_t>(file), path, fmt_csv_number_text,
+                                            popup_progress_storage);
     if (result != CSV_DONE) {
         mated_csv_error_box(result);
     } else {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/calc_string.h"
+#include "base/stack_room.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_eval.h"
 #include "number/number_dispatch.h"
@@ -153,7 +154,7 @@ bool is_zero(const BcdNumber& n) {
 }
 
 bool stack_short(SheetCell cell, BcdNumber& out) {
-    if (eval_stack_room() >= SHEET_STACK_GUARD) return false;
+    if (stack_room() >= SHEET_STACK_GUARD) return false;
     out = sheet_error_value(CALC_ERR_MEMORY);
     sheet_eval_flags |= SHEET_EVAL_DEFERRED;
     sheet_deferred_cell = cell;

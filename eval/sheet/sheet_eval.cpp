@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/calc_string.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
@@ -45,7 +46,7 @@ const char* name() {
 }
 
 bool stack_short() {
-    return eval_stack_room() < SHEET_STACK_GUARD;
+    return stack_room() < SHEET_STACK_GUARD;
 }
 
 // The 12-byte real part of an evaluator value (the complex mark stays for the caller's test).

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/busy.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_condfmt.h"
@@ -63,7 +64,7 @@ void sheet_cell_formula_run(BcdNumber& value, SheetCell cell, int flag) {
 }
 
 void sheet_cell_eval_guarded(BcdNumber& value, SheetCell cell, int flag) {
-    if (eval_stack_room() < SHEET_STACK_GUARD) {
+    if (stack_room() < SHEET_STACK_GUARD) {
         value = sheet_error_value(CALC_ERR_MEMORY);
         sheet_eval_flags = SHEET_EVAL_PENDING;
         if (sheet_cell_store_value(cell.row, name(), cell.column, value) != 0) {

@@ -2,6 +2,7 @@
 // between and not-between comparisons, the colour a cell takes, the application of a set to a
 // block, the evaluation of every condition in a recalculation, and conditions travelling with
 // their cells under row deletion, insertion, moves and fills.
+#include "base/stack_room.h"
 #include "eval/eval_hooks.h"
 #include "eval/sheet/sheet_cond_eval.h"
 #include "eval/sheet/sheet_condfmt.h"
@@ -132,10 +133,10 @@ TEST_F(SheetConditions, BetweenAndNotBetween) {
 }
 
 TEST_F(SheetConditions, TooLittleStackDefersTheCondition) {
-    eval_set_stack_room_hook([] { return SHEET_STACK_GUARD - 1; });
+    stack_room_state.fixed = SHEET_STACK_GUARD - 1;
     BcdNumber out{};
     const int r = sheet_cell_formula_eval(raw("A1>0").data(), out, SheetCell{3, 7});
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.fixed = -1;
     EXPECT_EQ(r, 1);
     EXPECT_EQ(out.bytes[0], 0xF0);
     EXPECT_EQ(out.bytes[1], CALC_ERR_MEMORY);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "base/busy.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "eval/eval_core.h"
 #include "eval/eval_hooks.h"
@@ -45,11 +46,6 @@ std::string evaluate(const std::string& readable) {
 // A stack of limited room for the chain tests: the room left below a mark taken at the start.
 uintptr_t stack_mark = 0;
 constexpr uintptr_t STACK_ROOM = 200 * 1024;
-int limited_room() {
-    volatile char here = 0;
-    const uintptr_t used = stack_mark - reinterpret_cast<uintptr_t>(&here);
-    return used >= STACK_ROOM ? 0 : static_cast<int>(STACK_ROOM - used);
-}
 
 }  // namespace
 
@@ -180,9 +176,9 @@ TEST_F(SheetEval, AChainLongerThanTheStackIsEvaluatedByDeferral) {
     formula("A500", "1");
     volatile char here = 0;
     stack_mark = reinterpret_cast<uintptr_t>(&here);
-    eval_set_stack_room_hook(limited_room);
+    stack_room_state.low = stack_mark - STACK_ROOM;  // the stack ends STACK_ROOM below the mark
     const int32_t result = recalc();
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.low = 0;
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value_of("A500"), "1");
     EXPECT_EQ(value_of("A250"), "251");
@@ -190,12 +186,12 @@ TEST_F(SheetEval, AChainLongerThanTheStackIsEvaluatedByDeferral) {
     // The same through a range function, whose cells defer on their own.
     formula("B1", "CellSum(A1:A1)");
     stack_mark = reinterpret_cast<uintptr_t>(&here);
-    eval_set_stack_room_hook(limited_room);
+    stack_room_state.low = stack_mark - STACK_ROOM;  // the stack ends STACK_ROOM below the mark
     sheet_eval_reset();
     sheet_states_clear(0, "");
     BcdNumber value{};
     EXPECT_EQ(sheet_cell_value_guarded(SheetCell{2, 1}, value), 1);
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.low = 0;
     EXPECT_EQ(value_of("B1"), "500");
 }
 

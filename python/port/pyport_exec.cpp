@@ -1,14 +1,16 @@
-// The interpreter start, running lines and sources, reporting uncaught exceptions, and the hooks
-// of the interpreter core that the application fills.
+// The interpreter start, running lines and sources, reporting uncaught exceptions, and the
+// services the application passes with the interpreter core's start.
 #include "python/port/pyport_exec.h"
 
 #include <cstring>
 #include <vector>
 
+#include "python/core/engine/pyvm_gc.h"
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/objects/pyvm_builtins.h"
@@ -51,13 +53,17 @@ void read_input(std::string* typed) {
 
 bool pyport_interp_init(const void* stack_top, PyPortInputFn reader) {
     pyport_interp_stop();
-    if (!pyvm_interp_start(stack_top)) return false;
+    PyVmStart start{};
+    start.stack_top = stack_top;
+    start.heap_size = PYVM_HEAP_SIZE;
+    start.import_stat = pyport_import_stat;
+    start.import_open = pyport_import_open;
+    start.read_line = read_input;
+    start.fatal = fatal_raise;
+    if (!pyvm_interp_start_with(start)) return false;
     running = true;
     input_reader = reader;
     pyvm_set_stdout(&normal_print);
-    pyvm_set_import_hooks(pyport_import_stat, pyport_import_open);
-    pyvm_set_input_hook(read_input);
-    pyvm_nlr_set_fatal(fatal_raise);
     const PyVmObj failed = pyvm_nlr_run([] {
         pyport_random_module_install();
         pyport_kavroplot_module_install();
@@ -73,9 +79,6 @@ void pyport_interp_stop() {
     input_reader = nullptr;
     if (!running) return;
     pyvm_set_stdout(nullptr);
-    pyvm_set_import_hooks(nullptr, nullptr);
-    pyvm_set_input_hook(nullptr);
-    pyvm_nlr_set_fatal(nullptr);
     pyvm_interp_stop();
     running = false;
 }

@@ -149,7 +149,7 @@ int csv_progress_poll(int mode) {
     return 0;
 }
 
-int32_t csv_export(CsvTarget& target, const FlsChar* path) {
+int32_t csv_export(CsvTarget& target, const FlsChar* path, ProgressCallback popup) {
     int32_t rows = 0;
     int32_t columns = 0;
     if (csv_target_info(target, rows, columns) != 0) return CSV_NO_SIZE;
@@ -166,7 +166,7 @@ int32_t csv_export(CsvTarget& target, const FlsChar* path) {
     BufferedFile file;
     csv_file_init(&file, handle, 1);
     ProgressCounter progress;
-    csv_progress_start(&progress, storage_progress_popup, size);
+    csv_progress_start(&progress, popup, size);
     int32_t result = csv_write_rows(target, rows, columns, &file, &progress);
     if (result == CSV_DONE && csv_file_flush(&file) != 0) result = CSV_WRITE_FAILED;
     csv_progress_end(&progress);
@@ -189,23 +189,26 @@ CsvTarget export_target(int32_t kind, uint8_t code, CsvNumberText number_text) {
     return target;
 }
 
-int32_t export_kind(int32_t kind, uint8_t code, const FlsChar* path, CsvNumberText number_text) {
+int32_t export_kind(int32_t kind, uint8_t code, const FlsChar* path, CsvNumberText number_text,
+                    ProgressCallback popup) {
     CsvTarget target = export_target(kind, code, number_text);
-    return csv_export(target, path);
+    return csv_export(target, path, popup);
 }
 
 }  // namespace
 
-int32_t csv_export_lists(uint8_t file, const FlsChar* path, CsvNumberText number_text) {
-    return export_kind(CSV_TARGET_LISTS, file, path, number_text);
+int32_t csv_export_lists(uint8_t file, const FlsChar* path, CsvNumberText number_text,
+                         ProgressCallback popup) {
+    return export_kind(CSV_TARGET_LISTS, file, path, number_text, popup);
 }
 
-int32_t csv_export_matrix(uint8_t code, const FlsChar* path, CsvNumberText number_text) {
-    return export_kind(CSV_TARGET_MATRIX, code, path, number_text);
+int32_t csv_export_matrix(uint8_t code, const FlsChar* path, CsvNumberText number_text,
+                          ProgressCallback popup) {
+    return export_kind(CSV_TARGET_MATRIX, code, path, number_text, popup);
 }
 
-int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text) {
-    return export_kind(CSV_TARGET_SHEET, 0, path, number_text);
+int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text, ProgressCallback popup) {
+    return export_kind(CSV_TARGET_SHEET, 0, path, number_text, popup);
 }
 
 int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store, uint32_t* size,
@@ -227,7 +230,7 @@ int32_t csv_export_target_length(CsvTarget& target, uint32_t* size) {
     return bytes == 0 ? CSV_NO_SIZE : CSV_DONE;
 }
 
-int32_t csv_import(const FlsChar* path, CsvTarget& target) {
+int32_t csv_import(const FlsChar* path, CsvTarget& target, ProgressCallback popup) {
     int32_t rows = 0;
     int32_t columns = 0;
     if (csv_target_info(target, rows, columns) != 0) return CSV_NO_SIZE;
@@ -237,8 +240,7 @@ int32_t csv_import(const FlsChar* path, CsvTarget& target) {
     FieldReader reader(handle);
     ProgressCounter progress;
     const int32_t size = fls_size(handle);
-    csv_progress_start(&progress, storage_progress_popup,
-                       size > 0 ? static_cast<uint32_t>(size) : 0);
+    csv_progress_start(&progress, popup, size > 0 ? static_cast<uint32_t>(size) : 0);
     const int32_t first = std::max<int32_t>(target.first_column, 1);
     int32_t row = 0;
     int32_t column = 0;
@@ -279,12 +281,12 @@ int32_t csv_import(const FlsChar* path, CsvTarget& target) {
     return result;
 }
 
-int32_t csv_import_matrix(const FlsChar* path, uint8_t code) {
+int32_t csv_import_matrix(const FlsChar* path, uint8_t code, ProgressCallback popup) {
     CsvTarget target{};
     target.kind = CSV_TARGET_MATRIX;
     target.code = code;
     target.first_column = 1;
-    return csv_import(path, target);
+    return csv_import(path, target, popup);
 }
 
 int32_t csv_measure(const FlsChar* path, CsvMeasure* record) {

@@ -102,15 +102,19 @@ struct CsvTargetAccess {
 // takes the place of an existing file (the editors ask first) only once it is complete: after
 // a failure or a break the old file is as it was, and no new one appears. A path that may not
 // be written (fls_replace_check) answers CSV_OPEN_FAILED; a text the storage memory has no room
-// for, CSV_STORAGE_FULL.
-[[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path);
+// for, CSV_STORAGE_FULL. popup shows the bytes written (null: nothing is shown), here and in
+// the imports below the bytes read.
+[[nodiscard]] int32_t csv_export(CsvTarget& target, const FlsChar* path,
+                                 ProgressCallback popup = nullptr);
 // csv_export of lists 1 to 26 of list file `file`, of the matrix of name code `code`, and of
 // the current sheet's columns, with number_text (the formatter's fmt_csv_number_text).
-[[nodiscard]] int32_t csv_export_lists(uint8_t file, const FlsChar* path,
-                                       CsvNumberText number_text);
+[[nodiscard]] int32_t csv_export_lists(uint8_t file, const FlsChar* path, CsvNumberText number_text,
+                                       ProgressCallback popup = nullptr);
 [[nodiscard]] int32_t csv_export_matrix(uint8_t code, const FlsChar* path,
-                                        CsvNumberText number_text);
-[[nodiscard]] int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text);
+                                        CsvNumberText number_text,
+                                        ProgressCallback popup = nullptr);
+[[nodiscard]] int32_t csv_export_sheet(const FlsChar* path, CsvNumberText number_text,
+                                       ProgressCallback popup = nullptr);
 // The bytes an export of the target would write into *size: CSV_NO_SIZE when the target has no
 // size or the size is 0, CSV_BROKEN_OFF when broken off, else 0.
 [[nodiscard]] int32_t csv_export_target_length(CsvTarget& target, uint32_t* size);
@@ -118,9 +122,11 @@ struct CsvTargetAccess {
 [[nodiscard]] int32_t csv_export_length(int32_t kind, uint8_t code, void* cell_store,
                                         uint32_t* size, CsvNumberText number_text);
 // Reads the CSV file at path into the target's existing cells, from its first column.
-[[nodiscard]] int32_t csv_import(const FlsChar* path, CsvTarget& target);
+[[nodiscard]] int32_t csv_import(const FlsChar* path, CsvTarget& target,
+                                 ProgressCallback popup = nullptr);
 // csv_import into the matrix of name code `code`, from its first column.
-[[nodiscard]] int32_t csv_import_matrix(const FlsChar* path, uint8_t code);
+[[nodiscard]] int32_t csv_import_matrix(const FlsChar* path, uint8_t code,
+                                        ProgressCallback popup = nullptr);
 // Measures the CSV file at path into record (also its result field).
 int32_t csv_measure(const FlsChar* path, CsvMeasure* record);
 

@@ -58,10 +58,10 @@ uint64_t usage_of(const std::filesystem::path& folder, const FlsWidePath& patter
     return total;
 }
 
-void show_full_progress() {
-    storage_progress_popup(0, 1);
-    storage_progress_popup(1, 1);
-    storage_progress_popup(1, 0);
+void show_full_progress(ProgressCallback popup) {
+    storage_progress_show(popup, 0, 1);
+    storage_progress_show(popup, 1, 1);
+    storage_progress_show(popup, 1, 0);
 }
 
 // The device of the first six characters of a path.
@@ -168,18 +168,18 @@ int32_t fls_access_rights(const FlsChar* path) {
     return result;
 }
 
-int32_t fls_optimize(const FlsChar* path) {
+int32_t fls_optimize(const FlsChar* path, ProgressCallback popup) {
     if (path == nullptr) return FLS_ERR_BAD_DEVICE;
     const FlsDevice device = fls_device_of_path(path);
-    if (device == FLS_DEVICE_CARD) return fls_optimize_device(path);
+    if (device == FLS_DEVICE_CARD) return fls_optimize_device(path, popup);
     if (device != FLS_DEVICE_FLASH) return FLS_ERR_BAD_DEVICE;
-    show_full_progress();
+    show_full_progress(popup);
     return FLS_OK;
 }
 
-int32_t fls_optimize_device(const FlsChar* path) {
+int32_t fls_optimize_device(const FlsChar* path, ProgressCallback popup) {
     if (path == nullptr || fls_device_of_path(path) != FLS_DEVICE_FLASH) return FLS_ERR_BAD_DEVICE;
-    show_full_progress();
+    show_full_progress(popup);
     return FLS_OK;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "storage/files/fls_types.h"
+#include "storage/files/progress_popup.h"
 
 // The free bytes of the path's device into free_bytes: the capacity less the usage of the whole
 // storage memory (0 when the usage exceeds it); FLS_HOST_FREE for a PC path.
@@ -23,11 +24,10 @@
 // NO_WRITE when it cannot be opened for writing or its folder takes no new file, NEW_FILE when
 // the folder takes a new file (and NO_WRITE is not set). 0 for a path that is too long.
 [[nodiscard]] int32_t fls_access_rights(const FlsChar* path);
-// Storage optimisation: the host keeps the files, so it only shows a full progress bar
-// (storage_progress_popup) and answers 0 for the storage memory; FLS_ERR_BAD_DEVICE for any
-// other device.
-int32_t fls_optimize(const FlsChar* path);
-int32_t fls_optimize_device(const FlsChar* path);
+// Storage optimisation: the host keeps the files, so it only shows a full progress bar in popup
+// (null: none) and answers 0 for the storage memory; FLS_ERR_BAD_DEVICE for any other device.
+int32_t fls_optimize(const FlsChar* path, ProgressCallback popup);
+int32_t fls_optimize_device(const FlsChar* path, ProgressCallback popup);
 // Deletes every plain file directly inside the root of the storage memory (folders and files
 // that cannot be deleted stay). 0, or FLS_ERR_NONE_FOUND when the root cannot be listed.
 int32_t fls_delete_host_files();

@@ -1,6 +1,7 @@
-// The progress popup that long storage work shows (storage optimisation, CSV transfers),
-// installed at start-up by the system-interface layer that draws popups. Without it nothing is
-// shown. Calculator thread only.
+// The progress popup that long storage work shows (storage optimisation, CSV transfers, the
+// picture files a notebook file carries): the caller that shows popups passes it with the call
+// (sysui's popup_progress_storage, or a screen's own), and a null popup shows nothing.
+// Calculator thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +10,7 @@
 // bar; a total of 0 closes it.
 using ProgressCallback = void (*)(uint32_t current, uint32_t total);
 
-void storage_set_progress_popup(ProgressCallback popup);
-// The installed popup (null for none), for a caller that puts its own in place for a while.
-ProgressCallback storage_progress_popup_installed();
-// Shows progress through the installed popup (nothing without one).
-void storage_progress_popup(uint32_t current, uint32_t total);
+// Shows progress through popup (nothing when it is null).
+inline void storage_progress_show(ProgressCallback popup, uint32_t current, uint32_t total) {
+    if (popup != nullptr) popup(current, total);
+}

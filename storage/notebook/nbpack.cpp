@@ -36,14 +36,14 @@ int path_check(const FlsChar* path, bool store) {
 }  // namespace
 
 int32_t nbpack_save(const FlsChar* document, NbpackMode mode, const FlsChar* target, int size_only,
-                    int low_memory) {
+                    int low_memory, ProgressCallback popup) {
     // Picture files are always carried in pieces, so the low-memory flag changes nothing; the
     // document is always the one in main memory.
     (void)document;
     (void)low_memory;
     switch (mode) {
         case NBPACK_MODE_FILE:
-            return nbpack_file_save(target, size_only);
+            return nbpack_file_save(target, size_only, popup);
         case NBPACK_MODE_STRIP:
         case NBPACK_MODE_EDIT:
             return nbpack_item_save(mode, size_only);
@@ -69,14 +69,15 @@ int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory) {
     }
 }
 
-int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document, int low_memory) {
+int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document, int low_memory,
+                 ProgressCallback popup) {
     // Packing takes a while: the busy indicator shows from its start (unless it shows already).
     busy_show_first_frame();
     if (mode == NBPACK_MODE_FILE) {
         const int checked = path_check(target, true);
         if (checked != NBPACK_OK) return checked;
     }
-    return nbpack_save(document, mode, target, 0, low_memory);
+    return nbpack_save(document, mode, target, 0, low_memory, popup);
 }
 
 int nbpack_store_default(NbpackMode mode) {

@@ -36,6 +36,7 @@
 #include "number/number_forms.h"
 #include "storage/files/container_header.h"
 #include "storage/files/fls_types.h"
+#include "storage/files/progress_popup.h"
 #include "storage/graph_items.h"
 
 // ---- Modes ----------------------------------------------------------------------------------
@@ -92,9 +93,10 @@ static_assert(sizeof(NbpackRecord) == NBPACK_RECORD_SIZE);
 // and NBPACK_MODE_EDIT ignore both paths. low_memory: carry picture files in pieces of at most
 // 102,400 bytes. → NBPACK_OK or a notebook code; main memory is as it was either way (for the
 // file mode). Both nbpack_store and nbpack_restore show the busy indicator's first frame when it
-// is not shown yet.
+// is not shown yet. popup: the progress popup of the file mode's picture files and of the
+// storage optimisation it may need (null: none).
 [[nodiscard]] int nbpack_store(const FlsChar* target, NbpackMode mode, const FlsChar* document,
-                               int low_memory);
+                               int low_memory, ProgressCallback popup = nullptr);
 // nbpack_store with the storage root "\\fls0\" and no document path.
 [[nodiscard]] int nbpack_store_default(NbpackMode mode);
 // Restores by mode: the application folders are cleared and made anew, then the block is
@@ -107,9 +109,9 @@ static_assert(sizeof(NbpackRecord) == NBPACK_RECORD_SIZE);
 
 // The packing itself (nbpack_store without the path checks). size_only: nothing is written;
 // the answer is the number of bytes the notebook file would take (always above the notebook
-// codes: at least 48), picture files included. document may be null.
+// codes: at least 48), picture files included. document may be null; popup as nbpack_store's.
 [[nodiscard]] int32_t nbpack_save(const FlsChar* document, NbpackMode mode, const FlsChar* target,
-                                  int size_only, int low_memory);
+                                  int size_only, int low_memory, ProgressCallback popup = nullptr);
 // The unpacking itself (nbpack_restore without clearing the folders first).
 [[nodiscard]] int nbpack_load(const FlsChar* source, NbpackMode mode, int low_memory);
 

@@ -32,10 +32,10 @@ constexpr uint32_t HOST_ROOM_MARGIN = 256;
 constexpr int32_t COPY_PIECE = 102400;
 
 // Room on the PC drive behind the storage memory, asked again after one optimisation.
-int host_room(const FlsChar* target, uint32_t bytes) {
+int host_room(const FlsChar* target, uint32_t bytes, ProgressCallback popup) {
     const auto count = static_cast<int32_t>(bytes + HOST_ROOM_MARGIN);
     if (fls_host_room(target, count) == 0) return NBPACK_OK;
-    (void)fls_optimize(target);
+    (void)fls_optimize(target, popup);
     const int32_t again = fls_host_room(target, count);
     if (again == 0) return NBPACK_OK;
     return again == FLS_ERR_NO_SPACE ? NBPACK_STORAGE_FULL : NBPACK_HOST_FULL;
@@ -50,7 +50,7 @@ int32_t write_all(FlsHandle handle, const void* bytes, uint32_t n) {
 // Copies the counted bytes of every picture file behind the block; written counts the bytes
 // copied, and the progress popup shows them against total.
 int copy_picture_files(FlsHandle handle, const std::vector<NbpackPicture>& pictures,
-                       uint32_t& written, uint32_t total) {
+                       uint32_t& written, uint32_t total, ProgressCallback popup) {
     std::vector<uint8_t> piece;
     for (const NbpackPicture& picture : pictures) {
         const FlsHandle source = fls_open(picture.path, FLS_OPEN_READ);
@@ -67,7 +67,7 @@ int copy_picture_files(FlsHandle handle, const std::vector<NbpackPicture>& pictu
                 result = NBPACK_STORAGE_FULL;
             } else {
                 written += static_cast<uint32_t>(n);
-                storage_progress_popup(written, total);
+                storage_progress_show(popup, written, total);
             }
             done += static_cast<uint32_t>(n);
         }
@@ -79,12 +79,13 @@ int copy_picture_files(FlsHandle handle, const std::vector<NbpackPicture>& pictu
 
 // Copies the counted bytes of every picture file behind the block, with the progress popup
 // showing the bytes written of them all.
-int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures, uint32_t total) {
+int copy_pictures(FlsHandle handle, const std::vector<NbpackPicture>& pictures, uint32_t total,
+                  ProgressCallback popup) {
     if (pictures.empty()) return NBPACK_OK;
     uint32_t written = 0;
-    storage_progress_popup(written, total);
-    const int result = copy_picture_files(handle, pictures, written, total);
-    storage_progress_popup(written, 0);
+    storage_progress_show(popup, written, total);
+    const int result = copy_picture_files(handle, pictures, written, total, popup);
+    storage_progress_show(popup, written, 0);
     return result;
 }
 
@@ -104,7 +105,8 @@ int build_block(uint16_t version, std::vector<uint8_t>& block) {
 }
 
 int write_file(const FlsChar* target, std::vector<uint8_t>& block, uint16_t version,
-               const std::vector<NbpackPicture>& pictures, uint32_t picture_bytes) {
+               const std::vector<NbpackPicture>& pictures, uint32_t picture_bytes,
+               ProgressCallback popup) {
     const auto size = static_cast<uint32_t>(block.size());
     if (nbpack_items_convert(block.data(), size, ITEM_CONV_TO_FILE) != 0) return NBPACK_FAILED;
     nbpack_record_swap(block.data());
@@ -120,7 +122,7 @@ int write_file(const FlsChar* target, std::vector<uint8_t>& block, uint16_t vers
         write_all(handle, block.data(), size) != 0) {
         result = NBPACK_STORAGE_FULL;
     }
-    if (result == NBPACK_OK) result = copy_pictures(handle, pictures, picture_bytes);
+    if (result == NBPACK_OK) result = copy_pictures(handle, pictures, picture_bytes, popup);
     if (result != NBPACK_OK) fls_discard_on_close(handle);
     const int32_t closed = fls_close_raw(handle);
     if (result == NBPACK_OK && closed != 0) result = nbpack_error_map(closed);
@@ -203,7 +205,7 @@ int nbpack_header_check(const ContainerHeader& header, const NbpackRecord& recor
     return NBPACK_OK;
 }
 
-int32_t nbpack_file_save(const FlsChar* target, int size_only) {
+int32_t nbpack_file_save(const FlsChar* target, int size_only, ProgressCallback popup) {
     const bool moved = item_simul_result_backup(1) == 0;
     const uint16_t version = nbpack_version_of_path(target);
     const uint32_t estimate = nbpack_estimate(NBPACK_MODE_FILE) + CONTAINER_HEADER_SIZE;
@@ -221,11 +223,11 @@ int32_t nbpack_file_save(const FlsChar* target, int size_only) {
     } else {
         // The storage memory and the PC drive are asked first; a block too large for a notebook
         // file is refused after them.
-        result = host_room(target, estimate);
+        result = host_room(target, estimate, popup);
         if (result == NBPACK_OK && estimate > NBPACK_FILE_LIMIT) result = NBPACK_NO_ROOM;
         if (result == NBPACK_OK) result = build_block(version, block);
         if (result == NBPACK_OK)
-            result = write_file(target, block, version, pictures, picture_bytes);
+            result = write_file(target, block, version, pictures, picture_bytes, popup);
     }
     // Main memory keeps its simultaneous-equation result whatever happened (the file carries the
     // backup copy, which unpacking moves back).

@@ -32,7 +32,8 @@ int nbpack_block_unpack(const uint8_t* block, const NbpackRecord& record, uint32
 // ---- The modes ------------------------------------------------------------------------------
 
 // Packs into the notebook file target (NBPACK_MODE_FILE); size_only answers the file's size.
-int32_t nbpack_file_save(const FlsChar* target, int size_only);
+// popup shows the picture files' copy and a storage optimisation (null: nothing).
+int32_t nbpack_file_save(const FlsChar* target, int size_only, ProgressCallback popup);
 // Unpacks the notebook file source; clear_first empties the carried folders first (after the
 // file passed its checks). A missing file gives a fresh document.
 int nbpack_file_load(const FlsChar* source, bool clear_first);

@@ -9,7 +9,7 @@
 
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ uint32_t stored_length() {
 class Clip : public ::testing::Test {
   protected:
     void SetUp() override { mcs_reset(); }
-    void TearDown() override { storage_set_app_hooks(nullptr); }
+    void TearDown() override { strip_room = StripRoom{}; }
 
     static uint32_t clip_size() {
         uint32_t size = 0;
@@ -48,14 +48,6 @@ class Clip : public ::testing::Test {
         return std::string(reinterpret_cast<const char*>(mcs_at(data)), size);
     }
 };
-
-// The room an application hosted in a notebook strip may use (none while not hosted).
-bool g_hosted = false;
-uint32_t g_hosting_room = 0;
-const StorageAppHooks HOSTING_HOOKS = {[](uint32_t& room) {
-    room = g_hosting_room;
-    return g_hosted;
-}};
 
 TEST_F(Clip, NothingStoredReadsAsNothing) {
     uint8_t form = 0;
@@ -133,9 +125,8 @@ TEST_F(Clip, HostedInANotebookStripTheFolderStaysBelowTheRecordedRoom) {
     ASSERT_EQ(item_clip_store(u8("12345678"), 8, CLIP_FORM_LINEAR), MCS_OK);  // 12 bytes
     const uint32_t extent = mcs_folder_extent("@REV2");
     ASSERT_GT(extent, 0u);
-    g_hosted = true;
-    g_hosting_room = UINT32_MAX;
-    storage_set_app_hooks(&HOSTING_HOOKS);
+    // The room an application hosted in a notebook strip may use.
+    strip_room = StripRoom{1, UINT32_MAX};
 
     struct Case {
         uint32_t room;
@@ -154,25 +145,25 @@ TEST_F(Clip, HostedInANotebookStripTheFolderStaysBelowTheRecordedRoom) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(item_clip_store(u8("12345678"), 8, CLIP_FORM_LINEAR), MCS_OK) << c.room;
-        g_hosting_room = c.room;
+        strip_room.room = c.room;
         const std::string text(c.length, 'x');
         EXPECT_EQ(item_clip_store(u8(text.c_str()), c.length, CLIP_FORM_LINEAR), c.code)
             << "room " << c.room << ", " << c.length << " bytes";
         EXPECT_EQ(stored_text(), c.code == MCS_OK ? text : "12345678")
             << "a refused store keeps the old clipboard";
-        g_hosting_room = UINT32_MAX;
+        strip_room.room = UINT32_MAX;
     }
 
     // No clipboard yet: the new item and its directory entry are added to the extent.
     EXPECT_EQ(mcs_delete_by_kind(MCS_KIND_REV2, "CLIP"), MCS_OK);
     const uint32_t empty = mcs_folder_extent("@REV2");
-    g_hosting_room = empty + 4 + 20;
+    strip_room.room = empty + 4 + 20;
     EXPECT_EQ(item_clip_store(u8("ab"), 2, CLIP_FORM_LINEAR), MCS_ERR_NO_ROOM_CREATE);
-    g_hosting_room = empty + 4 + 21;
+    strip_room.room = empty + 4 + 21;
     EXPECT_EQ(item_clip_store(u8("ab"), 2, CLIP_FORM_LINEAR), MCS_OK);
 
-    g_hosted = false;  // the strip has ended: no limit but main memory
-    g_hosting_room = 0;
+    strip_room.hosted = 0;  // the strip has ended: no limit but main memory
+    strip_room.room = 0;
     EXPECT_EQ(item_clip_store(u8("abc"), 3, CLIP_FORM_LINEAR), MCS_OK);
 }
 

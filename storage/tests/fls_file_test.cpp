@@ -236,8 +236,8 @@ TEST_F(FlsFiles, CardAndPcPathsAreNotServed) {
     }
     EXPECT_EQ(fls_open(path("\\\\crd0\\a.txt").c_str(), 1), FLS_ERR_BAD_DEVICE);
     EXPECT_EQ(fls_access_rights(path("\\\\crd0\\a.txt").c_str()), FLS_ERR_BAD_DEVICE);
-    EXPECT_EQ(fls_optimize(path("\\\\crd0\\").c_str()), FLS_ERR_BAD_DEVICE);
-    EXPECT_EQ(fls_optimize(path("C:\\x").c_str()), FLS_ERR_BAD_DEVICE);
+    EXPECT_EQ(fls_optimize(path("\\\\crd0\\").c_str(), nullptr), FLS_ERR_BAD_DEVICE);
+    EXPECT_EQ(fls_optimize(path("C:\\x").c_str(), nullptr), FLS_ERR_BAD_DEVICE);
     uint32_t free_bytes = 0;
     EXPECT_EQ(fls_free_space(path("C:\\").c_str(), &free_bytes), FLS_OK);
     EXPECT_EQ(free_bytes, FLS_HOST_FREE);
@@ -625,9 +625,9 @@ TEST_F(FlsFiles, AccessRights) {
 TEST_F(FlsFiles, OptimisationShowsAFullBar) {
     static std::vector<std::pair<uint32_t, uint32_t>> shown;
     shown.clear();
-    storage_set_progress_popup([](uint32_t c, uint32_t t) { shown.emplace_back(c, t); });
-    EXPECT_EQ(fls_optimize(path("\\\\fls0\\").c_str()), 0);
-    storage_set_progress_popup(nullptr);
+    EXPECT_EQ(fls_optimize(path("\\\\fls0\\").c_str(),
+                           [](uint32_t c, uint32_t t) { shown.emplace_back(c, t); }),
+              0);
     EXPECT_EQ(shown, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {1, 1}, {1, 0}}));
 }
 

@@ -593,10 +593,7 @@ TEST_F(NbpackTest, PictureFilesAreCopiedUnderAProgressPopup) {
     fill();
     put("PIC.jq3", std::string(250000, 'p'));
     progress_shown.clear();
-    const ProgressCallback before = storage_progress_popup_installed();
-    storage_set_progress_popup(record_progress);
-    const int stored = nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0);
-    storage_set_progress_popup(before);
+    const int stored = nbpack_store(nb("NOTE.jn3"), NBPACK_MODE_FILE, nullptr, 0, record_progress);
     ASSERT_EQ(stored, NBPACK_OK);
     ASSERT_GE(progress_shown.size(), 3u);
     EXPECT_EQ(progress_shown.front(), (std::pair<uint32_t, uint32_t>{0, 250000}));

@@ -3,6 +3,7 @@
 // screens driven by scripted keys through the key wait (CATALOG, search, category screen,
 // choice delivered as a typed character). Pictures go beside the test program.
 #include "sysui/catalog.h"
+#include "base/stack_room.h"
 
 #include <gtest/gtest.h>
 
@@ -198,18 +199,16 @@ TEST_F(Catalog, ExitWithNothingPutsThePositionBack) {
 }
 
 TEST_F(Catalog, OpensOnlyWithStackRoomAndNotesTheNotebook) {
-    static int room = 0;
-    eval_set_stack_room_hook([] { return room; });
     // Below 5,000 bytes: nothing drawn, no key taken, nothing chosen.
-    room = CATALOG_STACK_NEEDED - 1;
+    stack_room_state.fixed = CATALOG_STACK_NEEDED - 1;
     const Screen before = snapshot();
     script({'I', 'N', 'T', KEY_CTRL_EXE});
     EXPECT_EQ(catalog_open(0), 0);
     EXPECT_EQ(host_.scripted_keys_left(), 4u);
     EXPECT_EQ(count_diffs(before), 0);
-    room = CATALOG_STACK_NEEDED;
+    stack_room_state.fixed = CATALOG_STACK_NEEDED;
     EXPECT_EQ(catalog_open(0), 0xA6);
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.fixed = -1;
 
     // Opened in the notebook application, the catalogue is marked as over its document while
     // it is open (the flag seen from inside, at the last key wait), and no longer afterwards.
@@ -370,15 +369,13 @@ TEST_F(Catalog, SearchCursorStandsInTheSearchField) {
 TEST_F(Catalog, HelpKeyInTheExaminationStateShowsTheBoxInItsOwnPopup) {
     // Outside the main menu the "Examination Mode" box opens its own popup, whatever the stack
     // room; it takes the first EXIT, the list the second.
-    static int room = 0;
-    eval_set_stack_room_hook([] { return room; });
-    room = 10000;
+    stack_room_state.fixed = 10000;
     exam_state.store(1);
     // The third row of the list of all commands has a help page.
     ASSERT_TRUE(catalog_commands[2].help);
     EXPECT_EQ(open({KEY_CTRL_DOWN, KEY_CTRL_DOWN, F(2), KEY_CTRL_EXIT, KEY_CTRL_EXIT}), 0);
     exam_state.store(0);
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.fixed = -1;
 }
 
 TEST_F(Catalog, ScreensForReview) {

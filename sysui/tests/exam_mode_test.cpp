@@ -1,6 +1,7 @@
 // Examination mode: the elapsed-time text, the guarded box behind error code 95, the
 // elapsed-time box closing by itself, and the entering dialogue's answers.
 #include "sysui/exam_mode.h"
+#include "base/stack_room.h"
 
 #include <gtest/gtest.h>
 
@@ -413,8 +414,6 @@ TEST_F(ExamMode, UiContextSavedAndPutBack) {
     capture_nesting = 0;
 }
 
-int g_room = 0;
-
 TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
     // Over the main menu (or forced) the box keeps the screen in a buffer on the stack: the
     // full-colour one in full-colour mode, the packed one (which keeps basic colours only) in
@@ -440,11 +439,10 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
     KeyWaitHooks hooks{};
     hooks.in_main_menu = [] { return main_menu; };
     key_queue_set_hooks(&hooks);
-    eval_set_stack_room_hook([] { return g_room; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         main_menu = c.main_menu;
-        g_room = c.room;
+        stack_room_state.fixed = c.room;
         status_full_colour_mode = static_cast<uint8_t>(c.full_colour);
         paint_background();
         const Screen before = snapshot();
@@ -463,11 +461,11 @@ TEST_F(ExamMode, RefusalBoxByMainMenuForceAndStackRoom) {
     // The elapsed-time box by the same rule: in full-colour mode with room for the packed buffer
     // only, no box.
     status_full_colour_mode = 1;
-    g_room = 100000;
+    stack_room_state.fixed = 100000;
     const int updates = full_updates();
     exam_elapsed_time_box();
     EXPECT_EQ(full_updates(), updates);
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.fixed = -1;
     key_queue_set_hooks(nullptr);
     status_full_colour_mode = 0;
 }
@@ -486,10 +484,9 @@ TEST_F(ExamMode, EnteringDialogueKeepsTheScreenWhereverItFits) {
         {"the module's whole-screen buffer, keys suspended", 1, 50000, 0x100},
         {"the module's whole-screen buffer, little room", 0, 30000, 0},
     };
-    eval_set_stack_room_hook([] { return g_room; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_room = c.room;
+        stack_room_state.fixed = c.room;
         status_full_colour_mode = static_cast<uint8_t>(c.full_colour);
         (void)fkey_suspend(c.suspend);
         paint_basic();
@@ -505,7 +502,7 @@ TEST_F(ExamMode, EnteringDialogueKeepsTheScreenWhereverItFits) {
         EXPECT_EQ(exam_guard, 0u);
         fkey_clear_suspend_mask();
     }
-    eval_set_stack_room_hook(nullptr);
+    stack_room_state.fixed = -1;
     status_full_colour_mode = 0;
 }
 

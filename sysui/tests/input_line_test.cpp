@@ -18,7 +18,7 @@
 #include "base/system_state.h"
 #include "base/tests/display_dump.h"
 #include "storage/clip.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/key_wait.h"
 #include "sysui/messages.h"
@@ -291,11 +291,7 @@ TEST_F(InputLine, ClipSelection) {
 // A clipboard that cannot be stored: "Memory ERROR", the text and the clipboard unchanged.
 TEST_F(InputLine, AFailedCopyLeavesEverything) {
     ASSERT_EQ(item_clip_store(reinterpret_cast<const uint8_t*>("old"), 3, CLIP_FORM_LINEAR), 0);
-    static const StorageAppHooks no_room = {[](uint32_t& room) {
-        room = 0;
-        return true;
-    }};
-    storage_set_app_hooks(&no_room);
+    strip_room = StripRoom{1, 0};  // hosted in a notebook strip without room
     script({KEY_CTRL_CLIP_RIGHT, KEY_CTRL_CUT, KEY_CTRL_EXIT});  // EXIT closes the error box
     uint8_t buffer[16] = "1234";
     int32_t cursor = 0;

@@ -17,6 +17,7 @@
 #include "storage/memfile/memfile_groups.h"
 #include "storage/memfile/setup_snapshot.h"
 #include "sysui/capture.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/filesel/filesel_ops.h"
@@ -356,7 +357,7 @@ done:
 void memmgr_optimize() {
     FlsChar device[8];
     filesel_wpath_set(device, "\\\\fls0");
-    const int32_t r = fls_optimize(device);
+    const int32_t r = fls_optimize(device, popup_progress_storage);
     if (r == -46) {
         (void)err_box(ERR_OPTIMIZE_BREAK, 1);
     } else if (r < 0) {

@@ -12,6 +12,7 @@
 #include "base/display.h"
 #include "base/heap.h"
 #include "base/key_codes.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/graph/screen/graph_screen.h"
@@ -556,7 +557,7 @@ int32_t prog_list_loop(int mode, ProgramListWindow* result) {
                 break;
             }
             case PROG_CMD_NEW: {
-                if (eval_stack_room() < NEW_PROGRAM_STACK_ROOM ||
+                if (stack_room() < NEW_PROGRAM_STACK_ROOM ||
                     linedoc_free_memory_ok(NEW_PROGRAM_ROOM) == 0) {
                     (void)err_raise(CALC_ERR_MEMORY);
                     (void)status_set_shift_state(KEY_STATE_ALPHA_LOCK);

@@ -234,21 +234,6 @@ void set_display_text(const char* file_name) {
     display_text[n] = 0;
 }
 
-// The storage layer's progress popup is ours while an export writes, and back afterwards on
-// every path.
-class ProgressPopupGuard {
-  public:
-    ProgressPopupGuard() : saved_(storage_progress_popup_installed()) {
-        storage_set_progress_popup(prog_textconv_progress);
-    }
-    ~ProgressPopupGuard() { storage_set_progress_popup(saved_); }
-    ProgressPopupGuard(const ProgressPopupGuard&) = delete;
-    ProgressPopupGuard& operator=(const ProgressPopupGuard&) = delete;
-
-  private:
-    ProgressCallback saved_;
-};
-
 }  // namespace
 
 int prog_export_textfile(ProgramListWindow* window) {
@@ -294,11 +279,9 @@ int prog_export_textfile(ProgramListWindow* window) {
     // The text may have moved while the folders were made: it is fetched again.
     text = prog_item_text(node->name, length);
     set_display_text(file_name);
-    {
-        const ProgressPopupGuard popup;
-        code = text != nullptr ? prog_textfile_export(text, &file_length, path.chars, length, mode)
-                               : PROG_TEXT_OPEN_FAILED;
-    }
+    code = text != nullptr ? prog_textfile_export(text, &file_length, path.chars, length, mode,
+                                                  prog_textconv_progress)
+                           : PROG_TEXT_OPEN_FAILED;
     if (code != PROG_TEXT_DONE) {
         prog_textconv_cleanup(created);
         prog_textfile_error_box(code);

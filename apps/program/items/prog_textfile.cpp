@@ -287,7 +287,7 @@ int prog_text_to_tokens(BufferedFile* file, uint8_t* buffer, uint32_t capacity, 
 }
 
 int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar* path,
-                         uint32_t count, int mode) {
+                         uint32_t count, int mode, ProgressCallback popup) {
     if (tokens == nullptr || path == nullptr || length == nullptr) return PROG_TEXT_MISSING;
     uint32_t total = *length;
     if (total != 0) {
@@ -305,7 +305,7 @@ int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar*
     std::memset(&file, 0, sizeof file);
     csv_file_init(&file, handle, 1);
     ProgressCounter progress{};
-    csv_progress_start(&progress, storage_progress_popup, total);
+    csv_progress_start(&progress, popup, total);
     int code = prog_tokens_to_text(&file, length, tokens, count, mode, &progress);
     csv_progress_end(&progress);
     if (code != PROG_TEXT_DONE) fls_discard_on_close(handle);

@@ -55,10 +55,10 @@ constexpr int PROG_TEXT_MODE_NONE = 2;  // no header line
 // takes the place of an existing file (callers ask first) only once it is complete: a failed
 // write leaves the old file as it was, or no file. A path that may not be written
 // (fls_replace_check) fails to open.
-// The progress popup of the storage layer shows the work. Codes 0, 1, 2, 4, 7, and 10 when the
-// storage memory had no room for the text.
+// popup shows the work (null: nothing is shown). Codes 0, 1, 2, 4, 7, and 10 when the storage
+// memory had no room for the text.
 [[nodiscard]] int prog_textfile_export(const uint8_t* tokens, uint32_t* length, const FlsChar* path,
-                                       uint32_t count, int mode);
+                                       uint32_t count, int mode, ProgressCallback popup = nullptr);
 
 struct ProgTextProbe {
     int32_t code;

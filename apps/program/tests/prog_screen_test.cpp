@@ -613,29 +613,31 @@ TEST_F(ProgScreen, ListResultOpensTheAnswerList) {
     EXPECT_TRUE(variable_is('A', "1"));
 }
 
-// A list result at Disps opens the screen its owner installed; the key that left it decides.
+// A list result at Disps opens the answer list's viewer; the key that left it decides: EXE goes
+// on, AC stops the run with Break. (A screen's error stops the run the same way: the recalled
+// capture's refusal in RecallCaptureErrors.)
 TEST_F(ProgScreen, ResultScreenKeyDecides) {
-    static int32_t answer = 0;
-    static int32_t shown_kind = -1;
     struct Case {
-        int32_t key;
+        const char* program;
+        const char* key;  // the key the viewer takes
         int ok;
+        uint8_t error;
         const char* a;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {KEY_CTRL_EXE, 1, "1"}, {KEY_CTRL_AC, 0, "0"}, {-CALC_ERR_NO_DATA, 0, "0"}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"{1,2}Disps1->A", "EXE", 1, 0, "1"},
+                                     {"{1,2}Disps1->A", "AC", 0, CALC_ERR_BREAK, "0"}}) {
         reset_calculator_state();
-        prog_set_result_screen_hook(OUTPUT_LIST,
-                                    [](int32_t kind, const CalcValue&, ProgTextScreen&) {
-                                        shown_kind = kind;
-                                        return static_cast<int>(answer);
-                                    });
-        answer = c.key;
-        shown_kind = -1;
-        const ProgRunResult r = run_program("{1,2}Disps1->A", true);
-        EXPECT_EQ(shown_kind, OUTPUT_LIST);
-        EXPECT_EQ(r.ok, c.ok) << c.key;
-        EXPECT_TRUE(variable_is('A', c.a)) << c.key;
+        HeadlessHost host;
+        host.set_key_sink(key_queue_host_put);
+        host.script_keys(keys_named({c.key}));
+        host.attach();
+        const ProgRunResult r = run_program(c.program, true);
+        host.detach();
+        EXPECT_EQ(host.scripted_keys_left(), 0u) << c.program;
+        EXPECT_EQ(r.ok, c.ok) << c.program;
+        EXPECT_EQ(r.error, c.error) << c.program;
+        EXPECT_TRUE(variable_is('A', c.a)) << c.program;
     }
     reset_calculator_state();
 }

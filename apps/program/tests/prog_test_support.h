@@ -32,33 +32,18 @@ struct ProgRunResult {
     ProgTextScreen screen{};
 };
 
-// Runs the stored program "MAIN" by name. Unless asked to keep them, the result screens (the
-// answer viewers of lists and matrices, the statistics result page, the graph screen) are taken
-// away first (a result then counts as seen), so that a run without scripted keys does not wait in
+// Runs the stored program "MAIN" by name. Unless asked to keep them, the run leaves the result
+// screens out (the answer viewers of lists and matrices, the statistics result page, the graph
+// screen; a result then counts as seen), so that a run without scripted keys does not wait in
 // them.
 inline ProgRunResult run_program_stored(bool result_screens = false) {
-    // The hooks the start-up installed, kept for the runs that want the result screens back.
-    static const auto installed = [] {
-        std::vector<std::pair<int32_t, ProgResultScreenHook>> hooks;
-        for (int32_t kind : {OUTPUT_MATRIX, OUTPUT_LIST, OUTPUT_GRAPH, OUTPUT_FUNC_TABLE,
-                             OUTPUT_RECUR_TABLE, OUTPUT_VECTOR, OUTPUT_STAT_RESULT}) {
-            hooks.emplace_back(kind, prog_result_screen_hook(kind));
-        }
-        return hooks;
-    }();
-    for (const auto& [kind, hook] : installed) {
-        if (!result_screens) {
-            prog_set_result_screen_hook(kind, nullptr);
-        } else if (prog_result_screen_hook(kind) == nullptr) {
-            prog_set_result_screen_hook(kind, hook);  // a test's own hook stays
-        }
-    }
     ProgRunResult r;
     const std::string call = program_tokens("Prog \"MAIN\"");
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(call.data());
     prog_textscreen_reset(r.screen, 0);
     r.screen.output_row = 1;
-    r.ok = prog_run(&cursor, r.value, PROG_RUN_BY_NAME, r.screen, test_running_app_profile());
+    const int mode = PROG_RUN_BY_NAME | (result_screens ? 0 : PROG_RUN_NO_RESULT_SCREENS);
+    r.ok = prog_run(&cursor, r.value, mode, r.screen, test_running_app_profile());
     r.error = value_error_code(r.value);
     return r;
 }

@@ -214,17 +214,15 @@ TEST_F(ProgTextconvScreens, ProgressPopupFillsItsBarAndCloses) {
     EXPECT_EQ(dark(0, 0, DISP_WIDTH, DISP_HEIGHT), blank) << "closed, the screen is back";
 }
 
-// Export shows the file's name in its progress popup, and hands the storage layer's popup back.
-TEST_F(ProgTextconvScreens, ExportNamesTheFileInTheProgressAndRestoresThePopup) {
+// Export shows the file's name in its progress popup.
+TEST_F(ProgTextconvScreens, ExportNamesTheFileInTheProgress) {
     ASSERT_TRUE(store_program("PRIME", "1+2"));
-    const ProgressCallback before = storage_progress_popup_installed();
     ProgramListWindow window{};
     prog_list_fill("PRIME", &window, 1, PROG_SOURCE_PROGRAMS);
     host_->script_keys(keys_named({"EXIT"}));
     EXPECT_EQ(prog_export_textfile(&window), 0);
     prog_list_free(&window);
     EXPECT_STREQ(prog_textconv_display_text(), "PRIME.txt");
-    EXPECT_EQ(storage_progress_popup_installed(), before);
     EXPECT_EQ(get("@MainMem/PROGRAM/PRIME.txt"), "'ProgramMode:RUN\r\n1+2");
 }
 

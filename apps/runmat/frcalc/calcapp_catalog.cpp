@@ -6,6 +6,7 @@
 
 #include "base/display.h"
 #include "base/key_codes.h"
+#include "base/stack_room.h"
 #include "base/system_state.h"
 #include "base/token_text.h"
 #include "engines/linedoc/mated/mated.h"
@@ -440,7 +441,7 @@ int32_t calcapp_catalog() {
 
 int calcapp_catalog_run(int32_t* key_io) {
     // Too little stack left for the screens: the key is ignored.
-    const int32_t chosen = eval_stack_room() >= kStackNeeded ? calcapp_catalog() : 0;
+    const int32_t chosen = stack_room() >= kStackNeeded ? calcapp_catalog() : 0;
     *key_io = 0;
     if (chosen == CALCAPP_CATALOG_MATRIX_EDITOR || chosen == CALCAPP_CATALOG_VECTOR_EDITOR) {
         (void)mated_open(

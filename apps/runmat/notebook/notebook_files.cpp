@@ -14,6 +14,7 @@
 #include "storage/files/fls_space.h"
 #include "storage/mcs_area.h"
 #include "storage/notebook/nbpack.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/fkey_menu.h"
 #include "sysui/input_line.h"
@@ -106,7 +107,8 @@ void print_bytes(int32_t size, int32_t line, uint32_t value) {
 // Stores the document under the path now in force; previous is the path it came from.
 int store(const uint16_t* previous) {
     linedoc_entry_set();
-    const int code = nbpack_store(linedoc_state.path, NBPACK_MODE_FILE, previous, 0);
+    const int code =
+        nbpack_store(linedoc_state.path, NBPACK_MODE_FILE, previous, 0, popup_progress_storage);
     linedoc_entry_clear();
     if (code != NBPACK_OK) {
         (void)err_raise(code);
@@ -222,7 +224,8 @@ int notebook_store_quietly() {
         return NBPACK_FAILED;
     }
     linedoc_entry_set();
-    const int code = nbpack_store(linedoc_state.path, NBPACK_MODE_FILE, previous, 0);
+    const int code =
+        nbpack_store(linedoc_state.path, NBPACK_MODE_FILE, previous, 0, popup_progress_storage);
     linedoc_entry_clear();
     if (code == NBPACK_OK) linedoc_state.modified = 0;
     return code;
@@ -339,7 +342,7 @@ void notebook_size_popup(int32_t command) {
 }
 
 void notebook_optimize() {
-    const int32_t result = fls_optimize(linedoc_state.path);
+    const int32_t result = fls_optimize(linedoc_state.path, popup_progress_storage);
     if (result == 0) {
         const int32_t lines[4] = {0, kMsgComplete, 0, kMsgPress};
         message_popup(4, lines);

@@ -27,7 +27,7 @@
 #include "storage/mcs_area.h"
 #include "storage/mcs_folders.h"
 #include "storage/mcs_items.h"
-#include "storage/storage_hooks.h"
+#include "storage/strip_room.h"
 #include "sysui/key_wait.h"
 #include "testsupport/calc_state.h"
 #include "testsupport/key_script.h"
@@ -509,30 +509,22 @@ TEST_F(TextOps, ColourUndoBufferEdges) {
     EXPECT_EQ(item_bytes("@APLWORK", "COL_BUF2"), expected);
 }
 
-uint32_t hosted_room = 0;
-
-bool hosting_with_room(uint32_t& room) {
-    room = hosted_room;
-    return true;
-}
-
 // While a strip runs, a buffer that would reach the room recorded when hosting began is
 // refused with 48; replacing a buffer counts only what it adds.
 TEST_F(TextOps, ColourUndoBuffersKeepToTheHostedStripsRoom) {
     document({"ABC"});
-    const StorageAppHooks saved = storage_app_hooks();
-    const StorageAppHooks hosted = {hosting_with_room};
-    storage_set_app_hooks(&hosted);
+    const StripRoom saved = strip_room;
+    strip_room.hosted = 1;
     const uint32_t rev2 = mcs_folder_extent(mcs_kind_folder(MCS_KIND_REV2));
     // 16 bytes of buffer and its 20-byte entry just fit below the room.
-    hosted_room = rev2 + 16 + 20 + 1;
+    strip_room.room = rev2 + 16 + 20 + 1;
     EXPECT_EQ(colour_undo_prepare(nullptr, 15, COLOUR_UNDO_BUF2), 0);
-    hosted_room = rev2 + 16 + 20;
+    strip_room.room = rev2 + 16 + 20;
     EXPECT_EQ(colour_undo_prepare(nullptr, 19, COLOUR_UNDO_TEMP), 48);
     EXPECT_TRUE(item_bytes("@APLWORK", "COL_TEMP").empty()) << "nothing made";
     // The same size again in place of the present buffer adds nothing.
     EXPECT_EQ(colour_undo_prepare(nullptr, 15, COLOUR_UNDO_BUF2), 0);
-    storage_set_app_hooks(&saved);
+    strip_room = saved;
     EXPECT_EQ(colour_undo_prepare(nullptr, 200, COLOUR_UNDO_TEMP), 0) << "no hosting, no limit";
 }
 

@@ -13,6 +13,7 @@
 #include "storage/files/fls_space.h"
 #include "storage/matrix_items.h"
 #include "storage/mcs_area.h"
+#include "sysui/choice_popup.h"
 #include "sysui/error_box.h"
 #include "sysui/filesel/filesel.h"
 #include "sysui/key_wait.h"
@@ -45,7 +46,7 @@ void mated_csv_save_as(MatListState* state, int32_t mode) {
         mated_csv_transfer(index, nullptr, path, MATED_CSV_MATRIX, vector ? kScratchMatrix : code);
     if (result == 0) {
         result = csv_export_matrix(static_cast<uint8_t>(vector ? kScratchMatrix : code), path,
-                                   fmt_csv_number_text);
+                                   fmt_csv_number_text, popup_progress_storage);
         if (result != 0) {
             mated_csv_error_box(result);
         } else {
@@ -86,7 +87,8 @@ int32_t mated_csv_load_file(MatListState* state, int32_t mode, const FlsChar* pa
     (void)item_matrix_delete(kScratchMatrix);
     result = mated_create_check(item_matrix_create(kScratchMatrix, rows, columns, ITEM_MATRIX));
     if (result == 0) {
-        result = csv_import_matrix(path, static_cast<uint8_t>(kScratchMatrix));
+        result =
+            csv_import_matrix(path, static_cast<uint8_t>(kScratchMatrix), popup_progress_storage);
         if (result != 0) mated_csv_error_box(result);
     }
     if (result == 0) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/engine/pyvm_state.h"
 
 namespace {
@@ -13,18 +14,13 @@ namespace {
     std::abort();
 }
 
-PyVmFatalFn fatal_fn = default_fatal;
-
 }  // namespace
-
-void pyvm_nlr_set_fatal(PyVmFatalFn fn) {
-    fatal_fn = fn != nullptr ? fn : default_fatal;
-}
 
 void pyvm_nlr_jump(PyVmObj obj) {
     PyVmNlrFrame* frame = pyvm_state->nlr_top;
     if (frame == nullptr) {
-        fatal_fn(obj);
+        const PyVmFatalFn fatal = pyvm_start_services().fatal;
+        (fatal != nullptr ? fatal : default_fatal)(obj);
         std::abort();  // a fatal handler that returns
     }
     frame->value = obj;

@@ -45,9 +45,9 @@ inline void pyvm_nlr_pop() {
 [[noreturn]] void pyvm_nlr_jump(PyVmObj obj);
 
 // What a raise with no open frame calls; it must not return. The default prints the
-// exception's type name to stderr and aborts; the application installs its fatal-error exit.
+// exception's object word to stderr and aborts; the application passes its fatal-error exit
+// with the interpreter's start (PyVmStart, pyvm_runtime.h).
 using PyVmFatalFn = void (*)(PyVmObj exc);
-void pyvm_nlr_set_fatal(PyVmFatalFn fn);
 
 // Runs body under a new frame: PYVM_NULL when it finished, else the raised object (the frame
 // is then already closed and the Python stack restored).

@@ -13,6 +13,7 @@
 #include "python/core/engine/pyvm_istr.h"
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_seq.h"
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
@@ -75,6 +76,7 @@ namespace {
 void* interp_heap = nullptr;
 void* interp_pystack = nullptr;
 uint32_t interp_heap_generation = 0;  // a heap_free_all since the start freed both already
+PyVmStart interp_services{};          // the running interpreter's services
 
 PyVmState& st() {
     return *pyvm_state;
@@ -247,6 +249,19 @@ bool pyvm_interp_start(const void* stack_top) {
 }
 
 bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size) {
+    PyVmStart start{};
+    start.stack_top = stack_top;
+    start.heap_size = heap_size;
+    return pyvm_interp_start_with(start);
+}
+
+const PyVmStart& pyvm_start_services() {
+    return interp_services;
+}
+
+bool pyvm_interp_start_with(const PyVmStart& start) {
+    const void* stack_top = start.stack_top;
+    const uint32_t heap_size = start.heap_size;
     pyvm_static_init();
     pyvm_interp_stop();
     void* heap = heap_alloc(heap_size);
@@ -259,6 +274,7 @@ bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size) {
     interp_heap = heap;
     interp_pystack = pystack;
     interp_heap_generation = heap_generation();
+    interp_services = start;
     st().nlr_top = nullptr;
     pyvm_gc_init(heap, heap_size);
     pyvm_gc_set_stack_top(stack_top);
@@ -275,6 +291,7 @@ void pyvm_interp_stop() {
     }
     interp_heap = nullptr;
     interp_pystack = nullptr;
+    interp_services = PyVmStart{};
     pyvm_space_base[PYVM_SPACE_HEAP] = nullptr;
     pyvm_space_size[PYVM_SPACE_HEAP] = 0;
     pyvm_space_base[PYVM_SPACE_PYSTACK] = nullptr;

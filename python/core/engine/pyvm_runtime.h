@@ -18,10 +18,14 @@
 // Python stack and the stack check are set up before (pyvm_interp_start does it all).
 void pyvm_init();
 
-// The whole interpreter start of the application: builds the static records (once), takes a
-// 1 MiB heap and a 4096-byte Python stack from the calculator heap, records stack_top for the
-// stack check and calls pyvm_init. false (nothing changed) when the calculator heap cannot
-// give the memory. pyvm_interp_stop gives the memory back.
+// The whole interpreter start of the application: builds the static records (once), takes the
+// Python heap and a 4096-byte Python stack from the calculator heap, records the stack top for
+// the stack check, keeps the start's services and calls pyvm_init. false (nothing changed) when
+// the calculator heap cannot give the memory. pyvm_interp_stop gives the memory back and drops
+// the services. The record is pyvm_start.h's.
+struct PyVmStart;
+[[nodiscard]] bool pyvm_interp_start_with(const PyVmStart& start);
+// The start with a 1 MiB heap and no services (the interpreter's own tests and measurements).
 [[nodiscard]] bool pyvm_interp_start(const void* stack_top);
 // The same with a Python heap of heap_size bytes (measurements with larger data).
 [[nodiscard]] bool pyvm_interp_start_sized(const void* stack_top, uint32_t heap_size);

@@ -14,6 +14,7 @@
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
@@ -256,15 +257,14 @@ PyVmObj f_id(PyVmObj x) {
     return pyvm_int_from_ull(x);
 }
 
-PyVmInputFn input_hook = nullptr;
-
 PyVmObj f_input(uint32_t n_args, const PyVmObj* args) {
     if (n_args == 1) pyvm_print_obj(pyvm_stdout(), args[0], PYVM_PRINT_STR);
-    if (input_hook == nullptr) {
+    const PyVmInputFn read_line = pyvm_start_services().read_line;
+    if (read_line == nullptr) {
         return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(""), 0);
     }
     std::string typed;
-    input_hook(&typed);
+    read_line(&typed);
     return pyvm_str_new_copy(pyvm_type_str, reinterpret_cast<const uint8_t*>(typed.data()),
                              static_cast<uint32_t>(typed.size()));
 }
@@ -482,10 +482,6 @@ PyVmObj f_open(uint32_t /*n_args*/, const PyVmObj* /*args*/, PyVmMap* /*kw*/) {
 }
 
 }  // namespace
-
-void pyvm_set_input_hook(PyVmInputFn read_line) {
-    input_hook = read_line;
-}
 
 void pyvm_set_stdout(const PyVmPrint* print) {
     stdout_target = print;

@@ -24,11 +24,11 @@ PyVmObj pyvm_builtins_module();
 void pyvm_set_stdout(const PyVmPrint* print);
 const PyVmPrint* pyvm_stdout();
 
-// The line reader behind input(), called after the prompt was printed without a line end: fills
-// *typed with the line the user typed, or raises (KeyboardInterrupt when the user gives up).
-// Null (the start): input() answers "".
+// The line reader behind input(), passed with the interpreter's start (PyVmStart,
+// pyvm_runtime.h) and called after the prompt was printed without a line end: fills *typed with
+// the line the user typed, or raises (KeyboardInterrupt when the user gives up). Null: input()
+// answers "".
 using PyVmInputFn = void (*)(std::string* typed);
-void pyvm_set_input_hook(PyVmInputFn read_line);
 
 // The built-in range type.
 extern PyVmObj pyvm_type_range;

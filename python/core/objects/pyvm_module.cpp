@@ -9,6 +9,7 @@
 #include "python/core/engine/pyvm_nlr.h"
 #include "python/core/engine/pyvm_print.h"
 #include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/engine/pyvm_state.h"
 #include "python/core/engine/pyvm_static.h"
 #include "python/core/engine/pyvm_vstr.h"
@@ -27,8 +28,6 @@ PyVmObj pyvm_type_module = PYVM_NULL;
 namespace {
 
 PyVmObj math_module = PYVM_NULL;
-PyVmImportStatFn stat_hook = nullptr;
-PyVmImportOpenFn open_hook = nullptr;
 
 void module_print(const PyVmPrint* print, PyVmObj self, uint32_t /*kind*/) {
     PyVmObj g = pyvm_module_globals(self);
@@ -66,8 +65,9 @@ PyVmObj module_alloc(PyVmObj globals) {
 // ---- Files ------------------------------------------------------------------------------------
 
 uint32_t hook_stat(PyVmVstr* path) {
-    if (stat_hook == nullptr) return 0;
-    return stat_hook(pyvm_vstr_null_terminated(path));
+    const PyVmImportStatFn stat_path = pyvm_start_services().import_stat;
+    if (stat_path == nullptr) return 0;
+    return stat_path(pyvm_vstr_null_terminated(path));
 }
 
 // path ends in ".py": that file, else the same with ".bpy" (compiled code); the path is left
@@ -121,7 +121,8 @@ uint32_t search_path(PyVmVstr* path, const uint8_t* name, uint32_t len) {
 void exec_file(PyVmObj module, PyVmVstr* path) {
     PyVmReader reader{PYVM_NULL, 0, 0};
     const char* p = pyvm_vstr_null_terminated(path);
-    if (open_hook == nullptr || !open_hook(p, &reader)) pyvm_raise_oserror(2);
+    const PyVmImportOpenFn open_file = pyvm_start_services().import_open;
+    if (open_file == nullptr || !open_file(p, &reader)) pyvm_raise_oserror(2);
     PyVmObj g = pyvm_module_globals(module);
     PyVmObj raised = PYVM_NULL;
     if (!is_compiled(path)) {
@@ -158,11 +159,6 @@ void exec_file(PyVmObj module, PyVmVstr* path) {
 }
 
 }  // namespace
-
-void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportOpenFn open) {
-    stat_hook = stat;
-    open_hook = open;
-}
 
 PyVmObj pyvm_module_static(uint32_t name, PyVmObj globals) {
     (void)name;

@@ -36,14 +36,13 @@ PyVmObj pyvm_module_new_fixed(const PyVmMapElem* entries, uint32_t n);
 // start (the table is emptied with the state).
 void pyvm_module_add_builtin(PyVmObj module);
 
-// The port's file hooks for import: stat answers 0 nothing, 1 folder, 2 file for a
-// NUL-terminated path; open fills *reader with a reader over the file's bytes (a file reader,
-// pyvm_lexer.h, streams a file of any size; a text built into the program may be served from
-// memory) and answers false when the file cannot be opened. The import closes the reader.
-// Null hooks find nothing.
+// The port's file system for import, passed with the interpreter's start (PyVmStart,
+// pyvm_runtime.h): stat answers 0 nothing, 1 folder, 2 file for a NUL-terminated path; open
+// fills *reader with a reader over the file's bytes (a file reader, pyvm_lexer.h, streams a file
+// of any size; a text built into the program may be served from memory) and answers false when
+// the file cannot be opened. The import closes the reader. Null functions find nothing.
 using PyVmImportStatFn = uint32_t (*)(const char* path);
 using PyVmImportOpenFn = bool (*)(const char* path, PyVmReader* reader);
-void pyvm_set_import_hooks(PyVmImportStatFn stat, PyVmImportOpenFn open);
 
 // __import__(name, globals, locals, fromlist=None, level=0).
 PyVmObj pyvm_import(uint32_t n_args, const PyVmObj* args);

@@ -6,6 +6,9 @@
 
 #include "pyfront_bpy_writer.h"
 #include "pyfront_driver.h"
+#include "python/core/engine/pyvm_gc.h"
+#include "python/core/engine/pyvm_runtime.h"
+#include "python/core/engine/pyvm_start.h"
 #include "python/core/objects/pyvm_dict.h"
 #include "python/core/objects/pyvm_module.h"
 #include "python/core/objects/pyvm_stream.h"
@@ -602,7 +605,14 @@ bool fake_open(const char* path, PyVmReader* reader) {
 }
 
 TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
-    pyvm_set_import_hooks(fake_stat, fake_open);
+    // The interpreter again, started with the file system behind import.
+    int top = 0;
+    PyVmStart start{};
+    start.stack_top = &top;
+    start.heap_size = PYVM_HEAP_SIZE;
+    start.import_stat = fake_stat;
+    start.import_open = fake_open;
+    ASSERT_TRUE(pyvm_interp_start_with(start));
     ASSERT_EQ(raises([] {
                   compiled_file =
                       bpy_file(compile_source("Y = 6 * 7\ndef twice(v):\n    return 2 * v\n"));
@@ -628,7 +638,6 @@ TEST_F(RunTest, ModulesFromFilesThroughTheImportHooks) {
          "42 8 <module 'compiled'>\nFalse helper.py <module 'helper' from 'helper.py'>\n", 0},
     };
     check(cases);
-    pyvm_set_import_hooks(nullptr, nullptr);
 }
 
 // The in-memory streams and the sys, pyvm and pyio tables are reached by no import; the test

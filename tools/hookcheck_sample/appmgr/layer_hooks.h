@@ -3,6 +3,8 @@
 // [installed by app_install_hooks]
 //  - low_set_hooks: installed.
 //  - low_set_fn: never installed.
+//  - low_raw_hook: installed.
+//  - low_handler_install: installed.
 //  - low_set_gone: no such hook.
 //
 // [set elsewhere]
