@@ -15,6 +15,12 @@ namespace {
 
 PyVmObj static_pool = PYVM_NULL;
 
+// Every 16-bit hash that a pool's index has been given: a text whose hash is not among them is
+// in no pool, and is answered without probing the pools (most texts that a program makes are
+// not names). Host memory beside the pools; bits are never cleared, so the pools of an
+// interpreter that has stopped leave theirs, which only send a later look-up on to the probe.
+uint64_t hashes_indexed[0x10000 / 64];
+
 IstrPool* pool_at(PyVmObj w) {
     return pyvm_ptr<IstrPool>(w);
 }
@@ -67,6 +73,7 @@ void index_put(IstrPool* pool, uint32_t hash, uint32_t index) {
 }
 
 void index_add(IstrPool* pool, uint32_t hash, uint32_t index) {
+    hashes_indexed[hash / 64 % 1024] |= uint64_t{1} << (hash % 64);
     if (wide_index(indexed_entries(pool)))
         index_put<uint32_t>(pool, hash, index);
     else
@@ -191,6 +198,7 @@ uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
     // No entry is longer than the longest name (its length is one byte).
     if (len > PYVM_ISTR_MAX_LEN) return 0;
     uint32_t hash = pyvm_istr_hash(bytes, len);
+    if ((hashes_indexed[hash / 64 % 1024] >> (hash % 64) & 1) == 0) return 0;
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
         IstrPool* pool = pool_at(w);
         uint32_t id = wide_index(indexed_entries(pool)) ? find_in<uint32_t>(pool, hash, len, bytes)
