@@ -109,9 +109,7 @@ class GrowthPlaces {
     template <class Slot>
     uint32_t take(const Slot* slots, uint32_t start) {
         if (!large_) return next_free(slots, capacity_, start);
-        auto at = static_cast<uint32_t>(pyvm_free_slots_first(&free_, start));
-        pyvm_free_slots_set(&free_, at, false);
-        return at;
+        return pyvm_free_slots_take(&free_, start);
     }
     // The free slots left, for a large table.
     PyVmFreeSlots* free_slots() { return &free_; }
@@ -120,18 +118,6 @@ class GrowthPlaces {
     uint32_t capacity_;
     bool large_;
     PyVmFreeSlots free_;
-};
-
-// a % d for one d and many a, by multiplications (d > 0).
-class Modulo {
-  public:
-    explicit Modulo(uint32_t d) : d_(d), m_(~uint64_t{0} / d + 1) {}
-    uint32_t of(uint32_t a) const {
-        return static_cast<uint32_t>((static_cast<unsigned __int128>(m_ * a) * d_) >> 64);
-    }
-
-  private:
-    uint64_t d_, m_;
 };
 
 // Moves the map into a table of the next size (MemoryError when it cannot be had). The keys
@@ -149,7 +135,7 @@ void grow_map(PyVmMap* map) {
     std::vector<uint32_t> moved(index == nullptr ? 0 : old_capacity, PYVM_MAP_INDEX_NO_PLACE);
     GrowthPlaces places(capacity);
     if (old_table != PYVM_NULL) {
-        const Modulo modulo(capacity);
+        const PyVmModulo modulo(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
             if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
@@ -238,7 +224,8 @@ PyVmMapElem* indexed_lookup(PyVmMap* map, PyVmMapIndex* index, const Key& key, u
             return &slots[found];
         }
         if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
-        int64_t free_at = pyvm_map_index_first_free(index, start_slot(key, map->capacity));
+        // The start slot (start_slot) by the index's multiplication.
+        int64_t free_at = pyvm_map_index_first_free(index, pyvm_map_index_modulo(index, key.hash));
         if (free_at >= 0) {
             auto at = static_cast<uint32_t>(free_at);
             assert(at < map->capacity);
@@ -264,7 +251,7 @@ void grow_set(PyVmSet* set) {
     uint32_t used = 0;
     if (old_table != PYVM_NULL) {
         GrowthPlaces places(capacity);
-        const Modulo modulo(capacity);
+        const PyVmModulo modulo(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmObj k = pyvm_ptr<PyVmObj>(old_table)[i];
             if (k == PYVM_NULL || k == PYVM_SENTINEL) continue;

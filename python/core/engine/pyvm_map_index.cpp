@@ -1,6 +1,7 @@
 // Indexes beside large hash-map tables.
 #include "python/core/engine/pyvm_map_index.h"
 
+#include <cstring>
 #include <vector>
 
 #include "python/core/engine/pyvm_gc.h"
@@ -15,6 +16,7 @@
 struct PyVmMapIndex {
     PyVmObj table = PYVM_NULL;  // the table indexed, while the weak word still names it
     uint32_t capacity = 0;
+    PyVmModulo modulo;  // by capacity
     uint32_t live = 0, tombs = 0;
     std::vector<uint32_t> entries;  // open addressing, a power of two
     std::vector<uint32_t> hashes;   // per slot: the wide hash of its key, if it has one
@@ -114,6 +116,7 @@ void place_when_crowded(PyVmMapIndex* x) {
 // Fills the index from the table; false when a key is not plain.
 bool fill(PyVmMapIndex* x, const PyVmMapElem* slots, uint32_t capacity) {
     x->capacity = capacity;
+    x->modulo = PyVmModulo(capacity);
     x->hashes.assign(capacity, 0);
     pyvm_free_slots_init(&x->free, capacity);
     for (uint32_t i = 0; i < capacity; ++i) {
@@ -190,6 +193,21 @@ int64_t pyvm_free_slots_first(const PyVmFreeSlots* f, uint32_t start) {
     return -1;
 }
 
+uint32_t pyvm_free_slots_take(PyVmFreeSlots* f, uint32_t start) {
+    uint32_t at = start;
+    uint64_t* word = &f->words[start / 64];
+    uint64_t bits = *word & (~uint64_t{0} << (start % 64));
+    if (bits != 0) {
+        at = start / 64 * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+    } else {
+        at = static_cast<uint32_t>(pyvm_free_slots_first(f, start));
+        word = &f->words[at / 64];
+    }
+    *word &= ~(uint64_t{1} << (at % 64));
+    if (*word == 0) f->summary[at / 64 / 64] &= ~(uint64_t{1} << (at / 64 % 64));
+    return at;
+}
+
 bool pyvm_map_key_is_string_record(PyVmObj o) {
     if (!pyvm_is_ptr(o)) return false;
     PyVmObj type = pyvm_type_of(o);
@@ -200,17 +218,40 @@ bool pyvm_map_index_key_is_plain(PyVmObj key) {
     return pyvm_is_small(key) || pyvm_is_istr(key) || pyvm_map_key_is_string_record(key);
 }
 
+namespace {
+
+// A hash of a string's bytes, four at a time (FNV-1a's multiplier, each step folding the high
+// bits back down so that every byte reaches every bit of the next steps).
+uint32_t bytes_hash(const uint8_t* data, uint32_t len) {
+    uint32_t h = 2166136261u ^ len;
+    uint32_t i = 0;
+    for (; i + 4 <= len; i += 4) {
+        uint32_t w;
+        std::memcpy(&w, data + i, 4);
+        h = (h ^ w) * 16777619u;
+        h ^= h >> 15;
+    }
+    for (; i < len; ++i) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
 // A small int's is its value (its map hash). A string's keeps its 16-bit map hash in the low
-// half, under the high half of the FNV-1a hash of its bytes, so that strings of one map hash
-// still differ.
+// half, under the high half of a hash of its bytes, so that strings of one map hash still
+// differ.
 uint32_t pyvm_map_index_hash(PyVmObj key, uint32_t hash) {
     if (pyvm_is_small(key)) return hash;
     uint32_t len;
-    const uint8_t* data =
-        pyvm_is_istr(key) ? pyvm_istr_data(pyvm_istr_id(key), &len) : pyvm_str_get_data(key, &len);
-    uint32_t h = 2166136261u;
-    for (uint32_t i = 0; i < len; ++i) h = (h ^ data[i]) * 16777619u;
-    return (h & 0xFFFF0000u) | (hash & 0xFFFFu);
+    const uint8_t* data;
+    if (pyvm_is_istr(key)) {
+        data = pyvm_istr_data(pyvm_istr_id(key), &len);
+    } else {
+        const auto* record = pyvm_ptr<const PyVmStr>(key);  // str and bytes alike
+        len = record->len;
+        data = pyvm_ptr<const uint8_t>(record->data);
+    }
+    return (bytes_hash(data, len) & 0xFFFF0000u) | (hash & 0xFFFFu);
 }
 
 uint32_t pyvm_map_index_map_hash(const PyVmMapIndex* x, PyVmObj key, uint32_t at) {
@@ -268,6 +309,7 @@ void pyvm_map_index_move(PyVmMapIndex* x, const PyVmMap* map, const uint32_t* mo
         if (e != 0 && e != TOMB) e = tag_of(e) | (moved[slot_of(e)] + 1);
     }
     x->capacity = map->capacity;
+    x->modulo = PyVmModulo(map->capacity);
     x->table = map->table;
     weak_word(static_cast<uint32_t>(x - indexes)) = map->table;
 }
@@ -304,6 +346,10 @@ int64_t pyvm_map_index_find(const PyVmMapIndex* x, const PyVmMap* map, PyVmObj k
 
 int64_t pyvm_map_index_first_free(const PyVmMapIndex* x, uint32_t start) {
     return pyvm_free_slots_first(&x->free, start);
+}
+
+uint32_t pyvm_map_index_modulo(const PyVmMapIndex* x, uint32_t hash) {
+    return x->modulo.of(hash);
 }
 
 void pyvm_map_index_note_add(PyVmMapIndex* x, uint32_t wide, uint32_t at, uint32_t place) {

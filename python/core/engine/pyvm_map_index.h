@@ -32,6 +32,20 @@ void pyvm_free_slots_init(PyVmFreeSlots* free, uint32_t capacity);
 void pyvm_free_slots_set(PyVmFreeSlots* free, uint32_t at, bool is_free);
 // The first free slot from start on, in circular order, or -1 when every slot is taken.
 int64_t pyvm_free_slots_first(const PyVmFreeSlots* free, uint32_t start);
+// pyvm_free_slots_first, the slot found marked taken (there is a free one).
+uint32_t pyvm_free_slots_take(PyVmFreeSlots* free, uint32_t start);
+
+// a % d for one d > 0 and many a, by two multiplications in place of a division.
+class PyVmModulo {
+  public:
+    explicit PyVmModulo(uint32_t d = 1) : d_(d), m_(~uint64_t{0} / d + 1) {}
+    uint32_t of(uint32_t a) const {
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(m_ * a) * d_) >> 64);
+    }
+
+  private:
+    uint64_t d_, m_;
+};
 
 // Tables smaller than this keep the plain probe.
 constexpr uint32_t PYVM_MAP_INDEX_MIN_CAPACITY = 521;
@@ -67,6 +81,8 @@ int64_t pyvm_map_index_find(const PyVmMapIndex* index, const PyVmMap* map, PyVmO
                             uint32_t wide, uint32_t* place);
 // The first free slot from start on, in circular order, or -1 when every slot holds a key.
 int64_t pyvm_map_index_first_free(const PyVmMapIndex* index, uint32_t start);
+// hash modulo the indexed table's capacity.
+uint32_t pyvm_map_index_modulo(const PyVmMapIndex* index, uint32_t hash);
 
 // Notes of the writes: a plain key of wide hash wide stored in slot at (place from the find
 // just before, or PYVM_MAP_INDEX_NO_PLACE); the key of slot at removed.
