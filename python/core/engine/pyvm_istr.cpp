@@ -93,14 +93,38 @@ Entry entry_at(PyVmObj w) {
     return Entry{pyvm_ptr<const uint8_t>(w)};
 }
 
+// The entries of ids found lately, a direct-mapped cache: a program asks again and again for the
+// same few names and literals, and finding an id's pool walks the chain of pools. An id names
+// one entry, which never moves, while its pool lives; a new pool (the first new name of an
+// interpreter started again makes one, before any id of its own exists) starts a new generation,
+// which empties the cache.
+struct RecentEntry {
+    uint32_t id;
+    uint32_t generation;  // 0 empty
+    const uint8_t* at;
+};
+RecentEntry recent_entries[64];
+uint32_t pool_generation = 1;
+
+void new_pool_generation() {
+    if (++pool_generation == 0) {
+        for (RecentEntry& r : recent_entries) r.generation = 0;
+        pool_generation = 1;
+    }
+}
+
 Entry entry_of(uint32_t id) {
+    RecentEntry& recent = recent_entries[id % 64];
+    if (recent.id == id && recent.generation == pool_generation) return Entry{recent.at};
     PyVmObj w = pyvm_state->roots.last_pool;
     while (w != PYVM_NULL && id < pool_at(w)->total_prev) w = pool_at(w)->prev;
     if (w == PYVM_NULL) pyvm_raise_assertion();
     const IstrPool* pool = pool_at(w);
     uint32_t index = id - pool->total_prev;
     if (index >= pool->length || pool->entries[index] == PYVM_NULL) pyvm_raise_assertion();
-    return entry_at(pool->entries[index]);
+    Entry e = entry_at(pool->entries[index]);
+    recent = RecentEntry{id, pool_generation, e.at};
+    return e;
 }
 
 void write_entry(uint8_t* at, uint32_t hash, uint32_t len, const uint8_t* bytes) {
@@ -145,6 +169,7 @@ uint8_t* chunk_room(uint32_t size) {
 PyVmObj pyvm_istr_static_pool_build() {
     uint32_t count = PYQ_STATIC_COUNT;
     static_assert(PYQ_STATIC_COUNT <= PYVM_ISTR_POOL_HEAD_SLOTS);
+    new_pool_generation();
     PyVmObj w =
         pyvm_static_alloc(sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS + index_bytes(count));
     IstrPool* pool = pool_at(w);
@@ -237,6 +262,7 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
         pool->length = 0;
         r.last_pool = pyvm_heap_word(block);
         last = pool;
+        new_pool_generation();
     }
     last->entries[last->length] = entry;
     if (entry != PYVM_NULL) index_add(last, entry_at(entry).hash(), last->length);

@@ -150,19 +150,36 @@ int open_buffer_of(PyVmObj s) {
     return -1;
 }
 
+// The hash of lhs's text followed by the rlen bytes at rdata: it goes on from lhs's when that is
+// known, else it is left for when it is asked for (0).
+uint32_t hash_after(PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
+    uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
+    if (hash <= 1) return 0;  // a stored 1 may stand for a hash of 0
+    for (uint32_t i = 0; i < rlen; ++i) hash = ((hash * 33) ^ rdata[i]) & 0xFFFF;
+    return hash == 0 ? 1 : hash;
+}
+
+// The string of type whose text is the llen bytes at data, the buffer of open buffer slot, and
+// the rlen bytes at rdata written after them (the buffer has the room).
+PyVmObj open_buffer_append(PyVmObj type, uint32_t hash, int slot, uint8_t* data, uint32_t llen,
+                           const uint8_t* rdata, uint32_t rlen) {
+    uint32_t total = llen + rlen;
+    std::memcpy(data + llen, rdata, rlen);
+    data[total] = 0;
+    // The record last, so that it does not take the blocks the buffer grows into; until it is
+    // made, the buffer's length is the old one and the new bytes are only room.
+    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
+    *s = PyVmStr{type, hash, total, pyvm_heap_word(data)};
+    if (pyvm_gc_weak_words()[slot] == pyvm_heap_word(data)) open_buffers[slot].length = total;
+    return pyvm_heap_word(s);
+}
+
 // lhs (its llen bytes at ldata) + the rlen bytes at rdata, a text longer than any name (so never
 // interned), as a string of type: in lhs's open buffer when it ends one, else in a new open buffer.
-// Its hash goes on from lhs's when that is known, else it is left for when it is asked for.
 PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* ldata, uint32_t llen,
                     const uint8_t* rdata, uint32_t rlen) {
     uint32_t total = llen + rlen;
-    uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
-    if (hash > 1) {  // a stored 1 may stand for a hash of 0
-        for (uint32_t i = 0; i < rlen; ++i) hash = ((hash * 33) ^ rdata[i]) & 0xFFFF;
-        if (hash == 0) hash = 1;
-    } else {
-        hash = 0;
-    }
+    uint32_t hash = hash_after(lhs, rdata, rlen);
     // The room after the text is a quarter of it, grown in place when the blocks after the buffer
     // are free (after a collection), else in a new buffer. When memory is short, the buffer
     // grows by the new bytes alone, or a new one holds the text alone, as without open buffers.
@@ -192,14 +209,32 @@ PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* ldata, uint32_t ll
             open_buffers[slot].length = llen;
         }
     }
-    std::memcpy(data + llen, rdata, rlen);
-    data[total] = 0;
-    // The record last, so that it does not take the blocks the buffer grows into; until it is
-    // made, the buffer's length is the old one and the new bytes are only room.
-    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
-    *s = PyVmStr{type, hash, total, pyvm_heap_word(data)};
-    if (pyvm_gc_weak_words()[slot] == pyvm_heap_word(data)) open_buffers[slot].length = total;
-    return pyvm_heap_word(s);
+    return open_buffer_append(type, hash, slot, data, llen, rdata, rlen);
+}
+
+// lhs + rhs in the commonest case of s += t in a loop, before any other test: lhs a str or bytes
+// record that ends its open buffer, which has room for rhs, a non-empty string of lhs's type.
+// The same string as concat_long makes then; null in every other case.
+PyVmObj append_in_room(PyVmObj lhs, PyVmObj rhs) {
+    if (!pyvm_is_ptr(lhs)) return PYVM_NULL;
+    PyVmObj type = pyvm_type_of(lhs);
+    if (type != pyvm_type_str && type != pyvm_type_bytes) return PYVM_NULL;
+    const uint8_t* rdata;
+    uint32_t rlen;
+    if (pyvm_is_istr(rhs)) {
+        if (type != pyvm_type_str) return PYVM_NULL;
+        rdata = pyvm_istr_data(pyvm_istr_id(rhs), &rlen);
+    } else {
+        if (!pyvm_is_ptr(rhs) || pyvm_type_of(rhs) != type) return PYVM_NULL;
+        rlen = rec(rhs)->len;
+        rdata = pyvm_ptr<const uint8_t>(rec(rhs)->data);
+    }
+    uint32_t llen = rec(lhs)->len;
+    if (rlen == 0 || llen <= PYVM_ISTR_MAX_LEN) return PYVM_NULL;
+    int slot = open_buffer_of(lhs);
+    if (slot < 0 || uint64_t{llen} + rlen + 1 > open_buffers[slot].capacity) return PYVM_NULL;
+    return open_buffer_append(type, hash_after(lhs, rdata, rlen), slot,
+                              pyvm_ptr<uint8_t>(rec(lhs)->data), llen, rdata, rlen);
 }
 
 }  // namespace
@@ -453,6 +488,9 @@ PyVmObj pyvm_bytes_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t /*n_kw*
 }
 
 PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    if (pyvm_binary_plain(op) == PYVM_BINARY_ADD) {
+        if (PyVmObj appended = append_in_room(lhs, rhs); appended != PYVM_NULL) return appended;
+    }
     PyVmObj type = string_type(lhs);
     uint32_t llen;
     const uint8_t* ldata = data_of(lhs, &llen);
