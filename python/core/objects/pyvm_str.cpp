@@ -164,7 +164,11 @@ uint32_t hash_after(PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
 PyVmObj open_buffer_append(PyVmObj type, uint32_t hash, int slot, uint8_t* data, uint32_t llen,
                            const uint8_t* rdata, uint32_t rlen) {
     uint32_t total = llen + rlen;
-    std::memcpy(data + llen, rdata, rlen);
+    if (rlen <= 8) {  // a few characters, the common case, without the call
+        for (uint32_t i = 0; i < rlen; ++i) data[llen + i] = rdata[i];
+    } else {
+        std::memcpy(data + llen, rdata, rlen);
+    }
     data[total] = 0;
     // The record last, so that it does not take the blocks the buffer grows into; until it is
     // made, the buffer's length is the old one and the new bytes are only room.
@@ -487,10 +491,11 @@ PyVmObj pyvm_bytes_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t /*n_kw*
     return pyvm_str_new_from_vstr(pyvm_type_bytes, &v);
 }
 
-PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
-    if (pyvm_binary_plain(op) == PYVM_BINARY_ADD) {
-        if (PyVmObj appended = append_in_room(lhs, rhs); appended != PYVM_NULL) return appended;
-    }
+namespace {
+
+// The binary operators of str and bytes, but for append_in_room: a function of its own, so that
+// the commonest case does not pay for the frame of all the others.
+[[gnu::noinline]] PyVmObj str_binary_other(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     PyVmObj type = string_type(lhs);
     uint32_t llen;
     const uint8_t* ldata = data_of(lhs, &llen);
@@ -544,6 +549,15 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
         default:
             return PYVM_NULL;
     }
+}
+
+}  // namespace
+
+PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    if (pyvm_binary_plain(op) == PYVM_BINARY_ADD) {
+        if (PyVmObj appended = append_in_room(lhs, rhs); appended != PYVM_NULL) return appended;
+    }
+    return str_binary_other(op, lhs, rhs);
 }
 
 PyVmObj pyvm_str_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {
