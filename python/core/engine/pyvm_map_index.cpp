@@ -145,8 +145,9 @@ bool may_have_index(const PyVmMap* map) {
 
 int index_number(const PyVmMap* map) {
     if (!may_have_index(map)) return -1;
+    const PyVmObj* weak = pyvm_gc_weak_words() + PYVM_GC_WEAK_STR_BUFFERS;
     for (uint32_t i = 0; i < PYVM_GC_WEAK_MAP_INDEXES; ++i) {
-        if (weak_word(i) == map->table && indexes[i].table == map->table &&
+        if (weak[i] == map->table && indexes[i].table == map->table &&
             indexes[i].capacity == map->capacity)
             return static_cast<int>(i);
     }
