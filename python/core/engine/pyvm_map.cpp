@@ -48,8 +48,8 @@ Key key_of(PyVmObj word) {
         return Key{word, static_cast<uint32_t>(pyvm_small_value(word)), false, true};
     if (pyvm_is_istr(word)) return Key{word, pyvm_istr_hash_of(pyvm_istr_id(word)), true, true};
     if (pyvm_map_key_is_string_record(word)) {
-        uint32_t hash = pyvm_str_hash(word);
-        return Key{word, hash, true, true};
+        uint32_t hash = pyvm_ptr<PyVmStr>(word)->hash;  // pyvm_str_hash, when it is known
+        return Key{word, hash != 0 ? hash : pyvm_str_hash(word), true, true};
     }
     return Key{word, pyvm_map_key_hash(word), false, false};
 }

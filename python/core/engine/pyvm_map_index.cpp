@@ -209,16 +209,6 @@ uint32_t pyvm_free_slots_take(PyVmFreeSlots* f, uint32_t start) {
     return at;
 }
 
-bool pyvm_map_key_is_string_record(PyVmObj o) {
-    if (!pyvm_is_ptr(o)) return false;
-    PyVmObj type = pyvm_type_of(o);
-    return type == pyvm_type_str || type == pyvm_type_bytes;
-}
-
-bool pyvm_map_index_key_is_plain(PyVmObj key) {
-    return pyvm_is_small(key) || pyvm_is_istr(key) || pyvm_map_key_is_string_record(key);
-}
-
 namespace {
 
 // A hash of a string's bytes, four at a time (FNV-1a's multiplier, each step folding the high

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "python/core/engine/pyvm_map.h"
+#include "python/core/objects/pyvm_types.h"
 
 struct PyVmMapIndex;
 
@@ -53,9 +54,15 @@ constexpr uint32_t PYVM_MAP_INDEX_MIN_CAPACITY = 521;
 constexpr uint32_t PYVM_MAP_INDEX_NO_PLACE = 0xFFFFFFFF;
 
 // Whether o is a str or bytes record (not an interned string, nor a subclass's instance).
-bool pyvm_map_key_is_string_record(PyVmObj o);
+inline bool pyvm_map_key_is_string_record(PyVmObj o) {
+    if (!pyvm_is_ptr(o)) return false;
+    PyVmObj type = pyvm_type_of(o);
+    return type == pyvm_type_str || type == pyvm_type_bytes;
+}
 // Whether key compares with every other key of that kind by a comparison that runs no code.
-bool pyvm_map_index_key_is_plain(PyVmObj key);
+inline bool pyvm_map_index_key_is_plain(PyVmObj key) {
+    return pyvm_is_small(key) || pyvm_is_istr(key) || pyvm_map_key_is_string_record(key);
+}
 // The wide hash of a plain key whose map hash (pyvm_map_key_hash) is hash: the same for equal
 // keys, an interned string and an equal str record alike.
 uint32_t pyvm_map_index_hash(PyVmObj key, uint32_t hash);
