@@ -222,7 +222,11 @@ uint32_t find_in(IstrPool* pool, uint32_t hash, uint32_t len, const uint8_t* byt
 uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
     // No entry is longer than the longest name (its length is one byte).
     if (len > PYVM_ISTR_MAX_LEN) return 0;
-    uint32_t hash = pyvm_istr_hash(bytes, len);
+    return pyvm_istr_find_hashed(len, bytes, pyvm_istr_hash(bytes, len));
+}
+
+uint32_t pyvm_istr_find_hashed(uint32_t len, const uint8_t* bytes, uint32_t hash) {
+    if (len > PYVM_ISTR_MAX_LEN) return 0;
     if ((hashes_indexed[hash / 64 % 1024] >> (hash % 64) & 1) == 0) return 0;
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
         IstrPool* pool = pool_at(w);

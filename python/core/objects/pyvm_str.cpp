@@ -253,7 +253,10 @@ bool pyvm_is_str_or_bytes(PyVmObj o) {
     return pyvm_is_istr(o) || is_heap_string(o);
 }
 
-PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
+namespace {
+
+// pyvm_str_new_copy of data (not null) whose hash is hash.
+PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_t hash) {
     if (len >= 0xFFFFFFFFu) raise_value_error();
     auto* bytes = static_cast<uint8_t*>(pyvm_alloc(len + 1));
     PyVmObj bytes_word = pyvm_heap_word(bytes);
@@ -261,10 +264,22 @@ PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
     s->type = type;
     s->len = len;
     s->data = bytes_word;
-    if (data != nullptr) {
-        std::memcpy(pyvm_ptr<uint8_t>(bytes_word), data, len);
-        s->hash = pyvm_istr_hash(data, len);
-    }
+    std::memcpy(pyvm_ptr<uint8_t>(bytes_word), data, len);
+    s->hash = hash;
+    return pyvm_heap_word(s);
+}
+
+}  // namespace
+
+PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
+    if (data != nullptr) return new_copy_hashed(type, data, len, pyvm_istr_hash(data, len));
+    if (len >= 0xFFFFFFFFu) raise_value_error();
+    auto* bytes = static_cast<uint8_t*>(pyvm_alloc(len + 1));
+    PyVmObj bytes_word = pyvm_heap_word(bytes);
+    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
+    s->type = type;
+    s->len = len;
+    s->data = bytes_word;
     return pyvm_heap_word(s);
 }
 
@@ -278,9 +293,12 @@ void pyvm_str_rehash(PyVmObj s) {
 
 PyVmObj pyvm_str_new_of_type(PyVmObj type, const uint8_t* data, uint32_t len) {
     if (type == pyvm_type_str) {
-        if (uint32_t id = pyvm_istr_find(len, data); id != 0 || len == 0) {
-            return pyvm_istr_word(len == 0 ? PYQ_EMPTY : id);
-        }
+        if (len == 0) return pyvm_istr_word(PYQ_EMPTY);
+        // One hash serves the look-up among the names and the new string.
+        uint32_t hash = pyvm_istr_hash(data, len);
+        if (uint32_t id = pyvm_istr_find_hashed(len, data, hash); id != 0)
+            return pyvm_istr_word(id);
+        return new_copy_hashed(type, data, len, hash);
     }
     return pyvm_str_new_copy(type, data, len);
 }
