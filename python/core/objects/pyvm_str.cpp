@@ -255,8 +255,8 @@ bool pyvm_is_str_or_bytes(PyVmObj o) {
 
 namespace {
 
-// pyvm_str_new_copy of data (not null) whose hash is hash.
-PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_t hash) {
+// A new record of type over len + 1 new bytes, all zero (the heap zeroes), its hash 0.
+PyVmStr* new_record(PyVmObj type, uint32_t len) {
     if (len >= 0xFFFFFFFFu) raise_value_error();
     auto* bytes = static_cast<uint8_t*>(pyvm_alloc(len + 1));
     PyVmObj bytes_word = pyvm_heap_word(bytes);
@@ -264,7 +264,13 @@ PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_
     s->type = type;
     s->len = len;
     s->data = bytes_word;
-    std::memcpy(pyvm_ptr<uint8_t>(bytes_word), data, len);
+    return s;
+}
+
+// pyvm_str_new_copy of data (not null) whose hash is hash.
+PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_t hash) {
+    PyVmStr* s = new_record(type, len);
+    std::memcpy(pyvm_ptr<uint8_t>(s->data), data, len);
     s->hash = hash;
     return pyvm_heap_word(s);
 }
@@ -273,14 +279,7 @@ PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_
 
 PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
     if (data != nullptr) return new_copy_hashed(type, data, len, pyvm_istr_hash(data, len));
-    if (len >= 0xFFFFFFFFu) raise_value_error();
-    auto* bytes = static_cast<uint8_t*>(pyvm_alloc(len + 1));
-    PyVmObj bytes_word = pyvm_heap_word(bytes);
-    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
-    s->type = type;
-    s->len = len;
-    s->data = bytes_word;
-    return pyvm_heap_word(s);
+    return pyvm_heap_word(new_record(type, len));
 }
 
 uint8_t* pyvm_str_bytes_mut(PyVmObj s) {
