@@ -113,9 +113,9 @@ void new_pool_generation() {
     }
 }
 
-Entry entry_of(uint32_t id) {
+// entry_of for an id not in the cache: found along the pools, and cached.
+[[gnu::noinline]] Entry find_entry(uint32_t id) {
     RecentEntry& recent = recent_entries[id % 64];
-    if (recent.id == id && recent.generation == pool_generation) return Entry{recent.at};
     PyVmObj w = pyvm_state->roots.last_pool;
     while (w != PYVM_NULL && id < pool_at(w)->total_prev) w = pool_at(w)->prev;
     if (w == PYVM_NULL) pyvm_raise_assertion();
@@ -125,6 +125,12 @@ Entry entry_of(uint32_t id) {
     Entry e = entry_at(pool->entries[index]);
     recent = RecentEntry{id, pool_generation, e.at};
     return e;
+}
+
+inline Entry entry_of(uint32_t id) {
+    const RecentEntry& recent = recent_entries[id % 64];
+    if (recent.id == id && recent.generation == pool_generation) return Entry{recent.at};
+    return find_entry(id);
 }
 
 void write_entry(uint8_t* at, uint32_t hash, uint32_t len, const uint8_t* bytes) {
