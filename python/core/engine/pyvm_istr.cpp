@@ -15,6 +15,12 @@ namespace {
 
 PyVmObj static_pool = PYVM_NULL;
 
+// Every 16-bit hash that a pool's index has been given: a text whose hash is not among them is
+// in no pool, and is answered without probing the pools (most texts that a program makes are
+// not names). Host memory beside the pools; bits are never cleared, so the pools of an
+// interpreter that has stopped leave theirs, which only send a later look-up on to the probe.
+uint64_t hashes_indexed[0x10000 / 64];
+
 IstrPool* pool_at(PyVmObj w) {
     return pyvm_ptr<IstrPool>(w);
 }
@@ -67,6 +73,7 @@ void index_put(IstrPool* pool, uint32_t hash, uint32_t index) {
 }
 
 void index_add(IstrPool* pool, uint32_t hash, uint32_t index) {
+    hashes_indexed[hash / 64 % 1024] |= uint64_t{1} << (hash % 64);
     if (wide_index(indexed_entries(pool)))
         index_put<uint32_t>(pool, hash, index);
     else
@@ -86,14 +93,44 @@ Entry entry_at(PyVmObj w) {
     return Entry{pyvm_ptr<const uint8_t>(w)};
 }
 
-Entry entry_of(uint32_t id) {
+// The entries of ids found lately, a direct-mapped cache: a program asks again and again for the
+// same few names and literals, and finding an id's pool walks the chain of pools. An id names
+// one entry, which never moves, while its pool lives; a new pool (the first new name of an
+// interpreter started again makes one, before any id of its own exists) starts a new generation,
+// which empties the cache.
+struct RecentEntry {
+    uint32_t id;
+    uint32_t generation;  // 0 empty
+    const uint8_t* at;
+};
+RecentEntry recent_entries[64];
+uint32_t pool_generation = 1;
+
+void new_pool_generation() {
+    if (++pool_generation == 0) {
+        for (RecentEntry& r : recent_entries) r.generation = 0;
+        pool_generation = 1;
+    }
+}
+
+// entry_of for an id not in the cache: found along the pools, and cached.
+[[gnu::noinline]] Entry find_entry(uint32_t id) {
+    RecentEntry& recent = recent_entries[id % 64];
     PyVmObj w = pyvm_state->roots.last_pool;
     while (w != PYVM_NULL && id < pool_at(w)->total_prev) w = pool_at(w)->prev;
     if (w == PYVM_NULL) pyvm_raise_assertion();
     const IstrPool* pool = pool_at(w);
     uint32_t index = id - pool->total_prev;
     if (index >= pool->length || pool->entries[index] == PYVM_NULL) pyvm_raise_assertion();
-    return entry_at(pool->entries[index]);
+    Entry e = entry_at(pool->entries[index]);
+    recent = RecentEntry{id, pool_generation, e.at};
+    return e;
+}
+
+inline Entry entry_of(uint32_t id) {
+    const RecentEntry& recent = recent_entries[id % 64];
+    if (recent.id == id && recent.generation == pool_generation) return Entry{recent.at};
+    return find_entry(id);
 }
 
 void write_entry(uint8_t* at, uint32_t hash, uint32_t len, const uint8_t* bytes) {
@@ -138,6 +175,7 @@ uint8_t* chunk_room(uint32_t size) {
 PyVmObj pyvm_istr_static_pool_build() {
     uint32_t count = PYQ_STATIC_COUNT;
     static_assert(PYQ_STATIC_COUNT <= PYVM_ISTR_POOL_HEAD_SLOTS);
+    new_pool_generation();
     PyVmObj w =
         pyvm_static_alloc(sizeof(IstrPool) + 4 * PYVM_ISTR_POOL_HEAD_SLOTS + index_bytes(count));
     IstrPool* pool = pool_at(w);
@@ -190,7 +228,12 @@ uint32_t find_in(IstrPool* pool, uint32_t hash, uint32_t len, const uint8_t* byt
 uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes) {
     // No entry is longer than the longest name (its length is one byte).
     if (len > PYVM_ISTR_MAX_LEN) return 0;
-    uint32_t hash = pyvm_istr_hash(bytes, len);
+    return pyvm_istr_find_hashed(len, bytes, pyvm_istr_hash(bytes, len));
+}
+
+uint32_t pyvm_istr_find_hashed(uint32_t len, const uint8_t* bytes, uint32_t hash) {
+    if (len > PYVM_ISTR_MAX_LEN) return 0;
+    if ((hashes_indexed[hash / 64 % 1024] >> (hash % 64) & 1) == 0) return 0;
     for (PyVmObj w = pyvm_state->roots.last_pool; w != PYVM_NULL; w = pool_at(w)->prev) {
         IstrPool* pool = pool_at(w);
         uint32_t id = wide_index(indexed_entries(pool)) ? find_in<uint32_t>(pool, hash, len, bytes)
@@ -229,6 +272,7 @@ uint32_t pyvm_istr_add(PyVmObj entry) {
         pool->length = 0;
         r.last_pool = pyvm_heap_word(block);
         last = pool;
+        new_pool_generation();
     }
     last->entries[last->length] = entry;
     if (entry != PYVM_NULL) index_add(last, entry_at(entry).hash(), last->length);

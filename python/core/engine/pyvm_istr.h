@@ -43,6 +43,8 @@ PyVmObj pyvm_istr_static_pool();
 uint32_t pyvm_istr_hash(const uint8_t* bytes, uint32_t len);
 // The id of the bytes when interned, else 0.
 uint32_t pyvm_istr_find(uint32_t len, const uint8_t* bytes);
+// pyvm_istr_find for bytes whose hash (pyvm_istr_hash) the caller has.
+uint32_t pyvm_istr_find_hashed(uint32_t len, const uint8_t* bytes, uint32_t hash);
 // The id, interning the bytes when new. 256 bytes or more raise AssertionError; MemoryError
 // when a chunk or a pool cannot be allocated.
 uint32_t pyvm_istr_intern(uint32_t len, const uint8_t* bytes);

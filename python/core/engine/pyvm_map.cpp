@@ -1,6 +1,7 @@
 // Hash maps and sets.
 #include "python/core/engine/pyvm_map.h"
 
+#include <cassert>
 #include <vector>
 
 #include "python/core/engine/pyvm_break.h"
@@ -33,16 +34,24 @@ void probe_poll(uint32_t* counter) {
     }
 }
 
-// A key with its hash (pyvm_map_key_hash), and whether it is a string.
+// A key with its hash (pyvm_map_key_hash), whether it is a string (interned, or a str or bytes
+// record), and whether it is plain (pyvm_map_index_key_is_plain).
 struct Key {
     PyVmObj word;
     uint32_t hash;
     bool string;
+    bool plain;
 };
 
 Key key_of(PyVmObj word) {
-    bool string = pyvm_is_istr(word) || pyvm_map_key_is_string_record(word);
-    return Key{word, pyvm_map_key_hash(word), string};
+    if (pyvm_is_small(word))
+        return Key{word, static_cast<uint32_t>(pyvm_small_value(word)), false, true};
+    if (pyvm_is_istr(word)) return Key{word, pyvm_istr_hash_of(pyvm_istr_id(word)), true, true};
+    if (pyvm_map_key_is_string_record(word)) {
+        uint32_t hash = pyvm_ptr<PyVmStr>(word)->hash;  // pyvm_str_hash, when it is known
+        return Key{word, hash != 0 ? hash : pyvm_str_hash(word), true, true};
+    }
+    return Key{word, pyvm_map_key_hash(word), false, false};
 }
 
 // Where the probe for a key starts: its hash, taken unsigned, modulo the capacity. The slots a
@@ -89,33 +98,26 @@ uint32_t next_free(const Slot* slots, uint32_t capacity, uint32_t at) {
 }
 
 // Where growth puts each old key: the first empty slot from its start slot (there is one, the
-// new table being larger). Large tables find it through runs of taken slots joined as they
-// fill (each taken slot points on to a later slot of its run), so that long runs are not walked
-// slot by slot for every key.
+// new table being larger). Large tables find it through a bitmap of their free slots, so that
+// long runs of taken slots are not walked slot by slot for every key.
 class GrowthPlaces {
   public:
-    explicit GrowthPlaces(uint32_t capacity) : capacity_(capacity) {
-        if (capacity >= PYVM_MAP_INDEX_MIN_CAPACITY) {
-            next_.resize(capacity);
-            for (uint32_t i = 0; i < capacity; ++i) next_[i] = i;
-        }
+    explicit GrowthPlaces(uint32_t capacity)
+        : capacity_(capacity), large_(capacity >= PYVM_MAP_INDEX_MIN_CAPACITY) {
+        if (large_) pyvm_free_slots_init(&free_, capacity);
     }
     template <class Slot>
     uint32_t take(const Slot* slots, uint32_t start) {
-        if (next_.empty()) return next_free(slots, capacity_, start);
-        uint32_t at = start;
-        while (next_[at] != at) {
-            uint32_t up = next_[at];
-            next_[at] = next_[up];  // halves the path
-            at = up;
-        }
-        next_[at] = at + 1 == capacity_ ? 0 : at + 1;
-        return at;
+        if (!large_) return next_free(slots, capacity_, start);
+        return pyvm_free_slots_take(&free_, start);
     }
+    // The free slots left, for a large table.
+    PyVmFreeSlots* free_slots() { return &free_; }
 
   private:
     uint32_t capacity_;
-    std::vector<uint32_t> next_;  // a free slot points to itself
+    bool large_;
+    PyVmFreeSlots free_;
 };
 
 // Moves the map into a table of the next size (MemoryError when it cannot be had). The keys
@@ -127,15 +129,19 @@ void grow_map(PyVmMap* map) {
     void* fresh = growth_table(capacity * sizeof(PyVmMapElem));
     auto* slots = static_cast<PyVmMapElem*>(fresh);
     uint32_t header = (map->header & (PYVM_MAP_FIXED | PYVM_MAP_ORDERED)) | PYVM_MAP_ALL_INTERNED;
-    // An index moves along with its keys (the new slot of each old one).
+    // An index moves along with its keys (the new slot of each old one), and gives their
+    // hashes without a read of the keys.
     PyVmMapIndex* index = pyvm_map_index_of(map);
-    std::vector<uint32_t> moved(index == nullptr ? 0 : old_capacity);
+    std::vector<uint32_t> moved(index == nullptr ? 0 : old_capacity, PYVM_MAP_INDEX_NO_PLACE);
+    GrowthPlaces places(capacity);
     if (old_table != PYVM_NULL) {
-        GrowthPlaces places(capacity);
+        const PyVmModulo modulo(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmMapElem old = pyvm_ptr<PyVmMapElem>(old_table)[i];
             if (old.key == PYVM_NULL || old.key == PYVM_SENTINEL) continue;
-            uint32_t at = places.take(slots, start_slot(key_of(old.key), capacity));
+            uint32_t hash = index != nullptr ? pyvm_map_index_map_hash(index, old.key, i)
+                                             : pyvm_map_key_hash(old.key);
+            uint32_t at = places.take(slots, modulo.of(hash));
             if (index != nullptr) moved[i] = at;
             slots[at] = old;
             header += 1u << PYVM_MAP_USED_SHIFT;
@@ -148,7 +154,7 @@ void grow_map(PyVmMap* map) {
     ++pyvm_map_key_epoch;
     if (old_table != PYVM_NULL) pyvm_gc_free(pyvm_ptr<void>(old_table));
     if (index != nullptr)
-        pyvm_map_index_move(index, map, moved.data());
+        pyvm_map_index_move(index, map, moved.data(), places.free_slots());
     else
         pyvm_map_index_build(map);
 }
@@ -169,35 +175,37 @@ void index_after_long_probe(const PyVmMap* map, uint32_t steps) {
     }
 }
 
-// Records a key written into slot at (added) in the table's index, if it has one: a key that
-// compares by running code takes the index away, since only the probe answers for it.
-void note_added(const PyVmMap* map, PyVmObj key, uint32_t at) {
-    PyVmMapIndex* index = pyvm_map_index_of(map);
-    if (index == nullptr) return;
-    if (pyvm_map_index_key_is_plain(key))
-        pyvm_map_index_note_add(index, key, at);
-    else
-        pyvm_map_index_drop(map);
-}
-
-// Removes the key of slot at: used - 1, the slot empty or deleted by the next slot.
-void remove_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at) {
-    PyVmObj key = slots[at].key;
+// Removes the key of slot at: used - 1, the slot empty or deleted by the next slot; and from
+// index, the table's index or null.
+void remove_at(PyVmMap* map, PyVmMapIndex* index, PyVmMapElem* slots, uint32_t at) {
     map->header -= 1u << PYVM_MAP_USED_SHIFT;
     slots[at].key = removed_key(&slots[at + 1 == map->capacity ? 0 : at + 1].key);
-    if (PyVmMapIndex* index = pyvm_map_index_of(map)) pyvm_map_index_note_remove(index, key, at);
+    if (index != nullptr) pyvm_map_index_note_remove(index, at);
 }
 
 // Stores a new key in slot at: used + 1, value null; an added key that is not interned ends
-// comparing by identity.
-PyVmMapElem* add_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at, PyVmObj key) {
+// comparing by identity. The index, if any, is the caller's to tell.
+PyVmMapElem* add_slot(PyVmMap* map, PyVmMapElem* slots, uint32_t at, PyVmObj key) {
     map->header += 1u << PYVM_MAP_USED_SHIFT;
     ++pyvm_map_key_epoch;
     slots[at].key = key;
     slots[at].value = PYVM_NULL;
     if (!pyvm_is_istr(key)) map->header &= ~PYVM_MAP_ALL_INTERNED;
-    note_added(map, key, at);
     return &slots[at];
+}
+
+// add_slot, recorded in the table's index if it has one: a key that compares by running code
+// takes the index away, since only the probe answers for it.
+PyVmMapElem* add_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at, const Key& key) {
+    PyVmMapElem* added = add_slot(map, slots, at, key.word);
+    if (PyVmMapIndex* index = pyvm_map_index_of(map)) {
+        if (key.plain)
+            pyvm_map_index_note_add(index, pyvm_map_index_hash(key.word, key.hash), at,
+                                    PYVM_MAP_INDEX_NO_PLACE);
+        else
+            pyvm_map_index_drop(map);
+    }
+    return added;
 }
 
 // The look-up through the index: the slot the probe would find, or for an added key the slot
@@ -205,17 +213,26 @@ PyVmMapElem* add_at(PyVmMap* map, PyVmMapElem* slots, uint32_t at, PyVmObj key) 
 // Null with *fallback set when growth left the table without an index.
 PyVmMapElem* indexed_lookup(PyVmMap* map, PyVmMapIndex* index, const Key& key, uint32_t kind,
                             bool* fallback) {
+    const uint32_t wide = pyvm_map_index_hash(key.word, key.hash);
     for (;;) {
         PyVmMapElem* slots = pyvm_map_slots(map);
-        int64_t found = pyvm_map_index_find(index, map, key.word, key.hash);
+        uint32_t place;
+        int64_t found = pyvm_map_index_find(index, map, key.word, wide, &place);
         if (found >= 0) {
             if (kind == PYVM_MAP_REMOVE_IF_FOUND)
-                remove_at(map, slots, static_cast<uint32_t>(found));
+                remove_at(map, index, slots, static_cast<uint32_t>(found));
             return &slots[found];
         }
         if (kind != PYVM_MAP_ADD_IF_NOT_FOUND) return nullptr;
-        int64_t free_at = pyvm_map_index_first_free(index, start_slot(key, map->capacity));
-        if (free_at >= 0) return add_at(map, slots, static_cast<uint32_t>(free_at), key.word);
+        // The start slot (start_slot) by the index's multiplication.
+        int64_t free_at = pyvm_map_index_first_free(index, pyvm_map_index_modulo(index, key.hash));
+        if (free_at >= 0) {
+            auto at = static_cast<uint32_t>(free_at);
+            assert(at < map->capacity);
+            PyVmMapElem* added = add_slot(map, slots, at, key.word);
+            pyvm_map_index_note_add(index, wide, at, place);
+            return added;
+        }
         grow_map(map);
         index = pyvm_map_index_of(map);
         if (index == nullptr) {
@@ -234,10 +251,11 @@ void grow_set(PyVmSet* set) {
     uint32_t used = 0;
     if (old_table != PYVM_NULL) {
         GrowthPlaces places(capacity);
+        const PyVmModulo modulo(capacity);
         for (uint32_t i = 0; i < old_capacity; ++i) {
             PyVmObj k = pyvm_ptr<PyVmObj>(old_table)[i];
             if (k == PYVM_NULL || k == PYVM_SENTINEL) continue;
-            keys[places.take(keys, start_slot(key_of(k), capacity))] = k;
+            keys[places.take(keys, modulo.of(pyvm_map_key_hash(k)))] = k;
             ++used;
         }
     }
@@ -315,7 +333,7 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
         pyvm_map_rehash(map);
     }
     Key key = key_of(key_word);
-    if (pyvm_map_index_key_is_plain(key_word)) {
+    if (key.plain) {
         if (PyVmMapIndex* index = pyvm_map_index_of(map)) {
             bool fallback = false;
             PyVmMapElem* e = indexed_lookup(map, index, key, kind, &fallback);
@@ -358,7 +376,8 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
                     changed = true;
                     break;
                 }
-                if (kind == PYVM_MAP_REMOVE_IF_FOUND) remove_at(map, slots, at);
+                if (kind == PYVM_MAP_REMOVE_IF_FOUND)
+                    remove_at(map, pyvm_map_index_of(map), slots, at);
                 index_after_long_probe(map, steps);
                 return slot;
             } else if (map->table != table || map->capacity != capacity) {
@@ -376,7 +395,7 @@ PyVmMapElem* pyvm_map_lookup(PyVmMap* map, PyVmObj key_word, uint32_t kind) {
             pyvm_map_rehash(map);
             continue;
         }
-        PyVmMapElem* added = add_at(map, slots, static_cast<uint32_t>(free_slot - slots), key_word);
+        PyVmMapElem* added = add_at(map, slots, static_cast<uint32_t>(free_slot - slots), key);
         index_after_long_probe(map, steps);
         return added;
     }

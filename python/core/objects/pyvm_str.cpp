@@ -150,19 +150,40 @@ int open_buffer_of(PyVmObj s) {
     return -1;
 }
 
+// The hash of lhs's text followed by the rlen bytes at rdata: it goes on from lhs's when that is
+// known, else it is left for when it is asked for (0).
+uint32_t hash_after(PyVmObj lhs, const uint8_t* rdata, uint32_t rlen) {
+    uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
+    if (hash <= 1) return 0;  // a stored 1 may stand for a hash of 0
+    for (uint32_t i = 0; i < rlen; ++i) hash = ((hash * 33) ^ rdata[i]) & 0xFFFF;
+    return hash == 0 ? 1 : hash;
+}
+
+// The string of type whose text is the llen bytes at data, the buffer of open buffer slot, and
+// the rlen bytes at rdata written after them (the buffer has the room).
+PyVmObj open_buffer_append(PyVmObj type, uint32_t hash, int slot, uint8_t* data, uint32_t llen,
+                           const uint8_t* rdata, uint32_t rlen) {
+    uint32_t total = llen + rlen;
+    if (rlen <= 8) {  // a few characters, the common case, without the call
+        for (uint32_t i = 0; i < rlen; ++i) data[llen + i] = rdata[i];
+    } else {
+        std::memcpy(data + llen, rdata, rlen);
+    }
+    data[total] = 0;
+    // The record last, so that it does not take the blocks the buffer grows into; until it is
+    // made, the buffer's length is the old one and the new bytes are only room.
+    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
+    *s = PyVmStr{type, hash, total, pyvm_heap_word(data)};
+    if (pyvm_gc_weak_words()[slot] == pyvm_heap_word(data)) open_buffers[slot].length = total;
+    return pyvm_heap_word(s);
+}
+
 // lhs (its llen bytes at ldata) + the rlen bytes at rdata, a text longer than any name (so never
 // interned), as a string of type: in lhs's open buffer when it ends one, else in a new open buffer.
-// Its hash goes on from lhs's when that is known, else it is left for when it is asked for.
 PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* ldata, uint32_t llen,
                     const uint8_t* rdata, uint32_t rlen) {
     uint32_t total = llen + rlen;
-    uint32_t hash = pyvm_is_istr(lhs) ? pyvm_istr_hash_of(pyvm_istr_id(lhs)) : rec(lhs)->hash;
-    if (hash > 1) {  // a stored 1 may stand for a hash of 0
-        for (uint32_t i = 0; i < rlen; ++i) hash = ((hash * 33) ^ rdata[i]) & 0xFFFF;
-        if (hash == 0) hash = 1;
-    } else {
-        hash = 0;
-    }
+    uint32_t hash = hash_after(lhs, rdata, rlen);
     // The room after the text is a quarter of it, grown in place when the blocks after the buffer
     // are free (after a collection), else in a new buffer. When memory is short, the buffer
     // grows by the new bytes alone, or a new one holds the text alone, as without open buffers.
@@ -192,14 +213,32 @@ PyVmObj concat_long(PyVmObj type, PyVmObj lhs, const uint8_t* ldata, uint32_t ll
             open_buffers[slot].length = llen;
         }
     }
-    std::memcpy(data + llen, rdata, rlen);
-    data[total] = 0;
-    // The record last, so that it does not take the blocks the buffer grows into; until it is
-    // made, the buffer's length is the old one and the new bytes are only room.
-    auto* s = static_cast<PyVmStr*>(pyvm_alloc(sizeof(PyVmStr)));
-    *s = PyVmStr{type, hash, total, pyvm_heap_word(data)};
-    if (pyvm_gc_weak_words()[slot] == pyvm_heap_word(data)) open_buffers[slot].length = total;
-    return pyvm_heap_word(s);
+    return open_buffer_append(type, hash, slot, data, llen, rdata, rlen);
+}
+
+// lhs + rhs in the commonest case of s += t in a loop, before any other test: lhs a str or bytes
+// record that ends its open buffer, which has room for rhs, a non-empty string of lhs's type.
+// The same string as concat_long makes then; null in every other case.
+PyVmObj append_in_room(PyVmObj lhs, PyVmObj rhs) {
+    if (!pyvm_is_ptr(lhs)) return PYVM_NULL;
+    PyVmObj type = pyvm_type_of(lhs);
+    if (type != pyvm_type_str && type != pyvm_type_bytes) return PYVM_NULL;
+    const uint8_t* rdata;
+    uint32_t rlen;
+    if (pyvm_is_istr(rhs)) {
+        if (type != pyvm_type_str) return PYVM_NULL;
+        rdata = pyvm_istr_data(pyvm_istr_id(rhs), &rlen);
+    } else {
+        if (!pyvm_is_ptr(rhs) || pyvm_type_of(rhs) != type) return PYVM_NULL;
+        rlen = rec(rhs)->len;
+        rdata = pyvm_ptr<const uint8_t>(rec(rhs)->data);
+    }
+    uint32_t llen = rec(lhs)->len;
+    if (rlen == 0 || llen <= PYVM_ISTR_MAX_LEN) return PYVM_NULL;
+    int slot = open_buffer_of(lhs);
+    if (slot < 0 || uint64_t{llen} + rlen + 1 > open_buffers[slot].capacity) return PYVM_NULL;
+    return open_buffer_append(type, hash_after(lhs, rdata, rlen), slot,
+                              pyvm_ptr<uint8_t>(rec(lhs)->data), llen, rdata, rlen);
 }
 
 }  // namespace
@@ -214,7 +253,10 @@ bool pyvm_is_str_or_bytes(PyVmObj o) {
     return pyvm_is_istr(o) || is_heap_string(o);
 }
 
-PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
+namespace {
+
+// A new record of type over len + 1 new bytes, all zero (the heap zeroes), its hash 0.
+PyVmStr* new_record(PyVmObj type, uint32_t len) {
     if (len >= 0xFFFFFFFFu) raise_value_error();
     auto* bytes = static_cast<uint8_t*>(pyvm_alloc(len + 1));
     PyVmObj bytes_word = pyvm_heap_word(bytes);
@@ -222,11 +264,22 @@ PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
     s->type = type;
     s->len = len;
     s->data = bytes_word;
-    if (data != nullptr) {
-        std::memcpy(pyvm_ptr<uint8_t>(bytes_word), data, len);
-        s->hash = pyvm_istr_hash(data, len);
-    }
+    return s;
+}
+
+// pyvm_str_new_copy of data (not null) whose hash is hash.
+PyVmObj new_copy_hashed(PyVmObj type, const uint8_t* data, uint32_t len, uint32_t hash) {
+    PyVmStr* s = new_record(type, len);
+    std::memcpy(pyvm_ptr<uint8_t>(s->data), data, len);
+    s->hash = hash;
     return pyvm_heap_word(s);
+}
+
+}  // namespace
+
+PyVmObj pyvm_str_new_copy(PyVmObj type, const uint8_t* data, uint32_t len) {
+    if (data != nullptr) return new_copy_hashed(type, data, len, pyvm_istr_hash(data, len));
+    return pyvm_heap_word(new_record(type, len));
 }
 
 uint8_t* pyvm_str_bytes_mut(PyVmObj s) {
@@ -239,9 +292,12 @@ void pyvm_str_rehash(PyVmObj s) {
 
 PyVmObj pyvm_str_new_of_type(PyVmObj type, const uint8_t* data, uint32_t len) {
     if (type == pyvm_type_str) {
-        if (uint32_t id = pyvm_istr_find(len, data); id != 0 || len == 0) {
-            return pyvm_istr_word(len == 0 ? PYQ_EMPTY : id);
-        }
+        if (len == 0) return pyvm_istr_word(PYQ_EMPTY);
+        // One hash serves the look-up among the names and the new string.
+        uint32_t hash = pyvm_istr_hash(data, len);
+        if (uint32_t id = pyvm_istr_find_hashed(len, data, hash); id != 0)
+            return pyvm_istr_word(id);
+        return new_copy_hashed(type, data, len, hash);
     }
     return pyvm_str_new_copy(type, data, len);
 }
@@ -452,7 +508,11 @@ PyVmObj pyvm_bytes_construct(PyVmObj /*type*/, uint32_t n_args, uint32_t /*n_kw*
     return pyvm_str_new_from_vstr(pyvm_type_bytes, &v);
 }
 
-PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+namespace {
+
+// The binary operators of str and bytes, but for append_in_room: a function of its own, so that
+// the commonest case does not pay for the frame of all the others.
+[[gnu::noinline]] PyVmObj str_binary_other(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
     PyVmObj type = string_type(lhs);
     uint32_t llen;
     const uint8_t* ldata = data_of(lhs, &llen);
@@ -506,6 +566,15 @@ PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
         default:
             return PYVM_NULL;
     }
+}
+
+}  // namespace
+
+PyVmObj pyvm_str_binary(uint32_t op, PyVmObj lhs, PyVmObj rhs) {
+    if (pyvm_binary_plain(op) == PYVM_BINARY_ADD) {
+        if (PyVmObj appended = append_in_room(lhs, rhs); appended != PYVM_NULL) return appended;
+    }
+    return str_binary_other(op, lhs, rhs);
 }
 
 PyVmObj pyvm_str_subscript(PyVmObj self, PyVmObj index, PyVmObj value) {

@@ -38,6 +38,27 @@ TEST_F(Names, HashOfBytes) {
     EXPECT_EQ(pyvm_istr_hash(nullptr, 0), 5381u);
 }
 
+// An id of a stopped interpreter may name another text in the next one: the text read for it is
+// the new one, however often the old one was read.
+TEST_F(Names, AnInterpreterStartedAgainReadsItsOwnTexts) {
+    auto name = [](int run, int i) {
+        return "run" + std::to_string(run) + "_name" + std::to_string(i);
+    };
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 64; ++i) ids.push_back(intern(name(1, i)));
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 64; ++i) EXPECT_EQ(pyvm_istr_str(ids[i]), name(1, i));
+    }
+    TearDown();
+    SetUp();
+    (void)pyvm_alloc(256);  // the new texts lie elsewhere in the heap than the old ones
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(intern(name(2, i) + "x"), ids[i]);  // the same ids
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(pyvm_istr_str(ids[i]), name(2, i) + "x");
+        EXPECT_EQ(pyvm_istr_len(ids[i]), name(2, i).size() + 1);
+    }
+}
+
 TEST_F(Names, StaticIdsAndTheirTexts) {
     EXPECT_EQ(intern(""), 1u);
     EXPECT_EQ(intern("__main__"), PYQ___main__);

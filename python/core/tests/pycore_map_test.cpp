@@ -471,6 +471,46 @@ TEST_F(IndexedMaps, TablesMatchTheProbeSlotForSlot) {
         "");
 }
 
+// An added key whose probe runs past the last slot goes on from slot 0, and one that finds no
+// free slot until it is back in its start word takes the free slot before its start. The tables'
+// last words of slots are partial ones (521, 691 and 2161 slots); the keys are small ints, each
+// in its own start slot, so the expected slot follows from the rule alone.
+TEST_F(IndexedMaps, AddsWrapPastTheLastSlot) {
+    struct Case {
+        uint32_t capacity;
+        std::vector<std::pair<uint32_t, uint32_t>> taken;  // ranges [from, to) of taken slots
+        uint32_t start, expected;
+    };
+    const Case cases[] = {
+        {521, {{515, 521}, {0, 5}}, 517, 5},
+        {691, {{640, 691}, {0, 64}, {64, 70}}, 650, 70},
+        {2161, {{2157, 2161}, {0, 2150}}, 2158, 2150},
+        {521, {{0, 513}, {514, 521}}, 517, 513},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(raises([&] {
+                      PyVmMap m;
+                      pyvm_map_init(&m, c.capacity);
+                      ASSERT_NE(pyvm_map_index_build(&m), nullptr);
+                      for (auto [from, to] : c.taken) {
+                          for (uint32_t s = from; s < to; ++s) {
+                              PyVmMapElem* e = pyvm_map_lookup(&m, small(static_cast<int32_t>(s)),
+                                                               PYVM_MAP_ADD_IF_NOT_FOUND);
+                              ASSERT_EQ(e - pyvm_map_slots(&m), s);
+                          }
+                      }
+                      ASSERT_NE(pyvm_map_index_of(&m), nullptr);
+                      auto key = static_cast<int32_t>(c.capacity * 7 + c.start);
+                      PyVmMapElem* e = pyvm_map_lookup(&m, small(key), PYVM_MAP_ADD_IF_NOT_FOUND);
+                      EXPECT_EQ(e - pyvm_map_slots(&m), c.expected) << c.capacity;
+                      EXPECT_EQ(m.capacity, c.capacity);
+                      EXPECT_TRUE(pyvm_map_index_agrees(&m));
+                  }),
+                  "")
+            << c.capacity;
+    }
+}
+
 // A table that dies takes its index along: a new table, even at the same address, has none.
 TEST_F(IndexedMaps, DeadTablesLeaveNoIndex) {
     EXPECT_EQ(
