@@ -388,7 +388,8 @@ PyVmObj instance_get_iter(PyVmObj self, PyVmObj buffer) {
     PyVmObj dest[2];
     instance_lookup(self, PYQ___iter__, SLOT_GET_ITER, dest);
     if (dest[0] == PYVM_SENTINEL) {
-        // The native part's own iterator (the generic one, so a part not built yet raises).
+        // The native part's own iterator (the generic one, so a native part that its base
+        // __init__ has not made yet raises).
         return pyvm_getiter(pyvm_instance_native(self), buffer);
     }
     if (dest[0] == PYVM_NULL) {
